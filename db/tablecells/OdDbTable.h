@@ -267,6 +267,11 @@ class OdDbTable : public OdDbBlockReference {
   // eInvalidInput (row and column unchanged) when there is no cell that way.
   OdResult selectNextCell(int direction, OdInt32& row, OdInt32& column) const;
 
+  // The text a text cell shows. A cell of a table read in the 2008 form whose content holds
+  // several values or fields shows them all: one below the other, or side by side when the
+  // cell lays its contents out so (multiline text paragraphs or spaces between them).
+  OdString cellText(OdUInt32 row, OdUInt32 column) const;
+
   // Whether the table has a grid to lay out (false for a damaged record that kept its block).
   bool hasGrid() const;
 

@@ -349,3 +349,32 @@ void OdDbTableImpl::copyLegacyToContent(const OdDbTable* table, OdLinkedTableDat
     }
   }
 }
+
+OdString OdDbTable::cellText(OdUInt32 row, OdUInt32 column) const {
+  assertReadEnabled();
+  const OdDbLegacyTableCell& target = cell(row, column);
+  const OdString first = target.text(hostDatabase());
+  // The content read with the table, while it still describes the grid.
+  const OdLinkedTableData& content = tImpl()->m_content;
+  if (content.numRows() != numRows() || content.numColumns() != numColumns()) return first;
+  const OdTableLinkedCell* source = content.cellAt(OdInt32(row), OdInt32(column));
+  if (!source || source->contents.size() < 2 || target.cellType != OdDbLegacyTableCell::kTextCell)
+    return first;
+  const bool sideBySide = source->format.contentLayout == 2;
+  std::u16string joined(first.view());
+  for (std::size_t i = 1; i < source->contents.size(); ++i) {
+    const OdTableCellContent& more = source->contents[i];
+    OdDbLegacyTableCell scratch;
+    if (more.kind == OdTableCellContent::kContentValue)
+      scratch.value = more.value;
+    else if (more.kind == OdTableCellContent::kContentField)
+      scratch.value = contentFieldValue(more.objectId);
+    else
+      continue;
+    const OdString text = scratch.text(hostDatabase());
+    if (text.isEmpty()) continue;
+    if (!joined.empty()) joined += sideBySide ? u" " : u"\\P";
+    joined += text.view();
+  }
+  return OdString(joined);
+}

@@ -291,7 +291,7 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
         layout.blocks.push_back(block);
         continue;
       }
-      const OdString text = cell.text(table->hostDatabase());
+      const OdString text = table->cellText(r, c);
       if (text.isEmpty()) continue;
       OdDbTableLayoutText placed;
       placed.row = r;

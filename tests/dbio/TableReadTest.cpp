@@ -551,3 +551,38 @@ TEST_F(TableFixture, ADataTableKeepsItsColumnsThroughItsDxfForm) {
     ASSERT_FALSE(r.db.isNull());
   }
 }
+
+TEST_F(TableFixture, ContentRowStylesAndSeveralContentsReachTheGrid) {
+  // Content as the 2008 form carries it: two rows, the first of the data style (no title, no
+  // header row), the second cell holding a number and a text, the first merged across nothing.
+  OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table.get());
+  OdLinkedTableData& content = record->m_content;
+  content.resize(2, 1);
+  content.rows[0].cellStyleId = content.rows[1].cellStyleId = 3;
+  content.rows[0].height = content.rows[1].height = 1.0;
+  content.columns[0].width = 4.0;
+  OdTableCellContent number;
+  number.value = OdValue(2.5);
+  number.value.setFormattedText(u"2.50");
+  OdTableCellContent text;
+  text.value = OdValue(OdString(u"kg"));
+  content.rows[1].cells[0].contents = {number, text};
+  content.rows[0].cells[0].contents = {text};
+  content.rows[0].cells[0].format.alignment = 9;
+  content.rows[0].cells[0].format.overrideFlags = kTablePropAlignment;
+  record->resizeGrid(0, 0);
+  record->syncLegacyFromContent(false);
+  ASSERT_EQ(table->numRows(), 2u);
+  EXPECT_TRUE(table->isTitleSuppressed());
+  EXPECT_TRUE(table->isHeaderSuppressed());
+  EXPECT_EQ(table->rowType(0), OdDbTable::kDataRow);
+  EXPECT_EQ(table->alignment(0, 0), 9);
+  EXPECT_EQ(table->textString(1, 0), OdString(u"2.50"));
+  EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50\\Pkg"));
+  record->m_content.rows[1].cells[0].format.contentLayout = 2;
+  EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50 kg"));
+  // Once the grid no longer matches the content, the grid alone speaks.
+  table->setSize(3, 1);
+  EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50"));
+}
