@@ -4,7 +4,7 @@
 // not stored: the cell keeps only what differs.
 #include <cmath>
 #include "db/annotation/OdDbAttributeDefinition.h"
-#include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableEdges.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
@@ -15,39 +15,14 @@ constexpr int kCellEditEdges[4] = {OdDbLegacyTableCell::kTopEdge, OdDbLegacyTabl
                                    OdDbLegacyTableCell::kBottomEdge,
                                    OdDbLegacyTableCell::kLeftEdge};
 
-int cellEditEdgeIndex(int edge) {
-  for (int i = 0; i < 4; ++i)
-    if (kCellEditEdges[i] == edge) return i;
-  return 0;
-}
-
-int cellEditOpposite(int edge) {
-  switch (edge) {
-    case OdDbLegacyTableCell::kTopEdge:
-      return OdDbLegacyTableCell::kBottomEdge;
-    case OdDbLegacyTableCell::kRightEdge:
-      return OdDbLegacyTableCell::kLeftEdge;
-    case OdDbLegacyTableCell::kLeftEdge:
-      return OdDbLegacyTableCell::kRightEdge;
-    default:
-      return OdDbLegacyTableCell::kTopEdge;
-  }
-}
-
-int cellEditRowSlot(int rowType) {
-  return rowType == OdDbTable::kTitleRow ? 0 : rowType == OdDbTable::kHeaderRow ? 1 : 2;
-}
-
-OdSmartPtr<OdDbTableStyle> cellEditStyleOf(const OdDbTable* table) {
-  OdDbObjectPtr object;
-  if (table->tableStyle().isNull() ||
-      table->tableStyle().tryOpenReferenced(object, OdDb::kForRead) != eOk)
-    return OdSmartPtr<OdDbTableStyle>();
-  return OdDbTableStyle::cast(object.get());
-}
-
-bool cellEditSameColor(const OdCmColor& a, const OdCmColor& b) {
-  return a.color() == b.color() && a.colorName() == b.colorName() && a.bookName() == b.bookName();
+// What the table gives a row type: its override under `key`, else the style's by `fromStyle`,
+// else `fallback`.
+template <class T, class Getter>
+T cellEditRowValue(const OdDbTable* table, const OdTableOverrideList& overrides, OdInt32 key,
+                   int rowType, Getter fromStyle, T fallback) {
+  if (overrides.get(key, fallback)) return fallback;
+  const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(table);
+  return style.isNull() ? fallback : T((style.get()->*fromStyle)(rowType));
 }
 
 }  // namespace
@@ -58,14 +33,14 @@ void OdDbTable::setEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt32
   OdDbLegacyTableCell& target = record->cellAt(row, column);
   OdDbLegacyTableCell* neighbour =
       const_cast<OdDbLegacyTableCell*>(neighbourCell(row, column, edge));
-  const int opposite = cellEditOpposite(edge);
-  const OdInt32 oppositeKey = base + cellEditEdgeIndex(opposite);
+  const int opposite = odDbTableOppositeEdge(edge);
+  const OdInt32 oppositeKey = base + odDbTableEdgeIndex(opposite);
   if ((target.edgeFlags & edge) && (target.virtualEdgeFlags & edge)) {
     // The neighbour holds this edge.
     if (neighbour) neighbour->overrides.set(oppositeKey, value);
     return;
   }
-  target.overrides.set(base + cellEditEdgeIndex(edge), value);
+  target.overrides.set(base + odDbTableEdgeIndex(edge), value);
   target.edgeFlags |= OdUInt8(edge);
   if (neighbour) {
     neighbour->edgeFlags |= OdUInt8(opposite);
@@ -79,12 +54,12 @@ void OdDbTable::clearEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt
   OdDbLegacyTableCell& target = record->cellAt(row, column);
   OdDbLegacyTableCell* neighbour =
       const_cast<OdDbLegacyTableCell*>(neighbourCell(row, column, edge));
-  const OdInt32 oppositeKey = base + cellEditEdgeIndex(cellEditOpposite(edge));
+  const OdInt32 oppositeKey = base + odDbTableEdgeIndex(odDbTableOppositeEdge(edge));
   if ((target.edgeFlags & edge) && (target.virtualEdgeFlags & edge)) {
     if (neighbour) neighbour->overrides.remove(oppositeKey);
     return;
   }
-  target.overrides.remove(base + cellEditEdgeIndex(edge));
+  target.overrides.remove(base + odDbTableEdgeIndex(edge));
   if (neighbour) neighbour->overrideFlags &= ~(1 << ((oppositeKey - 130) % 32));
 }
 
@@ -95,7 +70,7 @@ void OdDbTable::setGridColor(OdUInt32 row, OdUInt32 column, int edgeMask, const 
     if (!(OdInt16(edgeMask) & edge)) continue;
     int type = kDataRow;
     const int gridType = classifyEdge(row, column, edge, type);
-    if (cellEditSameColor(color, tableGridColor(gridType, type)))
+    if (color == tableGridColor(gridType, type))
       clearEdgeProperty(row, column, edge, OdDbLegacyTableCell::kEdgeColor);
     else
       setEdgeProperty(row, column, edge, OdDbLegacyTableCell::kEdgeColor, color);
@@ -148,9 +123,9 @@ void OdDbTable::setCellAlignment(OdUInt32 row, OdUInt32 column, OdInt16 alignmen
   const int type = rowType(row);
   OdInt16 value = 0;
   OdInt32 fromTable = type == kDataRow ? 1 : 2;
-  if (tImpl()->m_tableOverrides.get(15 + cellEditRowSlot(type), value)) {
+  if (tImpl()->m_tableOverrides.get(15 + odDbTableRowTypeSlot(type), value)) {
     fromTable = value;
-  } else if (const OdSmartPtr<OdDbTableStyle> style = cellEditStyleOf(this); !style.isNull()) {
+  } else if (const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this); !style.isNull()) {
     const OdInt32 styled = style->alignmentOfRow(type);
     if (styled >= 1 && styled <= 9) fromTable = styled;
   }
@@ -163,8 +138,8 @@ void OdDbTable::setCellBackgroundFillNone(OdUInt32 row, OdUInt32 column, bool no
   if (row >= numRows() || column >= numColumns()) throw OdError(eInvalidInput);
   const int type = rowType(row);
   bool fromTable = true;
-  if (!tImpl()->m_tableOverrides.get(9 + cellEditRowSlot(type), fromTable)) {
-    const OdSmartPtr<OdDbTableStyle> style = cellEditStyleOf(this);
+  if (!tImpl()->m_tableOverrides.get(9 + odDbTableRowTypeSlot(type), fromTable)) {
+    const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this);
     fromTable = style.isNull() || style->isBackgroundNoneOfRow(type);
   }
   setCellOverrideUnlessInherited(row, column, OdDbLegacyTableCell::kBackgroundFillNone, none,
@@ -175,26 +150,23 @@ void OdDbTable::setCellBackgroundColor(OdUInt32 row, OdUInt32 column, const OdCm
   assertWriteEnabled();
   if (row >= numRows() || column >= numColumns()) throw OdError(eInvalidInput);
   const int type = rowType(row);
-  OdCmColor fromTable = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kNone);
-  if (!tImpl()->m_tableOverrides.get(12 + cellEditRowSlot(type), fromTable)) {
-    if (const OdSmartPtr<OdDbTableStyle> style = cellEditStyleOf(this); !style.isNull())
-      fromTable = style->backgroundColorOfRow(type);
-  }
+  const OdCmColor fromTable =
+      cellEditRowValue(this, tImpl()->m_tableOverrides, 12 + odDbTableRowTypeSlot(type), type,
+                       &OdDbTableStyle::backgroundColorOfRow,
+                       OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kNone));
   setCellOverrideUnlessInherited(row, column, OdDbLegacyTableCell::kBackgroundColor, color,
-                                 cellEditSameColor(color, fromTable));
+                                 color == fromTable);
 }
 
 void OdDbTable::setCellContentColor(OdUInt32 row, OdUInt32 column, const OdCmColor& color) {
   assertWriteEnabled();
   if (row >= numRows() || column >= numColumns()) throw OdError(eInvalidInput);
   const int type = rowType(row);
-  OdCmColor fromTable = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
-  if (!tImpl()->m_tableOverrides.get(6 + cellEditRowSlot(type), fromTable)) {
-    if (const OdSmartPtr<OdDbTableStyle> style = cellEditStyleOf(this); !style.isNull())
-      fromTable = style->textColorOfRow(type);
-  }
+  const OdCmColor fromTable = cellEditRowValue(
+      this, tImpl()->m_tableOverrides, 6 + odDbTableRowTypeSlot(type), type,
+      &OdDbTableStyle::textColorOfRow, OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock));
   setCellOverrideUnlessInherited(row, column, OdDbLegacyTableCell::kContentColor, color,
-                                 cellEditSameColor(color, fromTable));
+                                 color == fromTable);
 }
 
 void OdDbTable::setCellTextStyle(OdUInt32 row, OdUInt32 column, const OdDbObjectId& textStyle) {
@@ -203,11 +175,9 @@ void OdDbTable::setCellTextStyle(OdUInt32 row, OdUInt32 column, const OdDbObject
       cell(row, column).cellType != OdDbLegacyTableCell::kTextCell)
     throw OdError(eInvalidInput);
   const int type = rowType(row);
-  OdDbObjectId fromTable;
-  if (!tImpl()->m_tableOverrides.get(18 + cellEditRowSlot(type), fromTable)) {
-    if (const OdSmartPtr<OdDbTableStyle> style = cellEditStyleOf(this); !style.isNull())
-      fromTable = style->textStyleOfRow(type);
-  }
+  const OdDbObjectId fromTable =
+      cellEditRowValue(this, tImpl()->m_tableOverrides, 18 + odDbTableRowTypeSlot(type), type,
+                       &OdDbTableStyle::textStyleOfRow, OdDbObjectId());
   setCellOverrideUnlessInherited(row, column, OdDbLegacyTableCell::kTextStyle, textStyle,
                                  textStyle == fromTable);
 }
@@ -301,8 +271,8 @@ void OdDbTable::recomputeEdgeOverrideFlags() {
         for (OdInt32 base : {OdInt32(OdDbLegacyTableCell::kEdgeColor),
                              OdInt32(OdDbLegacyTableCell::kEdgeLineweight),
                              OdInt32(OdDbLegacyTableCell::kEdgeVisibility)}) {
-          const OdInt32 own = base + cellEditEdgeIndex(edge);
-          if (neighbour->overrides.has(base + cellEditEdgeIndex(cellEditOpposite(edge))))
+          const OdInt32 own = base + odDbTableEdgeIndex(edge);
+          if (neighbour->overrides.has(base + odDbTableEdgeIndex(odDbTableOppositeEdge(edge))))
             target.overrideFlags |= 1 << (own - 130);
         }
       }

@@ -229,33 +229,20 @@ void OdDbTableImpl::copyLegacyToContent(const OdDbTable* table, OdLinkedTableDat
     row.cellStyleId = contentStyleIdOfRowType(type);
     // The table's overrides for the row's type go to the row's format.
     const int slot = contentRowSlot(row.cellStyleId);
-    double height = 0.0;
-    if (m_tableOverrides.get(21 + slot, height)) {
-      row.format.textHeight = height;
-      row.format.contentPropertyFlags |= kTablePropTextHeight;
-      row.format.overrideFlags |= kTablePropTextHeight;
+    // Marks a property the row's format sets (as a content format too unless `cellLevel`).
+    const auto mark = [&row](OdInt32 property, bool cellLevel = false) {
+      if (!cellLevel) row.format.contentPropertyFlags |= property;
+      row.format.overrideFlags |= property;
       row.format.hasData = 1;
-    }
-    OdDbObjectId style;
-    if (m_tableOverrides.get(18 + slot, style)) {
-      row.format.textStyleId = style;
-      row.format.contentPropertyFlags |= kTablePropTextStyle;
-      row.format.overrideFlags |= kTablePropTextStyle;
-      row.format.hasData = 1;
-    }
+    };
+    if (m_tableOverrides.get(21 + slot, row.format.textHeight)) mark(kTablePropTextHeight);
+    if (m_tableOverrides.get(18 + slot, row.format.textStyleId)) mark(kTablePropTextStyle);
     OdInt16 alignment = 0;
     if (m_tableOverrides.get(15 + slot, alignment)) {
       row.format.alignment = alignment;
-      row.format.overrideFlags |= kTablePropAlignment;
-      row.format.hasData = 1;
+      mark(kTablePropAlignment, true);
     }
-    OdCmColor color;
-    if (m_tableOverrides.get(6 + slot, color)) {
-      row.format.contentColor = color;
-      row.format.contentPropertyFlags |= kTablePropContentColor;
-      row.format.overrideFlags |= kTablePropContentColor;
-      row.format.hasData = 1;
-    }
+    if (m_tableOverrides.get(6 + slot, row.format.contentColor)) mark(kTablePropContentColor);
 
     for (OdUInt32 c = 0; c < columns; ++c) {
       const OdDbLegacyTableCell& cell = m_cells[r][c];
@@ -278,29 +265,21 @@ void OdDbTableImpl::copyLegacyToContent(const OdDbTable* table, OdLinkedTableDat
         made.objectId = cell.contentId;
         made.value = cell.value;
       }
+      // The cell's own text settings become its content's format.
+      const auto setsContent = [&made](OdInt32 property) {
+        made.hasFormat = 1;
+        made.format.contentPropertyFlags |= property;
+      };
       if (cell.rotation != 0.0) {
-        made.hasFormat = 1;
         made.format.rotation = cell.rotation;
-        made.format.contentPropertyFlags |= kTablePropRotation;
+        setsContent(kTablePropRotation);
       }
-      double cellHeight = 0.0;
-      if (cell.overrides.get(OdDbLegacyTableCell::kTextHeight, cellHeight)) {
-        made.hasFormat = 1;
-        made.format.textHeight = cellHeight;
-        made.format.contentPropertyFlags |= kTablePropTextHeight;
-      }
-      OdDbObjectId cellStyle;
-      if (cell.overrides.get(OdDbLegacyTableCell::kTextStyle, cellStyle)) {
-        made.hasFormat = 1;
-        made.format.textStyleId = cellStyle;
-        made.format.contentPropertyFlags |= kTablePropTextStyle;
-      }
-      OdCmColor cellColor;
-      if (cell.overrides.get(OdDbLegacyTableCell::kContentColor, cellColor)) {
-        made.hasFormat = 1;
-        made.format.contentColor = cellColor;
-        made.format.contentPropertyFlags |= kTablePropContentColor;
-      }
+      if (cell.overrides.get(OdDbLegacyTableCell::kTextHeight, made.format.textHeight))
+        setsContent(kTablePropTextHeight);
+      if (cell.overrides.get(OdDbLegacyTableCell::kTextStyle, made.format.textStyleId))
+        setsContent(kTablePropTextStyle);
+      if (cell.overrides.get(OdDbLegacyTableCell::kContentColor, made.format.contentColor))
+        setsContent(kTablePropContentColor);
       target.contents.push_back(std::move(made));
       OdInt16 cellAlignment = 0;
       if (cell.overrides.get(OdDbLegacyTableCell::kAlignment, cellAlignment)) {

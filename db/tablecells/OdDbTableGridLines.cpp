@@ -2,54 +2,16 @@
 // (top, inside or bottom of its row type; left, inside or right) and its colour, lineweight and
 // visibility, from the cell's own override, the neighbour's that holds the shared edge, the
 // table's override for the grid line type and row type, or the table style.
-#include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableEdges.h"
 #include "db/tables/OdDbTableStyle.h"
 
 namespace {
 
-int tableEdgeIndex(int edge) {
-  switch (edge) {
-    case OdDbLegacyTableCell::kRightEdge:
-      return 1;
-    case OdDbLegacyTableCell::kBottomEdge:
-      return 2;
-    case OdDbLegacyTableCell::kLeftEdge:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
-int tableOppositeEdge(int edge) {
-  switch (edge) {
-    case OdDbLegacyTableCell::kTopEdge:
-      return OdDbLegacyTableCell::kBottomEdge;
-    case OdDbLegacyTableCell::kRightEdge:
-      return OdDbLegacyTableCell::kLeftEdge;
-    case OdDbLegacyTableCell::kLeftEdge:
-      return OdDbLegacyTableCell::kRightEdge;
-    default:
-      return OdDbLegacyTableCell::kTopEdge;
-  }
-}
-
-// The index (0 ... 5) of a grid line type bit, and the group of a row type (title 0, header 1,
-// data 2) among the table-level grid-line keys.
+// The index (0 ... 5) of a grid line type bit among the table-level grid-line keys.
 int tableGridTypeIndex(int gridType) {
   for (int j = 0; j < 6; ++j)
     if (gridType == (1 << j)) return j;
   return 0;
-}
-int tableGridRowGroup(int rowType) {
-  return rowType == OdDbTable::kTitleRow ? 0 : rowType == OdDbTable::kHeaderRow ? 1 : 2;
-}
-
-OdSmartPtr<OdDbTableStyle> tableGridStyleOf(const OdDbTable* table) {
-  OdDbObjectPtr object;
-  if (table->tableStyle().isNull() ||
-      table->tableStyle().tryOpenReferenced(object, OdDb::kForRead) != eOk)
-    return OdSmartPtr<OdDbTableStyle>();
-  return OdDbTableStyle::cast(object.get());
 }
 
 }  // namespace
@@ -101,29 +63,31 @@ template <class T>
 bool OdDbTable::edgeOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base, T& out) const {
   if (row >= tImpl()->m_cells.size() || column >= tImpl()->m_cells[row].size()) return false;
   const OdDbLegacyTableCell& target = tImpl()->m_cells[row][column];
-  if (target.overrides.get(base + tableEdgeIndex(edge), out)) return true;
+  if (target.overrides.get(base + odDbTableEdgeIndex(edge), out)) return true;
   const bool isVirtual = (target.edgeFlags & edge) && (target.virtualEdgeFlags & edge);
   if (!isVirtual) return false;
   const OdDbLegacyTableCell* neighbour = neighbourCell(row, column, edge);
-  return neighbour && neighbour->overrides.get(base + tableEdgeIndex(tableOppositeEdge(edge)), out);
+  return neighbour &&
+         neighbour->overrides.get(base + odDbTableEdgeIndex(odDbTableOppositeEdge(edge)), out);
 }
 
 bool OdDbTable::edgeHasOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base) const {
-  const OdInt32 key = base + tableEdgeIndex(edge);
+  const OdInt32 key = base + odDbTableEdgeIndex(edge);
   if (row >= numRows() || column >= numColumns()) return false;
   const OdDbLegacyTableCell& target = cell(row, column);
   if (target.overrides.has(key)) return true;
   const bool isVirtual = (target.edgeFlags & edge) && (target.virtualEdgeFlags & edge);
   const OdDbLegacyTableCell* neighbour = isVirtual ? neighbourCell(row, column, edge) : nullptr;
-  return neighbour && neighbour->overrides.has(base + tableEdgeIndex(tableOppositeEdge(edge)));
+  return neighbour &&
+         neighbour->overrides.has(base + odDbTableEdgeIndex(odDbTableOppositeEdge(edge)));
 }
 
 OdCmColor OdDbTable::tableGridColor(int gridType, int rowType) const {
   OdCmColor color;
   if (tImpl()->m_tableOverrides.get(
-          40 + 6 * tableGridRowGroup(rowType) + tableGridTypeIndex(gridType), color))
+          40 + 6 * odDbTableRowTypeSlot(rowType) + tableGridTypeIndex(gridType), color))
     return color;
-  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
+  const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this);
   return style.isNull() ? OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock)
                         : style->gridColorOfRow(gridType, rowType);
 }
@@ -131,18 +95,18 @@ OdCmColor OdDbTable::tableGridColor(int gridType, int rowType) const {
 OdInt16 OdDbTable::tableGridLineweight(int gridType, int rowType) const {
   OdInt16 weight = -2;
   if (tImpl()->m_tableOverrides.get(
-          70 + 6 * tableGridRowGroup(rowType) + tableGridTypeIndex(gridType), weight))
+          70 + 6 * odDbTableRowTypeSlot(rowType) + tableGridTypeIndex(gridType), weight))
     return weight;
-  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
+  const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this);
   return style.isNull() ? OdInt16(-2) : OdInt16(style->gridLineWeightOfRow(gridType, rowType));
 }
 
 int OdDbTable::tableGridVisibility(int gridType, int rowType) const {
   bool hidden = false;
   if (tImpl()->m_tableOverrides.get(
-          100 + 6 * tableGridRowGroup(rowType) + tableGridTypeIndex(gridType), hidden))
+          100 + 6 * odDbTableRowTypeSlot(rowType) + tableGridTypeIndex(gridType), hidden))
     return hidden ? 0 : 1;
-  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
+  const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this);
   // The style's word is 1 for a hidden line.
   return !style.isNull() && style->gridVisibilityOfRow(gridType, rowType) == 1 ? 0 : 1;
 }
