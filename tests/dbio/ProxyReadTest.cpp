@@ -278,6 +278,22 @@ TEST_F(ProxyRead, KeptProxyTransformIsAppliedOnceAndRemoved) {
   EXPECT_TRUE(object->xdictionaryId().isNull());
 }
 
+// A mapper record whose projection, tiling and automatic transform name no mode (a fuzzer's
+// stream): it plays, each mode left at its default (the sanitized build checks no value outside
+// its kind is made).
+TEST_F(ProxyRead, AMapperOfUnknownModesPlaysWithItsDefaults) {
+  std::vector<OdUInt8> bytes;
+  auto int32 = [&](OdUInt32 v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(OdUInt8(v >> (8 * i)));
+  };
+  int32(8 + 8 + 24 + 128), int32(1), int32(8 + 24 + 128), int32(35);
+  int32(0), int32(0), int32(12), int32(9), int32(7), int32(0);
+  for (int i = 0; i < 16; ++i)
+    for (int b = 0; b < 8; ++b) bytes.push_back(0);
+  OdGrDataDrawer player(bytes.data(), bytes.size(), nullptr);
+  EXPECT_TRUE(player.check());
+}
+
 TEST_F(ProxyRead, WrapperAndZombieClassesMakeMarkedProxies) {
   struct Case {
     const char* name;
