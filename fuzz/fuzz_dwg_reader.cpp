@@ -22,14 +22,14 @@
 #include "db/graphics/OdGrDataSaver.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdGrDataDrawer.h"
+#include "db/tablecells/OdDbTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFilePreR13.h"
 #include "platform/dwg/OdDwgFileStream.h"
-#include "db/tablecells/OdDbTable.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -106,9 +106,12 @@ void playProxyGraphics(const std::uint8_t* data, std::size_t size) {
 // Table records: the version of the second byte, the fields after it.
 int tableFuzzVersion(std::uint8_t selector) {
   switch (selector % 3) {
-    case 0: return OdDb::vAC24;
-    case 1: return OdDb::vAC27;
-    default: return OdDb::vAC32;
+    case 0:
+      return OdDb::vAC24;
+    case 1:
+      return OdDb::vAC27;
+    default:
+      return OdDb::vAC32;
   }
 }
 
@@ -148,7 +151,8 @@ void writeTableSeeds(const char* folder) {
     writer.setInline(true, true);
     writer.setDatabase(db.get());
     table->writeDwgFields(&writer);
-    std::ofstream out(std::string(folder) + "/table_" + std::to_string(made++) + ".bin", std::ios::binary);
+    std::ofstream out(std::string(folder) + "/table_" + std::to_string(made++) + ".bin",
+                      std::ios::binary);
     out.put('T');
     out.put(char(selector));
     const std::vector<OdUInt8>& bytes = writer.main().bytes();

@@ -25,6 +25,7 @@
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
+#include "db/objects/OdDbProxyWrapperClasses.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVXTable.h"
@@ -37,7 +38,6 @@
 #include "db/objects/OdGrDataDrawer.h"
 #include "db/tablecells/OdDbTableCellsModule.h"
 #include "db/tables/OdDbDictionary.h"
-#include "db/objects/OdDbProxyWrapperClasses.h"
 #include "db/tables/OdDbTablesModule.h"
 
 namespace {
