@@ -8,6 +8,10 @@
 // bit stream (the next byte picks the version, the one after the kind: a multileader context,
 // or the per-scale record of a multileader, leader or tolerance frame), read as the loader reads
 // them, texts and ids in the main stream.
+// One starting with 'T' is the fields of a table entity in the DWG form of 2008 and later (the
+// embedded table content: rows, columns, cells, contents, formats), texts and ids inline, its
+// second byte choosing the version; its seeds are written by this program when the variable
+// KESTRIX_FUZZ_TABLE_SEEDS names a folder (fuzz/prepare-seeds does that).
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has. Inputs with an old version
 // string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
@@ -15,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbMLeader.h"
@@ -22,12 +28,14 @@
 #include "db/graphics/OdGrDataSaver.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdGrDataDrawer.h"
+#include "db/tablecells/OdDbTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFilePreR13.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -101,6 +109,18 @@ void playProxyGraphics(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// Table records: the version of the second byte, the fields after it.
+int tableFuzzVersion(std::uint8_t selector) {
+  switch (selector % 3) {
+    case 0:
+      return OdDb::vAC24;
+    case 1:
+      return OdDb::vAC27;
+    default:
+      return OdDb::vAC32;
+  }
+}
+
 // Every id a record names reads as the null id.
 class FuzzNullIds : public DwgIdResolver {
  public:
@@ -132,17 +152,89 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
     if (kind == 3) record = OdDbFcfContextRecord::createObject();
     if (record.isNull()) return;
     if (record->readDwgFields(&filer) == eOk) {
-      if (auto* filed = dynamic_cast<OdDbAnnotScaleObjectContextData*>(record.get())) (void)filed->makeMemoryRecord();
+      if (auto* filed = dynamic_cast<OdDbAnnotScaleObjectContextData*>(record.get()))
+        (void)filed->makeMemoryRecord();
     }
   } catch (const OdError&) {
   }
 }
 
+void readTableRecord(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  const int version = tableFuzzVersion(data[0]);
+  try {
+    OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
+    FuzzNullIds ids;
+    OdStaticRxObject<OdDwgFileStream> filer;
+    DwgBitReader main(data + 1, size - 1, version, "table");
+    filer.setStreams(main, std::nullopt, std::nullopt);
+    filer.setVersion(version);
+    filer.setResolver(&ids);
+    filer.setDatabase(db.get());
+    OdDbTablePtr table = OdDbTable::createObject();
+    if (table->readDwgFields(&filer) != eOk) return;
+    // What the program does with a read table: lay it out and break it into pieces.
+    (void)table->breakPieces();
+    OdGeExtents3d extents;
+    (void)table->geometricExtents(extents);
+  } catch (const OdError&) {
+  }
+}
+
+// The seeds of the table records: small tables written by the table's own writer.
+void writeTableSeeds(const char* folder) {
+  OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
+  int made = 0;
+  const auto emit = [&](const OdDbTable* table, int selector) {
+    OdStaticRxObject<OdDwgFileStreamWriter> writer(tableFuzzVersion(std::uint8_t(selector)));
+    writer.setInline(true, true);
+    writer.setDatabase(db.get());
+    table->writeDwgFields(&writer);
+    std::ofstream out(std::string(folder) + "/table_" + std::to_string(made++) + ".bin",
+                      std::ios::binary);
+    out.put('T');
+    out.put(char(selector));
+    const std::vector<OdUInt8>& bytes = writer.main().bytes();
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  OdDbTablePtr table = OdDbTable::createObject();
+  table->setSize(4, 3);
+  for (OdUInt32 c = 0; c < 3; ++c) table->setColumnWidth(c, 2.0 + c);
+  for (OdUInt32 r = 0; r < 4; ++r) table->setRowHeight(r, 1.0);
+  table->mergeCells(0, 0, 0, 2);
+  table->setTextString(0, 0, u"Title");
+  table->setTextString(1, 0, u"Name");
+  OdValue number(1234.5);
+  table->setValue(2, 1, number);
+  OdValue date;
+  date.setDate(1700000000);
+  table->setValue(3, 2, date);
+  table->mergeCells(2, 3, 0, 0);
+  for (int selector = 0; selector < 3; ++selector) emit(table.get(), selector);
+  OdDbTableBreakData breaks;
+  breaks.options = OdDbTable::kBreakEnabled | OdDbTable::kBreakRepeatTopLabels;
+  breaks.heights.push_back({OdGePoint3d(), 2.5, 2});
+  table->setBreakData(breaks);
+  emit(table.get(), 2);
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* folder = std::getenv("KESTRIX_FUZZ_TABLE_SEEDS")) {
+    writeTableSeeds(folder);
+    std::exit(0);
+  }
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0 && data[0] == 'M') {
     readRecordFields(data + 1, size - 1);
+    return 0;
+  }
+  if (size > 0 && data[0] == 'T') {
+    readTableRecord(data + 1, size - 1);
     return 0;
   }
   if (size > 0 && data[0] == 'G') {

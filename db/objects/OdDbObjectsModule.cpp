@@ -25,6 +25,7 @@
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
+#include "db/objects/OdDbProxyWrapperClasses.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVXTable.h"
@@ -166,11 +167,13 @@ void odDbObjectsInitClasses() {
   OdDbNavisworksDefinition::rxInitClass();
   OdDbNavisworksReference::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  odDbRegisterProxyWrapperClasses();
   odDbAttachProxyGraphicsDrawing();
 }
 
 void odDbObjectsUninitClasses() {
   odDbDetachProxyGraphicsDrawing();
+  odDbUnregisterProxyWrapperClasses();
   odDbUnregisterCompoundObjectIdClasses();
   // Derived classes go before their parents.
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)

@@ -654,10 +654,16 @@ void OdGrDataDrawer::Run::handle(OdInt32 opcode) {
       OdGiMapper mapper;
       const OdInt32 projection = in.int32(), tiling = in.int32(), automatic = in.int32();
       in.int32();
-      mapper.setProjection(OdGiMapper::Projection(projection));
-      mapper.setUTiling(OdGiMapper::Tiling(tiling));
-      mapper.setVTiling(OdGiMapper::Tiling(tiling));
-      mapper.setAutoTransform(OdGiMapper::AutoTransform(automatic));
+      // A value no mode has (a damaged stream) leaves that mode at its default.
+      if (projection >= OdGiMapper::kPlanar && projection <= OdGiMapper::kSphere)
+        mapper.setProjection(OdGiMapper::Projection(projection));
+      if (tiling >= OdGiMapper::kInheritTiling && tiling <= OdGiMapper::kMirror) {
+        mapper.setUTiling(OdGiMapper::Tiling(tiling));
+        mapper.setVTiling(OdGiMapper::Tiling(tiling));
+      }
+      if (automatic == OdGiMapper::kInheritAutoTransform || automatic == OdGiMapper::kNone ||
+          automatic == OdGiMapper::kObject || automatic == OdGiMapper::kModel)
+        mapper.setAutoTransform(OdGiMapper::AutoTransform(automatic));
       mapper.setTransform(in.matrix());
       if (t) t->assignMapper(&mapper);
       break;

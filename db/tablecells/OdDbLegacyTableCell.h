@@ -31,7 +31,7 @@ struct OdDbLegacyTableCell {
     kTextStyle = 134,
     kTextHeight = 135,
     // Then per edge (top, right, bottom, left): colour 136-139, lineweight 140-143, visibility
-    // (true: visible) 144-147.
+    // (true: hidden) 144-147.
     kEdgeColor = 136,
     kEdgeLineweight = 140,
     kEdgeVisibility = 144,

@@ -214,15 +214,44 @@ void OdDbTable::mergeCells(OdUInt32 minRow, OdUInt32 maxRow, OdUInt32 minColumn,
   if (minRow > maxRow || minColumn > maxColumn || maxRow >= record->m_numRows ||
       maxColumn >= record->m_numColumns)
     throw OdError(eInvalidInput);
-  for (OdUInt32 row = minRow; row <= maxRow; ++row)
-    for (OdUInt32 column = minColumn; column <= maxColumn; ++column) {
-      OdDbLegacyTableCell& target = record->cellAt(row, column);
-      target.merged = row != minRow || column != minColumn;
-      target.mergedWidth = target.mergedHeight = 1;
-    }
+  if (record->cellAt(minRow, minColumn).merged) return;
+  // The outline keeps the grid lines its corners had: read before anything changes.
+  struct Outline {
+    OdCmColor color;
+    OdInt16 lineweight;
+    int visibility;
+  };
+  const auto outlineOf = [this](OdUInt32 r, OdUInt32 c, int edge) {
+    return Outline{gridColor(r, c, edge), gridLineweight(r, c, edge), gridVisibility(r, c, edge)};
+  };
+  const Outline top = outlineOf(minRow, minColumn, OdDbLegacyTableCell::kTopEdge);
+  const Outline left = outlineOf(minRow, minColumn, OdDbLegacyTableCell::kLeftEdge);
+  const Outline right = outlineOf(minRow, maxColumn, OdDbLegacyTableCell::kRightEdge);
+  const Outline bottom = outlineOf(maxRow, minColumn, OdDbLegacyTableCell::kBottomEdge);
+  const auto apply = [this](OdUInt32 r, OdUInt32 c, int edge, const Outline& outline) {
+    setGridColor(r, c, edge, outline.color);
+    setGridLineweight(r, c, edge, outline.lineweight);
+    setGridVisibility(r, c, edge, outline.visibility);
+  };
   OdDbLegacyTableCell& origin = record->cellAt(minRow, minColumn);
   origin.mergedWidth = OdInt32(maxColumn - minColumn + 1);
   origin.mergedHeight = OdInt32(maxRow - minRow + 1);
+  const auto cover = [record](OdUInt32 r, OdUInt32 c) {
+    OdDbLegacyTableCell& target = record->cellAt(r, c);
+    target.merged = true;
+    target.mergedWidth = target.mergedHeight = 1;
+  };
+  for (OdUInt32 column = minColumn + 1; column <= maxColumn; ++column) {
+    cover(minRow, column);
+    apply(minRow, column, OdDbLegacyTableCell::kTopEdge, top);
+  }
+  for (OdUInt32 row = minRow + 1; row <= maxRow; ++row) {
+    apply(row, minColumn, OdDbLegacyTableCell::kLeftEdge, left);
+    for (OdUInt32 column = minColumn; column <= maxColumn; ++column) cover(row, column);
+    apply(row, maxColumn, OdDbLegacyTableCell::kRightEdge, right);
+  }
+  for (OdUInt32 column = minColumn + 1; column <= maxColumn; ++column)
+    apply(maxRow, column, OdDbLegacyTableCell::kBottomEdge, bottom);
 }
 
 bool OdDbTable::isTitleSuppressed() const {

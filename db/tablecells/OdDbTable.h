@@ -7,10 +7,12 @@
 // block cannot be opened) is drawn from its grid: the layout of OdDbTableLayout.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tablecells/OdDbLegacyTableCell.h"
+#include "db/tablecells/OdLinkedTableData.h"
 
 // How the table is split into pieces, carried through the files.
 struct OdDbTableBreakHeight {
@@ -32,6 +34,8 @@ struct OdDbTableBreakData {
   OdInt32 valueA = 0;
   OdInt32 valueB = 0;
 };
+
+class OdDbTable;
 
 class OdDbTableImpl : public OdDbBlockReferenceImpl {
  public:
@@ -66,6 +70,22 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   void readDwgOverrideBlocks(OdDbDwgFiler* filer, int version);
   void writeDwgOverrideBlocks(OdDbDwgFiler* filer, int version) const;
   void readDxfTable(OdDbObject* table, OdDbDxfFiler* filer);
+  // The 2008-and-later DWG form: carried values, the embedded content, the break data.
+  void readDwg2008(OdDbDwgFiler* filer, int version);
+  void writeDwg2008(const OdDbTable* table, OdDbDwgFiler* filer, int version) const;
+
+  // The grid, its sizes and the table-level overrides rebuilt from `m_content` (a table read in
+  // the 2008 form). With `firstPieceOnly` a broken table keeps the rows of its first piece. The
+  // rows' cell styles are known by the ids a table style gives its title, header and data
+  // styles (1, 2, 3); a row of another style counts as a data row.
+  void syncLegacyFromContent(bool firstPieceOnly);
+  // The content made from the grid, for the 2008 form: sizes, row styles by row type, values,
+  // fields, blocks, the cells' overrides as their formats, merged ranges.
+  void copyLegacyToContent(const OdDbTable* table, OdLinkedTableData& content) const;
+  // The pieces of a broken table into `m_breakData.rowRanges` (nothing unless breaking is
+  // enabled): the body rows of each piece and its offset from the table's position in the
+  // table's plane.
+  void computeTableBreaks(const OdDbTable* table);
   void writeDxfTable(OdDbDxfFiler* filer) const;
 
   OdDbObjectId m_tableStyleId;
@@ -91,11 +111,17 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   bool m_dwgCarriedFlag = true;
   OdInt32 m_dwgCarriedInt2 = 0;
   OdUInt16 m_dwgCarriedShort = 38;
+  // The selected cells (first row, last row, first column, last column; -1 none) and the last
+  // point a pick found, relative to the corner of the piece it hit (x across, y down the rows).
+  std::array<OdInt32, 4> m_subSelection{-1, -1, -1, -1};
+  OdGePoint3d m_pickPoint;
   // Bit 1: not yet filled from a file (cleared when a read starts).
   OdUInt8 m_stateFlags = 2;
-  // True when the table was read from a 2008-or-later DWG record, whose content object (the
-  // grid of that form) is not read: the table then has its block alone.
+  // True when the table's grid could not be made (a damaged DXF record): it then has its block
+  // alone.
   bool m_contentNotRead = false;
+  // The content as the 2008 DWG form carried it; the grid above is made from it after the read.
+  OdLinkedTableData m_content;
 };
 
 class OdDbTable : public OdDbBlockReference {
@@ -104,6 +130,14 @@ class OdDbTable : public OdDbBlockReference {
 
   // Row types.
   enum RowType { kDataRow = 1, kTitleRow = 2, kHeaderRow = 4 };
+  // Bits of the break options.
+  enum BreakOption {
+    kBreakEnabled = 0x1,
+    kBreakRepeatTopLabels = 0x2,
+    kBreakRepeatBottomLabels = 0x4,
+    kBreakManualPositions = 0x8,
+    kBreakManualHeights = 0x10,
+  };
 
   OdDbObjectId tableStyle() const;
   void setTableStyle(const OdDbObjectId& styleId);
@@ -144,8 +178,101 @@ class OdDbTable : public OdDbBlockReference {
   double textHeight(OdUInt32 row, OdUInt32 column) const;
   OdDbObjectId textStyle(OdUInt32 row, OdUInt32 column) const;
   int alignment(OdUInt32 row, OdUInt32 column) const;
-  // Whether the table was read with its grid (false for a 2008-or-later DWG record, whose
-  // content is not read yet).
+  // Grid lines of one edge of a cell (edges 1 top, 2 right, 4 bottom, 8 left): the neighbour
+  // across the edge (null at the border), the edge's grid line type for the table style (1 top,
+  // 2 inside horizontal, 4 bottom, 8 left, 16 inside vertical, 32 right) with the row type it
+  // belongs to, and its colour, lineweight and visibility (1 visible, 0 hidden) from the cell's
+  // override, the neighbour's across a shared edge, the table's override for the grid line type
+  // and row type, else the table style's. A cell outside the grid gives the defaults.
+  const OdDbLegacyTableCell* neighbourCell(OdUInt32 row, OdUInt32 column, int edge) const;
+  int classifyEdge(OdUInt32 row, OdUInt32 column, int edge, int& rowTypeOut) const;
+  OdCmColor gridColor(OdUInt32 row, OdUInt32 column, int edge) const;
+  OdInt16 gridLineweight(OdUInt32 row, OdUInt32 column, int edge) const;
+  int gridVisibility(OdUInt32 row, OdUInt32 column, int edge) const;
+  // Whether the cell or the neighbour holding the shared edge sets the edge's value of kind
+  // `base` (136 colour, 140 lineweight, 144 visibility) itself.
+  bool edgeHasOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base) const;
+  // The table's own value for a grid line type and row type: its override, else the style's.
+  OdCmColor tableGridColor(int gridType, int rowType) const;
+  OdInt16 tableGridLineweight(int gridType, int rowType) const;
+  int tableGridVisibility(int gridType, int rowType) const;
+
+  // Editing the cells' overrides. A value equal to what the table gives the cell's row type
+  // (or grid line type) removes the cell's override, another is stored; an edge shared with a
+  // neighbour keeps its value in whichever of the two holds the edge. OdError 5 for a cell
+  // outside the grid, a text setting of a block cell and the reverse.
+  void setGridColor(OdUInt32 row, OdUInt32 column, int edgeMask, const OdCmColor& color);
+  void setGridLineweight(OdUInt32 row, OdUInt32 column, int edgeMask, OdInt16 lineweight);
+  // 1 visible, 0 hidden.
+  void setGridVisibility(OdUInt32 row, OdUInt32 column, int edgeMask, int visibility);
+  void setCellAlignment(OdUInt32 row, OdUInt32 column, OdInt16 alignment);
+  void setCellBackgroundFillNone(OdUInt32 row, OdUInt32 column, bool none);
+  void setCellBackgroundColor(OdUInt32 row, OdUInt32 column, const OdCmColor& color);
+  void setCellContentColor(OdUInt32 row, OdUInt32 column, const OdCmColor& color);
+  void setCellTextStyle(OdUInt32 row, OdUInt32 column, const OdDbObjectId& textStyle);
+  void setCellTextHeight(OdUInt32 row, OdUInt32 column, double height);
+  // A block cell's block; its attribute definitions that are not constant get empty texts.
+  void setCellBlock(OdUInt32 row, OdUInt32 column, const OdDbObjectId& blockId, bool autoScale);
+  void setCellAttributeValue(OdUInt32 row, OdUInt32 column, const OdDbObjectId& definitionId,
+                             const OdString& text);
+  // 0 or 1 the table's overrides, 2 every cell's.
+  void clearOverrides(int kind);
+  // The cells' override flags: those of their own values and those of the edges they share
+  // with a neighbour that holds a value for it.
+  void recomputeEdgeOverrideFlags();
+  // Breaking the table into pieces. The break data is carried by the 2008 DWG form; setting it
+  // with the enabled bit marks the table broken. `computeBreaks` fills the row ranges of the
+  // pieces (flow direction of the pieces: 1 to the right, 2 along the rows, 4 to the left).
+  const OdDbTableBreakData& breakData() const;
+  void setBreakData(const OdDbTableBreakData& data);
+  void computeBreaks();
+  // The pieces as `computeBreaks` would make them, the table unchanged; empty when breaking is
+  // not enabled.
+  std::vector<OdDbTableBreakRowRange> breakPieces() const;
+  // The label rows (title, header) repeated at the top and the bottom of every piece, by the
+  // repeat options.
+  void labelRowCounts(OdUInt32& top, OdUInt32& bottom) const;
+  // Their height, and the body rows left between them (first body row .. body end - 1).
+  double labelRowsHeight(OdUInt32& firstBodyRow, OdUInt32& bodyEnd) const;
+  // The last row that has to stay in one piece with `row`: merged cells spanning rows join them.
+  OdUInt32 lastRowOfMergedBand(OdUInt32 row) const;
+  // The heights of rows first .. last (0 when last < first).
+  double sumRowHeights(OdUInt32 firstRow, OdUInt32 lastRow) const;
+  // The height of break height entry `index`; 0 past the entries.
+  double breakHeight(OdUInt32 index) const;
+
+  // Cell geometry and picking. Corners (top-left, top-right, bottom-left, bottom-right) of the
+  // cell, or of the merged range it starts, in table coordinates: x along the rows, the rows
+  // going down (up for a table that flows upwards), each piece of a broken table at its place.
+  // OdError 5 outside the grid.
+  void cellCorners(OdUInt32 row, OdUInt32 column, std::vector<OdGePoint3d>& points) const;
+  // The same in the drawing, inset by the margins unless `isOuterCell`.
+  void cellExtents(OdUInt32 row, OdUInt32 column, bool isOuterCell, std::vector<OdGePoint3d>& points) const;
+  // Where the cell's content attaches: its alignment's corner, side or middle within the margins.
+  OdGePoint3d attachmentPoint(OdUInt32 row, OdUInt32 column) const;
+  // The cell under the ray through `point` along `direction`, the tolerances widening every
+  // cell; `piece` the piece of a broken table (-1 otherwise). False (all -1) when no cell is hit;
+  // a ray parallel to the table leaves the outputs untouched.
+  bool hitTestCell(const OdGePoint3d& point, const OdGeVector3d& direction, double toleranceX,
+                   double toleranceY, OdInt32& row, OdInt32& column, OdInt32& piece) const;
+  // As hitTestCell, a cell inside a merged range answering the range's top-left cell.
+  bool hitTest(const OdGePoint3d& point, const OdGeVector3d& viewDirection, double xAperture,
+               double yAperture, OdInt32& row, OdInt32& column) const;
+  // The top-left cell of the merged range that covers the cell; false when none does.
+  bool mergeOrigin(OdUInt32 row, OdUInt32 column, OdUInt32& originRow, OdUInt32& originColumn) const;
+  // The selected cells; a negative first row or column clears the selection.
+  void setSubSelection(OdInt32 minRow, OdInt32 maxRow, OdInt32 minColumn, OdInt32 maxColumn);
+  // Steps from (row, column): 3 left, 4 down, 5 up, any other right (to the next row's first
+  // cell after the last column); merged cells of the selection move from their range's edge.
+  // eInvalidInput (row and column unchanged) when there is no cell that way.
+  OdResult selectNextCell(int direction, OdInt32& row, OdInt32& column) const;
+
+  // The text a text cell shows. A cell of a table read in the 2008 form whose content holds
+  // several values or fields shows them all: one below the other, or side by side when the
+  // cell lays its contents out so (multiline text paragraphs or spaces between them).
+  OdString cellText(OdUInt32 row, OdUInt32 column) const;
+
+  // Whether the table has a grid to lay out (false for a damaged record that kept its block).
   bool hasGrid() const;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
@@ -161,6 +288,16 @@ class OdDbTable : public OdDbBlockReference {
   explicit OdDbTable(OdDbObjectImpl* impl) : OdDbBlockReference(impl) {}
 
  private:
+  // The value of an edge's override of kind `base` (136 colour, 140 lineweight, 144 hidden),
+  // from the cell or, for a shared edge, its neighbour.
+  template <class T>
+  bool edgeOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base, T& out) const;
+  // The single-edge store and removal of an override of kind `base` (136, 140, 144).
+  void setEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base, const OdTableVariant& value);
+  void clearEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base);
+  // Stores the cell override under `key` when it differs from the table's value, else removes it.
+  void setCellOverrideUnlessInherited(OdUInt32 row, OdUInt32 column, OdInt32 key, const OdTableVariant& value,
+                                      bool inherited);
   const OdDbTableImpl* tImpl() const { return static_cast<const OdDbTableImpl*>(impl()); }
   OdDbTableImpl* tImpl() { return OdDbTableImpl::getImpl(this); }
 };

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableLayout.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -33,9 +35,14 @@ OdResult OdDbTable::computeGeometricExtents(OdGeExtents3d& extents) const {
   if (!hasGrid()) return eNullExtents;
   const OdGeMatrix3d toWorld = odDbTableToWorld(this);
   extents = OdGeExtents3d();
-  const double right = width(), bottom = -height();
-  for (const OdGePoint3d& corner : {OdGePoint3d(0, 0, 0), OdGePoint3d(right, 0, 0), OdGePoint3d(0, bottom, 0),
-                                    OdGePoint3d(right, bottom, 0)})
-    extents.addPoint(toWorld * corner);
+  // Every piece of the table: its rows' height below its corner.
+  const double right = width();
+  for (const OdDbTableLayoutPiece& piece : odDbTableLayoutPieces(this)) {
+    double bottom = 0.0;
+    for (OdUInt32 row : piece.rows) bottom -= std::max(0.0, rowHeight(row));
+    for (const OdGePoint3d& corner : {OdGePoint3d(0, 0, 0), OdGePoint3d(right, 0, 0), OdGePoint3d(0, bottom, 0),
+                                      OdGePoint3d(right, bottom, 0)})
+      extents.addPoint(toWorld * (corner + piece.offset));
+  }
   return eOk;
 }

@@ -185,6 +185,82 @@ void OdDbTableImpl::writeDwgLegacy(OdDbDwgFiler* filer, int version) const {
   writeDwgOverrideBlocks(filer, version);
 }
 
+void OdDbTableImpl::readDwg2008(OdDbDwgFiler* filer, int version) {
+  m_dwgCarriedByte = filer->rdUInt8();
+  m_dwgCarriedId = filer->rdSoftPointerId();
+  m_dwgCarriedInt = filer->rdInt32();
+  if (version <= OdDb::vAC24)
+    m_dwgCarriedFlag = filer->rdBool();
+  else
+    m_dwgCarriedInt2 = filer->rdInt32();
+  m_content.readContentDwg(filer, true);
+  m_dwgCarriedShort = OdUInt16(filer->rdInt16());
+  m_horizontalDirection = filer->rdVector3d();
+  m_tableBroken = filer->rdInt32();
+  // A height entry is at least 2 + 6 + 2 + 2 bits, a row range 6 + 2 + 2.
+  if (m_tableBroken != 0) {
+    m_breakData.options = filer->rdInt32();
+    m_breakData.flowDirection = filer->rdInt32();
+    m_breakData.spacing = filer->rdDouble();
+    m_breakData.valueA = filer->rdInt32();
+    m_breakData.valueB = filer->rdInt32();
+    m_breakData.heights.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), 12), {});
+    for (OdDbTableBreakHeight& height : m_breakData.heights) {
+      height.position = OdGePoint3d::kOrigin + filer->rdVector3d();
+      height.height = filer->rdDouble();
+      height.flags = filer->rdInt32();
+    }
+  }
+  m_breakData.rowRanges.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), 10), {});
+  for (OdDbTableBreakRowRange& range : m_breakData.rowRanges) {
+    range.position = OdGePoint3d::kOrigin + filer->rdVector3d();
+    range.firstRow = filer->rdInt32();
+    range.lastRow = filer->rdInt32();
+  }
+}
+
+void OdDbTableImpl::writeDwg2008(const OdDbTable* table, OdDbDwgFiler* filer, int version) const {
+  filer->wrUInt8(m_dwgCarriedByte);
+  filer->wrSoftPointerId(m_dwgCarriedId);
+  filer->wrInt32(m_dwgCarriedInt);
+  if (version <= OdDb::vAC24)
+    filer->wrBool(m_dwgCarriedFlag);
+  else
+    filer->wrInt32(m_dwgCarriedInt2);
+  // The grid is what the table's operations change: the content is made from it.
+  OdLinkedTableData content;
+  copyLegacyToContent(table, content);
+  content.writeContentDwg(filer, true);
+  filer->wrInt16(OdInt16(m_dwgCarriedShort));
+  filer->wrVector3d(m_horizontalDirection);
+  filer->wrInt32(m_tableBroken != 0 ? 1 : 0);
+  if (m_tableBroken != 0) {
+    filer->wrInt32(m_breakData.options);
+    filer->wrInt32(m_breakData.flowDirection);
+    filer->wrDouble(m_breakData.spacing);
+    filer->wrInt32(m_breakData.valueA);
+    filer->wrInt32(m_breakData.valueB);
+    filer->wrInt32(OdInt32(m_breakData.heights.size()));
+    for (const OdDbTableBreakHeight& height : m_breakData.heights) {
+      filer->wrVector3d(height.position.asVector());
+      filer->wrDouble(height.height);
+      filer->wrInt32(height.flags);
+    }
+    filer->wrInt32(OdInt32(m_breakData.rowRanges.size()));
+    for (const OdDbTableBreakRowRange& range : m_breakData.rowRanges) {
+      filer->wrVector3d(range.position.asVector());
+      filer->wrInt32(range.firstRow);
+      filer->wrInt32(range.lastRow);
+    }
+  } else {
+    // An unbroken table is one piece of every row.
+    filer->wrInt32(1);
+    filer->wrVector3d(OdGeVector3d());
+    filer->wrInt32(0);
+    filer->wrInt32(OdInt32(content.numRows()) - 1);
+  }
+}
+
 OdResult OdDbTable::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbBlockReference::readDwgFields(filer);
@@ -192,27 +268,16 @@ OdResult OdDbTable::readDwgFields(OdDbDwgFiler* filer) {
   OdDbTableImpl* record = tImpl();
   record->m_stateFlags &= ~2;
   const int version = filer->dwgVersion();
+  record->m_contentNotRead = false;
   if (tableFilerIsFile(filer) && version >= kTableFormat2008) {
-    // The 2008 form: the carried values, then the content object, which is not read yet: the
-    // table keeps its block, and nothing of the grid.
-    try {
-      record->m_dwgCarriedByte = filer->rdUInt8();
-      record->m_dwgCarriedId = filer->rdSoftPointerId();
-      record->m_dwgCarriedInt = filer->rdInt32();
-      if (version <= OdDb::vAC24)
-        record->m_dwgCarriedFlag = filer->rdBool();
-      else
-        record->m_dwgCarriedInt2 = filer->rdInt32();
-    } catch (const OdError&) {
-      throw OdError(eNotImplementedYet);
-    }
-    record->m_contentNotRead = true;
-    record->m_numRows = record->m_numColumns = 0;
+    // The 2008 form carries the content; the grid is made from it.
+    record->readDwg2008(filer, version);
+    record->resizeGrid(0, 0);
+    record->syncLegacyFromContent(false);
     return eOk;
   }
   // Other filers (copies, undo) keep every version in the grid's form.
   record->readDwgLegacy(filer, std::min(version, int(OdDb::vAC21)));
-  record->m_contentNotRead = false;
   if (filer->filerType() == OdDb::kCopyFiler) record->setBlockRecordId(this, OdDbObjectId());
   return eOk;
 }
@@ -221,8 +286,10 @@ void OdDbTable::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbBlockReference::writeDwgFields(filer);
   const int version = filer->dwgVersion();
-  // The 2008 form needs the content object, which is not built yet.
-  if (tableFilerIsFile(filer) && version >= kTableFormat2008) throw OdError(eNotImplementedYet);
+  if (tableFilerIsFile(filer) && version >= kTableFormat2008) {
+    tImpl()->writeDwg2008(this, filer, version);
+    return;
+  }
   tImpl()->writeDwgLegacy(filer, std::min(version, int(OdDb::vAC21)));
 }
 

@@ -1,11 +1,13 @@
 // OdDbTableLayout: what a table draws when it has no block of its own, worked out from its grid:
-// the grid lines (segments that continue each other joined, none inside a merged range), the
+// the grid lines (segments that continue each other with the same colour and lineweight joined,
+// none inside a merged range, none where the grid line is hidden on both sides), the
 // text of each text cell placed by its alignment within the cell margins, and the block of each
 // block cell. Everything is in table coordinates: X along the rows, Y up, the table's top-left
 // corner at the origin, so rows go down from it; `odDbTableToWorld` places them.
 #pragma once
 
 #include <vector>
+#include "db/core/OdCmColor.h"
 
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -17,6 +19,9 @@ class OdGiWorldDraw;
 
 struct OdDbTableLayoutLine {
   OdGePoint3d start, end;
+  // The grid line's own colour and lineweight; by block (the table's) unless a format says.
+  OdCmColor color = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  OdInt16 lineWeight = -2;
 };
 
 struct OdDbTableLayoutText {
@@ -42,7 +47,16 @@ struct OdDbTableLayout {
   std::vector<OdDbTableLayoutBlock> blocks;
 };
 
-// The layout of the table's grid; empty for a table without one.
+// One piece of the table as it is laid out: the rows it shows, in order, and where its top-left
+// corner lies in table coordinates. A table that is not broken is one piece of every row; a
+// broken one has a piece per row range, each with the repeated label rows.
+struct OdDbTableLayoutPiece {
+  std::vector<OdUInt32> rows;
+  OdGeVector3d offset;
+};
+std::vector<OdDbTableLayoutPiece> odDbTableLayoutPieces(const OdDbTable* table);
+
+// The layout of the table's grid, every piece; empty for a table without one.
 OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table);
 // Table coordinates to world: position, the row direction, the normal; a table that flows
 // bottom to top has its rows go up.

@@ -34,6 +34,7 @@
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/entities/OdDbWipeout.h"
+#include "db/tablecells/OdDbTable.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
@@ -1345,6 +1346,59 @@ TEST_F(LineweightPictureTest, PlotStyleTableLineweightWidensItsColour) {
 
 // A 10-unit cube of faces (each side its own colour) with a circle, a wide polyline and a text
 // on the ground beside it, seen from the front right above through the model's active view.
+// A table made in the drawing without a block of its own, laid out from its grid and broken
+// into two pieces side by side: the title "Stock" merged across the first row and the header
+// "Item", "Qty", "Date" repeated at the top of the second piece, the header's bottom line red,
+// the lines inside the data rows hidden (the pieces' outlines stay), a number shown by its format
+// and a date.
+class TablePictureTest : public LinetypePictureTest {};
+
+TEST_F(TablePictureTest, ABrokenTableShowsItsPiecesWithTheirLabels) {
+  OdDbTablePtr table = OdDbTable::createObject();
+  table->setTableStyle(db->getCTABLESTYLE());
+  table->setSize(5, 3);
+  const double widths[] = {10.0, 8.0, 8.0};
+  for (OdUInt32 c = 0; c < 3; ++c) table->setColumnWidth(c, widths[c]);
+  const double heights[] = {3.0, 2.0, 2.0, 2.0, 2.0};
+  for (OdUInt32 r = 0; r < 5; ++r) table->setRowHeight(r, heights[r]);
+  table->mergeCells(0, 0, 0, 2);
+  table->setTextString(0, 0, u"Stock");
+  const char16_t* header[] = {u"Item", u"Qty", u"Date"};
+  for (OdUInt32 c = 0; c < 3; ++c) table->setTextString(1, c, header[c]);
+  const char16_t* items[] = {u"Bolt", u"Nut", u"Washer"};
+  for (OdUInt32 r = 2; r < 5; ++r) {
+    table->setTextString(r, 0, items[r - 2]);
+    OdValue quantity(12.0 * r);
+    quantity.setFormatString(u"%lu2%pr1");
+    table->setValue(r, 1, quantity);
+    // A date shows the text stored with it, as files keep it.
+    OdValue date;
+    date.setDate(1700000000 + 86400 * OdInt64(r));
+    date.setFormattedText(OdString(std::to_string(14 + r) + "/11/2023"));
+    table->setValue(r, 2, date);
+  }
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table.get());
+  record->setTableOverride(21, 1.5);  // title text height
+  record->setTableOverride(22, 1.0);  // header
+  record->setTableOverride(23, 0.9);  // data
+  OdCmColor red;
+  red.setColorIndex(1);
+  record->setTableOverride(40 + 6 * 1 + 2, red);  // header rows' bottom line
+  record->setTableOverride(100 + 6 * 2 + 1, true);  // data rows' inside lines hidden
+  record->rebuildOverrideFlags();
+  OdDbTableBreakData breaks;
+  breaks.options = OdDbTable::kBreakEnabled | OdDbTable::kBreakRepeatTopLabels;
+  breaks.heights.push_back({OdGePoint3d(), 7.0, 2});
+  breaks.spacing = 2.0;
+  table->setBreakData(breaks);
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  model->appendOdDbEntity(table.get());
+  table->setColorIndex(7);
+  ASSERT_EQ(table->breakPieces().size(), 2u);
+  compareWithGolden(render("table_pieces"), "fixture_table_pieces.png");
+}
+
 class ProjectionPictureTest : public LinetypePictureTest {
  protected:
   void addScene() {

@@ -10,6 +10,7 @@
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
+#include "db/objects/OdDbProxyWrapperClasses.h"
 #include "db/objects/OdGrDataDrawer.h"
 
 using namespace dxfread;
@@ -275,4 +276,52 @@ TEST_F(ProxyRead, KeptProxyTransformIsAppliedOnceAndRemoved) {
   ASSERT_FALSE(moved.isNull());
   EXPECT_EQ(moved->startPointValue(), OdGePoint3d(5, 7, 0));
   EXPECT_TRUE(object->xdictionaryId().isNull());
+}
+
+// A mapper record whose projection, tiling and automatic transform name no mode (a fuzzer's
+// stream): it plays, each mode left at its default (the sanitized build checks no value outside
+// its kind is made).
+TEST_F(ProxyRead, AMapperOfUnknownModesPlaysWithItsDefaults) {
+  std::vector<OdUInt8> bytes;
+  auto int32 = [&](OdUInt32 v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(OdUInt8(v >> (8 * i)));
+  };
+  int32(8 + 8 + 24 + 128), int32(1), int32(8 + 24 + 128), int32(35);
+  int32(0), int32(0), int32(12), int32(9), int32(7), int32(0);
+  for (int i = 0; i < 16; ++i)
+    for (int b = 0; b < 8; ++b) bytes.push_back(0);
+  OdGrDataDrawer player(bytes.data(), bytes.size(), nullptr);
+  EXPECT_TRUE(player.check());
+}
+
+TEST_F(ProxyRead, WrapperAndZombieClassesMakeMarkedProxies) {
+  struct Case {
+    const char* name;
+    const char* parent;
+    bool wrapper;
+  } cases[] = {{"AcDbProxyEntityWrapper", "AcDbEntity", true},
+               {"AcDbProxyObjectWrapper", "AcDbObject", true},
+               {"AcDbDxfZombieEntity", "AcDbEntity", false},
+               {"AcDbDxfZombieObject", "AcDbObject", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdRxClassPtr cls = odrxFindClass(OdString::fromUtf8(c.name));
+    ASSERT_FALSE(cls.isNull());
+    EXPECT_EQ(cls->parent()->name(), OdString::fromUtf8(c.parent));
+    OdRxObjectPtr made = cls->create();
+    OdDbObject* object = OdDbObject::cast(made.get()).get();
+    ASSERT_NE(object, nullptr);
+    const bool entity = std::string(c.parent) == "AcDbEntity";
+    OdProxyStuff* stuff = entity ? static_cast<OdProxyStuff*>(OdDbProxyEntityImpl::getImpl(object))
+                                 : static_cast<OdProxyStuff*>(OdDbProxyObjectImpl::getImpl(object));
+    EXPECT_EQ(entity, OdDbProxyEntity::cast(object) != nullptr);
+    EXPECT_EQ(stuff->m_createdAsWrapper, c.wrapper);
+    EXPECT_EQ(stuff->m_createdAsDxfZombie, !c.wrapper);
+    if (c.wrapper) {
+      EXPECT_EQ(stuff->m_realClass.get(), cls.get());
+    }
+  }
+  EXPECT_EQ(odDbProxyEntityWrapperClass()->name(), OdString(u"AcDbProxyEntityWrapper"));
+  // Registered once: a second registration is refused.
+  EXPECT_THROW(odDbRegisterProxyWrapperClasses(), OdError);
 }

@@ -3,17 +3,19 @@
 // written by the test that has no block (merged cells, a block cell, number and date values, a
 // field), laid out from its grid and kept through a DXF write and a copy (the DWG form).
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
-
 #include "DxfReadTestSupport.h"
-#include "db/entities/OdDbLine.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/entities/OdDbLine.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableLayout.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/dwg/OdDwgFileStream.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/filers/OdDbStub.h"
 
 using dxfread::Groups;
@@ -31,7 +33,8 @@ OdSmartPtr<OdDbTable> tableTestOpen(OdDbDatabase* db, OdUInt64 handle) {
 std::vector<std::string> tableTestCellTexts(const OdDbTable* table) {
   std::vector<std::string> texts;
   for (OdUInt32 r = 0; r < table->numRows(); ++r)
-    for (OdUInt32 c = 0; c < table->numColumns(); ++c) texts.push_back(table->textString(r, c).toUtf8());
+    for (OdUInt32 c = 0; c < table->numColumns(); ++c)
+      texts.push_back(table->textString(r, c).toUtf8());
   return texts;
 }
 
@@ -51,16 +54,19 @@ TableTestStoredBlock tableTestStoredBlockOf(const OdDbTable* table) {
     if (const OdDbLine* line = OdDbLine::cast(entity.get()).get()) {
       if (!line->startPointValue().isEqualTo(line->endPointValue()))
         stored.lines.push_back({line->startPointValue(), line->endPointValue()});
-    }
-    else if (const OdDbMText* text = OdDbMText::cast(entity.get()).get())
+    } else if (const OdDbMText* text = OdDbMText::cast(entity.get()).get())
       stored.texts.push_back(text->contents().toUtf8());
   }
   return stored;
 }
 
-bool tableTestSameSegment(const OdDbTableLayoutLine& a, const OdDbTableLayoutLine& b, double tolerance) {
-  const auto near = [tolerance](const OdGePoint3d& p, const OdGePoint3d& q) { return p.distanceTo(q) <= tolerance; };
-  return (near(a.start, b.start) && near(a.end, b.end)) || (near(a.start, b.end) && near(a.end, b.start));
+bool tableTestSameSegment(const OdDbTableLayoutLine& a, const OdDbTableLayoutLine& b,
+                          double tolerance) {
+  const auto near = [tolerance](const OdGePoint3d& p, const OdGePoint3d& q) {
+    return p.distanceTo(q) <= tolerance;
+  };
+  return (near(a.start, b.start) && near(a.end, b.end)) ||
+         (near(a.start, b.end) && near(a.end, b.start));
 }
 
 }  // namespace
@@ -112,8 +118,9 @@ TEST_F(TableCorpus, TheTableOfTs1IsReadWithItsGridAndItsLayoutMatchesItsBlock) {
     const double tolerance = 1e-6 * table->width();
     EXPECT_EQ(layout.lines.size(), stored.lines.size());
     for (const OdDbTableLayoutLine& line : layout.lines)
-      EXPECT_TRUE(std::any_of(stored.lines.begin(), stored.lines.end(),
-                              [&](const OdDbTableLayoutLine& s) { return tableTestSameSegment(line, s, tolerance); }))
+      EXPECT_TRUE(std::any_of(
+          stored.lines.begin(), stored.lines.end(),
+          [&](const OdDbTableLayoutLine& s) { return tableTestSameSegment(line, s, tolerance); }))
           << line.start.x << "," << line.start.y << " - " << line.end.x << "," << line.end.y;
     // The texts sit where the stored block has them: the title in the middle of the first row.
     ASSERT_FALSE(layout.texts.empty());
@@ -156,28 +163,67 @@ Groups tableTestDrawing() {
   Groups groups = dxfread::smallDrawing();
   std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
                std::make_pair(1, std::string("AC1021")));
-  const Groups record = {{0, "BLOCK_RECORD"}, {5, "40"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
-                         {100, "AcDbBlockTableRecord"}, {2, "BOX"}};
-  auto paperRecord = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("*Paper_Space")));
+  const Groups record = {
+      {0, "BLOCK_RECORD"},           {5, "40"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+      {100, "AcDbBlockTableRecord"}, {2, "BOX"}};
+  auto paperRecord =
+      std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("*Paper_Space")));
   groups.insert(paperRecord + 1, record.begin(), record.end());
   const Groups block = {
-      {0, "BLOCK"}, {5, "41"}, {330, "40"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"},
-      {2, "BOX"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "BOX"}, {1, ""},
-      {0, "LWPOLYLINE"}, {5, "43"}, {330, "40"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPolyline"},
-      {90, "4"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {10, "1"}, {20, "1"}, {10, "0"}, {20, "1"},
-      {0, "ENDBLK"}, {5, "42"}, {330, "40"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"},
+      {0, "BLOCK"},
+      {5, "41"},
+      {330, "40"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbBlockBegin"},
+      {2, "BOX"},
+      {70, "0"},
+      {10, "0.0"},
+      {20, "0.0"},
+      {30, "0.0"},
+      {3, "BOX"},
+      {1, ""},
+      {0, "LWPOLYLINE"},
+      {5, "43"},
+      {330, "40"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbPolyline"},
+      {90, "4"},
+      {70, "1"},
+      {10, "0"},
+      {20, "0"},
+      {10, "1"},
+      {20, "0"},
+      {10, "1"},
+      {20, "1"},
+      {10, "0"},
+      {20, "1"},
+      {0, "ENDBLK"},
+      {5, "42"},
+      {330, "40"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbBlockEnd"},
   };
-  auto blocksEnd = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("ENTITIES")));
+  auto blocksEnd =
+      std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("ENTITIES")));
   groups.insert(blocksEnd - 2, block.begin(), block.end());
 
-  Groups table = {{0, "ACAD_TABLE"}, {5, "50"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
-                  {100, "AcDbBlockReference"}, {10, "10.0"}, {20, "20.0"}, {30, "0.0"},
-                  {100, "AcDbTable"}, {11, "1.0"}, {21, "0.0"}, {31, "0.0"}, {90, "22"}, {91, "3"}, {92, "3"},
-                  {93, "0"}, {94, "0"}, {95, "0"}, {96, "0"},
-                  {141, "1.0"}, {141, "1.0"}, {141, "1.0"}, {142, "2.0"}, {142, "3.0"}, {142, "4.0"}};
-  const auto textCell = [&table](const char* merged, const char* width, const char* height, const Groups& value) {
-    const Groups head = {{171, "1"}, {172, "0"}, {173, merged}, {174, "0"}, {175, width}, {176, height},
-                         {91, "0"}, {178, "0"}, {145, "0.0"}, {92, "0"}, {301, "CELL_VALUE"}};
+  Groups table = {{0, "ACAD_TABLE"},   {5, "50"},    {330, "1F"},
+                  {100, "AcDbEntity"}, {8, "0"},     {100, "AcDbBlockReference"},
+                  {10, "10.0"},        {20, "20.0"}, {30, "0.0"},
+                  {100, "AcDbTable"},  {11, "1.0"},  {21, "0.0"},
+                  {31, "0.0"},         {90, "22"},   {91, "3"},
+                  {92, "3"},           {93, "0"},    {94, "0"},
+                  {95, "0"},           {96, "0"},    {141, "1.0"},
+                  {141, "1.0"},        {141, "1.0"}, {142, "2.0"},
+                  {142, "3.0"},        {142, "4.0"}};
+  const auto textCell = [&table](const char* merged, const char* width, const char* height,
+                                 const Groups& value) {
+    const Groups head = {{171, "1"},   {172, "0"},    {173, merged},      {174, "0"},
+                         {175, width}, {176, height}, {91, "0"},          {178, "0"},
+                         {145, "0.0"}, {92, "0"},     {301, "CELL_VALUE"}};
     table.insert(table.end(), head.begin(), head.end());
     table.insert(table.end(), value.begin(), value.end());
     table.push_back({304, "ACVALUE_END"});
@@ -188,16 +234,22 @@ Groups tableTestDrawing() {
   textCell("0", "3", "1", text("Title"));
   textCell("1", "1", "1", text(""));
   textCell("1", "1", "1", text(""));
-  textCell("0", "1", "1", Groups{{93, "0"}, {90, "2"}, {140, "1234.5"}, {94, "0"}, {300, "%lu2%pr2"}, {302, "1234.50"}});
+  textCell(
+      "0", "1", "1",
+      Groups{
+          {93, "0"}, {90, "2"}, {140, "1234.5"}, {94, "0"}, {300, "%lu2%pr2"}, {302, "1234.50"}});
   textCell("0", "1", "1", text("B"));
-  const Groups blockCell = {{171, "2"}, {172, "0"}, {173, "0"}, {174, "1"}, {175, "1"}, {176, "1"}, {91, "0"},
-                            {178, "0"}, {145, "0.0"}, {340, "40"}, {144, "1.0"}, {92, "0"}, {301, "CELL_VALUE"},
-                            {93, "1"}, {90, "0"}, {91, "0"}, {94, "0"}, {300, ""}, {302, ""}, {304, "ACVALUE_END"}};
+  const Groups blockCell = {{171, "2"},          {172, "0"},  {173, "0"},   {174, "1"},
+                            {175, "1"},          {176, "1"},  {91, "0"},    {178, "0"},
+                            {145, "0.0"},        {340, "40"}, {144, "1.0"}, {92, "0"},
+                            {301, "CELL_VALUE"}, {93, "1"},   {90, "0"},    {91, "0"},
+                            {94, "0"},           {300, ""},   {302, ""},    {304, "ACVALUE_END"}};
   table.insert(table.end(), blockCell.begin(), blockCell.end());
   textCell("0", "2", "1", text("Merged"));
   textCell("1", "1", "1", text(""));
   textCell("0", "1", "1", text("Last"));
-  auto entitiesEnd = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("OBJECTS")));
+  auto entitiesEnd =
+      std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("OBJECTS")));
   groups.insert(entitiesEnd - 2, table.begin(), table.end());
   return groups;
 }
@@ -227,8 +279,9 @@ TEST_F(TableFixture, ATableWithoutBlockIsLaidOutFromItsGrid) {
   // merges across it), at x = 5 below the title, one line for both rows.
   auto has = [&layout](double x0, double y0, double x1, double y1) {
     const OdDbTableLayoutLine want{OdGePoint3d(x0, y0, 0), OdGePoint3d(x1, y1, 0)};
-    return std::any_of(layout.lines.begin(), layout.lines.end(),
-                       [&](const OdDbTableLayoutLine& l) { return tableTestSameSegment(l, want, 1e-12); });
+    return std::any_of(layout.lines.begin(), layout.lines.end(), [&](const OdDbTableLayoutLine& l) {
+      return tableTestSameSegment(l, want, 1e-12);
+    });
   };
   EXPECT_EQ(layout.lines.size(), 8u);
   EXPECT_TRUE(has(0, 0, 9, 0));
@@ -250,52 +303,73 @@ TEST_F(TableFixture, ATableWithoutBlockIsLaidOutFromItsGrid) {
   EXPECT_TRUE(extents.maxPoint().isEqualTo(OdGePoint3d(19, 20, 0)));
 }
 
+namespace {
+
+// The fixture's table with what its DXF text lacks: a date, a field and overrides of the style at
+// table and cell level.
+void tableTestAddValuesAndOverrides(OdDbTable* table, OdDbDatabase* db) {
+  OdValue date;
+  date.setDate(1700000000);
+  table->setValue(2, 2, date);
+  OdDbFieldPtr field = OdDbField::createObject();
+  field->setFieldCode(u"Title");
+  field->setValue(OdValue(OdString(u"Title")));
+  field->setValueString(u"Title");
+  table->setFieldId(0, 0, db->addObjectWithOwner(field.get(), table->selfId()));
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
+  record->setTableOverride(23, 0.3);    // data text height
+  record->setTableOverride(107, true);  // header inside horizontal lines hidden
+  record->rebuildOverrideFlags();
+  record->cellAt(1, 1).overrides.set(OdDbLegacyTableCell::kAlignment, OdInt16(9));
+  record->cellAt(1, 1).overrideFlags = 1;
+}
+
+// What every form of the table keeps. `gridLineOverrides`: whether the form carries the
+// table-level grid-line overrides (the 2008 form keeps them in the table style's cell styles).
+void tableTestCheckKept(const OdDbTable* t, bool gridLineOverrides) {
+  ASSERT_EQ(t->numRows(), 3u);
+  ASSERT_EQ(t->numColumns(), 3u);
+  EXPECT_EQ(t->textString(1, 0), OdString(u"1234.50"));
+  EXPECT_EQ(t->textString(2, 0), OdString(u"Merged"));
+  EXPECT_EQ(t->cell(2, 0).mergedWidth, 2);
+  EXPECT_TRUE(t->cell(2, 1).merged);
+  EXPECT_FALSE(t->cell(0, 0).merged);
+  EXPECT_EQ(t->cell(0, 0).mergedWidth, 3);
+  EXPECT_EQ(t->cell(1, 2).cellType, OdDbLegacyTableCell::kBlockCell);
+  EXPECT_FALSE(t->cell(1, 2).contentId.isNull());
+  EXPECT_TRUE(t->cell(1, 2).autoFit);
+  OdInt64 seconds = 0;
+  EXPECT_TRUE(t->value(2, 2).getDate(seconds));
+  EXPECT_EQ(seconds, 1700000000);
+  EXPECT_FALSE(t->cell(0, 0).contentId.isNull());
+  EXPECT_EQ(t->textString(0, 0), OdString(u"Title"));
+  EXPECT_NEAR(t->textHeight(2, 0), 0.3, 1e-12);
+  EXPECT_EQ(t->alignment(1, 1), 9);
+  if (gridLineOverrides) {
+    OdTableVariant hidden;
+    EXPECT_TRUE(OdDbTableImpl::getImpl(t)->getTableOverride(107, hidden));
+    EXPECT_EQ(std::get<bool>(hidden), true);
+  }
+  EXPECT_NEAR(t->columnWidth(2), 4.0, 1e-12);
+  EXPECT_NEAR(t->rowHeight(1), 1.0, 1e-12);
+}
+
+}  // namespace
+
 TEST_F(TableFixture, TheGridSurvivesADxfWriteAndACopy) {
   kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
   ASSERT_FALSE(r.db.isNull()) << r.normalError;
   OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
   ASSERT_FALSE(table.isNull());
   {
-    // A date, a field and overrides, set here: the DXF text above has none.
     OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
-    OdDbTable* t = OdDbTable::cast(writable.get()).get();
-    OdValue date;
-    date.setDate(1700000000);
-    t->setValue(2, 2, date);
-    t->setFieldId(0, 0, r.db->getOdDbObjectId(0x31));
-    OdDbTableImpl* record = OdDbTableImpl::getImpl(t);
-    record->setTableOverride(23, 0.3);  // data text height
-    record->setTableOverride(107, true);  // header inside horizontal lines hidden
-    record->rebuildOverrideFlags();
-    record->cellAt(1, 1).overrides.set(OdDbLegacyTableCell::kAlignment, OdInt16(9));
-    record->cellAt(1, 1).overrideFlags = 1;
+    tableTestAddValuesAndOverrides(OdDbTable::cast(writable.get()).get(), r.db.get());
   }
-  const auto check = [](const OdDbTable* t, bool copied) {
-    ASSERT_EQ(t->numRows(), 3u);
-    ASSERT_EQ(t->numColumns(), 3u);
-    EXPECT_EQ(t->textString(1, 0), OdString(u"1234.50"));
-    EXPECT_EQ(t->textString(2, 0), OdString(u"Merged"));
-    EXPECT_EQ(t->cell(2, 0).mergedWidth, 2);
-    EXPECT_TRUE(t->cell(2, 1).merged);
-    EXPECT_EQ(t->cell(1, 2).cellType, OdDbLegacyTableCell::kBlockCell);
-    EXPECT_FALSE(t->cell(1, 2).contentId.isNull());
-    EXPECT_TRUE(t->cell(1, 2).autoFit);
-    OdInt64 seconds = 0;
-    EXPECT_TRUE(t->value(2, 2).getDate(seconds));
-    EXPECT_EQ(seconds, 1700000000);
-    EXPECT_FALSE(t->cell(0, 0).contentId.isNull());
-    EXPECT_NEAR(t->textHeight(2, 0), 0.3, 1e-12);
-    EXPECT_EQ(t->alignment(1, 1), 9);
-    OdTableVariant hidden;
-    EXPECT_TRUE(OdDbTableImpl::getImpl(t)->getTableOverride(107, hidden));
-    EXPECT_EQ(std::get<bool>(hidden), true);
-    EXPECT_NEAR(t->columnWidth(2), 4.0, 1e-12);
-    EXPECT_EQ(t->blockTableRecord().isNull(), true) << copied;
-  };
   // The DWG form, through a copy: the copy builds no block of its own.
   OdRxObjectPtr copy = table->clone();
   ASSERT_FALSE(copy.isNull());
-  check(OdDbTable::cast(copy.get()).get(), true);
+  tableTestCheckKept(OdDbTable::cast(copy.get()).get(), true);
+  EXPECT_TRUE(OdDbTable::cast(copy.get())->blockTableRecord().isNull());
 
   // The DXF form, through a written drawing.
   const std::string written = kxdump::writeDxf(r.db.get());
@@ -304,7 +378,128 @@ TEST_F(TableFixture, TheGridSurvivesADxfWriteAndACopy) {
   EXPECT_FALSE(again.recovered) << again.normalError;
   OdSmartPtr<OdDbTable> back = tableTestOpen(again.db.get(), 0x50);
   ASSERT_FALSE(back.isNull());
-  check(back.get(), false);
+  tableTestCheckKept(back.get(), true);
+}
+
+TEST_F(TableFixture, TheGridSurvivesThe2008DwgFormOfEveryVersion) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(table.isNull());
+  {
+    OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
+    tableTestAddValuesAndOverrides(OdDbTable::cast(writable.get()).get(), r.db.get());
+  }
+  // 2010 carries a flag where 2013 and later carry a number; 2013 and later also list the
+  // fields the content owns.
+  for (int version : {int(OdDb::vAC24), int(OdDb::vAC27), int(OdDb::vAC32)}) {
+    SCOPED_TRACE(version);
+    OdDbMemoryDwgFilerPtr filer =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, r.db.get());
+    table->writeDwgFields(filer.get());
+    filer->rewind();
+    OdSmartPtr<OdDbTable> back = OdDbTable::createObject();
+    ASSERT_EQ(back->readDwgFields(filer.get()), eOk);
+    tableTestCheckKept(back.get(), false);
+    EXPECT_TRUE(back->hasGrid());
+    // The layout of the read table is the layout of the written one.
+    const OdDbTableLayout before = odDbTableLayoutOf(table.get());
+    const OdDbTableLayout after = odDbTableLayoutOf(back.get());
+    EXPECT_EQ(after.lines.size(), before.lines.size());
+    ASSERT_EQ(after.texts.size(), before.texts.size());
+    for (std::size_t i = 0; i < after.texts.size(); ++i)
+      EXPECT_EQ(after.texts[i].text, before.texts[i].text);
+    EXPECT_EQ(after.blocks.size(), before.blocks.size());
+  }
+}
+
+namespace {
+
+// Ids of a bit-stream record back to the drawing's objects by their handles.
+class TableTestIdsByHandle : public DwgIdResolver {
+ public:
+  explicit TableTestIdsByHandle(OdDbDatabase* db) : m_db(db) {}
+  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
+    return m_db->getOdDbObjectId(handle);
+  }
+
+ private:
+  OdDbDatabase* m_db;
+};
+
+DwgBitReader tableTestReaderOf(const DwgBitWriter& w, const char* what) {
+  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
+  r.setBitLimit(w.bitSize());
+  return r;
+}
+
+}  // namespace
+
+TEST_F(TableFixture, The2008FormReadsBackBitForBitWithItsBreakData) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(table.isNull());
+  OdDbTableBreakData breaks;
+  breaks.options = OdDbTable::kBreakEnabled;
+  breaks.heights.push_back({OdGePoint3d(1, 2, 0), 2.0, 3});
+  breaks.rowRanges.push_back({OdGePoint3d(), 0, 1});
+  breaks.rowRanges.push_back({OdGePoint3d(12, 0, 0), 2, 2});
+  {
+    OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
+    OdDbTable* t = OdDbTable::cast(writable.get()).get();
+    tableTestAddValuesAndOverrides(t, r.db.get());
+    t->setBreakData(breaks);
+  }
+  for (int version : {int(OdDb::vAC24), int(OdDb::vAC32)}) {
+    SCOPED_TRACE(version);
+    OdStaticRxObject<OdDwgFileStreamWriter> w(version);
+    w.setDatabase(r.db.get());
+    table->writeDwgFields(&w);
+    TableTestIdsByHandle ids(r.db.get());
+    OdStaticRxObject<OdDwgFileStream> reader;
+    reader.setStreams(tableTestReaderOf(w.main(), "main"), tableTestReaderOf(w.strings(), "strings"),
+                      tableTestReaderOf(w.handles(), "handles"));
+    reader.setVersion(version);
+    reader.setResolver(&ids);
+    reader.setDatabase(r.db.get());
+    OdSmartPtr<OdDbTable> back = OdDbTable::createObject();
+    ASSERT_EQ(back->readDwgFields(&reader), eOk);
+    EXPECT_EQ(reader.main().bitsLeft(), 0u);
+    tableTestCheckKept(back.get(), false);
+    const OdDbTableBreakData& read = back->breakData();
+    EXPECT_EQ(read.options, breaks.options);
+    ASSERT_EQ(read.heights.size(), 1u);
+    EXPECT_TRUE(read.heights[0].position.isEqualTo(OdGePoint3d(1, 2, 0)));
+    EXPECT_EQ(read.heights[0].flags, 3);
+    ASSERT_EQ(read.rowRanges.size(), 2u);
+    EXPECT_EQ(read.rowRanges[1].firstRow, 2);
+    EXPECT_TRUE(read.rowRanges[1].position.isEqualTo(OdGePoint3d(12, 0, 0)));
+  }
+}
+
+TEST_F(TableFixture, ADamaged2008RecordIsAnErrorOfThatTable) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(table.isNull());
+  OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC27);
+  w.setInline(true, true);
+  w.setDatabase(r.db.get());
+  table->writeDwgFields(&w);
+  // Every cut of the record fails as a read error of that object: no crash, no huge grid.
+  const std::vector<OdUInt8>& bytes = w.main().bytes();
+  TableTestIdsByHandle ids(r.db.get());
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+    OdStaticRxObject<OdDwgFileStream> reader;
+    DwgBitReader main(bytes.data(), cut, OdDb::vAC27, "main");
+    reader.setStreams(main, std::nullopt, std::nullopt);
+    reader.setVersion(OdDb::vAC27);
+    reader.setResolver(&ids);
+    reader.setDatabase(r.db.get());
+    OdSmartPtr<OdDbTable> back = OdDbTable::createObject();
+    EXPECT_THROW(back->readDwgFields(&reader), OdError) << cut;
+  }
 }
 
 TEST_F(TableFixture, DamagedCountsGiveAnErrorNotAHugeGrid) {
@@ -328,9 +523,10 @@ TEST_F(TableFixture, ADataTableKeepsItsColumnsThroughItsDxfForm) {
   Groups groups = dxfread::smallDrawing();
   std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
                std::make_pair(1, std::string("AC1018")));
-  const Groups data = {{0, "DATATABLE"}, {5, "60"}, {330, "C"}, {100, "AcDbDataTable"}, {70, "2"}, {90, "2"},
-                       {91, "2"}, {1, "list"}, {92, "3"}, {2, "Names"}, {3, "one"}, {3, "two"},
-                       {92, "2"}, {2, "Sizes"}, {40, "1.5"}, {40, "2.5"}};
+  const Groups data = {{0, "DATATABLE"}, {5, "60"},    {330, "C"},  {100, "AcDbDataTable"},
+                       {70, "2"},        {90, "2"},    {91, "2"},   {1, "list"},
+                       {92, "3"},        {2, "Names"}, {3, "one"},  {3, "two"},
+                       {92, "2"},        {2, "Sizes"}, {40, "1.5"}, {40, "2.5"}};
   auto objectsEnd = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("EOF")));
   groups.insert(objectsEnd - 1, data.begin(), data.end());
   kxdump::ReadResult r = read(dxfread::dxfText(groups));
@@ -354,4 +550,39 @@ TEST_F(TableFixture, ADataTableKeepsItsColumnsThroughItsDxfForm) {
     if (pass == 0) r = read(kxdump::writeDxf(r.db.get()));
     ASSERT_FALSE(r.db.isNull());
   }
+}
+
+TEST_F(TableFixture, ContentRowStylesAndSeveralContentsReachTheGrid) {
+  // Content as the 2008 form carries it: two rows, the first of the data style (no title, no
+  // header row), the second cell holding a number and a text, the first merged across nothing.
+  OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table.get());
+  OdLinkedTableData& content = record->m_content;
+  content.resize(2, 1);
+  content.rows[0].cellStyleId = content.rows[1].cellStyleId = 3;
+  content.rows[0].height = content.rows[1].height = 1.0;
+  content.columns[0].width = 4.0;
+  OdTableCellContent number;
+  number.value = OdValue(2.5);
+  number.value.setFormattedText(u"2.50");
+  OdTableCellContent text;
+  text.value = OdValue(OdString(u"kg"));
+  content.rows[1].cells[0].contents = {number, text};
+  content.rows[0].cells[0].contents = {text};
+  content.rows[0].cells[0].format.alignment = 9;
+  content.rows[0].cells[0].format.overrideFlags = kTablePropAlignment;
+  record->resizeGrid(0, 0);
+  record->syncLegacyFromContent(false);
+  ASSERT_EQ(table->numRows(), 2u);
+  EXPECT_TRUE(table->isTitleSuppressed());
+  EXPECT_TRUE(table->isHeaderSuppressed());
+  EXPECT_EQ(table->rowType(0), OdDbTable::kDataRow);
+  EXPECT_EQ(table->alignment(0, 0), 9);
+  EXPECT_EQ(table->textString(1, 0), OdString(u"2.50"));
+  EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50\\Pkg"));
+  record->m_content.rows[1].cells[0].format.contentLayout = 2;
+  EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50 kg"));
+  // Once the grid no longer matches the content, the grid alone speaks.
+  table->setSize(3, 1);
+  EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50"));
 }

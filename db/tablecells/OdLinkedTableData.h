@@ -1,0 +1,137 @@
+// OdLinkedTableData: the data of a table in the form files from 2008 on carry it: rows, columns
+// and cells, each cell holding a list of contents (a typed value, a field or a block with its
+// attribute texts), the format records of the table, rows, columns, cells and contents, the
+// merged ranges and the table style whose cell styles supply what the formats leave open. A
+// table entity embeds one in its DWG record (`readContentDwg` / `writeContentDwg`); the table
+// converts it to and from its own grid (OdDbTableImpl::syncLegacyFromContent and
+// copyLegacyToContent).
+#pragma once
+
+#include <vector>
+#include "db/annotation/OdValue.h"
+#include "db/tablecells/OdTableFormat.h"
+
+class OdDbDwgFiler;
+
+struct OdTableGeometryItem {
+  OdGeVector3d vector1;
+  OdGeVector3d vector2;
+  double real1 = 0.0;
+  double real2 = 0.0;
+  double real3 = 0.0;
+  double real4 = 0.0;
+  OdInt32 itemValue = 0;
+};
+
+struct OdTableDataMapEntry {
+  OdString key;
+  OdValue value;
+};
+
+struct OdTableBlockAttributeValue {
+  OdDbObjectId attributeDefinitionId;
+  OdString text;
+  OdInt32 index = 0;  // 1 for the first entry
+};
+
+struct OdTableCellContent {
+  enum Kind { kContentValue = 1, kContentField = 2, kContentBlock = 4 };
+  OdInt32 kind = kContentValue;
+  OdValue value;          // a value content's value; a field content's last result
+  OdDbObjectId objectId;  // the field, or the block table record
+  OdInt32 hasFormat = 1;  // the format travels with the content
+  OdTableFormat format;   // its content format part alone is used
+  std::vector<OdTableBlockAttributeValue> blockAttributes;
+};
+
+struct OdTableLinkedCell {
+  // Bits of `state`.
+  enum : OdUInt32 {
+    kContentLocked = 0x1,
+    kContentReadOnly = 0x2,
+    kLinked = 0x4,
+    kFormatLocked = 0x10,
+    kFormatReadOnly = 0x20
+  };
+  OdUInt32 state = 0;
+  OdString toolTip;
+  OdInt32 customData = 0;
+  std::vector<OdTableDataMapEntry> dataMap;
+  OdInt32 linkKind = 0;  // 3: the anchor of a range linked to a data link
+  OdDbObjectId dataLinkId;
+  OdInt32 linkRowCount = 0;
+  OdInt32 linkColumnCount = 0;
+  OdInt32 linkFlags = 0;
+  std::vector<OdTableCellContent> contents;
+  OdTableFormat format;
+  // The laid-out geometry the file carries, kept for writing back.
+  OdInt32 hasGeometry = 0;
+  OdInt32 geometryFlags = 0;
+  OdInt32 geometryItemCount = 0;
+  double geometryWidth = 0.0;
+  double geometryHeight = 0.0;
+  OdDbObjectId geometryId;
+  OdInt32 cellStyleId = 0;  // 0: the row's cell style applies
+  std::vector<OdTableGeometryItem> geometryItems;
+};
+
+struct OdTableLinkedRow {
+  std::vector<OdTableLinkedCell> cells;
+  OdTableFormat format;
+  OdInt32 customData = 0;
+  std::vector<OdTableDataMapEntry> dataMap;
+  OdInt32 cellStyleId = 0;
+  double height = 0.0;
+};
+
+struct OdTableLinkedColumn {
+  OdString name;
+  OdInt32 customData = 0;
+  std::vector<OdTableDataMapEntry> dataMap;
+  OdTableFormat format;
+  OdInt32 cellStyleId = 0;
+  double width = 1.0;
+};
+
+// Rows and columns inclusive; (-1, -1, -1, -1) is no range.
+struct OdTableCellRange {
+  OdInt32 topRow = -1;
+  OdInt32 leftColumn = -1;
+  OdInt32 bottomRow = -1;
+  OdInt32 rightColumn = -1;
+  bool contains(OdInt32 row, OdInt32 column) const {
+    return row >= topRow && row <= bottomRow && column >= leftColumn && column <= rightColumn;
+  }
+  friend bool operator==(const OdTableCellRange&, const OdTableCellRange&) = default;
+};
+
+struct OdLinkedTableData {
+  OdLinkedTableData();
+
+  OdString name;
+  OdString description;
+  OdDbObjectId tableStyleId;
+  std::vector<OdTableLinkedRow> rows;  // one row of one cell when new
+  std::vector<OdTableLinkedColumn> columns;
+  std::vector<OdDbObjectId> ownedFieldIds;
+  OdTableFormat tableFormat;  // its formatKind is 4
+  std::vector<OdTableCellRange> mergeRanges;
+
+  OdUInt32 numRows() const { return OdUInt32(rows.size()); }
+  // The cell count of the first row.
+  OdUInt32 numColumns() const { return rows.empty() ? 0 : OdUInt32(rows.front().cells.size()); }
+  // Null outside the grid.
+  const OdTableLinkedCell* cellAt(OdInt32 row, OdInt32 column) const;
+  OdTableLinkedCell* cellAt(OdInt32 row, OdInt32 column);
+  // The first merge range that holds the cell, when it lies inside the grid; else no range.
+  OdTableCellRange mergeRangeAt(OdInt32 row, OdInt32 column) const;
+  // Makes the grid `rows` x `columns` default cells, rows and columns.
+  void resize(OdUInt32 rowCount, OdUInt32 columnCount);
+
+  // The form a table entity embeds: with `withData`, the name, the description, the columns, the
+  // rows with their cells, the owned fields (written as the contents name them now), the table
+  // format and the merge ranges; then always the table style. Counts are checked against the bytes
+  // left before anything is sized.
+  void readContentDwg(OdDbDwgFiler* filer, bool withData);
+  void writeContentDwg(OdDbDwgFiler* filer, bool withData) const;
+};
