@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-#include "db/graphics/OdGrDataSaver.h"
+#include "db/core/OdGrDataSaver.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdGrDataDrawer.h"
 #include "gi/OdGiCommonDraw.h"

@@ -32,7 +32,8 @@ void convertXrecordsForSave(const OdDbObjectId& dictionaryId, int format, int ve
     if (entry.second.tryOpenReferenced(held, OdDb::kForRead) != eOk || !held) continue;
     if (OdDbXrecord::cast(held.get())) {
       held->upgradeToWrite();
-      OdDbXrecordImpl::getImpl(held.get())->convertForSaveVersion(held.get(), format, version, saveRoundTrip);
+      OdDbXrecordImpl::getImpl(held.get())
+          ->convertForSaveVersion(held.get(), format, version, saveRoundTrip);
     } else if (odDbEntryDictionary(held.get())) {
       held.release();
       convertXrecordsForSave(entry.second, format, version, saveRoundTrip, seen, depth + 1);
@@ -84,7 +85,8 @@ OdDbObjectId OdDbObjectImpl::fixExtDictionaryOwner(OdDbObject* object, OdDbAudit
                         OdString(u"Invalid"),
                         OdString().format(u"Set to %ls", odDbHandleText(self).c_str()));
     } else if (OdDbDatabase* db = object->hostDatabase(); db && db->appServices()) {
-      db->appServices()->warning(OdError_WithId(eInvalidOwnerObject, m_xDictionaryId.handle()).description());
+      db->appServices()->warning(
+          OdError_WithId(eInvalidOwnerObject, m_xDictionaryId.handle()).description());
     }
     dictionary->assignOwner(self);
   }
