@@ -120,7 +120,6 @@ bool OdDbEntityImpl::convertAnnotativeForSave(OdDbObject* object, int format, in
 void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
                                            bool saveRoundTrip) {
   if (convertAnnotativeForSave(object, format, version)) return;
-  convertExtDictForSave(object, format, version, saveRoundTrip && odDbSaveRoundTrip(object));
   // The caller may switch the round trip off; otherwise the host's SAVEROUNDTRIP decides.
   if (format != 0 || version <= OdDb::vAC09 || !saveRoundTrip || !odDbSaveRoundTrip(object)) return;
 

@@ -114,7 +114,8 @@ class OdDbObjectImpl {
   void convertExtDictForVersion(OdDbObject* object, int format, int version);
   // The extension dictionary's part of the save conversion: for targets up to R2000 without
   // round-trip saving its "ACAD_FIELD" entry goes; then every xrecord held in it, at any depth,
-  // runs its own save conversion. Mutates the drawing: for the save path only.
+  // runs its own save conversion. Mutates the drawing: for the save path only (a block runs it
+  // for each entity before the entity's own conversion).
   void convertExtDictForSave(OdDbObject* object, int format, int version, bool saveRoundTrip);
   // Makes the object the owner of its extension dictionary; a wrong owner is reported (audit
   // line, else host warning 187) and repaired. Answers the dictionary's id (null without one).

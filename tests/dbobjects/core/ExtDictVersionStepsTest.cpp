@@ -1,9 +1,10 @@
 // The object base's steps around file versions: what an entity's extension dictionary keeps when
-// saved for an older version, the load step's handling of a damaged dictionary id, the repair of
-// the dictionary's owner, and the annotative flag in extended data.
+// its block is saved for an older version, the load step's handling of a damaged dictionary id, the
+// repair of the dictionary's owner, and the annotative flag in extended data.
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbXrecord.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 
 namespace {
@@ -42,10 +43,19 @@ TEST_F(ExtDictVersionSteps, SaveForOlderVersionsDropsFieldsAndXrecordsOnlyWithou
                         Case{OdDb::vAC09, 1, true, true}}) {
     SCOPED_TRACE(testing::Message() << c.version << " round trip " << c.saveRoundTrip);
     m_line = OdDbLine::createObject();
-    m_db->addObjectWithOwner(m_line.get(), m_db->idOfModelSpaceBlock());
+    OdDbBlockTableRecordPtr(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
+        ->appendOdDbEntity(m_line.get());
     fillExtensionDictionary();
     m_host.setSAVEROUNDTRIP(c.saveRoundTrip);
-    OdDbEntityImpl::getImpl(m_line.get())->convertForSaveVersion(m_line.get(), 0, c.version);
+    // The save path: the model space block converts its entities.
+    const OdDbObjectId lineId = m_line->selfId();
+    m_line.release();
+    {
+      OdDbObjectPtr space = m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+      OdDbBlockTableRecordImpl::getImpl(space.get())
+          ->convertForSaveVersion(space.get(), 0, c.version);
+    }
+    m_line = lineId.openObject(OdDb::kForWrite);
     EXPECT_EQ(fieldsKept(), c.fieldsKept);
     EXPECT_EQ(m_record.isErased(), c.recordErased);
   }
