@@ -114,8 +114,10 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
   OdDbDatabaseImpl* database = OdDbDatabaseImpl::getImpl(db);
   if (!database->idMap()) return;
   for (OdDbStub* stub : database->idMap()->stubsInHandleOrder()) {
-    // Only objects already in memory: the step never loads an object for its own sake.
-    OdDbObject* resident = OdDbObject::cast(stub->objectRaw()).get();
+    // Only objects already in memory: the step never loads an object for its own sake, nor
+    // asks a placeholder (a cached polyline vertex) to make its object.
+    if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) continue;
+    auto* resident = dynamic_cast<OdDbObject*>(stub->objectRaw());
     if (!resident || OdDbObjectImpl::getImpl(resident)->m_xDictionaryId.isNull()) continue;
     try {
       OdDbObjectImpl::getImpl(resident)->convertExtDictForVersion(resident, format, version);
