@@ -25,7 +25,7 @@
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
-#include "db/graphics/OdGrDataSaver.h"
+#include "db/core/OdGrDataSaver.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdGrDataDrawer.h"
 #include "db/tablecells/OdDbTable.h"

@@ -14,6 +14,7 @@
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdDbGraph.h"
 #include "db/core/OdDbIdBuffer.h"
+#include "db/core/OdDbEvalWatcherPE.h"
 #include "db/core/OdDbIndex.h"
 #include "db/core/OdDbObjectIterator.h"
 #include "db/core/OdDbSpatialFilter.h"
@@ -74,6 +75,7 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterGraphClasses();
   odDbRegisterObjectIteratorClass();
   odDbRegisterHyperlinkClasses();
+  odDbRegisterEvalWatcherClass();
   odDbRegisterUnitsFormatterClasses();
   if (!OdDbCurvePE::desc()) OdDbCurvePE::rxInitClass();
   odDbRegisterHeaderNotifyClasses();
@@ -83,6 +85,7 @@ void odDbCoreUninitClasses() {
   odDbUnregisterHeaderNotifyClasses();
   uninitIfPresent<OdDbCurvePE>();
   odDbUnregisterUnitsFormatterClasses();
+  odDbUnregisterEvalWatcherClass();
   odDbUnregisterHyperlinkClasses();
   odDbUnregisterObjectIteratorClass();
   odDbUnregisterGraphClasses();

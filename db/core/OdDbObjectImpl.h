@@ -108,6 +108,22 @@ class OdDbObjectImpl {
 
   // Creates the extension dictionary of a resident object (un-erases an erased one).
   void createExtensionDictionary(OdDbObject* object);
+  // The extension dictionary's part of the load conversion: after a file newer than R12 is read
+  // (and only once the database holds it whole), a dangling or wrong extension dictionary id is
+  // forgotten, and a dictionary runs its own load conversion (format 0 DWG, else DXF).
+  void convertExtDictForVersion(OdDbObject* object, int format, int version);
+  // The extension dictionary's part of the save conversion: for targets up to R2000 without
+  // round-trip saving its "ACAD_FIELD" entry goes; then every xrecord held in it, at any depth,
+  // runs its own save conversion. Mutates the drawing: for the save path only (a block runs it
+  // for each entity before the entity's own conversion).
+  void convertExtDictForSave(OdDbObject* object, int format, int version, bool saveRoundTrip);
+  // Makes the object the owner of its extension dictionary; a wrong owner is reported (audit
+  // line, else host warning 187) and repaired. Answers the dictionary's id (null without one).
+  OdDbObjectId fixExtDictionaryOwner(OdDbObject* object, OdDbAuditInfo* audit);
+  // True when the "AcadAnnotative" (or "AcadAnnotativeDecomposition") extended data says 1.
+  bool annotativeDataRead(const OdDbObject* object) const;
+  // Sets or clears the erased flag of the stub alone: no notification, no undo.
+  void setErasedBit(bool erased);
   // Fields kept in the in-memory dictionary move into the extension dictionary once the object
   // is resident; the database's addObjectWithOwner calls it.
   void moveFieldsIntoDatabase(OdDbObject* object);
@@ -148,3 +164,8 @@ class OdDbObjectImpl {
   std::unique_ptr<OdDbXData> m_xdata;
   OdGsCache* m_pGsNode = nullptr;
 };
+
+// The load conversion of the extension dictionaries of every object of a database that holds
+// its file whole (format 0 DWG, else DXF; the file's version). A dangling id is dropped; one
+// object's failure leaves the rest to convert.
+void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version);

@@ -14,6 +14,14 @@ class OdDbXrecordImpl : public OdDbObjectImpl {
     return static_cast<OdDbXrecordImpl*>(OdDbObjectImpl::getImpl(xrecord));
   }
 
+  // Before saving in `version` (format 0 DWG, else DXF): files up to R12 hold no xrecords, so the
+  // record is erased; for R13 to R2000 a record whose data holds group codes the version lacks is
+  // erased unless round-trip saving keeps it (the writer then stores it as a proxy object). Later
+  // versions hold every code.
+  void convertForSaveVersion(OdDbObject* xrecord, int format, int version, bool saveRoundTrip);
+  // Whether every group code of the data exists in files of `version`.
+  bool dataFitsVersion(int version) const;
+
   OdResBufPtr m_data;
   OdInt16 m_mergeStyle = 1;
 };

@@ -321,6 +321,11 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   if (kind == OdDbFileLoader::kDxfLoader || kind == OdDbFileLoader::kDwgR12Loader ||
       kind == OdDbFileLoader::kDwgR12RecoverLoader)
     runClosingStep(auditInfo, db, u"Text alignment", [&] { odDbTextsRealignAfterDxfLoad(db); });
+  // Every extension dictionary read with its object converts once the drawing is whole.
+  if (!partial)
+    runClosingStep(auditInfo, db, u"Extension dictionaries", [&] {
+      odDbConvertExtDictsAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version);
+    });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });

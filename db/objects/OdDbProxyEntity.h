@@ -34,6 +34,13 @@ class OdDbProxyEntity : public OdDbEntity {
   std::vector<OdProxyReference> referencedIds() const;
 
   OdResult eraseHook(bool erasing) override;
+  // Moving, turning and uniform scaling, when the real class allows it (209 otherwise; 137 for
+  // any other matrix; 138 outside a database): the graphics are rewritten through the matrix
+  // and the matrix is kept under "ACAD_PROXY_DATA" of the extension dictionary (composed after
+  // any kept before), for the real class to take over when it is back.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // The simple entities the graphics describe (153 when they make none).
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;

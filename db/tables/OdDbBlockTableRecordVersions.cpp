@@ -118,6 +118,11 @@ void convertEntitiesForSave(const OdDbBlockTableRecordImpl* record, int format, 
   for (const OdDbObjectId& id : entities) {
     OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
     if (!entity || !OdDbEntity::cast(entity.get())) continue;
+    // What the extension dictionary holds converts first: the entity's own conversion may then
+    // add round-trip records already in the target's form.
+    OdDbObjectImpl::getImpl(entity.get())
+        ->convertExtDictForSave(entity.get(), format, version,
+                                OdDbRoundTrip::enabled(entity.get()));
     OdDbEntityImpl::getImpl(entity.get())
         ->convertForSaveVersion(entity.get(), format, version,
                                 OdDbRoundTrip::enabled(entity.get()));

@@ -112,4 +112,38 @@ TEST_F(XrecordServicesTest, AuditRepairsTheMergeStyleAndDropsDataWithBadCodes) {
   }
 }
 
+// Files up to R12 hold no xrecords; R13 to R2000 lack some group codes (290-299 and 370-998 up
+// to R14, 420-998 in R2000), which the round trip keeps and a save without it erases.
+TEST_F(XrecordServicesTest, SaveConversionErasesWhatTheTargetVersionCannotHold) {
+  struct Case {
+    int code;
+    int version;
+    bool roundTrip;
+    bool erased;
+  };
+  for (const Case& c : {
+           Case{1000, OdDb::vAC09, true, true},
+           Case{290, OdDb::vAC14, false, true},
+           Case{290, OdDb::vAC14, true, false},
+           Case{370, OdDb::vAC14, false, true},
+           Case{369, OdDb::vAC14, false, false},
+           Case{290, OdDb::vAC15, false, false},
+           Case{420, OdDb::vAC15, false, true},
+           Case{998, OdDb::vAC150, false, true},
+           Case{999, OdDb::vAC15, false, false},
+           Case{420, OdDb::vAC18, false, false},
+       }) {
+    SCOPED_TRACE(testing::Message() << c.code << " for version " << c.version);
+    OdDbXrecordPtr record = OdDbXrecord::createObject();
+    const OdDbObjectId id = db->addObjectWithOwner(record.get());
+    OdResBufPtr data = OdResBuf::newRb(1, OdString(u"first"));
+    OdResBufPtr item = c.code == 1000 || c.code == 999 ? OdResBuf::newRb(c.code, OdString(u"text"))
+                                                       : OdResBuf::newRb(c.code, OdInt64(1));
+    data->setNext(item.get());
+    record->setFromRbChain(data.get());
+    OdDbXrecordImpl::getImpl(record.get())->convertForSaveVersion(record.get(), 0, c.version, c.roundTrip);
+    EXPECT_EQ(id.isErased(), c.erased);
+  }
+}
+
 }  // namespace

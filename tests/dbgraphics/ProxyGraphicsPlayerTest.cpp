@@ -9,7 +9,7 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
-#include "db/graphics/OdGrDataSaver.h"
+#include "db/core/OdGrDataSaver.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdGrDataDrawer.h"

@@ -4,7 +4,7 @@
 
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbEntity.h"
-#include "db/graphics/OdGrDataSaver.h"
+#include "db/core/OdGrDataSaver.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 

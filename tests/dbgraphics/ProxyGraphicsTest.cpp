@@ -8,7 +8,7 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/core/OdDbEntity.h"
-#include "db/graphics/OdGrDataSaver.h"
+#include "db/core/OdGrDataSaver.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

@@ -1,5 +1,5 @@
 // The proxy-graphics writer and its transforming variants.
-#include "db/graphics/OdGrDataSaver.h"
+#include "db/core/OdGrDataSaver.h"
 #include <cmath>
 #include <cstring>
 #include "db/core/OdDbContainers.h"

@@ -1,0 +1,127 @@
+// The object base's part of the conversions around a file version: the extension dictionary's
+// steps after a read and before a save, the repair of the dictionary's owner, and the
+// annotative flag that objects keep in extended data.
+#include <set>
+#include <vector>
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbObject.h"
+#include "db/core/OdDbXrecord.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbHandle.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+constexpr int kVersionR12 = 16;
+constexpr int kVersionR2000 = 23;
+// Extension dictionaries nest dictionaries; a damaged drawing may make them a cycle or a very
+// deep chain. The walk visits each dictionary once and stops at this depth.
+constexpr int kDeepestNestedDictionary = 64;
+
+void convertXrecordsForSave(const OdDbObjectId& dictionaryId, int format, int version,
+                            bool saveRoundTrip, std::set<OdDbStub*>& seen, int depth) {
+  if (depth > kDeepestNestedDictionary || !seen.insert(dictionaryId.stub()).second) return;
+  OdDbObjectPtr dictionary;
+  if (dictionaryId.tryOpenReferenced(dictionary, OdDb::kForRead) != eOk || !dictionary) return;
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(dictionary.get());
+  if (!entries) return;
+  for (const auto& entry : entries->entries()) {
+    OdDbObjectPtr held;
+    if (entry.second.tryOpenReferenced(held, OdDb::kForRead) != eOk || !held) continue;
+    if (OdDbXrecord::cast(held.get())) {
+      held->upgradeToWrite();
+      OdDbXrecordImpl::getImpl(held.get())
+          ->convertForSaveVersion(held.get(), format, version, saveRoundTrip);
+    } else if (odDbEntryDictionary(held.get())) {
+      held.release();
+      convertXrecordsForSave(entry.second, format, version, saveRoundTrip, seen, depth + 1);
+    }
+  }
+}
+}  // namespace
+
+void OdDbObjectImpl::convertExtDictForVersion(OdDbObject* /*object*/, int format, int version) {
+  if (version <= kVersionR12 || m_xDictionaryId.isNull()) return;
+  OdDbObjectPtr dictionary;
+  if (m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary ||
+      !odDbEntryDictionary(dictionary.get())) {
+    m_xDictionaryId.setNull();
+    return;
+  }
+  OdDbObjectImpl::getImpl(dictionary.get())->convertAfterLoad(dictionary.get(), format, version);
+}
+
+void OdDbObjectImpl::convertExtDictForSave(OdDbObject* /*object*/, int format, int version,
+                                           bool saveRoundTrip) {
+  if (!m_pStub || m_xDictionaryId.isNullOrErased()) return;
+  OdDbObjectPtr dictionary;
+  if (m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary) return;
+  OdDbEntryDictionary* entries = odDbEntryDictionary(dictionary.get());
+  if (!entries) return;
+  if (version <= kVersionR2000 && !saveRoundTrip) {
+    const OdDbObjectId fields = entries->findIdByName(OdString(u"ACAD_FIELD"));
+    if (!fields.isNull()) entries->removeEntry(fields);
+  }
+  dictionary.release();
+  std::set<OdDbStub*> seen;
+  convertXrecordsForSave(m_xDictionaryId, format, version, saveRoundTrip, seen, 0);
+}
+
+OdDbObjectId OdDbObjectImpl::fixExtDictionaryOwner(OdDbObject* object, OdDbAuditInfo* audit) {
+  OdDbObjectPtr dictionary;
+  if (m_xDictionaryId.isNull() ||
+      m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary)
+    return OdDbObjectId();
+  const OdDbObjectId self = objectId();
+  const OdDbObjectId recorded = dictionary->owningObjectId();
+  if (recorded != self) {
+    if (audit) {
+      audit->addErrorsFound(1);
+      audit->addErrorsFixed(1);
+      audit->printError(odDbGetObjectName(object),
+                        OdString().format(u"Owner Id %ls", odDbHandleText(recorded).c_str()),
+                        OdString(u"Invalid"),
+                        OdString().format(u"Set to %ls", odDbHandleText(self).c_str()));
+    } else if (OdDbDatabase* db = object->hostDatabase(); db && db->appServices()) {
+      db->appServices()->warning(
+          OdError_WithId(eInvalidOwnerObject, m_xDictionaryId.handle()).description());
+    }
+    dictionary->assignOwner(self);
+  }
+  return m_xDictionaryId;
+}
+
+bool OdDbObjectImpl::annotativeDataRead(const OdDbObject* object) const {
+  for (const char16_t* application : {u"AcadAnnotative", u"AcadAnnotativeDecomposition"}) {
+    OdResBufPtr chain = object->xdataForApplication(OdString(application));
+    if (chain.isNull()) continue;
+    // The application's name, then "AnnotativeData", "{", 1070 1, and the flag.
+    const OdResBuf* item = chain.get();
+    for (int step = 0; step < 4 && item; ++step) item = item->next();
+    return item && item->restype() == 1070 && item->getInt16() == 1;
+  }
+  return false;
+}
+
+void OdDbObjectImpl::setErasedBit(bool erased) {
+  if (m_pStub) m_pStub->setFlags(OdDbStubFlags::kErased, erased);
+}
+
+void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
+  if (!db || version <= kVersionR12) return;
+  OdDbDatabaseImpl* database = OdDbDatabaseImpl::getImpl(db);
+  if (!database->idMap()) return;
+  for (OdDbStub* stub : database->idMap()->stubsInHandleOrder()) {
+    // Only objects already in memory: the step never loads an object for its own sake, nor
+    // asks a placeholder (a cached polyline vertex) to make its object.
+    if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) continue;
+    auto* resident = dynamic_cast<OdDbObject*>(stub->objectRaw());
+    if (!resident || OdDbObjectImpl::getImpl(resident)->m_xDictionaryId.isNull()) continue;
+    try {
+      OdDbObjectImpl::getImpl(resident)->convertExtDictForVersion(resident, format, version);
+    } catch (const OdError&) {
+    }
+  }
+}
