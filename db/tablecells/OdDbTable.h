@@ -8,8 +8,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
-
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tablecells/OdDbLegacyTableCell.h"
 #include "db/tablecells/OdLinkedTableData.h"
@@ -53,7 +53,9 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   // 40 + i, lineweight 70 + i, invisibility 100 + i, i = 6 x row group (title, header, data) +
   // grid-line type (0 top, 1 inside horizontal, 2 bottom, 3 left, 4 inside vertical, 5 right).
   bool getTableOverride(OdInt32 key, OdTableVariant& out) const;
-  void setTableOverride(OdInt32 key, const OdTableVariant& value) { m_tableOverrides.set(key, value); }
+  void setTableOverride(OdInt32 key, const OdTableVariant& value) {
+    m_tableOverrides.set(key, value);
+  }
   // Rebuilds the four flag words from the stored keys (key 0, which a DXF value without a
   // pending bit lands under, sets bit 31).
   void rebuildOverrideFlags();
@@ -159,7 +161,8 @@ class OdDbTable : public OdDbBlockReference {
   const OdValue& value(OdUInt32 row, OdUInt32 column) const;
   void setValue(OdUInt32 row, OdUInt32 column, const OdValue& value);
   // Block cells: the block and its scale.
-  void setBlockTableRecordId(OdUInt32 row, OdUInt32 column, const OdDbObjectId& blockId, double scale = 1.0);
+  void setBlockTableRecordId(OdUInt32 row, OdUInt32 column, const OdDbObjectId& blockId,
+                             double scale = 1.0);
   // A text cell's field.
   void setFieldId(OdUInt32 row, OdUInt32 column, const OdDbObjectId& fieldId);
   // Merges the range into its top-left cell: that cell spans it, the others are marked merged.
@@ -247,7 +250,8 @@ class OdDbTable : public OdDbBlockReference {
   // OdError 5 outside the grid.
   void cellCorners(OdUInt32 row, OdUInt32 column, std::vector<OdGePoint3d>& points) const;
   // The same in the drawing, inset by the margins unless `isOuterCell`.
-  void cellExtents(OdUInt32 row, OdUInt32 column, bool isOuterCell, std::vector<OdGePoint3d>& points) const;
+  void cellExtents(OdUInt32 row, OdUInt32 column, bool isOuterCell,
+                   std::vector<OdGePoint3d>& points) const;
   // Where the cell's content attaches: its alignment's corner, side or middle within the margins.
   OdGePoint3d attachmentPoint(OdUInt32 row, OdUInt32 column) const;
   // The cell under the ray through `point` along `direction`, the tolerances widening every
@@ -259,7 +263,8 @@ class OdDbTable : public OdDbBlockReference {
   bool hitTest(const OdGePoint3d& point, const OdGeVector3d& viewDirection, double xAperture,
                double yAperture, OdInt32& row, OdInt32& column) const;
   // The top-left cell of the merged range that covers the cell; false when none does.
-  bool mergeOrigin(OdUInt32 row, OdUInt32 column, OdUInt32& originRow, OdUInt32& originColumn) const;
+  bool mergeOrigin(OdUInt32 row, OdUInt32 column, OdUInt32& originRow,
+                   OdUInt32& originColumn) const;
   // The selected cells; a negative first row or column clears the selection.
   void setSubSelection(OdInt32 minRow, OdInt32 maxRow, OdInt32 minColumn, OdInt32 maxColumn);
   // Steps from (row, column): 3 left, 4 down, 5 up, any other right (to the next row's first
@@ -293,11 +298,17 @@ class OdDbTable : public OdDbBlockReference {
   template <class T>
   bool edgeOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base, T& out) const;
   // The single-edge store and removal of an override of kind `base` (136, 140, 144).
-  void setEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base, const OdTableVariant& value);
+  void setEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base,
+                       const OdTableVariant& value);
   void clearEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base);
+  // Sets one grid-line property of kind `base` on the edges `edgeMask` names, stored only where
+  // `inherited` says the table does not already give that edge the value.
+  void setGridEdgeProperty(OdUInt32 row, OdUInt32 column, int edgeMask, OdInt32 base,
+                           const OdTableVariant& value,
+                           const std::function<bool(int gridType, int rowType)>& inherited);
   // Stores the cell override under `key` when it differs from the table's value, else removes it.
-  void setCellOverrideUnlessInherited(OdUInt32 row, OdUInt32 column, OdInt32 key, const OdTableVariant& value,
-                                      bool inherited);
+  void setCellOverrideUnlessInherited(OdUInt32 row, OdUInt32 column, OdInt32 key,
+                                      const OdTableVariant& value, bool inherited);
   const OdDbTableImpl* tImpl() const { return static_cast<const OdDbTableImpl*>(impl()); }
   OdDbTableImpl* tImpl() { return OdDbTableImpl::getImpl(this); }
 };

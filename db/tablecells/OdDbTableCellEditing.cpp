@@ -63,46 +63,39 @@ void OdDbTable::clearEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt
   if (neighbour) neighbour->overrideFlags &= ~(1 << ((oppositeKey - 130) % 32));
 }
 
-void OdDbTable::setGridColor(OdUInt32 row, OdUInt32 column, int edgeMask, const OdCmColor& color) {
+void OdDbTable::setGridEdgeProperty(OdUInt32 row, OdUInt32 column, int edgeMask, OdInt32 base,
+                                    const OdTableVariant& value,
+                                    const std::function<bool(int, int)>& inherited) {
   assertWriteEnabled();
   if (row >= numRows() || column >= numColumns()) throw OdError(eInvalidInput);
   for (int edge : kCellEditEdges) {
     if (!(OdInt16(edgeMask) & edge)) continue;
     int type = kDataRow;
     const int gridType = classifyEdge(row, column, edge, type);
-    if (color == tableGridColor(gridType, type))
-      clearEdgeProperty(row, column, edge, OdDbLegacyTableCell::kEdgeColor);
+    if (inherited(gridType, type))
+      clearEdgeProperty(row, column, edge, base);
     else
-      setEdgeProperty(row, column, edge, OdDbLegacyTableCell::kEdgeColor, color);
+      setEdgeProperty(row, column, edge, base, value);
   }
+}
+
+void OdDbTable::setGridColor(OdUInt32 row, OdUInt32 column, int edgeMask, const OdCmColor& color) {
+  setGridEdgeProperty(
+      row, column, edgeMask, OdDbLegacyTableCell::kEdgeColor, color,
+      [&](int gridType, int type) { return color == tableGridColor(gridType, type); });
 }
 
 void OdDbTable::setGridLineweight(OdUInt32 row, OdUInt32 column, int edgeMask, OdInt16 lineweight) {
-  assertWriteEnabled();
-  if (row >= numRows() || column >= numColumns()) throw OdError(eInvalidInput);
-  for (int edge : kCellEditEdges) {
-    if (!(OdInt16(edgeMask) & edge)) continue;
-    int type = kDataRow;
-    const int gridType = classifyEdge(row, column, edge, type);
-    if (lineweight == tableGridLineweight(gridType, type))
-      clearEdgeProperty(row, column, edge, OdDbLegacyTableCell::kEdgeLineweight);
-    else
-      setEdgeProperty(row, column, edge, OdDbLegacyTableCell::kEdgeLineweight, lineweight);
-  }
+  setGridEdgeProperty(
+      row, column, edgeMask, OdDbLegacyTableCell::kEdgeLineweight, lineweight,
+      [&](int gridType, int type) { return lineweight == tableGridLineweight(gridType, type); });
 }
 
 void OdDbTable::setGridVisibility(OdUInt32 row, OdUInt32 column, int edgeMask, int visibility) {
-  assertWriteEnabled();
-  if (row >= numRows() || column >= numColumns()) throw OdError(eInvalidInput);
-  for (int edge : kCellEditEdges) {
-    if (!(OdInt16(edgeMask) & edge)) continue;
-    int type = kDataRow;
-    const int gridType = classifyEdge(row, column, edge, type);
-    if ((visibility == 1) == (tableGridVisibility(gridType, type) == 1))
-      clearEdgeProperty(row, column, edge, OdDbLegacyTableCell::kEdgeVisibility);
-    else
-      setEdgeProperty(row, column, edge, OdDbLegacyTableCell::kEdgeVisibility, visibility != 1);
-  }
+  setGridEdgeProperty(row, column, edgeMask, OdDbLegacyTableCell::kEdgeVisibility, visibility != 1,
+                      [&](int gridType, int type) {
+                        return (visibility == 1) == (tableGridVisibility(gridType, type) == 1);
+                      });
 }
 
 void OdDbTable::setCellOverrideUnlessInherited(OdUInt32 row, OdUInt32 column, OdInt32 key,
