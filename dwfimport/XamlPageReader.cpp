@@ -230,8 +230,11 @@ struct XamlFigure {
   std::vector<XamlArc> arcs;
 };
 
-// An arc's flattening: one point per sixteenth of a turn, at most 16.
-constexpr double kXamlArcStep = OdaPI / 8;
+// An arc's flattening: one point per 32nd of a turn, at most 32.
+constexpr double kXamlArcStep = OdaPI / 16;
+constexpr int kXamlMaxArcSteps = 32;
+// The points one path's data may flatten to (a few bytes of markup give up to 32 points).
+constexpr std::size_t kXamlMaxPathPoints = std::size_t{1} << 22;
 
 // Path markup: M L H V C Q S T A Z (and their relative forms) and F, flattened to figures.
 class XamlPathMarkup {
@@ -276,6 +279,8 @@ class XamlPathMarkup {
     return v;
   }
   void to(double x, double y) {
+    if (++m_pointCount > kXamlMaxPathPoints)
+      throw W2dFormatError("DWFx page: path data with too many points");
     m_x = x, m_y = y;
     m_figure.points.emplace_back(x, y);
   }
@@ -323,7 +328,8 @@ class XamlPathMarkup {
         !std::isfinite(rx) || !std::isfinite(ry))
       return to(x2, y2);
     a.first = m_figure.points.size() - 1;
-    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(a.sweep) / kXamlArcStep)), 2, 16);
+    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(a.sweep) / kXamlArcStep)),
+                                 2, kXamlMaxArcSteps);
     for (int i = 1; i < steps; ++i) {
       const double t = a.start + a.sweep * i / steps;
       const double ex = rx * std::cos(t), ey = ry * std::sin(t);
@@ -398,6 +404,7 @@ class XamlPathMarkup {
   const std::string& m_text;
   std::size_t m_pos = 0;
   double m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
+  std::size_t m_pointCount = 0;
   XamlFigure m_figure;
   std::vector<XamlFigure> m_figures;
 };
@@ -550,9 +557,9 @@ void XamlPageReader::read() {
     return box;
   };
 
-  // A stroked arc as the sink's elliptical arc, where the page-to-logical mapping keeps shapes
-  // (a rotation, a uniform scale and the turn of Y); false where it does not, or the arc is too
-  // short for the 16-bit angles: the arc stays flattened in its polyline.
+  // A stroked circular arc, or a whole ellipse, as the sink's ellipse, where the page-to-logical
+  // mapping keeps shapes (a rotation, a uniform scale and the turn of Y); false where it does
+  // not, or the arc is too short for the 16-bit angles: the arc stays flattened in its polyline.
   const auto arcAsEllipse = [&](const XamlArc& a, const XamlAffine& t, W2dEllipse& e) {
     // The linear part of the mapping: x' = k (m11 x + m21 y), y' = -k (m12 x + m22 y).
     const double l11 = t.m11, l12 = t.m21, l21 = -t.m12, l22 = -t.m22;
@@ -577,6 +584,9 @@ void XamlPageReader::read() {
     e.minor = static_cast<std::uint32_t>(std::lround(minor));
     e.tilt = units(tilt);
     const bool full = sweep >= Oda2PI - 1e-9;
+    // A part of an ellipse stays flattened: the sink's ends of an elliptical arc are not the
+    // page's parametric angles.
+    if (!full && std::fabs(a.rx - a.ry) > 1e-9 * std::max(a.rx, a.ry)) return false;
     e.start = full ? 0 : units(from);
     e.end = full ? 0 : units(from + sweep);
     return full || e.start != e.end;
