@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
@@ -239,13 +240,28 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
       std::vector<std::uint8_t> bytes;
       std::vector<std::uint8_t> extension;  // the W2X stream of a DWFx page
       bool xaml = false;
+      std::string part;  // a DWFx page's part name, that its pictures are named from
+      // The pictures a DWFx page names, each extracted once for both passes.
+      std::map<std::string, std::vector<std::uint8_t>> pictures;
     };
     const auto extensionOf =
         std::find_if(section.resources.begin(), section.resources.end(),
                      [](const DwfResource& r) { return r.role == "2d extension"; });
-    const auto readPage = [&](const Page& page) {
+    const auto readPage = [&](Page& page) {
+      // A picture the package lacks, or cannot give, is counted as left out by the sink.
+      const auto picture = [&](const std::string& source) {
+        const auto known = page.pictures.find(source);
+        if (known != page.pictures.end()) return known->second;
+        std::vector<std::uint8_t> bytes;
+        const std::string entry = DwfPackage::referencedEntryName(page.part, source);
+        try {
+          if (!entry.empty()) bytes = package->extract(entry);
+        } catch (const DwfPackageError&) {
+        }
+        return page.pictures[source] = std::move(bytes);
+      };
       if (page.xaml)
-        XamlPageReader(page.bytes, page.extension, writer).read();
+        XamlPageReader(page.bytes, page.extension, writer, picture).read();
       else
         W2dReader(page.bytes, writer).read();
     };
@@ -260,6 +276,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
       try {
         Page read;
         read.xaml = page->mime == kDwfxPageMime;
+        read.part = page->href;
         read.bytes = package->extract(page->href);
         if (read.xaml && extensionOf != section.resources.end())
           read.extension = package->extract(extensionOf->href);
@@ -283,7 +300,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     mapper.setPaper(section.paperWidth * toMm, section.paperHeight * toMm, true);
     mapper.computeSheetTransform();
     writer.setExtentsPass(false);
-    for (const Page& stream : streams) {
+    for (Page& stream : streams) {
       try {
         readPage(stream);
       } catch (const W2dFormatError& e) {

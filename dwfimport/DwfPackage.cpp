@@ -147,6 +147,11 @@ bool dwfPackageEndsWith(const std::string& text, const std::string& tail) {
 
 }  // namespace
 
+std::string DwfPackage::referencedEntryName(const std::string& part, const std::string& target) {
+  return normalizedEntryName(
+      dwfPackagePartName(dwfPackageFolderOf(normalizedEntryName(part)), target));
+}
+
 std::vector<std::string> DwfPackage::relationshipTargets(const std::string& part,
                                                          const std::string& typeTail) {
   const std::string folder = dwfPackageFolderOf(part);

@@ -84,6 +84,9 @@ class DwfPackage {
 
   // "\" read as "/"; empty when the name has a ".." part, is absolute or has a drive letter.
   static std::string normalizedEntryName(const std::string& name);
+  // The entry a part refers to by `target` (absolute "/..." or relative to the part's folder),
+  // normalized; empty when it climbs out of the package.
+  static std::string referencedEntryName(const std::string& part, const std::string& target);
 
  private:
   void readManifest();

@@ -161,9 +161,6 @@ int w2dFillPatternNumber(const std::string& name) {
   return 11;
 }
 
-// A linetype holds fewer than 128 dashes.
-constexpr std::size_t kW2dMaxDashes = 127;
-
 // The line pattern names in their number order, from 1.
 const char* const kW2dLinePatternNames[] = {
     "Solid", "Dashed", "Dotted", "Dash_Dot", "Short_Dash", "Medium_Dash", "Long_Dash",
@@ -175,11 +172,11 @@ const char* const kW2dLinePatternNames[] = {
     "ISO_Double_Dash_Dot", "ISO_Dash_Double_Dot", "ISO_Double_Dash_Double_Dot",
     "ISO_Dash_Triple_Dot", "ISO_Double_Dash_Triple_Dot"};
 
-// 1 ("Solid") for a name the format does not have.
+// 0 for a name the format does not have (taken as "Solid").
 int w2dLinePatternNumber(const std::string& name) {
   for (int i = 0; i < static_cast<int>(std::size(kW2dLinePatternNames)); ++i)
     if (name == kW2dLinePatternNames[i]) return i + 1;
-  return 1;
+  return 0;
 }
 
 bool w2dIsMetadataName(const std::string& name) {
@@ -229,7 +226,7 @@ void W2dReader::extendedAscii(int depth) {
     return;
   }
   if (name == "LinePattern") {
-    r.linePattern = w2dLinePatternNumber(A::word(*this));
+    setLinePattern(w2dLinePatternNumber(A::word(*this)));
     A::expectClose(*this, depth);
     return;
   }
@@ -239,19 +236,12 @@ void W2dReader::extendedAscii(int depth) {
     std::vector<std::uint16_t> lengths;
     while (!A::peekIs(*this, ')')) {
       const std::int64_t length = A::integer(*this);
-      if (length < 0 || length > 65535 || lengths.size() >= kW2dMaxDashes) fail("bad dash pattern");
+      if (length < 0 || length > 65535 || lengths.size() >= kMaxDashes) fail("bad dash pattern");
       lengths.push_back(static_cast<std::uint16_t>(length));
       if (A::peekIs(*this, ',')) ++m_pos;
     }
     A::expectClose(*this, depth);
-    if (number < 0 || lengths.empty()) {
-      r.dashPattern = -1;
-      r.dashLengths.clear();
-    } else {
-      if (number < 36 || number > INT32_MAX) fail("bad dash pattern number");
-      r.dashPattern = static_cast<std::int32_t>(number);
-      r.dashLengths = std::move(lengths);
-    }
+    setDashPattern(number, std::move(lengths));
     return;
   }
   if (name == "LineStyle") {

@@ -36,6 +36,9 @@ enum W2dOpcode : std::uint8_t {
   kW2dGouraudPolytriangle16 = 0x9A,
   kW2dGouraudPolytriangle32 = 0xFA,
   kW2dText = 'x',
+  // The line pattern's number (1 "Solid" ... 31) as a count: one byte, 0 meaning a 16-bit
+  // count + 256.
+  kW2dSetLinePattern = 0xCC,
 };
 
 // Extended binary image opcodes.
@@ -51,6 +54,13 @@ enum W2dImageOpcode : int {
   kW2dImagePng = 0x000C,
   kW2dImageGroup4XMapped = 0x000D,
 };
+
+// The predefined line patterns are numbered 1 to this.
+constexpr int kW2dLinePatternCount = 31;
+
+// The extended binary user dash pattern: 32-bit number (-1 for none), 16-bit count, that many
+// 16-bit lengths alternating dash and gap.
+constexpr int kW2dSetDashPattern = 0x0111;
 
 inline bool w2dIsImageOpcode(int opcode) {
   return (opcode >= kW2dImageBitonalMapped && opcode <= kW2dImageGroup4) ||

@@ -205,6 +205,9 @@ bool W2dReader::readOpcode() {
         m_sink.gouraudPolytriangle(m_points, m_colors, r);
       return true;
     }
+    case kW2dSetLinePattern:
+      setLinePattern(static_cast<std::int64_t>(pointCount()));
+      return true;
     case kW2dText: {
       const W2dPoint at = relativePoint(true);
       const std::uint32_t length = u32();
@@ -234,6 +237,7 @@ void W2dReader::extendedBinary() {
   if (m_bytes[end - 1] != '}') fail("extended binary opcode not closed by '}'");
   const int opcode = u16();
   if (w2dIsImageOpcode(opcode)) image(opcode, end - 1);
+  else if (opcode == kW2dSetDashPattern) binaryDashPattern(end - 1);
   m_pos = end;  // what the opcode holds beyond what was read, or an opcode not read, is skipped
 }
 
@@ -256,6 +260,38 @@ void W2dReader::image(int kind, std::size_t end) {
                   m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos + size));
   m_pos += size;
   m_sink.image(img, m_rendition);
+}
+
+void W2dReader::binaryDashPattern(std::size_t end) {
+  const std::int32_t number = i32();
+  const std::size_t count = static_cast<std::uint16_t>(i16());
+  // A payload of another shape is not a dash pattern as read here: it is skipped with its
+  // opcode, as unknown opcodes are.
+  if (m_pos > end || count * 2 != end - m_pos) return;
+  if (count > kMaxDashes) fail("bad dash pattern");
+  std::vector<std::uint16_t> lengths;
+  lengths.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) lengths.push_back(u16());
+  setDashPattern(number, std::move(lengths));
+}
+
+void W2dReader::setLinePattern(std::int64_t number) {
+  m_rendition.linePattern = number >= 1 && number <= kW2dLinePatternCount
+                                ? static_cast<int>(number)
+                                : 1;
+}
+
+void W2dReader::setDashPattern(std::int64_t number, std::vector<std::uint16_t> lengths) {
+  W2dRendition& r = m_rendition;
+  if (number < 0 || lengths.empty()) {
+    r.dashPattern = -1;
+    r.dashLengths.clear();
+    return;
+  }
+  // Numbers below 36 are the predefined line patterns'.
+  if (number < 36 || number > INT32_MAX) fail("bad dash pattern number");
+  r.dashPattern = static_cast<std::int32_t>(number);
+  r.dashLengths = std::move(lengths);
 }
 
 }  // namespace TD_DWF_IMPORT

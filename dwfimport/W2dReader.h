@@ -32,6 +32,8 @@ class W2dReader {
  public:
   // Nested ASCII opcodes deeper than this end the reading.
   static constexpr int kMaxNesting = 64;
+  // A linetype holds fewer than 128 dashes.
+  static constexpr std::size_t kMaxDashes = 127;
 
   W2dReader(std::span<const std::uint8_t> stream, W2dSink& sink);
 
@@ -63,6 +65,13 @@ class W2dReader {
   void colorIndex(int index);
   void extendedBinary();
   void image(int kind, std::size_t end);
+  void binaryDashPattern(std::size_t end);
+
+  // ---- attributes both forms set ----
+  // A line pattern number; one the format does not have is "Solid".
+  void setLinePattern(std::int64_t number);
+  // A user dash pattern; a negative number or no lengths clears it.
+  void setDashPattern(std::int64_t number, std::vector<std::uint16_t> lengths);
 
   // ---- ASCII opcodes ----
   void extendedAscii(int depth);

@@ -4,8 +4,16 @@
 // transform in millimetres and its paper as plot information, so the sink maps them as it maps
 // a W2D page. What the page holds:
 //   Canvas: a group, with its RenderTransform ("m11,m12,m21,m22,dx,dy", or a MatrixTransform)
-//   Path: its Data (path markup, or a PathGeometry with Figures) stroked with Stroke and
-//     StrokeThickness and filled with Fill; curves are flattened, arcs become chords
+//   Path: its Data (path markup, or a PathGeometry with Figures or PathFigure elements of
+//     line, Bezier and arc segments) stroked with Stroke and StrokeThickness and filled with
+//     Fill; curves are flattened; a stroked circular arc (or whole ellipse) is handed on as an
+//     arc where the transform keeps shapes (else, and parts of ellipses, flattened); a fill may be a solid colour, a
+//     LinearGradientBrush (convex figures become triangles with a colour at each corner, as
+//     W2D gradients are handed on; other figures, and RadialGradientBrush, take the mean of
+//     the stops) or an ImageBrush (its picture handed on as a W2D image over its viewport)
+//   Opacity (of a Canvas, Path or Glyphs, and of brushes) scales the colours' alpha: nothing is
+//     drawn at 0; Clip: an element lying wholly outside its clip's bounds is not drawn (the
+//     sink cannot clip, so what crosses the bounds is drawn whole)
 //   Glyphs: UnicodeString at OriginX, OriginY, FontRenderingEmSize high, in Fill's colour, the
 //     font named by the file of its FontUri
 // Colours are "#RRGGBB" or "#AARRGGBB" (alpha 0 draws nothing). The W2X stream holds the W2D
@@ -17,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,8 +38,12 @@ class XamlPageReader {
   // Logical units per page unit: 1/96 inch in 1/100 millimetre.
   static constexpr double kLogicalPerPageUnit = 2540.0 / 96.0;
 
+  // The bytes of a part the page refers to (an ImageBrush's ImageSource as written); empty when
+  // there is no such part.
+  using ResourceLoader = std::function<std::vector<std::uint8_t>(const std::string&)>;
+
   XamlPageReader(const std::vector<std::uint8_t>& page, const std::vector<std::uint8_t>& extension,
-                 W2dSink& sink);
+                 W2dSink& sink, ResourceLoader resources = {});
   void read();
 
  private:
@@ -43,6 +56,7 @@ class XamlPageReader {
   const std::vector<std::uint8_t>& m_page;
   const std::vector<std::uint8_t>& m_extension;
   W2dSink& m_sink;
+  ResourceLoader m_resources;
   std::map<std::string, std::vector<Attribute>> m_attributes;  // by refName
 };
 

@@ -1,8 +1,8 @@
 // Fuzzes the package walk's reading side: a DWF 6 or DWFx package from outside is opened (zip,
 // manifest and descriptors, or the relationships, documents and pages of a DWFx package), and
 // every resource of every section is extracted under the package limits and read as what it
-// is: a DWFx page (with its W2X extension), a W3D model, or a W2D page. A stranger's zip may fail;
-// it must not crash, hang or inflate past the limits.
+// is: a DWFx page (with its W2X extension and the pictures it names), a W3D model, or a W2D
+// page. A stranger's zip may fail; it must not crash, hang or inflate past the limits.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,7 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::vector<std::uint8_t> extension;
             for (const TD_DWF_IMPORT::DwfResource& r : section.resources)
               if (r.role == "2d extension") extension = package.extract(r.href);
-            TD_DWF_IMPORT::XamlPageReader(page, extension, sink).read();
+            // The pictures its image brushes name, from the same package.
+            const auto picture = [&](const std::string& source) {
+              try {
+                const std::string entry =
+                    TD_DWF_IMPORT::DwfPackage::referencedEntryName(resource.href, source);
+                if (!entry.empty()) return package.extract(entry);
+              } catch (const TD_DWF_IMPORT::DwfPackageError&) {
+              }
+              return std::vector<std::uint8_t>{};
+            };
+            TD_DWF_IMPORT::XamlPageReader(page, extension, sink, picture).read();
           } else if (resource.role == "3d streaming graphics") {
             TD_DWF_IMPORT::W3dReader(page, modelSink).read();
           } else {

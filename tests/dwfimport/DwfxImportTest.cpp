@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include "DwfImportTestSupport.h"
 #include "ZipFixture.h"
+#include <filesystem>
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbEmbeddedPicture.h"
+#include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -56,6 +60,15 @@ ZipFixture dwfxPackage(const std::vector<std::pair<std::string, std::string>>& p
 class DwfxImportTest : public DwfImportTest {
  protected:
   int import(const ZipFixture& zip) { return importBytes(zip.bytes()); }
+
+  std::vector<OdDbEntityPtr> entitiesOf(const OdDbObjectId& blockId) {
+    std::vector<OdDbEntityPtr> entities;
+    OdDbObjectPtr object = blockId.openObject();
+    for (OdDbBlockEntityIteratorPtr it = OdDbBlockTableRecord::cast(object.get())->newIterator();
+         !it->done(); it->step())
+      entities.push_back(OdDbEntity::cast(it->entity().get()));
+    return entities;
+  }
 };
 
 TEST_F(DwfxImportTest, PagesBecomeSheetsOfPathsFillsAndText) {
@@ -97,6 +110,99 @@ TEST_F(DwfxImportTest, PagesBecomeSheetsOfPathsFillsAndText) {
   EXPECT_EQ(OdDbLayerTableRecord::cast(layer.get())->getName(), OdString(u"Walls"));
 }
 
+// Arcs of path markup and of ArcSegment elements are arcs where the page keeps shapes, and
+// flattened where a skew does not; a linear gradient fills a convex figure with gradient
+// triangles and another figure with its stops' mean colour; nothing is drawn at opacity 0 or
+// wholly outside a clip.
+TEST_F(DwfxImportTest, ArcsGradientsOpacityAndClipping) {
+  const std::string page =
+      // Over the top from (0,96) to (96,96): centre (12.7, 50.8) mm, from 0 to pi.
+      "<Path Data=\"M 0,96 A 48,48 0 0 1 96,96\" Stroke=\"#FF0000FF\"/>"
+      // A line, an arc and a line in one figure.
+      "<Path Stroke=\"#FF000000\"><Path.Data><PathGeometry><PathFigure StartPoint=\"0,0\">"
+      "<LineSegment Point=\"10,0\"/><ArcSegment Point=\"20,0\" Size=\"5,5\" "
+      "SweepDirection=\"Clockwise\"/><LineSegment Point=\"30,0\"/></PathFigure>"
+      "</PathGeometry></Path.Data></Path>"
+      // Skewed: the arc is flattened into its polyline.
+      "<Canvas RenderTransform=\"1,0,0.5,1,0,0\"><Path Data=\"M 0,96 A 48,48 0 0 1 96,96\" "
+      "Stroke=\"#FF000000\"/></Canvas>"
+      // A square (two gradient triangles) and an L (not convex: one solid fill).
+      "<Path Data=\"M 0,0 L 48,0 48,48 0,48 Z M 100,0 L 140,0 140,10 110,10 110,40 100,40 Z\">"
+      "<Path.Fill><LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"48,0\">"
+      "<LinearGradientBrush.GradientStops><GradientStop Color=\"#FF0000FF\" Offset=\"0\"/>"
+      "<GradientStop Color=\"#FFFF0000\" Offset=\"1\"/></LinearGradientBrush.GradientStops>"
+      "</LinearGradientBrush></Path.Fill></Path>"
+      "<Canvas Opacity=\"0\"><Path Data=\"M 0,0 L 9,9\" Stroke=\"#FF000000\"/></Canvas>"
+      "<Path Opacity=\"0.5\" Data=\"M 0,0 L 9,9\" Stroke=\"#FF000000\"/>"
+      "<Canvas Clip=\"M 0,0 L 50,0 50,50 0,50 Z\">"
+      "<Path Data=\"M 200,200 L 210,210\" Stroke=\"#FF000000\"/>"
+      "<Glyphs OriginX=\"200\" OriginY=\"200\" FontRenderingEmSize=\"12\" "
+      "UnicodeString=\"out\" Fill=\"#FF000000\"/>"
+      "<Path Data=\"M 40,40 L 60,60\" Stroke=\"#FF000000\"/></Canvas>";
+  ASSERT_EQ(import(dwfxPackage({{"Plan", page}})), kDwfImportOk) << importer.failure();
+  EXPECT_TRUE(importer.sheetErrors().empty());
+  const OdDbObjectId plan = blockOfLayout("Plan");
+  EXPECT_EQ(entityClasses(plan),
+            (std::vector<std::string>{"AcDbArc", "AcDbLine", "AcDbArc", "AcDbLine",
+                                      "AcDbPolyline", "AcDbHatch", "AcDbHatch", "AcDbHatch",
+                                      "AcDbLine", "AcDbLine"}));
+  const std::vector<OdDbEntityPtr> entities = entitiesOf(plan);
+  ASSERT_EQ(entities.size(), 10u);
+  OdDbArcPtr arc = OdDbArc::cast(entities[0].get());
+  EXPECT_TRUE(arc->centerPoint().isEqualTo(OdGePoint3d(12.7, 50.8, 0), OdGeTol(1e-3)))
+      << arc->centerPoint().x << " " << arc->centerPoint().y;
+  EXPECT_NEAR(arc->radiusValue(), 12.7, 1e-3);
+  EXPECT_NEAR(arc->startAngleValue(), 0.0, 1e-3);
+  EXPECT_NEAR(arc->endAngleValue(), OdaPI, 1e-3);
+  // Clockwise on the page (Y down) from (10,0) to (20,0): over the top, above the line once Y
+  // is turned up.
+  OdDbArcPtr small = OdDbArc::cast(entities[2].get());
+  EXPECT_NEAR(small->radiusValue(), 5 * 25.4 / 96, 0.005);  // to the logical 1/100 mm
+  EXPECT_NEAR(small->startAngleValue(), 0.0, 1e-3);
+  EXPECT_NEAR(small->endAngleValue(), OdaPI, 1e-3);
+  EXPECT_TRUE(OdDbHatch::cast(entities[5].get())->isGradientFill());
+  EXPECT_TRUE(OdDbHatch::cast(entities[6].get())->isGradientFill());
+  OdDbHatchPtr mean = OdDbHatch::cast(entities[7].get());
+  EXPECT_FALSE(mean->isGradientFill());
+  EXPECT_EQ(mean->color().red(), 128);
+  EXPECT_EQ(mean->color().blue(), 128);
+}
+
+// An ImageBrush's picture (a part of the package named from the page) is placed over its
+// viewport as W2D pictures are; one the package lacks is counted as not drawn.
+TEST_F(DwfxImportTest, ImageBrushesBecomePictures) {
+  // A PNG signature and header of 4 x 2 pixels: enough to place it.
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x02\x08\x06\0\0\0", 29);
+  const std::string page =
+      "<Path Data=\"M 0,0 L 96,0 96,48 0,48 Z\"><Path.Fill><ImageBrush "
+      "ImageSource=\"../../../Resources/pic.png\" Viewport=\"0,0,96,48\" "
+      "ViewportUnits=\"Absolute\"/></Path.Fill></Path>"
+      "<Path Data=\"M 0,0 L 9,0 9,9 Z\"><Path.Fill><ImageBrush ImageSource=\"/none.png\" "
+      "Viewport=\"0,0,9,9\" ViewportUnits=\"Absolute\"/></Path.Fill></Path>";
+  ZipFixture zip = dwfxPackage({{"Plan", page}});
+  zip.add("Resources/pic.png", png);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "kestrix-dwfx-test-picture";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  importer.properties().ImageFolder = folder.string();
+  ASSERT_EQ(import(zip), kDwfImportOk) << importer.failure();
+  EXPECT_TRUE(importer.sheetErrors().empty());
+  EXPECT_EQ(importer.imagesNotDrawn(), 1);
+  const std::vector<OdDbEntityPtr> entities = entitiesOf(blockOfLayout("Plan"));
+  ASSERT_EQ(entities.size(), 1u);
+  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::cast(entities[0].get());
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(std::filesystem::file_size(picture->path().toUtf8()), png.size());
+  EXPECT_EQ(picture->imageImpl()->m_columns, 4u);
+  EXPECT_EQ(picture->imageImpl()->m_rows, 2u);
+  // The page's top strip, one inch by half an inch: 25.4 x 12.7 mm at 63.5 mm up.
+  EXPECT_TRUE(picture->imageImpl()->m_origin.isEqualTo(OdGePoint3d(0, 63.5, 0), OdGeTol(1e-3)));
+  EXPECT_NEAR(picture->imageImpl()->m_u.x * 4, 25.4, 1e-3);
+  EXPECT_NEAR(picture->imageImpl()->m_v.y * 2, 12.7, 1e-3);
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
   const struct {
     const char* content;
@@ -116,6 +222,17 @@ TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
     ASSERT_EQ(fresh.import(), kDwfImportOk) << c.reason;
     ASSERT_EQ(fresh.sheetErrors().size(), 1u) << c.reason;
     EXPECT_NE(fresh.sheetErrors()[0].find(c.reason), std::string::npos) << fresh.sheetErrors()[0];
+  }
+  // Half circles flatten to 16 points each: 280,000 of them are more than a path may hold.
+  std::string halves = "<Path Data=\"M 0,0";
+  for (int i = 0; i < 140000; ++i) halves += " A 1,1 0 1 1 2,0 A 1,1 0 1 1 0,0";
+  {
+    DwfImporter fresh;
+    fresh.properties().Database = db;
+    fresh.properties().Stream = dwfxPackage({{"Long", halves + "\" Stroke=\"#FF000000\"/>"}}).bytes();
+    ASSERT_EQ(fresh.import(), kDwfImportOk);
+    ASSERT_EQ(fresh.sheetErrors().size(), 1u);
+    EXPECT_NE(fresh.sheetErrors()[0].find("too many points"), std::string::npos);
   }
   std::string deep;
   for (int i = 0; i < 100; ++i) deep += "<Canvas>";

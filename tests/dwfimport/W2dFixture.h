@@ -47,6 +47,14 @@ class W2dFixture {
     for (const auto& p : pts) point(p, wide);
     return *this;
   }
+  // The extended binary user dash pattern.
+  W2dFixture& dashPattern(std::int32_t number, std::initializer_list<std::uint16_t> lengths) {
+    op('{').u32(static_cast<std::uint32_t>(2 + 4 + 2 + 2 * lengths.size() + 1));
+    u16(TD_DWF_IMPORT::kW2dSetDashPattern).u32(static_cast<std::uint32_t>(number));
+    u16(static_cast<std::uint16_t>(lengths.size()));
+    for (std::uint16_t l : lengths) u16(l);
+    return op('}');
+  }
   W2dFixture& end() { return raw("(EndOfDWF)"); }
 
   std::vector<std::uint8_t> bytes() const { return {bytes_.begin(), bytes_.end()}; }

@@ -111,43 +111,54 @@ TEST_F(W2dImportTest, TheViewportContourBoundsWhatIsFitted) {
 
 // Line patterns become linetypes once a line style gives them a length (pattern scale x sheet
 // scale): a predefined pattern by its name, a user dash pattern as "LineType1"; without a
-// length, or back on "Solid", lines stay continuous.
-TEST_F(W2dImportTest, LinePatternsBecomeLinetypesScaledToThePatternLength) {
-  W2dFixture w;
-  w.raw("(Units '' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
-  const auto line = [&] { w.op(kW2dLine16).point({0, 0}, false).point({100, 0}, false); };
-  w.raw("(LinePattern Dashed)");
-  line();                                                   // no pattern scale yet: continuous
-  w.raw("(LineStyle (PatternScale 2.95) (Other 1))");
-  line();                                                   // "Dashed": 47, 12 over 2.95
-  w.raw("(DashPattern 40 10,5,2,5)");
-  line();                                                   // the user pattern
-  w.raw("(DashPattern -1)");
-  line();                                                   // back to "Dashed"
-  w.raw("(LinePattern Solid)");
-  line();
-  ASSERT_EQ(import(w.end()), kDwfImportOk);
-  EXPECT_TRUE(importer.sheetErrors().empty());
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
-  std::vector<OdDbObjectId> linetypes;
-  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
-    linetypes.push_back(OdDbEntity::cast(it->entity().get())->linetypeId());
-  ASSERT_EQ(linetypes.size(), 5u);
-  EXPECT_EQ(linetypes[0], linetypes[4]);  // both continuous (the default of a new entity)
-  EXPECT_EQ(linetypes[1], linetypes[3]);
-  OdDbObjectPtr dashedObject = linetypes[1].openObject();
-  OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::cast(dashedObject.get());
-  ASSERT_FALSE(dashed.isNull());
-  EXPECT_EQ(dashed->getName(), OdString(u"Dashed"));
-  ASSERT_EQ(dashed->numDashes(), 2);
-  EXPECT_NEAR(dashed->patternLength(), 2.95, 1e-9);
-  EXPECT_NEAR(dashed->dashLengthAt(0), 2.35, 1e-9);
-  EXPECT_NEAR(dashed->dashLengthAt(1), -0.6, 1e-9);
-  OdDbObjectPtr userObject = linetypes[2].openObject();
-  OdDbLinetypeTableRecordPtr user = OdDbLinetypeTableRecord::cast(userObject.get());
-  ASSERT_FALSE(user.isNull());
-  EXPECT_EQ(user->getName(), OdString(u"LineType1"));
-  EXPECT_EQ(user->numDashes(), 4);
+// length, or back on "Solid", lines stay continuous. The binary and ASCII forms of the line
+// and dash patterns give the same linetypes.
+class W2dLinePatternTest : public W2dImportTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(AsciiAndBinary, W2dLinePatternTest, ::testing::Bool());
+
+TEST_P(W2dLinePatternTest, LinePatternsBecomeLinetypesScaledToThePatternLength) {
+  const bool binary = GetParam();
+  {
+    W2dFixture w;
+    w.raw("(Units '' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
+    const auto line = [&] { w.op(kW2dLine16).point({0, 0}, false).point({100, 0}, false); };
+    if (binary) w.op(kW2dSetLinePattern).count(2);
+    else w.raw("(LinePattern Dashed)");
+    line();                                                 // no pattern scale yet: continuous
+    w.raw("(LineStyle (PatternScale 2.95) (Other 1))");
+    line();                                                 // "Dashed": 47, 12 over 2.95
+    if (binary) w.dashPattern(40, {10, 5, 2, 5});
+    else w.raw("(DashPattern 40 10,5,2,5)");
+    line();                                                 // the user pattern
+    if (binary) w.dashPattern(-1, {});
+    else w.raw("(DashPattern -1)");
+    line();                                                 // back to "Dashed"
+    if (binary) w.op(kW2dSetLinePattern).count(1);
+    else w.raw("(LinePattern Solid)");
+    line();
+    ASSERT_EQ(import(w.end()), kDwfImportOk);
+    EXPECT_TRUE(importer.sheetErrors().empty());
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+    std::vector<OdDbObjectId> linetypes;
+    for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      linetypes.push_back(OdDbEntity::cast(it->entity().get())->linetypeId());
+    ASSERT_EQ(linetypes.size(), 5u);
+    EXPECT_EQ(linetypes[0], linetypes[4]);  // both continuous (the default of a new entity)
+    EXPECT_EQ(linetypes[1], linetypes[3]);
+    OdDbObjectPtr dashedObject = linetypes[1].openObject();
+    OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::cast(dashedObject.get());
+    ASSERT_FALSE(dashed.isNull());
+    EXPECT_EQ(dashed->getName(), OdString(u"Dashed"));
+    ASSERT_EQ(dashed->numDashes(), 2);
+    EXPECT_NEAR(dashed->patternLength(), 2.95, 1e-9);
+    EXPECT_NEAR(dashed->dashLengthAt(0), 2.35, 1e-9);
+    EXPECT_NEAR(dashed->dashLengthAt(1), -0.6, 1e-9);
+    OdDbObjectPtr userObject = linetypes[2].openObject();
+    OdDbLinetypeTableRecordPtr user = OdDbLinetypeTableRecord::cast(userObject.get());
+    ASSERT_FALSE(user.isNull());
+    EXPECT_EQ(user->getName(), OdString(u"LineType1"));
+    EXPECT_EQ(user->numDashes(), 4);
+  }
 }
 
 TEST_F(W2dImportTest, ColoursLayersAndLineweightsOfTheRendition) {

@@ -190,6 +190,33 @@ TEST(W2dReaderTest, EmbeddedImageAndUnknownExtendedOpcodesAreSizedBySizeField) {
             (std::vector<std::string>{"image 12 80x60 1000,2000 1800,2600 8 |cffffffff/-1 l0 w0"}));
 }
 
+// The binary line pattern's count and the binary dash pattern set what their ASCII forms set.
+TEST(W2dReaderTest, BinaryLineAndDashPatterns) {
+  const struct {
+    const char* name;
+    W2dFixture stream;
+    int linePattern;
+    std::int32_t dashPattern;
+    std::size_t dashes;
+  } cases[] = {
+      {"predefined", W2dFixture().op(kW2dSetLinePattern).count(31), 31, -1, 0},
+      {"beyond the predefined: solid", W2dFixture().op(kW2dSetLinePattern).count(300), 1, -1, 0},
+      {"user dashes", W2dFixture().dashPattern(36, {4, 2}), 1, 36, 2},
+      {"cleared", W2dFixture().dashPattern(36, {4, 2}).dashPattern(-1, {}), 1, -1, 0},
+      // A payload its count does not fill is another opcode's: skipped whole.
+      {"misshapen", W2dFixture().op('{').u32(2 + 4 + 2 + 1 + 1).u16(kW2dSetDashPattern).u32(40).u16(3).raw("x}"), 1, -1, 0},
+  };
+  for (const auto& c : cases) {
+    RecordingSink sink;
+    const auto bytes = c.stream.bytes();
+    W2dReader reader(bytes, sink);
+    ASSERT_NO_THROW(reader.read()) << c.name;
+    EXPECT_EQ(reader.rendition().linePattern, c.linePattern) << c.name;
+    EXPECT_EQ(reader.rendition().dashPattern, c.dashPattern) << c.name;
+    EXPECT_EQ(reader.rendition().dashLengths.size(), c.dashes) << c.name;
+  }
+}
+
 TEST(W2dReaderTest, MalformedStreamsStopWithTheirFault) {
   const struct {
     const char* name;
@@ -205,6 +232,10 @@ TEST(W2dReaderTest, MalformedStreamsStopWithTheirFault) {
       {"ascii not closed", W2dFixture().raw("(Layer 1 'a"), "not closed"},
       {"unknown opcode", W2dFixture().op(0xEE), "unknown opcode 0xee"},
       {"bad number", W2dFixture().raw("(LineWeight x)"), "number expected"},
+      {"dash pattern numbered as a predefined one", W2dFixture().dashPattern(5, {1, 2}),
+       "bad dash pattern number"},
+      {"line pattern count past the end", W2dFixture().op(kW2dSetLinePattern).op(0).op(1),
+       "past the end"},
       {"image bigger than its opcode",
        W2dFixture().op('{').u32(2 + 28 + 1).u16(kW2dImagePng).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(500).raw("}"),
        "runs past its opcode"},
