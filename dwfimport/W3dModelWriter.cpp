@@ -2,6 +2,9 @@
 #include "dwfimport/W3dModelWriter.h"
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <span>
+#include <utility>
 #include "db/annotation/OdDbText.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
@@ -350,11 +353,18 @@ void W3dModelWriter::shell(const W3dShell& s) {
       ++f;
       continue;
     }
-    // Triangulated: the face and the holes that follow it.
+    // Triangulated: the face and the holes that follow it. Only the contours' own sides are
+    // drawn as edges; the sides the triangulation adds are hidden, as the inside of a face is.
     OdGeTess2 tess;
     tess.setPoints(planar.data(), static_cast<unsigned>(planar.size()));
     bool allUsable = usable;
+    std::set<std::pair<std::int32_t, std::int32_t>> contourSides;
+    const auto addContourSides = [&contourSides](std::span<const std::int32_t> contour) {
+      for (std::size_t i = 0; i < contour.size(); ++i)
+        contourSides.insert(std::minmax(contour[i], contour[(i + 1) % contour.size()]));
+    };
     if (count > 0) tess.addContour(indices.data(), static_cast<unsigned>(count));
+    addContourSides(indices);
     const std::size_t faceIndex = f;
     p += count + 1;
     while (p < list.size() && list[p] < 0) {
@@ -363,6 +373,7 @@ void W3dModelWriter::shell(const W3dShell& s) {
       const std::span<const std::int32_t> hole(list.data() + p + 1, m);
       allUsable = allUsable && std::all_of(hole.begin(), hole.end(), fits);
       if (m > 0) tess.addContour(hole.data(), static_cast<unsigned>(m));
+      addContourSides(hole);
       p += m + 1;
     }
     ++f;
@@ -373,9 +384,14 @@ void W3dModelWriter::shell(const W3dShell& s) {
         const std::int32_t a = ring[0].index, b = ring[i].index, c = ring[i + 1].index;
         if (!fits(a) || !fits(b) || !fits(c)) continue;  // points the tessellator added
         OdSmartPtr<OdDbFaceRecord> record = newRecord(faceIndex);
-        record->setVertexAt(0, static_cast<OdInt16>(a + 1));
-        record->setVertexAt(1, static_cast<OdInt16>(b + 1));
-        record->setVertexAt(2, static_cast<OdInt16>(c + 1));
+        const std::int32_t corners[3] = {a, b, c};
+        for (int corner = 0; corner < 3; ++corner) {
+          // A negative vertex number hides the side from this corner to the next.
+          const std::int32_t from = corners[corner], to = corners[(corner + 1) % 3];
+          const auto number = static_cast<OdInt16>(from + 1);
+          const bool side = contourSides.count(std::minmax(from, to)) != 0;
+          record->setVertexAt(corner, side ? number : static_cast<OdInt16>(-number));
+        }
         mesh->appendFaceRecord(record.get());
       }
     }

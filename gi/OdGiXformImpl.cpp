@@ -52,6 +52,30 @@ void reverseLoops(OdInt32 size, const OdInt32* faces, std::vector<OdInt32>& out)
   }
 }
 
+// Where each edge of the reversed loops came from: a loop of n edges starting at edge s lists
+// them backwards (edge k of it is the old edge s + n - 1 - k); false for an inconsistent list.
+bool reversedEdgeOrder(OdInt32 size, const OdInt32* faces, std::vector<std::size_t>& order) {
+  order.clear();
+  OdInt32 at = 0;
+  while (at < size) {
+    const OdInt32 count = std::abs(faces[at]);
+    if (count == 0 || at + 1 + count > size) return false;
+    const std::size_t start = order.size();
+    for (OdInt32 k = 0; k < count; ++k) order.push_back(start + std::size_t(count - 1 - k));
+    at += 1 + count;
+  }
+  return true;
+}
+
+template <class T>
+const T* reorderedEdges(const T* source, const std::vector<std::size_t>& order,
+                        std::vector<T>& out) {
+  if (!source) return nullptr;
+  out.resize(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) out[k] = source[order[k]];
+  return out.data();
+}
+
 }  // namespace
 
 // ---- transform node -------------------------------------------------------------------------
@@ -246,6 +270,22 @@ const OdInt32* OdGiXformImpl::mirroredFaces(OdInt32 faceListSize, const OdInt32*
   return m_faces.data();
 }
 
+const OdGiEdgeData* OdGiXformImpl::mirroredEdges(OdInt32 faceListSize, const OdInt32* faces,
+                                                 const OdGiEdgeData* edges) {
+  if (!m_mirrored || !edges || !faces || faceListSize <= 0) return edges;
+  std::vector<std::size_t> order;
+  if (!reversedEdgeOrder(faceListSize, faces, order)) return edges;
+  MirroredEdges& m = m_edges;
+  m.data = OdGiEdgeData();
+  m.data.setColors(reorderedEdges(edges->colors(), order, m.colors));
+  m.data.setTrueColors(reorderedEdges(edges->trueColors(), order, m.trueColors));
+  m.data.setLayers(reorderedEdges(edges->layerIds(), order, m.layerIds));
+  m.data.setLinetypes(reorderedEdges(edges->linetypeIds(), order, m.linetypeIds));
+  m.data.setSelectionMarkers(reorderedEdges(edges->selectionMarkers(), order, m.markers));
+  m.data.setVisibility(reorderedEdges(edges->visibility(), order, m.visibility));
+  return &m.data;
+}
+
 void OdGiXformImpl::sampleCurve(const OdGeCurve3d& curve, double from, double to,
                                 const OdGeVector3d* n, bool close) {
   OdGePoint3dArray samples;
@@ -320,8 +360,9 @@ void OdGiXformImpl::drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts,
 void OdGiXformImpl::drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
                               const OdGiEdgeData* e, const OdGiFaceData* f,
                               const OdGiVertexData* v) {
+  const OdGiEdgeData* edges = mirroredEdges(fs, faces, e);
   const OdInt32* list = mirroredFaces(fs, faces);
-  destination().drawShell(n, points(n, pts), fs, list, e, f, v);
+  destination().drawShell(n, points(n, pts), fs, list, edges, f, v);
 }
 
 void OdGiXformImpl::drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,

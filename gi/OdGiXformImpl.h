@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <vector>
+#include "gi/OdGiShellData.h"
 #include "gi/OdGiXform.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
@@ -139,6 +140,10 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   const OdGeVector3d* directions(OdInt32 n, const OdGeVector3d* v, std::vector<OdGeVector3d>& work);
   // The face list with each loop's order reversed (first index kept), for mirrors.
   const OdInt32* mirroredFaces(OdInt32 faceListSize, const OdInt32* faces);
+  // The edge attributes in the order of the loops mirroredFaces reversed: a loop's edges run
+  // backwards too, so each keeps its own colour, marker and visibility.
+  const OdGiEdgeData* mirroredEdges(OdInt32 faceListSize, const OdInt32* faces,
+                                    const OdGiEdgeData* edges);
   void sampleCurve(const OdGeCurve3d& curve, double from, double to, const OdGeVector3d* normal,
                    bool close);
   // False when the matrix leaves no ellipse (the curve is then sent as samples).
@@ -157,6 +162,16 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   std::vector<OdGeVector3d> m_normals;
   std::vector<OdGeVector3d> m_extrusions;
   std::vector<OdInt32> m_faces;
+  // The reordered edge attributes mirroredEdges hands on.
+  struct MirroredEdges {
+    OdGiEdgeData data;
+    std::vector<OdUInt16> colors;
+    std::vector<OdCmEntityColor> trueColors;
+    std::vector<OdDbStub*> layerIds;
+    std::vector<OdDbStub*> linetypeIds;
+    std::vector<OdInt32> markers;
+    std::vector<OdUInt8> visibility;
+  } m_edges;
   OdGeVector3d m_extrusion;
   OdGeVector3d m_normal;
   // The last normal mapped, kept while the linear part of the matrix and the tolerance stay:

@@ -2,11 +2,11 @@
 // right (tests/app/golden/README.md says how they are reviewed and renewed). They catch what
 // the narrow tests cannot: an entity drawn in the wrong place, shape or colour, or not at all,
 // anywhere on the path from the file to the saved picture.
-#include <gtest/gtest.h>
-#include <array>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -53,10 +53,10 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/dwfimport/W2dFixture.h"
 #include "tests/dwfimport/W3dFixture.h"
 #include "tests/dwfimport/ZipFixture.h"
-#include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -81,11 +81,11 @@ const char* const kGoldenDrawings[] = {
 
 // Drawings of one release only, each reviewed on its own (folder, name).
 const char* const kSingleDrawings[][2] = {
-    {"2013", "gh109_1"},  // a dash-dot linetype on a layer, a hatch
-    {"2004", "HatchG"},   // gradient fills, one with an arc-bulged boundary
-    {"2000", "TS1"},      // pattern hatches among other entities, an OLE object's bitmap
+    {"2013", "gh109_1"},   // a dash-dot linetype on a layer, a hatch
+    {"2004", "HatchG"},    // gradient fills, one with an arc-bulged boundary
+    {"2000", "TS1"},       // pattern hatches among other entities, an OLE object's bitmap
     {"2004", "Underlay"},  // PDF underlays whose file is missing: clip outlines, the file named
-    {"2010", "Leader"},   // a spline leader, a leader to a tolerance frame, a multileader
+    {"2010", "Leader"},    // a spline leader, a leader to a tolerance frame, a multileader
 };
 
 struct Golden {
@@ -654,7 +654,8 @@ class FillPictureTest : public LinetypePictureTest {
   }
   // Eleven rising lines from x 0 to `length`, 2 units apart, coloured in turn from
   // `firstColour` through `colours` colour indices.
-  static void addSlantedLines(OdDbBlockTableRecord* space, double length, int firstColour, int colours) {
+  static void addSlantedLines(OdDbBlockTableRecord* space, double length, int firstColour,
+                              int colours) {
     for (int i = 0; i <= 10; ++i) {
       OdDbLinePtr line = OdDbLine::createObject();
       line->setStartPointValue(OdGePoint3d(0, i * 2.0, 0));
@@ -1097,15 +1098,19 @@ std::string xrefFixtureDxf(const std::string& entities,
                            const std::vector<std::array<std::string, 3>>& references = {}) {
   std::string blocks;
   for (const auto& [name, flags, path] : references)
-    blocks += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n" + flags + "\n10\n0\n20\n0\n30\n0\n3\n" + name +
-              "\n1\n" + path + "\n0\nENDBLK\n8\n0\n";
+    blocks += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n" + flags + "\n10\n0\n20\n0\n30\n0\n3\n" +
+              name + "\n1\n" + path + "\n0\nENDBLK\n8\n0\n";
   return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
          "0\nENDSEC\n0\nEOF\n";
 }
 
 std::string xrefFixtureCircle(double x, double y, double radius, int colour) {
   std::ostringstream text;
-  text << "0\nCIRCLE\n8\n0\n62\n" << colour << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n" << radius << "\n";
+  text << "0\nCIRCLE\n8\n0\n62\n"
+       << colour << "\n10\n"
+       << x << "\n20\n"
+       << y << "\n30\n0\n40\n"
+       << radius << "\n";
   return text.str();
 }
 
@@ -1113,8 +1118,12 @@ std::string xrefFixtureSquare(double x, double y, double side, int colour) {
   std::ostringstream text;
   const double corners[5][2] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
   for (int i = 0; i < 4; ++i)
-    text << "0\nLINE\n8\n0\n62\n" << colour << "\n10\n" << corners[i][0] << "\n20\n" << corners[i][1]
-         << "\n30\n0\n11\n" << corners[i + 1][0] << "\n21\n" << corners[i + 1][1] << "\n31\n0\n";
+    text << "0\nLINE\n8\n0\n62\n"
+         << colour << "\n10\n"
+         << corners[i][0] << "\n20\n"
+         << corners[i][1] << "\n30\n0\n11\n"
+         << corners[i + 1][0] << "\n21\n"
+         << corners[i + 1][1] << "\n31\n0\n";
   return text.str();
 }
 
@@ -1134,7 +1143,8 @@ class XrefPictureTest : public FixtureDrawingPictureTest {};
 TEST_F(XrefPictureTest, AttachedNestedAndOverlaidDrawingsAreDrawnMissingAndCircularOnesNamed) {
   dir.write("host/plan.dxf",
             xrefFixtureDxf(xrefFixtureSquare(-5, -25, 60, 7) + xrefFixtureInsert("ATTACHED", 0, 0) +
-                               xrefFixtureInsert("OVERLAID", 30, 0) + xrefFixtureInsert("MISSING", 0, -20) +
+                               xrefFixtureInsert("OVERLAID", 30, 0) +
+                               xrefFixtureInsert("MISSING", 0, -20) +
                                xrefFixtureInsert("LOOP_A", 30, -20),
                            {{"ATTACHED", "4", "parts\\Attached.DXF"},
                             {"OVERLAID", "12", "overlay.dxf"},
@@ -1145,18 +1155,22 @@ TEST_F(XrefPictureTest, AttachedNestedAndOverlaidDrawingsAreDrawnMissingAndCircu
                            {{"NESTED", "4", "nested.dxf"}}));
   dir.write("host/parts/nested.dxf", xrefFixtureDxf(xrefFixtureSquare(0, 0, 6, 3)));
   dir.write("host/overlay.dxf", xrefFixtureDxf(xrefFixtureSquare(0, 0, 10, 5)));
-  dir.write("host/loop_a.dxf", xrefFixtureDxf(xrefFixtureCircle(4, 4, 4, 2) + xrefFixtureInsert("LOOP_B", 10, 0),
-                                              {{"LOOP_B", "4", "loop_b.dxf"}}));
-  dir.write("host/loop_b.dxf", xrefFixtureDxf(xrefFixtureSquare(0, 0, 5, 4) + xrefFixtureInsert("LOOP_A", 0, 8),
-                                              {{"LOOP_A", "4", "LOOP_A.dxf"}}));
+  dir.write("host/loop_a.dxf",
+            xrefFixtureDxf(xrefFixtureCircle(4, 4, 4, 2) + xrefFixtureInsert("LOOP_B", 10, 0),
+                           {{"LOOP_B", "4", "loop_b.dxf"}}));
+  dir.write("host/loop_b.dxf",
+            xrefFixtureDxf(xrefFixtureSquare(0, 0, 5, 4) + xrefFixtureInsert("LOOP_A", 0, 8),
+                           {{"LOOP_A", "4", "LOOP_A.dxf"}}));
   std::string output = (dir.path() / "plan").string();
   ASSERT_TRUE(app.converter.convertFile((dir.path() / "host" / "plan.dxf").string(), output))
       << app.converter.failureReason();
   const std::vector<std::string> log = app.converter.refusedFiles();
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "External reference \"MISSING\" (missing.dxf) not drawn: file not found.",
-                     "External reference \"LOOP_A\" (LOOP_A.dxf) not drawn: Breaking circular reference from "
-                     "\"LOOP_B\" to \"LOOP_A\"."}));
+  EXPECT_EQ(
+      log,
+      (std::vector<std::string>{
+          "External reference \"MISSING\" (missing.dxf) not drawn: file not found.",
+          "External reference \"LOOP_A\" (LOOP_A.dxf) not drawn: Breaking circular reference from "
+          "\"LOOP_B\" to \"LOOP_A\"."}));
   // The missing drawing is counted; the circular reference is cut, its drawing drawn already.
   // (The placeholder text's font is not installed: it is substituted.)
   EXPECT_EQ(app.converter.notDrawn(), "1 external reference, 1 font substituted");
@@ -1176,7 +1190,10 @@ std::string imageDxf(const std::string& pictureFile) {
       << "0\nLINE\n5\n40\n100\nAcDbEntity\n8\n0\n62\n3\n100\nAcDbLine\n"
       << "10\n-20\n20\n40\n30\n0\n11\n100\n21\n40\n31\n0\n"
       << "0\nIMAGE\n5\n41\n100\nAcDbEntity\n8\n0\n62\n4\n100\nAcDbRasterImage\n90\n0\n"
-      << "10\n0\n20\n0\n30\n0\n11\n" << c << "\n21\n" << s << "\n31\n0\n12\n" << -s << "\n22\n"
+      << "10\n0\n20\n0\n30\n0\n11\n"
+      << c << "\n21\n"
+      << s << "\n31\n0\n12\n"
+      << -s << "\n22\n"
       << c << "\n32\n0\n13\n8\n23\n6\n340\n51\n70\n7\n280\n1\n281\n50\n282\n50\n283\n0\n"
       << "71\n2\n91\n6\n14\n0\n24\n0\n14\n6\n24\n-0.5\n14\n7.5\n24\n3\n14\n4\n24\n5.5\n"
       << "14\n-0.5\n24\n3\n14\n0\n24\n0\n"
@@ -1185,8 +1202,8 @@ std::string imageDxf(const std::string& pictureFile) {
       << "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
       << "0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n281\n1\n3\nACAD_IMAGE_DICT\n350\n50\n"
       << "0\nDICTIONARY\n5\n50\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nQuarters\n350\n51\n"
-      << "0\nIMAGEDEF\n5\n51\n330\n50\n100\nAcDbRasterImageDef\n90\n0\n1\n" << pictureFile
-      << "\n10\n8\n20\n6\n11\n1\n21\n1\n280\n1\n281\n0\n"
+      << "0\nIMAGEDEF\n5\n51\n330\n50\n100\nAcDbRasterImageDef\n90\n0\n1\n"
+      << pictureFile << "\n10\n8\n20\n6\n11\n1\n21\n1\n280\n1\n281\n0\n"
       << "0\nENDSEC\n0\nEOF\n";
   return dxf.str();
 }
@@ -1200,17 +1217,16 @@ TEST_F(FixtureDrawingPictureTest, ImageClippedAndRotatedDrawsInPlace) {
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x)
-      pixels.push_back(y == 0    ? 0xFFFFFFFF
-                       : y < 3   ? (x < 4 ? 0xFFFF0000 : 0xFF00C000)
-                                 : (x < 4 ? 0xFF0000FF : 0xFFFFFF00));
+      pixels.push_back(y == 0  ? 0xFFFFFFFF
+                       : y < 3 ? (x < 4 ? 0xFFFF0000 : 0xFF00C000)
+                               : (x < 4 ? 0xFF0000FF : 0xFFFFFF00));
   const kx::gfx::PixelView view{pixels.data(), 8, 6, 8, 96.0};
   kx::gfx::saveImage(view, *kx::gfx::encoderForMimeType("image/png"),
                      (dir.path() / "Quarters.png").string());
   const fs::path input = dir.path() / "image.dxf";
   std::ofstream(input) << imageDxf("Quarters.png");
   std::string output = (dir.path() / "image_out.dxf").string();
-  ASSERT_TRUE(app.converter.convertFile(input.string(), output))
-      << app.converter.failureReason();
+  ASSERT_TRUE(app.converter.convertFile(input.string(), output)) << app.converter.failureReason();
   compareWithGolden(output, "fixture_image_clipped_rotated.png");
 }
 
@@ -1241,8 +1257,7 @@ TEST_F(FixtureDrawingPictureTest, PicturesThatCannotBeDrawnAreNamedAndCounted) {
   } cases[] = {
       {"missing.png", "", "1 image not found", nullptr},
       {"damaged.png", "\x89PNG\r\n\x1a\n not really", "1 image not readable", "damaged.png"},
-      {"huge.jpg", std::string(huge.begin(), huge.end()), "1 image not readable",
-       "1272 x 60930"},
+      {"huge.jpg", std::string(huge.begin(), huge.end()), "1 image not readable", "1272 x 60930"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -1383,7 +1398,7 @@ TEST_F(TablePictureTest, ABrokenTableShowsItsPiecesWithTheirLabels) {
   record->setTableOverride(23, 0.9);  // data
   OdCmColor red;
   red.setColorIndex(1);
-  record->setTableOverride(40 + 6 * 1 + 2, red);  // header rows' bottom line
+  record->setTableOverride(40 + 6 * 1 + 2, red);    // header rows' bottom line
   record->setTableOverride(100 + 6 * 2 + 1, true);  // data rows' inside lines hidden
   record->rebuildOverrideFlags();
   OdDbTableBreakData breaks;
@@ -1484,41 +1499,51 @@ TEST_F(DwfSheetPictureTest, UnderlaySheetShowsItsEmbeddedPicture) {
 TEST_F(DwfSheetPictureTest, ModelShellAndDwfxPageConvert) {
   W3dFixture model;
   model.open("model").colour(1, 1.0f, 0.0f, 0.0f);
-  model.shell({{0, 0, 0}, {40, 0, 0}, {40, 0, -40}, {0, 0, -40}, {10, 0, -10}, {30, 0, -10}, {20, 0, -30}},
-              {4, 0, 1, 2, 3, -3, 4, 5, 6});
+  model.shell(
+      {{0, 0, 0}, {40, 0, 0}, {40, 0, -40}, {0, 0, -40}, {10, 0, -10}, {30, 0, -10}, {20, 0, -30}},
+      {4, 0, 1, 2, 3, -3, 4, 5, 6});
   model.close().end();
   ZipFixture dwf;
   dwf.add("manifest.xml",
           "<dwf:Manifest xmlns:dwf=\"DWF-Manifest:6.0\"><dwf:Sections>"
           "<dwf:Section type=\"com.autodesk.dwf.eModel\" name=\"m\" title=\"Model\"><dwf:Toc>"
-          "<dwf:Resource role=\"3d streaming graphics\" mime=\"application/x-w3d\" href=\"m\\model.w3d\"/>"
+          "<dwf:Resource role=\"3d streaming graphics\" mime=\"application/x-w3d\" "
+          "href=\"m\\model.w3d\"/>"
           "</dwf:Toc></dwf:Section></dwf:Sections></dwf:Manifest>");
   dwf.add("m\\model.w3d", model.text(), true);
   ZipFixture dwfx("");
-  dwfx.add("_rels/.rels",
-           "<Relationships><Relationship Id=\"R\" Target=\"/Seq.fdseq\" "
-           "Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\"/></Relationships>");
-  dwfx.add("Seq.fdseq", "<FixedDocumentSequence><DocumentReference Source=\"Doc.fdoc\"/></FixedDocumentSequence>");
+  dwfx.add(
+      "_rels/.rels",
+      "<Relationships><Relationship Id=\"R\" Target=\"/Seq.fdseq\" "
+      "Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\"/></Relationships>");
+  dwfx.add(
+      "Seq.fdseq",
+      "<FixedDocumentSequence><DocumentReference Source=\"Doc.fdoc\"/></FixedDocumentSequence>");
   dwfx.add("Doc.fdoc", "<FixedDocument><PageContent Source=\"Plan.fpage\"/></FixedDocument>");
-  dwfx.add("Plan.fpage",
-           "<FixedPage Width=\"384\" Height=\"288\"><Path Data=\"M 10,10 L 374,10 L 374,278 L 10,278 Z\" "
-           "Stroke=\"#FFFFFFFF\" StrokeThickness=\"1\"/><Path Data=\"M 100,100 H 284 V 188 H 100 Z\" "
-           "Fill=\"#FF0000FF\"/></FixedPage>");
+  dwfx.add(
+      "Plan.fpage",
+      "<FixedPage Width=\"384\" Height=\"288\"><Path Data=\"M 10,10 L 374,10 L 374,278 L 10,278 "
+      "Z\" "
+      "Stroke=\"#FFFFFFFF\" StrokeThickness=\"1\"/><Path Data=\"M 100,100 H 284 V 188 H 100 Z\" "
+      "Fill=\"#FF0000FF\"/></FixedPage>");
   const struct {
     const char* file;
     const ZipFixture& zip;
     std::uint32_t colour;
-  } cases[] = {{"model.dwf", dwf, 0xFFFF0000u}, {"plan.dwfx", dwfx, 0xFF0000FFu}};
+    int atLeast;  // the shell's outline (its triangulation's own sides stay hidden), the fill
+  } cases[] = {{"model.dwf", dwf, 0xFFFF0000u, 1000}, {"plan.dwfx", dwfx, 0xFF0000FFu, 2000}};
   for (const auto& c : cases) {
     const fs::path input = dir.path() / c.file;
     const std::vector<std::uint8_t> bytes = c.zip.bytes();
     std::ofstream(input, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     std::string output = (dir.path() / fs::path(c.file).stem()).string();
     ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
     const kx::gfx::Image picture = kx::gfx::loadImage(output);
-    const int found = static_cast<int>(std::count(picture.pixels().begin(), picture.pixels().end(), c.colour));
-    EXPECT_GT(found, 2000) << c.file;
+    const int found =
+        static_cast<int>(std::count(picture.pixels().begin(), picture.pixels().end(), c.colour));
+    EXPECT_GT(found, c.atLeast) << c.file;
     EXPECT_LT(found, 320 * 240 / 2) << c.file;  // the hole, the frame and the margin stay clear
     compareWithGolden(output, std::string("fixture_") + fs::path(c.file).stem().string() + ".png");
   }
@@ -1544,7 +1569,13 @@ TEST_F(DwfSheetPictureTest, W2dStreamOfEveryFamilyConverts) {
   colour(0xFF0000FF);
   w.op(TD_DWF_IMPORT::kW2dCircle16).point({100, 40}, false).u16(15);
   colour(0xFFFFFF00);
-  w.op(TD_DWF_IMPORT::kW2dEllipse32).point({160, 40}, true).u32(15).u32(15).u16(0).u16(16384).u16(0);
+  w.op(TD_DWF_IMPORT::kW2dEllipse32)
+      .point({160, 40}, true)
+      .u32(15)
+      .u32(15)
+      .u16(0)
+      .u16(16384)
+      .u16(0);
   colour(0xFF00FFFF);
   w.op(TD_DWF_IMPORT::kW2dEllipse32).point({30, 90}, true).u32(25).u32(10).u16(0).u16(0).u16(0);
   colour(0xFFFF00FF);

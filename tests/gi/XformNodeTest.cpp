@@ -32,7 +32,21 @@ class XformCapturingSink : public KxLoggingGeometrySink {
     lastNormal = normal ? std::optional<OdGeVector3d>(*normal) : std::nullopt;
     KxLoggingGeometrySink::drawPolyline(n, pts, normal, extrusion, marker);
   }
+  void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
+                 const OdGiEdgeData* edges, const OdGiFaceData* f,
+                 const OdGiVertexData* v) override {
+    const OdInt32 edgeCount = 6;  // the shells of these tests have at most 6 edges
+    lastEdgeVisibility.clear();
+    lastEdgeMarkers.clear();
+    if (edges && edges->visibility())
+      lastEdgeVisibility.assign(edges->visibility(), edges->visibility() + edgeCount);
+    if (edges && edges->selectionMarkers())
+      lastEdgeMarkers.assign(edges->selectionMarkers(), edges->selectionMarkers() + edgeCount);
+    KxLoggingGeometrySink::drawShell(n, pts, fs, faces, edges, f, v);
+  }
   OdGeEllipArc3d lastArc;
+  std::vector<OdUInt8> lastEdgeVisibility;
+  std::vector<OdInt32> lastEdgeMarkers;
   std::vector<OdGePoint3d> lastEnds, lastPoints;
   std::optional<OdGeVector3d> lastNormal;
 };
@@ -211,6 +225,32 @@ TEST_F(XformTest, MirrorReversesArcsAndShellLoops) {
   EXPECT_EQ(m_log.lines[1].substr(m_log.lines[1].find("faces=")), "faces=4,0,3,2,1,-3,0,2,1");
   const OdInt32 broken[] = {4, 0, 1};
   EXPECT_THROW(in().drawShell(4, square, 3, broken), OdError);
+}
+
+TEST_F(XformTest, MirroredShellLoopsKeepEachEdgesAttributes) {
+  // Two triangles of a square, the diagonal 0-2 hidden in both. Mirrored, each loop runs
+  // backwards (0,2,1 and 0,3,2): its edges, and so their visibility and markers, run backwards
+  // too, and the diagonal stays the hidden edge.
+  m_xform->assignTransform(
+      axes(OdGeVector3d(-1, 0, 0), OdGeVector3d::kYAxis, OdGeVector3d::kZAxis));
+  const OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const OdInt32 faces[] = {3, 0, 1, 2, 3, 0, 2, 3};
+  const OdUInt8 visibility[] = {kOdGiVisible,   kOdGiVisible, kOdGiInvisible,
+                                kOdGiInvisible, kOdGiVisible, kOdGiVisible};
+  const OdInt32 markers[] = {10, 11, 12, 13, 14, 15};
+  OdGiEdgeData edges;
+  edges.setVisibility(visibility);
+  edges.setSelectionMarkers(markers);
+  in().drawShell(4, square, 8, faces, &edges);
+  EXPECT_EQ(m_log.lines[0].substr(m_log.lines[0].find("faces=")), "faces=3,0,2,1,3,0,3,2");
+  EXPECT_EQ(m_sink.lastEdgeVisibility,
+            (std::vector<OdUInt8>{kOdGiInvisible, kOdGiVisible, kOdGiVisible, kOdGiVisible,
+                                  kOdGiVisible, kOdGiInvisible}));
+  EXPECT_EQ(m_sink.lastEdgeMarkers, (std::vector<OdInt32>{12, 11, 10, 15, 14, 13}));
+  // Not mirrored: the edges go on as they came.
+  m_xform->assignTransform(OdGeMatrix3d::scaling(2.0));
+  in().drawShell(4, square, 8, faces, &edges);
+  EXPECT_EQ(m_sink.lastEdgeMarkers, (std::vector<OdInt32>{10, 11, 12, 13, 14, 15}));
 }
 
 TEST_F(XformTest, BoundaryInfoFlagsAndFlatten) {
