@@ -4,6 +4,7 @@
 #include "db/annotation/OdDb2LineAngularDimension.h"
 #include "db/annotation/OdDb3PointAngularDimension.h"
 #include "db/annotation/OdDbArcDimension.h"
+#include "dimrecompute/OdAngularRecomputorEngine.h"
 #include "dimrecompute/OdDimTextClearance.h"
 #include "dimrecompute/OdRadialDimRecomputors.h"
 #include "dimrecompute/OdRecomputorEngine.h"
@@ -238,97 +239,6 @@ void OdAngularDimRecomputorBase::addDefinitionPoints(const OdDimArcGeometry& arc
   addDefinitionPoint(arc.origin2, list);
   addDefinitionPoint(arc.vertex, list);
   addDefinitionPoint(flatPlanePoint(arcPoint), list);
-}
-
-void Od2LineAngularDimRecomputor::addDefinitionPoints(const OdDimArcGeometry&,
-                                                      OdDimEntityList& list) const {
-  for (const OdGePoint3d& point : {line1Start, line1End, line2Start, line2End, arcPoint})
-    addDefinitionPoint(flatPlanePoint(point), list);
-}
-
-void Od3PointAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
-                                                        const OdDimensionInfo& vars) {
-  OdDimRecomputor::fetchDimensionParams(dimension, vars);
-  const OdDb3PointAngularDimension* angular = odDimAsKind<OdDb3PointAngularDimension>(dimension);
-  const OdDb3PointAngularDimensionImpl* record = OdDb3PointAngularDimensionImpl::getImpl(angular);
-  xLine1Point = record->m_xLine1Point;
-  xLine2Point = record->m_xLine2Point;
-  centerPoint = record->m_centerPoint;
-  arcPoint = record->m_definingPoint;
-}
-
-OdDimArcGeometry Od3PointAngularDimRecomputor::arcGeometry() const {
-  return angularArcThrough(flatPlanePoint(centerPoint), flatPlanePoint(xLine1Point),
-                           flatPlanePoint(xLine2Point), flatPlanePoint(arcPoint));
-}
-
-void Od2LineAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
-                                                       const OdDimensionInfo& vars) {
-  OdDimRecomputor::fetchDimensionParams(dimension, vars);
-  const OdDb2LineAngularDimension* angular = odDimAsKind<OdDb2LineAngularDimension>(dimension);
-  const OdDb2LineAngularDimensionImpl* record = OdDb2LineAngularDimensionImpl::getImpl(angular);
-  line1Start = record->m_xLine1Start;
-  line1End = record->m_xLine1End;
-  line2Start = record->m_xLine2Start;
-  line2End = record->m_definingPoint;
-  arcPoint = record->m_arcPoint;
-}
-
-OdDimArcGeometry Od2LineAngularDimRecomputor::arcGeometry() const {
-  const OdGePoint3d s1 = flatPlanePoint(line1Start), e1 = flatPlanePoint(line1End);
-  const OdGePoint3d s2 = flatPlanePoint(line2Start), e2 = flatPlanePoint(line2End);
-  const OdGePoint3d p = flatPlanePoint(arcPoint);
-  OdGePoint3d vertex;
-  if (!odDimIntersectLines(s1, e1 - s1, s2, e2 - s2, vertex)) vertex = s1;
-  const OdGeVector3d d1 = angularUnit(e1 - s1, OdGeVector3d::kXAxis),
-                     d2 = angularUnit(e2 - s2, OdGeVector3d::kYAxis);
-  const OdGeVector3d probe = angularUnit(p - vertex, d1);
-  // Of the four angles between the two lines, the one that holds the arc point.
-  OdDimArcGeometry best;
-  bool found = false;
-  for (double s1Sign : {1.0, -1.0}) {
-    for (double s2Sign : {1.0, -1.0}) {
-      for (int order = 0; order < 2 && !found; ++order) {
-        const OdGeVector3d a1 = (order == 0 ? d1 * s1Sign : d2 * s2Sign);
-        const OdGeVector3d a2 = (order == 0 ? d2 * s2Sign : d1 * s1Sign);
-        const double sweep = angularSweep(a1, a2);
-        if (sweep <= OdaPI + 1e-10 && angularWithin(a1, a2, probe)) {
-          best.arm1 = a1;
-          best.arm2 = a2;
-          best.sweep = sweep;
-          found = true;
-        }
-      }
-    }
-  }
-  if (!found) {
-    best.arm1 = d1;
-    best.arm2 = d2;
-    best.sweep = angularSweep(d1, d2);
-  }
-  best.vertex = vertex;
-  best.radius = p.distanceTo(vertex);
-  // Each arm's origin: the end of its line farther along it.
-  const auto originOn = [&](const OdGeVector3d& arm, const OdGePoint3d& a, const OdGePoint3d& b) {
-    return (a - vertex).dotProduct(arm) >= (b - vertex).dotProduct(arm) ? a : b;
-  };
-  const bool firstIsLine1 =
-      std::fabs(best.arm1.dotProduct(d1)) > std::fabs(best.arm1.dotProduct(d2)) ||
-      std::fabs(std::fabs(best.arm1.dotProduct(d1)) - 1.0) < 1e-12;
-  best.origin1 = firstIsLine1 ? originOn(best.arm1, s1, e1) : originOn(best.arm1, s2, e2);
-  best.origin2 = firstIsLine1 ? originOn(best.arm2, s2, e2) : originOn(best.arm2, s1, e1);
-  return best;
-}
-
-void Od2LineAngularDimRecomputor::addArmExtensionLine(const OdDimArcGeometry& arc,
-                                                      const OdGeVector3d& arm,
-                                                      const OdGePoint3d& origin, int which,
-                                                      OdDimEntityList& list,
-                                                      const OdDimensionInfo& vars) const {
-  // The arc reaches the measured line itself: no extension line.
-  const double reach = (origin - arc.vertex).dotProduct(arm);
-  if (reach >= arc.radius - 1e-10) return;
-  OdAngularDimRecomputorBase::addArmExtensionLine(arc, arm, origin, which, list, vars);
 }
 
 void OdArcDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,

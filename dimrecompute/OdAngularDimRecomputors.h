@@ -40,29 +40,55 @@ class OdAngularDimRecomputorBase : public OdDimRecomputor {
   int m_angularUnit = 0;
 };
 
+class Od3PointAngularRecomputorEngine;
+
 class Od3PointAngularDimRecomputor : public OdAngularDimRecomputorBase {
  public:
   OdGePoint3d xLine1Point, xLine2Point, centerPoint;
+  bool hasExtensionArc = false;
   void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
+  void storeDimensionParams(OdDbDimension* dimension) const override;
+  void computeMeasurement(const OdDimensionInfo& vars) override;
+  void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
   int dimensionTypeCode() const override { return 5; }
 
  protected:
   OdDimArcGeometry arcGeometry() const override;
+  // From the arrowheads on: the text, the fit, the arc, its pieces, the arrowheads and the
+  // extension arc, after the engine whose geometry is complete.
+  void composeOnArc(Od3PointAngularRecomputorEngine& engine, OdDimEntityList& list,
+                    OdDimensionInfo& vars, bool twoLine);
+  // The two extension lines from the engine's origins to its arc ends.
+  virtual void addAngularExtensionLines(const Od3PointAngularRecomputorEngine& engine,
+                                        OdDimEntityList& list, const OdDimensionInfo& vars) const;
 };
 
-class Od2LineAngularDimRecomputor : public OdAngularDimRecomputorBase {
+// Which of the four angles between two lines a two-line dimension measures: the sector from
+// `arm1` to `arm2` (not unit vectors) that holds the arc point; `swaps` counts the exchanges.
+struct OdDimTwoLineArms {
+  OdGePoint3d center;
+  OdGeVector3d arm1, arm2;
+  double radius = 0.0;
+  int swaps = 0;
+};
+
+class Od2LineAngularDimRecomputor : public Od3PointAngularDimRecomputor {
  public:
+  // P13, P14 (the first line), P15, P10 (the second line) and the arc point P16.
   OdGePoint3d line1Start, line1End, line2Start, line2End;
   void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
+  void storeDimensionParams(OdDbDimension* dimension) const override;
+  void computeMeasurement(const OdDimensionInfo& vars) override;
+  void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
   int dimensionTypeCode() const override { return 2; }
+  OdDimTwoLineArms resolveAngleArms() const;
 
  protected:
   OdDimArcGeometry arcGeometry() const override;
-  void addArmExtensionLine(const OdDimArcGeometry& arc, const OdGeVector3d& arm,
-                           const OdGePoint3d& origin, int which, OdDimEntityList& list,
-                           const OdDimensionInfo& vars) const override;
-  // The definition points: both ends of both lines and the arc point.
-  void addDefinitionPoints(const OdDimArcGeometry& arc, OdDimEntityList& list) const override;
+  void addAngularExtensionLines(const Od3PointAngularRecomputorEngine& engine,
+                                OdDimEntityList& list,
+                                const OdDimensionInfo& vars) const override;
+  void addTwoLineDefinitionPoints(OdDimEntityList& list) const;
 };
 
 class OdArcDimRecomputor : public OdAngularDimRecomputorBase {

@@ -200,7 +200,7 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
     if (extension == ".dwg" || extension == ".dxf") drawings.push_back(entry.path());
   }
   std::sort(drawings.begin(), drawings.end());
-  std::map<std::string, DrawingTally> table;
+  std::map<std::string, DrawingTally> table, kinds;
   std::map<std::string, int> reasons;
   std::map<std::string, std::vector<std::string>> named;
   std::vector<std::string> unexpected;
@@ -220,10 +220,13 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
       const std::string reason =
           checkDimension(dimension, std::max(tolerance, 1e-9), name + " " + handle);
       DrawingTally& tally = table[name];
+      DrawingTally& kindTally = kinds[OdString(dimension->isA()->name()).toUtf8()];
       ++tally.dimensions;
+      ++kindTally.dimensions;
       ++dimensions;
       if (reason.empty()) {
         ++tally.matched;
+        ++kindTally.matched;
         ++matched;
       } else {
         ++reasons[OdString(dimension->isA()->name()).toUtf8() + ": " + reasonKind(reason)];
@@ -238,6 +241,9 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
   std::cout << "Rebuild check, dimensions matching their stored block, by drawing:\n";
   for (const auto& [name, tally] : table)
     std::cout << "  " << name << ": " << tally.matched << " of " << tally.dimensions << "\n";
+  std::cout << "By kind:\n";
+  for (const auto& [kind, tally] : kinds)
+    std::cout << "  " << kind << ": " << tally.matched << " of " << tally.dimensions << "\n";
   std::cout << "Mismatches by kind and reason:\n";
   for (const auto& [reason, count] : reasons) std::cout << "  " << count << "  " << reason << "\n";
   std::cout << "Mismatches by cause:\n";
