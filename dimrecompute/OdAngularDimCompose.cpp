@@ -61,15 +61,6 @@ void Od3PointAngularDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
   measurement = engine.measuredValue();
 }
 
-OdDimArcGeometry Od3PointAngularDimRecomputor::arcGeometry() const {
-  OdDimArcGeometry arc;
-  arc.vertex = flatPlanePoint(centerPoint);
-  arc.origin1 = flatPlanePoint(xLine1Point);
-  arc.origin2 = flatPlanePoint(xLine2Point);
-  arc.radius = arc.vertex.distanceTo(flatPlanePoint(arcPoint));
-  return arc;
-}
-
 void Od3PointAngularDimRecomputor::composeBlockEntities(OdDimEntityList& list,
                                                         OdDimensionInfo& vars) {
   Od3PointAngularRecomputorEngine engine;
@@ -87,24 +78,40 @@ void Od3PointAngularDimRecomputor::composeBlockEntities(OdDimEntityList& list,
   }
   engine.computeArcGeometry();
   engine.computeEndAngles();
-  composeOnArc(engine, list, vars, false);
+  composeOnArc(engine, list, vars);
   for (const OdGePoint3d& point : {engine.vertex, engine.xLine1Point, engine.xLine2Point,
                                    engine.arcDefinitionPoint})
     addDefinitionPoint(point, list);
 }
 
-void Od3PointAngularDimRecomputor::addAngularExtensionLines(
-    const Od3PointAngularRecomputorEngine& engine, OdDimEntityList& list,
-    const OdDimensionInfo& vars) const {
+void OdAngularDimRecomputorBase::addAngularExtensionLines(const OdAngularRecomputorEngine& engine,
+                                                          OdDimEntityList& list,
+                                                          const OdDimensionInfo& vars) const {
   addExtensionLine1(engine.xLine1Point, engine.dimLinePoint1, list, vars, 0.0,
                     engine.lineDirection1, 0.0);
   addExtensionLine2(engine.xLine2Point, engine.dimLinePoint2, list, vars, 0.0,
                     engine.lineDirection2, 0.0);
 }
 
-void Od3PointAngularDimRecomputor::composeOnArc(Od3PointAngularRecomputorEngine& engine,
-                                                OdDimEntityList& list, OdDimensionInfo& vars,
-                                                bool twoLine) {
+void OdAngularDimRecomputorBase::settleMovedText(OdAngularRecomputorEngine& engine,
+                                                 const OdDimensionInfo&) {
+  engine.computeFit(false, true, false);
+  engine.arrowsInside = engine.arrowsFitAlone;
+  if (!engine.arrowsInside) engine.lineBrokenAtText = false;
+}
+
+void Od2LineAngularDimRecomputor::settleMovedText(OdAngularRecomputorEngine& engine,
+                                                  const OdDimensionInfo& vars) {
+  if (vars.dimtmove != 0) return OdAngularDimRecomputorBase::settleMovedText(engine, vars);
+  // The arc passes through the text: the fit is decided as for text at its default place.
+  const OdGePoint3d kept = engine.textPosition;
+  engine.fitTextAndArrows(vars.dimatfit, vars.dimtix);
+  engine.textPosition = kept;
+}
+
+void OdAngularDimRecomputorBase::composeOnArc(OdAngularRecomputorEngine& engine,
+                                              OdDimEntityList& list, OdDimensionInfo& vars) {
+  const bool arcLength = dimensionTypeCode() == 8;
   OdDbMTextPtr text = createMeasurementMText(vars);
   // Arrowheads: angular dimensions have no ticks; a tick-like arrow block has no size.
   const double common = scaled(vars, vars.dimasz);
@@ -132,15 +139,7 @@ void Od3PointAngularDimRecomputor::composeOnArc(Od3PointAngularRecomputorEngine&
     }
     engine.measureMainText(text.get(), false);
     engine.applyTextMovement(tmove, common, dimexe);
-    if (twoLine && tmove == 0) {
-      const OdGePoint3d kept = engine.textPosition;
-      engine.fitTextAndArrows(vars.dimatfit, vars.dimtix);
-      engine.textPosition = kept;
-    } else {
-      engine.computeFit(false, true, false);
-      engine.arrowsInside = engine.arrowsFitAlone;
-      if (!engine.arrowsInside) engine.lineBrokenAtText = false;
-    }
+    settleMovedText(engine, vars);
     if (!text.isNull()) {
       text->setDirection(textRotation != 0.0
                              ? composeRotatedHorizontal(engine.horizontalAxis, textRotation)
@@ -194,7 +193,7 @@ void Od3PointAngularDimRecomputor::composeOnArc(Od3PointAngularRecomputorEngine&
   engine.resolveArrowInward();
   engine.computeArrowDirections();
   engine.computeOutsideArrowArcs(common, vars.dimsoxd);
-  if (!engine.arrowsInside && (!userTextPosition || tmove != 2)) {
+  if (!engine.arrowsInside && (arcLength || !userTextPosition || tmove != 2)) {
     if (vars.dimtofl)
       engine.textPlacement = 1;
     else
@@ -234,7 +233,7 @@ void Od3PointAngularDimRecomputor::composeOnArc(Od3PointAngularRecomputorEngine&
     } else {
       arcPiece(s, e);
     }
-    if (!engine.textInside && engine.textPlacement == 1 && !userTextPosition)
+    if (!engine.textInside && engine.textPlacement == 1 && (arcLength || !userTextPosition))
       vars.dimsd1 = vars.dimsd2 = false;
   }
   if (engine.arrowsInside || !vars.dimsoxd) {
@@ -246,7 +245,8 @@ void Od3PointAngularDimRecomputor::composeOnArc(Od3PointAngularRecomputorEngine&
     list.push_back(text);
     addTextFrameBox(vars, text.get(), list);
   }
-  if (userTextPosition && hasExtensionArc && engine.computeTextExtensionArc(tmove))
+  addTextCompanions(engine, text.get(), list, vars);
+  if (!arcLength && userTextPosition && hasExtensionArc && engine.computeTextExtensionArc(tmove))
     arcPiece(engine.textExtensionStartAngle, engine.textExtensionEndAngle);
 
   engine.chooseArcDefinitionPoint();
@@ -337,14 +337,6 @@ void Od2LineAngularDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
   measurement = std::atan2(std::fabs(a.x * b.y - a.y * b.x), a.x * b.x + a.y * b.y);
 }
 
-OdDimArcGeometry Od2LineAngularDimRecomputor::arcGeometry() const {
-  const OdDimTwoLineArms arms = resolveAngleArms();
-  OdDimArcGeometry arc;
-  arc.vertex = arms.center;
-  arc.radius = arms.radius;
-  return arc;
-}
-
 void Od2LineAngularDimRecomputor::addTwoLineDefinitionPoints(OdDimEntityList& list) const {
   for (const OdGePoint3d& point : {arcPoint, line2Start, line1Start, line1End, line2End})
     addDefinitionPoint(flatPlanePoint(point), list);
@@ -396,12 +388,12 @@ void Od2LineAngularDimRecomputor::composeBlockEntities(OdDimEntityList& list,
     arcPoint = worldPoint(OdGePoint3d(engine.arcDefinitionPoint.x, engine.arcDefinitionPoint.y,
                                       textPosition.z));
   }
-  composeOnArc(engine, list, vars, true);
+  composeOnArc(engine, list, vars);
   addTwoLineDefinitionPoints(list);
 }
 
 void Od2LineAngularDimRecomputor::addAngularExtensionLines(
-    const Od3PointAngularRecomputorEngine& base, OdDimEntityList& list,
+    const OdAngularRecomputorEngine& base, OdDimEntityList& list,
     const OdDimensionInfo& vars) const {
   const auto& engine = static_cast<const Od2LineAngularRecomputorEngine&>(base);
   // The line through P10 and P15 always gets extension line 1, whichever side it is now.

@@ -1,66 +1,45 @@
 // Angular dimensions (two lines, or three points) and arc length dimensions: an arc between two
-// arms about a vertex, its arrowheads, the extension lines that reach it, and the text on it.
+// sides about a vertex, its arrowheads, the extension lines that reach it, and the text on it.
+// The angular engines lay them out; the recomputors feed them and make the block's entities.
 #pragma once
 
 #include "dimrecompute/OdDimRecomputor.h"
 
-// The arc of an angular or arc length dimension, in the plane: about `vertex` from `arm1`
-// counter-clockwise to `arm2` (unit vectors) at `radius`; `sweep` is the angle between them.
-struct OdDimArcGeometry {
-  OdGePoint3d vertex;
-  OdGeVector3d arm1 = OdGeVector3d::kXAxis, arm2 = OdGeVector3d::kYAxis;
-  double sweep = 0.0;
-  double radius = 0.0;
-  // The two origins the extension lines start from (on the arms).
-  OdGePoint3d origin1, origin2;
-};
+class OdAngularRecomputorEngine;
+class Od3PointAngularRecomputorEngine;
 
 class OdAngularDimRecomputorBase : public OdDimRecomputor {
  public:
   OdGePoint3d arcPoint;  // world
+  bool hasExtensionArc = false;
 
-  void computeMeasurement(const OdDimensionInfo& vars) override;
-  void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
   OdString formatMeasurementText(const OdDimensionInfo& vars) const override;
   OdString formatValue(double value, const OdDimValueFormat& format) const override;
 
  protected:
-  // The arms through the arc point, in the plane.
-  virtual OdDimArcGeometry arcGeometry() const = 0;
-  // An extra arc symbol before or above the text (arc length dimensions).
-  virtual void addTextSymbol(const OdGePoint3d&, const OdGeVector3d&, double, double,
-                             OdDimEntityList&, const OdDimensionInfo&) const {}
-  // Where the extension line along an arm starts: the origin, or for two-line dimensions the end
-  // of the measured line nearer to the arc.
-  virtual void addArmExtensionLine(const OdDimArcGeometry& arc, const OdGeVector3d& arm,
-                                   const OdGePoint3d& origin, int which, OdDimEntityList& list,
-                                   const OdDimensionInfo& vars) const;
-  // The definition points: both origins, the vertex and the arc point.
-  virtual void addDefinitionPoints(const OdDimArcGeometry& arc, OdDimEntityList& list) const;
+  // From the arrowheads on: the text, the fit, the arc, its pieces, the arrowheads and the
+  // extension arc, after an engine whose geometry is complete; the arc point is written back.
+  void composeOnArc(OdAngularRecomputorEngine& engine, OdDimEntityList& list,
+                    OdDimensionInfo& vars);
+  // After text the user moved: whether the arrowheads fit (the kinds differ).
+  virtual void settleMovedText(OdAngularRecomputorEngine& engine, const OdDimensionInfo& vars);
+  // The two extension lines from the engine's origins to its arc ends.
+  virtual void addAngularExtensionLines(const OdAngularRecomputorEngine& engine,
+                                        OdDimEntityList& list, const OdDimensionInfo& vars) const;
+  // What goes with the text once it is placed (the arc length symbol and leader).
+  virtual void addTextCompanions(OdAngularRecomputorEngine&, OdDbMText*, OdDimEntityList&,
+                                 const OdDimensionInfo&) const {}
   int m_angularUnit = 0;
 };
-
-class Od3PointAngularRecomputorEngine;
 
 class Od3PointAngularDimRecomputor : public OdAngularDimRecomputorBase {
  public:
   OdGePoint3d xLine1Point, xLine2Point, centerPoint;
-  bool hasExtensionArc = false;
   void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
   void storeDimensionParams(OdDbDimension* dimension) const override;
   void computeMeasurement(const OdDimensionInfo& vars) override;
   void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
   int dimensionTypeCode() const override { return 5; }
-
- protected:
-  OdDimArcGeometry arcGeometry() const override;
-  // From the arrowheads on: the text, the fit, the arc, its pieces, the arrowheads and the
-  // extension arc, after the engine whose geometry is complete.
-  void composeOnArc(Od3PointAngularRecomputorEngine& engine, OdDimEntityList& list,
-                    OdDimensionInfo& vars, bool twoLine);
-  // The two extension lines from the engine's origins to its arc ends.
-  virtual void addAngularExtensionLines(const Od3PointAngularRecomputorEngine& engine,
-                                        OdDimEntityList& list, const OdDimensionInfo& vars) const;
 };
 
 // Which of the four angles between two lines a two-line dimension measures: the sector from
@@ -74,7 +53,7 @@ struct OdDimTwoLineArms {
 
 class Od2LineAngularDimRecomputor : public Od3PointAngularDimRecomputor {
  public:
-  // P13, P14 (the first line), P15, P10 (the second line) and the arc point P16.
+  // P13, P14 (the first line), P15, P10 (the second line); the arc point is P16.
   OdGePoint3d line1Start, line1End, line2Start, line2End;
   void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
   void storeDimensionParams(OdDbDimension* dimension) const override;
@@ -84,9 +63,8 @@ class Od2LineAngularDimRecomputor : public Od3PointAngularDimRecomputor {
   OdDimTwoLineArms resolveAngleArms() const;
 
  protected:
-  OdDimArcGeometry arcGeometry() const override;
-  void addAngularExtensionLines(const Od3PointAngularRecomputorEngine& engine,
-                                OdDimEntityList& list,
+  void settleMovedText(OdAngularRecomputorEngine& engine, const OdDimensionInfo& vars) override;
+  void addAngularExtensionLines(const OdAngularRecomputorEngine& engine, OdDimEntityList& list,
                                 const OdDimensionInfo& vars) const override;
   void addTwoLineDefinitionPoints(OdDimEntityList& list) const;
 };
@@ -94,8 +72,12 @@ class Od2LineAngularDimRecomputor : public Od3PointAngularDimRecomputor {
 class OdArcDimRecomputor : public OdAngularDimRecomputorBase {
  public:
   OdGePoint3d xLine1Point, xLine2Point, centerPoint;
+  bool hasLeader = false;
+  OdInt16 arcSymbol = 0;  // DIMARCSYM: 0 before the text, 1 above it, 2 none
   void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
+  void storeDimensionParams(OdDbDimension* dimension) const override;
   void computeMeasurement(const OdDimensionInfo& vars) override;
+  void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
   OdString formatMeasurementText(const OdDimensionInfo& vars) const override {
     return OdDimRecomputor::formatMeasurementText(vars);
   }
@@ -105,8 +87,9 @@ class OdArcDimRecomputor : public OdAngularDimRecomputorBase {
   int dimensionTypeCode() const override { return 8; }
 
  protected:
-  OdDimArcGeometry arcGeometry() const override;
-  void addTextSymbol(const OdGePoint3d& textCenter, const OdGeVector3d& direction, double width,
-                     double height, OdDimEntityList& list,
-                     const OdDimensionInfo& vars) const override;
+  void settleMovedText(OdAngularRecomputorEngine& engine, const OdDimensionInfo& vars) override;
+  void addAngularExtensionLines(const OdAngularRecomputorEngine& engine, OdDimEntityList& list,
+                                const OdDimensionInfo& vars) const override;
+  void addTextCompanions(OdAngularRecomputorEngine& engine, OdDbMText* text,
+                         OdDimEntityList& list, const OdDimensionInfo& vars) const override;
 };

@@ -11,9 +11,16 @@ OdGeVector3d angularNormal(const OdGeVector3d& v) {
   return length > 1e-300 ? OdGeVector3d(v.x / length, v.y / length, 0.0) : v;
 }
 
-// Whether the segments p0p1 and q0q1 of the plane meet (touching counts).
-bool angularSegmentsMeet(const OdGePoint3d& p0, const OdGePoint3d& p1, const OdGePoint3d& q0,
-                         const OdGePoint3d& q1) {
+// Whether `angle` lies on the arc counter-clockwise from `from` to `to`.
+bool angularWithinSweep(double angle, double from, double to) {
+  const double sweep = std::fmod(std::fmod(to - from, Oda2PI) + Oda2PI, Oda2PI);
+  const double at = std::fmod(std::fmod(angle - from, Oda2PI) + Oda2PI, Oda2PI);
+  return at <= sweep + 1e-10 || at >= Oda2PI - 1e-10;
+}
+}  // namespace
+
+bool odDimSegmentsMeet(const OdGePoint3d& p0, const OdGePoint3d& p1, const OdGePoint3d& q0,
+                       const OdGePoint3d& q1) {
   const auto side = [](const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   };
@@ -30,14 +37,6 @@ bool angularSegmentsMeet(const OdGePoint3d& p0, const OdGePoint3d& p1, const OdG
          std::min(std::max(p0.y, p1.y), std::max(q0.y, q1.y)) + 1e-12 >=
              std::max(std::min(p0.y, p1.y), std::min(q0.y, q1.y));
 }
-
-// Whether `angle` lies on the arc counter-clockwise from `from` to `to`.
-bool angularWithinSweep(double angle, double from, double to) {
-  const double sweep = std::fmod(std::fmod(to - from, Oda2PI) + Oda2PI, Oda2PI);
-  const double at = std::fmod(std::fmod(angle - from, Oda2PI) + Oda2PI, Oda2PI);
-  return at <= sweep + 1e-10 || at >= Oda2PI - 1e-10;
-}
-}  // namespace
 
 double odDimCcwAngle(const OdGeVector3d& a, const OdGeVector3d& b) {
   const double cross = a.x * b.y - a.y * b.x;
@@ -118,27 +117,33 @@ void OdAngularRecomputorEngine::chooseArcDefinitionPoint() {
       q2.distanceTo(textPosition) > q1.distanceTo(textPosition) + 1e-10 ? q2 : q1;
 }
 
-void Od3PointAngularRecomputorEngine::computeSideDirections() {
-  lineDirection1 = xLine1Point - vertex;
-  lineDirection2 = xLine2Point - vertex;
-  const OdGeVector3d m = arcDefinitionPoint - vertex;
-  const bool zero1 = angularIsZero(lineDirection1), zero2 = angularIsZero(lineDirection2);
-  // The missing side is made so that the arc point lies one third of the way from side 2.
-  const auto halfTurn = [&](const OdGeVector3d& from, double factor) {
+void odDimSideDirectionsFromPoints(const OdGeVector3d& side1, const OdGeVector3d& side2,
+                                   const OdGeVector3d& m, double secondFactor,
+                                   OdGeVector3d& direction1, OdGeVector3d& direction2) {
+  direction1 = side1;
+  direction2 = side2;
+  const bool zero1 = angularIsZero(side1), zero2 = angularIsZero(side2);
+  const auto turnTowardsArcPoint = [&](const OdGeVector3d& from, double factor) {
     const double ccw = odDimCcwAngle(from, m);
-    const double h = ccw <= Oda2PI - ccw ? ccw : Oda2PI - ccw;
-    return odDimTurned(from, ccw <= Oda2PI - ccw ? factor * h : -factor * h);
+    const bool aboutZ = ccw <= Oda2PI - ccw;
+    const double h = aboutZ ? ccw : Oda2PI - ccw;
+    return odDimTurned(from, aboutZ ? factor * h : -factor * h);
   };
   if (!zero1 && !zero2) {
   } else if (zero1 && !zero2 && !angularIsZero(m)) {
-    lineDirection1 = halfTurn(lineDirection2, 3.0);
+    direction1 = turnTowardsArcPoint(side2, 3.0);
   } else if (zero2 && !zero1 && !angularIsZero(m)) {
-    lineDirection2 = halfTurn(lineDirection1, 1.5);
+    direction2 = turnTowardsArcPoint(side1, secondFactor);
   } else {
-    lineDirection1 = lineDirection2 = OdGeVector3d::kYAxis;
+    direction1 = direction2 = OdGeVector3d::kYAxis;
   }
-  lineDirection1 = angularNormal(lineDirection1);
-  lineDirection2 = angularNormal(lineDirection2);
+  direction1 = angularNormal(direction1);
+  direction2 = angularNormal(direction2);
+}
+
+void Od3PointAngularRecomputorEngine::computeSideDirections() {
+  odDimSideDirectionsFromPoints(xLine1Point - vertex, xLine2Point - vertex,
+                                arcDefinitionPoint - vertex, 1.5, lineDirection1, lineDirection2);
 }
 
 void Od3PointAngularRecomputorEngine::computeArcGeometry() {
@@ -276,7 +281,7 @@ bool OdAngularRecomputorEngine::textFitsBetween(const OdGePoint3d& p1,
                                        {textPosition - v, textPosition + v}};
   for (const OdGePoint3d& limit : {p1, p2})
     for (const auto& diagonal : diagonals)
-      if (angularSegmentsMeet(diagonal[0], diagonal[1], limit - across, limit + across))
+      if (odDimSegmentsMeet(diagonal[0], diagonal[1], limit - across, limit + across))
         return false;
   return true;
 }

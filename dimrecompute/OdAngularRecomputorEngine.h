@@ -18,6 +18,16 @@ struct OdDimArcSpan {
 double odDimCcwAngle(const OdGeVector3d& a, const OdGeVector3d& b);
 double odDimAngleOf(const OdGeVector3d& v);
 OdGeVector3d odDimTurned(const OdGeVector3d& v, double angle);
+// Whether the segments p0p1 and q0q1 of the plane meet (touching counts).
+bool odDimSegmentsMeet(const OdGePoint3d& p0, const OdGePoint3d& p1, const OdGePoint3d& q0,
+                       const OdGePoint3d& q1);
+// The side directions of an angle given by a vertex and a point on each side (`m` towards the
+// arc point); a side point at the vertex is made from the other side so that the arc point lies
+// one third of the way from side 2 (the second side turned by `secondFactor` times the half
+// angle, the first by three times).
+void odDimSideDirectionsFromPoints(const OdGeVector3d& side1, const OdGeVector3d& side2,
+                                   const OdGeVector3d& m, double secondFactor,
+                                   OdGeVector3d& direction1, OdGeVector3d& direction2);
 
 class OdAngularRecomputorEngine : public OdRecomputorEngine {
  public:

@@ -75,7 +75,7 @@ class OdRecomputorEngine {
 
   virtual void transformToPlane(const OdGeMatrix3d& toPlane);
   void setArrowheads(double size1, double size2, double length, bool flipped1, bool flipped2);
-  void measureMainText(OdDbMText* text, bool force);
+  virtual void measureMainText(OdDbMText* text, bool force);
   void computeTextFrame();
   // The length the framed text covers along the line from point 2 to point 1 when turned.
   double textExtentAlongLine() const;
