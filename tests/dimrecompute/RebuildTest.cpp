@@ -28,6 +28,37 @@ struct Override {
   std::string value;
 };
 
+// The "DSTYLE" overrides of a dimension record, as extended data.
+std::string dstyleOverrides(const std::vector<Override>& overrides) {
+  if (overrides.empty()) return "";
+  std::string r = "1001\nACAD\n1000\nDSTYLE\n1002\n{\n";
+  for (const Override& o : overrides)
+    r += "1070\n" + std::to_string(o.code) + "\n" + std::to_string(o.kind) + "\n" + o.value + "\n";
+  return r + "1002\n}\n";
+}
+
+std::string dxfPoint(int code, const OdGePoint3d& p) {
+  return std::to_string(code) + "\n" + std::to_string(p.x) + "\n" + std::to_string(code + 10) +
+         "\n" + std::to_string(p.y) + "\n" + std::to_string(code + 20) + "\n0\n";
+}
+
+// A three-point angular or an arc length dimension about the origin from (r, 0) to (0, r),
+// its arc through `arcPoint`; a text position makes the text the user's.
+std::string arcRecord(bool arcLength, double r, const OdGePoint3d& arcPoint,
+                      const std::vector<Override>& overrides = {},
+                      const OdGePoint3d* userText = nullptr) {
+  std::string rec = std::string("0\n") + (arcLength ? "ARC_DIMENSION" : "DIMENSION") +
+                    "\n100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n" + dxfPoint(10, arcPoint);
+  if (userText) rec += dxfPoint(11, *userText);
+  rec += std::string("70\n") + (userText ? "133" : "5") + "\n";  // 128: the user's text place
+  rec += "3\nStandard\n";
+  rec += arcLength ? "100\nAcDbArcDimension\n" : "100\nAcDb3PointAngularDimension\n";
+  rec += dxfPoint(13, OdGePoint3d(r, 0, 0)) + dxfPoint(14, OdGePoint3d(0, r, 0)) +
+         dxfPoint(15, OdGePoint3d(0, 0, 0));
+  if (arcLength) rec += "70\n0\n40\n0\n41\n0\n71\n0\n";
+  return rec + dstyleOverrides(overrides);
+}
+
 std::string linearRecord(double x1, double y1, double x2, double y2, double lineY, bool aligned,
                          const std::vector<Override>& overrides = {},
                          const std::string& text = "") {
@@ -40,19 +71,12 @@ std::string linearRecord(double x1, double y1, double x2, double y2, double line
   r += "13\n" + std::to_string(x1) + "\n23\n" + std::to_string(y1) + "\n33\n0\n";
   r += "14\n" + std::to_string(x2) + "\n24\n" + std::to_string(y2) + "\n34\n0\n";
   if (!aligned) r += "50\n0\n100\nAcDbRotatedDimension\n";
-  if (!overrides.empty()) {
-    r += "1001\nACAD\n1000\nDSTYLE\n1002\n{\n";
-    for (const Override& o : overrides)
-      r +=
-          "1070\n" + std::to_string(o.code) + "\n" + std::to_string(o.kind) + "\n" + o.value + "\n";
-    r += "1002\n}\n";
-  }
-  return r;
+  return r + dstyleOverrides(overrides);
 }
 
-std::string drawingOf(const std::string& entities) {
-  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
-         entities + "0\nENDSEC\n0\nEOF\n";
+std::string drawingOf(const std::string& entities, const std::string& header = "") {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n" + header +
+         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
 
 class Rebuild : public testing::Test {
@@ -68,8 +92,9 @@ class Rebuild : public testing::Test {
   }
 
   // The model space dimensions of a drawing read from DXF text.
-  std::vector<OdDbObjectId> readDimensions(const std::string& entities) {
-    read = kxdump::readBytes(kernel, drawingOf(entities));
+  std::vector<OdDbObjectId> readDimensions(const std::string& entities,
+                                           const std::string& header = "") {
+    read = kxdump::readBytes(kernel, drawingOf(entities, header));
     std::vector<OdDbObjectId> ids;
     if (!read.db) return ids;
     OdDbObjectPtr space = read.db->idOfModelSpaceBlock().openObject();
@@ -172,6 +197,111 @@ double firstArrowLength(const OdDimEntityList& entities) {
       return high - low;
     }
   return 0.0;
+}
+
+struct ArcCase {
+  const char* name;
+  bool arcLength;
+  double radius;  // of the dimension arc; the sides reach 10 from the vertex
+  std::vector<Override> overrides;
+  int arcs, lines, solids;
+};
+
+class RebuildArcs : public Rebuild, public testing::WithParamInterface<ArcCase> {};
+
+TEST_P(RebuildArcs, BuildTheArcsLinesAndArrowheadsTheyAskFor) {
+  const ArcCase& c = GetParam();
+  const OdGePoint3d arcPoint(c.radius * std::sqrt(0.5), c.radius * std::sqrt(0.5), 0.0);
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(arcRecord(c.arcLength, 10.0, arcPoint, c.overrides));
+  ASSERT_EQ(ids.size(), 1u);
+  const std::map<std::string, int> kinds = blockKinds(ids[0]);
+  const auto count = [&](const char* kind) { return kinds.count(kind) ? kinds.at(kind) : 0; };
+  EXPECT_EQ(count("AcDbArc"), c.arcs);
+  EXPECT_EQ(count("AcDbLine"), c.lines);  // the two extension lines
+  EXPECT_EQ(count("AcDbSolid"), c.solids);
+  EXPECT_EQ(count("AcDbMText"), 1);
+  EXPECT_EQ(count("AcDbPoint"), 4);
+}
+
+const ArcCase kArcCases[] = {
+    // A quarter circle of radius 20: the arc broken by the text between two arrowheads.
+    {"AngleDefault", false, 20.0, {}, 2, 2, 2},
+    // DIMTIH off: the text runs along the arc and sits above it.
+    {"AngleTextAboveTheArc", false, 20.0, {{77, 1070, "1"}, {73, 1070, "0"}}, 1, 2, 2},
+    // Horizontal text (DIMTIH, the default) stays on the arc unless the sides' chord is level.
+    {"AngleHorizontalTextAboveStaysOn", false, 20.0, {{77, 1070, "1"}}, 2, 2, 2},
+    // Both halves suppressed with the text inside: no arc and no arrowheads.
+    {"AngleBothHalvesSuppressed", false, 20.0, {{281, 1070, "1"}, {282, 1070, "1"}}, 0, 2, 0},
+    {"AngleFirstHalfSuppressed", false, 20.0, {{281, 1070, "1"}}, 1, 2, 1},
+    // Arrowheads too big for the arc go outside, with an arc beyond each; DIMSOXD drops them.
+    {"AngleArrowsOutside", false, 20.0, {{41, 1040, "16"}, {172, 1070, "1"}}, 3, 2, 2},
+    {"AngleArrowsOutsideSuppressed", false, 20.0, {{41, 1040, "16"}, {175, 1070, "1"}}, 0, 2, 0},
+    // The symbol before the text is one more arc; DIMARCSYM 2 draws none.
+    {"ArcLengthSymbolBefore", true, 12.0, {}, 3, 2, 2},
+    {"ArcLengthSymbolAbove", true, 12.0, {{90, 1070, "1"}}, 3, 2, 2},
+    {"ArcLengthNoSymbol", true, 12.0, {{90, 1070, "2"}}, 2, 2, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RebuildArcs, testing::ValuesIn(kArcCases),
+                         [](const testing::TestParamInfo<ArcCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The first multiline text of a dimension's block.
+OdDbMTextPtr blockText(const OdDbObjectId& id) {
+  OdDbObjectPtr object = id.openObject();
+  OdDbObjectPtr blockObject = OdDbDimension::cast(object.get())->findDimBlock();
+  const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(blockObject.get()).get();
+  if (!block) return OdDbMTextPtr();
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    if (OdDbMTextPtr text = OdDbMText::cast(it->entity(OdDb::kForRead, false).get()))
+      return text;
+  return OdDbMTextPtr();
+}
+
+TEST_F(Rebuild, AFilledArcLengthTextLeavesRoomForItsSymbol) {
+  struct Case {
+    const char* name;
+    const char* symbol;
+    int measurement;
+    double factor;  // of the text's background
+  };
+  const Case cases[] = {{"BeforeImperial", "0", 0, -1.25},
+                        {"BeforeMetric", "0", 1, -1.1},
+                        {"AboveImperial", "1", 0, -2.5},
+                        {"AboveMetric", "1", 1, -2.2},
+                        // The factor of every filled dimension text.
+                        {"NoSymbolKeepsTheFactor", "2", 1, 1.1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<OdDbObjectId> ids =
+        readDimensions(arcRecord(true, 10.0, OdGePoint3d(8.5, 8.5, 0),
+                                 {{90, 1070, c.symbol}, {69, 1070, "1"}}),
+                       "9\n$MEASUREMENT\n70\n" + std::to_string(c.measurement) + "\n");
+    ASSERT_EQ(ids.size(), 1u);
+    const OdDbMTextPtr text = blockText(ids[0]);
+    ASSERT_FALSE(text.isNull());
+    EXPECT_DOUBLE_EQ(text->backgroundScaleFactor(), c.factor);
+  }
+}
+
+TEST_F(Rebuild, AngleTextTheUserPutsOnTheArcTakesTheArcThroughIt) {
+  // The style's DIMTMOVE 0: the arc follows the text, 15 from the vertex.
+  const OdGePoint3d text(15.0 * std::cos(1.0), 15.0 * std::sin(1.0), 0.0);
+  for (const bool arcLength : {false, true}) {
+    SCOPED_TRACE(arcLength);
+    const std::vector<OdDbObjectId> ids =
+        readDimensions(arcRecord(arcLength, 10.0, OdGePoint3d(20, 20, 0), {}, &text));
+    ASSERT_EQ(ids.size(), 1u);
+    OdDbObjectPtr object = ids[0].openObject();
+    const OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
+    // The new arc point, written back, lies on the arc through the text.
+    EXPECT_NEAR(OdDbDimensionImpl::getImpl(dimension)->m_definingPoint.distanceTo(OdGePoint3d()),
+                15.0, 1e-6);  // the fixture's points carry six decimals
+    const OdDbMTextPtr mtext = blockText(ids[0]);
+    ASSERT_FALSE(mtext.isNull());
+  }
 }
 
 TEST_F(Rebuild, ScaleZeroTakesTheScaleOfThePaperViewportShowingModelSpace) {
