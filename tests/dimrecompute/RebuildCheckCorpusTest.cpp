@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the corpus's dimensions whose rebuilt block matches, as reached so far.
-constexpr double kRebuildCheckFloor = 0.81;
+constexpr double kRebuildCheckFloor = 0.84;
 
 // The mismatches whose cause lies outside the rebuild, each with its reason: the check names
 // them apart from the ones it does not expect.
@@ -46,8 +46,6 @@ constexpr const char* kR11TextOutside =
 constexpr const char* kBeforeSuppressedLines =
     "drawn by a release before DIMSD1 and DIMSD2: both are on in the dimension's overrides, "
     "which the rebuild honours (no dimension line, no arrowheads)";
-constexpr const char* kR26Drawing =
-    "drawn by a release that drew dimensions otherwise (the same drawing as r2.6/dim.dxf)";
 
 struct KnownMismatch {
   const char* drawing;
@@ -81,13 +79,7 @@ const KnownMismatch kKnownMismatches[] = {
     {"r11/ACEB10.dwg", "6D8", kR11TextOutside},
     {"r11/ACEB10.dwg", "6DC", kR11TextOutside},
     {"r11/ACEB10.dwg", "6DD", kR11TextOutside},
-    {"r11/ACEB10.dwg", "70A", kR11TextOutside},
     {"r11/ACEB10.dwg", "5B2", kBeforeSuppressedLines},
-    {"r2.6/dim.dwg", "48", kR26Drawing},
-    {"r2.6/dim.dwg", "4A", kR26Drawing},
-    {"r2.6/dim.dwg", "4D", kR26Drawing},
-    {"r2.6/dim.dwg", "4E", kR26Drawing},
-    {"r2.6/dim.dwg", "4F", kR26Drawing},
 };
 
 const char* knownMismatchReason(const std::string& drawing, const std::string& handle) {
@@ -207,8 +199,9 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
   int dimensions = 0, matched = 0;
   for (const fs::path& path : drawings) {
     const std::string name = fs::relative(path, kxtest::corpusDrawingsDir()).generic_string();
-    // Its blocks were made by a release that drew dimensions otherwise.
-    if (name == "r2.6/dim.dxf") continue;
+    // Its blocks were made by a release that drew dimensions otherwise; the DWG is the same
+    // drawing (both written by r2.6/dim.scr) from the same release, so both stay out.
+    if (name == "r2.6/dim.dxf" || name == "r2.6/dim.dwg") continue;
     kxdump::ReadResult read = kxdump::readFile(kernel, path.string());
     if (!read.db) continue;
     const double tolerance = 1e-6 * extentsDiagonal(read.db.get());
@@ -255,7 +248,7 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
   for (const std::string& dimension : unexpected) std::cout << "  unexplained: " << dimension << "\n";
   std::cout << "Total: " << matched << " of " << dimensions << "\n";
   ASSERT_GT(dimensions, 0);
-  // The share reached so far (143 of 175); the goal is 95 %. Every mismatch left has its cause
+  // The share reached so far (144 of 170); the goal is 95 %. Every mismatch left has its cause
   // named above: text widths of a font that is not at hand, blocks of older releases drawn by
   // their own rules, and DXF copies that lost a blank text.
   EXPECT_GE(double(matched) / dimensions, kRebuildCheckFloor);
