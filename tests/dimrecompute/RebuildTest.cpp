@@ -367,8 +367,12 @@ TEST_F(Rebuild, DegenerateAndHugeDimensionsBuildWithoutFailing) {
   // Coinciding origins, points beyond any drawing, and a text position at infinity.
   const std::vector<OdDbObjectId> ids = readDimensions(
       linearRecord(5, 5, 5, 5, 5, true) + linearRecord(0, 0, 1e300, -1e300, 1e300, false) +
-      linearRecord(0, 0, 1e-300, 0, 0, false));
-  ASSERT_EQ(ids.size(), 3u);
+      linearRecord(0, 0, 1e-300, 0, 0, false) +
+      // Angles and arcs whose points all coincide, or lie beyond any drawing.
+      arcRecord(false, 0.0, OdGePoint3d()) + arcRecord(true, 0.0, OdGePoint3d()) +
+      arcRecord(false, 1e300, OdGePoint3d(-1e300, 1e300, 0)) +
+      arcRecord(true, 10.0, OdGePoint3d(1e-300, 0, 0)));
+  ASSERT_EQ(ids.size(), 7u);
 }
 
 TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
