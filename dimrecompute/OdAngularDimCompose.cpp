@@ -51,31 +51,38 @@ void Od3PointAngularDimRecomputor::storeDimensionParams(OdDbDimension* dimension
   OdDbDimensionImpl::getImpl(dimension)->m_definingPoint = arcPoint;
 }
 
+void OdAngularDimRecomputorBase::loadEngine(OdAngularRecomputorEngine& engine,
+                                            const OdGePoint3d& vertex, const OdGePoint3d& side1,
+                                            const OdGePoint3d& side2) const {
+  engine.vertex = vertex;
+  engine.arcDefinitionPoint = arcPoint;
+  engine.xLine1Point = side1;
+  engine.xLine2Point = side2;
+  engine.transformToPlane(toPlane());
+}
+
+void OdAngularDimRecomputorBase::prepareArcText(OdAngularRecomputorEngine& engine,
+                                                const OdDimensionInfo& vars) {
+  planeDirections(engine.horizontalAxis, engine.verticalAxis);
+  engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
+  if (!userTextPosition || vars.dimtmove != 0) return;
+  engine.textPosition = OdGePoint3d(textPosition.x, textPosition.y, 0.0);
+  engine.arcPointFromTextPosition();
+  arcPoint = worldPoint(OdGePoint3d(engine.arcDefinitionPoint.x, engine.arcDefinitionPoint.y,
+                                    textPosition.z));
+}
+
 void Od3PointAngularDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
   Od3PointAngularRecomputorEngine engine;
-  engine.vertex = centerPoint;
-  engine.arcDefinitionPoint = arcPoint;
-  engine.xLine1Point = xLine1Point;
-  engine.xLine2Point = xLine2Point;
-  engine.transformToPlane(toPlane());
+  loadEngine(engine, centerPoint, xLine1Point, xLine2Point);
   measurement = engine.measuredValue();
 }
 
 void Od3PointAngularDimRecomputor::composeBlockEntities(OdDimEntityList& list,
                                                         OdDimensionInfo& vars) {
   Od3PointAngularRecomputorEngine engine;
-  engine.vertex = centerPoint;
-  engine.arcDefinitionPoint = arcPoint;
-  engine.xLine1Point = xLine1Point;
-  engine.xLine2Point = xLine2Point;
-  engine.transformToPlane(toPlane());
-  planeDirections(engine.horizontalAxis, engine.verticalAxis);
-  engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
-  if (userTextPosition && vars.dimtmove == 0) {
-    // The arc passes through the text.
-    engine.textPosition = OdGePoint3d(textPosition.x, textPosition.y, 0.0);
-    engine.arcPointFromTextPosition();
-  }
+  loadEngine(engine, centerPoint, xLine1Point, xLine2Point);
+  prepareArcText(engine, vars);
   engine.computeArcGeometry();
   engine.computeEndAngles();
   composeOnArc(engine, list, vars);

@@ -17,6 +17,12 @@ class OdAngularDimRecomputorBase : public OdDimRecomputor {
   OdString formatValue(double value, const OdDimValueFormat& format) const override;
 
  protected:
+  // The engine's vertex, arc point and side points, in the plane.
+  void loadEngine(OdAngularRecomputorEngine& engine, const OdGePoint3d& vertex,
+                  const OdGePoint3d& side1, const OdGePoint3d& side2) const;
+  // The plane's axes and the text layout; text the user put on the arc (DIMTMOVE 0) takes the
+  // arc through it.
+  void prepareArcText(OdAngularRecomputorEngine& engine, const OdDimensionInfo& vars);
   // From the arrowheads on: the text, the fit, the arc, its pieces, the arrowheads and the
   // extension arc, after an engine whose geometry is complete; the arc point is written back.
   void composeOnArc(OdAngularRecomputorEngine& engine, OdDimEntityList& list,

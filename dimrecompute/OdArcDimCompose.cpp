@@ -33,30 +33,14 @@ void OdArcDimRecomputor::storeDimensionParams(OdDbDimension* dimension) const {
 
 void OdArcDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
   OdArcLenRecomputorEngine engine;
-  engine.vertex = centerPoint;
-  engine.arcDefinitionPoint = arcPoint;
-  engine.xLine1Point = xLine1Point;
-  engine.xLine2Point = xLine2Point;
-  engine.transformToPlane(toPlane());
+  loadEngine(engine, centerPoint, xLine1Point, xLine2Point);
   measurement = engine.measuredValue() * linearFactor;
 }
 
 void OdArcDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) {
   OdArcLenRecomputorEngine engine;
-  engine.vertex = centerPoint;
-  engine.arcDefinitionPoint = arcPoint;
-  engine.xLine1Point = xLine1Point;
-  engine.xLine2Point = xLine2Point;
-  engine.transformToPlane(toPlane());
-  planeDirections(engine.horizontalAxis, engine.verticalAxis);
-  engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
-  if (userTextPosition && vars.dimtmove == 0) {
-    // The dimension arc passes through the text.
-    engine.textPosition = OdGePoint3d(textPosition.x, textPosition.y, 0.0);
-    engine.arcPointFromTextPosition();
-    arcPoint = worldPoint(OdGePoint3d(engine.arcDefinitionPoint.x, engine.arcDefinitionPoint.y,
-                                      textPosition.z));
-  }
+  loadEngine(engine, centerPoint, xLine1Point, xLine2Point);
+  prepareArcText(engine, vars);
   engine.arcSymbolPosition = arcSymbol;
   engine.computeArcGeometry();
   engine.computeEndAngles();
