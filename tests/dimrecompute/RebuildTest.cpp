@@ -16,6 +16,7 @@
 #include "db/tables/OdDbViewport.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
@@ -42,18 +43,21 @@ std::string dxfPoint(int code, const OdGePoint3d& p) {
          "\n" + std::to_string(p.y) + "\n" + std::to_string(code + 20) + "\n0\n";
 }
 
-// A three-point angular or an arc length dimension about the origin from (r, 0) to (0, r),
-// its arc through `arcPoint`; a text position makes the text the user's.
+// A three-point angular or an arc length dimension about the origin from (r, 0) to the point
+// at r and `sweep` degrees, its arc through `arcPoint`; a text position makes the text the
+// user's.
 std::string arcRecord(bool arcLength, double r, const OdGePoint3d& arcPoint,
                       const std::vector<Override>& overrides = {},
-                      const OdGePoint3d* userText = nullptr) {
+                      const OdGePoint3d* userText = nullptr, double sweep = 90.0) {
   std::string rec = std::string("0\n") + (arcLength ? "ARC_DIMENSION" : "DIMENSION") +
                     "\n100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n" + dxfPoint(10, arcPoint);
   if (userText) rec += dxfPoint(11, *userText);
   rec += std::string("70\n") + (userText ? "133" : "5") + "\n";  // 128: the user's text place
   rec += "3\nStandard\n";
   rec += arcLength ? "100\nAcDbArcDimension\n" : "100\nAcDb3PointAngularDimension\n";
-  rec += dxfPoint(13, OdGePoint3d(r, 0, 0)) + dxfPoint(14, OdGePoint3d(0, r, 0)) +
+  const double end = sweep * OdaPI / 180.0;
+  rec += dxfPoint(13, OdGePoint3d(r, 0, 0)) +
+         dxfPoint(14, OdGePoint3d(r * std::cos(end), r * std::sin(end), 0)) +
          dxfPoint(15, OdGePoint3d(0, 0, 0));
   if (arcLength) rec += "70\n0\n40\n0\n41\n0\n71\n0\n";
   return rec + dstyleOverrides(overrides);
@@ -205,15 +209,17 @@ struct ArcCase {
   double radius;  // of the dimension arc; the sides reach 10 from the vertex
   std::vector<Override> overrides;
   int arcs, lines, solids;
+  double sweep = 90.0;  // degrees
 };
 
 class RebuildArcs : public Rebuild, public testing::WithParamInterface<ArcCase> {};
 
 TEST_P(RebuildArcs, BuildTheArcsLinesAndArrowheadsTheyAskFor) {
   const ArcCase& c = GetParam();
-  const OdGePoint3d arcPoint(c.radius * std::sqrt(0.5), c.radius * std::sqrt(0.5), 0.0);
+  const double middle = c.sweep * OdaPI / 360.0;
+  const OdGePoint3d arcPoint(c.radius * std::cos(middle), c.radius * std::sin(middle), 0.0);
   const std::vector<OdDbObjectId> ids =
-      readDimensions(arcRecord(c.arcLength, 10.0, arcPoint, c.overrides));
+      readDimensions(arcRecord(c.arcLength, 10.0, arcPoint, c.overrides, nullptr, c.sweep));
   ASSERT_EQ(ids.size(), 1u);
   const std::map<std::string, int> kinds = blockKinds(ids[0]);
   const auto count = [&](const char* kind) { return kinds.count(kind) ? kinds.at(kind) : 0; };
@@ -241,6 +247,9 @@ const ArcCase kArcCases[] = {
     {"ArcLengthSymbolBefore", true, 12.0, {}, 3, 2, 2},
     {"ArcLengthSymbolAbove", true, 12.0, {{90, 1070, "1"}}, 3, 2, 2},
     {"ArcLengthNoSymbol", true, 12.0, {{90, 1070, "2"}}, 2, 2, 2},
+    // Below a right angle: parallel extension lines, the arc moved along its bisector.
+    {"ArcLengthShallow", true, 14.0, {{40, 1040, "3"}}, 3, 2, 2, 60.0},
+    {"ArcLengthShallowInside", true, 7.0, {{40, 1040, "3"}}, 3, 2, 2, 60.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RebuildArcs, testing::ValuesIn(kArcCases),
