@@ -1,6 +1,7 @@
 #include "dimrecompute/OdRadialDimRecomputors.h"
 #include <cmath>
 #include "db/annotation/OdDbDiametricDimension.h"
+#include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRadialDimensionLarge.h"
 #include "dimrecompute/OdRecomputorEngine.h"
@@ -56,6 +57,9 @@ void OdRadialDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
     throw OdError_NotThatKindOfClass(dimension->isA()->name(), OdDbRadialDimension::desc()->name());
   }
   farPoint = OdDbDimensionImpl::getImpl(dimension)->m_definingPoint;
+  hasExtensionArc = odDimHasRadialExtensionArc(dimension);
+  extensionArcStart = hasExtensionArc ? odDimRadialExtensionStartAngle(dimension) : 0.0;
+  extensionArcEnd = hasExtensionArc ? odDimRadialExtensionEndAngle(dimension) : 0.0;
 }
 
 void OdRadialDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
@@ -84,6 +88,21 @@ void OdRadialDimRecomputor::addCenterMark(const OdGePoint3d& c, double radius,
     mark(c - y * (2.0 * a), c - y * k);
     mark(c + y * (2.0 * a), c + y * k);
   }
+}
+
+void OdRadialDimRecomputor::addExtensionArc(const OdGePoint3d& center, double radius,
+                                            const OdGePoint3d& chord, OdDimEntityList& list,
+                                            const OdDimensionInfo& vars) const {
+  double arcStart = 0.0, arcEnd = 0.0;
+  if (!hasExtensionArc || vars.dimse1 ||
+      !odDimRadialExtensionArc(center, radius, extensionArcStart, extensionArcEnd, chord,
+                               scaled(vars, vars.dimexe), scaled(vars, vars.dimexo), arcStart,
+                               arcEnd))
+    return;
+  addArc(center, radius, arcStart > Oda2PI ? arcStart - Oda2PI : arcStart,
+         arcEnd > Oda2PI ? arcEnd - Oda2PI : arcEnd, list, vars);
+  list.back()->setColor(vars.dimclre);
+  if (!extLine1Linetype.isNull()) list.back()->setLinetypeId(extLine1Linetype);
 }
 
 void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) {
@@ -195,6 +214,7 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
     addMeasurementText(text, center, direction, list, vars);
   }
   textPosition.set(center.x, center.y, textPosition.z);
+  addExtensionArc(c, radius, p, list, vars);
   addDefinitionPoint(p, list);
   addDefinitionPoint(far, list);
 }

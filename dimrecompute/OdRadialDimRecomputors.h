@@ -10,6 +10,8 @@ class OdRadialDimRecomputor : public OdDimRecomputor {
  public:
   OdGePoint3d chordPoint, farPoint;  // world; the far point is the centre of a radius
   double leaderLength = 0.0;
+  bool hasExtensionArc = false;
+  double extensionArcStart = 0.0, extensionArcEnd = 0.0;
 
   void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
   void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
@@ -24,6 +26,9 @@ class OdRadialDimRecomputor : public OdDimRecomputor {
   bool isDiameter() const { return dimensionTypeCode() == 3; }
   void addCenterMark(const OdGePoint3d& center, double radius, OdDimEntityList& list,
                      const OdDimensionInfo& vars) const;
+  // The measured arc continued to a chord point beyond its end (DIMSE1 suppresses it).
+  void addExtensionArc(const OdGePoint3d& center, double radius, const OdGePoint3d& chord,
+                       OdDimEntityList& list, const OdDimensionInfo& vars) const;
   // Horizontal text the user placed, moved with the line or with a leader (DIMTMOVE 0 or 1),
   // from the definition point through the chord point; false (nothing added) for text laid
   // out on the line instead.
@@ -62,6 +67,13 @@ OdDimOutsideText odDimPlaceTextBeyond(const OdDimRecomputor& recomputor, const O
                                       bool horizontal, const OdGeVector3d& xAxis,
                                       const OdGeVector3d& yAxis, OdDimEntityList& list,
                                       const OdDimensionInfo& vars);
+// The extension arc of the circle (`center`, `radius`) measured from `startAngle` to `endAngle`
+// when the arrowhead at `arrowTip` lies beyond that arc: from `offset` (DIMEXO) after the nearer
+// end to `extension` (DIMEXE) past the arrowhead, in ascending angles. False when the arc is
+// empty or the arrowhead lies on it.
+bool odDimRadialExtensionArc(const OdGePoint3d& center, double radius, double startAngle,
+                             double endAngle, const OdGePoint3d& arrowTip, double extension,
+                             double offset, double& arcStart, double& arcEnd);
 // Reverses a reading direction that would read backwards in the plane's axes.
 OdGeVector3d odDimReadable(const OdGeVector3d& direction, const OdGeVector3d& xAxis,
                            const OdGeVector3d& yAxis);

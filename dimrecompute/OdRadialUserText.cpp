@@ -126,6 +126,7 @@ bool OdRadialDimRecomputor::composeTextMovedByUser(OdDimEntityList& list,
                                                     list, vars);
   addMeasurementText(text, center, xAxis, list, vars);
   textPosition.set(center.x, center.y, textPosition.z);
+  addExtensionArc(isDiameter() ? D + (C - D) / 2.0 : D, radius, C, list, vars);
   addDefinitionPoint(C, list);
   addDefinitionPoint(D, list);
   return true;
