@@ -13,6 +13,7 @@
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableLayout.h"
+#include "db/tablecells/OdDbTableGeometry.h"
 #include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
@@ -840,5 +841,60 @@ TEST_F(TableFixture, SavedCellValuesComeBackWhileTheirTextIsUnchanged) {
     ASSERT_TRUE(OdDbTableImpl::getImpl(table)->getTableOverride(26, dataFormat));
     EXPECT_EQ(std::get<OdTableValueFormat>(dataFormat), (OdTableValueFormat{2, 0, u"%lu2%pr4"}));
     EXPECT_TRUE(OdDbTableImpl::getImpl(table)->m_overrideFlags & (1 << 25));
+  }
+}
+
+// ---- the table geometry object ---------------------------------------------------------------
+
+TEST_F(TableFixture, TableGeometryCellsAndTheirItemsThroughDxfAndDwg) {
+  for (const char* rows : {"1", "2000000000"}) {
+    SCOPED_TRACE(rows);
+    Groups groups = dxfread::smallDrawing();
+    // One row of two cells: the first with two items, the second starting at the group that
+    // follows the last item's end.
+    const Groups record = {
+        {0, "TABLEGEOMETRY"}, {5, "61"},   {330, "C"},  {100, "AcDbTableGeometry"},
+        {90, rows},           {91, "2"},   {92, "2"},   {93, "1"},
+        {40, "2.5"},          {41, "1.5"}, {94, "2"},   {10, "1"},
+        {20, "0"},            {30, "0"},   {11, "0"},   {21, "1"},
+        {31, "0"},            {43, "0.1"}, {46, "0.4"}, {95, "0"},
+        {43, "9"},            {95, "0"},   {330, "0"},  {40, "4.0"},
+        {94, "0"}};
+    auto objectsEnd = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("EOF")));
+    groups.insert(objectsEnd - 1, record.begin(), record.end());
+    kxdump::ReadResult r = read(dxfread::dxfText(groups));
+    ASSERT_FALSE(r.db.isNull()) << r.normalError;
+    OdDbObjectPtr object = r.db->getOdDbObjectId(0x61).openObject(OdDb::kForWrite);
+    OdDbTableGeometry* geometry = OdDbTableGeometry::cast(object.get()).get();
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(geometry->numColumns(), 2);
+    const OdDbTableCellGeometry& first = geometry->cellAt(0, 0);
+    EXPECT_EQ(first.flags, 1);
+    EXPECT_EQ(first.height, 1.5);
+    ASSERT_EQ(first.items.size(), 2u);
+    EXPECT_EQ(first.items[0].vector2, OdGeVector3d(0, 1, 0));
+    EXPECT_EQ(first.items[0].real4, 0.4);
+    EXPECT_EQ(first.items[1].real1, 9.0);
+    EXPECT_EQ(geometry->cellAt(0, 1).width, 4.0);
+    // A count the file cannot back makes no cells: the cells are those it holds.
+    EXPECT_THROW(geometry->cellAt(1, 0), OdError);
+    if (rows != std::string("1")) continue;
+
+    // The item's value travels in DWG (a copy) but not in DXF.
+    OdDbTableCellGeometry changed = first;
+    changed.items[0].itemValue = 7;
+    geometry->setCellAt(0, 0, changed);
+    OdRxObjectPtr copy = geometry->clone();
+    EXPECT_EQ(OdDbTableGeometry::cast(copy.get())->cellAt(0, 0).items[0].itemValue, 7);
+    EXPECT_EQ(OdDbTableGeometry::cast(copy.get())->cellAt(0, 1).width, 4.0);
+    object.release();
+    kxdump::ReadResult again = read(kxdump::writeDxf(r.db.get()));
+    ASSERT_FALSE(again.db.isNull()) << again.normalError;
+    OdDbObjectPtr back = again.db->getOdDbObjectId(0x61).openObject(OdDb::kForRead);
+    ASSERT_FALSE(OdDbTableGeometry::cast(back.get()).isNull());
+    const OdDbTableCellGeometry& backFirst = OdDbTableGeometry::cast(back.get())->cellAt(0, 0);
+    ASSERT_EQ(backFirst.items.size(), 2u);
+    EXPECT_EQ(backFirst.items[0].itemValue, 0);
+    EXPECT_EQ(backFirst.items[1].real1, 9.0);
   }
 }
