@@ -27,14 +27,13 @@ OdDbBlockTableRecordPtr reusableTableBlock(const OdDbTable* table) {
   return block;
 }
 
-OdDbBlockTableRecordPtr newTableBlock(OdDbDatabase* db) {
+OdDbObjectId newTableBlock(OdDbDatabase* db) {
   OdDbObjectPtr object = db->idOfBlockTable().openObject(OdDb::kForWrite);
   OdDbBlockTable* blocks = OdDbBlockTable::cast(object.get()).get();
   if (!blocks) throw OdError(eNotThatKindOfClass);
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
   block->setName(u"*T");
-  blocks->add(block.get());
-  return block;
+  return blocks->add(block.get());
 }
 
 void eraseTableBlockEntities(OdDbBlockTableRecord* block) {
@@ -55,9 +54,12 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
   const OdGeMatrix3d toBlock = table->blockTransform().inverse() * odDbTableToWorld(table);
   const OdDbObjectId layerZero = db->idOfLayerZero();
   const OdCmColor byBlock = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  // Table and block coordinates agree unless the reference itself turns or scales the block.
+  const bool moves = !toBlock.isIdentity();
   const auto append = [&](OdDbEntity* entity) {
-    entity->setLayer(layerZero);
     block->appendOdDbEntity(entity);
+    entity->setLayer(layerZero);
+    if (moves) entity->transformBy(toBlock);
   };
   for (const OdDbTableLayoutText& text : layout.texts) {
     OdDbMTextPtr mtext = OdDbMText::createObject();
@@ -68,7 +70,6 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
     mtext->setAttachment(text.attachment);
     mtext->setLocation(text.location);
     mtext->setContents(text.text);
-    mtext->transformBy(toBlock);
     append(mtext.get());
   }
   for (const OdDbTableLayoutBlock& cellBlock : layout.blocks) {
@@ -77,7 +78,6 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
     reference->setBlockTableRecord(cellBlock.block);
     reference->setPosition(cellBlock.position);
     reference->setScaleFactors(OdGeScale3d(cellBlock.scale, cellBlock.scale, cellBlock.scale));
-    reference->transformBy(toBlock);
     append(reference.get());
   }
   const OdDbObjectId byBlockLinetype = db->idOfByBlockLinetype();
@@ -86,8 +86,8 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
     line->setColor(gridLine.color);
     line->setLineweight(gridLine.lineWeight);
     if (!byBlockLinetype.isNull()) line->setLinetypeId(byBlockLinetype);
-    line->setStartPointValue(toBlock * gridLine.start);
-    line->setEndPointValue(toBlock * gridLine.end);
+    line->setStartPointValue(gridLine.start);
+    line->setEndPointValue(gridLine.end);
     append(line.get());
   }
 }
@@ -105,13 +105,15 @@ OdResult OdDbTable::regenerateTableBlock(bool force) {
     if (styleId.tryOpenReferenced(style, OdDb::kForRead) != eOk || OdDbTableStyle::cast(style.get()).isNull())
       return eInvalidInput;
   }
-  OdDbDatabase* db = database();
+  OdDbDatabase* db = hostDatabase();
   if (!db) return eInvalidInput;
   assertWriteEnabled();
   OdDbBlockTableRecordPtr block = reusableTableBlock(this);
   if (block.isNull()) {
-    block = newTableBlock(db);
-    setBlockTableRecord(block->objectId());
+    // The new block is closed before the table refers to it (which opens it to note the table).
+    setBlockTableRecord(newTableBlock(db));
+    block = reusableTableBlock(this);
+    if (block.isNull()) throw OdError(eNotApplicable);
   }
   eraseTableBlockEntities(block.get());
   fillTableBlock(this, block.get(), db);
@@ -121,7 +123,7 @@ OdResult OdDbTable::regenerateTableBlock(bool force) {
 void OdDbTable::closeHook() {
   // Only a table the program changed: one being read, undone or erased keeps what it has; a
   // new table that already names a block (a copy) keeps it.
-  OdDbDatabase* db = database();
+  OdDbDatabase* db = hostDatabase();
   const bool keepBlock = std::exchange(OdDbTableImpl::getImpl(this)->m_keepBlockAtClose, false);
   if (db && !keepBlock && !db->isBeingLoaded() && !isUndoing() && !isMarkedErased() && isModified() &&
       isOpenForWriteFlag() && !(isNewObject() && !blockTableRecord().isNull())) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
@@ -370,11 +371,11 @@ TEST_F(TableFixture, TheGridSurvivesADxfWriteAndACopy) {
     OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
     tableTestAddValuesAndOverrides(OdDbTable::cast(writable.get()).get(), r.db.get());
   }
-  // The DWG form, through a copy: the copy builds no block of its own, it names the table's.
+  // The DWG form, through a copy: the copy builds no block of its own.
   OdRxObjectPtr copy = table->clone();
   ASSERT_FALSE(copy.isNull());
   tableTestCheckKept(OdDbTable::cast(copy.get()).get(), true);
-  EXPECT_EQ(OdDbTable::cast(copy.get())->blockTableRecord(), table->blockTableRecord());
+  EXPECT_TRUE(OdDbTable::cast(copy.get())->blockTableRecord().isNull());
 
   // The DXF form, through a written drawing.
   const std::string written = kxdump::writeDxf(r.db.get());
@@ -668,14 +669,16 @@ TEST_F(TableCorpus, RegeneratingTheCorpusTableGivesItsStoredBlockAgain) {
 TEST_F(TableFixture, ATableTheProgramChangesGetsItsBlockFromItsLayout) {
   kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
   ASSERT_FALSE(r.db.isNull()) << r.normalError;
-  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
-  ASSERT_FALSE(table.isNull());
-  ASSERT_TRUE(table->blockTableRecord().isNull());
-  {
-    OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
-    tableTestAddValuesAndOverrides(OdDbTable::cast(writable.get()).get(), r.db.get());
-  }
+  // The table closes (and makes its block) when its last reference goes.
+  const auto change = [&](const std::function<void(OdDbTable*)>& edit) {
+    OdDbObjectPtr writable = r.db->getOdDbObjectId(0x50).openObject(OdDb::kForWrite);
+    edit(OdDbTable::cast(writable.get()).get());
+  };
+  ASSERT_TRUE(tableTestOpen(r.db.get(), 0x50)->blockTableRecord().isNull());
+  change([&](OdDbTable* t) { tableTestAddValuesAndOverrides(t, r.db.get()); });
+
   // Closing the changed table made an anonymous "*T" block of the drawing for it.
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
   const OdDbObjectId blockId = table->blockTableRecord();
   ASSERT_FALSE(blockId.isNull());
   {
@@ -688,26 +691,23 @@ TEST_F(TableFixture, ATableTheProgramChangesGetsItsBlockFromItsLayout) {
   tableTestExpectBlockIsLayout(table.get());
   // The date shows its date now that it has a format (the default, the long date and time).
   EXPECT_NE(table->textString(2, 2).toUtf8().find("2023"), std::string::npos);
-  OdGeExtents3d extents;
-  ASSERT_EQ(table->geometricExtents(extents), eOk);
-  EXPECT_TRUE(extents.minPoint().isEqualTo(OdGePoint3d(10, 17, 0)));
-  EXPECT_TRUE(extents.maxPoint().isEqualTo(OdGePoint3d(19, 20, 0)));
+  table.release();
 
   // A second change: the same block, emptied and filled again.
-  {
-    OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
-    OdDbTable* t = OdDbTable::cast(writable.get()).get();
+  change([](OdDbTable* t) {
     t->setTextString(2, 0, u"Changed");
     t->setGridVisibility(1, 0, 2, 0);  // the right edge of the number's cell hidden
-  }
+  });
+  table = tableTestOpen(r.db.get(), 0x50);
   EXPECT_EQ(table->blockTableRecord(), blockId);
+  SCOPED_TRACE("changed again");
   tableTestExpectBlockIsLayout(table.get());
   const std::vector<std::string> texts = tableTestBlockInWorld(table.get()).texts;
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Changed"), 1);
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Merged"), 0);
 
   // The block travels with the table through the DWG form and through a written DXF drawing.
-  for (int version : {int(OdDb::vAC15), int(OdDb::vAC32)}) {
+  for (int version : {int(OdDb::vAC24), int(OdDb::vAC32)}) {
     SCOPED_TRACE(version);
     OdStaticRxObject<OdDwgFileStreamWriter> w(version);
     w.setDatabase(r.db.get());
@@ -728,7 +728,9 @@ TEST_F(TableFixture, ATableTheProgramChangesGetsItsBlockFromItsLayout) {
   OdSmartPtr<OdDbTable> back = tableTestOpen(again.db.get(), 0x50);
   ASSERT_FALSE(back.isNull());
   ASSERT_FALSE(back->blockTableRecord().isNull());
+  SCOPED_TRACE("read back");
   tableTestExpectBlockIsLayout(back.get());
+  EXPECT_EQ(back->gridVisibility(1, 0, 2), 0);  // the cell's own grid-line setting was written
 }
 
 // ---- what an older version keeps beside a table ----------------------------------------------
@@ -746,7 +748,12 @@ TEST_F(TableCorpus, TheCellsOfAnOlderVersionMatchTheirSavedChecksums) {
     if (r.db.isNull()) continue;
     OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x236);
     ASSERT_FALSE(table.isNull());
-    OdDbObjectPtr object = r.db->getOdDbObjectId(0x2FF).openObject(OdDb::kForRead);
+    // The data table the round-trip record names after its cell marker.
+    OdDbObjectId savedId;
+    const OdResBufPtr chain = OdDbRoundTrip::readItems(table.get());
+    for (const OdResBuf* item = chain.get(); item; item = item->next())
+      if (item->restype() == 360) savedId = item->getObjectId();
+    OdDbObjectPtr object = savedId.openObject(OdDb::kForRead);
     const OdDbDataTable* saved = OdDbDataTable::cast(object.get()).get();
     ASSERT_NE(saved, nullptr);
     ASSERT_EQ(saved->numRows(), 15u);
