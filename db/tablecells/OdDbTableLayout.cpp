@@ -385,14 +385,8 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
   traits.assignTrueColor(tableColor);
   traits.assignLineWeight(tableLineWeight);
   for (const OdDbTableLayoutText& text : layout.texts) {
-    OdDbMTextPtr mtext = OdDbMText::createObject();
+    OdDbMTextPtr mtext = odDbTableLayoutMText(text);
     mtext->setPropertiesFrom(table, false);
-    if (!text.textStyle.isNull()) mtext->setTextStyle(text.textStyle);
-    mtext->setTextHeight(text.height > 0.0 ? text.height : 0.18);
-    mtext->setWidth(text.width);
-    mtext->setAttachment(text.attachment);
-    mtext->setLocation(text.location);
-    mtext->setContents(text.text);
     geometry.drawNested(mtext.get());
   }
   for (const OdDbTableLayoutBlock& block : layout.blocks) {
@@ -404,4 +398,15 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
     geometry.drawNested(reference.get());
   }
   geometry.endModelTransform();
+}
+
+OdDbMTextPtr odDbTableLayoutMText(const OdDbTableLayoutText& text) {
+  OdDbMTextPtr mtext = OdDbMText::createObject();
+  if (!text.textStyle.isNull()) mtext->setTextStyle(text.textStyle);
+  mtext->setTextHeight(text.height > 0.0 ? text.height : 0.18);
+  mtext->setWidth(text.width);
+  mtext->setAttachment(text.attachment);
+  mtext->setLocation(text.location);
+  mtext->setContents(text.text);
+  return mtext;
 }

@@ -62,14 +62,8 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
     if (moves) entity->transformBy(toBlock);
   };
   for (const OdDbTableLayoutText& text : layout.texts) {
-    OdDbMTextPtr mtext = OdDbMText::createObject();
+    OdDbMTextPtr mtext = odDbTableLayoutMText(text);
     mtext->setColor(byBlock);
-    if (!text.textStyle.isNull()) mtext->setTextStyle(text.textStyle);
-    mtext->setTextHeight(text.height > 0.0 ? text.height : 0.18);
-    mtext->setWidth(text.width);
-    mtext->setAttachment(text.attachment);
-    mtext->setLocation(text.location);
-    mtext->setContents(text.text);
     append(mtext.get());
   }
   for (const OdDbTableLayoutBlock& cellBlock : layout.blocks) {

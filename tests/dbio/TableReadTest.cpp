@@ -439,6 +439,31 @@ DwgBitReader tableTestReaderOf(const DwgBitWriter& w, const char* what) {
   return r;
 }
 
+// The table written in the DWG bit streams of `version` and read back into a new table; the
+// reader is kept to tell what it left.
+struct TableTestDwgReadBack {
+  OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
+  OdResult result = eOk;
+  OdUInt64 mainBitsLeft = 0;
+};
+
+TableTestDwgReadBack tableTestDwgReadBack(const OdDbTable* table, OdDbDatabase* db, int version) {
+  OdStaticRxObject<OdDwgFileStreamWriter> w(version);
+  w.setDatabase(db);
+  table->writeDwgFields(&w);
+  TableTestIdsByHandle ids(db);
+  OdStaticRxObject<OdDwgFileStream> reader;
+  reader.setStreams(tableTestReaderOf(w.main(), "main"), tableTestReaderOf(w.strings(), "strings"),
+                    tableTestReaderOf(w.handles(), "handles"));
+  reader.setVersion(version);
+  reader.setResolver(&ids);
+  reader.setDatabase(db);
+  TableTestDwgReadBack back;
+  back.result = back.table->readDwgFields(&reader);
+  back.mainBitsLeft = reader.main().bitsLeft();
+  return back;
+}
+
 }  // namespace
 
 TEST_F(TableFixture, The2008FormReadsBackBitForBitWithItsBreakData) {
@@ -459,19 +484,10 @@ TEST_F(TableFixture, The2008FormReadsBackBitForBitWithItsBreakData) {
   }
   for (int version : {int(OdDb::vAC24), int(OdDb::vAC32)}) {
     SCOPED_TRACE(version);
-    OdStaticRxObject<OdDwgFileStreamWriter> w(version);
-    w.setDatabase(r.db.get());
-    table->writeDwgFields(&w);
-    TableTestIdsByHandle ids(r.db.get());
-    OdStaticRxObject<OdDwgFileStream> reader;
-    reader.setStreams(tableTestReaderOf(w.main(), "main"), tableTestReaderOf(w.strings(), "strings"),
-                      tableTestReaderOf(w.handles(), "handles"));
-    reader.setVersion(version);
-    reader.setResolver(&ids);
-    reader.setDatabase(r.db.get());
-    OdSmartPtr<OdDbTable> back = OdDbTable::createObject();
-    ASSERT_EQ(back->readDwgFields(&reader), eOk);
-    EXPECT_EQ(reader.main().bitsLeft(), 0u);
+    const TableTestDwgReadBack readBack = tableTestDwgReadBack(table.get(), r.db.get(), version);
+    ASSERT_EQ(readBack.result, eOk);
+    EXPECT_EQ(readBack.mainBitsLeft, 0u);
+    const OdSmartPtr<OdDbTable>& back = readBack.table;
     tableTestCheckKept(back.get(), false);
     const OdDbTableBreakData& read = back->breakData();
     EXPECT_EQ(read.options, breaks.options);
@@ -709,19 +725,9 @@ TEST_F(TableFixture, ATableTheProgramChangesGetsItsBlockFromItsLayout) {
   // The block travels with the table through the DWG form and through a written DXF drawing.
   for (int version : {int(OdDb::vAC24), int(OdDb::vAC32)}) {
     SCOPED_TRACE(version);
-    OdStaticRxObject<OdDwgFileStreamWriter> w(version);
-    w.setDatabase(r.db.get());
-    table->writeDwgFields(&w);
-    TableTestIdsByHandle ids(r.db.get());
-    OdStaticRxObject<OdDwgFileStream> reader;
-    reader.setStreams(tableTestReaderOf(w.main(), "main"), tableTestReaderOf(w.strings(), "strings"),
-                      tableTestReaderOf(w.handles(), "handles"));
-    reader.setVersion(version);
-    reader.setResolver(&ids);
-    reader.setDatabase(r.db.get());
-    OdSmartPtr<OdDbTable> back = OdDbTable::createObject();
-    ASSERT_EQ(back->readDwgFields(&reader), eOk);
-    EXPECT_EQ(back->blockTableRecord(), blockId);
+    const TableTestDwgReadBack readBack = tableTestDwgReadBack(table.get(), r.db.get(), version);
+    ASSERT_EQ(readBack.result, eOk);
+    EXPECT_EQ(readBack.table->blockTableRecord(), blockId);
   }
   kxdump::ReadResult again = read(kxdump::writeDxf(r.db.get()));
   ASSERT_FALSE(again.db.isNull()) << again.normalError;
