@@ -9,7 +9,8 @@ that it is laid out from its grid, and a data table:
   "Total weight", the third holding "3.5 kg".
 - a data table of two columns (names and sizes) in the objects section, which nothing draws.
 - the round-trip record an older version keeps beside the table: a checksum of each cell's text
-  with its flags, and for the number its value, as it is (taking it back changes nothing).
+  with its flags, and for the number its value, as it is (taking it back changes nothing); and
+  the table geometry object with the cells' sizes.
 
 The golden picture test converts it, and it seeds the DXF fuzzers.
 
@@ -91,4 +92,15 @@ put((0, "DATATABLE"), (5, "72"), (330, "71"), (100, "AcDbDataTable"), (70, 2), (
     *[(360, "73" if i == 7 else "0") for i in range(len(texts))])
 put((0, "XRECORD"), (5, "73"), (330, "72"), (100, "AcDbXrecord"), (280, 1), (93, 6), (90, 2), (140, 12.0),
     (94, 0), (300, "%lu2%pr2"), (302, "12.00"))
+# The laid-out sizes of the table's cells, as a newer version keeps them beside the record; the
+# title cell with one geometry item.
+widths, heights = [10.0, 8.0, 12.0], [3.0, 2.0, 2.0, 4.0]
+cells = []
+for r, height in enumerate(heights):
+    for c, width in enumerate(widths):
+        items = [(10, 1.0), (20, 0.0), (30, 0.0), (11, 0.0), (21, 1.0), (31, 0.0), (43, 0.5), (44, 0.0),
+                 (45, 0.0), (46, 0.0), (95, 0)] if r == 0 and c == 0 else []
+        cells += [(93, 0), (40, width), (41, height), (330, "0"), (94, 1 if items else 0), *items]
+put((0, "TABLEGEOMETRY"), (5, "74"), (330, "71"), (100, "AcDbTableGeometry"), (90, 4), (91, 3), (92, 12),
+    *cells)
 put((0, "ENDSEC"), (0, "EOF"))
