@@ -5,7 +5,6 @@
 
 #include <variant>
 #include <vector>
-
 #include "db/core/OdResBuf.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGePoint2d.h"

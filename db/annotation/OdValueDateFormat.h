@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include "platform/kernel/OdTypes.h"
 
 // The date's text; none when the seconds do not make a local time.
-std::optional<std::u16string> odValueFormatDate(OdInt64 secondsSince1970, std::u16string_view format);
+std::optional<std::u16string> odValueFormatDate(OdInt64 secondsSince1970,
+                                                std::u16string_view format);

@@ -464,7 +464,8 @@ bool OdValue::formatTo(const OdString& formatString, int options, const OdDbData
     }
     case kDate: {
       const OdInt64* seconds = std::get_if<OdInt64>(&m_payload);
-      const std::u16string& picture = working.text().empty() ? std::u16string(u"%#c") : working.text();
+      const std::u16string& picture =
+          working.text().empty() ? std::u16string(u"%#c") : working.text();
       // A date the time formatting cannot write leaves the text empty; that is no failure.
       out = odValueFormatDate(seconds ? *seconds : 0, picture).value_or(std::u16string());
       done = true;

@@ -283,7 +283,8 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // Tables take back the cell values an older version keeps beside them (a DWG read does it
   // once its objects are loaded, below).
   if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
-    runClosingStep(auditInfo, db, u"Tables of older versions", [&] { odDbTablesRestoreAfterLoad(db); });
+    runClosingStep(auditInfo, db, u"Tables of older versions",
+                   [&] { odDbTablesRestoreAfterLoad(db); });
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   auto convertVersion = [&] {

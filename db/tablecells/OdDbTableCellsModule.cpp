@@ -1,7 +1,5 @@
 #include "db/tablecells/OdDbTableCellsModule.h"
-
 #include <iterator>
-
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"

@@ -1,14 +1,13 @@
 #include "db/tablecells/OdDbTableGeometry.h"
-
 #include <algorithm>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
 
-ODDB_DEFINE_DRAWING_CLASS(OdDbTableGeometry, OdDbObject, OdDbTableGeometryImpl, u"AcDbTableGeometry")
+ODDB_DEFINE_DRAWING_CLASS(OdDbTableGeometry, OdDbObject, OdDbTableGeometryImpl,
+                          u"AcDbTableGeometry")
 
 namespace {
 
@@ -44,7 +43,8 @@ const OdDbTableCellGeometry& OdDbTableGeometry::cellAt(OdInt32 row, OdInt32 colu
   assertReadEnabled();
   const OdDbTableGeometryImpl* record = gImpl();
   const OdInt64 index = OdInt64(row) * record->m_numColumns + column;
-  if (row < 0 || column < 0 || column >= record->m_numColumns || index >= OdInt64(record->m_cells.size()))
+  if (row < 0 || column < 0 || column >= record->m_numColumns ||
+      index >= OdInt64(record->m_cells.size()))
     throw OdError_InvalidIndex();
   return record->m_cells[std::size_t(index)];
 }
@@ -87,8 +87,8 @@ OdResult OdDbTableGeometry::readDwgFields(OdDbDwgFiler* filer) {
   record->m_numColumns = filer->rdInt32();
   filer->rdInt32();  // rows x columns, as the writer counted them
   if (record->m_numRows < 0 || record->m_numColumns < 0) throw OdError(eDwgObjectImproperlyRead);
-  const unsigned cells =
-      odDbCheckedDwgCount(filer, geometryCellCount(record->m_numRows, record->m_numColumns), kGeometryCellMinBits);
+  const unsigned cells = odDbCheckedDwgCount(
+      filer, geometryCellCount(record->m_numRows, record->m_numColumns), kGeometryCellMinBits);
   record->m_cells.reserve(cells);
   for (unsigned i = 0; i < cells; ++i) {
     OdDbTableCellGeometry cell;
@@ -97,7 +97,8 @@ OdResult OdDbTableGeometry::readDwgFields(OdDbDwgFiler* filer) {
     cell.height = filer->rdDouble();
     cell.referenceId = filer->rdSoftPointerId();
     cell.itemCount = filer->rdInt32();
-    const unsigned items = odDbCheckedDwgCount(filer, cell.itemCount, OdTableGeometryItem::kMinDwgBits);
+    const unsigned items =
+        odDbCheckedDwgCount(filer, cell.itemCount, OdTableGeometryItem::kMinDwgBits);
     cell.items.resize(items);
     for (OdTableGeometryItem& item : cell.items) item.readDwg(filer);
     record->m_cells.push_back(std::move(cell));
@@ -115,7 +116,8 @@ void OdDbTableGeometry::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrInt32(OdInt32(cells));
   const OdDbTableCellGeometry blank;
   for (OdInt64 i = 0; i < cells; ++i) {
-    const OdDbTableCellGeometry& cell = i < OdInt64(record->m_cells.size()) ? record->m_cells[std::size_t(i)] : blank;
+    const OdDbTableCellGeometry& cell =
+        i < OdInt64(record->m_cells.size()) ? record->m_cells[std::size_t(i)] : blank;
     filer->wrInt32(cell.flags);
     filer->wrDouble(cell.width);
     filer->wrDouble(cell.height);
@@ -141,7 +143,9 @@ OdResult OdDbTableGeometry::readDxfFields(OdDbDxfFiler* filer) {
   OdInt64 itemsLeft = 0;
   const auto cell = [&]() -> OdDbTableCellGeometry* {
     if (!inCell) {
-      if (OdInt64(record->m_cells.size()) >= geometryCellCount(record->m_numRows, record->m_numColumns)) return nullptr;
+      if (OdInt64(record->m_cells.size()) >=
+          geometryCellCount(record->m_numRows, record->m_numColumns))
+        return nullptr;
       record->m_cells.emplace_back();
       inCell = true;
     }
@@ -206,7 +210,8 @@ OdResult OdDbTableGeometry::readDxfFields(OdDbDxfFiler* filer) {
           inCell = --itemsLeft > 0;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return eOk;
@@ -223,7 +228,8 @@ void OdDbTableGeometry::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrInt32(92, OdInt32(cells));
   const OdDbTableCellGeometry blank;
   for (OdInt64 i = 0; i < cells; ++i) {
-    const OdDbTableCellGeometry& cell = i < OdInt64(record->m_cells.size()) ? record->m_cells[std::size_t(i)] : blank;
+    const OdDbTableCellGeometry& cell =
+        i < OdInt64(record->m_cells.size()) ? record->m_cells[std::size_t(i)] : blank;
     filer->wrInt32(93, cell.flags);
     filer->wrDouble(40, cell.width);
     filer->wrDouble(41, cell.height);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "db/tablecells/OdTableGeometryItem.h"
@@ -51,7 +50,9 @@ class OdDbTableGeometry : public OdDbObject {
   explicit OdDbTableGeometry(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 
  private:
-  const OdDbTableGeometryImpl* gImpl() const { return static_cast<const OdDbTableGeometryImpl*>(impl()); }
+  const OdDbTableGeometryImpl* gImpl() const {
+    return static_cast<const OdDbTableGeometryImpl*>(impl());
+  }
   OdDbTableGeometryImpl* gImpl() { return OdDbTableGeometryImpl::getImpl(this); }
 };
 using OdDbTableGeometryPtr = OdSmartPtr<OdDbTableGeometry>;

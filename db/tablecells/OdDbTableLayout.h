@@ -9,7 +9,6 @@
 #include <vector>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
-
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"

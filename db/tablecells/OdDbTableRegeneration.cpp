@@ -3,9 +3,8 @@
 // segment, as the drawings the tables come from store it. A table changed by the program gets
 // its block made again when it closes, so what is drawn and what is written agree with its cells.
 #include <utility>
-
-#include "db/core/OdDbDatabase.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableLayout.h"
@@ -21,7 +20,8 @@ namespace {
 OdDbBlockTableRecordPtr reusableTableBlock(const OdDbTable* table) {
   const OdDbObjectId id = table->blockTableRecord();
   OdDbObjectPtr object;
-  if (id.isNull() || id.isErased() || id.tryOpenReferenced(object, OdDb::kForWrite) != eOk) return {};
+  if (id.isNull() || id.isErased() || id.tryOpenReferenced(object, OdDb::kForWrite) != eOk)
+    return {};
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(object.get());
   if (block.isNull() || !block->isAnonymous() || block->isLayout()) return {};
   return block;
@@ -96,7 +96,8 @@ OdResult OdDbTable::regenerateTableBlock(bool force) {
   if (styleId.isNull() && isNewObject()) return eOk;
   if (!styleId.isNull()) {
     OdDbObjectPtr style;
-    if (styleId.tryOpenReferenced(style, OdDb::kForRead) != eOk || OdDbTableStyle::cast(style.get()).isNull())
+    if (styleId.tryOpenReferenced(style, OdDb::kForRead) != eOk ||
+        OdDbTableStyle::cast(style.get()).isNull())
       return eInvalidInput;
   }
   OdDbDatabase* db = hostDatabase();
@@ -119,8 +120,8 @@ void OdDbTable::closeHook() {
   // new table that already names a block (a copy) keeps it.
   OdDbDatabase* db = hostDatabase();
   const bool keepBlock = std::exchange(OdDbTableImpl::getImpl(this)->m_keepBlockAtClose, false);
-  if (db && !keepBlock && !db->isBeingLoaded() && !isUndoing() && !isMarkedErased() && isModified() &&
-      isOpenForWriteFlag() && !(isNewObject() && !blockTableRecord().isNull())) {
+  if (db && !keepBlock && !db->isBeingLoaded() && !isUndoing() && !isMarkedErased() &&
+      isModified() && isOpenForWriteFlag() && !(isNewObject() && !blockTableRecord().isNull())) {
     // A close runs where nothing may throw: a table whose block cannot be made keeps drawing
     // from its layout.
     try {

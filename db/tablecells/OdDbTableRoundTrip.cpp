@@ -1,8 +1,6 @@
 #include "db/tablecells/OdDbTableRoundTrip.h"
-
 #include <cmath>
 #include <optional>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrecord.h"
@@ -29,7 +27,8 @@ bool roundTripItemIs(const OdResBuf* item, int code, const char16_t* text) {
 // One cell's saved state: its value comes back while the text is still the saved one; the
 // override flags while the cell's own are those saved, less the edge bits older files lack.
 void restoreCellFromRoundTrip(OdDbLegacyTableCell& cell, const OdDbDatabase* db, double checksum,
-                              OdInt32 overrideFlags, OdInt32 extraFlags, const OdResBuf* valueChain) {
+                              OdInt32 overrideFlags, OdInt32 extraFlags,
+                              const OdResBuf* valueChain) {
   if (std::fabs(odDbTableTextChecksum(cell.text(db), db) - checksum) <= 1e-10) {
     cell.extraFlags = extraFlags;
     if (valueChain) cell.value.fromResBuf(valueChain);
@@ -53,7 +52,8 @@ bool restoreCells(OdDbTable* table, const OdResBuf* idItem) {
   const OdDbDataTable* data = OdDbDataTable::cast(object.get()).get();
   OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
   const OdUInt32 rows = record->m_numRows, columns = record->m_numColumns;
-  if (!data || data->numColumns() != 4 || std::uint64_t(data->numRows()) != std::uint64_t(rows) * columns)
+  if (!data || data->numColumns() != 4 ||
+      std::uint64_t(data->numRows()) != std::uint64_t(rows) * columns)
     return false;
   const OdDbDatabase* db = table->hostDatabase();
   for (OdUInt32 r = 0; r < rows; ++r)
@@ -67,8 +67,10 @@ bool restoreCells(OdDbTable* table, const OdResBuf* idItem) {
       OdDbObjectPtr valueObject;
       OdResBufPtr chain;
       if (valueId && valueId->tryOpenReferenced(valueObject, OdDb::kForRead) == eOk)
-        if (const OdDbXrecord* xrecord = OdDbXrecord::cast(valueObject.get()).get()) chain = xrecord->rbChain();
-      restoreCellFromRoundTrip(record->cellAt(r, c), db, *checksum, *overrideFlags, *extraFlags, chain.get());
+        if (const OdDbXrecord* xrecord = OdDbXrecord::cast(valueObject.get()).get())
+          chain = xrecord->rbChain();
+      restoreCellFromRoundTrip(record->cellAt(r, c), db, *checksum, *overrideFlags, *extraFlags,
+                               chain.get());
     }
   return true;
 }
@@ -90,7 +92,8 @@ const OdResBuf* readPre2007Section(OdDbTable* table, const OdResBuf* item, bool&
     if (code == 102 && !roundTripItemIs(item, 102, kPre2007Cells)) break;
     if (roundTripItemIs(item, 102, kPre2007Cells) || roundTripItemIs(item, 2, kPre2007Cells)) {
       applied = savedRows && savedColumns && OdUInt32(*savedRows) == record->m_numRows &&
-                OdUInt32(*savedColumns) == record->m_numColumns && restoreCells(table, item->next());
+                OdUInt32(*savedColumns) == record->m_numColumns &&
+                restoreCells(table, item->next());
       if (item->next()) item = item->next();
       continue;
     }
@@ -99,22 +102,37 @@ const OdResBuf* readPre2007Section(OdDbTable* table, const OdResBuf* item, bool&
         if (!savedRows) savedRows = item->getInt32();
         break;
       case 91:
-        if (!savedColumns) savedColumns = item->getInt32();
-        else storePending(kHeaderValueFormat, OdString());
+        if (!savedColumns)
+          savedColumns = item->getInt32();
+        else
+          storePending(kHeaderValueFormat, OdString());
         break;
       case 92:
-        if (!firstDataType) firstDataType = pending.dataType = item->getInt32();
-        else storePending(kDataValueFormat, OdString());
+        if (!firstDataType)
+          firstDataType = pending.dataType = item->getInt32();
+        else
+          storePending(kDataValueFormat, OdString());
         break;
       case 93:
       case 95:
-      case 97: pending.unitType = item->getInt32(); break;
+      case 97:
+        pending.unitType = item->getInt32();
+        break;
       case 94:
-      case 96: pending.dataType = item->getInt32(); break;
-      case 1: storePending(kTitleValueFormat, item->getString()); break;
-      case 2: storePending(kHeaderValueFormat, item->getString()); break;
-      case 3: storePending(kDataValueFormat, item->getString()); break;
-      default: break;
+      case 96:
+        pending.dataType = item->getInt32();
+        break;
+      case 1:
+        storePending(kTitleValueFormat, item->getString());
+        break;
+      case 2:
+        storePending(kHeaderValueFormat, item->getString());
+        break;
+      case 3:
+        storePending(kDataValueFormat, item->getString());
+        break;
+      default:
+        break;
     }
   }
   return item;
@@ -125,9 +143,11 @@ const OdResBuf* readPre2007Section(OdDbTable* table, const OdResBuf* item, bool&
 double odDbTableTextChecksum(const OdString& text, const OdDbDatabase* db) {
   if (text.isEmpty()) return 0.0;
   const int codePage = db ? int(db->getDWGCODEPAGE()) : int(kOdSystemCodePage);
-  const std::string bytes = odUtf16ToCodePage(text.view(), codePage == CP_UNDEFINED ? int(kOdSystemCodePage) : codePage);
+  const std::string bytes =
+      odUtf16ToCodePage(text.view(), codePage == CP_UNDEFINED ? int(kOdSystemCodePage) : codePage);
   double sum = 0.0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) sum += double(i + 1) * double(static_cast<signed char>(bytes[i]));
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    sum += double(i + 1) * double(static_cast<signed char>(bytes[i]));
   return sum;
 }
 
@@ -158,7 +178,8 @@ void odDbTablesRestoreAfterLoad(OdDbDatabase* db) {
     OdDbObjectPtr blockObject = it->getRecordId().openObject();
     OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(blockObject.get()).get();
     if (!block) continue;
-    for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done(); entities->step()) {
+    for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
+         entities->step()) {
       if (!entities->mayBeKindOf(OdDbTable::desc())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       OdDbTable* table = OdDbTable::cast(entity.get()).get();
@@ -171,7 +192,8 @@ void odDbTablesRestoreAfterLoad(OdDbDatabase* db) {
         odDbTableRestoreRoundTrip(table);
       } catch (const OdError& error) {
         if (OdDbHostAppServices* host = db->appServices())
-          host->warning(OdString(u"Table data of an older version skipped: ") + error.description());
+          host->warning(OdString(u"Table data of an older version skipped: ") +
+                        error.description());
       }
     }
   }

@@ -10,19 +10,19 @@
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
-#include "db/tablecells/OdDbTableLayout.h"
 #include "db/tablecells/OdDbTableGeometry.h"
+#include "db/tablecells/OdDbTableLayout.h"
 #include "db/tablecells/OdDbTableRoundTrip.h"
-#include "db/core/OdDbXrecord.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbStyleRoundTrip.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 using dxfread::Groups;
 
@@ -650,9 +650,10 @@ void tableTestExpectBlockIsLayout(const OdDbTable* table) {
   const double tolerance = 1e-6 * table->width();
   for (const OdDbTableLayoutLine& line : layout.lines) {
     const OdDbTableLayoutLine world{toWorld * line.start, toWorld * line.end};
-    EXPECT_TRUE(std::any_of(block.lines.begin(), block.lines.end(), [&](const OdDbTableLayoutLine& b) {
-      return tableTestSameSegment(world, b, tolerance);
-    })) << line.start.x << "," << line.start.y << " - " << line.end.x << "," << line.end.y;
+    EXPECT_TRUE(std::any_of(
+        block.lines.begin(), block.lines.end(),
+        [&](const OdDbTableLayoutLine& b) { return tableTestSameSegment(world, b, tolerance); }))
+        << line.start.x << "," << line.start.y << " - " << line.end.x << "," << line.end.y;
   }
 }
 
@@ -676,9 +677,10 @@ TEST_F(TableCorpus, RegeneratingTheCorpusTableGivesItsStoredBlockAgain) {
     EXPECT_EQ(made.texts, stored.texts);
     ASSERT_EQ(made.lines.size(), stored.lines.size());
     for (const OdDbTableLayoutLine& line : made.lines)
-      EXPECT_TRUE(std::any_of(stored.lines.begin(), stored.lines.end(), [&](const OdDbTableLayoutLine& s) {
-        return tableTestSameSegment(line, s, 1e-6 * table->width());
-      }));
+      EXPECT_TRUE(
+          std::any_of(stored.lines.begin(), stored.lines.end(), [&](const OdDbTableLayoutLine& s) {
+            return tableTestSameSegment(line, s, 1e-6 * table->width());
+          }));
   }
 }
 
@@ -834,12 +836,13 @@ TEST_F(TableFixture, SavedCellValuesComeBackWhileTheirTextIsUnchanged) {
     OdValue number(1234.5);
     number.setFormatString(u"%lu2%pr1");
     OdValue other(OdString(u"Other"));
-    tableTestSaveRoundTrip(table, r.db.get(), savedRows,
-                           {// The number's text as saved: its value and format come back.
-                            {1, 0, odDbTableTextChecksum(u"1234.50", r.db.get()), 0x40000, 7, number},
-                            // Text changed since the save: the cell keeps it, and its flags
-                            // that differ from the saved ones.
-                            {2, 2, odDbTableTextChecksum(u"Earlier", r.db.get()), 1, 7, other}});
+    tableTestSaveRoundTrip(
+        table, r.db.get(), savedRows,
+        {// The number's text as saved: its value and format come back.
+         {1, 0, odDbTableTextChecksum(u"1234.50", r.db.get()), 0x40000, 7, number},
+         // Text changed since the save: the cell keeps it, and its flags
+         // that differ from the saved ones.
+         {2, 2, odDbTableTextChecksum(u"Earlier", r.db.get()), 1, 7, other}});
     // Whether the section fits the table decides whether anything comes back.
     const bool fits = savedRows == 3;
     EXPECT_EQ(odDbTableRestoreRoundTrip(table), fits);
@@ -865,15 +868,33 @@ TEST_F(TableFixture, TableGeometryCellsAndTheirItemsThroughDxfAndDwg) {
     Groups groups = dxfread::smallDrawing();
     // One row of two cells: the first with two items, the second starting at the group that
     // follows the last item's end.
-    const Groups record = {
-        {0, "TABLEGEOMETRY"}, {5, "61"},   {330, "C"},  {100, "AcDbTableGeometry"},
-        {90, rows},           {91, "2"},   {92, "2"},   {93, "1"},
-        {40, "2.5"},          {41, "1.5"}, {94, "2"},   {10, "1"},
-        {20, "0"},            {30, "0"},   {11, "0"},   {21, "1"},
-        {31, "0"},            {43, "0.1"}, {46, "0.4"}, {95, "0"},
-        {43, "9"},            {95, "0"},   {330, "0"},  {40, "4.0"},
-        {94, "0"}};
-    auto objectsEnd = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("EOF")));
+    const Groups record = {{0, "TABLEGEOMETRY"},
+                           {5, "61"},
+                           {330, "C"},
+                           {100, "AcDbTableGeometry"},
+                           {90, rows},
+                           {91, "2"},
+                           {92, "2"},
+                           {93, "1"},
+                           {40, "2.5"},
+                           {41, "1.5"},
+                           {94, "2"},
+                           {10, "1"},
+                           {20, "0"},
+                           {30, "0"},
+                           {11, "0"},
+                           {21, "1"},
+                           {31, "0"},
+                           {43, "0.1"},
+                           {46, "0.4"},
+                           {95, "0"},
+                           {43, "9"},
+                           {95, "0"},
+                           {330, "0"},
+                           {40, "4.0"},
+                           {94, "0"}};
+    auto objectsEnd =
+        std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("EOF")));
     groups.insert(objectsEnd - 1, record.begin(), record.end());
     kxdump::ReadResult r = read(dxfread::dxfText(groups));
     ASSERT_FALSE(r.db.isNull()) << r.normalError;

@@ -97,8 +97,10 @@ class ValueDateFormat : public ValueFormat {
     tzset();
   }
   void TearDown() override {
-    if (m_savedZone) setenv("TZ", m_savedZone->c_str(), 1);
-    else unsetenv("TZ");
+    if (m_savedZone)
+      setenv("TZ", m_savedZone->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
     ValueFormat::TearDown();
   }
@@ -111,7 +113,7 @@ TEST_F(ValueDateFormat, PicturesAndTimeConversions) {
     const char16_t* format;
     const char16_t* text;
   };
-  constexpr OdInt64 kTuesdayEvening = 1700000000;      // 2023-11-14 22:13:20
+  constexpr OdInt64 kTuesdayEvening = 1700000000;     // 2023-11-14 22:13:20
   constexpr OdInt64 kSaturday = 1700000000 - 864000;  // 2023-11-04 22:13:20
   const Case cases[] = {
       {kTuesdayEvening, u"", u"Tuesday, November 14, 2023, 22:13:20"},
@@ -133,7 +135,7 @@ TEST_F(ValueDateFormat, PicturesAndTimeConversions) {
       {kSaturday, u"%#d", u"4"},
       {kTuesdayEvening, u"%j", u"318"},
       {kTuesdayEvening, u"%I%p", u"PM"},  // only the text from the last "%" on counts
-      {kTuesdayEvening, u"%Q", u""},  // unknown conversion: empty text
+      {kTuesdayEvening, u"%Q", u""},      // unknown conversion: empty text
   };
   for (const Case& c : cases) {
     OdValue date;
