@@ -372,18 +372,6 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor tableColor = traits.currentTrueColor();
   const OdInt32 tableLineWeight = traits.currentLineWeight();
-  for (const OdDbTableLayoutLine& line : layout.lines) {
-    // A colour or lineweight by block or by layer (the block's layer is the table's) is the
-    // table's own.
-    const bool ownColor =
-        !line.color.isByBlockMethod() && !line.color.isByLayer() && line.color.colorIndex() != 0;
-    traits.assignTrueColor(ownColor ? line.color.entityColor() : tableColor);
-    traits.assignLineWeight(line.lineWeight >= 0 ? line.lineWeight : tableLineWeight);
-    const OdGePoint3d points[2] = {line.start, line.end};
-    geometry.drawPolyline(2, points);
-  }
-  traits.assignTrueColor(tableColor);
-  traits.assignLineWeight(tableLineWeight);
   for (const OdDbTableLayoutText& text : layout.texts) {
     OdDbMTextPtr mtext = odDbTableLayoutMText(text);
     mtext->setPropertiesFrom(table, false);
@@ -397,6 +385,19 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
     reference->setScaleFactors(OdGeScale3d(block.scale, block.scale, block.scale));
     geometry.drawNested(reference.get());
   }
+  // The grid lines last, over the contents, as in the block a table stores (and makes).
+  for (const OdDbTableLayoutLine& line : layout.lines) {
+    // A colour or lineweight by block or by layer (the block's layer is the table's) is the
+    // table's own.
+    const bool ownColor =
+        !line.color.isByBlockMethod() && !line.color.isByLayer() && line.color.colorIndex() != 0;
+    traits.assignTrueColor(ownColor ? line.color.entityColor() : tableColor);
+    traits.assignLineWeight(line.lineWeight >= 0 ? line.lineWeight : tableLineWeight);
+    const OdGePoint3d points[2] = {line.start, line.end};
+    geometry.drawPolyline(2, points);
+  }
+  traits.assignTrueColor(tableColor);
+  traits.assignLineWeight(tableLineWeight);
   geometry.endModelTransform();
 }
 
