@@ -294,7 +294,7 @@ class OdDbTable : public OdDbBlockReference {
   // work for a new table without a table style and for a damaged table that has no grid.
   OdResult regenerateTableBlock(bool force);
   // A table the program changed gets its block made again (nothing while the drawing is read or
-  // an undo runs).
+  // an undo runs); a new one without a table style first takes the drawing's current style.
   void closeHook() override;
 
   // From the block when it opens; otherwise from the grid (OdDbTableLayout).

@@ -125,6 +125,8 @@ void OdDbTable::closeHook() {
     // A close runs where nothing may throw: a table whose block cannot be made keeps drawing
     // from its layout.
     try {
+      // A new table without a table style takes the drawing's current one.
+      if (isNewObject() && tableStyle().isNull()) setTableStyle(db->getCTABLESTYLE());
       regenerateTableBlock(false);
     } catch (const OdError&) {
     }

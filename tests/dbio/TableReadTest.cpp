@@ -741,6 +741,30 @@ TEST_F(TableFixture, ATableTheProgramChangesGetsItsBlockFromItsLayout) {
   EXPECT_EQ(back->gridVisibility(1, 0, 2), 0);  // the cell's own grid-line setting was written
 }
 
+TEST_F(TableFixture, ANewTableTakesTheCurrentStyleAndMakesItsBlockWhenItCloses) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  ASSERT_FALSE(r.db->getCTABLESTYLE().isNull());
+  OdDbObjectId id;
+  {
+    OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
+    table->setSize(2, 2);
+    for (OdUInt32 i = 0; i < 2; ++i) {
+      table->setColumnWidth(i, 4.0);
+      table->setRowHeight(i, 1.0);
+    }
+    table->setTextString(1, 1, u"new");
+    OdDbObjectPtr model = r.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+    id = OdDbBlockTableRecord::cast(model.get())->appendOdDbEntity(table.get());
+  }
+  OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+  const OdDbTable* table = OdDbTable::cast(object.get()).get();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->tableStyle(), r.db->getCTABLESTYLE());
+  ASSERT_FALSE(table->blockTableRecord().isNull());
+  tableTestExpectBlockIsLayout(table);
+}
+
 // ---- what an older version keeps beside a table ----------------------------------------------
 
 TEST(TableRoundTrip, TheTextChecksumWeighsEachCharacterByItsPlace) {
