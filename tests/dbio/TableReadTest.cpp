@@ -773,7 +773,7 @@ TEST(TableRoundTrip, TheTextChecksumWeighsEachCharacterByItsPlace) {
   EXPECT_EQ(odDbTableTextChecksum(u"\u00e9", nullptr), -23.0);  // 0xE9 as a signed byte
 }
 
-TEST_F(TableCorpus, TheCellsOfAnOlderVersionMatchTheirSavedChecksums) {
+TEST_F(TableCorpus, TheCellsOfAnOlderVersionTakeBackTheirSavedValues) {
   for (const char* drawing : {"2000/TS1.dwg", "2000/TS1.dxf"}) {
     SCOPED_TRACE(drawing);
     kxdump::ReadResult r = read(drawing);
@@ -793,9 +793,12 @@ TEST_F(TableCorpus, TheCellsOfAnOlderVersionMatchTheirSavedChecksums) {
       EXPECT_EQ(odDbTableTextChecksum(table->cell(i / 5, i % 5).text(r.db.get()), r.db.get()),
                 std::get<double>(saved->cellAt(i, 0).value))
           << i;
+    // The saved value came back: the text, and the state the newer version gave it (its format
+    // set), which the cell's own text of the older form does not carry.
     OdString text;
     EXPECT_TRUE(table->value(0, 0).getString(text));
     EXPECT_EQ(text, OdString(u"some text"));
+    EXPECT_EQ(table->value(0, 0).stateFlags(), OdValue::kConstructed | OdValue::kFormatSet);
   }
 }
 
