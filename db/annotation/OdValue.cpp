@@ -401,3 +401,123 @@ OdResult OdValue::readDxfFields(OdDbDxfFiler* filer) {
   }
   return eOk;
 }
+
+// ---- the result-buffer form ----
+
+OdResBufPtr OdValue::toResBuf() const {
+  OdResBufPtr head;
+  OdResBuf* last = nullptr;
+  const auto add = [&](const OdResBufPtr& item) {
+    if (last)
+      last = last->setNext(item.get());
+    else
+      head = item, last = item.get();
+  };
+  // The payload when it has the fallback's kind, else the fallback.
+  const auto payloadOr = [this](auto fallback) {
+    const auto* value = std::get_if<decltype(fallback)>(&m_payload);
+    return value ? *value : fallback;
+  };
+  add(OdResBuf::newRb(93, OdInt64(m_stateFlags)));
+  add(OdResBuf::newRb(90, OdInt64(m_dataType)));
+  switch (m_dataType) {
+    case kLong:
+      add(OdResBuf::newRb(91, OdInt64(payloadOr(OdInt32(0)))));
+      break;
+    case kDouble:
+      add(OdResBuf::newRb(140, payloadOr(0.0)));
+      break;
+    case kString:
+      add(OdResBuf::newRb(1, payloadOr(OdString())));
+      break;
+    case kDate: {
+      add(OdResBuf::newRb(92, OdInt64(8)));
+      OdResBufPtr chunk = OdResBuf::newRb(310);
+      chunk->setBinaryChunk(secondsBytes(payloadOr(OdInt64(0))));
+      add(chunk);
+      break;
+    }
+    case kPoint: {
+      const OdGePoint2d flat = payloadOr(OdGePoint2d());
+      add(OdResBuf::newRb(11, OdGePoint3d(flat.x, flat.y, 0.0)));
+      break;
+    }
+    case k3dPoint:
+      add(OdResBuf::newRb(11, payloadOr(OdGePoint3d())));
+      break;
+    case kObjectId:
+      add(OdResBuf::newRb(330, payloadOr(OdDbObjectId())));
+      break;
+    default:
+      add(OdResBuf::newRb(91, OdInt64(0)));
+      break;
+  }
+  add(OdResBuf::newRb(94, OdInt64(m_unitType)));
+  add(OdResBuf::newRb(300, m_formatString));
+  add(OdResBuf::newRb(302, m_formattedText));
+  return head;
+}
+
+void OdValue::fromResBuf(const OdResBuf* chain) {
+  std::vector<OdUInt8> bytes;
+  for (const OdResBuf* item = chain; item; item = item->next()) {
+    // An item whose value is not of its code's kind is skipped, as an unknown code is.
+    try {
+      switch (item->restype()) {
+        case 1:
+        case 5005:
+          store(kString, item->getString());
+          break;
+        case 11:
+        case 5009:
+          store(k3dPoint, item->getPoint3d());
+          break;
+        case 5002: {
+          const OdGePoint3d point = item->getPoint3d();
+          store(kPoint, OdGePoint2d(point.x, point.y));
+          break;
+        }
+        case 91:
+        case 280:
+        case 290:
+        case 5003:
+        case 5011:
+          store(kLong, item->getInt32());
+          break;
+        case 140:
+        case 5001:
+          store(kDouble, item->getDouble());
+          break;
+        case 5004:
+        case 5008:
+          store(kDouble, item->getDouble());
+          m_unitType = kAngle;
+          break;
+        case 92:
+        case 5010:
+          bytes.clear();
+          break;
+        case 310:
+          bytes = item->getBinaryChunk();
+          if (m_dataType == kDate) store(kDate, dateFromBytes(bytes, false));
+          break;
+        case 93:
+          m_stateFlags = item->getInt32();
+          break;
+        case 94:
+          m_unitType = item->getInt32();
+          break;
+        case 300:
+          m_formatString = item->getString();
+          break;
+        case 302:
+          m_formattedText = item->getString();
+          break;
+        default:
+          break;
+      }
+    } catch (const OdError&) {
+    }
+  }
+  m_stateFlags &= ~kNoValue;
+}

@@ -5,7 +5,7 @@
 
 #include <variant>
 #include <vector>
-
+#include "db/core/OdResBuf.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -82,6 +82,14 @@ class OdValue {
   // when formatting fails). For editing, a real without a format is written as "%lu2".
   OdString formattedText(const OdDbDatabase* db) { return formattedText(0, db); }
   OdString formattedText(int options, const OdDbDatabase* db);
+
+  // The result-buffer chain tables keep cell values in for older files: 93 state, 90 type, the
+  // value (91 integer, 140 real, 1 text, 92 and 310 the 8 bytes of a date, 11 point, 330 id),
+  // 94 unit type, 300 format, 302 formatted text. Reading takes the type from the value's
+  // group, not from 90: a date comes back only into a value that is a date already, an id not
+  // at all.
+  OdResBufPtr toResBuf() const;
+  void fromResBuf(const OdResBuf* chain);
 
   // DWG: the R2007 form from version 26 on, the older form below.
   OdResult readDwgFields(OdDbDwgFiler* filer);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include "db/annotation/OdValue.h"
+#include "db/annotation/OdValueDateFormat.h"
 #include "db/annotation/OdValueFormatOptions.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -461,7 +462,16 @@ bool OdValue::formatTo(const OdString& formatString, int options, const OdDbData
       done = true;
       break;
     }
-    default:  // dates, general and untyped values have no text here
+    case kDate: {
+      const OdInt64* seconds = std::get_if<OdInt64>(&m_payload);
+      const std::u16string& picture =
+          working.text().empty() ? std::u16string(u"%#c") : working.text();
+      // A date the time formatting cannot write leaves the text empty; that is no failure.
+      out = odValueFormatDate(seconds ? *seconds : 0, picture).value_or(std::u16string());
+      done = true;
+      break;
+    }
+    default:  // general and untyped values have no text
       break;
   }
   if (!done) return false;

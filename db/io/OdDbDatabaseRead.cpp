@@ -24,6 +24,7 @@
 #include "db/io/OdDbHeaderVars2007Reader.h"
 #include "db/io/OdDbVariableDictionaryReader.h"
 #include "db/objects/OdDbWipeoutVariables.h"
+#include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayoutRepair.h"
@@ -279,6 +280,11 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
     runClosingStep(auditInfo, db, u"Multiline text of older versions",
                    [&] { odDbMTextsRestoreAfterLoad(db, version); });
+  // Tables take back the cell values an older version keeps beside them (a DWG read does it
+  // once its objects are loaded, below).
+  if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
+    runClosingStep(auditInfo, db, u"Tables of older versions",
+                   [&] { odDbTablesRestoreAfterLoad(db); });
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   auto convertVersion = [&] {
@@ -375,6 +381,8 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
                                 OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // Multiline text takes back what older versions kept for it beside it.
   odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
+  // Tables take back the cell values older versions keep beside them.
+  odDbTablesRestoreAfterLoad(db);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;

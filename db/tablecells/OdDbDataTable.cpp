@@ -175,11 +175,15 @@ OdResult OdDbDataTable::readDwgFields(OdDbDwgFiler* filer) {
     column.columnType = filer->rdInt32();
     column.name = filer->rdString();
     const bool readsSomething = column.columnType >= 1 && column.columnType <= 11;
-    if (readsSomething)
+    // Id cells are read from the record's references, which the data's byte count does not
+    // cover: they are made one by one, as far as the references go.
+    const bool readsIds = column.columnType >= 5 && column.columnType <= 9;
+    if (readsSomething && !readsIds) {
       odDbCheckedDwgCount(filer, rows, 1);
-    else if ((emptyCells += rows) > kDataTableMaxEmptyCells)
+      column.cells.reserve(std::size_t(rows));
+    } else if (!readsSomething && (emptyCells += rows) > kDataTableMaxEmptyCells) {
       throw OdError(eDwgObjectImproperlyRead);
-    column.cells.reserve(std::size_t(rows));
+    }
     for (OdInt32 r = 0; r < rows; ++r) column.cells.push_back(readDataCellDwg(filer, column.columnType));
     record->m_columns.push_back(std::move(column));
   }

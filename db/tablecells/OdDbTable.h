@@ -122,6 +122,9 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   // True when the table's grid could not be made (a damaged DXF record): it then has its block
   // alone.
   bool m_contentNotRead = false;
+  // Set while the read's closing steps take data back into the table: its close then keeps the
+  // stored block.
+  bool m_keepBlockAtClose = false;
   // The content as the 2008 DWG form carried it; the grid above is made from it after the read.
   OdLinkedTableData m_content;
 };
@@ -284,6 +287,15 @@ class OdDbTable : public OdDbBlockReference {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+
+  // Makes the table's block from its layout: its own anonymous block emptied and filled again,
+  // or a new "*T" block of the drawing. Unless `force`, only for a table that was changed.
+  // eInvalidInput for a table outside a drawing or whose table style does not open; eOk without
+  // work for a new table without a table style and for a damaged table that has no grid.
+  OdResult regenerateTableBlock(bool force);
+  // A table the program changed gets its block made again (nothing while the drawing is read or
+  // an undo runs); a new one without a table style first takes the drawing's current style.
+  void closeHook() override;
 
   // From the block when it opens; otherwise from the grid (OdDbTableLayout).
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;

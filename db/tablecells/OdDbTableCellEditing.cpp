@@ -77,6 +77,9 @@ void OdDbTable::setGridEdgeProperty(OdUInt32 row, OdUInt32 column, int edgeMask,
     else
       setEdgeProperty(row, column, edge, base, value);
   }
+  // The file forms write only the values the flag bits name: the cells holding the edges get
+  // their bits, a cleared value loses its own.
+  recomputeEdgeOverrideFlags();
 }
 
 void OdDbTable::setGridColor(OdUInt32 row, OdUInt32 column, int edgeMask, const OdCmColor& color) {

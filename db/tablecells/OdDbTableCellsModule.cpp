@@ -1,27 +1,29 @@
 #include "db/tablecells/OdDbTableCellsModule.h"
-
 #include <iterator>
-
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableGeometry.h"
 
 namespace {
 const OdDbExtraClassRow kTableCellsClasses[] = {
     {u"AcDbTable", u"AcDbBlockReference", u"ACAD_TABLE", u"ObjectDBX Classes", 25, 0, 1025, 387},
     {u"AcDbDataTable", u"AcDbObject", u"DATATABLE", u"ObjectDBX Classes", 23, 20, 0, 384},
+    {u"AcDbTableGeometry", u"AcDbObject", u"TABLEGEOMETRY", u"ObjectDBX Classes", 27, 1, 1152, 384},
 };
 }  // namespace
 
 void odDbTableCellsInitClasses() {
   OdDbTable::rxInitClass();
   OdDbDataTable::rxInitClass();
+  OdDbTableGeometry::rxInitClass();
   for (const OdDbExtraClassRow& row : kTableCellsClasses) odDbRegisterExtraClass(row);
 }
 
 void odDbTableCellsUninitClasses() {
   for (auto row = std::rbegin(kTableCellsClasses); row != std::rend(kTableCellsClasses); ++row)
     odDbUnregisterExtraClass(row->name);
+  OdDbTableGeometry::rxUninitClass();
   OdDbDataTable::rxUninitClass();
   OdDbTable::rxUninitClass();
 }

@@ -372,6 +372,20 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor tableColor = traits.currentTrueColor();
   const OdInt32 tableLineWeight = traits.currentLineWeight();
+  for (const OdDbTableLayoutText& text : layout.texts) {
+    OdDbMTextPtr mtext = odDbTableLayoutMText(text);
+    mtext->setPropertiesFrom(table, false);
+    geometry.drawNested(mtext.get());
+  }
+  for (const OdDbTableLayoutBlock& block : layout.blocks) {
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setPropertiesFrom(table, false);
+    reference->setBlockTableRecord(block.block);
+    reference->setPosition(block.position);
+    reference->setScaleFactors(OdGeScale3d(block.scale, block.scale, block.scale));
+    geometry.drawNested(reference.get());
+  }
+  // The grid lines last, over the contents, as in the block a table stores (and makes).
   for (const OdDbTableLayoutLine& line : layout.lines) {
     // A colour or lineweight by block or by layer (the block's layer is the table's) is the
     // table's own.
@@ -384,24 +398,16 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
   }
   traits.assignTrueColor(tableColor);
   traits.assignLineWeight(tableLineWeight);
-  for (const OdDbTableLayoutText& text : layout.texts) {
-    OdDbMTextPtr mtext = OdDbMText::createObject();
-    mtext->setPropertiesFrom(table, false);
-    if (!text.textStyle.isNull()) mtext->setTextStyle(text.textStyle);
-    mtext->setTextHeight(text.height > 0.0 ? text.height : 0.18);
-    mtext->setWidth(text.width);
-    mtext->setAttachment(text.attachment);
-    mtext->setLocation(text.location);
-    mtext->setContents(text.text);
-    geometry.drawNested(mtext.get());
-  }
-  for (const OdDbTableLayoutBlock& block : layout.blocks) {
-    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
-    reference->setPropertiesFrom(table, false);
-    reference->setBlockTableRecord(block.block);
-    reference->setPosition(block.position);
-    reference->setScaleFactors(OdGeScale3d(block.scale, block.scale, block.scale));
-    geometry.drawNested(reference.get());
-  }
   geometry.endModelTransform();
+}
+
+OdDbMTextPtr odDbTableLayoutMText(const OdDbTableLayoutText& text) {
+  OdDbMTextPtr mtext = OdDbMText::createObject();
+  if (!text.textStyle.isNull()) mtext->setTextStyle(text.textStyle);
+  mtext->setTextHeight(text.height > 0.0 ? text.height : 0.18);
+  mtext->setWidth(text.width);
+  mtext->setAttachment(text.attachment);
+  mtext->setLocation(text.location);
+  mtext->setContents(text.text);
+  return mtext;
 }

@@ -7,8 +7,8 @@
 #pragma once
 
 #include <vector>
+#include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
-
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -61,5 +61,8 @@ OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table);
 // Table coordinates to world: position, the row direction, the normal; a table that flows
 // bottom to top has its rows go up.
 OdGeMatrix3d odDbTableToWorld(const OdDbTable* table);
+// A text of the layout as multiline text (style, height, reference width, attachment, place);
+// without a height of its own it gets 0.18.
+OdDbMTextPtr odDbTableLayoutMText(const OdDbTableLayoutText& text);
 // Draws the layout through the world geometry.
 void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw);

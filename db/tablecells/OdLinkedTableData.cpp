@@ -12,7 +12,6 @@ constexpr unsigned kLinkedDataRowBits = 14;
 constexpr unsigned kLinkedDataCellBits = 18;
 constexpr unsigned kLinkedDataContentBits = 6;
 constexpr unsigned kLinkedDataMapEntryBits = 4;
-constexpr unsigned kLinkedDataGeometryItemBits = 22;
 constexpr unsigned kLinkedDataRangeBits = 8;
 constexpr unsigned kLinkedDataAttributeBits = 2;
 
@@ -72,26 +71,6 @@ void linkedDataWriteContent(const OdTableCellContent& content, OdDbDwgFiler* fil
   if (content.hasFormat != 0) content.format.writeContentPartDwg(filer);
 }
 
-void linkedDataReadGeometryItem(OdTableGeometryItem& item, OdDbDwgFiler* filer) {
-  item.vector1 = filer->rdVector3d();
-  item.vector2 = filer->rdVector3d();
-  item.real1 = filer->rdDouble();
-  item.real2 = filer->rdDouble();
-  item.real3 = filer->rdDouble();
-  item.real4 = filer->rdDouble();
-  item.itemValue = filer->rdInt32();
-}
-
-void linkedDataWriteGeometryItem(const OdTableGeometryItem& item, OdDbDwgFiler* filer) {
-  filer->wrVector3d(item.vector1);
-  filer->wrVector3d(item.vector2);
-  filer->wrDouble(item.real1);
-  filer->wrDouble(item.real2);
-  filer->wrDouble(item.real3);
-  filer->wrDouble(item.real4);
-  filer->wrInt32(item.itemValue);
-}
-
 void linkedDataReadCell(OdTableLinkedCell& cell, OdDbDwgFiler* filer) {
   cell.state = OdUInt32(filer->rdInt32());
   cell.toolTip = filer->rdString();
@@ -114,10 +93,10 @@ void linkedDataReadCell(OdTableLinkedCell& cell, OdDbDwgFiler* filer) {
     cell.geometryWidth = filer->rdDouble();
     cell.geometryHeight = filer->rdDouble();
     const unsigned items =
-        odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataGeometryItemBits);
+        odDbCheckedDwgCount(filer, filer->rdInt32(), OdTableGeometryItem::kMinDwgBits);
     cell.geometryId = filer->rdSoftPointerId();
     cell.geometryItems.assign(items, {});
-    for (OdTableGeometryItem& item : cell.geometryItems) linkedDataReadGeometryItem(item, filer);
+    for (OdTableGeometryItem& item : cell.geometryItems) item.readDwg(filer);
   }
 }
 
@@ -144,8 +123,7 @@ void linkedDataWriteCell(const OdTableLinkedCell& cell, OdDbDwgFiler* filer) {
     filer->wrDouble(cell.geometryHeight);
     filer->wrInt32(OdInt32(cell.geometryItems.size()));
     filer->wrSoftPointerId(cell.geometryId);
-    for (const OdTableGeometryItem& item : cell.geometryItems)
-      linkedDataWriteGeometryItem(item, filer);
+    for (const OdTableGeometryItem& item : cell.geometryItems) item.writeDwg(filer);
   }
 }
 

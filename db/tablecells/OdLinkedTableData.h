@@ -10,18 +10,9 @@
 #include <vector>
 #include "db/annotation/OdValue.h"
 #include "db/tablecells/OdTableFormat.h"
+#include "db/tablecells/OdTableGeometryItem.h"
 
 class OdDbDwgFiler;
-
-struct OdTableGeometryItem {
-  OdGeVector3d vector1;
-  OdGeVector3d vector2;
-  double real1 = 0.0;
-  double real2 = 0.0;
-  double real3 = 0.0;
-  double real4 = 0.0;
-  OdInt32 itemValue = 0;
-};
 
 struct OdTableDataMapEntry {
   OdString key;

@@ -1412,6 +1412,13 @@ TEST_F(TablePictureTest, ABrokenTableShowsItsPiecesWithTheirLabels) {
   table->setColorIndex(7);
   ASSERT_EQ(table->breakPieces().size(), 2u);
   compareWithGolden(render("table_pieces"), "fixture_table_pieces.png");
+
+  // Closed, the table makes its block from the same layout, and draws it: the same picture.
+  const OdDbObjectId tableId = table->selfId();
+  table.release();
+  model.release();
+  ASSERT_FALSE(OdDbTablePtr(tableId.openObject())->blockTableRecord().isNull());
+  compareWithGolden(render("table_pieces_block"), "fixture_table_pieces.png");
 }
 
 class ProjectionPictureTest : public LinetypePictureTest {

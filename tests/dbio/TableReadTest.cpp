@@ -1,22 +1,28 @@
 // Tables: the corpus tables read from DWG and DXF with their grids, drawn from their block and,
 // laid out from the grid, agreeing with it; a data table of a map application; and a table
 // written by the test that has no block (merged cells, a block cell, number and date values, a
-// field), laid out from its grid and kept through a DXF write and a copy (the DWG form).
+// field), laid out from its grid and kept through a DXF write and a copy (the DWG form); the
+// block a changed table makes from its layout.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableGeometry.h"
 #include "db/tablecells/OdDbTableLayout.h"
+#include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbStyleRoundTrip.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 using dxfread::Groups;
 
@@ -433,6 +439,31 @@ DwgBitReader tableTestReaderOf(const DwgBitWriter& w, const char* what) {
   return r;
 }
 
+// The table written in the DWG bit streams of `version` and read back into a new table; the
+// reader is kept to tell what it left.
+struct TableTestDwgReadBack {
+  OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
+  OdResult result = eOk;
+  OdUInt64 mainBitsLeft = 0;
+};
+
+TableTestDwgReadBack tableTestDwgReadBack(const OdDbTable* table, OdDbDatabase* db, int version) {
+  OdStaticRxObject<OdDwgFileStreamWriter> w(version);
+  w.setDatabase(db);
+  table->writeDwgFields(&w);
+  TableTestIdsByHandle ids(db);
+  OdStaticRxObject<OdDwgFileStream> reader;
+  reader.setStreams(tableTestReaderOf(w.main(), "main"), tableTestReaderOf(w.strings(), "strings"),
+                    tableTestReaderOf(w.handles(), "handles"));
+  reader.setVersion(version);
+  reader.setResolver(&ids);
+  reader.setDatabase(db);
+  TableTestDwgReadBack back;
+  back.result = back.table->readDwgFields(&reader);
+  back.mainBitsLeft = reader.main().bitsLeft();
+  return back;
+}
+
 }  // namespace
 
 TEST_F(TableFixture, The2008FormReadsBackBitForBitWithItsBreakData) {
@@ -453,19 +484,10 @@ TEST_F(TableFixture, The2008FormReadsBackBitForBitWithItsBreakData) {
   }
   for (int version : {int(OdDb::vAC24), int(OdDb::vAC32)}) {
     SCOPED_TRACE(version);
-    OdStaticRxObject<OdDwgFileStreamWriter> w(version);
-    w.setDatabase(r.db.get());
-    table->writeDwgFields(&w);
-    TableTestIdsByHandle ids(r.db.get());
-    OdStaticRxObject<OdDwgFileStream> reader;
-    reader.setStreams(tableTestReaderOf(w.main(), "main"), tableTestReaderOf(w.strings(), "strings"),
-                      tableTestReaderOf(w.handles(), "handles"));
-    reader.setVersion(version);
-    reader.setResolver(&ids);
-    reader.setDatabase(r.db.get());
-    OdSmartPtr<OdDbTable> back = OdDbTable::createObject();
-    ASSERT_EQ(back->readDwgFields(&reader), eOk);
-    EXPECT_EQ(reader.main().bitsLeft(), 0u);
+    const TableTestDwgReadBack readBack = tableTestDwgReadBack(table.get(), r.db.get(), version);
+    ASSERT_EQ(readBack.result, eOk);
+    EXPECT_EQ(readBack.mainBitsLeft, 0u);
+    const OdSmartPtr<OdDbTable>& back = readBack.table;
     tableTestCheckKept(back.get(), false);
     const OdDbTableBreakData& read = back->breakData();
     EXPECT_EQ(read.options, breaks.options);
@@ -585,4 +607,355 @@ TEST_F(TableFixture, ContentRowStylesAndSeveralContentsReachTheGrid) {
   // Once the grid no longer matches the content, the grid alone speaks.
   table->setSize(3, 1);
   EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50"));
+}
+
+// ---- the table's block made from its layout --------------------------------------------------
+
+namespace {
+
+// The block's grid lines and texts in the drawing's coordinates, and its block references.
+struct TableTestBlockInWorld {
+  std::vector<OdDbTableLayoutLine> lines;
+  std::vector<std::string> texts;
+  std::size_t references = 0;
+};
+
+TableTestBlockInWorld tableTestBlockInWorld(const OdDbTable* table) {
+  TableTestBlockInWorld world;
+  const OdGeMatrix3d toWorld = table->blockTransform();
+  const TableTestStoredBlock stored = tableTestStoredBlockOf(table);
+  for (const OdDbTableLayoutLine& line : stored.lines)
+    world.lines.push_back({toWorld * line.start, toWorld * line.end});
+  world.texts = stored.texts;
+  std::sort(world.texts.begin(), world.texts.end());
+  OdDbObjectPtr object = table->blockTableRecord().openObject(OdDb::kForRead);
+  if (const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get())
+    for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      world.references += OdDbBlockReference::cast(it->entity().get()).isNull() ? 0 : 1;
+  return world;
+}
+
+// The block against the layout of the table's grid: the same texts, the same blocks, and every
+// grid line of the layout a line of the block and no more.
+void tableTestExpectBlockIsLayout(const OdDbTable* table) {
+  const TableTestBlockInWorld block = tableTestBlockInWorld(table);
+  const OdDbTableLayout layout = odDbTableLayoutOf(table);
+  const OdGeMatrix3d toWorld = odDbTableToWorld(table);
+  std::vector<std::string> texts;
+  for (const OdDbTableLayoutText& text : layout.texts) texts.push_back(text.text.toUtf8());
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(block.texts, texts);
+  EXPECT_EQ(block.references, layout.blocks.size());
+  ASSERT_EQ(block.lines.size(), layout.lines.size());
+  const double tolerance = 1e-6 * table->width();
+  for (const OdDbTableLayoutLine& line : layout.lines) {
+    const OdDbTableLayoutLine world{toWorld * line.start, toWorld * line.end};
+    EXPECT_TRUE(std::any_of(
+        block.lines.begin(), block.lines.end(),
+        [&](const OdDbTableLayoutLine& b) { return tableTestSameSegment(world, b, tolerance); }))
+        << line.start.x << "," << line.start.y << " - " << line.end.x << "," << line.end.y;
+  }
+}
+
+}  // namespace
+
+TEST_F(TableCorpus, RegeneratingTheCorpusTableGivesItsStoredBlockAgain) {
+  for (const char* drawing : {"2000/TS1.dwg", "2018/TS1.dxf"}) {
+    SCOPED_TRACE(drawing);
+    kxdump::ReadResult r = read(drawing);
+    if (r.db.isNull()) continue;
+    OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x236);
+    ASSERT_FALSE(table.isNull());
+    const OdDbObjectId storedId = table->blockTableRecord();
+    const TableTestBlockInWorld stored = tableTestBlockInWorld(table.get());
+    {
+      OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
+      ASSERT_EQ(OdDbTable::cast(writable.get())->regenerateTableBlock(true), eOk);
+    }
+    EXPECT_EQ(table->blockTableRecord(), storedId);  // its own "*T" block, filled again
+    const TableTestBlockInWorld made = tableTestBlockInWorld(table.get());
+    EXPECT_EQ(made.texts, stored.texts);
+    ASSERT_EQ(made.lines.size(), stored.lines.size());
+    for (const OdDbTableLayoutLine& line : made.lines)
+      EXPECT_TRUE(
+          std::any_of(stored.lines.begin(), stored.lines.end(), [&](const OdDbTableLayoutLine& s) {
+            return tableTestSameSegment(line, s, 1e-6 * table->width());
+          }));
+  }
+}
+
+TEST_F(TableFixture, ATableTheProgramChangesGetsItsBlockFromItsLayout) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  // The table closes (and makes its block) when its last reference goes.
+  const auto change = [&](const std::function<void(OdDbTable*)>& edit) {
+    OdDbObjectPtr writable = r.db->getOdDbObjectId(0x50).openObject(OdDb::kForWrite);
+    edit(OdDbTable::cast(writable.get()).get());
+  };
+  ASSERT_TRUE(tableTestOpen(r.db.get(), 0x50)->blockTableRecord().isNull());
+  change([&](OdDbTable* t) { tableTestAddValuesAndOverrides(t, r.db.get()); });
+
+  // Closing the changed table made an anonymous "*T" block of the drawing for it.
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  const OdDbObjectId blockId = table->blockTableRecord();
+  ASSERT_FALSE(blockId.isNull());
+  {
+    OdDbObjectPtr object = blockId.openObject(OdDb::kForRead);
+    const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get();
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->isAnonymous());
+    EXPECT_EQ(block->getName().left(2), OdString(u"*T"));
+  }
+  tableTestExpectBlockIsLayout(table.get());
+  // The date shows its date now that it has a format (the default, the long date and time).
+  EXPECT_NE(table->textString(2, 2).toUtf8().find("2023"), std::string::npos);
+  table.release();
+
+  // A second change: the same block, emptied and filled again.
+  change([](OdDbTable* t) {
+    t->setTextString(2, 0, u"Changed");
+    t->setGridVisibility(1, 0, 2, 0);  // the right edge of the number's cell hidden
+  });
+  table = tableTestOpen(r.db.get(), 0x50);
+  EXPECT_EQ(table->blockTableRecord(), blockId);
+  SCOPED_TRACE("changed again");
+  tableTestExpectBlockIsLayout(table.get());
+  const std::vector<std::string> texts = tableTestBlockInWorld(table.get()).texts;
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Changed"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Merged"), 0);
+
+  // The block travels with the table through the DWG form and through a written DXF drawing.
+  for (int version : {int(OdDb::vAC24), int(OdDb::vAC32)}) {
+    SCOPED_TRACE(version);
+    const TableTestDwgReadBack readBack = tableTestDwgReadBack(table.get(), r.db.get(), version);
+    ASSERT_EQ(readBack.result, eOk);
+    EXPECT_EQ(readBack.table->blockTableRecord(), blockId);
+  }
+  kxdump::ReadResult again = read(kxdump::writeDxf(r.db.get()));
+  ASSERT_FALSE(again.db.isNull()) << again.normalError;
+  OdSmartPtr<OdDbTable> back = tableTestOpen(again.db.get(), 0x50);
+  ASSERT_FALSE(back.isNull());
+  ASSERT_FALSE(back->blockTableRecord().isNull());
+  SCOPED_TRACE("read back");
+  tableTestExpectBlockIsLayout(back.get());
+  EXPECT_EQ(back->gridVisibility(1, 0, 2), 0);  // the cell's own grid-line setting was written
+}
+
+TEST_F(TableFixture, ANewTableTakesTheCurrentStyleAndMakesItsBlockWhenItCloses) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  ASSERT_FALSE(r.db->getCTABLESTYLE().isNull());
+  OdDbObjectId id;
+  {
+    OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
+    table->setSize(2, 2);
+    for (OdUInt32 i = 0; i < 2; ++i) {
+      table->setColumnWidth(i, 4.0);
+      table->setRowHeight(i, 1.0);
+    }
+    table->setTextString(1, 1, u"new");
+    OdDbObjectPtr model = r.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+    id = OdDbBlockTableRecord::cast(model.get())->appendOdDbEntity(table.get());
+  }
+  OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+  const OdDbTable* table = OdDbTable::cast(object.get()).get();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->tableStyle(), r.db->getCTABLESTYLE());
+  ASSERT_FALSE(table->blockTableRecord().isNull());
+  tableTestExpectBlockIsLayout(table);
+}
+
+// ---- what an older version keeps beside a table ----------------------------------------------
+
+TEST(TableRoundTrip, TheTextChecksumWeighsEachCharacterByItsPlace) {
+  EXPECT_EQ(odDbTableTextChecksum(u"abc", nullptr), 590.0);  // 1 x 97 + 2 x 98 + 3 x 99
+  EXPECT_EQ(odDbTableTextChecksum(u"", nullptr), 0.0);
+  EXPECT_EQ(odDbTableTextChecksum(u"\u00e9", nullptr), -23.0);  // 0xE9 as a signed byte
+}
+
+TEST_F(TableCorpus, TheCellsOfAnOlderVersionTakeBackTheirSavedValues) {
+  for (const char* drawing : {"2000/TS1.dwg", "2000/TS1.dxf"}) {
+    SCOPED_TRACE(drawing);
+    kxdump::ReadResult r = read(drawing);
+    if (r.db.isNull()) continue;
+    OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x236);
+    ASSERT_FALSE(table.isNull());
+    // The data table the round-trip record names after its cell marker.
+    OdDbObjectId savedId;
+    const OdResBufPtr chain = OdDbRoundTrip::readItems(table.get());
+    for (const OdResBuf* item = chain.get(); item; item = item->next())
+      if (item->restype() == 360) savedId = item->getObjectId();
+    OdDbObjectPtr object = savedId.openObject(OdDb::kForRead);
+    const OdDbDataTable* saved = OdDbDataTable::cast(object.get()).get();
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->numRows(), 15u);
+    for (OdUInt32 i = 0; i < 15; ++i)
+      EXPECT_EQ(odDbTableTextChecksum(table->cell(i / 5, i % 5).text(r.db.get()), r.db.get()),
+                std::get<double>(saved->cellAt(i, 0).value))
+          << i;
+    // The saved value came back: the text, and the state the newer version gave it (its format
+    // set), which the cell's own text of the older form does not carry.
+    OdString text;
+    EXPECT_TRUE(table->value(0, 0).getString(text));
+    EXPECT_EQ(text, OdString(u"some text"));
+    EXPECT_EQ(table->value(0, 0).stateFlags(), OdValue::kConstructed | OdValue::kFormatSet);
+  }
+}
+
+namespace {
+
+// The round-trip section an older version would keep for the fixture's table: the data rows'
+// value format, then per cell a checksum, override flags, extra flags and the value.
+struct TableTestSavedCell {
+  OdUInt32 row, column;
+  double checksum;
+  OdInt32 overrideFlags, extraFlags;
+  OdValue value;
+};
+
+void tableTestSaveRoundTrip(OdDbTable* table, OdDbDatabase* db, OdInt32 savedRows,
+                            const std::vector<TableTestSavedCell>& cells) {
+  OdDbDataTablePtr data = OdDbDataTable::createObject();
+  const OdDbObjectId dataId = db->addObjectWithOwner(data.get(), table->selfId());
+  data->appendColumn(OdDbDataCell::kDataCellDouble, OdString());
+  data->appendColumn(OdDbDataCell::kDataCellInteger, OdString());
+  data->appendColumn(OdDbDataCell::kDataCellInteger, OdString());
+  data->appendColumn(OdDbDataCell::kDataCellHardOwnerId, OdString());
+  for (OdUInt32 r = 0; r < table->numRows(); ++r)
+    for (OdUInt32 c = 0; c < table->numColumns(); ++c) {
+      std::vector<OdDbDataCell> row(4);
+      row[0].value = 0.0;
+      row[1].value = OdInt32(0);
+      row[2].value = OdInt32(0);
+      row[3].value = OdDbObjectId();
+      for (const TableTestSavedCell& saved : cells) {
+        if (saved.row != r || saved.column != c) continue;
+        OdDbXrecordPtr valueRecord = OdDbXrecord::createObject();
+        valueRecord->setFromRbChain(saved.value.toResBuf().get());
+        row[0].value = saved.checksum;
+        row[1].value = saved.overrideFlags;
+        row[2].value = saved.extraFlags;
+        row[3].value = db->addObjectWithOwner(valueRecord.get(), dataId);
+      }
+      data->appendRow(row);
+    }
+  OdResBufPtr chain = OdResBuf::newRb(102, OdString(u"ACAD_ROUNDTRIP_PRE2007_TABLE"));
+  OdResBuf* last = chain.get();
+  for (OdResBufPtr item : {OdResBuf::newRb(90, OdInt64(savedRows)), OdResBuf::newRb(91, OdInt64(3)),
+                           OdResBuf::newRb(96, OdInt64(2)), OdResBuf::newRb(97, OdInt64(0)),
+                           OdResBuf::newRb(3, OdString(u"%lu2%pr4")),
+                           OdResBuf::newRb(102, OdString(u"ACAD_ROUNDTRIP_PRE2007_TABLECELL")),
+                           OdResBuf::newRb(360, dataId)})
+    last = last->setNext(item.get());
+  OdDbRoundTrip::replaceItems(table, chain.get());
+}
+
+}  // namespace
+
+TEST_F(TableFixture, SavedCellValuesComeBackWhileTheirTextIsUnchanged) {
+  for (const OdInt32 savedRows : {3, 4}) {
+    SCOPED_TRACE(savedRows);
+    kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+    ASSERT_FALSE(r.db.isNull()) << r.normalError;
+    OdDbObjectPtr object = r.db->getOdDbObjectId(0x50).openObject(OdDb::kForWrite);
+    OdDbTable* table = OdDbTable::cast(object.get()).get();
+    ASSERT_NE(table, nullptr);
+    OdValue number(1234.5);
+    number.setFormatString(u"%lu2%pr1");
+    OdValue other(OdString(u"Other"));
+    tableTestSaveRoundTrip(
+        table, r.db.get(), savedRows,
+        {// The number's text as saved: its value and format come back.
+         {1, 0, odDbTableTextChecksum(u"1234.50", r.db.get()), 0x40000, 7, number},
+         // Text changed since the save: the cell keeps it, and its flags
+         // that differ from the saved ones.
+         {2, 2, odDbTableTextChecksum(u"Earlier", r.db.get()), 1, 7, other}});
+    // Whether the section fits the table decides whether anything comes back.
+    const bool fits = savedRows == 3;
+    EXPECT_EQ(odDbTableRestoreRoundTrip(table), fits);
+    EXPECT_EQ(table->textString(1, 0), OdString(fits ? u"1234.5" : u"1234.50"));
+    EXPECT_EQ(table->cell(1, 0).overrideFlags, fits ? 0x40000 : 0);
+    EXPECT_EQ(table->cell(1, 0).extraFlags, fits ? 7 : 0);
+    EXPECT_EQ(table->textString(2, 2), OdString(u"Last"));
+    EXPECT_EQ(table->cell(2, 2).overrideFlags, 0);
+    EXPECT_EQ(table->cell(2, 2).extraFlags, 0);
+    // The row types' value formats do not depend on the sizes.
+    OdTableVariant dataFormat;
+    ASSERT_TRUE(OdDbTableImpl::getImpl(table)->getTableOverride(26, dataFormat));
+    EXPECT_EQ(std::get<OdTableValueFormat>(dataFormat), (OdTableValueFormat{2, 0, u"%lu2%pr4"}));
+    EXPECT_TRUE(OdDbTableImpl::getImpl(table)->m_overrideFlags & (1 << 25));
+  }
+}
+
+// ---- the table geometry object ---------------------------------------------------------------
+
+TEST_F(TableFixture, TableGeometryCellsAndTheirItemsThroughDxfAndDwg) {
+  for (const char* rows : {"1", "2000000000"}) {
+    SCOPED_TRACE(rows);
+    Groups groups = dxfread::smallDrawing();
+    // One row of two cells: the first with two items, the second starting at the group that
+    // follows the last item's end.
+    const Groups record = {{0, "TABLEGEOMETRY"},
+                           {5, "61"},
+                           {330, "C"},
+                           {100, "AcDbTableGeometry"},
+                           {90, rows},
+                           {91, "2"},
+                           {92, "2"},
+                           {93, "1"},
+                           {40, "2.5"},
+                           {41, "1.5"},
+                           {94, "2"},
+                           {10, "1"},
+                           {20, "0"},
+                           {30, "0"},
+                           {11, "0"},
+                           {21, "1"},
+                           {31, "0"},
+                           {43, "0.1"},
+                           {46, "0.4"},
+                           {95, "0"},
+                           {43, "9"},
+                           {95, "0"},
+                           {330, "0"},
+                           {40, "4.0"},
+                           {94, "0"}};
+    auto objectsEnd =
+        std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("EOF")));
+    groups.insert(objectsEnd - 1, record.begin(), record.end());
+    kxdump::ReadResult r = read(dxfread::dxfText(groups));
+    ASSERT_FALSE(r.db.isNull()) << r.normalError;
+    OdDbObjectPtr object = r.db->getOdDbObjectId(0x61).openObject(OdDb::kForWrite);
+    OdDbTableGeometry* geometry = OdDbTableGeometry::cast(object.get()).get();
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(geometry->numColumns(), 2);
+    const OdDbTableCellGeometry& first = geometry->cellAt(0, 0);
+    EXPECT_EQ(first.flags, 1);
+    EXPECT_EQ(first.height, 1.5);
+    ASSERT_EQ(first.items.size(), 2u);
+    EXPECT_EQ(first.items[0].vector2, OdGeVector3d(0, 1, 0));
+    EXPECT_EQ(first.items[0].real4, 0.4);
+    EXPECT_EQ(first.items[1].real1, 9.0);
+    EXPECT_EQ(geometry->cellAt(0, 1).width, 4.0);
+    // A count the file cannot back makes no cells: the cells are those it holds.
+    EXPECT_THROW(geometry->cellAt(1, 0), OdError);
+    if (rows != std::string("1")) continue;
+
+    // The item's value travels in DWG (a copy) but not in DXF.
+    OdDbTableCellGeometry changed = first;
+    changed.items[0].itemValue = 7;
+    geometry->setCellAt(0, 0, changed);
+    OdRxObjectPtr copy = geometry->clone();
+    EXPECT_EQ(OdDbTableGeometry::cast(copy.get())->cellAt(0, 0).items[0].itemValue, 7);
+    EXPECT_EQ(OdDbTableGeometry::cast(copy.get())->cellAt(0, 1).width, 4.0);
+    object.release();
+    kxdump::ReadResult again = read(kxdump::writeDxf(r.db.get()));
+    ASSERT_FALSE(again.db.isNull()) << again.normalError;
+    OdDbObjectPtr back = again.db->getOdDbObjectId(0x61).openObject(OdDb::kForRead);
+    ASSERT_FALSE(OdDbTableGeometry::cast(back.get()).isNull());
+    const OdDbTableCellGeometry& backFirst = OdDbTableGeometry::cast(back.get())->cellAt(0, 0);
+    ASSERT_EQ(backFirst.items.size(), 2u);
+    EXPECT_EQ(backFirst.items[0].itemValue, 0);
+    EXPECT_EQ(backFirst.items[1].real1, 9.0);
+  }
 }

@@ -8,6 +8,9 @@ that it is laid out from its grid, and a data table:
   square with a green circle, fitted to its cell); the last row's first two cells merged into
   "Total weight", the third holding "3.5 kg".
 - a data table of two columns (names and sizes) in the objects section, which nothing draws.
+- the round-trip record an older version keeps beside the table: a checksum of each cell's text
+  with its flags, and for the number its value, as it is (taking it back changes nothing); and
+  the table geometry object with the cells' sizes.
 
 The golden picture test converts it, and it seeds the DXF fuzzers.
 
@@ -51,7 +54,7 @@ put((0, "ENDBLK"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockEnd"))
 put((0, "ENDSEC"))
 
 put((0, "SECTION"), (2, "ENTITIES"))
-put((0, "ACAD_TABLE"), (5, "50"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockReference"),
+put((0, "ACAD_TABLE"), (5, "50"), (102, "{ACAD_XDICTIONARY"), (360, "70"), (102, "}"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockReference"),
     *point(10, 0, 0), (100, "AcDbTable"), *point(11, 1, 0), (90, 22), (91, 4), (92, 3), (93, 0),
     (94, 0), (95, 0), (96, 0), (141, 3.0), (141, 2.0), (141, 2.0), (141, 4.0), (142, 10.0),
     (142, 8.0), (142, 12.0))
@@ -71,4 +74,33 @@ put((0, "ENDSEC"))
 put((0, "SECTION"), (2, "OBJECTS"))
 put((0, "DATATABLE"), (5, "60"), (100, "AcDbDataTable"), (70, 2), (90, 2), (91, 2), (1, "parts"),
     (92, 3), (2, "Names"), (3, "Bolt"), (3, "Nut"), (92, 2), (2, "Sizes"), (40, 12.0), (40, 10.0))
+
+
+def checksum(text):
+    return float(sum((i + 1) * (b - 256 if b > 127 else b) for i, b in enumerate(text.encode("cp1252"))))
+
+
+texts = ["Parts list", "", "", "Part", "Qty", "Shape", "Bolt", "12.00", "", "Total weight", "", "3.5 kg"]
+put((0, "DICTIONARY"), (5, "70"), (330, "50"), (100, "AcDbDictionary"), (280, 1), (281, 1),
+    (3, "ACAD_XREC_ROUNDTRIP"), (360, "71"))
+put((0, "XRECORD"), (5, "71"), (330, "70"), (100, "AcDbXrecord"), (280, 1),
+    (102, "ACAD_ROUNDTRIP_PRE2007_TABLE"), (90, 4), (91, 3), (102, "ACAD_ROUNDTRIP_PRE2007_TABLECELL"),
+    (360, "72"))
+put((0, "DATATABLE"), (5, "72"), (330, "71"), (100, "AcDbDataTable"), (70, 2), (90, 4), (91, len(texts)),
+    (1, ""), (92, 2), (2, ""), *[(40, checksum(t)) for t in texts], (92, 1), (2, ""),
+    *[(93, 0) for t in texts], (92, 1), (2, ""), *[(93, 0) for t in texts], (92, 6), (2, ""),
+    *[(360, "73" if i == 7 else "0") for i in range(len(texts))])
+put((0, "XRECORD"), (5, "73"), (330, "72"), (100, "AcDbXrecord"), (280, 1), (93, 6), (90, 2), (140, 12.0),
+    (94, 0), (300, "%lu2%pr2"), (302, "12.00"))
+# The laid-out sizes of the table's cells, as a newer version keeps them beside the record; the
+# title cell with one geometry item.
+widths, heights = [10.0, 8.0, 12.0], [3.0, 2.0, 2.0, 4.0]
+cells = []
+for r, height in enumerate(heights):
+    for c, width in enumerate(widths):
+        items = [(10, 1.0), (20, 0.0), (30, 0.0), (11, 0.0), (21, 1.0), (31, 0.0), (43, 0.5), (44, 0.0),
+                 (45, 0.0), (46, 0.0), (95, 0)] if r == 0 and c == 0 else []
+        cells += [(93, 0), (40, width), (41, height), (330, "0"), (94, 1 if items else 0), *items]
+put((0, "TABLEGEOMETRY"), (5, "74"), (330, "71"), (100, "AcDbTableGeometry"), (90, 4), (91, 3), (92, 12),
+    *cells)
 put((0, "ENDSEC"), (0, "EOF"))

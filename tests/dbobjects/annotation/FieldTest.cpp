@@ -277,6 +277,47 @@ TEST_F(CoreField, ValuesOfEveryTypeRoundTripThroughDwgAndDxf) {
   }
 }
 
+// The result-buffer form older files keep table cell values in: the value's group gives the type
+// back (group 90 is not read), so a date returns only into a date and an id not at all.
+TEST_F(CoreField, ValuesThroughTheResultBufferForm) {
+  std::vector<OdValue> kept(4);
+  kept[0].setLong(-5);
+  kept[1].setDouble(2.25);
+  kept[2].setString(u"Ünïcode");
+  kept[3].setPoint3d(OdGePoint3d(1, 2, 3));
+  kept[1].setFormatString(u"%lu2%pr1");
+  kept[1].setFormattedText(u"2.3");
+  for (const OdValue& value : kept) {
+    SCOPED_TRACE(value.dataType());
+    OdValue back;
+    back.fromResBuf(value.toResBuf().get());
+    EXPECT_EQ(back.dataType(), value.dataType());
+    EXPECT_EQ(back.format(u"", 0, nullptr), value.format(u"", 0, nullptr));
+    EXPECT_EQ(back.formatString(), value.formatString());
+    EXPECT_EQ(back.formattedText(), value.formattedText());
+    EXPECT_FALSE(back.stateFlags() & OdValue::kNoValue);
+  }
+
+  OdValue date;
+  date.setDate(1'700'000'000);
+  const OdResBufPtr dateChain = date.toResBuf();
+  OdValue fresh;
+  fresh.fromResBuf(dateChain.get());
+  EXPECT_NE(fresh.dataType(), OdValue::kDate);
+  OdValue alreadyADate;
+  alreadyADate.setDate(0);
+  alreadyADate.fromResBuf(dateChain.get());
+  OdInt64 seconds = 0;
+  EXPECT_TRUE(alreadyADate.getDate(seconds));
+  EXPECT_EQ(seconds, 1'700'000'000);
+
+  OdValue id;
+  id.setObjectId(m_db->idOfLayerZero());
+  OdValue noId;
+  noId.fromResBuf(id.toResBuf().get());
+  EXPECT_NE(noId.dataType(), OdValue::kObjectId);
+}
+
 TEST_F(CoreField, UnsetAndDateValuesInTheR2007Form) {
   // An unset double carries no value data and reads back unset.
   OdValue blank;

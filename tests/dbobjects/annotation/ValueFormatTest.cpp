@@ -1,6 +1,10 @@
 // Typed values as display text: the option language of format strings, distances and angles in
 // the units of the format or of the drawing, and a field showing a value it has no text for.
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 #include <variant>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbField.h"
@@ -73,9 +77,6 @@ TEST_F(ValueFormat, FormatStringsWithoutADrawing) {
   OdString text(u"x");
   EXPECT_TRUE(none.formatInto(u"%lu2", text, nullptr));
   EXPECT_TRUE(text.isEmpty());
-  OdValue date;
-  date.setDate(1700000000);
-  EXPECT_FALSE(date.formatInto(u"", text, nullptr));
 
   // Editing: full precision a user can type back, whatever the format asks.
   OdValue real(1.5);
@@ -84,6 +85,71 @@ TEST_F(ValueFormat, FormatStringsWithoutADrawing) {
   real.setFormatString(u"%lu2%pr1");
   EXPECT_EQ(real.formattedText(OdValue::kMaximumPrecision, nullptr),
             OdString(u"1.500000000000000"));  // 16 significant digits at most
+}
+
+// Dates are shown in local time; the zone is fixed here so the texts are known.
+class ValueDateFormat : public ValueFormat {
+ protected:
+  void SetUp() override {
+    ValueFormat::SetUp();
+    if (const char* zone = std::getenv("TZ")) m_savedZone = zone;
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (m_savedZone)
+      setenv("TZ", m_savedZone->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+    ValueFormat::TearDown();
+  }
+  std::optional<std::string> m_savedZone;
+};
+
+TEST_F(ValueDateFormat, PicturesAndTimeConversions) {
+  struct Case {
+    OdInt64 seconds;
+    const char16_t* format;
+    const char16_t* text;
+  };
+  constexpr OdInt64 kTuesdayEvening = 1700000000;     // 2023-11-14 22:13:20
+  constexpr OdInt64 kSaturday = 1700000000 - 864000;  // 2023-11-04 22:13:20
+  const Case cases[] = {
+      {kTuesdayEvening, u"", u"Tuesday, November 14, 2023, 22:13:20"},
+      {kTuesdayEvening, u"M/d/yyyy", u"11/14/2023"},
+      {kSaturday, u"d/M/yy", u"4/11/23"},
+      {kSaturday, u"dd/MM/yyyy", u"04/11/2023"},
+      {kSaturday, u"ddd d-MMM-yy", u"Sat 4-Nov-23"},
+      {kTuesdayEvening, u"dddd, MMMM dd, yyyy", u"Tuesday, November 14, 2023"},
+      // Date and time parts are split at the later part's first letter, one separator dropped.
+      {kTuesdayEvening, u"M/d/yyyy h:mm tt", u"11/14/2023 10:13 PM"},
+      {kTuesdayEvening, u"HH:mm:ss", u"22:13:20"},
+      {kTuesdayEvening, u"h:mm t M/d", u"11/14 10:13 P"},
+      {kTuesdayEvening, u"'Day' d", u"Day 14"},
+      {kTuesdayEvening, u"%tf[Plotted ]M/d/yyyy", u"Plotted 11/14/2023"},
+      // "%" forms: the C runtime's conversions, "#" for long forms and no leading zeros.
+      {kTuesdayEvening, u"%#x", u"Tuesday, November 14, 2023"},
+      {kTuesdayEvening, u"%c", u"11/14/23 22:13:20"},
+      {kSaturday, u"%d", u"04"},
+      {kSaturday, u"%#d", u"4"},
+      {kTuesdayEvening, u"%j", u"318"},
+      {kTuesdayEvening, u"%I%p", u"PM"},  // only the text from the last "%" on counts
+      {kTuesdayEvening, u"%Q", u""},      // unknown conversion: empty text
+  };
+  for (const Case& c : cases) {
+    OdValue date;
+    date.setDate(c.seconds);
+    OdString text(u"x");
+    EXPECT_TRUE(date.formatInto(c.format, text, nullptr)) << OdString(c.format).toUtf8();
+    EXPECT_EQ(text.toUtf8(), OdString(c.text).toUtf8()) << OdString(c.format).toUtf8();
+  }
+  // The zone moves the clock and, past midnight, the day.
+  setenv("TZ", "JST-9", 1);
+  tzset();
+  OdValue date;
+  date.setDate(kTuesdayEvening);
+  EXPECT_EQ(date.format(u"M/d/yyyy HH:mm", 0, nullptr), OdString(u"11/15/2023 07:13"));
 }
 
 TEST_F(ValueFormat, DrawingUnitsAngleBaseAndDirection) {
