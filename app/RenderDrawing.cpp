@@ -10,7 +10,6 @@
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "devices/ExGDIVectorizeViewPDF.h"
-#include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDevice.h"
@@ -89,11 +88,9 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   rect.right = OutPixWidth;
   rect.top = OutPixHeight;
   device->onSize(rect);
-  // The zoom measures every entity, the update measures them again for their nodes and then
-  // draws their texts, measuring strings once more; the drawing does not change in between, so
-  // each text entity is laid out for its extents once and each string is measured once.
+  // The zoom measures every entity and the update measures them again for their nodes; the
+  // drawing does not change in between, so texts are laid out for that only once.
   OdDbEntityExtentsMemo measuredOnce(database);
-  OdGiTextExtentsScope stringsMeasuredOnce;
   if (AreaType == 0) zoomToExtents(device.get(), database);
   if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
 

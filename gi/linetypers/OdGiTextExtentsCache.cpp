@@ -278,44 +278,13 @@ bool TextExtentsKey::operator==(const TextExtentsKey& other) const {
          std::memcmp(&m_numbers, &other.m_numbers, sizeof(m_numbers)) == 0;
 }
 
-struct OdGiTextExtentsScope::Store {
-  std::unordered_map<TextExtentsKey, TextExtents, KeyHash> entries;
-};
-
-namespace {
-thread_local OdGiTextExtentsScope* t_innermostTextExtentsScope = nullptr;
-}  // namespace
-
-OdGiTextExtentsScope::OdGiTextExtentsScope()
-    : m_store(std::make_unique<Store>()), m_outer(t_innermostTextExtentsScope) {
-  t_innermostTextExtentsScope = this;
-}
-
-OdGiTextExtentsScope::~OdGiTextExtentsScope() { t_innermostTextExtentsScope = m_outer; }
-
-std::size_t OdGiTextExtentsScope::size() const { return m_store->entries.size(); }
-
 bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents) {
   if (!key.isCacheable()) return false;
-  if (OdGiTextExtentsScope* scope = t_innermostTextExtentsScope) {
-    const auto found = scope->m_store->entries.find(key);
-    if (found != scope->m_store->entries.end()) {
-      extents = found->second;
-      return true;
-    }
-  }
   return withChosenCache([&](TextExtentsCache& cache) { return cache.lookup(key, extents); });
 }
 
 void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents) {
   if (!key.isCacheable()) return;
-  if (OdGiTextExtentsScope* scope = t_innermostTextExtentsScope;
-      scope && scope->m_store->entries.size() < OdGiTextExtentsScope::kMostEntries) {
-    TextExtentsKey own(key);
-    own.ownText();
-    scope->m_store->entries.emplace(std::move(own), extents);
-    return;
-  }
   withChosenCache([&](TextExtentsCache& cache) { cache.store(key, extents); });
 }
 

@@ -9,9 +9,7 @@
 // locked one.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdString.h"
@@ -84,30 +82,6 @@ struct TextExtents {
 bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents);
 // Keeps the extents under the key (a copy that owns its text); a key already kept is left.
 void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents);
-
-// While one lives, the measurements made on its thread are kept in it, without the bound and
-// the recency order of the caches above: a picture measures each text of its drawing once for
-// the zoom to extents and again as it draws it, and a drawing with more distinct strings than a
-// cache holds would otherwise measure every one of them twice. What it keeps is proportional to
-// the text measured, and it stops taking entries past a fixed count; it forgets everything at
-// its end. Scopes nest: the innermost serves.
-class OdGiTextExtentsScope {
- public:
-  OdGiTextExtentsScope();
-  ~OdGiTextExtentsScope();
-  OdGiTextExtentsScope(const OdGiTextExtentsScope&) = delete;
-  OdGiTextExtentsScope& operator=(const OdGiTextExtentsScope&) = delete;
-
-  static constexpr std::size_t kMostEntries = 200'000;
-  std::size_t size() const;
-
- private:
-  friend bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents);
-  friend void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents);
-  struct Store;
-  std::unique_ptr<Store> m_store;
-  OdGiTextExtentsScope* m_outer;
-};
 
 // Threads of a starting group get caches (reused ones first, with their entries); the caches
 // of a stopping group are kept for the next. Unknown ids are ignored.
