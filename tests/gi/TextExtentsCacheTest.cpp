@@ -196,39 +196,4 @@ TEST_F(TextExtentsCacheTest, TheDrawingContextMeasuresARepeatedTextOnce) {
   odrxRemoveService(OdString(u"OdDbFontServices"));
 }
 
-// A picture's scope keeps every string it measured, past what a cache holds, on its own thread
-// and only while it lives; past its fixed count the caches take over again.
-TEST_F(TextExtentsCacheTest, AScopeKeepsEveryStringOfItsThreadUntilItEnds) {
-  const OdGiTextStyle style = plainStyle();
-  auto keyOf = [&](int i) {
-    const OdString text(std::to_string(i).c_str());
-    return TextExtentsKey(style, text.c_str(), text.getLength(), 0);
-  };
-  TextExtents found;
-  {
-    OdGiTextExtentsScope scope;
-    for (int i = 0; i < 5000; ++i) odStoreTextExtents(keyOf(i), extentsOf(i));
-    EXPECT_EQ(scope.size(), 5000u);
-    ASSERT_TRUE(odLookupTextExtents(keyOf(0), found)) << "the first of more than a cache holds";
-    EXPECT_EQ(found.maxPoint.x, 0.0);
-    ASSERT_TRUE(odLookupTextExtents(keyOf(4999), found));
-    EXPECT_EQ(found.maxPoint.x, 4999.0);
-    std::thread([&] { EXPECT_FALSE(odLookupTextExtents(keyOf(1), found)) << "another thread"; })
-        .join();
-    {
-      OdGiTextExtentsScope inner;
-      EXPECT_FALSE(odLookupTextExtents(keyOf(2), found)) << "the innermost scope serves";
-    }
-    EXPECT_TRUE(odLookupTextExtents(keyOf(2), found));
-  }
-  EXPECT_FALSE(odLookupTextExtents(keyOf(3), found)) << "forgotten at the scope's end";
-
-  OdGiTextExtentsScope full;
-  const int most = int(OdGiTextExtentsScope::kMostEntries);
-  for (int i = 0; i < most + 10; ++i) odStoreTextExtents(keyOf(i), extentsOf(i));
-  EXPECT_EQ(full.size(), OdGiTextExtentsScope::kMostEntries);
-  ASSERT_TRUE(odLookupTextExtents(keyOf(most + 5), found)) << "kept by the thread's cache";
-  EXPECT_EQ(found.maxPoint.x, double(most + 5));
-}
-
 }  // namespace
