@@ -5,6 +5,7 @@
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
@@ -87,6 +88,9 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   rect.right = OutPixWidth;
   rect.top = OutPixHeight;
   device->onSize(rect);
+  // The zoom measures every entity and the update measures them again for their nodes; the
+  // drawing does not change in between, so texts are laid out for that only once.
+  OdDbEntityExtentsMemo measuredOnce(database);
   if (AreaType == 0) zoomToExtents(device.get(), database);
   if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
 

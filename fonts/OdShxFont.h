@@ -88,6 +88,10 @@ class OdShxFont : public OdFont {
   // the code nor its fallbacks exist. Holds the font lock.
   ShxGlyph* buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
                        SequenceHandle* handle);
+  // The same for callers that hold the font lock already: the drawing entry points take it once
+  // per glyph rather than twice.
+  ShxGlyph* buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+                             SequenceHandle* handle);
   OdResult drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
                            const GlyphDrawProps& props, SequenceHandle* handle);
   OdResult drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,

@@ -41,6 +41,11 @@ SequenceHandlePtr odCreateSequenceHandle() {
 ShxGlyph* OdShxFont::buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
                                 SequenceHandle* handle) {
   OdMutexAutoLock guard(lock());
+  return buildGlyphLocked(code, props, extentsPass, handle);
+}
+
+ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props,
+                                      bool extentsPass, SequenceHandle* handle) {
   double& scaleX = handle ? handle->scaleX : m_defaultScaleX;
   double& scaleY = handle ? handle->scaleY : m_defaultScaleY;
   if (code == 0) {  // drawing character 0 resets a scale that a shape left changed
@@ -102,7 +107,7 @@ OdResult OdShxFont::drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiCon
                                     const GlyphDrawProps& props, SequenceHandle* handle) {
   // The lock covers the replay too: records rebuilt on every use are shared by all callers.
   OdMutexAutoLock guard(lock());
-  const ShxGlyph* glyph = buildGlyph(code, props, false, handle);
+  const ShxGlyph* glyph = buildGlyphLocked(code, props, false, handle);
   OdResult result = eOk;
   if (!glyph) {
     advance = OdGePoint2d(0, 0);
@@ -137,7 +142,7 @@ OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGi
                                        const GlyphDrawProps& props, SequenceHandle* handle) {
   OdMutexAutoLock guard(lock());
   const bool extentsPass = context && context->regenerationKind() == kOdGiForExtents;
-  const ShxGlyph* glyph = buildGlyph(code, props, extentsPass, handle);
+  const ShxGlyph* glyph = buildGlyphLocked(code, props, extentsPass, handle);
   if (!glyph) {
     advance = OdGePoint2d(0, 0);
     advance.x *= props.trackingFactor;
@@ -204,7 +209,7 @@ OdResult OdShxFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance,
 void OdShxFont::getDecorationGeometry(OdUInt16 code, OdGePoint2d& advance, OdGePoint3d* overline,
                                       OdGePoint3d* underline, GlyphDrawProps& props) {
   OdMutexAutoLock guard(lock());
-  if (const ShxGlyph* glyph = buildGlyph(code, props, false, nullptr)) {
+  if (const ShxGlyph* glyph = buildGlyphLocked(code, props, false, nullptr)) {
     advance = glyph->advance;
     const double a = getAbove();
     const double x0 = -0.15 * a, x1 = x0 + advance.x;

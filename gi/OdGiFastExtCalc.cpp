@@ -241,6 +241,7 @@ void OdGiFastExtCalc::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexLi
 void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                                const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
                                bool raw, const OdGiTextStyle* textStyle) {
+  m_measuredText = true;
   if (!measuring() || !msg || !textStyle) return;
   OdGePoint3d low, high;
   m_context->textExtentsBox(*textStyle, msg, length, raw ? 4 : 0, low, high);

@@ -66,6 +66,8 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   void setPrimitiveBudget(OdUInt64 budget) { m_budget = budget; }
   OdUInt64 primitiveBudget() const { return m_budget; }
   const LimitReports& limitReports() const { return m_reports; }
+  // True once text was handed in: its measuring is what makes a drawable costly to measure.
+  bool measuredText() const { return m_measuredText; }
 
   // ---- draw objects ----
   OdGiRegenType regenerationKind() const override { return kOdGiForExtents; }
@@ -175,4 +177,5 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   OdUInt64 m_budget = 50'000'000;
   OdUInt64 m_sent = 0;
   LimitReports m_reports;
+  bool m_measuredText = false;
 };

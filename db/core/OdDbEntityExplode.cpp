@@ -5,6 +5,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "gi/OdGiFastExtCalc.h"
 #include "gs/OdGsCache.h"
@@ -13,14 +14,20 @@
 
 bool odEntityFastExtents(const OdDbEntity* entity, OdGeExtents3d& extents) {
   if (!entity) return false;
-  // Texts are measured by the drawing context of the entity's own drawing.
-  OdStaticRxObject<OdGiContextForDbDatabase> context;
-  context.bindDatabase(entity->hostDatabase(), false);
-  OdGiFastExtCalc calc;
-  calc.attachContext(&context);
-  calc.drawNested(entity);
+  OdDbEntityExtentsMemo* memo = OdDbEntityExtentsMemo::serving(*entity);
   OdGeExtents3d measured;
-  if (!calc.getExtents(measured)) return false;
+  bool valid = false;
+  if (!memo || !memo->find(*entity, valid, measured)) {
+    // Texts are measured by the drawing context of the entity's own drawing.
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(entity->hostDatabase(), false);
+    OdGiFastExtCalc calc;
+    calc.attachContext(&context);
+    calc.drawNested(entity);
+    valid = calc.getExtents(measured);
+    if (memo && calc.measuredText()) memo->keep(*entity, valid, measured);
+  }
+  if (!valid) return false;
   extents.addExt(measured);
   const OdGePoint3d& low = extents.minPoint();
   const OdGePoint3d& high = extents.maxPoint();

@@ -1,0 +1,43 @@
+// A picture of a drawing measures the same entities twice: once to zoom to the drawing's
+// extents and again when the graphics system makes each entity's node. Measuring text lays it
+// out glyph by glyph, so the second measuring of a text costs as much as the first. While a memo
+// lives, the fast extents of the drawing's entities whose measuring drew text are kept on the
+// thread that made it, so that measuring such an entity again is a lookup.
+//
+// The owner promises that the drawing does not change while the memo lives (a conversion
+// between reading the drawing and saving its picture). Entities are known by their ids: only
+// database-resident entities of the memo's drawing are kept. Memos nest: the innermost one on a
+// thread is the one that serves.
+#pragma once
+
+#include <unordered_map>
+#include "platform/ge/OdGeExtents3d.h"
+
+class OdDbDatabase;
+class OdDbEntity;
+class OdDbStub;
+
+class OdDbEntityExtentsMemo {
+ public:
+  explicit OdDbEntityExtentsMemo(const OdDbDatabase* database);
+  ~OdDbEntityExtentsMemo();
+  OdDbEntityExtentsMemo(const OdDbEntityExtentsMemo&) = delete;
+  OdDbEntityExtentsMemo& operator=(const OdDbEntityExtentsMemo&) = delete;
+
+  // The memo serving `entity` on this thread, or null when none does.
+  static OdDbEntityExtentsMemo* serving(const OdDbEntity& entity);
+
+  // What the entity's measuring gave (whether it measured anything, and the box), when kept.
+  bool find(const OdDbEntity& entity, bool& measured, OdGeExtents3d& box) const;
+  void keep(const OdDbEntity& entity, bool measured, const OdGeExtents3d& box);
+  std::size_t size() const { return m_entries.size(); }
+
+ private:
+  struct Entry {
+    OdGeExtents3d box;
+    bool measured = false;
+  };
+  const OdDbDatabase* m_database;
+  OdDbEntityExtentsMemo* m_outer;
+  std::unordered_map<const OdDbStub*, Entry> m_entries;
+};

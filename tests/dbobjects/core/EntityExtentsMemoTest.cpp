@@ -1,0 +1,130 @@
+// The extents memo a picture holds while it draws: the fast extents of a drawing's entities that
+// drew text are measured once, and only those, only on the memo's thread, only while it lives.
+#include <thread>
+#include "DbDatabaseTestSupport.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "tests/support/QuietFontServices.h"
+
+namespace {
+
+// Strings measure one unit a character wide and one tall (or as nothing at all).
+class UnitFonts : public KxQuietFontServices {
+ public:
+  bool measureNothing = false;
+  void measureTextBox(OdGiContext&, const OdGiTextStyle&, const OdChar*, OdInt32 length, OdUInt32,
+                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d* end) override {
+    const double width = measureNothing ? 0.0 : length;
+    minPoint.set(0, 0, 0);
+    maxPoint.set(width, measureNothing ? 0.0 : 1.0, 0);
+    if (end) end->set(width, 0, 0);
+  }
+};
+
+// A line class of its own that draws a label (or, without one, a polyline) at x = `at` and
+// counts how often it was drawn.
+class KxCountedLabel : public OdDbLine {
+ public:
+  KxCountedLabel() : OdDbLine(new OdDbLineImpl) {}
+  OdString label;
+  double at = 0.0;
+  mutable int draws = 0;
+  bool drawInWorldImpl(OdGiWorldDraw* draw) const override {
+    ++draws;
+    if (label.isEmpty()) {
+      const OdGePoint3d points[2] = {OdGePoint3d(at, 0, 0), OdGePoint3d(at + 1, 1, 0)};
+      draw->worldGeometry().drawPolyline(2, points);
+      return true;
+    }
+    OdGiTextStyle style;
+    style.setTextSize(1.0);
+    draw->worldGeometry().drawText(OdGePoint3d(at, 0, 0), OdGeVector3d::kZAxis,
+                                   OdGeVector3d::kXAxis, label.c_str(), label.getLength(), true,
+                                   &style);
+    return true;
+  }
+  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override {
+    return OdDbEntity::computeGeometricExtents(extents);
+  }
+};
+using KxCountedLabelPtr = OdSmartPtr<KxCountedLabel>;
+
+class EntityExtentsMemoTest : public DbDatabaseTest {
+ protected:
+  void SetUp() override {
+    DbDatabaseTest::SetUp();
+    odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
+    m_db = newDatabase();
+  }
+  void TearDown() override {
+    m_db.release();
+    odrxRemoveService(OdString(u"OdDbFontServices"));
+    DbDatabaseTest::TearDown();
+  }
+  KxCountedLabelPtr addLabel(const char16_t* label, double at, bool resident = true) {
+    KxCountedLabelPtr entity(new KxCountedLabel(), kOdRxObjAttach);
+    entity->label = OdString(label);
+    entity->at = at;
+    if (resident) m_db->addObjectWithOwner(entity.get(), m_db->idOfModelSpaceBlock());
+    return entity;
+  }
+  static OdGeExtents3d extentsOf(const OdDbEntity& entity, OdResult expected = eOk) {
+    OdGeExtents3d extents;
+    EXPECT_EQ(entity.geometricExtents(extents), expected);
+    return extents;
+  }
+
+  OdStaticRxObject<UnitFonts> m_fonts;
+  OdDbDatabasePtr m_db;
+};
+
+}  // namespace
+
+TEST_F(EntityExtentsMemoTest, OnlyTextOfTheMemosDrawingIsMeasuredOnceAndAnswersAsBefore) {
+  const KxCountedLabelPtr label = addLabel(u"Room", 10.0);
+  const KxCountedLabelPtr line = addLabel(u"", 20.0);
+  const KxCountedLabelPtr loose = addLabel(u"Loose", 0.0, false);
+  const OdGeExtents3d unmemoised = extentsOf(*label);
+  EXPECT_EQ(unmemoised.minPoint(), OdGePoint3d(10, 0, 0));
+  EXPECT_EQ(unmemoised.maxPoint(), OdGePoint3d(14, 1, 0));
+  label->draws = line->draws = loose->draws = 0;
+  {
+    OdDbEntityExtentsMemo memo(m_db.get());
+    for (int pass = 0; pass < 3; ++pass) {
+      const OdGeExtents3d memoised = extentsOf(*label);
+      EXPECT_EQ(memoised.minPoint(), unmemoised.minPoint());
+      EXPECT_EQ(memoised.maxPoint(), unmemoised.maxPoint());
+      extentsOf(*line);
+      extentsOf(*loose);
+    }
+    EXPECT_EQ(label->draws, 1) << "a text of the drawing";
+    EXPECT_EQ(line->draws, 3) << "cheap to measure: not kept";
+    EXPECT_EQ(loose->draws, 3) << "not in a drawing: no id to know it by";
+    EXPECT_EQ(memo.size(), 1u);
+
+    // A second drawing's texts, and other threads, are not served by this memo.
+    const OdDbDatabasePtr other = newDatabase();
+    KxCountedLabelPtr stranger(new KxCountedLabel(), kOdRxObjAttach);
+    stranger->label = OdString(u"Elsewhere");
+    other->addObjectWithOwner(stranger.get(), other->idOfModelSpaceBlock());
+    extentsOf(*stranger);
+    extentsOf(*stranger);
+    EXPECT_EQ(stranger->draws, 2);
+    std::thread([&] { extentsOf(*label); }).join();
+    EXPECT_EQ(label->draws, 2);
+    stranger.release();
+  }
+  extentsOf(*label);
+  EXPECT_EQ(label->draws, 3) << "the memo forgets at its end";
+}
+
+TEST_F(EntityExtentsMemoTest, TextThatMeasuresNothingIsKeptAsNothing) {
+  const KxCountedLabelPtr blank = addLabel(u" ", 0.0);
+  m_fonts.measureNothing = true;
+  OdDbEntityExtentsMemo memo(m_db.get());
+  extentsOf(*blank, eNullExtents);
+  extentsOf(*blank, eNullExtents);
+  EXPECT_EQ(blank->draws, 1);
+}
