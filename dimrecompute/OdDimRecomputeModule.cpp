@@ -1,4 +1,5 @@
 #include "dimrecompute/OdDimRecomputeModule.h"
+#include "dimrecompute/OdDimBreakDataCuts.h"
 #include <cmath>
 #include <vector>
 #include "db/annotation/OdDb2LineAngularDimension.h"
@@ -116,6 +117,7 @@ void odDimRebuildBlock(OdDbDimension* dimension) {
   OdDimensionInfo vars = odDimRecomputeVariables(dimension, &recomputor->perScaleRecord);
   OdDimEntityList entities;
   odDimRunRecomputor(*recomputor, dimension, vars, entities);
+  odDimCutAtBreakData(dimension, *recomputor, vars, entities);
   recomputor->storeDimensionParams(dimension);
   OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
   record->m_measurement = recomputor->measurement;

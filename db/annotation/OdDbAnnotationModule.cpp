@@ -7,6 +7,7 @@
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbArcAlignedText.h"
 #include "db/annotation/OdDbArcDimension.h"
+#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbDiametricDimension.h"
@@ -109,9 +110,11 @@ void odDbAnnotationInitClasses() {
   odDbDimensionRecomputePEInitClass();
   odDbAttachAnnotationContextPEs();
   odDbAttachAnnotativeMLeaderPE();
+  odDbBreakDataInitClasses();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbBreakDataUninitClasses();
   odDbDetachAnnotativeMLeaderPE();
   odDbDetachAnnotationContextPEs();
   odDbDimensionRecomputePEUninitClass();

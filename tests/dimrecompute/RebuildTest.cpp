@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 #include "DbDump.h"
+#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbViewport.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
@@ -250,6 +252,53 @@ TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
   ASSERT_EQ(ids.size(), 1u);
   OdDbObjectPtr object = ids[0].openObject();
   EXPECT_TRUE(OdDbDimension::cast(object.get())->findDimBlock().isNull());
+}
+
+// A dimension's break data cuts its rebuilt lines: a line crossing the dimension line leaves a
+// gap there, two fixed points a gap in the extension line of their index. Erasing the crossing
+// line takes its break away and the block is built again without it.
+TEST_F(Rebuild, BreakDataCutsTheLinesItNames) {
+  const std::string crossing = "0\nLINE\n8\n0\n10\n5\n20\n5\n30\n0\n11\n5\n21\n15\n31\n0\n";
+  const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 40, 0, 10, false) + crossing);
+  ASSERT_EQ(ids.size(), 1u);
+  OdDbObjectId lineId;
+  {
+    OdDbObjectPtr space = read.db->idOfModelSpaceBlock().openObject();
+    for (OdDbBlockEntityIteratorPtr it = OdDbBlockTableRecord::cast(space.get())->newIterator();
+         !it->done(); it->step())
+      if (OdDbLine::cast(it->entity(OdDb::kForRead, false).get())) lineId = it->objectId();
+  }
+  ASSERT_FALSE(lineId.isNull());
+  const auto lineCount = [&] {
+    const std::map<std::string, int> kinds = blockKinds(ids[0]);
+    return kinds.count("AcDbLine") ? kinds.at("AcDbLine") : 0;
+  };
+  ASSERT_EQ(lineCount(), 4);
+  {
+    OdDbObjectPtr object = ids[0].openObject(OdDb::kForWrite);
+    object->createExtensionDictionary();
+    OdDbDictionaryPtr xdict =
+        OdDbDictionary::cast(object->xdictionaryId().openObject(OdDb::kForWrite).get());
+    OdDbBreakDataPtr data = OdDbBreakData::createObject();
+    data->setDimensionId(ids[0]);
+    OdDbBreakPointRefPtr byLine = OdDbBreakPointRef::createObject();
+    OdDbBreakReferencePath path;
+    path.ids = {lineId};
+    byLine->setReferencePath(path);
+    data->addPointRef(byLine);
+    OdDbBreakPointRefPtr fixed = OdDbBreakPointRef::createObject();
+    fixed->setReferenceKind(OdDbBreakPointRef::kFixedPoints);
+    fixed->setPoint1(OdGePoint3d(40, 3, 0));
+    fixed->setPoint2(OdGePoint3d(40, 5, 0));
+    fixed->setLineIndex(1);
+    data->addPointRef(fixed);
+    const OdDbObjectId dataId = xdict->setAt(u"ACAD_BREAKDATA", data.get());
+    lineId.openObject(OdDb::kForWrite)->attachPersistentReactorId(dataId);
+    odDimRebuildBlock(OdDbDimension::cast(object.get()).get());
+  }
+  EXPECT_EQ(lineCount(), 6);
+  lineId.openObject(OdDb::kForWrite)->setErasedState(true);
+  EXPECT_EQ(lineCount(), 5);
 }
 
 }  // namespace
