@@ -87,7 +87,9 @@ void odMLeaderTextBoxCorners(const OdDbMText* text, OdGePoint3d corners[4]) {
   OdGePoint3d box[4];  // top left, top right, bottom left, bottom right
   text->boundingPoints(box);
   const double top = box[0].distanceTo(box[1]);
-  const double s = top - text->actualWidth();
+  OdGePoint3d laidOut[4];
+  text->boxCorners(laidOut, 0.0, 0.0);
+  const double s = top - laidOut[0].distanceTo(laidOut[1]);
   OdGeVector3d along = box[1] - box[0];
   along = along.isZeroLength() ? text->direction() : along.normal();
   switch ((text->attachment() - 1) % 3) {

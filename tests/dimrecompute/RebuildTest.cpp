@@ -258,7 +258,7 @@ TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
 // gap there, two fixed points a gap in the extension line of their index. Erasing the crossing
 // line takes its break away and the block is built again without it.
 TEST_F(Rebuild, BreakDataCutsTheLinesItNames) {
-  const std::string crossing = "0\nLINE\n8\n0\n10\n5\n20\n5\n30\n0\n11\n5\n21\n15\n31\n0\n";
+  const std::string crossing = "0\nLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n5\n20\n5\n30\n0\n11\n5\n21\n15\n31\n0\n";
   const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 40, 0, 10, false) + crossing);
   ASSERT_EQ(ids.size(), 1u);
   OdDbObjectId lineId;
@@ -294,6 +294,8 @@ TEST_F(Rebuild, BreakDataCutsTheLinesItNames) {
     data->addPointRef(fixed);
     const OdDbObjectId dataId = xdict->setAt(u"ACAD_BREAKDATA", data.get());
     lineId.openObject(OdDb::kForWrite)->attachPersistentReactorId(dataId);
+    data.release();
+    xdict.release();
     odDimRebuildBlock(OdDbDimension::cast(object.get()).get());
   }
   EXPECT_EQ(lineCount(), 6);
