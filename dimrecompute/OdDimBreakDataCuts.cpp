@@ -1,5 +1,4 @@
 #include "dimrecompute/OdDimBreakDataCuts.h"
-
 #include <algorithm>
 #include <cmath>
 #include "db/annotation/OdDbBreakData.h"
@@ -45,7 +44,8 @@ bool breakFromReference(const OdDbBreakPointRef* ref, OdDimBreak& cut) {
   }
   const OdDbObjectId id = ref->referencedObject();
   OdDbObjectPtr object;
-  if (id.isNullOrErased() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return false;
+  if (id.isNullOrErased() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk)
+    return false;
   cut.kind = OdDimBreak::kCrossingObject;
   if (const OdDbLine* line = OdDbLine::cast(object.get()).get()) {
     cut.segments = {line->startPointValue(), line->endPointValue()};
@@ -60,7 +60,8 @@ bool breakFromReference(const OdDbBreakPointRef* ref, OdDimBreak& cut) {
 double breakSizeOf(const OdDbDimension* dimension) {
   OdDbObjectPtr style;
   const OdDbObjectId styleId = dimension->dimensionStyle();
-  if (styleId.isNull() || styleId.tryOpenReferenced(style, OdDb::kForRead, false) != eOk) return 0.125;
+  if (styleId.isNull() || styleId.tryOpenReferenced(style, OdDb::kForRead, false) != eOk)
+    return 0.125;
   const OdDbDimStyleTableRecord* record = OdDbDimStyleTableRecord::cast(style.get()).get();
   return record ? record->fetchDimbreak() : 0.125;
 }
@@ -74,7 +75,8 @@ std::vector<OdDimBreak> odDimBreaksOfDimension(const OdDbDimension* dimension) {
   for (const OdDbBreakPointRefPtr& ref : data->fetchPointArray()) {
     OdDimBreak cut;
     // A reference to the dimension itself would cut it everywhere it is drawn.
-    if (ref->referencedObject() == dimension->selfId() && ref->referenceKind() != OdDbBreakPointRef::kFixedPoints)
+    if (ref->referencedObject() == dimension->selfId() &&
+        ref->referenceKind() != OdDbBreakPointRef::kFixedPoints)
       continue;
     if (breakFromReference(ref.get(), cut)) breaks.push_back(std::move(cut));
   }

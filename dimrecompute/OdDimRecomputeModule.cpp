@@ -1,5 +1,4 @@
 #include "dimrecompute/OdDimRecomputeModule.h"
-#include "dimrecompute/OdDimBreakDataCuts.h"
 #include <cmath>
 #include <vector>
 #include "db/annotation/OdDb2LineAngularDimension.h"
@@ -16,6 +15,7 @@
 #include "db/entities/OdDbPoint.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "dimrecompute/OdDimBreakDataCuts.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"

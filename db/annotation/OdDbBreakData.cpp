@@ -1,7 +1,5 @@
 #include "db/annotation/OdDbBreakData.h"
-
 #include <cstdlib>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/tables/OdDbDictionary.h"
@@ -9,7 +7,8 @@
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
 
-ODDB_DEFINE_DRAWING_CLASS(OdDbBreakPointRef, OdDbObject, OdDbBreakPointRefImpl, u"AcDbBreakPointRef")
+ODDB_DEFINE_DRAWING_CLASS(OdDbBreakPointRef, OdDbObject, OdDbBreakPointRefImpl,
+                          u"AcDbBreakPointRef")
 ODDB_DEFINE_DRAWING_CLASS(OdDbBreakData, OdDbObject, OdDbBreakDataImpl, u"AcDbBreakData")
 
 namespace {
@@ -157,15 +156,32 @@ bool OdDbBreakPointRef::readOwnDxfGroups(OdDbDxfFiler* filer) {
   OdDbBreakPointRefImpl* impl = refImpl();
   while (!atBreakGroupsEnd(filer)) {
     switch (filer->nextItem()) {
-      case 10: impl->m_point1 = filer->rdPoint3d(); break;
-      case 11: impl->m_point2 = filer->rdPoint3d(); break;
-      case 71: impl->m_referenceKind = filer->rdInt16(); break;
-      case 91: impl->m_lineIndex = filer->rdInt32(); break;
-      case 73: impl->m_path.subentType = filer->rdInt16(); break;
-      case 92: impl->m_path.subentIndex = filer->rdInt32(); break;
-      case 331: impl->m_path.ids.push_back(filer->rdObjectId()); break;
-      case 301: impl->m_path.xrefHandles.push_back(breakHandleFromHex(filer->rdString())); break;
-      default: break;  // 72 is always 0; other groups are not the reference's
+      case 10:
+        impl->m_point1 = filer->rdPoint3d();
+        break;
+      case 11:
+        impl->m_point2 = filer->rdPoint3d();
+        break;
+      case 71:
+        impl->m_referenceKind = filer->rdInt16();
+        break;
+      case 91:
+        impl->m_lineIndex = filer->rdInt32();
+        break;
+      case 73:
+        impl->m_path.subentType = filer->rdInt16();
+        break;
+      case 92:
+        impl->m_path.subentIndex = filer->rdInt32();
+        break;
+      case 331:
+        impl->m_path.ids.push_back(filer->rdObjectId());
+        break;
+      case 301:
+        impl->m_path.xrefHandles.push_back(breakHandleFromHex(filer->rdString()));
+        break;
+      default:
+        break;  // 72 is always 0; other groups are not the reference's
     }
   }
   return true;
@@ -215,7 +231,8 @@ void OdDbBreakData::addPointRef(const OdDbBreakPointRefPtr& ref) {
 void OdDbBreakData::transformFixedPoints(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
   for (const OdDbBreakPointRefPtr& ref : dataImpl()->m_pointRefs) {
-    OdDbBreakPointRefImpl* point = static_cast<OdDbBreakPointRefImpl*>(OdDbObjectImpl::getImpl(ref.get()));
+    OdDbBreakPointRefImpl* point =
+        static_cast<OdDbBreakPointRefImpl*>(OdDbObjectImpl::getImpl(ref.get()));
     if (point->m_referenceKind != OdDbBreakPointRef::kFixedPoints) continue;
     point->m_point1.transformBy(xform);
     point->m_point2.transformBy(xform);
@@ -259,7 +276,9 @@ OdResult OdDbBreakData::readDxfFields(OdDbDxfFiler* filer) {
   impl->m_pointRefs.clear();
   while (!atBreakGroupsEnd(filer)) {
     switch (filer->nextItem()) {
-      case 330: impl->m_dimensionId = filer->rdObjectId(); break;
+      case 330:
+        impl->m_dimensionId = filer->rdObjectId();
+        break;
       case 90: {
         // The count only says how many parts to look for: each must begin with its marker.
         const OdInt32 count = filer->rdInt32();
@@ -270,7 +289,8 @@ OdResult OdDbBreakData::readDxfFields(OdDbDxfFiler* filer) {
         }
         break;
       }
-      default: break;  // 70 is always 0
+      default:
+        break;  // 70 is always 0
     }
   }
   return eOk;
@@ -291,7 +311,8 @@ OdDbObjectId odDbBreakDataIdOf(const OdDbObject* dimension) {
   const OdDbObjectId dictionaryId = dimension->xdictionaryId();
   if (dictionaryId.isNull()) return OdDbObjectId();
   OdDbObjectPtr dictionaryObject;
-  if (dictionaryId.tryOpenReferenced(dictionaryObject, OdDb::kForRead, false) != eOk) return OdDbObjectId();
+  if (dictionaryId.tryOpenReferenced(dictionaryObject, OdDb::kForRead, false) != eOk)
+    return OdDbObjectId();
   const OdDbDictionary* dictionary = OdDbDictionary::cast(dictionaryObject.get()).get();
   return dictionary ? dictionary->getAt(OdString(u"ACAD_BREAKDATA")) : OdDbObjectId();
 }
@@ -299,7 +320,8 @@ OdDbObjectId odDbBreakDataIdOf(const OdDbObject* dimension) {
 OdDbBreakDataPtr odDbBreakDataOf(const OdDbObject* dimension, OdDb::OpenMode mode) {
   const OdDbObjectId entry = odDbBreakDataIdOf(dimension);
   OdDbObjectPtr object;
-  if (entry.isNull() || entry.tryOpenReferenced(object, mode, false) != eOk) return OdDbBreakDataPtr();
+  if (entry.isNull() || entry.tryOpenReferenced(object, mode, false) != eOk)
+    return OdDbBreakDataPtr();
   return OdDbBreakData::cast(object.get());
 }
 

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/ge/OdGeMatrix3d.h"

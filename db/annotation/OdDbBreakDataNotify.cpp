@@ -4,7 +4,6 @@
 // each other in a ring would chase each other's updates: every second notification inside such a
 // ring is dropped.
 #include <algorithm>
-
 #include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
@@ -34,7 +33,9 @@ const OdDbBreakPointRefImpl* breakPointImplOf(const OdDbBreakPointRefPtr& ref) {
   return static_cast<const OdDbBreakPointRefImpl*>(OdDbObjectImpl::getImpl(ref.get()));
 }
 
-bool isDimensionObject(const OdDbObject* object) { return dynamic_cast<const OdDbDimension*>(object) != nullptr; }
+bool isDimensionObject(const OdDbObject* object) {
+  return dynamic_cast<const OdDbDimension*>(object) != nullptr;
+}
 
 OdDbBreakDataWatcherPE* breakDataWatcherOf(const OdDbObject* data) {
   if (!OdDbEvalWatcherPE::desc()) return nullptr;
@@ -65,7 +66,8 @@ void rebuildBrokenDimension(OdDbObject* object) {
   OdDbDimension* dimension = OdDbDimension::cast(object).get();
   if (!dimension) return;
   dimension->assertWriteEnabled();
-  if (OdDbDimensionRecomputePEPtr recompute = odDimensionRecomputePE(dimension); !recompute.isNull()) {
+  if (OdDbDimensionRecomputePEPtr recompute = odDimensionRecomputePE(dimension);
+      !recompute.isNull()) {
     try {
       recompute->rebuildDimensionBlock(dimension);
     } catch (const OdError&) {
@@ -95,7 +97,8 @@ void OdDbBreakDataWatcherPE::referencedObjectErased(OdDbBreakData* data, const O
   }
   const OdDbObjectId dictionaryId = dimension->xdictionaryId();
   OdDbObjectPtr dictionaryObject;
-  if (dictionaryId.isNull() || dictionaryId.tryOpenReferenced(dictionaryObject, OdDb::kForWrite, false) != eOk)
+  if (dictionaryId.isNull() ||
+      dictionaryId.tryOpenReferenced(dictionaryObject, OdDb::kForWrite, false) != eOk)
     return;
   if (OdDbDictionary* dictionary = OdDbDictionary::cast(dictionaryObject.get()).get()) {
     dictionary->removeEntryByName(OdString(u"ACAD_BREAKDATA"));
@@ -147,7 +150,8 @@ bool odDbBreakDataInCycle(const OdDbObject* dimension, std::vector<OdDbObjectId>
   OdDbObjectPtr opened;
   const OdDbObject* data = hearing;
   if (!hearing || hearing->selfId() != dataId) {
-    if (dataId.tryOpenReferenced(opened, OdDb::kForRead, false) != eOk || !OdDbBreakData::cast(opened.get()))
+    if (dataId.tryOpenReferenced(opened, OdDb::kForRead, false) != eOk ||
+        !OdDbBreakData::cast(opened.get()))
       return false;
     data = opened.get();
   }
@@ -156,7 +160,8 @@ bool odDbBreakDataInCycle(const OdDbObject* dimension, std::vector<OdDbObjectId>
     if (point->m_path.ids.empty() || point->m_path.ids.front().isNull()) continue;
     const OdDbObjectId id = point->m_path.ids.front();
     OdDbObjectPtr object;
-    if (id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk || !isDimensionObject(object.get()))
+    if (id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk ||
+        !isDimensionObject(object.get()))
       continue;
     if (std::find(visited.begin(), visited.end(), id) != visited.end()) return true;
     visited.push_back(id);

@@ -4,9 +4,9 @@
 // plane-to-world of the old), the block placement so the stored block follows, and every
 // per-scale record.
 #include <cmath>
+#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
 #include "db/core/OdDbDatabase.h"

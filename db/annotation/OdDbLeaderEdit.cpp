@@ -24,7 +24,8 @@ void OdDbLeader::moveToPlane(const OdGePlane& plane) {
   OdGeVector3d u, v;
   plane.getCoordSystem(origin, u, v);
   const OdGeVector3d n = plane.normal();
-  const OdGeVector3d z0 = leader.m_normal.isZeroLength() ? OdGeVector3d::kZAxis : leader.m_normal.normal();
+  const OdGeVector3d z0 =
+      leader.m_normal.isZeroLength() ? OdGeVector3d::kZAxis : leader.m_normal.normal();
   const OdGeVector3d x0 = z0.perpVector().normal();
   const OdGeVector3d y0 = z0.crossProduct(x0);
   const OdGeMatrix3d onto =

@@ -238,12 +238,14 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // Puts block content at `point` (brought into the context's plane) and sets the content base
   // point where the leaders meet it: the edge of what the block draws, found by a ray towards
   // the leaders' side. 225 "Invalid context of execution" (thrown) without block content.
-  void placeBlockContent(const OdDbObject* entity, OdMLeaderContext& context, const OdGePoint3d& point) const;
+  void placeBlockContent(const OdDbObject* entity, OdMLeaderContext& context,
+                         const OdGePoint3d& point) const;
 
   // The multiline text that stands for the context's text content (null for other content):
   // the record's place, direction, style and width at the context's text height, hanging from
   // its location in the column of its alignment.
-  OdSmartPtr<OdDbMText> makeContentMText(const OdDbObject* entity, const OdMLeaderContext& context) const;
+  OdSmartPtr<OdDbMText> makeContentMText(const OdDbObject* entity,
+                                         const OdMLeaderContext& context) const;
 
   // ---- layout ----
   // The layout pass over one context: leaders that crossed the content turned (unless the lines

@@ -1,6 +1,5 @@
 // Block content as a block reference, and placing it where the leaders meet what it draws.
 #include <cmath>
-
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/entities/OdDbBlockReference.h"
@@ -82,7 +81,8 @@ void OdDbMLeaderImpl::placeBlockContent(const OdDbObject* entity, OdMLeaderConte
   const OdDbEntityPtr reference = makeContentBlockReference(entity, context, style.get());
   const OdGeExtents3d extents = blockContentExtents(reference.get());
 
-  OdGeVector3d xAxis = context.planeXAxis.isZeroLength() ? OdGeVector3d::kXAxis : context.planeXAxis;
+  OdGeVector3d xAxis =
+      context.planeXAxis.isZeroLength() ? OdGeVector3d::kXAxis : context.planeXAxis;
   OdGeVector3d direction = -xAxis;
   if ((m_overrideFlags & kOverrideContentType) && record.scale.sx < 0.0) direction = xAxis;
 

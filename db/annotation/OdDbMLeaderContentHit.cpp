@@ -1,5 +1,4 @@
 #include "db/annotation/OdDbMLeaderContentHit.h"
-
 #include <algorithm>
 #include <cmath>
 #include "db/entities/OdDbArc.h"
@@ -86,7 +85,8 @@ class RayHitKeeper {
     }
     // The line pierces the plane: one point, on the circle or not.
     const OdGePoint3d point = m_origin + m_direction * (-height / across);
-    if (std::fabs(point.distanceTo(centre) - radius) <= tolerance() && onArc(point)) candidate(point);
+    if (std::fabs(point.distanceTo(centre) - radius) <= tolerance() && onArc(point))
+      candidate(point);
   }
 
   void curveThroughPoints(const OdDbCurve* curve) {
@@ -94,8 +94,8 @@ class RayHitKeeper {
     if (curve->startParameter(start) != eOk || curve->endParameter(end) != eOk) return;
     if (!std::isfinite(start) || !std::isfinite(end) || end <= start) return;
     const double range = end - start;
-    const int steps = int(std::clamp(std::ceil(range * kRayCurveStepsPerUnit), 8.0,
-                                     double(kRayCurveMostSteps)));
+    const int steps =
+        int(std::clamp(std::ceil(range * kRayCurveStepsPerUnit), 8.0, double(kRayCurveMostSteps)));
     OdGePoint3d previous;
     if (curve->pointAtParameter(start, previous) != eOk) return;
     for (int i = 1; i <= steps; ++i) {

@@ -169,7 +169,8 @@ bool mleaderLineEndAtBlock(const OdDbMLeaderImpl& m, const OdMLeaderContext& con
     OdGeExtents3d extents;
     if (reference->geometricExtents(extents) != eOk || !extents.isValidExtents()) return false;
     const OdGePoint3d middle = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
-    const OdGeVector3d direction = root.doglegDirection.isZeroLength() ? OdGeVector3d::kXAxis : root.doglegDirection;
+    const OdGeVector3d direction =
+        root.doglegDirection.isZeroLength() ? OdGeVector3d::kXAxis : root.doglegDirection;
     end = odMLeaderRayContentHit(reference.get(), middle, -direction);
     return true;
   } catch (const OdError&) {

@@ -1,11 +1,11 @@
 // Edits of a multileader's leaders in the current context: break records of lines and dog-legs,
 // and moving parts of it by an offset. Edits leave the layout to the close.
 #include <algorithm>
-
 #include "db/annotation/OdDbMLeader.h"
 #include "platform/kernel/OdError.h"
 
-OdResult OdDbMLeader::storeLeaderLineBreaks(int lineIndex, const std::vector<OdMLeaderBreak>& breaks) {
+OdResult OdDbMLeader::storeLeaderLineBreaks(int lineIndex,
+                                            const std::vector<OdMLeaderBreak>& breaks) {
   assertWriteEnabled();
   OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(this);
   for (OdMLeaderRoot& root : impl->currentContext(this).roots)
@@ -26,12 +26,14 @@ OdResult OdDbMLeader::storeRootDoglegBreaks(int rootIndex, const std::vector<OdG
   assertWriteEnabled();
   OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(this);
   std::vector<OdMLeaderRoot>& roots = impl->currentContext(this).roots;
-  const auto root = std::find_if(roots.begin(), roots.end(),
-                                 [rootIndex](const OdMLeaderRoot& each) { return each.index == rootIndex; });
+  const auto root =
+      std::find_if(roots.begin(), roots.end(),
+                   [rootIndex](const OdMLeaderRoot& each) { return each.index == rootIndex; });
   if (root == roots.end()) return eInvalidIndex;
   if (starts.size() != ends.size()) return eInvalidInput;
   root->doglegBreaks.clear();
-  for (std::size_t i = 0; i < starts.size(); ++i) root->doglegBreaks.emplace_back(starts[i], ends[i]);
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    root->doglegBreaks.emplace_back(starts[i], ends[i]);
   return eOk;
 }
 

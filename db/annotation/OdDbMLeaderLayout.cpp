@@ -5,7 +5,6 @@
 // edge of what the block draws. The drawing then only reads the results.
 #include <algorithm>
 #include <cmath>
-
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
@@ -51,6 +50,17 @@ OdGeExtents3d layoutBlockExtents(const OdDbEntity* reference) {
 
 OdGePoint3d middleOf(const OdGePoint3d& a, const OdGePoint3d& b) { return a + (b - a) * 0.5; }
 
+// The first root that `matches`, or a new one (`appended` says which).
+template <class Matches>
+OdMLeaderRoot& firstRootOrAppended(const OdDbMLeaderImpl& m, OdMLeaderContext& context,
+                                   Matches matches, bool& appended) {
+  const auto root = std::find_if(context.roots.begin(), context.roots.end(), matches);
+  appended = root == context.roots.end();
+  if (!appended) return *root;
+  int index = 0;
+  return m.appendRoot(context, index);
+}
+
 void removeEmptyRoots(OdMLeaderContext& context) {
   context.roots.erase(std::remove_if(context.roots.begin(), context.roots.end(),
                                      [](const OdMLeaderRoot& root) { return root.lines.empty(); }),
@@ -72,7 +82,8 @@ OdDbMTextPtr OdDbMLeaderImpl::makeContentMText(const OdDbObject* /*entity*/,
   text->setDirection(unitOr(record.direction, OdGeVector3d::kXAxis));
   text->setLocation(record.location);
   if (context.textHeight > kLayoutZero) text->setTextHeight(context.textHeight);
-  if (std::fabs(record.boundaryWidth) > kLayoutZero) text->setWidth(std::fabs(record.boundaryWidth));
+  if (std::fabs(record.boundaryWidth) > kLayoutZero)
+    text->setWidth(std::fabs(record.boundaryWidth));
   // The text hangs from its location: the top row, in the column of its alignment.
   const int column = record.alignment >= 1 && record.alignment <= 3 ? record.alignment - 1 : 0;
   text->setAttachment(1 + column);
@@ -125,32 +136,44 @@ OdGePoint3d odMLeaderAttachmentOffset(const OdGePoint3d& point, const OdGeVector
   const double g = 0.0;
   double b = 0.0;
   switch (type) {
-    case 1: b = (g + h) / 2.0; break;
-    case 2: b = H / 2.0; break;
-    case 3: b = H - (g + h) / 2.0; break;
-    case 4: b = H; break;
-    case 5: b = H + (0.2 * h - g) > H ? H + (0.2 * h - g) : H; break;
+    case 1:
+      b = (g + h) / 2.0;
+      break;
+    case 2:
+      b = H / 2.0;
+      break;
+    case 3:
+      b = H - (g + h) / 2.0;
+      break;
+    case 4:
+      b = H;
+      break;
+    case 5:
+      b = H + (0.2 * h - g) > H ? H + (0.2 * h - g) : H;
+      break;
     case 6:
-    case 8: b = g < 0.2 * h ? h + 0.2 * h : h + g; break;
-    case 7: b = g + h; break;
-    default: b = 0.0; break;
+    case 8:
+      b = g < 0.2 * h ? h + 0.2 * h : h + g;
+      break;
+    case 7:
+      b = g + h;
+      break;
+    default:
+      b = 0.0;
+      break;
   }
   return point - unitOr(up, OdGeVector3d::kYAxis) * b;
 }
 
-void OdDbMLeaderImpl::attachLinesToRoot(OdMLeaderContext& context, std::vector<OdMLeaderLine>& lines,
+void OdDbMLeaderImpl::attachLinesToRoot(OdMLeaderContext& context,
+                                        std::vector<OdMLeaderLine>& lines,
                                         const OdGeVector3d& a) const {
   if (lines.empty()) return;
-  auto root = std::find_if(context.roots.begin(), context.roots.end(), [&](const OdMLeaderRoot& each) {
-    return a.dotProduct(each.doglegDirection) < 0.0;
-  });
-  OdMLeaderRoot* target = nullptr;
-  if (root != context.roots.end()) {
-    target = &*root;
-  } else {
-    int index = 0;
-    target = &appendRoot(context, index);
-  }
+  bool appended = false;
+  OdMLeaderRoot* target = &firstRootOrAppended(
+      *this, context,
+      [&](const OdMLeaderRoot& each) { return a.dotProduct(each.doglegDirection) < 0.0; },
+      appended);
   for (OdMLeaderLine& line : lines) {
     line.rootIndex = target->index;
     target->lines.push_back(std::move(line));
@@ -246,9 +269,9 @@ bool OdDbMLeaderImpl::turnCrossedLeaders(const OdDbObject* entity, OdMLeaderCont
       OdGeVector3d D = unitOr(root.doglegDirection, OdGeVector3d::kXAxis);
       if (m_textAttachmentDirection != 0 && D.isParallelTo(OdGeVector3d::kXAxis))
         D = OdGeVector3d(D.y, D.x, D.z);
-      const bool crossed = !line.vertices.empty() &&
-                           (((line.vertices.back() - frame.centre).dotProduct(R) <= 0.0) ==
-                            (R.dotProduct(D) < 0.0));
+      const bool crossed =
+          !line.vertices.empty() &&
+          (((line.vertices.back() - frame.centre).dotProduct(R) <= 0.0) == (R.dotProduct(D) < 0.0));
       if (!crossed) {
         ++l;
         continue;
@@ -288,15 +311,12 @@ bool OdDbMLeaderImpl::turnCrossedLeaders(const OdDbObject* entity, OdMLeaderCont
   removeEmptyRoots(context);
   // The turned lines join a root of their new direction, or one of their own.
   for (TurnedLine& each : kept) {
-    auto root = std::find_if(context.roots.begin(), context.roots.end(), [&](const OdMLeaderRoot& r) {
-      return r.doglegDirection.isEqualTo(each.direction);
-    });
-    OdMLeaderRoot* target = nullptr;
-    if (root != context.roots.end()) {
-      target = &*root;
-    } else {
-      int index = 0;
-      target = &appendRoot(context, index);
+    bool appended = false;
+    OdMLeaderRoot* target = &firstRootOrAppended(
+        *this, context,
+        [&](const OdMLeaderRoot& r) { return r.doglegDirection.isEqualTo(each.direction); },
+        appended);
+    if (appended) {
       target->connectionSet = true;
       target->doglegDirection = each.direction;
       target->connection = each.connection;
@@ -322,8 +342,9 @@ void OdDbMLeaderImpl::recomputeLayout(const OdDbObject* entity, OdMLeaderContext
     OdMLeaderBlockContent& record = *context.block;
     const OdDbEntityPtr reference = makeContentBlockReference(entity, context, nullptr);
     const OdGeExtents3d extents = layoutBlockExtents(reference.get());
-    const OdGePoint3d anchor =
-        context.blockConnection != 0 ? record.location : middleOf(extents.minPoint(), extents.maxPoint());
+    const OdGePoint3d anchor = context.blockConnection != 0
+                                   ? record.location
+                                   : middleOf(extents.minPoint(), extents.maxPoint());
     if (!(flags & kLayoutKeepLines)) regroupLinesBySide(context, xAxis, anchor, false);
     removeEmptyRoots(context);
     for (OdMLeaderRoot& root : context.roots) {
@@ -363,7 +384,8 @@ void OdDbMLeaderImpl::recomputeLayout(const OdDbObject* entity, OdMLeaderContext
       if (!left && isAnnotativeMLeader(entity) && std::fabs(context.scale - 1.0) > kLayoutZero &&
           !regrouped && !turned && i == 0 && context.textAlignment != 0)
         continue;
-      const OdGePoint3d corner = (left ? c[0] : c[1]) - D * (context.landingGap + root.doglegLength);
+      const OdGePoint3d corner =
+          (left ? c[0] : c[1]) - D * (context.landingGap + root.doglegLength);
       root.connection = odMLeaderAttachmentOffset(
           corner, u, left ? context.textLeftAttachment : context.textRightAttachment, text.get());
     }

@@ -28,7 +28,8 @@ bool nameCharInRanges(std::uint32_t c, const std::uint32_t* ranges) {
 
 bool nameCharInTriples(std::uint32_t c, std::uint32_t positionClass, const std::uint32_t* triples) {
   for (int i = 0; i + 2 < kNameTableValuesRead && triples[i] != 0; i += 3)
-    if ((triples[i] & positionClass) != 0 && c >= triples[i + 1] && c <= triples[i + 2]) return true;
+    if ((triples[i] & positionClass) != 0 && c >= triples[i + 1] && c <= triples[i + 2])
+      return true;
   return false;
 }
 

@@ -11,11 +11,11 @@ TEST(NameCharacters, SymbolNamesByPositionAndMode) {
     bool allowed;
   };
   const Case cases[] = {
-      {u"Layer 1", false, true},   {u" Layer", false, false},  {u"Layer ", false, false},
-      {u"A|B", false, false},      {u"A|B", true, true},       {u"|AB", true, false},
-      {u"AB|", true, false},       {u"A*B", false, false},     {u"*", true, false},
-      {u"", false, false},         {u"x", false, true},        {u" ", false, false},
-      {u"Straße-ä_1", false, true}, {u"A\tB", false, false},    {u"A\u200BB", false, false},
+      {u"Layer 1", false, true},    {u" Layer", false, false}, {u"Layer ", false, false},
+      {u"A|B", false, false},       {u"A|B", true, true},      {u"|AB", true, false},
+      {u"AB|", true, false},        {u"A*B", false, false},    {u"*", true, false},
+      {u"", false, false},          {u"x", false, true},       {u" ", false, false},
+      {u"Straße-ä_1", false, true}, {u"A\tB", false, false},   {u"A\u200BB", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(odValidateSymbolName(OdString(c.name), nullptr, c.extended),

@@ -16,8 +16,8 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbViewport.h"
-#include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
+#include "dimrecompute/OdDimRecomputor.h"
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
@@ -258,8 +258,10 @@ TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
 // gap there, two fixed points a gap in the extension line of their index. Erasing the crossing
 // line takes its break away and the block is built again without it.
 TEST_F(Rebuild, BreakDataCutsTheLinesItNames) {
-  const std::string crossing = "0\nLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n5\n20\n5\n30\n0\n11\n5\n21\n15\n31\n0\n";
-  const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 40, 0, 10, false) + crossing);
+  const std::string crossing =
+      "0\nLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n5\n20\n5\n30\n0\n11\n5\n21\n15\n31\n0\n";
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(linearRecord(0, 0, 40, 0, 10, false) + crossing);
   ASSERT_EQ(ids.size(), 1u);
   OdDbObjectId lineId;
   {

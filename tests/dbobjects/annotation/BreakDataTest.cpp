@@ -53,7 +53,8 @@ class BreakDataTest : public AnnotationDrawingTest {
   OdDbObjectId addBrokenDimension(const std::vector<OdDbBreakPointRefPtr>& refs) {
     OdDbRotatedDimensionPtr dimension = addToModelSpace(OdDbRotatedDimension::createObject());
     dimension->createExtensionDictionary();
-    OdDbDictionaryPtr xdict = OdDbDictionary::cast(dimension->xdictionaryId().openObject(OdDb::kForWrite).get());
+    OdDbDictionaryPtr xdict =
+        OdDbDictionary::cast(dimension->xdictionaryId().openObject(OdDb::kForWrite).get());
     OdDbBreakDataPtr data = OdDbBreakData::createObject();
     data->setDimensionId(dimension->selfId());
     for (const OdDbBreakPointRefPtr& ref : refs) data->addPointRef(ref);
@@ -75,11 +76,12 @@ TEST_F(BreakDataTest, DxfHoldsTheCountAndEachReferencesPartAndComesBack) {
   data->setDimensionId(m_db->idOfLayerZero());
   data->addPointRef(fixedBreak({1, 2, 3}, {4, 5, 6}, 3));
   data->addPointRef(objectBreak(lineId, {0x2A, 0xFFFF}));
-  OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
+  OdDbMemoryDxfFilerPtr filer =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
   data->writeDxfFields(filer.get());
-  EXPECT_EQ(filer->codes(), (std::vector<int>{100, 70, 330, 90,                       //
-                                              100, 71, 72, 91, 10, 11,                // fixed: no path
-                                              100, 71, 72, 91, 10, 11, 331, 73, 92, 301, 301}));
+  EXPECT_EQ(filer->codes(), (std::vector<int>{100, 70, 330, 90,          //
+                                              100, 71, 72,  91, 10, 11,  // fixed: no path
+                                              100, 71, 72,  91, 10, 11, 331, 73, 92, 301, 301}));
   filer->rewind();
   OdDbBreakDataPtr copy = OdDbBreakData::createObject();
   ASSERT_EQ(copy->readDxfFields(filer.get()), eOk);
@@ -99,7 +101,8 @@ TEST_F(BreakDataTest, DxfHoldsTheCountAndEachReferencesPartAndComesBack) {
 
 // A count claims more parts than follow: the parts there are are read, nothing more.
 TEST_F(BreakDataTest, DxfCountIsOnlyAHint) {
-  OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
+  OdDbMemoryDxfFilerPtr filer =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
   filer->add(100, OdString(u"AcDbBreakData"));
   filer->add(90, OdInt64(2000000000));
   filer->add(100, OdString(u"AcDbBreakPointRef"));
@@ -117,7 +120,8 @@ TEST_F(BreakDataTest, DwgRoundTripAndAFalseCountEndsAtTheRecord) {
   OdDbBreakDataPtr data = OdDbBreakData::createObject();
   data->addPointRef(fixedBreak({1, 2, 3}, {4, 5, 6}, 1));
   data->addPointRef(objectBreak(lineId, {0xABC}));
-  OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC27, m_db.get());
+  OdDbMemoryDwgFilerPtr filer =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC27, m_db.get());
   data->writeDwgFields(filer.get());
   filer->rewind();
   OdDbBreakDataPtr copy = OdDbBreakData::createObject();
@@ -130,7 +134,8 @@ TEST_F(BreakDataTest, DwgRoundTripAndAFalseCountEndsAtTheRecord) {
   EXPECT_EQ(refs[1]->referencePath().xrefHandles, std::vector<OdUInt64>{0xABC});
 
   // The same record claiming a billion references.
-  OdDbMemoryDwgFilerPtr lying = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC27, m_db.get());
+  OdDbMemoryDwgFilerPtr lying =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC27, m_db.get());
   OdDbBreakData::createObject()->OdDbObject::writeDwgFields(lying.get());
   lying->wrInt16(0);
   lying->wrSoftPointerId(OdDbObjectId());
@@ -204,7 +209,8 @@ TEST_F(BreakDataTest, ARingOfDimensionsDropsEverySecondNotification) {
 
 TEST_F(BreakDataTest, TransformMovesOnlyTheFixedPoints) {
   const OdDbObjectId line = addLine({0, -5, 0}, {0, 5, 0});
-  const OdDbObjectId id = addBrokenDimension({fixedBreak({1, 0, 0}, {2, 0, 0}, 3), objectBreak(line)});
+  const OdDbObjectId id =
+      addBrokenDimension({fixedBreak({1, 0, 0}, {2, 0, 0}, 3), objectBreak(line)});
   OdDbEntityPtr dimension = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
   ASSERT_EQ(dimension->transformBy(OdGeMatrix3d::translation(OdGeVector3d(10, 20, 0))), eOk);
   dimension.release();

@@ -55,8 +55,8 @@ class MLeaderContentHit : public AnnotationDrawingTest {
 TEST_F(MLeaderContentHit, TheFarthestCrossingInFrontOfTheOrigin) {
   const OdDbObjectId ring = newBlock(u"RING", {circle({0, 0, 0}, 1.0)});
   const std::vector<OdDbEntityPtr> outer = rectangle(-4, -2, 4, 2), inner = rectangle(-1, -1, 1, 1);
-  const OdDbObjectId nested = newBlock(u"NESTED", {outer[0], outer[1], outer[2], outer[3], inner[0],
-                                                    inner[1], inner[2], inner[3]});
+  const OdDbObjectId nested = newBlock(
+      u"NESTED", {outer[0], outer[1], outer[2], outer[3], inner[0], inner[1], inner[2], inner[3]});
   const OdDbObjectId behind = newBlock(u"BEHIND", {line({5, -1, 0}, {5, 1, 0})});
 
   struct Case {
@@ -118,8 +118,9 @@ TEST_F(MLeaderContentHit, PlacingBlockContentFindsItsBasePoint) {
   }
   OdDbMLeaderPtr textOnly = OdDbMLeader::createObject();
   OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(textOnly.get());
-  EXPECT_TRUE(raises(eInvalidContextOfExecution,
-                     [&] { impl->placeBlockContent(textOnly.get(), impl->m_context, OdGePoint3d()); }));
+  EXPECT_TRUE(raises(eInvalidContextOfExecution, [&] {
+    impl->placeBlockContent(textOnly.get(), impl->m_context, OdGePoint3d());
+  }));
 }
 
 }  // namespace

@@ -78,11 +78,11 @@ TEST_F(MLeaderLayout, AttachmentOffsets) {
     int type;
     double down;
   };
-  const Case cases[] = {{0, 0.0},     {9, 0.0},     {1, 0.5},          {2, H / 2.0},
-                        {4, H},       {5, H + 0.2}, {6, 1.2},          {7, 1.0},
-                        {3, H - 0.5}};
+  const Case cases[] = {{0, 0.0},     {9, 0.0}, {1, 0.5}, {2, H / 2.0}, {4, H},
+                        {5, H + 0.2}, {6, 1.2}, {7, 1.0}, {3, H - 0.5}};
   for (const Case& c : cases) {
-    const OdGePoint3d moved = odMLeaderAttachmentOffset(OdGePoint3d(0, 0, 0), OdGeVector3d::kYAxis, c.type, text.get());
+    const OdGePoint3d moved =
+        odMLeaderAttachmentOffset(OdGePoint3d(0, 0, 0), OdGeVector3d::kYAxis, c.type, text.get());
     EXPECT_NEAR(moved.y, -c.down, 1e-9) << c.type;
   }
 }
@@ -138,8 +138,9 @@ TEST_F(MLeaderLayout, TheLayoutRunsAtClose) {
   }
   {
     OdDbObjectPtr object = id.openObject();
-    EXPECT_TRUE(OdDbMLeaderImpl::getImpl(object.get())->m_context.roots[0].connection.isEqualTo(
-        OdGePoint3d(-0.75, 0, 0)));
+    EXPECT_TRUE(OdDbMLeaderImpl::getImpl(object.get())
+                    ->m_context.roots[0]
+                    .connection.isEqualTo(OdGePoint3d(-0.75, 0, 0)));
   }
   {
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);

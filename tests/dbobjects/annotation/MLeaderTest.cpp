@@ -170,12 +170,14 @@ TEST_F(MLeaderTest, MovingPartsCarriesWhatThePartAsksFor) {
     const OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
     const OdMLeaderLine& line = context.roots[0].lines[0];
     EXPECT_EQ(line.vertices[0], c.arrowheadMoves ? OdGePoint3d(1, 2, 0) : OdGePoint3d(0, 0, 0));
-    EXPECT_EQ(line.vertices[2], c.middleMoves ? OdGePoint3d(8, 5, 0) + moved : OdGePoint3d(8, 5, 0));
+    EXPECT_EQ(line.vertices[2],
+              c.middleMoves ? OdGePoint3d(8, 5, 0) + moved : OdGePoint3d(8, 5, 0));
     EXPECT_EQ(context.roots[0].connection, OdGePoint3d(10, 5, 0) + moved);
     EXPECT_EQ(context.roots[1].connection, OdGePoint3d(-10, 5, 0) + moved);
     EXPECT_EQ(context.text->location, OdGePoint3d(13, 6, 0) + moved);
     EXPECT_EQ(context.contentBasePoint, OdGePoint3d() + moved);
-    EXPECT_EQ(OdDbMLeaderImpl::getImpl(mleader.get())->m_pendingUpdate, OdDbMLeaderImpl::kPendingLayout);
+    EXPECT_EQ(OdDbMLeaderImpl::getImpl(mleader.get())->m_pendingUpdate,
+              OdDbMLeaderImpl::kPendingLayout);
   }
 }
 
@@ -184,7 +186,8 @@ TEST_F(MLeaderTest, BreakRecordsOfLinesAndDoglegs) {
   OdMLeaderBreak gap;
   gap.gaps = {{OdGePoint3d(1, 0.5, 0), OdGePoint3d(2, 1, 0)}};
   for (const auto& [segment, expected] :
-       {std::pair{0, eOk}, std::pair{3, eOk}, std::pair{4, eInvalidInput}, std::pair{-1, eInvalidInput}}) {
+       {std::pair{0, eOk}, std::pair{3, eOk}, std::pair{4, eInvalidInput},
+        std::pair{-1, eInvalidInput}}) {
     gap.segment = segment;
     EXPECT_EQ(mleader->storeLeaderLineBreaks(0, {gap}), expected) << segment;
   }
