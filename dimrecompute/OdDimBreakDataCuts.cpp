@@ -68,14 +68,14 @@ double breakSizeOf(const OdDbDimension* dimension) {
 
 }  // namespace
 
-std::vector<OdDimBreak> odDimBreaksOfDimension(const OdDbDimension* dimension) {
+std::vector<OdDimBreak> odDimBreaksOfDimension(const OdDbObject* owner) {
   std::vector<OdDimBreak> breaks;
-  OdDbBreakDataPtr data = odDbBreakDataOf(dimension);
+  OdDbBreakDataPtr data = odDbBreakDataOf(owner);
   if (data.isNull()) return breaks;
   for (const OdDbBreakPointRefPtr& ref : data->fetchPointArray()) {
     OdDimBreak cut;
-    // A reference to the dimension itself would cut it everywhere it is drawn.
-    if (ref->referencedObject() == dimension->selfId() &&
+    // A reference to the owner itself would cut it everywhere it is drawn.
+    if (ref->referencedObject() == owner->selfId() &&
         ref->referenceKind() != OdDbBreakPointRef::kFixedPoints)
       continue;
     if (breakFromReference(ref.get(), cut)) breaks.push_back(std::move(cut));

@@ -7,9 +7,9 @@
 #include <vector>
 #include "dimrecompute/OdDimBreakCutter.h"
 
-// The breaks of the dimension's break data; empty without any. Objects that cannot be opened,
-// or are no curves, give no break.
-std::vector<OdDimBreak> odDimBreaksOfDimension(const OdDbDimension* dimension);
+// The breaks of the break data of `owner` (a dimension or a multileader); empty without any.
+// Objects that cannot be opened, or are no curves, give no break.
+std::vector<OdDimBreak> odDimBreaksOfDimension(const OdDbObject* owner);
 
 // Cuts the breakable entities the recomputor noted (`recomputor.breakableEntities`) where the
 // dimension's break data says, with gaps of the style's break size scaled by DIMSCALE. The

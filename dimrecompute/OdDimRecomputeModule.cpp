@@ -7,6 +7,8 @@
 #include "db/annotation/OdDbArcDimension.h"
 #include "db/annotation/OdDbDiametricDimension.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
+#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMLeaderRecomputePE.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRadialDimensionLarge.h"
@@ -17,6 +19,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include "dimrecompute/OdDimRecomputor.h"
+#include "dimrecompute/OdMLeaderBreaks.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -137,9 +140,13 @@ void OdRecomputeDimBlockModule::initApp() {
     throw OdError(eNotInitializedYet);
   for (const OdRxClass* const* cls = recomputedClasses(); *cls; ++cls)
     const_cast<OdRxClass*>(*cls)->addX(OdDbDimensionRecomputePE::desc(), &g_dimensionRecompute);
+  if (OdDbMLeader::desc() && OdDbMLeaderRecomputePE::desc())
+    OdDbMLeader::desc()->addX(OdDbMLeaderRecomputePE::desc(), odMLeaderBreaksExtension());
 }
 
 void OdRecomputeDimBlockModule::uninitApp() {
+  if (OdDbMLeader::desc() && OdDbMLeaderRecomputePE::desc())
+    OdDbMLeader::desc()->delX(OdDbMLeaderRecomputePE::desc());
   if (!OdDbDimensionRecomputePE::desc()) return;
   for (const OdRxClass* const* cls = recomputedClasses(); *cls; ++cls)
     if (*cls) const_cast<OdRxClass*>(*cls)->delX(OdDbDimensionRecomputePE::desc());

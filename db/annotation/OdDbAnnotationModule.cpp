@@ -20,6 +20,7 @@
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbAnnotativeMLeaderPE.h"
 #include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMLeaderRecomputePE.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
 #include "db/annotation/OdDbRText.h"
@@ -111,9 +112,11 @@ void odDbAnnotationInitClasses() {
   odDbAttachAnnotationContextPEs();
   odDbAttachAnnotativeMLeaderPE();
   odDbBreakDataInitClasses();
+  odDbMLeaderRecomputePEInitClass();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbMLeaderRecomputePEUninitClass();
   odDbBreakDataUninitClasses();
   odDbDetachAnnotativeMLeaderPE();
   odDbDetachAnnotationContextPEs();

@@ -340,8 +340,13 @@ class OdDbMLeader : public OdDbEntity {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
-  // After a change, the pending layout runs (not while the drawing is read or an undo runs).
+  // After a change, the pending layout runs (not while the drawing is read or an undo runs), and
+  // in a drawing the breaks its break data asks for are cut again.
   void closeHook() override;
+  // Cuts the gaps of the break data under "ACAD_BREAKDATA" into the leader lines through the
+  // recompute module (loaded when needed): 4 "Not applicable" without break data, 447 when the
+  // module gives no extension.
+  OdResult updateBreaks();
   // What it draws, texts as single-line texts.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 

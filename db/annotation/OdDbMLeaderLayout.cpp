@@ -418,6 +418,7 @@ void OdDbMLeader::closeHook() {
   if (!loading && !isUndoing() && (isNewObject() || (isModified() && !isMarkedErased()))) {
     try {
       impl->runPendingUpdate(this);
+      if (db) updateBreaks();
     } catch (const OdError&) {
       // A layout that cannot be made (a content that does not open) keeps the stored one.
     }

@@ -10,6 +10,7 @@
 #include "DbDump.h"
 #include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
@@ -303,6 +304,59 @@ TEST_F(Rebuild, BreakDataCutsTheLinesItNames) {
   EXPECT_EQ(lineCount(), 6);
   lineId.openObject(OdDb::kForWrite)->setErasedState(true);
   EXPECT_EQ(lineCount(), 5);
+}
+
+// A multileader's break data cuts gaps into its leader lines where the named line crosses them
+// and between fixed points of a line; without break data nothing is asked of the module.
+TEST_F(Rebuild, MultileaderBreakDataCutsItsLeaderLines) {
+  const std::string crossing =
+      "0\nLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n5\n20\n-5\n30\n0\n11\n5\n21\n5\n31\n0\n";
+  readDimensions(crossing);
+  ASSERT_TRUE(read.db);
+  OdDbObjectId lineId;
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(read.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  for (OdDbBlockEntityIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    if (OdDbLine::cast(it->entity(OdDb::kForRead, false).get())) lineId = it->objectId();
+  ASSERT_FALSE(lineId.isNull());
+
+  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+  mleader->applyDatabaseCurrentProperties(read.db.get());
+  OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+  OdMLeaderRoot& root = impl->m_context.roots.emplace_back();
+  root.connection = OdGePoint3d(10, 0, 0);
+  root.lines.emplace_back().vertices = {OdGePoint3d(0, 0, 0)};
+  space->appendOdDbEntity(mleader.get());
+  space.release();
+  EXPECT_EQ(mleader->updateBreaks(), eNotApplicable);
+
+  mleader->createExtensionDictionary();
+  {
+    OdDbDictionaryPtr xdict =
+        OdDbDictionary::cast(mleader->xdictionaryId().openObject(OdDb::kForWrite).get());
+    OdDbBreakDataPtr data = OdDbBreakData::createObject();
+    OdDbBreakPointRefPtr byLine = OdDbBreakPointRef::createObject();
+    OdDbBreakReferencePath path;
+    path.ids = {lineId};
+    byLine->setReferencePath(path);
+    data->addPointRef(byLine);
+    OdDbBreakPointRefPtr fixed = OdDbBreakPointRef::createObject();
+    fixed->setReferenceKind(OdDbBreakPointRef::kFixedPoints);
+    fixed->setPoint1(OdGePoint3d(8, 0, 0));
+    fixed->setPoint2(OdGePoint3d(9, 0, 0));
+    data->addPointRef(fixed);
+    xdict->setAt(u"ACAD_BREAKDATA", data.get());
+  }
+  ASSERT_EQ(mleader->updateBreaks(), eOk);
+  const std::vector<OdMLeaderBreak>& breaks = impl->m_context.roots[0].lines[0].breaks;
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(breaks[0].segment, 0);
+  ASSERT_EQ(breaks[0].gaps.size(), 2u);
+  // Half the default break size (0.125) either side of the crossing at x 5.
+  EXPECT_TRUE(breaks[0].gaps[0].first.isEqualTo(OdGePoint3d(4.9375, 0, 0)));
+  EXPECT_TRUE(breaks[0].gaps[0].second.isEqualTo(OdGePoint3d(5.0625, 0, 0)));
+  EXPECT_TRUE(breaks[0].gaps[1].first.isEqualTo(OdGePoint3d(8, 0, 0)));
+  EXPECT_TRUE(breaks[0].gaps[1].second.isEqualTo(OdGePoint3d(9, 0, 0)));
 }
 
 }  // namespace
