@@ -255,6 +255,33 @@ TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
   EXPECT_TRUE(OdDbDimension::cast(object.get())->findDimBlock().isNull());
 }
 
+// Break data under "ACAD_BREAKDATA" of `owner` (open for write): a break where `crossing`
+// crosses it and one between two fixed points on the line of `lineIndex`; the break data
+// listens to the crossing object. Answers the break data's id.
+OdDbObjectId attachTestBreakData(OdDbObject* owner, const OdDbObjectId& crossing,
+                                 const OdGePoint3d& fixed1, const OdGePoint3d& fixed2,
+                                 int lineIndex) {
+  owner->createExtensionDictionary();
+  OdDbDictionaryPtr xdict =
+      OdDbDictionary::cast(owner->xdictionaryId().openObject(OdDb::kForWrite).get());
+  OdDbBreakDataPtr data = OdDbBreakData::createObject();
+  data->setDimensionId(owner->selfId());
+  OdDbBreakPointRefPtr byObject = OdDbBreakPointRef::createObject();
+  OdDbBreakReferencePath path;
+  path.ids = {crossing};
+  byObject->setReferencePath(path);
+  data->addPointRef(byObject);
+  OdDbBreakPointRefPtr fixed = OdDbBreakPointRef::createObject();
+  fixed->setReferenceKind(OdDbBreakPointRef::kFixedPoints);
+  fixed->setPoint1(fixed1);
+  fixed->setPoint2(fixed2);
+  fixed->setLineIndex(lineIndex);
+  data->addPointRef(fixed);
+  const OdDbObjectId dataId = xdict->setAt(u"ACAD_BREAKDATA", data.get());
+  crossing.openObject(OdDb::kForWrite)->attachPersistentReactorId(dataId);
+  return dataId;
+}
+
 // A dimension's break data cuts its rebuilt lines: a line crossing the dimension line leaves a
 // gap there, two fixed points a gap in the extension line of their index. Erasing the crossing
 // line takes its break away and the block is built again without it.
@@ -279,26 +306,7 @@ TEST_F(Rebuild, BreakDataCutsTheLinesItNames) {
   ASSERT_EQ(lineCount(), 4);
   {
     OdDbObjectPtr object = ids[0].openObject(OdDb::kForWrite);
-    object->createExtensionDictionary();
-    OdDbDictionaryPtr xdict =
-        OdDbDictionary::cast(object->xdictionaryId().openObject(OdDb::kForWrite).get());
-    OdDbBreakDataPtr data = OdDbBreakData::createObject();
-    data->setDimensionId(ids[0]);
-    OdDbBreakPointRefPtr byLine = OdDbBreakPointRef::createObject();
-    OdDbBreakReferencePath path;
-    path.ids = {lineId};
-    byLine->setReferencePath(path);
-    data->addPointRef(byLine);
-    OdDbBreakPointRefPtr fixed = OdDbBreakPointRef::createObject();
-    fixed->setReferenceKind(OdDbBreakPointRef::kFixedPoints);
-    fixed->setPoint1(OdGePoint3d(40, 3, 0));
-    fixed->setPoint2(OdGePoint3d(40, 5, 0));
-    fixed->setLineIndex(1);
-    data->addPointRef(fixed);
-    const OdDbObjectId dataId = xdict->setAt(u"ACAD_BREAKDATA", data.get());
-    lineId.openObject(OdDb::kForWrite)->attachPersistentReactorId(dataId);
-    data.release();
-    xdict.release();
+    attachTestBreakData(object.get(), lineId, OdGePoint3d(40, 3, 0), OdGePoint3d(40, 5, 0), 1);
     odDimRebuildBlock(OdDbDimension::cast(object.get()).get());
   }
   EXPECT_EQ(lineCount(), 6);
@@ -330,23 +338,7 @@ TEST_F(Rebuild, MultileaderBreakDataCutsItsLeaderLines) {
   space.release();
   EXPECT_EQ(mleader->updateBreaks(), eNotApplicable);
 
-  mleader->createExtensionDictionary();
-  {
-    OdDbDictionaryPtr xdict =
-        OdDbDictionary::cast(mleader->xdictionaryId().openObject(OdDb::kForWrite).get());
-    OdDbBreakDataPtr data = OdDbBreakData::createObject();
-    OdDbBreakPointRefPtr byLine = OdDbBreakPointRef::createObject();
-    OdDbBreakReferencePath path;
-    path.ids = {lineId};
-    byLine->setReferencePath(path);
-    data->addPointRef(byLine);
-    OdDbBreakPointRefPtr fixed = OdDbBreakPointRef::createObject();
-    fixed->setReferenceKind(OdDbBreakPointRef::kFixedPoints);
-    fixed->setPoint1(OdGePoint3d(8, 0, 0));
-    fixed->setPoint2(OdGePoint3d(9, 0, 0));
-    data->addPointRef(fixed);
-    xdict->setAt(u"ACAD_BREAKDATA", data.get());
-  }
+  attachTestBreakData(mleader.get(), lineId, OdGePoint3d(8, 0, 0), OdGePoint3d(9, 0, 0), 0);
   ASSERT_EQ(mleader->updateBreaks(), eOk);
   const std::vector<OdMLeaderBreak>& breaks = impl->m_context.roots[0].lines[0].breaks;
   ASSERT_EQ(breaks.size(), 1u);
