@@ -212,11 +212,13 @@ void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimen
     addExtensionLine(origin1, engine.dimLinePoint1, list, vars, 0.0, engine.extLineDirection,
                      oblique);
     if (!extLine1Linetype.isNull()) list.back()->setLinetypeId(extLine1Linetype);
+    breakableEntities.emplace_back(list.back().get(), 0);
   }
   if (!vars.dimse2) {
     addExtensionLine(origin2, engine.dimLinePoint2, list, vars, 0.0, engine.extLineDirection,
                      oblique);
     if (!extLine2Linetype.isNull()) list.back()->setLinetypeId(extLine2Linetype);
+    breakableEntities.emplace_back(list.back().get(), 1);
   }
 
   // Dimension line.

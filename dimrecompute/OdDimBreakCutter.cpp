@@ -6,11 +6,9 @@
 #include "dimrecompute/OdRecomputorEngine.h"
 #include "platform/ge/OdGe.h"
 
-namespace {
-
 // Where the segment p-q meets the segment a-b (both in the plane of z 0 after the transform).
-bool cutterSegmentsMeet(const OdGePoint3d& p, const OdGePoint3d& q, const OdGePoint3d& a,
-                        const OdGePoint3d& b, double tolerance, OdGePoint3d& at) {
+bool odDimSegmentsMeet(const OdGePoint3d& p, const OdGePoint3d& q, const OdGePoint3d& a,
+                       const OdGePoint3d& b, double tolerance, OdGePoint3d& at) {
   const OdGeVector3d d = q - p, e = b - a;
   const double denominator = d.x * e.y - d.y * e.x;
   if (std::fabs(denominator) <= 1e-300) return false;
@@ -24,8 +22,8 @@ bool cutterSegmentsMeet(const OdGePoint3d& p, const OdGePoint3d& q, const OdGePo
 }
 
 // Where the segment p-q meets the circle; up to two points.
-int cutterSegmentMeetsCircle(const OdGePoint3d& p, const OdGePoint3d& q, const OdGePoint3d& center,
-                             double radius, OdGePoint3d at[2]) {
+int odDimSegmentMeetsCircle(const OdGePoint3d& p, const OdGePoint3d& q, const OdGePoint3d& center,
+                            double radius, OdGePoint3d at[2]) {
   const OdGeVector3d d = q - p, f = p - center;
   const double a = d.dotProduct(d), b = 2.0 * f.dotProduct(d),
                c = f.dotProduct(f) - radius * radius;
@@ -39,6 +37,8 @@ int cutterSegmentMeetsCircle(const OdGePoint3d& p, const OdGePoint3d& q, const O
   }
   return count;
 }
+
+namespace {
 
 double cutterAngleOn(const OdGePoint3d& center, const OdGePoint3d& p, double start) {
   double angle = std::atan2(p.y - center.y, p.x - center.x);
@@ -169,12 +169,12 @@ OdDimEntityList OdDimBreakCutter::cutEntities(const std::vector<OdDimBreak>& bre
                           e = m_toWorld * line->endPointValue();
         for (std::size_t k = 0; k + 1 < cut.segments.size(); k += 2) {
           OdGePoint3d at;
-          if (cutterSegmentsMeet(s, e, cut.segments[k], cut.segments[k + 1], m_tolerance, at))
+          if (odDimSegmentsMeet(s, e, cut.segments[k], cut.segments[k + 1], m_tolerance, at))
             crossings.push_back(at);
         }
         for (const auto& [center, radius] : cut.circles) {
           OdGePoint3d at[2];
-          const int count = cutterSegmentMeetsCircle(s, e, center, radius, at);
+          const int count = odDimSegmentMeetsCircle(s, e, center, radius, at);
           crossings.insert(crossings.end(), at, at + count);
         }
         for (const OdGePoint3d& at : crossings)
@@ -187,8 +187,8 @@ OdDimEntityList OdDimBreakCutter::cutEntities(const std::vector<OdDimBreak>& bre
         if (end < start) end += Oda2PI;
         for (std::size_t k = 0; k + 1 < cut.segments.size(); k += 2) {
           OdGePoint3d at[2];
-          const int count = cutterSegmentMeetsCircle(m_toBlock * cut.segments[k],
-                                                     m_toBlock * cut.segments[k + 1], c, r, at);
+          const int count = odDimSegmentMeetsCircle(m_toBlock * cut.segments[k],
+                                                    m_toBlock * cut.segments[k + 1], c, r, at);
           for (int i = 0; i < count; ++i) {
             const double angle = cutterAngleOn(c, at[i], start);
             if (angle <= end + 1e-12) addArcInterval(c, r, start, end, 1, at[i], at[i]);

@@ -23,6 +23,13 @@ struct OdDimBreak {
   std::vector<std::pair<OdGePoint3d, double>> circles;
 };
 
+// Where the segment p-q meets the segment a-b, in x and y (`tolerance` past either end counts).
+bool odDimSegmentsMeet(const OdGePoint3d& p, const OdGePoint3d& q, const OdGePoint3d& a,
+                       const OdGePoint3d& b, double tolerance, OdGePoint3d& at);
+// Where the segment p-q meets the circle (in x and y); up to two points, in order from p.
+int odDimSegmentMeetsCircle(const OdGePoint3d& p, const OdGePoint3d& q, const OdGePoint3d& center,
+                            double radius, OdGePoint3d at[2]);
+
 class OdDimBreakCutter {
  public:
   // The break size; half of it is left on either side of a crossing.

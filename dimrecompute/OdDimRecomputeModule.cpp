@@ -7,6 +7,8 @@
 #include "db/annotation/OdDbArcDimension.h"
 #include "db/annotation/OdDbDiametricDimension.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
+#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMLeaderRecomputePE.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRadialDimensionLarge.h"
@@ -15,7 +17,9 @@
 #include "db/entities/OdDbPoint.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "dimrecompute/OdDimBreakDataCuts.h"
 #include "dimrecompute/OdDimRecomputor.h"
+#include "dimrecompute/OdMLeaderBreaks.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -116,6 +120,7 @@ void odDimRebuildBlock(OdDbDimension* dimension) {
   OdDimensionInfo vars = odDimRecomputeVariables(dimension, &recomputor->perScaleRecord);
   OdDimEntityList entities;
   odDimRunRecomputor(*recomputor, dimension, vars, entities);
+  odDimCutAtBreakData(dimension, *recomputor, vars, entities);
   recomputor->storeDimensionParams(dimension);
   OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
   record->m_measurement = recomputor->measurement;
@@ -135,9 +140,13 @@ void OdRecomputeDimBlockModule::initApp() {
     throw OdError(eNotInitializedYet);
   for (const OdRxClass* const* cls = recomputedClasses(); *cls; ++cls)
     const_cast<OdRxClass*>(*cls)->addX(OdDbDimensionRecomputePE::desc(), &g_dimensionRecompute);
+  if (OdDbMLeader::desc() && OdDbMLeaderRecomputePE::desc())
+    OdDbMLeader::desc()->addX(OdDbMLeaderRecomputePE::desc(), odMLeaderBreaksExtension());
 }
 
 void OdRecomputeDimBlockModule::uninitApp() {
+  if (OdDbMLeader::desc() && OdDbMLeaderRecomputePE::desc())
+    OdDbMLeader::desc()->delX(OdDbMLeaderRecomputePE::desc());
   if (!OdDbDimensionRecomputePE::desc()) return;
   for (const OdRxClass* const* cls = recomputedClasses(); *cls; ++cls)
     if (*cls) const_cast<OdRxClass*>(*cls)->delX(OdDbDimensionRecomputePE::desc());

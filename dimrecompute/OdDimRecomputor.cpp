@@ -146,6 +146,7 @@ void OdDimRecomputor::addDimensionLine(const OdGePoint3d& from, const OdGePoint3
   line->setEndPointValue(OdGePoint3d(to.x, to.y, 0.0));
   applyLineProperties(line.get(), vars);
   list.push_back(line);
+  breakableEntities.emplace_back(line.get(), 3);
 }
 
 void OdDimRecomputor::addArc(const OdGePoint3d& center, double radius, double startAngle,
@@ -158,6 +159,7 @@ void OdDimRecomputor::addArc(const OdGePoint3d& center, double radius, double st
   arc->setEndAngleValue(endAngle);
   applyLineProperties(arc.get(), vars);
   list.push_back(arc);
+  breakableEntities.emplace_back(arc.get(), 3);
 }
 
 void OdDimRecomputor::addExtensionLine1(const OdGePoint3d& from, const OdGePoint3d& to,
@@ -168,6 +170,7 @@ void OdDimRecomputor::addExtensionLine1(const OdGePoint3d& from, const OdGePoint
   if (!(vars.dimjust == 3 && vars.dimtad == 1)) textWidth = 0.0;
   addExtensionLine(from, to, list, vars, textWidth, fallback, oblique);
   if (!extLine1Linetype.isNull()) list.back()->setLinetypeId(extLine1Linetype);
+  breakableEntities.emplace_back(list.back().get(), 0);
 }
 
 void OdDimRecomputor::addExtensionLine2(const OdGePoint3d& from, const OdGePoint3d& to,
@@ -178,6 +181,7 @@ void OdDimRecomputor::addExtensionLine2(const OdGePoint3d& from, const OdGePoint
   if (!(vars.dimjust == 4 && vars.dimtad == 1)) textWidth = 0.0;
   addExtensionLine(from, to, list, vars, textWidth, fallback, oblique);
   if (!extLine2Linetype.isNull()) list.back()->setLinetypeId(extLine2Linetype);
+  breakableEntities.emplace_back(list.back().get(), 1);
 }
 
 void OdDimRecomputor::addExtensionLine(const OdGePoint3d& p, const OdGePoint3d& q,

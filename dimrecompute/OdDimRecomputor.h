@@ -58,6 +58,9 @@ class OdDimRecomputor : public OdDimValueWriter {
   // The measurement text's width and height as already measured (x and y; 0 when not known):
   // then the text is not laid out with the fonts at hand.
   OdGeVector2d knownTextExtents;
+  // The lines and arcs that break data may cut, with the index the break data names them by:
+  // 0 the first extension line, 1 the second, 3 the dimension line's pieces and arcs.
+  mutable std::vector<std::pair<const OdDbEntity*, int>> breakableEntities;
 
   // The world-to-plane and plane-to-world matrices of the dimension's normal.
   OdGeMatrix3d toPlane() const { return OdGeMatrix3d::worldToPlane(normal); }

@@ -7,6 +7,7 @@
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbArcAlignedText.h"
 #include "db/annotation/OdDbArcDimension.h"
+#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbDiametricDimension.h"
@@ -19,6 +20,7 @@
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbAnnotativeMLeaderPE.h"
 #include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMLeaderRecomputePE.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
 #include "db/annotation/OdDbRText.h"
@@ -109,9 +111,13 @@ void odDbAnnotationInitClasses() {
   odDbDimensionRecomputePEInitClass();
   odDbAttachAnnotationContextPEs();
   odDbAttachAnnotativeMLeaderPE();
+  odDbBreakDataInitClasses();
+  odDbMLeaderRecomputePEInitClass();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbMLeaderRecomputePEUninitClass();
+  odDbBreakDataUninitClasses();
   odDbDetachAnnotativeMLeaderPE();
   odDbDetachAnnotationContextPEs();
   odDbDimensionRecomputePEUninitClass();

@@ -4,6 +4,7 @@
 // plane-to-world of the old), the block placement so the stored block follows, and every
 // per-scale record.
 #include <cmath>
+#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionContextData.h"
@@ -78,6 +79,9 @@ OdResult OdDbDimension::transformByDefault(const OdGeMatrix3d& xform) {
   const OdResult result = impl->transformImpl(xform, false);
   if (result != eOk) return result;
   transformDimensionXdata(this, xform);
+  // Breaks between fixed points move with the dimension; the others follow their objects.
+  if (OdDbBreakDataPtr breaks = odDbBreakDataOf(this, OdDb::kForWrite); !breaks.isNull())
+    breaks->transformFixedPoints(xform);
   // The block shows the measurement of the old size: in a drawing it is built again when the
   // recompute is there (a failed rebuild keeps the moved block).
   if (isInDatabase()) {

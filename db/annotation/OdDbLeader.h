@@ -13,6 +13,7 @@
 #include "platform/ge/OdGeVector3d.h"
 
 class OdGeNurbCurve3d;
+class OdGePlane;
 class OdGiCommonDraw;
 class OdGiGeometry;
 
@@ -84,6 +85,9 @@ class OdDbLeader : public OdDbCurve {
   // applicable" without a note or with one outside the leader's plane, 147 with fewer than two
   // vertices.
   OdResult followAnnotation();
+  // Carries the path from the leader's own plane (its plane point and normal, the X axis any
+  // perpendicular of the normal) onto `plane`'s frame; the plane becomes the leader's.
+  void moveToPlane(const OdGePlane& plane);
   // The dimension variables the leader draws with: its style's with its own overrides.
   OdDimensionInfo effectiveDimensionVariables() const;
 

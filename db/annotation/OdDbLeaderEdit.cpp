@@ -8,12 +8,31 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 
 OdResult OdDbLeader::getTransformedCopyDefault(const OdGeMatrix3d& xform,
                                                OdDbEntityPtr& copy) const {
   if (!xform.isUniScaledOrtho()) return eExplodeBeforeTransform;
   return OdDbCurve::getTransformedCopyDefault(xform, copy);
+}
+
+void OdDbLeader::moveToPlane(const OdGePlane& plane) {
+  assertWriteEnabled();
+  OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
+  OdGePoint3d origin;
+  OdGeVector3d u, v;
+  plane.getCoordSystem(origin, u, v);
+  const OdGeVector3d n = plane.normal();
+  const OdGeVector3d z0 =
+      leader.m_normal.isZeroLength() ? OdGeVector3d::kZAxis : leader.m_normal.normal();
+  const OdGeVector3d x0 = z0.perpVector().normal();
+  const OdGeVector3d y0 = z0.crossProduct(x0);
+  const OdGeMatrix3d onto =
+      OdGeMatrix3d::alignCoordSys(leader.m_planePoint, x0, y0, z0, origin, u, v, n);
+  for (OdGePoint3d& vertex : leader.m_geometry.vertices) vertex.transformBy(onto);
+  leader.m_planePoint = origin;
+  leader.m_normal = n;
 }
 
 OdResult OdDbLeader::explodeDefault(OdRxObjectPtrArray& pieces) const {

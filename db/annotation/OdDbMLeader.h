@@ -19,6 +19,7 @@
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDbDwgFiler;
+class OdDbMText;
 class OdDbDxfFiler;
 
 // A gap cut into one segment of a leader line.
@@ -161,13 +162,19 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
     kOverrideDoglegEnabled = 0x40,
     kOverrideDoglegLength = 0x80,
     kOverrideArrowhead = 0x100,
+    kOverrideContentType = 0x400,
     kOverrideTextStyle = 0x800,
     kOverrideTextColor = 0x8000,
     kOverrideBlockColor = 0x100000,
+    kOverrideBlockScale = 0x200000,
+    kOverrideBlockRotation = 0x400000,
     kOverrideScaleFactor = 0x1000000,
   };
   // Pending layout work (never filed): a grip move runs, a leader was edited.
-  enum : OdUInt32 { kPendingGripMove = 0x1, kPendingLayout = 0x2 };
+  enum : OdUInt32 { kPendingGripMove = 0x1, kPendingLayout = 0x2, kPendingClone = 0x1000 };
+  // Flags of a layout pass: keep the leader lines where they are (no turning, no regrouping),
+  // with it that leaders were turned, or do nothing at all.
+  enum : OdUInt32 { kLayoutKeepLines = 0x2, kLayoutLinesTurned = 0x4, kLayoutNothing = 0x1000 };
 
   OdDbMLeaderImpl() {
     setContextDataSet();
@@ -222,6 +229,46 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // A new root under the smallest index no root uses, its dog-leg from the entity's values.
   OdMLeaderRoot& appendRoot(OdMLeaderContext& context, int& rootIndex) const;
 
+  // The block reference that stands for the context's block content (null for other content):
+  // the record's block, normal and position; colour, scale and rotation from the record where
+  // the override bits (or a content type override with a mirrored or turned record) say so or
+  // without a style, else from the style (its block scale times the scale factor).
+  OdDbEntityPtr makeContentBlockReference(const OdDbObject* entity, const OdMLeaderContext& context,
+                                          const OdDbObject* style) const;
+  // Puts block content at `point` (brought into the context's plane) and sets the content base
+  // point where the leaders meet it: the edge of what the block draws, found by a ray towards
+  // the leaders' side. 225 "Invalid context of execution" (thrown) without block content.
+  void placeBlockContent(const OdDbObject* entity, OdMLeaderContext& context,
+                         const OdGePoint3d& point) const;
+
+  // The multiline text that stands for the context's text content (null for other content):
+  // the record's place, direction, style and width at the context's text height, hanging from
+  // its location in the column of its alignment.
+  OdSmartPtr<OdDbMText> makeContentMText(const OdDbObject* entity,
+                                         const OdMLeaderContext& context) const;
+
+  // ---- layout ----
+  // The layout pass over one context: leaders that crossed the content turned (unless the lines
+  // are kept), lines regrouped by side, roots without lines removed, every connection point set
+  // against the content, and block content's placement rebuilt from its position, scale, normal
+  // and rotation.
+  void recomputeLayout(const OdDbObject* entity, OdMLeaderContext& context, OdUInt32 flags) const;
+  // Runs the pending layout on the own context, or on every per-scale context of an annotative
+  // multileader (the default scale's then stands in the own one too).
+  void runPendingUpdate(OdDbObject* entity);
+  // Lines whose end lies on the other side of `centre` along `reference` than their root's
+  // direction says move to a root of their side (a new one when there is none); answers
+  // whether any moved. Text attached vertically takes the sides the other way round.
+  bool regroupLinesBySide(OdMLeaderContext& context, const OdGeVector3d& reference,
+                          const OdGePoint3d& centre, bool verticalText) const;
+  // All of `lines` go to the first root facing against `a` (or a new one), which then faces -a.
+  void attachLinesToRoot(OdMLeaderContext& context, std::vector<OdMLeaderLine>& lines,
+                         const OdGeVector3d& a) const;
+  // Leaders whose line ends behind the content as their root faces it are turned to face it
+  // from their side, the content (text) or the root moved by the content's width; answers
+  // whether any crossed (with `askOnly` nothing changes).
+  bool turnCrossedLeaders(const OdDbObject* entity, OdMLeaderContext& context, bool askOnly) const;
+
   // Takes a per-scale record's context as its own (annotativity switched off).
   OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
 
@@ -264,6 +311,18 @@ class OdDbMLeader : public OdDbEntity {
   void storeDoglegLength(int rootIndex, double length);
   double fetchDoglegLength(int rootIndex) const;
   double fetchEntityDoglegLength() const;
+  // Break records of a line: 28 "Invalid index" without the line, 5 "Invalid input" for a
+  // segment index outside the line's vertices; else the line's breaks become `breaks`.
+  OdResult storeLeaderLineBreaks(int lineIndex, const std::vector<OdMLeaderBreak>& breaks);
+  // The dog-leg gaps of a root: 28 without the root, 5 when the two lists differ in length.
+  OdResult storeRootDoglegBreaks(int rootIndex, const std::vector<OdGePoint3d>& starts,
+                                 const std::vector<OdGePoint3d>& ends);
+  // What a move of the whole or of grips carries along, by `part`: 0 every vertex, the content,
+  // the connection points and the content base point; 1 the same but each line's arrowhead end;
+  // 2 the content, the connection points and the base point. The offset is taken in the
+  // context's plane. The layout at close keeps the leader lines where they are.
+  enum MoveParts { kMoveAll = 0, kMoveAllButArrowheads = 1, kMoveContent = 2 };
+  void moveParts(const OdGeVector3d& offset, MoveParts part);
   // The leader linetype, the text content's style, a text kind without text.
   void auditObject(OdDbAuditInfo* auditInfo) override;
   int leaderRootCount() const;
@@ -281,6 +340,13 @@ class OdDbMLeader : public OdDbEntity {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // After a change, the pending layout runs (not while the drawing is read or an undo runs), and
+  // in a drawing the breaks its break data asks for are cut again.
+  void closeHook() override;
+  // Cuts the gaps of the break data under "ACAD_BREAKDATA" into the leader lines through the
+  // recompute module (loaded when needed): 4 "Not applicable" without break data, 447 when the
+  // module gives no extension.
+  OdResult updateBreaks();
   // What it draws, texts as single-line texts.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
@@ -288,3 +354,13 @@ class OdDbMLeader : public OdDbEntity {
   explicit OdDbMLeader(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
 };
 using OdDbMLeaderPtr = OdSmartPtr<OdDbMLeader>;
+
+// The box corners of the text content as laid out: top left, top right, bottom right, bottom
+// left, the box trimmed to the laid-out width on the side away from the text's alignment.
+void odMLeaderTextBoxCorners(const OdDbMText* text, OdGePoint3d corners[4]);
+// `point` moved down the text (along minus `up`) to the line an attachment kind names: 1 the
+// middle of the top line, 2 the middle of the text, 3 the middle of the bottom line, 4 the
+// bottom, 5 below the bottom, 6 and 8 under the top line, 7 the bottom of the top line; other
+// kinds leave it.
+OdGePoint3d odMLeaderAttachmentOffset(const OdGePoint3d& point, const OdGeVector3d& up, int type,
+                                      const OdDbMText* text);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
@@ -21,6 +22,7 @@
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGe.h"
+#include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
 
@@ -148,12 +150,44 @@ void drawMLeaderBrokenLine(OdGiGeometry& geometry, const std::vector<OdGePoint3d
   flush();
 }
 
+// Where a line ends at block content whose root draws no dog-leg: the edge of what the block
+// draws, seen from the middle of its extents towards the root (from its insertion point towards
+// the line's last vertex when the leaders connect at the insertion point). Null without block
+// content, or when the block reference cannot be made.
+bool mleaderLineEndAtBlock(const OdDbMLeaderImpl& m, const OdMLeaderContext& context,
+                           const OdMLeaderRoot& root, const OdMLeaderLine& line, OdGePoint3d& end) {
+  if (!context.hasBlock || !context.block) return false;
+  try {
+    const OdDbEntityPtr reference = m.makeContentBlockReference(nullptr, context, nullptr);
+    if (reference.isNull()) return false;
+    if (context.blockConnection != 0) {
+      const OdGePoint3d from = context.block->location;
+      const OdGePoint3d toward = line.vertices.empty() ? root.connection : line.vertices.back();
+      end = odMLeaderRayContentHit(reference.get(), from, toward - from);
+      return true;
+    }
+    OdGeExtents3d extents;
+    if (reference->geometricExtents(extents) != eOk || !extents.isValidExtents()) return false;
+    const OdGePoint3d middle = extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+    const OdGeVector3d direction =
+        root.doglegDirection.isZeroLength() ? OdGeVector3d::kXAxis : root.doglegDirection;
+    end = odMLeaderRayContentHit(reference.get(), middle, -direction);
+    return true;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
 void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
                      const OdMLeaderContext& context, const MLeaderLook& look,
                      const OdMLeaderRoot& root, const OdMLeaderLine& line,
                      const OdGeVector3d& normal) {
   std::vector<OdGePoint3d> points = line.vertices;
-  points.push_back(root.connection);
+  OdGePoint3d end = root.connection;
+  const bool doglegDrawn = look.doglegEnabled && root.attachmentDirection != 1 &&
+                           root.doglegLength > 1e-8 && look.lineType != 2;
+  if (!doglegDrawn && !mleaderLineEndAtBlock(m, context, root, line, end)) end = root.connection;
+  points.push_back(end);
   if (points.size() < 2) return;
   const double arrowSize = line.arrowSize > kMLeaderZero ? line.arrowSize : context.arrowSize;
   const OdDbObjectId arrowheadId = line.arrowheadId.isNull() ? look.arrowheadId : line.arrowheadId;

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 #include "DbDump.h"
+#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbViewport.h"
-#include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
+#include "dimrecompute/OdDimRecomputor.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdRxModule.h"
 
@@ -393,6 +396,102 @@ TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
   ASSERT_EQ(ids.size(), 1u);
   OdDbObjectPtr object = ids[0].openObject();
   EXPECT_TRUE(OdDbDimension::cast(object.get())->findDimBlock().isNull());
+}
+
+// Break data under "ACAD_BREAKDATA" of `owner` (open for write): a break where `crossing`
+// crosses it and one between two fixed points on the line of `lineIndex`; the break data
+// listens to the crossing object. Answers the break data's id.
+OdDbObjectId attachTestBreakData(OdDbObject* owner, const OdDbObjectId& crossing,
+                                 const OdGePoint3d& fixed1, const OdGePoint3d& fixed2,
+                                 int lineIndex) {
+  owner->createExtensionDictionary();
+  OdDbDictionaryPtr xdict =
+      OdDbDictionary::cast(owner->xdictionaryId().openObject(OdDb::kForWrite).get());
+  OdDbBreakDataPtr data = OdDbBreakData::createObject();
+  data->setDimensionId(owner->selfId());
+  OdDbBreakPointRefPtr byObject = OdDbBreakPointRef::createObject();
+  OdDbBreakReferencePath path;
+  path.ids = {crossing};
+  byObject->setReferencePath(path);
+  data->addPointRef(byObject);
+  OdDbBreakPointRefPtr fixed = OdDbBreakPointRef::createObject();
+  fixed->setReferenceKind(OdDbBreakPointRef::kFixedPoints);
+  fixed->setPoint1(fixed1);
+  fixed->setPoint2(fixed2);
+  fixed->setLineIndex(lineIndex);
+  data->addPointRef(fixed);
+  const OdDbObjectId dataId = xdict->setAt(u"ACAD_BREAKDATA", data.get());
+  crossing.openObject(OdDb::kForWrite)->attachPersistentReactorId(dataId);
+  return dataId;
+}
+
+// A dimension's break data cuts its rebuilt lines: a line crossing the dimension line leaves a
+// gap there, two fixed points a gap in the extension line of their index. Erasing the crossing
+// line takes its break away and the block is built again without it.
+TEST_F(Rebuild, BreakDataCutsTheLinesItNames) {
+  const std::string crossing =
+      "0\nLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n5\n20\n5\n30\n0\n11\n5\n21\n15\n31\n0\n";
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(linearRecord(0, 0, 40, 0, 10, false) + crossing);
+  ASSERT_EQ(ids.size(), 1u);
+  OdDbObjectId lineId;
+  {
+    OdDbObjectPtr space = read.db->idOfModelSpaceBlock().openObject();
+    for (OdDbBlockEntityIteratorPtr it = OdDbBlockTableRecord::cast(space.get())->newIterator();
+         !it->done(); it->step())
+      if (OdDbLine::cast(it->entity(OdDb::kForRead, false).get())) lineId = it->objectId();
+  }
+  ASSERT_FALSE(lineId.isNull());
+  const auto lineCount = [&] {
+    const std::map<std::string, int> kinds = blockKinds(ids[0]);
+    return kinds.count("AcDbLine") ? kinds.at("AcDbLine") : 0;
+  };
+  ASSERT_EQ(lineCount(), 4);
+  {
+    OdDbObjectPtr object = ids[0].openObject(OdDb::kForWrite);
+    attachTestBreakData(object.get(), lineId, OdGePoint3d(40, 3, 0), OdGePoint3d(40, 5, 0), 1);
+    odDimRebuildBlock(OdDbDimension::cast(object.get()).get());
+  }
+  EXPECT_EQ(lineCount(), 6);
+  lineId.openObject(OdDb::kForWrite)->setErasedState(true);
+  EXPECT_EQ(lineCount(), 5);
+}
+
+// A multileader's break data cuts gaps into its leader lines where the named line crosses them
+// and between fixed points of a line; without break data nothing is asked of the module.
+TEST_F(Rebuild, MultileaderBreakDataCutsItsLeaderLines) {
+  const std::string crossing =
+      "0\nLINE\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n5\n20\n-5\n30\n0\n11\n5\n21\n5\n31\n0\n";
+  readDimensions(crossing);
+  ASSERT_TRUE(read.db);
+  OdDbObjectId lineId;
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(read.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  for (OdDbBlockEntityIteratorPtr it = space->newIterator(); !it->done(); it->step())
+    if (OdDbLine::cast(it->entity(OdDb::kForRead, false).get())) lineId = it->objectId();
+  ASSERT_FALSE(lineId.isNull());
+
+  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+  mleader->applyDatabaseCurrentProperties(read.db.get());
+  OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+  OdMLeaderRoot& root = impl->m_context.roots.emplace_back();
+  root.connection = OdGePoint3d(10, 0, 0);
+  root.lines.emplace_back().vertices = {OdGePoint3d(0, 0, 0)};
+  space->appendOdDbEntity(mleader.get());
+  space.release();
+  EXPECT_EQ(mleader->updateBreaks(), eNotApplicable);
+
+  attachTestBreakData(mleader.get(), lineId, OdGePoint3d(8, 0, 0), OdGePoint3d(9, 0, 0), 0);
+  ASSERT_EQ(mleader->updateBreaks(), eOk);
+  const std::vector<OdMLeaderBreak>& breaks = impl->m_context.roots[0].lines[0].breaks;
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(breaks[0].segment, 0);
+  ASSERT_EQ(breaks[0].gaps.size(), 2u);
+  // Half the default break size (0.125) either side of the crossing at x 5.
+  EXPECT_TRUE(breaks[0].gaps[0].first.isEqualTo(OdGePoint3d(4.9375, 0, 0)));
+  EXPECT_TRUE(breaks[0].gaps[0].second.isEqualTo(OdGePoint3d(5.0625, 0, 0)));
+  EXPECT_TRUE(breaks[0].gaps[1].first.isEqualTo(OdGePoint3d(8, 0, 0)));
+  EXPECT_TRUE(breaks[0].gaps[1].second.isEqualTo(OdGePoint3d(9, 0, 0)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGeScale3d.h"
 
 namespace {
@@ -159,6 +160,25 @@ TEST_F(LeaderTest, ExplodeAndTransformedCopy) {
   OdGeMatrix3d stretch;
   stretch.setToScaling(OdGeScale3d(2.0, 1.0, 1.0));
   EXPECT_EQ(leader->getTransformedCopy(stretch, copy), eExplodeBeforeTransform);
+}
+
+// Moving onto another plane keeps the path's shape and puts every vertex on the plane, which
+// becomes the leader's.
+TEST_F(LeaderTest, MovesOntoAnotherPlane) {
+  const std::vector<OdGePoint3d> path = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}};
+  const OdGePlane planes[] = {OdGePlane(OdGePoint3d(1, 2, 3), OdGeVector3d::kZAxis),
+                              OdGePlane(OdGePoint3d(4, 0, 0), OdGeVector3d(1, 0, 0)),
+                              OdGePlane(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 1, 1).normal())};
+  for (const OdGePlane& plane : planes) {
+    OdDbLeaderPtr leader = leaderThrough(path);
+    leader->moveToPlane(plane);
+    EXPECT_TRUE(leader->normal().isEqualTo(plane.normal()));
+    ASSERT_EQ(leader->numVertices(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(plane.distanceTo(leader->vertexAt(i)), 0.0, 1e-9) << i;
+    EXPECT_NEAR(leader->vertexAt(0).distanceTo(leader->vertexAt(1)), 10.0, 1e-9);
+    EXPECT_NEAR(leader->vertexAt(1).distanceTo(leader->vertexAt(2)), 5.0, 1e-9);
+    EXPECT_NEAR(leader->vertexAt(0).distanceTo(leader->vertexAt(2)), std::hypot(10.0, 5.0), 1e-9);
+  }
 }
 
 // The audit of the note binding: each disparity is one error, fixed by unbinding.

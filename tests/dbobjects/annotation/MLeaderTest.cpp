@@ -152,4 +152,55 @@ TEST_F(MLeaderTest, AnnotativitySwitchesWithItsRecords) {
   EXPECT_EQ(impl->m_context.roots[0].connection, OdGePoint3d(30, 30, 0));
 }
 
+// Moving parts carries what the part asks for, in the context's plane; the layout at close then
+// keeps the lines where they are.
+TEST_F(MLeaderTest, MovingPartsCarriesWhatThePartAsksFor) {
+  const OdGeVector3d offset(1, 2, 5);  // the z part leaves the plane and is dropped
+  const OdGeVector3d moved(1, 2, 0);
+  struct Case {
+    OdDbMLeader::MoveParts part;
+    bool arrowheadMoves, middleMoves;
+  };
+  for (const Case& c : {Case{OdDbMLeader::kMoveAll, true, true},
+                        Case{OdDbMLeader::kMoveAllButArrowheads, false, true},
+                        Case{OdDbMLeader::kMoveContent, false, false}}) {
+    SCOPED_TRACE(int(c.part));
+    OdDbMLeaderPtr mleader = twoBranchMLeader();
+    mleader->moveParts(offset, c.part);
+    const OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
+    const OdMLeaderLine& line = context.roots[0].lines[0];
+    EXPECT_EQ(line.vertices[0], c.arrowheadMoves ? OdGePoint3d(1, 2, 0) : OdGePoint3d(0, 0, 0));
+    EXPECT_EQ(line.vertices[2],
+              c.middleMoves ? OdGePoint3d(8, 5, 0) + moved : OdGePoint3d(8, 5, 0));
+    EXPECT_EQ(context.roots[0].connection, OdGePoint3d(10, 5, 0) + moved);
+    EXPECT_EQ(context.roots[1].connection, OdGePoint3d(-10, 5, 0) + moved);
+    EXPECT_EQ(context.text->location, OdGePoint3d(13, 6, 0) + moved);
+    EXPECT_EQ(context.contentBasePoint, OdGePoint3d() + moved);
+    EXPECT_EQ(OdDbMLeaderImpl::getImpl(mleader.get())->m_pendingUpdate,
+              OdDbMLeaderImpl::kPendingLayout);
+  }
+}
+
+TEST_F(MLeaderTest, BreakRecordsOfLinesAndDoglegs) {
+  OdDbMLeaderPtr mleader = twoBranchMLeader();
+  OdMLeaderBreak gap;
+  gap.gaps = {{OdGePoint3d(1, 0.5, 0), OdGePoint3d(2, 1, 0)}};
+  for (const auto& [segment, expected] :
+       {std::pair{0, eOk}, std::pair{3, eOk}, std::pair{4, eInvalidInput},
+        std::pair{-1, eInvalidInput}}) {
+    gap.segment = segment;
+    EXPECT_EQ(mleader->storeLeaderLineBreaks(0, {gap}), expected) << segment;
+  }
+  EXPECT_EQ(mleader->storeLeaderLineBreaks(9, {}), eInvalidIndex);
+  const OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
+  ASSERT_EQ(context.roots[0].lines[0].breaks.size(), 1u);
+  EXPECT_EQ(context.roots[0].lines[0].breaks[0].segment, 3);
+
+  EXPECT_EQ(mleader->storeRootDoglegBreaks(2, {{-11, 5, 0}}, {{-12, 5, 0}}), eOk);
+  ASSERT_EQ(context.roots[1].doglegBreaks.size(), 1u);
+  EXPECT_EQ(context.roots[1].doglegBreaks[0].second, OdGePoint3d(-12, 5, 0));
+  EXPECT_EQ(mleader->storeRootDoglegBreaks(2, {{-11, 5, 0}}, {}), eInvalidInput);
+  EXPECT_EQ(mleader->storeRootDoglegBreaks(1, {}, {}), eInvalidIndex);
+}
+
 }  // namespace
