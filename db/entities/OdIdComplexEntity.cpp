@@ -65,31 +65,26 @@ OdResult OdIdComplexEntity::readDwgFields(OdDbDwgFiler* filer) {
 void OdIdComplexEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbEntity::writeDwgFields(filer);
-  const auto writeLines = [filer](auto from, auto to) {
+  const auto writeGroup = [filer](auto from, auto to, auto writeOne) {
     filer->wrInt32(OdInt32(to - from));
-    for (auto r = from; r != to; ++r) {
-      filer->wrPoint3d(r->start);
-      filer->wrPoint3d(r->end);
-      filer->wrSoftPointerId(r->id);
-    }
+    for (auto record = from; record != to; ++record) writeOne(*record);
   };
-  const auto writeCircles = [filer](auto from, auto to) {
-    filer->wrInt32(OdInt32(to - from));
-    for (auto r = from; r != to; ++r) {
-      filer->wrPoint3d(r->center);
-      filer->wrVector3d(r->normal);
-      filer->wrDouble(r->radius);
-    }
+  const auto line = [filer](const LineRecord& r) {
+    filer->wrPoint3d(r.start);
+    filer->wrPoint3d(r.end);
+    filer->wrSoftPointerId(r.id);
   };
-  const auto writeArcs = [filer](auto from, auto to) {
-    filer->wrInt32(OdInt32(to - from));
-    for (auto r = from; r != to; ++r) {
-      filer->wrPoint3d(r->center);
-      filer->wrVector3d(r->normal);
-      filer->wrDouble(r->radius);
-      filer->wrVector3d(r->startVector);
-      filer->wrDouble(r->sweep);
-    }
+  const auto circle = [filer](const CircleRecord& r) {
+    filer->wrPoint3d(r.center);
+    filer->wrVector3d(r.normal);
+    filer->wrDouble(r.radius);
+  };
+  const auto arc = [filer](const ArcRecord& r) {
+    filer->wrPoint3d(r.center);
+    filer->wrVector3d(r.normal);
+    filer->wrDouble(r.radius);
+    filer->wrVector3d(r.startVector);
+    filer->wrDouble(r.sweep);
   };
   // A first-group count beyond its list counts the whole list as the first group.
   const auto split = [](const auto& records, OdInt32 first) {
@@ -99,12 +94,12 @@ void OdIdComplexEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   const auto lines = split(lineRecords, firstGroupLineCount);
   const auto circles = split(circleRecords, firstGroupCircleCount);
   const auto arcs = split(arcRecords, firstGroupArcCount);
-  writeLines(lineRecords.begin(), lines);
-  writeCircles(circleRecords.begin(), circles);
-  writeArcs(arcRecords.begin(), arcs);
-  writeLines(lines, lineRecords.end());
-  writeCircles(circles, circleRecords.end());
-  writeArcs(arcs, arcRecords.end());
+  writeGroup(lineRecords.begin(), lines, line);
+  writeGroup(circleRecords.begin(), circles, circle);
+  writeGroup(arcRecords.begin(), arcs, arc);
+  writeGroup(lines, lineRecords.end(), line);
+  writeGroup(circles, circleRecords.end(), circle);
+  writeGroup(arcs, arcRecords.end(), arc);
 }
 
 bool OdIdComplexEntity::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
