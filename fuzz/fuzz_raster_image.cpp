@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include "gi/OdGiBmpFormat.h"
+#include "gi/OdGiDrawable.h"
 #include "gi/OdGiRasterPixels.h"
 #include "db/tables/OdThumbnailRecord.h"
 #include "gi/OdRxRasterServicesModule.h"
@@ -39,6 +40,7 @@ void startRasterKernelOnce() {
   static const bool started = [] {
     odrxInitStaticModuleMap(kFuzzRasterModules);
     odInitialize(&systemServices);
+    odgiEnsureDrawableClasses();  // among them the raster services' class
     return true;
   }();
   (void)started;
