@@ -7,6 +7,7 @@
 #include "app/FinishPage.h"
 #include "app/LogSink.h"
 #include "app/SettingsFileCheck.h"
+#include "db/entities/OdIdViewObjModule.h"
 #include "app/StaticModules.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
@@ -52,6 +53,9 @@ void CKestrixApp::StartKernel() {
   // Without the drawing database nothing can be converted: a failure here stops the program.
   databaseModule_ = odrxLoadModule(kOdDbModuleName, false);
   fontServicesModule_ = odrxLoadModule(kOdFontServicesModuleName, false);
+  // The drawing-view classes are registered before any drawing is read, so that drawings
+  // holding them read them as themselves, not as proxies.
+  idViewModule_ = odrxLoadModule(kIdViewObjModuleName, false);
   odDbAttachGraphicsExtensions();
 }
 
@@ -61,6 +65,10 @@ void CKestrixApp::StopKernel() {
   // No drawing outlives the kernel.
   converter.releaseLastDrawing();
   try {
+    if (!idViewModule_.isNull()) {
+      idViewModule_ = OdRxModulePtr();
+      odrxUnloadModule(kIdViewObjModuleName);
+    }
     if (!fontServicesModule_.isNull()) {
       fontServicesModule_ = OdRxModulePtr();
       odrxUnloadModule(kOdFontServicesModuleName);

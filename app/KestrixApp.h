@@ -69,4 +69,5 @@ class CKestrixApp {
   bool wizardRequested_ = false;
   OdRxModulePtr databaseModule_;  // held while the kernel runs
   OdRxModulePtr fontServicesModule_;
+  OdRxModulePtr idViewModule_;
 };

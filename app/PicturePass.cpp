@@ -5,6 +5,7 @@
 #include <optional>
 #include "app/ConsoleCapture.h"
 #include "app/IMGOpenDwg.h"
+#include "app/MetafilePictures.h"
 #include "app/OutputSurface.h"
 #include "app/PictureFiles.h"
 #include "platform/gfx/GfxError.h"
@@ -31,8 +32,8 @@ std::optional<kx::gfx::RectF> pictureDestination(const COleDataCentent& item, do
 }  // namespace
 
 void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
-  // Metafile output has no raster surface and carries no pictures.
-  if (canvas.sharedGraphics == nullptr) return;
+  // Raster output draws on its surface, metafile output as bitmap records.
+  if (canvas.sharedGraphics == nullptr && !metafileDc) return;
   std::string loadedPath;
   std::optional<kx::gfx::Image> loaded;
   for (const COleDataCentent& item : oleItems) {
@@ -62,8 +63,11 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
         omissions_.imageNotReadable(file);
       }
     }
-    if (loaded) {
+    if (!loaded) continue;
+    if (canvas.sharedGraphics != nullptr) {
       canvas.sharedGraphics->drawImage(*loaded, *destination);
+      ++primitivesDrawn_;
+    } else if (MetafilePictures::drawScaled(*metafileDc, *loaded, *destination)) {
       ++primitivesDrawn_;
     }
   }

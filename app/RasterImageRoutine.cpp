@@ -1,7 +1,9 @@
 // A raster image the device hands over with its pixels: drawn onto the picture in its turn,
-// through the same device-to-surface mapping as every other primitive.
+// through the same device-to-surface mapping as every other primitive (on WMF and EMF output
+// as bitmap records).
 #include <algorithm>
 #include "app/IMGOpenDwg.h"
+#include "app/MetafilePictures.h"
 #include "app/OutputSurface.h"
 #include "devices/ExSurfacePainter.h"
 
@@ -12,9 +14,12 @@ unsigned long long CIMGOpenDwg::pictureBudget() const {
 }
 
 void CIMGOpenDwg::drawRasterImage(const DeviceRasterImage& image) {
-  // Metafile output has no raster surface: the picture is left out there.
-  if (canvas.sharedGraphics == nullptr) return;
   if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
+  if (canvas.sharedGraphics == nullptr) {
+    if (metafileDc && MetafilePictures::drawInPlace(*metafileDc, OutPixHeight, image))
+      notePrimitive(4);
+    return;
+  }
   notePrimitive(4);
   ExSurfacePainter::rasterImage(*canvas.sharedGraphics, OutPixHeight, image);
 }

@@ -1,6 +1,7 @@
 #include "app/StaticModules.h"
 #include "app/OleItemHandlerModule.h"
 #include "app/UnderlayContentModules.h"
+#include "db/entities/OdIdViewObjModule.h"
 #include "devices/WinGDIModule.h"
 #include "devices/WinGDIModuleImage.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
@@ -35,7 +36,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"OdCurveFunctions", &moduleNotBuilt},
     {u"TD_Ave", &moduleNotBuilt},
     {u"ExFieldEvaluator", &moduleNotBuilt},
-    {u"AcIdViewObj", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("AcIdViewObj", TD_IdViewObjModule),
     ODRX_STATIC_MODULE_ENTRY("WinGDIIMG", WinGDIModuleImage),
     ODRX_STATIC_MODULE_ENTRY("PdfModuleVI.tx", PdfUnderlayModule),
     ODRX_STATIC_MODULE_ENTRY("TD_DwfUnderlay", DwfUnderlayModule),

@@ -15,6 +15,18 @@ OdGiRasterImagePtr OdRxRasterServices::loadRasterImage(const OdString&, unsigned
   return OdGiRasterImagePtr();
 }
 
+OdGiRasterImagePtr OdRxRasterServices::loadRasterImageFromMemory(const OdUInt8*, std::size_t,
+                                                                 unsigned long long,
+                                                                 OdString* failure) const {
+  if (failure) *failure = u"no picture formats";
+  return OdGiRasterImagePtr();
+}
+
+std::vector<OdUInt8> OdRxRasterServices::convertRasterImage(const OdGiRasterImage&,
+                                                            OdUInt32) const {
+  return {};
+}
+
 bool OdRxRasterServices::isFormatSupported(OdUInt32 formatId) const {
   const OdArray<OdUInt32> formats = supportedFormats();
   return std::find(formats.begin(), formats.end(), formatId) != formats.end();

@@ -2,6 +2,8 @@
 // ("RasterProcessor", which attaches the converter below to images) and the raster services
 // ("RxRasterServices", file formats). This layer converts nothing itself.
 #pragma once
+#include <cstddef>
+#include <vector>
 
 #include "gi/OdGiRasterImage.h"
 #include "platform/kernel/OdArray.h"
@@ -33,7 +35,19 @@ class OdRxRasterServices : public OdRxModule {
   // without file formats answer null.
   virtual OdGiRasterImagePtr loadRasterImage(const OdString& path, unsigned long long maxPixels,
                                              OdString* failure = nullptr) const;
+  // The same for a picture file's bytes held in memory (a drawing's own thumbnail, say).
+  virtual OdGiRasterImagePtr loadRasterImageFromMemory(const OdUInt8* bytes, std::size_t size,
+                                                       unsigned long long maxPixels,
+                                                       OdString* failure = nullptr) const;
+  // The picture as the bytes of a file of the format (by its four-letter code); empty when the
+  // format is not written or the picture cannot be read.
+  virtual std::vector<OdUInt8> convertRasterImage(const OdGiRasterImage& image,
+                                                  OdUInt32 formatId) const;
 };
+
+// The four-letter codes of the raster formats, first letter in the low byte.
+constexpr OdUInt32 kOdRasterFormatBmp = 0x20504D42;  // "BMP "
+constexpr OdUInt32 kOdRasterFormatPng = 0x20474E50;  // "PNG "
 
 // The one conversion entry: loads the raster processor (quietly) and hands the image to the
 // converter it attached. OdError_NotThatKindOfClass when there is none; nothing is converted.

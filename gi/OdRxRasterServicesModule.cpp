@@ -2,12 +2,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "gi/OdGiBmpFormat.h"
 #include "gi/OdGiMemoryRasterImage.h"
+#include "gi/OdGiRasterPixels.h"
 #include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/PngWriter.h"
 #include "platform/kernel/OdRegularFile.h"
 
 namespace {
@@ -129,4 +132,41 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
   } catch (const std::bad_alloc&) {
     return rasterLoadFailure(failure, "not enough memory for the picture");
   }
+}
+
+OdGiRasterImagePtr ExRasterModule::loadRasterImageFromMemory(const OdUInt8* bytes, std::size_t size,
+                                                             unsigned long long maxPixels,
+                                                             OdString* failure) const {
+  if (bytes == nullptr || size == 0) return rasterLoadFailure(failure, "no picture bytes");
+  if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+    std::string why;
+    OdExGiRasterImagePtr image = odReadBmp(bytes, size, maxPixels, &why);
+    if (image.isNull()) return rasterLoadFailure(failure, why);
+    return image;
+  }
+  try {
+    OdExGiRasterImagePtr image = imageOfDecodedPicture(
+        kx::gfx::decodePictureBytes({bytes, size}, "picture in memory", maxPixels));
+    if (image.isNull()) return rasterLoadFailure(failure, "a pixel depth that is not read");
+    return image;
+  } catch (const kx::gfx::GfxError& error) {
+    return rasterLoadFailure(failure, error.what());
+  } catch (const std::bad_alloc&) {
+    return rasterLoadFailure(failure, "not enough memory for the picture");
+  }
+}
+
+std::vector<OdUInt8> ExRasterModule::convertRasterImage(const OdGiRasterImage& image,
+                                                        OdUInt32 formatId) const {
+  if (formatId == kOdRasterFormatBmp) return odWriteBmp(image);
+  if (formatId != kOdRasterFormatPng) return {};
+  OdGiPixelAdjustment asStored;
+  asStored.transparent = true;
+  OdGiArgbPixels pixels;
+  if (!odGiReadArgbPixels(image, asStored, kMaxConvertedPixels, pixels)) return {};
+  const kx::gfx::PixelView view{pixels.pixels.data(), int(pixels.width), int(pixels.height),
+                                pixels.width, 96.0};
+  const bool withAlpha = std::any_of(pixels.pixels.begin(), pixels.pixels.end(),
+                                     [](OdUInt32 p) { return (p >> 24) != 0xFF; });
+  return kx::gfx::pngBytes(view, withAlpha);
 }

@@ -15,7 +15,16 @@ class ExRasterModule : public OdRxRasterServices {
   OdArray<OdUInt32> supportedFormats() const override;
   OdGiRasterImagePtr loadRasterImage(const OdString& path, unsigned long long maxPixels,
                                      OdString* failure = nullptr) const override;
+  // BMP bytes by our own reader, other formats through the picture library.
+  OdGiRasterImagePtr loadRasterImageFromMemory(const OdUInt8* bytes, std::size_t size,
+                                               unsigned long long maxPixels,
+                                               OdString* failure = nullptr) const override;
+  // BMP by our own writer, PNG (with its alpha) through the PNG writer of the graphics layer.
+  std::vector<OdUInt8> convertRasterImage(const OdGiRasterImage& image,
+                                          OdUInt32 formatId) const override;
 };
 
 // The most bytes of a BMP file read into memory (a picture within the budget is far smaller).
 constexpr unsigned long long kMaxBmpFileBytes = 1ull << 30;
+// The most pixels of a picture converted into another format's bytes.
+constexpr unsigned long long kMaxConvertedPixels = 64ull << 20;

@@ -8,6 +8,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbEntity.h"
 #include "db/tables/OdDbPlotSettings.h"
+#include "db/tables/OdThumbnailRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -47,6 +48,13 @@ class OdDbLayoutImpl : public OdDbPlotSettingsImpl {
   OdDbObjectIdArray m_activeViewportIds = {OdDbObjectId()};
   // Set by a file read: the first walk of the block orders the lists as the file stored them.
   bool m_sortOnRebuild = false;
+  // The sheet's preview picture.
+  OdThumbnailRecord m_thumbnail;
+
+  // Files up to AC1024 keep the preview as a bitmap in the xrecord "ADSK_XREC_LAYOUTTHUMBNAIL"
+  // of the layout's extension dictionary: the bitmap comes back into the thumbnail (and is made
+  // a PNG), and the xrecord is erased in every version.
+  void convertAfterLoad(OdDbObject* layout, int format, int version) override;
 };
 
 class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
@@ -94,6 +102,10 @@ class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
   OdGePoint3d storedExtMin() const;
   OdGePoint3d storedExtMax() const;
   void setStoredExtents(const OdGePoint3d& min, const OdGePoint3d& max);
+
+  // The sheet's preview picture (empty when the drawing keeps none).
+  const OdThumbnailRecord& thumbnail() const;
+  void setThumbnail(OdThumbnailRecord thumbnail);
 
   // True when the layout's block is its database's model-space block.
   bool isModelLayout() const;

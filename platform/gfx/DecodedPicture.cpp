@@ -1,5 +1,7 @@
 #include "platform/gfx/DecodedPicture.h"
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
@@ -25,14 +27,16 @@ void readPictureSize(const std::string& utf8Path, long long& width, long long& h
   (void)detail::declaredPicture(utf8Path, width, height);
 }
 
-DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels) {
-  long long declaredWidth = 0, declaredHeight = 0;
-  const FREE_IMAGE_FORMAT format =
-      detail::declaredPicture(utf8Path, declaredWidth, declaredHeight);
-  checkDecodeBudget(utf8Path, declaredWidth, declaredHeight, maxPixels);
+namespace {
 
+struct MemoryStreamCloser {
+  void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+
+// The pixels of a loaded picture in a depth the raster services read.
+DecodedPicture pictureOfLoaded(detail::Dib loaded, const std::string& utf8Path,
+                               unsigned long long maxPixels) {
   const detail::FreeImageApi& fi = detail::freeImage();
-  detail::Dib loaded(fi.Load(format, utf8Path.c_str(), 0));
   if (!loaded) {
     throw GfxError(detail::pictureFailure(
         utf8Path, detail::damagedPicture(detail::takeFreeImageMessage())));
@@ -86,6 +90,47 @@ DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long max
   picture.dotsPerMetreX = fi.GetDotsPerMeterX(dib);
   picture.dotsPerMetreY = fi.GetDotsPerMeterY(dib);
   return picture;
+}
+
+}  // namespace
+
+DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels) {
+  long long declaredWidth = 0, declaredHeight = 0;
+  const FREE_IMAGE_FORMAT format =
+      detail::declaredPicture(utf8Path, declaredWidth, declaredHeight);
+  checkDecodeBudget(utf8Path, declaredWidth, declaredHeight, maxPixels);
+  const detail::FreeImageApi& fi = detail::freeImage();
+  return pictureOfLoaded(detail::Dib(fi.Load(format, utf8Path.c_str(), 0)), utf8Path, maxPixels);
+}
+
+DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std::string& label,
+                                  unsigned long long maxPixels) {
+  const detail::FreeImageApi& fi = detail::freeImage();
+  if (bytes.empty()) throw GfxError(detail::pictureFailure(label, "it holds no bytes"));
+  // A read-only stream over the bytes, for the library's handle input.
+  std::unique_ptr<std::FILE, MemoryStreamCloser> stream(
+      ::fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
+  if (!stream) throw GfxError(detail::pictureFailure(label, "it cannot be opened in memory"));
+  FreeImageIO io = detail::streamIo();
+  const FREE_IMAGE_FORMAT format =
+      fi.GetFileTypeFromHandle(&io, detail::handleOf(stream.get()), 0);
+  if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format) || !fi.FIFSupportsNoPixels(format))
+    throw GfxError(detail::pictureFailure(label, "it is no picture of a format read from memory"));
+  // The declared size first, without a pixel decoded.
+  std::rewind(stream.get());
+  {
+    detail::Dib header(fi.LoadFromHandle(format, &io, detail::handleOf(stream.get()),
+                                         FIF_LOAD_NOPIXELS));
+    if (!header) {
+      throw GfxError(detail::pictureFailure(
+          label, detail::damagedPicture(detail::takeFreeImageMessage())));
+    }
+    checkDecodeBudget(label, fi.GetWidth(header.get()), fi.GetHeight(header.get()), maxPixels);
+  }
+  std::rewind(stream.get());
+  return pictureOfLoaded(
+      detail::Dib(fi.LoadFromHandle(format, &io, detail::handleOf(stream.get()), 0)), label,
+      maxPixels);
 }
 
 }  // namespace kx::gfx

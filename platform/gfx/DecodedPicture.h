@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,10 @@ void readPictureSize(const std::string& utf8Path, long long& width, long long& h
 // pixel is decoded, and again after. Throws GfxError for a file that cannot be read, is no
 // picture, or is larger than the budget.
 DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels);
+
+// The same for a picture file's bytes held in memory; `label` names them in failure texts.
+// Only formats whose size can be read before decoding (PNG, JPEG, GIF, TIFF, ...) are taken.
+DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std::string& label,
+                                  unsigned long long maxPixels);
 
 }  // namespace kx::gfx

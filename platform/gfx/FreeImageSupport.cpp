@@ -81,6 +81,8 @@ LoadedFreeImage loadFreeImage() {
   resolve(library, "FreeImage_ConvertTo32Bits", api.ConvertTo32Bits, missing);
   resolve(library, "FreeImage_SaveToHandle", api.SaveToHandle, missing);
   resolve(library, "FreeImage_Load", api.Load, missing);
+  resolve(library, "FreeImage_LoadFromHandle", api.LoadFromHandle, missing);
+  resolve(library, "FreeImage_GetFileTypeFromHandle", api.GetFileTypeFromHandle, missing);
   resolve(library, "FreeImage_GetFileType", api.GetFileType, missing);
   resolve(library, "FreeImage_GetFIFFromFilename", api.GetFIFFromFilename, missing);
   resolve(library, "FreeImage_FIFSupportsReading", api.FIFSupportsReading, missing);

@@ -28,6 +28,8 @@ struct FreeImageApi {
   decltype(&::FreeImage_ConvertTo32Bits) ConvertTo32Bits;
   decltype(&::FreeImage_SaveToHandle) SaveToHandle;
   decltype(&::FreeImage_Load) Load;
+  decltype(&::FreeImage_LoadFromHandle) LoadFromHandle;
+  decltype(&::FreeImage_GetFileTypeFromHandle) GetFileTypeFromHandle;
   decltype(&::FreeImage_GetFileType) GetFileType;
   decltype(&::FreeImage_GetFIFFromFilename) GetFIFFromFilename;
   decltype(&::FreeImage_FIFSupportsReading) FIFSupportsReading;

@@ -391,6 +391,79 @@ void Metafile::fillPolygonRegion(std::span<const PointI> points, GdiObject brush
   s.records.polygon(inFile);
 }
 
+namespace {
+
+// The columns [begin, end) of one row that a metafile picture draws.
+struct PixelRun {
+  int begin = 0;
+  int end = 0;
+  friend bool operator==(const PixelRun&, const PixelRun&) = default;
+};
+
+std::vector<PixelRun> coveredRuns(const PixelView& pixels, int row, int firstColumn,
+                                  int endColumn) {
+  std::vector<PixelRun> runs;
+  for (int x = firstColumn; x < endColumn;) {
+    while (x < endColumn && (pixels.at(x, row) >> 24) < 0x80) ++x;
+    const int begin = x;
+    while (x < endColumn && (pixels.at(x, row) >> 24) >= 0x80) ++x;
+    if (x > begin) runs.push_back({begin, x});
+  }
+  return runs;
+}
+
+// Rows `firstRow` to `endRow` of the run, bottom row first, as 24-bit DIB rows.
+std::vector<std::uint8_t> dibRowsOf(const PixelView& pixels, PixelRun run, int firstRow,
+                                    int endRow) {
+  const std::size_t rowBytes = (std::size_t(run.end - run.begin) * 3 + 3) & ~std::size_t{3};
+  std::vector<std::uint8_t> rows(rowBytes * std::size_t(endRow - firstRow), 0);
+  std::size_t at = 0;
+  for (int y = endRow - 1; y >= firstRow; --y, at += rowBytes) {
+    std::size_t byte = at;
+    for (int x = run.begin; x < run.end; ++x) {
+      const Argb colour = unpremultiply(pixels.at(x, y));
+      rows[byte++] = blueOf(colour);
+      rows[byte++] = greenOf(colour);
+      rows[byte++] = redOf(colour);
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+void Metafile::drawPixels(const PixelView& pixels, PointI topLeft) {
+  if (pixels.empty()) return;
+  State& s = *state_;
+  // Only the part on the picture is recorded (this also keeps WMF coordinates in 16 bits).
+  const int firstColumn = std::clamp(-topLeft.x, 0, pixels.width);
+  const int endColumn = std::clamp(s.width - topLeft.x, firstColumn, pixels.width);
+  const int firstRow = std::clamp(-topLeft.y, 0, pixels.height);
+  const int endRow = std::clamp(s.height - topLeft.y, firstRow, pixels.height);
+  // One record holds at most this many pixel bytes; a larger block is split by rows.
+  constexpr std::size_t kRecordPixelBytes = std::size_t{8} << 20;
+  int bandStart = firstRow;
+  std::vector<PixelRun> bandRuns = coveredRuns(pixels, firstRow, firstColumn, endColumn);
+  for (int y = firstRow + 1; y <= endRow; ++y) {
+    std::vector<PixelRun> runs;
+    if (y < endRow) {
+      runs = coveredRuns(pixels, y, firstColumn, endColumn);
+      if (runs == bandRuns) continue;
+    }
+    for (const PixelRun run : bandRuns) {
+      const std::size_t rowBytes = std::size_t(run.end - run.begin) * 3 + 3;
+      const int rowsPerRecord = int(std::max<std::size_t>(1, kRecordPixelBytes / rowBytes));
+      for (int from = bandStart; from < y; from += rowsPerRecord) {
+        const int to = std::min(y, from + rowsPerRecord);
+        s.records.stretchDib({topLeft.x + run.begin, topLeft.y + from}, run.end - run.begin,
+                             to - from, dibRowsOf(pixels, run, from, to));
+      }
+    }
+    bandStart = y;
+    bandRuns = std::move(runs);
+  }
+}
+
 std::vector<std::uint8_t> Metafile::bytes() const {
   const State& s = *state_;
   return s.records.file(FileFrame{s.width, s.height, s.dpi, s.slotsNeeded});

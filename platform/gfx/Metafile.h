@@ -7,6 +7,7 @@
 #include <vector>
 #include "platform/gfx/Colour.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/PixelView.h"
 
 namespace kx::gfx {
 
@@ -90,6 +91,13 @@ class Metafile {
   // Fills the inside of the polygon (alternate rule) with the brush and draws no outline, as a
   // polygon region filled with a brush would; the current pen, brush and fill mode are kept.
   void fillPolygonRegion(std::span<const PointI> points, GdiObject brush);
+
+  // Copies a picture onto the metafile one pixel to one, its top-left pixel at `topLeft`.
+  // A metafile pixel has no transparency: pixels at least half opaque are drawn in their own
+  // colour, the others (and those off the picture) are left out, so a rotated or clipped
+  // picture does not paint its surroundings. Pixels are recorded in blocks of rows that cover
+  // the same columns.
+  void drawPixels(const PixelView& pixels, PointI topLeft);
 
   // The complete file, header and end-of-file record included.
   std::vector<std::uint8_t> bytes() const;

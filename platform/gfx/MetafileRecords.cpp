@@ -21,6 +21,7 @@ constexpr std::uint16_t kMetaCreateBrushIndirect = 0x02FC;
 constexpr std::uint16_t kMetaPolygon = 0x0324;
 constexpr std::uint16_t kMetaPolyline = 0x0325;
 constexpr std::uint16_t kMetaPolyPolygon = 0x0538;
+constexpr std::uint16_t kMetaStretchDib = 0x0F43;
 
 // EMF record types.
 constexpr std::uint32_t kEmrHeader = 1;
@@ -40,6 +41,11 @@ constexpr std::uint32_t kEmrCreatePen = 38;
 constexpr std::uint32_t kEmrCreateBrushIndirect = 39;
 constexpr std::uint32_t kEmrDeleteObject = 40;
 constexpr std::uint32_t kEmrLineTo = 54;
+constexpr std::uint32_t kEmrStretchDiBits = 81;
+
+constexpr std::uint32_t kSrcCopy = 0x00CC0020;
+constexpr std::uint32_t kDibRgbColours = 0;
+constexpr std::uint32_t kBitmapInfoHeaderBytes = 40;
 
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
@@ -244,6 +250,35 @@ void RecordStream::polyPolygon(std::span<const PointI> pts, std::span<const std:
     for (std::uint32_t c : counts) u32(c);
   }
   points(pts);
+  endRecord();
+}
+
+void RecordStream::stretchDib(PointI topLeft, int width, int height,
+                              std::span<const std::uint8_t> rows) {
+  if (wmf_) {
+    // The parameters come in reverse order of the call, the destination last.
+    beginRecord(kMetaStretchDib);
+    u32(kSrcCopy);
+    u16(static_cast<std::uint16_t>(kDibRgbColours));
+    i16(height), i16(width), i16(0), i16(0);  // source height, width, y, x
+    i16(height), i16(width), i16(topLeft.y), i16(topLeft.x);
+  } else {
+    constexpr std::uint32_t kFixedBytes = 80;
+    beginRecord(kEmrStretchDiBits);
+    i32(topLeft.x), i32(topLeft.y), i32(topLeft.x + width - 1), i32(topLeft.y + height - 1);
+    i32(topLeft.x), i32(topLeft.y), i32(0), i32(0), i32(width), i32(height);
+    u32(kFixedBytes), u32(kBitmapInfoHeaderBytes);
+    u32(kFixedBytes + kBitmapInfoHeaderBytes), u32(static_cast<std::uint32_t>(rows.size()));
+    u32(kDibRgbColours), u32(kSrcCopy);
+    i32(width), i32(height);
+  }
+  // The bitmap: its information header (bottom-up rows, 24 bits, uncompressed), then the rows.
+  u32(kBitmapInfoHeaderBytes);
+  i32(width), i32(height);
+  u16(1), u16(24);
+  u32(0), u32(static_cast<std::uint32_t>(rows.size()));
+  u32(0), u32(0), u32(0), u32(0);
+  body_.insert(body_.end(), rows.begin(), rows.end());
   endRecord();
 }
 

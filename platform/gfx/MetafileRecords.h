@@ -45,6 +45,10 @@ class RecordStream {
   void polyline(std::span<const PointI> points);
   void polygon(std::span<const PointI> points);
   void polyPolygon(std::span<const PointI> points, std::span<const std::uint32_t> counts);
+  // A block of pixels copied onto the picture one to one (SRCCOPY): `width` × `height` pixels
+  // whose top-left corner lands on `topLeft`. `rows` holds the rows bottom row first, each of
+  // `width` pixels as blue, green and red bytes, padded to a multiple of four bytes.
+  void stretchDib(PointI topLeft, int width, int height, std::span<const std::uint8_t> rows);
 
   // The most points (and polygons) one poly record may hold.
   std::size_t maxPolyPoints() const { return wmf_ ? 0x7FFF : (std::size_t{1} << 24); }

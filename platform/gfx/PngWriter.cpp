@@ -1,4 +1,5 @@
 #include "platform/gfx/PngWriter.h"
+#include <cstdlib>
 #include <png.h>
 #include <cmath>
 #include <csetjmp>
@@ -60,6 +61,20 @@ bool writePng(std::FILE* file, const PixelView& picture, bool withAlpha) {
   const bool written = writeRows(png, info, picture, withAlpha, row.data());
   png_destroy_write_struct(&png, &info);
   return written;
+}
+
+std::vector<std::uint8_t> pngBytes(const PixelView& picture, bool withAlpha) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = ::open_memstream(&buffer, &size);
+  if (stream == nullptr) return {};
+  const bool written = writePng(stream, picture, withAlpha);
+  // Closing the stream settles the buffer and its size.
+  const bool closed = std::fclose(stream) == 0;
+  std::vector<std::uint8_t> bytes;
+  if (written && closed && buffer != nullptr) bytes.assign(buffer, buffer + size);
+  std::free(buffer);
+  return bytes;
 }
 
 }  // namespace kx::gfx

@@ -2,7 +2,9 @@
 // drawings.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 #include "platform/gfx/PixelView.h"
 
 namespace kx::gfx {
@@ -13,5 +15,8 @@ namespace kx::gfx {
 // the time of libpng's default (every filter tried per row) for files about 5 % larger; the
 // faster levels 1 to 3 make them three times larger. False when libpng fails.
 bool writePng(std::FILE* file, const PixelView& picture, bool withAlpha);
+
+// The same PNG file as bytes in memory; empty when libpng fails.
+std::vector<std::uint8_t> pngBytes(const PixelView& picture, bool withAlpha);
 
 }  // namespace kx::gfx

@@ -54,6 +54,7 @@
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/PictureFileBytes.h"
 #include "tests/dwfimport/W2dFixture.h"
 #include "tests/dwfimport/W3dFixture.h"
 #include "tests/dwfimport/ZipFixture.h"
@@ -1213,7 +1214,8 @@ std::string imageDxf(const std::string& pictureFile) {
 // the picture shows in place, cut to the pentagon and framed by it in the image's colour
 // (cyan), and the lines are drawn in their turn: the green one, drawn first, is hidden under the
 // picture, the magenta one, drawn after it, crosses it.
-TEST_F(FixtureDrawingPictureTest, ImageClippedAndRotatedDrawsInPlace) {
+// The picture of four quarters beside the DXF that shows it; answers the DXF.
+fs::path writeQuartersImageFixture(const fs::path& folder) {
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x)
@@ -1222,12 +1224,67 @@ TEST_F(FixtureDrawingPictureTest, ImageClippedAndRotatedDrawsInPlace) {
                                : (x < 4 ? 0xFF0000FF : 0xFFFFFF00));
   const kx::gfx::PixelView view{pixels.data(), 8, 6, 8, 96.0};
   kx::gfx::saveImage(view, *kx::gfx::encoderForMimeType("image/png"),
-                     (dir.path() / "Quarters.png").string());
-  const fs::path input = dir.path() / "image.dxf";
+                     (folder / "Quarters.png").string());
+  const fs::path input = folder / "image.dxf";
   std::ofstream(input) << imageDxf("Quarters.png");
+  return input;
+}
+
+TEST_F(FixtureDrawingPictureTest, ImageClippedAndRotatedDrawsInPlace) {
+  const fs::path input = writeQuartersImageFixture(dir.path());
   std::string output = (dir.path() / "image_out.dxf").string();
   ASSERT_TRUE(app.converter.convertFile(input.string(), output)) << app.converter.failureReason();
   compareWithGolden(output, "fixture_image_clipped_rotated.png");
+}
+
+// What the bitmap records of an EMF file paint: 0xRRGGBB per picture pixel, 0 elsewhere.
+std::vector<std::uint32_t> paintedByEmfBitmaps(const std::vector<std::uint8_t>& bytes, int width,
+                                               int height) {
+  std::vector<std::uint32_t> page(std::size_t(width) * height, 0);
+  const auto u32 = [&bytes](std::size_t at) { return std::uint32_t(kxtest::readLe(bytes, at, 4)); };
+  const auto i32 = [&](std::size_t at) { return std::int32_t(u32(at)); };
+  for (std::size_t at = 0; at + 8 <= bytes.size() && u32(at + 4) >= 8; at += u32(at + 4)) {
+    if (u32(at) != 81) continue;  // EMR_STRETCHDIBITS
+    const int x = i32(at + 24), y = i32(at + 28), w = i32(at + 40), h = i32(at + 44);
+    const std::size_t rows = at + u32(at + 56), rowBytes = (std::size_t(w) * 3 + 3) & ~std::size_t{3};
+    for (int row = 0; row < h; ++row)
+      for (int column = 0; column < w; ++column) {
+        const std::size_t p = rows + rowBytes * std::size_t(h - 1 - row) + 3 * std::size_t(column);
+        if (x + column >= 0 && x + column < width && y + row >= 0 && y + row < height)
+          page[std::size_t(y + row) * width + std::size_t(x + column)] =
+              std::uint32_t(bytes[p + 2]) << 16 | std::uint32_t(bytes[p + 1]) << 8 | bytes[p];
+      }
+  }
+  return page;
+}
+
+// The same image on EMF output: its bitmap records paint the picture where the PNG output
+// shows it, turned and cut to the pentagon, and nothing around it.
+TEST_F(FixtureDrawingPictureTest, ImageOnMetafileOutputIsWhereThePictureShowsIt) {
+  const fs::path input = writeQuartersImageFixture(dir.path());
+  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / "fixture_image_clipped_rotated.png";
+  const kx::gfx::Image golden = kx::gfx::loadImage(goldenPath.string());
+  app.converter.setOutputFormat(2, 6, 100, 0, 0, 1, kGoldenWidth, kGoldenHeight);
+  std::string output = (dir.path() / "image_out").string();
+  ASSERT_TRUE(app.converter.convertFile(input.string(), output)) << app.converter.failureReason();
+  const std::vector<std::uint32_t> painted =
+      paintedByEmfBitmaps(kxtest::fileBytes(output), kGoldenWidth, kGoldenHeight);
+  int onGolden = 0, paintedPixels = 0, matching = 0;
+  for (int y = 0; y < kGoldenHeight; ++y)
+    for (int x = 0; x < kGoldenWidth; ++x) {
+      const std::uint32_t expected = golden.pixel(x, y) & 0xFFFFFF;
+      const std::uint32_t got = painted[std::size_t(y) * kGoldenWidth + std::size_t(x)];
+      const bool quarter = expected == 0xFF0000 || expected == 0x00C000 || expected == 0x0000FF ||
+                           expected == 0xFFFF00;
+      onGolden += quarter ? 1 : 0;
+      paintedPixels += got != 0 ? 1 : 0;
+      matching += quarter && got == expected ? 1 : 0;
+    }
+  ASSERT_GT(onGolden, 1000);
+  // The magenta line crosses the picture on the PNG; on the metafile it is a record of its own.
+  EXPECT_GT(matching, onGolden * 95 / 100) << "of " << onGolden;
+  // Besides the quarters (five sixths of the picture) only its white top row.
+  EXPECT_LT(paintedPixels, onGolden * 6 / 5 * 103 / 100);
 }
 
 // A picture that cannot be drawn leaves its frame and its name, and the drawing's line says so:

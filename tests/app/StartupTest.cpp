@@ -32,7 +32,8 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     const std::set<std::u16string> built = {u"PlotStyleServices", u"RecomputeDimBlock",
                                             u"OdOleItemHandler", u"PdfModuleVI.tx",
                                             u"TD_DwfUnderlay", u"TD_DgnUnderlay",
-                                            u"RxRasterServices", u"RasterProcessor"};
+                                            u"RxRasterServices", u"RasterProcessor",
+                                            u"AcIdViewObj"};
     int listed = 0;
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -280,6 +281,124 @@ TEST(EmfFile, LineRecordsFollowTheirPen) {
                                                 U_EMR_SELECTOBJECT, U_EMR_DELETEOBJECT, U_EMR_EOF}));
     ASSERT_EQ(s.penColourBySlot.size(), 1u);
     EXPECT_EQ(s.penColourBySlot.begin()->second, kRedRef);
+}
+
+// A 12 × 8 picture: an opaque red rectangle on its left half, its right half transparent, and
+// below it a blue staircase whose rows cover different columns; a half-transparent pixel (alpha
+// 0x40) sits in the red part.
+std::vector<std::uint32_t> pictureWithTransparency() {
+    std::vector<std::uint32_t> pixels(12 * 8, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) pixels[y * 12 + x] = 0xFFFF0000u;
+    pixels[1 * 12 + 1] = 0x40400000u;  // premultiplied red at a quarter opacity
+    for (int y = 4; y < 8; ++y)
+        for (int x = 0; x <= 2 * (y - 4) + 1; ++x) pixels[y * 12 + x] = 0xFF0000FFu;
+    return pixels;
+}
+
+void drawPictureOverGround(Metafile& m, PointI at) {
+    const PointI ground[] = {{0, 0}, {m.width(), 0}, {m.width(), m.height()}, {0, m.height()}};
+    const GdiObject green = m.createSolidBrush(0x0000FF00);
+    m.fillPolygonRegion(ground, green);
+    m.deleteObject(green);
+    const std::vector<std::uint32_t> pixels = pictureWithTransparency();
+    m.drawPixels(PixelView{pixels.data(), 12, 8, 12, 96.0}, at);
+}
+
+// What the bitmap records of a WMF paint, read by libUEMF as the published layout has them:
+// 0xRRGGBB per page pixel, 0 where no record paints. (libwmf, which draws the other records in
+// these tests, stretches bitmaps by a pixel and drops one-row ones, so it cannot judge them.)
+std::vector<std::uint32_t> paintedByWmfBitmaps(const std::vector<std::uint8_t>& bytes, int width,
+                                               int height) {
+    std::vector<std::uint32_t> page(std::size_t(width) * height, 0);
+    const char* contents = reinterpret_cast<const char*>(bytes.data());
+    const char* limit = contents + bytes.size();
+    U_WMRPLACEABLE placeable{};
+    U_WMRHEADER header{};
+    std::size_t at = static_cast<std::size_t>(wmfheader_get(contents, limit, &placeable, &header));
+    Bytes b{bytes};
+    while (at < bytes.size()) {
+        const std::size_t size = U_WMRRECSAFE_get(contents + at, limit);
+        if (size == 0) {
+            ADD_FAILURE() << "unsafe record at " << at;
+            break;
+        }
+        if (b.u16(at + 4) == 0x0F43) {
+            U_POINT16 dst{}, cDst{}, src{}, cSrc{};
+            std::uint16_t usage = 0;
+            std::uint32_t rop = 0;
+            const char* dib = nullptr;
+            EXPECT_GT(U_WMRSTRETCHDIB_get(contents + at, &dst, &cDst, &src, &cSrc, &usage, &rop, &dib), 0);
+            EXPECT_EQ(rop, 0x00CC0020u);  // SRCCOPY
+            EXPECT_EQ(cDst.x, cSrc.x);
+            EXPECT_EQ(cDst.y, cSrc.y);
+            const std::size_t info = static_cast<std::size_t>(dib - contents);
+            EXPECT_EQ(b.u32(info), 40u);
+            EXPECT_EQ(b.i32(info + 4), cSrc.x);
+            EXPECT_EQ(b.i32(info + 8), cSrc.y);  // bottom-up rows
+            EXPECT_EQ(b.u16(info + 14), 24);
+            const std::size_t rowBytes = (std::size_t(cSrc.x) * 3 + 3) & ~std::size_t{3};
+            for (int row = 0; row < cSrc.y; ++row) {
+                const std::size_t first = info + 40 + rowBytes * std::size_t(cSrc.y - 1 - row);
+                for (int column = 0; column < cSrc.x; ++column) {
+                    const std::size_t pixel = first + 3 * std::size_t(column);
+                    page[std::size_t(dst.y + row) * width + std::size_t(dst.x + column)] =
+                        std::uint32_t(bytes[pixel + 2]) << 16 | std::uint32_t(bytes[pixel + 1]) << 8 | bytes[pixel];
+                }
+            }
+        }
+        at += size;
+    }
+    return page;
+}
+
+TEST(WmfFile, PicturesAreBitmapsOfTheirOpaquePixelsOnly) {
+    Metafile m(MetafileFormat::Wmf, 40, 30, 96);
+    drawPictureOverGround(m, {10, 5});
+    const std::vector<std::uint32_t> page = paintedByWmfBitmaps(m.bytes(), 40, 30);
+    const auto at = [&](int x, int y) { return page[std::size_t(y) * 40 + std::size_t(x)]; };
+    EXPECT_EQ(at(10, 5), 0xFF0000u);  // the red part, in place
+    EXPECT_EQ(at(15, 8), 0xFF0000u);
+    EXPECT_EQ(at(11, 6), 0u);         // the faint pixel is left out
+    EXPECT_EQ(at(16, 7), 0u);         // so is the transparent half
+    EXPECT_EQ(at(11, 9), 0x0000FFu);  // the staircase: two steps on its first row...
+    EXPECT_EQ(at(12, 9), 0u);
+    EXPECT_EQ(at(17, 12), 0x0000FFu);  // ...eight on its last
+    EXPECT_EQ(at(18, 12), 0u);
+    EXPECT_EQ(std::count(page.begin(), page.end(), 0u), 40 * 30 - (6 * 4 - 1) - (2 + 4 + 6 + 8));
+}
+
+TEST(EmfFile, PicturesAreBitmapRecordsOfTheRowsThatCoverTheSameColumns) {
+    struct Case {
+        PointI at;
+        std::size_t records;
+        const char* what;
+    };
+    // Rows 0, 1 (two runs around the faint pixel) and 2-3 of red, then the four staircase
+    // rows; a picture partly off the page keeps only its part on it (red rows 2-3, staircase
+    // rows 5 to 7).
+    for (const Case& c : {Case{{10, 5}, 8, "on the page"}, Case{{-2, -2}, 4, "partly off it"},
+                          Case{{50, 5}, 0, "off it"}}) {
+        Metafile m(MetafileFormat::Emf, 40, 30, 96);
+        drawPictureOverGround(m, c.at);
+        const std::vector<std::uint8_t> bytes = m.bytes();
+        const EmfSummary s = readEmf(bytes, 40, 30, 96);
+        EXPECT_EQ(std::count(s.types.begin(), s.types.end(), U_EMR_STRETCHDIBITS), c.records)
+            << c.what;
+    }
+    // The first record on the page: six red columns of one row, 24 bits, bottom row first.
+    Metafile m(MetafileFormat::Emf, 40, 30, 96);
+    drawPictureOverGround(m, {10, 5});
+    const std::vector<std::uint8_t> bytes = m.bytes();
+    Bytes b{bytes};
+    std::size_t at = 0;
+    while (b.u32(at) != U_EMR_STRETCHDIBITS) at += b.u32(at + 4);
+    EXPECT_EQ(b.i32(at + 24), 10);     // x
+    EXPECT_EQ(b.i32(at + 28), 5);      // y
+    EXPECT_EQ(b.i32(at + 40), 6);      // source width
+    EXPECT_EQ(b.i32(at + 44), 1);      // source height
+    EXPECT_EQ(b.u16(at + 80 + 14), 24);  // bits per pixel
+    EXPECT_EQ(b.u32(at + 120) & 0xFFFFFFu, 0xFF0000u);  // blue, green, red bytes of red
 }
 
 TEST(Metafile, MisuseAndSizesAreRefused) {

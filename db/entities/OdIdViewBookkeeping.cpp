@@ -1,0 +1,42 @@
+// The two bookkeeping objects of the drawing views in DWG files.
+#include "db/entities/OdIdViewObjects.h"
+#include "platform/filers/OdDbDwgFiler.h"
+
+OdResult OdIdVersion::readDwgFields(OdDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const OdResult result = OdDbObject::readDwgFields(filer);
+  if (result != eOk) return result;
+  filer->rdInt32();  // always 1; not kept
+  return eOk;
+}
+
+void OdIdVersion::writeDwgFields(OdDbDwgFiler* filer) const {
+  assertReadEnabled();
+  OdDbObject::writeDwgFields(filer);
+  filer->wrInt32(1);
+}
+
+OdResult OdIdObjectToNotify::readDwgFields(OdDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const OdResult result = OdDbObject::readDwgFields(filer);
+  if (result != eOk || filer->filerType() != OdDb::kFileFiler) return result;
+  notifyList.clear();
+  // The count is a hint: pairs are added as they are read, until the data ends.
+  const OdInt32 count = filer->rdInt32();
+  for (OdInt32 i = 0; i < count && filer->bytesLeft() > 0; ++i) {
+    const OdDbObjectId id = filer->rdSoftPointerId();
+    notifyList.emplace_back(id, filer->rdInt32());
+  }
+  return eOk;
+}
+
+void OdIdObjectToNotify::writeDwgFields(OdDbDwgFiler* filer) const {
+  assertReadEnabled();
+  OdDbObject::writeDwgFields(filer);
+  if (filer->filerType() != OdDb::kFileFiler) return;
+  filer->wrInt32(OdInt32(notifyList.size()));
+  for (const auto& [id, value] : notifyList) {
+    filer->wrSoftPointerId(id);
+    filer->wrInt32(value);
+  }
+}

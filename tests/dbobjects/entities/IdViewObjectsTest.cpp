@@ -1,0 +1,197 @@
+// The drawing-view objects: registered by their module under their names, drawn only in their
+// own viewport unless they lie in paper space, the complex entity's second groups drawn and its
+// six groups kept through DWG, and nothing made by exploding them.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "BlockRefTestSupport.h"
+#include "db/entities/OdIdViewObjModule.h"
+#include "db/entities/OdIdViewObjects.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/kernel/OdRxClass.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+
+const OdStaticModuleEntry kIdViewModules[] = {
+    ODRX_STATIC_MODULE_ENTRY("AcIdViewObj", TD_IdViewObjModule),
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+
+class IdViewObjectsTest : public BlockRefTest {
+ protected:
+  void SetUp() override {
+    BlockRefTest::SetUp();
+    odrxInitStaticModuleMap(kIdViewModules);
+    ASSERT_FALSE(odrxLoadModule(kIdViewObjModuleName, false).isNull());
+  }
+  void TearDown() override {
+    odrxUnloadModule(kIdViewObjModuleName);
+    BlockRefTest::TearDown();
+  }
+
+  OdDbObjectId append(const OdDbObjectId& blockId, OdDbEntity* entity) {
+    OdDbBlockTableRecordPtr block(blockId.openObject(OdDb::kForWrite));
+    return block->appendOdDbEntity(entity);
+  }
+
+  // What the entity draws: in the world (and whether it is done there), then in a viewport.
+  struct Drawn {
+    bool doneInWorld = false;
+    std::vector<std::string> world, viewport;
+  };
+  Drawn draw(const OdDbObjectId& id, const OdDbObjectId& viewport) {
+    OdDbObjectPtr entity = id.openObject();
+    Drawn drawn;
+    KxDrawLog worldLog, viewportLog;
+    KxRecordingWorldDraw world(worldLog);
+    KxRecordingTraits traits(viewportLog);
+    KxRecordingViewportDraw inViewport(viewportLog, traits);
+    inViewport.setViewportEntityId(viewport.stub());
+    drawn.doneInWorld = entity->drawInWorld(&world);
+    entity->drawInViewport(&inViewport);
+    const std::vector<std::string> names = {"drawPolyline", "drawCircle", "drawCircularArc"};
+    drawn.world = worldLog.only(names);
+    drawn.viewport = viewportLog.only(names);
+    return drawn;
+  }
+};
+
+TEST_F(IdViewObjectsTest, TheModuleRegistersTheNineClassesUnderTheirNames) {
+  const struct {
+    const OdChar* name;
+    const OdChar* dxfName;
+    const OdChar* parent;
+  } classes[] = {
+      {u"AcIdViewLine", u"ACIDVIEWLINE", u"AcDbLine"},
+      {u"AcIdViewArc", u"ACIDVIEWARC", u"AcDbArc"},
+      {u"AcIdViewCircle", u"ACIDVIEWCIRCLE", u"AcDbCircle"},
+      {u"AcIdViewEllipse", u"ACIDVIEWELLIPSE", u"AcDbEllipse"},
+      {u"AcIdViewSpline", u"ACIDVIEWSPLINE", u"AcDbSpline"},
+      {u"AcIdBlockReference", u"ACIDBLOCKREFERENCE", u"AcDbBlockReference"},
+      {u"AcIdComplexEntity", u"ACIDCOMPLEXENTITY", u"AcDbEntity"},
+      {u"AcIdVersion", u"ACIDVERSION", u"AcDbObject"},
+      {u"AcIdObjectToNotify", u"ACIDOBJECTTONOTIFY", u"AcDbObject"},
+  };
+  for (const auto& c : classes) {
+    SCOPED_TRACE(OdString(c.name).toUtf8());
+    OdRxClassPtr cls = odrxFindClass(OdString(c.name));
+    ASSERT_FALSE(cls.isNull());
+    EXPECT_EQ(cls->dxfName(), OdString(c.dxfName));
+    EXPECT_EQ(cls->parent()->name(), OdString(c.parent));
+    EXPECT_EQ(cls->appName().find(OdString(u"AcIdViewObj")), 0);
+    EXPECT_FALSE(cls->create().isNull());
+  }
+  odrxUnloadModule(kIdViewObjModuleName);
+  EXPECT_TRUE(odrxFindClass(u"AcIdViewLine").isNull());
+  EXPECT_TRUE(odrxFindClass(u"AcIdVersion").isNull());
+  ASSERT_FALSE(odrxLoadModule(kIdViewObjModuleName, false).isNull());
+}
+
+// A view line of model space that names the second viewport shows there only; one in paper
+// space is an ordinary line of the layout, whatever viewport it names.
+TEST_F(IdViewObjectsTest, AViewEntityDrawsInItsOwnViewportOrAsItsBaseInPaperSpace) {
+  const OdDbObjectId first = append(m_db->idOfPaperSpaceBlock(), OdDbViewport::createObject());
+  const OdDbObjectId second = append(m_db->idOfPaperSpaceBlock(), OdDbViewport::createObject());
+  const auto viewLine = [&](const OdDbObjectId& block) {
+    OdSmartPtr<OdIdViewLine> line = OdIdViewLine::createObject();
+    line->setStartPointValue(OdGePoint3d(1, 2, 0));
+    line->setEndPointValue(OdGePoint3d(5, 2, 0));
+    line->viewportId = second;
+    return append(block, line.get());
+  };
+  const OdDbObjectId inModel = viewLine(m_db->idOfModelSpaceBlock());
+  const std::string segment = "drawPolyline 2 (1,2,0) (5,2,0) n(0,0,1) m-1";
+  Drawn drawn = draw(inModel, second);
+  EXPECT_FALSE(drawn.doneInWorld);
+  EXPECT_TRUE(drawn.world.empty());
+  EXPECT_EQ(drawn.viewport, std::vector<std::string>{segment});
+  EXPECT_TRUE(draw(inModel, first).viewport.empty());
+
+  const OdDbObjectId inPaper = viewLine(m_db->idOfPaperSpaceBlock());
+  drawn = draw(inPaper, first);
+  EXPECT_TRUE(drawn.doneInWorld);
+  EXPECT_EQ(drawn.world.size(), 1u);
+}
+
+TEST_F(IdViewObjectsTest, ViewArcsGetTheirStartVectorAndASweepWithinATurn) {
+  const OdDbObjectId viewport = append(m_db->idOfPaperSpaceBlock(), OdDbViewport::createObject());
+  const struct {
+    double radius, start, end;
+    const char* startVector;  // its x and what follows, the rest being rounding noise
+    const char* sweep;
+  } cases[] = {
+      {2, 0, M_PI / 2, "(1,0,0)", "1.5708"},
+      // The end below the start: a sweep of end - start + 2 pi.
+      {2, M_PI, M_PI / 2, "(-1,", "4.71239"},
+      // No radius: no direction to start in.
+      {0, 0, 1, "(0,0,0)", "1"},
+  };
+  for (const auto& c : cases) {
+    OdSmartPtr<OdIdViewArc> arc = OdIdViewArc::createObject();
+    arc->setCenterPoint(OdGePoint3d(1, 1, 0));
+    arc->setRadiusValue(c.radius);
+    arc->setStartAngleValue(c.start);
+    arc->setEndAngleValue(c.end);
+    arc->viewportId = viewport;
+    const Drawn drawn = draw(append(m_db->idOfModelSpaceBlock(), arc.get()), viewport);
+    ASSERT_EQ(drawn.viewport.size(), 1u);
+    const std::string& line = drawn.viewport[0];
+    const std::string head = "drawCircularArc (1,1,0) " + KxDrawLog::num(c.radius) + " (0,0,1) ";
+    EXPECT_EQ(line.rfind(head + c.startVector, 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with(std::string(" ") + c.sweep + " 0")) << line;
+  }
+}
+
+TEST_F(IdViewObjectsTest, TheComplexEntityDrawsItsSecondGroupsAndKeepsAllSixThroughDwg) {
+  OdSmartPtr<OdIdComplexEntity> complex = OdIdComplexEntity::createObject();
+  complex->lineRecords = {{OdGePoint3d(0, 0, 0), OdGePoint3d(9, 9, 0), OdDbObjectId()},
+                          {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0), OdDbObjectId()},
+                          {OdGePoint3d(2, 0, 0), OdGePoint3d(3, 0, 0), OdDbObjectId()}};
+  complex->firstGroupLineCount = 1;
+  complex->circleRecords = {{OdGePoint3d(5, 5, 0), OdGeVector3d::kZAxis, 1.0}};
+  complex->firstGroupCircleCount = 1;
+  complex->arcRecords = {{OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis, 2.0, OdGeVector3d::kXAxis, 1.0}};
+  complex->firstGroupArcCount = 0;
+  const OdDbObjectId id = append(m_db->idOfModelSpaceBlock(), complex.get());
+  const Drawn drawn = draw(id, OdDbObjectId());
+  EXPECT_TRUE(drawn.doneInWorld);
+  EXPECT_EQ(drawn.world, (std::vector<std::string>{
+                             "drawPolyline 2 (0,0,0) (1,0,0) n(0,0,1) m-1",
+                             "drawPolyline 2 (2,0,0) (3,0,0) n(0,0,1) m-1",
+                             "drawCircularArc (0,0,0) 2 (0,0,1) (1,0,0) 1 0"}));
+
+  auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  complex->writeDwgFields(dwg.get());
+  dwg->rewind();
+  OdSmartPtr<OdIdComplexEntity> back = OdIdComplexEntity::createObject();
+  ASSERT_EQ(back->readDwgFields(dwg.get()), eOk);
+  EXPECT_EQ(back->firstGroupLineCount, 1);
+  EXPECT_EQ(back->firstGroupCircleCount, 1);
+  EXPECT_EQ(back->firstGroupArcCount, 0);
+  ASSERT_EQ(back->lineRecords.size(), 3u);
+  EXPECT_TRUE(back->lineRecords[2].end.isEqualTo(OdGePoint3d(3, 0, 0)));
+  ASSERT_EQ(back->arcRecords.size(), 1u);
+  EXPECT_DOUBLE_EQ(back->arcRecords[0].sweep, 1.0);
+  EXPECT_EQ(back->circleRecords.size(), 1u);
+
+  // With every record in its first group nothing is drawn.
+  back->firstGroupLineCount = 3;
+  back->firstGroupArcCount = 1;
+  const Drawn none = draw(append(m_db->idOfModelSpaceBlock(), back.get()), OdDbObjectId());
+  EXPECT_TRUE(none.world.empty());
+}
+
+TEST_F(IdViewObjectsTest, ViewEntitiesExplodeIntoNothing) {
+  OdSmartPtr<OdIdViewLine> line = OdIdViewLine::createObject();
+  line->setEndPointValue(OdGePoint3d(1, 0, 0));
+  OdSmartPtr<OdIdComplexEntity> complex = OdIdComplexEntity::createObject();
+  for (const OdDbEntity* entity : {static_cast<OdDbEntity*>(line.get()),
+                                   static_cast<OdDbEntity*>(complex.get())}) {
+    OdRxObjectPtrArray pieces;
+    EXPECT_EQ(entity->explode(pieces), eOk);
+    EXPECT_TRUE(pieces.empty());
+  }
+}
+
+}  // namespace
