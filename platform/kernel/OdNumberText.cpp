@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -20,6 +21,41 @@ std::string asciiNumberPrefix(std::u16string_view text) {
   return out;
 }
 
+// Plain decimals ("12.5", "-0.000001", "1000"), what drawing files are made of, without the
+// general conversion: at most 15 significant digits and 22 fraction digits make a mantissa and
+// a power of ten that are both exact doubles, so one division gives the correctly rounded value,
+// the same as the general conversion. Answers the characters used, 0 when the text needs the
+// general conversion (an exponent, more digits, inf/nan, no digit at all).
+std::size_t parsePlainDecimal(const char* p, const char* last, double& magnitude) noexcept {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMaxDigits = 15;
+  const char* const start = p;
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int fractionDigits = 0;
+  bool anyDigit = false;
+  for (; p != last && *p >= '0' && *p <= '9'; ++p) {
+    anyDigit = true;
+    if (mantissa == 0 && *p == '0') continue;
+    if (++significant > kMaxDigits) return 0;
+    mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+  }
+  if (p != last && *p == '.') {
+    for (++p; p != last && *p >= '0' && *p <= '9'; ++p) {
+      anyDigit = true;
+      if (++fractionDigits > 22) return 0;
+      if (mantissa == 0 && *p == '0') continue;
+      if (++significant > kMaxDigits) return 0;
+      mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+    }
+  }
+  if (!anyDigit || (p != last && (*p == 'e' || *p == 'E'))) return 0;
+  magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
+  return std::size_t(p - start);
+}
+
 std::size_t parseDouble(const char* first, const char* last, double& value) noexcept {
   value = 0.0;
   const char* p = first;
@@ -32,6 +68,10 @@ std::size_t parseDouble(const char* first, const char* last, double& value) noex
   // from_chars takes no sign of its own here; a second sign is not a number.
   if (p == last || *p == '+' || *p == '-') return 0;
   double magnitude = 0.0;
+  if (const std::size_t used = parsePlainDecimal(p, last, magnitude)) {
+    value = negative ? -magnitude : magnitude;
+    return static_cast<std::size_t>(p - first) + used;
+  }
   const auto res = std::from_chars(p, last, magnitude, std::chars_format::general);
   if (res.ptr == p) return 0;
   if (res.ec == std::errc::result_out_of_range) {
