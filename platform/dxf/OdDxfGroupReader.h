@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,8 +92,12 @@ class OdDxfGroupReader {
   // share one string. The cache is bounded, and emptied when the decoding rules change.
   struct TextHash {
     using is_transparent = void;
+    // FNV-1a: the texts are at most kSharedTextLength bytes, and a byte loop beats the general
+    // string hash on them (every text group of the file is looked up).
     std::size_t operator()(std::string_view s) const noexcept {
-      return std::hash<std::string_view>()(s);
+      std::uint64_t h = 0xCBF29CE484222325ULL;
+      for (const char c : s) h = (h ^ std::uint8_t(c)) * 0x100000001B3ULL;
+      return std::size_t(h);
     }
   };
   static constexpr std::size_t kSharedTextLength = 48;
