@@ -2,6 +2,7 @@
 #include "platform/kernel/OdNumberText.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,38 +23,29 @@ std::string asciiNumberPrefix(std::u16string_view text) {
 }
 
 // Plain decimals ("12.5", "-0.000001", "1000"), what drawing files are made of, without the
-// general conversion: at most 15 significant digits and 22 fraction digits make a mantissa and
-// a power of ten that are both exact doubles, so one division gives the correctly rounded value,
-// the same as the general conversion. Answers the characters used, 0 when the text needs the
-// general conversion (an exponent, more digits, inf/nan, no digit at all).
+// general conversion: at most 15 digits make a mantissa below 2^53 and at most 15 fraction digits
+// a power of ten, both exact doubles, so one division gives the correctly rounded value, the same
+// as the general conversion. Answers the characters used, 0 when the text needs the general
+// conversion (an exponent, more digits, inf/nan, no digit at all).
 std::size_t parsePlainDecimal(const char* p, const char* last, double& magnitude) noexcept {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kMaxDigits = 15;
-  const char* const start = p;
-  std::uint64_t mantissa = 0;
-  int significant = 0;
-  int fractionDigits = 0;
-  bool anyDigit = false;
-  for (; p != last && *p >= '0' && *p <= '9'; ++p) {
-    anyDigit = true;
-    if (mantissa == 0 && *p == '0') continue;
-    if (++significant > kMaxDigits) return 0;
-    mantissa = mantissa * 10 + std::uint64_t(*p - '0');
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr std::ptrdiff_t kMaxDigits = 15;
+  const auto isDigit = [](char c) { return unsigned(c - '0') < 10u; };
+  const char* q = p;
+  std::uint64_t mantissa = 0;  // wraps past 19 digits, but such texts are refused below
+  for (; q != last && isDigit(*q); ++q) mantissa = mantissa * 10 + std::uint64_t(*q - '0');
+  std::ptrdiff_t digits = q - p;
+  std::ptrdiff_t fractionDigits = 0;
+  if (q != last && *q == '.') {
+    const char* fraction = ++q;
+    for (; q != last && isDigit(*q); ++q) mantissa = mantissa * 10 + std::uint64_t(*q - '0');
+    fractionDigits = q - fraction;
+    digits += fractionDigits;
   }
-  if (p != last && *p == '.') {
-    for (++p; p != last && *p >= '0' && *p <= '9'; ++p) {
-      anyDigit = true;
-      if (++fractionDigits > 22) return 0;
-      if (mantissa == 0 && *p == '0') continue;
-      if (++significant > kMaxDigits) return 0;
-      mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-    }
-  }
-  if (!anyDigit || (p != last && (*p == 'e' || *p == 'E'))) return 0;
+  if (digits == 0 || digits > kMaxDigits || (q != last && (*q == 'e' || *q == 'E'))) return 0;
   magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
-  return std::size_t(p - start);
+  return std::size_t(q - p);
 }
 
 std::size_t parseDouble(const char* first, const char* last, double& value) noexcept {
