@@ -25,6 +25,8 @@ std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db) {
     if (!block) continue;
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
          entities->step()) {
+      // Entities in memory that are no dimension are passed over without opening them.
+      if (!entities->mayBeKindOf(OdDbDimension::desc())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (OdDbDimension::cast(entity.get())) found.push_back(entity->selfId());
     }

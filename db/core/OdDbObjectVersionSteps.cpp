@@ -8,6 +8,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/core/OdDbXrecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbHandle.h"
@@ -117,7 +118,7 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
     // Only objects already in memory: the step never loads an object for its own sake, nor
     // asks a placeholder (a cached polyline vertex) to make its object.
     if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) continue;
-    auto* resident = dynamic_cast<OdDbObject*>(stub->objectRaw());
+    OdDbObject* resident = odDbObjectOrNull(stub->objectRaw());
     if (!resident || OdDbObjectImpl::getImpl(resident)->m_xDictionaryId.isNull()) continue;
     try {
       OdDbObjectImpl::getImpl(resident)->convertExtDictForVersion(resident, format, version);

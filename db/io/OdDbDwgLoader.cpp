@@ -10,6 +10,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbReadOmissionReport.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -233,7 +234,12 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       }
       className = cls->name();
       entity = cls->isDerivedFrom(OdDbEntity::desc());
-      if (object.isNull()) object = OdDbObject::cast(cls->create().get());
+      // The class's descriptor says whether it made a database object: cheaper than a cast,
+      // and every object of the drawing passes here.
+      if (object.isNull()) {
+        const OdRxObjectPtr created = cls->create();
+        object = odDbObjectOrNull(created.get());
+      }
       // A class this program cannot make is kept as a proxy with the record's data.
       if (object.isNull()) object = odDbCreateProxyFor(cls, entity);
       item.entity = entity;

@@ -8,6 +8,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/entities/OdDbVertex.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfLoaderSteps.h"
@@ -59,7 +60,13 @@ class RecordReader {
               entity);
       return OdDbObjectPtr();
     }
-    if (object.isNull()) object = OdDbObjectPtr(cls->create());
+    if (object.isNull()) {
+      // Asked of the class's descriptor, cheaper than the cast of the conversion, which is kept
+      // for what is no database object (it raises "not that kind of class").
+      const OdRxObjectPtr created = cls->create();
+      object = odDbObjectOrNull(created.get());
+      if (object.isNull() && !created.isNull()) object = OdDbObjectPtr(created);
+    }
     if (object.isNull()) {
       cx.skip(record.type(), record.where, entity);
       return OdDbObjectPtr();

@@ -164,9 +164,16 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
     return nullptr;
   }
   // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
-  auto found = m_byDxfName.find(type == u"3DLINE" ? OdString(u"LINE") : type);
-  if (found == m_byDxfName.end() || found->second.empty()) return nullptr;
-  const std::vector<OdRxClass*>& candidates = found->second;
+  static const OdString kLine(u"LINE");
+  const OdString& name = type == u"3DLINE" ? kLine : type;
+  if (!m_lastCandidates || m_lastDxfName.view() != name.view()) {
+    auto found = m_byDxfName.find(name);
+    if (found == m_byDxfName.end()) return nullptr;
+    m_lastDxfName = name;
+    m_lastCandidates = &found->second;
+  }
+  const std::vector<OdRxClass*>& candidates = *m_lastCandidates;
+  if (candidates.empty()) return nullptr;
   if (candidates.size() == 1) return candidates.front();
 
   // Several classes share the name: the last subclass marker that names one of them decides

@@ -21,6 +21,9 @@ class Context {
  public:
   Context(OdDbDatabase* db, OdDbAuditInfo* audit, int version, int maintenance,
           std::map<OdString, std::size_t>& skipped);
+  // One per load: it remembers where its own maps keep their entries.
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
 
   OdDbDatabase* db;
   OdDbDatabaseImpl* rec;
@@ -78,6 +81,10 @@ class Context {
  private:
   void collectRegisteredClasses();
   std::unordered_map<OdString, std::vector<OdRxClass*>> m_byDxfName;
+  // The record name last looked up and its entry: records come in runs of one name (a drawing
+  // of a million LINEs), and the entry's list stays where it is as the map grows.
+  mutable OdString m_lastDxfName;
+  mutable const std::vector<OdRxClass*>* m_lastCandidates = nullptr;
   std::unordered_map<OdString, OdRxClassPtr> m_proxiedByDxfName;
   std::map<OdString, std::size_t> m_reportedSkips;
   OdUInt64 m_handleSeed = 0;

@@ -1,10 +1,15 @@
 #include "db/tables/OdDbBlockTableRecordLoad.h"
+#include <cassert>
 #include <string_view>
 #include "db/tables/OdDbBlockTableRecord.h"
 
 void odDbBlockRecordAppendLoadedEntity(OdDbObject* blockRecord, OdDbObject* entity) {
-  if (!dynamic_cast<OdDbBlockTableRecord*>(blockRecord) || !entity || entity->selfId().isNull())
+  // Every loaded entity passes here: the record's class is asked of its descriptor, which is
+  // cheaper than a dynamic_cast.
+  if (!blockRecord || !blockRecord->isKindOf(OdDbBlockTableRecord::desc()) || !entity ||
+      entity->selfId().isNull())
     return;
+  assert(dynamic_cast<OdDbBlockTableRecord*>(blockRecord));
   OdDbBlockTableRecordImpl* record = OdDbBlockTableRecordImpl::getImpl(blockRecord);
   record->m_entities.append(entity->selfId());
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);

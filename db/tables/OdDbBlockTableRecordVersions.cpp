@@ -10,6 +10,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbSpatialFilter.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/core/OdDbStubAccess.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -74,7 +75,7 @@ bool isSpaceRecord(const OdDbBlockTableRecordImpl* record) {
 // filter is left as read: one clip never ends the read.
 // Entities in memory are looked at in place: only those with the data a step needs are opened.
 OdDbObjectImpl* residentRecord(const OdDbObjectId& id) {
-  const auto* object = dynamic_cast<const OdDbObject*>(odStubResidentObject(id.stub()));
+  const OdDbObject* object = odDbResidentObject(id.stub());
   return object ? OdDbObjectImpl::getImpl(object) : nullptr;
 }
 

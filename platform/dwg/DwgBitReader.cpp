@@ -51,7 +51,7 @@ DwgBitReader DwgBitReader::forObject(const OdUInt8* data, std::size_t byteSize, 
 }
 
 std::string DwgBitReader::what() const {
-  if (!m_objectLabel) return m_what;
+  if (!m_objectLabel) return m_what.empty() ? std::string("data") : m_what;
   char text[32];
   std::snprintf(text, sizeof text, "object %llX", static_cast<unsigned long long>(m_objectHandle));
   return text;

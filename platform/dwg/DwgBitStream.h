@@ -149,7 +149,7 @@ class DwgBitReader {
   OdUInt64 m_limit = 0;
   int m_version = OdDb::vAC15;
   int m_codePage = kOdSystemCodePage;
-  std::string m_what = "data";
+  std::string m_what;  // empty: "data" (a label made for every reader would cost more than the read)
   bool m_objectLabel = false;  // what() is "object <handle>"
   OdUInt64 m_objectHandle = 0;
 };

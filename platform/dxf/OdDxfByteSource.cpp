@@ -102,11 +102,6 @@ OdDxfByteSource::Result OdDxfByteSource::readUntil(char delimiter, bool endIsDel
   return endIsDelimiter ? Result::kOk : Result::kEnd;
 }
 
-OdDxfByteSource::Result OdDxfByteSource::readLine(std::string_view& out, std::size_t cap) {
-  // The last line of the data needs no LF.
-  return readUntil('\n', true, out, cap);
-}
-
 OdDxfByteSource::Result OdDxfByteSource::readZeroTerminated(std::string_view& out,
                                                             std::size_t cap) {
   return readUntil('\0', false, out, cap);

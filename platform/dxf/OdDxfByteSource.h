@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +39,20 @@ class OdDxfByteSource {
   // The view points into the read-ahead window, or into a buffer of the source when the line
   // runs over the end of a block: it is valid until the next read, and no line is copied
   // unless it crosses a block boundary.
-  Result readLine(std::string_view& out, std::size_t cap);
+  Result readLine(std::string_view& out, std::size_t cap) {
+    // Inline for the common case, a whole line in the window: every line of a file comes here.
+    if (m_cur != m_end) {
+      if (const void* hit = std::memchr(m_cur, '\n', std::size_t(m_end - m_cur))) {
+        const std::size_t n = std::size_t(static_cast<const OdUInt8*>(hit) - m_cur);
+        if (n <= cap) {
+          out = std::string_view(reinterpret_cast<const char*>(m_cur), n);
+          m_cur += n + 1;
+          return Result::kOk;
+        }
+      }
+    }
+    return readUntil('\n', true, out, cap);
+  }
   // The bytes up to the next zero byte (excluded, consumed), as readLine; kEnd when the data
   // ends first, kTooLong (string skipped) past the cap.
   Result readZeroTerminated(std::string_view& out, std::size_t cap);

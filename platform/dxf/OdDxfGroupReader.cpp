@@ -96,8 +96,24 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
     return true;
   }
   if (text.size() > 16) return false;
+  // Every record names its handle and owner: hexadecimal digits are read here directly (at most
+  // 16 fit the value), anything else by the general rule.
   OdUInt64 v = 0;
-  if (!odParseUInt(text, v, 16)) return false;
+  for (const char c : text) {
+    unsigned digit;
+    if (c >= '0' && c <= '9')
+      digit = unsigned(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = unsigned(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      digit = unsigned(c - 'a' + 10);
+    else {
+      v = 0;
+      if (!odParseUInt(text, v, 16)) return false;
+      break;
+    }
+    v = (v << 4) | digit;
+  }
   handle = OdDbHandle(v);
   return true;
 }
@@ -161,13 +177,19 @@ OdString OdDxfGroupReader::decode(std::string_view bytes) const {
   const bool utf8 = textIsUtf8();
   if (bytes.size() > kSharedTextLength) return odDxfDecodeText(bytes, utf8, m_codePage);
   if (utf8 != m_sharedUtf8 || m_codePage != m_sharedCodePage) {
-    m_sharedTexts.clear();
+    for (SharedText& slot : m_sharedTexts) slot.used = false;
     m_sharedUtf8 = utf8;
     m_sharedCodePage = m_codePage;
   }
-  if (auto found = m_sharedTexts.find(bytes); found != m_sharedTexts.end()) return found->second;
+  if (m_sharedTexts.empty()) m_sharedTexts.resize(kSharedTextSlots);
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  for (const char c : bytes) hash = (hash ^ std::uint8_t(c)) * 0x100000001B3ULL;
+  SharedText& slot = m_sharedTexts[std::size_t(hash) & (kSharedTextSlots - 1)];
+  if (slot.used && slot.bytes == bytes) return slot.text;
   OdString text = odDxfDecodeText(bytes, utf8, m_codePage);
-  if (m_sharedTexts.size() < kSharedTextCount) m_sharedTexts.emplace(std::string(bytes), text);
+  slot.bytes.assign(bytes);
+  slot.text = text;
+  slot.used = true;
   return text;
 }
 
@@ -175,18 +197,9 @@ bool OdDxfGroupReader::next(OdDxfGroup& group) {
   return m_binary ? nextBinary(group) : nextAscii(group);
 }
 
-bool OdDxfGroupReader::readLine(std::string_view& out) {
-  switch (m_source.readLine(out, m_lineCap)) {
-    case OdDxfByteSource::Result::kOk:
-      ++m_line;
-      if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-      return true;
-    case OdDxfByteSource::Result::kEnd:
-      return false;
-    case OdDxfByteSource::Result::kTooLong:
-      ++m_line;  // skipped
-      break;
-  }
+bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
+  if (result == OdDxfByteSource::Result::kEnd) return false;
+  ++m_line;  // skipped
   throw OdDxfReadError(eStringTooLong, m_line, false,
                        OdString("the line is longer than " + std::to_string(m_lineCap) + " bytes"));
 }

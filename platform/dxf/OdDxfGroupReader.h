@@ -12,11 +12,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 #include "platform/dxf/OdDxfByteSource.h"
 #include "platform/dxf/OdDxfGroup.h"
 #include "platform/kernel/OdCodePage.h"
@@ -69,7 +70,16 @@ class OdDxfGroupReader {
   bool nextAscii(OdDxfGroup& group);
   bool nextBinary(OdDxfGroup& group);
   // The next line without its CR, valid until the next read.
-  bool readLine(std::string_view& out);
+  bool readLine(std::string_view& out) {
+    const OdDxfByteSource::Result result = m_source.readLine(out, m_lineCap);
+    if (result != OdDxfByteSource::Result::kOk) return lineNotRead(result);
+    ++m_line;
+    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+    return true;
+  }
+  // A read that was not kOk: false at the end of the data; a line past the cap (skipped) raises
+  // 154.
+  bool lineNotRead(OdDxfByteSource::Result result);
   bool textIsUtf8() const;
   OdString decode(std::string_view bytes) const;
   void parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
@@ -88,16 +98,17 @@ class OdDxfGroupReader {
   OdUInt64 m_groupStart = 0;
 
   // Short texts repeat all through a file (layer names, record names, subclass markers): they
-  // share one string. The cache is bounded, and emptied when the decoding rules change.
-  struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept {
-      return std::hash<std::string_view>()(s);
-    }
+  // share one string. The cache is a fixed table of slots chosen by the bytes' hash (FNV-1a), a
+  // new text taking the place of the one in its slot, and is emptied when the decoding rules
+  // change.
+  struct SharedText {
+    std::string bytes;
+    OdString text;
+    bool used = false;
   };
   static constexpr std::size_t kSharedTextLength = 48;
-  static constexpr std::size_t kSharedTextCount = 4096;
-  mutable std::unordered_map<std::string, OdString, TextHash, std::equal_to<>> m_sharedTexts;
+  static constexpr std::size_t kSharedTextSlots = 2048;  // a power of two
+  mutable std::vector<SharedText> m_sharedTexts;       // made on the first text
   mutable bool m_sharedUtf8 = false;
   mutable int m_sharedCodePage = -1;
 };

@@ -2,7 +2,9 @@
 #include "platform/kernel/OdNumberText.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -20,6 +22,32 @@ std::string asciiNumberPrefix(std::u16string_view text) {
   return out;
 }
 
+// Plain decimals ("12.5", "-0.000001", "1000"), what drawing files are made of, without the
+// general conversion: at most 15 digits make a mantissa below 2^53 and at most 15 fraction digits
+// a power of ten, both exact doubles, so one division gives the correctly rounded value, the same
+// as the general conversion. Answers the characters used, 0 when the text needs the general
+// conversion (an exponent, more digits, inf/nan, no digit at all).
+std::size_t parsePlainDecimal(const char* p, const char* last, double& magnitude) noexcept {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr std::ptrdiff_t kMaxDigits = 15;
+  const auto isDigit = [](char c) { return unsigned(c - '0') < 10u; };
+  const char* q = p;
+  std::uint64_t mantissa = 0;  // wraps past 19 digits, but such texts are refused below
+  for (; q != last && isDigit(*q); ++q) mantissa = mantissa * 10 + std::uint64_t(*q - '0');
+  std::ptrdiff_t digits = q - p;
+  std::ptrdiff_t fractionDigits = 0;
+  if (q != last && *q == '.') {
+    const char* fraction = ++q;
+    for (; q != last && isDigit(*q); ++q) mantissa = mantissa * 10 + std::uint64_t(*q - '0');
+    fractionDigits = q - fraction;
+    digits += fractionDigits;
+  }
+  if (digits == 0 || digits > kMaxDigits || (q != last && (*q == 'e' || *q == 'E'))) return 0;
+  magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
+  return std::size_t(q - p);
+}
+
 std::size_t parseDouble(const char* first, const char* last, double& value) noexcept {
   value = 0.0;
   const char* p = first;
@@ -32,6 +60,10 @@ std::size_t parseDouble(const char* first, const char* last, double& value) noex
   // from_chars takes no sign of its own here; a second sign is not a number.
   if (p == last || *p == '+' || *p == '-') return 0;
   double magnitude = 0.0;
+  if (const std::size_t used = parsePlainDecimal(p, last, magnitude)) {
+    value = negative ? -magnitude : magnitude;
+    return static_cast<std::size_t>(p - first) + used;
+  }
   const auto res = std::from_chars(p, last, magnitude, std::chars_format::general);
   if (res.ptr == p) return 0;
   if (res.ec == std::errc::result_out_of_range) {

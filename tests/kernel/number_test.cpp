@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -65,6 +68,44 @@ void checkNumbers() {
 }  // namespace
 
 TEST(OdNumberText, ParsesAndWritesWithADotAlways) { checkNumbers(); }
+
+// Plain decimals take a shorter way than the general conversion: both must give the same bits
+// and use the same characters, at the limits of that way (15 significant digits, 22 fraction
+// digits) and past them.
+TEST(OdNumberText, PlainDecimalsMatchTheGeneralConversion) {
+  std::vector<std::string> texts = {
+      "0.1", "0.3", "123456789012345", "1234567890123456", "9007199254740993", "0.000001",
+      "0.0000000000000000000001", "0.00000000000000000000001", "999999999999999.9",
+      "1.7976931348623157", "000000000000000000000012.5", "4503599627370497.5", "1.", ".5",
+      "1.2.3", "7e", "0.30000000000000004", "2.2250738585072014", "-0.0", "12abc"};
+  // Fixed-seed values written as the writers of drawings write them.
+  std::uint64_t state = 0x2545F4914F6CDD1DULL;
+  for (int i = 0; i < 20000; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    double d;
+    const std::uint64_t bits = (state >> 12) | 0x3FF0000000000000ULL;
+    std::memcpy(&d, &bits, sizeof d);
+    d = (d - 1.0) * std::pow(10.0, int(state % 16) - 6);
+    char text[64];
+    static const char* kFormats[] = {"%.6f", "%.15g", "%.16g", "%.17g", "%.10f"};
+    std::snprintf(text, sizeof text, kFormats[i % 5], d);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    double expected = 0.0;
+    const bool negative = !text.empty() && text[0] == '-';
+    const char* from = text.data() + (negative ? 1 : 0);
+    const auto general = std::from_chars(from, text.data() + text.size(), expected);
+    if (negative) expected = -expected;
+    double parsed = 42.0;
+    const std::size_t used = odStrToDouble(std::string_view(text), parsed);
+    EXPECT_EQ(used, std::size_t(general.ptr - text.data())) << text;
+    EXPECT_EQ(std::memcmp(&parsed, &expected, sizeof parsed), 0)
+        << text << ": " << parsed << " against " << expected;
+  }
+}
 
 // Makes a locale whose decimal separator is a comma when none is installed: a few categories
 // copied from POSIX and a numeric part of its own, compiled by localedef into a temporary folder
