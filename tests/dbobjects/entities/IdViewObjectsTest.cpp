@@ -7,6 +7,7 @@
 #include "db/entities/OdIdViewObjModule.h"
 #include "db/entities/OdIdViewObjects.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbViewport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdRxClass.h"
 #include "tests/support/RecordingGeometry.h"
