@@ -412,9 +412,9 @@ void OdRadialRecomputorEngine::buildRadialLines(bool tofl) {
     };
     const OdGeVector3d h = landingDirection();
     if (textOffsetApplied && !textRotated && !textHorizontal) {
-      leaderStart = !radialIsZero(arrow2Size) && !arrow1Flipped ? arrow1Tip + d * arrowLength
-                                                                : arrow1Tip;
-      const double run = textWidth(true) + (leaderStart == arrow1Tip ? 2.0 : 1.0) * arrowLength;
+      const bool pastArrowhead = !radialIsZero(arrow2Size) && !arrow1Flipped;
+      leaderStart = pastArrowhead ? arrow1Tip + d * arrowLength : arrow1Tip;
+      const double run = textWidth(true) + (pastArrowhead ? 1.0 : 2.0) * arrowLength;
       leaderEnd = leaderStart + d * run;
       hasLeaderSegment = true;
       if (textVerticalPlacement == 0 && std::fabs(dimtvp) > 1e-10 && dimtvp < 0.7 - 1e-10) {
