@@ -147,22 +147,7 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
   if (!text.isNull()) {
     text->setDirection(engine.textRotated ? rotatedDirection : engine.textDirection);
     text->setLocation(engine.textPosition);
-    list.push_back(text);
-    if (!lower.isNull()) {
-      engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
-      std::vector<OdGePoint3d> frame;
-      engine.placeSecondText(lower.get(), frame);
-      if (vars.dimtolj != 0) {
-        OdString prefixed;
-        prefixed.format(u"\\A%i;", int(vars.dimtolj));
-        lower->setContents(prefixed + lower->contents());
-      }
-      list.push_back(lower);
-      if (scaled(vars, vars.dimgap) < 0.0 && frame.size() == 4)
-        for (int i = 0; i < 4; ++i) addDimensionLine(frame[i], frame[(i + 1) % 4], list, vars);
-    } else {
-      addTextFrameBox(vars, text.get(), list);
-    }
+    addMeasurementTexts(engine, text, lower, list, vars);
   }
 
   // Arrowheads: a tick for a missing block when DIMTSZ asks for ticks.

@@ -138,6 +138,14 @@ class Rebuild : public testing::Test {
     return kinds;
   }
 
+  static void expectLinesSolidsTexts(const OdDbObjectId& id, int lines, int solids, int texts) {
+    const std::map<std::string, int> kinds = blockKinds(id);
+    const auto count = [&](const char* kind) { return kinds.count(kind) ? kinds.at(kind) : 0; };
+    EXPECT_EQ(count("AcDbLine"), lines);
+    EXPECT_EQ(count("AcDbSolid"), solids);
+    EXPECT_EQ(count("AcDbMText"), texts);
+  }
+
   kxdump::Kernel kernel;
   OdRxModulePtr module;
   kxdump::ReadResult read;
@@ -176,11 +184,7 @@ TEST_P(RebuildVariables, BuildTheEntitiesTheyAskFor) {
   const std::vector<OdDbObjectId> ids =
       readDimensions(linearRecord(0, 0, 40, 0, 10, false, c.overrides, c.text));
   ASSERT_EQ(ids.size(), 1u);
-  const std::map<std::string, int> kinds = blockKinds(ids[0]);
-  const auto count = [&](const char* kind) { return kinds.count(kind) ? kinds.at(kind) : 0; };
-  EXPECT_EQ(count("AcDbLine"), c.lines);
-  EXPECT_EQ(count("AcDbSolid"), c.solids);
-  EXPECT_EQ(count("AcDbMText"), c.texts);
+  expectLinesSolidsTexts(ids[0], c.lines, c.solids, c.texts);
 }
 
 const VariableCase kVariableCases[] = {
@@ -409,11 +413,7 @@ TEST_P(RebuildRadial, BuildsTheLinesArrowheadsAndTextsTheyAskFor) {
       radialRecord(c.diameter, c.diameter ? OdGePoint3d() - chord.asVector() : OdGePoint3d(),
                    chord, 0.0, overrides, c.text));
   ASSERT_EQ(ids.size(), 1u);
-  const std::map<std::string, int> kinds = blockKinds(ids[0]);
-  const auto count = [&](const char* kind) { return kinds.count(kind) ? kinds.at(kind) : 0; };
-  EXPECT_EQ(count("AcDbLine"), c.lines);
-  EXPECT_EQ(count("AcDbSolid"), c.solids);
-  EXPECT_EQ(count("AcDbMText"), c.texts);
+  expectLinesSolidsTexts(ids[0], c.lines, c.solids, c.texts);
 }
 
 const RadialCase kRadialCases[] = {
