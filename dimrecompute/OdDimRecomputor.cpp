@@ -355,3 +355,13 @@ void OdDimRecomputor::addMeasurementTexts(OdRecomputorEngine& engine, const OdDb
     addTextFrameBox(vars, text.get(), list);
   }
 }
+
+OdDbMTextPtr OdDimRecomputor::splitMeasurementText(OdRecomputorEngine& engine, OdDbMText* text,
+                                                   const OdDimensionInfo& vars) const {
+  if (!text) return OdDbMTextPtr();
+  const OdString second = engine.splitTextAtX(text, vars.dimtmove, userTextPosition, textRotation);
+  if (second.isEmpty()) return OdDbMTextPtr();
+  OdDbMTextPtr lower = initTextEntity(vars);
+  lower->setContents(second);
+  return lower;
+}

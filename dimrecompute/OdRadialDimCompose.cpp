@@ -15,8 +15,7 @@ void OdRadialDimRecomputor::storeDimensionParams(OdDbDimension* dimension) const
     if (chordPointMoved) OdDbRadialDimensionImpl::getImpl(radial)->m_chordPoint = chordPoint;
     if (textPositionChanged) OdDbRadialDimensionImpl::getImpl(radial)->m_leaderLength = 0.0;
   } else if (OdDbDiametricDimension* diametric = OdDbDiametricDimension::cast(dimension).get()) {
-    if (textPositionChanged)
-      OdDbDiametricDimensionImpl::getImpl(diametric)->m_leaderLength = 0.0;
+    if (textPositionChanged) OdDbDiametricDimensionImpl::getImpl(diametric)->m_leaderLength = 0.0;
   }
   if (textPositionChanged) record->m_flags |= OdDbDimensionImpl::kTextAtUserPosition;
 }
@@ -55,22 +54,10 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
     engine.textRotated = true;
     engine.textRotation = textRotation;
   }
-  OdDbMTextPtr lower;
+  const OdDbMTextPtr lower = splitMeasurementText(engine, text.get(), vars);
   if (!text.isNull()) {
-    const OdString second =
-        engine.splitTextAtX(text.get(), vars.dimtmove, userTextPosition, textRotation);
-    if (!second.isEmpty()) {
-      lower = initTextEntity(vars);
-      lower->setContents(second);
-    }
     engine.measureMainText(text.get(), false);
-    if (!lower.isNull()) {
-      const OdDimTextBox lowerBox = odDimMeasureMText(lower.get());
-      engine.secondTextHeight = lowerBox.isValid() ? lowerBox.height() : 0.0;
-      engine.splitTextHeight = engine.mainTextBox.height();
-      engine.splitTextWidth =
-          std::fmax(engine.mainTextBox.width(), lowerBox.isValid() ? lowerBox.width() : 0.0);
-    }
+    if (!lower.isNull()) engine.measureSecondText(lower.get());
   }
   double gap = scaled(vars, vars.dimgap);
   if (!lower.isNull()) gap = std::fabs(gap);
@@ -84,8 +71,8 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
 
   // Text position and leader.
   bool atUserPosition = userTextPosition;
-  if (std::fabs(engine.leaderLength) > 1e-10 && !atUserPosition &&
-      engine.mainTextBox.isValid() && !text.isNull()) {
+  if (std::fabs(engine.leaderLength) > 1e-10 && !atUserPosition && engine.mainTextBox.isValid() &&
+      !text.isNull()) {
     engine.placeTextByLeaderLength();
     textPositionChanged = true;
     atUserPosition = true;
@@ -107,8 +94,7 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
           const OdGePoint3d moved = engine.circleCenter + toText * engine.circleRadius;
           engine.xLine2Point = moved;
           const OdGeVector3d along = moved - engine.circleCenter;
-          engine.radialDirection =
-              along.length() <= 1e-10 ? engine.horizontalAxis : along.normal();
+          engine.radialDirection = along.length() <= 1e-10 ? engine.horizontalAxis : along.normal();
           chordPoint = worldPoint(OdGePoint3d(moved.x, moved.y, planePoint(chordPoint).z));
           chordPointMoved = true;
         }
@@ -122,15 +108,17 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
     textPositionChanged = textPositionChanged || vars.dimtmove != 2;
   }
   engine.buildFlippedArrowLines();
-  const OdGePoint3d chordInPlane = isDiameter() ? C : engine.circleCenter +
-                                                        engine.radialDirection * engine.circleRadius;
+  const OdGePoint3d chordInPlane =
+      isDiameter() ? C : engine.circleCenter + engine.radialDirection * engine.circleRadius;
 
   // Dimension line.
   const bool suppressed = vars.dimsd2 && (!isDiameter() || vars.dimsd1);
   if (!suppressed) {
     if (engine.hasLeaderSegment) addDimensionLine(engine.leaderStart, engine.leaderEnd, list, vars);
-    if (engine.hasOuterLine) addDimensionLine(engine.outerLineStart, engine.outerLineEnd, list, vars);
-    if (engine.hasInnerLine) addDimensionLine(engine.innerLineStart, engine.innerLineEnd, list, vars);
+    if (engine.hasOuterLine)
+      addDimensionLine(engine.outerLineStart, engine.outerLineEnd, list, vars);
+    if (engine.hasInnerLine)
+      addDimensionLine(engine.innerLineStart, engine.innerLineEnd, list, vars);
     if (engine.hasFlipLine) addDimensionLine(engine.flipLineStart, engine.flipLineEnd, list, vars);
     if (engine.textPlacement >= 1)
       addDimensionLine(engine.dimLinePoint1, engine.xLine1Point, list, vars);

@@ -68,8 +68,8 @@ void OdRadialRecomputorEngine::placeUserText(OdInt16 tmove) {
     textAttachPoint = X;
     textOnRadialLine = std::fabs(D.distanceTo(C) - D.distanceTo(X) - X.distanceTo(C)) <= 1e-10;
     const OdInt16 tad = textVerticalPlacement;
-    const double w =
-        textWidth(false) / 2.0 + textGap + (tad == 0 || (tad == 1 && textOnRadialLine) ? arrowLength : 0.0);
+    const double w = textWidth(false) / 2.0 + textGap +
+                     (tad == 0 || (tad == 1 && textOnRadialLine) ? arrowLength : 0.0);
     const OdGeVector3d v = textInside ? -d : d;
     double s = radialUserAngle(v, h) <= OdaPI / 2.0 ? 1.0 : -1.0;
     if (!textInside && textAnchorPoint.distanceTo(D) < textAnchorPoint.distanceTo(C)) s = -s;
@@ -241,13 +241,12 @@ void OdRadialRecomputorEngine::moveTextWithLine(double) {
       outerLineStart = arrow1Flipped ? chord() : chord() + v * arrow2Size;
     } else {
       outerLineStart = chord();
-      extraSegment =
-          textAnchorPoint.distanceTo(chord()) < textAnchorPoint.distanceTo(definition());
+      extraSegment = textAnchorPoint.distanceTo(chord()) < textAnchorPoint.distanceTo(definition());
     }
     const double f = textExtentAlongRadialLine() / 2.0;
     if (textOffsetApplied || (textSplit && !secondTextPresent)) {
-      const bool below = textVerticalPlacement == 0 && std::fabs(dimtvp) > 1e-10 &&
-                         dimtvp < 0.7 - 1e-10;
+      const bool below =
+          textVerticalPlacement == 0 && std::fabs(dimtvp) > 1e-10 && dimtvp < 0.7 - 1e-10;
       outerLineEnd = below ? textAnchorPoint - v * f : textAnchorPoint + v * f;
     } else {
       outerLineEnd = textHorizontal ? textAttachPoint : textAttachPoint - v * f;
@@ -363,6 +362,5 @@ void OdRadialRecomputorEngine::adjustForArcExtension(bool tofl, bool wanted, dou
 bool OdRadialRecomputorEngine::computeExtensionArc(double startAngle, double endAngle,
                                                    double extension, double offset) {
   return odDimRadialExtensionArc(circleCenter, circleRadius, startAngle, endAngle, arrow1Tip,
-                                 extension, offset, extensionArcStartAngle,
-                                 extensionArcEndAngle);
+                                 extension, offset, extensionArcStartAngle, extensionArcEndAngle);
 }

@@ -52,8 +52,9 @@ void OdRadialRecomputorEngine::computeRadialTextDirection() {
     OdGeVector3d d = radialDirection;
     if (d.x < 0.0) d = -d;
     textDirection = radialUnit(d);
-    textRotation = std::atan2(horizontalAxis.x * textDirection.y - horizontalAxis.y * textDirection.x,
-                              horizontalAxis.dotProduct(textDirection));
+    textRotation =
+        std::atan2(horizontalAxis.x * textDirection.y - horizontalAxis.y * textDirection.x,
+                   horizontalAxis.dotProduct(textDirection));
     if (textRotation < 0.0) textRotation += Oda2PI;
   }
 }

@@ -44,13 +44,12 @@ TEST(RadialEngine, FitsTextAndArrowheadsInTheCircle) {
       {"BestFitTextFits", true, 4.0, 3, 0, false, false, false, 0.0, false, false, false},
       {"BothFit", true, 4.0, 0, 0, false, false, false, 0.0, true, true, false},
       {"NeitherFits", true, 12.0, 0, 0, false, false, false, 0.0, false, false, false},
-      {"ArrowsStayInsideForAtfit2", true, 12.0, 2, 0, false, false, false, 0.0, false, true,
-       false},
+      {"ArrowsStayInsideForAtfit2", true, 12.0, 2, 0, false, false, false, 0.0, false, true, false},
       {"TixKeepsTextInside", true, 12.0, 0, 0, true, false, false, 0.0, true, false, false},
-      {"SlantedTextFitsWithoutItsArrowhead", true, 10.0, 0, 0, false, false, true, 0.0, true,
-       false, false},
-      {"AlignedTextOfTheSameWidthDoesNot", true, 10.0, 0, 0, false, false, false, 0.0, false,
-       false, false},
+      {"SlantedTextFitsWithoutItsArrowhead", true, 10.0, 0, 0, false, false, true, 0.0, true, false,
+       false},
+      {"AlignedTextOfTheSameWidthDoesNot", true, 10.0, 0, 0, false, false, false, 0.0, false, false,
+       false},
       {"LeaderInsideForTmove1", true, 12.0, 0, 1, false, false, false, -2.0, true, true, false},
       {"LeaderOutsideForTmove1", true, 4.0, 0, 1, false, false, false, 2.0, false, false, false},
       {"DiameterAcrossTheCircle", false, 12.0, 0, 0, false, false, false, 0.0, true, true, true},
@@ -76,7 +75,7 @@ TEST(RadialEngine, TheLeaderLengthPlacesTheTextBesideTheLineUnlessItIsNearlyLeve
   struct Case {
     double degrees, leaderLength, shift;
   };
-  const Case cases[] = {{10.0, 3.0, 0.0}, {14.9, -3.0, 0.0}, {15.1, 3.0, 2.5},
+  const Case cases[] = {{10.0, 3.0, 0.0}, {14.9, -3.0, 0.0},  {15.1, 3.0, 2.5},
                         {45.0, 3.0, 2.5}, {135.0, 3.0, -2.5}, {170.0, 3.0, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.degrees);
