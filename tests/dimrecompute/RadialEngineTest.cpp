@@ -97,4 +97,35 @@ TEST(RadialEngine, TheLeaderLengthPlacesTheTextBesideTheLineUnlessItIsNearlyLeve
   EXPECT_EQ(engine.leaderLength, 3.0);
 }
 
+TEST(RadialEngine, LevelTextMovedWithANearlyLevelLineTakesNoSlopedLeader) {
+  // Level text (DIMTOH) the user put 5 above and 8 beyond the chord point, moved with the line
+  // (DIMTMOVE 0, DIMATFIT 3): a radius within 15 degrees of level moves the text beside the
+  // point where the horizontal through it meets the line, without a leader; a steeper one gets
+  // a leader from that point.
+  struct Case {
+    double degrees;
+    bool leader;
+  };
+  for (const Case& c : {Case{10.0, false}, Case{45.0, true}}) {
+    SCOPED_TRACE(c.degrees);
+    OdRadialRecomputorEngine engine;
+    setUpRadial(engine, true, c.degrees, 4.0);
+    engine.dimtoh = true;
+    engine.userTextPosition = true;
+    engine.textAnchorPoint = radialPolar(10.0, c.degrees) + OdGeVector3d(8.0, 1.0, 0.0);
+    engine.placeUserText(0);
+    engine.applyTextMovement(0, 1.0, 0.0);
+    EXPECT_FALSE(engine.textInside);
+    EXPECT_TRUE(engine.textHorizontal);
+    EXPECT_EQ(engine.hasLeaderSegment, c.leader);
+    if (!c.leader) {
+      // Beside the meeting point by half the text and the gap.
+      EXPECT_NEAR(engine.textPosition.y, engine.textAttachPoint.y, 1e-12);
+      EXPECT_NEAR(engine.textPosition.x - engine.textAttachPoint.x, 2.0 + 0.5, 1e-12);
+    } else {
+      EXPECT_LT(engine.leaderStart.distanceTo(engine.textAttachPoint), 1e-12);
+    }
+  }
+}
+
 }  // namespace
