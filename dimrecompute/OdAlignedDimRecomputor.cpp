@@ -97,15 +97,7 @@ void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimen
   engine.transformToPlane(toPlane());
   planeDirections(engine.horizontalAxis, engine.verticalAxis);
   OdDbMTextPtr text = createMeasurementMText(vars);
-  OdDbMTextPtr lower;
-  if (!text.isNull()) {
-    const OdString second =
-        engine.splitTextAtX(text.get(), vars.dimtmove, userTextPosition, textRotation);
-    if (!second.isEmpty()) {
-      lower = initTextEntity(vars);
-      lower->setContents(second);
-    }
-  }
+  const OdDbMTextPtr lower = splitMeasurementText(engine, text.get(), vars);
   double gap = scaled(vars, vars.dimgap);
   if (!lower.isNull()) gap = std::fabs(gap);
   engine.setTextLayout(vars.dimjust, vars.dimtad, gap);
@@ -165,13 +157,7 @@ void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimen
     engine.textPosition = engine.dimLineMidPoint;
     engine.textRotation = textRotation;
     engine.measureMainText(text.get(), false);
-    if (!lower.isNull()) {
-      const OdDimTextBox lowerBox = odDimMeasureMText(lower.get());
-      engine.secondTextHeight = lowerBox.isValid() ? lowerBox.height() : 0.0;
-      engine.splitTextHeight = engine.mainTextBox.height();
-      engine.splitTextWidth =
-          std::fmax(engine.mainTextBox.width(), lowerBox.isValid() ? lowerBox.width() : 0.0);
-    }
+    if (!lower.isNull()) engine.measureSecondText(lower.get());
     if (textRotation != 0.0) {
       text->setDirection(rotatedTextDirection());
       engine.textRotated = true;
@@ -353,22 +339,7 @@ void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimen
 
   // Text.
   if (!text.isNull()) {
-    list.push_back(text);
-    if (!lower.isNull()) {
-      engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
-      std::vector<OdGePoint3d> frame;
-      engine.placeSecondText(lower.get(), frame);
-      if (vars.dimtolj != 0) {
-        OdString prefixed;
-        prefixed.format(u"\\A%i;", int(vars.dimtolj));
-        lower->setContents(prefixed + lower->contents());
-      }
-      list.push_back(lower);
-      if (scaled(vars, vars.dimgap) < 0.0 && frame.size() == 4)
-        for (int i = 0; i < 4; ++i) addDimensionLine(frame[i], frame[(i + 1) % 4], list, vars);
-    } else {
-      addTextFrameBox(vars, text.get(), list);
-    }
+    addMeasurementTexts(engine, text, lower, list, vars);
     if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
   }
 

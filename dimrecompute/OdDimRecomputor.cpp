@@ -8,6 +8,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/entities/OdDbSolid.h"
+#include "dimrecompute/OdRecomputorEngine.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
@@ -336,4 +337,35 @@ void OdDimRecomputor::planeDirections(OdGeVector3d& xAxis, OdGeVector3d& yAxis) 
   const double c = std::cos(-horizontalRotation), s = std::sin(-horizontalRotation);
   xAxis.set(c, s, 0.0);
   yAxis.set(-s, c, 0.0);
+}
+
+void OdDimRecomputor::addMeasurementTexts(OdRecomputorEngine& engine, const OdDbMTextPtr& text,
+                                          const OdDbMTextPtr& lower, OdDimEntityList& list,
+                                          const OdDimensionInfo& vars) const {
+  list.push_back(text);
+  if (!lower.isNull()) {
+    engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
+    std::vector<OdGePoint3d> frame;
+    engine.placeSecondText(lower.get(), frame);
+    if (vars.dimtolj != 0) {
+      OdString prefixed;
+      prefixed.format(u"\\A%i;", int(vars.dimtolj));
+      lower->setContents(prefixed + lower->contents());
+    }
+    list.push_back(lower);
+    if (scaled(vars, vars.dimgap) < 0.0 && frame.size() == 4)
+      for (int i = 0; i < 4; ++i) addDimensionLine(frame[i], frame[(i + 1) % 4], list, vars);
+  } else {
+    addTextFrameBox(vars, text.get(), list);
+  }
+}
+
+OdDbMTextPtr OdDimRecomputor::splitMeasurementText(OdRecomputorEngine& engine, OdDbMText* text,
+                                                   const OdDimensionInfo& vars) const {
+  if (!text) return OdDbMTextPtr();
+  const OdString second = engine.splitTextAtX(text, vars.dimtmove, userTextPosition, textRotation);
+  if (second.isEmpty()) return OdDbMTextPtr();
+  OdDbMTextPtr lower = initTextEntity(vars);
+  lower->setContents(second);
+  return lower;
 }

@@ -26,6 +26,8 @@ const Kind* odDimAsKind(const OdDbDimension* dimension) {
   return kind;
 }
 
+class OdRecomputorEngine;
+
 class OdDimRecomputor : public OdDimValueWriter {
  public:
   ~OdDimRecomputor() override = default;
@@ -100,6 +102,15 @@ class OdDimRecomputor : public OdDimValueWriter {
   void addArrowhead(const OdGePoint3d& tip, const OdGeVector3d& direction, OdDimEntityList& list,
                     const OdDimensionInfo& vars, const OdDbObjectId& arrowBlock) const;
   void addTextFrameBox(const OdDimensionInfo& vars, OdDbMText* text, OdDimEntityList& list) const;
+  // The text after the last "\X" of the measurement text, cut off into a second text by the
+  // engine's rule; null when there is none.
+  OdDbMTextPtr splitMeasurementText(OdRecomputorEngine& engine, OdDbMText* text,
+                                    const OdDimensionInfo& vars) const;
+  // The measurement text as the engine placed it and, when "\X" split it, the second text
+  // under it (DIMTOLJ's alignment, one frame round both); else the text's own frame.
+  void addMeasurementTexts(OdRecomputorEngine& engine, const OdDbMTextPtr& text,
+                           const OdDbMTextPtr& lower, OdDimEntityList& list,
+                           const OdDimensionInfo& vars) const;
   // The measurement text placed at `at` along `direction`, appended with its frame; then given
   // the dimension's attachment, keeping its place.
   void addMeasurementText(const OdDbMTextPtr& text, const OdGePoint3d& at,

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "dimrecompute/OdDimRecomputor.h"
-#include "dimrecompute/OdDimTextClearance.h"
 
 // What radius and diameter dimensions share: the line from the chord point out to text placed
 // beyond the circle, or through the circle with the text on it; the centre mark.
@@ -26,16 +25,13 @@ class OdRadialDimRecomputor : public OdDimRecomputor {
   bool isDiameter() const { return dimensionTypeCode() == 3; }
   void addCenterMark(const OdGePoint3d& center, double radius, OdDimEntityList& list,
                      const OdDimensionInfo& vars) const;
-  // The measured arc continued to a chord point beyond its end (DIMSE1 suppresses it).
-  void addExtensionArc(const OdGePoint3d& center, double radius, const OdGePoint3d& chord,
-                       OdDimEntityList& list, const OdDimensionInfo& vars) const;
-  // Horizontal text the user placed, moved with the line or with a leader (DIMTMOVE 0 or 1),
-  // from the definition point through the chord point; false (nothing added) for text laid
-  // out on the line instead.
-  bool composeTextMovedByUser(OdDimEntityList& list, const OdDimensionInfo& vars,
-                              const OdDbMTextPtr& text, double width,
-                              const OdGePoint3d& definition, const OdGePoint3d& chord,
-                              double radius);
+  void storeDimensionParams(OdDbDimension* dimension) const override;
+
+ private:
+  // Set when the leader length placed the text or the chord point followed the user's text:
+  // both are written back.
+  bool textPositionChanged = false;
+  bool chordPointMoved = false;
 };
 
 class OdDiametricDimRecomputor : public OdRadialDimRecomputor {
@@ -55,18 +51,6 @@ class OdRadialDimLargeRecomputor : public OdDimRecomputor {
   OdString valuePrefix() const override { return OdString(u"R"); }
 };
 
-// A text placed beside point `from`, beyond it along `outward`: horizontal text with a landing
-// along the horizontal axis, aligned text along `outward`; the landing line is appended to
-// `list` when the text is horizontal. Gives the text's middle and reading direction.
-struct OdDimOutsideText {
-  OdGePoint3d center;
-  OdGeVector3d direction;
-};
-OdDimOutsideText odDimPlaceTextBeyond(const OdDimRecomputor& recomputor, const OdGePoint3d& from,
-                                      const OdGeVector3d& outward, double width, double height,
-                                      bool horizontal, const OdGeVector3d& xAxis,
-                                      const OdGeVector3d& yAxis, OdDimEntityList& list,
-                                      const OdDimensionInfo& vars);
 // The extension arc of the circle (`center`, `radius`) measured from `startAngle` to `endAngle`
 // when the arrowhead at `arrowTip` lies beyond that arc: from `offset` (DIMEXO) after the nearer
 // end to `extension` (DIMEXE) past the arrowhead, in ascending angles. False when the arc is

@@ -215,6 +215,13 @@ OdString OdRecomputorEngine::splitTextAtX(OdDbMText* text, OdInt16 dimtmove, boo
   return second;
 }
 
+void OdRecomputorEngine::measureSecondText(OdDbMText* second) {
+  const OdDimTextBox box = odDimMeasureMText(second);
+  secondTextHeight = box.isValid() ? box.height() : 0.0;
+  splitTextHeight = mainTextBox.height();
+  splitTextWidth = std::fmax(mainTextBox.width(), box.isValid() ? box.width() : 0.0);
+}
+
 void OdRecomputorEngine::placeSecondText(OdDbMText* second, std::vector<OdGePoint3d>& frame) {
   if (!second) return;
   const OdGePoint3d& t = textPosition;

@@ -87,6 +87,9 @@ class OdRecomputorEngine {
   // The text after the last "\X": a paragraph break at a user position or with a rotation,
   // else cut off into the contents of a second text (returned; empty when there is none).
   OdString splitTextAtX(OdDbMText* text, OdInt16 dimtmove, bool userPosition, double rotation);
+  // The split text's sizes: the first line's height, the wider of the two lines' widths and
+  // the second line's height (the main text measured first).
+  void measureSecondText(OdDbMText* second);
   // Places the second text line under the first; fills `frame` with four corners when framed.
   void placeSecondText(OdDbMText* second, std::vector<OdGePoint3d>& frame);
   static double chordAngle(double chord, double radius);

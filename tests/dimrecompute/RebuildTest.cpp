@@ -12,6 +12,7 @@
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbRadialDimension.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -81,6 +82,22 @@ std::string linearRecord(double x1, double y1, double x2, double y2, double line
   return r + dstyleOverrides(overrides);
 }
 
+// A radius (or diameter) dimension from `definition` (the centre; the far end of a diameter)
+// to `chord`, with a leader length, a text override and, when given, the user's text place.
+std::string radialRecord(bool diameter, const OdGePoint3d& definition, const OdGePoint3d& chord,
+                         double leaderLength, const std::vector<Override>& overrides = {},
+                         const std::string& text = "", const OdGePoint3d* userText = nullptr) {
+  std::string r = "0\nDIMENSION\n100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n" +
+                  dxfPoint(10, definition);
+  if (userText) r += dxfPoint(11, *userText);
+  const int kind = diameter ? 3 : 4;
+  r += "70\n" + std::to_string(userText ? kind | 128 : kind) + "\n3\nStandard\n";
+  if (!text.empty()) r += "1\n" + text + "\n";
+  r += diameter ? "100\nAcDbDiametricDimension\n" : "100\nAcDbRadialDimension\n";
+  r += dxfPoint(15, chord) + "40\n" + std::to_string(leaderLength) + "\n";
+  return r + dstyleOverrides(overrides);
+}
+
 std::string drawingOf(const std::string& entities, const std::string& header = "") {
   return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n" + header +
          "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
@@ -124,6 +141,14 @@ class Rebuild : public testing::Test {
     return kinds;
   }
 
+  static void expectLinesSolidsTexts(const OdDbObjectId& id, int lines, int solids, int texts) {
+    const std::map<std::string, int> kinds = blockKinds(id);
+    const auto count = [&](const char* kind) { return kinds.count(kind) ? kinds.at(kind) : 0; };
+    EXPECT_EQ(count("AcDbLine"), lines);
+    EXPECT_EQ(count("AcDbSolid"), solids);
+    EXPECT_EQ(count("AcDbMText"), texts);
+  }
+
   kxdump::Kernel kernel;
   OdRxModulePtr module;
   kxdump::ReadResult read;
@@ -162,11 +187,7 @@ TEST_P(RebuildVariables, BuildTheEntitiesTheyAskFor) {
   const std::vector<OdDbObjectId> ids =
       readDimensions(linearRecord(0, 0, 40, 0, 10, false, c.overrides, c.text));
   ASSERT_EQ(ids.size(), 1u);
-  const std::map<std::string, int> kinds = blockKinds(ids[0]);
-  const auto count = [&](const char* kind) { return kinds.count(kind) ? kinds.at(kind) : 0; };
-  EXPECT_EQ(count("AcDbLine"), c.lines);
-  EXPECT_EQ(count("AcDbSolid"), c.solids);
-  EXPECT_EQ(count("AcDbMText"), c.texts);
+  expectLinesSolidsTexts(ids[0], c.lines, c.solids, c.texts);
 }
 
 const VariableCase kVariableCases[] = {
@@ -375,6 +396,95 @@ TEST_F(Rebuild, DiameterTextMovedAwayFromTheLineGetsALeaderFromTheRadialLine) {
   EXPECT_EQ(meeting, 2);
 }
 
+struct RadialCase {
+  const char* name;
+  bool diameter;
+  std::vector<Override> overrides;
+  std::string text;
+  int lines, solids, texts;
+};
+
+class RebuildRadial : public Rebuild, public testing::WithParamInterface<RadialCase> {};
+
+TEST_P(RebuildRadial, BuildsTheLinesArrowheadsAndTextsTheyAskFor) {
+  // A circle of radius 10 about the origin, measured at 45 degrees; no centre mark (DIMCEN 0).
+  const RadialCase& c = GetParam();
+  std::vector<Override> overrides = c.overrides;
+  overrides.push_back({141, 1040, "0"});
+  const OdGePoint3d chord(10.0 * std::cos(OdaPI / 4.0), 10.0 * std::sin(OdaPI / 4.0), 0.0);
+  const std::vector<OdDbObjectId> ids = readDimensions(
+      radialRecord(c.diameter, c.diameter ? OdGePoint3d() - chord.asVector() : OdGePoint3d(),
+                   chord, 0.0, overrides, c.text));
+  ASSERT_EQ(ids.size(), 1u);
+  expectLinesSolidsTexts(ids[0], c.lines, c.solids, c.texts);
+}
+
+const RadialCase kRadialCases[] = {
+    // DIMATFIT 0 with text that fits: the text on the radius, the line broken around it.
+    {"RadiusTextInside", false, {{289, 1070, "0"}, {73, 1070, "0"}}, "", 2, 1, 1},
+    // DIMATFIT 3 sends text and arrowhead outside however large the circle: the tail out to the
+    // text and the landing.
+    {"RadiusTextOutside", false, {{289, 1070, "3"}, {74, 1070, "1"}}, "", 2, 1, 1},
+    // DIMSD2 takes a radius's line and arrowhead away; a diameter's stay unless DIMSD1 is on too.
+    {"RadiusLineSuppressed", false, {{289, 1070, "0"}, {73, 1070, "0"}, {282, 1070, "1"}}, "",
+     0, 0, 1},
+    {"DiameterKeepsItsLineWithSd2", true, {{289, 1070, "0"}, {73, 1070, "0"}, {282, 1070, "1"}},
+     "", 2, 2, 1},
+    // A diameter whose text and arrowheads fit spans the circle with both arrowheads.
+    {"DiameterAcrossTheCircle", true, {{289, 1070, "0"}, {73, 1070, "0"}}, "", 2, 2, 1},
+    // The text after "\\X" becomes a second text under the first.
+    {"SecondLineAfterX", false, {{289, 1070, "3"}}, "<>\\XMAX", 2, 1, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RebuildRadial, testing::ValuesIn(kRadialCases),
+                         [](const testing::TestParamInfo<RadialCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(Rebuild, ALeaderLengthPlacesTheTextAndIsWrittenBackAsTheUsersPlace) {
+  // A radius at 10 degrees (within 15 of level: no sideways shift) with a leader of 4.
+  const double a = 10.0 * OdaPI / 180.0;
+  const OdGePoint3d chord(10.0 * std::cos(a), 10.0 * std::sin(a), 0.0);
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(radialRecord(false, OdGePoint3d(), chord, 4.0));
+  ASSERT_EQ(ids.size(), 1u);
+  OdDbObjectPtr object = ids[0].openObject();
+  const OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
+  const OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
+  const OdGePoint3d expected(14.0 * std::cos(a), 14.0 * std::sin(a), 0.0);
+  // The points went through the DXF text with six decimals.
+  EXPECT_LT(record->m_textPosition.distanceTo(expected), 1e-5);
+  EXPECT_NE(record->m_flags & OdDbDimensionImpl::kTextAtUserPosition, 0);
+  EXPECT_EQ(OdDbRadialDimensionImpl::getImpl(OdDbRadialDimension::cast(dimension).get())
+                ->m_leaderLength,
+            0.0);
+}
+
+TEST_F(Rebuild, TheChordPointFollowsAlignedTextTheUserMoved) {
+  // Text placed at 60 degrees, 5 from the centre of a radius measured at 0 degrees (DIMTMOVE
+  // 0, DIMATFIT 0, aligned text): the chord point moves round to 60 degrees; level text
+  // (DIMTIH) leaves it.
+  const OdGePoint3d userText(5.0 * std::cos(OdaPI / 3.0), 5.0 * std::sin(OdaPI / 3.0), 0.0);
+  const std::vector<Override> aligned = {{289, 1070, "0"}, {73, 1070, "0"}};
+  const std::vector<Override> level = {{289, 1070, "0"}, {73, 1070, "1"}};
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(radialRecord(false, OdGePoint3d(), OdGePoint3d(10, 0, 0), 0.0, aligned, "",
+                                  &userText) +
+                     radialRecord(false, OdGePoint3d(), OdGePoint3d(10, 0, 0), 0.0, level, "",
+                                  &userText));
+  ASSERT_EQ(ids.size(), 2u);
+  const OdGePoint3d expected[2] = {OdGePoint3d(5.0, 10.0 * std::sin(OdaPI / 3.0), 0.0),
+                                   OdGePoint3d(10, 0, 0)};
+  for (int i = 0; i < 2; ++i) {
+    OdDbObjectPtr object = ids[i].openObject();
+    const OdDbRadialDimension* radial = OdDbRadialDimension::cast(object.get()).get();
+    ASSERT_NE(radial, nullptr);
+    EXPECT_LT(OdDbRadialDimensionImpl::getImpl(radial)->m_chordPoint.distanceTo(expected[i]),
+              1e-5)
+        << i;
+  }
+}
+
 TEST_F(Rebuild, DegenerateAndHugeDimensionsBuildWithoutFailing) {
   // Coinciding origins, points beyond any drawing, and a text position at infinity.
   const std::vector<OdDbObjectId> ids = readDimensions(
@@ -383,8 +493,13 @@ TEST_F(Rebuild, DegenerateAndHugeDimensionsBuildWithoutFailing) {
       // Angles and arcs whose points all coincide, or lie beyond any drawing.
       arcRecord(false, 0.0, OdGePoint3d()) + arcRecord(true, 0.0, OdGePoint3d()) +
       arcRecord(false, 1e300, OdGePoint3d(-1e300, 1e300, 0)) +
-      arcRecord(true, 10.0, OdGePoint3d(1e-300, 0, 0)));
-  ASSERT_EQ(ids.size(), 7u);
+      arcRecord(true, 10.0, OdGePoint3d(1e-300, 0, 0)) +
+      // Radii and diameters of no length, beyond any drawing, or with a leader to infinity.
+      radialRecord(false, OdGePoint3d(), OdGePoint3d(), 5.0) +
+      radialRecord(true, OdGePoint3d(), OdGePoint3d(), 0.0) +
+      radialRecord(false, OdGePoint3d(-1e300, 0, 0), OdGePoint3d(1e300, 1e300, 0), 1e300) +
+      radialRecord(true, OdGePoint3d(), OdGePoint3d(1e-300, 0, 0), -1e300));
+  ASSERT_EQ(ids.size(), 11u);
 }
 
 TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
