@@ -136,6 +136,29 @@ TEST_F(ProxyRestore, DamagedDataKeepsTheProxyAndIsNamedOnce) {
       << ::testing::PrintToString(warnings);
 }
 
+// The line at `id` turned into a proxy through its own DWG record of `version`: the proxy takes
+// the line's id and keeps the record's data as the line wrote it.
+OdDbObjectPtr proxyRestoreLineTurnedProxy(OdDbDatabase* db, const OdDbObjectId& id, int version) {
+  OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite).get());
+  if (line.isNull()) return OdDbObjectPtr();
+  OdStaticRxObject<OdDwgFileStreamWriter> w(version);
+  w.setDatabase(db);
+  line->writeDwgFields(&w);
+  OdDbObjectPtr proxy = odDbCreateProxyFor(OdDbLine::desc(), true);
+  line->handOverIdentityAndGsNode(proxy.get());
+  ProxyRestoreTestIds ids(db);
+  OdStaticRxObject<OdDwgFileStream> in;
+  std::optional<DwgBitReader> strings;
+  if (version >= OdDb::vAC21) strings = proxyRestoreReaderOf(w.strings(), "strings");
+  in.setStreams(proxyRestoreReaderOf(w.main(), "main"), strings,
+                proxyRestoreReaderOf(w.handles(), "handles"));
+  in.setVersion(version);
+  in.setDatabase(db);
+  in.setResolver(&ids);
+  if (proxy->readDwgFields(&in) != eOk) return OdDbObjectPtr();
+  return proxy;
+}
+
 // An entity turned into a proxy through its own DWG record comes back the same, in every
 // version whose records differ in their object part (R14 layers and links, R2004 colours,
 // R2007 string streams).
@@ -147,28 +170,13 @@ TEST_F(ProxyRestore, DwgRecordOfAnEntityComesBackAsItself) {
     ASSERT_TRUE(r.db) << r.normalError;
     OdDbDatabase* db = r.db.get();
     const OdDbObjectId id = db->getOdDbObjectId(0x30);
-    OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite).get());
-    ASSERT_FALSE(line.isNull());
-    line->setColorIndex(5);
-    line->setThicknessValue(2.5);
-
-    OdStaticRxObject<OdDwgFileStreamWriter> w(version);
-    w.setDatabase(db);
-    line->writeDwgFields(&w);
-    OdDbObjectPtr proxy = odDbCreateProxyFor(OdDbLine::desc(), true);
-    line->handOverIdentityAndGsNode(proxy.get());
-    ProxyRestoreTestIds ids(db);
-    OdStaticRxObject<OdDwgFileStream> in;
-    std::optional<DwgBitReader> strings;
-    if (version >= OdDb::vAC21) strings = proxyRestoreReaderOf(w.strings(), "strings");
-    in.setStreams(proxyRestoreReaderOf(w.main(), "main"), strings,
-                  proxyRestoreReaderOf(w.handles(), "handles"));
-    in.setVersion(version);
-    in.setDatabase(db);
-    in.setResolver(&ids);
-    ASSERT_EQ(proxy->readDwgFields(&in), eOk);
-    line.release();
-
+    {
+      OdDbLinePtr line = OdDbLine::cast(id.openObject(OdDb::kForWrite).get());
+      line->setColorIndex(5);
+      line->setThicknessValue(2.5);
+    }
+    OdDbObjectPtr proxy = proxyRestoreLineTurnedProxy(db, id, version);
+    ASSERT_FALSE(proxy.isNull());
     EXPECT_EQ(odRestoreRealObject(proxy.get(), nullptr), eOk);
     proxy.release();
     OdDbLinePtr back = OdDbLine::cast(id.openObject().get());
@@ -178,6 +186,46 @@ TEST_F(ProxyRestore, DwgRecordOfAnEntityComesBackAsItself) {
     EXPECT_EQ(back->thicknessValue(), 2.5);
     EXPECT_EQ(back->colorIndex(), 5);
     EXPECT_EQ(back->layerName(), OdString(u"Walls"));
+  }
+}
+
+// Kept data cut at every byte, or with a byte turned over: each restore either rebuilds a line
+// or leaves the proxy with its data as it was, never anything else.
+TEST_F(ProxyRestore, DamagedDwgDataNeverLeavesAHalfRestoredObject) {
+  kxdump::ReadResult r = read(dxfText(smallDrawing()));
+  ASSERT_TRUE(r.db) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(db->getOdDbObjectId(0x1F).openObject(OdDb::kForWrite).get());
+  for (int version : {int(OdDb::vAC14), int(OdDb::vAC32)}) {
+    for (int damage = 0; damage < 2; ++damage) {
+      for (std::size_t at = 0;; ++at) {
+        OdDbLinePtr line = OdDbLine::createObject();
+        line->setEndPointValue(OdGePoint3d(3, 4, 0));
+        const OdDbObjectId id = model->appendOdDbEntity(line.get());
+        line.release();
+        OdDbObjectPtr proxy = proxyRestoreLineTurnedProxy(db, id, version);
+        ASSERT_FALSE(proxy.isNull());
+        OdProxyStuff* stuff = odDbProxyStuff(proxy.get());
+        if (at >= stuff->m_data.size()) break;
+        SCOPED_TRACE(testing::Message() << version << (damage ? " turned " : " cut ") << at);
+        if (damage) {
+          stuff->m_data[at] = OdUInt8(~stuff->m_data[at]);
+        } else {
+          stuff->m_data.resize(at);
+          stuff->m_dataBitCount = at * 8;
+        }
+        const std::vector<OdUInt8> kept = stuff->m_data;
+        EXPECT_EQ(odRestoreRealObject(proxy.get(), nullptr), eOk);
+        proxy.release();
+        OdDbObjectPtr now = id.openObject();
+        ASSERT_FALSE(now.isNull());
+        if (OdProxyStuff* still = odDbProxyStuff(now.get()))
+          EXPECT_EQ(still->m_data, kept);
+        else
+          EXPECT_FALSE(OdDbLine::cast(now.get()).isNull());
+      }
+    }
   }
 }
 
