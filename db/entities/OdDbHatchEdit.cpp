@@ -147,7 +147,8 @@ void OdDbHatch::closeHook() {
     return;
   if (!isNewObject()) {
     // An associative hatch that changed tells its class's watcher, if it has one.
-    if ((isModified() || isGraphicsModified()) && !isUndoing()) odNotifyEvalWatcherModified(this, this);
+    if ((isModified() || isGraphicsModified()) && !isUndoing())
+      odNotifyEvalWatcherModified(this, this);
     return;
   }
   // A hatch that was not in the database when its loops were made from objects could not

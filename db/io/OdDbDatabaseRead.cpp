@@ -245,8 +245,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // Proxies of classes this program implements (written by a program that lacked them) become
   // their real objects before anything else converts them.
   runClosingStep(auditInfo, db, u"Proxies", [&] {
-    odDbRestoreProxiesAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version,
-                                auditInfo);
+    odDbRestoreProxiesAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version, auditInfo);
   });
   // 13. Text of files before AC1021 is 8-bit in the drawing's code page; a page the kernel has
   // no table for is read as the system's page, and the host hears about it.

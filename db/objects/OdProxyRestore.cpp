@@ -33,18 +33,14 @@ constexpr int kOldestRestorableDwgVersion = OdDb::vAC12;
 // not hold reads as the null id, never as a new entry.
 class ProxyRestoreIds : public DwgIdResolver {
  public:
-  explicit ProxyRestoreIds(OdDbIdMap* map) : m_map(map) {}
+  explicit ProxyRestoreIds(OdDbDatabase* db) : m_db(db) {}
   OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return OdDbObjectId(m_map ? m_map->find(handle) : nullptr);
+    return m_db->getOdDbObjectId(handle);
   }
 
  private:
-  OdDbIdMap* m_map;
+  OdDbDatabase* m_db;
 };
-
-OdDbIdMap* proxyRestoreIdMap(OdDbDatabase* db) {
-  return db ? OdDbDatabaseImpl::getImpl(db)->idMap() : nullptr;
-}
 
 // A new, free-standing object of the proxy's real class when this program implements it (a
 // class that only makes proxies again, or of the other kind, gives none).
@@ -101,7 +97,7 @@ void rebuildFromDwgRecord(OdDbObject* proxy, OdProxyStuff& stuff, OdDbObject* ma
   DwgBitReader handles(out.handles().bytes().data(), out.handles().bytes().size(), version,
                        "proxy references");
   handles.setBitLimit(out.handles().bitSize());
-  ProxyRestoreIds ids(proxyRestoreIdMap(db));
+  ProxyRestoreIds ids(db);
   OdStaticRxObject<OdDwgFileStream> in;
   in.setStreams(main, strings, handles, stringStreams && !strings);
   in.setVersion(version, stuff.m_dataMaintenanceVersion);
@@ -133,12 +129,10 @@ void rebuildFromDxfItems(OdDbObject* proxy, OdProxyStuff& stuff, OdDbObject* mad
   // The object part of the items is empty: the reactors the proxy had stay.
   const OdDbObjectIdArray reactors = OdDbObjectImpl::getImpl(made)->m_persistentReactors;
 
-  OdDbIdMap* map = proxyRestoreIdMap(db);
   auto in = OdDbDxfInFiler::createOnGroups(stuff.m_dxfItems, stuff.m_dataVersion, db);
   in->setDwgVersion(stuff.m_dataVersion, stuff.m_dataMaintenanceVersion);
-  in->setHandleResolver([map](const OdDbHandle& handle, int) {
-    return OdDbObjectId(map ? map->find(handle.value()) : nullptr);
-  });
+  in->setHandleResolver(
+      [db](const OdDbHandle& handle, int) { return db->getOdDbObjectId(handle.value()); });
   const OdResult result = made->readDxfFields(in.get());
   OdDbObjectImpl::getImpl(made)->m_persistentReactors = reactors;
   if (result != eOk) throw OdError(result);
@@ -195,7 +189,7 @@ OdResult odRestoreRealObject(OdDbObject* proxy, OdDbAuditInfo* audit) {
 }
 
 int odDbRestoreProxiesAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit) {
-  OdDbIdMap* map = proxyRestoreIdMap(db);
+  OdDbIdMap* map = db ? OdDbDatabaseImpl::getImpl(db)->idMap() : nullptr;
   if (!map) return 0;
   int restored = 0;
   for (OdDbStub* stub : map->stubsInHandleOrder()) {

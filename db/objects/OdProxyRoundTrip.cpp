@@ -58,8 +58,8 @@ void convertOwnedProxiesForSave(OdProxyStuff& stuff, int format, int version, bo
     if (ref.kind != kOdProxySoftOwner && ref.kind != kOdProxyHardOwner) continue;
     OdDbObjectPtr owned;
     if (ref.id.tryOpenReferenced(owned, OdDb::kForWrite) != eOk || owned.isNull()) continue;
-    if (odDbProxyStuff(owned.get())) convertProxyForSave(owned.get(), format, version,
-                                                         saveRoundTrip, depth + 1);
+    if (odDbProxyStuff(owned.get()))
+      convertProxyForSave(owned.get(), format, version, saveRoundTrip, depth + 1);
   }
 }
 
@@ -83,9 +83,8 @@ void odProxyWriteRoundTripXData(OdDbObject* object, int targetVersion) {
   OdProxyStuff* stuff = odDbProxyStuff(object);
   if (!stuff || !(targetVersion < stuff->m_dataVersion && targetVersion < OdDb::vAC150)) return;
   OdDbDatabase* db = object->hostDatabase();
-  const int number = db && !stuff->m_realClass.isNull()
-                         ? db->classNumberOf(stuff->m_realClass->name())
-                         : -1;
+  const int number =
+      db && !stuff->m_realClass.isNull() ? db->classNumberOf(stuff->m_realClass->name()) : -1;
   std::vector<OdResBufPtr> items = acadItemsOf(object);
   items.push_back(OdResBuf::newRb(1000, OdString(kProxyRoundTripMarker)));
   items.push_back(OdResBuf::newRb(1071, OdInt64(number < 0 ? 0 : number)));

@@ -16,5 +16,4 @@ void odProxyWriteRoundTripXData(OdDbObject* object, int targetVersion);
 bool odProxyReadRoundTripXData(OdDbObject* object);
 // The save conversion of a proxy object (format 0 DWG, else DXF): its extension dictionary's,
 // then the round-trip data; proxies it owns convert with it.
-void odDbProxyObjectConvertForSave(OdDbObject* object, int format, int version,
-                                   bool saveRoundTrip);
+void odDbProxyObjectConvertForSave(OdDbObject* object, int format, int version, bool saveRoundTrip);

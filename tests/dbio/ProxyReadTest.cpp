@@ -6,6 +6,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
@@ -13,7 +14,6 @@
 #include "db/objects/OdDbProxyWrapperClasses.h"
 #include "db/objects/OdGrDataDrawer.h"
 #include "db/objects/OdProxyRoundTrip.h"
-#include "db/entities/OdDbCircle.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
@@ -353,12 +353,12 @@ TEST_F(ProxyRead, SavingToOlderFormatsWrapsOrReplacesProxies) {
   std::vector<std::pair<int, std::string>> items;
   OdResBufPtr chain = wall->xdataForApplication(OdString(u"ACAD"));
   for (OdResBuf* item = chain.isNull() ? nullptr : chain->next(); item; item = item->next())
-    items.emplace_back(item->restype(), item->restype() == 1000
-                                            ? item->getString().toUtf8()
-                                            : std::to_string(item->getInt32()));
+    items.emplace_back(item->restype(), item->restype() == 1000 ? item->getString().toUtf8()
+                                                                : std::to_string(item->getInt32()));
   const std::string number = std::to_string(db->classNumberOf(OdString(u"AcmeWall")));
-  EXPECT_EQ(items, (std::vector<std::pair<int, std::string>>{
-                       {1000, "AcadProxyRoundTripData"}, {1071, number}, {1071, "23"}, {1070, "1"}}));
+  EXPECT_EQ(items,
+            (std::vector<std::pair<int, std::string>>{
+                {1000, "AcadProxyRoundTripData"}, {1071, number}, {1071, "23"}, {1070, "1"}}));
 
   EXPECT_TRUE(odProxyReadRoundTripXData(wall.get()));
   EXPECT_EQ(impl->m_realClass.get(), acmeWall);

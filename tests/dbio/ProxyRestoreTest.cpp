@@ -3,10 +3,9 @@
 // turned into a proxy and back), keeping their id, their object part and the transformation the
 // proxy received. Damaged data leaves the proxy as it was, with one warning.
 #include <algorithm>
+#include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntityImpl.h"
-#include "db/core/OdDbIdMap.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbProxyEntity.h"
@@ -29,60 +28,96 @@ Groups drawingWithRestorableProxies(const Groups& lineData) {
   auto headerEnd =
       std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("ENDSEC")));
   const Groups classes = {
-      {0, "SECTION"}, {2, "CLASSES"},      {0, "CLASS"},   {1, "LINE"},
-      {2, "AcDbLine"}, {3, "Old"},         {90, "0"},      {91, "1"},
-      {280, "0"},     {281, "1"},          {0, "CLASS"},   {1, "DICTIONARYVAR"},
-      {2, "AcDbDictionaryVar"}, {3, "Old"}, {90, "0"},     {91, "1"},
-      {280, "0"},     {281, "0"},          {0, "ENDSEC"},
+      {0, "SECTION"},
+      {2, "CLASSES"},
+      {0, "CLASS"},
+      {1, "LINE"},
+      {2, "AcDbLine"},
+      {3, "Old"},
+      {90, "0"},
+      {91, "1"},
+      {280, "0"},
+      {281, "1"},
+      {0, "CLASS"},
+      {1, "DICTIONARYVAR"},
+      {2, "AcDbDictionaryVar"},
+      {3, "Old"},
+      {90, "0"},
+      {91, "1"},
+      {280, "0"},
+      {281, "0"},
+      {0, "ENDSEC"},
   };
   groups.insert(headerEnd + 1, classes.begin(), classes.end());
   auto circle = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("CIRCLE")));
   Groups line = {
-      {0, "ACAD_PROXY_ENTITY"}, {5, "40"}, {102, "{ACAD_XDICTIONARY"}, {360, "60"}, {102, "}"},
-      {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"}, {62, "3"},
-      {100, "AcDbProxyEntity"}, {90, "498"}, {91, "500"}, {95, "23"},
+      {0, "ACAD_PROXY_ENTITY"},
+      {5, "40"},
+      {102, "{ACAD_XDICTIONARY"},
+      {360, "60"},
+      {102, "}"},
+      {330, "1F"},
+      {100, "AcDbEntity"},
+      {8, "Walls"},
+      {62, "3"},
+      {100, "AcDbProxyEntity"},
+      {90, "498"},
+      {91, "500"},
+      {95, "23"},
   };
   line.insert(line.end(), lineData.begin(), lineData.end());
   groups.insert(circle, line.begin(), line.end());
   auto objectsEnd =
       std::find(groups.rbegin(), groups.rend(), std::make_pair(0, std::string("ENDSEC")));
   Groups objects = {
-      {0, "ACAD_PROXY_OBJECT"}, {5, "50"}, {330, "C"}, {100, "AcDbProxyObject"}, {90, "499"},
-      {91, "501"}, {95, "23"}, {70, "1"}, {100, "DictionaryVariables"}, {280, "0"}, {1, "hello"},
-      {0, "DICTIONARY"}, {5, "60"}, {330, "40"}, {100, "AcDbDictionary"}, {280, "1"},
-      {3, "ACAD_PROXY_DATA"}, {360, "61"},
-      {0, "ACDB_PROXY_ENTITY_DATA"}, {5, "61"}, {330, "60"}, {100, "AcDbProxyEntityData"},
+      {0, "ACAD_PROXY_OBJECT"},
+      {5, "50"},
+      {330, "C"},
+      {100, "AcDbProxyObject"},
+      {90, "499"},
+      {91, "501"},
+      {95, "23"},
+      {70, "1"},
+      {100, "DictionaryVariables"},
+      {280, "0"},
+      {1, "hello"},
+      {0, "DICTIONARY"},
+      {5, "60"},
+      {330, "40"},
+      {100, "AcDbDictionary"},
+      {280, "1"},
+      {3, "ACAD_PROXY_DATA"},
+      {360, "61"},
+      {0, "ACDB_PROXY_ENTITY_DATA"},
+      {5, "61"},
+      {330, "60"},
+      {100, "AcDbProxyEntityData"},
   };
-  const char* identity[16] = {"1", "0", "0", "5", "0", "1", "0", "7",
-                              "0", "0", "57.29577951308232", "0", "0", "0", "0",
+  const char* identity[16] = {"1",
+                              "0",
+                              "0",
+                              "5",
+                              "0",
+                              "1",
+                              "0",
+                              "7",
+                              "0",
+                              "0",
+                              "57.29577951308232",
+                              "0",
+                              "0",
+                              "0",
+                              "0",
                               "57.29577951308232"};
   for (int i = 0; i < 16; ++i) objects.emplace_back(41 + i, identity[i]);
   groups.insert(objectsEnd.base() - 1, objects.begin(), objects.end());
   return groups;
 }
 
-const Groups kLineItems = {{70, "1"},  {100, "AcDbLine"}, {10, "1.0"}, {20, "2.0"},
+const Groups kLineItems = {{70, "1"},   {100, "AcDbLine"}, {10, "1.0"}, {20, "2.0"},
                            {30, "0.0"}, {11, "4.0"},       {21, "6.0"}, {31, "0.0"}};
 
 class ProxyRestore : public DxfReadTest {};
-
-// A reader of what a writer wrote, ids by the drawing's handles.
-class ProxyRestoreTestIds : public DwgIdResolver {
- public:
-  explicit ProxyRestoreTestIds(OdDbDatabase* db) : m_db(db) {}
-  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return OdDbObjectId(OdDbDatabaseImpl::getImpl(m_db)->idMap()->find(handle));
-  }
-
- private:
-  OdDbDatabase* m_db;
-};
-
-DwgBitReader proxyRestoreReaderOf(const DwgBitWriter& w, const char* what) {
-  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
-  r.setBitLimit(w.bitSize());
-  return r;
-}
 
 }  // namespace
 
@@ -146,12 +181,12 @@ OdDbObjectPtr proxyRestoreLineTurnedProxy(OdDbDatabase* db, const OdDbObjectId& 
   line->writeDwgFields(&w);
   OdDbObjectPtr proxy = odDbCreateProxyFor(OdDbLine::desc(), true);
   line->handOverIdentityAndGsNode(proxy.get());
-  ProxyRestoreTestIds ids(db);
+  dwgstream::IdsByHandle ids(db);
   OdStaticRxObject<OdDwgFileStream> in;
   std::optional<DwgBitReader> strings;
-  if (version >= OdDb::vAC21) strings = proxyRestoreReaderOf(w.strings(), "strings");
-  in.setStreams(proxyRestoreReaderOf(w.main(), "main"), strings,
-                proxyRestoreReaderOf(w.handles(), "handles"));
+  if (version >= OdDb::vAC21) strings = dwgstream::readerOf(w.strings(), "strings");
+  in.setStreams(dwgstream::readerOf(w.main(), "main"), strings,
+                dwgstream::readerOf(w.handles(), "handles"));
   in.setVersion(version);
   in.setDatabase(db);
   in.setResolver(&ids);
@@ -163,8 +198,8 @@ OdDbObjectPtr proxyRestoreLineTurnedProxy(OdDbDatabase* db, const OdDbObjectId& 
 // version whose records differ in their object part (R14 layers and links, R2004 colours,
 // R2007 string streams).
 TEST_F(ProxyRestore, DwgRecordOfAnEntityComesBackAsItself) {
-  for (int version : {int(OdDb::vAC14), int(OdDb::vAC15), int(OdDb::vAC18), int(OdDb::vAC21),
-                      int(OdDb::vAC32)}) {
+  for (int version :
+       {int(OdDb::vAC14), int(OdDb::vAC15), int(OdDb::vAC18), int(OdDb::vAC21), int(OdDb::vAC32)}) {
     SCOPED_TRACE(version);
     kxdump::ReadResult r = read(dxfText(smallDrawing()));
     ASSERT_TRUE(r.db) << r.normalError;
