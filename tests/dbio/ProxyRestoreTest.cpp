@@ -3,6 +3,8 @@
 // turned into a proxy and back), keeping their id, their object part and the transformation the
 // proxy received. Damaged data leaves the proxy as it was, with one warning.
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -121,8 +123,13 @@ class ProxyRestore : public DxfReadTest {};
 
 }  // namespace
 
+// With KESTRIX_WRITE_FUZZ_SEEDS set to a folder, the drawing is also saved there as a seed of the
+// DXF fuzzers (fuzz/seeds/fuzz_dxf_load/).
 TEST_F(ProxyRestore, DxfItemsOfAnImplementedClassRebuildTheRealObjects) {
-  kxdump::ReadResult r = read(dxfText(drawingWithRestorableProxies(kLineItems)));
+  const std::string text = dxfText(drawingWithRestorableProxies(kLineItems));
+  if (const char* seeds = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS"))
+    std::ofstream(std::string(seeds) + "/proxy_restorable.dxf", std::ios::binary) << text;
+  kxdump::ReadResult r = read(text);
   ASSERT_TRUE(r.db) << r.normalError;
   EXPECT_FALSE(r.recovered) << r.normalError;
 
