@@ -169,8 +169,12 @@ OdResult odRestoreRealObject(OdDbObject* proxy, OdDbAuditInfo* audit) {
   } catch (const std::exception&) {
     stuff->m_saveAsRealClass = false;
     // The id goes back to the proxy, which stays what it was.
-    if (!OdDbObjectImpl::getImpl(made.get())->objectId().isNull())
-      made->handOverIdentityAndGsNode(proxy);
+    try {
+      if (!OdDbObjectImpl::getImpl(made.get())->objectId().isNull())
+        made->handOverIdentityAndGsNode(proxy);
+    } catch (const OdError&) {
+      // Nothing to give back: the proxy never left.
+    }
     reportUnrestoredProxy(proxy, db, className, audit);
     return eOk;
   }
