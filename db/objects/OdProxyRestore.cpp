@@ -173,7 +173,7 @@ OdResult odRestoreRealObject(OdDbObject* proxy, OdDbAuditInfo* audit) {
       if (!OdDbObjectImpl::getImpl(made.get())->objectId().isNull())
         made->handOverIdentityAndGsNode(proxy);
     } catch (const OdError&) {
-      // Nothing to give back: the proxy never left.
+      // The hand-back refuses only where nothing was handed over.
     }
     reportUnrestoredProxy(proxy, db, className, audit);
     return eOk;
