@@ -95,6 +95,9 @@ class OdDbDimension : public OdDbEntity {
   // left out as unusable.
   OdDimensionInfo effectiveDimensionVariables(int* skipped = nullptr) const;
 
+  // A change of its dimension style reaches the dimension's watcher (OdDbEvalWatchers.h).
+  void modified(const OdDbObject* object) override;
+
   // Drawing: the block nested under the block transform. A dimension without a block draws
   // nothing and tells the drawing context so.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;

@@ -63,6 +63,8 @@ class OdDbFcf : public OdDbEntity {
   // `context` (text measured by it; a plain estimate without one).
   void boxCorners(OdGiContext* context, std::vector<OdGePoint3d>& corners) const;
 
+  // A change of its dimension style reaches the frame's watcher (OdDbEvalWatchers.h).
+  void modified(const OdDbObject* object) override;
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;

@@ -110,6 +110,8 @@ class OdDbLeader : public OdDbCurve {
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
   // 135 "Explode before transform" for a matrix that does not scale uniformly.
   OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  // A change of its annotation reaches the leader's watcher (OdDbEvalWatchers.h).
+  void modified(const OdDbObject* object) override;
   // Lines (or a spline), the hookline and the arrowhead's pieces.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
   // The note binding (a kind without a note, a note without a kind, a note that does not open)

@@ -1,6 +1,7 @@
 // Editing a hatch's loops and flags. Loops are indexed from 0.
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEvalWatcherPE.h"
 #include "db/entities/OdDbHatch.h"
 #include "platform/ge/OdGeGbl.h"
 #include "platform/kernel/OdError.h"
@@ -142,9 +143,14 @@ void OdDbHatch::closeHook() {
   OdDbHatchImpl* impl = hatchImpl();
   const OdDbDatabase* database = hostDatabase();
   const OdDbObjectId self = selfId();
-  if (!impl->m_associative || !database || database->isBeingLoaded() || self.isNullOrErased() ||
-      !isNewObject())
+  if (!impl->m_associative || !database || database->isBeingLoaded() || self.isNullOrErased())
     return;
+  if (!isNewObject()) {
+    // An associative hatch that changed tells its class's watcher, if it has one.
+    if ((isModified() || isGraphicsModified()) && !isUndoing())
+      odNotifyEvalWatcherModified(this, this);
+    return;
+  }
   // A hatch that was not in the database when its loops were made from objects could not
   // become their reactor then; it does now, or stops being associative.
   try {

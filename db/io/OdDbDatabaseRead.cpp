@@ -24,6 +24,7 @@
 #include "db/io/OdDbHeaderVars2007Reader.h"
 #include "db/io/OdDbVariableDictionaryReader.h"
 #include "db/objects/OdDbWipeoutVariables.h"
+#include "db/objects/OdProxyRestore.h"
 #include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -242,6 +243,11 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   }
   // 10. A full read completes its contents now.
   if (!partial) db->readDwgFileContents();
+  // Proxies of classes this program implements (written by a program that lacked them) become
+  // their real objects before anything else converts them.
+  runClosingStep(auditInfo, db, u"Proxies", [&] {
+    odDbRestoreProxiesAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version, auditInfo);
+  });
   // 13. Text of files before AC1021 is 8-bit in the drawing's code page; a page the kernel has
   // no table for is read as the system's page, and the host hears about it.
   if (version < 27 && host) {

@@ -15,6 +15,7 @@
 #include "db/entities/OdDbUnderlayDefinition.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
+#include "db/objects/OdDbEvalWatchers.h"
 #include "db/objects/OdDbColor.h"
 #include "db/objects/OdDbDefaultContent.h"
 #include "db/objects/OdDbDictionaryVar.h"
@@ -169,9 +170,11 @@ void odDbObjectsInitClasses() {
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterProxyWrapperClasses();
   odDbAttachProxyGraphicsDrawing();
+  odDbAttachEvalWatchers();
 }
 
 void odDbObjectsUninitClasses() {
+  odDbDetachEvalWatchers();
   odDbDetachProxyGraphicsDrawing();
   odDbUnregisterProxyWrapperClasses();
   odDbUnregisterCompoundObjectIdClasses();

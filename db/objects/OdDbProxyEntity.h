@@ -16,6 +16,10 @@ class OdDbProxyEntityImpl : public OdDbEntityImpl, public OdProxyStuff {
   OdDbEntityImpl* graphicsHolder() override { return this; }
   OdRxClass* saveAsClass(OdRxClass* cls) const override { return classForSave(cls); }
   void beforeDxfOut(OdDbDxfFiler* filer) override;
+  // Below R13 the entity is replaced by the entities its graphics describe; otherwise the
+  // round-trip data of an older target (OdProxyRoundTrip.h).
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 
   // 0 without graphics (8 bytes or fewer), else 2 when the database's PROXYGRAPHICS was on at
   // the read, 1 when it was off.

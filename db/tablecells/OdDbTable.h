@@ -283,6 +283,8 @@ class OdDbTable : public OdDbBlockReference {
   // Whether the table has a grid to lay out (false for a damaged record that kept its block).
   bool hasGrid() const;
 
+  // A change of its table style reaches the table's watcher (OdDbEvalWatchers.h).
+  void modified(const OdDbObject* object) override;
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;

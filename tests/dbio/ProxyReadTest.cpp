@@ -6,12 +6,15 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdDbProxyWrapperClasses.h"
 #include "db/objects/OdGrDataDrawer.h"
+#include "db/objects/OdProxyRoundTrip.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 
@@ -324,4 +327,60 @@ TEST_F(ProxyRead, WrapperAndZombieClassesMakeMarkedProxies) {
   EXPECT_EQ(odDbProxyEntityWrapperClass()->name(), OdString(u"AcDbProxyEntityWrapper"));
   // Registered once: a second registration is refused.
   EXPECT_THROW(odDbRegisterProxyWrapperClasses(), OdError);
+}
+
+// Saving to older formats: R13 and R14 keep a proxy whose data is newer as a wrapper with its
+// real class, version and form in "ACAD" extended data, which a read takes back; a format that
+// holds the data as it is (R2000 for R2000 data) changes nothing; R12 holds no proxies, so the
+// wall becomes the circle its graphics draw.
+TEST_F(ProxyRead, SavingToOlderFormatsWrapsOrReplacesProxies) {
+  kxdump::ReadResult r = read(dxfText(drawingWithProxies()));
+  ASSERT_TRUE(r.db) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  OdDbObjectPtr wall = db->getOdDbObjectId(0x40).openObject(OdDb::kForWrite);
+  OdDbProxyEntityImpl* impl = OdDbProxyEntityImpl::getImpl(wall.get());
+  ASSERT_EQ(impl->m_dataVersion, OdDb::vAC15);
+  const OdRxClass* acmeWall = impl->m_realClass.get();
+
+  impl->convertForSaveVersion(wall.get(), 0, OdDb::vAC15);
+  EXPECT_FALSE(impl->m_createdAsWrapper);
+  EXPECT_TRUE(wall->xdataForApplication(OdString(u"ACAD")).isNull());
+
+  impl->convertForSaveVersion(wall.get(), 0, OdDb::vAC14);
+  EXPECT_TRUE(impl->m_createdAsWrapper);
+  EXPECT_EQ(impl->m_realClass.get(), odDbProxyEntityWrapperClass());
+  EXPECT_GE(db->classNumberOf(OdString(u"AcDbProxyEntityWrapper")), 500);
+  std::vector<std::pair<int, std::string>> items;
+  OdResBufPtr chain = wall->xdataForApplication(OdString(u"ACAD"));
+  for (OdResBuf* item = chain.isNull() ? nullptr : chain->next(); item; item = item->next())
+    items.emplace_back(item->restype(), item->restype() == 1000 ? item->getString().toUtf8()
+                                                                : std::to_string(item->getInt32()));
+  const std::string number = std::to_string(db->classNumberOf(OdString(u"AcmeWall")));
+  EXPECT_EQ(items,
+            (std::vector<std::pair<int, std::string>>{
+                {1000, "AcadProxyRoundTripData"}, {1071, number}, {1071, "23"}, {1070, "1"}}));
+
+  EXPECT_TRUE(odProxyReadRoundTripXData(wall.get()));
+  EXPECT_EQ(impl->m_realClass.get(), acmeWall);
+  EXPECT_EQ(impl->m_dataVersion, OdDb::vAC15);
+  EXPECT_TRUE(impl->m_dataIsDxfForm);
+  EXPECT_FALSE(impl->m_createdAsWrapper);
+  EXPECT_TRUE(wall->xdataForApplication(OdString(u"ACAD")).isNull());
+  EXPECT_FALSE(odProxyReadRoundTripXData(wall.get())) << "a proxy that is no wrapper stays";
+
+  const OdDbObjectId wallId = wall->selfId();
+  impl->convertForSaveVersion(wall.get(), 0, OdDb::vAC09);
+  wall.release();
+  EXPECT_TRUE(wallId.isErased());
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(db->getOdDbObjectId(0x1F).openObject().get());
+  std::size_t circles = 0;
+  for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
+    OdDbCirclePtr circle = OdDbCircle::cast(it->entity().get());
+    if (circle.isNull() || circle->radiusValue() != 7.5) continue;
+    ++circles;
+    EXPECT_EQ(circle->centerPoint(), OdGePoint3d(1, 2, 0));
+    EXPECT_EQ(circle->layerName(), OdString(u"Walls"));
+  }
+  EXPECT_EQ(circles, 1u);
 }

@@ -2,6 +2,7 @@
 // transformed geometry is) and explode.
 #include <cmath>
 #include "OldPolylineTestSupport.h"
+#include "db/core/OdDbEvalWatcherPE.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbFace.h"
@@ -518,6 +519,33 @@ TEST_F(HatchEditTest, ANewAssociativeHatchBecomesItsBoundarysReactorWhenClosed) 
   orphan->downgradeToRead();
   EXPECT_FALSE(orphan->associative());
   EXPECT_TRUE(orphan->hatchImpl()->m_loops[0].sources.empty());
+}
+
+// A changed associative hatch tells the watcher attached to its class when it closes; a new
+// one and an unchanged one do not.
+TEST_F(HatchEditTest, AChangedAssociativeHatchTellsItsClassWatcher) {
+  struct HatchHeard : OdDbEvalWatcherPE {
+    void watchedObjectModified(OdDbObject* watcher, const OdDbObject* changed) override {
+      heard += watcher == changed ? 1 : 100;
+    }
+    int heard = 0;
+  };
+  OdStaticRxObject<HatchHeard> watcher;
+  OdDbHatch::desc()->addX(OdDbEvalWatcherPE::desc(), &watcher);
+  const OdDbObjectId a = addLine(m_db->idOfModelSpaceBlock(), {0, 0, 0}, {2, 0, 0});
+  const OdDbObjectId b = addLine(m_db->idOfModelSpaceBlock(), {2, 0, 0}, {0, 2, 0});
+  const OdDbObjectId c = addLine(m_db->idOfModelSpaceBlock(), {0, 2, 0}, {0, 0, 0});
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {a, b, c});
+  appendToModelSpace(hatch.get());
+  const OdDbObjectId id = hatch->selfId();
+  hatch.release();
+  EXPECT_EQ(watcher.heard, 0) << "a new hatch";
+  id.openObject(OdDb::kForWrite).release();
+  EXPECT_EQ(watcher.heard, 0) << "an unchanged hatch";
+  OdDbHatch::cast(id.openObject(OdDb::kForWrite).get())->storeHatchStyle(1);
+  EXPECT_EQ(watcher.heard, 1);
+  OdDbHatch::desc()->delX(OdDbEvalWatcherPE::desc());
 }
 
 // A spline closed by a line: one NURBS edge with the spline's definition, its control points
