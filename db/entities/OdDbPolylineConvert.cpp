@@ -53,21 +53,30 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
   bool anyBulge = false;
   bool anyIdentifier = false;
   bool constantWidths = true;
+  bool keepBulges = false, keepIdentifiers = false, keepWidths = false;
   auto take = [&](const OdGePoint2d& point, double bulge, OdInt32 identifier,
                   const OdDbPolylineWidths& w) {
     if (points.empty()) firstWidths = w;
-    if (bulge != 0.0 && bulges.empty()) bulges.resize(points.size(), 0.0);
-    if (!bulges.empty()) bulges.push_back(bulge);
+    if (bulge != 0.0 && !keepBulges) {
+      keepBulges = true;
+      bulges.assign(points.size(), 0.0);
+    }
+    if (keepBulges) bulges.push_back(bulge);
     anyBulge = anyBulge || std::fabs(bulge) > OdGeDefaultTol;
-    if (identifier != 0 && identifiers.empty()) identifiers.resize(points.size(), 0);
-    if (!identifiers.empty()) identifiers.push_back(identifier);
+    if (identifier != 0 && !keepIdentifiers) {
+      keepIdentifiers = true;
+      identifiers.assign(points.size(), 0);
+    }
+    if (keepIdentifiers) identifiers.push_back(identifier);
     anyIdentifier = anyIdentifier || identifier != 0;
     constantWidths = constantWidths && std::fabs(w.start - w.end) <= OdGeDefaultTol &&
                      std::fabs(w.start - firstWidths.start) <= OdGeDefaultTol;
     const bool sameAsFirst = w.start == firstWidths.start && w.end == firstWidths.end;
-    if ((!sameAsFirst || !constantWidths) && widths.empty())
-      widths.resize(points.size(), firstWidths);
-    if (!widths.empty()) widths.push_back(w);
+    if ((!sameAsFirst || !constantWidths) && !keepWidths) {
+      keepWidths = true;
+      widths.assign(points.size(), firstWidths);
+    }
+    if (keepWidths) widths.push_back(w);
     points.push_back(point);
   };
   if (drawing && odDbVertexCacheOf(polyline)) {
@@ -99,7 +108,7 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
   impl->m_bulges = anyBulge ? std::move(bulges) : std::vector<double>();
   impl->m_identifiers = anyIdentifier ? std::move(identifiers) : std::vector<OdInt32>();
   if (constantWidths) {
-    impl->m_constantWidth = points.empty() ? 0.0 : firstWidths.start;
+    impl->m_constantWidth = impl->m_points.empty() ? 0.0 : firstWidths.start;
     impl->m_widths.clear();
   } else {
     impl->m_widths = std::move(widths);

@@ -57,7 +57,7 @@ TEST_F(DbObjectTest, AuditOfACleanObjectLeavesItUnmodified) {
 TEST_F(DbObjectTest, AuditClearsAnExtensionDictionaryThatIsTheRootDictionary) {
   AFixture f;
   f.db.namedObjects = f.db.add(newObject<KxTestObject>().get(), 0xC);
-  f.object->impl()->rare().m_xDictionaryId = f.db.namedObjects;
+  f.object->impl()->rareForWrite().m_xDictionaryId = f.db.namedObjects;
   Report report;
   report.setFixErrors(true);
   f.object->auditObject(&report);
@@ -76,7 +76,7 @@ TEST_F(DbObjectTest, AuditRemovesReactorsThatCannotBeOpened) {
   OdDbStub* gone1 = f.db.m_map.insert(0x61);
   OdDbStub* gone2 = f.db.m_map.insert(0x62);
   for (OdDbObjectId id : {good, OdDbObjectId(gone1), OdDbObjectId(gone2), erased})
-    f.object->impl()->rare().m_persistentReactors.append(id);
+    f.object->impl()->rareForWrite().m_persistentReactors.append(id);
   Report report;
   report.setFixErrors(true);
   f.object->auditObject(&report);

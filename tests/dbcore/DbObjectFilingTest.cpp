@@ -24,7 +24,7 @@ struct Fixture {
     object->attachPersistentReactorId(reactorA);
     object->attachPersistentReactorId(reactorB);
     object->attachPersistentReactorId(erasedReactor);
-    object->impl()->rare().m_xDictionaryId = xdict;
+    object->impl()->rareForWrite().m_xDictionaryId = xdict;
     object->impl()->setFlags(kPersistent20, true);
   }
   // A second resident object to read into.
@@ -67,7 +67,7 @@ TEST_F(DbObjectTest, DwgObjectPartRoundTripsPerKindAndVersion) {
 
 TEST_F(DbObjectTest, DwgExtensionDictionaryFlagFromVersion24) {
   Fixture f;
-  f.object->impl()->rare().m_xDictionaryId = OdDbObjectId();
+  f.object->impl()->rareForWrite().m_xDictionaryId = OdDbObjectId();
   auto old = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, 23);
   f.object->writeDwgFields(old.get());
   auto modern = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, 25);
@@ -77,7 +77,7 @@ TEST_F(DbObjectTest, DwgExtensionDictionaryFlagFromVersion24) {
   EXPECT_EQ(modern->log().items().back().kind, OdDbDwgValueLog::Kind::kBool);
   // Reading "none" leaves the stored id alone.
   auto target = f.target();
-  target->impl()->rare().m_xDictionaryId = f.xdict;
+  target->impl()->rareForWrite().m_xDictionaryId = f.xdict;
   modern->rewind();
   target->readDwgFields(modern.get());
   EXPECT_EQ(target->impl()->rare().m_xDictionaryId, f.xdict);

@@ -76,7 +76,7 @@ TEST_F(DbDatabaseTest, AuditClearsAnExtensionDictionaryNamingTheRoot) {
   OdDbDatabasePtr db = newDatabase();
   OdDbObjectPtr object = newXrecord();
   db->addObjectWithOwner(object.get(), db->idOfNamedObjectsDictionary());
-  object->impl()->rare().m_xDictionaryId = db->idOfNamedObjectsDictionary();
+  object->impl()->rareForWrite().m_xDictionaryId = db->idOfNamedObjectsDictionary();
   audit.setFixErrors(true);
   object->auditObject(&audit);
   EXPECT_EQ(audit.lines, 1);

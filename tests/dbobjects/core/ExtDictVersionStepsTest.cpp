@@ -68,7 +68,7 @@ TEST_F(ExtDictVersionSteps, LoadStepForgetsADictionaryIdThatIsNoDictionary) {
   const OdDbObjectId notADictionary =
       m_db->addObjectWithOwner(other.get(), m_db->idOfModelSpaceBlock());
   other.release();
-  impl->rare().m_xDictionaryId = notADictionary;
+  impl->rareForWrite().m_xDictionaryId = notADictionary;
   impl->convertExtDictForVersion(m_line.get(), 0, OdDb::vAC09);  // R12 files have none to convert
   EXPECT_EQ(impl->rare().m_xDictionaryId, notADictionary);
   impl->convertExtDictForVersion(m_line.get(), 0, OdDb::vAC15);

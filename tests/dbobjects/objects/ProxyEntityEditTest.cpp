@@ -33,7 +33,7 @@ class ProxyEntityEditTest : public DbDatabaseTest {
     OdDbProxyEntityPtr proxy = OdDbProxyEntity::cast(odDbCreateProxyFor(cls.get(), true).get());
     OdDbLinePtr line = OdDbLine::createObject();
     line->setEndPointValue(OdGePoint3d(1, 0, 0));
-    odSaveProxyGraphics(line.get(), OdDbEntityImpl::getImpl(proxy.get())->entityRare().m_graphicsData,
+    odSaveProxyGraphics(line.get(), OdDbEntityImpl::getImpl(proxy.get())->entityRareForWrite().m_graphicsData,
                         OdDb::vAC32);
     if (resident) m_db->addObjectWithOwner(proxy.get(), m_db->idOfModelSpaceBlock());
     return proxy;
