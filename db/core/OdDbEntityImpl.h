@@ -275,7 +275,8 @@ class OdDbEntityImpl : public OdDbObjectImpl {
 
  private:
   static const OdDbEntityRareFields& noEntityRareFields() {
-    static const OdDbEntityRareFields none;
+    // Never destroyed: entities torn down by static destructors at exit still read it.
+    static const OdDbEntityRareFields& none = *new OdDbEntityRareFields();
     return none;
   }
   std::unique_ptr<OdDbEntityRareFields> m_entityRare;

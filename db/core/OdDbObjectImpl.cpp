@@ -26,7 +26,8 @@ OdDbObjectImpl::~OdDbObjectImpl() {
 }
 
 const OdDbObjectRareFields& OdDbObjectImpl::noRareFields() {
-  static const OdDbObjectRareFields none;
+  // Never destroyed: objects torn down by static destructors at exit still read it.
+  static const OdDbObjectRareFields& none = *new OdDbObjectRareFields();
   return none;
 }
 
