@@ -110,8 +110,8 @@ void OdDbDimStyleTableRecordImpl::composeForLoad(OdDbObject* object, int format,
   }
   // An extension dictionary that a DXF file defines later is not there yet: its sections are
   // then left in place rather than guessed at.
-  const bool r14Section = !m_xDictionaryId.isErased() && takeRoundTripSections(object, v, db);
-  if (version <= 21 && !r14Section && m_xDictionaryId.isNull())
+  const bool r14Section = !rare().m_xDictionaryId.isErased() && takeRoundTripSections(object, v, db);
+  if (version <= 21 && !r14Section && rare().m_xDictionaryId.isNull())
     v.dimldrblk = v.dimblk.isNull() ? v.dimblk1 : v.dimblk;
   if (version <= 25) odTakeDimConversionXdata(object, v, db);
 }

@@ -66,7 +66,7 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
              OdString(u"Invalid"), OdString(u"Set to ByLayer"));
       if (fix) {
         record->m_plotStyleNameType = 0;
-        record->m_plotStyleNameId = OdDbObjectId();
+        record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, OdDbObjectId());
         record->mark(OdDbEntityImpl::kPlotStyleSet);
       }
     }
@@ -84,16 +84,16 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
       if (fix) {
         auditInfo->addErrorsFixed(1);
         record->m_color = OdDbColorWord::kByLayer;
-        record->m_colorObjectId = OdDbObjectId();
+        record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
       }
     }
   }
 
   // Linetype scale: zero passes, a negative scale does not.
-  if (record->m_linetypeScale < 0.0) {
-    report(OdString().format(u"%ls - %g", u"LinetypeScale", record->m_linetypeScale),
+  if (record->entityRare().m_linetypeScale < 0.0) {
+    report(OdString().format(u"%ls - %g", u"LinetypeScale", record->entityRare().m_linetypeScale),
            OdString(u"Not >0"), OdString().format(u"Set to %g", 1.0));
-    if (fix) record->m_linetypeScale = 1.0;
+    if (fix) record->storeLinetypeScale(1.0);
   }
 
   // Linetype and layer: records of this database's tables.
@@ -120,9 +120,9 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
     report(OdString().format(u"Material Id %ls", odDbHandleText(material).c_str()),
            OdString(u"Invalid"), OdString(u"Set to ByLayer"));
     if (fix) {
-      record->m_materialId = OdDbObjectId();
+      record->storeRareId(&OdDbEntityRareFields::m_materialId, OdDbObjectId());
       record->setMaterialKind(0);
-      record->m_materialId = resolvedMaterialId();
+      record->storeRareId(&OdDbEntityRareFields::m_materialId, resolvedMaterialId());
     }
   }
 

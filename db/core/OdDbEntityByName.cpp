@@ -79,10 +79,10 @@ OdDbObjectId OdDbEntity::resolvedMaterialId() const {
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   OdDbDatabase* db = record->m_pDatabase;
   const OdUInt8 kind = record->materialKind();
-  if (!record->m_materialId.isNull() || !db || kind == 3) return record->m_materialId;
+  if (!record->entityRare().m_materialId.isNull() || !db || kind == 3) return record->entityRare().m_materialId;
   static const OdChar* const kNames[] = {u"ByLayer", u"ByBlock", u"Global"};
   const OdDbObjectId found = entryOf(db->idOfMaterialDictionary(false), OdString(kNames[kind]));
-  if (!found.isNull() && found.databaseOfStub() == db) record->m_materialId = found;
+  if (!found.isNull() && found.databaseOfStub() == db) record->storeRareId(&OdDbEntityRareFields::m_materialId, found);
   return found;
 }
 
@@ -102,14 +102,14 @@ void OdDbEntity::applyDatabaseCurrentProperties(OdDbDatabase* database, bool pro
     record->m_layerId = current.layer.isNull() ? db->idOfLayerZero() : current.layer;
   if (record->m_linetypeId.isNull())
     record->m_linetypeId = current.linetype.isNull() ? db->idOfByLayerLinetype() : current.linetype;
-  if (record->m_materialId.isNull() && !current.material.isNull()) {
-    record->m_materialId = current.material;
+  if (record->entityRare().m_materialId.isNull() && !current.material.isNull()) {
+    record->storeRareId(&OdDbEntityRareFields::m_materialId, current.material);
     record->setMaterialKind(3);
   }
 
   if (!record->isMarked(OdDbEntityImpl::kColorSet)) setColor(current.color, false);
   if (!record->isMarked(OdDbEntityImpl::kLinetypeScaleSet))
-    record->m_linetypeScale = current.linetypeScale;
+    record->storeLinetypeScale(current.linetypeScale);
   if (!record->isMarked(OdDbEntityImpl::kLineweightSet)) {
     const OdUInt8 index = odDbEntityIndexOfLineweight(current.lineweight);
     record->m_lineweightIndex = index == 255 ? OdDbEntityImpl::kLineweightIndexByLayer : index;
@@ -118,7 +118,7 @@ void OdDbEntity::applyDatabaseCurrentProperties(OdDbDatabase* database, bool pro
     record->m_plotStyleNameType = current.plotStyleType;
     record->mark(OdDbEntityImpl::kPlotStyleSet);
   }
-  if (record->m_plotStyleNameId.isNull()) record->m_plotStyleNameId = current.plotStyleId;
+  if (record->entityRare().m_plotStyleNameId.isNull()) record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, current.plotStyleId);
 
   record->m_flags = OdUInt8((record->m_flags & ~(OdDbEntityImpl::kInvisible | 0x03)) |
                             (current.shadowMode & 0x03));

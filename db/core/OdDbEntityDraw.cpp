@@ -103,7 +103,7 @@ bool materialMapperOf(const OdDbEntity* entity, OdGiMapper& mapper) {
 // The plot style of type 3 with a null id reads as the default entry of the database's plot
 // style name dictionary.
 OdDbObjectId resolvedPlotStyleId(const OdDbEntityImpl* record) {
-  if (!record->m_plotStyleNameId.isNull() || !record->m_pDatabase) return record->m_plotStyleNameId;
+  if (!record->entityRare().m_plotStyleNameId.isNull() || !record->m_pDatabase) return record->entityRare().m_plotStyleNameId;
   const OdDbObjectId dictionaryId = record->m_pDatabase->idOfPlotStyleNameDictionary(false);
   OdDbObjectPtr dictionary;
   if (dictionaryId.isNull() ||
@@ -131,7 +131,7 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
         record->m_color);  // by-layer and by-block go on as they are, resolved by the sink
     sink->assignTrueColor(color);
     sink->assignLineType(linetypeId().stub());
-    sink->assignLineTypeScale(record->m_linetypeScale);
+    sink->assignLineTypeScale(record->entityRare().m_linetypeScale);
     if (!(record->m_flags & kDgnModifiersEvaluated) ||
         (record->m_flags & (kDgnModifiersEvaluated | kDgnModifiersApply)) ==
             (kDgnModifiersEvaluated | kDgnModifiersApply))
@@ -159,7 +159,7 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
   // The visual style and visibility are looked at even without a traits sink; only the sink
   // receives the visual style (a sink-less call must not touch one that is not there).
   if (!sink.isNull()) {
-    const OdDbObjectId visualStyle = OdDbEntityImpl::getImpl(this)->m_visualStyleIds[0];
+    const OdDbObjectId visualStyle = OdDbEntityImpl::getImpl(this)->entityRare().m_visualStyleIds[0];
     if (!visualStyle.isNull()) sink->assignVisualStyle(visualStyle.stub());
   }
   if (visibilityThroughOverrule(this) != 0) result |= OdGiDrawable::kDrawableIsInvisible;

@@ -78,12 +78,12 @@ int readTwoBools(OdDbDwgFiler* filer) {
 // mode already says. Same form as the object part's own file form.
 void writeReactorsAndXDictionary(const OdDbEntityImpl* record, OdDbDwgFiler* filer) {
   std::vector<OdDbObjectId> kept;
-  for (const OdDbObjectId& id : record->m_persistentReactors)
+  for (const OdDbObjectId& id : record->rare().m_persistentReactors)
     if (!id.isNullOrErased()) kept.push_back(id);
   filer->wrInt32(OdInt32(kept.size()));
   for (const OdDbObjectId& id : kept) filer->wrSoftPointerId(id);
   const int version = filer->dwgVersion();
-  const OdDbObjectId xdict = record->m_xDictionaryId;
+  const OdDbObjectId xdict = record->rare().m_xDictionaryId;
   if (version < OdDb::vAC1018Pre) {
     filer->wrHardOwnershipId(xdict);
   } else {
@@ -96,15 +96,15 @@ void writeReactorsAndXDictionary(const OdDbEntityImpl* record, OdDbDwgFiler* fil
 void readReactorsAndXDictionary(OdDbEntityImpl* record, OdDbDwgFiler* filer) {
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
-  record->m_persistentReactors.clear();
+  if (OdDbObjectRareFields* rare = record->rareIfAny()) rare->m_persistentReactors.clear();
   OdUInt32 remaining = OdUInt32(count);
   while (remaining > 0) {
     // Grow only as far as ids have arrived: a damaged count never forces one huge allocation.
     const OdUInt32 batch = remaining < kEntityReactorBatch ? remaining : kEntityReactorBatch;
     for (OdUInt32 i = 0; i < batch; ++i) {
       const OdDbObjectId id = filer->rdSoftPointerId();
-      if (!id.isNull() && !record->m_persistentReactors.contains(id))
-        record->m_persistentReactors.append(id);
+      if (!id.isNull() && !record->rare().m_persistentReactors.contains(id))
+        record->rareForWrite().m_persistentReactors.append(id);
     }
     remaining -= batch;
   }
@@ -112,7 +112,7 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, OdDbDwgFiler* filer) {
   if (filer->dwgVersion() >= OdDb::vAC1018Pre) readId = !filer->rdBool();
   if (readId) {
     const OdDbObjectId xdict = filer->rdHardOwnershipId();
-    if (record->m_pStub) record->m_xDictionaryId = xdict;
+    if (record->m_pStub) record->storeXDictionaryId(xdict);
   }
   if (filer->dwgVersion() >= OdDb::vAC27First)
     record->setFlags(OdDbStatus::kPersistent20, filer->rdBool());
@@ -200,27 +200,27 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   if (filer->filerType() != OdDb::kFileFiler) {
     OdDbObject::writeDwgFields(filer);
     const OdDb::FilerType kind = filer->filerType();
-    filer->wrHardPointerId(record->m_colorObjectId);
+    filer->wrHardPointerId(record->entityRare().m_colorObjectId);
     filer->wrInt32(OdInt32(record->m_color));
     filer->wrInt32(OdInt32(record->m_transparency));
-    filer->wrDouble(record->m_linetypeScale);
+    filer->wrDouble(record->entityRare().m_linetypeScale);
     filer->wrHardPointerId(layerId());
     filer->wrHardPointerId(linetypeId());
     filer->wrUInt8(OdUInt8(record->m_plotStyleNameType < 0 ? 0 : record->m_plotStyleNameType));
-    filer->wrHardPointerId(record->m_plotStyleNameId);
-    for (const OdDbObjectId& id : record->m_visualStyleIds) filer->wrHardPointerId(id);
-    filer->wrHardPointerId(record->m_materialId);
+    filer->wrHardPointerId(record->entityRare().m_plotStyleNameId);
+    for (const OdDbObjectId& id : record->entityRare().m_visualStyleIds) filer->wrHardPointerId(id);
+    filer->wrHardPointerId(record->entityRare().m_materialId);
     filer->wrInt16(OdInt16(record->m_flags & 0x1F));
     filer->wrUInt8(record->m_lineweightIndex);
     filer->wrUInt8(record->m_setMarks);
     if (kind == OdDb::kPageFiler) {
-      filer->wrSoftPointerId(record->m_links ? record->m_links->previous : OdDbObjectId());
-      filer->wrSoftPointerId(record->m_links ? record->m_links->next : OdDbObjectId());
+      filer->wrSoftPointerId(record->entityRare().m_links ? record->entityRare().m_links->previous : OdDbObjectId());
+      filer->wrSoftPointerId(record->entityRare().m_links ? record->entityRare().m_links->next : OdDbObjectId());
     }
     if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
-      filer->wrInt32(OdInt32(record->m_graphicsData.size()));
-      if (!record->m_graphicsData.empty())
-        filer->wrBytes(record->m_graphicsData.data(), OdUInt32(record->m_graphicsData.size()));
+      filer->wrInt32(OdInt32(record->entityRare().m_graphicsData.size()));
+      if (!record->entityRare().m_graphicsData.empty())
+        filer->wrBytes(record->entityRare().m_graphicsData.data(), OdUInt32(record->entityRare().m_graphicsData.size()));
     }
     // Written per entity; the per-scale records themselves travel with their own objects.
     const OdDbContextDataSet* contexts = record->contextDataSet();
@@ -257,7 +257,7 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
     if (db && record->m_pStub) {
       // The links are consumed: a second save works them out from scratch.
       std::unique_ptr<OdDbEntityLinks> links =
-          std::move(const_cast<OdDbEntityImpl*>(record)->m_links);
+          const_cast<OdDbEntityImpl*>(record)->takeLinks();
       const OdUInt64 handle = record->m_pStub->handle();
       const OdDbObjectId previous = links ? links->previous : OdDbObjectId();
       const OdDbObjectId next = links ? links->next : OdDbObjectId();
@@ -281,21 +281,21 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
     const bool hasTransparency = (record->m_transparency >> 24) != 0;
     if (hasTransparency) word |= 0x2000;
     const OdUInt8 method = OdUInt8(record->m_color >> 24);
-    if (!record->m_colorObjectId.isNullOrErased())
+    if (!record->entityRare().m_colorObjectId.isNullOrErased())
       word |= 0xC000;
     else if (method == 0xC2 || method == 0xC4)
       word |= 0x8000;
     filer->wrInt16(OdInt16(word));
     if (word & 0x8000) {
       if (word & 0x4000)
-        filer->wrHardPointerId(record->m_colorObjectId);
+        filer->wrHardPointerId(record->entityRare().m_colorObjectId);
       else
         filer->wrInt32(OdInt32(record->m_color));
     }
     if (hasTransparency) filer->wrInt32(OdInt32(record->m_transparency));
   }
 
-  filer->wrDouble(record->m_linetypeScale);
+  filer->wrDouble(record->entityRare().m_linetypeScale);
   const OdInt16 invisible = (record->m_flags & OdDbEntityImpl::kInvisible) ? 1 : 0;
   if (version <= OdDb::vAC14) {
     filer->wrInt16(invisible);
@@ -349,7 +349,7 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   }
 
   if (version >= kFirstVisualStyleVersion) {
-    for (const OdDbObjectId& id : record->m_visualStyleIds) {
+    for (const OdDbObjectId& id : record->entityRare().m_visualStyleIds) {
       filer->wrBool(!id.isNull());
       if (!id.isNull()) filer->wrHardPointerId(id);
     }
@@ -367,19 +367,19 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     const OdResult result = OdDbObject::readDwgFields(filer);
     if (result != eOk) return result;
     const OdDb::FilerType kind = filer->filerType();
-    record->m_colorObjectId = filer->rdHardPointerId();
+    record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, filer->rdHardPointerId());
     const OdUInt32 word = OdUInt32(filer->rdInt32());
     OdCmEntityColor::assignRawColor(record->m_color, word);
     record->m_transparency = OdUInt32(filer->rdInt32());
-    record->m_linetypeScale = filer->rdDouble();
+    record->storeLinetypeScale(filer->rdDouble());
     record->m_layerId = filer->rdHardPointerId();
     record->m_linetypeId = filer->rdHardPointerId();
     record->m_plotStyleNameType = OdInt8(filer->rdUInt8());
     record->mark(OdDbEntityImpl::kPlotStyleSet);
-    record->m_plotStyleNameId = filer->rdHardPointerId();
+    record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, filer->rdHardPointerId());
     for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
-      record->m_visualStyleIds.set(kind, filer->rdHardPointerId());
-    record->m_materialId = filer->rdHardPointerId();
+      record->storeVisualStyleId(kind, filer->rdHardPointerId());
+    record->storeRareId(&OdDbEntityRareFields::m_materialId, filer->rdHardPointerId());
     record->m_flags = OdUInt8(filer->rdInt16());
     record->m_lineweightIndex = filer->rdUInt8();
     record->m_setMarks = filer->rdUInt8();
@@ -387,10 +387,12 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
       const OdDbObjectId previous = filer->rdSoftPointerId();
       const OdDbObjectId next = filer->rdSoftPointerId();
       if (!previous.isNull() || !next.isNull())
-        record->m_links = std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
+        record->entityRareForWrite().m_links = std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
     }
     if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
-      record->m_graphicsData = filer->rdCountedBytes(filer->rdInt32());
+      std::vector<OdUInt8> graphics = filer->rdCountedBytes(filer->rdInt32());
+      if (!graphics.empty() || record->entityRareIfAny())
+        record->entityRareForWrite().m_graphicsData = std::move(graphics);
     }
     filer->rdBool();  // the per-scale records travel with their own objects
     return eOk;
@@ -433,7 +435,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
         links.previous = filer->rdSoftPointerId();
         links.next = filer->rdSoftPointerId();
       }
-      record->m_links = std::make_unique<OdDbEntityLinks>(links);
+      record->entityRareForWrite().m_links = std::make_unique<OdDbEntityLinks>(links);
       if (!links.next.isNull()) filer->addReference(links.next, OdDb::kSoftPointerRef);
     } else {
       filer->rdInt32();
@@ -445,16 +447,16 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     OdInt16 index = filer->rdInt16();
     odValidateColorIndex(index, filer, this);
     OdCmEntityColor::assignColorIndex(record->m_color, index);
-    record->m_colorObjectId = OdDbObjectId();
+    record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
   } else {
     const OdUInt16 word = OdUInt16(filer->rdInt16());
     OdInt16 index = OdInt16(word & 0x1FF);
     odValidateColorIndex(index, filer, this);
     OdCmEntityColor::assignColorIndex(record->m_color, index);
-    record->m_colorObjectId = OdDbObjectId();
+    record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
     if (word & 0x8000) {
       if (word & 0x4000) {
-        record->m_colorObjectId = filer->rdHardPointerId();
+        record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, filer->rdHardPointerId());
       } else {
         // A bad colour method throws 5 here and fails the object's read.
         OdUInt32 color = record->m_color;
@@ -465,7 +467,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     if (word & 0x2000) record->m_transparency = OdUInt32(filer->rdInt32());
   }
 
-  record->m_linetypeScale = filer->rdDouble();
+  record->storeLinetypeScale(filer->rdDouble());
 
   if (version > OdDb::vAC14) {
     layer = filer->rdHardPointerId();
@@ -486,7 +488,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     }
     if (version >= OdDb::vAC1021Pre) {
       const int kind = readTwoBools(filer);
-      record->m_materialId = kind == 3 ? filer->rdHardPointerId() : OdDbObjectId();
+      record->storeRareId(&OdDbEntityRareFields::m_materialId, kind == 3 ? filer->rdHardPointerId() : OdDbObjectId());
       record->setMaterialKind(OdUInt8(kind));
       record->m_flags = OdUInt8((record->m_flags & ~0x03) | (filer->rdUInt8() & 0x03));
     }
@@ -504,12 +506,11 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
         record->m_plotStyleNameType = 3;
         break;
     }
-    record->m_plotStyleNameId =
-        record->m_plotStyleNameType == 3 ? filer->rdHardPointerId() : OdDbObjectId();
+    record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, record->m_plotStyleNameType == 3 ? filer->rdHardPointerId() : OdDbObjectId());
     record->mark(OdDbEntityImpl::kPlotStyleSet);
     if (version >= kFirstVisualStyleVersion) {
       for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
-        record->m_visualStyleIds.set(kind,
+        record->storeVisualStyleId(kind,
                                      filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());
     }
   }
@@ -578,7 +579,7 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
 
   if (version >= OdDb::vAC1021Pre) {
     const OdDbObjectId material = resolvedMaterialId();
-    const bool set = !record->m_materialId.isNull() || record->materialKind() != 0;
+    const bool set = !record->entityRare().m_materialId.isNull() || record->materialKind() != 0;
     bool byLayerMaterial = false;
     if (db && !material.isNull()) {
       OdDbObjectPtr dict = db->idOfMaterialDictionary(false).openObject();
@@ -596,7 +597,7 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
   if (version >= OdDb::vAC1018Pre && (record->m_transparency >> 24) != 0)
     filer->wrInt32(440, OdInt32(record->m_transparency));
   if (record->m_flags & OdDbEntityImpl::kInvisible) filer->wrInt16(60, 1);
-  if (record->m_linetypeScale != 1.0 || defaults) filer->wrDouble(48, record->m_linetypeScale);
+  if (record->entityRare().m_linetypeScale != 1.0 || defaults) filer->wrDouble(48, record->entityRare().m_linetypeScale);
 
   if (version >= OdDb::vAC150) {
     if (record->m_lineweightIndex != OdDbEntityImpl::kLineweightIndexByLayer || defaults)
@@ -641,7 +642,7 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
     const int code = filer->nextItem();
     record->readDxfGroup(this, filer, code, graphics);
   }
-  if (!graphics.empty()) record->m_graphicsData = std::move(graphics);
+  if (!graphics.empty()) record->entityRareForWrite().m_graphicsData = std::move(graphics);
   return eOk;
 }
 
@@ -714,7 +715,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       setThickness(filer->rdDouble());
       break;
     case 48:
-      m_linetypeScale = filer->rdDouble();
+      storeLinetypeScale(filer->rdDouble());
       break;
     case 60:
       if (filer->rdInt16() != 0)
@@ -734,7 +735,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       OdUInt32 checked = m_color;
       OdCmEntityColor::assignRawColor(checked, word);
       m_color = checked;
-      m_colorObjectId = OdDbObjectId();
+      storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
       if (!colour.colorName().isEmpty()) {
         auto resolver = OdRxObjectImpl<ColorNameDxfLoadResolver>::createObject();
         resolver->set(db, objectId(), colour.namesKey());
@@ -764,7 +765,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       entity->setMaterialId(filer->rdObjectId(), true);
       break;
     case 348:
-      m_visualStyleIds.set(0, filer->rdObjectId());
+      storeVisualStyleId(0, filer->rdObjectId());
       break;
     case 370:
       m_lineweightIndex = odDbEntityIndexOfLineweight(filer->rdInt16());
@@ -774,7 +775,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       mark(kPlotStyleSet);
       break;
     case 390:
-      m_plotStyleNameId = filer->rdObjectId();
+      storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, filer->rdObjectId());
       m_plotStyleNameType = 3;
       mark(kPlotStyleSet);
       break;
@@ -852,8 +853,7 @@ void ColorNameDxfLoadResolver::resolve(OdDbDxfFiler*) {
       odFindOrAddColorObject(m_database ? m_database : record->m_pDatabase, m_key, record->m_color);
   OdDbObjectPtr colorObject = colorId.openObject();
   const OdDbColorObject* named = odDbColorObject(colorObject.get());
-  record->m_colorObjectId =
-      named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId();
+  record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId());
 }
 
 void MissingLinetypeReferenceResolver::resolve(OdDbDxfFiler*) {

@@ -133,20 +133,59 @@ constexpr OdUInt32 kByLayer = 0xC0000100;  // method 0xC0, index 256
 constexpr OdUInt32 kByBlock = 0xC1000000;  // method 0xC1, index 0
 }  // namespace OdDbColorWord
 
+// The entity fields most entities of a drawing leave at their defaults: linetype scale, plot
+// style, material
+// and colour objects, visual styles, proxy graphics, the links of an older file's entity chain
+// and the per-scale data. A record holds them apart, made when one is first set.
+struct OdDbEntityRareFields {
+  double m_linetypeScale = 1.0;
+  OdDbObjectId m_plotStyleNameId;
+  OdDbObjectId m_materialId;
+  OdDbObjectId m_colorObjectId;
+  OdDbEntityGraphicsData m_graphicsData;
+  OdDbEntityVisualStyles m_visualStyleIds;
+  std::unique_ptr<OdDbEntityLinks> m_links;
+  std::unique_ptr<OdDbContextDataSet> m_contextData;
+};
+
 class OdDbEntityImpl : public OdDbObjectImpl {
  public:
   OdDbEntityImpl() = default;
+
+  // The rare fields to read; a shared empty set for a record that has none.
+  const OdDbEntityRareFields& entityRare() const { return m_entityRare ? *m_entityRare : noEntityRareFields(); }
+  // The rare fields to change, made on first use.
+  OdDbEntityRareFields& entityRareForWrite() {
+    if (!m_entityRare) m_entityRare = std::make_unique<OdDbEntityRareFields>();
+    return *m_entityRare;
+  }
+  // Stores one of the rare ids; the null id into a record without rare fields makes none.
+  void storeRareId(OdDbObjectId OdDbEntityRareFields::*field, const OdDbObjectId& id) {
+    if (m_entityRare || !id.isNull()) entityRareForWrite().*field = id;
+  }
+  OdDbEntityRareFields* entityRareIfAny() const { return m_entityRare.get(); }
+  // The links of an older file's entity chain, taken out of the record.
+  std::unique_ptr<OdDbEntityLinks> takeLinks() {
+    return m_entityRare ? std::move(m_entityRare->m_links) : nullptr;
+  }
+  void storeLinetypeScale(double scale) {
+    if (m_entityRare || scale != 1.0) entityRareForWrite().m_linetypeScale = scale;
+  }
+  void storeVisualStyleId(unsigned kind, const OdDbObjectId& id) {
+    if (m_entityRare || !id.isNull()) entityRareForWrite().m_visualStyleIds.set(kind, id);
+  }
 
   static OdDbEntityImpl* getImpl(const OdDbObject* entity) {
     return static_cast<OdDbEntityImpl*>(OdDbObjectImpl::getImpl(entity));
   }
 
   // Replaces the per-scale context data by a new, empty set.
-  void setContextDataSet() { m_contextData = std::make_unique<OdDbContextDataSet>(); }
-  OdDbContextDataSet* contextDataSet() const { return m_contextData.get(); }
+  void setContextDataSet() { entityRareForWrite().m_contextData = std::make_unique<OdDbContextDataSet>(); }
+  OdDbContextDataSet* contextDataSet() const { return entityRare().m_contextData.get(); }
   // The per-annotation-scale records, or null when the entity keeps none.
   OdDbContextDataSet::Contexts* annotationScaleRecords() const {
-    return m_contextData ? m_contextData->collection(kOdDbAnnotationScalesCollection) : nullptr;
+    OdDbContextDataSet* contexts = contextDataSet();
+    return contexts ? contexts->collection(kOdDbAnnotationScalesCollection) : nullptr;
   }
 
   // Flags bits.
@@ -180,22 +219,16 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   // With `propagate`, a complex entity's owned entities (its container) take the same value.
   void propagateToOwned(bool propagate, const std::function<void(OdDbEntity*)>& apply);
 
-  // Laid out without padding: a drawing holds a record per entity, by the million.
-  OdDbObjectId m_plotStyleNameId;
-  OdDbObjectId m_linetypeId;
-  OdDbObjectId m_materialId;
-  double m_linetypeScale = 1.0;
+  // Laid out without padding: a drawing holds a record per entity, by the million. The colour
+  // comes first, into the padding at the end of the object record.
   OdUInt32 m_color = OdDbColorWord::kByLayer;
   OdUInt32 m_transparency = 0;  // top byte the method; 0 = by layer
-  OdDbObjectId m_colorObjectId;
-  OdDbObjectId m_layerId;
-  OdDbEntityGraphicsData m_graphicsData;
-  OdDbEntityVisualStyles m_visualStyleIds;
-  std::unique_ptr<OdDbEntityLinks> m_links;
   OdUInt8 m_lineweightIndex = kLineweightIndexByLayer;
   OdInt8 m_plotStyleNameType = 0;  // 0 by layer, 1 by block, 2 dictionary default, 3 by id
   OdUInt8 m_flags = 0;
   OdUInt8 m_setMarks = 0;
+  OdDbObjectId m_linetypeId;
+  OdDbObjectId m_layerId;
 
   // ---- operations classes refine ----
   // The thickness of classes that have one; the base has none.
@@ -241,7 +274,12 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   bool convertAnnotativeForSave(OdDbObject* object, int format, int version);
 
  private:
-  std::unique_ptr<OdDbContextDataSet> m_contextData;
+  static const OdDbEntityRareFields& noEntityRareFields() {
+    // Never destroyed: entities torn down by static destructors at exit still read it.
+    static const OdDbEntityRareFields& none = *new OdDbEntityRareFields();
+    return none;
+  }
+  std::unique_ptr<OdDbEntityRareFields> m_entityRare;
 };
 
 // Lineweights in hundredths of a millimetre by their index in the file (-1 by layer, -2 by block,

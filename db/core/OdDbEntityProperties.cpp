@@ -88,12 +88,12 @@ void OdDbEntity::setLinetypeId(const OdDbObjectId& linetypeId, bool propagate) {
                            [&](OdDbEntity* owned) { owned->setLinetypeId(linetypeId, true); });
 }
 
-double OdDbEntity::linetypeScale() const { return readRecord(this)->m_linetypeScale; }
+double OdDbEntity::linetypeScale() const { return readRecord(this)->entityRare().m_linetypeScale; }
 
 void OdDbEntity::setLinetypeScale(double scale, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->mark(OdDbEntityImpl::kLinetypeScaleSet);
-  record->m_linetypeScale = scale;
+  record->storeLinetypeScale(scale);
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setLinetypeScale(scale, true); });
 }
@@ -106,8 +106,8 @@ OdUInt16 OdDbEntity::colorIndex() const {
 namespace {
 // The colour of the entity's colour object, when the id opens as one.
 bool colorOfObject(const OdDbEntityImpl* record, OdCmColor& out) {
-  if (record->m_colorObjectId.isNull()) return false;
-  OdDbObjectPtr object = record->m_colorObjectId.openObject(OdDb::kForRead);
+  if (record->entityRare().m_colorObjectId.isNull()) return false;
+  OdDbObjectPtr object = record->entityRare().m_colorObjectId.openObject(OdDb::kForRead);
   const OdDbColorObject* colorObject = odDbColorObject(object.get());
   if (!colorObject) return false;
   out = colorObject->cmColor();
@@ -137,14 +137,14 @@ void OdDbEntity::setColor(const OdCmColor& color, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->mark(OdDbEntityImpl::kColorSet);
   record->m_color = word;
-  record->m_colorObjectId = OdDbObjectId();
+  record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
   // A named colour refers to its colour object in "ACAD_COLOR" (made when missing).
   if (!color.colorName().isEmpty() && record->m_pDatabase) {
     const OdDbObjectId id = odFindOrAddColorObject(record->m_pDatabase, color.namesKey(), word);
     OdDbObjectPtr object = id.openObject(OdDb::kForRead);
     if (const OdDbColorObject* colorObject = odDbColorObject(object.get());
         colorObject && colorObject->cmColor().color() == word)
-      record->m_colorObjectId = id;
+      record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, id);
   }
   record->propagateToOwned(propagate, [&](OdDbEntity* owned) { owned->setColor(color, true); });
 }
@@ -156,7 +156,7 @@ void OdDbEntity::setColorIndex(OdUInt16 index, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->mark(OdDbEntityImpl::kColorSet);
   record->m_color = word;
-  record->m_colorObjectId = OdDbObjectId();
+  record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setColorIndex(index, true); });
 }
@@ -174,12 +174,12 @@ void OdDbEntity::setColorId(const OdDbObjectId& colorId, bool propagate) {
   }
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   record->mark(OdDbEntityImpl::kColorSet);
-  record->m_colorObjectId = colorId;
+  record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, colorId);
   record->m_color = word;
   record->propagateToOwned(propagate, [&](OdDbEntity* owned) { owned->setColorId(colorId, true); });
 }
 
-OdDbObjectId OdDbEntity::colorId() const { return readRecord(this)->m_colorObjectId; }
+OdDbObjectId OdDbEntity::colorId() const { return readRecord(this)->entityRare().m_colorObjectId; }
 
 OdUInt32 OdDbEntity::transparency() const { return readRecord(this)->m_transparency; }
 
@@ -209,7 +209,7 @@ void OdDbEntity::setLineweight(int lineweight, bool propagate) {
 OdInt8 OdDbEntity::plotStyleNameType(OdDbObjectId* id) const {
   const OdDbEntityImpl* record = readRecord(this);
   const OdInt8 type = record->m_plotStyleNameType < 0 ? OdInt8(0) : record->m_plotStyleNameType;
-  if (id) *id = type == 3 ? record->m_plotStyleNameId : OdDbObjectId();
+  if (id) *id = type == 3 ? record->entityRare().m_plotStyleNameId : OdDbObjectId();
   return type;
 }
 
@@ -221,19 +221,19 @@ OdResult OdDbEntity::setPlotStyleNameType(OdInt8 type, const OdDbObjectId& id, b
     return ePlotStyleInColorDependentMode;
   OdDbEntityImpl* record = writeRecord(this);
   record->m_plotStyleNameType = type;
-  if (type == 3) record->m_plotStyleNameId = id;
+  if (type == 3) record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, id);
   record->mark(OdDbEntityImpl::kPlotStyleSet);
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setPlotStyleNameType(type, id, true); });
   return eOk;
 }
 
-OdDbObjectId OdDbEntity::materialId() const { return readRecord(this)->m_materialId; }
+OdDbObjectId OdDbEntity::materialId() const { return readRecord(this)->entityRare().m_materialId; }
 OdUInt8 OdDbEntity::materialKind() const { return readRecord(this)->materialKind(); }
 
 void OdDbEntity::setMaterialId(const OdDbObjectId& materialId, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
-  record->m_materialId = materialId;
+  record->storeRareId(&OdDbEntityRareFields::m_materialId, materialId);
   record->setMaterialKind(materialId.isNull() ? 0 : 3);
   if (!record->m_pDatabase && !materialId.isNull())
     record->m_pDatabase = materialId.databaseOfStub();
@@ -243,13 +243,13 @@ void OdDbEntity::setMaterialId(const OdDbObjectId& materialId, bool propagate) {
 
 OdDbObjectId OdDbEntity::visualStyleId(unsigned index) const {
   const OdDbEntityImpl* record = readRecord(this);
-  return index < 3 ? record->m_visualStyleIds[index] : OdDbObjectId();
+  return index < 3 ? record->entityRare().m_visualStyleIds[index] : OdDbObjectId();
 }
 
 OdResult OdDbEntity::setVisualStyleId(const OdDbObjectId& id, unsigned index, bool propagate) {
   if (index > 2) return eInvalidIndex;
   OdDbEntityImpl* record = writeRecord(this);
-  record->m_visualStyleIds.set(index, id);
+  record->storeVisualStyleId(index, id);
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setVisualStyleId(id, index, true); });
   return eOk;
@@ -287,16 +287,16 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool propagate) {
   record->m_setMarks = source->m_setMarks;
   record->m_layerId = source->m_layerId;
   record->m_color = source->m_color;
-  record->m_colorObjectId = source->m_colorObjectId;
+  record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, source->entityRare().m_colorObjectId);
   record->m_transparency = source->m_transparency;
-  record->m_linetypeScale = source->m_linetypeScale;
+  record->storeLinetypeScale(source->entityRare().m_linetypeScale);
   record->m_lineweightIndex = source->m_lineweightIndex;
   record->m_linetypeId = source->m_linetypeId;
-  record->m_plotStyleNameId = source->m_plotStyleNameId;
+  record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, source->entityRare().m_plotStyleNameId);
   record->m_plotStyleNameType =
       source->m_plotStyleNameType < 0 ? OdInt8(0) : source->m_plotStyleNameType;
   record->m_flags = OdUInt8((record->m_flags & ~0x1F) | (source->m_flags & 0x1F));
-  record->m_materialId = source->m_materialId;
+  record->storeRareId(&OdDbEntityRareFields::m_materialId, source->entityRare().m_materialId);
   record->mark(OdDbEntityImpl::kPlotStyleSet);
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setPropertiesFrom(other, true); });

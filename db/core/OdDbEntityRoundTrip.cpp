@@ -138,8 +138,8 @@ void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int v
     const OdInt64 nearest = OdCmEntityColor::toColorIndex(m_color) & 0xFF;
     OdString key = kNoName;
     bool book = false;
-    if (!m_colorObjectId.isNull()) {
-      OdDbObjectPtr colorObject = m_colorObjectId.openObject();
+    if (!entityRare().m_colorObjectId.isNull()) {
+      OdDbObjectPtr colorObject = entityRare().m_colorObjectId.openObject();
       if (const OdDbColorObject* named = odDbColorObject(colorObject.get())) {
         key = named->cmColor().namesKey();
         book = !key.isEmpty();
@@ -161,9 +161,9 @@ void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int v
   if (version < 28) {
     const OdChar* const markers[] = {u"RTVisualStyle", u"RTFaceStyle", u"RTEdgeStyle"};
     for (int kind = 0; kind < 3; ++kind)
-      if (!m_visualStyleIds[kind].isNull())
+      if (!entityRare().m_visualStyleIds[kind].isNull())
         insert(chainOf(
-            {OdResBuf::newRb(1000, OdString(markers[kind])), handleItem(m_visualStyleIds[kind])}));
+            {OdResBuf::newRb(1000, OdString(markers[kind])), handleItem(entityRare().m_visualStyleIds[kind])}));
   }
   if (added) {
     if (OdDbDatabase* db = m_pDatabase) db->addRegisteredApplication(kAcad);
@@ -181,13 +181,13 @@ void OdDbEntityImpl::composeForLoad(OdDbObject* object, int format, int version,
 void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit,
                                                int /*version*/) {
   OdDbDatabase* db = m_pDatabase;
-  if (!m_colorObjectId.isNull()) {
-    OdDbObjectPtr colorObject = m_colorObjectId.openObject();
+  if (!entityRare().m_colorObjectId.isNull()) {
+    OdDbObjectPtr colorObject = entityRare().m_colorObjectId.openObject();
     if (const OdDbColorObject* named = odDbColorObject(colorObject.get())) {
       m_color = named->cmColor().color();
     } else if (colorObject) {
       reportDamaged(object, audit, OdString(u"Color object"));
-      m_colorObjectId = OdDbObjectId();
+      storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
     }
   }
 
@@ -217,7 +217,7 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
                                            chain.items[end]->getString() == OdString(u"}"))) {
         if (chain.items[end]->restype() == 1005) {
           const OdDbObjectId id = idOfHandle(db, chain.items[end].get());
-          if (!id.isNull() && !m_persistentReactors.contains(id)) m_persistentReactors.append(id);
+          if (!id.isNull() && !rare().m_persistentReactors.contains(id)) rareForWrite().m_persistentReactors.append(id);
         }
         ++end;
       }
@@ -245,8 +245,7 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
         // While a file loads, its colour dictionary may not have been read yet: a second one is
         // never made then, and the colour keeps its word without its book entry.
         if ((flagWord & 0x4000) && hasName && db)
-          m_colorObjectId =
-              odFindOrAddColorObject(db, name->getString(), colorWord, !db->isBeingLoaded());
+          storeRareId(&OdDbEntityRareFields::m_colorObjectId, odFindOrAddColorObject(db, name->getString(), colorWord, !db->isBeingLoaded()));
       }
       chain.erase(at, name && name->restype() == 1000 ? 4 : 3);
     }
@@ -265,7 +264,7 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
     }
   };
   consumeId(u"RTMaterial", [&](const OdDbObjectId& id) {
-    m_materialId = id;
+    storeRareId(&OdDbEntityRareFields::m_materialId, id);
     setMaterialKind(id.isNull() ? 0 : 3);
   });
   if (std::size_t at = chain.find(u"RTShadowFlags"); at != std::string::npos) {
@@ -278,9 +277,9 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
       chain.erase(at, 1);
     }
   }
-  consumeId(u"RTVisualStyle", [&](const OdDbObjectId& id) { m_visualStyleIds.set(0, id); });
-  consumeId(u"RTFaceStyle", [&](const OdDbObjectId& id) { m_visualStyleIds.set(1, id); });
-  consumeId(u"RTEdgeStyle", [&](const OdDbObjectId& id) { m_visualStyleIds.set(2, id); });
+  consumeId(u"RTVisualStyle", [&](const OdDbObjectId& id) { storeVisualStyleId(0, id); });
+  consumeId(u"RTFaceStyle", [&](const OdDbObjectId& id) { storeVisualStyleId(1, id); });
+  consumeId(u"RTEdgeStyle", [&](const OdDbObjectId& id) { storeVisualStyleId(2, id); });
 
   if (chain.changed) object->setXData(chain.toChain().get());
   setFlags(OdDbStatus::kGraphicsModified, false);

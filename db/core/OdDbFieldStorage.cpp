@@ -41,18 +41,18 @@ class InMemoryFields : public OdRxObject {
 };
 
 InMemoryFields* inMemoryFields(const OdDbObjectImpl* record) {
-  return dynamic_cast<InMemoryFields*>(record->m_pFieldsDictionary.get());
+  return dynamic_cast<InMemoryFields*>(record->rare().m_pFieldsDictionary.get());
 }
 
 // The field dictionary of a resident object, made (with the extension dictionary) when asked.
 OdDbObjectId fieldDictionaryOf(OdDbObject* object, bool create) {
   OdDbObjectImpl* record = object->impl();
-  if (record->m_xDictionaryId.isErased()) {
+  if (record->rare().m_xDictionaryId.isErased()) {
     if (!create) return OdDbObjectId();
     record->createExtensionDictionary(object);
   }
   OdDbObjectPtr xdict =
-      record->m_xDictionaryId.openObject(create ? OdDb::kForWrite : OdDb::kForRead);
+      record->rare().m_xDictionaryId.openObject(create ? OdDb::kForWrite : OdDb::kForRead);
   OdDbEntryDictionary* entries = odDbEntryDictionary(xdict.get());
   if (!entries) return OdDbObjectId();
   const OdDbObjectId existing = entries->findIdByName(kFieldDictionaryName);
@@ -142,7 +142,7 @@ OdDbObjectId OdDbObject::setField(const OdString& name, OdDbObject* field) {
   InMemoryFields* fields = inMemoryFields(m_pImpl);
   if (!fields) {
     OdSmartPtr<InMemoryFields> made = OdRxObjectImpl<InMemoryFields>::createObject();
-    m_pImpl->m_pFieldsDictionary = OdRxObjectPtr(made.get());
+    m_pImpl->rareForWrite().m_pFieldsDictionary = OdRxObjectPtr(made.get());
     fields = made.get();
   }
   fields->hasFieldDictionary = true;
@@ -195,7 +195,7 @@ OdResult OdDbObject::removeField(const OdDbObjectId& fieldId) {
   entries->removeEntry(fieldId);
   if (entries->numEntries() == 0) {
     // An emptied field dictionary leaves the extension dictionary.
-    OdDbObjectPtr xdict = m_pImpl->m_xDictionaryId.openObject(OdDb::kForWrite);
+    OdDbObjectPtr xdict = m_pImpl->rare().m_xDictionaryId.openObject(OdDb::kForWrite);
     if (OdDbEntryDictionary* xdictEntries = odDbEntryDictionary(xdict.get()))
       xdictEntries->removeEntry(dictionaryId);
   }
@@ -203,8 +203,8 @@ OdResult OdDbObject::removeField(const OdDbObjectId& fieldId) {
 }
 
 void OdDbObjectImpl::moveFieldsIntoDatabase(OdDbObject* object) {
-  OdRxObjectPtr held = m_pFieldsDictionary;
-  m_pFieldsDictionary.release();
+  OdRxObjectPtr held = rare().m_pFieldsDictionary;
+  if (OdDbObjectRareFields* rare = rareIfAny()) rare->m_pFieldsDictionary.release();
   InMemoryFields* fields = dynamic_cast<InMemoryFields*>(held.get());
   if (!fields || !fields->hasFieldDictionary || !m_pStub) return;
   createExtensionDictionary(object);

@@ -10,8 +10,9 @@
 class OdDbStubFactory {
  public:
   virtual ~OdDbStubFactory() = default;
-  // A new stub: flags 0, no extension, the handle, no object, null owner, the database.
-  virtual OdDbStub* createStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle) = 0;
+  // A new stub: flags 0, no extension, the handle, no object, null owner, the origin's database.
+  // `origin` outlives the stub.
+  virtual OdDbStub* createStub(const OdDbStubOrigin* origin, OdUInt64 handle) = 0;
   // Detaches the object (the object lives on outside the database when others hold it), drops
   // the stub's reference to it and frees the stub.
   virtual void freeStub(OdDbStub* stub) = 0;
@@ -19,7 +20,7 @@ class OdDbStubFactory {
 
 class OdDbStubExtFactory : public OdDbStubFactory {
  public:
-  OdDbStub* createStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle) override;
+  OdDbStub* createStub(const OdDbStubOrigin* origin, OdUInt64 handle) override;
   void freeStub(OdDbStub* stub) override;
 };
 
@@ -59,8 +60,7 @@ class OdDbIdMap {
   std::vector<OdDbStub*> stubsInHandleOrder() const;
 
  private:
-  OdDbDatabase* m_database;
-  OdDbDatabaseLink* m_link;
+  OdDbStubOrigin m_origin;  // every stub of the map points here
   OdDbStubFactory* m_factory;
   OdDbHandleTable m_stubs;
   OdDbStub* m_ownStub = nullptr;

@@ -145,7 +145,7 @@ void odAddFilterToBlockReference(OdDbObject* blockReference, OdDbFilter* filter)
   const OdString key(spatial ? u"SPATIAL" : u"*A");
   blockReference->createExtensionDictionary();
   OdDbObjectPtr xdict =
-      OdDbObjectImpl::getImpl(blockReference)->m_xDictionaryId.openObject(OdDb::kForWrite);
+      OdDbObjectImpl::getImpl(blockReference)->rare().m_xDictionaryId.openObject(OdDb::kForWrite);
   if (xdict.isNull()) throw OdError(eNullObjectId);
   OdDbEntryDictionary* entries = OdDbCore::asDictionary(xdict.get());
   OdDbObjectPtr filters = entries->findIdByName(u"ACAD_FILTER").openObject(OdDb::kForWrite);

@@ -15,7 +15,7 @@ struct NotifyingScope {
 
 bool OdDbNotify::objectHasListeners(const OdDbObject* object) {
   const OdDbObjectImpl* impl = object->impl();
-  return !impl->m_transientReactors.isEmpty() || !impl->m_persistentReactors.isEmpty();
+  return !impl->rare().m_transientReactors.isEmpty() || !impl->rare().m_persistentReactors.isEmpty();
 }
 
 bool OdDbNotify::databaseHasListeners(const OdDbObject* object) {
@@ -29,11 +29,11 @@ void OdDbNotify::sendObjectEvent(OdDbObject* object,
                                  const std::function<void(OdDbObject*)>& toPersistent) {
   OdDbObjectImpl* impl = object->impl();
   NotifyingScope scope(impl);
-  const OdArray<OdDbObjectReactorPtr> transient = impl->m_transientReactors;
+  const OdArray<OdDbObjectReactorPtr> transient = impl->rare().m_transientReactors;
   for (const OdDbObjectReactorPtr& reactor : transient) {
-    if (impl->m_transientReactors.contains(reactor)) toTransient(reactor.get());
+    if (impl->rare().m_transientReactors.contains(reactor)) toTransient(reactor.get());
   }
-  const OdDbObjectIdArray persistent = impl->m_persistentReactors;
+  const OdDbObjectIdArray persistent = impl->rare().m_persistentReactors;
   const OdDbObjectId self = impl->objectId();
   for (const OdDbObjectId& id : persistent) {
     if (id.isNull() || id == self) continue;

@@ -115,9 +115,9 @@ void OdDbObject::sendGoodbye() {
     OdDbObjectImpl* impl;
     ~Clear() { impl->setFlags(kNotifying, false); }
   } clear{impl};
-  const OdArray<OdDbObjectReactorPtr> snapshot = impl->m_transientReactors;
+  const OdArray<OdDbObjectReactorPtr> snapshot = impl->rare().m_transientReactors;
   for (const OdDbObjectReactorPtr& reactor : snapshot) {
-    if (impl->m_transientReactors.contains(reactor)) reactor->goodbye(this);
+    if (impl->rare().m_transientReactors.contains(reactor)) reactor->goodbye(this);
   }
 }
 
@@ -154,8 +154,8 @@ OdUInt64 OdDbObject::handleRef() const {
 
 OdDbObjectId OdDbObject::xdictionaryId() const {
   assertReadEnabled();
-  if (!m_pImpl->m_pStub || m_pImpl->m_xDictionaryId.isNullOrErased()) return OdDbObjectId();
-  return m_pImpl->m_xDictionaryId;
+  if (!m_pImpl->m_pStub || m_pImpl->rare().m_xDictionaryId.isNullOrErased()) return OdDbObjectId();
+  return m_pImpl->rare().m_xDictionaryId;
 }
 
 bool OdDbObject::isMarkedErased() const {
@@ -170,17 +170,17 @@ bool OdDbObject::eraseStatusToggled() const {
 
 OdDbObjectIdArray OdDbObject::persistentReactorIds() const {
   assertReadEnabled();
-  return m_pImpl->m_persistentReactors;
+  return m_pImpl->rare().m_persistentReactors;
 }
 
 bool OdDbObject::hasPersistentReactor(const OdDbObjectId& id) const {
   assertReadEnabled();
-  return m_pImpl->m_persistentReactors.contains(id);
+  return m_pImpl->rare().m_persistentReactors.contains(id);
 }
 
 OdArray<OdDbObjectReactorPtr> OdDbObject::transientReactors() const {
   assertReadEnabled();
-  return m_pImpl->m_transientReactors;
+  return m_pImpl->rare().m_transientReactors;
 }
 
 bool OdDbObject::isOpenForWriteFlag() const { return m_pImpl->isSet(kOpenForWrite); }
@@ -420,7 +420,7 @@ OdResult OdDbObject::setErasedState(bool erasing) {
     impl->m_partialUndoMark = 0;
     impl->m_undoSuppression.store(0);
     impl->m_flags = (impl->m_flags & ~kDropClear) | kConstruction;
-    impl->m_xDictionaryId.setNull();
+    if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_xDictionaryId.setNull();
     impl->m_pStub = nullptr;
     impl->m_pDatabase = nullptr;
     stub->dropPermanently();
@@ -479,20 +479,20 @@ void OdDbObject::addTransientReactor(OdDbObjectReactor* reactor) {
   assertReadEnabled();
   if (!reactor) return;
   const OdDbObjectReactorPtr held(reactor);
-  if (!m_pImpl->m_transientReactors.contains(held)) m_pImpl->m_transientReactors.append(held);
+  if (!m_pImpl->rareForWrite().m_transientReactors.contains(held)) m_pImpl->rareForWrite().m_transientReactors.append(held);
 }
 
 void OdDbObject::removeTransientReactor(OdDbObjectReactor* reactor) {
   assertReadEnabled();
-  m_pImpl->m_transientReactors.remove(OdDbObjectReactorPtr(reactor));
+  m_pImpl->rareForWrite().m_transientReactors.remove(OdDbObjectReactorPtr(reactor));
 }
 
 bool OdDbObject::attachPersistentReactorId(const OdDbObjectId& id) {
   assertReadEnabled();
-  if (m_pImpl->m_persistentReactors.contains(id)) return true;
+  if (m_pImpl->rare().m_persistentReactors.contains(id)) return true;
   const bool graphics = m_pImpl->isSet(kGraphicsModified);
   assertWriteAndRecordUndo(this, false, true);
-  m_pImpl->m_persistentReactors.append(id);
+  m_pImpl->rareForWrite().m_persistentReactors.append(id);
   m_pImpl->setFlags(kGraphicsModified, graphics);
   OdDbDatabaseLink* link = m_pImpl->link();
   if (link && m_pImpl->m_undoSuppression.load() == 0) {
@@ -506,10 +506,10 @@ bool OdDbObject::attachPersistentReactorId(const OdDbObjectId& id) {
 
 bool OdDbObject::detachPersistentReactorId(const OdDbObjectId& id) {
   assertReadEnabled();
-  if (!m_pImpl->m_persistentReactors.contains(id)) return false;
+  if (!m_pImpl->rare().m_persistentReactors.contains(id)) return false;
   const bool graphics = m_pImpl->isSet(kGraphicsModified);
   assertWriteAndRecordUndo(this, false, true);
-  m_pImpl->m_persistentReactors.remove(id);
+  m_pImpl->rareForWrite().m_persistentReactors.remove(id);
   m_pImpl->setFlags(kGraphicsModified, graphics);
   OdDbDatabaseLink* link = m_pImpl->link();
   if (link && m_pImpl->m_undoSuppression.load() == 0) {
@@ -530,17 +530,17 @@ void OdDbObject::createExtensionDictionary() {
 
 void OdDbObjectImpl::createExtensionDictionary(OdDbObject* object) {
   if (!m_pStub) return;
-  if (!m_xDictionaryId.isNull() && m_xDictionaryId.isErased()) {
+  if (!rare().m_xDictionaryId.isNull() && rare().m_xDictionaryId.isErased()) {
     OdDbObjectPtr dictionary;
-    if (m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite, true) == eOk && dictionary) {
+    if (rare().m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite, true) == eOk && dictionary) {
       dictionary->setErasedState(false);
       return;
     }
     // The erased dictionary is gone for good (nothing kept it for undo): make a new one rather
     // than leave the object with an id it can never use.
-    m_xDictionaryId = OdDbObjectId();
+    storeXDictionaryId(OdDbObjectId());
   }
-  if (!m_xDictionaryId.isNull()) return;
+  if (!rare().m_xDictionaryId.isNull()) return;
   object->suppressUndoRecording(true);
   struct Restore {
     OdDbObject* object;
@@ -552,13 +552,13 @@ void OdDbObjectImpl::createExtensionDictionary(OdDbObject* object) {
   if (!dictionary) throw OdError(eNotInitializedYet);
   if (OdDbDatabaseLink* services = link()) {
     const OdDbObjectId id = services->addObject(dictionary.get(), objectId());
-    if (!id.isNull()) m_xDictionaryId = id;
+    if (!id.isNull()) storeXDictionaryId(id);
   }
 }
 
 bool OdDbObject::eraseEmptyExtensionDictionary() {
   assertReadEnabled();
-  const OdDbObjectId id = m_pImpl->m_xDictionaryId;
+  const OdDbObjectId id = m_pImpl->rare().m_xDictionaryId;
   if (!m_pImpl->m_pStub || id.isNullOrErased()) return true;
   OdDbObjectPtr dictionary;
   if (id.tryOpenReferenced(dictionary, OdDb::kForRead) != eOk || !dictionary) return true;
@@ -573,7 +573,7 @@ void OdDbObject::xdictEntryForWrite(OdDbXrecordPtr& out, const OdString& name, O
   assertReadEnabled();
   out.release();
   createExtensionDictionary();
-  OdDbObjectPtr dictionary = m_pImpl->m_xDictionaryId.openObject(OdDb::kForWrite);
+  OdDbObjectPtr dictionary = m_pImpl->rare().m_xDictionaryId.openObject(OdDb::kForWrite);
   OdDbEntryDictionary* entries = odDbEntryDictionary(dictionary.get());
   if (!entries) return;
   if (OdDbObjectPtr existing = entries->findIdByName(name).openObject(OdDb::kForWrite)) {

@@ -49,27 +49,27 @@ void OdDbObjectImpl::auditObjectHeader(OdDbAuditInfo* auditInfo) {
   const OdString selfName = self ? odDbGetObjectName(self.get()) : OdString(u"object");
   int errors = 0;
 
-  if (!m_xDictionaryId.isNullOrErased()) {
+  if (!rare().m_xDictionaryId.isNullOrErased()) {
     OdDbObjectPtr dictionary;
-    const bool opened = m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForRead) == eOk && dictionary;
+    const bool opened = rare().m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForRead) == eOk && dictionary;
     const bool wrong = !opened || !isDictionary(dictionary.get()) ||
-                       (services && m_xDictionaryId == services->namedObjectsDictionaryId());
+                       (services && rare().m_xDictionaryId == services->namedObjectsDictionaryId());
     if (wrong) {
-      const OdString value = opened ? odDbGetObjectName(dictionary.get()) : odDbHandleText(m_xDictionaryId);
+      const OdString value = opened ? odDbGetObjectName(dictionary.get()) : odDbHandleText(rare().m_xDictionaryId);
       auditInfo->printError(selfName, odFormatMessage(547, value.c_str()), odResultText(508), odResultText(524));
       ++errors;
-      if (fix) m_xDictionaryId.setNull();
+      if (fix) rareForWrite().m_xDictionaryId.setNull();
     }
   }
 
-  for (unsigned i = 0; i < m_persistentReactors.length();) {
-    const OdDbObjectId id = m_persistentReactors[i];
+  for (unsigned i = 0; i < rare().m_persistentReactors.length();) {
+    const OdDbObjectId id = rare().m_persistentReactors[i];
     if (!id.isNull() && !canOpen(id)) {
       auditInfo->printError(selfName, odFormatMessage(546, odDbHandleText(id).c_str()), odResultText(508),
                             odResultText(527));
       ++errors;
       if (fix) {
-        m_persistentReactors.removeAt(i);
+        rareForWrite().m_persistentReactors.removeAt(i);
         continue;  // the next id moved into this place
       }
     }
@@ -83,7 +83,7 @@ void OdDbObjectImpl::auditObjectHeader(OdDbAuditInfo* auditInfo) {
 }
 
 void OdDbObjectImpl::auditXdata(OdDbAuditInfo* auditInfo) {
-  if (!m_xdata) return;
+  if (!rare().m_xdata) return;
   const bool fix = auditInfo->wantsFixes();
   OdDbDatabaseLink* services = link();
   OdDbObjectPtr self = m_pStub ? OdDbObjectPtr(m_pStub->materialise()) : OdDbObjectPtr();
@@ -98,7 +98,7 @@ void OdDbObjectImpl::auditXdata(OdDbAuditInfo* auditInfo) {
     }
   }
   int errors = 0;
-  OdDbXData& xdata = *m_xdata;
+  OdDbXData& xdata = *rare().m_xdata;
   std::size_t position = 0;
   OdDbXData::Group group;
   while (true) {
@@ -226,5 +226,5 @@ void OdDbObjectImpl::auditXdata(OdDbAuditInfo* auditInfo) {
     auditInfo->addErrorsFound(errors);
     if (fix) auditInfo->addErrorsFixed(errors);
   }
-  if (xdata.isEmpty()) m_xdata.reset();
+  if (xdata.isEmpty()) rareForWrite().m_xdata.reset();
 }

@@ -71,7 +71,7 @@ void OdDbObject::writeDwgFields(OdDbDwgFiler* filer) const {
     default: filer->wrSoftPointerId(owner); break;
   }
 
-  const OdDbObjectIdArray& reactors = impl->m_persistentReactors;
+  const OdDbObjectIdArray& reactors = impl->rare().m_persistentReactors;
   if (kind != OdDb::kFileFiler) {
     filer->wrInt32(OdInt32(reactors.length()));
     for (const OdDbObjectId& id : reactors) filer->wrSoftPointerId(id);
@@ -85,7 +85,7 @@ void OdDbObject::writeDwgFields(OdDbDwgFiler* filer) const {
     for (const OdDbObjectId& id : kept) filer->wrSoftPointerId(id);
   }
 
-  const OdDbObjectId xdict = impl->m_pStub ? impl->m_xDictionaryId : OdDbObjectId();
+  const OdDbObjectId xdict = impl->m_pStub ? impl->rare().m_xDictionaryId : OdDbObjectId();
   const int version = filer->dwgVersion();
   if (version < OdDb::vAC1018Pre) {
     filer->wrHardOwnershipId(xdict);
@@ -131,7 +131,7 @@ OdResult OdDbObject::readDwgFields(OdDbDwgFiler* filer) {
 
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
-  OdDbObjectIdArray& reactors = impl->m_persistentReactors;
+  OdDbObjectIdArray& reactors = impl->rareForWrite().m_persistentReactors;
   reactors.clear();
   // Reactors are read in batches, growing the array only as far as ids have actually arrived:
   // a damaged count never forces one huge allocation.
@@ -155,7 +155,7 @@ OdResult OdDbObject::readDwgFields(OdDbDwgFiler* filer) {
   if (version >= OdDb::vAC1018Pre) readId = !filer->rdBool();
   if (readId) {
     const OdDbObjectId xdict = filer->rdHardOwnershipId();
-    if (impl->m_pStub) impl->m_xDictionaryId = xdict;
+    if (impl->m_pStub) impl->storeXDictionaryId(xdict);
   }
   if (version >= OdDb::vAC27First) impl->setFlags(kPersistent20, filer->rdBool());
   return eOk;
@@ -227,17 +227,17 @@ void OdDbObject::writeDxfFields(OdDbDxfFiler* filer) const {
   if (!impl->m_pStub) return;
   filer->wrHandle(isDimStyleRecord(this) ? 105 : 5, OdDbHandle(impl->m_pStub->handle()));
   const bool file = filer->filerType() == OdDb::kFileFiler;
-  if (!impl->m_persistentReactors.isEmpty()) {
+  if (!impl->rare().m_persistentReactors.isEmpty()) {
     filer->wrString(102, OdString(u"{ACAD_REACTORS"));
-    for (const OdDbObjectId& id : impl->m_persistentReactors) {
+    for (const OdDbObjectId& id : impl->rare().m_persistentReactors) {
       if (file && id.isNullOrErased()) continue;
       filer->wrObjectId(330, id);
     }
     filer->wrString(102, OdString(u"}"));
   }
-  if (!impl->m_xDictionaryId.isNullOrErased()) {
+  if (!impl->rare().m_xDictionaryId.isNullOrErased()) {
     filer->wrString(102, OdString(u"{ACAD_XDICTIONARY"));
-    filer->wrObjectId(360, impl->m_xDictionaryId);
+    filer->wrObjectId(360, impl->rare().m_xDictionaryId);
     filer->wrString(102, OdString(u"}"));
   }
   filer->wrObjectId(330, impl->m_pStub->owner());
@@ -246,7 +246,7 @@ void OdDbObject::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteAndRecordUndo(this, true, true);
   OdDbObjectImpl* impl = m_pImpl;
-  impl->m_persistentReactors.clear();
+  if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_persistentReactors.clear();
   const bool file = filer->filerType() == OdDb::kFileFiler;
   const bool bag = filer->filerType() == OdDb::kBagFiler;
   while (!atObjectPartBoundary(filer)) {
@@ -260,17 +260,17 @@ OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
           readBraceGroup(filer, [&](int inner) {
             if (inner != 330) return;
             const OdDbObjectId id = filer->rdObjectId();
-            if (file && (id.isNull() || impl->m_persistentReactors.contains(id))) return;
-            impl->m_persistentReactors.append(id);
+            if (file && (id.isNull() || impl->rare().m_persistentReactors.contains(id))) return;
+            impl->rareForWrite().m_persistentReactors.append(id);
           });
         } else if (text == OdString(u"{ACAD_XDICTIONARY")) {
           readBraceGroup(filer, [&](int inner) {
             if (inner != 360) return;
             const OdDbObjectId id = filer->rdObjectId();
-            if (bag && id != impl->m_xDictionaryId) {
+            if (bag && id != impl->rare().m_xDictionaryId) {
               if (OdDbObjectPtr dictionary = id.openObject(OdDb::kForWrite)) dictionary->assignOwner(impl->objectId());
             }
-            impl->m_xDictionaryId = id;
+            impl->storeXDictionaryId(id);
           });
         }
         break;
@@ -352,14 +352,14 @@ void OdDbObject::duplicateContentsFrom(const OdRxObject* sourceObject) {
   auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::kDHL_CURRENT, m_pImpl->m_pDatabase);
   source->writeDwgRecord(filer.get());
   filer->rewind();
-  const OdDbObjectIdArray ownReactors = m_pImpl->m_persistentReactors;
+  const OdDbObjectIdArray ownReactors = m_pImpl->rare().m_persistentReactors;
   readDwgRecord(filer.get());
-  m_pImpl->m_persistentReactors = ownReactors;
+  m_pImpl->rareForWrite().m_persistentReactors = ownReactors;
 
   OdDbObject* target = this;
-  const OdArray<OdDbObjectReactorPtr> transient = source->impl()->m_transientReactors;
+  const OdArray<OdDbObjectReactorPtr> transient = source->impl()->rare().m_transientReactors;
   for (const OdDbObjectReactorPtr& reactor : transient) reactor->copied(source, target);
-  const OdDbObjectIdArray persistent = source->impl()->m_persistentReactors;
+  const OdDbObjectIdArray persistent = source->impl()->rare().m_persistentReactors;
   for (const OdDbObjectId& id : persistent) {
     OdDbObjectPtr listener;
     if (id.tryOpenReferenced(listener, OdDb::kForNotify, true) != eOk || !listener) continue;

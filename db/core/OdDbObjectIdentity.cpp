@@ -103,13 +103,13 @@ void OdDbObject::handOverIdentityAndGsNode(OdDbObject* receiver, bool keepXdata,
     undo->wrInt64(0);
   }
   handOverHook(receiver);
-  if (keepXdata) taker->m_xdata = std::move(giver->m_xdata);
-  const OdDbObjectId oldXdict = giver->m_xDictionaryId;
-  giver->m_xDictionaryId.setNull();
-  taker->m_persistentReactors = giver->m_persistentReactors;
-  taker->m_transientReactors = giver->m_transientReactors;
-  giver->m_persistentReactors.clear();
-  giver->m_transientReactors.clear();
+  if (keepXdata) taker->rareForWrite().m_xdata = std::move(giver->rareForWrite().m_xdata);
+  const OdDbObjectId oldXdict = giver->rare().m_xDictionaryId;
+  if (OdDbObjectRareFields* rare = giver->rareIfAny()) rare->m_xDictionaryId.setNull();
+  taker->rareForWrite().m_persistentReactors = giver->rareForWrite().m_persistentReactors;
+  taker->rareForWrite().m_transientReactors = giver->rareForWrite().m_transientReactors;
+  if (OdDbObjectRareFields* rare = giver->rareIfAny()) rare->m_persistentReactors.clear();
+  if (OdDbObjectRareFields* rare = giver->rareIfAny()) rare->m_transientReactors.clear();
 
   OdDbStub* stub = giver->m_pStub;
   taker->m_pDatabase = giver->m_pDatabase;
@@ -131,8 +131,8 @@ void OdDbObject::handOverIdentityAndGsNode(OdDbObject* receiver, bool keepXdata,
   giver->m_partialUndoMark = 0;
 
   if (keepXdict) {
-    taker->m_pFieldsDictionary.release();
-    taker->m_xDictionaryId = oldXdict;
+    if (OdDbObjectRareFields* rare = taker->rareIfAny()) rare->m_pFieldsDictionary.release();
+    taker->storeXDictionaryId(oldXdict);
     if (OdDbCloseWork* work = taker->pendingCloseWork()) work->run(receiver);
   } else {
     taker->moveFieldsIntoDatabase(receiver);
@@ -165,8 +165,8 @@ OdResult OdDbObject::swapIdWith(const OdDbObjectId& otherId, bool swapXdata, boo
     undo->wrSoftPointerId(otherId);
   }
   assertWriteAndRecordUndo(other.get(), true, true);
-  if (swapXdata) std::swap(mine->m_xdata, theirs->m_xdata);
-  if (swapXdict) std::swap(mine->m_xDictionaryId, theirs->m_xDictionaryId);
+  if (swapXdata) std::swap(mine->rareForWrite().m_xdata, theirs->rareForWrite().m_xdata);
+  if (swapXdict) std::swap(mine->rareForWrite().m_xDictionaryId, theirs->rareForWrite().m_xDictionaryId);
 
   OdDbStub* myStub = mine->m_pStub;
   OdDbStub* theirStub = theirs->m_pStub;

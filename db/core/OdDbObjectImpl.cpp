@@ -10,15 +10,30 @@ OdDbObjectImpl::OdDbObjectImpl() : m_nRefCounter(-1) {
   m_nRefCounter.exchange(1);
 }
 
+OdDbObjectRareFields::OdDbObjectRareFields() = default;
+OdDbObjectRareFields::~OdDbObjectRareFields() = default;
+
 OdDbObjectImpl::~OdDbObjectImpl() {
   // The graphics node belongs to the graphics cache: it only forgets its drawable.
   if (m_pGsNode) m_pGsNode->setDrawableNull();
-  m_xdata.reset();
+  if (!m_rare) return;
+  m_rare->m_xdata.reset();
   // A free-standing object owns its in-memory fields dictionary; a resident one's extension
   // dictionary is an object of the database and is left alone.
-  if (!m_pStub) m_pFieldsDictionary.release();
-  m_transientReactors.clear();
-  m_persistentReactors.clear();
+  if (!m_pStub) m_rare->m_pFieldsDictionary.release();
+  m_rare->m_transientReactors.clear();
+  m_rare->m_persistentReactors.clear();
+}
+
+const OdDbObjectRareFields& OdDbObjectImpl::noRareFields() {
+  // Never destroyed: objects torn down by static destructors at exit still read it.
+  static const OdDbObjectRareFields& none = *new OdDbObjectRareFields();
+  return none;
+}
+
+OdDbObjectRareFields& OdDbObjectImpl::rareForWrite() {
+  if (!m_rare) m_rare = std::make_unique<OdDbObjectRareFields>();
+  return *m_rare;
 }
 
 OdDbObjectImpl* OdDbObjectImpl::getImpl(const OdDbObject* object) { return object ? object->impl() : nullptr; }
@@ -28,7 +43,7 @@ void OdDbObjectImpl::setModified(bool modified) {
   else m_flags &= ~(kModified | kXDataModified);
 }
 
-bool OdDbObjectImpl::hasXdataForVersion(int version) const { return m_xdata && version > 13; }
+bool OdDbObjectImpl::hasXdataForVersion(int version) const { return xdata() && version > 13; }
 
 void OdDbObjectImpl::applyOpenMode(int mode) {
   switch (mode) {
@@ -55,10 +70,13 @@ int OdDbObjectImpl::currentOpenMode() const {
 bool OdDbObjectImpl::isErasedById() const { return m_pStub && m_pStub->hasFlag(OdDbStubFlags::kErasedMask); }
 
 OdDbXData& OdDbObjectImpl::xdataForWrite() {
-  if (!m_xdata) m_xdata = std::make_unique<OdDbXData>();
-  return *m_xdata;
+  std::unique_ptr<OdDbXData>& xdata = rareForWrite().m_xdata;
+  if (!xdata) xdata = std::make_unique<OdDbXData>();
+  return *xdata;
 }
 
 // moveFieldsIntoDatabase lives with the field storage (OdDbFieldStorage.cpp).
 
-void OdDbObjectImpl::dropXdata() { m_xdata.reset(); }
+void OdDbObjectImpl::dropXdata() {
+  if (m_rare) m_rare->m_xdata.reset();
+}

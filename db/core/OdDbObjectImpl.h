@@ -57,6 +57,23 @@ class OdDbCloseWork {
   virtual void run(OdDbObject* object) = 0;
 };
 
+// The fields most objects of a drawing never use: extension dictionary, fields, reactors and
+// extended data. A record holds them apart, made when one is first set, so that the million
+// plain entities of a large drawing do not each carry them.
+struct OdDbObjectRareFields {
+  OdDbObjectRareFields();
+  ~OdDbObjectRareFields();
+  OdDbObjectRareFields(const OdDbObjectRareFields&) = delete;
+  OdDbObjectRareFields& operator=(const OdDbObjectRareFields&) = delete;
+
+  // With an id: the extension dictionary's id. Without one: an in-memory dictionary of fields.
+  OdDbObjectId m_xDictionaryId;
+  OdRxObjectPtr m_pFieldsDictionary;
+  OdDbObjectIdArray m_persistentReactors;
+  OdArray<OdDbObjectReactorPtr> m_transientReactors;
+  std::unique_ptr<OdDbXData> m_xdata;
+};
+
 class OdDbObjectImpl {
  public:
   // The records of every object of a drawing come from the record pool.
@@ -144,7 +161,20 @@ class OdDbObjectImpl {
   OdDbDatabaseLink* link() const { return m_pStub ? m_pStub->link() : nullptr; }
   bool isErasedById() const;
 
-  OdDbXData* xdata() const { return m_xdata.get(); }
+  // The rare fields to read; a shared empty set for a record that has none.
+  const OdDbObjectRareFields& rare() const { return m_rare ? *m_rare : noRareFields(); }
+  // The rare fields to change, made on first use.
+  OdDbObjectRareFields& rareForWrite();
+  // The rare fields when the record has them; null otherwise.
+  OdDbObjectRareFields* rareIfAny() const { return m_rare.get(); }
+
+  // Stores the extension dictionary's id; the null id into a record without rare fields makes
+  // none.
+  void storeXDictionaryId(const OdDbObjectId& id) {
+    if (m_rare || !id.isNull()) rareForWrite().m_xDictionaryId = id;
+  }
+
+  OdDbXData* xdata() const { return rare().m_xdata.get(); }
   OdDbXData& xdataForWrite();
   void dropXdata();
 
@@ -153,16 +183,17 @@ class OdDbObjectImpl {
   OdUInt32 m_flags = OdDbStatus::kConstruction;  // beside the count: no padding in the record
   OdDbStub* m_pStub = nullptr;
   OdDbDatabase* m_pDatabase = nullptr;
+  OdGsCache* m_pGsNode = nullptr;
+
+ private:
+  static const OdDbObjectRareFields& noRareFields();
+  std::unique_ptr<OdDbObjectRareFields> m_rare;
+
+ public:
   OdInt32 m_fullUndoMark = 0;
   OdInt32 m_partialUndoMark = 0;
+  // Last: a derived record's first 4-byte field takes the padding after it.
   std::atomic<OdInt32> m_undoSuppression{0};
-  // With an id: the extension dictionary's id. Without one: an in-memory dictionary of fields.
-  OdDbObjectId m_xDictionaryId;
-  OdRxObjectPtr m_pFieldsDictionary;
-  OdDbObjectIdArray m_persistentReactors;
-  OdArray<OdDbObjectReactorPtr> m_transientReactors;
-  std::unique_ptr<OdDbXData> m_xdata;
-  OdGsCache* m_pGsNode = nullptr;
 };
 
 // The load conversion of the extension dictionaries of every object of a database that holds

@@ -176,7 +176,7 @@ void OdDbStub::setObjectPointer(OdDbObject* object) {
   setFlags(OdDbStubFlags::kErased | OdDbStubFlags::kPermErased, false);
   if (object) {
     object->impl()->m_pStub = this;
-    object->impl()->m_pDatabase = m_database;
+    object->impl()->m_pDatabase = database();
   }
 }
 
@@ -189,7 +189,7 @@ void OdDbStub::detachObject() {
       OdDbObjectImpl* impl = object->impl();
       if (impl->m_pStub == this) {
         impl->m_pStub = nullptr;
-        impl->m_xDictionaryId.setNull();
+        if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_xDictionaryId.setNull();
         impl->m_pDatabase = nullptr;
       }
     }
@@ -216,9 +216,8 @@ void OdDbStub::unpin() {
 
 // ---- stub factory and id map ------------------------------------------------------------------
 
-OdDbStub* OdDbStubExtFactory::createStub(OdDbDatabase* database, OdDbDatabaseLink* link,
-                                         OdUInt64 handle) {
-  return new OdDbStub(database, link, handle);
+OdDbStub* OdDbStubExtFactory::createStub(const OdDbStubOrigin* origin, OdUInt64 handle) {
+  return new OdDbStub(origin, handle);
 }
 
 void OdDbStubExtFactory::freeStub(OdDbStub* stub) {
@@ -233,7 +232,7 @@ OdDbStubFactory* odDbStubFactory() {
 }
 
 OdDbIdMap::OdDbIdMap(OdDbDatabase* database, OdDbDatabaseLink* link, OdDbStubFactory* factory)
-    : m_database(database), m_link(link), m_factory(factory ? factory : odDbStubFactory()) {}
+    : m_origin{database, link}, m_factory(factory ? factory : odDbStubFactory()) {}
 
 OdDbIdMap::~OdDbIdMap() {
   // Objects may hold ids of one another; detach every object first so that no destructor meets
@@ -252,7 +251,7 @@ OdDbStub* OdDbIdMap::find(OdUInt64 handle) const { return handle ? m_stubs.find(
 
 OdDbStub* OdDbIdMap::insert(OdUInt64 handle) {
   if (handle == 0 || m_stubs.find(handle)) return nullptr;
-  OdDbStub* stub = m_factory->createStub(m_database, m_link, handle);
+  OdDbStub* stub = m_factory->createStub(&m_origin, handle);
   m_stubs.add(stub);
   if (handle >= m_nextHandle && handle < kHandleCeiling) m_nextHandle = handle + 1;
   return stub;
@@ -265,7 +264,7 @@ OdDbStub* OdDbIdMap::findOrInsert(OdUInt64 handle) {
 
 OdDbStub* OdDbIdMap::databaseStub() {
   if (!m_ownStub) {
-    m_ownStub = m_factory->createStub(m_database, m_link, 0);
+    m_ownStub = m_factory->createStub(&m_origin, 0);
     m_ownStub->setFlags(OdDbStubFlags::kDatabaseStub, true);
   }
   return m_ownStub;

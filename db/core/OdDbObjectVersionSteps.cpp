@@ -44,11 +44,11 @@ void convertXrecordsForSave(const OdDbObjectId& dictionaryId, int format, int ve
 }  // namespace
 
 void OdDbObjectImpl::convertExtDictForVersion(OdDbObject* /*object*/, int format, int version) {
-  if (version <= kVersionR12 || m_xDictionaryId.isNull()) return;
+  if (version <= kVersionR12 || rare().m_xDictionaryId.isNull()) return;
   OdDbObjectPtr dictionary;
-  if (m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary ||
+  if (rare().m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary ||
       !odDbEntryDictionary(dictionary.get())) {
-    m_xDictionaryId.setNull();
+    if (OdDbObjectRareFields* rare = rareIfAny()) rare->m_xDictionaryId.setNull();
     return;
   }
   OdDbObjectImpl::getImpl(dictionary.get())->convertAfterLoad(dictionary.get(), format, version);
@@ -56,9 +56,9 @@ void OdDbObjectImpl::convertExtDictForVersion(OdDbObject* /*object*/, int format
 
 void OdDbObjectImpl::convertExtDictForSave(OdDbObject* /*object*/, int format, int version,
                                            bool saveRoundTrip) {
-  if (!m_pStub || m_xDictionaryId.isNullOrErased()) return;
+  if (!m_pStub || rare().m_xDictionaryId.isNullOrErased()) return;
   OdDbObjectPtr dictionary;
-  if (m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary) return;
+  if (rare().m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary) return;
   OdDbEntryDictionary* entries = odDbEntryDictionary(dictionary.get());
   if (!entries) return;
   if (version <= kVersionR2000 && !saveRoundTrip) {
@@ -67,13 +67,13 @@ void OdDbObjectImpl::convertExtDictForSave(OdDbObject* /*object*/, int format, i
   }
   dictionary.release();
   std::set<OdDbStub*> seen;
-  convertXrecordsForSave(m_xDictionaryId, format, version, saveRoundTrip, seen, 0);
+  convertXrecordsForSave(rare().m_xDictionaryId, format, version, saveRoundTrip, seen, 0);
 }
 
 OdDbObjectId OdDbObjectImpl::fixExtDictionaryOwner(OdDbObject* object, OdDbAuditInfo* audit) {
   OdDbObjectPtr dictionary;
-  if (m_xDictionaryId.isNull() ||
-      m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary)
+  if (rare().m_xDictionaryId.isNull() ||
+      rare().m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite) != eOk || !dictionary)
     return OdDbObjectId();
   const OdDbObjectId self = objectId();
   const OdDbObjectId recorded = dictionary->owningObjectId();
@@ -87,11 +87,11 @@ OdDbObjectId OdDbObjectImpl::fixExtDictionaryOwner(OdDbObject* object, OdDbAudit
                         OdString().format(u"Set to %ls", odDbHandleText(self).c_str()));
     } else if (OdDbDatabase* db = object->hostDatabase(); db && db->appServices()) {
       db->appServices()->warning(
-          OdError_WithId(eInvalidOwnerObject, m_xDictionaryId.handle()).description());
+          OdError_WithId(eInvalidOwnerObject, rare().m_xDictionaryId.handle()).description());
     }
     dictionary->assignOwner(self);
   }
-  return m_xDictionaryId;
+  return rare().m_xDictionaryId;
 }
 
 bool OdDbObjectImpl::annotativeDataRead(const OdDbObject* object) const {
@@ -119,7 +119,7 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
     // asks a placeholder (a cached polyline vertex) to make its object.
     if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) continue;
     OdDbObject* resident = odDbObjectOrNull(stub->objectRaw());
-    if (!resident || OdDbObjectImpl::getImpl(resident)->m_xDictionaryId.isNull()) continue;
+    if (!resident || OdDbObjectImpl::getImpl(resident)->rare().m_xDictionaryId.isNull()) continue;
     try {
       OdDbObjectImpl::getImpl(resident)->convertExtDictForVersion(resident, format, version);
     } catch (const OdError&) {

@@ -72,15 +72,15 @@ OdResBufPtr layerItemAsHandle(const OdResBuf* item) {
 // ---- chains --------------------------------------------------------------------------------------
 
 OdResBufPtr OdDbObjectImpl::buildXdataChain(const OdString& appName) const {
-  if (!m_xdata) return OdResBufPtr();
+  if (!rare().m_xdata) return OdResBufPtr();
   const OdDbDatabaseLink* services = link();
   OdResBufPtr head;
   OdResBuf* tail = nullptr;
-  std::size_t position = appName.isEmpty() ? 0 : m_xdata->findGroup(appName, services);
+  std::size_t position = appName.isEmpty() ? 0 : rare().m_xdata->findGroup(appName, services);
   OdDbXData::Group group;
-  while (m_xdata->nextGroup(position, group)) {
-    OdResBufPtr start = OdResBuf::newRb(1001, m_xdata->groupName(group, services));
-    start->setNext(m_xdata->itemsToChain(m_xdata->bytes().data() + group.dataStart, group.size).get());
+  while (rare().m_xdata->nextGroup(position, group)) {
+    OdResBufPtr start = OdResBuf::newRb(1001, rare().m_xdata->groupName(group, services));
+    start->setNext(rare().m_xdata->itemsToChain(rare().m_xdata->bytes().data() + group.dataStart, group.size).get());
     if (!head) head = start;
     else tail->setNext(start.get());
     tail = start->last();
@@ -279,14 +279,14 @@ void OdDbObject::readXDataDxf(OdDbDxfFiler* filer, bool discardFirst) {
 }
 
 void OdDbObjectImpl::dxfOutXdata(OdDbDxfFiler* filer) {
-  if (!m_xdata) return;
+  if (!rare().m_xdata) return;
   OdDbDatabaseLink* services = link();
   std::size_t position = 0;
   OdDbXData::Group group;
-  while (m_xdata->nextGroup(position, group)) {
-    filer->wrString(1001, m_xdata->groupName(group, services));
+  while (rare().m_xdata->nextGroup(position, group)) {
+    filer->wrString(1001, rare().m_xdata->groupName(group, services));
     int invalid = 0;
-    for (OdResBufPtr rb = m_xdata->itemsToChain(m_xdata->bytes().data() + group.dataStart, group.size, &invalid); rb;
+    for (OdResBufPtr rb = rare().m_xdata->itemsToChain(rare().m_xdata->bytes().data() + group.dataStart, group.size, &invalid); rb;
          rb = rb->next()) {
       const int code = rb->restype();
       switch (code) {

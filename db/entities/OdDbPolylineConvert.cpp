@@ -42,30 +42,53 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
   impl->m_thickness = source->m_thickness;
   setNormal(source->m_normal);
 
+  // A polyline may have millions of vertices, most without bulge, identifier or width of their
+  // own: the arrays of those are begun only at the first vertex that needs them, with the
+  // vertices before it filled in (zeros, or the first vertex's widths).
   std::vector<OdGePoint2d> points;
   std::vector<double> bulges;
   std::vector<OdInt32> identifiers;
   std::vector<OdDbPolylineWidths> widths;
+  OdDbPolylineWidths firstWidths{0.0, 0.0};
   bool anyBulge = false;
   bool anyIdentifier = false;
   bool constantWidths = true;
+  bool keepBulges = false, keepIdentifiers = false, keepWidths = false;
   auto take = [&](const OdGePoint2d& point, double bulge, OdInt32 identifier,
                   const OdDbPolylineWidths& w) {
-    points.push_back(point);
-    bulges.push_back(bulge);
+    if (points.empty()) firstWidths = w;
+    if (bulge != 0.0 && !keepBulges) {
+      keepBulges = true;
+      bulges.assign(points.size(), 0.0);
+    }
+    if (keepBulges) bulges.push_back(bulge);
     anyBulge = anyBulge || std::fabs(bulge) > OdGeDefaultTol;
-    identifiers.push_back(identifier);
+    if (identifier != 0 && !keepIdentifiers) {
+      keepIdentifiers = true;
+      identifiers.assign(points.size(), 0);
+    }
+    if (keepIdentifiers) identifiers.push_back(identifier);
     anyIdentifier = anyIdentifier || identifier != 0;
-    widths.push_back(w);
     constantWidths = constantWidths && std::fabs(w.start - w.end) <= OdGeDefaultTol &&
-                     std::fabs(w.start - widths.front().start) <= OdGeDefaultTol;
+                     std::fabs(w.start - firstWidths.start) <= OdGeDefaultTol;
+    const bool sameAsFirst = w.start == firstWidths.start && w.end == firstWidths.end;
+    if ((!sameAsFirst || !constantWidths) && !keepWidths) {
+      keepWidths = true;
+      widths.assign(points.size(), firstWidths);
+    }
+    if (keepWidths) widths.push_back(w);
+    points.push_back(point);
   };
   if (drawing && odDbVertexCacheOf(polyline)) {
     // A drawing reads the vertex cache; no vertex is rebuilt for it.
-    for (const OdDb2dPolylineCurveVertex& v : odDb2dPolylineCurveVertices(polyline))
+    const std::vector<OdDb2dPolylineCurveVertex> vertices = odDb2dPolylineCurveVertices(polyline);
+    points.reserve(vertices.size());
+    for (const OdDb2dPolylineCurveVertex& v : vertices)
       take(v.point, v.bulge, v.identifier, OdDbPolylineWidths{v.startWidth, v.endWidth});
   } else {
-    for (const OdDbObjectId& id : odDbPolylineOwnedIds(polyline)) {
+    const std::vector<OdDbObjectId> vertexIds = odDbPolylineOwnedIds(polyline);
+    points.reserve(vertexIds.size());
+    for (const OdDbObjectId& id : vertexIds) {
       OdDbObjectPtr object = id.openObject(OdDb::kForRead);
       if (object.isNull()) continue;  // erased vertices are not part of the chain
       OdDb2dVertexPtr vertex = OdDb2dVertex::cast(object.get());
@@ -85,7 +108,7 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
   impl->m_bulges = anyBulge ? std::move(bulges) : std::vector<double>();
   impl->m_identifiers = anyIdentifier ? std::move(identifiers) : std::vector<OdInt32>();
   if (constantWidths) {
-    impl->m_constantWidth = widths.empty() ? 0.0 : widths.front().start;
+    impl->m_constantWidth = impl->m_points.empty() ? 0.0 : firstWidths.start;
     impl->m_widths.clear();
   } else {
     impl->m_widths = std::move(widths);

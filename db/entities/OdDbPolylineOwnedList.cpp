@@ -65,7 +65,7 @@ void odDbPolylineLoadChain(const OdDbObject* polyline, OdEntitySeqEndContainer& 
     list.addOwnedEntity(owner, entity);
     if (id == last) break;
     const auto* impl = static_cast<const OdDbEntityImpl*>(entity->impl());
-    id = impl->m_links ? impl->m_links->next : OdDbObjectId();
+    id = impl->entityRare().m_links ? impl->entityRare().m_links->next : OdDbObjectId();
   }
 }
 

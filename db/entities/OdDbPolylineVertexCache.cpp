@@ -57,7 +57,7 @@ class VertexCacheResolver : public OdRxObject {
 bool keepsObjectData(const OdDbObject* vertex) {
   const OdDbObjectImpl* record = vertex->impl();
   return (record->xdata() && !record->xdata()->isEmpty()) ||
-         !record->m_xDictionaryId.isNullOrErased();
+         !record->rare().m_xDictionaryId.isNullOrErased();
 }
 
 // Lets the vertex object go and binds a resolver to its id.

@@ -352,7 +352,7 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
     byOwner[owner.handle()].push_back(item.id);
     owners[owner.handle()] = owner;
     const OdDbEntityImpl* impl = OdDbEntityImpl::getImpl(object.get());
-    if (impl->m_links) links[item.id.handle()] = *impl->m_links;
+    if (impl->entityRare().m_links) links[item.id.handle()] = *impl->entityRare().m_links;
   }
   for (const auto& [ownerHandle, members] : byOwner) {
     try {
@@ -445,7 +445,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
       if (size > data.bitsLeft() / 8)
         dwgThrowEnd("read past the end of " + where() + " (graphics)");
       if (odDbProxyStuff(object.get())) {
-        std::vector<OdUInt8>& graphics = OdDbEntityImpl::getImpl(object.get())->m_graphicsData;
+        std::vector<OdUInt8>& graphics = OdDbEntityImpl::getImpl(object.get())->entityRareForWrite().m_graphicsData;
         graphics.resize(std::size_t(size));
         if (size) data.readBytes(graphics.data(), std::size_t(size));
       } else {

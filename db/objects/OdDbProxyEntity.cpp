@@ -54,7 +54,7 @@ OdResult OdDbProxyEntity::readDwgFields(OdDbDwgFiler* filer) {
   if (filer->filerType() == OdDb::kFileFiler) {
     OdDbDatabase* db = filer->database();
     impl->m_graphicsKind =
-        impl->m_graphicsData.size() <= 8 ? 0 : (db && db->getPROXYGRAPHICS() ? 2 : 1);
+        impl->entityRare().m_graphicsData.size() <= 8 ? 0 : (db && db->getPROXYGRAPHICS() ? 2 : 1);
   }
   return result;
 }

@@ -52,8 +52,8 @@ OdResult OdDbProxyEntity::transformByDefault(const OdGeMatrix3d& xform) {
   OdDbDatabase* db = impl()->database();
   if (!db || !isInDatabase()) return eNotInDatabase;
   OdDbProxyEntityImpl* record = OdDbProxyEntityImpl::getImpl(this);
-  if (!record->m_graphicsData.empty())
-    record->m_graphicsData = transformedProxyGraphics(this, db, xform);
+  if (!record->entityRare().m_graphicsData.empty())
+    record->entityRareForWrite().m_graphicsData = transformedProxyGraphics(this, db, xform);
   keepProxyTransform(this, xform);
   transformXdataByMatrix(xform);
   return eOk;

@@ -810,7 +810,7 @@ bool odDbDrawProxyGraphics(const OdDbEntity* entity, OdGiWorldDraw* draw) {
   const bool always =
       kind == kOdGiForExplode || kind == kOdGiSaveWorldDrawForProxy || kind == kOdGiForExtents;
   if (!always && db && db->appServices() && db->appServices()->getPROXYSHOW() != 1) return true;
-  const std::vector<OdUInt8>& bytes = impl->m_graphicsData;
+  const std::vector<OdUInt8>& bytes = impl->entityRare().m_graphicsData;
   OdGrDataDrawer drawer(bytes.data(), bytes.size(), db);
   const bool sound = drawer.check();
   // A proxy draws what its class recorded for readers without it. It counts as not drawn

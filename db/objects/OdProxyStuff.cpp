@@ -354,7 +354,7 @@ void OdProxyStuff::writeDxfData(OdDbDxfFiler* filer) {
   }
   if (graphics) {
     static const OdUInt8 kEmptyGraphics[8] = {8, 0, 0, 0, 0, 0, 0, 0};
-    const std::vector<OdUInt8>& bytes = graphics->m_graphicsData;
+    const std::vector<OdUInt8>& bytes = graphics->entityRare().m_graphicsData;
     const OdUInt8* data = bytes.empty() ? kEmptyGraphics : bytes.data();
     const std::size_t size = bytes.empty() ? sizeof kEmptyGraphics : bytes.size();
     if (version < 28)
@@ -484,7 +484,7 @@ OdResult OdProxyStuff::readDxfData(OdDbDxfFiler* filer) {
   m_data.resize(std::size_t((dataBits + 7) / 8));
   m_stringData.resize(std::size_t((stringBits + 7) / 8));
   if (!graphics.empty())
-    if (OdDbEntityImpl* holder = graphicsHolder()) holder->m_graphicsData = std::move(graphics);
+    if (OdDbEntityImpl* holder = graphicsHolder()) holder->entityRareForWrite().m_graphicsData = std::move(graphics);
   if (m_dataIsDxfForm && !filer->atEOF() && filer->peekGroupCode() == 100) {
     const int version = m_dataVersion;
     const int maintenance = m_dataMaintenanceVersion;

@@ -81,7 +81,7 @@ OdDbObjectImpl* residentRecord(const OdDbObjectId& id) {
 
 void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
   for (const OdDbObjectId& id : record->m_entities) {
-    if (OdDbObjectImpl* resident = residentRecord(id); resident && resident->m_xDictionaryId.isNull())
+    if (OdDbObjectImpl* resident = residentRecord(id); resident && resident->rare().m_xDictionaryId.isNull())
       continue;
     OdDbObjectPtr entity = id.openObject();
     if (entity.isNull() || entity->xdictionaryId().isNullOrErased()) continue;

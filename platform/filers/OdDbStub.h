@@ -37,13 +37,20 @@ constexpr OdUInt32 kErasedMask = kErased | kPermErased;
 constexpr OdUInt32 kPlaceholderMask = kUnloaded | kPlaceholder;
 }  // namespace OdDbStubFlags
 
+// What every stub of one database shares: the database and the link to its services. The id
+// map that makes a database's stubs holds it, and frees the stubs before it goes.
+struct OdDbStubOrigin {
+  OdDbDatabase* database = nullptr;
+  OdDbDatabaseLink* link = nullptr;
+};
+
 class OdDbStub {
  public:
   // One stub per handle: they come from the record pool.
   ODRX_POOLED_RECORD_ALLOCATION
 
-  OdDbStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle)
-      : m_handle(handle), m_database(database), m_link(link) {}
+  // `origin` (null for none) outlives the stub.
+  OdDbStub(const OdDbStubOrigin* origin, OdUInt64 handle) : m_handle(handle), m_origin(origin) {}
   ~OdDbStub();
   OdDbStub(const OdDbStub&) = delete;
   OdDbStub& operator=(const OdDbStub&) = delete;
@@ -54,9 +61,9 @@ class OdDbStub {
 
   OdUInt64 handle() const { return m_handle; }
   const OdUInt64* handleAddress() const { return &m_handle; }
-  OdDbDatabase* database() const { return m_database; }
+  OdDbDatabase* database() const { return m_origin ? m_origin->database : nullptr; }
   // The services of the owning database (id map, undo, reactors); null for stubs made without.
-  OdDbDatabaseLink* link() const { return m_link; }
+  OdDbDatabaseLink* link() const { return m_origin ? m_origin->link : nullptr; }
 
   // The object (or placeholder) this stub holds a reference to; null when none.
   OdRxObject* objectRaw() const { return m_object; }
@@ -107,6 +114,6 @@ class OdDbStub {
   OdUInt64 m_handle = 0;
   OdRxObject* m_object = nullptr;
   OdDbObjectId m_owner;
-  OdDbDatabase* m_database = nullptr;
-  OdDbDatabaseLink* m_link = nullptr;
+  // Shared by the stubs of a database rather than held by each: a drawing has a stub per handle.
+  const OdDbStubOrigin* m_origin = nullptr;
 };

@@ -268,6 +268,7 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
       throw OdError_EndOfFile(m_path);
     std::memcpy(out, m_mapping.data() + m_pos, count);
     m_pos += count;
+    m_mapping.releaseBefore(m_pos);
     return;
   }
   flushWrites();

@@ -57,13 +57,13 @@ TEST_F(DbObjectTest, AuditOfACleanObjectLeavesItUnmodified) {
 TEST_F(DbObjectTest, AuditClearsAnExtensionDictionaryThatIsTheRootDictionary) {
   AFixture f;
   f.db.namedObjects = f.db.add(newObject<KxTestObject>().get(), 0xC);
-  f.object->impl()->m_xDictionaryId = f.db.namedObjects;
+  f.object->impl()->rareForWrite().m_xDictionaryId = f.db.namedObjects;
   Report report;
   report.setFixErrors(true);
   f.object->auditObject(&report);
   ASSERT_EQ(report.lines.size(), 1u);
   EXPECT_EQ(report.lines[0], "KxTestObject(30) | Extension dictionary Id KxTestObject(C) | Invalid | Set to Null");
-  EXPECT_TRUE(f.object->impl()->m_xDictionaryId.isNull());
+  EXPECT_TRUE(f.object->impl()->rare().m_xDictionaryId.isNull());
   EXPECT_EQ(report.numErrors(), 1);
   EXPECT_EQ(report.errorsFixed(), 1);
 }
@@ -76,13 +76,13 @@ TEST_F(DbObjectTest, AuditRemovesReactorsThatCannotBeOpened) {
   OdDbStub* gone1 = f.db.m_map.insert(0x61);
   OdDbStub* gone2 = f.db.m_map.insert(0x62);
   for (OdDbObjectId id : {good, OdDbObjectId(gone1), OdDbObjectId(gone2), erased})
-    f.object->impl()->m_persistentReactors.append(id);
+    f.object->impl()->rareForWrite().m_persistentReactors.append(id);
   Report report;
   report.setFixErrors(true);
   f.object->auditObject(&report);
   EXPECT_EQ(report.lines.size(), 2u);
   EXPECT_EQ(report.lines[0], "KxTestObject(30) | Reactor Id 61 | Invalid | Removed");
-  const OdDbObjectIdArray left = f.object->impl()->m_persistentReactors;
+  const OdDbObjectIdArray left = f.object->impl()->rare().m_persistentReactors;
   ASSERT_EQ(left.length(), 2u);
   EXPECT_EQ(left[0], good);
   EXPECT_EQ(left[1], erased);

@@ -24,7 +24,7 @@ struct Fixture {
     object->attachPersistentReactorId(reactorA);
     object->attachPersistentReactorId(reactorB);
     object->attachPersistentReactorId(erasedReactor);
-    object->impl()->m_xDictionaryId = xdict;
+    object->impl()->rareForWrite().m_xDictionaryId = xdict;
     object->impl()->setFlags(kPersistent20, true);
   }
   // A second resident object to read into.
@@ -60,14 +60,14 @@ TEST_F(DbObjectTest, DwgObjectPartRoundTripsPerKindAndVersion) {
     EXPECT_EQ(filer->log().position(), filer->log().size());
     EXPECT_EQ(target->owningObjectId() == f.owner, c.ownerKept);
     EXPECT_EQ(target->persistentReactorIds().length(), c.reactors);
-    EXPECT_EQ(target->impl()->m_xDictionaryId, f.xdict);
+    EXPECT_EQ(target->impl()->rare().m_xDictionaryId, f.xdict);
     EXPECT_EQ(target->impl()->isSet(kPersistent20), c.bit20Kept);
   }
 }
 
 TEST_F(DbObjectTest, DwgExtensionDictionaryFlagFromVersion24) {
   Fixture f;
-  f.object->impl()->m_xDictionaryId = OdDbObjectId();
+  f.object->impl()->rareForWrite().m_xDictionaryId = OdDbObjectId();
   auto old = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, 23);
   f.object->writeDwgFields(old.get());
   auto modern = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, 25);
@@ -77,10 +77,10 @@ TEST_F(DbObjectTest, DwgExtensionDictionaryFlagFromVersion24) {
   EXPECT_EQ(modern->log().items().back().kind, OdDbDwgValueLog::Kind::kBool);
   // Reading "none" leaves the stored id alone.
   auto target = f.target();
-  target->impl()->m_xDictionaryId = f.xdict;
+  target->impl()->rareForWrite().m_xDictionaryId = f.xdict;
   modern->rewind();
   target->readDwgFields(modern.get());
-  EXPECT_EQ(target->impl()->m_xDictionaryId, f.xdict);
+  EXPECT_EQ(target->impl()->rare().m_xDictionaryId, f.xdict);
 }
 
 TEST_F(DbObjectTest, DwgReactorListFromFileDropsNullsAndRepeatsCopyKeepsThem) {
@@ -119,7 +119,7 @@ TEST_F(DbObjectTest, DwgHugeReactorCountStopsAtTheEndOfTheData) {
       EXPECT_EQ(e.code(), eEndOfFile);
     }
     // The array grew by batches, never to the count.
-    EXPECT_LE(target->impl()->m_persistentReactors.physicalLength(), 0x20000u);
+    EXPECT_LE(target->impl()->rare().m_persistentReactors.physicalLength(), 0x20000u);
   }
 }
 
@@ -164,7 +164,7 @@ TEST_F(DbObjectTest, DxfReadingNestedReactorGroupAndOwner) {
   auto target = f.target();
   ASSERT_EQ(target->readDxfFields(filer.get()), eOk);
   EXPECT_EQ(target->persistentReactorIds().length(), 2u);
-  EXPECT_EQ(target->impl()->m_xDictionaryId, f.xdict);
+  EXPECT_EQ(target->impl()->rare().m_xDictionaryId, f.xdict);
   EXPECT_EQ(target->owningObjectId(), f.owner);
   EXPECT_EQ(filer->peekGroupCode(), 100);  // stops at the subclass marker
 }
@@ -203,7 +203,7 @@ TEST_F(DbObjectTest, DuplicateContentsChecksClassAndKeepsOwnReactors) {
   auto copy = f.target();
   copy->attachPersistentReactorId(f.owner);
   copy->duplicateContentsFrom(f.object.get());
-  EXPECT_EQ(copy->impl()->m_xDictionaryId, f.xdict);
+  EXPECT_EQ(copy->impl()->rare().m_xDictionaryId, f.xdict);
   EXPECT_EQ(copy->persistentReactorIds().length(), 1u);
   EXPECT_EQ(copy->persistentReactorIds()[0], f.owner);
 }

@@ -65,7 +65,7 @@ std::vector<OdUInt8> scriptedGraphics(std::function<void(OdGiWorldDraw*)> script
 // What a proxy entity keeping `graphics` draws, written again by the writer.
 std::vector<OdUInt8> replayed(const std::vector<OdUInt8>& graphics) {
   OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
-  OdDbEntityImpl::getImpl(proxy.get())->m_graphicsData = graphics;
+  OdDbEntityImpl::getImpl(proxy.get())->entityRareForWrite().m_graphicsData = graphics;
   return savedGraphics(proxy.get());
 }
 

@@ -53,7 +53,7 @@ class NullIds : public DwgIdResolver {
  public:
   OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
     auto& stub = stubs[handle];
-    if (!stub) stub = std::make_unique<OdDbStub>(nullptr, nullptr, handle);
+    if (!stub) stub = std::make_unique<OdDbStub>(nullptr, handle);
     return OdDbObjectId(stub.get());
   }
   std::map<OdUInt64, std::unique_ptr<OdDbStub>> stubs;

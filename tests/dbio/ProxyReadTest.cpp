@@ -115,7 +115,7 @@ std::map<OdUInt64, KxKept> proxiesOf(OdDbDatabase* db) {
     KxKept& kept = out[handle];
     kept.cls = stuff->m_realClass.isNull() ? "" : stuff->m_realClass->name().toUtf8();
     kept.entity = stuff->graphicsHolder() != nullptr;
-    if (kept.entity) kept.graphics = stuff->graphicsHolder()->m_graphicsData;
+    if (kept.entity) kept.graphics = stuff->graphicsHolder()->entityRare().m_graphicsData;
     kept.data = stuff->m_data, kept.strings = stuff->m_stringData;
     kept.dataBits = stuff->m_dataBitCount, kept.stringBits = stuff->m_stringDataBitCount;
     for (const OdProxyReference& ref : stuff->m_references)

@@ -20,7 +20,7 @@ class StubResolver : public DwgIdResolver {
   OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType type) override {
     lastType = type;
     auto& stub = stubs[handle];
-    if (!stub) stub = std::make_unique<OdDbStub>(nullptr, nullptr, handle);
+    if (!stub) stub = std::make_unique<OdDbStub>(nullptr, handle);
     return OdDbObjectId(stub.get());
   }
   OdDbObjectId id(OdUInt64 handle) { return resolve(handle, OdDb::kSoftPointerRef); }

@@ -85,7 +85,7 @@ TEST(FilersTest, DwgFilerReplaysTypedCallsAndRefusesOthers) {
 }
 
 TEST(FilersTest, DwgFilerReportsReferencesExceptSoftPointersOfFiles) {
-  OdDbStub stub(nullptr, nullptr, 5);
+  OdDbStub stub(nullptr, 5);
   for (OdDb::FilerType kind : {OdDb::kFileFiler, OdDb::kIdFiler}) {
     auto filer = OdDbMemoryDwgFiler::createObject(kind);
     filer->wrSoftPointerId(OdDbObjectId(&stub));
@@ -119,8 +119,8 @@ TEST(FilersTest, DxfFilerItemsPushBackAndSubclassMarkers) {
 }
 
 TEST(FilersTest, StubExtensionsAndRedirection) {
-  OdDbStub stub(nullptr, nullptr, 1);
-  OdDbStub target(nullptr, nullptr, 2);
+  OdDbStub stub(nullptr, 1);
+  OdDbStub target(nullptr, 2);
   int first = 0;
   stub.setRedirectTarget(&target);
   EXPECT_TRUE(stub.hasFlag(OdDbStubFlags::kSingleExt | OdDbStubFlags::kRedirected));
@@ -136,7 +136,7 @@ TEST(FilersTest, StubExtensionsAndRedirection) {
 }
 
 TEST(FilersTest, IdQueriesOnStubs) {
-  OdDbStub stub(nullptr, nullptr, 3);
+  OdDbStub stub(nullptr, 3);
   const OdDbObjectId id(&stub);
   EXPECT_TRUE(id.isNullOrErased());  // no object and not loadable
   stub.setFlags(OdDbStubFlags::kLoadable, true);

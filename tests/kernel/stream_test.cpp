@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -325,6 +326,35 @@ TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
   copy->getBytes(copied.data(), 6);
   const std::vector<OdUInt8> data = bytes(10);
   EXPECT_EQ(copied, std::vector<OdUInt8>({data[2], data[3], data[4], data[5], data[8], data[9]}));
+}
+
+TEST_F(FileStreamTest, PagesLetGoBehindAForwardReadComeBackFromTheFile) {
+  // Long enough for the mapping to let go of the pages behind the reader several times.
+  const OdString file = path("long.bin");
+  std::vector<OdUInt8> data = bytes(20 << 20);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] ^= OdUInt8(i >> 12);  // each page its own
+  OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways)
+      ->putBytes(data.data(), OdUInt32(data.size()));
+  OdSmartPtr<OdFileStreamBuf> stream = OdFileStreamBuf::createNew(file, Oda::kFileRead);
+  ASSERT_TRUE(stream->isMapped());
+  std::vector<OdUInt8> back(data.size());
+  const OdUInt32 block = 65536;
+  for (std::size_t at = 0; at < back.size(); at += block)
+    stream->getBytes(back.data() + at, OdUInt32(std::min<std::size_t>(block, back.size() - at)));
+  EXPECT_EQ(back, data);
+  // Read again after the forward pass: from the start, and straight from the mapping.
+  stream->rewind();
+  std::fill(back.begin(), back.end(), OdUInt8(0));
+  stream->getBytes(back.data(), OdUInt32(back.size()));
+  EXPECT_EQ(back, data);
+  stream->seek(3, OdStreamBuf::kSeekFromStart);
+  EXPECT_EQ(stream->getByte(), data[3]);
+  OdMemoryStreamPtr copy = OdMemoryStream::createNew();
+  stream->copyDataTo(copy.get(), 1000, 1010);
+  std::vector<OdUInt8> copied(10);
+  copy->rewind();
+  copy->getBytes(copied.data(), 10);
+  EXPECT_TRUE(std::equal(copied.begin(), copied.end(), data.begin() + 1000));
 }
 
 TEST_F(FileStreamTest, StreamsThatAreNotMapped) {

@@ -153,7 +153,7 @@ TEST_F(EntityIoTest, BookColorInAC1018WritesFlagsAndPointerWithoutRgb) {
   rgb.assignRgb(1, 2, 3);
   line->setColor(rgb);
   // Any live object stands for the colour object here: the writer looks only at the reference.
-  OdDbEntityImpl::getImpl(line.get())->m_colorObjectId = m_db->idOfLayerZero();
+  OdDbEntityImpl::getImpl(line.get())->storeRareId(&OdDbEntityRareFields::m_colorObjectId, m_db->idOfLayerZero());
   auto filer = dwgFiler(OdDb::vAC18);
   line->writeDwgFields(filer.get());
 
@@ -176,10 +176,10 @@ TEST_F(EntityIoTest, LinksOfAC1015AreConsumedByTheFirstWrite) {
   // Neighbours one handle below and above: no pointers needed.
   const OdUInt64 handle = line->handleRef();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(line.get());
-  record->m_links = std::make_unique<OdDbEntityLinks>(
+  record->entityRareForWrite().m_links = std::make_unique<OdDbEntityLinks>(
       OdDbEntityLinks{m_db->getOdDbObjectId(handle - 1), m_db->getOdDbObjectId(handle + 1)});
-  ASSERT_FALSE(record->m_links->previous.isNull());
-  ASSERT_FALSE(record->m_links->next.isNull());
+  ASSERT_FALSE(record->entityRare().m_links->previous.isNull());
+  ASSERT_FALSE(record->entityRare().m_links->next.isNull());
 
   auto countAfterLinks = [&](OdDbMemoryDwgFiler* filer) {
     line->writeDwgFields(filer);
@@ -193,7 +193,7 @@ TEST_F(EntityIoTest, LinksOfAC1015AreConsumedByTheFirstWrite) {
   const std::size_t at = countAfterLinks(first.get());
   EXPECT_EQ(itemAt(first.get(), at), std::make_pair(Kind::kBool, OdInt64(1)));
   EXPECT_EQ(itemAt(first.get(), at + 1).first, Kind::kInt16) << "colour follows at once";
-  EXPECT_FALSE(record->m_links);
+  EXPECT_FALSE(record->entityRare().m_links);
 
   auto second = dwgFiler(OdDb::vAC15);
   const std::size_t again = countAfterLinks(second.get());
@@ -232,7 +232,7 @@ TEST_F(EntityIoTest, InMemoryCopyCarriesEveryProperty) {
   line->setLineweight(13);
   line->setTransparency(0x02000010);
   line->setReceivesShadows(false);
-  OdDbEntityImpl::getImpl(line.get())->m_graphicsData = {1, 2, 3};
+  OdDbEntityImpl::getImpl(line.get())->entityRareForWrite().m_graphicsData = {1, 2, 3};
 
   OdDbLinePtr copy = OdDbLine::createObject();
   copy->copyFrom(line.get());
@@ -243,7 +243,7 @@ TEST_F(EntityIoTest, InMemoryCopyCarriesEveryProperty) {
   EXPECT_FALSE(copy->receivesShadows());
   EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->m_setMarks,
             OdDbEntityImpl::getImpl(line.get())->m_setMarks);
-  EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->m_graphicsData, (std::vector<OdUInt8>{1, 2, 3}));
+  EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->entityRare().m_graphicsData, (std::vector<OdUInt8>{1, 2, 3}));
 }
 
 TEST_F(EntityIoTest, AllDefaultDxfEntityWritesOnlyMarkerAndLayer) {

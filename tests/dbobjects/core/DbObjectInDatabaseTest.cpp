@@ -76,11 +76,11 @@ TEST_F(DbDatabaseTest, AuditClearsAnExtensionDictionaryNamingTheRoot) {
   OdDbDatabasePtr db = newDatabase();
   OdDbObjectPtr object = newXrecord();
   db->addObjectWithOwner(object.get(), db->idOfNamedObjectsDictionary());
-  object->impl()->m_xDictionaryId = db->idOfNamedObjectsDictionary();
+  object->impl()->rareForWrite().m_xDictionaryId = db->idOfNamedObjectsDictionary();
   audit.setFixErrors(true);
   object->auditObject(&audit);
   EXPECT_EQ(audit.lines, 1);
-  EXPECT_TRUE(object->impl()->m_xDictionaryId.isNull());
+  EXPECT_TRUE(object->impl()->rare().m_xDictionaryId.isNull());
 }
 
 // An emptied extension dictionary is erased; asking for one again gives a live dictionary,

@@ -19,7 +19,7 @@ TEST_F(EntAuditTest, EachBrokenPropertyIsReportedAndFixed) {
     std::function<bool(OdDbLine*)> fixed;
   };
   const Case cases[] = {
-      {"negative linetype scale", [](OdDbEntityImpl* r) { r->m_linetypeScale = -2.0; },
+      {"negative linetype scale", [](OdDbEntityImpl* r) { r->storeLinetypeScale(-2.0); },
        "LinetypeScale - -2", [](OdDbLine* l) { return l->linetypeScale() == 1.0; }},
       {"layer id naming a linetype", [&](OdDbEntityImpl* r) { r->m_layerId = byLayer; },
        "Layer Id ", [&](OdDbLine* l) { return l->layerId() == layerZero; }},
@@ -27,7 +27,7 @@ TEST_F(EntAuditTest, EachBrokenPropertyIsReportedAndFixed) {
        "LineType Id ", [&](OdDbLine* l) { return l->linetypeId() == byLayer; }},
       {"material id naming a layer",
        [&](OdDbEntityImpl* r) {
-         r->m_materialId = layerZero;
+         r->storeRareId(&OdDbEntityRareFields::m_materialId, layerZero);
          r->setMaterialKind(3);
        },
        "Material Id ",
@@ -35,7 +35,7 @@ TEST_F(EntAuditTest, EachBrokenPropertyIsReportedAndFixed) {
       {"plot style id naming a layer",
        [&](OdDbEntityImpl* r) {
          r->m_plotStyleNameType = 3;
-         r->m_plotStyleNameId = layerZero;
+         r->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, layerZero);
        },
        "PlotStyleName Id ", [](OdDbLine* l) { return l->plotStyleNameType() == 0; }},
   };
@@ -60,7 +60,7 @@ TEST_F(EntAuditTest, EachBrokenPropertyIsReportedAndFixed) {
     EXPECT_TRUE(again.lines.empty()) << again.lines.front();
   }
   // A zero scale is no error.
-  record()->m_linetypeScale = 0.0;
+  record()->storeLinetypeScale(0.0);
   AuditLog report;
   m_line->auditObject(&report);
   EXPECT_TRUE(report.lines.empty());

@@ -68,11 +68,11 @@ TEST_F(ExtDictVersionSteps, LoadStepForgetsADictionaryIdThatIsNoDictionary) {
   const OdDbObjectId notADictionary =
       m_db->addObjectWithOwner(other.get(), m_db->idOfModelSpaceBlock());
   other.release();
-  impl->m_xDictionaryId = notADictionary;
+  impl->rareForWrite().m_xDictionaryId = notADictionary;
   impl->convertExtDictForVersion(m_line.get(), 0, OdDb::vAC09);  // R12 files have none to convert
-  EXPECT_EQ(impl->m_xDictionaryId, notADictionary);
+  EXPECT_EQ(impl->rare().m_xDictionaryId, notADictionary);
   impl->convertExtDictForVersion(m_line.get(), 0, OdDb::vAC15);
-  EXPECT_TRUE(impl->m_xDictionaryId.isNull());
+  EXPECT_TRUE(impl->rare().m_xDictionaryId.isNull());
 
   fillExtensionDictionary();
   const OdDbObjectId sound = m_line->xdictionaryId();

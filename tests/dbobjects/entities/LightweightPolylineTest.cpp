@@ -477,6 +477,20 @@ TEST_F(LwPolylineTest, ConvertsSimpleAndCurveFitTwoDPolylines) {
   EXPECT_EQ(pl->bulgeAt(0), 0.3);
   EXPECT_EQ(rec(pl.get())->m_widths.size(), 2u);
 
+  // A bulge and widths of its own first at the last vertex: the vertices before it keep bulge 0
+  // and the first vertex's widths.
+  OdDb2dPolylinePtr late =
+      oldStyle(0x00, {{0, 0, 0, 0.5, 0.5, 0}, {1, 0, 0, 0.5, 0.5, 0}, {2, 0, 0.4, 0.25, 0.75, 0}});
+  ASSERT_EQ(pl->convertFromOldStyle(late.get(), false), eOk);
+  EXPECT_EQ(rec(pl.get())->m_bulges, (std::vector<double>{0.0, 0.0, 0.4}));
+  ASSERT_EQ(rec(pl.get())->m_widths.size(), 3u);
+  for (unsigned i = 0; i < 2; ++i) {
+    EXPECT_EQ(rec(pl.get())->m_widths[i].start, 0.5);
+    EXPECT_EQ(rec(pl.get())->m_widths[i].end, 0.5);
+  }
+  EXPECT_EQ(rec(pl.get())->m_widths[2].start, 0.25);
+  EXPECT_EQ(rec(pl.get())->m_widths[2].end, 0.75);
+
   // Spline-fit polylines are refused; so is a hand-over into a polyline that has an id, and a
   // frame vertex is never taken.
   OdDb2dPolylinePtr splined =

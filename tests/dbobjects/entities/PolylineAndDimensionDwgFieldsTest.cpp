@@ -273,7 +273,7 @@ class OwnedVertexListTest : public PolylineAndDimensionDwgFields {
   // The next-entity links an older file gives its vertices.
   void link(std::size_t from, const OdDbObjectId& next) {
     OdDbObjectPtr vertex = m_vertices[from].openObject(OdDb::kForWrite);
-    implOf<OdDbEntityImpl>(vertex.get())->m_links =
+    implOf<OdDbEntityImpl>(vertex.get())->entityRareForWrite().m_links =
         std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{{}, next});
   }
 

@@ -33,7 +33,7 @@ class ProxyEntityEditTest : public DbDatabaseTest {
     OdDbProxyEntityPtr proxy = OdDbProxyEntity::cast(odDbCreateProxyFor(cls.get(), true).get());
     OdDbLinePtr line = OdDbLine::createObject();
     line->setEndPointValue(OdGePoint3d(1, 0, 0));
-    odSaveProxyGraphics(line.get(), OdDbEntityImpl::getImpl(proxy.get())->m_graphicsData,
+    odSaveProxyGraphics(line.get(), OdDbEntityImpl::getImpl(proxy.get())->entityRareForWrite().m_graphicsData,
                         OdDb::vAC32);
     if (resident) m_db->addObjectWithOwner(proxy.get(), m_db->idOfModelSpaceBlock());
     return proxy;
@@ -87,9 +87,9 @@ TEST_F(ProxyEntityEditTest, RefusedTransformsChangeNothing) {
         Case{"no database", 0x2, false, OdGeMatrix3d::scaling(2.0), eNotInDatabase}}) {
     SCOPED_TRACE(c.what);
     OdDbProxyEntityPtr proxy = proxyWithLine(c.flags, c.resident);
-    const std::vector<OdUInt8> before = OdDbEntityImpl::getImpl(proxy.get())->m_graphicsData;
+    const std::vector<OdUInt8> before = OdDbEntityImpl::getImpl(proxy.get())->entityRare().m_graphicsData;
     EXPECT_EQ(proxy->transformBy(c.xform), c.result);
-    EXPECT_EQ(OdDbEntityImpl::getImpl(proxy.get())->m_graphicsData.bytes(), before);
+    EXPECT_EQ(OdDbEntityImpl::getImpl(proxy.get())->entityRare().m_graphicsData.bytes(), before);
     EXPECT_TRUE(proxy->xdictionaryId().isNull());
   }
 }
