@@ -124,17 +124,18 @@ void rebuildFromDxfItems(OdDbObject* proxy, OdProxyStuff& stuff, OdDbObject* mad
     const OdResult result = made->OdDbObject::readDwgFields(copy.get());
     if (result != eOk) throw OdError(result);
   }
-  OdDbObjectImpl::getImpl(made)->m_xDictionaryId.setNull();
+  OdDbObjectImpl::getImpl(made)->storeXDictionaryId(OdDbObjectId());
   proxy->handOverIdentityAndGsNode(made);
   // The object part of the items is empty: the reactors the proxy had stay.
-  const OdDbObjectIdArray reactors = OdDbObjectImpl::getImpl(made)->m_persistentReactors;
+  const OdDbObjectIdArray reactors = OdDbObjectImpl::getImpl(made)->rare().m_persistentReactors;
 
   auto in = OdDbDxfInFiler::createOnGroups(stuff.m_dxfItems, stuff.m_dataVersion, db);
   in->setDwgVersion(stuff.m_dataVersion, stuff.m_dataMaintenanceVersion);
   in->setHandleResolver(
       [db](const OdDbHandle& handle, int) { return db->getOdDbObjectId(handle.value()); });
   const OdResult result = made->readDxfFields(in.get());
-  OdDbObjectImpl::getImpl(made)->m_persistentReactors = reactors;
+  if (OdDbObjectImpl::getImpl(made)->rareIfAny() || !reactors.isEmpty())
+    OdDbObjectImpl::getImpl(made)->rareForWrite().m_persistentReactors = reactors;
   if (result != eOk) throw OdError(result);
 }
 
@@ -181,8 +182,9 @@ OdResult odRestoreRealObject(OdDbObject* proxy, OdDbAuditInfo* audit) {
 
   if (OdDbEntity* entity = OdDbEntity::cast(made.get())) {
     OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
-    if (record->m_graphicsData.empty())
-      record->m_graphicsData = OdDbEntityImpl::getImpl(proxy)->m_graphicsData.bytes();
+    const auto& proxyGraphics = OdDbEntityImpl::getImpl(proxy)->entityRare().m_graphicsData;
+    if (record->entityRare().m_graphicsData.empty() && !proxyGraphics.empty())
+      record->entityRareForWrite().m_graphicsData = proxyGraphics.bytes();
     try {
       odApplyProxyDataTransform(entity);
     } catch (const OdError& e) {
