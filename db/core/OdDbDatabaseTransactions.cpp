@@ -70,12 +70,15 @@ void lowerTransactionMarks(OdDbObjectImpl* object, OdInt32 remaining) {
 // first entry of an outer level is visited too and ends the walk.
 template <class Visit>
 void walkInnerTransactionEntries(OdDbDatabaseImpl* impl, OdInt32 remaining, Visit visit) {
+  // By position and by copy: putting fields back may change other objects, which joins them to
+  // the list while it is walked.
   auto& entries = impl->m_transactionObjects;
-  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-    const bool innerEntry = it->level > remaining;
-    if (OdDbObject* object = transactionEntryObject(*it)) visit(*it, object, innerEntry);
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    const TransactionEntry entry = entries[i];
+    const bool innerEntry = entry.level > remaining;
+    if (OdDbObject* object = transactionEntryObject(entry)) visit(entry, object, innerEntry);
     if (!innerEntry) break;
-    it->level = remaining;
+    if (i < entries.size()) entries[i].level = remaining;
   }
 }
 
