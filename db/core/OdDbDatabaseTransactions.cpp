@@ -4,6 +4,7 @@
 // the objects entered at that level, and the outermost finish (or abort) closes them and lets
 // them go.
 #include <algorithm>
+#include <vector>
 
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -154,11 +155,21 @@ void OdDbDatabase::abortTransaction() {
   // The changes of the aborted level are put back, newest first, so an object changed at
   // several levels ends with the fields it had when the aborted level began. The objects stay
   // held for the outer levels, which may still be aborted in turn.
-  walkInnerTransactionEntries(impl, remaining,
-                              [remaining](const TransactionEntry& entry, OdDbObject* object, bool innerEntry) {
-                                if (innerEntry) restoreFieldsBefore(entry);
-                                lowerTransactionMarks(object->impl(), remaining);
-                              });
+  // The marks are lowered only after every entry is put back: an object whose mark fell below
+  // the aborted level would enter the list again when its older entry is put back.
+  auto& entries = impl->m_transactionObjects;
+  const std::size_t listedBefore = entries.size();
+  std::vector<OdDbObject*> handled;
+  walkInnerTransactionEntries(impl, remaining, [&handled](const TransactionEntry& entry, OdDbObject* object, bool innerEntry) {
+    if (innerEntry) restoreFieldsBefore(entry);
+    handled.push_back(object);
+  });
+  // Objects that putting back changed for the first time at this level belong to the level left.
+  for (std::size_t i = listedBefore; i < entries.size(); ++i) {
+    entries[i].level = remaining;
+    if (OdDbObject* object = transactionEntryObject(entries[i])) handled.push_back(object);
+  }
+  for (OdDbObject* object : handled) lowerTransactionMarks(object->impl(), remaining);
   if (!impl->m_transactionObjects.empty() && remaining == 0) releaseTransactionObjects(impl, false);
   --impl->m_transactionDepth;
   notifyTransactionReactors(this, impl, [](OdDbTransactionReactor* r, OdDbDatabase* db) { r->afterAbort(db); });
