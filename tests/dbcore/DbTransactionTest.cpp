@@ -49,6 +49,18 @@ class ClosingLog : public OdDbObjectReactor {
 
 class DbTransactionTest : public DbCoreTest {
  protected:
+  // Two resident xrecords, closed, and a log of the close notifications of what they hear.
+  struct TwoObjects {
+    OdDbObjectId outerId;
+    OdDbObjectId innerId;
+    Log log;
+    OdStaticRxObject<ClosingLog> closing;
+  };
+  void addTwoObjects(OdDbDatabase* db, TwoObjects& objects) {
+    objects.outerId = addClosedXrecord(db);
+    objects.innerId = addClosedXrecord(db);
+    objects.closing.log = &objects.log;
+  }
   // A resident xrecord, closed.
   OdDbObjectId addClosedXrecord(OdDbDatabase* db) {
     OdDbXrecordPtr record = OdDbXrecord::createObject();
@@ -117,11 +129,11 @@ TEST_F(DbTransactionTest, ReactorsRemovedDuringANotificationAreSkippedAndAddedOn
 
 TEST_F(DbTransactionTest, NestedFinishLowersOnlyTheInnerEntriesAndTheOutermostClosesThem) {
   OdDbDatabasePtr db = newBareDatabase();
-  const OdDbObjectId outerId = addClosedXrecord(db.get());
-  const OdDbObjectId innerId = addClosedXrecord(db.get());
-  Log log;
-  OdStaticRxObject<ClosingLog> closing;
-  closing.log = &log;
+  TwoObjects objects;
+  addTwoObjects(db.get(), objects);
+  const OdDbObjectId outerId = objects.outerId, innerId = objects.innerId;
+  Log& log = objects.log;
+  ClosingLog& closing = objects.closing;
 
   db->beginTransaction();
   OdDbObjectPtr outer = outerId.safeOpenObject(OdDb::kForWrite);
@@ -159,11 +171,11 @@ TEST_F(DbTransactionTest, NestedFinishLowersOnlyTheInnerEntriesAndTheOutermostCl
 
 TEST_F(DbTransactionTest, AbortPutsBackTheChangesOfItsLevelAndClosesWithoutGivingWriteBack) {
   OdDbDatabasePtr db = newBareDatabase();
-  const OdDbObjectId outerId = addClosedXrecord(db.get());
-  const OdDbObjectId innerId = addClosedXrecord(db.get());
-  Log log;
-  OdStaticRxObject<ClosingLog> closing;
-  closing.log = &log;
+  TwoObjects objects;
+  addTwoObjects(db.get(), objects);
+  const OdDbObjectId outerId = objects.outerId, innerId = objects.innerId;
+  Log& log = objects.log;
+  ClosingLog& closing = objects.closing;
   auto style = [](const OdDbObjectPtr& object) { return OdDbXrecord::cast(object.get())->mergeStyle(); };
 
   db->beginTransaction();
