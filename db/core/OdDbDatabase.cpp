@@ -122,7 +122,7 @@ OdDbObjectId OdDbDatabase::addObjectWithOwner(OdDbObject* object, const OdDbObje
   rec->moveFieldsIntoDatabase(object);
   db->m_changeState |= 0x4;
   OdDbObject::assertWriteAndRecordUndo(object, false, true);
-  rec->m_fullUndoMark = db->m_undoStep;
+  rec->m_fullUndoMark = db->m_transactionDepth;
   object->assignOwner(owner);
   return OdDbObjectId(stub);
 }
@@ -286,3 +286,5 @@ int OdDbDatabase::multiThreadMode() const { return m_pDbImpl->m_multiThreadMode;
 OdRxObjectPtr OdDbDatabase::objectContextManager() const {
   return m_pDbImpl->m_objectContextManager;
 }
+
+OdFileDependencyManager& OdDbDatabase::fileDependencyManager() { return OdDbDatabaseImpl::getImpl(this)->m_fileDependencies; }

@@ -12,6 +12,8 @@
 
 class OdDbDatabaseImpl;
 class OdDbDatabaseReactor;
+class OdDbTransactionReactor;
+class OdFileDependencyManager;
 class OdDbUnitsFormatter;
 class OdStreamBuf;
 
@@ -66,6 +68,21 @@ class OdDbDatabase : public OdDbObject {
   // ---- reactors ----
   void addReactor(OdDbDatabaseReactor* reactor);
   void removeReactor(OdDbDatabaseReactor* reactor);
+
+  // ---- transactions ----
+  // Objects changed inside a transaction stay held by the database until the outermost
+  // transaction ends or is aborted. Finish and abort raise 192 "No active transactions" at
+  // depth 0.
+  void beginTransaction();
+  void finishTransaction();
+  void abortTransaction();
+  int transactionDepth() const;
+  // The array does not hold the reactor; removing one that is absent does nothing.
+  void addTransactionReactor(OdDbTransactionReactor* reactor);
+  void removeTransactionReactor(OdDbTransactionReactor* reactor);
+
+  // The outside files the objects of this database name.
+  OdFileDependencyManager& fileDependencyManager();
 
   // ---- host and loading ----
   OdDbHostAppServices* appServices() const;

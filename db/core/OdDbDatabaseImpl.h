@@ -12,6 +12,7 @@
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbUnitsFormatter.h"
+#include "db/core/OdFileDependencyManager.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxClass.h"
@@ -20,6 +21,7 @@
 
 class OdDbDwgFiler;
 class OdDbHostAppServices;
+class OdDbTransactionReactor;
 
 class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
  public:
@@ -78,7 +80,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // ---- OdDbDatabaseLink ----
   OdDbDatabase* linkedDatabase() const override { return m_pOwnDatabase; }
   OdDbIdMap* idMap() const override { return m_idMap.get(); }
-  OdInt32 currentUndoStep() const override { return m_undoStep; }
+  // Objects record their transaction and undo marks against the transaction depth.
+  OdInt32 currentUndoStep() const override { return m_transactionDepth; }
+  void enterTransaction(OdDbObject* object) override;
   const OdArray<OdDbDatabaseReactor*>* databaseReactors() const override { return &m_reactors; }
   void markDatabaseModified() override { m_changeState |= 0x4; }
   void warning(const OdString& text) override;
@@ -102,7 +106,6 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // while no helper keeps a model.
   OdRxObjectPtr m_graphicsCache;
   OdUInt32 m_changeState = 0;  // 0x2 undo on, 0x4 modified
-  OdInt32 m_undoStep = 0;
   OdDbHostAppServices* m_pHostApp = nullptr;
   OdUInt32 m_hostValue = 0;
   OdRxObjectPtr m_objectContextManager;
@@ -117,8 +120,24 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // and the resolver, which gathers every entity naming that layer. Emptied with the above.
   std::unordered_map<OdString, std::pair<const void*, OdRxObjectPtr>> m_loadMissingLayers;
   int m_multiThreadMode = 0;
-  // Depth of the transactions begun through the graphics system's database extension.
+  // Number of active transactions.
   int m_transactionDepth = 0;
+  // The objects changed inside the active transactions, oldest first; an object appears again
+  // for each deeper level it is changed at. Each entry holds a reference to the object and its
+  // fields as they were before its first change at that level (for an abort to put back).
+  struct TransactionEntry {
+    OdRxObjectPtr object;
+    OdRxObjectPtr fieldsBefore;
+    // The level the change belongs to: the depth it was made at, lowered as levels end.
+    OdInt32 level = 0;
+  };
+  std::vector<TransactionEntry> m_transactionObjects;
+  // Not reference counted: a reactor removes itself before it goes.
+  OdArray<OdDbTransactionReactor*> m_transactionReactors;
+  // Set when the outermost transaction ends or is aborted.
+  bool m_transactionCompleted = false;
+  // The outside files the database's objects name.
+  OdFileDependencyManager m_fileDependencies;
   int m_loadedVersion = 33;
   int m_loaderKind = -1;  // 1 DXF loader, 0 other loader, -1 none
   OdDbObjectId m_tableIds[kTableCount];

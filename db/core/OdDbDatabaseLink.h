@@ -28,6 +28,9 @@ class OdDbDatabaseLink {
   // The undo filer, or null when undo is not recorded.
   virtual OdDbUndoFiler* undoFiler() const { return nullptr; }
   virtual OdInt32 currentUndoStep() const { return 0; }
+  // The object was changed for the first time at the current transaction level: the database
+  // holds it until the outermost transaction ends.
+  virtual void enterTransaction(OdDbObject* /*object*/) {}
   // Undo recording is blocked for the whole database.
   virtual bool isUndoBlocked() const { return false; }
   // The database asks every change to record the whole object state.

@@ -12,6 +12,7 @@
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbHeaderNotify.h"
 #include "db/core/OdDbObjectReactor.h"
+#include "db/core/OdDbTransactionReactor.h"
 #include "db/core/OdDbGraph.h"
 #include "db/core/OdDbIdBuffer.h"
 #include "db/core/OdDbEvalWatcherPE.h"
@@ -52,6 +53,7 @@ void odDbCoreInitClasses(OdRxModule* module) {
   initIfMissing<OdDbObjectOverrule>();
   initIfMissing<OdDbPropertiesOverrule>();
   initIfMissing<OdDbDatabaseReactor>();
+  initIfMissing<OdDbTransactionReactor>();
   initIfMissing<OdDbDatabase>();
   initIfMissing<OdResBuf>();
   initIfMissing<OdDbHostAppServices>();
@@ -107,6 +109,7 @@ void odDbCoreUninitClasses() {
   uninitIfPresent<OdDbHostAppServices>();
   uninitIfPresent<OdResBuf>();
   uninitIfPresent<OdDbDatabase>();
+  uninitIfPresent<OdDbTransactionReactor>();
   uninitIfPresent<OdDbDatabaseReactor>();
   uninitIfPresent<OdDbPropertiesOverrule>();
   uninitIfPresent<OdDbObjectOverrule>();

@@ -225,6 +225,7 @@ void OdDbObject::assertWriteAndRecordUndo(OdDbObject* object, bool autoUndo, boo
   OdDbUndoFiler* undo = link->undoFiler();
   if (modified && step != 0 && step > impl->m_partialUndoMark) {
     impl->setFlags(kUndoRecorded, true);
+    link->enterTransaction(object);
     if (undo) {
       writeUndoHeader(undo, kUndoMarks);
       undo->wrInt32(impl->m_partialUndoMark);

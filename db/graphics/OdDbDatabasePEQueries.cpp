@@ -48,13 +48,11 @@ class OdDbGsXrefUnloadReactor : public OdDbDatabaseReactor {
 // ---- transactions ------------------------------------------------------------------------------
 
 void OdDbDatabasePE::beginTransaction(OdRxObject* database) const {
-  ++OdDbDatabaseImpl::getImpl(asDatabase(database))->m_transactionDepth;
+  asDatabase(database)->beginTransaction();
 }
 
 void OdDbDatabasePE::finishTransaction(OdRxObject* database) const {
-  int& depth = OdDbDatabaseImpl::getImpl(asDatabase(database))->m_transactionDepth;
-  if (depth <= 0) throw OdError(eNoActiveTransactions);
-  --depth;
+  asDatabase(database)->finishTransaction();
 }
 
 // ---- iterators ---------------------------------------------------------------------------------

@@ -22,7 +22,7 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   if (!(db->m_beingLoaded && db->m_loadedVersion <= 16)) stub->setFlags(OdDbStubFlags::kConverted);
   rec->moveFieldsIntoDatabase(object);
   OdDbObject::assertWriteAndRecordUndo(object, false, true);
-  rec->m_fullUndoMark = db->m_undoStep;
+  rec->m_fullUndoMark = db->m_transactionDepth;
   object->assignOwner(owner);
   return OdDbObjectId(stub);
 }

@@ -1,0 +1,32 @@
+#include "db/core/OdFileDependencyManager.h"
+
+OdFileDependencyManager::Key OdFileDependencyManager::keyOf(const OdString& feature, const OdString& fileName) {
+  OdString file = fileName;
+  file.replace(u'\\', u'/');
+  file.makeUpper();
+  OdString name = feature;
+  name.makeUpper();
+  return {name, file};
+}
+
+void OdFileDependencyManager::addReference(const OdString& feature, const OdString& fileName, bool affectsGraphics,
+                                           bool noIncrement) {
+  if (fileName.isEmpty()) return;
+  auto [it, added] = m_entries.try_emplace(keyOf(feature, fileName));
+  if (added) {
+    it->second.fileName = fileName;
+    it->second.affectsGraphics = affectsGraphics;
+  }
+  if (added || !noIncrement) ++it->second.references;
+}
+
+void OdFileDependencyManager::removeReference(const OdString& feature, const OdString& fileName) {
+  auto it = m_entries.find(keyOf(feature, fileName));
+  if (it == m_entries.end()) return;
+  if (--it->second.references <= 0) m_entries.erase(it);
+}
+
+int OdFileDependencyManager::referenceCount(const OdString& feature, const OdString& fileName) const {
+  auto it = m_entries.find(keyOf(feature, fileName));
+  return it == m_entries.end() ? 0 : it->second.references;
+}
