@@ -659,6 +659,164 @@ void tableTestExpectBlockIsLayout(const OdDbTable* table) {
 
 }  // namespace
 
+// ---- cells with several contents --------------------------------------------------------------
+
+namespace {
+
+// The fixture drawing's table made one cell `width` x `height` holding `contents`, arranged by
+// `arrangement` (1 flow, 2 side by side, 4 one below the other) with `spacing` between them
+// (both ways), aligned by `alignment`; its layout.
+struct TableTestContentsCase {
+  int arrangement = 1;
+  int alignment = 1;
+  double width = 4.0, height = 2.0, spacing = 0.1;
+};
+
+OdDbTableLayout tableTestLayoutContents(OdDbTable* table, const TableTestContentsCase& shape,
+                                        const std::vector<OdTableCellContent>& contents) {
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
+  OdLinkedTableData& content = record->m_content;
+  content = OdLinkedTableData();
+  content.resize(1, 1);
+  content.rows[0].cellStyleId = 3;
+  content.rows[0].height = shape.height;
+  content.columns[0].width = shape.width;
+  OdTableLinkedCell& cell = content.rows[0].cells[0];
+  cell.contents = contents;
+  cell.format.contentLayout = shape.arrangement;
+  cell.format.alignment = shape.alignment;
+  cell.format.overrideFlags = kTablePropAlignment | odTableMarginOverrideBit(16) |
+                              odTableMarginOverrideBit(32);
+  cell.format.setMargin(16, shape.spacing);
+  cell.format.setMargin(32, shape.spacing);
+  record->resizeGrid(0, 0);
+  record->syncLegacyFromContent(false);
+  return odDbTableLayoutOf(table);
+}
+
+OdTableCellContent tableTestTextContent(const char16_t* text) {
+  OdTableCellContent content;
+  content.value = OdValue(OdString(text));
+  return content;
+}
+
+OdTableCellContent tableTestBlockContent(const OdDbObjectId& block) {
+  OdTableCellContent content;
+  content.kind = OdTableCellContent::kContentBlock;
+  content.objectId = block;
+  content.format.contentPropertyFlags = kTablePropAutoScale;
+  content.format.contentFlags = kTablePropAutoScale;
+  return content;
+}
+
+// The measured width and height of a laid-out text.
+std::pair<double, double> tableTestMeasured(const OdDbTableLayoutText& text) {
+  OdDbMTextPtr mtext = odDbTableLayoutMText(text);
+  OdGePoint3d corners[4];
+  mtext->boxCorners(corners, 0.0, 0.0);
+  return {corners[0].distanceTo(corners[1]), corners[0].distanceTo(corners[2])};
+}
+
+}  // namespace
+
+TEST_F(TableFixture, SeveralContentsOfACellAreArrangedAsTheCellSays) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdDbObjectPtr object = r.db->getOdDbObjectId(0x50).openObject(OdDb::kForWrite);
+  OdDbTable* table = OdDbTable::cast(object.get()).get();
+  ASSERT_NE(table, nullptr);
+  const OdDbObjectId box = table->cell(1, 2).contentId;  // a 1 x 1 square from the origin
+  ASSERT_FALSE(box.isNull());
+  const double hMargin = table->horizontalCellMargin(), vMargin = table->verticalCellMargin();
+
+  {
+    SCOPED_TRACE("one below the other, top left");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {4, 1}, {tableTestTextContent(u"one"), tableTestTextContent(u"two")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    const OdDbTableLayoutText &first = layout.texts[0], &second = layout.texts[1];
+    EXPECT_EQ(first.text, OdString(u"one"));
+    EXPECT_EQ(second.text, OdString(u"two"));
+    EXPECT_TRUE(first.location.isEqualTo(OdGePoint3d(hMargin, -vMargin, 0)));
+    EXPECT_NEAR(second.location.x, first.location.x, 1e-9);
+    EXPECT_NEAR(second.location.y, first.location.y - 0.1 - tableTestMeasured(first).second, 1e-9);
+  }
+  {
+    SCOPED_TRACE("one below the other, bottom right");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {4, 9}, {tableTestTextContent(u"one"), tableTestTextContent(u"two")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    // The last text on the cell's bottom right corner within the margins, both on one right side.
+    EXPECT_NEAR(layout.texts[1].location.x, 4.0 - hMargin, 1e-9);
+    EXPECT_NEAR(layout.texts[1].location.y, -2.0 + vMargin, 1e-9);
+    EXPECT_NEAR(layout.texts[0].location.x, 4.0 - hMargin, 1e-9);
+  }
+  {
+    SCOPED_TRACE("side by side: a block that fits itself shares the width with the text");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {2, 1, 4.0, 3.0}, {tableTestBlockContent(box), tableTestTextContent(u"kg")});
+    ASSERT_EQ(layout.blocks.size(), 1u);
+    ASSERT_EQ(layout.texts.size(), 1u);
+    // The width less the spacing and the margins, halved between the two: 1.89 (the height
+    // less its margins, 2.88, would allow more).
+    const double share = (4.0 - 0.1 - 2 * hMargin) / 2;
+    EXPECT_NEAR(layout.blocks[0].scale, share, 1e-9);
+    EXPECT_TRUE(layout.blocks[0].position.isEqualTo(OdGePoint3d(hMargin, -vMargin - share, 0)));
+    // The text starts after the block and the spacing, its top on the block's top.
+    EXPECT_NEAR(layout.texts[0].location.x, hMargin + share + 0.1, 1e-9);
+    EXPECT_NEAR(layout.texts[0].location.y, -vMargin, 1e-9);
+  }
+  {
+    SCOPED_TRACE("flowing: two short texts on one line, middle aligned");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {1, 5}, {tableTestTextContent(u"2.5"), tableTestTextContent(u"kg")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    EXPECT_NEAR(layout.texts[0].location.y, -1.0, 1e-9);
+    EXPECT_NEAR(layout.texts[1].location.y, -1.0, 1e-9);
+    EXPECT_GT(layout.texts[1].location.x, layout.texts[0].location.x);
+  }
+  {
+    SCOPED_TRACE("flowing: a text overrunning the line is narrowed to what the line has left");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {1, 1},
+        {tableTestTextContent(u"A"),
+         // Words of one letter: measured at the cell's width, its first line fills it.
+         tableTestTextContent(u"a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a "
+                              u"a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    const OdDbTableLayoutText &first = layout.texts[0], &second = layout.texts[1];
+    const double lineLeft = 4.0 - 2 * hMargin - tableTestMeasured(first).first - 0.1;
+    EXPECT_NEAR(second.width, lineLeft, 1e-9);
+    EXPECT_NEAR(second.location.y, first.location.y, 1e-9);
+    EXPECT_GT(tableTestMeasured(second).second, tableTestMeasured(first).second);
+  }
+  {
+    SCOPED_TRACE("flowing in a cell narrower than two text heights: one below the other");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {1, 1, 0.45, 2.0}, {tableTestTextContent(u"a"), tableTestTextContent(u"b")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    EXPECT_NEAR(layout.texts[1].location.x, layout.texts[0].location.x, 1e-9);
+    EXPECT_LT(layout.texts[1].location.y, layout.texts[0].location.y);
+  }
+  {
+    SCOPED_TRACE("empty texts and a missing block take no room");
+    OdTableCellContent noBlock = tableTestBlockContent(OdDbObjectId());
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {4, 1}, {tableTestTextContent(u""), noBlock, tableTestTextContent(u"only")});
+    ASSERT_EQ(layout.texts.size(), 1u);
+    EXPECT_TRUE(layout.blocks.empty());
+    EXPECT_TRUE(layout.texts[0].location.isEqualTo(OdGePoint3d(hMargin, -vMargin, 0)));
+  }
+
+  // The block the table makes holds the contents the layout placed.
+  tableTestLayoutContents(table, {2, 1},
+                          {tableTestBlockContent(box), tableTestTextContent(u"kg")});
+  ASSERT_EQ(table->regenerateTableBlock(true), eOk);
+  const TableTestBlockInWorld made = tableTestBlockInWorld(table);
+  EXPECT_EQ(made.texts, std::vector<std::string>{"kg"});
+  EXPECT_EQ(made.references, 1u);
+}
+
 TEST_F(TableCorpus, RegeneratingTheCorpusTableGivesItsStoredBlockAgain) {
   for (const char* drawing : {"2000/TS1.dwg", "2018/TS1.dxf"}) {
     SCOPED_TRACE(drawing);
