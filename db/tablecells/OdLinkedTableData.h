@@ -13,11 +13,22 @@
 #include "db/tablecells/OdTableGeometryItem.h"
 
 class OdDbDwgFiler;
+class OdDbDxfFiler;
 
 struct OdTableDataMapEntry {
   OdString key;
   OdValue value;
 };
+
+// A data map (the custom data of a column, row, cell or data link) in its DWG form: a count,
+// then per entry its key and value; the count is checked against the bytes left.
+void odTableReadDataMapDwg(std::vector<OdTableDataMapEntry>& map, OdDbDwgFiler* filer);
+void odTableWriteDataMapDwg(const std::vector<OdTableDataMapEntry>& map, OdDbDwgFiler* filer);
+// Its DXF form, 1 "DATAMAP_BEGIN" to 309 "DATAMAP_END": 90 the count, per entry 300 the key, 301
+// "DATAMAP_VALUE" and the value. Reading starts at the 1 group (without it nothing is read) and
+// makes entries as they come; one beyond the count fails with OdError_InvalidIndex.
+void odTableReadDataMapDxf(std::vector<OdTableDataMapEntry>& map, OdDbDxfFiler* filer);
+void odTableWriteDataMapDxf(const std::vector<OdTableDataMapEntry>& map, OdDbDxfFiler* filer);
 
 struct OdTableBlockAttributeValue {
   OdDbObjectId attributeDefinitionId;

@@ -12,6 +12,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbLine.h"
+#include "db/tablecells/OdDbDataLink.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableGeometry.h"
@@ -1116,4 +1117,107 @@ TEST_F(TableFixture, TableGeometryCellsAndTheirItemsThroughDxfAndDwg) {
     EXPECT_EQ(backFirst.items[0].itemValue, 0);
     EXPECT_EQ(backFirst.items[1].real1, 9.0);
   }
+}
+
+// ---- the data link of linked cells -------------------------------------------------------------
+
+namespace {
+
+// A 2007 drawing with a data link 0x62 whose custom data map announces `announced` entries and
+// holds `held`.
+Groups tableTestDataLinkDrawing(const char* announced, int held) {
+  Groups groups = dxfread::smallDrawing();
+  std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
+               std::make_pair(1, std::string("AC1021")));
+  Groups record = {{0, "DATALINK"},    {5, "62"},         {330, "C"},   {100, "AcDbDataLink"},
+                   {1, "Sheet1"},      {300, "note"},     {301, "a"},   {302, "b.xlsx"},
+                   {90, "3"},          {91, "5"},         {92, "6"},    {170, "1"},
+                   {171, "2"},         {177, "-8"},       {93, "9"},    {304, "c"},
+                   {94, "1"},          {330, "C"},        {360, "0"},   {305, "CUSTOMDATA"},
+                   {1, "DATAMAP_BEGIN"}, {90, announced}};
+  for (int i = 0; i < held; ++i) {
+    const std::string key = "key" + std::to_string(i);
+    const Groups entry = {{300, key},  {301, "DATAMAP_VALUE"}, {93, "0"}, {90, "4"},
+                          {1, "v"},    {94, "0"},   {300, ""},  {302, "v"},
+                          {304, "ACVALUE_END"}};
+    record.insert(record.end(), entry.begin(), entry.end());
+  }
+  record.push_back({309, "DATAMAP_END"});
+  auto objectsEnd = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("EOF")));
+  groups.insert(objectsEnd - 1, record.begin(), record.end());
+  return groups;
+}
+
+const OdDbDataLinkImpl* tableTestDataLinkRecord(const OdDbObjectPtr& object) {
+  return OdDbDataLink::cast(object.get()).isNull() ? nullptr
+                                                   : OdDbDataLinkImpl::getImpl(object.get());
+}
+
+}  // namespace
+
+TEST_F(TableFixture, ADataLinkKeepsItsFieldsAndCustomDataThroughDxfAndDwg) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDataLinkDrawing("1", 1)));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const auto check = [](const OdDbDataLinkImpl* link, const char* form) {
+    SCOPED_TRACE(form);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->m_string1, OdString(u"Sheet1"));
+    EXPECT_EQ(link->m_string302, OdString(u"b.xlsx"));
+    EXPECT_EQ(link->m_string304, OdString(u"c"));
+    // The custom data bit is set by the data map's presence.
+    EXPECT_EQ(link->m_flags, 3 | OdDbDataLinkImpl::kHasCustomData);
+    EXPECT_EQ(link->m_int92, 6);
+    EXPECT_EQ(link->m_int93, 9);
+    EXPECT_EQ(link->m_shorts170, (std::array<OdInt16, 8>{1, 2, 0, 0, 0, 0, 0, -8}));
+    ASSERT_EQ(link->m_referencedIds.size(), 1u);
+    EXPECT_EQ(link->m_referencedIds[0].handle(), 0xCu);
+    ASSERT_EQ(link->m_customData.size(), 1u);
+    EXPECT_EQ(link->m_customData[0].key, OdString(u"key0"));
+    EXPECT_EQ(link->m_customData[0].value.dataType(), OdValue::kString);
+  };
+  OdDbObjectPtr object = r.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead);
+  check(tableTestDataLinkRecord(object), "read");
+  OdRxObjectPtr copy = object->clone();  // through the DWG form
+  check(tableTestDataLinkRecord(OdDbObject::cast(copy.get())), "copy");
+  object.release();
+
+  const std::string written = kxdump::writeDxf(r.db.get());
+  // Group 90 goes without the custom data bit: the 305 group says it.
+  EXPECT_NE(written.find("AcDbDataLink"), std::string::npos);
+  EXPECT_NE(written.find("CUSTOMDATA"), std::string::npos);
+  kxdump::ReadResult again = read(written);
+  ASSERT_FALSE(again.db.isNull()) << again.normalError;
+  check(tableTestDataLinkRecord(again.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead)),
+        "read back");
+
+  // Without the bit a map is neither written nor read.
+  {
+    OdDbObjectPtr writable = again.db->getOdDbObjectId(0x62).openObject(OdDb::kForWrite);
+    OdDbDataLinkImpl::getImpl(writable.get())->m_flags = 3;
+  }
+  const std::string plain = kxdump::writeDxf(again.db.get());
+  EXPECT_EQ(plain.find("CUSTOMDATA"), std::string::npos);
+  OdRxObjectPtr plainCopy = again.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead)->clone();
+  EXPECT_TRUE(tableTestDataLinkRecord(OdDbObject::cast(plainCopy.get()))->m_customData.empty());
+}
+
+TEST_F(TableFixture, ADataMapHoldingMoreThanItAnnouncesIsAnErrorOfItsObject) {
+  // A count as large as a file can say makes no entries the file does not hold.
+  kxdump::ReadResult big = read(dxfread::dxfText(tableTestDataLinkDrawing("2000000000", 1)));
+  ASSERT_FALSE(big.db.isNull()) << big.normalError;
+  const OdDbDataLinkImpl* link =
+      tableTestDataLinkRecord(big.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->m_customData.size(), 1u);
+
+  kxdump::ReadResult over = read(dxfread::dxfText(tableTestDataLinkDrawing("1", 2)));
+  ASSERT_FALSE(over.db.isNull()) << over.normalError;
+  // The drawing is recovered with that object as read up to the entry too many.
+  EXPECT_TRUE(over.recovered);
+  EXPECT_TRUE(std::any_of(over.auditLines.begin(), over.auditLines.end(), [](const std::string& l) {
+    return l.find("DATALINK") != std::string::npos && l.find("Invalid index") != std::string::npos;
+  }));
+  link = tableTestDataLinkRecord(over.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->m_customData.size(), 1u);
 }
