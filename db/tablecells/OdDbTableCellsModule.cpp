@@ -4,6 +4,7 @@
 #include "db/tablecells/OdDbDataLink.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableContent.h"
 #include "db/tablecells/OdDbTableGeometry.h"
 
 namespace {
@@ -12,6 +13,9 @@ const OdDbExtraClassRow kTableCellsClasses[] = {
     {u"AcDbDataTable", u"AcDbObject", u"DATATABLE", u"ObjectDBX Classes", 23, 20, 0, 384},
     {u"AcDbTableGeometry", u"AcDbObject", u"TABLEGEOMETRY", u"ObjectDBX Classes", 27, 1, 1152, 384},
     {u"AcDbDataLink", u"AcDbObject", u"DATALINK", u"ObjectDBX Classes", 27, 25, 1152, 384},
+    {u"AcDbTableContent", u"AcDbObject", u"TABLECONTENT", u"ObjectDBX Classes", 25, 21, 1152, 384},
+    {u"AcDbTableTemplate", u"AcDbTableContent", u"TABLETEMPLATE", u"ObjectDBX Classes", 25, 21,
+     1152, 384},
 };
 }  // namespace
 
@@ -20,12 +24,16 @@ void odDbTableCellsInitClasses() {
   OdDbDataTable::rxInitClass();
   OdDbTableGeometry::rxInitClass();
   OdDbDataLink::rxInitClass();
+  OdDbTableContent::rxInitClass();
+  OdDbTableTemplate::rxInitClass();
   for (const OdDbExtraClassRow& row : kTableCellsClasses) odDbRegisterExtraClass(row);
 }
 
 void odDbTableCellsUninitClasses() {
   for (auto row = std::rbegin(kTableCellsClasses); row != std::rend(kTableCellsClasses); ++row)
     odDbUnregisterExtraClass(row->name);
+  OdDbTableTemplate::rxUninitClass();
+  OdDbTableContent::rxUninitClass();
   OdDbDataLink::rxUninitClass();
   OdDbTableGeometry::rxUninitClass();
   OdDbDataTable::rxUninitClass();

@@ -80,6 +80,7 @@ void linkedDataReadCell(OdTableLinkedCell& cell, OdDbDwgFiler* filer) {
     const unsigned items =
         odDbCheckedDwgCount(filer, filer->rdInt32(), OdTableGeometryItem::kMinDwgBits);
     cell.geometryId = filer->rdSoftPointerId();
+    cell.geometryItemCount = OdInt32(items);
     cell.geometryItems.assign(items, {});
     for (OdTableGeometryItem& item : cell.geometryItems) item.readDwg(filer);
   }
@@ -239,12 +240,7 @@ void OdLinkedTableData::writeContentDwg(OdDbDwgFiler* filer, bool withData) cons
       filer->wrInt32(row.cellStyleId);
       filer->wrDouble(row.height);
     }
-    // The owned fields as the contents name them now.
-    std::vector<OdDbObjectId> fields;
-    for (const OdTableLinkedRow& row : rows)
-      for (const OdTableLinkedCell& cell : row.cells)
-        for (const OdTableCellContent& content : cell.contents)
-          if (content.kind == OdTableCellContent::kContentField) fields.push_back(content.objectId);
+    const std::vector<OdDbObjectId> fields = fieldIdsOfContents();
     if (linkedDataWritesOwnedFields(filer, true)) {
       filer->wrInt32(OdInt32(fields.size()));
       for (const OdDbObjectId& id : fields) filer->wrHardOwnershipId(id);
@@ -261,4 +257,13 @@ void OdLinkedTableData::writeContentDwg(OdDbDwgFiler* filer, bool withData) cons
     }
   }
   filer->wrHardPointerId(tableStyleId);
+}
+
+std::vector<OdDbObjectId> OdLinkedTableData::fieldIdsOfContents() const {
+  std::vector<OdDbObjectId> fields;
+  for (const OdTableLinkedRow& row : rows)
+    for (const OdTableLinkedCell& cell : row.cells)
+      for (const OdTableCellContent& content : cell.contents)
+        if (content.kind == OdTableCellContent::kContentField) fields.push_back(content.objectId);
+  return fields;
 }

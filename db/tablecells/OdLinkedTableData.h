@@ -136,4 +136,14 @@ struct OdLinkedTableData {
   // left before anything is sized.
   void readContentDwg(OdDbDwgFiler* filer, bool withData);
   void writeContentDwg(OdDbDwgFiler* filer, bool withData) const;
+  // The DXF groups of the three layers of the data, each after its subclass marker
+  // ("AcDbLinkedData": name and description; "AcDbLinkedTableData": columns, rows with their
+  // cells and contents, owned fields; "AcDbFormattedTableData": the table format and the merge
+  // ranges). Reading stops at a layer whose marker is missing. Columns, rows, cells, attribute
+  // texts and ranges are made as the file holds them, never more than its counts announce: one
+  // more fails with OdError_InvalidIndex.
+  void readDxf(OdDbDxfFiler* filer);
+  void writeDxf(OdDbDxfFiler* filer) const;
+  // The fields the contents name, in order: the owned fields a writer gives.
+  std::vector<OdDbObjectId> fieldIdsOfContents() const;
 };

@@ -15,10 +15,12 @@
 #include "db/tablecells/OdDbDataLink.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableContent.h"
 #include "db/tablecells/OdDbTableGeometry.h"
 #include "db/tablecells/OdDbTableLayout.h"
 #include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -1220,4 +1222,168 @@ TEST_F(TableFixture, ADataMapHoldingMoreThanItAnnouncesIsAnErrorOfItsObject) {
   link = tableTestDataLinkRecord(over.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead));
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->m_customData.size(), 1u);
+}
+
+// ---- table content and template objects --------------------------------------------------------
+
+namespace {
+
+// Data that exercises every block of the forms: a title row and a data row of two columns, a
+// value, a field-less block with an attribute text, a cell linked to a data link, custom data,
+// formats with margins and a grid line, a merged range.
+OdLinkedTableData tableTestContentData(const OdDbObjectId& block, const OdDbObjectId& link,
+                                       const OdDbObjectId& style) {
+  OdLinkedTableData data;
+  data.resize(2, 2);
+  data.name = u"parts";
+  data.tableStyleId = style;
+  data.columns[1].name = u"Mass";
+  data.columns[1].width = 3.5;
+  data.columns[1].dataMap.push_back({u"unit", OdValue(OdString(u"kg"))});
+  data.rows[0].cellStyleId = 1;
+  data.rows[1].height = 0.75;
+  data.rows[1].format.hasData = 1;
+  data.rows[1].format.overrideFlags = kTablePropAlignment;
+  data.rows[1].format.alignment = 5;
+  OdTableLinkedCell& value = data.rows[1].cells[1];
+  value.contents.resize(2);
+  value.contents[0].value = OdValue(2.5);
+  value.contents[1].kind = OdTableCellContent::kContentBlock;
+  value.contents[1].objectId = block;
+  value.contents[1].format.contentPropertyFlags = kTablePropScale;
+  value.contents[1].format.scale = 0.5;
+  value.contents[1].blockAttributes.push_back({OdDbObjectId(), u"A-1", 1});
+  value.format.hasData = 1;
+  value.format.hasMargins = 1;
+  value.format.contentLayout = 4;
+  value.format.setMargin(32, 0.25);
+  value.format.findGridFormat(4)->present = true;
+  value.format.findGridFormat(4)->visibility = 1;
+  value.format.findGridFormat(4)->gridPropertyFlags = OdTableGridFormat::kVisibility;
+  value.hasGeometry = 1;
+  value.geometryWidth = 3.5;
+  value.geometryItemCount = 2;
+  value.geometryItems.resize(2);  // DWG carries them; DXF only their count
+  OdTableLinkedCell& linked = data.rows[1].cells[0];
+  linked.linkKind = 3;
+  linked.dataLinkId = link;
+  linked.linkRowCount = 2;
+  linked.toolTip = u"from the sheet";
+  data.rows[0].cells[0].contents.resize(1);
+  data.rows[0].cells[0].contents[0].value = OdValue(OdString(u"Parts"));
+  data.mergeRanges.push_back({0, 0, 0, 1});
+  return data;
+}
+
+void tableTestExpectContentData(const OdLinkedTableData& data, const OdDbObjectId& block,
+                                const OdDbObjectId& link, const OdDbObjectId& style) {
+  EXPECT_EQ(data.name, OdString(u"parts"));
+  EXPECT_EQ(data.tableStyleId, style);
+  ASSERT_EQ(data.numRows(), 2u);
+  ASSERT_EQ(data.numColumns(), 2u);
+  ASSERT_EQ(data.columns.size(), 2u);
+  EXPECT_EQ(data.columns[1].name, OdString(u"Mass"));
+  EXPECT_EQ(data.columns[1].width, 3.5);
+  ASSERT_EQ(data.columns[1].dataMap.size(), 1u);
+  EXPECT_EQ(data.columns[1].dataMap[0].key, OdString(u"unit"));
+  EXPECT_EQ(data.rows[0].cellStyleId, 1);
+  EXPECT_EQ(data.rows[1].height, 0.75);
+  EXPECT_EQ(data.rows[1].format.alignment, 5);
+  EXPECT_TRUE(data.rows[1].format.sets(kTablePropAlignment));
+  const OdTableLinkedCell& value = data.rows[1].cells[1];
+  ASSERT_EQ(value.contents.size(), 2u);
+  double number = 0.0;
+  EXPECT_TRUE(value.contents[0].value.getDouble(number));
+  EXPECT_EQ(number, 2.5);
+  EXPECT_EQ(value.contents[1].kind, OdTableCellContent::kContentBlock);
+  EXPECT_EQ(value.contents[1].objectId, block);
+  EXPECT_EQ(value.contents[1].format.scale, 0.5);
+  ASSERT_EQ(value.contents[1].blockAttributes.size(), 1u);
+  EXPECT_EQ(value.contents[1].blockAttributes[0].text, OdString(u"A-1"));
+  EXPECT_EQ(value.format.contentLayout, 4);
+  EXPECT_EQ(value.format.margin(32), 0.25);
+  EXPECT_TRUE(value.format.findGridFormat(4)->present);
+  EXPECT_EQ(value.format.findGridFormat(4)->visibility, 1);
+  EXPECT_FALSE(value.format.findGridFormat(1)->present);
+  EXPECT_EQ(value.hasGeometry, 1);
+  EXPECT_EQ(value.geometryWidth, 3.5);
+  EXPECT_EQ(value.geometryItemCount, 2);
+  const OdTableLinkedCell& linked = data.rows[1].cells[0];
+  EXPECT_EQ(linked.linkKind, 3);
+  EXPECT_EQ(linked.dataLinkId, link);
+  EXPECT_EQ(linked.linkRowCount, 2);
+  EXPECT_EQ(linked.toolTip, OdString(u"from the sheet"));
+  EXPECT_EQ(data.mergeRanges, (std::vector<OdTableCellRange>{{0, 0, 0, 1}}));
+}
+
+}  // namespace
+
+TEST_F(TableFixture, TableContentAndTemplateKeepTheirDataThroughDxfAndDwg) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDataLinkDrawing("0", 0)));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const OdDbObjectId link = r.db->getOdDbObjectId(0x62);
+  const OdDbObjectId style = r.db->getCTABLESTYLE();
+  const OdDbObjectId block = r.db->idOfModelSpaceBlock();  // any block record
+  OdDbObjectId contentId, templateId;
+  {
+    OdDbObjectPtr root = r.db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
+    OdDbDictionary* dictionary = OdDbDictionary::cast(root.get()).get();
+    ASSERT_NE(dictionary, nullptr);
+    OdDbTableContentPtr content = OdDbTableContent::createObject();
+    content->setData(tableTestContentData(block, link, style));
+    contentId = dictionary->setAt(u"KX_CONTENT", content.get());
+    OdDbTableTemplatePtr pattern = OdDbTableTemplate::createObject();
+    pattern->setData(tableTestContentData(block, link, style));
+    templateId = dictionary->setAt(u"KX_TEMPLATE", pattern.get());
+  }
+  {
+    SCOPED_TRACE("copy (the DWG form)");
+    OdRxObjectPtr copy = contentId.openObject(OdDb::kForRead)->clone();
+    ASSERT_FALSE(OdDbTableContent::cast(copy.get()).isNull());
+    tableTestExpectContentData(OdDbTableContent::cast(copy.get())->data(), block, link, style);
+  }
+  const std::string written = kxdump::writeDxf(r.db.get());
+  EXPECT_NE(written.find("TABLETEMPLATE"), std::string::npos);
+  EXPECT_NE(written.find("AcDbTableTemplate"), std::string::npos);
+  kxdump::ReadResult again = read(written);
+  ASSERT_FALSE(again.db.isNull()) << again.normalError;
+  EXPECT_FALSE(again.recovered);
+  for (const OdDbObjectId& id : {contentId, templateId}) {
+    SCOPED_TRACE(id.handle());
+    OdDbObjectPtr back = again.db->getOdDbObjectId(id.handle()).openObject(OdDb::kForRead);
+    const OdDbTableContent* content = OdDbTableContent::cast(back.get()).get();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(OdDbTableTemplate::cast(back.get()).isNull(), id == contentId);
+    tableTestExpectContentData(content->data(),
+                               again.db->getOdDbObjectId(block.handle()),
+                               again.db->getOdDbObjectId(link.handle()),
+                               again.db->getOdDbObjectId(style.handle()));
+    EXPECT_EQ(content->rowHeight(1), 0.75);
+    EXPECT_EQ(content->rowHeight(5), 0.0);
+  }
+  OdDbObjectPtr writable = again.db->getOdDbObjectId(contentId.handle()).openObject(OdDb::kForWrite);
+  EXPECT_THROW(OdDbTableContent::cast(writable.get())->setRowHeight(5, 2.0), OdError);
+  writable.release();
+
+  // Column counts from a damaged file: a huge one makes only the columns the file holds; one too
+  // small fails that object's read at the column too many, the drawing recovered around it.
+  const std::size_t at = written.find("AcDbLinkedTableData");
+  ASSERT_NE(at, std::string::npos);
+  // The first value line "2" after the marker: the 90 group's column count.
+  std::size_t count = written.find("\n2", at);
+  while (count != std::string::npos && written[count + 2] != '\r' && written[count + 2] != '\n')
+    count = written.find("\n2", count + 1);
+  ASSERT_NE(count, std::string::npos);
+  for (const char* columns : {"2000000000", "1"}) {
+    SCOPED_TRACE(columns);
+    std::string damaged = written;
+    damaged.replace(count + 1, 1, columns);
+    kxdump::ReadResult hurt = read(damaged);
+    ASSERT_FALSE(hurt.db.isNull()) << hurt.normalError;
+    OdDbObjectPtr back = hurt.db->getOdDbObjectId(contentId.handle()).openObject(OdDb::kForRead);
+    ASSERT_FALSE(OdDbTableContent::cast(back.get()).isNull());
+    const OdLinkedTableData& data = OdDbTableContent::cast(back.get())->data();
+    EXPECT_EQ(data.columns.size(), columns == std::string("1") ? 1u : 2u);
+    EXPECT_EQ(hurt.recovered, columns == std::string("1"));
+  }
 }
