@@ -1,5 +1,6 @@
 #include "db/tablecells/OdDbTableContent.h"
 #include "db/core/OdDbClassMacros.h"
+#include "db/tablecells/OdDbTable.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -105,4 +106,24 @@ void OdDbTableContent::writeDxfFields(OdDbDxfFiler* filer) const {
 void OdDbTableTemplate::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbTableContent::writeDxfFields(filer);
   filer->wrSubclassMarker(u"AcDbTableTemplate");
+}
+
+OdResult OdDbTableTemplate::captureFromTable(const OdDbTable* table) {
+  if (!table) return eInvalidInput;
+  assertWriteEnabled();
+  OdLinkedTableData data;
+  OdDbTableImpl::getImpl(table)->copyLegacyToContent(table, data);
+  contentData() = std::move(data);
+  return eOk;
+}
+
+OdResult OdDbTableTemplate::applyToTable(OdDbTable* table) const {
+  if (!table) return eInvalidInput;
+  assertReadEnabled();
+  table->assertWriteEnabled();
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
+  record->m_content = contentData();
+  record->resizeGrid(0, 0);
+  record->syncLegacyFromContent(false);
+  return eOk;
 }

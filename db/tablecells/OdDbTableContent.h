@@ -50,9 +50,16 @@ class OdDbTableContent : public OdDbObject {
 };
 using OdDbTableContentPtr = OdSmartPtr<OdDbTableContent>;
 
+class OdDbTable;
+
 class OdDbTableTemplate : public OdDbTableContent {
  public:
   ODRX_DECLARE_MEMBERS(OdDbTableTemplate);
+  // Takes the table's data as its own: size, cells, formats, merges and table style. 5 "Invalid
+  // input" for a null table, which changes nothing.
+  OdResult captureFromTable(const OdDbTable* table);
+  // Gives the table this data: its grid is remade from it. 5 for a null table.
+  OdResult applyToTable(OdDbTable* table) const;
   // The content's DXF groups and the subclass marker "AcDbTableTemplate" (no groups follow it).
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 

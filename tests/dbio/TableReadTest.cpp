@@ -1387,3 +1387,26 @@ TEST_F(TableFixture, TableContentAndTemplateKeepTheirDataThroughDxfAndDwg) {
     EXPECT_EQ(hurt.recovered, columns == std::string("1"));
   }
 }
+
+TEST_F(TableFixture, ATemplateTakesATablesDataAndGivesItToAnother) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> source = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(source.isNull());
+  OdDbTableTemplatePtr pattern = OdDbTableTemplate::createObject();
+  EXPECT_EQ(pattern->captureFromTable(nullptr), eInvalidInput);
+  EXPECT_EQ(pattern->numRows(), 1u);
+  ASSERT_EQ(pattern->captureFromTable(source.get()), eOk);
+  EXPECT_EQ(pattern->numRows(), 3u);
+  EXPECT_EQ(pattern->numColumns(), 3u);
+  EXPECT_EQ(pattern->tableStyle(), source->tableStyle());
+  EXPECT_EQ(pattern->columnWidth(2), 4.0);
+
+  EXPECT_EQ(pattern->applyToTable(nullptr), eInvalidInput);
+  OdSmartPtr<OdDbTable> made = OdDbTable::createObject();
+  ASSERT_EQ(pattern->applyToTable(made.get()), eOk);
+  EXPECT_EQ(tableTestCellTexts(made.get()), tableTestCellTexts(source.get()));
+  EXPECT_EQ(made->cell(2, 0).mergedWidth, 2);
+  EXPECT_EQ(made->cell(1, 2).cellType, OdDbLegacyTableCell::kBlockCell);
+  EXPECT_EQ(made->columnWidth(1), 3.0);
+}
