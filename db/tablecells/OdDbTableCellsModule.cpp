@@ -1,8 +1,10 @@
 #include "db/tablecells/OdDbTableCellsModule.h"
 #include <iterator>
 #include "db/core/OdDbDrawingClasses.h"
+#include "db/tablecells/OdDbDataLink.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableContent.h"
 #include "db/tablecells/OdDbTableGeometry.h"
 
 namespace {
@@ -10,6 +12,10 @@ const OdDbExtraClassRow kTableCellsClasses[] = {
     {u"AcDbTable", u"AcDbBlockReference", u"ACAD_TABLE", u"ObjectDBX Classes", 25, 0, 1025, 387},
     {u"AcDbDataTable", u"AcDbObject", u"DATATABLE", u"ObjectDBX Classes", 23, 20, 0, 384},
     {u"AcDbTableGeometry", u"AcDbObject", u"TABLEGEOMETRY", u"ObjectDBX Classes", 27, 1, 1152, 384},
+    {u"AcDbDataLink", u"AcDbObject", u"DATALINK", u"ObjectDBX Classes", 27, 25, 1152, 384},
+    {u"AcDbTableContent", u"AcDbObject", u"TABLECONTENT", u"ObjectDBX Classes", 25, 21, 1152, 384},
+    {u"AcDbTableTemplate", u"AcDbTableContent", u"TABLETEMPLATE", u"ObjectDBX Classes", 25, 21,
+     1152, 384},
 };
 }  // namespace
 
@@ -17,12 +23,18 @@ void odDbTableCellsInitClasses() {
   OdDbTable::rxInitClass();
   OdDbDataTable::rxInitClass();
   OdDbTableGeometry::rxInitClass();
+  OdDbDataLink::rxInitClass();
+  OdDbTableContent::rxInitClass();
+  OdDbTableTemplate::rxInitClass();
   for (const OdDbExtraClassRow& row : kTableCellsClasses) odDbRegisterExtraClass(row);
 }
 
 void odDbTableCellsUninitClasses() {
   for (auto row = std::rbegin(kTableCellsClasses); row != std::rend(kTableCellsClasses); ++row)
     odDbUnregisterExtraClass(row->name);
+  OdDbTableTemplate::rxUninitClass();
+  OdDbTableContent::rxUninitClass();
+  OdDbDataLink::rxUninitClass();
   OdDbTableGeometry::rxUninitClass();
   OdDbDataTable::rxUninitClass();
   OdDbTable::rxUninitClass();

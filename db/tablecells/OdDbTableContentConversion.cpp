@@ -5,6 +5,7 @@
 #include <cmath>
 #include "db/annotation/OdDbField.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableLayout.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
 
@@ -329,31 +330,77 @@ void OdDbTableImpl::copyLegacyToContent(const OdDbTable* table, OdLinkedTableDat
   }
 }
 
+OdDbTableCellContents odDbTableCellContentsOf(const OdDbTable* table, OdUInt32 row,
+                                              OdUInt32 column) {
+  OdDbTableCellContents contents;
+  const OdLinkedTableData& content = OdDbTableImpl::getImpl(table)->m_content;
+  if (content.numRows() != table->numRows() || content.numColumns() != table->numColumns())
+    return contents;
+  const OdTableLinkedCell* source = content.cellAt(OdInt32(row), OdInt32(column));
+  if (!source || source->contents.size() < 2) return contents;
+  const OdTableLinkedRow& sourceRow = content.rows[row];
+  contents.arrangement = source->format.contentLayout;
+  // Spacing from the most specific format that sets it: the cell's, its row's, the table's.
+  const auto spacing = [&](int marginBit) {
+    for (const OdTableFormat* format : {&source->format, &sourceRow.format, &content.tableFormat})
+      if (format->overrideFlags & odTableMarginOverrideBit(marginBit))
+        return format->margin(marginBit);
+    return OdTableFormat().margin(marginBit);
+  };
+  contents.horizontalSpacing = spacing(16);
+  contents.verticalSpacing = spacing(32);
+  const OdDbLegacyTableCell& gridCell = table->cell(row, column);
+  for (std::size_t i = 0; i < source->contents.size(); ++i) {
+    const OdTableCellContent& one = source->contents[i];
+    const OdTableFormat* own = one.hasFormat ? &one.format : nullptr;
+    OdDbTableCellContentItem item;
+    if (one.kind == OdTableCellContent::kContentBlock) {
+      item.isBlock = true;
+      item.block = one.objectId;
+      const OdTableFormat* scaleFrom =
+          contentFormatSetting({own, &source->format}, kTablePropScale);
+      item.scale = scaleFrom && std::isfinite(scaleFrom->scale) && std::fabs(scaleFrom->scale) > 1e-10
+                       ? std::fabs(scaleFrom->scale)
+                       : 1.0;
+      const OdTableFormat* fitFrom =
+          contentFormatSetting({own, &source->format}, kTablePropAutoScale);
+      item.autoScale = fitFrom ? (fitFrom->contentFlags & kTablePropAutoScale) != 0 : true;
+    } else {
+      // The first content is the grid's cell, which the table's operations keep up to date.
+      if (i == 0 && gridCell.cellType == OdDbLegacyTableCell::kTextCell) {
+        item.text = gridCell.text(table->hostDatabase());
+      } else {
+        OdDbLegacyTableCell scratch;
+        scratch.value = one.kind == OdTableCellContent::kContentField && one.value.dataType() ==
+                                                                             OdValue::kUnknown
+                            ? contentFieldValue(one.objectId)
+                            : one.value;
+        item.text = scratch.text(table->hostDatabase());
+      }
+      const OdTableFormat* heightFrom = contentFormatSetting({own}, kTablePropTextHeight);
+      item.textHeight = heightFrom && heightFrom->textHeight > 0.0 ? heightFrom->textHeight
+                                                                   : table->textHeight(row, column);
+      const OdTableFormat* styleFrom = contentFormatSetting({own}, kTablePropTextStyle);
+      item.textStyle = styleFrom && !styleFrom->textStyleId.isNull()
+                           ? styleFrom->textStyleId
+                           : table->textStyle(row, column);
+    }
+    contents.items.push_back(std::move(item));
+  }
+  return contents;
+}
+
 OdString OdDbTable::cellText(OdUInt32 row, OdUInt32 column) const {
   assertReadEnabled();
   const OdDbLegacyTableCell& target = cell(row, column);
-  const OdString first = target.text(hostDatabase());
-  // The content read with the table, while it still describes the grid.
-  const OdLinkedTableData& content = tImpl()->m_content;
-  if (content.numRows() != numRows() || content.numColumns() != numColumns()) return first;
-  const OdTableLinkedCell* source = content.cellAt(OdInt32(row), OdInt32(column));
-  if (!source || source->contents.size() < 2 || target.cellType != OdDbLegacyTableCell::kTextCell)
-    return first;
-  const bool sideBySide = source->format.contentLayout == 2;
-  std::u16string joined(first.view());
-  for (std::size_t i = 1; i < source->contents.size(); ++i) {
-    const OdTableCellContent& more = source->contents[i];
-    OdDbLegacyTableCell scratch;
-    if (more.kind == OdTableCellContent::kContentValue)
-      scratch.value = more.value;
-    else if (more.kind == OdTableCellContent::kContentField)
-      scratch.value = contentFieldValue(more.objectId);
-    else
-      continue;
-    const OdString text = scratch.text(hostDatabase());
-    if (text.isEmpty()) continue;
-    if (!joined.empty()) joined += sideBySide ? u" " : u"\\P";
-    joined += text.view();
+  const OdDbTableCellContents contents = odDbTableCellContentsOf(this, row, column);
+  if (contents.items.empty() || target.cellType != OdDbLegacyTableCell::kTextCell)
+    return target.text(hostDatabase());
+  std::u16string joined;
+  for (const OdDbTableCellContentItem& item : contents.items) {
+    if (item.isBlock || item.text.isEmpty()) continue;
+    if (!joined.empty()) joined += contents.arrangement == 2 ? u" " : u"\\P";
+    joined += item.text.view();
   }
   return OdString(joined);
 }

@@ -250,6 +250,11 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
       const double left = edges.x[c], right = edges.x[lastColumn + 1];
       const double top = edges.y[i], bottom = edges.y[lastRow + 1];
       const int attachment = table->alignment(r, c);
+      if (const OdDbTableCellContents several = odDbTableCellContentsOf(table, r, c);
+          !several.items.empty()) {
+        odDbTableLayoutCellContents(table, r, c, several, {left, right, top, bottom}, layout);
+        continue;
+      }
       if (cell.cellType == OdDbLegacyTableCell::kBlockCell) {
         if (cell.contentId.isNull()) continue;
         OdDbTableLayoutBlock block;

@@ -56,6 +56,42 @@ struct OdDbTableLayoutPiece {
 };
 std::vector<OdDbTableLayoutPiece> odDbTableLayoutPieces(const OdDbTable* table);
 
+// One content of a cell that holds several (the content form of 2008-and-later tables): a text
+// (its value as the cell shows values, or its field's last result) or a block.
+struct OdDbTableCellContentItem {
+  bool isBlock = false;
+  OdString text;
+  double textHeight = 0.0;
+  OdDbObjectId textStyle;
+  OdDbObjectId block;
+  double scale = 1.0;      // the block's scale
+  bool autoScale = false;  // the block is scaled to share out the cell's room instead
+};
+
+// The contents of a cell that holds several, with how they are arranged: 1 flowing like words,
+// 2 side by side, 4 one below the other (any other value flows), and the spacing between them
+// across and down.
+struct OdDbTableCellContents {
+  int arrangement = 1;
+  double horizontalSpacing = 0.0, verticalSpacing = 0.0;
+  std::vector<OdDbTableCellContentItem> items;
+};
+// From the content read with the table while it still describes the grid; no items for a cell
+// with one content or none (the grid's cell says all there is).
+OdDbTableCellContents odDbTableCellContentsOf(const OdDbTable* table, OdUInt32 row,
+                                              OdUInt32 column);
+
+// A cell's box in table coordinates.
+struct OdDbTableCellBox {
+  double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
+};
+// Lays out the several contents of cell (row, column) in its box: measured, arranged, and the
+// arrangement as a whole placed in the box by the cell's alignment within its margins; appends
+// the texts and blocks to `layout`.
+void odDbTableLayoutCellContents(const OdDbTable* table, OdUInt32 row, OdUInt32 column,
+                                 const OdDbTableCellContents& contents, const OdDbTableCellBox& box,
+                                 OdDbTableLayout& layout);
+
 // The layout of the table's grid, every piece; empty for a table without one.
 OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table);
 // Table coordinates to world: position, the row direction, the normal; a table that flows

@@ -19,21 +19,6 @@ void linkedDataReadValue(OdValue& value, OdDbDwgFiler* filer) {
   if (value.readDwgFields(filer) != eOk) throw OdError(eDwgObjectImproperlyRead);
 }
 
-void linkedDataReadMap(std::vector<OdTableDataMapEntry>& map, OdDbDwgFiler* filer) {
-  map.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataMapEntryBits), {});
-  for (OdTableDataMapEntry& entry : map) {
-    entry.key = filer->rdString();
-    linkedDataReadValue(entry.value, filer);
-  }
-}
-
-void linkedDataWriteMap(const std::vector<OdTableDataMapEntry>& map, OdDbDwgFiler* filer) {
-  filer->wrInt32(OdInt32(map.size()));
-  for (const OdTableDataMapEntry& entry : map) {
-    filer->wrString(entry.key);
-    entry.value.writeDwgFields(filer);
-  }
-}
 
 void linkedDataReadContent(OdTableCellContent& content, OdDbDwgFiler* filer) {
   content.kind = filer->rdInt32();
@@ -75,7 +60,7 @@ void linkedDataReadCell(OdTableLinkedCell& cell, OdDbDwgFiler* filer) {
   cell.state = OdUInt32(filer->rdInt32());
   cell.toolTip = filer->rdString();
   cell.customData = filer->rdInt32();
-  linkedDataReadMap(cell.dataMap, filer);
+  odTableReadDataMapDwg(cell.dataMap, filer);
   cell.linkKind = filer->rdInt32();
   if (cell.linkKind != 0) {
     cell.dataLinkId = filer->rdHardPointerId();
@@ -95,6 +80,7 @@ void linkedDataReadCell(OdTableLinkedCell& cell, OdDbDwgFiler* filer) {
     const unsigned items =
         odDbCheckedDwgCount(filer, filer->rdInt32(), OdTableGeometryItem::kMinDwgBits);
     cell.geometryId = filer->rdSoftPointerId();
+    cell.geometryItemCount = OdInt32(items);
     cell.geometryItems.assign(items, {});
     for (OdTableGeometryItem& item : cell.geometryItems) item.readDwg(filer);
   }
@@ -104,7 +90,7 @@ void linkedDataWriteCell(const OdTableLinkedCell& cell, OdDbDwgFiler* filer) {
   filer->wrInt32(OdInt32(cell.state));
   filer->wrString(cell.toolTip);
   filer->wrInt32(cell.customData);
-  linkedDataWriteMap(cell.dataMap, filer);
+  odTableWriteDataMapDwg(cell.dataMap, filer);
   filer->wrInt32(cell.linkKind);
   if (cell.linkKind != 0) {
     filer->wrHardPointerId(cell.dataLinkId);
@@ -134,6 +120,22 @@ bool linkedDataWritesOwnedFields(const OdDbDwgFiler* filer, bool withHeader) {
 }
 
 }  // namespace
+
+void odTableReadDataMapDwg(std::vector<OdTableDataMapEntry>& map, OdDbDwgFiler* filer) {
+  map.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataMapEntryBits), {});
+  for (OdTableDataMapEntry& entry : map) {
+    entry.key = filer->rdString();
+    linkedDataReadValue(entry.value, filer);
+  }
+}
+
+void odTableWriteDataMapDwg(const std::vector<OdTableDataMapEntry>& map, OdDbDwgFiler* filer) {
+  filer->wrInt32(OdInt32(map.size()));
+  for (const OdTableDataMapEntry& entry : map) {
+    filer->wrString(entry.key);
+    entry.value.writeDwgFields(filer);
+  }
+}
 
 OdLinkedTableData::OdLinkedTableData() : rows(1), columns(1) {
   rows.front().cells.resize(1);
@@ -180,7 +182,7 @@ void OdLinkedTableData::readContentDwg(OdDbDwgFiler* filer, bool withData) {
     for (OdTableLinkedColumn& column : columns) {
       column.name = filer->rdString();
       column.customData = filer->rdInt32();
-      linkedDataReadMap(column.dataMap, filer);
+      odTableReadDataMapDwg(column.dataMap, filer);
       column.format.readDwg(filer);
       column.cellStyleId = filer->rdInt32();
       column.width = filer->rdDouble();
@@ -190,7 +192,7 @@ void OdLinkedTableData::readContentDwg(OdDbDwgFiler* filer, bool withData) {
       row.cells.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataCellBits), {});
       for (OdTableLinkedCell& cell : row.cells) linkedDataReadCell(cell, filer);
       row.customData = filer->rdInt32();
-      linkedDataReadMap(row.dataMap, filer);
+      odTableReadDataMapDwg(row.dataMap, filer);
       row.format.readDwg(filer);
       row.cellStyleId = filer->rdInt32();
       row.height = filer->rdDouble();
@@ -221,7 +223,7 @@ void OdLinkedTableData::writeContentDwg(OdDbDwgFiler* filer, bool withData) cons
     for (const OdTableLinkedColumn& column : columns) {
       filer->wrString(column.name);
       filer->wrInt32(column.customData);
-      linkedDataWriteMap(column.dataMap, filer);
+      odTableWriteDataMapDwg(column.dataMap, filer);
       column.format.writeDwg(filer);
       filer->wrInt32(column.cellStyleId);
       filer->wrDouble(column.width);
@@ -233,17 +235,12 @@ void OdLinkedTableData::writeContentDwg(OdDbDwgFiler* filer, bool withData) cons
       filer->wrInt32(OdInt32(cellsPerRow));
       for (std::size_t c = 0; c < cellsPerRow; ++c) linkedDataWriteCell(row.cells[c], filer);
       filer->wrInt32(row.customData);
-      linkedDataWriteMap(row.dataMap, filer);
+      odTableWriteDataMapDwg(row.dataMap, filer);
       row.format.writeDwg(filer);
       filer->wrInt32(row.cellStyleId);
       filer->wrDouble(row.height);
     }
-    // The owned fields as the contents name them now.
-    std::vector<OdDbObjectId> fields;
-    for (const OdTableLinkedRow& row : rows)
-      for (const OdTableLinkedCell& cell : row.cells)
-        for (const OdTableCellContent& content : cell.contents)
-          if (content.kind == OdTableCellContent::kContentField) fields.push_back(content.objectId);
+    const std::vector<OdDbObjectId> fields = fieldIdsOfContents();
     if (linkedDataWritesOwnedFields(filer, true)) {
       filer->wrInt32(OdInt32(fields.size()));
       for (const OdDbObjectId& id : fields) filer->wrHardOwnershipId(id);
@@ -260,4 +257,13 @@ void OdLinkedTableData::writeContentDwg(OdDbDwgFiler* filer, bool withData) cons
     }
   }
   filer->wrHardPointerId(tableStyleId);
+}
+
+std::vector<OdDbObjectId> OdLinkedTableData::fieldIdsOfContents() const {
+  std::vector<OdDbObjectId> fields;
+  for (const OdTableLinkedRow& row : rows)
+    for (const OdTableLinkedCell& cell : row.cells)
+      for (const OdTableCellContent& content : cell.contents)
+        if (content.kind == OdTableCellContent::kContentField) fields.push_back(content.objectId);
+  return fields;
 }

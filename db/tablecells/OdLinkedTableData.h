@@ -13,11 +13,22 @@
 #include "db/tablecells/OdTableGeometryItem.h"
 
 class OdDbDwgFiler;
+class OdDbDxfFiler;
 
 struct OdTableDataMapEntry {
   OdString key;
   OdValue value;
 };
+
+// A data map (the custom data of a column, row, cell or data link) in its DWG form: a count,
+// then per entry its key and value; the count is checked against the bytes left.
+void odTableReadDataMapDwg(std::vector<OdTableDataMapEntry>& map, OdDbDwgFiler* filer);
+void odTableWriteDataMapDwg(const std::vector<OdTableDataMapEntry>& map, OdDbDwgFiler* filer);
+// Its DXF form, 1 "DATAMAP_BEGIN" to 309 "DATAMAP_END": 90 the count, per entry 300 the key, 301
+// "DATAMAP_VALUE" and the value. Reading starts at the 1 group (without it nothing is read) and
+// makes entries as they come; one beyond the count fails with OdError_InvalidIndex.
+void odTableReadDataMapDxf(std::vector<OdTableDataMapEntry>& map, OdDbDxfFiler* filer);
+void odTableWriteDataMapDxf(const std::vector<OdTableDataMapEntry>& map, OdDbDxfFiler* filer);
 
 struct OdTableBlockAttributeValue {
   OdDbObjectId attributeDefinitionId;
@@ -125,4 +136,14 @@ struct OdLinkedTableData {
   // left before anything is sized.
   void readContentDwg(OdDbDwgFiler* filer, bool withData);
   void writeContentDwg(OdDbDwgFiler* filer, bool withData) const;
+  // The DXF groups of the three layers of the data, each after its subclass marker
+  // ("AcDbLinkedData": name and description; "AcDbLinkedTableData": columns, rows with their
+  // cells and contents, owned fields; "AcDbFormattedTableData": the table format and the merge
+  // ranges). Reading stops at a layer whose marker is missing. Columns, rows, cells, attribute
+  // texts and ranges are made as the file holds them, never more than its counts announce: one
+  // more fails with OdError_InvalidIndex.
+  void readDxf(OdDbDxfFiler* filer);
+  void writeDxf(OdDbDxfFiler* filer) const;
+  // The fields the contents name, in order: the owned fields a writer gives.
+  std::vector<OdDbObjectId> fieldIdsOfContents() const;
 };

@@ -12,6 +12,7 @@
 #include "platform/kernel/OdString.h"
 
 class OdDbDwgFiler;
+class OdDbDxfFiler;
 
 // Property bits of `contentPropertyFlags` and `overrideFlags`.
 enum OdTablePropertyBit : OdInt32 {
@@ -102,4 +103,11 @@ struct OdTableFormat {
   // content carries it.
   void readContentPartDwg(OdDbDwgFiler* filer);
   void writeContentPartDwg(OdDbDwgFiler* filer) const;
+  // The DXF block form, 1 "TABLEFORMAT_BEGIN" to 309 "TABLEFORMAT_END" (reading starts at any
+  // group of the block and sets each field where its group comes), and the content format's,
+  // 1 "CONTENTFORMAT_BEGIN" to 309 "CONTENTFORMAT_END" (without its begin marker nothing is read).
+  void readDxf(OdDbDxfFiler* filer);
+  void writeDxf(OdDbDxfFiler* filer) const;
+  void readContentPartDxf(OdDbDxfFiler* filer);
+  void writeContentPartDxf(OdDbDxfFiler* filer) const;
 };

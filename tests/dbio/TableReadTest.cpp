@@ -12,12 +12,15 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbLine.h"
+#include "db/tablecells/OdDbDataLink.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableContent.h"
 #include "db/tablecells/OdDbTableGeometry.h"
 #include "db/tablecells/OdDbTableLayout.h"
 #include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -659,6 +662,164 @@ void tableTestExpectBlockIsLayout(const OdDbTable* table) {
 
 }  // namespace
 
+// ---- cells with several contents --------------------------------------------------------------
+
+namespace {
+
+// The fixture drawing's table made one cell `width` x `height` holding `contents`, arranged by
+// `arrangement` (1 flow, 2 side by side, 4 one below the other) with `spacing` between them
+// (both ways), aligned by `alignment`; its layout.
+struct TableTestContentsCase {
+  int arrangement = 1;
+  int alignment = 1;
+  double width = 4.0, height = 2.0, spacing = 0.1;
+};
+
+OdDbTableLayout tableTestLayoutContents(OdDbTable* table, const TableTestContentsCase& shape,
+                                        const std::vector<OdTableCellContent>& contents) {
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
+  OdLinkedTableData& content = record->m_content;
+  content = OdLinkedTableData();
+  content.resize(1, 1);
+  content.rows[0].cellStyleId = 3;
+  content.rows[0].height = shape.height;
+  content.columns[0].width = shape.width;
+  OdTableLinkedCell& cell = content.rows[0].cells[0];
+  cell.contents = contents;
+  cell.format.contentLayout = shape.arrangement;
+  cell.format.alignment = shape.alignment;
+  cell.format.overrideFlags = kTablePropAlignment | odTableMarginOverrideBit(16) |
+                              odTableMarginOverrideBit(32);
+  cell.format.setMargin(16, shape.spacing);
+  cell.format.setMargin(32, shape.spacing);
+  record->resizeGrid(0, 0);
+  record->syncLegacyFromContent(false);
+  return odDbTableLayoutOf(table);
+}
+
+OdTableCellContent tableTestTextContent(const char16_t* text) {
+  OdTableCellContent content;
+  content.value = OdValue(OdString(text));
+  return content;
+}
+
+OdTableCellContent tableTestBlockContent(const OdDbObjectId& block) {
+  OdTableCellContent content;
+  content.kind = OdTableCellContent::kContentBlock;
+  content.objectId = block;
+  content.format.contentPropertyFlags = kTablePropAutoScale;
+  content.format.contentFlags = kTablePropAutoScale;
+  return content;
+}
+
+// The measured width and height of a laid-out text.
+std::pair<double, double> tableTestMeasured(const OdDbTableLayoutText& text) {
+  OdDbMTextPtr mtext = odDbTableLayoutMText(text);
+  OdGePoint3d corners[4];
+  mtext->boxCorners(corners, 0.0, 0.0);
+  return {corners[0].distanceTo(corners[1]), corners[0].distanceTo(corners[2])};
+}
+
+}  // namespace
+
+TEST_F(TableFixture, SeveralContentsOfACellAreArrangedAsTheCellSays) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdDbObjectPtr object = r.db->getOdDbObjectId(0x50).openObject(OdDb::kForWrite);
+  OdDbTable* table = OdDbTable::cast(object.get()).get();
+  ASSERT_NE(table, nullptr);
+  const OdDbObjectId box = table->cell(1, 2).contentId;  // a 1 x 1 square from the origin
+  ASSERT_FALSE(box.isNull());
+  const double hMargin = table->horizontalCellMargin(), vMargin = table->verticalCellMargin();
+
+  {
+    SCOPED_TRACE("one below the other, top left");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {4, 1}, {tableTestTextContent(u"one"), tableTestTextContent(u"two")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    const OdDbTableLayoutText &first = layout.texts[0], &second = layout.texts[1];
+    EXPECT_EQ(first.text, OdString(u"one"));
+    EXPECT_EQ(second.text, OdString(u"two"));
+    EXPECT_TRUE(first.location.isEqualTo(OdGePoint3d(hMargin, -vMargin, 0)));
+    EXPECT_NEAR(second.location.x, first.location.x, 1e-9);
+    EXPECT_NEAR(second.location.y, first.location.y - 0.1 - tableTestMeasured(first).second, 1e-9);
+  }
+  {
+    SCOPED_TRACE("one below the other, bottom right");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {4, 9}, {tableTestTextContent(u"one"), tableTestTextContent(u"two")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    // The last text on the cell's bottom right corner within the margins, both on one right side.
+    EXPECT_NEAR(layout.texts[1].location.x, 4.0 - hMargin, 1e-9);
+    EXPECT_NEAR(layout.texts[1].location.y, -2.0 + vMargin, 1e-9);
+    EXPECT_NEAR(layout.texts[0].location.x, 4.0 - hMargin, 1e-9);
+  }
+  {
+    SCOPED_TRACE("side by side: a block that fits itself shares the width with the text");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {2, 1, 4.0, 3.0}, {tableTestBlockContent(box), tableTestTextContent(u"kg")});
+    ASSERT_EQ(layout.blocks.size(), 1u);
+    ASSERT_EQ(layout.texts.size(), 1u);
+    // The width less the spacing and the margins, halved between the two: 1.89 (the height
+    // less its margins, 2.88, would allow more).
+    const double share = (4.0 - 0.1 - 2 * hMargin) / 2;
+    EXPECT_NEAR(layout.blocks[0].scale, share, 1e-9);
+    EXPECT_TRUE(layout.blocks[0].position.isEqualTo(OdGePoint3d(hMargin, -vMargin - share, 0)));
+    // The text starts after the block and the spacing, its top on the block's top.
+    EXPECT_NEAR(layout.texts[0].location.x, hMargin + share + 0.1, 1e-9);
+    EXPECT_NEAR(layout.texts[0].location.y, -vMargin, 1e-9);
+  }
+  {
+    SCOPED_TRACE("flowing: two short texts on one line, middle aligned");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {1, 5}, {tableTestTextContent(u"2.5"), tableTestTextContent(u"kg")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    EXPECT_NEAR(layout.texts[0].location.y, -1.0, 1e-9);
+    EXPECT_NEAR(layout.texts[1].location.y, -1.0, 1e-9);
+    EXPECT_GT(layout.texts[1].location.x, layout.texts[0].location.x);
+  }
+  {
+    SCOPED_TRACE("flowing: a text overrunning the line is narrowed to what the line has left");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {1, 1},
+        {tableTestTextContent(u"A"),
+         // Words of one letter: measured at the cell's width, its first line fills it.
+         tableTestTextContent(u"a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a "
+                              u"a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a a")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    const OdDbTableLayoutText &first = layout.texts[0], &second = layout.texts[1];
+    const double lineLeft = 4.0 - 2 * hMargin - tableTestMeasured(first).first - 0.1;
+    EXPECT_NEAR(second.width, lineLeft, 1e-9);
+    EXPECT_NEAR(second.location.y, first.location.y, 1e-9);
+    EXPECT_GT(tableTestMeasured(second).second, tableTestMeasured(first).second);
+  }
+  {
+    SCOPED_TRACE("flowing in a cell narrower than two text heights: one below the other");
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {1, 1, 0.45, 2.0}, {tableTestTextContent(u"a"), tableTestTextContent(u"b")});
+    ASSERT_EQ(layout.texts.size(), 2u);
+    EXPECT_NEAR(layout.texts[1].location.x, layout.texts[0].location.x, 1e-9);
+    EXPECT_LT(layout.texts[1].location.y, layout.texts[0].location.y);
+  }
+  {
+    SCOPED_TRACE("empty texts and a missing block take no room");
+    OdTableCellContent noBlock = tableTestBlockContent(OdDbObjectId());
+    const OdDbTableLayout layout = tableTestLayoutContents(
+        table, {4, 1}, {tableTestTextContent(u""), noBlock, tableTestTextContent(u"only")});
+    ASSERT_EQ(layout.texts.size(), 1u);
+    EXPECT_TRUE(layout.blocks.empty());
+    EXPECT_TRUE(layout.texts[0].location.isEqualTo(OdGePoint3d(hMargin, -vMargin, 0)));
+  }
+
+  // The block the table makes holds the contents the layout placed.
+  tableTestLayoutContents(table, {2, 1},
+                          {tableTestBlockContent(box), tableTestTextContent(u"kg")});
+  ASSERT_EQ(table->regenerateTableBlock(true), eOk);
+  const TableTestBlockInWorld made = tableTestBlockInWorld(table);
+  EXPECT_EQ(made.texts, std::vector<std::string>{"kg"});
+  EXPECT_EQ(made.references, 1u);
+}
+
 TEST_F(TableCorpus, RegeneratingTheCorpusTableGivesItsStoredBlockAgain) {
   for (const char* drawing : {"2000/TS1.dwg", "2018/TS1.dxf"}) {
     SCOPED_TRACE(drawing);
@@ -958,4 +1119,294 @@ TEST_F(TableFixture, TableGeometryCellsAndTheirItemsThroughDxfAndDwg) {
     EXPECT_EQ(backFirst.items[0].itemValue, 0);
     EXPECT_EQ(backFirst.items[1].real1, 9.0);
   }
+}
+
+// ---- the data link of linked cells -------------------------------------------------------------
+
+namespace {
+
+// A 2007 drawing with a data link 0x62 whose custom data map announces `announced` entries and
+// holds `held`.
+Groups tableTestDataLinkDrawing(const char* announced, int held) {
+  Groups groups = dxfread::smallDrawing();
+  std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
+               std::make_pair(1, std::string("AC1021")));
+  Groups record = {{0, "DATALINK"},    {5, "62"},         {330, "C"},   {100, "AcDbDataLink"},
+                   {1, "Sheet1"},      {300, "note"},     {301, "a"},   {302, "b.xlsx"},
+                   {90, "3"},          {91, "5"},         {92, "6"},    {170, "1"},
+                   {171, "2"},         {177, "-8"},       {93, "9"},    {304, "c"},
+                   {94, "1"},          {330, "C"},        {360, "0"},   {305, "CUSTOMDATA"},
+                   {1, "DATAMAP_BEGIN"}, {90, announced}};
+  for (int i = 0; i < held; ++i) {
+    const std::string key = "key" + std::to_string(i);
+    const Groups entry = {{300, key},  {301, "DATAMAP_VALUE"}, {93, "0"}, {90, "4"},
+                          {1, "v"},    {94, "0"},   {300, ""},  {302, "v"},
+                          {304, "ACVALUE_END"}};
+    record.insert(record.end(), entry.begin(), entry.end());
+  }
+  record.push_back({309, "DATAMAP_END"});
+  auto objectsEnd = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("EOF")));
+  groups.insert(objectsEnd - 1, record.begin(), record.end());
+  return groups;
+}
+
+const OdDbDataLinkImpl* tableTestDataLinkRecord(const OdDbObjectPtr& object) {
+  return OdDbDataLink::cast(object.get()).isNull() ? nullptr
+                                                   : OdDbDataLinkImpl::getImpl(object.get());
+}
+
+}  // namespace
+
+TEST_F(TableFixture, ADataLinkKeepsItsFieldsAndCustomDataThroughDxfAndDwg) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDataLinkDrawing("1", 1)));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const auto check = [](const OdDbDataLinkImpl* link, const char* form) {
+    SCOPED_TRACE(form);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->m_string1, OdString(u"Sheet1"));
+    EXPECT_EQ(link->m_string302, OdString(u"b.xlsx"));
+    EXPECT_EQ(link->m_string304, OdString(u"c"));
+    // The custom data bit is set by the data map's presence.
+    EXPECT_EQ(link->m_flags, 3 | OdDbDataLinkImpl::kHasCustomData);
+    EXPECT_EQ(link->m_int92, 6);
+    EXPECT_EQ(link->m_int93, 9);
+    EXPECT_EQ(link->m_shorts170, (std::array<OdInt16, 8>{1, 2, 0, 0, 0, 0, 0, -8}));
+    ASSERT_EQ(link->m_referencedIds.size(), 1u);
+    EXPECT_EQ(link->m_referencedIds[0].handle(), 0xCu);
+    ASSERT_EQ(link->m_customData.size(), 1u);
+    EXPECT_EQ(link->m_customData[0].key, OdString(u"key0"));
+    EXPECT_EQ(link->m_customData[0].value.dataType(), OdValue::kString);
+  };
+  OdDbObjectPtr object = r.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead);
+  check(tableTestDataLinkRecord(object), "read");
+  OdRxObjectPtr copy = object->clone();  // through the DWG form
+  check(tableTestDataLinkRecord(OdDbObject::cast(copy.get())), "copy");
+  object.release();
+
+  const std::string written = kxdump::writeDxf(r.db.get());
+  // Group 90 goes without the custom data bit: the 305 group says it.
+  EXPECT_NE(written.find("AcDbDataLink"), std::string::npos);
+  EXPECT_NE(written.find("CUSTOMDATA"), std::string::npos);
+  kxdump::ReadResult again = read(written);
+  ASSERT_FALSE(again.db.isNull()) << again.normalError;
+  check(tableTestDataLinkRecord(again.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead)),
+        "read back");
+
+  // Without the bit a map is neither written nor read.
+  {
+    OdDbObjectPtr writable = again.db->getOdDbObjectId(0x62).openObject(OdDb::kForWrite);
+    OdDbDataLinkImpl::getImpl(writable.get())->m_flags = 3;
+  }
+  const std::string plain = kxdump::writeDxf(again.db.get());
+  EXPECT_EQ(plain.find("CUSTOMDATA"), std::string::npos);
+  OdRxObjectPtr plainCopy = again.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead)->clone();
+  EXPECT_TRUE(tableTestDataLinkRecord(OdDbObject::cast(plainCopy.get()))->m_customData.empty());
+}
+
+TEST_F(TableFixture, ADataMapHoldingMoreThanItAnnouncesIsAnErrorOfItsObject) {
+  // A count as large as a file can say makes no entries the file does not hold.
+  kxdump::ReadResult big = read(dxfread::dxfText(tableTestDataLinkDrawing("2000000000", 1)));
+  ASSERT_FALSE(big.db.isNull()) << big.normalError;
+  const OdDbDataLinkImpl* link =
+      tableTestDataLinkRecord(big.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->m_customData.size(), 1u);
+
+  kxdump::ReadResult over = read(dxfread::dxfText(tableTestDataLinkDrawing("1", 2)));
+  ASSERT_FALSE(over.db.isNull()) << over.normalError;
+  // The drawing is recovered with that object as read up to the entry too many.
+  EXPECT_TRUE(over.recovered);
+  EXPECT_TRUE(std::any_of(over.auditLines.begin(), over.auditLines.end(), [](const std::string& l) {
+    return l.find("DATALINK") != std::string::npos && l.find("Invalid index") != std::string::npos;
+  }));
+  link = tableTestDataLinkRecord(over.db->getOdDbObjectId(0x62).openObject(OdDb::kForRead));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->m_customData.size(), 1u);
+}
+
+// ---- table content and template objects --------------------------------------------------------
+
+namespace {
+
+// Data that exercises every block of the forms: a title row and a data row of two columns, a
+// value, a field-less block with an attribute text, a cell linked to a data link, custom data,
+// formats with margins and a grid line, a merged range.
+OdLinkedTableData tableTestContentData(const OdDbObjectId& block, const OdDbObjectId& link,
+                                       const OdDbObjectId& style) {
+  OdLinkedTableData data;
+  data.resize(2, 2);
+  data.name = u"parts";
+  data.tableStyleId = style;
+  data.columns[1].name = u"Mass";
+  data.columns[1].width = 3.5;
+  data.columns[1].dataMap.push_back({u"unit", OdValue(OdString(u"kg"))});
+  data.rows[0].cellStyleId = 1;
+  data.rows[1].height = 0.75;
+  data.rows[1].format.hasData = 1;
+  data.rows[1].format.overrideFlags = kTablePropAlignment;
+  data.rows[1].format.alignment = 5;
+  OdTableLinkedCell& value = data.rows[1].cells[1];
+  value.contents.resize(2);
+  value.contents[0].value = OdValue(2.5);
+  value.contents[1].kind = OdTableCellContent::kContentBlock;
+  value.contents[1].objectId = block;
+  value.contents[1].format.contentPropertyFlags = kTablePropScale;
+  value.contents[1].format.scale = 0.5;
+  value.contents[1].blockAttributes.push_back({OdDbObjectId(), u"A-1", 1});
+  value.format.hasData = 1;
+  value.format.hasMargins = 1;
+  value.format.contentLayout = 4;
+  value.format.setMargin(32, 0.25);
+  value.format.findGridFormat(4)->present = true;
+  value.format.findGridFormat(4)->visibility = 1;
+  value.format.findGridFormat(4)->gridPropertyFlags = OdTableGridFormat::kVisibility;
+  value.hasGeometry = 1;
+  value.geometryWidth = 3.5;
+  value.geometryItemCount = 2;
+  value.geometryItems.resize(2);  // DWG carries them; DXF only their count
+  OdTableLinkedCell& linked = data.rows[1].cells[0];
+  linked.linkKind = 3;
+  linked.dataLinkId = link;
+  linked.linkRowCount = 2;
+  linked.toolTip = u"from the sheet";
+  data.rows[0].cells[0].contents.resize(1);
+  data.rows[0].cells[0].contents[0].value = OdValue(OdString(u"Parts"));
+  data.mergeRanges.push_back({0, 0, 0, 1});
+  return data;
+}
+
+void tableTestExpectContentData(const OdLinkedTableData& data, const OdDbObjectId& block,
+                                const OdDbObjectId& link, const OdDbObjectId& style) {
+  EXPECT_EQ(data.name, OdString(u"parts"));
+  EXPECT_EQ(data.tableStyleId, style);
+  ASSERT_EQ(data.numRows(), 2u);
+  ASSERT_EQ(data.numColumns(), 2u);
+  ASSERT_EQ(data.columns.size(), 2u);
+  EXPECT_EQ(data.columns[1].name, OdString(u"Mass"));
+  EXPECT_EQ(data.columns[1].width, 3.5);
+  ASSERT_EQ(data.columns[1].dataMap.size(), 1u);
+  EXPECT_EQ(data.columns[1].dataMap[0].key, OdString(u"unit"));
+  EXPECT_EQ(data.rows[0].cellStyleId, 1);
+  EXPECT_EQ(data.rows[1].height, 0.75);
+  EXPECT_EQ(data.rows[1].format.alignment, 5);
+  EXPECT_TRUE(data.rows[1].format.sets(kTablePropAlignment));
+  const OdTableLinkedCell& value = data.rows[1].cells[1];
+  ASSERT_EQ(value.contents.size(), 2u);
+  double number = 0.0;
+  EXPECT_TRUE(value.contents[0].value.getDouble(number));
+  EXPECT_EQ(number, 2.5);
+  EXPECT_EQ(value.contents[1].kind, OdTableCellContent::kContentBlock);
+  EXPECT_EQ(value.contents[1].objectId, block);
+  EXPECT_EQ(value.contents[1].format.scale, 0.5);
+  ASSERT_EQ(value.contents[1].blockAttributes.size(), 1u);
+  EXPECT_EQ(value.contents[1].blockAttributes[0].text, OdString(u"A-1"));
+  EXPECT_EQ(value.format.contentLayout, 4);
+  EXPECT_EQ(value.format.margin(32), 0.25);
+  EXPECT_TRUE(value.format.findGridFormat(4)->present);
+  EXPECT_EQ(value.format.findGridFormat(4)->visibility, 1);
+  EXPECT_FALSE(value.format.findGridFormat(1)->present);
+  EXPECT_EQ(value.hasGeometry, 1);
+  EXPECT_EQ(value.geometryWidth, 3.5);
+  EXPECT_EQ(value.geometryItemCount, 2);
+  const OdTableLinkedCell& linked = data.rows[1].cells[0];
+  EXPECT_EQ(linked.linkKind, 3);
+  EXPECT_EQ(linked.dataLinkId, link);
+  EXPECT_EQ(linked.linkRowCount, 2);
+  EXPECT_EQ(linked.toolTip, OdString(u"from the sheet"));
+  EXPECT_EQ(data.mergeRanges, (std::vector<OdTableCellRange>{{0, 0, 0, 1}}));
+}
+
+}  // namespace
+
+TEST_F(TableFixture, TableContentAndTemplateKeepTheirDataThroughDxfAndDwg) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDataLinkDrawing("0", 0)));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  const OdDbObjectId link = r.db->getOdDbObjectId(0x62);
+  const OdDbObjectId style = r.db->getCTABLESTYLE();
+  const OdDbObjectId block = r.db->idOfModelSpaceBlock();  // any block record
+  OdDbObjectId contentId, templateId;
+  {
+    OdDbObjectPtr root = r.db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
+    OdDbDictionary* dictionary = OdDbDictionary::cast(root.get()).get();
+    ASSERT_NE(dictionary, nullptr);
+    OdDbTableContentPtr content = OdDbTableContent::createObject();
+    content->setData(tableTestContentData(block, link, style));
+    contentId = dictionary->setAt(u"KX_CONTENT", content.get());
+    OdDbTableTemplatePtr pattern = OdDbTableTemplate::createObject();
+    pattern->setData(tableTestContentData(block, link, style));
+    templateId = dictionary->setAt(u"KX_TEMPLATE", pattern.get());
+  }
+  {
+    SCOPED_TRACE("copy (the DWG form)");
+    OdRxObjectPtr copy = contentId.openObject(OdDb::kForRead)->clone();
+    ASSERT_FALSE(OdDbTableContent::cast(copy.get()).isNull());
+    tableTestExpectContentData(OdDbTableContent::cast(copy.get())->data(), block, link, style);
+  }
+  const std::string written = kxdump::writeDxf(r.db.get());
+  EXPECT_NE(written.find("TABLETEMPLATE"), std::string::npos);
+  EXPECT_NE(written.find("AcDbTableTemplate"), std::string::npos);
+  kxdump::ReadResult again = read(written);
+  ASSERT_FALSE(again.db.isNull()) << again.normalError;
+  EXPECT_FALSE(again.recovered);
+  for (const OdDbObjectId& id : {contentId, templateId}) {
+    SCOPED_TRACE(id.handle());
+    OdDbObjectPtr back = again.db->getOdDbObjectId(id.handle()).openObject(OdDb::kForRead);
+    const OdDbTableContent* content = OdDbTableContent::cast(back.get()).get();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(OdDbTableTemplate::cast(back.get()).isNull(), id == contentId);
+    tableTestExpectContentData(content->data(),
+                               again.db->getOdDbObjectId(block.handle()),
+                               again.db->getOdDbObjectId(link.handle()),
+                               again.db->getOdDbObjectId(style.handle()));
+    EXPECT_EQ(content->rowHeight(1), 0.75);
+    EXPECT_EQ(content->rowHeight(5), 0.0);
+  }
+  OdDbObjectPtr writable = again.db->getOdDbObjectId(contentId.handle()).openObject(OdDb::kForWrite);
+  EXPECT_THROW(OdDbTableContent::cast(writable.get())->setRowHeight(5, 2.0), OdError);
+  writable.release();
+
+  // Column counts from a damaged file: a huge one makes only the columns the file holds; one too
+  // small fails that object's read at the column too many, the drawing recovered around it.
+  const std::size_t at = written.find("AcDbLinkedTableData");
+  ASSERT_NE(at, std::string::npos);
+  // The first value line "2" after the marker: the 90 group's column count.
+  std::size_t count = written.find("\n2", at);
+  while (count != std::string::npos && written[count + 2] != '\r' && written[count + 2] != '\n')
+    count = written.find("\n2", count + 1);
+  ASSERT_NE(count, std::string::npos);
+  for (const char* columns : {"2000000000", "1"}) {
+    SCOPED_TRACE(columns);
+    std::string damaged = written;
+    damaged.replace(count + 1, 1, columns);
+    kxdump::ReadResult hurt = read(damaged);
+    ASSERT_FALSE(hurt.db.isNull()) << hurt.normalError;
+    OdDbObjectPtr back = hurt.db->getOdDbObjectId(contentId.handle()).openObject(OdDb::kForRead);
+    ASSERT_FALSE(OdDbTableContent::cast(back.get()).isNull());
+    const OdLinkedTableData& data = OdDbTableContent::cast(back.get())->data();
+    EXPECT_EQ(data.columns.size(), columns == std::string("1") ? 1u : 2u);
+    EXPECT_EQ(hurt.recovered, columns == std::string("1"));
+  }
+}
+
+TEST_F(TableFixture, ATemplateTakesATablesDataAndGivesItToAnother) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> source = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(source.isNull());
+  OdDbTableTemplatePtr pattern = OdDbTableTemplate::createObject();
+  EXPECT_EQ(pattern->captureFromTable(nullptr), eInvalidInput);
+  EXPECT_EQ(pattern->numRows(), 1u);
+  ASSERT_EQ(pattern->captureFromTable(source.get()), eOk);
+  EXPECT_EQ(pattern->numRows(), 3u);
+  EXPECT_EQ(pattern->numColumns(), 3u);
+  EXPECT_EQ(pattern->tableStyle(), source->tableStyle());
+  EXPECT_EQ(pattern->columnWidth(2), 4.0);
+
+  EXPECT_EQ(pattern->applyToTable(nullptr), eInvalidInput);
+  OdSmartPtr<OdDbTable> made = OdDbTable::createObject();
+  ASSERT_EQ(pattern->applyToTable(made.get()), eOk);
+  EXPECT_EQ(tableTestCellTexts(made.get()), tableTestCellTexts(source.get()));
+  EXPECT_EQ(made->cell(2, 0).mergedWidth, 2);
+  EXPECT_EQ(made->cell(1, 2).cellType, OdDbLegacyTableCell::kBlockCell);
+  EXPECT_EQ(made->columnWidth(1), 3.0);
 }

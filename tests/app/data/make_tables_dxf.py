@@ -11,6 +11,8 @@ that it is laid out from its grid, and a data table:
 - the round-trip record an older version keeps beside the table: a checksum of each cell's text
   with its flags, and for the number its value, as it is (taking it back changes nothing); and
   the table geometry object with the cells' sizes.
+- a table template of one row of two cells (a value and a block with an attribute text, one cell
+  linked to a data link) and that data link with custom data, which nothing draws.
 
 The golden picture test converts it, and it seeds the DXF fuzzers.
 
@@ -103,4 +105,56 @@ for r, height in enumerate(heights):
         cells += [(93, 0), (40, width), (41, height), (330, "0"), (94, 1 if items else 0), *items]
 put((0, "TABLEGEOMETRY"), (5, "74"), (330, "71"), (100, "AcDbTableGeometry"), (90, 4), (91, 3), (92, 12),
     *cells)
+
+
+def table_format(kind, extra=()):
+    return [(1, "TABLEFORMAT_BEGIN"), (90, kind), (170, 1), (91, 0), (92, 0), (62, 0), (93, 1),
+            (300, "CONTENTFORMAT"), *content_format(), (171, 1), (301, "MARGIN"), (1, "CELLMARGIN_BEGIN"),
+            *[(40, 0.06)] * 6, (309, "CELLMARGIN_END"), *extra, (309, "TABLEFORMAT_END")]
+
+
+def content_format():
+    return [(1, "CONTENTFORMAT_BEGIN"), (90, 0), (91, 0), (92, 512), (93, 0), (300, ""), (40, 0.0), (140, 1.0),
+            (94, 1), (62, 0), (340, "0"), (144, 0.18), (309, "CONTENTFORMAT_END")]
+
+
+def data_map(key, text):
+    return [(1, "DATAMAP_BEGIN"), (90, 1), (300, key), (301, "DATAMAP_VALUE"), *text_value(text),
+            (309, "DATAMAP_END")]
+
+
+def template_cell(content, link=()):
+    return [(300, "CELL"), (1, "LINKEDTABLEDATACELL_BEGIN"), (90, 0), (300, ""), (91, 0), (301, "CUSTOMDATA"),
+            *data_map("note", "x"), (92, 1 if link else 0), *link, (95, 1), (302, "CONTENT"),
+            (1, "CELLCONTENT_BEGIN"), *content, (309, "CELLCONTENT_END"), (1, "FORMATTEDCELLCONTENT_BEGIN"),
+            (170, 1), (300, "CONTENTFORMAT"), *content_format(), (309, "FORMATTEDCELLCONTENT_END"),
+            (309, "LINKEDTABLEDATACELL_END"), (1, "FORMATTEDTABLEDATACELL_BEGIN"), (300, "CELLTABLEFORMAT"),
+            *table_format(1, [(94, 1), (95, 4), (302, "GRIDFORMAT"), (1, "GRIDFORMAT_BEGIN"), (90, 16),
+                              (91, 1), (62, 0), (92, -2), (340, "0"), (93, 1), (40, 0.045),
+                              (309, "GRIDFORMAT_END")]),
+            (309, "FORMATTEDTABLEDATACELL_END"), (1, "TABLECELL_BEGIN"), (90, 3), (91, 1), (91, 0), (40, 10.0),
+            (41, 2.0), (330, "0"), (92, 0), (309, "TABLECELL_END")]
+
+
+# A table template and the data link its first cell is linked to (the readers of the table's data
+# in its own objects).
+columns = []
+for name, width in [("Part", 10.0), ("Qty", 8.0)]:
+    columns += [(300, "COLUMN"), (1, "LINKEDTABLEDATACOLUMN_BEGIN"), (300, name), (91, 0), (301, "CUSTOMDATA"),
+                *data_map("unit", "pcs"), (309, "LINKEDTABLEDATACOLUMN_END"), (1, "FORMATTEDTABLEDATACOLUMN_BEGIN"),
+                (300, "COLUMNTABLEFORMAT"), *table_format(3), (309, "FORMATTEDTABLEDATACOLUMN_END"),
+                (1, "TABLECOLUMN_BEGIN"), (90, 0), (40, width), (309, "TABLECOLUMN_END")]
+put((0, "TABLETEMPLATE"), (5, "75"), (330, "0"), (100, "AcDbLinkedData"), (1, "parts"), (300, ""),
+    (100, "AcDbLinkedTableData"), (90, 2), *columns, (91, 1), (301, "ROW"), (1, "LINKEDTABLEDATAROW_BEGIN"),
+    (90, 2), *template_cell([(90, 1), (300, "VALUE"), *text_value("Bolt"), (91, 0)],
+                            [(340, "76"), (93, 1), (94, 1), (96, 0)]),
+    *template_cell([(90, 4), (340, "40"), (91, 1), (330, "0"), (301, "A-1"), (92, 1)]),
+    (91, 0), (301, "CUSTOMDATA"), *data_map("row", "1"), (309, "LINKEDTABLEDATAROW_END"),
+    (1, "FORMATTEDTABLEDATAROW_BEGIN"), (300, "ROWTABLEFORMAT"), *table_format(2), (309, "FORMATTEDTABLEDATAROW_END"),
+    (1, "TABLEROW_BEGIN"), (90, 3), (40, 2.0), (309, "TABLEROW_END"), (92, 0),
+    (100, "AcDbFormattedTableData"), (300, "TABLEFORMAT"), *table_format(4), (90, 1), (91, 0), (92, 0), (93, 0),
+    (94, 1), (100, "AcDbTableContent"), (340, "0"), (100, "AcDbTableTemplate"))
+put((0, "DATALINK"), (5, "76"), (330, "0"), (100, "AcDbDataLink"), (1, "Sheet1"), (300, ""), (301, ""),
+    (302, "parts.xlsx"), (90, 0), (91, 0), (92, 0), *[(170 + i, 0) for i in range(8)], (93, 0), (304, ""),
+    (94, 1), (330, "75"), (360, "0"), (305, "CUSTOMDATA"), *data_map("range", "A1:B1"))
 put((0, "ENDSEC"), (0, "EOF"))
