@@ -183,6 +183,10 @@ void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> con
   m_mapper.setClipBox({box.minX, box.minY, box.maxX, box.maxY});
 }
 
+void W2dEntityWriter::opcodeSkipped(int) {
+  if (!m_extentsPass) ++m_omissions.opcodes;
+}
+
 void W2dEntityWriter::background(const W2dColor& color) {
   m_hasBackground = true;
   m_background = color.bgra;

@@ -26,6 +26,7 @@ namespace TD_DWF_IMPORT {
 struct W2dOmissions {
   int images = 0;
   int viewports = 0;
+  int opcodes = 0;  // extended binary opcodes passed over unread
 };
 
 class W2dEntityWriter : public W2dSink {
@@ -71,6 +72,7 @@ class W2dEntityWriter : public W2dSink {
   void plotInfo(const W2dPlotInfo&) override;
   void viewport(const std::string&, std::span<const W2dPoint>) override;
   void background(const W2dColor&) override;
+  void opcodeSkipped(int) override;
 
   // The entity colour of a rendition colour.
   OdCmColor entityColor(const W2dColor& color) const;

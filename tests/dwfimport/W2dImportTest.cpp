@@ -213,6 +213,18 @@ TEST_F(W2dImportTest, AFaultKeepsWhatWasBuiltAndNamesTheOffset) {
   EXPECT_NE(importer.failure().find("past the end"), std::string::npos);
 }
 
+// Extended binary opcodes not read are passed over by their size and counted once (the build
+// pass), and what follows them is built.
+TEST_F(W2dImportTest, UnreadExtendedOpcodesAreCountedAndPassedOver) {
+  W2dFixture w;
+  w.op('{').u32(2 + 3 + 1).u16(0x0123).raw("abc}");
+  w.op('{').u32(2 + 1).u16(0x0777).raw("}");
+  w.op(kW2dLine16).point({0, 0}, false).point({10, 10}, false).end();
+  ASSERT_EQ(import(w), kDwfImportOk);
+  EXPECT_EQ(importer.opcodesNotRead(), 2);
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), std::vector<std::string>{"AcDbLine"});
+}
+
 TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
   importer.properties().Stream = W2dFixture().end().bytes();
   EXPECT_EQ(importer.import(), kDwfImportNoDatabase);
