@@ -6,7 +6,10 @@
 #include <fstream>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbIndex.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
@@ -49,6 +52,11 @@ W2dEntityWriter::W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& ma
     : m_db(database), m_mapper(mapper), m_fonts(database), m_linetypes(database) {}
 
 void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
+  m_sheetBlockId = blockId;
+  openTargetBlock(blockId);
+}
+
+void W2dEntityWriter::openTargetBlock(const OdDbObjectId& blockId) {
   m_block.release();
   OdDbObjectPtr object = blockId.openObject(OdDb::kForWrite);
   m_block = OdDbBlockTableRecord::cast(object.get());
@@ -173,7 +181,10 @@ void W2dEntityWriter::plotInfo(const W2dPlotInfo& info) {
 }
 
 void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> contour) {
-  if (!m_extentsPass) return;
+  if (!m_extentsPass) {
+    buildViewport(contour);
+    return;
+  }
   if (contour.empty()) {
     m_mapper.clearClipBox();
     return;
@@ -181,6 +192,44 @@ void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> con
   W2dEntityWriterBox box;
   for (const W2dPoint& p : contour) box.add(p);
   m_mapper.setClipBox({box.minX, box.minY, box.maxX, box.maxY});
+}
+
+// What follows a viewport goes into a block of its own, inserted once into the sheet and clipped
+// by the viewport's contour; a viewport without a contour sends what follows back to the sheet.
+void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
+  openTargetBlock(m_sheetBlockId);
+  if (contour.empty()) return;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  OdDbSymbolTablePtr table =
+      OdDbSymbolTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get());
+  OdString name;
+  do name = OdString::fromUtf8(("Viewport" + std::to_string(m_viewportCounter++)).c_str());
+  while (!table->getAt(name).isNull());
+  record->setName(name);
+  const OdDbObjectId blockId = table->add(record.get());
+  table.release();
+  record.release();
+
+  OdSmartPtr<OdDbBlockReference> reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(blockId);
+  W2dRendition shown;
+  shown.visible = true;
+  applyCommonProperties(reference.get(), shown);
+  reference->setColorIndex(7);
+
+  OdGePoint2dArray boundary;
+  for (const W2dPoint& p : contour) {
+    const OdGePoint3d q = m_mapper.toDrawingPoint(p);
+    boundary.push_back(OdGePoint2d(q.x, q.y));
+  }
+  if (boundary.size() > 2 && boundary.front().isEqualTo(boundary.back())) boundary.removeLast();
+  OdSmartPtr<OdDbSpatialFilter> filter = OdDbSpatialFilter::createObject();
+  auto* clip = static_cast<OdDbSpatialFilterImpl*>(filter->impl());
+  clip->m_normal = OdGeVector3d(0, 0, 1);
+  clip->m_boundary = boundary;
+  clip->m_enabled = true;
+  odAddFilterToBlockReference(reference.get(), filter.get());
+  openTargetBlock(blockId);
 }
 
 void W2dEntityWriter::opcodeSkipped(int) {

@@ -82,6 +82,8 @@ class W2dEntityWriter : public W2dSink {
   static OdString sanitizeSymbolName(const std::string& text);
 
  private:
+  void openTargetBlock(const OdDbObjectId& blockId);
+  void buildViewport(std::span<const W2dPoint> contour);
   void accumulate(std::span<const W2dPoint>, const W2dRendition&);
   void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
   void applyCommonProperties(OdDbEntity* entity, const W2dRendition& r);
@@ -92,6 +94,8 @@ class W2dEntityWriter : public W2dSink {
   OdDbDatabase* m_db;
   W2dCoordinateMapper& m_mapper;
   OdSmartPtr<OdDbBlockTableRecord> m_block;
+  OdDbObjectId m_sheetBlockId;
+  int m_viewportCounter = 1;
   bool m_extentsPass = true;
   bool m_preserveColorIndices = false;
   bool m_processGradients = true;

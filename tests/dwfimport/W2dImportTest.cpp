@@ -6,11 +6,13 @@
 #include "DwfImportTestSupport.h"
 #include "W2dFixture.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W2dEntityWriter.h"
 
@@ -92,21 +94,47 @@ TEST_F(W2dImportTest, WithoutUnitsTheContentFitsThePaperWithAMargin) {
 
 // Only what lies inside the viewport's contour is fitted to the paper: the line far outside it
 // is built but does not widen the mapping.
-TEST_F(W2dImportTest, TheViewportContourBoundsWhatIsFitted) {
+// A viewport's contour bounds what is fitted; what follows each viewport goes into a block of
+// its own ("Viewport1", "Viewport2"), inserted once and clipped by the mapped contour; a
+// viewport without a contour sends what follows back to the sheet.
+TEST_F(W2dImportTest, ViewportsBecomeClippedBlocksAndBoundWhatIsFitted) {
   W2dFixture w;
   w.raw("(Viewport 'vp' (Contour 1 4 0,0 100,0 100,50 0,50))");
   w.raw("L 0,0 100,50 L 10000,10000 20000,20000 ");
+  w.raw("(Viewport 'second' (Contour 1 5 0,0 50,0 50,50 0,50 0,0))");
+  w.raw("L 0,0 10,10 ");
+  w.raw("(Viewport '')");
+  w.raw("L 0,0 20,20 ");
   importer.properties().PaperWidth = 200.0;
   importer.properties().PaperHeight = 100.0;
   ASSERT_EQ(import(w.end()), kDwfImportOk);
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
-  OdDbBlockEntityIteratorPtr it = block->newIterator();
-  OdDbLinePtr inside = OdDbLine::cast(it->entity().get());
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()),
+            (std::vector<std::string>{"AcDbBlockReference", "AcDbBlockReference", "AcDbLine"}));
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->idOfBlockTable().openObject().get());
+  const OdDbObjectId first = blocks->getAt(u"Viewport1");
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(entityClasses(first), (std::vector<std::string>{"AcDbLine", "AcDbLine"}));
+  EXPECT_EQ(entityClasses(blocks->getAt(u"Viewport2")), std::vector<std::string>{"AcDbLine"});
+
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(first.openObject().get());
+  OdDbLinePtr inside = OdDbLine::cast(block->newIterator()->entity().get());
   ASSERT_FALSE(inside.isNull());
   // 0.95 of the scale that fits 100 x 50 into 200 x 100.
   EXPECT_TRUE(inside->endPointValue().isEqualTo(OdGePoint3d(190, 95, 0))) << inside->endPointValue().x;
-  it->step();
-  EXPECT_FALSE(it->done());
+
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  OdDbBlockEntityIteratorPtr it = model->newIterator();
+  // The contours mapped as the lines are; the second one's closing point is dropped.
+  for (const OdGePoint2d thirdCorner : {OdGePoint2d(190, 95), OdGePoint2d(95, 95)}) {
+    OdDbEntityPtr reference = it->entity();
+    EXPECT_EQ(reference->colorIndex(), 7);
+    OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(reference.get());
+    ASSERT_FALSE(filter.isNull());
+    EXPECT_TRUE(filter->isEnabled());
+    ASSERT_EQ(filter->boundary().size(), 4u);
+    EXPECT_TRUE(filter->boundary()[2].isEqualTo(thirdCorner));
+    it->step();
+  }
 }
 
 // Line patterns become linetypes once a line style gives them a length (pattern scale x sheet
