@@ -17,6 +17,8 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/objects/OdDbGroup.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
@@ -66,6 +68,8 @@ void W2dEntityWriter::openTargetBlock(const OdDbObjectId& blockId) {
 void W2dEntityWriter::resetSheet() {
   m_extentsPass = true;
   m_omissions = W2dOmissions{};
+  m_groups.clear();
+  m_currentGroup = OdDbObjectId();
 }
 
 // ---- attributes ----
@@ -128,7 +132,11 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
   const auto layer = m_layers.find(r.layerNumber);
   // The layers made here are never hidden ones ("*" names are made "_"): no check is needed.
   entity->setLayerId(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero(), true, true);
-  m_block->appendOdDbEntity(entity);
+  const OdDbObjectId id = m_block->appendOdDbEntity(entity);
+  if (!m_currentGroup.isNull()) {
+    OdDbObjectPtr object = m_currentGroup.openObject(OdDb::kForWrite);
+    OdDbGroup::cast(object.get())->append(id);
+  }
 }
 
 void W2dEntityWriter::layer(std::int32_t number, const std::string& name, const W2dRendition&) {
@@ -198,6 +206,7 @@ void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> con
 // by the viewport's contour; a viewport without a contour sends what follows back to the sheet.
 void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
   openTargetBlock(m_sheetBlockId);
+  setCurrentGroup(-1, OdString());
   if (contour.empty()) return;
   OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
   OdDbSymbolTablePtr table =
@@ -230,6 +239,31 @@ void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
   clip->m_enabled = true;
   odAddFilterToBlockReference(reference.get(), filter.get());
   openTargetBlock(blockId);
+}
+
+void W2dEntityWriter::objectNode(std::int32_t number, const std::string& name) {
+  if (!m_extentsPass) setCurrentGroup(number, sanitizeSymbolName(name));
+}
+
+void W2dEntityWriter::setCurrentGroup(std::int32_t number, const OdString& name) {
+  m_currentGroup = OdDbObjectId();
+  if (number == -1) return;
+  const auto known = m_groups.find(number);
+  if (known != m_groups.end()) {
+    m_currentGroup = known->second;
+    return;
+  }
+  OdDbObjectPtr object = m_db->idOfGroupDictionary().openObject(OdDb::kForWrite);
+  OdDbDictionary* groups = OdDbDictionary::cast(object.get()).get();
+  if (groups == nullptr) throw OdError(eNotThatKindOfClass);
+  // An unnamed node, or one whose name is taken, is "Node" and a number from its own up.
+  OdString groupName = name;
+  for (std::int64_t n = number; groupName.isEmpty() || groups->has(groupName); ++n)
+    groupName = OdString::fromUtf8(("Node" + std::to_string(n)).c_str());
+  OdSmartPtr<OdDbGroup> group = OdDbGroup::createObject();
+  group->setSelectable(true);
+  m_currentGroup = groups->setAt(groupName, group.get());
+  m_groups[number] = m_currentGroup;
 }
 
 void W2dEntityWriter::opcodeSkipped(int) {

@@ -73,6 +73,7 @@ class W2dEntityWriter : public W2dSink {
   void viewport(const std::string&, std::span<const W2dPoint>) override;
   void background(const W2dColor&) override;
   void opcodeSkipped(int) override;
+  void objectNode(std::int32_t, const std::string&) override;
 
   // The entity colour of a rendition colour.
   OdCmColor entityColor(const W2dColor& color) const;
@@ -83,6 +84,8 @@ class W2dEntityWriter : public W2dSink {
 
  private:
   void openTargetBlock(const OdDbObjectId& blockId);
+  // The group of an object node (made on its first use); -1 ends the current group.
+  void setCurrentGroup(std::int32_t number, const OdString& name);
   void buildViewport(std::span<const W2dPoint> contour);
   void accumulate(std::span<const W2dPoint>, const W2dRendition&);
   void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
@@ -96,6 +99,8 @@ class W2dEntityWriter : public W2dSink {
   OdSmartPtr<OdDbBlockTableRecord> m_block;
   OdDbObjectId m_sheetBlockId;
   int m_viewportCounter = 1;
+  std::map<std::int32_t, OdDbObjectId> m_groups;  // by object-node number, for one sheet
+  OdDbObjectId m_currentGroup;
   bool m_extentsPass = true;
   bool m_preserveColorIndices = false;
   bool m_processGradients = true;

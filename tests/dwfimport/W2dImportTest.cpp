@@ -10,6 +10,8 @@
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbLine.h"
+#include "db/objects/OdDbGroup.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
@@ -251,6 +253,25 @@ TEST_F(W2dImportTest, UnreadExtendedOpcodesAreCountedAndPassedOver) {
   ASSERT_EQ(import(w), kDwfImportOk);
   EXPECT_EQ(importer.opcodesNotRead(), 2);
   EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), std::vector<std::string>{"AcDbLine"});
+}
+
+// Object nodes become groups of the entities that follow them: a node met again takes its group
+// back, an unnamed node (or one whose name is taken) is "Node" and its number, -1 ends the group.
+TEST_F(W2dImportTest, ObjectNodesBecomeGroups) {
+  W2dFixture w;
+  w.raw("(Node 5 'door|frame') L 0,0 1,1 L 0,0 2,2 (Node 9 '') L 0,0 3,3 (Node 5 '') L 0,0 4,4 ");
+  w.raw("(Node 12 'door_frame') L 0,0 5,5 (Node -1 '') L 0,0 6,6 ");
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbDictionaryPtr groups = OdDbDictionary::cast(db->idOfGroupDictionary().openObject().get());
+  const auto members = [&](const char* name) {
+    OdDbObjectPtr object = groups->getAt(OdString::fromUtf8(name)).openObject();
+    const OdDbGroup* group = OdDbGroup::cast(object.get()).get();
+    return group ? static_cast<int>(group->memberIds().size()) : -1;
+  };
+  EXPECT_EQ(members("door_frame"), 3);
+  EXPECT_EQ(members("Node9"), 1);
+  EXPECT_EQ(members("Node12"), 1);
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()).size(), 6u);
 }
 
 TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
