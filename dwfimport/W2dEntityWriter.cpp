@@ -6,8 +6,6 @@
 #include <fstream>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
-#include "db/core/OdDbIndex.h"
-#include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
@@ -202,8 +200,8 @@ void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> con
   m_mapper.setClipBox({box.minX, box.minY, box.maxX, box.maxY});
 }
 
-// What follows a viewport goes into a block of its own, inserted once into the sheet and clipped
-// by the viewport's contour; a viewport without a contour sends what follows back to the sheet.
+// What follows a viewport goes into a block of its own, inserted once into the sheet; a viewport
+// without a contour sends what follows back to the sheet. Either ends the current group.
 void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
   openTargetBlock(m_sheetBlockId);
   setCurrentGroup(-1, OdString());
@@ -226,18 +224,8 @@ void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
   applyCommonProperties(reference.get(), shown);
   reference->setColorIndex(7);
 
-  OdGePoint2dArray boundary;
-  for (const W2dPoint& p : contour) {
-    const OdGePoint3d q = m_mapper.toDrawingPoint(p);
-    boundary.push_back(OdGePoint2d(q.x, q.y));
-  }
-  if (boundary.size() > 2 && boundary.front().isEqualTo(boundary.back())) boundary.removeLast();
-  OdSmartPtr<OdDbSpatialFilter> filter = OdDbSpatialFilter::createObject();
-  auto* clip = static_cast<OdDbSpatialFilterImpl*>(filter->impl());
-  clip->m_normal = OdGeVector3d(0, 0, 1);
-  clip->m_boundary = boundary;
-  clip->m_enabled = true;
-  odAddFilterToBlockReference(reference.get(), filter.get());
+  // The viewport's contour is not put on the reference as a clip yet: the corpus sheet's
+  // contour, mapped as its content is, lies apart from that content and would hide all of it.
   openTargetBlock(blockId);
 }
 
