@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
 #include "db/entities/OdDbArc.h"
@@ -20,6 +21,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "dwfimport/W2dImageBmp.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
@@ -616,17 +618,22 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
     accumulate(corners, r);
     return;
   }
+  // PNG and JPEG files are written as they are, raw pixels as BMP files; the bitonal, Group 3
+  // and Group 4 kinds are not decoded.
   const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
-  if (m_imageFolder.empty() || !encodedFile || img.columns == 0 || img.rows == 0 ||
+  std::optional<std::vector<std::uint8_t>> bmp;
+  if (!encodedFile && !m_imageFolder.empty()) bmp = w2dImageAsBmp(img);
+  if (m_imageFolder.empty() || (!encodedFile && !bmp) || img.columns == 0 || img.rows == 0 ||
       OdDbEmbeddedPicture::desc() == nullptr) {
     ++m_omissions.images;
     return;
   }
+  const std::vector<std::uint8_t>& bytes = bmp ? *bmp : img.data;
   const std::string path = m_imageFolder + "/image" + std::to_string(++m_imageCounter) +
-                           (img.kind == kW2dImagePng ? ".png" : ".jpg");
+                           (bmp ? ".bmp" : img.kind == kW2dImagePng ? ".png" : ".jpg");
   {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(img.data.data()), static_cast<std::streamsize>(img.data.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       ++m_omissions.images;
       return;

@@ -252,7 +252,8 @@ void W2dReader::image(int kind, std::size_t end) {
   if (w2dImageHasColorMap(kind)) {
     const std::size_t colors = pointCount();
     need(colors * 4);
-    m_pos += colors * 4;
+    img.colorMap.reserve(colors);
+    for (std::size_t i = 0; i < colors; ++i) img.colorMap.push_back(u32());
   }
   img.identifier = i32();
   const std::uint32_t size = u32();

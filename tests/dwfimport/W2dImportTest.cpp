@@ -274,8 +274,8 @@ TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
 
 namespace {
 
-// An embedded PNG is written into the caller's folder and placed over its logical corners;
-// without a folder it is counted and left out.
+// An embedded PNG is written into the caller's folder and placed over its logical corners, raw
+// pixels as a BMP; without a folder a picture is counted and left out.
 TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
   const std::string png = "\x89PNG\r\n\x1a\n fake";
   W2dFixture w;
@@ -296,6 +296,26 @@ TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
   EXPECT_TRUE(picture->imageImpl()->m_origin.isEqualTo(OdGePoint3d(100, 200, 0)));
   EXPECT_TRUE(picture->imageImpl()->m_u.isEqualTo(OdGeVector3d(10, 0, 0)));
   EXPECT_TRUE(picture->imageImpl()->m_v.isEqualTo(OdGeVector3d(0, 10, 0)));
+  std::filesystem::remove_all(folder);
+
+  // A mapped image (two colours, 2 x 1 pixels) is written as a BMP with its colour map.
+  W2dFixture mapped;
+  mapped.op('{').u32(2 + 2 + 2 + 16 + 1 + 8 + 4 + 4 + 2 + 1).u16(kW2dImageMapped);
+  mapped.u16(2).u16(1).point({0, 0}, true).point({20, 10}, true).count(2).u32(0xFFFF0000u).u32(0xFF0000FFu);
+  mapped.u32(7).u32(2).op(1).op(0).raw("}").end();
+  DwfImporter mappedImporter;
+  mappedImporter.properties().Database = newDatabase(true, 1);
+  mappedImporter.properties().Stream = mapped.bytes();
+  mappedImporter.properties().ImageFolder = folder.string();
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(mappedImporter.import(), kDwfImportOk);
+  EXPECT_EQ(mappedImporter.imagesNotDrawn(), 0);
+  OdDbBlockTableRecordPtr mappedBlock = OdDbBlockTableRecord::cast(
+      mappedImporter.properties().Database->idOfModelSpaceBlock().openObject().get());
+  OdSmartPtr<OdDbEmbeddedPicture> bmp = OdDbEmbeddedPicture::cast(mappedBlock->newIterator()->entity().get());
+  ASSERT_FALSE(bmp.isNull());
+  EXPECT_EQ(std::filesystem::path(bmp->path().toUtf8()).extension(), ".bmp");
+  EXPECT_EQ(std::filesystem::file_size(bmp->path().toUtf8()), 54u + 8u + 4u);
   std::filesystem::remove_all(folder);
 
   DwfImporter withoutFolder;
