@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <utility>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
 #include "db/entities/OdDbArc.h"
@@ -60,6 +61,7 @@ void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
 
 void W2dEntityWriter::openTargetBlock(const OdDbObjectId& blockId) {
   m_block.release();
+  m_targetBlockId = blockId;
   OdDbObjectPtr object = blockId.openObject(OdDb::kForWrite);
   m_block = OdDbBlockTableRecord::cast(object.get());
   if (m_block.isNull()) throw OdError(eNotThatKindOfClass);
@@ -70,6 +72,7 @@ void W2dEntityWriter::resetSheet() {
   m_omissions = W2dOmissions{};
   m_groups.clear();
   m_currentGroup = OdDbObjectId();
+  m_viewportPending = false;
 }
 
 // ---- attributes ----
@@ -132,6 +135,7 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
   const auto layer = m_layers.find(r.layerNumber);
   // The layers made here are never hidden ones ("*" names are made "_"): no check is needed.
   entity->setLayerId(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero(), true, true);
+  if (m_viewportPending) openViewportBlock();
   const OdDbObjectId id = m_block->appendOdDbEntity(entity);
   if (!m_currentGroup.isNull()) {
     OdDbObjectPtr object = m_currentGroup.openObject(OdDb::kForWrite);
@@ -207,7 +211,13 @@ void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> con
 void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
   openTargetBlock(m_sheetBlockId);
   setCurrentGroup(-1, OdString());
-  if (contour.empty()) return;
+  m_viewportPending = !contour.empty();
+}
+
+// The block of the viewport in force, made when its first entity comes (a viewport with nothing
+// in it makes no block: an empty reference would have no extents to show).
+void W2dEntityWriter::openViewportBlock() {
+  m_viewportPending = false;
   OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
   OdDbSymbolTablePtr table =
       OdDbSymbolTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get());
@@ -226,8 +236,8 @@ void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
   applyCommonProperties(reference.get(), shown);
   reference->setColorIndex(7);
 
-  // The viewport's contour is not put on the reference as a clip yet: the corpus sheet's
-  // contour, mapped as its content is, lies apart from that content and would hide all of it.
+  // The viewport's contour is not put on the reference as a clip yet: on the corpus sheet a
+  // clip of the mapped contour hid the whole sheet.
   openTargetBlock(blockId);
 }
 
@@ -645,7 +655,14 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
   OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
   picture->place(OdString::fromUtf8(path.c_str()), img.columns, img.rows, lowerLeft,
                  OdGeVector3d(std::fabs(b.x - a.x), 0, 0), OdGeVector3d(0, std::fabs(b.y - a.y), 0));
+  // Pictures are drawn from the sheet's own block only: one met inside a viewport is placed
+  // in the sheet, where it shows.
+  const OdDbObjectId current = m_targetBlockId;
+  const bool viewportPending = std::exchange(m_viewportPending, false);
+  if (current != m_sheetBlockId) openTargetBlock(m_sheetBlockId);
   applyCommonProperties(picture.get(), r);
+  if (current != m_sheetBlockId) openTargetBlock(current);
+  m_viewportPending = viewportPending;
 }
 
 }  // namespace TD_DWF_IMPORT

@@ -87,6 +87,7 @@ class W2dEntityWriter : public W2dSink {
   // The group of an object node (made on its first use); -1 ends the current group.
   void setCurrentGroup(std::int32_t number, const OdString& name);
   void buildViewport(std::span<const W2dPoint> contour);
+  void openViewportBlock();
   void accumulate(std::span<const W2dPoint>, const W2dRendition&);
   void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
   void applyCommonProperties(OdDbEntity* entity, const W2dRendition& r);
@@ -98,7 +99,9 @@ class W2dEntityWriter : public W2dSink {
   W2dCoordinateMapper& m_mapper;
   OdSmartPtr<OdDbBlockTableRecord> m_block;
   OdDbObjectId m_sheetBlockId;
+  OdDbObjectId m_targetBlockId;  // the block m_block holds open
   int m_viewportCounter = 1;
+  bool m_viewportPending = false;  // a viewport with a contour whose block is not made yet
   std::map<std::int32_t, OdDbObjectId> m_groups;  // by object-node number, for one sheet
   OdDbObjectId m_currentGroup;
   bool m_extentsPass = true;
