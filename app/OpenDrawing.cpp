@@ -86,6 +86,8 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
   }
   omissions_.notImported({"embedded image", "embedded images"},
                          static_cast<std::size_t>(importer.imagesNotDrawn()));
+  omissions_.notImported({"W2D object not read", "W2D objects not read"},
+                         static_cast<std::size_t>(importer.opcodesNotRead()));
   omissions_.notImported({"DWF page stopped at a fault", "DWF pages stopped at a fault"},
                          importer.sheetErrors().size());
   // Logged after the drawing, with the files refused.

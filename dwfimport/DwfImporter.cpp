@@ -85,6 +85,7 @@ int DwfImporter::import() {
   m_failure.clear();
   m_sheetErrors.clear();
   m_imagesNotDrawn = 0;
+  m_opcodesNotRead = 0;
   if (m_properties.Database.isNull()) {
     m_failure = "no database to import into";
     return kDwfImportNoDatabase;
@@ -142,6 +143,7 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
     m_sheetErrors.push_back("W2D stream: " + e.description().toUtf8());
   }
   m_imagesNotDrawn += writer.omissions().images;
+  m_opcodesNotRead += writer.omissions().opcodes;
   return kDwfImportOk;
 }
 
@@ -313,6 +315,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
       }
     }
     m_imagesNotDrawn += writer.omissions().images;
+    m_opcodesNotRead += writer.omissions().opcodes;
   }
   return kDwfImportOk;
 }

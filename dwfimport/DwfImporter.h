@@ -48,10 +48,12 @@ class DwfImporter {
   int import();
 
   // The reason the last import failed (empty after a success), and what it could not carry
-  // over: sheets whose W2D stream stopped at a fault (each with its reason), images not drawn.
+  // over: sheets whose W2D stream stopped at a fault (each with its reason), images not drawn,
+  // extended binary opcodes passed over unread.
   const std::string& failure() const { return m_failure; }
   const std::vector<std::string>& sheetErrors() const { return m_sheetErrors; }
   int imagesNotDrawn() const { return m_imagesNotDrawn; }
+  int opcodesNotRead() const { return m_opcodesNotRead; }
   const std::vector<std::string>& layoutNames() const { return m_layoutNames; }
 
  private:
@@ -67,6 +69,7 @@ class DwfImporter {
   std::vector<std::string> m_sheetErrors;
   std::vector<std::string> m_layoutNames;
   int m_imagesNotDrawn = 0;
+  int m_opcodesNotRead = 0;
   int m_layoutCounter = 1;
   // The segments of every model read, kept for the importer's life.
   std::unique_ptr<W3dModelWriter> m_w3dWriter;

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <utility>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
@@ -14,9 +17,12 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/objects/OdDbGroup.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "dwfimport/W2dImageBmp.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
@@ -49,7 +55,13 @@ W2dEntityWriter::W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& ma
     : m_db(database), m_mapper(mapper), m_fonts(database), m_linetypes(database) {}
 
 void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
+  m_sheetBlockId = blockId;
+  openTargetBlock(blockId);
+}
+
+void W2dEntityWriter::openTargetBlock(const OdDbObjectId& blockId) {
   m_block.release();
+  m_targetBlockId = blockId;
   OdDbObjectPtr object = blockId.openObject(OdDb::kForWrite);
   m_block = OdDbBlockTableRecord::cast(object.get());
   if (m_block.isNull()) throw OdError(eNotThatKindOfClass);
@@ -58,6 +70,9 @@ void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
 void W2dEntityWriter::resetSheet() {
   m_extentsPass = true;
   m_omissions = W2dOmissions{};
+  m_groups.clear();
+  m_currentGroup = OdDbObjectId();
+  m_viewportPending = false;
 }
 
 // ---- attributes ----
@@ -120,7 +135,12 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
   const auto layer = m_layers.find(r.layerNumber);
   // The layers made here are never hidden ones ("*" names are made "_"): no check is needed.
   entity->setLayerId(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero(), true, true);
-  m_block->appendOdDbEntity(entity);
+  if (m_viewportPending) openViewportBlock();
+  const OdDbObjectId id = m_block->appendOdDbEntity(entity);
+  if (!m_currentGroup.isNull()) {
+    OdDbObjectPtr object = m_currentGroup.openObject(OdDb::kForWrite);
+    OdDbGroup::cast(object.get())->append(id);
+  }
 }
 
 void W2dEntityWriter::layer(std::int32_t number, const std::string& name, const W2dRendition&) {
@@ -173,7 +193,10 @@ void W2dEntityWriter::plotInfo(const W2dPlotInfo& info) {
 }
 
 void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> contour) {
-  if (!m_extentsPass) return;
+  if (!m_extentsPass) {
+    buildViewport(contour);
+    return;
+  }
   if (contour.empty()) {
     m_mapper.clearClipBox();
     return;
@@ -181,6 +204,70 @@ void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> con
   W2dEntityWriterBox box;
   for (const W2dPoint& p : contour) box.add(p);
   m_mapper.setClipBox({box.minX, box.minY, box.maxX, box.maxY});
+}
+
+// What follows a viewport goes into a block of its own, inserted once into the sheet; a viewport
+// without a contour sends what follows back to the sheet. Either ends the current group.
+void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
+  openTargetBlock(m_sheetBlockId);
+  setCurrentGroup(-1, OdString());
+  m_viewportPending = !contour.empty();
+}
+
+// The block of the viewport in force, made when its first entity comes (a viewport with nothing
+// in it makes no block: an empty reference would have no extents to show).
+void W2dEntityWriter::openViewportBlock() {
+  m_viewportPending = false;
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  OdDbSymbolTablePtr table =
+      OdDbSymbolTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get());
+  OdString name;
+  do name = OdString::fromUtf8(("Viewport" + std::to_string(m_viewportCounter++)).c_str());
+  while (!table->getAt(name).isNull());
+  record->setName(name);
+  const OdDbObjectId blockId = table->add(record.get());
+  table.release();
+  record.release();
+
+  OdSmartPtr<OdDbBlockReference> reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(blockId);
+  W2dRendition shown;
+  shown.visible = true;
+  applyCommonProperties(reference.get(), shown);
+  reference->setColorIndex(7);
+
+  // The viewport's contour is not put on the reference as a clip yet: on the corpus sheet a
+  // clip of the mapped contour hid the whole sheet.
+  openTargetBlock(blockId);
+}
+
+void W2dEntityWriter::objectNode(std::int32_t number, const std::string& name) {
+  if (!m_extentsPass) setCurrentGroup(number, sanitizeSymbolName(name));
+}
+
+void W2dEntityWriter::setCurrentGroup(std::int32_t number, const OdString& name) {
+  m_currentGroup = OdDbObjectId();
+  if (number == -1) return;
+  const auto known = m_groups.find(number);
+  if (known != m_groups.end()) {
+    m_currentGroup = known->second;
+    return;
+  }
+  OdDbObjectPtr object = m_db->idOfGroupDictionary().openObject(OdDb::kForWrite);
+  OdDbDictionary* groups = OdDbDictionary::cast(object.get()).get();
+  if (groups == nullptr) throw OdError(eNotThatKindOfClass);
+  // An unnamed node, or one whose name is taken, is "Node" and a number from its own up.
+  OdString groupName = name;
+  for (std::int64_t n = number; groupName.isEmpty() || groups->has(groupName); ++n)
+    groupName = OdString::fromUtf8(("Node" + std::to_string(n)).c_str());
+  OdSmartPtr<OdDbGroup> group = OdDbGroup::createObject();
+  group->setSelectable(true);
+  m_currentGroup = groups->setAt(groupName, group.get());
+  m_groups[number] = m_currentGroup;
+}
+
+void W2dEntityWriter::opcodeSkipped(int) {
+  if (!m_extentsPass) ++m_omissions.opcodes;
 }
 
 void W2dEntityWriter::background(const W2dColor& color) {
@@ -541,17 +628,22 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
     accumulate(corners, r);
     return;
   }
+  // PNG and JPEG files are written as they are, raw pixels as BMP files; the bitonal, Group 3
+  // and Group 4 kinds are not decoded.
   const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
-  if (m_imageFolder.empty() || !encodedFile || img.columns == 0 || img.rows == 0 ||
+  std::optional<std::vector<std::uint8_t>> bmp;
+  if (!encodedFile && !m_imageFolder.empty()) bmp = w2dImageAsBmp(img);
+  if (m_imageFolder.empty() || (!encodedFile && !bmp) || img.columns == 0 || img.rows == 0 ||
       OdDbEmbeddedPicture::desc() == nullptr) {
     ++m_omissions.images;
     return;
   }
+  const std::vector<std::uint8_t>& bytes = bmp ? *bmp : img.data;
   const std::string path = m_imageFolder + "/image" + std::to_string(++m_imageCounter) +
-                           (img.kind == kW2dImagePng ? ".png" : ".jpg");
+                           (bmp ? ".bmp" : img.kind == kW2dImagePng ? ".png" : ".jpg");
   {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(img.data.data()), static_cast<std::streamsize>(img.data.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       ++m_omissions.images;
       return;
@@ -563,7 +655,14 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
   OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
   picture->place(OdString::fromUtf8(path.c_str()), img.columns, img.rows, lowerLeft,
                  OdGeVector3d(std::fabs(b.x - a.x), 0, 0), OdGeVector3d(0, std::fabs(b.y - a.y), 0));
+  // Pictures are drawn from the sheet's own block only: one met inside a viewport is placed
+  // in the sheet, where it shows.
+  const OdDbObjectId current = m_targetBlockId;
+  const bool viewportPending = std::exchange(m_viewportPending, false);
+  if (current != m_sheetBlockId) openTargetBlock(m_sheetBlockId);
   applyCommonProperties(picture.get(), r);
+  if (current != m_sheetBlockId) openTargetBlock(current);
+  m_viewportPending = viewportPending;
 }
 
 }  // namespace TD_DWF_IMPORT

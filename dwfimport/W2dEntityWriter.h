@@ -26,6 +26,7 @@ namespace TD_DWF_IMPORT {
 struct W2dOmissions {
   int images = 0;
   int viewports = 0;
+  int opcodes = 0;  // extended binary opcodes passed over unread
 };
 
 class W2dEntityWriter : public W2dSink {
@@ -71,6 +72,8 @@ class W2dEntityWriter : public W2dSink {
   void plotInfo(const W2dPlotInfo&) override;
   void viewport(const std::string&, std::span<const W2dPoint>) override;
   void background(const W2dColor&) override;
+  void opcodeSkipped(int) override;
+  void objectNode(std::int32_t, const std::string&) override;
 
   // The entity colour of a rendition colour.
   OdCmColor entityColor(const W2dColor& color) const;
@@ -80,6 +83,11 @@ class W2dEntityWriter : public W2dSink {
   static OdString sanitizeSymbolName(const std::string& text);
 
  private:
+  void openTargetBlock(const OdDbObjectId& blockId);
+  // The group of an object node (made on its first use); -1 ends the current group.
+  void setCurrentGroup(std::int32_t number, const OdString& name);
+  void buildViewport(std::span<const W2dPoint> contour);
+  void openViewportBlock();
   void accumulate(std::span<const W2dPoint>, const W2dRendition&);
   void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
   void applyCommonProperties(OdDbEntity* entity, const W2dRendition& r);
@@ -90,6 +98,12 @@ class W2dEntityWriter : public W2dSink {
   OdDbDatabase* m_db;
   W2dCoordinateMapper& m_mapper;
   OdSmartPtr<OdDbBlockTableRecord> m_block;
+  OdDbObjectId m_sheetBlockId;
+  OdDbObjectId m_targetBlockId;  // the block m_block holds open
+  int m_viewportCounter = 1;
+  bool m_viewportPending = false;  // a viewport with a contour whose block is not made yet
+  std::map<std::int32_t, OdDbObjectId> m_groups;  // by object-node number, for one sheet
+  OdDbObjectId m_currentGroup;
   bool m_extentsPass = true;
   bool m_preserveColorIndices = false;
   bool m_processGradients = true;

@@ -237,7 +237,8 @@ void W2dReader::extendedBinary() {
   if (m_bytes[end - 1] != '}') fail("extended binary opcode not closed by '}'");
   const int opcode = u16();
   if (w2dIsImageOpcode(opcode)) image(opcode, end - 1);
-  else if (opcode == kW2dSetDashPattern) binaryDashPattern(end - 1);
+  else if (opcode != kW2dSetDashPattern || !binaryDashPattern(end - 1))
+    m_sink.opcodeSkipped(opcode);
   m_pos = end;  // what the opcode holds beyond what was read, or an opcode not read, is skipped
 }
 
@@ -251,7 +252,8 @@ void W2dReader::image(int kind, std::size_t end) {
   if (w2dImageHasColorMap(kind)) {
     const std::size_t colors = pointCount();
     need(colors * 4);
-    m_pos += colors * 4;
+    img.colorMap.reserve(colors);
+    for (std::size_t i = 0; i < colors; ++i) img.colorMap.push_back(u32());
   }
   img.identifier = i32();
   const std::uint32_t size = u32();
@@ -262,17 +264,18 @@ void W2dReader::image(int kind, std::size_t end) {
   m_sink.image(img, m_rendition);
 }
 
-void W2dReader::binaryDashPattern(std::size_t end) {
+bool W2dReader::binaryDashPattern(std::size_t end) {
   const std::int32_t number = i32();
   const std::size_t count = static_cast<std::uint16_t>(i16());
   // A payload of another shape is not a dash pattern as read here: it is skipped with its
   // opcode, as unknown opcodes are.
-  if (m_pos > end || count * 2 != end - m_pos) return;
+  if (m_pos > end || count * 2 != end - m_pos) return false;
   if (count > kMaxDashes) fail("bad dash pattern");
   std::vector<std::uint16_t> lengths;
   lengths.reserve(count);
   for (std::size_t i = 0; i < count; ++i) lengths.push_back(u16());
   setDashPattern(number, std::move(lengths));
+  return true;
 }
 
 void W2dReader::setLinePattern(std::int64_t number) {

@@ -65,7 +65,8 @@ class W2dReader {
   void colorIndex(int index);
   void extendedBinary();
   void image(int kind, std::size_t end);
-  void binaryDashPattern(std::size_t end);
+  // False when the payload is not a dash pattern as read here.
+  bool binaryDashPattern(std::size_t end);
 
   // ---- attributes both forms set ----
   // A line pattern number; one the format does not have is "Solid".

@@ -41,6 +41,9 @@ class W2dSink {
   virtual void background(const W2dColor&) {}
   // Author, Creator, Title, ... with the text the stream gives.
   virtual void metadata(const std::string&, const std::string&) {}
+  // An extended binary opcode this reader does not read (or whose payload has a shape it does
+  // not know), passed over by the size it carries.
+  virtual void opcodeSkipped(int) {}
 };
 
 }  // namespace TD_DWF_IMPORT

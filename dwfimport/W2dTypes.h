@@ -76,8 +76,9 @@ struct W2dPlotInfo {
   bool millimetres = false;
 };
 
-// An image embedded in the stream: its kind (the extended opcode), pixel size, logical corners
-// and the encoded data (a PNG or JPEG file, or raw pixels for the other kinds).
+// An image embedded in the stream: its kind (the extended opcode), pixel size, logical corners,
+// the colour map of the mapped kinds (RGBA words, blue in the low byte) and the encoded data (a
+// PNG or JPEG file, or raw pixels for the other kinds, rows from the top).
 struct W2dImage {
   int kind = 0;
   std::uint16_t columns = 0;
@@ -85,6 +86,7 @@ struct W2dImage {
   W2dPoint minCorner;
   W2dPoint maxCorner;
   std::int32_t identifier = 0;
+  std::vector<std::uint32_t> colorMap;
   std::vector<std::uint8_t> data;
 };
 

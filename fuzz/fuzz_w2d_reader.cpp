@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "dwfimport/W2dImageBmp.h"
 #include "dwfimport/W2dReader.h"
 
 namespace {
@@ -28,6 +29,9 @@ class CheckingSink : public TD_DWF_IMPORT::W2dSink {
   }
   void image(const TD_DWF_IMPORT::W2dImage& img, const TD_DWF_IMPORT::W2dRendition&) override {
     requireW2d(img.data.size() <= size_);
+    // A BMP of raw pixels is no larger than its pixels, their padding and a palette.
+    if (const auto bmp = TD_DWF_IMPORT::w2dImageAsBmp(img))
+      requireW2d(bmp->size() <= 54 + 1024 + img.data.size() + 3 * std::size_t{img.rows});
   }
 
  private:

@@ -40,6 +40,16 @@ bool OdDbGroup::has(const OdDbObjectId& id) const {
   return false;
 }
 
+void OdDbGroup::append(const OdDbObjectId& id) {
+  assertWriteEnabled();
+  groupImpl(this)->m_entities.push_back(id);
+}
+
+void OdDbGroup::setSelectable(bool selectable) {
+  assertWriteEnabled();
+  groupImpl(this)->m_selectable = selectable;
+}
+
 OdResult OdDbGroup::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDwgFields(filer);

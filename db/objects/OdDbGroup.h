@@ -24,6 +24,9 @@ class OdDbGroup : public OdDbObject {
   OdDbObjectIdArray memberIds() const;
   // Whether the id (through its final target) is a member.
   bool has(const OdDbObjectId& id) const;
+  // Adds a member at the end.
+  void append(const OdDbObjectId& id);
+  void setSelectable(bool selectable);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

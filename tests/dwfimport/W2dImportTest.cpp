@@ -9,8 +9,11 @@
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbLine.h"
+#include "db/objects/OdDbGroup.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W2dEntityWriter.h"
 
@@ -92,21 +95,36 @@ TEST_F(W2dImportTest, WithoutUnitsTheContentFitsThePaperWithAMargin) {
 
 // Only what lies inside the viewport's contour is fitted to the paper: the line far outside it
 // is built but does not widen the mapping.
-TEST_F(W2dImportTest, TheViewportContourBoundsWhatIsFitted) {
+// A viewport's contour bounds what is fitted; what follows each viewport goes into a block of
+// its own ("Viewport1", "Viewport2"), inserted once in colour 7; a viewport without a contour
+// sends what follows back to the sheet.
+TEST_F(W2dImportTest, ViewportsBecomeClippedBlocksAndBoundWhatIsFitted) {
   W2dFixture w;
   w.raw("(Viewport 'vp' (Contour 1 4 0,0 100,0 100,50 0,50))");
   w.raw("L 0,0 100,50 L 10000,10000 20000,20000 ");
+  w.raw("(Viewport 'second' (Contour 1 5 0,0 50,0 50,50 0,50 0,0))");
+  w.raw("L 0,0 10,10 ");
+  w.raw("(Viewport '')");
+  w.raw("L 0,0 20,20 ");
   importer.properties().PaperWidth = 200.0;
   importer.properties().PaperHeight = 100.0;
   ASSERT_EQ(import(w.end()), kDwfImportOk);
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
-  OdDbBlockEntityIteratorPtr it = block->newIterator();
-  OdDbLinePtr inside = OdDbLine::cast(it->entity().get());
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()),
+            (std::vector<std::string>{"AcDbBlockReference", "AcDbBlockReference", "AcDbLine"}));
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->idOfBlockTable().openObject().get());
+  const OdDbObjectId first = blocks->getAt(u"Viewport1");
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(entityClasses(first), (std::vector<std::string>{"AcDbLine", "AcDbLine"}));
+  EXPECT_EQ(entityClasses(blocks->getAt(u"Viewport2")), std::vector<std::string>{"AcDbLine"});
+
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(first.openObject().get());
+  OdDbLinePtr inside = OdDbLine::cast(block->newIterator()->entity().get());
   ASSERT_FALSE(inside.isNull());
   // 0.95 of the scale that fits 100 x 50 into 200 x 100.
   EXPECT_TRUE(inside->endPointValue().isEqualTo(OdGePoint3d(190, 95, 0))) << inside->endPointValue().x;
-  it->step();
-  EXPECT_FALSE(it->done());
+
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  EXPECT_EQ(OdDbEntity::cast(model->newIterator()->entity().get())->colorIndex(), 7);
 }
 
 // Line patterns become linetypes once a line style gives them a length (pattern scale x sheet
@@ -213,6 +231,37 @@ TEST_F(W2dImportTest, AFaultKeepsWhatWasBuiltAndNamesTheOffset) {
   EXPECT_NE(importer.failure().find("past the end"), std::string::npos);
 }
 
+// Extended binary opcodes not read are passed over by their size and counted once (the build
+// pass), and what follows them is built.
+TEST_F(W2dImportTest, UnreadExtendedOpcodesAreCountedAndPassedOver) {
+  W2dFixture w;
+  w.op('{').u32(2 + 3 + 1).u16(0x0123).raw("abc}");
+  w.op('{').u32(2 + 1).u16(0x0777).raw("}");
+  w.op(kW2dLine16).point({0, 0}, false).point({10, 10}, false).end();
+  ASSERT_EQ(import(w), kDwfImportOk);
+  EXPECT_EQ(importer.opcodesNotRead(), 2);
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), std::vector<std::string>{"AcDbLine"});
+}
+
+// Object nodes become groups of the entities that follow them: a node met again takes its group
+// back, an unnamed node (or one whose name is taken) is "Node" and its number, -1 ends the group.
+TEST_F(W2dImportTest, ObjectNodesBecomeGroups) {
+  W2dFixture w;
+  w.raw("(Node 5 'door|frame') L 0,0 1,1 L 0,0 2,2 (Node 9 '') L 0,0 3,3 (Node 5 '') L 0,0 4,4 ");
+  w.raw("(Node 12 'door_frame') L 0,0 5,5 (Node -1 '') L 0,0 6,6 ");
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbDictionaryPtr groups = OdDbDictionary::cast(db->idOfGroupDictionary().openObject().get());
+  const auto members = [&](const char* name) {
+    OdDbObjectPtr object = groups->getAt(OdString::fromUtf8(name)).openObject();
+    const OdDbGroup* group = OdDbGroup::cast(object.get()).get();
+    return group ? static_cast<int>(group->memberIds().size()) : -1;
+  };
+  EXPECT_EQ(members("door_frame"), 3);
+  EXPECT_EQ(members("Node9"), 1);
+  EXPECT_EQ(members("Node12"), 1);
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()).size(), 6u);
+}
+
 TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
   importer.properties().Stream = W2dFixture().end().bytes();
   EXPECT_EQ(importer.import(), kDwfImportNoDatabase);
@@ -225,8 +274,8 @@ TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
 
 namespace {
 
-// An embedded PNG is written into the caller's folder and placed over its logical corners;
-// without a folder it is counted and left out.
+// An embedded PNG is written into the caller's folder and placed over its logical corners, raw
+// pixels as a BMP; without a folder a picture is counted and left out.
 TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
   const std::string png = "\x89PNG\r\n\x1a\n fake";
   W2dFixture w;
@@ -247,6 +296,26 @@ TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
   EXPECT_TRUE(picture->imageImpl()->m_origin.isEqualTo(OdGePoint3d(100, 200, 0)));
   EXPECT_TRUE(picture->imageImpl()->m_u.isEqualTo(OdGeVector3d(10, 0, 0)));
   EXPECT_TRUE(picture->imageImpl()->m_v.isEqualTo(OdGeVector3d(0, 10, 0)));
+  std::filesystem::remove_all(folder);
+
+  // A mapped image (two colours, 2 x 1 pixels) is written as a BMP with its colour map.
+  W2dFixture mapped;
+  mapped.op('{').u32(2 + 2 + 2 + 16 + 1 + 8 + 4 + 4 + 2 + 1).u16(kW2dImageMapped);
+  mapped.u16(2).u16(1).point({0, 0}, true).point({20, 10}, true).count(2).u32(0xFFFF0000u).u32(0xFF0000FFu);
+  mapped.u32(7).u32(2).op(1).op(0).raw("}").end();
+  DwfImporter mappedImporter;
+  mappedImporter.properties().Database = newDatabase(true, 1);
+  mappedImporter.properties().Stream = mapped.bytes();
+  mappedImporter.properties().ImageFolder = folder.string();
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(mappedImporter.import(), kDwfImportOk);
+  EXPECT_EQ(mappedImporter.imagesNotDrawn(), 0);
+  OdDbBlockTableRecordPtr mappedBlock = OdDbBlockTableRecord::cast(
+      mappedImporter.properties().Database->idOfModelSpaceBlock().openObject().get());
+  OdSmartPtr<OdDbEmbeddedPicture> bmp = OdDbEmbeddedPicture::cast(mappedBlock->newIterator()->entity().get());
+  ASSERT_FALSE(bmp.isNull());
+  EXPECT_EQ(std::filesystem::path(bmp->path().toUtf8()).extension(), ".bmp");
+  EXPECT_EQ(std::filesystem::file_size(bmp->path().toUtf8()), 54u + 8u + 4u);
   std::filesystem::remove_all(folder);
 
   DwfImporter withoutFolder;

@@ -70,6 +70,7 @@ class RecordingSink : public W2dSink {
   void metadata(const std::string& name, const std::string& value) override {
     lines.push_back(name + "=" + value);
   }
+  void opcodeSkipped(int opcode) override { lines.push_back("skipped " + std::to_string(opcode)); }
 };
 
 std::vector<std::string> readAll(const W2dFixture& fixture) {
@@ -186,8 +187,13 @@ TEST(W2dReaderTest, EmbeddedImageAndUnknownExtendedOpcodesAreSizedBySizeField) {
   w.op('{').u32(static_cast<std::uint32_t>(2 + 2 + 2 + 16 + 8 + png.size() + 1)).u16(kW2dImagePng);
   w.u16(80).u16(60).point({1000, 2000}, true).point({1800, 2600}, true).u32(0).u32(static_cast<std::uint32_t>(png.size()));
   w.raw(png).raw("}");
+  // A dash pattern whose payload its count does not fill is passed over too.
+  w.op('{').u32(2 + 4 + 2 + 1 + 1).u16(kW2dSetDashPattern).u32(40).u16(3).raw("x}");
+  w.op(kW2dLine16).point({1, 1}, false).point({2, 2}, false);
   EXPECT_EQ(readAll(w.end()),
-            (std::vector<std::string>{"image 12 80x60 1000,2000 1800,2600 8 |cffffffff/-1 l0 w0"}));
+            (std::vector<std::string>{"skipped 291",
+                                      "image 12 80x60 1000,2000 1800,2600 8 |cffffffff/-1 l0 w0",
+                                      "skipped 273", "polyline 1,1 2,2 |cffffffff/-1 l0 w0"}));
 }
 
 // The binary line pattern's count and the binary dash pattern set what their ASCII forms set.

@@ -1,0 +1,67 @@
+// Raw W2D pixels become BMP files the project's own BMP reader reads back to the same colours:
+// rows from the top, red and blue in their places, rows padded to four bytes, one-byte pixels
+// through the colour map; data short of its pixels, or a one-byte kind without a map, give none.
+#include <gtest/gtest.h>
+#include "dwfimport/W2dImageBmp.h"
+#include "dwfimport/W2dOpcodes.h"
+#include "platform/gfx/DibPicture.h"
+
+using namespace TD_DWF_IMPORT;
+
+namespace {
+
+W2dImage rawImage(int kind, std::uint16_t columns, std::uint16_t rows, std::vector<std::uint8_t> data,
+                  std::vector<std::uint32_t> colorMap = {}) {
+  W2dImage image;
+  image.kind = kind;
+  image.columns = columns;
+  image.rows = rows;
+  image.data = std::move(data);
+  image.colorMap = std::move(colorMap);
+  return image;
+}
+
+TEST(W2dImageBmpTest, RawPixelsReadBackAsTheirColours) {
+  // Three columns, two rows: the top row red, green, blue; the bottom row white, black, grey.
+  const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255,
+                                         255, 255, 255, 0, 0, 0, 128, 128, 128};
+  std::vector<std::uint8_t> rgba;
+  for (std::size_t i = 0; i < rgb.size(); i += 3)
+    rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+  // The same picture through a colour map (blue in the low byte).
+  const std::vector<std::uint32_t> map = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                          0xFFFFFFFFu, 0xFF000000u, 0xFF808080u};
+  const std::uint32_t expected[2][3] = {{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu},
+                                        {0xFFFFFFFFu, 0xFF000000u, 0xFF808080u}};
+  const struct {
+    const char* name;
+    W2dImage image;
+    std::size_t rowBytes;  // padded to four
+  } cases[] = {
+      {"RGB, 3 pad bytes a row", rawImage(kW2dImageRgb, 3, 2, rgb), 12},
+      {"RGBA", rawImage(kW2dImageRgba, 3, 2, rgba), 12},
+      {"indexed", rawImage(kW2dImageIndexed, 3, 2, {0, 1, 2, 3, 4, 5}, map), 4},
+      {"mapped", rawImage(kW2dImageMapped, 3, 2, {0, 1, 2, 3, 4, 5}, map), 4},
+  };
+  for (const auto& c : cases) {
+    const auto bmp = w2dImageAsBmp(c.image);
+    ASSERT_TRUE(bmp) << c.name;
+    EXPECT_EQ(bmp->size(), 54 + 4 * c.image.colorMap.size() + 2 * c.rowBytes) << c.name;
+    const kx::gfx::Image decoded = kx::gfx::decodeBmpFile(*bmp);
+    ASSERT_EQ(decoded.width(), 3) << c.name;
+    ASSERT_EQ(decoded.height(), 2) << c.name;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(decoded.pixel(x, y), expected[y][x]) << c.name << " at " << x << "," << y;
+  }
+}
+
+TEST(W2dImageBmpTest, ImagesThatCannotBeWrittenGiveNone) {
+  EXPECT_FALSE(w2dImageAsBmp(rawImage(kW2dImageRgb, 3, 2, std::vector<std::uint8_t>(17))));
+  EXPECT_FALSE(w2dImageAsBmp(rawImage(kW2dImageRgb, 65535, 65535, std::vector<std::uint8_t>(16))));
+  EXPECT_FALSE(w2dImageAsBmp(rawImage(kW2dImageIndexed, 2, 2, {0, 0, 0, 0})));
+  EXPECT_FALSE(w2dImageAsBmp(rawImage(kW2dImageRgb, 0, 2, {})));
+  EXPECT_FALSE(w2dImageAsBmp(rawImage(kW2dImageGroup4, 8, 1, {0})));
+}
+
+}  // namespace
