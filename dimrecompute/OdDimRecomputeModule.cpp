@@ -16,6 +16,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockEntityErase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include "dimrecompute/OdDimRecomputor.h"
@@ -52,13 +53,7 @@ void storeBlockEntities(OdDbDimension* dimension, OdDimEntityList& entities) {
   OdDbBlockTableRecordPtr block = blockToFill(dimension);
   if (block.isNull()) throw OdError(eNotApplicable);
   // The old entities go; the new ones take their place.
-  std::vector<OdDbObjectId> old;
-  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
-    old.push_back(it->objectId());
-  for (const OdDbObjectId& id : old) {
-    OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
-    if (!entity.isNull()) entity->setErasedState(true);
-  }
+  odDbEraseBlockEntities(block.get());
   const OdDbObjectId layer = dimension->layerId();
   for (const OdDbEntityPtr& entity : entities) {
     if (!layer.isNull() && !OdDbPoint::cast(entity.get())) entity->setLayerId(layer, true, true);

@@ -9,6 +9,7 @@
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableLayout.h"
 #include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockEntityErase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
@@ -34,16 +35,6 @@ OdDbObjectId newTableBlock(OdDbDatabase* db) {
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
   block->setName(u"*T");
   return blocks->add(block.get());
-}
-
-void eraseTableBlockEntities(OdDbBlockTableRecord* block) {
-  std::vector<OdDbObjectId> old;
-  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
-    old.push_back(it->objectId());
-  for (const OdDbObjectId& id : old) {
-    OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
-    if (!entity.isNull()) entity->setErasedState(true);
-  }
 }
 
 // What the block holds, in the block's coordinates: the texts first, then the block cells, then
@@ -110,7 +101,7 @@ OdResult OdDbTable::regenerateTableBlock(bool force) {
     block = reusableTableBlock(this);
     if (block.isNull()) throw OdError(eNotApplicable);
   }
-  eraseTableBlockEntities(block.get());
+  odDbEraseBlockEntities(block.get());
   fillTableBlock(this, block.get(), db);
   return eOk;
 }
