@@ -99,7 +99,7 @@ TEST_F(BreakDataTest, DxfHoldsTheCountAndEachReferencesPartAndComesBack) {
   EXPECT_EQ(path.xrefHandles, (std::vector<OdUInt64>{0x2A, 0xFFFF}));
 }
 
-// A count claims more parts than follow: the parts there are are read, nothing more.
+// A count claims more break points than follow: those present are read, nothing more.
 TEST_F(BreakDataTest, DxfCountIsOnlyAHint) {
   OdDbMemoryDxfFilerPtr filer =
       OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
