@@ -1,7 +1,7 @@
 #include "dimrecompute/OdOrdinateDimRecomputor.h"
 #include <cmath>
+#include <vector>
 #include "db/annotation/OdDbOrdinateDimension.h"
-#include "dimrecompute/OdRadialDimRecomputors.h"
 #include "dimrecompute/OdRecomputorEngine.h"
 #include "platform/kernel/OdError.h"
 
@@ -16,6 +16,12 @@ void OdOrdinateDimRecomputor::fetchDimensionParams(const OdDbDimension* dimensio
   xType = (record->m_flags & OdDbDimensionImpl::kOrdinateX) != 0;
 }
 
+void OdOrdinateDimRecomputor::storeDimensionParams(OdDbDimension* dimension) const {
+  OdDimRecomputor::storeDimensionParams(dimension);
+  if (leaderEndMoved)
+    OdDbOrdinateDimensionImpl::getImpl(dimension)->m_leaderEndPoint = leaderEndPoint;
+}
+
 void OdOrdinateDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
   OdGeVector3d xAxis, yAxis;
   planeDirections(xAxis, yAxis);
@@ -23,56 +29,151 @@ void OdOrdinateDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
   measurement = std::fabs(v.dotProduct(xType ? xAxis : yAxis)) * linearFactor;
 }
 
+void OdOrdinateDimRecomputor::addLeaderLine(const OdGePoint3d& from, const OdGePoint3d& to,
+                                            int index, OdDimEntityList& list,
+                                            const OdDimensionInfo& vars) const {
+  addDimensionLine(from, to, list, vars);
+  OdDbEntity* line = list.back().get();
+  line->setColor(vars.dimclre);
+  line->setLineweight(vars.dimlwe);
+  if (!extLine2Linetype.isNull()) line->setLinetypeId(extLine2Linetype);
+  breakableEntities.back().second = index;
+}
+
+namespace {
+
+// The leader's own frame: x runs along the leader towards the feature, y across it; the origin
+// is the leader end as read.
+struct OrdinateLeaderFrame {
+  OdGePoint3d base;
+  OdGeVector3d along, across;
+  OdGePoint3d toPlane(double x, double y) const { return base + along * x + across * y; }
+  double x(const OdGePoint3d& p) const { return (p - base).dotProduct(along); }
+  double y(const OdGePoint3d& p) const { return (p - base).dotProduct(across); }
+};
+
+// The point of `crossings` nearest to `target`; the later one on a tie.
+OdGePoint3d nearestOrdinateCrossing(const std::vector<OdGePoint3d>& crossings,
+                                    const OdGePoint3d& target) {
+  OdGePoint3d best = crossings.front();
+  for (const OdGePoint3d& p : crossings)
+    if (p.distanceTo(target) <= best.distanceTo(target)) best = p;
+  return best;
+}
+
+}  // namespace
+
 void OdOrdinateDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) {
-  const OdGePoint3d feature = flatPlanePoint(featurePoint), end = flatPlanePoint(leaderEndPoint);
+  // Set-up: the leader runs across the measured axis, from the text side towards the feature.
+  const double signedGap = scaled(vars, vars.dimgap);
+  const OdGePoint3d leaderEndInPlane = planePoint(leaderEndPoint);
+  const double elevation = leaderEndInPlane.z;
+  OdGePoint3d end(leaderEndInPlane.x, leaderEndInPlane.y, 0.0);
+  const OdGePoint3d feature = flatPlanePoint(featurePoint);
   OdGeVector3d xAxis, yAxis;
   planeDirections(xAxis, yAxis);
-  // The leader runs across the measured axis, towards its end point.
-  const OdGeVector3d axis = xType ? yAxis : xAxis;
-  const OdGeVector3d across = xType ? xAxis : yAxis;
-  const double along = (end - feature).dotProduct(axis);
-  const OdGeVector3d out = along < 0.0 ? -axis : axis;
-  const double exo = scaled(vars, vars.dimexo), a = scaled(vars, vars.dimasz);
-  const double gap = std::fabs(scaled(vars, vars.dimgap));
-  const OdGePoint3d start = feature + out * exo;
-  const double offset = (end - feature).dotProduct(across);
-  if (std::fabs(offset) <= 1e-10) {
-    addDimensionLine(start, end, list, vars);
-    list.back()->setColor(vars.dimclre);
-    list.back()->setLineweight(vars.dimlwe);
-  } else {
-    // A dog-leg: out along the axis, across to the end point's line, on to the end point.
-    const double reach = std::fabs(along);
-    const double kneeDistance = std::max(exo, reach - 2.0 * a);
-    const OdGePoint3d knee1 = feature + out * std::max(exo, kneeDistance - a);
-    const OdGePoint3d knee2 = knee1 + across * offset + out * a;
-    const OdGePoint3d lines[4] = {start, knee1, knee2, end};
-    for (int i = 0; i < 3; ++i) {
-      if (lines[i].isEqualTo(lines[i + 1])) continue;
-      addDimensionLine(lines[i], lines[i + 1], list, vars);
-      list.back()->setColor(vars.dimclre);
-      list.back()->setLineweight(vars.dimlwe);
+  OdGeVector3d leader = xType ? yAxis : xAxis;
+  const OdGePoint3d userText(textPosition.x, textPosition.y, 0.0);
+  const OdGePoint3d reference = userTextPosition && vars.dimtmove != 2 ? userText : end;
+  const double side = (reference - feature).dotProduct(leader);
+  if (side > 0.0 || (userTextPosition && std::fabs(side) <= 1e-10)) leader = -leader;
+  const OrdinateLeaderFrame frame{end, leader, odDimPerpendicular(leader)};
+  const double a = scaled(vars, vars.dimasz);
+  const bool textOnLine = vars.dimtad >= 1 && std::fabs(textRotation) <= 1e-10;
+  const double featureX = frame.x(feature), featureY = frame.y(feature);
+  double endX = 0.0, endY = 0.0;
+  double jog1X = endX + 2.0 * a;
+
+  // Text.
+  OdRecomputorEngine engine;
+  engine.setTextLayout(vars.dimjust, vars.dimtad, signedGap);
+  const double gap = engine.textGap;
+  OdDbMTextPtr text = createMeasurementMText(vars);
+  const OdDbMTextPtr lower = splitMeasurementText(engine, text.get(), vars);
+  engine.textPosition = userText;
+  engine.measureMainText(text.get(), false);
+  if (!lower.isNull()) engine.measureSecondText(lower.get());
+  OdGeVector3d direction = xType && textRotation == 0.0 ? yAxis : xAxis;
+  direction.rotateBy(textRotation, OdGeVector3d::kZAxis);
+  if (!text.isNull()) {
+    const double H = engine.textHeight(true), W = engine.textWidth(false);
+    const double halfWidth = W / 2.0 + gap, halfHeight = H / 2.0;
+    const double diagonal = 2.0 * std::hypot(halfWidth, halfHeight);
+    const double angle = std::atan2(direction.y, direction.x);
+    OdGeVector3d up = odDimPerpendicular(direction);
+    if (vars.dimtad == 4) up = -up;
+    const double lift = H / 2.0 + (engine.textFramed ? gap : 0.0);
+    if (!userTextPosition) {
+      // The text's box touches the leader end on the feature's side.
+      OdGePoint3d at = end;
+      const std::vector<OdGePoint3d> crossings = odDimSegmentBoxCrossings(
+          end, halfWidth, halfHeight, angle, end, end + leader * (1.1 * diagonal));
+      if (crossings.size() == 1) at = end + (end - crossings.front());
+      if (textOnLine) at += up * lift;
+      textPosition.set(at.x, at.y, textPosition.z);
+    } else if (vars.dimtmove != 2) {
+      // The leader ends where it meets the box of the text the user placed.
+      const std::vector<OdGePoint3d> crossings =
+          odDimSegmentBoxCrossings(userText, halfWidth, halfHeight, angle,
+                                   userText + leader * (1.1 * diagonal),
+                                   userText - leader * (1.1 * diagonal));
+      if (!crossings.empty()) {
+        OdGePoint3d moved = nearestOrdinateCrossing(crossings, feature);
+        if (textOnLine) moved -= up * lift;
+        endX = frame.x(moved);
+        endY = frame.y(moved);
+        jog1X = endX + 2.0 * a;
+        end = moved;
+        leaderEndPoint = worldPoint(OdGePoint3d(moved.x, moved.y, elevation));
+        leaderEndMoved = true;
+      }
     }
   }
-  OdDbMTextPtr text = createMeasurementMText(vars);
-  OdGePoint3d center = end;
-  if (!text.isNull()) {
-    const OdDimTextBox box = odDimMeasureMText(text.get());
-    const double width = box.isValid() ? box.width() : 0.0,
-                 height = box.isValid() ? box.height() : 0.0;
-    OdGeVector3d direction =
-        vars.dimtoh || textRotation != 0.0 ? xAxis : odDimReadable(out, xAxis, yAxis);
-    if (textRotation != 0.0) direction.rotateBy(textRotation, OdGeVector3d::kZAxis);
-    // Half the text's extent along the leader.
-    const OdGeVector3d up(-direction.y, direction.x, 0.0);
-    const double half = std::fabs(direction.dotProduct(out)) * width / 2.0 +
-                        std::fabs(up.dotProduct(out)) * height / 2.0;
-    center = userTextPosition ? OdGePoint3d(textPosition.x, textPosition.y, 0.0)
-                              : end + out * (gap + half);
-    addMeasurementText(text, center, direction, list, vars);
+
+  // Leader: out from the feature, the jog over to the end's line, on to the end (under the
+  // text when it stands on the line).
+  double jog2X = jog1X + 2.0 * a;
+  if (featureX - jog2X < 2.0 * a) jog2X = featureX - 2.0 * a;
+  const double underText =
+      textOnLine && !text.isNull() ? engine.textWidth(false) + gap : 0.0;
+  const double d = std::fabs(jog2X - featureX);
+  const double exo = scaled(vars, vars.dimexo);
+  const bool fixedLength = fixedExtensionLines && exo + fixedExtensionLength < d;
+  const OdGePoint3d leaderEnd = frame.toPlane(endX - underText, endY);
+  if (std::fabs(endY - featureY) > 1e-10) {
+    const OdGePoint3d jog1 = frame.toPlane(jog1X, endY), jog2 = frame.toPlane(jog2X, featureY);
+    const OdGePoint3d start = fixedLength ? frame.toPlane(jog2X + fixedExtensionLength, featureY)
+                                          : frame.toPlane(featureX - exo, featureY);
+    addLeaderLine(start, jog2, 0, list, vars);
+    addLeaderLine(jog2, jog1, 1, list, vars);
+    addLeaderLine(jog1, leaderEnd, 2, list, vars);
+  } else if (fixedLength) {
+    addLeaderLine(frame.toPlane(endX + fixedExtensionLength, endY), end, 2, list, vars);
+  } else {
+    addLeaderLine(frame.toPlane(featureX - exo, featureY), leaderEnd, 2, list, vars);
   }
-  textPosition.set(center.x, center.y, textPosition.z);
-  addDefinitionPoint(flatPlanePoint(origin), list);
+
+  // Text entities.
+  if (!text.isNull()) {
+    OdGePoint3d at(textPosition.x, textPosition.y, 0.0);
+    if (!lower.isNull())
+      at += odDimPerpendicular(direction) * (engine.textHeight(vars.dimtad == 0) / 2.0);
+    text->setDirection(direction);
+    text->setLocation(at);
+    engine.textPosition = at;
+    engine.textDirection = direction;
+    const std::size_t before = list.size();
+    addMeasurementTexts(engine, text, lower, list, vars);
+    // The frame of a split text has the leader's properties.
+    if (!lower.isNull())
+      for (std::size_t i = before + 2; i < list.size(); ++i) {
+        list[i]->setColor(vars.dimclre);
+        list[i]->setLineweight(vars.dimlwe);
+        if (!extLine2Linetype.isNull()) list[i]->setLinetypeId(extLine2Linetype);
+      }
+    if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
+  }
   addDefinitionPoint(feature, list);
   addDefinitionPoint(end, list);
+  addDefinitionPoint(flatPlanePoint(origin), list);
 }

@@ -71,49 +71,12 @@ void OdRadialDimLargeRecomputor::fetchDimensionParams(const OdDbDimension* dimen
   chordPoint = record->m_chordPoint;
   overrideCenter = record->m_overrideCenter;
   jogPoint = record->m_jogPoint;
+  jogAngle = vars.dimjogang;
+  hasExtensionArc = odDimHasRadialExtensionArc(dimension);
+  extensionArcStart = hasExtensionArc ? odDimRadialExtensionStartAngle(dimension) : 0.0;
+  extensionArcEnd = hasExtensionArc ? odDimRadialExtensionEndAngle(dimension) : 0.0;
 }
 
 void OdRadialDimLargeRecomputor::computeMeasurement(const OdDimensionInfo&) {
   measurement = planePoint(center).distanceTo(planePoint(chordPoint)) * linearFactor;
-}
-
-void OdRadialDimLargeRecomputor::composeBlockEntities(OdDimEntityList& list,
-                                                      OdDimensionInfo& vars) {
-  const OdGePoint3d c = flatPlanePoint(center), p = flatPlanePoint(chordPoint),
-                    o = flatPlanePoint(overrideCenter), j = flatPlanePoint(jogPoint);
-  OdGeVector3d xAxis, yAxis;
-  planeDirections(xAxis, yAxis);
-  OdGeVector3d u = p - c;
-  u = u.length() <= 1e-10 ? xAxis : u.normal();
-  // The jog crosses from the line through the override centre to the radius through the chord
-  // point, at the jog angle, through the jog point.
-  const OdGeVector3d across(-u.y, u.x, 0.0);
-  const OdGePoint3d onOverride = o + u * (j - o).dotProduct(u);
-  const OdGePoint3d onRadius = c + u * (j - c).dotProduct(u);
-  const double offset = (onRadius - onOverride).dotProduct(across);
-  double angle = vars.dimjogang;
-  if (!(angle > 0.09 && angle < OdaPI - 0.09)) angle = OdaPI / 4.0;
-  const double run = std::fabs(offset) / 2.0 / std::tan(angle);
-  const OdGePoint3d bend1 = onOverride - u * run, bend2 = onRadius + u * run;
-  if (!vars.dimsd1) {
-    addDimensionLine(o, bend1, list, vars);
-    addDimensionLine(bend1, bend2, list, vars);
-  }
-  if (!vars.dimsd2) addDimensionLine(bend2, p, list, vars);
-  if (!vars.dimsd2) addArrowhead(p, -u, list, vars, arrowBlockOf(vars, 1));
-  OdDbMTextPtr text = createMeasurementMText(vars);
-  if (!text.isNull()) {
-    const bool rotated = textRotation != 0.0;
-    OdGeVector3d direction = vars.dimtoh ? xAxis : odDimReadable(u, xAxis, yAxis);
-    if (rotated) {
-      direction = xAxis;
-      direction.rotateBy(textRotation, OdGeVector3d::kZAxis);
-    }
-    OdGePoint3d at(textPosition.x, textPosition.y, 0.0);
-    if (!userTextPosition && at.distanceTo(OdGePoint3d(0.0, 0.0, 0.0)) <= 1e-10) at = o;
-    addMeasurementText(text, at, direction, list, vars);
-  }
-  addDefinitionPoint(p, list);
-  addDefinitionPoint(o, list);
-  addDefinitionPoint(j, list);
 }

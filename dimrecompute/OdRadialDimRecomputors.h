@@ -43,6 +43,9 @@ class OdDiametricDimRecomputor : public OdRadialDimRecomputor {
 class OdRadialDimLargeRecomputor : public OdDimRecomputor {
  public:
   OdGePoint3d center, chordPoint, overrideCenter, jogPoint;  // world
+  double jogAngle = 0.0;
+  bool hasExtensionArc = false;
+  double extensionArcStart = 0.0, extensionArcEnd = 0.0;
 
   void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
   void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;

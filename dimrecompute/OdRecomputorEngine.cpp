@@ -20,6 +20,42 @@ bool odDimIntersectLines(const OdGePoint3d& p, const OdGeVector3d& d, const OdGe
   return std::isfinite(result.x) && std::isfinite(result.y);
 }
 
+std::vector<OdGePoint3d> odDimSegmentBoxCrossings(const OdGePoint3d& center, double halfWidth,
+                                                  double halfHeight, double angle,
+                                                  const OdGePoint3d& from, const OdGePoint3d& to) {
+  // Worked in the box's own frame, where its edges are level and upright.
+  const double c = std::cos(angle), s = std::sin(angle);
+  const auto intoBox = [&](const OdGePoint3d& p) {
+    const double dx = p.x - center.x, dy = p.y - center.y;
+    return OdGePoint3d(dx * c + dy * s, -dx * s + dy * c, 0.0);
+  };
+  const auto outOfBox = [&](const OdGePoint3d& p) {
+    return OdGePoint3d(center.x + p.x * c - p.y * s, center.y + p.x * s + p.y * c, 0.0);
+  };
+  const OdGePoint3d a = intoBox(from), b = intoBox(to);
+  const double w = halfWidth, h = halfHeight;
+  const OdGePoint3d edges[4][2] = {{OdGePoint3d(-w, -h, 0.0), OdGePoint3d(-w, h, 0.0)},
+                                   {OdGePoint3d(-w, h, 0.0), OdGePoint3d(w, h, 0.0)},
+                                   {OdGePoint3d(w, h, 0.0), OdGePoint3d(w, -h, 0.0)},
+                                   {OdGePoint3d(w, -h, 0.0), OdGePoint3d(-w, -h, 0.0)}};
+  std::vector<OdGePoint3d> crossings;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  for (const auto& edge : edges) {
+    const double ex = edge[1].x - edge[0].x, ey = edge[1].y - edge[0].y;
+    const double denominator = dx * ey - dy * ex;
+    if (std::fabs(denominator) <= 1e-20) continue;
+    const double t = ((edge[0].x - a.x) * ey - (edge[0].y - a.y) * ex) / denominator;
+    const double u = ((edge[0].x - a.x) * dy - (edge[0].y - a.y) * dx) / denominator;
+    if (t < -1e-12 || t > 1.0 + 1e-12 || u < -1e-12 || u > 1.0 + 1e-12) continue;
+    const OdGePoint3d hit = outOfBox(OdGePoint3d(a.x + dx * t, a.y + dy * t, 0.0));
+    const bool seen = std::any_of(crossings.begin(), crossings.end(), [&](const OdGePoint3d& p) {
+      return std::hypot(p.x - hit.x, p.y - hit.y) <= 1e-10;
+    });
+    if (!seen) crossings.push_back(hit);
+  }
+  return crossings;
+}
+
 OdDimTextBox odDimMeasureMText(OdDbMText* text) {
   OdDimTextBox box;
   if (!text) return box;

@@ -25,6 +25,12 @@ OdGeVector3d odDimPerpendicular(const OdGeVector3d& v);
 // The intersection of the lines p + t d and q + s e in the plane; false when they are parallel.
 bool odDimIntersectLines(const OdGePoint3d& p, const OdGeVector3d& d, const OdGePoint3d& q,
                          const OdGeVector3d& e, OdGePoint3d& result);
+// Where the segment from `from` to `to` crosses the edges of the box of half sizes `halfWidth`
+// and `halfHeight` centred on `center` and turned by `angle` about it: in the order of the edges
+// left, top, right, bottom; a corner the segment passes through counts once.
+std::vector<OdGePoint3d> odDimSegmentBoxCrossings(const OdGePoint3d& center, double halfWidth,
+                                                  double halfHeight, double angle,
+                                                  const OdGePoint3d& from, const OdGePoint3d& to);
 // The box of a multiline text laid out along the X axis at its location (its direction is
 // restored afterwards).
 OdDimTextBox odDimMeasureMText(OdDbMText* text);
