@@ -101,6 +101,7 @@ void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimen
   double gap = scaled(vars, vars.dimgap);
   if (!lower.isNull()) gap = std::fabs(gap);
   engine.setTextLayout(vars.dimjust, vars.dimtad, gap);
+  createInspectionTexts(vars, engine);
   const OdDbObjectId block1 = arrowBlockOf(vars, 0), block2 = arrowBlockOf(vars, 1);
   const double tick = scaled(vars, vars.dimtsz);
   const bool ticks = std::fabs(tick) > 1e-10;

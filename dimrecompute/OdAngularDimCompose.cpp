@@ -65,6 +65,7 @@ void OdAngularDimRecomputorBase::prepareArcText(OdAngularRecomputorEngine& engin
                                                 const OdDimensionInfo& vars) {
   planeDirections(engine.horizontalAxis, engine.verticalAxis);
   engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
+  createInspectionTexts(vars, engine);
   if (!userTextPosition || vars.dimtmove != 0) return;
   engine.textPosition = OdGePoint3d(textPosition.x, textPosition.y, 0.0);
   engine.arcPointFromTextPosition();
@@ -248,10 +249,7 @@ void OdAngularDimRecomputorBase::composeOnArc(OdAngularRecomputorEngine& engine,
     if (!vars.dimsd2) addSecondArrowhead(engine.arrow2Tip, engine.arrow2Direction, list, vars);
   }
 
-  if (!text.isNull()) {
-    list.push_back(text);
-    addTextFrameBox(vars, text.get(), list);
-  }
+  if (!text.isNull()) addMeasurementTexts(engine, text, OdDbMTextPtr(), list, vars);
   addTextCompanions(engine, text.get(), list, vars);
   if (!arcLength && userTextPosition && hasExtensionArc && engine.computeTextExtensionArc(tmove))
     arcPiece(engine.textExtensionStartAngle, engine.textExtensionEndAngle);
@@ -387,6 +385,7 @@ void Od2LineAngularDimRecomputor::composeBlockEntities(OdDimEntityList& list,
   engine.xLine2Point = origin(engine.dimLinePoint2, p13, p14, engine.extensionLine2Needed);
   planeDirections(engine.horizontalAxis, engine.verticalAxis);
   engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
+  createInspectionTexts(vars, engine);
   if (!userTextPosition || vars.dimtmove != 0) {
     engine.computeSideDirections();
   } else {

@@ -1,6 +1,7 @@
 #include "dimrecompute/OdDimRecomputor.h"
 #include <cmath>
 #include "db/annotation/OdDbArrowBlocks.h"
+#include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbArc.h"
@@ -44,6 +45,10 @@ void OdDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
   extLine2Linetype = vars.dimltex2.isNull() ? entityLinetype : vars.dimltex2;
   arrow1Flipped = record->m_flipArrow1;
   arrow2Flipped = record->m_flipArrow2;
+  inspection = odDimInspectionEnabled(dimension);
+  inspectionFlags = inspection ? odDimInspectionFlags(dimension) : 0;
+  inspectionLabel = inspection ? odDimInspectionFirstText(dimension) : OdString();
+  inspectionRate = inspection ? odDimInspectionSecondText(dimension) : OdString();
 }
 
 void OdDimRecomputor::storeDimensionParams(OdDbDimension* dimension) const {
@@ -342,6 +347,12 @@ void OdDimRecomputor::planeDirections(OdGeVector3d& xAxis, OdGeVector3d& yAxis) 
 void OdDimRecomputor::addMeasurementTexts(OdRecomputorEngine& engine, const OdDbMTextPtr& text,
                                           const OdDbMTextPtr& lower, OdDimEntityList& list,
                                           const OdDimensionInfo& vars) const {
+  if (inspection) {
+    engine.textPosition = text->location();
+    engine.textDirection = text->direction();
+    composeInspectionFrame(vars, engine, text, list);
+    return;
+  }
   list.push_back(text);
   if (!lower.isNull()) {
     engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));

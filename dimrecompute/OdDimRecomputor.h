@@ -55,6 +55,11 @@ class OdDimRecomputor : public OdDimValueWriter {
   double fixedExtensionLength = 0.0;
   OdDbObjectId dimLineLinetype, extLine1Linetype, extLine2Linetype;
   bool arrow1Flipped = false, arrow2Flipped = false;
+  // Inspection dimensions: flags bit 1 rounded frame ends, bit 2 pointed ones, 0x10 the label
+  // shown, 0x20 the rate shown.
+  bool inspection = false;
+  OdInt16 inspectionFlags = 0;
+  OdString inspectionLabel, inspectionRate;
   // Built for an annotation scale's record: DIMSCALE sizes the text style's fixed height too.
   bool perScaleRecord = false;
   // The measurement text's width and height as already measured (x and y; 0 when not known):
@@ -102,6 +107,14 @@ class OdDimRecomputor : public OdDimValueWriter {
   void addArrowhead(const OdGePoint3d& tip, const OdGeVector3d& direction, OdDimEntityList& list,
                     const OdDimensionInfo& vars, const OdDbObjectId& arrowBlock) const;
   void addTextFrameBox(const OdDimensionInfo& vars, OdDbMText* text, OdDimEntityList& list) const;
+  // Inspection dimensions: hands the flags to the engine and makes the label and rate texts
+  // that are shown, which the engine then measures with the measurement text.
+  void createInspectionTexts(const OdDimensionInfo& vars, OdRecomputorEngine& engine) const;
+  // Lays the label, the measurement and the rate out side by side along the engine's text
+  // direction, centred on its text position, and adds the frame round them when it has a
+  // shape; then the three texts.
+  void composeInspectionFrame(const OdDimensionInfo& vars, OdRecomputorEngine& engine,
+                              const OdDbMTextPtr& text, OdDimEntityList& list) const;
   // The text after the last "\X" of the measurement text, cut off into a second text by the
   // engine's rule; null when there is none.
   OdDbMTextPtr splitMeasurementText(OdRecomputorEngine& engine, OdDbMText* text,

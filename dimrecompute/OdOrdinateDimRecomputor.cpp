@@ -87,6 +87,7 @@ void OdOrdinateDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDime
   // Text.
   OdRecomputorEngine engine;
   engine.setTextLayout(vars.dimjust, vars.dimtad, signedGap);
+  createInspectionTexts(vars, engine);
   const double gap = engine.textGap;
   OdDbMTextPtr text = createMeasurementMText(vars);
   const OdDbMTextPtr lower = splitMeasurementText(engine, text.get(), vars);
@@ -113,10 +114,9 @@ void OdOrdinateDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDime
       textPosition.set(at.x, at.y, textPosition.z);
     } else if (vars.dimtmove != 2) {
       // The leader ends where it meets the box of the text the user placed.
-      const std::vector<OdGePoint3d> crossings =
-          odDimSegmentBoxCrossings(userText, halfWidth, halfHeight, angle,
-                                   userText + leader * (1.1 * diagonal),
-                                   userText - leader * (1.1 * diagonal));
+      const std::vector<OdGePoint3d> crossings = odDimSegmentBoxCrossings(
+          userText, halfWidth, halfHeight, angle, userText + leader * (1.1 * diagonal),
+          userText - leader * (1.1 * diagonal));
       if (!crossings.empty()) {
         OdGePoint3d moved = nearestOrdinateCrossing(crossings, feature);
         if (textOnLine) moved -= up * lift;
@@ -134,8 +134,7 @@ void OdOrdinateDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDime
   // text when it stands on the line).
   double jog2X = jog1X + 2.0 * a;
   if (featureX - jog2X < 2.0 * a) jog2X = featureX - 2.0 * a;
-  const double underText =
-      textOnLine && !text.isNull() ? engine.textWidth(false) + gap : 0.0;
+  const double underText = textOnLine && !text.isNull() ? engine.textWidth(false) + gap : 0.0;
   const double d = std::fabs(jog2X - featureX);
   const double exo = scaled(vars, vars.dimexo);
   const bool fixedLength = fixedExtensionLines && exo + fixedExtensionLength < d;

@@ -62,6 +62,7 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
   double gap = scaled(vars, vars.dimgap);
   if (!lower.isNull()) gap = std::fabs(gap);
   engine.setTextLayout(vars.dimjust, vars.dimtad, gap);
+  createInspectionTexts(vars, engine);
   engine.circleCenter = isDiameter() ? D + (C - D) / 2.0 : D;
   engine.circleRadius = engine.circleCenter.distanceTo(C);
   engine.textMovementRule = vars.dimtmove;

@@ -17,6 +17,7 @@ void OdRadialDimLargeRecomputor::composeBlockEntities(OdDimEntityList& list,
   planeDirections(engine.horizontalAxis, engine.verticalAxis);
   engine.jogAngle = jogAngle;
   engine.setTextLayout(vars.dimjust, vars.dimtad, scaled(vars, vars.dimgap));
+  createInspectionTexts(vars, engine);
   OdDbMTextPtr text = createMeasurementMText(vars);
   engine.textPosition.set(textPosition.x, textPosition.y, 0.0);
   engine.measureMainText(text.get(), false);
@@ -68,10 +69,7 @@ void OdRadialDimLargeRecomputor::composeBlockEntities(OdDimEntityList& list,
   }
   addFirstArrowhead(engine.chordPoint, engine.lineDirection, list, vars);
 
-  if (!text.isNull()) {
-    list.push_back(text);
-    addTextFrameBox(vars, text.get(), list);
-  }
+  if (!text.isNull()) addMeasurementTexts(engine, text, OdDbMTextPtr(), list, vars);
   if (hasExtensionArc &&
       engine.computeExtensionArc(extensionArcStart, extensionArcEnd, scaled(vars, vars.dimexe),
                                  scaled(vars, vars.dimexo))) {

@@ -105,8 +105,7 @@ void OdRadialLargeRecomputorEngine::cutSegmentAtText() {
     if (along >= textWidth(true) / 2.0 - 1e-10 || across >= textHeight(true) / 2.0 - 1e-10) return;
   }
   if (crossings.size() >= 2) {
-    const bool firstFar =
-        crossings[0].distanceTo(chordPoint) > crossings[1].distanceTo(chordPoint);
+    const bool firstFar = crossings[0].distanceTo(chordPoint) > crossings[1].distanceTo(chordPoint);
     farCutPoint = firstFar ? crossings[0] : crossings[1];
     nearCutPoint = firstFar ? crossings[1] : crossings[0];
     cutCount = 2;

@@ -8,9 +8,9 @@
 class OdRadialLargeRecomputorEngine : public OdRecomputorEngine {
  public:
   OdGePoint3d center, chordPoint, overrideCenter, jogPoint;  // in the plane, z 0
-  OdGePoint3d arrowTailPoint;       // where the line stops short of the arrowhead
-  OdGePoint3d overrideJogCorner;    // the line through the override centre meets the jog
-  OdGePoint3d chordJogCorner;       // the line through the chord point meets the jog
+  OdGePoint3d arrowTailPoint;     // where the line stops short of the arrowhead
+  OdGePoint3d overrideJogCorner;  // the line through the override centre meets the jog
+  OdGePoint3d chordJogCorner;     // the line through the chord point meets the jog
   double jogAngle = OdaPI / 2.0;
   bool lineCutByText = false;
   OdGePoint3d farCutPoint, nearCutPoint;  // as seen from the chord point

@@ -102,9 +102,52 @@ void OdRecomputorEngine::measureMainText(OdDbMText* text, bool force) {
     return;
   }
   mainTextBox = odDimMeasureMText(text);
+  if (hasInspectionTexts())
+    measureInspectionTexts(inspectionLabelText.get(), inspectionRateText.get(), true);
+}
+
+void OdRecomputorEngine::setInspection(bool label, bool rate, bool shaped) {
+  showInspectionLabel = label;
+  showInspectionRate = rate;
+  inspectionShaped = shaped;
+  if (shaped) textFramed = true;
+}
+
+void OdRecomputorEngine::measureInspectionTexts(OdDbMText* label, OdDbMText* rate, bool force) {
+  const auto measure = [&](OdDbMText* text, OdDimTextBox& box) {
+    if (text)
+      box = odDimMeasureMText(text);
+    else
+      box.min = box.max = textPosition;
+  };
+  if (!force && labelBox.isValid()) return;
+  measure(label, labelBox);
+  if (force || !rateBox.isValid()) measure(rate, rateBox);
+}
+
+double OdRecomputorEngine::totalTextWidth() const {
+  double width = 0.0;
+  for (const OdDimTextBox* box : {&mainTextBox, &labelBox, &rateBox})
+    if (box->isValid()) width += box->width();
+  if (showInspectionLabel) width += 2.0 * textGap;
+  if (showInspectionRate) width += 2.0 * textGap;
+  return width;
+}
+
+double OdRecomputorEngine::maxTextHeight() const {
+  // An empty box has a negative height and never wins against a valid one.
+  return std::max({mainTextBox.height(), labelBox.height(), rateBox.height()});
 }
 
 void OdRecomputorEngine::computeTextFrame() {
+  if (hasInspectionTexts()) {
+    const double w =
+        totalTextWidth() / 2.0 + textGap + (inspectionShaped ? maxTextHeight() / 2.0 : 0.0);
+    const double h = maxTextHeight() / 2.0 + textGap;
+    textFrameBox.min.set(textPosition.x - w, textPosition.y - h, textPosition.z);
+    textFrameBox.max.set(textPosition.x + w, textPosition.y + h, textPosition.z);
+    return;
+  }
   textFrameBox = mainTextBox;
   if (!textFrameBox.isValid()) return;
   textFrameBox.min.x -= textGap;
@@ -139,6 +182,8 @@ double OdRecomputorEngine::textHeight(bool withGap) const {
   double height = 0.0;
   if (textSplit) {
     height = splitTextHeight;
+  } else if (hasInspectionTexts() || inspectionShaped) {
+    height = maxTextHeight();
   } else if (mainTextBox.isValid()) {
     height = mainTextBox.height();
   } else {
@@ -148,7 +193,10 @@ double OdRecomputorEngine::textHeight(bool withGap) const {
 }
 
 double OdRecomputorEngine::textWidth(bool withGap) const {
-  if (textSplit) return splitTextWidth + (withGap ? 2.0 * textGap : 0.0);
+  const double gaps = withGap ? 2.0 * textGap : 0.0;
+  if (textSplit) return splitTextWidth + gaps;
+  if (inspectionShaped) return totalTextWidth() + maxTextHeight() + gaps;
+  if (hasInspectionTexts()) return totalTextWidth() + gaps;
   if (!mainTextBox.isValid()) return 0.0;
   if (!withGap) return mainTextBox.width();
   if (textFrameBox.isValid()) return textFrameBox.width();

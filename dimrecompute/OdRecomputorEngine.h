@@ -64,6 +64,12 @@ class OdRecomputorEngine {
   OdGeVector3d textOffsetDirection = OdGeVector3d::kYAxis;
   bool lineBrokenAtText = true;
   OdDimTextBox mainTextBox, textFrameBox;
+  // Inspection dimensions: the label and rate texts beside the measurement, in a frame with
+  // rounded or pointed ends when shaped.
+  bool showInspectionLabel = false, showInspectionRate = false, inspectionShaped = false;
+  OdDimTextBox labelBox, rateBox;
+  // The label and rate texts shown (made by the recomputor); measured with the main text.
+  OdDbMTextPtr inspectionLabelText, inspectionRateText;
   bool userTextPosition = false;
   OdGePoint3d leaderStart, leaderEnd;
   bool hasLeaderSegment = false;
@@ -83,6 +89,16 @@ class OdRecomputorEngine {
   void setArrowheads(double size1, double size2, double length, bool flipped1, bool flipped2);
   virtual void measureMainText(OdDbMText* text, bool force);
   void computeTextFrame();
+  // The inspection flags; a shaped frame frames the text.
+  void setInspection(bool label, bool rate, bool shaped);
+  // The label's box (when forced or not yet valid), and then the rate's; a missing text
+  // measures as a point at the text position.
+  void measureInspectionTexts(OdDbMText* label, OdDbMText* rate, bool force);
+  // The widths of the measurement, label and rate boxes, with two gaps for each of the label
+  // and the rate shown; the tallest of the three boxes.
+  double totalTextWidth() const;
+  double maxTextHeight() const;
+  bool hasInspectionTexts() const { return showInspectionLabel || showInspectionRate; }
   // The length the framed text covers along the line from point 2 to point 1 when turned.
   double textExtentAlongLine() const;
   double textHeight(bool withGap) const;

@@ -1,6 +1,7 @@
 // Ordinate and jogged radius dimensions rebuilt from DXF records: the leader with its jog, the
 // text beside its end or above it, the jogged radius line with its corners, the text breaking
-// the chord-side segment or set off it, and flipped arrowheads.
+// the chord-side segment or set off it, and flipped arrowheads. Inspection dimensions: the
+// label, measurement and rate in a row inside their frame.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
@@ -9,6 +10,7 @@
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
+#include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputor.h"
@@ -70,9 +72,10 @@ class OrdinateAndJog : public testing::Test {
   // Reads the record and builds the dimension's block entities (the imperial defaults: DIMASZ
   // 0.18, DIMEXO 0.0625, DIMGAP 0.09, DIMTAD 0).
   void build(const std::string& record) {
-    read = kxdump::readBytes(kernel, "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n0\nENDSEC\n"
-                                     "0\nSECTION\n2\nENTITIES\n" +
-                                         record + "0\nENDSEC\n0\nEOF\n");
+    read = kxdump::readBytes(kernel,
+                             "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nENTITIES\n" +
+                                 record + "0\nENDSEC\n0\nEOF\n");
     ASSERT_TRUE(read.db);
     OdDbObjectPtr space = read.db->idOfModelSpaceBlock().openObject();
     OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(space.get()).get();
@@ -281,6 +284,62 @@ TEST_F(OrdinateAndJog, DegenerateAndHugeOrdinateAndJoggedDimensionsBuild) {
         joggedRecord({2, -3, 0}, {6, -1.5, 0}, {realOverride(50, 0.0)})}) {
     build(record);
     EXPECT_FALSE(entities.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A rotated dimension of (0, 0) to (20, 0) with its line at y 5, inspected with the given flags,
+// label "A" and rate "100%".
+std::string inspectedRecord(int flags) {
+  return "0\nDIMENSION\n100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n10\n20\n20\n5\n30\n0\n"
+         "70\n0\n3\nStandard\n100\nAcDbAlignedDimension\n13\n0\n23\n0\n33\n0\n14\n20\n24\n0\n"
+         "34\n0\n50\n0\n100\nAcDbRotatedDimension\n1001\nACAD_DSTYLE_DIMINSPECT\n1070\n393\n"
+         "1070\n1\n1070\n394\n1070\n" +
+         std::to_string(flags) + "\n1070\n395\n1000\nA\n1070\n396\n1000\n100%\n";
+}
+
+TEST_F(OrdinateAndJog, InspectionTextsStandInARowInsideTheirFrame) {
+  struct FrameCase {
+    int flags;
+    std::size_t arcs, lines;  // of the frame: arcs, and lines beyond the dimension's four
+  };
+  // Rounded ends: two arcs; pointed ends: four lines; no shape: no frame; each framed row has
+  // its top and bottom and the separators of the label and the rate.
+  for (const FrameCase& c : {FrameCase{0x31, 2, 4}, FrameCase{0x32, 0, 8}, FrameCase{0x30, 0, 0},
+                             FrameCase{0x11, 2, 3}}) {
+    build(inspectedRecord(c.flags));
+    std::vector<const OdDbMText*> texts;
+    std::size_t arcs = 0;
+    double arcRadius = 0.0;
+    for (const OdDbEntityPtr& entity : entities) {
+      if (const OdDbMText* mtext = OdDbMText::cast(entity.get()).get()) texts.push_back(mtext);
+      if (const OdDbArc* arc = OdDbArc::cast(entity.get()).get()) {
+        ++arcs;
+        arcRadius = arc->radiusValue();
+      }
+    }
+    const bool rate = (c.flags & 0x20) != 0;
+    ASSERT_EQ(texts.size(), rate ? 3u : 2u) << c.flags;
+    EXPECT_EQ(arcs, c.arcs) << c.flags;
+    EXPECT_EQ(lines.size(), 4 + c.lines) << c.flags << " " << linesText();
+    // The measurement first, then the label to its left and the rate to its right, on one row
+    // centred on the middle of the dimension line.
+    EXPECT_EQ(texts[1]->contents().toUtf8(), "A");
+    EXPECT_LT(texts[1]->location().x, texts[0]->location().x);
+    if (rate) {
+      EXPECT_EQ(texts[2]->contents().toUtf8(), "100%");
+      EXPECT_GT(texts[2]->location().x, texts[0]->location().x);
+    }
+    for (const OdDbMText* t : texts) EXPECT_NEAR(t->location().y, texts[0]->location().y, 1e-9);
+    if (arcs) {
+      double tallest = 0.0;
+      for (const OdDbMText* t : texts)
+        tallest = std::max(tallest, odDimMeasureMText(const_cast<OdDbMText*>(t)).height());
+      EXPECT_NEAR(arcRadius, tallest / 2.0 + kGap, 1e-9);
+    }
   }
 }
 
