@@ -28,21 +28,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The share of the corpus's dimensions whose rebuilt block matches, as reached so far.
-constexpr double kRebuildCheckFloor = 0.84;
+// The share of the corpus's dimensions whose rebuilt block matches, as reached so far (144 of
+// 170).
+constexpr double kRebuildCheckFloor = 0.847;
 
 // The mismatches whose cause lies outside the rebuild, each with its reason: the check names
 // them apart from the ones it does not expect.
 constexpr const char* kBlankTextLostInDxf =
-    "the DXF copy lost the dimension's blank text \" \" (its block shows none; the rebuild shows "
-    "the measurement)";
+    "the DXF file writes group 1 with an empty value where the DWG of the same drawing holds "
+    "the blank text \" \" (its block shows no text); read as written, the rebuild shows the "
+    "measurement";
 constexpr const char* kOldBreakAroundBlank =
     "a release before R11 broke the dimension line around a blank text \" \"";
 constexpr const char* kTextWidthUnknown =
     "text measured with txt.shx, which is not at hand, and the stored text keeps no extents "
     "(the break around the text or the text's place moves)";
 constexpr const char* kR11TextOutside =
-    "R11 put text beside an extension line by its own fit rule, without a line to the text";
+    "R11 put text beside an extension line by its own fit rule, without a line to the text; "
+    "the rules the rebuild follows give none by file version";
 constexpr const char* kBeforeSuppressedLines =
     "drawn by a release before DIMSD1 and DIMSD2: both are on in the dimension's overrides, "
     "which the rebuild honours (no dimension line, no arrowheads)";
@@ -248,9 +251,9 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
   for (const std::string& dimension : unexpected) std::cout << "  unexplained: " << dimension << "\n";
   std::cout << "Total: " << matched << " of " << dimensions << "\n";
   ASSERT_GT(dimensions, 0);
-  // The share reached so far (144 of 170); the goal is 95 %. Every mismatch left has its cause
-  // named above: text widths of a font that is not at hand, blocks of older releases drawn by
-  // their own rules, and DXF copies that lost a blank text.
+  // The goal is 95 %. Every mismatch left has its cause named above: text widths of a font that
+  // is not at hand, blocks of older releases drawn by their own rules, and DXF files that lost
+  // a blank text.
   EXPECT_GE(double(matched) / dimensions, kRebuildCheckFloor);
   EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " mismatches without a named cause";
 }
