@@ -225,6 +225,7 @@ struct JogCase {
   const char* name;
   OdGePoint3d overrideCenter, jog;
   OdGePoint3d overrideCorner, chordCorner;
+  double arrowTail;  // x of the arrowhead's tail on the radius along X
 };
 
 class JoggedRadius : public OrdinateAndJog, public testing::WithParamInterface<JogCase> {};
@@ -237,17 +238,21 @@ TEST_P(JoggedRadius, JogsAtItsAngleTowardsTheSideOfTheOverrideCentre) {
   EXPECT_NE(text->contents().toUtf8().find("R10.0000"), std::string::npos);
   EXPECT_TRUE(hasLine(c.overrideCenter, c.overrideCorner)) << linesText();
   EXPECT_TRUE(hasLine(c.chordCorner, c.overrideCorner)) << linesText();
-  const double middle = c.chordCorner.x + (10 - kArrow - c.chordCorner.x) / 2.0;
+  const double middle = (c.chordCorner.x + c.arrowTail) / 2.0;
   EXPECT_NEAR(text->location().x, middle, 1e-9);
   const double half = textBox().width() / 2.0 + kGap;
-  EXPECT_TRUE(hasLine(c.chordCorner, {middle - half, 0, 0})) << linesText();
-  EXPECT_TRUE(hasLine({middle + half, 0, 0}, {10 - kArrow, 0, 0})) << linesText();
+  const double towardsJog = c.chordCorner.x > c.arrowTail ? 1.0 : -1.0;
+  EXPECT_TRUE(hasLine(c.chordCorner, {middle + towardsJog * half, 0, 0})) << linesText();
+  EXPECT_TRUE(hasLine({middle - towardsJog * half, 0, 0}, {c.arrowTail, 0, 0})) << linesText();
   EXPECT_EQ(lines.size(), 4u) << linesText();
 }
 
 const JogCase kJogCases[] = {
-    {"OverrideCentreBelow", {2, -3, 0}, {6, -1.5, 0}, {7.5, -3, 0}, {4.5, 0, 0}},
-    {"OverrideCentreAbove", {2, 3, 0}, {6, 1.5, 0}, {7.5, 3, 0}, {4.5, 0, 0}},
+    {"OverrideCentreBelow", {2, -3, 0}, {6, -1.5, 0}, {7.5, -3, 0}, {4.5, 0, 0}, 10 - kArrow},
+    {"OverrideCentreAbove", {2, 3, 0}, {6, 1.5, 0}, {7.5, 3, 0}, {4.5, 0, 0}, 10 - kArrow},
+    // An override centre outside the circle beyond the chord point: the line comes in from
+    // outside, and the arrowhead's tail lies beyond the chord point.
+    {"OverrideCentreOutside", {15, -3, 0}, {12.5, -1.5, 0}, {11, -3, 0}, {14, 0, 0}, 10 + kArrow},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JoggedRadius, testing::ValuesIn(kJogCases),
