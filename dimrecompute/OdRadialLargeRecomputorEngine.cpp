@@ -11,7 +11,7 @@ void OdRadialLargeRecomputorEngine::transformToPlane(const OdGeMatrix3d& toPlane
 namespace {
 
 // The counter-clockwise angle from `from` to `to` about the plane's normal, in [0, 2 pi).
-double jogSweepAngle(const OdGeVector3d& from, const OdGeVector3d& to) {
+double largeRadialSweepAngle(const OdGeVector3d& from, const OdGeVector3d& to) {
   double angle = std::atan2(to.y, to.x) - std::atan2(from.y, from.x);
   while (angle < 0.0) angle += Oda2PI;
   while (angle >= Oda2PI) angle -= Oda2PI;
@@ -20,7 +20,7 @@ double jogSweepAngle(const OdGeVector3d& from, const OdGeVector3d& to) {
 
 // Where the line through `p` along `d` meets the one through `q` along `e`; the foot of `q` on
 // the first line when they run parallel.
-OdGePoint3d jogCorner(const OdGePoint3d& p, const OdGeVector3d& d, const OdGePoint3d& q,
+OdGePoint3d largeRadialJogCorner(const OdGePoint3d& p, const OdGeVector3d& d, const OdGePoint3d& q,
                       const OdGeVector3d& e) {
   OdGePoint3d corner;
   if (odDimIntersectLines(p, d, q, e, corner)) return corner;
@@ -43,11 +43,11 @@ void OdRadialLargeRecomputorEngine::computeJogGeometry(double arrowSize) {
     }
   }
   lineDirection = s.length() > 1e-10 ? s.normal() : OdGeVector3d::kXAxis;
-  const double u = jogSweepAngle(s, center - overrideCenter);
+  const double u = largeRadialSweepAngle(s, center - overrideCenter);
   OdGeVector3d jogDirection = lineDirection;
   jogDirection.rotateBy(u > OdaPI ? -jogAngle : jogAngle, OdGeVector3d::kZAxis);
-  chordJogCorner = jogCorner(chordPoint, lineDirection, jogPoint, jogDirection);
-  overrideJogCorner = jogCorner(overrideCenter, lineDirection, jogPoint, jogDirection);
+  chordJogCorner = largeRadialJogCorner(chordPoint, lineDirection, jogPoint, jogDirection);
+  overrideJogCorner = largeRadialJogCorner(overrideCenter, lineDirection, jogPoint, jogDirection);
   arrowTailPoint = chordPoint + lineDirection * arrowSize;
   // Text on the line through the chord point, or not along it, may cut it.
   const OdGeVector3d offLine = textPosition - chordPoint;
@@ -58,7 +58,7 @@ void OdRadialLargeRecomputorEngine::computeJogGeometry(double arrowSize) {
 void OdRadialLargeRecomputorEngine::computeTextDirection() {
   if (textFixedRotation || textHorizontal) return;
   const OdGeVector3d d = center - chordPoint;
-  const double toX = jogSweepAngle(d, horizontalAxis);
+  const double toX = largeRadialSweepAngle(d, horizontalAxis);
   textDirection = toX > OdaPI / 2.0 && toX < 3.0 * OdaPI / 2.0 ? -d : d;
   if (textDirection.length() > 1e-10) textDirection.normalize();
 }
