@@ -21,7 +21,7 @@ double largeRadialSweepAngle(const OdGeVector3d& from, const OdGeVector3d& to) {
 // Where the line through `p` along `d` meets the one through `q` along `e`; the foot of `q` on
 // the first line when they run parallel.
 OdGePoint3d largeRadialJogCorner(const OdGePoint3d& p, const OdGeVector3d& d, const OdGePoint3d& q,
-                      const OdGeVector3d& e) {
+                                 const OdGeVector3d& e) {
   OdGePoint3d corner;
   if (odDimIntersectLines(p, d, q, e, corner)) return corner;
   const OdGeVector3d unit = d.length() > 1e-300 ? d.normal() : OdGeVector3d::kXAxis;
