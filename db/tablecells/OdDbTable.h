@@ -33,6 +33,8 @@ struct OdDbTableBreakData {
   std::vector<OdDbTableBreakRowRange> rowRanges;
   OdInt32 valueA = 0;
   OdInt32 valueB = 0;
+  // The tables a save in a version without breaking made of the pieces after the first.
+  std::vector<OdDbObjectId> pieceTableIds;
 };
 
 class OdDbTable;
@@ -89,6 +91,19 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   // table's plane.
   void computeTableBreaks(const OdDbTable* table);
   void writeDxfTable(OdDbDxfFiler* filer) const;
+  // The content a save carries: the grid's (`copyLegacyToContent`) with what the content read
+  // from the file holds beyond the grid (further contents of a cell and how they are laid out),
+  // while the two have the same size.
+  void contentForSave(const OdDbTable* table, OdLinkedTableData& content) const;
+
+  // Before a save in an older version or as DXF (format 0 DWG, 1 DXF): a version without
+  // tables gets a plain block reference of the table's block instead; otherwise a broken table
+  // of a version without breaking keeps its first piece and the other pieces become tables of
+  // their own, and what the version cannot hold goes into the "ACAD_XREC_ROUNDTRIP" xrecord (a
+  // copy of the content with the break data, and for versions before 2007 the row types' value
+  // formats and each cell's typed value). Mutates the drawing: for the save path only.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 
   OdDbObjectId m_tableStyleId;
   OdGeVector3d m_horizontalDirection = OdGeVector3d::kXAxis;
@@ -127,6 +142,10 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   bool m_keepBlockAtClose = false;
   // The content as the 2008 DWG form carried it; the grid above is made from it after the read.
   OdLinkedTableData m_content;
+  // What the last save in an older version left in the round-trip xrecord: the content copy
+  // and the geometry made from the grid (both owned by the xrecord).
+  OdDbObjectId m_roundTripContentId;
+  OdDbObjectId m_roundTripGeometryId;
 };
 
 class OdDbTable : public OdDbBlockReference {
