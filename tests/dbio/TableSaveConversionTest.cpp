@@ -13,6 +13,7 @@
 #include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(TableSaveConversion, TheRecordsOfA2004SaveHoldTheTableAndBringItsValuesBa
   EXPECT_EQ(tableSaveSections(table).front(), k2008);
 }
 
-TEST_F(TableSaveConversion, SeveralContentsOfACellComeBackThroughADxfDrawing) {
+TEST_F(TableSaveConversion, SeveralContentsOfACellComeBackThroughADxfDrawingAndThe2008Form) {
   kxdump::ReadResult r = readFixture();
   ASSERT_FALSE(r.db.isNull());
   const OdDbObjectId id = r.db->getOdDbObjectId(0x50);
@@ -207,6 +208,14 @@ TEST_F(TableSaveConversion, SeveralContentsOfACellComeBackThroughADxfDrawing) {
       EXPECT_FALSE(item->getObjectId().isErased());
     }
   }
+  // The 2008 DWG form writes them with the grid's cells.
+  OdDbMemoryDwgFilerPtr filer =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC24, again.db.get());
+  back->writeDwgFields(filer.get());
+  filer->rewind();
+  OdSmartPtr<OdDbTable> dwg = OdDbTable::createObject();
+  ASSERT_EQ(dwg->readDwgFields(filer.get()), eOk);
+  EXPECT_EQ(dwg->cellText(2, 2), OdString(u"Last\\PSecond"));
 }
 
 namespace {
