@@ -1232,6 +1232,10 @@ TEST_F(TableFixture, TableContentAndTemplateKeepTheirDataThroughDxfAndDwg) {
     OdRxObjectPtr copy = contentId.openObject(OdDb::kForRead)->clone();
     ASSERT_FALSE(OdDbTableContent::cast(copy.get()).isNull());
     tableTestExpectContentData(OdDbTableContent::cast(copy.get())->data(), block, link, style);
+    // Each layer of the data files its part: the content is all three.
+    EXPECT_TRUE(copy->isKindOf(OdDbFormattedTableData::desc()));
+    EXPECT_TRUE(copy->isKindOf(OdDbLinkedTableData::desc()));
+    EXPECT_TRUE(copy->isKindOf(OdDbLinkedData::desc()));
   }
   const std::string written = kxdump::writeDxf(r.db.get());
   EXPECT_NE(written.find("TABLETEMPLATE"), std::string::npos);
