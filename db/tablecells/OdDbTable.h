@@ -12,6 +12,7 @@
 #include <vector>
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tablecells/OdDbLegacyTableCell.h"
+#include "db/tablecells/OdDbTableContent.h"
 #include "db/tablecells/OdLinkedTableData.h"
 
 // How the table is split into pieces, carried through the files.
@@ -45,6 +46,9 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
     return static_cast<OdDbTableImpl*>(OdDbObjectImpl::getImpl(object));
   }
   OdDbTableImpl();
+  // The content object is the table's alone: a record is never copied.
+  OdDbTableImpl(const OdDbTableImpl&) = delete;
+  OdDbTableImpl& operator=(const OdDbTableImpl&) = delete;
   // The reference's groups end where the table's subclass starts.
   bool readsUpToNextSubclass() const override { return true; }
 
@@ -140,8 +144,14 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   // Set while the read's closing steps take data back into the table: its close then keeps the
   // stored block.
   bool m_keepBlockAtClose = false;
-  // The content as the 2008 DWG form carried it; the grid above is made from it after the read.
-  OdLinkedTableData m_content;
+  // The table's content object, its own and never in the drawing: the data as the 2008 DWG form
+  // carried it (the grid above is made from it after the read), or as a round-trip record
+  // brought it back.
+  OdDbTableContentPtr m_contentObject = OdDbTableContent::createObject();
+  OdLinkedTableData& content() { return OdDbLinkedDataImpl::getImpl(m_contentObject.get())->m_data; }
+  const OdLinkedTableData& content() const {
+    return OdDbLinkedDataImpl::getImpl(m_contentObject.get())->m_data;
+  }
   // What the last save in an older version left in the round-trip xrecord: the content copy
   // and the geometry made from the grid (both owned by the xrecord).
   OdDbObjectId m_roundTripContentId;

@@ -95,7 +95,7 @@ OdResult OdDbTableTemplate::applyToTable(OdDbTable* table) const {
   assertReadEnabled();
   table->assertWriteEnabled();
   OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
-  record->m_content = linkedData();
+  record->content() = linkedData();
   record->resizeGrid(0, 0);
   record->syncLegacyFromContent(false);
   return eOk;

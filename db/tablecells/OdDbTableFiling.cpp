@@ -193,7 +193,7 @@ void OdDbTableImpl::readDwg2008(OdDbDwgFiler* filer, int version) {
     m_dwgCarriedFlag = filer->rdBool();
   else
     m_dwgCarriedInt2 = filer->rdInt32();
-  m_content.readContentDwg(filer, true);
+  content().readContentDwg(filer, true);
   m_dwgCarriedShort = OdUInt16(filer->rdInt16());
   m_horizontalDirection = filer->rdVector3d();
   m_tableBroken = filer->rdInt32();

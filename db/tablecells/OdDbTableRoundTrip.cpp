@@ -283,11 +283,11 @@ void restoreFrom2008Section(OdDbTable* table, OdDbTableBreakData saved, int form
   const bool newerDwg = format == OdDbRoundTrip::kDwg && version > kTableLoadLastVersionWithoutContent;
   // A newer DWG record carries its own content: the copy wins only where it holds more.
   const bool take = !newerDwg || breaksRestored ||
-                    (data.numRows() == record->m_content.numRows() &&
-                     data.numColumns() == record->m_content.numColumns() && data.numRows() > 0 &&
+                    (data.numRows() == record->content().numRows() &&
+                     data.numColumns() == record->content().numColumns() && data.numRows() > 0 &&
                      contentHoldsMoreThanGrid(data));
   if (take) {
-    record->m_content = data;
+    record->content() = data;
     // The grid keeps what the older file holds, unless it is the first piece of a broken table
     // or empty: then it is made whole from the content.
     if (breaksRestored || record->m_numRows == 0 || record->m_numColumns == 0)
@@ -296,16 +296,16 @@ void restoreFrom2008Section(OdDbTable* table, OdDbTableBreakData saved, int form
   object->setErasedState(true);
   record->m_roundTripContentId.setNull();
   // The fields the content names belong to the table now, not to the erased copy.
-  for (const OdDbObjectId& fieldId : record->m_content.fieldIdsOfContents()) {
+  for (const OdDbObjectId& fieldId : record->content().fieldIdsOfContents()) {
     OdDbObjectPtr field;
     if (fieldId.tryOpenReferenced(field, OdDb::kForWrite) == eOk && field &&
         field->owningObjectId() != table->selfId())
       field->assignOwner(table->selfId());
   }
-  if (record->m_content.tableStyleId.isNull()) record->m_content.tableStyleId = record->m_tableStyleId;
-  if (record->m_content.tableStyleId.isNull())
+  if (record->content().tableStyleId.isNull()) record->content().tableStyleId = record->m_tableStyleId;
+  if (record->content().tableStyleId.isNull())
     if (OdDbDatabase* db = table->hostDatabase())
-      record->m_tableStyleId = record->m_content.tableStyleId = db->getCTABLESTYLE();
+      record->m_tableStyleId = record->content().tableStyleId = db->getCTABLESTYLE();
 }
 }  // namespace
 

@@ -267,20 +267,20 @@ void writeRoundTripPre2007Section(OdDbTable* table) {
 
 }  // namespace
 
-void OdDbTableImpl::contentForSave(const OdDbTable* table, OdLinkedTableData& content) const {
-  copyLegacyToContent(table, content);
-  if (m_content.numRows() != content.numRows() || m_content.numColumns() != content.numColumns())
-    return;
-  for (OdUInt32 r = 0; r < content.numRows(); ++r)
-    for (OdUInt32 c = 0; c < content.numColumns(); ++c) {
-      const OdTableLinkedCell* read = m_content.cellAt(OdInt32(r), OdInt32(c));
-      OdTableLinkedCell* made = content.cellAt(OdInt32(r), OdInt32(c));
-      if (!read || !made || read->contents.size() < 2) continue;
+void OdDbTableImpl::contentForSave(const OdDbTable* table, OdLinkedTableData& made) const {
+  copyLegacyToContent(table, made);
+  const OdLinkedTableData& read = this->content();
+  if (read.numRows() != made.numRows() || read.numColumns() != made.numColumns()) return;
+  for (OdUInt32 r = 0; r < made.numRows(); ++r)
+    for (OdUInt32 c = 0; c < made.numColumns(); ++c) {
+      const OdTableLinkedCell* readCell = read.cellAt(OdInt32(r), OdInt32(c));
+      OdTableLinkedCell* madeCell = made.cellAt(OdInt32(r), OdInt32(c));
+      if (!readCell || !madeCell || readCell->contents.size() < 2) continue;
       // The grid's cell is the first content; the others come as they were read.
-      made->contents.resize(1);
-      made->contents.insert(made->contents.end(), read->contents.begin() + 1,
-                            read->contents.end());
-      made->format.contentLayout = read->format.contentLayout;
+      madeCell->contents.resize(1);
+      madeCell->contents.insert(madeCell->contents.end(), readCell->contents.begin() + 1,
+                                readCell->contents.end());
+      madeCell->format.contentLayout = readCell->format.contentLayout;
     }
 }
 

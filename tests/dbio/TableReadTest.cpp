@@ -473,7 +473,7 @@ TEST_F(TableFixture, ContentRowStylesAndSeveralContentsReachTheGrid) {
   // header row), the second cell holding a number and a text, the first merged across nothing.
   OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
   OdDbTableImpl* record = OdDbTableImpl::getImpl(table.get());
-  OdLinkedTableData& content = record->m_content;
+  OdLinkedTableData& content = record->content();
   content.resize(2, 1);
   content.rows[0].cellStyleId = content.rows[1].cellStyleId = 3;
   content.rows[0].height = content.rows[1].height = 1.0;
@@ -496,7 +496,7 @@ TEST_F(TableFixture, ContentRowStylesAndSeveralContentsReachTheGrid) {
   EXPECT_EQ(table->alignment(0, 0), 9);
   EXPECT_EQ(table->textString(1, 0), OdString(u"2.50"));
   EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50\\Pkg"));
-  record->m_content.rows[1].cells[0].format.contentLayout = 2;
+  record->content().rows[1].cells[0].format.contentLayout = 2;
   EXPECT_EQ(table->cellText(1, 0), OdString(u"2.50 kg"));
   // Once the grid no longer matches the content, the grid alone speaks.
   table->setSize(3, 1);
@@ -569,7 +569,7 @@ struct TableTestContentsCase {
 OdDbTableLayout tableTestLayoutContents(OdDbTable* table, const TableTestContentsCase& shape,
                                         const std::vector<OdTableCellContent>& contents) {
   OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
-  OdLinkedTableData& content = record->m_content;
+  OdLinkedTableData& content = record->content();
   content = OdLinkedTableData();
   content.resize(1, 1);
   content.rows[0].cellStyleId = 3;

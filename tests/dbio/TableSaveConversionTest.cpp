@@ -183,8 +183,8 @@ TEST_F(TableSaveConversion, SeveralContentsOfACellComeBackThroughADxfDrawingAndT
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
     OdDbTable* table = OdDbTable::cast(object.get()).get();
     OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
-    record->copyLegacyToContent(table, record->m_content);
-    OdTableLinkedCell* cell = record->m_content.cellAt(2, 2);
+    record->copyLegacyToContent(table, record->content());
+    OdTableLinkedCell* cell = record->content().cellAt(2, 2);
     cell->contents.push_back(cell->contents.front());
     cell->contents.back().value = OdValue(OdString(u"Second"));
     cell->format.contentLayout = 4;
