@@ -260,6 +260,8 @@ void restoreFrom2008Section(OdDbTable* table, OdDbTableBreakData saved, int form
   if (!saved.pieceTableIds.empty()) {
     for (const OdDbObjectId& id : saved.pieceTableIds) {
       OdDbObjectPtr piece;
+      // A damaged list may name the table itself: it stays.
+      if (id == table->selfId()) continue;
       if (id.tryOpenReferenced(piece, OdDb::kForWrite) == eOk && OdDbTable::cast(piece.get()))
         piece->setErasedState(true);
     }

@@ -48,9 +48,20 @@ std::vector<OdUInt32> tablePieceRows(const OdDbTable* table, const OdDbTableBrea
   const OdUInt32 rows = table->numRows();
   std::vector<OdUInt32> pieceRows;
   for (OdUInt32 r = 0; r < top && r < rows; ++r) pieceRows.push_back(r);
-  for (OdInt32 r = range.firstRow; r <= range.lastRow; ++r) pieceRows.push_back(OdUInt32(r));
+  const OdInt64 last = std::min<OdInt64>(range.lastRow, OdInt64(rows) - 1);
+  for (OdInt64 r = std::max<OdInt64>(range.firstRow, 0); r <= last; ++r)
+    pieceRows.push_back(OdUInt32(r));
   for (OdUInt32 r = rows - std::min(bottom, rows); r < rows; ++r) pieceRows.push_back(r);
   return pieceRows;
+}
+
+// A row of the grid as `columns` cells (a damaged grid may hold fewer rows or cells than its
+// sizes say: default cells stand in).
+std::vector<OdDbLegacyTableCell> tableGridRowForPiece(const OdDbTableImpl* record, OdUInt32 row) {
+  std::vector<OdDbLegacyTableCell> cells =
+      row < record->m_cells.size() ? record->m_cells[row] : std::vector<OdDbLegacyTableCell>();
+  cells.resize(record->m_numColumns);
+  return cells;
 }
 
 // A table of its own for one piece after the first, in the table's block at the piece's place.
@@ -74,7 +85,7 @@ OdDbObjectId makeBreakPieceTable(OdDbTable* table, OdDbBlockTableRecord* owner,
   made->m_columnWidths.resize(source->m_numColumns, 0.0);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     made->m_rowHeights[r] = table->rowHeight(rows[r]);
-    made->m_cells[r] = source->m_cells[rows[r]];
+    made->m_cells[r] = tableGridRowForPiece(source, rows[r]);
     // A merge reaches no further than the run of consecutive source rows it starts in.
     OdInt32 run = 1;
     while (r + std::size_t(run) < rows.size() && rows[r + std::size_t(run)] == rows[r] + OdUInt32(run))
@@ -120,7 +131,7 @@ void keepFirstPieceOnly(OdDbTable* table) {
   std::vector<std::vector<OdDbLegacyTableCell>> cells;
   std::vector<double> heights;
   for (OdUInt32 r : rows) {
-    cells.push_back(record->m_cells[r]);
+    cells.push_back(tableGridRowForPiece(record, r));
     heights.push_back(table->rowHeight(r));
   }
   record->m_cells = std::move(cells);

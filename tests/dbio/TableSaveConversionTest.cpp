@@ -309,13 +309,15 @@ TEST_F(TableSaveConversion, ADamaged2008SectionNeitherAllocatesNorReadsPastItsGr
         OdResBuf::newRb(90, OdInt64(1)), OdResBuf::newRb(40, 0.5), OdResBuf::newRb(90, OdInt64(0)),
         OdResBuf::newRb(90, OdInt64(0)), OdResBuf::newRb(90, OdInt64(2000000000)),
         OdResBuf::newRb(10, OdGePoint3d()), OdResBuf::newRb(40, 1.0),
-        OdResBuf::newRb(330, r.db->getOdDbObjectId(0x30))})
+        OdResBuf::newRb(330, r.db->getOdDbObjectId(0x30)), OdResBuf::newRb(330, table->selfId())})
     OdDbRoundTrip::append(chain, item);
   OdDbRoundTrip::replaceItems(table, chain.get());
   odDbTableRestoreRoundTrip(table, kDwg, 25);
-  // One height announced two billion times; the line the piece list names is no table.
+  // One height announced two billion times; the piece list names a line, which is no table,
+  // and the table itself, which stays.
   EXPECT_LE(table->breakData().heights.size(), 1u);
   EXPECT_FALSE(r.db->getOdDbObjectId(0x30).isErased());
+  EXPECT_FALSE(table->isMarkedErased());
   // A content copy of another class is an error of the table.
   OdResBufPtr wrongCopy = OdResBuf::newRb(102, OdString(u"ACAD_ROUNDTRIP_2008_TABLE_ENTITY"));
   OdDbRoundTrip::append(wrongCopy, OdResBuf::newRb(360, r.db->getOdDbObjectId(0x30)));
