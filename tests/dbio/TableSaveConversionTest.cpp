@@ -12,6 +12,7 @@
 #include "db/tablecells/OdDbTableGeometry.h"
 #include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 
@@ -345,4 +346,24 @@ TEST_F(TableSaveConversion, OlderVersionsDropDataLinks) {
     EXPECT_EQ(id.isErased(), !c.kept);
   }
   kernel().host().setSAVEROUNDTRIP(1);
+}
+
+TEST_F(TableSaveConversion, ATableTheDrawingListsForRecomposingDropsItsRecords) {
+  kxdump::ReadResult r = readFixture();
+  ASSERT_FALSE(r.db.isNull());
+  const OdDbObjectId id = r.db->getOdDbObjectId(0x50);
+  tableSaveConvert(id, kDxf, 32, true);
+  {
+    OdDbObjectPtr root = r.db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
+    OdDbXrecordPtr list = OdDbXrecord::createObject();
+    list->setFromRbChain(OdResBuf::newRb(330, id).get());
+    OdDbDictionary::cast(root.get())->setAt(u"ACDB_RECOMPOSE_DATA", list.get());
+  }
+  OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+  OdDbTable* table = OdDbTable::cast(object.get()).get();
+  const OdDbObjectId xrecordId = OdDbRoundTrip::xrecordId(table);
+  ASSERT_FALSE(xrecordId.isNull());
+  odDbTableRestoreRoundTrip(table, kDxf, 32);
+  EXPECT_TRUE(xrecordId.isErased());
+  EXPECT_TRUE(OdDbRoundTrip::xrecordId(table).isNull());
 }
