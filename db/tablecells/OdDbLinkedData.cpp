@@ -6,8 +6,8 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbLinkedData, OdDbObject, OdDbLinkedDataImpl, u"AcDbLinkedData")
 ODDB_DEFINE_DRAWING_CLASS(OdDbLinkedTableData, OdDbLinkedData, OdDbLinkedTableDataImpl,
                           u"AcDbLinkedTableData")
-ODDB_DEFINE_DRAWING_CLASS(OdDbFormattedTableData, OdDbLinkedTableData,
-                          OdDbFormattedTableDataImpl, u"AcDbFormattedTableData")
+ODDB_DEFINE_DRAWING_CLASS(OdDbFormattedTableData, OdDbLinkedTableData, OdDbFormattedTableDataImpl,
+                          u"AcDbFormattedTableData")
 
 OdString OdDbLinkedData::linkedDataName() const {
   assertReadEnabled();

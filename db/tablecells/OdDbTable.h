@@ -148,7 +148,9 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   // carried it (the grid above is made from it after the read), or as a round-trip record
   // brought it back.
   OdDbTableContentPtr m_contentObject = OdDbTableContent::createObject();
-  OdLinkedTableData& content() { return OdDbLinkedDataImpl::getImpl(m_contentObject.get())->m_data; }
+  OdLinkedTableData& content() {
+    return OdDbLinkedDataImpl::getImpl(m_contentObject.get())->m_data;
+  }
   const OdLinkedTableData& content() const {
     return OdDbLinkedDataImpl::getImpl(m_contentObject.get())->m_data;
   }

@@ -5,7 +5,8 @@
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
 
-ODDB_DEFINE_DRAWING_CLASS(OdDbTableContent, OdDbFormattedTableData, OdDbTableContentImpl, u"AcDbTableContent")
+ODDB_DEFINE_DRAWING_CLASS(OdDbTableContent, OdDbFormattedTableData, OdDbTableContentImpl,
+                          u"AcDbTableContent")
 ODDB_DEFINE_DRAWING_CLASS(OdDbTableTemplate, OdDbTableContent, OdDbTableContentImpl,
                           u"AcDbTableTemplate")
 
@@ -22,8 +23,7 @@ void OdDbTableContent::setTableStyle(const OdDbObjectId& id) {
 double OdDbTableContent::rowHeight(OdInt32 row) const {
   assertReadEnabled();
   const OdLinkedTableData& data = linkedData();
-  return row >= 0 && std::size_t(row) < data.rows.size() ? data.rows[std::size_t(row)].height
-                                                          : 0.0;
+  return row >= 0 && std::size_t(row) < data.rows.size() ? data.rows[std::size_t(row)].height : 0.0;
 }
 
 double OdDbTableContent::columnWidth(OdInt32 column) const {

@@ -145,7 +145,6 @@ const OdResBuf* readPre2007Section(OdDbTable* table, const OdResBuf* item, bool&
   return item;
 }
 
-
 // Whether the drawing lists the table among the objects a save decomposed
 // ("ACDB_RECOMPOSE_DATA" of the named objects dictionary, one 330 group each).
 bool tableListedForRecompose(const OdDbTable* table) {
@@ -164,9 +163,10 @@ bool tableListedForRecompose(const OdDbTable* table) {
 }
 
 // The 90, 40 and 10 groups of the 2008 section in the order they were written.
-class RoundTripGroupCursor {
+class TableRoundTripGroupCursor {
  public:
-  explicit RoundTripGroupCursor(std::vector<const OdResBuf*> groups) : m_groups(std::move(groups)) {}
+  explicit TableRoundTripGroupCursor(std::vector<const OdResBuf*> groups)
+      : m_groups(std::move(groups)) {}
   // The next group when it has `code`; null (and the cursor stays) otherwise.
   const OdResBuf* take(int code) {
     if (m_next >= m_groups.size() || m_groups[m_next]->restype() != code) return nullptr;
@@ -215,7 +215,7 @@ const OdResBuf* readRoundTrip2008Section(OdDbTableImpl* record, const OdResBuf* 
         break;
     }
   }
-  RoundTripGroupCursor cursor(std::move(groups));
+  TableRoundTripGroupCursor cursor(std::move(groups));
   const auto readInt = [&cursor](OdInt32& out) {
     if (const OdResBuf* value = cursor.take(90)) out = value->getInt32();
   };
@@ -247,7 +247,8 @@ bool contentHoldsMoreThanGrid(const OdLinkedTableData& content) {
   for (const OdTableLinkedRow& row : content.rows)
     for (const OdTableLinkedCell& cell : row.cells)
       if (cell.contents.size() > 1 ||
-          (!cell.contents.empty() && cell.contents.front().kind == OdTableCellContent::kContentField))
+          (!cell.contents.empty() &&
+           cell.contents.front().kind == OdTableCellContent::kContentField))
         return true;
   return false;
 }
@@ -282,7 +283,8 @@ void restoreFrom2008Section(OdDbTable* table, OdDbTableBreakData saved, int form
       throw OdError_NotThatKindOfClass();
   }
   const OdLinkedTableData& data = copy->data();
-  const bool newerDwg = format == OdDbRoundTrip::kDwg && version > kTableLoadLastVersionWithoutContent;
+  const bool newerDwg =
+      format == OdDbRoundTrip::kDwg && version > kTableLoadLastVersionWithoutContent;
   // A newer DWG record carries its own content: the copy wins only where it holds more.
   const bool take = !newerDwg || breaksRestored ||
                     (data.numRows() == record->content().numRows() &&
@@ -304,7 +306,8 @@ void restoreFrom2008Section(OdDbTable* table, OdDbTableBreakData saved, int form
         field->owningObjectId() != table->selfId())
       field->assignOwner(table->selfId());
   }
-  if (record->content().tableStyleId.isNull()) record->content().tableStyleId = record->m_tableStyleId;
+  if (record->content().tableStyleId.isNull())
+    record->content().tableStyleId = record->m_tableStyleId;
   if (record->content().tableStyleId.isNull())
     if (OdDbDatabase* db = table->hostDatabase())
       record->m_tableStyleId = record->content().tableStyleId = db->getCTABLESTYLE();

@@ -31,8 +31,8 @@ void saveTableAsBlockReference(OdDbTable* table) {
   // A table that draws from its layout alone gets its block first: the reference shows it.
   if (table->blockTableRecord().isNull() && table->hasGrid()) table->regenerateTableBlock(true);
   OdDbBlockReferencePtr plain = OdDbBlockReference::createObject();
-  auto copy = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::kDHL_CURRENT,
-                                               table->hostDatabase());
+  auto copy =
+      OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::kDHL_CURRENT, table->hostDatabase());
   table->OdDbBlockReference::writeDwgFields(copy.get());
   copy->rewind();
   table->handOverIdentityAndGsNode(plain.get());
@@ -88,7 +88,8 @@ OdDbObjectId makeBreakPieceTable(OdDbTable* table, OdDbBlockTableRecord* owner,
     made->m_cells[r] = tableGridRowForPiece(source, rows[r]);
     // A merge reaches no further than the run of consecutive source rows it starts in.
     OdInt32 run = 1;
-    while (r + std::size_t(run) < rows.size() && rows[r + std::size_t(run)] == rows[r] + OdUInt32(run))
+    while (r + std::size_t(run) < rows.size() &&
+           rows[r + std::size_t(run)] == rows[r] + OdUInt32(run))
       ++run;
     for (OdDbLegacyTableCell& cell : made->m_cells[r])
       cell.mergedHeight = std::clamp(cell.mergedHeight, 1, run);
@@ -215,8 +216,7 @@ void writeRoundTrip2008Section(OdDbTable* table, const OdLinkedTableData& conten
   record->m_roundTripContentId = db->addObjectWithOwner(copy.get(), xrecord->selfId());
   record->m_roundTripGeometryId = makeRoundTripGeometry(record, db, xrecord->selfId());
   xrecord->setFromRbChain(tableBreakSectionChain(record, record->m_roundTripContentId,
-                                                 record->m_roundTripGeometryId,
-                                                 content.numRows())
+                                                 record->m_roundTripGeometryId, content.numRows())
                               .get());
 }
 
@@ -302,7 +302,8 @@ void OdDbTableImpl::convertForSaveVersion(OdDbObject* object, int format, int ve
   OdDbTable* table = static_cast<OdDbTable*>(object);
   const bool roundTrip = saveRoundTrip && OdDbRoundTrip::enabled(object);
   const bool dxf = format != OdDbRoundTrip::kDwg;
-  if (version <= kTableSaveLastVersionWithoutTables || (dxf && version <= kTableSaveLastDxfVersionWithoutTables) ||
+  if (version <= kTableSaveLastVersionWithoutTables ||
+      (dxf && version <= kTableSaveLastDxfVersionWithoutTables) ||
       (version <= kTableSaveLastVersionOfR2000 && !roundTrip)) {
     saveTableAsBlockReference(table);
     return;

@@ -23,8 +23,8 @@ constexpr int kDxf = OdDbRoundTrip::kDxf;
 
 void tableSaveConvert(const OdDbObjectId& id, int format, int version, bool roundTrip) {
   OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-  OdDbTableImpl::getImpl(object.get())->convertForSaveVersion(object.get(), format, version,
-                                                              roundTrip);
+  OdDbTableImpl::getImpl(object.get())
+      ->convertForSaveVersion(object.get(), format, version, roundTrip);
 }
 
 // The code-102 section markers of the table's round-trip xrecord, in order.
@@ -40,8 +40,10 @@ std::vector<std::string> tableSaveSections(const OdDbObject* object) {
 OdResBufPtr tableSaveGroupAfter(const OdDbObject* object, const char16_t* section, int code) {
   bool inside = false;
   for (OdResBufPtr item = OdDbRoundTrip::readItems(object); !item.isNull(); item = item->next()) {
-    if (item->restype() == 102) inside = item->getString() == OdString(section);
-    else if (inside && item->restype() == code) return item;
+    if (item->restype() == 102)
+      inside = item->getString() == OdString(section);
+    else if (inside && item->restype() == code)
+      return item;
   }
   return OdResBufPtr();
 }
@@ -149,8 +151,9 @@ TEST_F(TableSaveConversion, TheRecordsOfA2004SaveHoldTheTableAndBringItsValuesBa
   EXPECT_EQ(tableSaveGroupAfter(table, u"ACAD_ROUNDTRIP_PRE2007_TABLE", 3)->getString(),
             OdString(u"%lu2%pr3"));
   EXPECT_TRUE(tableSaveGroupAfter(table, u"ACAD_ROUNDTRIP_PRE2007_TABLE", 1).isNull());
-  OdDbObjectPtr dataObject =
-      tableSaveGroupAfter(table, u"ACAD_ROUNDTRIP_PRE2007_TABLECELL", 360)->getObjectId().openObject();
+  OdDbObjectPtr dataObject = tableSaveGroupAfter(table, u"ACAD_ROUNDTRIP_PRE2007_TABLECELL", 360)
+                                 ->getObjectId()
+                                 .openObject();
   const OdDbDataTable* data = OdDbDataTable::cast(dataObject.get()).get();
   ASSERT_NE(data, nullptr);
   ASSERT_EQ(data->numRows(), 9u);
@@ -330,7 +333,7 @@ TEST_F(TableSaveConversion, OlderVersionsDropDataLinks) {
   struct Case {
     int format, version;
     bool roundTrip, kept;
-  } cases[] = {{kDwg, 16, true, false}, {kDwg, 21, true, true},   {kDxf, 21, true, false},
+  } cases[] = {{kDwg, 16, true, false},  {kDwg, 21, true, true},  {kDxf, 21, true, false},
                {kDwg, 21, false, false}, {kDxf, 22, false, true}, {kDwg, 33, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.format << " " << c.version << " " << c.roundTrip);
@@ -341,8 +344,8 @@ TEST_F(TableSaveConversion, OlderVersionsDropDataLinks) {
     const OdDbObjectId id =
         r.db->addObjectWithOwner(link.get(), r.db->idOfNamedObjectsDictionary());
     OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-    OdDbDataLinkImpl::getImpl(object.get())->convertForSaveVersion(object.get(), c.format,
-                                                                  c.version);
+    OdDbDataLinkImpl::getImpl(object.get())
+        ->convertForSaveVersion(object.get(), c.format, c.version);
     EXPECT_EQ(id.isErased(), !c.kept);
   }
   kernel().host().setSAVEROUNDTRIP(1);
