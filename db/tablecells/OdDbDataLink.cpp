@@ -1,6 +1,7 @@
 #include "db/tablecells/OdDbDataLink.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/entities/OdDbDwgCount.h"
+#include "db/tables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
@@ -10,6 +11,14 @@ namespace {
 // The fewest bits a referenced id takes in the DWG form.
 constexpr unsigned kDataLinkIdBits = 2;
 }  // namespace
+
+void OdDbDataLinkImpl::convertForSaveVersion(OdDbObject* link, int format, int version) const {
+  constexpr int kLastVersionWithoutLinks = 16, kLastVersionOfR14 = 21;
+  if (version > kLastVersionOfR14) return;
+  const bool kept = version > kLastVersionWithoutLinks && format == OdDbRoundTrip::kDwg &&
+                    OdDbRoundTrip::enabled(link);
+  if (!kept) link->setErasedState(true);
+}
 
 OdResult OdDbDataLink::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();

@@ -25,6 +25,11 @@ class OdDbDataLinkImpl : public OdDbObjectImpl {
   std::vector<OdTableDataMapEntry> m_customData;
   std::vector<OdDbObjectId> m_referencedIds;  // soft pointers
   OdDbObjectId m_ownedObjectId;               // hard owner
+
+  // Before a save in an older version (format 0 DWG, 1 DXF): versions up to R12 have no data
+  // links, and those up to R14 keep one only in DWG with round-trip saving on; the link is
+  // erased otherwise. Mutates the drawing: for the save path only.
+  void convertForSaveVersion(OdDbObject* link, int format, int version) const;
 };
 
 class OdDbDataLink : public OdDbObject {

@@ -12,6 +12,7 @@
 #include <vector>
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tablecells/OdDbLegacyTableCell.h"
+#include "db/tablecells/OdDbTableContent.h"
 #include "db/tablecells/OdLinkedTableData.h"
 
 // How the table is split into pieces, carried through the files.
@@ -33,6 +34,8 @@ struct OdDbTableBreakData {
   std::vector<OdDbTableBreakRowRange> rowRanges;
   OdInt32 valueA = 0;
   OdInt32 valueB = 0;
+  // The tables a save in a version without breaking made of the pieces after the first.
+  std::vector<OdDbObjectId> pieceTableIds;
 };
 
 class OdDbTable;
@@ -43,6 +46,9 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
     return static_cast<OdDbTableImpl*>(OdDbObjectImpl::getImpl(object));
   }
   OdDbTableImpl();
+  // The content object is the table's alone: a record is never copied.
+  OdDbTableImpl(const OdDbTableImpl&) = delete;
+  OdDbTableImpl& operator=(const OdDbTableImpl&) = delete;
   // The reference's groups end where the table's subclass starts.
   bool readsUpToNextSubclass() const override { return true; }
 
@@ -89,6 +95,19 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   // table's plane.
   void computeTableBreaks(const OdDbTable* table);
   void writeDxfTable(OdDbDxfFiler* filer) const;
+  // The content a save carries: the grid's (`copyLegacyToContent`) with what the content read
+  // from the file holds beyond the grid (further contents of a cell and how they are laid out),
+  // while the two have the same size.
+  void contentForSave(const OdDbTable* table, OdLinkedTableData& content) const;
+
+  // Before a save in an older version or as DXF (format 0 DWG, 1 DXF): a version without
+  // tables gets a plain block reference of the table's block instead; otherwise a broken table
+  // of a version without breaking keeps its first piece and the other pieces become tables of
+  // their own, and what the version cannot hold goes into the "ACAD_XREC_ROUNDTRIP" xrecord (a
+  // copy of the content with the break data, and for versions before 2007 the row types' value
+  // formats and each cell's typed value). Mutates the drawing: for the save path only.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 
   OdDbObjectId m_tableStyleId;
   OdGeVector3d m_horizontalDirection = OdGeVector3d::kXAxis;
@@ -125,8 +144,20 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   // Set while the read's closing steps take data back into the table: its close then keeps the
   // stored block.
   bool m_keepBlockAtClose = false;
-  // The content as the 2008 DWG form carried it; the grid above is made from it after the read.
-  OdLinkedTableData m_content;
+  // The table's content object, its own and never in the drawing: the data as the 2008 DWG form
+  // carried it (the grid above is made from it after the read), or as a round-trip record
+  // brought it back.
+  OdDbTableContentPtr m_contentObject = OdDbTableContent::createObject();
+  OdLinkedTableData& content() {
+    return OdDbLinkedDataImpl::getImpl(m_contentObject.get())->m_data;
+  }
+  const OdLinkedTableData& content() const {
+    return OdDbLinkedDataImpl::getImpl(m_contentObject.get())->m_data;
+  }
+  // What the last save in an older version left in the round-trip xrecord: the content copy
+  // and the geometry made from the grid (both owned by the xrecord).
+  OdDbObjectId m_roundTripContentId;
+  OdDbObjectId m_roundTripGeometryId;
 };
 
 class OdDbTable : public OdDbBlockReference {

@@ -13,7 +13,12 @@ const OdDbExtraClassRow kTableCellsClasses[] = {
     {u"AcDbDataTable", u"AcDbObject", u"DATATABLE", u"ObjectDBX Classes", 23, 20, 0, 384},
     {u"AcDbTableGeometry", u"AcDbObject", u"TABLEGEOMETRY", u"ObjectDBX Classes", 27, 1, 1152, 384},
     {u"AcDbDataLink", u"AcDbObject", u"DATALINK", u"ObjectDBX Classes", 27, 25, 1152, 384},
-    {u"AcDbTableContent", u"AcDbObject", u"TABLECONTENT", u"ObjectDBX Classes", 25, 21, 1152, 384},
+    // The layers of a table's data: no file record of their own.
+    {u"AcDbLinkedData", u"AcDbObject", u"", u"", 27, 25, 1152, 384},
+    {u"AcDbLinkedTableData", u"AcDbLinkedData", u"", u"", 27, 25, 1152, 384},
+    {u"AcDbFormattedTableData", u"AcDbLinkedTableData", u"", u"", 27, 25, 1152, 384},
+    {u"AcDbTableContent", u"AcDbFormattedTableData", u"TABLECONTENT", u"ObjectDBX Classes", 25, 21,
+     1152, 384},
     {u"AcDbTableTemplate", u"AcDbTableContent", u"TABLETEMPLATE", u"ObjectDBX Classes", 25, 21,
      1152, 384},
 };
@@ -24,6 +29,9 @@ void odDbTableCellsInitClasses() {
   OdDbDataTable::rxInitClass();
   OdDbTableGeometry::rxInitClass();
   OdDbDataLink::rxInitClass();
+  OdDbLinkedData::rxInitClass();
+  OdDbLinkedTableData::rxInitClass();
+  OdDbFormattedTableData::rxInitClass();
   OdDbTableContent::rxInitClass();
   OdDbTableTemplate::rxInitClass();
   for (const OdDbExtraClassRow& row : kTableCellsClasses) odDbRegisterExtraClass(row);
@@ -34,6 +42,9 @@ void odDbTableCellsUninitClasses() {
     odDbUnregisterExtraClass(row->name);
   OdDbTableTemplate::rxUninitClass();
   OdDbTableContent::rxUninitClass();
+  OdDbFormattedTableData::rxUninitClass();
+  OdDbLinkedTableData::rxUninitClass();
+  OdDbLinkedData::rxUninitClass();
   OdDbDataLink::rxUninitClass();
   OdDbTableGeometry::rxUninitClass();
   OdDbDataTable::rxUninitClass();

@@ -1,32 +1,21 @@
 // OdDbTableContent ("TABLECONTENT"): a table's data as an object of its own, the rows, columns,
-// cells with their contents and formats, merged ranges and table style (OdLinkedTableData.h);
+// cells with their contents and formats, merged ranges (the formatted table data it derives
+// from, OdDbLinkedData.h) and the table style;
 // OdDbTableTemplate ("TABLETEMPLATE") is one kept on its own in a drawing as a pattern for
 // tables. Both are read and written whole; a table entity embeds its data in its own record.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
-#include "db/tablecells/OdLinkedTableData.h"
+#include "db/tablecells/OdDbLinkedData.h"
 
-class OdDbTableContentImpl : public OdDbObjectImpl {
- public:
-  static OdDbTableContentImpl* getImpl(const OdDbObject* object) {
-    return static_cast<OdDbTableContentImpl*>(OdDbObjectImpl::getImpl(object));
-  }
-  OdLinkedTableData m_data;
-};
+class OdDbTableContentImpl : public OdDbFormattedTableDataImpl {};
 
-class OdDbTableContent : public OdDbObject {
+class OdDbTableContent : public OdDbFormattedTableData {
  public:
   ODRX_DECLARE_MEMBERS(OdDbTableContent);
 
-  const OdLinkedTableData& data() const;
-  void setData(const OdLinkedTableData& data);
   OdDbObjectId tableStyle() const;
   // Stored as given: whether it names a table style is found out when it is used.
   void setTableStyle(const OdDbObjectId& id);
-  OdUInt32 numRows() const;
-  OdUInt32 numColumns() const;
   // 0.0 outside the grid.
   double rowHeight(OdInt32 row) const;
   double columnWidth(OdInt32 column) const;
@@ -34,19 +23,16 @@ class OdDbTableContent : public OdDbObject {
   void setRowHeight(OdInt32 row, double height);
   void setColumnWidth(OdInt32 column, double width);
 
-  // DWG: the data as a table embeds it, then the table style (a hard pointer). DXF: the three
-  // layers of the data, then "AcDbTableContent" with the table style (340).
+  // DWG: the formatted table data's fields, then the table style (a hard pointer): the data as
+  // a table embeds it. DXF: the three layers of the data, then "AcDbTableContent" with the
+  // table style (340).
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
  protected:
-  explicit OdDbTableContent(OdDbObjectImpl* impl) : OdDbObject(impl) {}
-  const OdLinkedTableData& contentData() const {
-    return static_cast<const OdDbTableContentImpl*>(impl())->m_data;
-  }
-  OdLinkedTableData& contentData() { return OdDbTableContentImpl::getImpl(this)->m_data; }
+  explicit OdDbTableContent(OdDbObjectImpl* impl) : OdDbFormattedTableData(impl) {}
 };
 using OdDbTableContentPtr = OdSmartPtr<OdDbTableContent>;
 

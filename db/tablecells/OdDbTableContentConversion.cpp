@@ -60,7 +60,7 @@ void contentSetCellOverride(OdDbLegacyTableCell& cell, OdInt32 key, const OdTabl
 }  // namespace
 
 void OdDbTableImpl::syncLegacyFromContent(bool firstPieceOnly) {
-  const OdLinkedTableData& content = m_content;
+  const OdLinkedTableData& content = this->content();
   if (content.numRows() == 0 || content.numColumns() == 0) return;
   OdUInt32 rows = content.numRows();
   const OdUInt32 columns = content.numColumns();
@@ -333,7 +333,7 @@ void OdDbTableImpl::copyLegacyToContent(const OdDbTable* table, OdLinkedTableDat
 OdDbTableCellContents odDbTableCellContentsOf(const OdDbTable* table, OdUInt32 row,
                                               OdUInt32 column) {
   OdDbTableCellContents contents;
-  const OdLinkedTableData& content = OdDbTableImpl::getImpl(table)->m_content;
+  const OdLinkedTableData& content = OdDbTableImpl::getImpl(table)->content();
   if (content.numRows() != table->numRows() || content.numColumns() != table->numColumns())
     return contents;
   const OdTableLinkedCell* source = content.cellAt(OdInt32(row), OdInt32(column));

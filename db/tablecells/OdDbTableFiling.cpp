@@ -193,7 +193,7 @@ void OdDbTableImpl::readDwg2008(OdDbDwgFiler* filer, int version) {
     m_dwgCarriedFlag = filer->rdBool();
   else
     m_dwgCarriedInt2 = filer->rdInt32();
-  m_content.readContentDwg(filer, true);
+  content().readContentDwg(filer, true);
   m_dwgCarriedShort = OdUInt16(filer->rdInt16());
   m_horizontalDirection = filer->rdVector3d();
   m_tableBroken = filer->rdInt32();
@@ -227,9 +227,10 @@ void OdDbTableImpl::writeDwg2008(const OdDbTable* table, OdDbDwgFiler* filer, in
     filer->wrBool(m_dwgCarriedFlag);
   else
     filer->wrInt32(m_dwgCarriedInt2);
-  // The grid is what the table's operations change: the content is made from it.
+  // The grid is what the table's operations change: the content is made from it, with the
+  // further contents of its cells as they were read.
   OdLinkedTableData content;
-  copyLegacyToContent(table, content);
+  contentForSave(table, content);
   content.writeContentDwg(filer, true);
   filer->wrInt16(OdInt16(m_dwgCarriedShort));
   filer->wrVector3d(m_horizontalDirection);

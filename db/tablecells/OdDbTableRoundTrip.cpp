@@ -1,13 +1,18 @@
 #include "db/tablecells/OdDbTableRoundTrip.h"
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tablecells/OdDbDataTable.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableContent.h"
+#include "db/tablecells/OdDbTableGeometry.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -16,6 +21,8 @@ namespace {
 
 constexpr const char16_t* kPre2007Section = u"ACAD_ROUNDTRIP_PRE2007_TABLE";
 constexpr const char16_t* kPre2007Cells = u"ACAD_ROUNDTRIP_PRE2007_TABLECELL";
+constexpr const char16_t* k2008Section = u"ACAD_ROUNDTRIP_2008_TABLE_ENTITY";
+constexpr int kTableLoadLastVersionWithoutContent = 27;
 // Table-level value format keys of the title, header and data rows.
 constexpr OdInt32 kTitleValueFormat = 24, kHeaderValueFormat = 25, kDataValueFormat = 26;
 
@@ -138,6 +145,173 @@ const OdResBuf* readPre2007Section(OdDbTable* table, const OdResBuf* item, bool&
   return item;
 }
 
+// Whether the drawing lists the table among the objects a save decomposed
+// ("ACDB_RECOMPOSE_DATA" of the named objects dictionary, one 330 group each).
+bool tableListedForRecompose(const OdDbTable* table) {
+  OdDbDatabase* db = table->hostDatabase();
+  if (!db) return false;
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+  const OdDbDictionary* entries = OdDbDictionary::cast(root.get()).get();
+  if (!entries) return false;
+  OdDbObjectPtr listObject =
+      entries->getAt(OdString(u"ACDB_RECOMPOSE_DATA")).openObject(OdDb::kForRead);
+  const OdDbXrecord* list = OdDbXrecord::cast(listObject.get()).get();
+  if (!list) return false;
+  for (OdResBufPtr item = list->rbChain(); !item.isNull(); item = item->next())
+    if (item->restype() == 330 && item->getObjectId() == table->selfId()) return true;
+  return false;
+}
+
+// The 90, 40 and 10 groups of the 2008 section in the order they were written.
+class TableRoundTripGroupCursor {
+ public:
+  explicit TableRoundTripGroupCursor(std::vector<const OdResBuf*> groups)
+      : m_groups(std::move(groups)) {}
+  // The next group when it has `code`; null (and the cursor stays) otherwise.
+  const OdResBuf* take(int code) {
+    if (m_next >= m_groups.size() || m_groups[m_next]->restype() != code) return nullptr;
+    return m_groups[m_next++];
+  }
+  // A count read from the chain, bounded by the groups left (`groupsEach` per entry).
+  std::size_t count(std::size_t groupsEach) {
+    const OdResBuf* item = take(90);
+    if (!item || item->getInt64() <= 0) return 0;
+    return std::min<std::size_t>(std::size_t(item->getInt64()), left() / groupsEach);
+  }
+  std::size_t left() const { return m_groups.size() - m_next; }
+
+ private:
+  std::vector<const OdResBuf*> m_groups;
+  std::size_t m_next = 0;
+};
+
+// The 2008 section from the item after its 102 marker: the content copy and geometry ids into
+// the table's record, the break data (full form 70 = 1, row ranges only 70 = 2) and the piece
+// tables into `saved`. Answers the item that ends the section.
+const OdResBuf* readRoundTrip2008Section(OdDbTableImpl* record, const OdResBuf* item,
+                                         OdDbTableBreakData& saved) {
+  std::vector<const OdResBuf*> groups;
+  OdInt64 form = 2;
+  for (; item && item->restype() != 102; item = item->next()) {
+    switch (item->restype()) {
+      case 360:
+        record->m_roundTripContentId = item->getObjectId();
+        break;
+      case 361:
+        record->m_roundTripGeometryId = item->getObjectId();
+        break;
+      case 70:
+        form = item->getInt64();
+        break;
+      case 330:
+        saved.pieceTableIds.push_back(item->getObjectId());
+        break;
+      case 10:
+      case 40:
+      case 90:
+        groups.push_back(item);
+        break;
+      default:
+        break;
+    }
+  }
+  TableRoundTripGroupCursor cursor(std::move(groups));
+  const auto readInt = [&cursor](OdInt32& out) {
+    if (const OdResBuf* value = cursor.take(90)) out = value->getInt32();
+  };
+  if (form == 1) {
+    readInt(saved.options);
+    readInt(saved.flowDirection);
+    if (const OdResBuf* spacing = cursor.take(40)) saved.spacing = spacing->getDouble();
+    readInt(saved.valueA);
+    readInt(saved.valueB);
+    saved.heights.resize(cursor.count(3));
+    for (OdDbTableBreakHeight& height : saved.heights) {
+      if (const OdResBuf* at = cursor.take(10)) height.position = at->getPoint3d();
+      if (const OdResBuf* size = cursor.take(40)) height.height = size->getDouble();
+      readInt(height.flags);
+    }
+  }
+  saved.rowRanges.resize(cursor.count(3));
+  for (OdDbTableBreakRowRange& range : saved.rowRanges) {
+    if (const OdResBuf* at = cursor.take(10)) range.position = at->getPoint3d();
+    readInt(range.firstRow);
+    readInt(range.lastRow);
+  }
+  return item;
+}
+
+// Whether a content copy holds what the newer form keeps beyond the grid: a cell with several
+// contents, or with a field as its first.
+bool contentHoldsMoreThanGrid(const OdLinkedTableData& content) {
+  for (const OdTableLinkedRow& row : content.rows)
+    for (const OdTableLinkedCell& cell : row.cells)
+      if (cell.contents.size() > 1 ||
+          (!cell.contents.empty() &&
+           cell.contents.front().kind == OdTableCellContent::kContentField))
+        return true;
+  return false;
+}
+
+// What the 2008 section read: piece tables of a broken table go (their rows are the table's
+// again), the content copy becomes the table's content, and is erased.
+void restoreFrom2008Section(OdDbTable* table, OdDbTableBreakData saved, int format, int version) {
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
+  bool breaksRestored = false;
+  if (!saved.pieceTableIds.empty()) {
+    for (const OdDbObjectId& id : saved.pieceTableIds) {
+      OdDbObjectPtr piece;
+      // A damaged list may name the table itself: it stays.
+      if (id == table->selfId()) continue;
+      if (id.tryOpenReferenced(piece, OdDb::kForWrite) == eOk && OdDbTable::cast(piece.get()))
+        piece->setErasedState(true);
+    }
+    saved.pieceTableIds.clear();
+    record->m_breakData = saved;
+    breaksRestored = true;
+  }
+  OdDbObjectPtr object;
+  if (record->m_roundTripContentId.isNull() ||
+      record->m_roundTripContentId.tryOpenReferenced(object, OdDb::kForWrite) != eOk || !object)
+    return;
+  const OdDbTableContent* copy = OdDbTableContent::cast(object.get()).get();
+  if (!copy) throw OdError_NotThatKindOfClass();
+  if (!record->m_roundTripGeometryId.isNull()) {
+    OdDbObjectPtr geometry;
+    if (record->m_roundTripGeometryId.tryOpenReferenced(geometry, OdDb::kForRead) == eOk &&
+        !OdDbTableGeometry::cast(geometry.get()))
+      throw OdError_NotThatKindOfClass();
+  }
+  const OdLinkedTableData& data = copy->data();
+  const bool newerDwg =
+      format == OdDbRoundTrip::kDwg && version > kTableLoadLastVersionWithoutContent;
+  // A newer DWG record carries its own content: the copy wins only where it holds more.
+  const bool take = !newerDwg || breaksRestored ||
+                    (data.numRows() == record->content().numRows() &&
+                     data.numColumns() == record->content().numColumns() && data.numRows() > 0 &&
+                     contentHoldsMoreThanGrid(data));
+  if (take) {
+    record->content() = data;
+    // The grid keeps what the older file holds, unless it is the first piece of a broken table
+    // or empty: then it is made whole from the content.
+    if (breaksRestored || record->m_numRows == 0 || record->m_numColumns == 0)
+      record->syncLegacyFromContent(false);
+  }
+  object->setErasedState(true);
+  record->m_roundTripContentId.setNull();
+  // The fields the content names belong to the table now, not to the erased copy.
+  for (const OdDbObjectId& fieldId : record->content().fieldIdsOfContents()) {
+    OdDbObjectPtr field;
+    if (fieldId.tryOpenReferenced(field, OdDb::kForWrite) == eOk && field &&
+        field->owningObjectId() != table->selfId())
+      field->assignOwner(table->selfId());
+  }
+  if (record->content().tableStyleId.isNull())
+    record->content().tableStyleId = record->m_tableStyleId;
+  if (record->content().tableStyleId.isNull())
+    if (OdDbDatabase* db = table->hostDatabase())
+      record->m_tableStyleId = record->content().tableStyleId = db->getCTABLESTYLE();
+}
 }  // namespace
 
 double odDbTableTextChecksum(const OdString& text, const OdDbDatabase* db) {
@@ -151,10 +325,23 @@ double odDbTableTextChecksum(const OdString& text, const OdDbDatabase* db) {
   return sum;
 }
 
-bool odDbTableRestoreRoundTrip(OdDbTable* table) {
+bool odDbTableRestoreRoundTrip(OdDbTable* table, int format, int version) {
   const OdResBufPtr chain = OdDbRoundTrip::readItems(table);
-  bool applied = false, read = false;
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
+  const bool listed = tableListedForRecompose(table);
+  bool applied = false, readPre2007 = false, read2008 = false;
+  OdDbTableBreakData savedBreaks;
   for (const OdResBuf* item = chain.get(); item;) {
+    if (roundTripItemIs(item, 102, k2008Section)) {
+      item = readRoundTrip2008Section(record, item->next(), savedBreaks);
+      read2008 = true;
+      if (listed) {
+        // A table the save decomposed is rebuilt elsewhere: its records are stale.
+        OdDbRoundTrip::storeOrErase(table, nullptr);
+        return applied;
+      }
+      continue;
+    }
     if (!roundTripItemIs(item, 102, kPre2007Section)) {
       item = item->next();
       continue;
@@ -162,15 +349,18 @@ bool odDbTableRestoreRoundTrip(OdDbTable* table) {
     bool sectionApplied = false;
     item = readPre2007Section(table, item->next(), sectionApplied);
     applied = applied || sectionApplied;
-    read = true;
+    readPre2007 = true;
   }
   // The value formats are stored whether or not the cells fit; the flag words follow the keys.
-  if (read) OdDbTableImpl::getImpl(table)->rebuildOverrideFlags();
+  if (readPre2007) record->rebuildOverrideFlags();
+  if (read2008) restoreFrom2008Section(table, savedBreaks, format, version);
   return applied;
 }
 
 void odDbTablesRestoreAfterLoad(OdDbDatabase* db) {
   if (!db) return;
+  const int format = db->loadedFromDxf() ? OdDbRoundTrip::kDxf : OdDbRoundTrip::kDwg;
+  const int version = OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion;
   OdDbObjectPtr blocksObject = db->idOfBlockTable().openObject();
   OdDbBlockTable* blocks = OdDbBlockTable::cast(blocksObject.get()).get();
   if (!blocks) return;
@@ -189,7 +379,7 @@ void odDbTablesRestoreAfterLoad(OdDbDatabase* db) {
         // program's.
         OdDbTableImpl::getImpl(table)->m_keepBlockAtClose = true;
         table->upgradeToWrite();
-        odDbTableRestoreRoundTrip(table);
+        odDbTableRestoreRoundTrip(table, format, version);
       } catch (const OdError& error) {
         if (OdDbHostAppServices* host = db->appServices())
           host->warning(OdString(u"Table data of an older version skipped: ") +

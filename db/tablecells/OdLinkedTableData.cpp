@@ -19,7 +19,6 @@ void linkedDataReadValue(OdValue& value, OdDbDwgFiler* filer) {
   if (value.readDwgFields(filer) != eOk) throw OdError(eDwgObjectImproperlyRead);
 }
 
-
 void linkedDataReadContent(OdTableCellContent& content, OdDbDwgFiler* filer) {
   content.kind = filer->rdInt32();
   if (content.kind == OdTableCellContent::kContentValue)
@@ -176,87 +175,111 @@ void OdLinkedTableData::resize(OdUInt32 rowCount, OdUInt32 columnCount) {
 
 void OdLinkedTableData::readContentDwg(OdDbDwgFiler* filer, bool withData) {
   if (withData) {
-    name = filer->rdString();
-    description = filer->rdString();
-    columns.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataColumnBits), {});
-    for (OdTableLinkedColumn& column : columns) {
-      column.name = filer->rdString();
-      column.customData = filer->rdInt32();
-      odTableReadDataMapDwg(column.dataMap, filer);
-      column.format.readDwg(filer);
-      column.cellStyleId = filer->rdInt32();
-      column.width = filer->rdDouble();
-    }
-    rows.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataRowBits), {});
-    for (OdTableLinkedRow& row : rows) {
-      row.cells.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataCellBits), {});
-      for (OdTableLinkedCell& cell : row.cells) linkedDataReadCell(cell, filer);
-      row.customData = filer->rdInt32();
-      odTableReadDataMapDwg(row.dataMap, filer);
-      row.format.readDwg(filer);
-      row.cellStyleId = filer->rdInt32();
-      row.height = filer->rdDouble();
-    }
-    // Ids live in their own stream: the count is not checked against the data left, and the
-    // list grows as the ids are read (a read past the end fails).
-    const OdInt32 fields = filer->rdInt32();
-    if (fields < 0) throw OdError(eDwgObjectImproperlyRead);
-    ownedFieldIds.clear();
-    for (OdInt32 i = 0; i < fields; ++i) ownedFieldIds.push_back(filer->rdHardOwnershipId());
-    tableFormat.readDwg(filer);
-    mergeRanges.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataRangeBits), {});
-    for (OdTableCellRange& range : mergeRanges) {
-      range.topRow = filer->rdInt32();
-      range.leftColumn = filer->rdInt32();
-      range.bottomRow = filer->rdInt32();
-      range.rightColumn = filer->rdInt32();
-    }
+    readLinkedDwg(filer);
+    readTableDwg(filer);
+    readFormattedDwg(filer);
   }
   tableStyleId = filer->rdHardPointerId();
 }
 
+void OdLinkedTableData::readLinkedDwg(OdDbDwgFiler* filer) {
+  name = filer->rdString();
+  description = filer->rdString();
+}
+
+void OdLinkedTableData::readTableDwg(OdDbDwgFiler* filer) {
+  columns.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataColumnBits), {});
+  for (OdTableLinkedColumn& column : columns) {
+    column.name = filer->rdString();
+    column.customData = filer->rdInt32();
+    odTableReadDataMapDwg(column.dataMap, filer);
+    column.format.readDwg(filer);
+    column.cellStyleId = filer->rdInt32();
+    column.width = filer->rdDouble();
+  }
+  rows.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataRowBits), {});
+  for (OdTableLinkedRow& row : rows) {
+    row.cells.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataCellBits), {});
+    for (OdTableLinkedCell& cell : row.cells) linkedDataReadCell(cell, filer);
+    row.customData = filer->rdInt32();
+    odTableReadDataMapDwg(row.dataMap, filer);
+    row.format.readDwg(filer);
+    row.cellStyleId = filer->rdInt32();
+    row.height = filer->rdDouble();
+  }
+  // Ids live in their own stream: the count is not checked against the data left, and the
+  // list grows as the ids are read (a read past the end fails).
+  const OdInt32 fields = filer->rdInt32();
+  if (fields < 0) throw OdError(eDwgObjectImproperlyRead);
+  ownedFieldIds.clear();
+  for (OdInt32 i = 0; i < fields; ++i) ownedFieldIds.push_back(filer->rdHardOwnershipId());
+}
+
+void OdLinkedTableData::readFormattedDwg(OdDbDwgFiler* filer) {
+  tableFormat.readDwg(filer);
+  mergeRanges.assign(odDbCheckedDwgCount(filer, filer->rdInt32(), kLinkedDataRangeBits), {});
+  for (OdTableCellRange& range : mergeRanges) {
+    range.topRow = filer->rdInt32();
+    range.leftColumn = filer->rdInt32();
+    range.bottomRow = filer->rdInt32();
+    range.rightColumn = filer->rdInt32();
+  }
+}
+
 void OdLinkedTableData::writeContentDwg(OdDbDwgFiler* filer, bool withData) const {
   if (withData) {
-    filer->wrString(name);
-    filer->wrString(description);
-    filer->wrInt32(OdInt32(columns.size()));
-    for (const OdTableLinkedColumn& column : columns) {
-      filer->wrString(column.name);
-      filer->wrInt32(column.customData);
-      odTableWriteDataMapDwg(column.dataMap, filer);
-      column.format.writeDwg(filer);
-      filer->wrInt32(column.cellStyleId);
-      filer->wrDouble(column.width);
-    }
-    filer->wrInt32(OdInt32(rows.size()));
-    const std::size_t cellsPerRow = rows.empty() ? 0 : rows.front().cells.size();
-    for (const OdTableLinkedRow& row : rows) {
-      if (row.cells.size() < cellsPerRow) throw OdError_InvalidIndex();
-      filer->wrInt32(OdInt32(cellsPerRow));
-      for (std::size_t c = 0; c < cellsPerRow; ++c) linkedDataWriteCell(row.cells[c], filer);
-      filer->wrInt32(row.customData);
-      odTableWriteDataMapDwg(row.dataMap, filer);
-      row.format.writeDwg(filer);
-      filer->wrInt32(row.cellStyleId);
-      filer->wrDouble(row.height);
-    }
-    const std::vector<OdDbObjectId> fields = fieldIdsOfContents();
-    if (linkedDataWritesOwnedFields(filer, true)) {
-      filer->wrInt32(OdInt32(fields.size()));
-      for (const OdDbObjectId& id : fields) filer->wrHardOwnershipId(id);
-    } else {
-      filer->wrInt32(0);
-    }
-    tableFormat.writeDwg(filer);
-    filer->wrInt32(OdInt32(mergeRanges.size()));
-    for (const OdTableCellRange& range : mergeRanges) {
-      filer->wrInt32(range.topRow);
-      filer->wrInt32(range.leftColumn);
-      filer->wrInt32(range.bottomRow);
-      filer->wrInt32(range.rightColumn);
-    }
+    writeLinkedDwg(filer);
+    writeTableDwg(filer);
+    writeFormattedDwg(filer);
   }
   filer->wrHardPointerId(tableStyleId);
+}
+
+void OdLinkedTableData::writeLinkedDwg(OdDbDwgFiler* filer) const {
+  filer->wrString(name);
+  filer->wrString(description);
+}
+
+void OdLinkedTableData::writeTableDwg(OdDbDwgFiler* filer) const {
+  filer->wrInt32(OdInt32(columns.size()));
+  for (const OdTableLinkedColumn& column : columns) {
+    filer->wrString(column.name);
+    filer->wrInt32(column.customData);
+    odTableWriteDataMapDwg(column.dataMap, filer);
+    column.format.writeDwg(filer);
+    filer->wrInt32(column.cellStyleId);
+    filer->wrDouble(column.width);
+  }
+  filer->wrInt32(OdInt32(rows.size()));
+  const std::size_t cellsPerRow = rows.empty() ? 0 : rows.front().cells.size();
+  for (const OdTableLinkedRow& row : rows) {
+    if (row.cells.size() < cellsPerRow) throw OdError_InvalidIndex();
+    filer->wrInt32(OdInt32(cellsPerRow));
+    for (std::size_t c = 0; c < cellsPerRow; ++c) linkedDataWriteCell(row.cells[c], filer);
+    filer->wrInt32(row.customData);
+    odTableWriteDataMapDwg(row.dataMap, filer);
+    row.format.writeDwg(filer);
+    filer->wrInt32(row.cellStyleId);
+    filer->wrDouble(row.height);
+  }
+  const std::vector<OdDbObjectId> fields = fieldIdsOfContents();
+  if (linkedDataWritesOwnedFields(filer, true)) {
+    filer->wrInt32(OdInt32(fields.size()));
+    for (const OdDbObjectId& id : fields) filer->wrHardOwnershipId(id);
+  } else {
+    filer->wrInt32(0);
+  }
+}
+
+void OdLinkedTableData::writeFormattedDwg(OdDbDwgFiler* filer) const {
+  tableFormat.writeDwg(filer);
+  filer->wrInt32(OdInt32(mergeRanges.size()));
+  for (const OdTableCellRange& range : mergeRanges) {
+    filer->wrInt32(range.topRow);
+    filer->wrInt32(range.leftColumn);
+    filer->wrInt32(range.bottomRow);
+    filer->wrInt32(range.rightColumn);
+  }
 }
 
 std::vector<OdDbObjectId> OdLinkedTableData::fieldIdsOfContents() const {

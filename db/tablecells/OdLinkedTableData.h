@@ -136,6 +136,15 @@ struct OdLinkedTableData {
   // left before anything is sized.
   void readContentDwg(OdDbDwgFiler* filer, bool withData);
   void writeContentDwg(OdDbDwgFiler* filer, bool withData) const;
+  // The same form layer by layer, as the table data objects file it: the linked data (name,
+  // description), the linked table data (columns, rows with their cells, owned fields) and the
+  // formatted table data (table format, merge ranges).
+  void readLinkedDwg(OdDbDwgFiler* filer);
+  void writeLinkedDwg(OdDbDwgFiler* filer) const;
+  void readTableDwg(OdDbDwgFiler* filer);
+  void writeTableDwg(OdDbDwgFiler* filer) const;
+  void readFormattedDwg(OdDbDwgFiler* filer);
+  void writeFormattedDwg(OdDbDwgFiler* filer) const;
   // The DXF groups of the three layers of the data, each after its subclass marker
   // ("AcDbLinkedData": name and description; "AcDbLinkedTableData": columns, rows with their
   // cells and contents, owned fields; "AcDbFormattedTableData": the table format and the merge
@@ -144,6 +153,13 @@ struct OdLinkedTableData {
   // more fails with OdError_InvalidIndex.
   void readDxf(OdDbDxfFiler* filer);
   void writeDxf(OdDbDxfFiler* filer) const;
+  // One layer each, from its subclass marker (false, nothing read, when the marker is not next).
+  bool readLinkedDxf(OdDbDxfFiler* filer);
+  void writeLinkedDxf(OdDbDxfFiler* filer) const;
+  bool readTableDxf(OdDbDxfFiler* filer);
+  void writeTableDxf(OdDbDxfFiler* filer) const;
+  bool readFormattedDxf(OdDbDxfFiler* filer);
+  void writeFormattedDxf(OdDbDxfFiler* filer) const;
   // The fields the contents name, in order: the owned fields a writer gives.
   std::vector<OdDbObjectId> fieldIdsOfContents() const;
 };

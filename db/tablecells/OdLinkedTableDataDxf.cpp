@@ -35,8 +35,8 @@ bool linkedDxfOpens(OdDbDxfFiler* filer, std::u16string_view marker) {
   return linkedDxfIs(filer->rdString(), marker);
 }
 
-void linkedDxfReadFormatBlock(OdTableFormat& format, OdDbDxfFiler* filer,
-                              std::u16string_view label, std::u16string_view end) {
+void linkedDxfReadFormatBlock(OdTableFormat& format, OdDbDxfFiler* filer, std::u16string_view label,
+                              std::u16string_view end) {
   while (!linkedDxfAtBoundary(filer)) {
     const int code = filer->nextItem();
     if (code == 300 && linkedDxfIs(filer->rdString(), label)) format.readDxf(filer);
@@ -126,18 +126,32 @@ void linkedDxfReadCell(OdTableLinkedCell& cell, OdDbDxfFiler* filer) {
       while (!linkedDxfAtBoundary(filer)) {
         const int code = filer->nextItem();
         switch (code) {
-          case 90: cell.state = OdUInt32(filer->rdInt32()); break;
-          case 91: cell.customData = filer->rdInt32(); break;
+          case 90:
+            cell.state = OdUInt32(filer->rdInt32());
+            break;
+          case 91:
+            cell.customData = filer->rdInt32();
+            break;
           case 92: {
             const OdInt32 kind = filer->rdInt32();
             cell.linkKind = kind == 1 ? 3 : kind;
             break;
           }
-          case 93: cell.linkRowCount = filer->rdInt32(); break;
-          case 94: cell.linkColumnCount = filer->rdInt32(); break;
-          case 96: cell.linkFlags = filer->rdInt32(); break;
-          case 300: cell.toolTip = filer->rdString(); break;
-          case 340: cell.dataLinkId = filer->rdObjectId(); break;
+          case 93:
+            cell.linkRowCount = filer->rdInt32();
+            break;
+          case 94:
+            cell.linkColumnCount = filer->rdInt32();
+            break;
+          case 96:
+            cell.linkFlags = filer->rdInt32();
+            break;
+          case 300:
+            cell.toolTip = filer->rdString();
+            break;
+          case 340:
+            cell.dataLinkId = filer->rdObjectId();
+            break;
           case 301:
             if (linkedDxfIs(filer->rdString(), u"CUSTOMDATA"))
               odTableReadDataMapDxf(cell.dataMap, filer);
@@ -149,7 +163,8 @@ void linkedDxfReadCell(OdTableLinkedCell& cell, OdDbDxfFiler* filer) {
               cell.contents.push_back(std::move(content));
             }
             break;
-          default: break;
+          default:
+            break;
         }
         if (code == 309 && linkedDxfIs(filer->rdString(), u"LINKEDTABLEDATACELL_END")) break;
       }
@@ -190,8 +205,7 @@ void linkedDxfReadRow(OdTableLinkedRow& row, OdDbDxfFiler* filer) {
     if (code != 1) continue;
     const OdString marker = filer->rdString();
     if (linkedDxfIs(marker, u"FORMATTEDTABLEDATAROW_BEGIN")) {
-      linkedDxfReadFormatBlock(row.format, filer, u"ROWTABLEFORMAT",
-                               u"FORMATTEDTABLEDATAROW_END");
+      linkedDxfReadFormatBlock(row.format, filer, u"ROWTABLEFORMAT", u"FORMATTEDTABLEDATAROW_END");
     } else if (linkedDxfIs(marker, u"TABLEROW_BEGIN")) {
       while (!linkedDxfAtBoundary(filer)) {
         const int inner = filer->nextItem();
@@ -259,8 +273,8 @@ void linkedDxfWriteCell(const OdTableLinkedCell& cell, OdDbDxfFiler* filer) {
     filer->wrString(309, u"FORMATTEDCELLCONTENT_END");
   }
   filer->wrString(309, u"LINKEDTABLEDATACELL_END");
-  linkedDxfWriteFormatBlock(cell.format, filer, u"FORMATTEDTABLEDATACELL_BEGIN",
-                            u"CELLTABLEFORMAT", u"FORMATTEDTABLEDATACELL_END");
+  linkedDxfWriteFormatBlock(cell.format, filer, u"FORMATTEDTABLEDATACELL_BEGIN", u"CELLTABLEFORMAT",
+                            u"FORMATTEDTABLEDATACELL_END");
   filer->wrString(1, u"TABLECELL_BEGIN");
   filer->wrInt32(90, cell.cellStyleId);
   filer->wrInt32(91, cell.hasGeometry);
@@ -277,13 +291,27 @@ void linkedDxfWriteCell(const OdTableLinkedCell& cell, OdDbDxfFiler* filer) {
 }  // namespace
 
 void OdLinkedTableData::readDxf(OdDbDxfFiler* filer) {
-  if (!filer->atSubclassData(u"AcDbLinkedData")) return;
+  if (readLinkedDxf(filer) && readTableDxf(filer)) readFormattedDxf(filer);
+}
+
+void OdLinkedTableData::writeDxf(OdDbDxfFiler* filer) const {
+  writeLinkedDxf(filer);
+  writeTableDxf(filer);
+  writeFormattedDxf(filer);
+}
+
+bool OdLinkedTableData::readLinkedDxf(OdDbDxfFiler* filer) {
+  if (!filer->atSubclassData(u"AcDbLinkedData")) return false;
   while (!linkedDxfAtBoundary(filer)) {
     const int code = filer->nextItem();
     if (code == 1) name = filer->rdString();
     if (code == 300) description = filer->rdString();
   }
-  if (!filer->atSubclassData(u"AcDbLinkedTableData")) return;
+  return true;
+}
+
+bool OdLinkedTableData::readTableDxf(OdDbDxfFiler* filer) {
+  if (!filer->atSubclassData(u"AcDbLinkedTableData")) return false;
   columns.clear();
   rows.clear();
   ownedFieldIds.clear();
@@ -299,7 +327,11 @@ void OdLinkedTableData::readDxf(OdDbDxfFiler* filer) {
       linkedDxfReadRow(linkedDxfNext(rows, rowCount), filer);
     if (code == 360) linkedDxfNext(ownedFieldIds, fieldCount) = filer->rdObjectId();
   }
-  if (!filer->atSubclassData(u"AcDbFormattedTableData")) return;
+  return true;
+}
+
+bool OdLinkedTableData::readFormattedDxf(OdDbDxfFiler* filer) {
+  if (!filer->atSubclassData(u"AcDbFormattedTableData")) return false;
   mergeRanges.clear();
   OdInt64 rangeCount = 0;
   bool rangeOpen = false;
@@ -320,12 +352,16 @@ void OdLinkedTableData::readDxf(OdDbDxfFiler* filer) {
     }
     if (code == 300 && linkedDxfIs(filer->rdString(), u"TABLEFORMAT")) tableFormat.readDxf(filer);
   }
+  return true;
 }
 
-void OdLinkedTableData::writeDxf(OdDbDxfFiler* filer) const {
+void OdLinkedTableData::writeLinkedDxf(OdDbDxfFiler* filer) const {
   filer->wrSubclassMarker(u"AcDbLinkedData");
   filer->wrString(1, name);
   filer->wrString(300, description);
+}
+
+void OdLinkedTableData::writeTableDxf(OdDbDxfFiler* filer) const {
   filer->wrSubclassMarker(u"AcDbLinkedTableData");
   filer->wrInt32(90, OdInt32(columns.size()));
   for (const OdTableLinkedColumn& column : columns) {
@@ -352,8 +388,8 @@ void OdLinkedTableData::writeDxf(OdDbDxfFiler* filer) const {
     }
     linkedDxfWriteMapOf(row.dataMap, row.customData, filer);
     filer->wrString(309, u"LINKEDTABLEDATAROW_END");
-    linkedDxfWriteFormatBlock(row.format, filer, u"FORMATTEDTABLEDATAROW_BEGIN",
-                              u"ROWTABLEFORMAT", u"FORMATTEDTABLEDATAROW_END");
+    linkedDxfWriteFormatBlock(row.format, filer, u"FORMATTEDTABLEDATAROW_BEGIN", u"ROWTABLEFORMAT",
+                              u"FORMATTEDTABLEDATAROW_END");
     filer->wrString(1, u"TABLEROW_BEGIN");
     filer->wrInt32(90, row.cellStyleId);
     filer->wrDouble(40, row.height);
@@ -362,6 +398,9 @@ void OdLinkedTableData::writeDxf(OdDbDxfFiler* filer) const {
   const std::vector<OdDbObjectId> fields = fieldIdsOfContents();
   filer->wrInt32(92, OdInt32(fields.size()));
   for (const OdDbObjectId& id : fields) filer->wrObjectId(360, id);
+}
+
+void OdLinkedTableData::writeFormattedDxf(OdDbDxfFiler* filer) const {
   filer->wrSubclassMarker(u"AcDbFormattedTableData");
   filer->wrString(300, u"TABLEFORMAT");
   tableFormat.writeDxf(filer);

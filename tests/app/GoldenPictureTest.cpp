@@ -1062,7 +1062,9 @@ TEST_F(FixtureDrawingPictureTest, DimensionsAreBuiltWithTheirOwnStyleOverrides) 
 
 // A table stored without a block, laid out from its grid: the title merged across the first
 // row, a header row, a number shown by its formatted text, the blue and green block fitted into
-// its cell, the last row's first two cells merged (tests/app/data/make_tables_dxf.py).
+// its cell, the last row's first two cells merged; the "Bolt" cell shows the three contents its
+// round-trip record keeps, two large texts and the block side by side
+// (tests/app/data/make_tables_dxf.py).
 TEST_F(FixtureDrawingPictureTest, TableWithoutBlockIsLaidOutFromItsGrid) {
   compareWithGolden(convert("tables.dxf"), "fixture_tables.png");
 }

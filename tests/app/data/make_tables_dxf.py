@@ -8,9 +8,11 @@ that it is laid out from its grid, and a data table:
   square with a green circle, fitted to its cell); the last row's first two cells merged into
   "Total weight", the third holding "3.5 kg".
 - a data table of two columns (names and sizes) in the objects section, which nothing draws.
-- the round-trip record an older version keeps beside the table: a checksum of each cell's text
-  with its flags, and for the number its value, as it is (taking it back changes nothing); and
-  the table geometry object with the cells' sizes.
+- the round-trip record an older version keeps beside the table: the copy of the table's content
+  a newer version keeps (the same cells, but "Bolt" holds three contents side by side: "Bolt",
+  "M8" and the block "BOX", its texts 1 unit high), the table geometry object with the cells'
+  sizes, a checksum of each cell's text with its flags, and for the number its value, as it is
+  (taking it back changes nothing).
 - a table template of one row of two cells (a value and a block with an attribute text, one cell
   linked to a data link) and that data link with custom data, which nothing draws.
 
@@ -85,7 +87,11 @@ def checksum(text):
 texts = ["Parts list", "", "", "Part", "Qty", "Shape", "Bolt", "12.00", "", "Total weight", "", "3.5 kg"]
 put((0, "DICTIONARY"), (5, "70"), (330, "50"), (100, "AcDbDictionary"), (280, 1), (281, 1),
     (3, "ACAD_XREC_ROUNDTRIP"), (360, "71"))
+# The 2008 section (the content copy 77, one piece of every row, the geometry 74), then the
+# section of versions before 2007.
 put((0, "XRECORD"), (5, "71"), (330, "70"), (100, "AcDbXrecord"), (280, 1),
+    (102, "ACAD_ROUNDTRIP_2008_TABLE_ENTITY"), (360, "77"), (70, 2), (90, 1), *point(10, 0, 0), (90, 0),
+    (90, 3), (361, "74"),
     (102, "ACAD_ROUNDTRIP_PRE2007_TABLE"), (90, 4), (91, 3), (102, "ACAD_ROUNDTRIP_PRE2007_TABLECELL"),
     (360, "72"))
 put((0, "DATATABLE"), (5, "72"), (330, "71"), (100, "AcDbDataTable"), (70, 2), (90, 4), (91, len(texts)),
@@ -107,15 +113,17 @@ put((0, "TABLEGEOMETRY"), (5, "74"), (330, "71"), (100, "AcDbTableGeometry"), (9
     *cells)
 
 
-def table_format(kind, extra=()):
-    return [(1, "TABLEFORMAT_BEGIN"), (90, kind), (170, 1), (91, 0), (92, 0), (62, 0), (93, 1),
+def table_format(kind, extra=(), layout=1):
+    """`layout`: how a cell's contents are arranged (1 flowing, 2 side by side, 4 stacked)."""
+    return [(1, "TABLEFORMAT_BEGIN"), (90, kind), (170, 1), (91, 0), (92, 0), (62, 0), (93, layout),
             (300, "CONTENTFORMAT"), *content_format(), (171, 1), (301, "MARGIN"), (1, "CELLMARGIN_BEGIN"),
             *[(40, 0.06)] * 6, (309, "CELLMARGIN_END"), *extra, (309, "TABLEFORMAT_END")]
 
 
-def content_format():
-    return [(1, "CONTENTFORMAT_BEGIN"), (90, 0), (91, 0), (92, 512), (93, 0), (300, ""), (40, 0.0), (140, 1.0),
-            (94, 1), (62, 0), (340, "0"), (144, 0.18), (309, "CONTENTFORMAT_END")]
+def content_format(flags=0, height=0.18):
+    """`flags`: the properties the format sets (0x80 its text height)."""
+    return [(1, "CONTENTFORMAT_BEGIN"), (90, flags), (91, 0), (92, 512), (93, 0), (300, ""), (40, 0.0),
+            (140, 1.0), (94, 1), (62, 0), (340, "0"), (144, height), (309, "CONTENTFORMAT_END")]
 
 
 def data_map(key, text):
@@ -157,4 +165,57 @@ put((0, "TABLETEMPLATE"), (5, "75"), (330, "0"), (100, "AcDbLinkedData"), (1, "p
 put((0, "DATALINK"), (5, "76"), (330, "0"), (100, "AcDbDataLink"), (1, "Sheet1"), (300, ""), (301, ""),
     (302, "parts.xlsx"), (90, 0), (91, 0), (92, 0), *[(170 + i, 0) for i in range(8)], (93, 0), (304, ""),
     (94, 1), (330, "75"), (360, "0"), (305, "CUSTOMDATA"), *data_map("range", "A1:B1"))
+
+
+def content_cell(contents, layout=None):
+    """A cell of the content copy: `contents` are (content groups, content format groups or
+    None); `layout` gives the cell a format of its own that arranges them."""
+    groups = [(300, "CELL"), (1, "LINKEDTABLEDATACELL_BEGIN"), (90, 0), (92, 0), (95, len(contents))]
+    for content, content_groups in contents:
+        groups += [(302, "CONTENT"), (1, "CELLCONTENT_BEGIN"), *content, (309, "CELLCONTENT_END"),
+                   (1, "FORMATTEDCELLCONTENT_BEGIN"), (170, 1 if content_groups else 0)]
+        if content_groups:
+            groups += [(300, "CONTENTFORMAT"), *content_groups]
+        groups += [(309, "FORMATTEDCELLCONTENT_END")]
+    groups += [(309, "LINKEDTABLEDATACELL_END")]
+    if layout:
+        groups += [(1, "FORMATTEDTABLEDATACELL_BEGIN"), (300, "CELLTABLEFORMAT"),
+                   *table_format(1, layout=layout), (309, "FORMATTEDTABLEDATACELL_END")]
+    return groups + [(1, "TABLECELL_BEGIN"), (90, 0), (91, 0), (309, "TABLECELL_END")]
+
+
+def text_content(text, height=None):
+    content = [(90, 1), (300, "VALUE"), *text_value(text), (91, 0)]
+    return content, content_format(0x80, height) if height else None
+
+
+def content_row(style, height, cells):
+    groups = [(301, "ROW"), (1, "LINKEDTABLEDATAROW_BEGIN"), (90, len(cells))]
+    for cell_groups in cells:
+        groups += cell_groups
+    return groups + [(309, "LINKEDTABLEDATAROW_END"), (1, "TABLEROW_BEGIN"), (90, style), (40, height),
+                     (309, "TABLEROW_END")]
+
+
+# The content copy of the round-trip record: the table's cells, row styles 1 title, 2 header,
+# 3 data, "Bolt" with its three contents; formats only where they say something.
+copy_columns = []
+for width in widths:
+    copy_columns += [(300, "COLUMN"), (1, "LINKEDTABLEDATACOLUMN_BEGIN"), (300, ""),
+                     (309, "LINKEDTABLEDATACOLUMN_END"), (1, "TABLECOLUMN_BEGIN"), (90, 0), (40, width),
+                     (309, "TABLECOLUMN_END")]
+box = ([(90, 4), (340, "40"), (91, 0)], None)
+copy_rows = [
+    content_row(1, 3.0, [content_cell([text_content("Parts list")]), content_cell([]), content_cell([])]),
+    content_row(2, 2.0, [content_cell([text_content(t)]) for t in ["Part", "Qty", "Shape"]]),
+    content_row(3, 2.0, [content_cell([text_content("Bolt", 1.0), text_content("M8", 1.0), box], layout=2),
+                         content_cell([text_content("12.00")]), content_cell([box])]),
+    content_row(3, 4.0, [content_cell([text_content("Total weight")]), content_cell([]),
+                         content_cell([text_content("3.5 kg")])]),
+]
+put((0, "TABLECONTENT"), (5, "77"), (330, "71"), (100, "AcDbLinkedData"), (1, ""), (300, ""),
+    (100, "AcDbLinkedTableData"), (90, 3), *copy_columns, (91, 4), *[g for row in copy_rows for g in row],
+    (92, 0), (100, "AcDbFormattedTableData"), (90, 2),
+    (91, 0), (92, 0), (93, 0), (94, 2), (91, 3), (92, 0), (93, 3), (94, 1),
+    (100, "AcDbTableContent"), (340, "0"))
 put((0, "ENDSEC"), (0, "EOF"))
