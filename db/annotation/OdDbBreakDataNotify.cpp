@@ -49,7 +49,7 @@ OdDbBreakDataWatcherPE* breakDataWatcherOf(const OdDbObject* data) {
 // Notifications are not followed while the drawing is read.
 bool breakDataListens(const OdDbBreakDataImpl* impl, const OdDbObject* data) {
   if (impl->m_dimensionId.isNull()) return false;
-  const OdDbDatabase* db = OdDbObjectImpl::getImpl(data)->m_pDatabase;
+  const OdDbDatabase* db = OdDbObjectImpl::getImpl(data)->database();
   return !(db && db->isBeingLoaded());
 }
 

@@ -382,7 +382,7 @@ OdResult OdDbDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
 OdResult OdDbDimension::readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupReader& kindGroup) {
   assertWriteEnabled();
   OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
-  OdDbDatabase* db = record->m_pDatabase;
+  OdDbDatabase* db = record->database();
   OdGePoint3d insertion;
   OdGeVector3d normal(0.0, 0.0, 1.0);
   double elevation = 0.0;
@@ -436,5 +436,5 @@ void OdDbDimensionImpl::composeForLoad(OdDbObject* object, int format, int versi
   // Files before 2007 hold the text as 8-bit text, stretches of it in other fonts' code pages.
   if (version < OdDb::vAC21 && !m_dimensionText.isEmpty())
     m_dimensionText =
-        odResolveTextCodes(m_dimensionText, m_pDatabase, textStyleOfDimension(this, m_pDatabase));
+        odResolveTextCodes(m_dimensionText, database(), textStyleOfDimension(this, database()));
 }

@@ -171,7 +171,8 @@ FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiC
   const double gap = 0.5 * textHeight * factor;
   const double half = textHeight * factor;
   OdMTextLayoutParams params;
-  params.base = fcfBaseFormatting(vars, frame.m_pDatabase, std::fabs(textHeight) > kFcfZero ? textHeight * factor : factor);
+  params.base = fcfBaseFormatting(vars, frame.database(),
+                                  std::fabs(textHeight) > kFcfZero ? textHeight * factor : factor);
   params.attachment = 4;  // middle left: the text's middle on the row's middle line
   const double size = params.base.textStyle.textSize();
 

@@ -102,7 +102,7 @@ void drawLeaderArrow(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
   OdGePoint3d corners[3] = {OdGePoint3d(-1.0, 1.0 / 6.0, 0.0), OdGePoint3d::kOrigin,
                             OdGePoint3d(-1.0, -1.0 / 6.0, 0.0)};
   for (OdGePoint3d& corner : corners) corner.transformBy(xform);
-  const OdDbDatabase* db = leader.m_pDatabase;
+  const OdDbDatabase* db = leader.database();
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdGiFillType previous = traits.currentFillType();
   traits.assignFillType(!db || db->getFILLMODE() ? kOdGiFillAlways : kOdGiFillNever);

@@ -115,7 +115,7 @@ void drawMLeaderArrow(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
   for (OdGePoint3d& corner : corners) corner.transformBy(xform);
   OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdGiFillType previous = traits.currentFillType();
-  const OdDbDatabase* db = m.m_pDatabase;
+  const OdDbDatabase* db = m.database();
   traits.assignFillType(!db || db->getFILLMODE() ? kOdGiFillAlways : kOdGiFillNever);
   geometry.drawPolygon(3, corners);
   traits.assignFillType(previous);
@@ -211,7 +211,7 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
       }
     }
   }
-  if (type == 1 && !line.breaks.empty() && m.m_pDatabase) {
+  if (type == 1 && !line.breaks.empty() && m.database()) {
     drawMLeaderBrokenLine(geometry, points, line.breaks, normal);
     return;
   }
@@ -225,7 +225,7 @@ void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   TextProps base;
   base.textStyle.assignFontFileName(u"txt");
   OdDbObjectId styleId = text.textStyleId.isNull() ? look.textStyleId : text.textStyleId;
-  if (styleId.isNull() && m.m_pDatabase) styleId = m.m_pDatabase->idOfStandardTextStyle();
+  if (styleId.isNull() && m.database()) styleId = m.database()->idOfStandardTextStyle();
   odGiTextStyleFromStyleId(styleId, base.textStyle);
   if (context.textHeight > kMLeaderZero) base.textStyle.setTextSize(context.textHeight);
   if (!(base.textStyle.textSize() > kMLeaderZero)) return;

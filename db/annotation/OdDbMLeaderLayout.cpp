@@ -74,7 +74,7 @@ OdDbMTextPtr OdDbMLeaderImpl::makeContentMText(const OdDbObject* /*entity*/,
   if (!context.hasText || !context.text) return OdDbMTextPtr();
   const OdMLeaderTextContent& record = *context.text;
   OdDbMTextPtr text = OdDbMText::createObject();
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   if (db) text->applyDatabaseCurrentProperties(db);
   OdDbObjectId styleId = record.textStyleId.isNull() ? m_textStyleId : record.textStyleId;
   if (!styleId.isNull()) text->setTextStyle(styleId);
@@ -413,7 +413,7 @@ void OdDbMLeaderImpl::runPendingUpdate(OdDbObject* entity) {
 
 void OdDbMLeader::closeHook() {
   OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(this);
-  const OdDbDatabase* db = impl->m_pDatabase;
+  const OdDbDatabase* db = impl->database();
   const bool loading = db && db->isBeingLoaded();
   if (!loading && !isUndoing() && (isNewObject() || (isModified() && !isMarkedErased()))) {
     try {

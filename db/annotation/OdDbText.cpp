@@ -133,7 +133,7 @@ void OdDbText::storeTextStyle(const OdDbObjectId& styleId) {
   OdDbTextImpl* impl = textImpl();
   impl->m_styleId = styleId;
   // A text made outside a drawing belongs to the drawing of its style from now on.
-  if (!impl->m_pDatabase && !styleId.isNull()) impl->m_pDatabase = styleId.databaseOfStub();
+  if (!impl->database() && !styleId.isNull()) impl->setDatabase(styleId.databaseOfStub());
 }
 OdGePoint3d OdDbText::fetchPosition() const {
   assertReadEnabled();

@@ -54,8 +54,8 @@ OdDbDatabase::OdDbDatabase() : OdDbObject(new OdDbDatabaseImpl()), m_pDbImpl(nul
   // The database's own stub (handle 0) becomes its id and holds a reference to it: a count of 1
   // therefore means no one else holds the database.
   OdDbStub* own = rec->m_idMap->databaseStub();
-  rec->m_pStub = own;
-  rec->m_pDatabase = this;
+  rec->setStub(own);
+  rec->setDatabase(this);
   rec->m_fullUndoMark = -1;
   rec->m_partialUndoMark = -1;
   own->setObjectRaw(static_cast<OdDbObject*>(this));
@@ -106,7 +106,7 @@ OdDbObjectId OdDbDatabase::addObjectWithOwner(OdDbObject* object, const OdDbObje
                                               OdUInt64 handle) {
   if (!object) return OdDbObjectId();
   OdDbObjectImpl* rec = OdDbObjectImpl::getImpl(object);
-  if (rec->m_pDatabase && rec->m_pDatabase != this) throw OdError(eWrongDatabase);
+  if (rec->database() && rec->database() != this) throw OdError(eWrongDatabase);
   if (rec->m_pStub) return OdDbObjectId();
 
   OdDbDatabaseImpl* db = m_pDbImpl;

@@ -41,7 +41,7 @@ void OdDbEntity::setLayer(const OdDbObjectId& layerId) {
   if (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId))
     throw OdError(eHiddenLayerNotAllowed);
   record->m_layerId = layerId;
-  if (!record->m_pDatabase && !layerId.isNull()) record->m_pDatabase = layerId.databaseOfStub();
+  if (!record->database() && !layerId.isNull()) record->setDatabase(layerId.databaseOfStub());
 }
 
 OdResult OdDbEntity::setLayerId(const OdDbObjectId& layerId, bool propagate, bool allowHidden) {
@@ -50,7 +50,7 @@ OdResult OdDbEntity::setLayerId(const OdDbObjectId& layerId, bool propagate, boo
   if (!allowHidden && (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId)))
     return eHiddenLayerNotAllowed;
   record->m_layerId = layerId;
-  if (!record->m_pDatabase && !layerId.isNull()) record->m_pDatabase = layerId.databaseOfStub();
+  if (!record->database() && !layerId.isNull()) record->setDatabase(layerId.databaseOfStub());
   record->propagateToOwned(
       propagate, [&](OdDbEntity* owned) { owned->setLayerId(layerId, true, allowHidden); });
   return eOk;

@@ -69,7 +69,7 @@ bool OdDbEntityImpl::isAnnotative(const OdDbObject* entity) const {
 
 OdDbObjectContextData* OdDbEntityImpl::currentScaleContextData() const {
   const OdDbContextDataSet* contexts = contextDataSet();
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   if (!db || !contexts) return nullptr;
   OdDbObjectContextData* fallback = contexts->defaultContext(kOdDbAnnotationScalesCollection);
   if (!fallback) return nullptr;
@@ -101,8 +101,8 @@ OdResult OdDbEntity::eraseHook(bool erasing) {
   const OdResult result = OdDbObject::eraseHook(erasing);
   if (result != eOk) return result;
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  if (record->m_pDatabase && record->m_pStub && record->isAnnotative(this)) {
-    OdDbDatabaseImpl* db = OdDbDatabaseImpl::getImpl(record->m_pDatabase);
+  if (record->database() && record->m_pStub && record->isAnnotative(this)) {
+    OdDbDatabaseImpl* db = OdDbDatabaseImpl::getImpl(record->database());
     if (erasing) db->annotativeObjectRemoved();
     else db->annotativeObjectAdded();
   }
@@ -243,7 +243,8 @@ void OdDbEntityImpl::recomposeAnnotative(OdDbEntity* entity) {
   } else if (!layerId.isNull()) {
     OdDbObjectPtr layer = layerId.openObject(OdDb::kForWrite, true);
     if (layer && layer->isMarkedErased()) layer->setErasedState(false);
-    if (!layer || !odDbNamedRecord(layer.get())) m_layerId = m_pDatabase ? m_pDatabase->idOfLayerZero() : OdDbObjectId();
+    if (!layer || !odDbNamedRecord(layer.get()))
+      m_layerId = database() ? database()->idOfLayerZero() : OdDbObjectId();
   }
   if (const OdDbContextDataSet* contexts = contextDataSet())
     if (OdDbObjectContextData* context = contexts->defaultContext(kOdDbAnnotationScalesCollection))

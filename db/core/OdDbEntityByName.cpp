@@ -22,7 +22,7 @@ OdDbObjectId entryOf(const OdDbObjectId& dictionaryId, const OdString& name) {
 }
 
 OdDbDatabase* databaseOf(const OdDbEntity* entity) {
-  return OdDbEntityImpl::getImpl(entity)->m_pDatabase;
+  return OdDbEntityImpl::getImpl(entity)->database();
 }
 }  // namespace
 
@@ -77,7 +77,7 @@ OdString OdDbEntity::linetypeName() const {
 OdDbObjectId OdDbEntity::resolvedMaterialId() const {
   assertReadEnabled();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  OdDbDatabase* db = record->m_pDatabase;
+  OdDbDatabase* db = record->database();
   const OdUInt8 kind = record->materialKind();
   if (!record->entityRare().m_materialId.isNull() || !db || kind == 3) return record->entityRare().m_materialId;
   static const OdChar* const kNames[] = {u"ByLayer", u"ByBlock", u"Global"};
@@ -90,12 +90,12 @@ void OdDbEntity::applyDatabaseDefaultsHook(OdDbDatabase*, bool) {}
 
 void OdDbEntity::applyDatabaseCurrentProperties(OdDbDatabase* database, bool propagate) {
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  OdDbDatabase* own = record->m_pDatabase;
+  OdDbDatabase* own = record->database();
   if (!own && !database) throw OdError(eNoDatabase);
   if (own && database && own != database) throw OdError(eWrongDatabase);
   OdDbDatabase* db = own ? own : database;
   assertWriteEnabled();
-  record->m_pDatabase = db;
+  record->setDatabase(db);
   const OdDbEntityCurrentValues current = odDbEntityCurrentValues(db);
 
   if (record->m_layerId.isNull())

@@ -103,8 +103,9 @@ bool materialMapperOf(const OdDbEntity* entity, OdGiMapper& mapper) {
 // The plot style of type 3 with a null id reads as the default entry of the database's plot
 // style name dictionary.
 OdDbObjectId resolvedPlotStyleId(const OdDbEntityImpl* record) {
-  if (!record->entityRare().m_plotStyleNameId.isNull() || !record->m_pDatabase) return record->entityRare().m_plotStyleNameId;
-  const OdDbObjectId dictionaryId = record->m_pDatabase->idOfPlotStyleNameDictionary(false);
+  if (!record->entityRare().m_plotStyleNameId.isNull() || !record->database())
+    return record->entityRare().m_plotStyleNameId;
+  const OdDbObjectId dictionaryId = record->database()->idOfPlotStyleNameDictionary(false);
   OdDbObjectPtr dictionary;
   if (dictionaryId.isNull() ||
       dictionaryId.tryOpenReferenced(dictionary, OdDb::kForRead, false) != eOk)

@@ -59,7 +59,7 @@ void reportBadReference(const OdDbEntity* entity, OdDbFiler* filer, const OdStri
     return;
   }
   const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
-  if (OdDbDatabase* db = record->m_pDatabase; db && db->appServices())
+  if (OdDbDatabase* db = record->database(); db && db->appServices())
     db->appServices()->warning(OdString(warningText) + u"\n" + stubHandleText(record));
 }
 
@@ -139,7 +139,7 @@ OdDbObjectId owningBlockOf(const OdDbEntityImpl* record) {
 
 // True when the owner chain reaches the paper-space block before the model-space block.
 bool ownedByPaperSpace(const OdDbEntityImpl* record) {
-  const OdDbDatabase* db = record->m_pDatabase;
+  const OdDbDatabase* db = record->database();
   if (!db) return false;
   const OdDbObjectId paper = db->idOfPaperSpaceBlock();
   const OdDbObjectId model = db->idOfModelSpaceBlock();
@@ -195,7 +195,7 @@ OdDbObjectId linetypeTableRecord(OdDbDatabase* db, const OdString& name, bool by
 void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  OdDbDatabase* db = record->m_pDatabase;
+  OdDbDatabase* db = record->database();
 
   if (filer->filerType() != OdDb::kFileFiler) {
     OdDbObject::writeDwgFields(filer);
@@ -361,7 +361,7 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  OdDbDatabase* db = record->m_pDatabase;
+  OdDbDatabase* db = record->database();
 
   if (filer->filerType() != OdDb::kFileFiler) {
     const OdResult result = OdDbObject::readDwgFields(filer);
@@ -556,7 +556,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbObject::writeDxfFields(filer);
   const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  OdDbDatabase* db = record->m_pDatabase;
+  OdDbDatabase* db = record->database();
   const int version = filer->dwgVersion();
   const bool defaults = includesDefaults(filer);
   filer->wrSubclassMarker(OdString(u"AcDbEntity"));
@@ -630,7 +630,7 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
     // Group 67 says paper space; without it the entity is in model space. (Model space, where
     // most entities lie, is asked first: its id is kept, the paper space's is looked up.)
-    if (OdDbDatabase* db = record->m_pDatabase; db && !ownerOf(record).isNull()) {
+    if (OdDbDatabase* db = record->database(); db && !ownerOf(record).isNull()) {
       const OdDbObjectId modelSpace = db->idOfModelSpaceBlock();
       if (ownerOf(record) != modelSpace && ownerOf(record) == db->idOfPaperSpaceBlock())
         setOwner(record, modelSpace);
@@ -676,7 +676,7 @@ void deferMissingLayer(OdDbDatabase* db, const OdDbObjectId& entityId, const OdS
 
 void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int code,
                                   std::vector<OdUInt8>& graphics) {
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   switch (code) {
     case 6: {
       const OdString name = filer->rdString();
@@ -793,7 +793,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
 
 void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString& name,
                                               OdDbAuditInfo* auditInfo) {
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   if (!db) throw OdError(eNoDatabase);
   OdDbObjectId id = linetypeTableRecord(db, name);
   if (id.isNull()) {
@@ -815,7 +815,7 @@ void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString
 void OdDbEntity::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  OdDbDatabase* db = record->m_pDatabase;
+  OdDbDatabase* db = record->database();
   const int version = filer->dwgVersion();
   if (record->m_pStub && version >= 12) {
     const bool blockEnd = isA() && isA()->name() == OdString(u"AcDbBlockEnd");
@@ -850,7 +850,7 @@ void ColorNameDxfLoadResolver::resolve(OdDbDxfFiler*) {
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
   if (m_key.find(u'$') < 0) return;
   const OdDbObjectId colorId =
-      odFindOrAddColorObject(m_database ? m_database : record->m_pDatabase, m_key, record->m_color);
+      odFindOrAddColorObject(m_database ? m_database : record->database(), m_key, record->m_color);
   OdDbObjectPtr colorObject = colorId.openObject();
   const OdDbColorObject* named = odDbColorObject(colorObject.get());
   record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId());
@@ -860,7 +860,7 @@ void MissingLinetypeReferenceResolver::resolve(OdDbDxfFiler*) {
   if (m_entityId.isNullOrErased()) return;
   OdDbObjectPtr object = m_entityId.openObject(OdDb::kForWrite);
   auto* entity = dynamic_cast<OdDbEntity*>(object.get());
-  if (!entity || !OdDbEntityImpl::getImpl(entity)->m_pDatabase) return;
+  if (!entity || !OdDbEntityImpl::getImpl(entity)->database()) return;
   OdDbEntityImpl::getImpl(entity)->setLinetypeByNameForLoad(entity, m_linetypeName, m_auditInfo);
 }
 

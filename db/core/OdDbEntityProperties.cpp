@@ -26,7 +26,7 @@ OdDbEntityImpl* writeRecord(OdDbEntity* entity) {
 
 // A reference found for a null id is kept only when it belongs to the entity's own database.
 void storeBack(const OdDbEntityImpl* record, OdDbObjectId& field, const OdDbObjectId& found) {
-  if (!found.isNull() && found.databaseOfStub() == record->m_pDatabase) field = found;
+  if (!found.isNull() && found.databaseOfStub() == record->database()) field = found;
 }
 }  // namespace
 
@@ -60,20 +60,20 @@ OdUInt8 odDbEntityIndexOfLineweight(int lineweight) {
 
 OdDbObjectId OdDbEntity::layerId() const {
   const OdDbEntityImpl* record = readRecord(this);
-  if (record->m_layerId.isNull() && record->m_pDatabase) {
+  if (record->m_layerId.isNull() && record->database()) {
     auto* self = const_cast<OdDbEntityImpl*>(record);
-    storeBack(record, self->m_layerId, record->m_pDatabase->idOfLayerZero());
-    return record->m_layerId.isNull() ? record->m_pDatabase->idOfLayerZero() : record->m_layerId;
+    storeBack(record, self->m_layerId, record->database()->idOfLayerZero());
+    return record->m_layerId.isNull() ? record->database()->idOfLayerZero() : record->m_layerId;
   }
   return record->m_layerId;
 }
 
 OdDbObjectId OdDbEntity::linetypeId() const {
   const OdDbEntityImpl* record = readRecord(this);
-  if (record->m_linetypeId.isNull() && record->m_pDatabase) {
+  if (record->m_linetypeId.isNull() && record->database()) {
     auto* self = const_cast<OdDbEntityImpl*>(record);
-    storeBack(record, self->m_linetypeId, record->m_pDatabase->idOfByLayerLinetype());
-    return record->m_linetypeId.isNull() ? record->m_pDatabase->idOfByLayerLinetype()
+    storeBack(record, self->m_linetypeId, record->database()->idOfByLayerLinetype());
+    return record->m_linetypeId.isNull() ? record->database()->idOfByLayerLinetype()
                                          : record->m_linetypeId;
   }
   return record->m_linetypeId;
@@ -82,8 +82,7 @@ OdDbObjectId OdDbEntity::linetypeId() const {
 void OdDbEntity::setLinetypeId(const OdDbObjectId& linetypeId, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->m_linetypeId = linetypeId;
-  if (!record->m_pDatabase && !linetypeId.isNull())
-    record->m_pDatabase = linetypeId.databaseOfStub();
+  if (!record->database() && !linetypeId.isNull()) record->setDatabase(linetypeId.databaseOfStub());
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setLinetypeId(linetypeId, true); });
 }
@@ -139,8 +138,8 @@ void OdDbEntity::setColor(const OdCmColor& color, bool propagate) {
   record->m_color = word;
   record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
   // A named colour refers to its colour object in "ACAD_COLOR" (made when missing).
-  if (!color.colorName().isEmpty() && record->m_pDatabase) {
-    const OdDbObjectId id = odFindOrAddColorObject(record->m_pDatabase, color.namesKey(), word);
+  if (!color.colorName().isEmpty() && record->database()) {
+    const OdDbObjectId id = odFindOrAddColorObject(record->database(), color.namesKey(), word);
     OdDbObjectPtr object = id.openObject(OdDb::kForRead);
     if (const OdDbColorObject* colorObject = odDbColorObject(object.get());
         colorObject && colorObject->cmColor().color() == word)
@@ -216,8 +215,7 @@ OdInt8 OdDbEntity::plotStyleNameType(OdDbObjectId* id) const {
 OdResult OdDbEntity::setPlotStyleNameType(OdInt8 type, const OdDbObjectId& id, bool propagate) {
   if (type < 0 || type > 3) return eInvalidInput;
   // Colour-dependent plot styles follow the colour: an entity has no plot style name of its own.
-  if (const OdDbDatabase* db = OdDbEntityImpl::getImpl(this)->m_pDatabase;
-      db && db->getPSTYLEMODE())
+  if (const OdDbDatabase* db = OdDbEntityImpl::getImpl(this)->database(); db && db->getPSTYLEMODE())
     return ePlotStyleInColorDependentMode;
   OdDbEntityImpl* record = writeRecord(this);
   record->m_plotStyleNameType = type;
@@ -235,8 +233,7 @@ void OdDbEntity::setMaterialId(const OdDbObjectId& materialId, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->storeRareId(&OdDbEntityRareFields::m_materialId, materialId);
   record->setMaterialKind(materialId.isNull() ? 0 : 3);
-  if (!record->m_pDatabase && !materialId.isNull())
-    record->m_pDatabase = materialId.databaseOfStub();
+  if (!record->database() && !materialId.isNull()) record->setDatabase(materialId.databaseOfStub());
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setMaterialId(materialId, true); });
 }
@@ -283,7 +280,7 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool propagate) {
   const OdDbEntityImpl* source = readRecord(other);
   if (source == OdDbEntityImpl::getImpl(this)) return;
   OdDbEntityImpl* record = writeRecord(this);
-  if (source->m_pDatabase && !record->m_pStub) record->m_pDatabase = source->m_pDatabase;
+  if (source->database() && !record->m_pStub) record->setDatabase(source->database());
   record->m_setMarks = source->m_setMarks;
   record->m_layerId = source->m_layerId;
   record->m_color = source->m_color;

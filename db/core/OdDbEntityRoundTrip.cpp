@@ -152,7 +152,7 @@ void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int v
   }
   if (version < OdDb::vAC1021Pre) {
     const OdDbObjectId material = static_cast<OdDbEntity*>(object)->resolvedMaterialId();
-    if (!material.isNull() && material != byLayerMaterial(m_pDatabase))
+    if (!material.isNull() && material != byLayerMaterial(database()))
       insert(chainOf({OdResBuf::newRb(1000, OdString(u"RTMaterial")), handleItem(material)}));
     if (m_flags & 0x03)
       insert(chainOf({OdResBuf::newRb(1000, OdString(u"RTShadowFlags")),
@@ -166,7 +166,7 @@ void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int v
             {OdResBuf::newRb(1000, OdString(markers[kind])), handleItem(entityRare().m_visualStyleIds[kind])}));
   }
   if (added) {
-    if (OdDbDatabase* db = m_pDatabase) db->addRegisteredApplication(kAcad);
+    if (OdDbDatabase* db = database()) db->addRegisteredApplication(kAcad);
     object->setXData(chain.get());
   }
   setFlags(OdDbStatus::kGraphicsModified, false);
@@ -180,7 +180,7 @@ void OdDbEntityImpl::composeForLoad(OdDbObject* object, int format, int version,
 
 void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit,
                                                int /*version*/) {
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   if (!entityRare().m_colorObjectId.isNull()) {
     OdDbObjectPtr colorObject = entityRare().m_colorObjectId.openObject();
     if (const OdDbColorObject* named = odDbColorObject(colorObject.get())) {

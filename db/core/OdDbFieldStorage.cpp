@@ -114,13 +114,13 @@ OdDbObjectPtr OdDbObject::openFieldByName(const OdString& name, OdDb::OpenMode m
 
 OdDbObjectId OdDbObject::setField(const OdString& name, OdDbObject* field) {
   assertWriteAndRecordUndo(this);
-  OdDbDatabase* db = m_pImpl->m_pDatabase;
+  OdDbDatabase* db = m_pImpl->database();
   if (!db) throw OdError(eNoDatabase);
   if (!field) throw OdError(eInvalidInput);
   OdDbObjectImpl* fieldRecord = field->impl();
   // The field belongs to the database of the object it is attached to.
-  if (m_pImpl->m_pStub && !fieldRecord->m_pStub && !fieldRecord->m_pDatabase)
-    fieldRecord->m_pDatabase = db;
+  if (m_pImpl->m_pStub && !fieldRecord->m_pStub && !fieldRecord->database())
+    fieldRecord->setDatabase(db);
 
   if (OdDbChildFieldList* children = odDbChildFieldList(this)) {
     field->assertReadEnabled();

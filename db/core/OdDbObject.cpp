@@ -134,7 +134,7 @@ OdDbObjectId OdDbObject::selfId() const {
 
 OdDbDatabase* OdDbObject::hostDatabase() const {
   assertReadEnabled();
-  return m_pImpl->m_pDatabase;
+  return m_pImpl->database();
 }
 
 bool OdDbObject::isInDatabase() const {
@@ -422,8 +422,8 @@ OdResult OdDbObject::setErasedState(bool erasing) {
     impl->m_undoSuppression.store(0);
     impl->m_flags = (impl->m_flags & ~kDropClear) | kConstruction;
     if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_xDictionaryId.setNull();
-    impl->m_pStub = nullptr;
-    impl->m_pDatabase = nullptr;
+    impl->setStub(nullptr);
+    impl->setDatabase(nullptr);
     stub->dropPermanently();
     stub->setFlags(OdDbStubFlags::kLoadedUnchanged, false);
   }

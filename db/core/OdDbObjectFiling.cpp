@@ -344,12 +344,13 @@ void OdDbObject::duplicateContentsFrom(const OdRxObject* sourceObject) {
   const OdDbObject* source = dynamic_cast<const OdDbObject*>(sourceObject);
   if (!source) throw OdError_NotThatKindOfClass();
   if (source->isA() != isA()) throw OdError(eWrongObjectType);
-  OdDbDatabase* sourceDb = source->impl()->m_pDatabase;
-  OdDbDatabase* ownDb = m_pImpl->m_pDatabase;
+  OdDbDatabase* sourceDb = source->impl()->database();
+  OdDbDatabase* ownDb = m_pImpl->database();
   if (sourceDb && ownDb && sourceDb != ownDb) throw OdError(eWrongDatabase);
-  if (sourceDb && !ownDb) m_pImpl->m_pDatabase = sourceDb;
+  if (sourceDb && !ownDb) m_pImpl->setDatabase(sourceDb);
 
-  auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::kDHL_CURRENT, m_pImpl->m_pDatabase);
+  auto filer =
+      OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::kDHL_CURRENT, m_pImpl->database());
   source->writeDwgRecord(filer.get());
   filer->rewind();
   const OdDbObjectIdArray ownReactors = m_pImpl->rare().m_persistentReactors;

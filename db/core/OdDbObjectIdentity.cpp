@@ -79,7 +79,7 @@ class OwnerIdUpdateFiler : public OdDbDwgFiler {
 
 void repointOwnedReferences(const OdDbObject* object, const OdDbObjectId& owner) {
   OdStaticRxObject<OwnerIdUpdateFiler> filer;
-  filer.init(owner, object->impl()->m_pDatabase);
+  filer.init(owner, object->impl()->database());
   object->writeDwgFields(&filer);
 }
 }  // namespace
@@ -112,11 +112,11 @@ void OdDbObject::handOverIdentityAndGsNode(OdDbObject* receiver, bool keepXdata,
   if (OdDbObjectRareFields* rare = giver->rareIfAny()) rare->m_transientReactors.clear();
 
   OdDbStub* stub = giver->m_pStub;
-  taker->m_pDatabase = giver->m_pDatabase;
+  taker->setDatabase(giver->database());
   repointOwnedReferences(this, OdDbObjectId());
-  taker->m_pStub = stub;
-  giver->m_pStub = nullptr;
-  giver->m_pDatabase = nullptr;
+  taker->setStub(stub);
+  giver->setStub(nullptr);
+  giver->setDatabase(nullptr);
   OdDbObjectPtr keepGiver(this);
   stub->replaceObject(receiver);
 
@@ -171,8 +171,8 @@ OdResult OdDbObject::swapIdWith(const OdDbObjectId& otherId, bool swapXdata, boo
   OdDbStub* myStub = mine->m_pStub;
   OdDbStub* theirStub = theirs->m_pStub;
   OdDbObjectPtr keepMe(this);
-  mine->m_pStub = theirStub;
-  theirs->m_pStub = myStub;
+  mine->setStub(theirStub);
+  theirs->setStub(myStub);
   myStub->replaceObject(other.get());
   theirStub->replaceObject(this);
   if (!mine->isSet(kBit2)) repointOwnedReferences(this, OdDbObjectId(theirStub));

@@ -36,6 +36,25 @@ OdDbObjectRareFields& OdDbObjectImpl::rareForWrite() {
   return *m_rare;
 }
 
+bool OdDbObjectRareFields::holdsNothing() const {
+  return !m_databaseApart && m_xDictionaryId.isNull() && m_pFieldsDictionary.isNull() &&
+         m_persistentReactors.isEmpty() && m_transientReactors.isEmpty() && !m_xdata;
+}
+
+void OdDbObjectImpl::setDatabase(OdDbDatabase* database) {
+  if ((m_pStub ? m_pStub->database() : nullptr) == database) {
+    if (!m_rare) return;
+    m_rare->m_databaseApart = false;
+    m_rare->m_database = nullptr;
+    // The part was most likely made for the database alone, before the stub came.
+    if (m_rare->holdsNothing()) m_rare.reset();
+    return;
+  }
+  OdDbObjectRareFields& rare = rareForWrite();
+  rare.m_database = database;
+  rare.m_databaseApart = true;
+}
+
 OdDbObjectImpl* OdDbObjectImpl::getImpl(const OdDbObject* object) { return object ? object->impl() : nullptr; }
 
 void OdDbObjectImpl::setModified(bool modified) {

@@ -61,6 +61,10 @@ class OdDbCloseWork {
 // extended data. A record holds them apart, made when one is first set, so that the million
 // plain entities of a large drawing do not each carry them.
 struct OdDbObjectRareFields {
+  // Made and dropped often while a drawing is read (a database is set before the stub that
+  // names it): from the record pool, as the records are.
+  ODRX_POOLED_RECORD_ALLOCATION
+
   OdDbObjectRareFields();
   ~OdDbObjectRareFields();
   OdDbObjectRareFields(const OdDbObjectRareFields&) = delete;
@@ -72,6 +76,13 @@ struct OdDbObjectRareFields {
   OdDbObjectIdArray m_persistentReactors;
   OdArray<OdDbObjectReactorPtr> m_transientReactors;
   std::unique_ptr<OdDbXData> m_xdata;
+  // The database of a record whose stub does not name it (a free-standing object given
+  // database defaults, or one whose stub belongs to no database or another one).
+  OdDbDatabase* m_database = nullptr;
+  bool m_databaseApart = false;
+
+  // Whether every field is at its default, so that the record can do without the part.
+  bool holdsNothing() const;
 };
 
 class OdDbObjectImpl {
@@ -156,7 +167,18 @@ class OdDbObjectImpl {
 
   OdDbObjectId objectId() const { return OdDbObjectId(m_pStub); }
   OdDbStub* stub() const { return m_pStub; }
-  OdDbDatabase* database() const { return m_pDatabase; }
+  // The database the record belongs to: its stub's, unless one was set apart from it.
+  OdDbDatabase* database() const {
+    if (m_rare && m_rare->m_databaseApart) return m_rare->m_database;
+    return m_pStub ? m_pStub->database() : nullptr;
+  }
+  void setDatabase(OdDbDatabase* database);
+  // Takes another stub (or none) and keeps the database the record had.
+  void setStub(OdDbStub* stub) {
+    OdDbDatabase* const kept = database();
+    m_pStub = stub;
+    setDatabase(kept);
+  }
   // The link to the database's services (through the stub); null without one.
   OdDbDatabaseLink* link() const { return m_pStub ? m_pStub->link() : nullptr; }
   bool isErasedById() const;
@@ -181,8 +203,9 @@ class OdDbObjectImpl {
   // ---- fields ----
   std::atomic<OdInt32> m_nRefCounter;
   OdUInt32 m_flags = OdDbStatus::kConstruction;  // beside the count: no padding in the record
+  // Set through setStub, which keeps the record's database.
   OdDbStub* m_pStub = nullptr;
-  OdDbDatabase* m_pDatabase = nullptr;
+  // No database pointer of its own: nearly every record's is its stub's (database()).
   OdGsCache* m_pGsNode = nullptr;
 
  private:

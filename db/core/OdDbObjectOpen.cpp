@@ -175,8 +175,8 @@ void OdDbStub::setObjectPointer(OdDbObject* object) {
   setObjectRaw(object);
   setFlags(OdDbStubFlags::kErased | OdDbStubFlags::kPermErased, false);
   if (object) {
-    object->impl()->m_pStub = this;
-    object->impl()->m_pDatabase = database();
+    object->impl()->setStub(this);
+    object->impl()->setDatabase(database());
   }
 }
 
@@ -188,9 +188,9 @@ void OdDbStub::detachObject() {
     if (OdDbObject* object = materialise()) {
       OdDbObjectImpl* impl = object->impl();
       if (impl->m_pStub == this) {
-        impl->m_pStub = nullptr;
+        impl->setStub(nullptr);
         if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_xDictionaryId.setNull();
-        impl->m_pDatabase = nullptr;
+        impl->setDatabase(nullptr);
       }
     }
   }

@@ -159,7 +159,7 @@ void OdDbObject::readXDataDwg(OdDbDwgFiler* filer) {
     OdDbObjectId appId = filer->rdHardPointerId();
     OdString appName;
     if (!file && appId.isNull()) appName = filer->rdString();  // a group known only by name
-    if (OdDbDatabaseImpl* owner = OdDbDatabaseImpl::getImpl(m_pImpl->m_pDatabase);
+    if (OdDbDatabaseImpl* owner = OdDbDatabaseImpl::getImpl(m_pImpl->database());
         !services && owner && !appId.isNull()) {
       // A copy that is not resident yet cannot hold the application by id: it keeps the name,
       // which its database still knows.

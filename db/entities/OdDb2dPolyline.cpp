@@ -85,8 +85,8 @@ OdDbObjectId OdDb2dPolyline::appendVertex(OdDbObject* vertex) {
   if (!typed) throw OdError(eInvalidInput);
   OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   auto* vertexRecord = static_cast<OdDb2dVertexImpl*>(typed->impl());
-  if (vertexRecord->m_startWidth < 0.0) vertexRecord->m_startWidth = record->m_defaultStartWidth;
-  if (vertexRecord->m_endWidth < 0.0) vertexRecord->m_endWidth = record->m_defaultEndWidth;
+  if (vertexRecord->startWidth() < 0.0) vertexRecord->setStartWidth(record->m_defaultStartWidth);
+  if (vertexRecord->endWidth() < 0.0) vertexRecord->setEndWidth(record->m_defaultEndWidth);
   odDbPolylineLoadChain(this, record->m_owned);
   return record->m_owned.addOwnedEntity(this, vertex);
 }
@@ -104,9 +104,9 @@ std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dP
     if (record->m_vertexFlags & kOdDb2dVertexSplineFrame) continue;
     OdDb2dPolylineCurveVertex entry;
     entry.point.set(record->m_position.x, record->m_position.y);
-    entry.bulge = record->m_bulge;
-    entry.startWidth = record->m_startWidth < 0.0 ? defaultStart : record->m_startWidth;
-    entry.endWidth = record->m_endWidth < 0.0 ? defaultEnd : record->m_endWidth;
+    entry.bulge = record->bulge();
+    entry.startWidth = record->startWidth() < 0.0 ? defaultStart : record->startWidth();
+    entry.endWidth = record->endWidth() < 0.0 ? defaultEnd : record->endWidth();
     entry.identifier = record->m_identifier;
     vertices.push_back(entry);
   }

@@ -27,7 +27,7 @@ OdDbPolylineVertexCachePtr OdDb2dPolylineCache::create(const OdDbObject* polylin
   const std::vector<OdDbObjectPtr> vertices = odDbPolylineLiveEntities(polyline);
   if (!vertices.empty())
     if (const auto* first = dynamic_cast<const OdDb2dVertexImpl*>(vertices.front()->impl()))
-      cache->m_constantWidth = first->m_startWidth;
+      cache->m_constantWidth = first->startWidth();
   return OdDbPolylineVertexCachePtr(cache.get());
 }
 
@@ -39,9 +39,9 @@ OdDb2dPolylineCache::Entry OdDb2dPolylineCache::entryOf(const OdDbObject* vertex
   entry.flags = record->m_vertexFlags;
   entry.point.set(record->m_position.x, record->m_position.y);
   entry.z = record->m_position.z;
-  entry.widths = {record->m_startWidth, record->m_endWidth};
-  entry.bulge = record->m_bulge;
-  entry.tangent = record->m_tangent;
+  entry.widths = {record->startWidth(), record->endWidth()};
+  entry.bulge = record->bulge();
+  entry.tangent = record->tangent();
   entry.identifier = record->m_identifier;
   return entry;
 }
@@ -94,10 +94,10 @@ OdDbObjectPtr OdDb2dPolylineCache::makeVertex(const OdDbObject* polyline, unsign
   auto* record = static_cast<OdDb2dVertexImpl*>(vertex->impl());
   record->m_position.set(entry.point.x, entry.point.y, entry.z);
   record->m_vertexFlags = entry.flags;
-  record->m_startWidth = entry.widths.first;
-  record->m_endWidth = entry.widths.second;
-  record->m_bulge = entry.bulge;
-  record->m_tangent = entry.tangent;
+  record->setStartWidth(entry.widths.first);
+  record->setEndWidth(entry.widths.second);
+  record->setBulge(entry.bulge);
+  record->setTangent(entry.tangent);
   record->m_identifier = entry.identifier;
   return OdDbObjectPtr(vertex.get());
 }

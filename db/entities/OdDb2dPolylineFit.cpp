@@ -43,11 +43,11 @@ OdDbObjectPtr newVertex(OdDb2dPolyline* polyline, const VertexData& data) {
   OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
   OdDb2dVertexImpl* record = vertexRecord(vertex);
   record->m_position = data.m_position;
-  record->m_startWidth =
-      data.m_startWidth < 0.0 ? polyline->defaultStartWidth() : data.m_startWidth;
-  record->m_endWidth = data.m_endWidth < 0.0 ? polyline->defaultEndWidth() : data.m_endWidth;
-  record->m_bulge = data.m_bulge;
-  record->m_tangent = data.m_tangent;
+  record->setStartWidth(data.m_startWidth < 0.0 ? polyline->defaultStartWidth()
+                                                : data.m_startWidth);
+  record->setEndWidth(data.m_endWidth < 0.0 ? polyline->defaultEndWidth() : data.m_endWidth);
+  record->setBulge(data.m_bulge);
+  record->setTangent(data.m_tangent);
   record->m_identifier = data.m_identifier;
   record->m_vertexFlags = data.m_vertexFlags;
   vertex->setPropertiesFrom(polyline, false);
@@ -234,10 +234,10 @@ void OdDb2dPolyline::straighten(bool clearBulges) {
     OdDb2dVertexImpl* record = vertexRecord(vertex);
     if (generatedByFitting(record->m_vertexFlags)) {
       // The vertex the generated ones followed takes the width they ended with.
-      if (!kept.empty()) vertexRecord(kept.back())->m_endWidth = record->m_endWidth;
+      if (!kept.empty()) vertexRecord(kept.back())->setEndWidth(record->endWidth());
       continue;
     }
-    if (clearBulges) record->m_bulge = 0.0;
+    if (clearBulges) record->setBulge(0.0);
     record->m_vertexFlags &=
         OdUInt8(~(kOdDb2dVertexCurveFitExtra | kOdDb2dVertexSplineFit | kOdDb2dVertexSplineFrame));
     kept.push_back(vertex);
@@ -268,7 +268,7 @@ OdResult OdDb2dPolyline::curveFit(bool splineFitVerticesOnly) {
     const bool fixed = (data->m_vertexFlags & kTangentDefined) != 0;
     input.fixed.push_back(fixed);
     input.tangents.push_back(
-        fixed ? OdGeVector2d(std::cos(data->m_tangent), std::sin(data->m_tangent))
+        fixed ? OdGeVector2d(std::cos(data->tangent()), std::sin(data->tangent()))
               : OdGeVector2d());
   }
   record->m_flags |= kCurveFitPolyline;
@@ -293,19 +293,19 @@ OdResult OdDb2dPolyline::curveFit(bool splineFitVerticesOnly) {
         biarc(input.points[k], input.points[k + 1], input.tangents[k], input.tangents[k + 1]);
     if (!arcs) continue;
     OdDb2dVertexImpl* start = vertexRecord(vertex);
-    const double ws = start->m_startWidth, we = start->m_endWidth;
+    const double ws = start->startWidth(), we = start->endWidth();
     const double total = arcs->length1 + arcs->length2;
     const double wj = total > 0.0 ? ws + (we - ws) * arcs->length1 / total : ws;
     VertexData junction;
-    junction.m_tangent = start->m_tangent;
+    junction.m_tangent = start->tangent();
     junction.m_identifier = start->m_identifier;
     junction.m_position.set(arcs->junction.x, arcs->junction.y, record->m_elevation);
     junction.m_startWidth = wj;
     junction.m_endWidth = we;
     junction.m_bulge = arcs->bulge2;
     junction.m_vertexFlags = OdUInt8((start->m_vertexFlags & 0xE6) | kOdDb2dVertexCurveFitExtra);
-    start->m_endWidth = wj;
-    start->m_bulge = arcs->bulge1;
+    start->setEndWidth(wj);
+    start->setBulge(arcs->bulge1);
     order.push_back(newVertex(this, junction));
   }
   odDbPolylineSetVertexOrder(this, order);
@@ -327,7 +327,7 @@ OdResult OdDb2dPolyline::splineFit(int kind, int segments) {
   for (const OdDbObjectPtr& vertex : odDbPolylineVerticesForWrite(this, OdDb2dVertex::desc())) {
     OdDb2dVertexImpl* data = vertexRecord(vertex);
     if (generatedByFitting(data->m_vertexFlags)) continue;  // left from an earlier fit
-    data->m_bulge = 0.0;
+    data->setBulge(0.0);
     data->m_vertexFlags |= kOdDb2dVertexSplineFrame;
     frame.push_back(vertex);
     controlPoints.emplace_back(data->m_position.x, data->m_position.y, 0.0);
@@ -337,8 +337,8 @@ OdResult OdDb2dPolyline::splineFit(int kind, int segments) {
     straighten(true);
     return eNotApplicable;
   }
-  const double ws = vertexRecord(frame.front())->m_startWidth;
-  const double we = vertexRecord(frame.back())->m_endWidth;
+  const double ws = vertexRecord(frame.front())->startWidth();
+  const double we = vertexRecord(frame.back())->endWidth();
   const bool closed = (record->m_flags & 0x01) != 0;
   record->m_flags = OdUInt16((record->m_flags | kSplineFitPolyline) & ~kCurveFitPolyline);
   record->m_curveType = degree == 2 ? 5 : 6;

@@ -1,5 +1,7 @@
 #include "db/entities/OdDb2dVertex.h"
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include "db/core/OdDbClassMacros.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -27,24 +29,40 @@ OwnerValues ownerValues(const OdDbObject* vertex) {
 
 // A vertex read from a file without widths of its own takes its polyline's defaults, which the
 // polyline record before it has given.
-void resolveDefaultWidths(const OdDbObject* vertex, OdDb2dVertexImpl* record) {
-  if (record->m_startWidth >= 0.0 && record->m_endWidth >= 0.0) return;
+void resolveDefaultWidths(const OdDbObject* vertex, double& start, double& end) {
+  if (start >= 0.0 && end >= 0.0) return;
   OdDbObjectPtr owner = vertex->owningObjectId().openObject(OdDb::kForRead);
   const auto* polyline = dynamic_cast<const OdDb2dPolyline*>(owner.get());
-  const double start = polyline ? polyline->defaultStartWidth() : 0.0;
-  const double end = polyline ? polyline->defaultEndWidth() : 0.0;
-  if (record->m_startWidth < 0.0) record->m_startWidth = start;
-  if (record->m_endWidth < 0.0) record->m_endWidth = end;
+  if (start < 0.0) start = polyline ? polyline->defaultStartWidth() : 0.0;
+  if (end < 0.0) end = polyline ? polyline->defaultEndWidth() : 0.0;
 }
+
+// The widths a DXF record of a vertex gives: negative (the polyline's defaults) until a group
+// says otherwise, except in a bag filer, whose groups change only what they name. Kept aside
+// while reading and stored once, so that a vertex whose widths end at 0 never holds them apart.
+struct VertexWidthsRead {
+  VertexWidthsRead(const OdDbDxfFiler* filer, const OdDb2dVertexImpl* record)
+      : defaults(filer->filerType() != OdDb::kBagFiler),
+        start(defaults ? -1.0 : record->startWidth()),
+        end(defaults ? -1.0 : record->endWidth()) {}
+  void store(const OdDbObject* vertex, const OdDbDxfFiler* filer, OdDb2dVertexImpl* record) {
+    if (filer->filerType() == OdDb::kFileFiler) resolveDefaultWidths(vertex, start, end);
+    record->setStartWidth(start);
+    record->setEndWidth(end);
+  }
+  bool defaults;
+  double start;
+  double end;
+};
 
 void writeWidthsAndFlags(OdDbDxfFiler* filer, const OdDb2dVertexImpl* record,
                          const OwnerValues& owner, bool identifier) {
-  if (record->m_startWidth != owner.defaultStartWidth) filer->wrDouble(40, record->m_startWidth);
-  if (record->m_endWidth != owner.defaultEndWidth) filer->wrDouble(41, record->m_endWidth);
-  if (record->m_bulge != 0.0) filer->wrDouble(42, record->m_bulge);
+  if (record->startWidth() != owner.defaultStartWidth) filer->wrDouble(40, record->startWidth());
+  if (record->endWidth() != owner.defaultEndWidth) filer->wrDouble(41, record->endWidth());
+  if (record->bulge() != 0.0) filer->wrDouble(42, record->bulge());
   if (identifier && record->m_identifier != 0) filer->wrInt32(91, record->m_identifier);
   if (record->m_vertexFlags != 0) filer->wrInt16(70, record->m_vertexFlags);
-  if (record->m_tangent != 0.0) filer->wrDouble(50, record->m_tangent * 180.0 / M_PI);
+  if (record->tangent() != 0.0) filer->wrDouble(50, record->tangent() * 180.0 / M_PI);
 }
 }  // namespace
 
@@ -55,17 +73,17 @@ OdGePoint3d OdDb2dVertex::position() const {
 
 double OdDb2dVertex::startWidth() const {
   assertReadEnabled();
-  return OdDb2dVertexImpl::getImpl(this)->m_startWidth;
+  return OdDb2dVertexImpl::getImpl(this)->startWidth();
 }
 
 double OdDb2dVertex::endWidth() const {
   assertReadEnabled();
-  return OdDb2dVertexImpl::getImpl(this)->m_endWidth;
+  return OdDb2dVertexImpl::getImpl(this)->endWidth();
 }
 
 double OdDb2dVertex::bulge() const {
   assertReadEnabled();
-  return OdDb2dVertexImpl::getImpl(this)->m_bulge;
+  return OdDb2dVertexImpl::getImpl(this)->bulge();
 }
 
 OdUInt8 OdDb2dVertex::vertexFlags() const {
@@ -80,17 +98,17 @@ void OdDb2dVertex::setPosition(const OdGePoint3d& position) {
 
 void OdDb2dVertex::setStartWidth(double width) {
   assertWriteEnabled();
-  OdDb2dVertexImpl::getImpl(this)->m_startWidth = width;
+  OdDb2dVertexImpl::getImpl(this)->setStartWidth(width);
 }
 
 void OdDb2dVertex::setEndWidth(double width) {
   assertWriteEnabled();
-  OdDb2dVertexImpl::getImpl(this)->m_endWidth = width;
+  OdDb2dVertexImpl::getImpl(this)->setEndWidth(width);
 }
 
 void OdDb2dVertex::setBulge(double bulge) {
   assertWriteEnabled();
-  OdDb2dVertexImpl::getImpl(this)->m_bulge = bulge;
+  OdDb2dVertexImpl::getImpl(this)->setBulge(bulge);
 }
 
 void OdDb2dVertex::setVertexFlags(OdUInt8 flags) {
@@ -106,16 +124,16 @@ void OdDb2dVertex::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrUInt8(record->m_vertexFlags);
   filer->wrPoint3d(record->m_position);
   // A file keeps equal widths as one negative real.
-  if (filer->filerType() == OdDb::kFileFiler && record->m_startWidth != 0.0 &&
-      record->m_startWidth == record->m_endWidth) {
-    filer->wrDouble(-std::fabs(record->m_startWidth));
+  if (filer->filerType() == OdDb::kFileFiler && record->startWidth() != 0.0 &&
+      record->startWidth() == record->endWidth()) {
+    filer->wrDouble(-std::fabs(record->startWidth()));
   } else {
-    filer->wrDouble(std::fabs(record->m_startWidth));
-    filer->wrDouble(record->m_endWidth);
+    filer->wrDouble(std::fabs(record->startWidth()));
+    filer->wrDouble(record->endWidth());
   }
-  filer->wrDouble(record->m_bulge);
+  filer->wrDouble(record->bulge());
   if (filer->dwgVersion() > OdDb::vAC21) filer->wrInt32(record->m_identifier);
-  filer->wrDouble(record->m_tangent);
+  filer->wrDouble(record->tangent());
 }
 
 OdResult OdDb2dVertex::readDwgFields(OdDbDwgFiler* filer) {
@@ -126,14 +144,18 @@ OdResult OdDb2dVertex::readDwgFields(OdDbDwgFiler* filer) {
   record->m_position = filer->rdPoint3d();
   const double start = filer->rdDouble();
   if (start < 0.0) {
-    record->m_startWidth = record->m_endWidth = std::fabs(start);
+    {
+      const double width = std::fabs(start);
+      record->setStartWidth(width);
+      record->setEndWidth(width);
+    }
   } else {
-    record->m_startWidth = start;
-    record->m_endWidth = filer->rdDouble();
+    record->setStartWidth(start);
+    record->setEndWidth(filer->rdDouble());
   }
-  record->m_bulge = filer->rdDouble();
+  record->setBulge(filer->rdDouble());
   if (filer->dwgVersion() > OdDb::vAC21) record->m_identifier = filer->rdInt32();
-  record->m_tangent = filer->rdDouble();
+  record->setTangent(filer->rdDouble());
   return eOk;
 }
 
@@ -148,29 +170,39 @@ void OdDb2dVertex::writeDxfFields(OdDbDxfFiler* filer) const {
   writeWidthsAndFlags(filer, record, owner, filer->dwgVersion() > OdDb::vAC21);
 }
 
+void OdDb2dVertexImpl::setShapeValue(ShapeValue which, double value) {
+  const auto plusZero = [](double v) { return v == 0.0 && !std::signbit(v); };
+  if (!m_shape) {
+    if (plusZero(value)) return;
+    m_shape = std::make_unique<Shape>();
+  }
+  m_shape->values[which] = value;
+  if (std::all_of(std::begin(m_shape->values), std::end(m_shape->values), plusZero))
+    m_shape.reset();
+}
+
 OdResult OdDb2dVertex::readDxfFields(OdDbDxfFiler* filer) {
   bool atKindData = false;
   const OdResult base = readDxfVertexFrame(filer, atKindData);
   if (base != eOk || !atKindData) return base;
   OdDb2dVertexImpl* record = OdDb2dVertexImpl::getImpl(this);
-  const bool file = filer->filerType() == OdDb::kFileFiler;
-  if (filer->filerType() != OdDb::kBagFiler) record->m_startWidth = record->m_endWidth = -1.0;
+  VertexWidthsRead widths(filer, record);
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     switch (filer->nextItem()) {
       case 10:
         record->m_position = filer->rdPoint3d();
         break;
       case 40:
-        record->m_startWidth = filer->rdDouble();
+        widths.start = filer->rdDouble();
         break;
       case 41:
-        record->m_endWidth = filer->rdDouble();
+        widths.end = filer->rdDouble();
         break;
       case 42:
-        record->m_bulge = filer->rdDouble();
+        record->setBulge(filer->rdDouble());
         break;
       case 50:
-        record->m_tangent = filer->rdDouble() * M_PI / 180.0;
+        record->setTangent(filer->rdDouble() * M_PI / 180.0);
         break;
       case 70:
         record->m_vertexFlags = OdUInt8(filer->rdInt16() & 0xFF);
@@ -182,7 +214,7 @@ OdResult OdDb2dVertex::readDxfFields(OdDbDxfFiler* filer) {
         break;
     }
   }
-  if (file) resolveDefaultWidths(this, record);
+  widths.store(this, filer, record);
   return eOk;
 }
 
@@ -200,7 +232,7 @@ void OdDb2dVertex::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 OdResult OdDb2dVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   OdDb2dVertexImpl* record = OdDb2dVertexImpl::getImpl(this);
-  if (filer->filerType() != OdDb::kBagFiler) record->m_startWidth = record->m_endWidth = -1.0;
+  VertexWidthsRead widths(filer, record);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
@@ -215,16 +247,16 @@ OdResult OdDb2dVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
         record->m_position.z = filer->rdDouble();
         break;
       case 40:
-        record->m_startWidth = filer->rdDouble();
+        widths.start = filer->rdDouble();
         break;
       case 41:
-        record->m_endWidth = filer->rdDouble();
+        widths.end = filer->rdDouble();
         break;
       case 42:
-        record->m_bulge = filer->rdDouble();
+        record->setBulge(filer->rdDouble());
         break;
       case 50:
-        record->m_tangent = filer->rdDouble() * M_PI / 180.0;
+        record->setTangent(filer->rdDouble() * M_PI / 180.0);
         break;
       case 67:
         filer->rdInt16();
@@ -237,6 +269,6 @@ OdResult OdDb2dVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
         break;
     }
   }
-  if (filer->filerType() == OdDb::kFileFiler) resolveDefaultWidths(this, record);
+  widths.store(this, filer, record);
   return eOk;
 }

@@ -1,6 +1,7 @@
 // OdDb2dVertex: a vertex of a 2D polyline.
 #pragma once
 
+#include <memory>
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDbVertex.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -11,12 +12,32 @@ class OdDb2dVertexImpl : public OdDbEntityImpl {
   static OdDb2dVertexImpl* getImpl(const OdDbObject* object) {
     return static_cast<OdDb2dVertexImpl*>(OdDbObjectImpl::getImpl(object));
   }
-  OdGePoint3d m_position;  // x, y in the polyline's plane; every use takes the polyline's elevation
   // Widths of the segment that starts here; a negative width stands for the polyline's default.
-  double m_startWidth = 0.0;
-  double m_endWidth = 0.0;
-  double m_bulge = 0.0;
-  double m_tangent = 0.0;  // curve-fit tangent direction (flag 0x02)
+  double startWidth() const { return shapeValue(kStartWidth); }
+  double endWidth() const { return shapeValue(kEndWidth); }
+  double bulge() const { return shapeValue(kBulge); }
+  double tangent() const { return shapeValue(kTangent); }  // curve-fit direction (flag 0x02)
+  void setStartWidth(double width) { setShapeValue(kStartWidth, width); }
+  void setEndWidth(double width) { setShapeValue(kEndWidth, width); }
+  void setBulge(double bulge) { setShapeValue(kBulge, bulge); }
+  void setTangent(double tangent) { setShapeValue(kTangent, tangent); }
+
+  OdGePoint3d m_position;  // x, y in the polyline's plane; every use takes the polyline's elevation
+
+ private:
+  // Widths, bulge and tangent. A polyline of a million vertices has mostly straight segments
+  // without width: the four values are held apart, made when one is set to anything but +0 and
+  // let go when all are +0 again.
+  enum ShapeValue { kStartWidth, kEndWidth, kBulge, kTangent, kShapeValueCount };
+  struct Shape {
+    ODRX_POOLED_RECORD_ALLOCATION
+    double values[kShapeValueCount] = {0.0, 0.0, 0.0, 0.0};
+  };
+  double shapeValue(ShapeValue which) const { return m_shape ? m_shape->values[which] : 0.0; }
+  void setShapeValue(ShapeValue which, double value);
+  std::unique_ptr<Shape> m_shape;
+
+ public:
   OdInt32 m_identifier = 0;
   // 0x01 curve-fit extra, 0x02 tangent used, 0x08 spline-fit, 0x10 spline frame; others kept.
   OdUInt8 m_vertexFlags = 0;

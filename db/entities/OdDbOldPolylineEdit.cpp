@@ -116,13 +116,13 @@ OdResult OdDb2dPolyline::transformByDefault(const OdGeMatrix3d& xform) {
     auto* vertex = dynamic_cast<OdDb2dVertexImpl*>(entity->impl());
     if (!vertex) return;
     vertex->m_position.transformBy(planeXform);
-    vertex->m_startWidth *= scale;
-    vertex->m_endWidth *= scale;
-    if (mirror) vertex->m_bulge = -vertex->m_bulge;
+    vertex->setStartWidth(vertex->startWidth() * scale);
+    vertex->setEndWidth(vertex->endWidth() * scale);
+    if (mirror) vertex->setBulge(-vertex->bulge());
     if (vertex->m_vertexFlags & 0x02) {
-      OdGeVector3d tangent(std::cos(vertex->m_tangent), std::sin(vertex->m_tangent), 0.0);
+      OdGeVector3d tangent(std::cos(vertex->tangent()), std::sin(vertex->tangent()), 0.0);
       tangent.transformBy(planeXform);
-      vertex->m_tangent = std::atan2(tangent.y, tangent.x);
+      vertex->setTangent(std::atan2(tangent.y, tangent.x));
     }
   });
   return eOk;

@@ -224,7 +224,7 @@ thread_local ExtentsOfWalk t_extents;
 OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const {
   // A block that contains itself is met again while its extents are being computed.
   if (m_secondFlags & kComputingExtents) return eInvalidExtents;
-  OdDbBlockNestingWalk walk(m_pDatabase);
+  OdDbBlockNestingWalk walk(database());
   if (!walk.mayEnter()) return eInvalidExtents;
   if (t_extents.walk != OdDbBlockNestingWalk::currentWalk()) {
     t_extents.blocks.clear();

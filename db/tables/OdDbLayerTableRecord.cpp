@@ -169,26 +169,26 @@ void OdDbLayerTableRecord::setLineweight(int lineweight) {
 }
 
 OdDbObjectId OdDbLayerTableRecordImpl::resolvedLinetypeId() {
-  if (m_linetypeId.isNull() && m_pDatabase) m_linetypeId = m_pDatabase->idOfContinuousLinetype();
+  if (m_linetypeId.isNull() && database()) m_linetypeId = database()->idOfContinuousLinetype();
   return m_linetypeId;
 }
 
 OdDbObjectId OdDbLayerTableRecordImpl::resolvedMaterialId() {
-  if (m_materialId.isNull() && m_pDatabase)
-    m_materialId = dictionaryEntry(m_pDatabase->idOfMaterialDictionary(false), u"Global");
+  if (m_materialId.isNull() && database())
+    m_materialId = dictionaryEntry(database()->idOfMaterialDictionary(false), u"Global");
   return m_materialId;
 }
 
 OdDbObjectId OdDbLayerTableRecordImpl::resolvedPlotStyleNameId() {
-  if (!m_plotStyleNameId.isNull() || !m_pDatabase) return m_plotStyleNameId;
-  const OdDbObjectId dictionaryId = m_pDatabase->idOfPlotStyleNameDictionary(false);
+  if (!m_plotStyleNameId.isNull() || !database()) return m_plotStyleNameId;
+  const OdDbObjectId dictionaryId = database()->idOfPlotStyleNameDictionary(false);
   if (dictionaryId.isNullOrErased()) return m_plotStyleNameId;
   OdDbObjectPtr opened = dictionaryId.openObject();
   OdDbEntryDictionary* dictionary = odDbEntryDictionary(opened.get());
   if (!dictionary) return m_plotStyleNameId;
   const OdDbObjectId entry = dictionary->defaultEntryId();
   // An entry of another database is answered but not kept.
-  if (!entry.isNull() && entry.owningDatabase() == m_pDatabase) m_plotStyleNameId = entry;
+  if (!entry.isNull() && entry.owningDatabase() == database()) m_plotStyleNameId = entry;
   return entry;
 }
 
@@ -201,7 +201,7 @@ void OdDbLayerTableRecord::setLinetypeObjectId(const OdDbObjectId& id) {
   assertWriteEnabled();
   OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   record->m_linetypeId = id;
-  if (!record->m_pDatabase && !id.isNull()) record->m_pDatabase = id.owningDatabase();
+  if (!record->database() && !id.isNull()) record->setDatabase(id.owningDatabase());
 }
 
 OdDbObjectId OdDbLayerTableRecord::materialId() const {
@@ -553,7 +553,7 @@ OdResult OdDbLayerTableRecord::eraseHook(bool erasing) {
   if (erasing) {
     OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
     if (record->m_name == OdString(u"0")) return eCannotBeErased;
-    OdDbDatabase* db = record->m_pDatabase;
+    OdDbDatabase* db = record->database();
     if (db && !record->objectId().isNull() && db->getCLAYER() == record->objectId()) return eCannotBeErased;
   }
   return OdDbSymbolTableRecord::eraseHook(erasing);

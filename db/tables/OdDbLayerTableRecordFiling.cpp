@@ -271,7 +271,7 @@ void OdDbLayerTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 void OdDbLayerTableRecordImpl::auditLayer(OdDbObject* layer, OdDbAuditInfo* auditInfo) {
   const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(layer);
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   int errors = 0;
   // Colour.
   const OdUInt8 method = m_color.colorMethodByte();

@@ -261,7 +261,7 @@ OdDbObjectId OdDbMLeaderStyle::addToDatabase(OdDbDatabase* db, const OdString& n
 // ---- audit -----------------------------------------------------------------------------------
 
 void OdDbMLeaderStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   OdDbHostAppServices* services = db ? db->appServices() : nullptr;
   const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(style);

@@ -179,7 +179,7 @@ void OdDbMlineStyleImpl::repairName(OdDbObject* style, OdDbAuditInfo* auditInfo)
 }
 
 void OdDbMlineStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   OdDbHostAppServices* services = db ? db->appServices() : nullptr;
   const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(style);

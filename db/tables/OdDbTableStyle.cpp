@@ -508,7 +508,7 @@ void OdDbTableStyle::setDefaultsFromDatabase(OdDbDatabase* db) {
 // ---- audit -------------------------------------------------------------------------------------
 
 void OdDbTableStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
-  OdDbDatabase* db = m_pDatabase;
+  OdDbDatabase* db = database();
   if (!db) throw OdError(eNoDatabase);
   const bool fix = auditInfo->wantsFixes();
   int errors = 0;

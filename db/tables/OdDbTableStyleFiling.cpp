@@ -353,7 +353,7 @@ void OdDbTableStyleImpl::convertForSaveVersion(OdDbObject* style, int format, in
     OdDbDictionaryPtr xdict = OdDbDictionary::cast(style->xdictionaryId().openObject(OdDb::kForWrite).get());
     if (xdict) {
       xdict->storeEntry(kCellStyleMap2008, map.get());
-      addToRecomposeList(m_pDatabase, style->selfId());
+      addToRecomposeList(database(), style->selfId());
     }
   }
   // The table template belongs to the table classes, which do not exist here yet: a style
@@ -377,7 +377,7 @@ void OdDbTableStyleImpl::upgradeRowBasedMargins(int format, int version) {
     return;
   }
   if (m_cellStyles.size() < 3) throw OdError_InvalidIndex();
-  const bool metric = m_pDatabase && m_pDatabase->getMEASUREMENT() != 0;
+  const bool metric = database() && database()->getMEASUREMENT() != 0;
   const double spacing = metric ? 0.18 : 0.06;
   OdTableCellStyleRecord* records[4] = {&m_baseCellStyle, &m_cellStyles[1], &m_cellStyles[2], &m_cellStyles[0]};
   for (int i = 0; i < 4; ++i) {
@@ -432,7 +432,7 @@ void OdDbTableStyleImpl::restoreFromRoundTrip(OdDbObject* style, int format, int
     return;
   }
   xdict.release();  // the steps below open it as they need it
-  const bool listed = recomposeListHas(m_pDatabase, style->selfId());
+  const bool listed = recomposeListHas(database(), style->selfId());
   const bool keepRowBasedText = version < 28 || format == OdDbRoundTrip::kDxf;
   bool took2008 = false;
 

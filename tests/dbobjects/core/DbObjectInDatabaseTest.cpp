@@ -2,6 +2,7 @@
 // extended data with registered applications, copies and the audit against the root dictionary.
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdDbObjectImpl.h"
 #include "db/core/OdDbXrecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -96,4 +97,27 @@ TEST_F(DbDatabaseTest, ExtensionDictionaryComesBackAfterItWasErased) {
   const OdDbObjectId xdict = object->xdictionaryId();
   ASSERT_FALSE(xdict.isNullOrErased());
   EXPECT_FALSE(xdict.openObject().isNull());
+}
+
+// A record keeps a database of its own only while its stub does not name it: free-standing, it
+// holds the one it was given (and another database refuses it); added, it reads its stub's and
+// holds nothing apart.
+TEST_F(DbDatabaseTest, RecordDatabaseFollowsItsStubAndIsHeldApartOnlyWithoutOne) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbDatabasePtr other = newDatabase();
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbObjectImpl* record = OdDbObjectImpl::getImpl(line.get());
+  EXPECT_EQ(record->database(), nullptr);
+  line->setLayer(db->idOfLayerZero());
+  EXPECT_EQ(record->database(), db.get());
+  EXPECT_THROW(other->addObjectWithOwner(line.get(), other->idOfModelSpaceBlock()), OdError);
+  db->addObjectWithOwner(line.get(), db->idOfModelSpaceBlock());
+  EXPECT_EQ(record->database(), db.get());
+  EXPECT_EQ(record->rareIfAny(), nullptr);
+  // Set apart from its stub's and back again.
+  record->setDatabase(nullptr);
+  EXPECT_EQ(record->database(), nullptr);
+  record->setDatabase(db.get());
+  EXPECT_EQ(record->database(), db.get());
+  EXPECT_EQ(record->rareIfAny(), nullptr);
 }

@@ -450,9 +450,9 @@ TEST_F(LwPolylineTest, ConvertsSimpleAndCurveFitTwoDPolylines) {
       OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
       auto* rv = static_cast<OdDb2dVertexImpl*>(vertex->impl());
       rv->m_position.set(v.x, v.y, 0.0);
-      rv->m_bulge = v.bulge;
-      rv->m_startWidth = v.startWidth;
-      rv->m_endWidth = v.endWidth;
+      rv->setBulge(v.bulge);
+      rv->setStartWidth(v.startWidth);
+      rv->setEndWidth(v.endWidth);
       rv->m_vertexFlags = v.flags;
       odDbPolylineOwnedList(p2.get())->addOwnedEntity(p2.get(), vertex.get());
     }

@@ -383,3 +383,30 @@ TEST_F(OldPolylineTest, AuditGivesAPolylineItsSecondVertex) {
   EXPECT_EQ(empty->endParameter(end), eOk);
   EXPECT_EQ(end, 1.0);
 }
+
+// Widths, bulge and tangent are held apart from the vertex record only while one is not +0: each
+// reads back exactly (the sign of a zero too) whatever the others did before.
+TEST_F(OldPolylineTest, VertexWidthsBulgeAndTangentReadBackExactly) {
+  struct Values {
+    double startWidth, endWidth, bulge, tangent;
+  };
+  const std::vector<Values> steps = {
+      {0.0, 0.0, 0.0, 0.0},  {-1.0, -1.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0},  {0.0, 0.0, -0.0, 0.0},
+      {0.25, 0.0, 0.0, 1.5}, {0.0, 0.5, -0.75, 0.0}, {0.0, 0.0, 0.0, -0.0}, {0.0, 0.0, 0.0, 0.0},
+  };
+  OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+  auto* record = static_cast<OdDb2dVertexImpl*>(vertex->impl());
+  for (const Values& v : steps) {
+    record->setStartWidth(v.startWidth);
+    record->setEndWidth(v.endWidth);
+    record->setBulge(v.bulge);
+    record->setTangent(v.tangent);
+    const double read[] = {record->startWidth(), record->endWidth(), record->bulge(),
+                           record->tangent()};
+    const double given[] = {v.startWidth, v.endWidth, v.bulge, v.tangent};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(read[i], given[i]) << "value " << i;
+      EXPECT_EQ(std::signbit(read[i]), std::signbit(given[i])) << "value " << i;
+    }
+  }
+}

@@ -115,20 +115,20 @@ TEST_F(PolylineAndDimensionDwgFields, VertexRecordsKeepTheirFieldsInEveryVersion
     auto* r2 = implOf<OdDb2dVertexImpl>(v2.get());
     r2->m_vertexFlags = 0x0B;
     r2->m_position.set(1.5, -2.25, 7.0);
-    r2->m_startWidth = 0.5;
-    r2->m_endWidth = 0.75;
-    r2->m_bulge = -0.4;
-    r2->m_tangent = 1.25;
+    r2->setStartWidth(0.5);
+    r2->setEndWidth(0.75);
+    r2->setBulge(-0.4);
+    r2->setTangent(1.25);
     r2->m_identifier = 42;
     OdDb2dVertexPtr v2Back = OdDb2dVertex::createObject();
     roundTrip(v2.get(), v2Back.get(), version);
     const auto* b2 = implOf<OdDb2dVertexImpl>(v2Back.get());
     EXPECT_EQ(b2->m_vertexFlags, 0x0B);
     EXPECT_EQ(b2->m_position, OdGePoint3d(1.5, -2.25, 7.0));  // z travels, though unused
-    EXPECT_EQ(b2->m_startWidth, 0.5);
-    EXPECT_EQ(b2->m_endWidth, 0.75);
-    EXPECT_EQ(b2->m_bulge, -0.4);
-    EXPECT_EQ(b2->m_tangent, 1.25);
+    EXPECT_EQ(b2->startWidth(), 0.5);
+    EXPECT_EQ(b2->endWidth(), 0.75);
+    EXPECT_EQ(b2->bulge(), -0.4);
+    EXPECT_EQ(b2->tangent(), 1.25);
     // Vertex identifiers came with R2010.
     EXPECT_EQ(b2->m_identifier, version >= OdDb::vAC24 ? 42 : 0);
 
@@ -173,11 +173,11 @@ TEST_F(PolylineAndDimensionDwgFields, TwoDVertexWidthsTakeTheirShortFormOnlyInFi
     SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.end) + " kind " +
                  std::to_string(c.type));
     OdDb2dVertexPtr v = OdDb2dVertex::createObject();
-    implOf<OdDb2dVertexImpl>(v.get())->m_startWidth = c.start;
-    implOf<OdDb2dVertexImpl>(v.get())->m_endWidth = c.end;
+    implOf<OdDb2dVertexImpl>(v.get())->setStartWidth(c.start);
+    implOf<OdDb2dVertexImpl>(v.get())->setEndWidth(c.end);
     OdDb2dVertexPtr reference = OdDb2dVertex::createObject();
-    implOf<OdDb2dVertexImpl>(reference.get())->m_startWidth = 1.0;
-    implOf<OdDb2dVertexImpl>(reference.get())->m_endWidth = 9.0;
+    implOf<OdDb2dVertexImpl>(reference.get())->setStartWidth(1.0);
+    implOf<OdDb2dVertexImpl>(reference.get())->setEndWidth(9.0);
     OdDbMemoryDwgFilerPtr a = filer(OdDb::vAC15, c.type);
     OdDbMemoryDwgFilerPtr b = filer(OdDb::vAC15, c.type);
     v->writeDwgFields(a.get());

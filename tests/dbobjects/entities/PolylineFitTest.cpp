@@ -117,7 +117,7 @@ TEST_F(PolylineFitTest, CurveFitJoinsTheArcsTangentially) {
   OdDb2dPolylinePtr sCurve =
       add2d({{0, 0, 0, 0, 0, fixed}, {10, 0, 0, 0, 0, fixed}, {20, 0, 0, 0, 0, fixed}});
   for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(sCurve.get()))
-    static_cast<OdDb2dVertexImpl*>(object->impl())->m_tangent = 3.14159265358979 / 6.0;
+    static_cast<OdDb2dVertexImpl*>(object->impl())->setTangent(3.14159265358979 / 6.0);
   ASSERT_EQ(sCurve->curveFit(false), eOk);
   const std::vector<Listed2d> list = vertices2d(sCurve.get());
   ASSERT_EQ(list.size(), 5u);

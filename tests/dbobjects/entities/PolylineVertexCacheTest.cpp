@@ -59,7 +59,7 @@ TEST_F(PolylineVertexCacheTest, TwoDStoreRebuildsEveryVertexAsItWas) {
   const std::vector<OdDbObjectId> vertexIds = odDbPolylineOwnedIds(polyline.get());
   {
     OdDb2dVertexPtr second = OdDb2dVertex::cast(open(vertexIds[1], OdDb::kForWrite).get());
-    static_cast<OdDb2dVertexImpl*>(second->impl())->m_tangent = 0.75;
+    static_cast<OdDb2dVertexImpl*>(second->impl())->setTangent(0.75);
     static_cast<OdDb2dVertexImpl*>(second->impl())->m_identifier = 42;
   }
   polyline.release();
@@ -81,7 +81,7 @@ TEST_F(PolylineVertexCacheTest, TwoDStoreRebuildsEveryVertexAsItWas) {
   EXPECT_EQ(rebuilt->startWidth(), 2.0);
   EXPECT_EQ(rebuilt->endWidth(), 2.0);
   const auto* record = static_cast<const OdDb2dVertexImpl*>(rebuilt->impl());
-  EXPECT_EQ(record->m_tangent, 0.75);
+  EXPECT_EQ(record->tangent(), 0.75);
   EXPECT_EQ(record->m_identifier, 42);
   EXPECT_EQ(rebuilt->colorIndex(), 3) << "the polyline's properties";
   EXPECT_EQ(rebuilt->owningObjectId(), id);
