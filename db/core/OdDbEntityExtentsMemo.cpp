@@ -32,3 +32,16 @@ void OdDbEntityExtentsMemo::keep(const OdDbEntity& entity, bool measured,
                                  const OdGeExtents3d& box) {
   m_entries.insert_or_assign(entity.selfId().stub(), Entry{box, measured});
 }
+
+void OdDbEntityExtentsMemo::keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made) {
+  m_made.insert_or_assign(entity.selfId().stub(), std::move(made));
+}
+
+std::unique_ptr<OdDbEntityExtentsMemo::Made> OdDbEntityExtentsMemo::takeMade(
+    const OdDbEntity& entity) {
+  const auto found = m_made.find(entity.selfId().stub());
+  if (found == m_made.end()) return nullptr;
+  std::unique_ptr<Made> made = std::move(found->second);
+  m_made.erase(found);
+  return made;
+}

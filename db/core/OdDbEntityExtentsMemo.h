@@ -8,8 +8,12 @@
 // between reading the drawing and saving its picture). Entities are known by their ids: only
 // database-resident entities of the memo's drawing are kept. Memos nest: the innermost one on a
 // thread is the one that serves.
+//
+// What an entity made while it was measured and its display would make again the same way (a
+// multiline text's layout) can be kept too, until the display takes it.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include "platform/ge/OdGeExtents3d.h"
 
@@ -32,6 +36,16 @@ class OdDbEntityExtentsMemo {
   void keep(const OdDbEntity& entity, bool measured, const OdGeExtents3d& box);
   std::size_t size() const { return m_entries.size(); }
 
+  // Something an entity's measuring made for its display; the entity's class knows what.
+  class Made {
+   public:
+    virtual ~Made() = default;
+  };
+  void keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made);
+  // What was kept for the entity, handed over (null when nothing is kept): taken once.
+  std::unique_ptr<Made> takeMade(const OdDbEntity& entity);
+  std::size_t madeCount() const { return m_made.size(); }
+
  private:
   struct Entry {
     OdGeExtents3d box;
@@ -40,4 +54,5 @@ class OdDbEntityExtentsMemo {
   const OdDbDatabase* m_database;
   OdDbEntityExtentsMemo* m_outer;
   std::unordered_map<const OdDbStub*, Entry> m_entries;
+  std::unordered_map<const OdDbStub*, std::unique_ptr<Made>> m_made;
 };
