@@ -19,6 +19,11 @@ OdDbEntityExtentsMemo* OdDbEntityExtentsMemo::serving(const OdDbEntity& entity) 
   return memo;
 }
 
+OdDbEntityExtentsMemo* OdDbEntityExtentsMemo::servingDrawing(const OdDbDatabase* database) {
+  OdDbEntityExtentsMemo* memo = t_innermostExtentsMemo;
+  return memo && database && memo->m_database == database ? memo : nullptr;
+}
+
 bool OdDbEntityExtentsMemo::find(const OdDbEntity& entity, bool& measured,
                                  OdGeExtents3d& box) const {
   const auto found = m_entries.find(entity.selfId().stub());

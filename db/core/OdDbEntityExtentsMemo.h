@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 class OdDbDatabase;
@@ -46,6 +47,13 @@ class OdDbEntityExtentsMemo {
   std::unique_ptr<Made> takeMade(const OdDbEntity& entity);
   std::size_t madeCount() const { return m_made.size(); }
 
+  // The memo serving `database` on this thread, or null when none does.
+  static OdDbEntityExtentsMemo* servingDrawing(const OdDbDatabase* database);
+  // The drawing's standard text style as found last (null until kept): every text without a
+  // style of its own asks for it, and finding it walks the style table's records.
+  OdDbObjectId standardTextStyle() const { return OdDbObjectId(m_standardTextStyle); }
+  void keepStandardTextStyle(const OdDbObjectId& id) { m_standardTextStyle = id.stub(); }
+
  private:
   struct Entry {
     OdGeExtents3d box;
@@ -55,4 +63,5 @@ class OdDbEntityExtentsMemo {
   OdDbEntityExtentsMemo* m_outer;
   std::unordered_map<const OdDbStub*, Entry> m_entries;
   std::unordered_map<const OdDbStub*, std::unique_ptr<Made>> m_made;
+  OdDbStub* m_standardTextStyle = nullptr;
 };

@@ -128,3 +128,16 @@ TEST_F(EntityExtentsMemoTest, TextThatMeasuresNothingIsKeptAsNothing) {
   extentsOf(*blank, eNullExtents);
   EXPECT_EQ(blank->draws, 1);
 }
+
+TEST_F(EntityExtentsMemoTest, TheStandardTextStyleIsFoundOnceForTheMemosDrawingOnly) {
+  const OdDbObjectId standard = m_db->idOfStandardTextStyle();
+  ASSERT_FALSE(standard.isNull());
+  const OdDbDatabasePtr other = newDatabase();
+  OdDbEntityExtentsMemo memo(m_db.get());
+  EXPECT_TRUE(memo.standardTextStyle().isNull());
+  EXPECT_EQ(m_db->idOfStandardTextStyle(), standard);
+  EXPECT_EQ(memo.standardTextStyle(), standard);
+  EXPECT_EQ(m_db->idOfStandardTextStyle(), standard);
+  EXPECT_NE(other->idOfStandardTextStyle(), standard);
+  EXPECT_EQ(memo.standardTextStyle(), standard);
+}
