@@ -76,6 +76,13 @@ struct MTextLaidOutForDisplay final : OdDbEntityExtentsMemo::Made {
   OdMTextLayout layout;
   // The drawing whose fonts measured it.
   const OdRxObject* measuredIn = nullptr;
+
+  std::size_t bytes() const override {
+    std::size_t characters = 0;
+    for (const TextProps& f : layout.placed) characters += std::size_t(f.text.getLength());
+    return sizeof(*this) + layout.placed.capacity() * sizeof(TextProps) +
+           characters * sizeof(OdChar) + layout.bars.capacity() * sizeof(OdMTextBar);
+  }
 };
 
 // Lays the text out, or takes the layout its measuring kept when `sameEveryPass` (the text's own

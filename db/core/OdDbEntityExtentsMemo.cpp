@@ -1,4 +1,5 @@
 #include "db/core/OdDbEntityExtentsMemo.h"
+#include <algorithm>
 #include "db/core/OdDbEntity.h"
 
 namespace {
@@ -39,7 +40,14 @@ void OdDbEntityExtentsMemo::keep(const OdDbEntity& entity, bool measured,
 }
 
 void OdDbEntityExtentsMemo::keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made) {
-  m_made.insert_or_assign(entity.selfId().stub(), std::move(made));
+  if (!made) return;
+  const std::size_t bytes = made->bytes();
+  // One thing alone is kept whatever its size: a huge text laid out twice costs most of all.
+  if (m_madeBytes > 0 && bytes > kMadeBudget - std::min(m_madeBytes, kMadeBudget)) return;
+  std::unique_ptr<Made>& slot = m_made[entity.selfId().stub()];
+  if (slot) m_madeBytes -= slot->bytes();
+  slot = std::move(made);
+  m_madeBytes += bytes;
 }
 
 std::unique_ptr<OdDbEntityExtentsMemo::Made> OdDbEntityExtentsMemo::takeMade(
@@ -48,5 +56,6 @@ std::unique_ptr<OdDbEntityExtentsMemo::Made> OdDbEntityExtentsMemo::takeMade(
   if (found == m_made.end()) return nullptr;
   std::unique_ptr<Made> made = std::move(found->second);
   m_made.erase(found);
+  m_madeBytes -= made->bytes();
   return made;
 }

@@ -41,7 +41,13 @@ class OdDbEntityExtentsMemo {
   class Made {
    public:
     virtual ~Made() = default;
+    // About the memory it holds.
+    virtual std::size_t bytes() const = 0;
   };
+  // Kept while what is kept stays within the budget, or when nothing else is kept: a drawing of
+  // many texts would otherwise hold all of them from the zoom to their display, and that much
+  // memory costs more time than making them again. Beyond it the display makes its own.
+  static constexpr std::size_t kMadeBudget = std::size_t(8) << 20;
   void keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made);
   // What was kept for the entity, handed over (null when nothing is kept): taken once.
   std::unique_ptr<Made> takeMade(const OdDbEntity& entity);
@@ -63,5 +69,6 @@ class OdDbEntityExtentsMemo {
   OdDbEntityExtentsMemo* m_outer;
   std::unordered_map<const OdDbStub*, Entry> m_entries;
   std::unordered_map<const OdDbStub*, std::unique_ptr<Made>> m_made;
+  std::size_t m_madeBytes = 0;
   OdDbStub* m_standardTextStyle = nullptr;
 };
