@@ -10,6 +10,7 @@
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "devices/ExGDIVectorizeViewPDF.h"
+#include "gi/OdGiTextServices.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDevice.h"
@@ -91,6 +92,8 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   // The zoom measures every entity and the update measures them again for their nodes; the
   // drawing does not change in between, so texts are laid out for that only once.
   OdDbEntityExtentsMemo measuredOnce(database);
+  // Every text of the picture asks for the font services: they are found once.
+  OdGiTextServicesHeld fontsFoundOnce;
   if (AreaType == 0) zoomToExtents(device.get(), database);
   if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
 

@@ -121,9 +121,8 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
   OdFontTable& table = *odFontTable();
   OdMutexAutoLock guard(table.mutex());
   const FontDescriptor request = odStyleFontDescriptor(style);
-  const OdString key = OdFontTable::styleKey(request);
   OdString cachedPath;
-  const OdFontPtr cached = table.lookup(key, cachedPath);
+  const OdFontPtr cached = table.lookupStyle(request, cachedPath);
 
   if (!database) {
     if (!cached.isNull()) {
@@ -152,6 +151,7 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     return;
   }
 
+  const OdString key = OdFontTable::styleKey(request);
   if (style.isShape()) {
     if (style.flags() & OdGiTextStyle::kShapeLoaded) return;
     const OdString name = style.fontFileName();

@@ -1,4 +1,5 @@
 #include "fonts/OdFontTable.h"
+#include <array>
 #include <atomic>
 #include <string>
 #include "fonts/OdBuiltinFonts.h"
@@ -7,10 +8,15 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
+namespace {
+std::atomic<OdUInt64> g_fontTablesMade{0};
+}  // namespace
+
 OdFontTable::OdFontTable()
     : m_defaultFont(odBuildDefaultTextFont()),
       m_defaultGdtFont(odBuildDefaultSymbolFont()),
-      m_defaultShapeFont(odBuildDefaultShapeFont()) {}
+      m_defaultShapeFont(odBuildDefaultShapeFont()),
+      m_serial(++g_fontTablesMade) {}
 
 OdFontTable::~OdFontTable() = default;
 
@@ -73,14 +79,61 @@ OdFontPtr OdFontTable::lookup(const OdString& key, OdString& path) const {
   return it->second.font;
 }
 
+namespace {
+// One answer of lookupStyle: the table, its change count and the thread's scope when it was
+// given, the request, and the answer.
+struct KeptStyleLookup {
+  OdUInt64 table = 0;  // its serial number
+  OdUInt64 changes = 0;
+  OdUInt64 scope = 0;
+  OdUInt32 flags = 0;
+  OdInt32 trailing = 0;
+  OdString fileName, typeface;
+  OdFontPtr font;
+  OdString path;
+};
+constexpr std::size_t kKeptStyleLookups = 8;
+}  // namespace
+
+OdFontPtr OdFontTable::lookupStyle(const FontDescriptor& descriptor, OdString& path) const {
+  thread_local std::array<KeptStyleLookup, kKeptStyleLookups> kept;
+  thread_local std::size_t nextKept = 0;
+  // Read before the lookup: a change made meanwhile makes the kept answer stale, never wrong.
+  const OdUInt64 changes = m_changes.load(std::memory_order_acquire);
+  for (const KeptStyleLookup& k : kept) {
+    if (k.table == m_serial && k.changes == changes && k.scope == t_scope &&
+        k.flags == descriptor.flags && k.trailing == descriptor.trailing &&
+        k.fileName == descriptor.fileName && k.typeface == descriptor.typeface) {
+      if (!k.font.isNull()) path = k.path;
+      return k.font;
+    }
+  }
+  OdString foundPath;
+  OdFontPtr font = lookup(styleKey(descriptor), foundPath);
+  kept[nextKept] = KeptStyleLookup{m_serial,
+                                   changes,
+                                   t_scope,
+                                   descriptor.flags,
+                                   descriptor.trailing,
+                                   descriptor.fileName,
+                                   descriptor.typeface,
+                                   font,
+                                   foundPath};
+  nextKept = (nextKept + 1) % kKeptStyleLookups;
+  if (!font.isNull()) path = foundPath;
+  return font;
+}
+
 void OdFontTable::add(const OdString& key, const OdFontPtr& font, const OdString& path) {
   OdMutexAutoLock guard(m_lock);
   m_entries.try_emplace(scopedKey(key), Entry{path, font, t_scope});
+  m_changes.fetch_add(1, std::memory_order_release);
 }
 
 void OdFontTable::forgetScope(OdUInt64 scope) {
   OdMutexAutoLock guard(m_lock);
   std::erase_if(m_entries, [scope](const auto& entry) { return entry.second.scope == scope; });
+  m_changes.fetch_add(1, std::memory_order_release);
 }
 
 OdFontTableScope::OdFontTableScope() : m_scope(++g_lastScope), m_previous(t_scope) {

@@ -4,6 +4,7 @@
 // holds the three built-in fonts that stand in for missing ones.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include "fonts/OdFont.h"
 #include "fonts/OdFontSupport.h"
@@ -20,6 +21,9 @@ class OdFontTable : public OdRxObject {
   // The font stored under the key (null when none); `path` receives its path when found. Within
   // an OdFontTableScope only what was stored in that scope is found.
   OdFontPtr lookup(const OdString& key, OdString& path) const;
+  // The same as lookup(styleKey(descriptor), path). Every text asks with its style, and a
+  // drawing's texts use few styles: a thread keeps its last answers while the table is unchanged.
+  OdFontPtr lookupStyle(const FontDescriptor& descriptor, OdString& path) const;
   // An existing key keeps its first entry.
   void add(const OdString& key, const OdFontPtr& font, const OdString& path);
   // Drops every entry stored in the scope.
@@ -50,6 +54,10 @@ class OdFontTable : public OdRxObject {
   OdFontPtr m_defaultGdtFont;
   OdFontPtr m_defaultShapeFont;
   std::map<OdString, Entry, OdCodeUnitLess> m_entries;
+  // Counts the changes of the entries: answers kept from before a change are not used. A table
+  // made where an ended one stood is told apart by its serial number.
+  std::atomic<OdUInt64> m_changes{0};
+  const OdUInt64 m_serial;
 };
 using OdFontTablePtr = OdSmartPtr<OdFontTable>;
 

@@ -54,18 +54,41 @@ OdRxObjectPtr fontServicesObject() {
 }
 }  // namespace
 
+namespace {
+// The innermost holder's services on this thread (null: none held, or none were registered).
+thread_local OdGiTextServicesHeld* t_innermostTextServices = nullptr;
+thread_local OdGiTextServices* t_heldTextServices = nullptr;
+}  // namespace
+
+OdGiTextServicesHeld::OdGiTextServicesHeld() : m_outer(t_innermostTextServices) {
+  OdRxObjectPtr service = fontServicesObject();
+  m_services = OdGiTextServicesPtr(asTextServices(service.get()));
+  t_innermostTextServices = this;
+  t_heldTextServices = m_services.get();
+}
+
+OdGiTextServicesHeld::~OdGiTextServicesHeld() {
+  t_innermostTextServices = m_outer;
+  t_heldTextServices = m_outer ? m_outer->m_services.get() : nullptr;
+}
+
 OdGiTextServicesPtr odGiTextServices() {
+  if (t_innermostTextServices) return OdGiTextServicesPtr(t_heldTextServices);
   OdRxObjectPtr service = fontServicesObject();
   return OdGiTextServicesPtr(asTextServices(service.get()));
 }
 
 OdGiTextServices& odGiTextServicesOrFail() {
-  OdRxObjectPtr service = fontServicesObject();
-  auto* services = asTextServices(service.get());
+  OdGiTextServices* services = t_heldTextServices;
+  OdRxObjectPtr service;
+  if (!t_innermostTextServices) {
+    service = fontServicesObject();
+    services = asTextServices(service.get());
+  }
   if (!services)
     throw OdError(eNotInitializedYet,
                   OdString(u"Text cannot be drawn: no font services are registered"));
-  // The dictionary keeps its reference for as long as the service is registered.
+  // The dictionary, or the holder, keeps its reference while the services are in use.
   return *services;
 }
 

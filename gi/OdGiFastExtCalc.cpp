@@ -65,7 +65,8 @@ bool OdGiFastExtCalc::measuring() {
 
 OdGeVector3d OdGiFastExtCalc::thicknessAlong(const OdGeVector3d& normal) const {
   const double thickness = m_traits.data.thickness;
-  if (!(std::fabs(thickness) > OdGeDefaultTol) || !std::isfinite(thickness) || normal.isZeroLength())
+  if (!(std::fabs(thickness) > OdGeDefaultTol) || !std::isfinite(thickness) ||
+      normal.isZeroLength())
     return OdGeVector3d();
   return normal.normal() * thickness;
 }
@@ -238,6 +239,21 @@ void OdGiFastExtCalc::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexLi
   }
 }
 
+namespace {
+// The text box through its frame, as OdGeExtents3d::transformBy maps it. A box without thickness
+// has four distinct corners, each standing twice among the eight: only the four are mapped.
+OdGeExtents3d textBoxThroughFrame(OdGeExtents3d box, const OdGeMatrix3d& frame) {
+  const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+  if (!box.isValidExtents() || !(lo.z == hi.z)) return box.transformBy(frame);
+  OdGeExtents3d mapped = OdGeExtents3d::kInvalid;
+  for (int corner = 0; corner < 4; ++corner) {
+    OdGePoint3d p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, lo.z);
+    mapped.addPoint(p.transformBy(frame));
+  }
+  return mapped;
+}
+}  // namespace
+
 void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                                const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
                                bool raw, const OdGiTextStyle* textStyle) {
@@ -270,8 +286,7 @@ void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& 
   const double thickness = m_traits.data.thickness;
   if (std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness))
     box.sweepByVector(OdGeVector3d(0, 0, thickness));  // the frame's z is the normal
-  box.transformBy(frame);
-  addBox(box);
+  addBox(textBoxThroughFrame(box, frame));
 }
 
 void OdGiFastExtCalc::drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,

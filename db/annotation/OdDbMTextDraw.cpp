@@ -1,12 +1,14 @@
 // Drawing of multiline text: the background fill and the text frame, then every laid-out fragment
 // through the text primitive and every stack bar as a two-point polyline, in the text's plane.
 #include <cmath>
+#include <memory>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
@@ -68,12 +70,58 @@ struct MTextShown {
   OdGeVector3d direction;
 };
 
+// A layout made while the text's extents were measured, for its display to draw: laying out
+// measures every word, and the display would measure them again to the same result.
+struct MTextLaidOutForDisplay final : OdDbEntityExtentsMemo::Made {
+  OdMTextLayout layout;
+  // The drawing whose fonts measured it.
+  const OdRxObject* measuredIn = nullptr;
+
+  std::size_t bytes() const override {
+    std::size_t characters = 0;
+    for (const TextProps& f : layout.placed) characters += std::size_t(f.text.getLength());
+    return sizeof(*this) + layout.placed.capacity() * sizeof(TextProps) +
+           characters * sizeof(OdChar) + layout.bars.capacity() * sizeof(OdMTextBar);
+  }
+};
+
+// Lays the text out, or takes the layout its measuring kept when `sameEveryPass` (the text's own
+// values, not a per-scale or per-viewport variant) and a memo serves it; a measuring pass keeps
+// what it laid out. The memo's owner promises the drawing does not change while it lives.
+std::unique_ptr<MTextLaidOutForDisplay> layOutForPass(const OdDbMText* text,
+                                                      const OdGiCommonDraw* draw,
+                                                      const OdMTextLayoutParams& params,
+                                                      bool sameEveryPass,
+                                                      OdDbEntityExtentsMemo*& keepIn) {
+  OdGiContext* context = draw->drawContext();
+  OdDbEntityExtentsMemo* memo =
+      sameEveryPass && context ? OdDbEntityExtentsMemo::serving(*text) : nullptr;
+  const OdRxObject* measuredIn = context ? context->database() : nullptr;
+  keepIn = nullptr;
+  if (memo && draw->regenerationKind() == kOdGiForExtents) {
+    keepIn = memo;
+  } else if (memo) {
+    std::unique_ptr<OdDbEntityExtentsMemo::Made> made = memo->takeMade(*text);
+    if (auto* kept = dynamic_cast<MTextLaidOutForDisplay*>(made.get());
+        kept && kept->measuredIn == measuredIn) {
+      made.release();
+      return std::unique_ptr<MTextLaidOutForDisplay>(kept);
+    }
+  }
+  auto laid = std::make_unique<MTextLaidOutForDisplay>();
+  laid->measuredIn = measuredIn;
+  odLayOutMText(context, OdDbMTextImpl::getImpl(text)->m_contents, params, laid->layout);
+  return laid;
+}
+
 void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
-                    OdMTextLayoutParams& params, const MTextShown& shown) {
+                    OdMTextLayoutParams& params, const MTextShown& shown, bool sameEveryPass) {
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(text);
   params.base.color = text->entityColor();
-  OdMTextLayout layout;
-  odLayOutMText(worldDraw->drawContext(), record.m_contents, params, layout);
+  OdDbEntityExtentsMemo* keepIn = nullptr;
+  std::unique_ptr<MTextLaidOutForDisplay> laid =
+      layOutForPass(text, worldDraw, params, sameEveryPass, keepIn);
+  const OdMTextLayout& layout = laid->layout;
 
   const OdGeVector3d xAxis = shown.direction;
   const OdGeVector3d yAxis = record.m_normal.crossProduct(xAxis).normal();
@@ -126,6 +174,7 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
 
   odDrawMTextFragments(worldDraw, geometry, layout, params.base.color, shown.location, xAxis,
                        record.m_normal);
+  if (keepIn) keepIn->keepMade(*text, std::move(laid));
 }
 }  // namespace
 
@@ -144,7 +193,7 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   }
   OdMTextLayoutParams params = record.layoutParams(hostDatabase());
   drawMTextShown(this, worldDraw, worldDraw->worldGeometry(), params,
-                 MTextShown{record.m_location, record.m_direction});
+                 MTextShown{record.m_location, record.m_direction}, true);
   return true;
 }
 
@@ -180,10 +229,8 @@ void OdDbMText::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& 
     params.referenceWidth *= factor;
     params.definedHeight *= factor;
   }
-  drawMTextShown(this, draw, geometry, params, shown);
+  drawMTextShown(this, draw, geometry, params, shown, false);
 }
-
-
 
 void odDrawMTextFragments(OdGiWorldDraw* worldDraw, const OdMTextLayout& layout,
                           const OdCmEntityColor& baseColor, const OdGePoint3d& location,

@@ -1,4 +1,5 @@
 #include "db/core/OdDbEntityExtentsMemo.h"
+#include <algorithm>
 #include "db/core/OdDbEntity.h"
 
 namespace {
@@ -19,6 +20,11 @@ OdDbEntityExtentsMemo* OdDbEntityExtentsMemo::serving(const OdDbEntity& entity) 
   return memo;
 }
 
+OdDbEntityExtentsMemo* OdDbEntityExtentsMemo::servingDrawing(const OdDbDatabase* database) {
+  OdDbEntityExtentsMemo* memo = t_innermostExtentsMemo;
+  return memo && database && memo->m_database == database ? memo : nullptr;
+}
+
 bool OdDbEntityExtentsMemo::find(const OdDbEntity& entity, bool& measured,
                                  OdGeExtents3d& box) const {
   const auto found = m_entries.find(entity.selfId().stub());
@@ -31,4 +37,25 @@ bool OdDbEntityExtentsMemo::find(const OdDbEntity& entity, bool& measured,
 void OdDbEntityExtentsMemo::keep(const OdDbEntity& entity, bool measured,
                                  const OdGeExtents3d& box) {
   m_entries.insert_or_assign(entity.selfId().stub(), Entry{box, measured});
+}
+
+void OdDbEntityExtentsMemo::keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made) {
+  if (!made) return;
+  const std::size_t bytes = made->bytes();
+  // One thing alone is kept whatever its size: a huge text laid out twice costs most of all.
+  if (m_madeBytes > 0 && bytes > kMadeBudget - std::min(m_madeBytes, kMadeBudget)) return;
+  std::unique_ptr<Made>& slot = m_made[entity.selfId().stub()];
+  if (slot) m_madeBytes -= slot->bytes();
+  slot = std::move(made);
+  m_madeBytes += bytes;
+}
+
+std::unique_ptr<OdDbEntityExtentsMemo::Made> OdDbEntityExtentsMemo::takeMade(
+    const OdDbEntity& entity) {
+  const auto found = m_made.find(entity.selfId().stub());
+  if (found == m_made.end()) return nullptr;
+  std::unique_ptr<Made> made = std::move(found->second);
+  m_made.erase(found);
+  m_madeBytes -= made->bytes();
+  return made;
 }

@@ -8,9 +8,14 @@
 // between reading the drawing and saving its picture). Entities are known by their ids: only
 // database-resident entities of the memo's drawing are kept. Memos nest: the innermost one on a
 // thread is the one that serves.
+//
+// What an entity made while it was measured and its display would make again the same way (a
+// multiline text's layout) can be kept too, until the display takes it.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
+#include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 class OdDbDatabase;
@@ -32,6 +37,29 @@ class OdDbEntityExtentsMemo {
   void keep(const OdDbEntity& entity, bool measured, const OdGeExtents3d& box);
   std::size_t size() const { return m_entries.size(); }
 
+  // Something an entity's measuring made for its display; the entity's class knows what.
+  class Made {
+   public:
+    virtual ~Made() = default;
+    // About the memory it holds.
+    virtual std::size_t bytes() const = 0;
+  };
+  // Kept while what is kept stays within the budget, or when nothing else is kept: a drawing of
+  // many texts would otherwise hold all of them from the zoom to their display, and that much
+  // memory costs more time than making them again. Beyond it the display makes its own.
+  static constexpr std::size_t kMadeBudget = std::size_t(8) << 20;
+  void keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made);
+  // What was kept for the entity, handed over (null when nothing is kept): taken once.
+  std::unique_ptr<Made> takeMade(const OdDbEntity& entity);
+  std::size_t madeCount() const { return m_made.size(); }
+
+  // The memo serving `database` on this thread, or null when none does.
+  static OdDbEntityExtentsMemo* servingDrawing(const OdDbDatabase* database);
+  // The drawing's standard text style as found last (null until kept): every text without a
+  // style of its own asks for it, and finding it walks the style table's records.
+  OdDbObjectId standardTextStyle() const { return OdDbObjectId(m_standardTextStyle); }
+  void keepStandardTextStyle(const OdDbObjectId& id) { m_standardTextStyle = id.stub(); }
+
  private:
   struct Entry {
     OdGeExtents3d box;
@@ -40,4 +68,7 @@ class OdDbEntityExtentsMemo {
   const OdDbDatabase* m_database;
   OdDbEntityExtentsMemo* m_outer;
   std::unordered_map<const OdDbStub*, Entry> m_entries;
+  std::unordered_map<const OdDbStub*, std::unique_ptr<Made>> m_made;
+  std::size_t m_madeBytes = 0;
+  OdDbStub* m_standardTextStyle = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -155,7 +156,15 @@ OdDbObjectId OdDbDatabase::idOfDefpointsLayer(bool create) {
 }
 
 OdDbObjectId OdDbDatabase::idOfStandardTextStyle() const {
-  return firstRecord(idOfTextStyleTable());
+  // A picture asks for every text without a style of its own: its memo keeps the answer.
+  OdDbEntityExtentsMemo* memo = OdDbEntityExtentsMemo::servingDrawing(this);
+  if (memo) {
+    const OdDbObjectId kept = memo->standardTextStyle();
+    if (!kept.isNullOrErased()) return kept;
+  }
+  const OdDbObjectId found = firstRecord(idOfTextStyleTable());
+  if (memo) memo->keepStandardTextStyle(found);
+  return found;
 }
 OdDbObjectId OdDbDatabase::idOfStandardDimStyle() const { return firstRecord(idOfDimStyleTable()); }
 

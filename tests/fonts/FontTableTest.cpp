@@ -169,3 +169,35 @@ TEST(FontMapper, ProcessWideMapperLoadsTheNamedFile) {
   EXPECT_EQ(odMapFontName(OdString(u"ROMANS"), OdString(), false), OdString(u"simplex.shx"));
   odReleaseFontMapper();
 }
+
+// A style's lookup answers as the lookup of its key, whatever the thread answered before: after
+// entries are added, inside and outside scopes, and in a table made where another one stood.
+TEST(FontTable, StyleLookupsFollowTheEntriesAndTheScope) {
+  FontDescriptor request;
+  request.fileName = u"romans.shx";
+  const OdString key = OdFontTable::styleKey(request);
+  for (int table = 0; table < 2; ++table) {
+    OdFontTablePtr fonts = OdRxObjectImpl<OdFontTable>::createObject();
+    const OdFontPtr font = table == 0 ? fonts->defaultFont() : fonts->defaultShapeFont();
+    OdString path = OdString(u"untouched");
+    EXPECT_FALSE(fonts->lookupStyle(request, path));
+    EXPECT_EQ(path, OdString(u"untouched"));
+    fonts->add(key, font, OdString(u"/fonts/romans.shx"));
+    EXPECT_EQ(fonts->lookupStyle(request, path).get(), font.get()) << table;
+    EXPECT_EQ(path, OdString(u"/fonts/romans.shx"));
+    {
+      OdFontTableScope scope;
+      EXPECT_FALSE(fonts->lookupStyle(request, path)) << "a scope finds only its own";
+      fonts->add(key, fonts->defaultGdtFont(), OdString());
+      EXPECT_EQ(fonts->lookupStyle(request, path).get(), fonts->defaultGdtFont().get());
+    }
+    {
+      OdFontTableScope next;
+      EXPECT_FALSE(fonts->lookupStyle(request, path)) << "nor what an earlier scope found";
+    }
+    EXPECT_EQ(fonts->lookupStyle(request, path).get(), font.get());
+    FontDescriptor bold = request;
+    bold.flags = FontDescriptor::kBold;
+    EXPECT_FALSE(fonts->lookupStyle(bold, path));
+  }
+}

@@ -5,6 +5,7 @@
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -194,6 +195,41 @@ TEST_F(TextExtentsCacheTest, TheDrawingContextMeasuresARepeatedTextOnce) {
   context.textExtentsBox(bigger, u"dash", -1, 0, low, high, &end);
   EXPECT_EQ(services.measured, 2);
   odrxRemoveService(OdString(u"OdDbFontServices"));
+}
+
+
+// A conversion holds the font services it found at its start for its thread: registrations made
+// meanwhile reach that thread only when the holder ends; other threads look them up as before.
+TEST(TextServicesHeldTest, TheThreadKeepsTheServicesFoundAtTheStartUntilTheHolderEnds) {
+  const OdString name(u"OdDbFontServices");
+  OdStaticRxObject<CountingTextServices> first, second;
+  odrxPutService(name, &first);
+  {
+    OdGiTextServicesHeld held;
+    odrxPutService(name, &second);
+    EXPECT_EQ(&odGiTextServicesOrFail(), &first);
+    EXPECT_EQ(odGiTextServices().get(), &first);
+    OdGiTextServices* elsewhere = nullptr;
+    std::thread([&] { elsewhere = &odGiTextServicesOrFail(); }).join();
+    EXPECT_EQ(elsewhere, &second) << "other threads are not held";
+    {
+      OdGiTextServicesHeld inner;
+      EXPECT_EQ(&odGiTextServicesOrFail(), &second);
+    }
+    EXPECT_EQ(&odGiTextServicesOrFail(), &first) << "the outer holder serves again";
+  }
+  EXPECT_EQ(&odGiTextServicesOrFail(), &second);
+  odrxRemoveService(name);
+
+  // Held while none are registered: text still raises rather than vanishing.
+  OdGiTextServicesHeld none;
+  EXPECT_TRUE(odGiTextServices().isNull());
+  try {
+    odGiTextServicesOrFail();
+    ADD_FAILURE() << "no services, no error";
+  } catch (const OdError& error) {
+    EXPECT_EQ(error.code(), eNotInitializedYet);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The extents memo a picture holds while it draws: the fast extents of a drawing's entities that
 // drew text are measured once, and only those, only on the memo's thread, only while it lives.
+#include <memory>
 #include <thread>
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbEntityExtentsMemo.h"
@@ -127,4 +128,43 @@ TEST_F(EntityExtentsMemoTest, TextThatMeasuresNothingIsKeptAsNothing) {
   extentsOf(*blank, eNullExtents);
   extentsOf(*blank, eNullExtents);
   EXPECT_EQ(blank->draws, 1);
+}
+
+TEST_F(EntityExtentsMemoTest, TheStandardTextStyleIsFoundOnceForTheMemosDrawingOnly) {
+  const OdDbObjectId standard = m_db->idOfStandardTextStyle();
+  ASSERT_FALSE(standard.isNull());
+  const OdDbDatabasePtr other = newDatabase();
+  OdDbEntityExtentsMemo memo(m_db.get());
+  EXPECT_TRUE(memo.standardTextStyle().isNull());
+  EXPECT_EQ(m_db->idOfStandardTextStyle(), standard);
+  EXPECT_EQ(memo.standardTextStyle(), standard);
+  EXPECT_EQ(m_db->idOfStandardTextStyle(), standard);
+  EXPECT_NE(other->idOfStandardTextStyle(), standard);
+  EXPECT_EQ(memo.standardTextStyle(), standard);
+}
+
+// What measuring made is kept within the memo's budget; alone, anything is kept, however big.
+TEST_F(EntityExtentsMemoTest, MadeThingsAreKeptWithinTheBudgetOrAlone) {
+  struct KxSized : OdDbEntityExtentsMemo::Made {
+    explicit KxSized(std::size_t size) : size(size) {}
+    std::size_t bytes() const override { return size; }
+    std::size_t size;
+  };
+  constexpr std::size_t budget = OdDbEntityExtentsMemo::kMadeBudget;
+  const KxCountedLabelPtr huge = addLabel(u"a", 0.0), half = addLabel(u"b", 1.0),
+                          rest = addLabel(u"c", 2.0), over = addLabel(u"d", 3.0);
+  OdDbEntityExtentsMemo memo(m_db.get());
+  memo.keepMade(*huge, std::make_unique<KxSized>(3 * budget));
+  memo.keepMade(*half, std::make_unique<KxSized>(budget / 2));
+  EXPECT_EQ(memo.madeCount(), 1u) << "nothing more beside what is over the budget";
+  EXPECT_NE(memo.takeMade(*huge), nullptr);
+  EXPECT_EQ(memo.takeMade(*huge), nullptr) << "taken once";
+  memo.keepMade(*half, std::make_unique<KxSized>(budget / 2));
+  memo.keepMade(*rest, std::make_unique<KxSized>(budget / 2));
+  memo.keepMade(*over, std::make_unique<KxSized>(1));
+  EXPECT_EQ(memo.madeCount(), 2u);
+  EXPECT_EQ(memo.takeMade(*over), nullptr);
+  EXPECT_NE(memo.takeMade(*half), nullptr);
+  memo.keepMade(*over, std::make_unique<KxSized>(1));
+  EXPECT_NE(memo.takeMade(*over), nullptr) << "room again once taken";
 }
