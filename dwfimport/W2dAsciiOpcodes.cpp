@@ -256,6 +256,7 @@ void W2dReader::extendedAscii(int depth) {
   }
   if (name == "Node") {
     const auto [number, nodeName] = A::numberAndName(*this, depth);
+    m_lastNode = number;
     m_sink.objectNode(number, nodeName);
     return;
   }
@@ -372,6 +373,10 @@ void W2dReader::extendedAscii(int depth) {
     m_sink.viewport(viewportName, contour);
     return;
   }
+  if (name == "URL") {
+    urlList(depth);
+    return;
+  }
   if (w2dIsMetadataName(name)) {
     std::string value;
     if (!A::peekIs(*this, ')')) value = A::word(*this);
@@ -384,6 +389,41 @@ void W2dReader::extendedAscii(int depth) {
     return;
   }
   A::skipToClose(*this, depth);
+}
+
+// "(URL (index 'address' 'friendly name') ...)" sets the links of the objects that follow; a
+// bare "(URL 'address')" sets one link; "(URL)" clears them.
+void W2dReader::urlList(int depth) {
+  std::vector<W2dUrl> urls;
+  while (!A::peekIs(*this, ')')) {
+    if (atEnd()) fail("opcode not closed by ')'");
+    if (urls.size() >= kMaxUrls) fail("too many links");
+    W2dUrl url;
+    if (A::peekIs(*this, '(')) {
+      ++m_pos;
+      if (depth + 1 > kMaxNesting) fail("opcodes nested too deep");
+      A::integer(*this);  // the link's index
+      if (!A::peekIs(*this, ')')) url.address = A::word(*this);
+      if (!A::peekIs(*this, ')')) url.friendlyName = A::word(*this);
+      A::skipToClose(*this, depth + 1);
+    } else {
+      url.address = A::word(*this);
+      if (url.address.empty()) fail("link expected");
+    }
+    urls.push_back(std::move(url));
+  }
+  A::expectClose(*this, depth);
+  m_rendition.urls = std::move(urls);
+}
+
+void W2dReader::skipUnknownAsciiLetter() {
+  while (!atEnd()) {
+    const char c = static_cast<char>(m_bytes[m_pos]);
+    const bool operand = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' ||
+                         c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (!operand) return;
+    ++m_pos;
+  }
 }
 
 void W2dReader::singleLetterAscii(char letter) {

@@ -8,6 +8,9 @@
 #include <utility>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbHyperlink.h"
+#include "db/core/OdDbIndex.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
@@ -141,6 +144,19 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
     OdDbObjectPtr object = m_currentGroup.openObject(OdDb::kForWrite);
     OdDbGroup::cast(object.get())->append(id);
   }
+  if (!r.urls.empty()) attachUrls(entity, r.urls);
+}
+
+// The links in force become the entity's hyperlinks, in their order: the address as the name,
+// the friendly name as the description.
+void W2dEntityWriter::attachUrls(OdDbEntity* entity, const std::vector<W2dUrl>& urls) {
+  OdDbEntityHyperlinkPEPtr links = OdDbEntityHyperlinkPE::cast(entity);
+  if (links.isNull()) return;
+  OdDbHyperlinkCollectionPtr collection = links->hyperlinksOf(entity);
+  for (const W2dUrl& url : urls)
+    collection->addTail(OdString::fromUtf8(url.address.c_str()),
+                        OdString::fromUtf8(url.friendlyName.c_str()));
+  links->setHyperlinks(entity, collection.get());
 }
 
 void W2dEntityWriter::layer(std::int32_t number, const std::string& name, const W2dRendition&) {
@@ -212,6 +228,7 @@ void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
   openTargetBlock(m_sheetBlockId);
   setCurrentGroup(-1, OdString());
   m_viewportPending = !contour.empty();
+  m_viewportContour.assign(contour.begin(), contour.end());
 }
 
 // The block of the viewport in force, made when its first entity comes (a viewport with nothing
@@ -236,9 +253,25 @@ void W2dEntityWriter::openViewportBlock() {
   applyCommonProperties(reference.get(), shown);
   reference->setColorIndex(7);
 
-  // The viewport's contour is not put on the reference as a clip yet: on the corpus sheet a
-  // clip of the mapped contour hid the whole sheet.
+  clipToViewportContour(reference.get());
   openTargetBlock(blockId);
+}
+
+// The reference shows its block inside the viewport's contour, mapped as the content is (the
+// block is inserted at the origin unscaled, so block and sheet coordinates agree); a closing
+// point that repeats the first is dropped.
+void W2dEntityWriter::clipToViewportContour(OdDbBlockReference* reference) {
+  OdGePoint2dArray boundary;
+  for (const W2dPoint& p : m_viewportContour) {
+    const OdGePoint3d q = m_mapper.toDrawingPoint(p);
+    boundary.push_back(OdGePoint2d(q.x, q.y));
+  }
+  if (boundary.size() > 2 && boundary.front().isEqualTo(boundary.back())) boundary.removeLast();
+  if (boundary.size() < 2) return;
+  OdSmartPtr<OdDbSpatialFilter> filter = OdDbSpatialFilter::createObject();
+  filter->setDefinitionByPlane(boundary, OdGeVector3d::kZAxis, 0.0, kOdDbSpatialFilterNoClip,
+                               kOdDbSpatialFilterNoClip, true);
+  odAddFilterToBlockReference(reference, filter.get());
 }
 
 void W2dEntityWriter::objectNode(std::int32_t number, const std::string& name) {

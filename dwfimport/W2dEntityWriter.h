@@ -16,6 +16,7 @@
 #include "dwfimport/W2dLinetypeManager.h"
 #include "dwfimport/W2dSink.h"
 
+class OdDbBlockReference;
 class OdDbBlockTableRecord;
 class OdDbHatch;
 class OdCmColor;
@@ -88,9 +89,11 @@ class W2dEntityWriter : public W2dSink {
   void setCurrentGroup(std::int32_t number, const OdString& name);
   void buildViewport(std::span<const W2dPoint> contour);
   void openViewportBlock();
+  void clipToViewportContour(OdDbBlockReference* reference);
   void accumulate(std::span<const W2dPoint>, const W2dRendition&);
   void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
   void applyCommonProperties(OdDbEntity* entity, const W2dRendition& r);
+  void attachUrls(OdDbEntity* entity, const std::vector<W2dUrl>& urls);
   void pointSetToEntity(std::span<const W2dPoint>, const W2dRendition&);
   OdSmartPtr<OdDbHatch> createFillHatch(const W2dRendition& r);
   std::vector<OdGePoint2d> mappedLoop(std::span<const W2dPoint>) const;
@@ -102,6 +105,7 @@ class W2dEntityWriter : public W2dSink {
   OdDbObjectId m_targetBlockId;  // the block m_block holds open
   int m_viewportCounter = 1;
   bool m_viewportPending = false;  // a viewport with a contour whose block is not made yet
+  std::vector<W2dPoint> m_viewportContour;  // the contour of the viewport in force
   std::map<std::int32_t, OdDbObjectId> m_groups;  // by object-node number, for one sheet
   OdDbObjectId m_currentGroup;
   bool m_extentsPass = true;

@@ -41,8 +41,9 @@ class W2dSink {
   virtual void background(const W2dColor&) {}
   // Author, Creator, Title, ... with the text the stream gives.
   virtual void metadata(const std::string&, const std::string&) {}
-  // An extended binary opcode this reader does not read (or whose payload has a shape it does
-  // not know), passed over by the size it carries.
+  // An opcode this reader does not read, passed over: an extended binary one by the size it
+  // carries (or one whose payload has a shape it does not know), an ASCII letter with its
+  // operands.
   virtual void opcodeSkipped(int) {}
 };
 
