@@ -26,6 +26,7 @@
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "dwfimport/W2dImageBmp.h"
+#include "dwfimport/W2dImageTiff.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
@@ -661,19 +662,25 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
     accumulate(corners, r);
     return;
   }
-  // PNG and JPEG files are written as they are, raw pixels as BMP files; the bitonal, Group 3
-  // and Group 4 kinds are not decoded.
+  // PNG and JPEG files are written as they are, raw pixels as BMP files, Group 4 fax data in a
+  // TIFF file; the bitonal and Group 3 kinds are not decoded.
   const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
-  std::optional<std::vector<std::uint8_t>> bmp;
-  if (!encodedFile && !m_imageFolder.empty()) bmp = w2dImageAsBmp(img);
-  if (m_imageFolder.empty() || (!encodedFile && !bmp) || img.columns == 0 || img.rows == 0 ||
+  const bool fax = w2dImageIsFax(img.kind);
+  std::optional<std::vector<std::uint8_t>> wrapped;
+  if (!encodedFile && !m_imageFolder.empty())
+    wrapped = fax ? w2dImageAsFaxTiff(img) : w2dImageAsBmp(img);
+  if (m_imageFolder.empty() || (!encodedFile && !wrapped) || img.columns == 0 || img.rows == 0 ||
       OdDbEmbeddedPicture::desc() == nullptr) {
     ++m_omissions.images;
     return;
   }
-  const std::vector<std::uint8_t>& bytes = bmp ? *bmp : img.data;
-  const std::string path = m_imageFolder + "/image" + std::to_string(++m_imageCounter) +
-                           (bmp ? ".bmp" : img.kind == kW2dImagePng ? ".png" : ".jpg");
+  const std::vector<std::uint8_t>& bytes = wrapped ? *wrapped : img.data;
+  const char* extension = fax                          ? ".tif"
+                          : wrapped                    ? ".bmp"
+                          : img.kind == kW2dImagePng   ? ".png"
+                                                       : ".jpg";
+  const std::string path =
+      m_imageFolder + "/image" + std::to_string(++m_imageCounter) + extension;
   {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
