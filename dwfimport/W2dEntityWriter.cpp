@@ -679,21 +679,16 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
                           : wrapped                    ? ".bmp"
                           : img.kind == kW2dImagePng   ? ".png"
                                                        : ".jpg";
-  const std::string path =
-      m_imageFolder + "/image" + std::to_string(++m_imageCounter) + extension;
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      ++m_omissions.images;
-      return;
-    }
+  const std::optional<std::string> path = writePictureFile(bytes, extension);
+  if (!path) {
+    ++m_omissions.images;
+    return;
   }
   const OdGePoint3d a = m_mapper.toDrawingPoint(img.minCorner);
   const OdGePoint3d b = m_mapper.toDrawingPoint(img.maxCorner);
   const OdGePoint3d lowerLeft(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
   OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
-  picture->place(OdString::fromUtf8(path.c_str()), img.columns, img.rows, lowerLeft,
+  picture->place(OdString::fromUtf8(path->c_str()), img.columns, img.rows, lowerLeft,
                  OdGeVector3d(std::fabs(b.x - a.x), 0, 0), OdGeVector3d(0, std::fabs(b.y - a.y), 0));
   // Pictures are drawn from the sheet's own block only: one met inside a viewport is placed
   // in the sheet, where it shows.
@@ -703,6 +698,32 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
   applyCommonProperties(picture.get(), r);
   if (current != m_sheetBlockId) openTargetBlock(current);
   m_viewportPending = viewportPending;
+}
+
+std::optional<std::string> W2dEntityWriter::writePictureFile(std::span<const std::uint8_t> bytes,
+                                                             const char* extension) {
+  const std::string path =
+      m_imageFolder + "/image" + std::to_string(++m_imageCounter) + extension;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) return {};
+  return path;
+}
+
+void W2dEntityWriter::rasterOverlay(std::span<const std::uint8_t> bytes, const char* extension,
+                                    int columns, int rows, const OdGePoint3d& origin,
+                                    const OdGeVector3d& u, const OdGeVector3d& v) {
+  std::optional<std::string> path;
+  if (!m_imageFolder.empty() && columns > 0 && rows > 0 && !bytes.empty() &&
+      OdDbEmbeddedPicture::desc() != nullptr)
+    path = writePictureFile(bytes, extension);
+  if (!path) {
+    ++m_omissions.images;
+    return;
+  }
+  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
+  picture->place(OdString::fromUtf8(path->c_str()), columns, rows, origin, u, v);
+  m_block->appendOdDbEntity(picture.get());
 }
 
 }  // namespace TD_DWF_IMPORT

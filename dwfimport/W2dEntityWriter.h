@@ -7,6 +7,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 #include "db/core/OdDbDatabase.h"
@@ -47,6 +49,13 @@ class W2dEntityWriter : public W2dSink {
   void setImageFolder(std::string folder) { m_imageFolder = std::move(folder); }
   // Sheet state (the layer map and text styles live on).
   void resetSheet();
+
+  // A picture file of the sheet's own (a raster overlay), placed into the sheet's block as it
+  // is: its pixel size, origin and edge vectors. Counted as left out without an image folder,
+  // pixels or bytes.
+  void rasterOverlay(std::span<const std::uint8_t> bytes, const char* extension, int columns,
+                     int rows, const OdGePoint3d& origin, const OdGeVector3d& u,
+                     const OdGeVector3d& v);
 
   const W2dOmissions& omissions() const { return m_omissions; }
   bool hasBackground() const { return m_hasBackground; }
@@ -93,6 +102,9 @@ class W2dEntityWriter : public W2dSink {
   void accumulate(std::span<const W2dPoint>, const W2dRendition&);
   void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
   void applyCommonProperties(OdDbEntity* entity, const W2dRendition& r);
+  // Writes the bytes as the next picture file of the image folder; its path, or none.
+  std::optional<std::string> writePictureFile(std::span<const std::uint8_t> bytes,
+                                              const char* extension);
   void attachUrls(OdDbEntity* entity, const std::vector<W2dUrl>& urls);
   void pointSetToEntity(std::span<const W2dPoint>, const W2dRendition&);
   OdSmartPtr<OdDbHatch> createFillHatch(const W2dRendition& r);
