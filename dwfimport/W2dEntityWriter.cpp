@@ -134,6 +134,9 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
   entity->setColor(entityColor(r.color));
   if (!r.visible) entity->setVisibility(1);
   entity->setLineweight(lineweightFor(r.lineWeight));
+  // A partly opaque colour (of a DWFx page) becomes the entity's transparency, by alpha.
+  if (r.colorAlphaIsOpacity && (r.color.bgra >> 24) < 255)
+    entity->setTransparency(0x02000000u | (r.color.bgra >> 24));
   const OdDbObjectId linetype = m_linetypes.linetypeFor(r, m_mapper.scale());
   if (!linetype.isNull()) entity->setLinetypeId(linetype);
   const auto layer = m_layers.find(r.layerNumber);

@@ -74,6 +74,8 @@ struct W2dRendition {
   std::vector<std::uint16_t> dashLengths;
   double patternScale = 0.0;
   std::vector<W2dUrl> urls;
+  // The colour's alpha is the object's opacity (DWFx pages); W2D streams leave it aside.
+  bool colorAlphaIsOpacity = false;
 };
 
 // Plot information: the paper of the sheet.

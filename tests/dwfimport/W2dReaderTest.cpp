@@ -4,6 +4,7 @@
 #include <sstream>
 #include "W2dFixture.h"
 #include "dwfimport/W2dReader.h"
+#include "dwfimport/XamlClip.h"
 
 using namespace TD_DWF_IMPORT;
 
@@ -257,6 +258,26 @@ TEST(W2dReaderTest, ObjectsBeforeAFaultReachTheSink) {
   const auto bytes = w.bytes();
   EXPECT_THROW(W2dReader(bytes, sink).read(), W2dFormatError);
   EXPECT_EQ(sink.lines.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Cutting to a clip box: a polyline leaves the box and comes back (two runs, cut at the edges),
+// one wholly outside leaves nothing; a contour is cut to the box, one outside leaves nothing.
+TEST(XamlClipTest, PolylinesAndContoursAreCutToTheBox) {
+  using TD_DWF_IMPORT::W2dPoint;
+  const TD_DWF_IMPORT::XamlClipBox box{0, 0, 10, 10};
+  const std::vector<W2dPoint> zigzag{{-5, 5}, {5, 5}, {5, 20}, {8, 20}, {8, 5}, {9, 5}};
+  EXPECT_EQ(TD_DWF_IMPORT::xamlClipPolyline(zigzag, box),
+            (std::vector<std::vector<W2dPoint>>{{{0, 5}, {5, 5}, {5, 10}}, {{8, 10}, {8, 5}, {9, 5}}}));
+  EXPECT_TRUE(TD_DWF_IMPORT::xamlClipPolyline(std::vector<W2dPoint>{{20, 0}, {30, 30}}, box).empty());
+  const std::vector<W2dPoint> square{{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+  EXPECT_EQ(TD_DWF_IMPORT::xamlClipContour(square, box),
+            (std::vector<W2dPoint>{{5, 5}, {10, 5}, {10, 10}, {5, 10}}));
+  EXPECT_TRUE(TD_DWF_IMPORT::xamlClipContour(std::vector<W2dPoint>{{20, 20}, {30, 20}, {30, 30}}, box).empty());
+  EXPECT_FALSE(box.unbounded());
 }
 
 }  // namespace
