@@ -1,12 +1,10 @@
 #include "db/objects/OdDbHyperlinks.h"
 
 #include <vector>
+#include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbField.h"
-#include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbRegAppTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -130,7 +128,8 @@ class EntityHyperlinkExtension : public OdDbEntityHyperlinkPE {
   void setHyperlinks(OdRxObject* object, const OdDbHyperlinkCollection* links) override {
     OdDbObject* holder = const_cast<OdDbObject*>(hyperlinkHolder(object));
     holder->assertWriteEnabled();
-    if (OdDbDatabase* db = holder->hostDatabase()) registerApplication(db);
+    // The application is registered in the object's database, as other extended data's are.
+    odRegisterDimXdataApp(holder, kHyperlinkApp);
     OdResBufPtr head = OdResBuf::newRb(1001, OdString(kHyperlinkApp));
     OdResBuf* last = head.get();
     const auto add = [&last](int code, const OdString& text) {
@@ -171,15 +170,6 @@ class EntityHyperlinkExtension : public OdDbEntityHyperlinkPE {
     return readHyperlinkItems(cursor, link);
   }
 
- private:
-  static void registerApplication(OdDbDatabase* db) {
-    OdDbSymbolTablePtr apps =
-        OdDbSymbolTable::cast(db->idOfRegAppTable().openObject(OdDb::kForWrite).get());
-    if (apps.isNull() || apps->has(OdString(kHyperlinkApp))) return;
-    OdDbRegAppTableRecordPtr app = OdDbRegAppTableRecord::createObject();
-    app->setName(OdString(kHyperlinkApp));
-    apps->add(app.get());
-  }
 };
 
 OdStaticRxObject<EntityHyperlinkExtension> g_hyperlinkExtension;
