@@ -665,8 +665,8 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
     accumulate(corners, r);
     return;
   }
-  // PNG and JPEG files are written as they are, raw pixels as BMP files, Group 4 fax data in a
-  // TIFF file; the bitonal and Group 3 kinds are not decoded.
+  // PNG and JPEG files are written as they are, raw pixels (bitonal ones too) as BMP files,
+  // Group 4 fax data in a TIFF file; the Group 3 kind (the format's own variant) is not decoded.
   const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
   const bool fax = w2dImageIsFax(img.kind);
   std::optional<std::vector<std::uint8_t>> wrapped;

@@ -58,6 +58,21 @@ TEST(W2dImageBmpTest, RawPixelsReadBackAsTheirColours) {
   }
 }
 
+// Bitonal pixels are bits, the first the high one, each row on whole bytes: through the map's
+// two colours.
+TEST(W2dImageBmpTest, BitonalPixelsReadBackThroughTheirMap) {
+  const auto bmp = w2dImageAsBmp(rawImage(kW2dImageBitonalMapped, 3, 2, {0xA0, 0x40},
+                                          {0xFFFFFFFFu, 0xFF0000FFu, 0xFFFF0000u}));
+  ASSERT_TRUE(bmp);
+  EXPECT_EQ(bmp->size(), 54u + 2 * 4 + 2 * 4);  // two palette entries, rows padded to four
+  const kx::gfx::Image decoded = kx::gfx::decodeBmpFile(*bmp);
+  const std::uint32_t white = 0xFFFFFFFFu, blue = 0xFF0000FFu;
+  const std::uint32_t expected[2][3] = {{blue, white, blue}, {white, blue, white}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(decoded.pixel(x, y), expected[y][x]) << x << "," << y;
+  EXPECT_FALSE(w2dImageAsBmp(rawImage(kW2dImageBitonalMapped, 9, 2, {0, 0, 0}, {0, 0})));
+}
+
 TEST(W2dImageBmpTest, ImagesThatCannotBeWrittenGiveNone) {
   EXPECT_FALSE(w2dImageAsBmp(rawImage(kW2dImageRgb, 3, 2, std::vector<std::uint8_t>(17))));
   EXPECT_FALSE(w2dImageAsBmp(rawImage(kW2dImageRgb, 65535, 65535, std::vector<std::uint8_t>(16))));
