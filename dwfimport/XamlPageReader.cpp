@@ -796,6 +796,8 @@ void XamlPageReader::read() {
         image.minCorner = {clamp(corners.minX), clamp(corners.minY)};
         image.maxCorner = {clamp(corners.maxX), clamp(corners.maxY)};
         r.fill = false;
+        // The picture is as opaque as its element, whatever colour came before it.
+        r.color.bgra = xamlFaded(r.color.bgra | 0xFF000000u, opacity);
         m_sink.image(image, r);
       }
       const XamlBrush stroke = xamlBrushOf(node, "Stroke");
