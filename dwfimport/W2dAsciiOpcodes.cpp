@@ -355,6 +355,7 @@ void W2dReader::extendedAscii(int depth) {
     std::string viewportName;
     if (!A::peekIs(*this, '(') && !A::peekIs(*this, ')')) viewportName = A::word(*this);
     std::vector<W2dPoint> contour;
+    std::vector<std::int32_t> counts;
     while (A::peekIs(*this, '(')) {
       ++m_pos;
       if (depth + 1 > kMaxNesting) fail("opcodes nested too deep");
@@ -363,14 +364,19 @@ void W2dReader::extendedAscii(int depth) {
         const std::int64_t contours = A::integer(*this);
         if (contours < 1 || contours > 1024) fail("bad contour count");
         std::int64_t total = 0;
-        for (std::int64_t i = 0; i < contours; ++i) total += A::integer(*this);
-        if (total < 0 || static_cast<std::uint64_t>(total) > remaining() / 4) fail("bad point count");
+        for (std::int64_t i = 0; i < contours; ++i) {
+          const std::int64_t count = A::integer(*this);
+          if (count < 0 || static_cast<std::uint64_t>(count) > remaining() / 4) fail("bad point count");
+          counts.push_back(static_cast<std::int32_t>(count));
+          total += count;
+        }
+        if (static_cast<std::uint64_t>(total) > remaining() / 4) fail("bad point count");
         for (std::int64_t i = 0; i < total; ++i) contour.push_back(A::point(*this));
       }
       A::skipToClose(*this, depth + 1);
     }
     A::expectClose(*this, depth);
-    m_sink.viewport(viewportName, contour);
+    m_sink.viewport(viewportName, contour, counts);
     return;
   }
   if (name == "URL") {

@@ -212,9 +212,14 @@ void W2dEntityWriter::plotInfo(const W2dPlotInfo& info) {
   if (m_extentsPass) m_mapper.storePlotInfo(info);
 }
 
-void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> contour) {
+void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> contour,
+                               std::span<const std::int32_t> counts) {
   if (!m_extentsPass) {
-    buildViewport(contour);
+    // The clip is the first contour's; what follows goes into a block when there is any.
+    const std::size_t first =
+        counts.empty() ? contour.size()
+                       : std::min(contour.size(), static_cast<std::size_t>(std::max(counts[0], 0)));
+    buildViewport(contour.first(first));
     return;
   }
   if (contour.empty()) {

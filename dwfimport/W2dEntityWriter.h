@@ -80,7 +80,8 @@ class W2dEntityWriter : public W2dSink {
   void font(const W2dRendition&) override;
   void units(const W2dMatrix&, const std::string&) override;
   void plotInfo(const W2dPlotInfo&) override;
-  void viewport(const std::string&, std::span<const W2dPoint>) override;
+  void viewport(const std::string&, std::span<const W2dPoint>,
+                std::span<const std::int32_t>) override;
   void background(const W2dColor&) override;
   void opcodeSkipped(int) override;
   void objectNode(std::int32_t, const std::string&) override;
@@ -117,7 +118,7 @@ class W2dEntityWriter : public W2dSink {
   OdDbObjectId m_targetBlockId;  // the block m_block holds open
   int m_viewportCounter = 1;
   bool m_viewportPending = false;  // a viewport with a contour whose block is not made yet
-  std::vector<W2dPoint> m_viewportContour;  // the contour of the viewport in force
+  std::vector<W2dPoint> m_viewportContour;  // the first contour of the viewport in force
   std::map<std::int32_t, OdDbObjectId> m_groups;  // by object-node number, for one sheet
   OdDbObjectId m_currentGroup;
   bool m_extentsPass = true;

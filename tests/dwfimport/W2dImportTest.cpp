@@ -104,7 +104,7 @@ TEST_F(W2dImportTest, ViewportsBecomeClippedBlocksAndBoundWhatIsFitted) {
   W2dFixture w;
   w.raw("(Viewport 'vp' (Contour 1 4 0,0 100,0 100,50 0,50))");
   w.raw("L 0,0 100,50 L 10000,10000 20000,20000 ");
-  w.raw("(Viewport 'second' (Contour 1 5 0,0 50,0 50,50 0,50 0,0))");
+  w.raw("(Viewport 'second' (Contour 2 5 3 0,0 50,0 50,50 0,50 0,0 60,60 70,60 70,70))");
   w.raw("L 0,0 10,10 ");
   w.raw("(Viewport '')");
   w.raw("L 0,0 20,20 ");
@@ -125,8 +125,8 @@ TEST_F(W2dImportTest, ViewportsBecomeClippedBlocksAndBoundWhatIsFitted) {
   // 0.95 of the scale that fits 100 x 50 into 200 x 100.
   EXPECT_TRUE(inside->endPointValue().isEqualTo(OdGePoint3d(190, 95, 0))) << inside->endPointValue().x;
 
-  // Each reference is clipped by its viewport's contour, mapped as the content is; the second
-  // contour's closing point is dropped.
+  // Each reference is clipped by its viewport's first contour, mapped as the content is; the
+  // second viewport's closing point is dropped.
   OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
   OdDbBlockEntityIteratorPtr it = model->newIterator();
   const std::vector<std::vector<OdGePoint2d>> contours = {

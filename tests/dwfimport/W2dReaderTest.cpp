@@ -65,8 +65,9 @@ class RecordingSink : public W2dSink {
   void plotInfo(const W2dPlotInfo& p) override {
     lines.push_back("plot " + std::to_string(p.width) + " " + std::to_string(p.height) + (p.millimetres ? " mm" : " in"));
   }
-  void viewport(const std::string& name, std::span<const W2dPoint> c) override {
-    lines.push_back("viewport '" + name + "'" + pointsText(c));
+  void viewport(const std::string& name, std::span<const W2dPoint> c,
+                std::span<const std::int32_t> counts) override {
+    lines.push_back("viewport '" + name + "' " + std::to_string(counts.size()) + pointsText(c));
   }
   void metadata(const std::string& name, const std::string& value) override {
     lines.push_back(name + "=" + value);
@@ -174,7 +175,7 @@ TEST(W2dReaderTest, AsciiForms) {
                                   "text 10,20 'Hi there' font Arial 120 |cffffffff/-1 l0 w0",
                                   "units 'Millimeters' 2.000000 7.000000",
                                   "plot 297.000000 210.000000 mm",
-                                  "viewport 'vp' 0,0 100,0 100,50 0,50",
+                                  "viewport 'vp' 1 0,0 100,0 100,50 0,50",
                                   "Author=someone",
                                   "Created=03.04.2016",
                               }));
