@@ -26,6 +26,13 @@ namespace {
 class W2dImportTest : public DwfImportTest {
  protected:
   int import(const W2dFixture& stream) { return importBytes(stream.bytes()); }
+  // The member count of the group of that name; -1 when there is none.
+  int groupMembers(const char* name) {
+    OdDbDictionaryPtr groups = OdDbDictionary::cast(db->idOfGroupDictionary().openObject().get());
+    OdDbObjectPtr object = groups->getAt(OdString::fromUtf8(name)).openObject();
+    const OdDbGroup* group = OdDbGroup::cast(object.get()).get();
+    return group ? static_cast<int>(group->memberIds().size()) : -1;
+  }
 };
 
 // Every family the stream can hold, binary and ASCII, and what it becomes.
@@ -277,9 +284,7 @@ TEST_F(W2dImportTest, BinaryOriginAndObjectNodes) {
   w.op(kW2dObjectNode16).u16(static_cast<std::uint16_t>(-11));
   w.op(kW2dLine16).point({0, 0}, false).point({1, 1}, false);
   ASSERT_EQ(import(w.end()), kDwfImportOk);
-  OdDbDictionaryPtr groups = OdDbDictionary::cast(db->idOfGroupDictionary().openObject().get());
-  for (const char16_t* name : {u"Node40", u"Node41", u"Node30"})
-    EXPECT_FALSE(groups->getAt(name).isNull()) << OdString(name).toUtf8();
+  for (const char* name : {"Node40", "Node41", "Node30"}) EXPECT_EQ(groupMembers(name), 1) << name;
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
   OdDbBlockEntityIteratorPtr it = block->newIterator();
   it->step();
@@ -317,15 +322,9 @@ TEST_F(W2dImportTest, ObjectNodesBecomeGroups) {
   w.raw("(Node 5 'door|frame') L 0,0 1,1 L 0,0 2,2 (Node 9 '') L 0,0 3,3 (Node 5 '') L 0,0 4,4 ");
   w.raw("(Node 12 'door_frame') L 0,0 5,5 (Node -1 '') L 0,0 6,6 ");
   ASSERT_EQ(import(w.end()), kDwfImportOk);
-  OdDbDictionaryPtr groups = OdDbDictionary::cast(db->idOfGroupDictionary().openObject().get());
-  const auto members = [&](const char* name) {
-    OdDbObjectPtr object = groups->getAt(OdString::fromUtf8(name)).openObject();
-    const OdDbGroup* group = OdDbGroup::cast(object.get()).get();
-    return group ? static_cast<int>(group->memberIds().size()) : -1;
-  };
-  EXPECT_EQ(members("door_frame"), 3);
-  EXPECT_EQ(members("Node9"), 1);
-  EXPECT_EQ(members("Node12"), 1);
+  EXPECT_EQ(groupMembers("door_frame"), 3);
+  EXPECT_EQ(groupMembers("Node9"), 1);
+  EXPECT_EQ(groupMembers("Node12"), 1);
   EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()).size(), 6u);
 }
 
