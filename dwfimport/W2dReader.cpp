@@ -236,7 +236,14 @@ bool W2dReader::readOpcode() {
         singleLetterAscii(static_cast<char>(op));
         return true;
       }
-      if (op >= 'A' && op <= 'Z') {
+      // An ASCII opcode is followed by a blank (its operands) or the next opcode's "(": a
+      // letter followed by anything else may be a binary opcode whose operands are unknown.
+      const auto asciiFollows = [this] {
+        if (atEnd()) return true;
+        const std::uint8_t c = m_bytes[m_pos];
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(';
+      };
+      if (op >= 'A' && op <= 'Z' && asciiFollows()) {
         skipUnknownAsciiLetter();
         m_sink.opcodeSkipped(op);
         return true;

@@ -79,8 +79,9 @@ class W2dReader {
   // ---- ASCII opcodes ----
   void extendedAscii(int depth);
   void singleLetterAscii(char letter);
-  // An uppercase letter the reader does not know: in the ASCII form its operands are numbers,
-  // points and blanks, so the next opcode is the first byte that cannot be one of them.
+  // An uppercase letter the reader does not know, followed by a blank or "(": in the ASCII form
+  // its operands are numbers, points and blanks, so the next opcode is the first byte that
+  // cannot be one of them.
   void skipUnknownAsciiLetter();
   void urlList(int depth);
 

@@ -239,6 +239,8 @@ TEST(W2dReaderTest, MalformedStreamsStopWithTheirFault) {
       {"endless nesting", W2dFixture().raw(std::string(100000, '(')), "nested too deep"},
       {"ascii not closed", W2dFixture().raw("(Layer 1 'a"), "not closed"},
       {"unknown opcode", W2dFixture().op(0xEE), "unknown opcode 0xee"},
+      // A letter followed by binary bytes is no ASCII opcode: its operands are unknown.
+      {"unknown letter before binary bytes", W2dFixture().op('Q').op(0x01), "unknown opcode 0x51"},
       {"bad number", W2dFixture().raw("(LineWeight x)"), "number expected"},
       {"dash pattern numbered as a predefined one", W2dFixture().dashPattern(5, {1, 2}),
        "bad dash pattern number"},
