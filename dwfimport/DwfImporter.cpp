@@ -1,6 +1,8 @@
 // The import entry, the single W2D stream path and the walk over the sheets of a package.
 #include "dwfimport/DwfImporter.h"
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -36,7 +38,54 @@ bool dwfImporterReadFile(const std::string& path, std::vector<std::uint8_t>& byt
   return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
+// The picture file extension of a raster overlay: its href's own when it names a picture kind,
+// else its MIME type's.
+const char* dwfOverlayExtension(const DwfResource& resource) {
+  std::string name = resource.href;
+  const std::size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* known : {".png", ".jpg", ".jpeg", ".tif", ".tiff", ".bmp", ".gif"})
+    if (ext == known) return known;
+  if (resource.mime == "image/png") return ".png";
+  if (resource.mime == "image/jpeg" || resource.mime == "image/jpg") return ".jpg";
+  if (resource.mime == "image/bmp") return ".bmp";
+  if (resource.mime == "image/gif") return ".gif";
+  return ".tif";
+}
+
 }  // namespace
+
+// The sheet's raster overlays, before any entity of its pages: each picture's pixel size is its
+// extents' size, and it lies along the frame of its transform (the toolkit stores the matrix
+// with the translation in the last four numbers: the origin is numbers 12 to 14, the x axis
+// numbers 0 to 2, the y axis numbers 4 to 6), each axis times the extents' size.
+void DwfImporter::importRasterOverlays(DwfPackage& package, const DwfSection& section,
+                                       W2dEntityWriter& writer) {
+  const std::string sheetName = section.title.empty() ? section.name : section.title;
+  for (const DwfResource& resource : section.resources) {
+    if (resource.role != "raster overlay" || !resource.imageExtents) continue;
+    const auto& e = *resource.imageExtents;
+    const double width = std::fabs(e[2] - e[0]), height = std::fabs(e[3] - e[1]);
+    const std::array<double, 16> t = resource.transform.value_or(
+        std::array<double, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    // Pixel sizes past the 16-bit range a picture may have are not pictures of a sheet.
+    const bool sized = std::isfinite(width) && std::isfinite(height) && width < 65536.0 &&
+                       height < 65536.0;
+    std::vector<std::uint8_t> bytes;
+    try {
+      if (sized) bytes = package.extract(resource.href);
+    } catch (const DwfPackageError& error) {
+      m_sheetErrors.push_back(sheetName + ": " + error.what());
+    }
+    writer.rasterOverlay(bytes, dwfOverlayExtension(resource), sized ? static_cast<int>(width) : 0,
+                         sized ? static_cast<int>(height) : 0, OdGePoint3d(t[12], t[13], t[14]),
+                         OdGeVector3d(t[0], t[1], t[2]) * width,
+                         OdGeVector3d(t[4], t[5], t[6]) * height);
+  }
+}
 
 DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size) {
   if (size >= 4 && bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4)
@@ -237,6 +286,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         if (r.role == role) pages.push_back(&r);
     mapper.reset();
     writer.resetSheet();
+    importRasterOverlays(*package, section, writer);
     // Extents of every page, then the mapping, then the entities.
     struct Page {
       std::vector<std::uint8_t> bytes;

@@ -61,6 +61,8 @@ class DwfImporter {
   int importPackage(const std::vector<std::uint8_t>& bytes);
   // The W3D model of an eModel section into model space; a fault ends that model alone.
   void importW3dSection(DwfPackage& package, const DwfSection& section);
+  void importRasterOverlays(DwfPackage& package, const DwfSection& section,
+                            W2dEntityWriter& writer);
   void selectSheetLayout(const std::string& name);
   std::string sheetLayoutName(const DwfSection& section) const;
 

@@ -198,11 +198,11 @@ void DwfPackage::readFixedPages() {
       const std::string file = page.substr(dwfPackageFolderOf(page).size());
       section.name = section.title = file.substr(0, file.rfind('.'));
       section.properties.push_back({"Layout Name", section.name, ""});
-      section.resources.push_back({"2d streaming graphics", kDwfxPageMime, page, {}});
+      section.resources.push_back({"2d streaming graphics", kDwfxPageMime, page, {}, {}});
       const std::vector<std::string> extensions =
           relationshipTargets(page, "dwfx/2007/relationships/graphics2dextensionresource");
       if (!extensions.empty() && !extensions.front().empty())
-        section.resources.push_back({"2d extension", "application/x-w2x", extensions.front(), {}});
+        section.resources.push_back({"2d extension", "application/x-w2x", extensions.front(), {}, {}});
       m_sections.push_back(std::move(section));
     }
   }
@@ -276,11 +276,16 @@ void DwfPackage::readDescriptor(DwfSection& section, const std::string& href) {
                dwfXmlNodeIs(node, "ImageResource")) {
       const std::string resourceHref = dwfXmlAttribute(node, "href");
       const std::vector<double> numbers = dwfXmlNumbers(dwfXmlAttribute(node, "transform"));
+      const std::vector<double> extents = dwfXmlNumbers(dwfXmlAttribute(node, "extents"));
+      const bool image = dwfXmlNodeIs(node, "ImageResource");
       for (DwfResource& r : section.resources) {
-        if (r.href != resourceHref || numbers.size() != 16) continue;
-        std::array<double, 16> t{};
-        std::copy(numbers.begin(), numbers.end(), t.begin());
-        r.transform = t;
+        if (r.href != resourceHref) continue;
+        if (numbers.size() == 16) {
+          std::array<double, 16> t{};
+          std::copy(numbers.begin(), numbers.end(), t.begin());
+          r.transform = t;
+        }
+        if (image && extents.size() == 4) r.imageExtents = {extents[0], extents[1], extents[2], extents[3]};
       }
     }
   });

@@ -34,6 +34,9 @@ struct DwfResource {
   std::string mime;
   std::string href;  // as the package writes it ("\" kept)
   std::optional<std::array<double, 16>> transform;
+  // An image resource's extents (min x, min y, max x, max y in sheet units), from its
+  // descriptor; none for other resources.
+  std::optional<std::array<double, 4>> imageExtents;
 };
 
 struct DwfProperty {

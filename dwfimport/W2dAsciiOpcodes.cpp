@@ -256,6 +256,7 @@ void W2dReader::extendedAscii(int depth) {
   }
   if (name == "Node") {
     const auto [number, nodeName] = A::numberAndName(*this, depth);
+    m_lastNode = number;
     m_sink.objectNode(number, nodeName);
     return;
   }
@@ -354,6 +355,7 @@ void W2dReader::extendedAscii(int depth) {
     std::string viewportName;
     if (!A::peekIs(*this, '(') && !A::peekIs(*this, ')')) viewportName = A::word(*this);
     std::vector<W2dPoint> contour;
+    std::vector<std::int32_t> counts;
     while (A::peekIs(*this, '(')) {
       ++m_pos;
       if (depth + 1 > kMaxNesting) fail("opcodes nested too deep");
@@ -362,14 +364,23 @@ void W2dReader::extendedAscii(int depth) {
         const std::int64_t contours = A::integer(*this);
         if (contours < 1 || contours > 1024) fail("bad contour count");
         std::int64_t total = 0;
-        for (std::int64_t i = 0; i < contours; ++i) total += A::integer(*this);
-        if (total < 0 || static_cast<std::uint64_t>(total) > remaining() / 4) fail("bad point count");
+        for (std::int64_t i = 0; i < contours; ++i) {
+          const std::int64_t count = A::integer(*this);
+          if (count < 0 || static_cast<std::uint64_t>(count) > remaining() / 4) fail("bad point count");
+          counts.push_back(static_cast<std::int32_t>(count));
+          total += count;
+        }
+        if (static_cast<std::uint64_t>(total) > remaining() / 4) fail("bad point count");
         for (std::int64_t i = 0; i < total; ++i) contour.push_back(A::point(*this));
       }
       A::skipToClose(*this, depth + 1);
     }
     A::expectClose(*this, depth);
-    m_sink.viewport(viewportName, contour);
+    m_sink.viewport(viewportName, contour, counts);
+    return;
+  }
+  if (name == "URL") {
+    urlList(depth);
     return;
   }
   if (w2dIsMetadataName(name)) {
@@ -384,6 +395,41 @@ void W2dReader::extendedAscii(int depth) {
     return;
   }
   A::skipToClose(*this, depth);
+}
+
+// "(URL (index 'address' 'friendly name') ...)" sets the links of the objects that follow; a
+// bare "(URL 'address')" sets one link; "(URL)" clears them.
+void W2dReader::urlList(int depth) {
+  std::vector<W2dUrl> urls;
+  while (!A::peekIs(*this, ')')) {
+    if (atEnd()) fail("opcode not closed by ')'");
+    if (urls.size() >= kMaxUrls) fail("too many links");
+    W2dUrl url;
+    if (A::peekIs(*this, '(')) {
+      ++m_pos;
+      if (depth + 1 > kMaxNesting) fail("opcodes nested too deep");
+      A::integer(*this);  // the link's index
+      if (!A::peekIs(*this, ')')) url.address = A::word(*this);
+      if (!A::peekIs(*this, ')')) url.friendlyName = A::word(*this);
+      A::skipToClose(*this, depth + 1);
+    } else {
+      url.address = A::word(*this);
+      if (url.address.empty()) fail("link expected");
+    }
+    urls.push_back(std::move(url));
+  }
+  A::expectClose(*this, depth);
+  m_rendition.urls = std::move(urls);
+}
+
+void W2dReader::skipUnknownAsciiLetter() {
+  while (!atEnd()) {
+    const char c = static_cast<char>(m_bytes[m_pos]);
+    const bool operand = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' ||
+                         c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (!operand) return;
+    ++m_pos;
+  }
 }
 
 void W2dReader::singleLetterAscii(char letter) {

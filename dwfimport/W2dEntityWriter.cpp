@@ -8,6 +8,9 @@
 #include <utility>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbHyperlink.h"
+#include "db/core/OdDbIndex.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
@@ -23,6 +26,7 @@
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "dwfimport/W2dImageBmp.h"
+#include "dwfimport/W2dImageTiff.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
@@ -130,6 +134,9 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
   entity->setColor(entityColor(r.color));
   if (!r.visible) entity->setVisibility(1);
   entity->setLineweight(lineweightFor(r.lineWeight));
+  // A partly opaque colour (of a DWFx page) becomes the entity's transparency, by alpha.
+  if (r.colorAlphaIsOpacity && (r.color.bgra >> 24) < 255)
+    entity->setTransparency(0x02000000u | (r.color.bgra >> 24));
   const OdDbObjectId linetype = m_linetypes.linetypeFor(r, m_mapper.scale());
   if (!linetype.isNull()) entity->setLinetypeId(linetype);
   const auto layer = m_layers.find(r.layerNumber);
@@ -141,6 +148,19 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
     OdDbObjectPtr object = m_currentGroup.openObject(OdDb::kForWrite);
     OdDbGroup::cast(object.get())->append(id);
   }
+  if (!r.urls.empty()) attachUrls(entity, r.urls);
+}
+
+// The links in force become the entity's hyperlinks, in their order: the address as the name,
+// the friendly name as the description.
+void W2dEntityWriter::attachUrls(OdDbEntity* entity, const std::vector<W2dUrl>& urls) {
+  OdDbEntityHyperlinkPEPtr links = OdDbEntityHyperlinkPE::cast(entity);
+  if (links.isNull()) return;
+  OdDbHyperlinkCollectionPtr collection = links->hyperlinksOf(entity);
+  for (const W2dUrl& url : urls)
+    collection->addTail(OdString::fromUtf8(url.address.c_str()),
+                        OdString::fromUtf8(url.friendlyName.c_str()));
+  links->setHyperlinks(entity, collection.get());
 }
 
 void W2dEntityWriter::layer(std::int32_t number, const std::string& name, const W2dRendition&) {
@@ -192,9 +212,14 @@ void W2dEntityWriter::plotInfo(const W2dPlotInfo& info) {
   if (m_extentsPass) m_mapper.storePlotInfo(info);
 }
 
-void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> contour) {
+void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> contour,
+                               std::span<const std::int32_t> counts) {
   if (!m_extentsPass) {
-    buildViewport(contour);
+    // The clip is the first contour's; what follows goes into a block when there is any.
+    const std::size_t first =
+        counts.empty() ? contour.size()
+                       : std::min(contour.size(), static_cast<std::size_t>(std::max(counts[0], 0)));
+    buildViewport(contour.first(first));
     return;
   }
   if (contour.empty()) {
@@ -212,6 +237,7 @@ void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
   openTargetBlock(m_sheetBlockId);
   setCurrentGroup(-1, OdString());
   m_viewportPending = !contour.empty();
+  m_viewportContour.assign(contour.begin(), contour.end());
 }
 
 // The block of the viewport in force, made when its first entity comes (a viewport with nothing
@@ -236,9 +262,25 @@ void W2dEntityWriter::openViewportBlock() {
   applyCommonProperties(reference.get(), shown);
   reference->setColorIndex(7);
 
-  // The viewport's contour is not put on the reference as a clip yet: on the corpus sheet a
-  // clip of the mapped contour hid the whole sheet.
+  clipToViewportContour(reference.get());
   openTargetBlock(blockId);
+}
+
+// The reference shows its block inside the viewport's contour, mapped as the content is (the
+// block is inserted at the origin unscaled, so block and sheet coordinates agree); a closing
+// point that repeats the first is dropped.
+void W2dEntityWriter::clipToViewportContour(OdDbBlockReference* reference) {
+  OdGePoint2dArray boundary;
+  for (const W2dPoint& p : m_viewportContour) {
+    const OdGePoint3d q = m_mapper.toDrawingPoint(p);
+    boundary.push_back(OdGePoint2d(q.x, q.y));
+  }
+  if (boundary.size() > 2 && boundary.front().isEqualTo(boundary.back())) boundary.removeLast();
+  if (boundary.size() < 2) return;
+  OdSmartPtr<OdDbSpatialFilter> filter = OdDbSpatialFilter::createObject();
+  filter->setDefinitionByPlane(boundary, OdGeVector3d::kZAxis, 0.0, kOdDbSpatialFilterNoClip,
+                               kOdDbSpatialFilterNoClip, true);
+  odAddFilterToBlockReference(reference, filter.get());
 }
 
 void W2dEntityWriter::objectNode(std::int32_t number, const std::string& name) {
@@ -628,32 +670,33 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
     accumulate(corners, r);
     return;
   }
-  // PNG and JPEG files are written as they are, raw pixels as BMP files; the bitonal, Group 3
-  // and Group 4 kinds are not decoded.
+  // PNG and JPEG files are written as they are, raw pixels (bitonal ones too) as BMP files,
+  // Group 4 fax data in a TIFF file; the Group 3 kind (the format's own variant) is not decoded.
   const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
-  std::optional<std::vector<std::uint8_t>> bmp;
-  if (!encodedFile && !m_imageFolder.empty()) bmp = w2dImageAsBmp(img);
-  if (m_imageFolder.empty() || (!encodedFile && !bmp) || img.columns == 0 || img.rows == 0 ||
+  const bool fax = w2dImageIsFax(img.kind);
+  std::optional<std::vector<std::uint8_t>> wrapped;
+  if (!encodedFile && !m_imageFolder.empty())
+    wrapped = fax ? w2dImageAsFaxTiff(img) : w2dImageAsBmp(img);
+  if (m_imageFolder.empty() || (!encodedFile && !wrapped) || img.columns == 0 || img.rows == 0 ||
       OdDbEmbeddedPicture::desc() == nullptr) {
     ++m_omissions.images;
     return;
   }
-  const std::vector<std::uint8_t>& bytes = bmp ? *bmp : img.data;
-  const std::string path = m_imageFolder + "/image" + std::to_string(++m_imageCounter) +
-                           (bmp ? ".bmp" : img.kind == kW2dImagePng ? ".png" : ".jpg");
-  {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      ++m_omissions.images;
-      return;
-    }
+  const std::vector<std::uint8_t>& bytes = wrapped ? *wrapped : img.data;
+  const char* extension = fax                          ? ".tif"
+                          : wrapped                    ? ".bmp"
+                          : img.kind == kW2dImagePng   ? ".png"
+                                                       : ".jpg";
+  const std::optional<std::string> path = writePictureFile(bytes, extension);
+  if (!path) {
+    ++m_omissions.images;
+    return;
   }
   const OdGePoint3d a = m_mapper.toDrawingPoint(img.minCorner);
   const OdGePoint3d b = m_mapper.toDrawingPoint(img.maxCorner);
   const OdGePoint3d lowerLeft(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
   OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
-  picture->place(OdString::fromUtf8(path.c_str()), img.columns, img.rows, lowerLeft,
+  picture->place(OdString::fromUtf8(path->c_str()), img.columns, img.rows, lowerLeft,
                  OdGeVector3d(std::fabs(b.x - a.x), 0, 0), OdGeVector3d(0, std::fabs(b.y - a.y), 0));
   // Pictures are drawn from the sheet's own block only: one met inside a viewport is placed
   // in the sheet, where it shows.
@@ -663,6 +706,32 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
   applyCommonProperties(picture.get(), r);
   if (current != m_sheetBlockId) openTargetBlock(current);
   m_viewportPending = viewportPending;
+}
+
+std::optional<std::string> W2dEntityWriter::writePictureFile(std::span<const std::uint8_t> bytes,
+                                                             const char* extension) {
+  const std::string path =
+      m_imageFolder + "/image" + std::to_string(++m_imageCounter) + extension;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) return {};
+  return path;
+}
+
+void W2dEntityWriter::rasterOverlay(std::span<const std::uint8_t> bytes, const char* extension,
+                                    int columns, int rows, const OdGePoint3d& origin,
+                                    const OdGeVector3d& u, const OdGeVector3d& v) {
+  std::optional<std::string> path;
+  if (!m_imageFolder.empty() && columns > 0 && rows > 0 && !bytes.empty() &&
+      OdDbEmbeddedPicture::desc() != nullptr)
+    path = writePictureFile(bytes, extension);
+  if (!path) {
+    ++m_omissions.images;
+    return;
+  }
+  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
+  picture->place(OdString::fromUtf8(path->c_str()), columns, rows, origin, u, v);
+  m_block->appendOdDbEntity(picture.get());
 }
 
 }  // namespace TD_DWF_IMPORT

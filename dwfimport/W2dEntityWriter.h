@@ -7,6 +7,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 #include "db/core/OdDbDatabase.h"
@@ -16,6 +18,7 @@
 #include "dwfimport/W2dLinetypeManager.h"
 #include "dwfimport/W2dSink.h"
 
+class OdDbBlockReference;
 class OdDbBlockTableRecord;
 class OdDbHatch;
 class OdCmColor;
@@ -47,6 +50,13 @@ class W2dEntityWriter : public W2dSink {
   // Sheet state (the layer map and text styles live on).
   void resetSheet();
 
+  // A picture file of the sheet's own (a raster overlay), placed into the sheet's block as it
+  // is: its pixel size, origin and edge vectors. Counted as left out without an image folder,
+  // pixels or bytes.
+  void rasterOverlay(std::span<const std::uint8_t> bytes, const char* extension, int columns,
+                     int rows, const OdGePoint3d& origin, const OdGeVector3d& u,
+                     const OdGeVector3d& v);
+
   const W2dOmissions& omissions() const { return m_omissions; }
   bool hasBackground() const { return m_hasBackground; }
   std::uint32_t background() const { return m_background; }
@@ -70,7 +80,8 @@ class W2dEntityWriter : public W2dSink {
   void font(const W2dRendition&) override;
   void units(const W2dMatrix&, const std::string&) override;
   void plotInfo(const W2dPlotInfo&) override;
-  void viewport(const std::string&, std::span<const W2dPoint>) override;
+  void viewport(const std::string&, std::span<const W2dPoint>,
+                std::span<const std::int32_t>) override;
   void background(const W2dColor&) override;
   void opcodeSkipped(int) override;
   void objectNode(std::int32_t, const std::string&) override;
@@ -88,9 +99,14 @@ class W2dEntityWriter : public W2dSink {
   void setCurrentGroup(std::int32_t number, const OdString& name);
   void buildViewport(std::span<const W2dPoint> contour);
   void openViewportBlock();
+  void clipToViewportContour(OdDbBlockReference* reference);
   void accumulate(std::span<const W2dPoint>, const W2dRendition&);
   void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
   void applyCommonProperties(OdDbEntity* entity, const W2dRendition& r);
+  // Writes the bytes as the next picture file of the image folder; its path, or none.
+  std::optional<std::string> writePictureFile(std::span<const std::uint8_t> bytes,
+                                              const char* extension);
+  void attachUrls(OdDbEntity* entity, const std::vector<W2dUrl>& urls);
   void pointSetToEntity(std::span<const W2dPoint>, const W2dRendition&);
   OdSmartPtr<OdDbHatch> createFillHatch(const W2dRendition& r);
   std::vector<OdGePoint2d> mappedLoop(std::span<const W2dPoint>) const;
@@ -102,6 +118,7 @@ class W2dEntityWriter : public W2dSink {
   OdDbObjectId m_targetBlockId;  // the block m_block holds open
   int m_viewportCounter = 1;
   bool m_viewportPending = false;  // a viewport with a contour whose block is not made yet
+  std::vector<W2dPoint> m_viewportContour;  // the first contour of the viewport in force
   std::map<std::int32_t, OdDbObjectId> m_groups;  // by object-node number, for one sheet
   OdDbObjectId m_currentGroup;
   bool m_extentsPass = true;

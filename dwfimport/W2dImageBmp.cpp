@@ -20,8 +20,8 @@ void bmpPutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }  // namespace
 
 bool w2dImageIsRawPixels(int kind) {
-  return kind == kW2dImageIndexed || kind == kW2dImageMapped || kind == kW2dImageRgb ||
-         kind == kW2dImageRgba;
+  return kind == kW2dImageBitonalMapped || kind == kW2dImageIndexed || kind == kW2dImageMapped ||
+         kind == kW2dImageRgb || kind == kW2dImageRgba;
 }
 
 std::optional<std::vector<std::uint8_t>> w2dImageAsBmp(const W2dImage& image) {
@@ -29,12 +29,15 @@ std::optional<std::vector<std::uint8_t>> w2dImageAsBmp(const W2dImage& image) {
   const std::size_t pixelBytes =
       image.kind == kW2dImageRgb ? 3 : image.kind == kW2dImageRgba ? 4 : 1;
   if (pixelBytes == 1 && image.colorMap.empty()) return {};
-  const std::size_t rowBytes = std::size_t{image.columns} * pixelBytes;
+  // Bitonal rows hold one bit a pixel, the first in the high bit, each row ending on a byte.
+  const bool bitonal = image.kind == kW2dImageBitonalMapped;
+  const std::size_t rowBytes =
+      bitonal ? (std::size_t{image.columns} + 7) / 8 : std::size_t{image.columns} * pixelBytes;
   // Checked before anything is reserved: the data must hold every pixel it promises.
   if (image.data.size() / image.rows < rowBytes) return {};
   const std::size_t pad = (4 - rowBytes % 4) % 4;
-  // One-byte pixels reach 256 entries at most; the rest of a longer map is never used.
-  const std::size_t paletteSize = std::min<std::size_t>(image.colorMap.size(), 256);
+  // One-byte pixels reach 256 entries at most, bits two; the rest of a longer map is never used.
+  const std::size_t paletteSize = std::min<std::size_t>(image.colorMap.size(), bitonal ? 2 : 256);
   const std::size_t paletteBytes = paletteSize * 4;
   const std::size_t fileSize = 54 + paletteBytes + (rowBytes + pad) * image.rows;
 
@@ -49,7 +52,7 @@ std::optional<std::vector<std::uint8_t>> w2dImageAsBmp(const W2dImage& image) {
   bmpPutU32(out, image.columns);
   bmpPutU32(out, image.rows);
   bmpPutU16(out, 1);
-  bmpPutU16(out, static_cast<std::uint32_t>(8 * pixelBytes));
+  bmpPutU16(out, static_cast<std::uint32_t>(bitonal ? 1 : 8 * pixelBytes));
   out.insert(out.end(), 16, 0);
   // The palette's size, so readers do not take a full 256-entry palette for granted.
   bmpPutU32(out, static_cast<std::uint32_t>(paletteSize));

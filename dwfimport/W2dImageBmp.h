@@ -13,7 +13,8 @@ namespace TD_DWF_IMPORT {
 bool w2dImageIsRawPixels(int kind);
 
 // A BMP file of the image: rows bottom-up, each padded to four bytes; RGB and RGBA pixels with
-// red and blue exchanged; one-byte pixels with the colour map as the palette. Nothing when the
+// red and blue exchanged; one-byte pixels, and the one-bit pixels of the bitonal kind, with the
+// colour map as the palette. Nothing when the
 // data holds fewer pixels than its columns and rows ask, or a one-byte kind has no colour map.
 std::optional<std::vector<std::uint8_t>> w2dImageAsBmp(const W2dImage& image);
 

@@ -39,6 +39,13 @@ enum W2dOpcode : std::uint8_t {
   // The line pattern's number (1 "Solid" ... 31) as a count: one byte, 0 meaning a 16-bit
   // count + 256.
   kW2dSetLinePattern = 0xCC,
+  // The origin relative points are counted from: an absolute 32-bit point.
+  kW2dSetOrigin32 = 'O',
+  // Object nodes: the next number ('n'), a 16-bit step from the last number (0x0E) or a 32-bit
+  // number ('N').
+  kW2dObjectNodeAuto = 'n',
+  kW2dObjectNode16 = 0x0E,
+  kW2dObjectNode32 = 'N',
 };
 
 // Extended binary image opcodes.

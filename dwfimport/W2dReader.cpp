@@ -64,6 +64,7 @@ void W2dReader::read() {
   m_pos = 12;
   m_rendition = W2dRendition{};
   m_current = {};
+  m_lastNode = 0;
   while (!m_ended && !atEnd())
     if (!readOpcode()) break;
 }
@@ -217,9 +218,34 @@ bool W2dReader::readOpcode() {
       m_sink.text(at, text, r);
       return true;
     }
+    case kW2dSetOrigin32:
+      m_current.x = i32();
+      m_current.y = i32();
+      return true;
+    case kW2dObjectNodeAuto: case kW2dObjectNode16: case kW2dObjectNode32: {
+      // Node numbers wrap as the format's 32-bit numbers do.
+      const std::int64_t step = op == kW2dObjectNodeAuto ? 1 : op == kW2dObjectNode16 ? i16() : 0;
+      m_lastNode = op == kW2dObjectNode32
+                       ? i32()
+                       : static_cast<std::int32_t>(static_cast<std::uint32_t>(m_lastNode + step));
+      m_sink.objectNode(m_lastNode, std::string());
+      return true;
+    }
     default:
       if (W2dAsciiOpcodes::isSingleLetter(static_cast<char>(op))) {
         singleLetterAscii(static_cast<char>(op));
+        return true;
+      }
+      // An ASCII opcode is followed by a blank (its operands) or the next opcode's "(": a
+      // letter followed by anything else may be a binary opcode whose operands are unknown.
+      const auto asciiFollows = [this] {
+        if (atEnd()) return true;
+        const std::uint8_t c = m_bytes[m_pos];
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '(';
+      };
+      if (op >= 'A' && op <= 'Z' && asciiFollows()) {
+        skipUnknownAsciiLetter();
+        m_sink.opcodeSkipped(op);
         return true;
       }
       m_pos = start;

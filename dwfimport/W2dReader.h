@@ -34,6 +34,8 @@ class W2dReader {
   static constexpr int kMaxNesting = 64;
   // A linetype holds fewer than 128 dashes.
   static constexpr std::size_t kMaxDashes = 127;
+  // An object carries at most this many links.
+  static constexpr std::size_t kMaxUrls = 1024;
 
   W2dReader(std::span<const std::uint8_t> stream, W2dSink& sink);
 
@@ -77,6 +79,11 @@ class W2dReader {
   // ---- ASCII opcodes ----
   void extendedAscii(int depth);
   void singleLetterAscii(char letter);
+  // An uppercase letter the reader does not know, followed by a blank or "(": in the ASCII form
+  // its operands are numbers, points and blanks, so the next opcode is the first byte that
+  // cannot be one of them.
+  void skipUnknownAsciiLetter();
+  void urlList(int depth);
 
   std::span<const std::uint8_t> m_bytes;
   std::size_t m_pos = 0;
@@ -85,6 +92,7 @@ class W2dReader {
   W2dPoint m_current;  // the point relative coordinates are counted from
   std::vector<W2dPoint> m_points;
   std::vector<std::uint32_t> m_colors;
+  std::int32_t m_lastNode = 0;  // the number binary object nodes count from
   bool m_ended = false;
 };
 

@@ -35,14 +35,17 @@ class W2dSink {
   virtual void objectNode(std::int32_t, const std::string&) {}
   virtual void units(const W2dMatrix&, const std::string&) {}
   virtual void plotInfo(const W2dPlotInfo&) {}
-  // A viewport with its contour (empty: the viewport ends).
-  virtual void viewport(const std::string&, std::span<const W2dPoint>) {}
+  // A viewport with its contours, one after the other in `points`, counts[i] points each
+  // (none: the viewport ends).
+  virtual void viewport(const std::string&, std::span<const W2dPoint>,
+                        std::span<const std::int32_t>) {}
   virtual void view(const W2dPoint&, const W2dPoint&) {}
   virtual void background(const W2dColor&) {}
   // Author, Creator, Title, ... with the text the stream gives.
   virtual void metadata(const std::string&, const std::string&) {}
-  // An extended binary opcode this reader does not read (or whose payload has a shape it does
-  // not know), passed over by the size it carries.
+  // An opcode this reader does not read, passed over: an extended binary one by the size it
+  // carries (or one whose payload has a shape it does not know), an ASCII letter with its
+  // operands.
   virtual void opcodeSkipped(int) {}
 };
 

@@ -50,6 +50,13 @@ struct W2dClipBox {
 // The 4x4 transform of a units object, as the stream writes it (row by row).
 using W2dMatrix = std::array<double, 16>;
 
+// A link the following objects carry: where it leads and the text shown for it.
+struct W2dUrl {
+  std::string address;
+  std::string friendlyName;
+  friend bool operator==(const W2dUrl&, const W2dUrl&) = default;
+};
+
 struct W2dRendition {
   W2dColor color;
   std::int32_t layerNumber = 0;
@@ -66,7 +73,9 @@ struct W2dRendition {
   std::int32_t dashPattern = -1;
   std::vector<std::uint16_t> dashLengths;
   double patternScale = 0.0;
-  std::vector<std::string> urls;
+  std::vector<W2dUrl> urls;
+  // The colour's alpha is the object's opacity (DWFx pages); W2D streams leave it aside.
+  bool colorAlphaIsOpacity = false;
 };
 
 // Plot information: the paper of the sheet.

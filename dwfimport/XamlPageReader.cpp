@@ -9,6 +9,7 @@
 #include "dwfimport/DwfXml.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "dwfimport/W2dReader.h"
+#include "dwfimport/XamlClip.h"
 #include "platform/ge/OdGe.h"
 
 namespace TD_DWF_IMPORT {
@@ -507,6 +508,7 @@ void XamlPageReader::read() {
   m_sink.plotInfo({width[0] * kXamlMillimetresPerUnit, height[0] * kXamlMillimetresPerUnit, true});
 
   W2dRendition r;
+  r.colorAlphaIsOpacity = true;
   std::vector<W2dPoint> points;
   std::vector<std::int32_t> counts;
   const auto logical = [&](const XamlAffine& t, double x, double y) {
@@ -613,6 +615,55 @@ void XamlPageReader::read() {
     return fan;
   };
 
+  // A figure of three points or more as one more contour of `points` and `counts`, cut to the
+  // clip.
+  std::vector<W2dPoint> contour;
+  const auto addContour = [&](const XamlFigure& f, const XamlAffine& transform,
+                              const XamlClipBox& cut) {
+    if (f.points.size() < 3) return;
+    contour.clear();
+    for (const auto& [x, y] : f.points) contour.push_back(logical(transform, x, y));
+    if (!cut.unbounded()) contour = xamlClipContour(contour, cut);
+    if (contour.size() < 3) return;
+    points.insert(points.end(), contour.begin(), contour.end());
+    counts.push_back(static_cast<std::int32_t>(contour.size()));
+  };
+  // The gradient triangle of `points` and `colours`, cut to the clip: what is left is a fan of
+  // triangles whose new corners take the colours between the old ones.
+  std::vector<std::uint32_t> colours;
+  const auto cutGradientTriangle = [&](const XamlClipBox& cut) {
+    if (cut.unbounded() ||
+        std::all_of(points.begin(), points.end(), [&](const W2dPoint& p) { return cut.contains(p); })) {
+      m_sink.gouraudPolytriangle(points, colours, r);
+      return;
+    }
+    const std::array<W2dPoint, 3> corner{points[0], points[1], points[2]};
+    const std::array<std::uint32_t, 3> shade{colours[0], colours[1], colours[2]};
+    const std::vector<W2dPoint> left = xamlClipContour(corner, cut);
+    const double area = double(corner[1].x - corner[0].x) * double(corner[2].y - corner[0].y) -
+                        double(corner[2].x - corner[0].x) * double(corner[1].y - corner[0].y);
+    if (left.size() < 3 || area == 0.0) return;
+    const auto colourAt = [&](const W2dPoint& p) {
+      const auto weight = [&](const W2dPoint& a, const W2dPoint& b) {
+        return (double(b.x - a.x) * double(p.y - a.y) - double(p.x - a.x) * double(b.y - a.y)) / area;
+      };
+      const double w[3] = {weight(corner[1], corner[2]), weight(corner[2], corner[0]),
+                           weight(corner[0], corner[1])};
+      std::uint32_t mixed = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        double channel = 0.0;
+        for (int i = 0; i < 3; ++i) channel += w[i] * double((shade[std::size_t(i)] >> shift) & 0xFFu);
+        mixed |= static_cast<std::uint32_t>(std::clamp(std::round(channel), 0.0, 255.0)) << shift;
+      }
+      return mixed;
+    };
+    for (std::size_t i = 1; i + 1 < left.size(); ++i) {
+      points.assign({left[0], left[i], left[i + 1]});
+      colours.assign({colourAt(left[0]), colourAt(left[i]), colourAt(left[i + 1])});
+      m_sink.gouraudPolytriangle(points, colours, r);
+    }
+  };
+
   struct Pending {
     xmlNode* node;
     XamlAffine transform;
@@ -622,7 +673,6 @@ void XamlPageReader::read() {
   };
   std::vector<Pending> stack;
   for (xmlNode* c = root->last; c; c = c->prev) stack.push_back({c, XamlAffine{}, 1, 1.0, everywhere});
-  std::vector<std::uint32_t> colours;
   while (!stack.empty()) {
     const Pending item = stack.back();
     stack.pop_back();
@@ -660,6 +710,12 @@ void XamlPageReader::read() {
       const std::vector<XamlFigure> figures = xamlGeometryFigures(node, "Data");
       const Box bounds = figuresBox(figures, transform);
       if (!bounds.meets(clip)) continue;
+      // Content wholly inside the clip is not cut.
+      const XamlClipBox cut = bounds.minX >= clip.minX && bounds.maxX <= clip.maxX &&
+                                      bounds.minY >= clip.minY && bounds.maxY <= clip.maxY
+                                  ? XamlClipBox{everywhere.minX, everywhere.minY, everywhere.maxX,
+                                                everywhere.maxY}
+                                  : XamlClipBox{clip.minX, clip.minY, clip.maxX, clip.maxY};
       const XamlBrush fill = xamlBrushOf(node, "Fill");
       // A solid fill of the figures of three points or more, as one contour set.
       const auto solidFill = [&](std::uint32_t colour) {
@@ -667,11 +723,7 @@ void XamlPageReader::read() {
         if ((colour >> 24) == 0) return;
         points.clear();
         counts.clear();
-        for (const XamlFigure& f : figures) {
-          if (f.points.size() < 3) continue;
-          for (const auto& [x, y] : f.points) points.push_back(logical(transform, x, y));
-          counts.push_back(static_cast<std::int32_t>(f.points.size()));
-        }
+        for (const XamlFigure& f : figures) addContour(f, transform, cut);
         if (counts.empty()) return;
         r.fill = true;
         r.fillPattern = 1;
@@ -697,11 +749,10 @@ void XamlPageReader::read() {
             // Not a fan of triangles: the stops' mean colour.
             points.clear();
             counts.clear();
-            if (f.points.size() < 3) continue;
             const std::uint32_t colour = xamlFaded(fill.mean(), opacity);
             if ((colour >> 24) == 0) continue;
-            for (const auto& [x, y] : f.points) points.push_back(logical(transform, x, y));
-            counts.push_back(static_cast<std::int32_t>(f.points.size()));
+            addContour(f, transform, cut);
+            if (counts.empty()) continue;
             r.fill = true;
             r.fillPattern = 1;
             r.color = W2dColor{colour, -1, true};
@@ -719,7 +770,7 @@ void XamlPageReader::read() {
               const double t = ((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / length2;
               colours.push_back(xamlFaded(fill.at(t), opacity));
             }
-            m_sink.gouraudPolytriangle(points, colours, r);
+            cutGradientTriangle(cut);
           }
         }
       } else if (fill.kind == XamlBrush::kImage && !figures.empty()) {
@@ -745,6 +796,8 @@ void XamlPageReader::read() {
         image.minCorner = {clamp(corners.minX), clamp(corners.minY)};
         image.maxCorner = {clamp(corners.maxX), clamp(corners.maxY)};
         r.fill = false;
+        // The picture is as opaque as its element, whatever colour came before it.
+        r.color.bgra = xamlFaded(r.color.bgra | 0xFF000000u, opacity);
         m_sink.image(image, r);
       }
       const XamlBrush stroke = xamlBrushOf(node, "Stroke");
@@ -775,11 +828,20 @@ void XamlPageReader::read() {
               const W2dPoint first = logical(transform, f.points.front().first, f.points.front().second);
               if (!(points.back() == first) || points.size() == 1) points.push_back(first);
             }
-            if (points.size() >= 2) m_sink.polyline(points, r);
+            if (points.size() < 2) return;
+            if (cut.unbounded()) m_sink.polyline(points, r);
+            else
+              for (const std::vector<W2dPoint>& piece : xamlClipPolyline(points, cut))
+                m_sink.polyline(piece, r);
           };
           for (const XamlArc& a : f.arcs) {
             W2dEllipse e;
             if (a.first < runStart || !arcAsEllipse(a, transform, e)) continue;
+            // An arc the clip cuts goes on flattened, with the polyline it lies in.
+            bool arcInside = true;
+            for (std::size_t i = a.first; i <= a.last && i < f.points.size(); ++i)
+              arcInside = arcInside && cut.contains(logical(transform, f.points[i].first, f.points[i].second));
+            if (!arcInside) continue;
             if (a.first > runStart) run(a.first, false);
             m_sink.outlineEllipse(e, r);
             runStart = a.last;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 #include "dwfimport/W2dImageBmp.h"
+#include "dwfimport/W2dImageTiff.h"
 #include "dwfimport/W2dReader.h"
 
 namespace {
@@ -32,6 +33,9 @@ class CheckingSink : public TD_DWF_IMPORT::W2dSink {
     // A BMP of raw pixels is no larger than its pixels, their padding and a palette.
     if (const auto bmp = TD_DWF_IMPORT::w2dImageAsBmp(img))
       requireW2d(bmp->size() <= 54 + 1024 + img.data.size() + 3 * std::size_t{img.rows});
+    // A fax picture's TIFF is its data behind a fixed header.
+    if (const auto tiff = TD_DWF_IMPORT::w2dImageAsFaxTiff(img))
+      requireW2d(tiff->size() <= 256 + img.data.size());
   }
 
  private:

@@ -16,6 +16,7 @@
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbEvalWatchers.h"
+#include "db/objects/OdDbHyperlinks.h"
 #include "db/objects/OdDbColor.h"
 #include "db/objects/OdDbDefaultContent.h"
 #include "db/objects/OdDbDictionaryVar.h"
@@ -171,9 +172,11 @@ void odDbObjectsInitClasses() {
   odDbRegisterProxyWrapperClasses();
   odDbAttachProxyGraphicsDrawing();
   odDbAttachEvalWatchers();
+  odDbAttachHyperlinkExtension();
 }
 
 void odDbObjectsUninitClasses() {
+  odDbDetachHyperlinkExtension();
   odDbDetachEvalWatchers();
   odDbDetachProxyGraphicsDrawing();
   odDbUnregisterProxyWrapperClasses();

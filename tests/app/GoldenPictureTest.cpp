@@ -1548,7 +1548,9 @@ TEST_F(ProjectionPictureTest, HiddenLineViewDropsWhatFacesHide) {
 
 // A DWF sheet: the corpus underlay is a model-space plot whose W2D stream carries the drawing
 // as one embedded picture inside a frame. Reviewed against the package's own thumbnail: the
-// arch with its hangers, the deck below it, the blue detail at the left end.
+// arch with its hangers, the deck below it, the blue detail at the left end. The sheet's
+// viewport holds one polyline whose relative coordinates wrap past the logical space, far from
+// the contour: the viewport's clip leaves it out, as the thumbnail does.
 class DwfSheetPictureTest : public CorpusConversionTest<::testing::Test> {};
 
 TEST_F(DwfSheetPictureTest, UnderlaySheetShowsItsEmbeddedPicture) {

@@ -7,6 +7,8 @@
 #include "DwfImportTestSupport.h"
 #include "W2dFixture.h"
 #include "ZipFixture.h"
+#include "db/entities/OdDbEmbeddedPicture.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
 #include "dwfimport/DwfImportCommand.h"
@@ -62,6 +64,47 @@ TEST_F(DwfPackageImportTest, EachEPlotSheetFillsItsLayoutAndTheLastIsCurrent) {
   EXPECT_EQ(entityClasses(blockOfLayout("Plan")), std::vector<std::string>(3, "AcDbLine"));
   EXPECT_EQ(OdDbLayoutManager::currentLayoutName(db, true), OdString(u"Plan"));
   EXPECT_EQ(importer.properties().Background, 0x1E140A);  // 10 20 30, red in the low byte
+}
+
+// A raster overlay is written into the image folder and placed first in the sheet's block: its
+// pixel size the extents' size, lying along its transform's frame (the translation in the last
+// numbers). Without an image folder it is counted and left out.
+TEST_F(DwfPackageImportTest, RasterOverlaysArePlacedAlongTheirTransform) {
+  const std::string png = "\x89PNG\r\n\x1a\n fake";
+  ZipFixture zip;
+  std::string manifest = manifestOf({{"s1", "Sheet"}});
+  manifest.insert(manifest.find("</dwf:Toc>"),
+                  "<dwf:Resource role=\"raster overlay\" mime=\"image/png\" href=\"s1\\pics\\scan.png\"/>");
+  std::string descriptor = descriptorOf("Plan");
+  descriptor.insert(descriptor.find("</ePlot:Page>"),
+                    "<ePlot:Resources><ePlot:ImageResource role=\"raster overlay\" mime=\"image/png\" "
+                    "href=\"s1\\pics\\scan.png\" extents=\"10 20 110 70\" "
+                    "transform=\"0 2 0 0 -2 0 0 0 0 0 1 0 5 6 0 1\"/></ePlot:Resources>");
+  zip.add("manifest.xml", manifest).add("s1\\descriptor.xml", descriptor);
+  zip.add("s1\\page.w2d", pageWith(1)).add("s1\\pics\\scan.png", png);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrix-dwf-test-overlay";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  importer.properties().ImageFolder = folder.string();
+  ASSERT_EQ(import(zip), kDwfImportOk) << importer.failure();
+  EXPECT_EQ(entityClasses(blockOfLayout("Plan")),
+            (std::vector<std::string>{"AcDbEmbeddedPicture", "AcDbLine"}));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockOfLayout("Plan").openObject().get());
+  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::cast(block->newIterator()->entity().get());
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(std::filesystem::file_size(picture->path().toUtf8()), png.size());
+  EXPECT_EQ(picture->imageImpl()->m_columns, 100u);
+  EXPECT_EQ(picture->imageImpl()->m_rows, 50u);
+  EXPECT_TRUE(picture->imageImpl()->m_origin.isEqualTo(OdGePoint3d(5, 6, 0)));
+  // Per pixel: the x axis (0, 2) along the 100 columns, the y axis (-2, 0) along the 50 rows.
+  EXPECT_TRUE(picture->imageImpl()->m_u.isEqualTo(OdGeVector3d(0, 2, 0)));
+  EXPECT_TRUE(picture->imageImpl()->m_v.isEqualTo(OdGeVector3d(-2, 0, 0)));
+  EXPECT_EQ(importer.imagesNotDrawn(), 0);
+  std::filesystem::remove_all(folder);
+
+  importer.properties().ImageFolder.clear();
+  ASSERT_EQ(import(zip), kDwfImportOk);
+  EXPECT_EQ(importer.imagesNotDrawn(), 1);
 }
 
 TEST_F(DwfPackageImportTest, LayoutNumberTakesOneSheet) {

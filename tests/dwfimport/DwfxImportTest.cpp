@@ -113,7 +113,8 @@ TEST_F(DwfxImportTest, PagesBecomeSheetsOfPathsFillsAndText) {
 // Arcs of path markup and of ArcSegment elements are arcs where the page keeps shapes, and
 // flattened where a skew does not; a linear gradient fills a convex figure with gradient
 // triangles and another figure with its stops' mean colour; nothing is drawn at opacity 0 or
-// wholly outside a clip.
+// wholly outside a clip, partial opacity becomes the entity's transparency, and what crosses
+// the clip is cut to its bounds (a stroke, a fill's contour, a gradient triangle).
 TEST_F(DwfxImportTest, ArcsGradientsOpacityAndClipping) {
   const std::string page =
       // Over the top from (0,96) to (96,96): centre (12.7, 50.8) mm, from 0 to pi.
@@ -138,16 +139,22 @@ TEST_F(DwfxImportTest, ArcsGradientsOpacityAndClipping) {
       "<Path Data=\"M 200,200 L 210,210\" Stroke=\"#FF000000\"/>"
       "<Glyphs OriginX=\"200\" OriginY=\"200\" FontRenderingEmSize=\"12\" "
       "UnicodeString=\"out\" Fill=\"#FF000000\"/>"
-      "<Path Data=\"M 40,40 L 60,60\" Stroke=\"#FF000000\"/></Canvas>";
+      "<Path Data=\"M 40,40 L 60,60\" Stroke=\"#FF000000\"/>"
+      "<Path Data=\"M 40,10 L 60,10 60,20 40,20 Z\" Fill=\"#FF00FF00\"/>"
+      "<Path Data=\"M 40,30 L 60,30 40,40 Z\"><Path.Fill><LinearGradientBrush StartPoint=\"40,0\" "
+      "EndPoint=\"60,0\"><LinearGradientBrush.GradientStops><GradientStop Color=\"#FF0000FF\" "
+      "Offset=\"0\"/><GradientStop Color=\"#FFFF0000\" Offset=\"1\"/>"
+      "</LinearGradientBrush.GradientStops></LinearGradientBrush></Path.Fill></Path></Canvas>";
   ASSERT_EQ(import(dwfxPackage({{"Plan", page}})), kDwfImportOk) << importer.failure();
   EXPECT_TRUE(importer.sheetErrors().empty());
   const OdDbObjectId plan = blockOfLayout("Plan");
   EXPECT_EQ(entityClasses(plan),
             (std::vector<std::string>{"AcDbArc", "AcDbLine", "AcDbArc", "AcDbLine",
                                       "AcDbPolyline", "AcDbHatch", "AcDbHatch", "AcDbHatch",
-                                      "AcDbLine", "AcDbLine"}));
+                                      "AcDbLine", "AcDbLine", "AcDbHatch", "AcDbHatch",
+                                      "AcDbHatch"}));
   const std::vector<OdDbEntityPtr> entities = entitiesOf(plan);
-  ASSERT_EQ(entities.size(), 10u);
+  ASSERT_EQ(entities.size(), 13u);
   OdDbArcPtr arc = OdDbArc::cast(entities[0].get());
   EXPECT_TRUE(arc->centerPoint().isEqualTo(OdGePoint3d(12.7, 50.8, 0), OdGeTol(1e-3)))
       << arc->centerPoint().x << " " << arc->centerPoint().y;
@@ -166,6 +173,24 @@ TEST_F(DwfxImportTest, ArcsGradientsOpacityAndClipping) {
   EXPECT_FALSE(mean->isGradientFill());
   EXPECT_EQ(mean->color().red(), 128);
   EXPECT_EQ(mean->color().blue(), 128);
+
+  EXPECT_EQ(entities[8]->transparency(), 0x02000080u);  // opacity 0.5 of alpha 255
+  EXPECT_EQ(entities[0]->transparency() >> 24, 0u);      // opaque: left by layer
+  // The clip's right edge, page x 50, lies at 13.229 mm.
+  const double edge = 50 * 25.4 / 96;
+  OdDbLinePtr cut = OdDbLine::cast(entities[9].get());
+  ASSERT_FALSE(cut.isNull());
+  EXPECT_NEAR(cut->endPointValue().x, edge, 0.01);
+  EXPECT_NEAR(cut->endPointValue().y, (288 - 50) * 25.4 / 96, 0.01);
+  for (std::size_t i : {10u, 11u, 12u}) {
+    OdGeExtents3d box;
+    ASSERT_EQ(entities[i]->geometricExtents(box), eOk) << i;
+    EXPECT_NEAR(box.maxPoint().x, edge, 0.01) << i;
+    EXPECT_NEAR(box.minPoint().x, 40 * 25.4 / 96, 0.01) << i;
+  }
+  // The gradient triangle cut at the edge is a fan of two gradient triangles.
+  EXPECT_TRUE(OdDbHatch::cast(entities[11].get())->isGradientFill());
+  EXPECT_TRUE(OdDbHatch::cast(entities[12].get())->isGradientFill());
 }
 
 // An ImageBrush's picture (a part of the package named from the page) is placed over its

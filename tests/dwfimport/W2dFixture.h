@@ -55,6 +55,11 @@ class W2dFixture {
     for (std::uint16_t l : lengths) u16(l);
     return op('}');
   }
+  // Binary points written after it count from this point (the origin opcode's payload).
+  W2dFixture& origin(TD_DWF_IMPORT::W2dPoint p) {
+    current_ = p;
+    return *this;
+  }
   W2dFixture& end() { return raw("(EndOfDWF)"); }
 
   std::vector<std::uint8_t> bytes() const { return {bytes_.begin(), bytes_.end()}; }

@@ -6,6 +6,8 @@
 #include "DwfImportTestSupport.h"
 #include "W2dFixture.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbHyperlink.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbLine.h"
@@ -24,6 +26,13 @@ namespace {
 class W2dImportTest : public DwfImportTest {
  protected:
   int import(const W2dFixture& stream) { return importBytes(stream.bytes()); }
+  // The member count of the group of that name; -1 when there is none.
+  int groupMembers(const char* name) {
+    OdDbDictionaryPtr groups = OdDbDictionary::cast(db->idOfGroupDictionary().openObject().get());
+    OdDbObjectPtr object = groups->getAt(OdString::fromUtf8(name)).openObject();
+    const OdDbGroup* group = OdDbGroup::cast(object.get()).get();
+    return group ? static_cast<int>(group->memberIds().size()) : -1;
+  }
 };
 
 // Every family the stream can hold, binary and ASCII, and what it becomes.
@@ -102,7 +111,7 @@ TEST_F(W2dImportTest, ViewportsBecomeClippedBlocksAndBoundWhatIsFitted) {
   W2dFixture w;
   w.raw("(Viewport 'vp' (Contour 1 4 0,0 100,0 100,50 0,50))");
   w.raw("L 0,0 100,50 L 10000,10000 20000,20000 ");
-  w.raw("(Viewport 'second' (Contour 1 5 0,0 50,0 50,50 0,50 0,0))");
+  w.raw("(Viewport 'second' (Contour 2 5 3 0,0 50,0 50,50 0,50 0,0 60,60 70,60 70,70))");
   w.raw("L 0,0 10,10 ");
   w.raw("(Viewport '')");
   w.raw("L 0,0 20,20 ");
@@ -123,8 +132,24 @@ TEST_F(W2dImportTest, ViewportsBecomeClippedBlocksAndBoundWhatIsFitted) {
   // 0.95 of the scale that fits 100 x 50 into 200 x 100.
   EXPECT_TRUE(inside->endPointValue().isEqualTo(OdGePoint3d(190, 95, 0))) << inside->endPointValue().x;
 
+  // Each reference is clipped by its viewport's first contour, mapped as the content is; the
+  // second viewport's closing point is dropped.
   OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
-  EXPECT_EQ(OdDbEntity::cast(model->newIterator()->entity().get())->colorIndex(), 7);
+  OdDbBlockEntityIteratorPtr it = model->newIterator();
+  const std::vector<std::vector<OdGePoint2d>> contours = {
+      {{0, 0}, {190, 0}, {190, 95}, {0, 95}}, {{0, 0}, {95, 0}, {95, 95}, {0, 95}}};
+  for (const auto& contour : contours) {
+    OdDbEntityPtr reference = it->entity();
+    EXPECT_EQ(reference->colorIndex(), 7);
+    OdDbSpatialFilterPtr clip = odDbSpatialFilterOf(reference.get());
+    ASSERT_FALSE(clip.isNull());
+    EXPECT_TRUE(clip->isEnabled());
+    const OdGePoint2dArray boundary = clip->boundary();
+    ASSERT_EQ(boundary.size(), contour.size());
+    for (std::size_t i = 0; i < contour.size(); ++i)
+      EXPECT_TRUE(boundary[i].isEqualTo(contour[i])) << i << ": " << boundary[i].x << "," << boundary[i].y;
+    it->step();
+  }
 }
 
 // Line patterns become linetypes once a line style gives them a length (pattern scale x sheet
@@ -231,16 +256,63 @@ TEST_F(W2dImportTest, AFaultKeepsWhatWasBuiltAndNamesTheOffset) {
   EXPECT_NE(importer.failure().find("past the end"), std::string::npos);
 }
 
-// Extended binary opcodes not read are passed over by their size and counted once (the build
-// pass), and what follows them is built.
-TEST_F(W2dImportTest, UnreadExtendedOpcodesAreCountedAndPassedOver) {
+// Opcodes not read are passed over and counted once (the build pass), and what follows them is
+// built: extended binary ones by their size, unknown ASCII letters with their operands (up to
+// the next byte that cannot be an operand), a letter without operands alone.
+TEST_F(W2dImportTest, UnreadOpcodesAreCountedAndPassedOver) {
   W2dFixture w;
   w.op('{').u32(2 + 3 + 1).u16(0x0123).raw("abc}");
   w.op('{').u32(2 + 1).u16(0x0777).raw("}");
+  w.raw("S 12 -3,4\n").raw("Q(Layer 3 'after')").raw("Z 1.5 L 0,0 7,7 ");
   w.op(kW2dLine16).point({0, 0}, false).point({10, 10}, false).end();
   ASSERT_EQ(import(w), kDwfImportOk);
-  EXPECT_EQ(importer.opcodesNotRead(), 2);
-  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), std::vector<std::string>{"AcDbLine"});
+  EXPECT_EQ(importer.opcodesNotRead(), 5);
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), (std::vector<std::string>{"AcDbLine", "AcDbLine"}));
+  EXPECT_FALSE(OdDbSymbolTable::cast(db->idOfLayerTable().openObject().get())->getAt(u"after").isNull());
+}
+
+// The binary origin resets the point relative coordinates count from; binary object nodes
+// number themselves from the last node (the next one, a 16-bit step, or a 32-bit number).
+TEST_F(W2dImportTest, BinaryOriginAndObjectNodes) {
+  W2dFixture w;
+  w.raw("(Units '' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
+  w.op(kW2dObjectNode32).u32(40);
+  w.op(kW2dLine32).point({5, 5}, true).point({6, 6}, true);
+  w.op(kW2dSetOrigin32).u32(1000).u32(2000).origin({1000, 2000});
+  w.op(kW2dObjectNodeAuto);
+  w.op(kW2dLine16).point({1001, 2001}, false).point({1002, 2002}, false);
+  w.op(kW2dObjectNode16).u16(static_cast<std::uint16_t>(-11));
+  w.op(kW2dLine16).point({0, 0}, false).point({1, 1}, false);
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  for (const char* name : {"Node40", "Node41", "Node30"}) EXPECT_EQ(groupMembers(name), 1) << name;
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  OdDbBlockEntityIteratorPtr it = block->newIterator();
+  it->step();
+  OdDbLinePtr line = OdDbLine::cast(it->entity().get());
+  ASSERT_FALSE(line.isNull());
+  EXPECT_TRUE(line->startPointValue().isEqualTo(OdGePoint3d(1001, 2001, 0))) << line->startPointValue().x;
+}
+
+// "(URL ...)" sets the links every following entity carries (address as the hyperlink's name,
+// friendly name as its description) until "(URL)" clears them.
+TEST_F(W2dImportTest, UrlsBecomeHyperlinksOfTheEntities) {
+  W2dFixture w;
+  w.raw("(URL (1 'http://example.com/a' 'Plan A') (2 'file.dwf' ''))L 0,0 1,1 ");
+  w.raw("(URL 'http://example.com/b')L 0,0 2,2 (URL)L 0,0 3,3 ");
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  std::vector<std::vector<std::string>> found;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity();
+    OdDbEntityHyperlinkPEPtr pe = OdDbEntityHyperlinkPE::cast(entity.get());
+    ASSERT_FALSE(pe.isNull());
+    OdDbHyperlinkCollectionPtr links = pe->hyperlinksOf(entity.get());
+    found.emplace_back();
+    for (int i = 0; i < links->count(); ++i)
+      found.back().push_back(links->item(i)->name().toUtf8() + "|" + links->item(i)->description().toUtf8());
+  }
+  EXPECT_EQ(found, (std::vector<std::vector<std::string>>{
+                       {"http://example.com/a|Plan A", "file.dwf|"}, {"http://example.com/b|"}, {}}));
 }
 
 // Object nodes become groups of the entities that follow them: a node met again takes its group
@@ -250,15 +322,9 @@ TEST_F(W2dImportTest, ObjectNodesBecomeGroups) {
   w.raw("(Node 5 'door|frame') L 0,0 1,1 L 0,0 2,2 (Node 9 '') L 0,0 3,3 (Node 5 '') L 0,0 4,4 ");
   w.raw("(Node 12 'door_frame') L 0,0 5,5 (Node -1 '') L 0,0 6,6 ");
   ASSERT_EQ(import(w.end()), kDwfImportOk);
-  OdDbDictionaryPtr groups = OdDbDictionary::cast(db->idOfGroupDictionary().openObject().get());
-  const auto members = [&](const char* name) {
-    OdDbObjectPtr object = groups->getAt(OdString::fromUtf8(name)).openObject();
-    const OdDbGroup* group = OdDbGroup::cast(object.get()).get();
-    return group ? static_cast<int>(group->memberIds().size()) : -1;
-  };
-  EXPECT_EQ(members("door_frame"), 3);
-  EXPECT_EQ(members("Node9"), 1);
-  EXPECT_EQ(members("Node12"), 1);
+  EXPECT_EQ(groupMembers("door_frame"), 3);
+  EXPECT_EQ(groupMembers("Node9"), 1);
+  EXPECT_EQ(groupMembers("Node12"), 1);
   EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()).size(), 6u);
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include "W2dFixture.h"
 #include "dwfimport/W2dReader.h"
+#include "dwfimport/XamlClip.h"
 
 using namespace TD_DWF_IMPORT;
 
@@ -64,8 +65,9 @@ class RecordingSink : public W2dSink {
   void plotInfo(const W2dPlotInfo& p) override {
     lines.push_back("plot " + std::to_string(p.width) + " " + std::to_string(p.height) + (p.millimetres ? " mm" : " in"));
   }
-  void viewport(const std::string& name, std::span<const W2dPoint> c) override {
-    lines.push_back("viewport '" + name + "'" + pointsText(c));
+  void viewport(const std::string& name, std::span<const W2dPoint> c,
+                std::span<const std::int32_t> counts) override {
+    lines.push_back("viewport '" + name + "' " + std::to_string(counts.size()) + pointsText(c));
   }
   void metadata(const std::string& name, const std::string& value) override {
     lines.push_back(name + "=" + value);
@@ -173,7 +175,7 @@ TEST(W2dReaderTest, AsciiForms) {
                                   "text 10,20 'Hi there' font Arial 120 |cffffffff/-1 l0 w0",
                                   "units 'Millimeters' 2.000000 7.000000",
                                   "plot 297.000000 210.000000 mm",
-                                  "viewport 'vp' 0,0 100,0 100,50 0,50",
+                                  "viewport 'vp' 1 0,0 100,0 100,50 0,50",
                                   "Author=someone",
                                   "Created=03.04.2016",
                               }));
@@ -237,6 +239,8 @@ TEST(W2dReaderTest, MalformedStreamsStopWithTheirFault) {
       {"endless nesting", W2dFixture().raw(std::string(100000, '(')), "nested too deep"},
       {"ascii not closed", W2dFixture().raw("(Layer 1 'a"), "not closed"},
       {"unknown opcode", W2dFixture().op(0xEE), "unknown opcode 0xee"},
+      // A letter followed by binary bytes is no ASCII opcode: its operands are unknown.
+      {"unknown letter before binary bytes", W2dFixture().op('Q').op(0x01), "unknown opcode 0x51"},
       {"bad number", W2dFixture().raw("(LineWeight x)"), "number expected"},
       {"dash pattern numbered as a predefined one", W2dFixture().dashPattern(5, {1, 2}),
        "bad dash pattern number"},
@@ -257,6 +261,26 @@ TEST(W2dReaderTest, ObjectsBeforeAFaultReachTheSink) {
   const auto bytes = w.bytes();
   EXPECT_THROW(W2dReader(bytes, sink).read(), W2dFormatError);
   EXPECT_EQ(sink.lines.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Cutting to a clip box: a polyline leaves the box and comes back (two runs, cut at the edges),
+// one wholly outside leaves nothing; a contour is cut to the box, one outside leaves nothing.
+TEST(XamlClipTest, PolylinesAndContoursAreCutToTheBox) {
+  using TD_DWF_IMPORT::W2dPoint;
+  const TD_DWF_IMPORT::XamlClipBox box{0, 0, 10, 10};
+  const std::vector<W2dPoint> zigzag{{-5, 5}, {5, 5}, {5, 20}, {8, 20}, {8, 5}, {9, 5}};
+  EXPECT_EQ(TD_DWF_IMPORT::xamlClipPolyline(zigzag, box),
+            (std::vector<std::vector<W2dPoint>>{{{0, 5}, {5, 5}, {5, 10}}, {{8, 10}, {8, 5}, {9, 5}}}));
+  EXPECT_TRUE(TD_DWF_IMPORT::xamlClipPolyline(std::vector<W2dPoint>{{20, 0}, {30, 30}}, box).empty());
+  const std::vector<W2dPoint> square{{5, 5}, {15, 5}, {15, 15}, {5, 15}};
+  EXPECT_EQ(TD_DWF_IMPORT::xamlClipContour(square, box),
+            (std::vector<W2dPoint>{{5, 5}, {10, 5}, {10, 10}, {5, 10}}));
+  EXPECT_TRUE(TD_DWF_IMPORT::xamlClipContour(std::vector<W2dPoint>{{20, 20}, {30, 20}, {30, 30}}, box).empty());
+  EXPECT_FALSE(box.unbounded());
 }
 
 }  // namespace
