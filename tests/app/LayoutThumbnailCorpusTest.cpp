@@ -1,5 +1,6 @@
 // The preview pictures of real drawings' layouts: drawings of the versions that keep them as
-// bitmaps in an xrecord come back with each layout's picture as PNG, and the xrecord gone.
+// bitmaps in an xrecord come back with each layout's picture as PNG, and the xrecord gone;
+// later drawings keep them as PNG in their data storage.
 #include <gtest/gtest.h>
 #include <string>
 #include "db/core/OdDbDatabase.h"
@@ -37,6 +38,33 @@ TEST_F(LayoutThumbnailCorpusTest, OlderDrawingsBringTheirLayoutPreviewsBackAsPng
       }
     }
     EXPECT_GE(withPreview, 1);
+  }
+}
+
+TEST_F(LayoutThumbnailCorpusTest, LaterDrawingsBringTheirLayoutPreviewsFromTheirDataStorage) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const struct {
+    const char* drawing;
+    int previews;
+  } cases[] = {{"2013/Leader.dwg", 1}, {"2013/gh109_1.dwg", 2}, {"2018/Arc.dwg", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    OdDbDatabasePtr db = converter().openDrawing(kxtest::corpusDrawing(c.drawing).string());
+    ASSERT_FALSE(db.isNull()) << converter().failureReason();
+    OdDbDictionaryPtr layouts(db->idOfLayoutDictionary(false).openObject());
+    ASSERT_FALSE(layouts.isNull());
+    int withPreview = 0;
+    for (const auto& entry : layouts->entries()) {
+      OdDbLayoutPtr layout(entry.second.openObject());
+      if (layout.isNull() || layout->thumbnail().png.empty()) continue;
+      ++withPreview;
+      const std::vector<OdUInt8>& png = layout->thumbnail().png;
+      EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+      // The whole file: it ends with its IEND chunk.
+      ASSERT_GE(png.size(), 12u);
+      EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+    }
+    EXPECT_EQ(withPreview, c.previews);
   }
 }
 
