@@ -1,4 +1,7 @@
 #include "devices/ExGiGDIGeometry.h"
+#include "devices/OdTtfFontsCache.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiTextServices.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -312,4 +315,29 @@ void ExGiGDIGeometry::drawShadingAsRectangles(int left, int bottom, int right, i
       surface->fillPolygon(colour, corners);
     }
   }
+}
+
+void ExGiGDIGeometry::renderTrueTypeText(OdGiContext& context, const OdGePoint3d& position,
+                                         const OdGeVector3d& u, const OdGeVector3d& v,
+                                         const OdChar* msg, OdInt32 length, bool raw,
+                                         const OdGiTextStyle* style,
+                                         const OdGeVector3d* extrusion) {
+  // A thickened text is extruded glyph by glyph: only flat text is played from the cache.
+  if (m_glyphCache && style && !extrusion) {
+    OdGiTextStyle loaded = *style;
+    if (!loaded.isLoaded() || loaded.font().isNull()) {
+      if (OdGiTextServicesPtr services = odGiTextServices()) {
+        services->loadStyleFonts(loaded, context.database());
+        loaded.setLoadedFlag(true);
+      }
+    }
+    OdTtfPreparedText prepared;
+    if (m_glyphCache->prepareText(position, u, v, msg, length, raw, loaded, context, prepared,
+                                  this)) {
+      m_glyphCache->playText(prepared, this);
+      return;
+    }
+  }
+  ExGiGDIGeometryPDF::renderTrueTypeText(context, position, u, v, msg, length, raw, style,
+                                         extrusion);
 }

@@ -17,6 +17,7 @@
 #include "devices/ExGradientTriangles.h"
 
 class ExDIBDrawingRoutines;
+class OdTtfFontsCache;
 
 class ExGiGDIGeometry : public ExGiGDIGeometryPDF {
  public:
@@ -32,6 +33,9 @@ class ExGiGDIGeometry : public ExGiGDIGeometryPDF {
   bool gradientsAsPolys() const { return m_gradientsAsPolys; }
   void setGradientsAsPolysThreshold(std::uint8_t threshold) { m_threshold = threshold; }
   std::uint8_t gradientsAsPolysThreshold() const { return m_threshold; }
+  // The device's TrueType glyph cache (null: none). TrueType text the cache accepts is drawn
+  // from its glyph recordings, any other text glyph by glyph through the drawing context.
+  void setGlyphCache(OdTtfFontsCache* cache) { m_glyphCache = cache; }
 
   void drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
                 const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
@@ -59,6 +63,12 @@ class ExGiGDIGeometry : public ExGiGDIGeometryPDF {
   const std::vector<ExShadingVertex>& shadingVertices() const { return m_shadingVertices; }
   const std::vector<ExShadingTriangle>& shadingTriangles() const { return m_shadingTriangles; }
 
+ protected:
+  void renderTrueTypeText(OdGiContext& context, const OdGePoint3d& position,
+                          const OdGeVector3d& u, const OdGeVector3d& v, const OdChar* msg,
+                          OdInt32 length, bool raw, const OdGiTextStyle* style,
+                          const OdGeVector3d* extrusion) override;
+
  private:
   // The collected triangles drawn into a box of pixels (0xAARRGGBB, rows upward from `bottom`)
   // filled with `empty`, each drawn pixel with `alpha`.
@@ -69,6 +79,7 @@ class ExGiGDIGeometry : public ExGiGDIGeometryPDF {
   std::uint32_t cutVertex(std::uint32_t from, std::uint32_t to, bool vertical, std::int64_t line);
 
   ExDIBDrawingRoutines* m_routines = nullptr;
+  OdTtfFontsCache* m_glyphCache = nullptr;
   std::vector<ExShadingVertex> m_shadingVertices;
   std::vector<ExShadingTriangle> m_shadingTriangles;
   bool m_shading = false;

@@ -1,5 +1,6 @@
 #include "devices/ExGsGDIVectorizeDevice.h"
 #include "devices/ExGDIVectorizeView.h"
+#include "gi/OdGiGeometryMetafile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ExGsGDIVectorizeDevice::ExGsGDIVectorizeDevice(ExGsWin32DevicePtr props)
@@ -7,12 +8,15 @@ ExGsGDIVectorizeDevice::ExGsGDIVectorizeDevice(ExGsWin32DevicePtr props)
       m_gdiProps(*props),
       m_gdiOutput(static_cast<ExGiGDIGeometry&>(geometryOutput())) {
   m_gdiOutput.setDIBRoutines(&m_routines);
+  m_glyphPlacement.inputSide().attachSource(m_glyphEntry);
 }
 
 ExGsGDIVectorizeDevice::~ExGsGDIVectorizeDevice() {
   // The views and the output must not outlive the routines they draw through.
   eraseAllViews();
   m_gdiOutput.setDIBRoutines(nullptr);
+  m_gdiOutput.setGlyphCache(nullptr);
+  m_textCache.release();
 }
 
 OdGsViewImplPtr ExGsGDIVectorizeDevice::makeView() {
@@ -27,7 +31,39 @@ void ExGsGDIVectorizeDevice::update(OdGsDCRect* updatedRect) {
   m_routines.setPalette(logicalPalette());
   m_routines.setBackground(getBackgroundColor());
   m_routines.setResolution(m_gdiProps.resolution());
+  if (m_gdiProps.useTTFCache && m_textCache.isNull())
+    m_textCache = OdTtfFontsCache::createObject(*this);
+  else if (!m_gdiProps.useTTFCache)
+    m_textCache.release();
+  m_gdiOutput.setGlyphCache(m_textCache.get());
   ExGsGDIVectorizeDevicePDF::update(updatedRect);
+}
+
+OdGiGeometryMetafilePtr ExGsGDIVectorizeDevice::createGlyphMetafile(void*) {
+  return OdGiGeometryMetafilePtr(OdRxObjectImpl<OdGiRecordListMetafile>::createObject().get());
+}
+
+OdGiConveyorGeometry& ExGsGDIVectorizeDevice::beginGlyphRecording(OdGiGeometryMetafile& metafile,
+                                                                  void*) {
+  // Glyphs are recorded in the font's units, without traits: they take the text's at playback.
+  if (m_glyphRecorder.isNull()) m_glyphRecorder = OdGiMetafilerImpl::createObject();
+  auto& recorder = static_cast<OdGiMetafilerImpl&>(*m_glyphRecorder);
+  recorder.startMetafile(&metafile);
+  return static_cast<OdGiGeometrySimplifier&>(recorder);
+}
+
+void ExGsGDIVectorizeDevice::endGlyphRecording(OdGiGeometryMetafile&, void*) {
+  m_glyphRecorder->flushBuffers(true);
+  m_glyphRecorder->startMetafile(nullptr);
+}
+
+void ExGsGDIVectorizeDevice::playGlyph(const OdGeMatrix3d& transform,
+                                       const OdGiGeometryMetafile& metafile, void* data) {
+  auto* output = static_cast<ExGiGDIGeometry*>(data);
+  if (!output || !output->conveyorContext()) return;
+  m_glyphPlacement.assignTransform(transform);
+  m_glyphPlacement.outputSide().attachDestination(*output);
+  metafile.playAll(m_glyphEntry.geometry(), *output->conveyorContext());
 }
 
 // ---- the screen device ----

@@ -13,8 +13,13 @@
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
 #include "devices/ExGsWin32Device.h"
 #include "devices/GsDIBSection.h"
+#include "devices/OdTtfFontsCache.h"
+#include "gi/OdGiMetafiler.h"
+#include "gi/OdGiXformImpl.h"
 
-class ExGsGDIVectorizeDevice : public ExGsGDIVectorizeDevicePDF {
+// The device is the callback of its TrueType glyph cache: glyphs are recorded by a metafiler of
+// its own and played through a transform into the geometry output the cache was given.
+class ExGsGDIVectorizeDevice : public ExGsGDIVectorizeDevicePDF, public OdTtfFontsCacheCallback {
  public:
   ~ExGsGDIVectorizeDevice() override;
 
@@ -23,11 +28,21 @@ class ExGsGDIVectorizeDevice : public ExGsGDIVectorizeDevicePDF {
   ExDIBDrawingRoutines& routines() { return m_routines; }
 
   // The geometry output takes the gradient settings and the routines the palette, background
-  // and resolution; then the picture device's update.
+  // and resolution; the glyph cache is made with "UseTTFCache" on and released with it off;
+  // then the picture device's update.
   void update(OdGsDCRect* updatedRect = nullptr) override;
   // Views may stay in hidden-line mode only with "EnableSoftwareHLR".
   bool hiddenLineCapable() const override { return m_gdiProps.softwareHLR; }
   bool clearScreen() const override { return m_gdiProps.clearScreen; }
+  // The TrueType glyph cache; null while "UseTTFCache" has not been on at an update.
+  OdTtfFontsCache* textCache() const { return m_textCache.get(); }
+
+  // ---- the glyph cache's callback; `data` is the geometry output that draws the text ----
+  OdGiGeometryMetafilePtr createGlyphMetafile(void* data) override;
+  OdGiConveyorGeometry& beginGlyphRecording(OdGiGeometryMetafile& metafile, void* data) override;
+  void endGlyphRecording(OdGiGeometryMetafile& metafile, void* data) override;
+  void playGlyph(const OdGeMatrix3d& transform, const OdGiGeometryMetafile& metafile,
+                 void* data) override;
 
  protected:
   explicit ExGsGDIVectorizeDevice(ExGsWin32DevicePtr props);
@@ -37,6 +52,10 @@ class ExGsGDIVectorizeDevice : public ExGsGDIVectorizeDevicePDF {
   ExGsWin32Device& m_gdiProps;
   ExGiGDIGeometry& m_gdiOutput;
   ExDIBDrawingRoutines m_routines;
+  OdTtfFontsCachePtr m_textCache;
+  OdGiMetafilerPtr m_glyphRecorder;
+  OdStaticRxObject<OdGiXformImpl> m_glyphPlacement;
+  OdGiConveyorEntryPoint m_glyphEntry;
 };
 
 // The screen device: draws into the context given as "WindowHDC". Our GDI layer keeps no pixels

@@ -8,7 +8,8 @@
 // bit stream (the next byte picks the version, the one after the kind: a multileader context,
 // or the per-scale record of a multileader, leader or tolerance frame), read as the loader reads
 // them, texts and ids in the main stream.
-// One starting with 'T' is the fields of a table entity in the DWG form of 2008 and later (the
+// One starting with 'S' is a data-storage section (the records files after AC1024 keep beside
+// their objects). One starting with 'T' is the fields of a table entity in the DWG form of 2008 and later (the
 // embedded table content: rows, columns, cells, contents, formats), texts and ids inline, its
 // second byte choosing the version; its seeds are written by this program when the variable
 // KESTRIX_FUZZ_TABLE_SEEDS names a folder (fuzz/prepare-seeds does that).
@@ -31,6 +32,7 @@
 #include "db/tablecells/OdDbTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/dwg/DwgCompression.h"
+#include "platform/dwg/DwgDataStorage.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFilePreR13.h"
 #include "platform/dwg/OdDwgFileStream.h"
@@ -239,6 +241,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (size > 0 && data[0] == 'G') {
     playProxyGraphics(data + 1, size - 1);
+    return 0;
+  }
+  if (size > 0 && data[0] == 'S') {
+    // The data-storage section alone: every record it gives must lie inside it.
+    const std::vector<OdUInt8> section(data + 1, data + size);
+    for (const DwgDataStorageRecord& record : dwgReadDataStorage(section))
+      if (record.offset > section.size() || record.size > section.size() - record.offset)
+        std::abort();
     return 0;
   }
   if (size > 0 && data[0] == 'Z') {

@@ -201,6 +201,12 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
                                  const OdGiFaceData* faceData);
 
  protected:
+  // The glyphs of a TrueType text, once its fill traits are set: the drawing context draws them
+  // into this simplifier. A device with a glyph cache plays them from there instead.
+  virtual void renderTrueTypeText(OdGiContext& context, const OdGePoint3d& position,
+                                  const OdGeVector3d& u, const OdGeVector3d& v, const OdChar* msg,
+                                  OdInt32 length, bool raw, const OdGiTextStyle* style,
+                                  const OdGeVector3d* extrusion);
   // Fill type and draw flags the decisions read: the traits sink's current ones.
   OdUInt32 decisionDrawFlags() const;
   OdGiFillType decisionFillType() const;

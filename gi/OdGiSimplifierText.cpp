@@ -62,12 +62,20 @@ void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVec
       scope.setFillType(gi && gi->textFillEnabled() ? kOdGiFillAlways : kOdGiFillNever, nullptr);
       scope.addDrawFlags(OdGiSimplifierDrawFlags::kFillByFillType);
     }
-    if (gi) gi->renderText(this, position, u, v, msg, length, raw, style, extrusion);
+    if (gi) renderTrueTypeText(*gi, position, u, v, msg, length, raw, style, extrusion);
   } catch (...) {
     m_options = oldOptions;
     throw;
   }
   m_options = oldOptions;
+}
+
+void OdGiGeometrySimplifier::renderTrueTypeText(OdGiContext& context, const OdGePoint3d& position,
+                                                const OdGeVector3d& u, const OdGeVector3d& v,
+                                                const OdChar* msg, OdInt32 length, bool raw,
+                                                const OdGiTextStyle* style,
+                                                const OdGeVector3d* extrusion) {
+  context.renderText(this, position, u, v, msg, length, raw, style, extrusion);
 }
 
 void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u,

@@ -62,3 +62,17 @@ OdDbObjectId OdDbDatabaseImpl::addRegisteredApp(const OdString& name) {
 OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* object, const OdDbObjectId& owner) {
   return m_pOwnDatabase->addObjectWithOwner(object, owner);
 }
+
+void OdDbDatabaseImpl::storeDataRecord(OdUInt64 handle, std::vector<OdUInt8> bytes) {
+  std::lock_guard<std::mutex> guard(m_dataStorageLock);
+  m_dataStorage[handle] = std::move(bytes);
+}
+
+std::vector<OdUInt8> OdDbDatabaseImpl::takeDataRecord(OdUInt64 handle) {
+  std::lock_guard<std::mutex> guard(m_dataStorageLock);
+  const auto found = m_dataStorage.find(handle);
+  if (found == m_dataStorage.end()) return {};
+  std::vector<OdUInt8> bytes = std::move(found->second);
+  m_dataStorage.erase(found);
+  return bytes;
+}

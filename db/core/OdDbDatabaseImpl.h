@@ -4,7 +4,9 @@
 // It is also the link through which objects, ids and stubs reach their database.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -226,4 +228,15 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   const std::vector<OdDbObjectId>& objectsChangedForSave() const { return m_objectsChangedForSave; }
   void clearObjectsChangedForSave() { m_objectsChangedForSave.clear(); }
   std::vector<OdDbObjectId> m_objectsChangedForSave;
+
+  // ---- the data-storage records of files after AC1024 ----
+  // Binary records a file keeps beside its objects, by the owner's handle (a layout's preview
+  // as PNG); the reader stores them, each owner takes its own out after loading.
+  void storeDataRecord(OdUInt64 handle, std::vector<OdUInt8> bytes);
+  // The record kept for the handle, taken out of the map; empty when there is none.
+  std::vector<OdUInt8> takeDataRecord(OdUInt64 handle);
+
+ private:
+  std::map<OdUInt64, std::vector<OdUInt8>> m_dataStorage;
+  mutable std::mutex m_dataStorageLock;
 };

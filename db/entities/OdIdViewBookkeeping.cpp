@@ -1,6 +1,34 @@
-// The two bookkeeping objects of the drawing views in DWG files.
+// The two bookkeeping objects of the drawing views in DWG files, and what saving in another
+// format does with them.
 #include "db/entities/OdIdViewObjects.h"
+#include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
+
+namespace {
+
+// Another format keeps no view bookkeeping: the object leaves the dictionary that holds it.
+OdDbObjectPtr leaveOwnerDictionaryForFormat(const OdDbObject& object, int format,
+                                            OdDbObjectId& replacementId, bool& exchangeXData) {
+  replacementId = OdDbObjectId();
+  exchangeXData = false;
+  if (format == 0) return OdDbObjectPtr();
+  OdDbObjectPtr owner = object.owningObjectId().openObject(OdDb::kForWrite);
+  if (OdDbDictionary* dictionary = OdDbDictionary::cast(owner.get()).get())
+    if (dictionary->has(object.selfId())) dictionary->removeEntryById(object.selfId());
+  return OdDbObjectPtr();
+}
+
+}  // namespace
+
+OdDbObjectPtr OdIdVersion::replacementForFormat(int format, OdDbObjectId& replacementId,
+                                                bool& exchangeXData) {
+  return leaveOwnerDictionaryForFormat(*this, format, replacementId, exchangeXData);
+}
+
+OdDbObjectPtr OdIdObjectToNotify::replacementForFormat(int format, OdDbObjectId& replacementId,
+                                                       bool& exchangeXData) {
+  return leaveOwnerDictionaryForFormat(*this, format, replacementId, exchangeXData);
+}
 
 OdResult OdIdVersion::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();

@@ -136,3 +136,15 @@ void OdIdBlockReference::drawInOwnViewport(OdGiViewportDraw* viewportDraw) const
   geometry.drawNested(block.get());
   geometry.endModelTransform();
 }
+
+OdDbObjectPtr OdIdBlockReference::replacementForFormat(int format, OdDbObjectId& replacementId,
+                                                       bool& exchangeXData) {
+  replacementId = OdDbObjectId();
+  exchangeXData = false;
+  if (format != 0)
+    if (OdDbDatabase* db = hostDatabase())
+      if (OdDbHostAppServices* host = db->appServices())
+        host->warning(OdString(u"Drawing view objects can't be saved to .dxf. Their geometry "
+                               u"will be lost."));
+  return OdDbObjectPtr();
+}

@@ -84,9 +84,15 @@ class OdIdViewSpline : public OdIdViewEntity<OdDbSpline> {
   void drawInOwnViewport(OdGiViewportDraw* viewportDraw) const override;
 };
 
+// What a drawing saved in another format than DWG (a non-zero `format`) loses of the view
+// objects: the view block references warn through the host services that their geometry is
+// lost; the bookkeeping objects leave their owner dictionary. None has a replacement object:
+// the answer is null, the null id and false.
 class OdIdBlockReference : public OdIdViewEntity<OdDbBlockReference> {
  public:
   ODRX_DECLARE_MEMBERS(OdIdBlockReference);
+  OdDbObjectPtr replacementForFormat(int format, OdDbObjectId& replacementId,
+                                     bool& exchangeXData);
 
  protected:
   using OdIdViewEntity::OdIdViewEntity;
@@ -140,6 +146,8 @@ class OdIdComplexEntity : public OdDbEntity {
 class OdIdVersion : public OdDbObject {
  public:
   ODRX_DECLARE_MEMBERS(OdIdVersion);
+  OdDbObjectPtr replacementForFormat(int format, OdDbObjectId& replacementId,
+                                     bool& exchangeXData);
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
 
@@ -150,6 +158,8 @@ class OdIdVersion : public OdDbObject {
 class OdIdObjectToNotify : public OdDbObject {
  public:
   ODRX_DECLARE_MEMBERS(OdIdObjectToNotify);
+  OdDbObjectPtr replacementForFormat(int format, OdDbObjectId& replacementId,
+                                     bool& exchangeXData);
   std::vector<std::pair<OdDbObjectId, OdInt32>> notifyList;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

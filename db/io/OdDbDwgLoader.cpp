@@ -15,6 +15,7 @@
 #include "db/objects/OdDbProxyObject.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
+#include "platform/dwg/DwgDataStorage.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFilePreR13.h"
 #include "platform/dwg/OdDwgFileStream.h"
@@ -173,6 +174,14 @@ void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileNa
   createObjects(*file, plan);
   readHeader(*file);
   if (file->measurement() >= 0) m_db->setMEASUREMENT(OdInt16(file->measurement()));
+  // Files after AC1024 keep records beside the objects (layout previews among them): stored
+  // before the objects are read, for each owner to take its own after loading.
+  if (m_stats.version > OdDb::vAC24)
+    if (const DwgSection* storage = file->section(kDwgSectionDataStorage))
+      for (const DwgDataStorageRecord& record : dwgReadDataStorage(storage->data))
+        impl->storeDataRecord(record.handle,
+                              {storage->data.begin() + std::ptrdiff_t(record.offset),
+                               storage->data.begin() + std::ptrdiff_t(record.offset + record.size)});
   readObjects(*file, plan);
   if (m_stats.version <= OdDb::vAC15) linkEntityChains(plan);
   // R13 and R14 name the dimension arrowhead blocks by text: they resolve once the blocks exist.

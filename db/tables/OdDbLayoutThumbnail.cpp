@@ -1,6 +1,11 @@
-// The layout's preview picture: its accessors, and the bitmap that files up to AC1024 keep in
-// an xrecord of the layout's extension dictionary.
+// The layout's preview picture: its accessors, the bitmap that files up to AC1024 keep in an
+// xrecord of the layout's extension dictionary, and the PNG later files keep in their data
+// storage.
+#include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -11,6 +16,13 @@ const OdChar* const kLayoutThumbnailXrecord = u"ADSK_XREC_LAYOUTTHUMBNAIL";
 // The last file version (AC1024) whose layouts keep their preview in that xrecord.
 constexpr int kLastVersionWithThumbnailXrecord = 29;
 constexpr int kThumbnailChunkGroup = 310;
+
+// A record of the data storage is taken as the preview only when it is a PNG file.
+bool isPngPicture(const std::vector<OdUInt8>& bytes) {
+  static constexpr OdUInt8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return bytes.size() > sizeof(kSignature) &&
+         std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
 
 }  // namespace
 
@@ -26,6 +38,13 @@ void OdDbLayout::setThumbnail(OdThumbnailRecord thumbnail) {
 
 void OdDbLayoutImpl::convertAfterLoad(OdDbObject* layout, int format, int version) {
   OdDbPlotSettingsImpl::convertAfterLoad(layout, format, version);
+  // Later files keep the preview as PNG in their data storage, under the layout's handle.
+  if (version > kLastVersionWithThumbnailXrecord)
+    if (OdDbDatabase* db = layout->hostDatabase()) {
+      std::vector<OdUInt8> stored =
+          OdDbDatabaseImpl::getImpl(db)->takeDataRecord(layout->handleRef());
+      if (isPngPicture(stored)) m_thumbnail.png = std::move(stored);
+    }
   const OdDbObjectId xdictId = layout->xdictionaryId();
   if (xdictId.isNullOrErased()) return;
   OdDbObjectPtr xdictObject = xdictId.openObject(OdDb::kForWrite);

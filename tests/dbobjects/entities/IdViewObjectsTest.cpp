@@ -1,12 +1,14 @@
 // The drawing-view objects: registered by their module under their names, drawn only in their
 // own viewport unless they lie in paper space, the complex entity's second groups drawn and its
-// six groups kept through DWG, and nothing made by exploding them.
+// six groups kept through DWG, nothing made by exploding them, and what saving in another
+// format than DWG does with them.
 #include <gtest/gtest.h>
 #include <cmath>
 #include "BlockRefTestSupport.h"
 #include "db/entities/OdIdViewObjModule.h"
 #include "db/entities/OdIdViewObjects.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdRxClass.h"
@@ -193,6 +195,41 @@ TEST_F(IdViewObjectsTest, ViewEntitiesExplodeIntoNothing) {
     EXPECT_EQ(entity->explode(pieces), eOk);
     EXPECT_TRUE(pieces.empty());
   }
+}
+
+TEST_F(IdViewObjectsTest, SavingInAnotherFormatWarnsOfReferencesAndDropsTheBookkeeping) {
+  OdDbDictionaryPtr named(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+  OdSmartPtr<OdIdVersion> version = OdIdVersion::createObject();
+  OdSmartPtr<OdIdObjectToNotify> notify = OdIdObjectToNotify::createObject();
+  named->setAt(u"VIEW_VERSION", version.get());
+  named->setAt(u"VIEW_NOTIFY", notify.get());
+  OdSmartPtr<OdIdBlockReference> reference = OdIdBlockReference::createObject();
+  append(m_db->idOfModelSpaceBlock(), reference.get());
+
+  OdDbObjectId id;
+  bool exchange = true;
+  // Saved as DWG, everything stays and nobody is warned.
+  EXPECT_TRUE(version->replacementForFormat(0, id, exchange).isNull());
+  EXPECT_TRUE(reference->replacementForFormat(0, id, exchange).isNull());
+  EXPECT_TRUE(named->has(u"VIEW_VERSION"));
+  EXPECT_TRUE(m_host.warnings.empty());
+
+  // Saved as DXF: the bookkeeping leaves its dictionary, references warn, none is replaced.
+  for (OdDbObject* object : {static_cast<OdDbObject*>(version.get()),
+                             static_cast<OdDbObject*>(notify.get())}) {
+    exchange = true;
+    OdDbObjectPtr replacement =
+        object == version.get() ? version->replacementForFormat(1, id, exchange)
+                                : notify->replacementForFormat(1, id, exchange);
+    EXPECT_TRUE(replacement.isNull());
+    EXPECT_TRUE(id.isNull());
+    EXPECT_FALSE(exchange);
+  }
+  EXPECT_FALSE(named->has(u"VIEW_VERSION"));
+  EXPECT_FALSE(named->has(u"VIEW_NOTIFY"));
+  EXPECT_TRUE(reference->replacementForFormat(1, id, exchange).isNull());
+  ASSERT_EQ(m_host.warnings.size(), 1u);
+  EXPECT_NE(m_host.warnings[0].find("can't be saved to .dxf"), std::string::npos);
 }
 
 }  // namespace
