@@ -9,17 +9,36 @@
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/filers/OdDbNameIdMemo.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
 
-// The block table record of a name in the filer's database, or the null id.
-OdDbObjectId findBlockByName(OdDbDatabase* db, const OdString& name) {
+// The block table record of a name in the filer's database, or the null id. A read that keeps a
+// memo of earlier lookups is answered from it while the record found stands: live, of that name
+// and still in the block table (a table holds one live record of a name).
+OdDbObjectId findBlockByName(OdDbFiler* filer, const OdString& name) {
+  OdDbDatabase* db = filer->database();
   if (!db || name.isEmpty()) return OdDbObjectId();
+  OdDbFilerController* controller = filer->controller();
+  OdDbNameIdMemo* memo = controller ? controller->blockNameMemo() : nullptr;
+  if (memo) {
+    if (const OdDbObjectId* known = memo->find(name)) {
+      const OdDbObjectId id = *known;
+      if (!id.isErased() && id.isLoadedOrLoadable() && id.stub()->owner() == db->idOfBlockTable()) {
+        OdDbObjectPtr record = id.openObject(OdDb::kForRead);
+        if (OdDbBlockRefRecord::isBlockRecord(record.get()) &&
+            OdDbBlockRefRecord::name(record.get()).iCompare(name) == 0)
+          return id;
+      }
+    }
+  }
   OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
   OdDbRecordTable* records = odDbRecordTable(table.get());
-  return records ? records->recordId(name) : OdDbObjectId();
+  const OdDbObjectId id = records ? records->recordId(name) : OdDbObjectId();
+  if (memo && !id.isNull()) memo->note(name, id);
+  return id;
 }
 
 OdString blockName(const OdDbBlockReferenceImpl* impl) {
@@ -188,7 +207,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
     const int code = filer->nextItem();
     switch (code) {
       case 2:
-        impl->setBlockRecordId(this, findBlockByName(filer->database(), filer->rdString()));
+        impl->setBlockRecordId(this, findBlockByName(filer, filer->rdString()));
         break;
       case 10:
         ocsPosition = filer->rdPoint3d();
@@ -266,7 +285,7 @@ OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
     switch (code) {
       case 2: {
         const OdString name = filer->rdString();
-        const OdDbObjectId id = findBlockByName(filer->database(), name);
+        const OdDbObjectId id = findBlockByName(filer, name);
         impl->setBlockRecordId(this, id);
         // A block defined later in the file (or never) is bound at the end of the load.
         if (id.isNull()) odDbBlockRefDeferNameResolution(filer, this, name);
