@@ -15,28 +15,52 @@
 namespace {
 bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
 
-// The block table record of a name in the filer's database, or the null id. A read that keeps a
-// memo of earlier lookups is answered from it while the record found stands: live, of that name
-// and still in the block table (a table holds one live record of a name).
+// The memo's record of the name while it stands: live, still of that name and still in the
+// block table (a table holds one live record of a name). Null otherwise.
+OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdString& name) {
+  const OdDbObjectId* known = memo.find(name);
+  if (!known) return OdDbObjectId();
+  const OdDbObjectId id = *known;
+  if (id.isErased() || !id.isLoadedOrLoadable() || id.stub()->owner() != db->idOfBlockTable())
+    return OdDbObjectId();
+  OdDbObjectPtr record = id.openObject(OdDb::kForRead);
+  if (!OdDbBlockRefRecord::isBlockRecord(record.get()) ||
+      OdDbBlockRefRecord::name(record.get()).iCompare(name) != 0)
+    return OdDbObjectId();
+  return id;
+}
+
+// Notes the records the table gained since the memo last looked, each opened once.
+void noteNewBlocks(OdDbNameIdMemo& memo, const OdDbRecordTable& records) {
+  const std::vector<OdDbObjectId> ids = records.recordIds(false);
+  if (ids.size() < memo.recordsTaken()) memo.setRecordsTaken(0);
+  for (std::size_t i = memo.recordsTaken(); i < ids.size(); ++i) {
+    OdDbObjectPtr record = ids[i].openObject(OdDb::kForRead);
+    if (OdDbBlockRefRecord::isBlockRecord(record.get()))
+      memo.noteRecord(OdDbBlockRefRecord::name(record.get()), ids[i]);
+  }
+  memo.setRecordsTaken(ids.size());
+}
+
+// The block table record of a name in the filer's database, or the null id. A read keeps a
+// memo of the block table by name (see OdDbNameIdMemo.h); what the memo cannot answer is asked
+// of the table.
 OdDbObjectId findBlockByName(OdDbFiler* filer, const OdString& name) {
   OdDbDatabase* db = filer->database();
   if (!db || name.isEmpty()) return OdDbObjectId();
   OdDbFilerController* controller = filer->controller();
   OdDbNameIdMemo* memo = controller ? controller->blockNameMemo() : nullptr;
   if (memo) {
-    if (const OdDbObjectId* known = memo->find(name)) {
-      const OdDbObjectId id = *known;
-      if (!id.isErased() && id.isLoadedOrLoadable() && id.stub()->owner() == db->idOfBlockTable()) {
-        OdDbObjectPtr record = id.openObject(OdDb::kForRead);
-        if (OdDbBlockRefRecord::isBlockRecord(record.get()) &&
-            OdDbBlockRefRecord::name(record.get()).iCompare(name) == 0)
-          return id;
-      }
-    }
+    if (const OdDbObjectId id = notedBlock(*memo, db, name); !id.isNull()) return id;
   }
   OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
   OdDbRecordTable* records = odDbRecordTable(table.get());
-  const OdDbObjectId id = records ? records->recordId(name) : OdDbObjectId();
+  if (!records) return OdDbObjectId();
+  if (memo) {
+    noteNewBlocks(*memo, *records);
+    if (const OdDbObjectId id = notedBlock(*memo, db, name); !id.isNull()) return id;
+  }
+  const OdDbObjectId id = records->recordId(name);
   if (memo && !id.isNull()) memo->note(name, id);
   return id;
 }

@@ -193,6 +193,16 @@ class TableLoader {
 class EntityLoader {
  public:
   EntityLoader(Context& cx, RecordReader& reader) : m_cx(cx), m_reader(reader) {}
+  // A load cut short by an error closes the block it kept open on the way out: a failure of
+  // that close must not end the program while the error is on its way to the caller.
+  ~EntityLoader() {
+    try {
+      m_container.release();
+    } catch (...) {
+    }
+  }
+  EntityLoader(const EntityLoader&) = delete;
+  EntityLoader& operator=(const EntityLoader&) = delete;
 
   void takeBlockRecord(const OdDxfRecord& record) {
     const OdString& type = record.type();
