@@ -18,10 +18,8 @@ bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFi
 // The memo's record of the name while it stands: live, still of that name and still in the
 // block table (a table holds one live record of a name). Null otherwise.
 OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdString& name) {
-  const OdDbObjectId* known = memo.find(name);
-  if (!known) return OdDbObjectId();
-  const OdDbObjectId id = *known;
-  if (id.isErased() || !id.isLoadedOrLoadable() || id.stub()->owner() != db->idOfBlockTable())
+  const OdDbObjectId id = memo.find(name);
+  if (id.isNull() || id.isErased() || !id.isLoadedOrLoadable() || id.stub()->owner() != db->idOfBlockTable())
     return OdDbObjectId();
   OdDbObjectPtr record = id.openObject(OdDb::kForRead);
   if (!OdDbBlockRefRecord::isBlockRecord(record.get()) ||

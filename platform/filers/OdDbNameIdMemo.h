@@ -3,6 +3,9 @@
 // step of its search. The memo is filled from the table's records as they come (it counts how
 // many of them, in the table's order, it has taken) and from the lookups made; the caller checks
 // that an answer still stands (the record live and still of that name) before using it.
+//
+// Names are kept as the tables compare them, without case. A name two records of the table
+// share is left to the table, which decides between them.
 #pragma once
 
 #include <functional>
@@ -14,29 +17,31 @@
 
 class OdDbNameIdMemo {
  public:
-  // The id a lookup of exactly this name found, or null when none was noted.
-  const OdDbObjectId* find(const OdString& name) const {
-    const auto found = m_ids.find(name.view());
-    return found == m_ids.end() ? nullptr : &found->second;
+  // The record noted for the name, or null when none is (or the table must decide).
+  OdDbObjectId find(const OdString& name) const {
+    const auto found = m_ids.find(folded(name));
+    return found == m_ids.end() ? OdDbObjectId() : found->second;
   }
+  // What a lookup of the table found for the name.
   void note(const OdString& name, const OdDbObjectId& id) {
-    m_ids.insert_or_assign(std::u16string(name.view()), id);
+    const auto [at, added] = m_ids.try_emplace(folded(name), id);
+    if (!added && !at->second.isNull()) at->second = id;
   }
-  // Notes a record of the table unless its name is noted already.
+  // A record of the table; a second record of the same name leaves the name to the table.
   void noteRecord(const OdString& name, const OdDbObjectId& id) {
-    m_ids.try_emplace(std::u16string(name.view()), id);
+    const auto [at, added] = m_ids.try_emplace(folded(name), id);
+    if (!added && at->second != id) at->second = OdDbObjectId();
   }
   std::size_t recordsTaken() const { return m_recordsTaken; }
   void setRecordsTaken(std::size_t count) { m_recordsTaken = count; }
 
  private:
-  // Looked up by view: a lookup makes no string.
-  struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view text) const {
-      return std::hash<std::u16string_view>{}(text);
-    }
-  };
-  std::unordered_map<std::u16string, OdDbObjectId, ViewHash, std::equal_to<>> m_ids;
+  static std::u16string folded(const OdString& name) {
+    std::u16string key(name.view());
+    for (char16_t& c : key) c = odFoldCase(c);
+    return key;
+  }
+
+  std::unordered_map<std::u16string, OdDbObjectId> m_ids;
   std::size_t m_recordsTaken = 0;
 };
