@@ -9,17 +9,58 @@
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/filers/OdDbNameIdMemo.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
 
-// The block table record of a name in the filer's database, or the null id.
-OdDbObjectId findBlockByName(OdDbDatabase* db, const OdString& name) {
+// The memo's record of the name while it stands: live, still of that name and still in the
+// block table (a table holds one live record of a name). Null otherwise.
+OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdString& name) {
+  const OdDbObjectId id = memo.find(name);
+  if (id.isNull() || id.isErased() || !id.isLoadedOrLoadable() || id.stub()->owner() != db->idOfBlockTable())
+    return OdDbObjectId();
+  OdDbObjectPtr record = id.openObject(OdDb::kForRead);
+  if (!OdDbBlockRefRecord::isBlockRecord(record.get()) ||
+      OdDbBlockRefRecord::name(record.get()).iCompare(name) != 0)
+    return OdDbObjectId();
+  return id;
+}
+
+// Notes the records the table gained since the memo last looked, each opened once.
+void noteNewBlocks(OdDbNameIdMemo& memo, const OdDbRecordTable& records) {
+  const std::vector<OdDbObjectId> ids = records.recordIds(false);
+  if (ids.size() < memo.recordsTaken()) memo.setRecordsTaken(0);
+  for (std::size_t i = memo.recordsTaken(); i < ids.size(); ++i) {
+    OdDbObjectPtr record = ids[i].openObject(OdDb::kForRead);
+    if (OdDbBlockRefRecord::isBlockRecord(record.get()))
+      memo.noteRecord(OdDbBlockRefRecord::name(record.get()), ids[i]);
+  }
+  memo.setRecordsTaken(ids.size());
+}
+
+// The block table record of a name in the filer's database, or the null id. A read keeps a
+// memo of the block table by name (see OdDbNameIdMemo.h); what the memo cannot answer is asked
+// of the table.
+OdDbObjectId findBlockByName(OdDbFiler* filer, const OdString& name) {
+  OdDbDatabase* db = filer->database();
   if (!db || name.isEmpty()) return OdDbObjectId();
+  OdDbFilerController* controller = filer->controller();
+  OdDbNameIdMemo* memo = controller ? controller->blockNameMemo() : nullptr;
+  if (memo) {
+    if (const OdDbObjectId id = notedBlock(*memo, db, name); !id.isNull()) return id;
+  }
   OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
   OdDbRecordTable* records = odDbRecordTable(table.get());
-  return records ? records->recordId(name) : OdDbObjectId();
+  if (!records) return OdDbObjectId();
+  if (memo) {
+    noteNewBlocks(*memo, *records);
+    if (const OdDbObjectId id = notedBlock(*memo, db, name); !id.isNull()) return id;
+  }
+  const OdDbObjectId id = records->recordId(name);
+  if (memo && !id.isNull()) memo->note(name, id);
+  return id;
 }
 
 OdString blockName(const OdDbBlockReferenceImpl* impl) {
@@ -188,7 +229,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
     const int code = filer->nextItem();
     switch (code) {
       case 2:
-        impl->setBlockRecordId(this, findBlockByName(filer->database(), filer->rdString()));
+        impl->setBlockRecordId(this, findBlockByName(filer, filer->rdString()));
         break;
       case 10:
         ocsPosition = filer->rdPoint3d();
@@ -266,7 +307,7 @@ OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
     switch (code) {
       case 2: {
         const OdString name = filer->rdString();
-        const OdDbObjectId id = findBlockByName(filer->database(), name);
+        const OdDbObjectId id = findBlockByName(filer, name);
         impl->setBlockRecordId(this, id);
         // A block defined later in the file (or never) is bound at the end of the load.
         if (id.isNull()) odDbBlockRefDeferNameResolution(filer, this, name);

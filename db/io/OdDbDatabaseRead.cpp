@@ -6,6 +6,9 @@
 #include <mutex>
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
@@ -16,15 +19,21 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObjectReactor.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
+#include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchAfterLoad.h"
 #include "db/io/OdDbConvertAfterLoad.h"
 #include "db/io/OdDbFileLoader.h"
 #include "db/io/OdDbHeaderRoundTripXrecord.h"
 #include "db/io/OdDbHeaderVars2007Reader.h"
+#include "db/io/OdDbLoadedClasses.h"
 #include "db/io/OdDbVariableDictionaryReader.h"
+#include "db/objects/OdDbProxyEntity.h"
+#include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdDbWipeoutVariables.h"
 #include "db/objects/OdProxyRestore.h"
+#include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableRoundTrip.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -243,11 +252,18 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   }
   // 10. A full read completes its contents now.
   if (!partial) db->readDwgFileContents();
+  // The closing steps that convert the objects of one class are passed over when the drawing
+  // holds none of it: each would walk every object.
+  OdDbLoadedClasses held(db);
   // Proxies of classes this program implements (written by a program that lacked them) become
   // their real objects before anything else converts them.
-  runClosingStep(auditInfo, db, u"Proxies", [&] {
-    odDbRestoreProxiesAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version, auditInfo);
-  });
+  if (held.mayHold(OdDbProxyEntity::desc()) || held.mayHold(OdDbProxyObject::desc())) {
+    runClosingStep(auditInfo, db, u"Proxies", [&] {
+      odDbRestoreProxiesAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version,
+                                  auditInfo);
+    });
+    held.forget();
+  }
   // 13. Text of files before AC1021 is 8-bit in the drawing's code page; a page the kernel has
   // no table for is read as the system's page, and the host hears about it.
   if (version < 27 && host) {
@@ -277,18 +293,19 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // round-trip groups keep, their suns drop what the older file marked, and a viewport without
   // a visual style gets the one of its render mode (a DWG read does it once its objects are
   // loaded, below).
-  if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
+  const bool dwg = kind == OdDbFileLoader::kDwgLoader || kind == OdDbFileLoader::kDwgRecoverLoader;
+  if (!dwg && held.mayHold(OdDbViewport::desc()))
     runClosingStep(auditInfo, db, u"Viewports", [&] {
       odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version);
     });
   // Multiline text takes back what older versions kept for it, and annotative text its
   // per-scale columns (a DWG read does it once its objects are loaded, below).
-  if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
+  if (!dwg && held.mayHold(OdDbMText::desc()))
     runClosingStep(auditInfo, db, u"Multiline text of older versions",
                    [&] { odDbMTextsRestoreAfterLoad(db, version); });
   // Tables take back the cell values an older version keeps beside them (a DWG read does it
   // once its objects are loaded, below).
-  if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
+  if (!dwg && held.mayHold(OdDbTable::desc()))
     runClosingStep(auditInfo, db, u"Tables of older versions",
                    [&] { odDbTablesRestoreAfterLoad(db); });
 
@@ -323,10 +340,13 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     default:
       throw OdError(eUnknownFileType);
   }
+  // The version conversion and the recomposition may put one object in another's place.
+  held.forget();
   // Multi-line attributes that older versions keep split into single lines come back whole,
   // once every reference holds its attributes.
-  runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
-                 [&] { odDbAttributesConvertAfterLoad(db, version); });
+  if (held.mayHold(OdDbAttributeDefinition::desc()) || held.mayHold(OdDbBlockReference::desc()))
+    runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
+                   [&] { odDbAttributesConvertAfterLoad(db, version); });
   // Justified text of a DXF file, placed from its alignment points when the host asks for it
   // (every style and block is in the drawing by now). Drawings older than R13 come through the
   // same records and keep the same points.
@@ -358,7 +378,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     runClosingStep(auditInfo, db, u"Dimension variables", [&] {
       odAuditDimensionVariables(db->dimensionVariables(), auditInfo, db, nullptr);
     });
-  if (!partial)
+  if (!partial && held.mayHold(OdDbDimension::desc()))
     runClosingStep(auditInfo, db, u"Dimensions", [&] {
       odDbDimensionsAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version, auditInfo);
     });
@@ -380,15 +400,25 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   // The older-version data of every block record back into its fields, and the dynamic block
   // names.
   odDbBlockTableConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
-  // Hatches of files before R2004 take back the gradients kept beside them.
-  if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion < 25)
+  // Each of the steps below walks every block for its class: passed over when the drawing
+  // holds none.
+  OdDbLoadedClasses held(db);
+  // Hatches of files before R2004 take back the gradients kept beside them, and those of files
+  // before R14 come back from the references that stood for them.
+  if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion < 25 &&
+      (held.mayHold(OdDbHatch::desc()) || held.mayHold(OdDbBlockReference::desc()))) {
     odDbHatchesConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
-  odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0,
-                                OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
+    // A hatch takes the id of the reference it came from.
+    held.forget();
+  }
+  if (held.mayHold(OdDbViewport::desc()))
+    odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0,
+                                  OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // Multiline text takes back what older versions kept for it beside it.
-  odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
+  if (held.mayHold(OdDbMText::desc()))
+    odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // Tables take back the cell values older versions keep beside them.
-  odDbTablesRestoreAfterLoad(db);
+  if (held.mayHold(OdDbTable::desc())) odDbTablesRestoreAfterLoad(db);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;

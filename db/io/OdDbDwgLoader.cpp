@@ -85,6 +85,36 @@ struct OdDbDwgLoader::Plan {
     bool entity = false;
   };
   std::vector<Item> items;
+
+  // The block record the last entities read belong to, kept open while the entities of the map
+  // keep belonging to it: an entity closes by telling its owner, which would otherwise open and
+  // close the block once for each of them.
+  OdDbObjectPtr block;
+  OdDbObjectId blockId;
+
+  Plan() = default;
+  Plan(const Plan&) = delete;
+  Plan& operator=(const Plan&) = delete;
+  // A read that fails closes the block it kept open on the way out, without ending the program
+  // over a failure of that close.
+  ~Plan() {
+    try {
+      letBlockGo();
+    } catch (...) {
+    }
+  }
+  void letBlockGo() {
+    blockId = OdDbObjectId();
+    block.release();
+  }
+  void keepBlockOpen(const OdDbObjectId& owner) {
+    if (owner == blockId || owner.isNull()) return;
+    const OdRxObject* resident = owner.stub() ? owner.stub()->objectRaw() : nullptr;
+    if (!resident || !resident->isKindOf(OdDbBlockTableRecord::desc())) return;
+    letBlockGo();
+    block = owner.openObject(OdDb::kForRead);
+    if (!block.isNull()) blockId = owner;
+  }
 };
 
 OdDbDwgLoader::OdDbDwgLoader(OdDbDatabase* db, OdDbAuditInfo* audit) : m_db(db), m_audit(audit) {}
@@ -333,11 +363,14 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   for (const std::vector<std::size_t>& indices : ranked)
     order.insert(order.end(), indices.begin(), indices.end());
   for (std::size_t index : order) {
+    // The block kept open is read as any other object: closed before.
+    if (plan.items[index].id == plan.blockId) plan.letBlockGo();
     if (readObject(file, plan, index))
       ++m_stats.objectsRead;
     else
       ++m_stats.objectsSkipped;
   }
+  plan.letBlockGo();
 }
 
 void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
@@ -476,6 +509,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     const OdResult result = object->readDwgFields(&filer);
     if (result != eOk) dwgThrow(result, "the object's fields could not be read");
     odDbComposeForLoad(object.get(), 0, version, m_audit);
+    if (item.entity) plan.keepBlockOpen(object->owningObjectId());
     // A whole byte or more left over means the class read less than the record holds.
     if (filer.main().bitsLeft() >= 8) ++m_stats.objectsPartlyRead;
     return true;

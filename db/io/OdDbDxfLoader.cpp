@@ -193,9 +193,20 @@ class TableLoader {
 class EntityLoader {
  public:
   EntityLoader(Context& cx, RecordReader& reader) : m_cx(cx), m_reader(reader) {}
+  // A load cut short by an error closes the block it kept open on the way out: a failure of
+  // that close must not end the program while the error is on its way to the caller.
+  ~EntityLoader() {
+    try {
+      m_container.release();
+    } catch (...) {
+    }
+  }
+  EntityLoader(const EntityLoader&) = delete;
+  EntityLoader& operator=(const EntityLoader&) = delete;
 
   void takeBlockRecord(const OdDxfRecord& record) {
     const OdString& type = record.type();
+    if (type == u"BLOCK" || type == u"ENDBLK") m_container.release();
     if (type == u"BLOCK") {
       closeComplex(record);
       m_block = blockForBegin(m_cx, record);
@@ -236,6 +247,7 @@ class EntityLoader {
   void endSection() {
     closeComplex(OdDxfRecord());
     m_block = OdDbObjectId();
+    m_container.release();
   }
 
  private:
@@ -321,22 +333,35 @@ class EntityLoader {
                  OdString(u"SEQEND missing"), OdString(u"List closed"));
   }
 
+  // The block record entities go to stays open while they keep going there: a section's
+  // entities mostly follow one another into one block, which then closes once, not once for
+  // each of them.
+  OdDbObject* blockForAppend(const OdDbObjectId& owner) {
+    if (m_container.isNull() || m_containerId != owner) {
+      m_container.release();
+      m_container = owner.openObject(OdDb::kForWrite);
+      m_containerId = owner;
+    }
+    return m_container.get();
+  }
+
   void appendTo(const OdDbObjectId& owner, OdDbObject* entity, bool subEntity) {
     auto append = subEntity ? &odDbAppendLoadedSubEntity : &odDbBlockRecordAppendLoadedEntity;
     if (owner.isNull()) return;
-    OdDbObjectPtr container = owner.openObject(OdDb::kForWrite);
-    if (container.isNull()) return;
+    OdDbObjectPtr complex = subEntity ? owner.openObject(OdDb::kForWrite) : OdDbObjectPtr();
+    OdDbObject* container = subEntity ? complex.get() : blockForAppend(owner);
+    if (!container) return;
     // The entity's own group 330 named the owner the file gave it; the container it joins may be
     // another (its section's block, when the file's owner was set aside).
     if (entity->selfId().stub() && entity->selfId().stub()->owner() != owner)
       entity->assignOwner(owner);
     if (!subEntity) {
-      append(container.get(), entity);
+      append(container, entity);
       return;
     }
     // A record its complex entity refuses (a vertex after an INSERT) stays under it, off its list.
     try {
-      append(container.get(), entity);
+      append(container, entity);
     } catch (const OdError& e) {
       m_cx.note(odDbGetObjectName(entity), e.description(),
                 OdString(u"Not added to its owner's list"));
@@ -353,6 +378,9 @@ class EntityLoader {
   OdDbObjectId m_block;
   OdDbObjectId m_complex;
   int m_complexFlags = 0;
+  // The block record entities were last appended to, open for write.
+  OdDbObjectPtr m_container;
+  OdDbObjectId m_containerId;
   // Owner handles whose entities went to their section's block instead (reported once).
   std::set<OdUInt64> m_setAside;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/filers/OdDbNameIdMemo.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
@@ -21,8 +22,8 @@ class DxfLoadResolver : public OdRxObject {
 };
 using DxfLoadResolverPtr = OdSmartPtr<DxfLoadResolver>;
 
-// The controller a DXF loader attaches to its filers: the audit information of a recover read
-// and the queue of resolvers.
+// The controller a DXF loader attaches to its filers: the audit information of a recover read,
+// the queue of resolvers and the memo of blocks looked up by name.
 class OdDxfLoaderController : public OdDbFilerController {
  public:
   explicit OdDxfLoaderController(OdDbAuditInfo* auditInfo = nullptr) : m_auditInfo(auditInfo) {}
@@ -35,6 +36,7 @@ class OdDxfLoaderController : public OdDbFilerController {
     if (at < 0 || at >= static_cast<long long>(m_fileClasses.size())) return nullptr;
     return m_fileClasses[std::size_t(at)].get();
   }
+  OdDbNameIdMemo* blockNameMemo() override { return &m_blockNames; }
 
   void queue(DxfLoadResolver* resolver);
   std::size_t pending() const { return m_queue.size() - m_next; }
@@ -58,6 +60,7 @@ class OdDxfLoaderController : public OdDbFilerController {
   OdDbAuditInfo* m_auditInfo;
   std::vector<DxfLoadResolverPtr> m_queue;
   std::vector<OdRxClassPtr> m_fileClasses;
+  OdDbNameIdMemo m_blockNames;
   std::size_t m_next = 0;
 };
 

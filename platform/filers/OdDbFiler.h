@@ -8,6 +8,7 @@
 
 class OdDbDatabase;
 class OdDbAuditInfo;
+class OdDbNameIdMemo;
 
 namespace OdDb {
 // Filer kinds.
@@ -56,6 +57,8 @@ class OdDbFilerController {
   // The class the file being read numbers `number` (its position in the file's class list plus
   // 500), or null when the file has none of that number.
   virtual OdRxClass* classOfNumber(int /*number*/) const { return nullptr; }
+  // The read's memo of block records looked up by name, or null when it keeps none.
+  virtual OdDbNameIdMemo* blockNameMemo() { return nullptr; }
 };
 
 class OdDbFiler : public OdRxObject {

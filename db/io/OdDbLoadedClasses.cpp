@@ -1,0 +1,76 @@
+#include "db/io/OdDbLoadedClasses.h"
+#include <algorithm>
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbIdMap.h"
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/filers/OdDbStub.h"
+
+bool OdDbLoadedClasses::mayHold(const OdRxClass* cls) {
+  if (!cls) return true;
+  if (!m_taken || (!stillGood() && !takeAdded())) take();
+  if (m_anything) return true;
+  return std::any_of(m_classes.begin(), m_classes.end(),
+                     [cls](const OdRxClass* held) { return held->isDerivedFrom(cls); });
+}
+
+bool OdDbLoadedClasses::stillGood() const {
+  const OdDbIdMap* map = m_db ? OdDbDatabaseImpl::getImpl(m_db)->idMap() : nullptr;
+  return map && map->size() == m_handleCount && map->nextHandle() == m_nextHandle;
+}
+
+bool OdDbLoadedClasses::takeAdded() {
+  // The objects added since have handles from the old next handle on; when a few handles hold
+  // every stub added, they are all that needs a look.
+  constexpr OdUInt64 kMostHandlesAsked = 4096;
+  const OdDbIdMap* map = m_db ? OdDbDatabaseImpl::getImpl(m_db)->idMap() : nullptr;
+  if (!map || map->size() < m_handleCount || map->nextHandle() < m_nextHandle ||
+      map->nextHandle() - m_nextHandle > kMostHandlesAsked)
+    return false;
+  std::size_t found = 0;
+  for (OdUInt64 handle = m_nextHandle; handle < map->nextHandle(); ++handle) {
+    if (OdDbStub* stub = map->find(handle)) {
+      ++found;
+      note(stub);
+    }
+  }
+  if (found != map->size() - m_handleCount) return false;
+  m_handleCount = map->size();
+  m_nextHandle = map->nextHandle();
+  return true;
+}
+
+void OdDbLoadedClasses::note(OdDbStub* stub) {
+  // A placeholder stands for a cached vertex, which no block lists.
+  if (m_anything || stub->hasFlag(OdDbStubFlags::kPlaceholder)) return;
+  const OdRxObject* object = stub->objectRaw();
+  if (!object) {
+    if (OdDbObjectId(stub).isLoadedOrLoadable()) m_anything = true;
+    return;
+  }
+  const OdRxClass* cls = object->isA();
+  // Drawings hold few classes, mostly in runs: the last one found is asked first.
+  if (cls && cls == m_lastClass) return;
+  m_lastClass = cls;
+  if (!cls)
+    m_anything = true;
+  else if (std::find(m_classes.begin(), m_classes.end(), cls) == m_classes.end())
+    m_classes.push_back(cls);
+}
+
+void OdDbLoadedClasses::take() {
+  m_taken = true;
+  m_classes.clear();
+  m_anything = false;
+  const OdDbIdMap* map = m_db ? OdDbDatabaseImpl::getImpl(m_db)->idMap() : nullptr;
+  if (!map) {
+    m_anything = true;
+    return;
+  }
+  m_handleCount = map->size();
+  m_nextHandle = map->nextHandle();
+  m_lastClass = nullptr;
+  for (OdDbStub* stub : map->stubsInHandleOrder()) {
+    note(stub);
+    if (m_anything) return;
+  }
+}

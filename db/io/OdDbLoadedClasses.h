@@ -1,0 +1,39 @@
+// The classes of the objects a read left in memory, gathered in one pass over the handles. A
+// closing step of the read that converts objects of one class walks every block of the drawing;
+// when the drawing holds no object of that class the step is passed over instead. The record
+// stays good while no object is added (the handle map keeps its size and its next handle) and no
+// object changes class in place: `forget` after a step that may turn one object into another.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+#include "platform/kernel/OdRxClass.h"
+
+class OdDbDatabase;
+class OdDbStub;
+
+class OdDbLoadedClasses {
+ public:
+  explicit OdDbLoadedClasses(OdDbDatabase* db) : m_db(db) {}
+
+  // Whether an object of the class, or of a class derived from it, may be in the drawing. An
+  // object the database would still read from its file, or a class not yet initialised, may be
+  // anything: the answer is then yes.
+  bool mayHold(const OdRxClass* cls);
+  void forget() { m_taken = false; }
+
+ private:
+  void take();
+  // Takes in the objects added since the last look; false when they cannot be told apart.
+  bool takeAdded();
+  void note(OdDbStub* stub);
+  bool stillGood() const;
+
+  OdDbDatabase* m_db;
+  bool m_taken = false;
+  bool m_anything = false;
+  std::size_t m_handleCount = 0;
+  OdUInt64 m_nextHandle = 0;
+  std::vector<const OdRxClass*> m_classes;
+  const OdRxClass* m_lastClass = nullptr;
+};

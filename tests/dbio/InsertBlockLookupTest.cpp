@@ -1,0 +1,131 @@
+// INSERTs name their block by name: a read answers repeated names from what it found before,
+// as long as the record found is still the live block of that name.
+#include "DxfReadTestSupport.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
+#include "platform/dxf/OdDxfLoadResolver.h"
+
+using namespace dxfread;
+
+namespace {
+
+class InsertBlockLookup : public DxfReadTest {};
+
+Groups lookupBlockGroups(const char* name, const Groups& entities) {
+  Groups groups = {{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, "0.0"}, {20, "0.0"}};
+  groups.insert(groups.end(), entities.begin(), entities.end());
+  groups.insert(groups.end(), {{0, "ENDBLK"}, {8, "0"}});
+  return groups;
+}
+
+Groups lookupInsertGroups(const char* name, const char* x) {
+  return {{0, "INSERT"}, {8, "0"}, {2, name}, {10, x}, {20, "0.0"}};
+}
+
+const Groups kLookupLine = {{0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"}};
+
+// An R12 file: the blocks in BLOCKS, the INSERTs of `entities` in ENTITIES.
+std::string lookupR12Drawing(const std::vector<Groups>& blocks, const std::vector<Groups>& entities) {
+  Groups groups = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"},
+                   {0, "ENDSEC"},  {0, "SECTION"}, {2, "BLOCKS"}};
+  for (const Groups& block : blocks) groups.insert(groups.end(), block.begin(), block.end());
+  groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+  for (const Groups& entity : entities) groups.insert(groups.end(), entity.begin(), entity.end());
+  groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return dxfText(groups);
+}
+
+struct LookupInsertedBlock {
+  std::string name;
+  bool erased = true;
+  std::vector<std::string> entities;  // class names
+};
+
+std::vector<LookupInsertedBlock> lookupLookupInsertedBlocks(OdDbDatabase* db) {
+  std::vector<LookupInsertedBlock> found;
+  OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject();
+  auto* space = dynamic_cast<OdDbBlockTableRecord*>(model.get());
+  if (!space) return found;
+  for (OdDbBlockEntityIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
+    const OdDbBlockReference* ref = OdDbBlockReference::cast(entity.get()).get();
+    if (!ref) continue;
+    LookupInsertedBlock block;
+    OdDbObjectPtr record = ref->blockTableRecord().openObject(OdDb::kForRead, true);
+    if (auto* btr = dynamic_cast<OdDbBlockTableRecord*>(record.get())) {
+      block.name = btr->getName().toUtf8();
+      block.erased = ref->blockTableRecord().isErased();
+      for (OdDbBlockEntityIteratorPtr inner = btr->newIterator(); !inner->done(); inner->step()) {
+        OdDbObjectPtr e = inner->entity(OdDb::kForRead, false);
+        if (!e.isNull()) block.entities.push_back(e->isA()->name().toUtf8());
+      }
+    }
+    found.push_back(block);
+  }
+  return found;
+}
+
+// Every spelling of a name finds the one block; a block inserted from inside another block
+// before the drawing's own INSERTs leaves nothing behind that the later INSERTs would find.
+TEST_F(InsertBlockLookup, EverySpellingOfANameFindsItsBlock) {
+  const std::string text = lookupR12Drawing(
+      {lookupBlockGroups("DOOR", kLookupLine), lookupBlockGroups("FRAME", lookupInsertGroups("door", "0.0"))},
+      {lookupInsertGroups("DOOR", "1.0"), lookupInsertGroups("Door", "2.0"), lookupInsertGroups("door", "3.0"),
+       lookupInsertGroups("FRAME", "4.0")});
+  kxdump::ReadResult r = read(text);
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  const std::vector<LookupInsertedBlock> blocks = lookupLookupInsertedBlocks(r.db.get());
+  ASSERT_EQ(blocks.size(), 4u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(blocks[i].name, "DOOR");
+    EXPECT_FALSE(blocks[i].erased);
+    EXPECT_EQ(blocks[i].entities, std::vector<std::string>{"AcDbLine"});
+  }
+  EXPECT_EQ(blocks[3].name, "FRAME");
+  EXPECT_EQ(blocks[3].entities, std::vector<std::string>{"AcDbBlockReference"});
+}
+
+// The same INSERT read twice through one controller (as one load reads every record): what
+// the first read found is not given to the second once the block has another name, or its name
+// has gone to another block, or it is erased.
+OdDbObjectId lookupThroughMemo(OdDbDatabase* db, OdDbFilerController& controller, const char* name) {
+  const std::vector<OdDxfGroup> groups = {
+      {0, OdString("INSERT")},  {100, OdString("AcDbEntity")}, {8, OdString("0")},
+      {100, OdString("AcDbBlockReference")}, {2, OdString(name)}, {10, 0.0}, {20, 0.0}, {30, 0.0}};
+  OdDbDxfInFilerPtr filer = OdDbDxfInFiler::createOnGroups(groups, OdDb::vAC15, db);
+  filer->setController(&controller);
+  filer->nextItem();  // the record's group 0
+  OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+  EXPECT_EQ(ref->readDxfFields(filer.get()), eOk);
+  return ref->blockTableRecord();
+}
+
+TEST_F(InsertBlockLookup, ABlockFoundBeforeIsAskedAgainOnceItChanged) {
+  kxdump::ReadResult r = read(lookupR12Drawing({lookupBlockGroups("DOOR", kLookupLine)}, {}));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  OdDxfLoaderController controller;
+  const OdDbObjectId first = lookupThroughMemo(db, controller, "DOOR");
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(lookupThroughMemo(db, controller, "door"), first);
+
+  // Renamed, and a new block takes the name.
+  OdDbSymbolTableRecordPtr(first.openObject(OdDb::kForWrite))->setName(OdString("OLD"));
+  OdDbBlockTableRecordPtr second = OdDbBlockTableRecord::createObject();
+  second->setName(OdString("DOOR"));
+  OdDbSymbolTablePtr(db->idOfBlockTable().openObject(OdDb::kForWrite))->add(second.get());
+  second.release();
+  const OdDbObjectId secondId = lookupThroughMemo(db, controller, "DOOR");
+  EXPECT_FALSE(secondId.isNull());
+  EXPECT_NE(secondId, first);
+  EXPECT_EQ(lookupThroughMemo(db, controller, "OLD"), first);
+
+  // Erased: no block of the name is left.
+  secondId.openObject(OdDb::kForWrite)->setErasedState(true);
+  EXPECT_TRUE(lookupThroughMemo(db, controller, "DOOR").isNull());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The record of the classes a read left in memory, which lets the closing steps of a read pass
+// over the classes the drawing does not hold.
+#include "DxfReadTestSupport.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbLine.h"
+#include "db/io/OdDbLoadedClasses.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+
+using namespace dxfread;
+
+namespace {
+
+class LoadedClasses : public DxfReadTest {};
+
+// The small drawing holds a line and a circle in model space.
+TEST_F(LoadedClasses, AnswersForTheClassesHeldAndTheirBases) {
+  kxdump::ReadResult r = read(dxfText(smallDrawing()));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbLoadedClasses held(r.db.get());
+  EXPECT_TRUE(held.mayHold(OdDbLine::desc()));
+  EXPECT_TRUE(held.mayHold(OdDbCurve::desc()));
+  EXPECT_TRUE(held.mayHold(OdDbEntity::desc()));
+  EXPECT_FALSE(held.mayHold(OdDbMText::desc()));
+  // A class not known is not known to be missing.
+  EXPECT_TRUE(held.mayHold(nullptr));
+}
+
+// Objects added after the first answer count: the record takes in what was added since.
+TEST_F(LoadedClasses, SeesObjectsAddedSinceItsLastAnswer) {
+  kxdump::ReadResult r = read(dxfText(smallDrawing()));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  OdDbLoadedClasses held(db);
+  ASSERT_FALSE(held.mayHold(OdDbMText::desc()));
+  {
+    OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+    OdDbMTextPtr text = OdDbMText::createObject();
+    dynamic_cast<OdDbBlockTableRecord*>(model.get())->appendOdDbEntity(text.get());
+  }
+  EXPECT_TRUE(held.mayHold(OdDbMText::desc()));
+}
+
+// An object given a handle out of the run the map hands out (far beyond the others, or a free
+// one below them) cannot be looked for handle by handle: the record looks at every object again.
+TEST_F(LoadedClasses, SeesAnObjectAddedOutOfTheHandleRun) {
+  for (const OdUInt64 handle : {OdUInt64(0x100000), OdUInt64(0x40)}) {
+    SCOPED_TRACE(handle);
+    kxdump::ReadResult r = read(dxfText(smallDrawing()));
+    ASSERT_FALSE(r.recovered) << r.normalError;
+    OdDbDatabase* db = r.db.get();
+    ASSERT_TRUE(db->getOdDbObjectId(handle).isNull());
+    OdDbLoadedClasses held(db);
+    ASSERT_FALSE(held.mayHold(OdDbMText::desc()));
+    OdDbMTextPtr text = OdDbMText::createObject();
+    ASSERT_FALSE(db->addObjectWithOwner(text.get(), db->idOfModelSpaceBlock(), handle).isNull());
+    EXPECT_TRUE(held.mayHold(OdDbMText::desc()));
+  }
+}
+
+}  // namespace
