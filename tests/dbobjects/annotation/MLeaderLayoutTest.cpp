@@ -24,6 +24,8 @@ class MLeaderLayout : public AnnotationDrawingTest {
     context.planeYAxis = OdGeVector3d::kYAxis;
     context.textHeight = 1.0;
     context.landingGap = 0.25;
+    // The drawing's defaults gave the style's attachments: these leave the lines at the top.
+    context.textLeftAttachment = context.textRightAttachment = 0;
     context.hasText = true;
     context.text = std::make_unique<OdMLeaderTextContent>();
     context.text->contents = u"ABCD";
