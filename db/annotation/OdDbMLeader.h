@@ -368,6 +368,10 @@ class OdDbMLeader : public OdDbEntity {
   // context's plane. The layout at close keeps the leader lines where they are.
   enum MoveParts { kMoveAll = 0, kMoveAllButArrowheads = 1, kMoveContent = 2 };
   void moveParts(const OdGeVector3d& offset, MoveParts part);
+  // A corner of the content's extents towards `direction`: the lower corner when the direction
+  // points against the box's diagonal, the far end of the diagonal's length along the direction
+  // when it runs along it, else the upper corner; the origin without roots and content.
+  OdGePoint3d contentConnectionPoint(const OdGeVector3d& direction) const;
   // The leader linetype, the text content's style, a text kind without text.
   void auditObject(OdDbAuditInfo* auditInfo) override;
   int leaderRootCount() const;
