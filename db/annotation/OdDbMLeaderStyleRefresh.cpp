@@ -117,16 +117,19 @@ void OdDbMLeaderImpl::updateFromStyle(OdDbObject* entity, bool keepAnnotative, b
   const OdDbMLeaderStyleImpl& s = *OdDbMLeaderStyleImpl::getImpl(openStyle);
   const OdUInt32 o = m_overrideFlags;
   const auto follows = [o](OdUInt32 bit) { return (o & bit) == 0; };
+  const auto take = [&follows](OdUInt32 bit, auto& target, const auto& value) {
+    if (follows(bit)) target = value;
+  };
   OdMLeaderContext& context = m_context;
 
   relayout = relayout && currentContext(entity).hasText && currentContext(entity).text &&
              (keepAnnotative || s.m_annotative == m_annotative);
   if (!keepAnnotative) m_annotative = s.m_annotative;
 
-  if (follows(kOverrideLineType)) m_leaderLineType = s.m_leaderLineType;
-  if (follows(kOverrideLinetype)) m_leaderLinetypeId = s.m_leaderLinetypeId;
-  if (follows(kOverrideLineWeight)) m_leaderLineWeight = s.m_leaderLineweight;
-  if (follows(kOverrideLineColor)) m_leaderLineColor = s.m_leaderLineColor;
+  take(kOverrideLineType, m_leaderLineType, s.m_leaderLineType);
+  take(kOverrideLinetype, m_leaderLinetypeId, s.m_leaderLinetypeId);
+  take(kOverrideLineWeight, m_leaderLineWeight, s.m_leaderLineweight);
+  take(kOverrideLineColor, m_leaderLineColor, s.m_leaderLineColor);
   if (follows(kOverrideLandingEnabled)) {
     m_landingEnabled = s.m_landingEnabled;
     if (!m_landingEnabled) m_overrideFlags |= kOverrideLandingEnabled;
@@ -147,18 +150,18 @@ void OdDbMLeaderImpl::updateFromStyle(OdDbObject* entity, bool keepAnnotative, b
   }
   if (follows(kOverrideArrowheadSize)) context.arrowSize = s.m_arrowheadSize * context.scale;
   m_arrowheadSize = context.arrowSize;
-  if (follows(kOverrideArrowhead)) m_arrowheadId = s.m_arrowheadId;
-  if (follows(kOverrideTextStyle)) m_textStyleId = s.m_textStyleId;
-  if (follows(kOverrideTextAngleType)) m_textAngleType = s.m_textAngleType;
+  take(kOverrideArrowhead, m_arrowheadId, s.m_arrowheadId);
+  take(kOverrideTextStyle, m_textStyleId, s.m_textStyleId);
+  take(kOverrideTextAngleType, m_textAngleType, s.m_textAngleType);
   if (follows(kOverrideTextColor)) {
     m_textColor = s.m_textColor;
     if (context.hasText && context.text) context.text->color = s.m_textColor;
   }
-  if (follows(kOverrideTextFrame)) m_textFrameEnabled = s.m_textFrame;
-  if (follows(kOverrideBlockContent)) m_blockContentId = s.m_blockId;
-  if (follows(kOverrideBlockScale)) m_blockScale = s.m_blockScale;
-  if (follows(kOverrideBlockColor)) m_blockColor = s.m_blockColor;
-  if (follows(kOverrideBlockRotation)) m_blockRotation = s.m_blockRotation;
+  take(kOverrideTextFrame, m_textFrameEnabled, s.m_textFrame);
+  take(kOverrideBlockContent, m_blockContentId, s.m_blockId);
+  take(kOverrideBlockScale, m_blockScale, s.m_blockScale);
+  take(kOverrideBlockColor, m_blockColor, s.m_blockColor);
+  take(kOverrideBlockRotation, m_blockRotation, s.m_blockRotation);
   if (follows(kOverrideAttachmentDirection)) {
     m_textAttachmentDirection = s.m_textAttachmentDirection;
     bool changed = false;
@@ -168,16 +171,16 @@ void OdDbMLeaderImpl::updateFromStyle(OdDbObject* entity, bool keepAnnotative, b
     }
     if (changed) recomputeLayout(entity, context, 0);
   }
-  if (follows(kOverrideTextLeftAttachment)) context.textLeftAttachment = s.m_textLeftAttachment;
-  if (follows(kOverrideTextRightAttachment)) context.textRightAttachment = s.m_textRightAttachment;
-  if (follows(kOverrideTextTopAttachment)) context.textTopAttachment = s.m_textTopAttachment;
+  take(kOverrideTextLeftAttachment, context.textLeftAttachment, s.m_textLeftAttachment);
+  take(kOverrideTextRightAttachment, context.textRightAttachment, s.m_textRightAttachment);
+  take(kOverrideTextTopAttachment, context.textTopAttachment, s.m_textTopAttachment);
   if (follows(kOverrideTextBottomAttachment))
     context.textBottomAttachment = s.m_textBottomAttachment;
-  if (follows(kOverrideTextAlignment)) context.textAlignment = s.m_textAlignmentType;
-  if (follows(kOverrideBlockConnection)) context.blockConnection = s.m_blockConnectionType;
+  take(kOverrideTextAlignment, context.textAlignment, s.m_textAlignmentType);
+  take(kOverrideBlockConnection, context.blockConnection, s.m_blockConnectionType);
   if (follows(kOverrideTextHeight)) context.textHeight = s.m_textHeight * context.scale;
   if (follows(kOverrideLandingGap)) context.landingGap = s.m_landingGap * context.scale;
-  if (follows(kOverrideExtendToText)) m_leaderExtendedToText = s.m_extendLeaderToText;
+  take(kOverrideExtendToText, m_leaderExtendedToText, s.m_extendLeaderToText);
 
   if (follows(kOverrideContentType)) {
     m_contentType = s.m_contentType;

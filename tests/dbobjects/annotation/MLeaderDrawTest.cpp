@@ -59,6 +59,22 @@ class MLeaderDraw : public AnnotationDrawingTest {
   }
 };
 
+// A multileader explodes into its leader line, dog-leg, arrowhead and a single-line text.
+TEST_F(MLeaderDraw, ExplodesIntoWhatItDraws) {
+  OdDbMLeaderPtr mleader = textMLeader();
+  OdDbMLeaderImpl::getImpl(mleader.get())->m_context.text->contents = u"NOTE";
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(mleader->explode(pieces), eOk);
+  int lines = 0, texts = 0;
+  for (const OdRxObjectPtr& piece : pieces) {
+    const OdString kind = piece->isA()->dxfName();
+    lines += kind == u"LINE";
+    texts += kind == u"TEXT";
+  }
+  EXPECT_GE(lines, 2);
+  EXPECT_EQ(texts, 1);
+}
+
 TEST_F(MLeaderDraw, LinesUnderTheTextByTheAttachmentOfTheRootsSide) {
   struct Case {
     OdInt16 attachment;
