@@ -8,7 +8,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -318,7 +317,9 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
 
   // Annotative by its own flag or by the annotative extended data.
-  bool isAnnotativeMLeader(const OdDbObject* entity) const { return m_annotative || isAnnotative(entity); }
+  bool isAnnotativeMLeader(const OdDbObject* entity) const {
+    return m_annotative || isAnnotative(entity);
+  }
 };
 
 class OdDbMLeader : public OdDbEntity {

@@ -350,7 +350,8 @@ void drawMLeaderTextExtensions(OdGiGeometry& geometry, const OdMLeaderContext& c
     }
     const OdGePoint3d topMiddle = text.box[0] + (text.box[1] - text.box[0]) * 0.5;
     const OdGePoint3d bottomMiddle = text.box[3] + (text.box[2] - text.box[3]) * 0.5;
-    const bool nearerTop = root.connection.distanceTo(topMiddle) <= root.connection.distanceTo(bottomMiddle);
+    const bool nearerTop =
+        root.connection.distanceTo(topMiddle) <= root.connection.distanceTo(bottomMiddle);
     over = over || (nearerTop && context.textTopAttachment == 10);
     under = under || (!nearerTop && context.textBottomAttachment == 10);
   }

@@ -2,9 +2,9 @@
 // and moving parts of it by an offset. Edits leave the layout to the close.
 #include <algorithm>
 #include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMText.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
-#include "db/annotation/OdDbMText.h"
 
 OdResult OdDbMLeader::storeLeaderLineBreaks(int lineIndex,
                                             const std::vector<OdMLeaderBreak>& breaks) {

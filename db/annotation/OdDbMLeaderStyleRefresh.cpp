@@ -3,12 +3,12 @@
 // multileader listens to its style from its first close on). Sizes follow the multileader's
 // scale, which a style of scale 0 leaves to the view.
 #include <cmath>
+#include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
 #include "db/tables/OdDbViewport.h"
@@ -42,7 +42,9 @@ double odMLeaderScaleFromView(const OdDbDatabase* db) {
 }
 
 void OdDbMLeaderImpl::ensureContent(OdMLeaderContext& context, int kind) {
-  const int present = context.hasBlock && context.block ? 1 : context.hasText && context.text ? 2 : 0;
+  const int present = context.hasBlock && context.block ? 1
+                      : context.hasText && context.text ? 2
+                                                        : 0;
   if (present == kind && kind != 0) return;
   context.text.reset();
   context.block.reset();
@@ -194,9 +196,9 @@ void OdDbMLeaderImpl::updateFromStyle(OdDbObject* entity, bool keepAnnotative, b
     }
     if (m_contentType == 1 && context.block) {
       buildBlockAttributes(m_blockContentId);
-      context.block->scale = OdGeScale3d(m_blockScale.sx * m_scaleFactor,
-                                         m_blockScale.sy * m_scaleFactor,
-                                         m_blockScale.sz * m_scaleFactor);
+      context.block->scale =
+          OdGeScale3d(m_blockScale.sx * m_scaleFactor, m_blockScale.sy * m_scaleFactor,
+                      m_blockScale.sz * m_scaleFactor);
       context.block->color = m_blockColor;
       context.block->blockId = m_blockContentId;
     }

@@ -61,12 +61,14 @@ void OdDbMLeaderImpl::setTextContent(const OdDbObject* entity, OdMLeaderContext&
   record.columnAutoHeight = text->columnAutoHeight();
   record.columnHeights.clear();
   if (record.columnType == 2 && !record.columnAutoHeight)
-    for (int i = 0; i < text->columnCount(); ++i) record.columnHeights.push_back(text->columnHeight(i));
+    for (int i = 0; i < text->columnCount(); ++i)
+      record.columnHeights.push_back(text->columnHeight(i));
   context.textAlignment = OdInt16(horizontalColumnOf(text));
 
   context.textHeight = text->textHeight();
   if (from && std::fabs(from->scale - context.scale) > kTextContentZero &&
-      !static_cast<const OdDbEntityImpl*>(OdDbObjectImpl::getImpl(text))->isAnnotative(text) && std::fabs(from->scale) > kTextContentZero) {
+      !static_cast<const OdDbEntityImpl*>(OdDbObjectImpl::getImpl(text))->isAnnotative(text) &&
+      std::fabs(from->scale) > kTextContentZero) {
     context.textHeight *= context.scale / from->scale;
     return;
   }

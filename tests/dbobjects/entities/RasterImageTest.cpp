@@ -2,10 +2,10 @@
 // setters, the drawing (picture, frame, the file name in place of a missing picture) and the
 // picture a definition holds.
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/core/OdFileDependencyManager.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbRasterImage.h"
-#include "db/core/OdFileDependencyManager.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/tables/OdDbDictionary.h"
