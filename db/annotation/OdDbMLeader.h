@@ -8,7 +8,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -159,16 +158,32 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
     kOverrideLineColor = 0x2,
     kOverrideLinetype = 0x4,
     kOverrideLineWeight = 0x8,
+    kOverrideLandingEnabled = 0x10,
+    kOverrideLandingGap = 0x20,
     kOverrideDoglegEnabled = 0x40,
     kOverrideDoglegLength = 0x80,
     kOverrideArrowhead = 0x100,
+    kOverrideArrowheadSize = 0x200,
     kOverrideContentType = 0x400,
     kOverrideTextStyle = 0x800,
+    kOverrideTextLeftAttachment = 0x1000,
+    kOverrideTextAngleType = 0x2000,
+    kOverrideTextAlignment = 0x4000,
     kOverrideTextColor = 0x8000,
+    kOverrideTextHeight = 0x10000,
+    kOverrideTextFrame = 0x20000,
+    kOverrideDefaultText = 0x40000,
+    kOverrideBlockContent = 0x80000,
     kOverrideBlockColor = 0x100000,
     kOverrideBlockScale = 0x200000,
     kOverrideBlockRotation = 0x400000,
+    kOverrideBlockConnection = 0x800000,
     kOverrideScaleFactor = 0x1000000,
+    kOverrideTextRightAttachment = 0x2000000,
+    kOverrideAttachmentDirection = 0x8000000,
+    kOverrideTextTopAttachment = 0x10000000,
+    kOverrideTextBottomAttachment = 0x20000000,
+    kOverrideExtendToText = 0x40000000,
   };
   // Pending layout work (never filed): a grip move runs, a leader was edited.
   enum : OdUInt32 { kPendingGripMove = 0x1, kPendingLayout = 0x2, kPendingClone = 0x1000 };
@@ -269,11 +284,42 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // whether any crossed (with `askOnly` nothing changes).
   bool turnCrossedLeaders(const OdDbObject* entity, OdMLeaderContext& context, bool askOnly) const;
 
+  // ---- style refresh and content set-up ----
+  // Every property whose override bit is clear from the style (nothing when it does not open):
+  // lines, landing and dog-leg, the scale (a style scale of 0 takes the view's) with the sizes
+  // that follow it, arrowhead, text and block properties, attachments, the content kind with its
+  // default content, the default text. `keepAnnotative` keeps the entity's own annotativity;
+  // `relayout` lays out contexts with text again, the text following its leaders.
+  // `openStyle`: the style when it is already open (its own notification).
+  void updateFromStyle(OdDbObject* entity, bool keepAnnotative, bool relayout,
+                       const OdDbObject* openStyle = nullptr);
+  // Makes the context's content of `kind` (1 block, 2 text, else none): a present one of that
+  // kind stays as it is, any other is replaced by a default record.
+  static void ensureContent(OdMLeaderContext& context, int kind);
+  // One record per attribute definition of the block, in block order, its default text; nothing
+  // changes when the block does not open.
+  void buildBlockAttributes(const OdDbObjectId& blockId);
+  // Sizes to `newScale`; the last root (and the content) keeps its place against the content:
+  // text moves with it, block content (with `withBlock` and an entity) is laid out again.
+  void rescaleContext(const OdDbObject* entity, OdMLeaderContext& context, double newScale,
+                      bool withBlock) const;
+  // Takes over a multiline text as the context's text content: its properties, height (scaled
+  // from `from`'s scale for text that is not annotative) and place, the content base point
+  // beside it. A context that has and can have no text content: 4 "Not applicable" (thrown).
+  void setTextContent(const OdDbObject* entity, OdMLeaderContext& context, const OdDbMText* text,
+                      const OdMLeaderContext* from);
+  // Places the content against a root at `point` facing `rootDirection`: text beside the
+  // dog-leg (or above/below it for vertical attachment), block content by its edge.
+  void layoutContentAtRoot(const OdDbObject* entity, OdMLeaderContext& context,
+                           const OdGePoint3d& point, const OdGeVector3d& rootDirection) const;
+
   // Takes a per-scale record's context as its own (annotativity switched off).
   OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
 
   // Annotative by its own flag or by the annotative extended data.
-  bool isAnnotativeMLeader(const OdDbObject* entity) const { return m_annotative || isAnnotative(entity); }
+  bool isAnnotativeMLeader(const OdDbObject* entity) const {
+    return m_annotative || isAnnotative(entity);
+  }
 };
 
 class OdDbMLeader : public OdDbEntity {
@@ -323,6 +369,10 @@ class OdDbMLeader : public OdDbEntity {
   // context's plane. The layout at close keeps the leader lines where they are.
   enum MoveParts { kMoveAll = 0, kMoveAllButArrowheads = 1, kMoveContent = 2 };
   void moveParts(const OdGeVector3d& offset, MoveParts part);
+  // A corner of the content's extents towards `direction`: the lower corner when the direction
+  // points against the box's diagonal, the far end of the diagonal's length along the direction
+  // when it runs along it, else the upper corner; the origin without roots and content.
+  OdGePoint3d contentConnectionPoint(const OdGeVector3d& direction) const;
   // The leader linetype, the text content's style, a text kind without text.
   void auditObject(OdDbAuditInfo* auditInfo) override;
   int leaderRootCount() const;
@@ -347,6 +397,11 @@ class OdDbMLeader : public OdDbEntity {
   // recompute module (loaded when needed): 4 "Not applicable" without break data, 447 when the
   // module gives no extension.
   OdResult updateBreaks();
+  // The drawing's current multileader style when it has none, the properties from the style,
+  // then MLEADERSCALE (0: the view's scale) as its scale.
+  void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;
+  // A change of its style refreshes what follows the style.
+  void modified(const OdDbObject* object) override;
   // What it draws, texts as single-line texts.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
@@ -355,6 +410,12 @@ class OdDbMLeader : public OdDbEntity {
 };
 using OdDbMLeaderPtr = OdSmartPtr<OdDbMLeader>;
 
+// The scale a multileader of style scale 0 takes: 1 in model space, else 1 over the custom
+// scale of the active viewport (1 when there is none to ask).
+double odMLeaderScaleFromView(const OdDbDatabase* db);
+// From a text content's location to the context's content base point: back by the landing gap,
+// by the laid-out width as the text is aligned, down to the left attachment's line.
+OdGeVector3d odMLeaderTextContentOffset(const OdMLeaderContext& context, const OdDbMText* text);
 // The box corners of the text content as laid out: top left, top right, bottom right, bottom
 // left, the box trimmed to the laid-out width on the side away from the text's alignment.
 void odMLeaderTextBoxCorners(const OdDbMText* text, OdGePoint3d corners[4]);

@@ -6,6 +6,8 @@
 // and the rest drawn.
 #include <cmath>
 #include "db/annotation/OdDbArrowBlocks.h"
+#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
@@ -186,7 +188,13 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   OdGePoint3d end = root.connection;
   const bool doglegDrawn = look.doglegEnabled && root.attachmentDirection != 1 &&
                            root.doglegLength > 1e-8 && look.lineType != 2;
-  if (!doglegDrawn && !mleaderLineEndAtBlock(m, context, root, line, end)) end = root.connection;
+  // Without a drawn dog-leg the line runs on to where the dog-leg would end (to the block's
+  // edge for block content).
+  if (!doglegDrawn && !mleaderLineEndAtBlock(m, context, root, line, end)) {
+    end = root.connection;
+    if (root.attachmentDirection != 1 && !root.doglegDirection.isZeroLength())
+      end += root.doglegDirection.normal() * root.doglegLength;
+  }
   points.push_back(end);
   if (points.size() < 2) return;
   const double arrowSize = line.arrowSize > kMLeaderZero ? line.arrowSize : context.arrowSize;
@@ -218,9 +226,34 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   geometry.drawPolyline(OdInt32(points.size()), points.data(), &normal);
 }
 
-void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
-                     const OdMLeaderContext& context, const MLeaderLook& look,
-                     const OdGeVector3d& normal) {
+// What the leaders take from the drawn text: its laid-out width, the widths of its first and
+// last lines, its box (top left, top right, bottom right, bottom left) and whether it is framed.
+struct MLeaderTextShape {
+  bool drawn = false;
+  bool framed = false;
+  double width = 0.0;
+  std::vector<double> lineWidths;
+  OdGePoint3d box[4];
+  OdGeVector3d xAxis, yAxis;
+};
+
+// Line widths: the advances of each line's fragments summed (a trailing line counts when it has
+// any width).
+std::vector<double> mleaderTextLineWidths(const OdMTextLayout& layout) {
+  std::vector<double> widths;
+  for (const OdMTextLaidLine& line : layout.lines) {
+    double width = 0.0;
+    for (const TextProps& fragment : line.fragments) width += fragment.advance;
+    const bool last = &line == &layout.lines.back();
+    if (!last || std::fabs(width) > kMLeaderZero) widths.push_back(width);
+  }
+  return widths;
+}
+
+MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                                 const OdDbMLeaderImpl& m, const OdMLeaderContext& context,
+                                 const MLeaderLook& look, const OdGeVector3d& normal) {
+  MLeaderTextShape shape;
   const OdMLeaderTextContent& text = *context.text;
   TextProps base;
   base.textStyle.assignFontFileName(u"txt");
@@ -228,7 +261,7 @@ void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   if (styleId.isNull() && m.database()) styleId = m.database()->idOfStandardTextStyle();
   odGiTextStyleFromStyleId(styleId, base.textStyle);
   if (context.textHeight > kMLeaderZero) base.textStyle.setTextSize(context.textHeight);
-  if (!(base.textStyle.textSize() > kMLeaderZero)) return;
+  if (!(base.textStyle.textSize() > kMLeaderZero)) return shape;
   OdMTextLayoutParams params;
   params.base = base;
   params.referenceWidth = std::fabs(text.boundaryWidth) > kMLeaderZero ? text.boundaryWidth : 0.0;
@@ -237,6 +270,7 @@ void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   params.lineSpacingFactor = text.lineSpacingFactor > 0.0 ? text.lineSpacingFactor : 1.0;
   params.lineSpacingStyle = text.lineSpacingStyle == 2 ? 2 : 1;
   params.vertical = text.flowDirection == 3;
+  params.keepLines = true;
   OdMTextLayout layout;
   odLayOutMText(draw->drawContext(), text.contents, params, layout);
 
@@ -249,12 +283,23 @@ void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   xAxis.normalize();
   const OdGeVector3d textNormal = text.normal.isZeroLength() ? normal : text.normal.normal();
   odDrawMTextFragments(draw, geometry, layout, base.color, text.location, xAxis, textNormal);
+  const OdGeVector3d yAxis = textNormal.crossProduct(xAxis);
+  const auto corner = [&](double x, double y) { return text.location + xAxis * x + yAxis * y; };
+  shape.xAxis = xAxis;
+  shape.yAxis = yAxis;
+  shape.width = layout.actualWidth;
+  shape.lineWidths = mleaderTextLineWidths(layout);
+  shape.box[0] = corner(layout.boxMin.x, layout.boxMax.y);
+  shape.box[1] = corner(layout.boxMax.x, layout.boxMax.y);
+  shape.box[2] = corner(layout.boxMax.x, layout.boxMin.y);
+  shape.box[3] = corner(layout.boxMin.x, layout.boxMin.y);
+  // Empty text, or text of no size, gets neither frame nor extension lines.
+  shape.drawn = !text.contents.isEmpty() && std::fabs(layout.actualWidth) > 1e-100 &&
+                std::fabs(layout.actualHeight) > 1e-100;
+  shape.framed = shape.drawn && m.m_textFrameEnabled;
   // The frame: the text's box grown by the landing gap on every side.
-  if (m.m_textFrameEnabled && !text.contents.isEmpty() && std::fabs(layout.actualWidth) > 1e-100 &&
-      std::fabs(layout.actualHeight) > 1e-100) {
+  if (shape.framed) {
     const double gap = context.landingGap;
-    const OdGeVector3d yAxis = textNormal.crossProduct(xAxis);
-    const auto corner = [&](double x, double y) { return text.location + xAxis * x + yAxis * y; };
     const double left = layout.boxMin.x - gap, right = layout.boxMax.x + gap;
     const double bottom = layout.boxMin.y - gap, top = layout.boxMax.y + gap;
     const OdGePoint3d frame[5] = {corner(left, top), corner(right, top), corner(right, bottom),
@@ -262,6 +307,88 @@ void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
     geometry.drawPolyline(5, frame, &textNormal);
   }
   traits.assignTrueColor(ownColor);
+  return shape;
+}
+
+// How far a root's dog-leg runs on under text whose first (or last) line is shorter than the
+// text: only with the leader extended to the text, horizontal attachment, and for a root on the
+// side the text's alignment leaves open.
+double mleaderDoglegExtension(const OdDbMLeaderImpl& m, const OdMLeaderContext& context,
+                              const MLeaderTextShape& text, const OdMLeaderRoot& root) {
+  if (!m.m_leaderExtendedToText || !text.drawn || m.m_textAttachmentDirection != 0 ||
+      text.lineWidths.empty())
+    return 0.0;
+  const bool left = text.xAxis.dotProduct(root.doglegDirection) >= 0.0;
+  const int alignment = context.textAlignment;
+  if (left ? (alignment != 1 && alignment != 2) : (alignment != 1 && alignment != 0)) return 0.0;
+  const int type = left ? context.textLeftAttachment : context.textRightAttachment;
+  if (type != 0 && type != 1 && type != 3 && type != 4 && type != 7) return 0.0;
+  const double w = text.box[0].distanceTo(text.box[1]);
+  const double first = text.lineWidths.front(), last = text.lineWidths.back();
+  if (w < first - kMLeaderZero || w < last - kMLeaderZero) return 0.0;
+  const double e = w - ((type == 3 || type == 4) ? last : first);
+  return alignment == 1 ? e / 2.0 : e;
+}
+
+// Lines under or over unframed text: beside it along the root's side for the underline kinds
+// (5, 6 and 8) of horizontal attachment, over or under its box for vertical attachment kind 10.
+void drawMLeaderTextExtensions(OdGiGeometry& geometry, const OdMLeaderContext& context,
+                               const MLeaderTextShape& text, const OdGeVector3d& normal) {
+  bool over = false, under = false;
+  for (const OdMLeaderRoot& root : context.roots) {
+    if (root.doglegDirection.isZeroLength()) continue;
+    const OdGeVector3d D = root.doglegDirection.normal();
+    if (root.attachmentDirection == 0) {
+      const bool left = D.isEqualTo(text.xAxis);
+      const int type = left ? context.textLeftAttachment : context.textRightAttachment;
+      if (type != 5 && type != 6 && type != 8) continue;
+      const OdGePoint3d ends[2] = {
+          root.connection + D * root.doglegLength,
+          root.connection + D * (text.width + root.doglegLength + context.landingGap)};
+      geometry.drawPolyline(2, ends, &normal);
+      continue;
+    }
+    const OdGePoint3d topMiddle = text.box[0] + (text.box[1] - text.box[0]) * 0.5;
+    const OdGePoint3d bottomMiddle = text.box[3] + (text.box[2] - text.box[3]) * 0.5;
+    const bool nearerTop =
+        root.connection.distanceTo(topMiddle) <= root.connection.distanceTo(bottomMiddle);
+    over = over || (nearerTop && context.textTopAttachment == 10);
+    under = under || (!nearerTop && context.textBottomAttachment == 10);
+  }
+  const OdGeVector3d lift = text.yAxis * context.landingGap;
+  if (over) {
+    const OdGePoint3d side[2] = {text.box[0] + lift, text.box[1] + lift};
+    geometry.drawPolyline(2, side, &normal);
+  }
+  if (under) {
+    const OdGePoint3d side[2] = {text.box[3] - lift, text.box[2] - lift};
+    geometry.drawPolyline(2, side, &normal);
+  }
+}
+
+// The values of the block's attributes: one attribute per record whose definition still opens,
+// set up from it under the content's placement, with the record's text. A multileader of a
+// colour of its own gives them that colour.
+void drawMLeaderBlockAttributes(OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
+                                const OdMLeaderBlockContent& content) {
+  OdCmColor own;
+  own.setColor(m.m_color);
+  const bool ownColor = !own.isByLayer() && !own.isByBlockMethod() && own.colorIndex() != 0 &&
+                        own.colorIndex() != 256;
+  for (const OdMLeaderBlockAttribute& record : m.m_blockAttributes) {
+    const OdDbObjectPtr object = mleaderOpen(record.definitionId);
+    const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(object.get());
+    if (!definition) continue;
+    try {
+      OdDbAttributePtr attribute = OdDbAttribute::createObject();
+      attribute->initFromDefinition(definition, content.transform);
+      attribute->storeTextString(record.text);
+      if (ownColor) attribute->setColor(own);
+      geometry.drawNested(attribute.get());
+    } catch (const OdError&) {
+      // A definition that gives no attribute (a damaged file) leaves that value out.
+    }
+  }
 }
 
 void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
@@ -279,6 +406,7 @@ void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
     MLeaderTransform scope(geometry, content.transform);
     geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
   }
+  drawMLeaderBlockAttributes(geometry, m, content);
   traits.assignTrueColor(ownColor);
 }
 
@@ -289,22 +417,29 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   if (context.normalReversed) normal = -normal;
   OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
+  // The content first, then the leaders over it.
+  MLeaderTextShape text;
+  if (context.hasText && context.text) {
+    text = drawMLeaderText(draw, geometry, m, context, look, normal);
+    if (text.drawn && !text.framed) drawMLeaderTextExtensions(geometry, context, text, normal);
+  }
+  if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, *context.block);
+  if (look.lineType == 0) return;
   if (!odIsByBlockColor(look.lineColor)) traits.assignTrueColor(look.lineColor.entityColor());
   for (const OdMLeaderRoot& root : context.roots) {
     for (const OdMLeaderLine& line : root.lines)
       drawMLeaderLine(draw, geometry, m, context, look, root, line, normal);
     // The dog-leg: from the connection point towards the content.
-    if (look.doglegEnabled && root.attachmentDirection == 0 &&
-        std::fabs(root.doglegLength) > kMLeaderZero && !root.doglegDirection.isZeroLength() &&
+    if (look.doglegEnabled && root.attachmentDirection == 0 && look.lineType != 2 &&
+        std::fabs(root.doglegLength) > 1e-8 && !root.doglegDirection.isZeroLength() &&
         !root.lines.empty()) {
-      const OdGePoint3d ends[2] = {
-          root.connection, root.connection + root.doglegDirection.normal() * root.doglegLength};
+      const double run = root.doglegLength + mleaderDoglegExtension(m, context, text, root);
+      const OdGePoint3d ends[2] = {root.connection,
+                                   root.connection + root.doglegDirection.normal() * run};
       geometry.drawPolyline(2, ends, &normal);
     }
   }
   traits.assignTrueColor(ownColor);
-  if (context.hasText && context.text) drawMLeaderText(draw, geometry, m, context, look, normal);
-  if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, *context.block);
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 // and moving parts of it by an offset. Edits leave the layout to the close.
 #include <algorithm>
 #include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMText.h"
+#include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 
 OdResult OdDbMLeader::storeLeaderLineBreaks(int lineIndex,
@@ -58,4 +60,28 @@ void OdDbMLeader::moveParts(const OdGeVector3d& offset, MoveParts part) {
     // The drawn placement goes with the position it was made from.
     context.block->transform = OdGeMatrix3d::translation(inPlane) * context.block->transform;
   }
+}
+
+OdGePoint3d OdDbMLeader::contentConnectionPoint(const OdGeVector3d& direction) const {
+  assertReadEnabled();
+  const OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
+  OdMLeaderContext& context = m.currentContext(this);
+  OdGeExtents3d extents;
+  if (context.hasBlock && context.block) {
+    const OdDbEntityPtr reference = m.makeContentBlockReference(this, context, nullptr);
+    if (reference.isNull() || reference->geometricExtents(extents) != eOk ||
+        !extents.isValidExtents())
+      extents = OdGeExtents3d(context.block->location, context.block->location);
+  } else if (context.hasText && context.text) {
+    OdGePoint3d corners[4];
+    odMLeaderTextBoxCorners(m.makeContentMText(this, context).get(), corners);
+    for (const OdGePoint3d& corner : corners) extents.addPoint(corner);
+  } else {
+    return OdGePoint3d::kOrigin;
+  }
+  const OdGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+  const OdGeVector3d diagonal = high - low;
+  if (diagonal.dotProduct(direction) <= 0.0) return low;
+  if (direction.isParallelTo(diagonal)) return low + direction.normal() * diagonal.length();
+  return high;
 }

@@ -415,6 +415,22 @@ void OdDbMLeader::closeHook() {
   OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(this);
   const OdDbDatabase* db = impl->database();
   const bool loading = db && db->isBeingLoaded();
+  // The style tells its multileaders of its changes: from the first close on, and while the
+  // multileader is not erased.
+  if (!loading && !isUndoing() && db && !impl->m_styleId.isNull() &&
+      (isNewObject() || eraseStatusToggled())) {
+    try {
+      OdDbObjectPtr style = impl->m_styleId.openObject(OdDb::kForWrite);
+      if (OdDbMLeaderStyle::cast(style.get())) {
+        if (isMarkedErased())
+          style->detachPersistentReactorId(selfId());
+        else
+          style->attachPersistentReactorId(selfId());
+      }
+    } catch (const OdError&) {
+      // A style that cannot be opened for write tells nothing; the multileader keeps its values.
+    }
+  }
   if (!loading && !isUndoing() && (isNewObject() || (isModified() && !isMarkedErased()))) {
     try {
       impl->runPendingUpdate(this);

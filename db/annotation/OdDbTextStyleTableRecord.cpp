@@ -73,6 +73,7 @@ void readStyleItems(OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer, At
     else
       readStyleItem(style, filer, code);
   }
+  style->takeFileNamesAsRead();
 }
 
 void writeStyleItems(const OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer) {
@@ -142,7 +143,9 @@ OdString OdDbTextStyleTableRecord::fileName() const {
 }
 void OdDbTextStyleTableRecord::setFileName(const OdString& name) {
   assertWriteEnabled();
-  styleImpl(this)->m_fileName = name;
+  OdDbTextStyleTableRecordImpl* style = styleImpl(this);
+  style->m_fileName = name;
+  style->m_fontDependency.changeFileName(name, style->m_pDatabase, true);
 }
 
 OdString OdDbTextStyleTableRecord::bigFontFileName() const {
@@ -151,7 +154,26 @@ OdString OdDbTextStyleTableRecord::bigFontFileName() const {
 }
 void OdDbTextStyleTableRecord::setBigFontFileName(const OdString& name) {
   assertWriteEnabled();
-  styleImpl(this)->m_bigFontFileName = name;
+  OdDbTextStyleTableRecordImpl* style = styleImpl(this);
+  style->m_bigFontFileName = name;
+  style->m_bigFontDependency.changeFileName(name, style->m_pDatabase, true);
+}
+
+void OdDbTextStyleTableRecord::closeHook() {
+  OdDbSymbolTableRecord::closeHook();
+  OdDbTextStyleTableRecordImpl* style = styleImpl(this);
+  if (isMarkedErased()) return;
+  style->m_fontDependency.registerEntry(style->m_pDatabase);
+  style->m_bigFontDependency.registerEntry(style->m_pDatabase);
+}
+
+OdResult OdDbTextStyleTableRecord::eraseHook(bool erasing) {
+  const OdResult refused = OdDbSymbolTableRecord::eraseHook(erasing);
+  if (refused != eOk) return refused;
+  OdDbTextStyleTableRecordImpl* style = styleImpl(this);
+  style->m_fontDependency.unregisterEntry(erasing, style->m_pDatabase);
+  style->m_bigFontDependency.unregisterEntry(erasing, style->m_pDatabase);
+  return eOk;
 }
 bool OdDbTextStyleTableRecord::isShapeFile() const {
   assertReadEnabled();
@@ -243,6 +265,7 @@ OdResult OdDbTextStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   style->m_priorSize = filer->rdDouble();
   style->m_fileName = filer->rdString();
   style->m_bigFontFileName = filer->rdString();
+  style->takeFileNamesAsRead();
   return eOk;
 }
 

@@ -2,6 +2,7 @@
 // flags and the last height used, with their DWG and DXF fields.
 #pragma once
 
+#include "db/core/FileDependencyHolder.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 
 class OdGiTextStyle;
@@ -19,6 +20,19 @@ class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdUInt8 m_generationFlags = 0;  // 2 backward, 4 upside down
   OdString m_fileName;
   OdString m_bigFontFileName;
+  // The two font files in the drawing's file dependency list, under "Acad:Text".
+  FileDependencyHolder m_fontDependency;
+  FileDependencyHolder m_bigFontDependency;
+
+  OdDbTextStyleTableRecordImpl() {
+    m_fontDependency.init(u"Acad:Text");
+    m_bigFontDependency.init(u"Acad:Text");
+  }
+  // A name read from a file: the holders take it without touching the list.
+  void takeFileNamesAsRead() {
+    m_fontDependency.changeFileName(m_fileName, nullptr, false);
+    m_bigFontDependency.changeFileName(m_bigFontFileName, nullptr, false);
+  }
 
   // A shape-file style (flag 0x01) has no name of its own, in files as in the table.
   bool requiresNameInDxf() const override { return (flags() & 0x01) == 0; }
@@ -57,6 +71,11 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
 
   // Given a linetyper's text style traits, hands them the style as text and shapes draw with it.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+
+  // The font files join the drawing's file dependency list at the first close, leave it with an
+  // erase and come back with an un-erase.
+  void closeHook() override;
+  OdResult eraseHook(bool erasing) override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

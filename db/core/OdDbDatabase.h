@@ -385,3 +385,11 @@ void odDbUnregisterDatabaseClass();
 // The transparency word of a fraction: 0x2000000 | alpha, alpha = fraction * 255 cut toward
 // zero, clamped to 0..255.
 OdUInt32 odTransparencyFromFraction(double fraction);
+
+// The default styles: the text style "Standard" and the dimension style "ISO-25" of a metric
+// drawing ("Standard" otherwise), each looked up once and then kept by the database; the
+// multiline style "Standard" (looked up every time; 2 "Invalid Drawing" when the dictionary of
+// multiline styles is empty).
+OdDbObjectId odStandardTextStyleId(OdDbDatabase* db);
+OdDbObjectId odStandardDimStyleId(OdDbDatabase* db);
+OdDbObjectId odStandardMlineStyleId(OdDbDatabase* db);

@@ -122,6 +122,10 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // and the resolver, which gathers every entity naming that layer. Emptied with the above.
   std::unordered_map<OdString, std::pair<const void*, OdRxObjectPtr>> m_loadMissingLayers;
   int m_multiThreadMode = 0;
+  // The "Standard" text style and the default dimension style, null until first asked; once
+  // found they keep answering.
+  OdDbObjectId m_standardTextStyleId;
+  OdDbObjectId m_standardDimStyleId;
   // Number of active transactions.
   int m_transactionDepth = 0;
   // The objects changed inside the active transactions, oldest first; an object appears again

@@ -270,3 +270,23 @@ OdDbObjectId OdDbDatabase::idOfContinuousLinetype() const {
   idOfByLayerLinetype();
   return cache;
 }
+
+OdDbObjectId odStandardTextStyleId(OdDbDatabase* db) {
+  OdDbObjectId& cache = OdDbDatabaseImpl::getImpl(db)->m_standardTextStyleId;
+  if (cache.isNull()) cache = lookupRecord(db->idOfTextStyleTable(), u"Standard");
+  return cache;
+}
+
+OdDbObjectId odStandardDimStyleId(OdDbDatabase* db) {
+  OdDbObjectId& cache = OdDbDatabaseImpl::getImpl(db)->m_standardDimStyleId;
+  if (cache.isNull())
+    cache = lookupRecord(db->idOfDimStyleTable(), db->getMEASUREMENT() ? u"ISO-25" : u"Standard");
+  return cache;
+}
+
+OdDbObjectId odStandardMlineStyleId(OdDbDatabase* db) {
+  OdDbObjectPtr styles = db->idOfMlineStyleDictionary().openReferencedOrThrow(OdDb::kForRead);
+  const OdDbEntryDictionary* dict = asDictionary(styles);
+  if (!dict || dict->numEntries() == 0) throw OdError(eInvalidDrawing);
+  return dict->findIdByName(u"Standard");
+}

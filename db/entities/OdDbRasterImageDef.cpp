@@ -52,6 +52,7 @@ OdResult OdDbRasterImageDef::readDwgFields(OdDbDwgFiler* filer) {
   d->m_classVersion = filer->rdInt32();
   d->m_imageSize = filer->rdVector2d();
   d->m_sourceFileName = filer->rdString();
+  d->m_fileDependency.changeFileName(d->m_sourceFileName, nullptr, false);
   // Where the file was found belongs to this session: only undo keeps it.
   d->m_activeFileName = filer->filerType() == OdDb::kUndoFiler ? filer->rdString() : d->m_sourceFileName;
   d->m_loaded = filer->rdBool();
@@ -88,6 +89,7 @@ OdResult OdDbRasterImageDef::readDxfFields(OdDbDxfFiler* filer) {
       case 1:
         d->m_sourceFileName = filer->rdString();
         d->m_activeFileName = d->m_sourceFileName;
+        d->m_fileDependency.changeFileName(d->m_sourceFileName, nullptr, false);
         break;
       case 10: {
         const OdGePoint2d size = filer->rdPoint2d();
@@ -118,4 +120,18 @@ void OdDbRasterImageDef::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrPoint2d(11, OdGePoint2d(d->m_pixelSize.x, d->m_pixelSize.y));
   filer->wrInt8(280, d->m_loaded ? 1 : 0);
   filer->wrInt8(281, OdInt8(d->m_resolutionUnit));
+}
+
+void OdDbRasterImageDef::closeHook() {
+  OdDbObject::closeHook();
+  OdDbRasterImageDefImpl* d = defImpl(this);
+  if (!isMarkedErased()) d->m_fileDependency.registerEntry(d->m_pDatabase);
+}
+
+OdResult OdDbRasterImageDef::eraseHook(bool erasing) {
+  const OdResult refused = OdDbObject::eraseHook(erasing);
+  if (refused != eOk) return refused;
+  OdDbRasterImageDefImpl* d = defImpl(this);
+  d->m_fileDependency.unregisterEntry(erasing, d->m_pDatabase);
+  return eOk;
 }

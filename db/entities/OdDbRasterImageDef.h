@@ -7,6 +7,7 @@
 #pragma once
 
 #include "db/core/OdDbObject.h"
+#include "db/core/FileDependencyHolder.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "gi/OdGiRasterImage.h"
 #include "platform/ge/OdGeVector2d.h"
@@ -23,6 +24,10 @@ class OdDbRasterImageDefImpl : public OdDbObjectImpl {
   OdGiRasterImagePtr m_image;  // never stored in files
   bool m_loadFailed = false;   // never stored
   OdString m_loadFailure;      // why the last load failed; empty when the file was not found
+  // The image file in the drawing's file dependency list, under "Acad:Image".
+  FileDependencyHolder m_fileDependency;
+
+  OdDbRasterImageDefImpl() { m_fileDependency.init(u"Acad:Image"); }
 
   OdResult loadImageFile();
   void takeImage(const OdGiRasterImage* image);
@@ -61,6 +66,10 @@ class OdDbRasterImageDef : public OdDbObject {
   // "Invalid input" when the path is no readable regular file.
   OdResult setActiveFileNameValue(const OdString& path);
 
+  // The image file joins the drawing's file dependency list at the first close, leaves it with
+  // an erase and comes back with an un-erase.
+  void closeHook() override;
+  OdResult eraseHook(bool erasing) override;
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;

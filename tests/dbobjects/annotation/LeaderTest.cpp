@@ -3,7 +3,6 @@
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbLeader.h"
-#include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -214,34 +213,6 @@ TEST_F(LeaderTest, AuditUnbindsWhatDoesNotMatch) {
     EXPECT_EQ(OdDbLeaderImpl::getImpl(leader.get())->m_annotationKind, c.kindAfter);
     EXPECT_EQ(!leader->annotationObjId().isNull(), c.idAfter);
   }
-}
-
-// A multileader explodes into its leader line, dog-leg, arrowhead and a single-line text.
-TEST_F(LeaderTest, MultileaderExplodesIntoWhatItDraws) {
-  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
-  OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
-  context.arrowSize = 1.0;
-  context.textHeight = 2.5;
-  OdMLeaderRoot& root = context.roots.emplace_back();
-  root.connection = OdGePoint3d(10, 5, 0);
-  root.doglegDirection = OdGeVector3d::kXAxis;
-  root.doglegLength = 2.0;
-  root.lines.emplace_back().vertices = {OdGePoint3d::kOrigin};
-  context.hasText = true;
-  context.text = std::make_unique<OdMLeaderTextContent>();
-  context.text->contents = u"NOTE";
-  context.text->location = OdGePoint3d(13, 6, 0);
-  appendLeaderTestEntity(m_db.get(), mleader.get());
-  OdRxObjectPtrArray pieces;
-  ASSERT_EQ(mleader->explode(pieces), eOk);
-  int lines = 0, texts = 0;
-  for (const OdRxObjectPtr& piece : pieces) {
-    const OdString kind = piece->isA()->dxfName();
-    lines += kind == u"LINE";
-    texts += kind == u"TEXT";
-  }
-  EXPECT_GE(lines, 2);
-  EXPECT_EQ(texts, 1);
 }
 
 }  // namespace

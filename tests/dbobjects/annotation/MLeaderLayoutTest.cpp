@@ -6,6 +6,7 @@
 #include "db/entities/OdDbCircle.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/ge/OdGeExtents3d.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class MLeaderLayout : public AnnotationDrawingTest {
     context.planeYAxis = OdGeVector3d::kYAxis;
     context.textHeight = 1.0;
     context.landingGap = 0.25;
+    // The drawing's defaults gave the style's attachments: these leave the lines at the top.
+    context.textLeftAttachment = context.textRightAttachment = 0;
     context.hasText = true;
     context.text = std::make_unique<OdMLeaderTextContent>();
     context.text->contents = u"ABCD";
@@ -150,6 +153,24 @@ TEST_F(MLeaderLayout, TheLayoutRunsAtClose) {
   const OdMLeaderRoot& root = OdDbMLeaderImpl::getImpl(object.get())->m_context.roots[0];
   EXPECT_TRUE(root.doglegDirection.isEqualTo(OdGeVector3d::kXAxis));
   EXPECT_TRUE(root.connection.isEqualTo(OdGePoint3d(-0.75, 0, 0)));
+}
+
+// The point of the content towards a direction: a corner of the text's box, or a point along
+// the box's diagonal when the direction runs along it.
+TEST_F(MLeaderLayout, ContentConnectionPointTowardsADirection) {
+  OdDbMLeaderPtr mleader = textMLeader(OdGePoint3d(-10, -5, 0));
+  OdGePoint3d box[4];
+  textBox(mleader, box);
+  OdGeExtents3d extents;
+  for (const OdGePoint3d& corner : box) extents.addPoint(corner);
+  const OdGePoint3d low = extents.minPoint(), high = extents.maxPoint();
+  EXPECT_TRUE(mleader->contentConnectionPoint(-OdGeVector3d::kYAxis).isEqualTo(low));
+  EXPECT_TRUE(mleader->contentConnectionPoint(OdGeVector3d::kXAxis).isEqualTo(high));
+  const OdGeVector3d diagonal = high - low;
+  EXPECT_TRUE(mleader->contentConnectionPoint(diagonal * 3.0).isEqualTo(high));
+
+  OdDbMLeaderImpl::getImpl(mleader.get())->m_context.hasText = false;
+  EXPECT_EQ(mleader->contentConnectionPoint(OdGeVector3d::kXAxis), OdGePoint3d::kOrigin);
 }
 
 }  // namespace

@@ -275,3 +275,24 @@ TEST_F(DbDatabaseTest, ADimensionClassFindsItsChildStyleBySuffix) {
   EXPECT_THROW(db->childDimensionStyleId(db->idOfLayerZero(), OdDbRadialDimension::desc()),
                OdError_NotThatKindOfClass);
 }
+
+// The default styles by name: "ISO-25" for a metric drawing; once found, an id keeps answering
+// even when the drawing's measurement changes.
+TEST_F(DbDatabaseTest, DefaultStylesByNameAreKeptOnceFound) {
+  const auto nameOf = [](const OdDbObjectId& id) {
+    OdDbObjectPtr record = id.openReferencedOrThrow(OdDb::kForRead);
+    return odDbNamedRecord(record.get())->recordName();
+  };
+  OdDbDatabasePtr metric = newDatabase(true, 1);
+  const OdDbObjectId iso = odStandardDimStyleId(metric.get());
+  EXPECT_EQ(nameOf(iso), OdString(u"ISO-25"));
+  metric->setMEASUREMENT(0);
+  EXPECT_EQ(odStandardDimStyleId(metric.get()), iso);
+
+  OdDbDatabasePtr imperial = newDatabase(true, 0);
+  EXPECT_EQ(nameOf(odStandardDimStyleId(imperial.get())), OdString(u"Standard"));
+  const OdDbObjectId text = odStandardTextStyleId(imperial.get());
+  EXPECT_EQ(nameOf(text), OdString(u"Standard"));
+  EXPECT_EQ(odStandardTextStyleId(imperial.get()), text);
+  EXPECT_FALSE(odStandardMlineStyleId(imperial.get()).isNull());
+}

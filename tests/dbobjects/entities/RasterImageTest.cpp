@@ -2,6 +2,7 @@
 // setters, the drawing (picture, frame, the file name in place of a missing picture) and the
 // picture a definition holds.
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/core/OdFileDependencyManager.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbRasterImage.h"
@@ -207,3 +208,31 @@ TEST_F(RasterImageTest, DefinitionsTakeThePicturesSizeAndResolution) {
 }
 
 }  // namespace
+
+// The image file in the drawing's file dependency list: named while resident, moved by a new
+// name, out with an erase.
+TEST_F(RasterImageTest, TheImageFileIsListedWhileTheDefinitionIsInTheDrawing) {
+  const auto count = [&](const char16_t* file) {
+    return m_db->fileDependencyManager().referenceCount(u"Acad:Image", file);
+  };
+  OdDbObjectId id;
+  {
+    OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();
+    OdDbDictionaryPtr images =
+        OdDbDictionary::cast(odImageDictionaryIdCreate(m_db.get()).openObject(OdDb::kForWrite));
+    id = images->setAt(OdString(u"plan"), def.get());
+    def->setSourceFileNameValue(u"plan.png");
+  }
+  EXPECT_EQ(count(u"plan.png"), 1);
+  {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    OdDbRasterImageDef::cast(object.get())->setSourceFileNameValue(u"site.png");
+  }
+  EXPECT_EQ(count(u"plan.png"), 0);
+  EXPECT_EQ(count(u"site.png"), 1);
+  {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    ASSERT_EQ(object->setErasedState(true), eOk);
+  }
+  EXPECT_EQ(count(u"site.png"), 0);
+}

@@ -1,0 +1,156 @@
+// What a multileader draws beside its leaders, seen through its explode: lines under unframed
+// text by the attachment kind of the root's side, dog-legs run on under a shorter first line,
+// and the values of block content's attributes.
+#include "AnnotationTestSupport.h"
+#include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbText.h"
+#include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+
+namespace {
+
+class MLeaderDraw : public AnnotationDrawingTest {
+ protected:
+  // Text "NOTE\PA" hanging from (13, 6) with one root on its left at (10, 5) (dog-leg 2, landing
+  // gap 1) and one leader line from the origin; in model space.
+  OdDbMLeaderPtr textMLeader() {
+    OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+    OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
+    context.arrowSize = 1.0;
+    context.textHeight = 2.5;
+    context.landingGap = 1.0;
+    OdMLeaderRoot& root = context.roots.emplace_back();
+    root.connection = OdGePoint3d(10, 5, 0);
+    root.doglegDirection = OdGeVector3d::kXAxis;
+    root.doglegLength = 2.0;
+    root.lines.emplace_back().vertices = {OdGePoint3d::kOrigin};
+    context.hasText = true;
+    context.text = std::make_unique<OdMLeaderTextContent>();
+    context.text->contents = u"NOTE\\PA";
+    context.text->location = OdGePoint3d(13, 6, 0);
+    OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
+        ->appendOdDbEntity(mleader.get());
+    return mleader;
+  }
+  // The exploded lines that lie on y = 5 and start at x = 12 (the dog-leg's end), with their
+  // lengths; and the longest piece starting at the connection point (the dog-leg).
+  struct Along {
+    std::vector<double> fromDoglegEnd;
+    double dogleg = 0.0;
+  };
+  static Along linesAlong(const OdDbMLeaderPtr& mleader) {
+    OdRxObjectPtrArray pieces;
+    EXPECT_EQ(mleader->explode(pieces), eOk);
+    Along along;
+    for (const OdRxObjectPtr& piece : pieces) {
+      const OdDbLine* line = OdDbLine::cast(piece.get());
+      if (!line || std::fabs(line->startPointValue().y - 5.0) > 1e-9 ||
+          std::fabs(line->endPointValue().y - 5.0) > 1e-9)
+        continue;
+      const double length = line->startPointValue().distanceTo(line->endPointValue());
+      if (line->startPointValue().isEqualTo(OdGePoint3d(12, 5, 0)))
+        along.fromDoglegEnd.push_back(length);
+      if (line->startPointValue().isEqualTo(OdGePoint3d(10, 5, 0)))
+        along.dogleg = std::max(along.dogleg, length);
+    }
+    return along;
+  }
+};
+
+// A multileader explodes into its leader line, dog-leg, arrowhead and a single-line text.
+TEST_F(MLeaderDraw, ExplodesIntoWhatItDraws) {
+  OdDbMLeaderPtr mleader = textMLeader();
+  OdDbMLeaderImpl::getImpl(mleader.get())->m_context.text->contents = u"NOTE";
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(mleader->explode(pieces), eOk);
+  int lines = 0, texts = 0;
+  for (const OdRxObjectPtr& piece : pieces) {
+    const OdString kind = piece->isA()->dxfName();
+    lines += kind == u"LINE";
+    texts += kind == u"TEXT";
+  }
+  EXPECT_GE(lines, 2);
+  EXPECT_EQ(texts, 1);
+}
+
+TEST_F(MLeaderDraw, LinesUnderTheTextByTheAttachmentOfTheRootsSide) {
+  struct Case {
+    OdInt16 attachment;
+    bool frame;
+    bool underline;
+  };
+  const Case cases[] = {{0, false, false}, {1, false, false}, {5, false, true},
+                        {6, false, true},  {8, false, true},  {6, true, false}};
+  for (const Case& c : cases) {
+    OdDbMLeaderPtr mleader = textMLeader();
+    OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+    impl->m_context.textLeftAttachment = c.attachment;
+    impl->m_textFrameEnabled = c.frame;
+    const Along along = linesAlong(mleader);
+    ASSERT_EQ(along.fromDoglegEnd.size(), c.underline ? 1u : 0u) << c.attachment;
+    // Under the whole laid-out width and the landing gap.
+    if (c.underline) {
+      EXPECT_GT(along.fromDoglegEnd[0], 1.0 + 2.5) << c.attachment;
+    }
+  }
+}
+
+// A root on the right of left-aligned text whose first line is shorter than the text: with the
+// leader extended to the text its dog-leg runs on by the difference, halved for centred text.
+TEST_F(MLeaderDraw, DoglegRunsOnUnderAShorterFirstLine) {
+  OdDbMLeaderPtr mleader = textMLeader();
+  OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+  OdMLeaderContext& context = impl->m_context;
+  context.text->contents = u"A\\PNOTES";  // first line shorter than the second
+  context.roots[0].doglegDirection = -OdGeVector3d::kXAxis;
+  context.roots[0].connection = OdGePoint3d(10, 5, 0);
+  context.textRightAttachment = 1;
+  const double plain = linesAlong(mleader).dogleg;
+  EXPECT_DOUBLE_EQ(plain, 2.0);
+
+  impl->m_leaderExtendedToText = true;
+  const double left = linesAlong(mleader).dogleg;
+  EXPECT_GT(left, 2.0 + 1.0);
+  context.textAlignment = 1;
+  EXPECT_NEAR(linesAlong(mleader).dogleg - 2.0, (left - 2.0) / 2.0, 1e-9);
+  // A root on the left of left-aligned text is not extended.
+  context.textAlignment = 0;
+  context.roots[0].doglegDirection = OdGeVector3d::kXAxis;
+  EXPECT_DOUBLE_EQ(linesAlong(mleader).dogleg, 2.0);
+}
+
+TEST_F(MLeaderDraw, BlockContentShowsItsAttributeValues) {
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(u"TAG");
+  OdDbBlockTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get())->add(block.get());
+  OdDbAttributeDefinitionPtr definition = OdDbAttributeDefinition::createObject();
+  definition->storeTag(u"NUMBER");
+  definition->storeTextString(u"?");
+  block->appendOdDbEntity(definition.get());
+
+  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+  OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+  impl->m_contentType = 1;
+  impl->m_context.hasBlock = true;
+  impl->m_context.block = std::make_unique<OdMLeaderBlockContent>();
+  impl->m_context.block->blockId = block->selfId();
+  impl->m_context.block->transform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0));
+  OdMLeaderBlockAttribute& record = impl->m_blockAttributes.emplace_back();
+  record.definitionId = definition->selfId();
+  record.text = u"42";
+  record.index = 1;
+  OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
+      ->appendOdDbEntity(mleader.get());
+
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(mleader->explode(pieces), eOk);
+  int values = 0;
+  for (const OdRxObjectPtr& piece : pieces)
+    if (const OdDbText* text = OdDbText::cast(piece.get()))
+      values += text->fetchTextString() == u"42" && text->fetchPosition().x >= 5.0;
+  EXPECT_EQ(values, 1);
+}
+
+}  // namespace
