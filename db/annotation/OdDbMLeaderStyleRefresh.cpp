@@ -142,7 +142,7 @@ void OdDbMLeaderImpl::updateFromStyle(OdDbObject* entity, bool keepAnnotative, b
   }
   if (follows(kOverrideScaleFactor)) {
     double scale = s.m_scale;
-    if (std::fabs(scale) <= kRefreshZero) scale = odMLeaderScaleFromView(m_pDatabase);
+    if (std::fabs(scale) <= kRefreshZero) scale = odMLeaderScaleFromView(database());
     rescaleContext(nullptr, context, scale, false);
     m_scaleFactor = scale;
   }
@@ -207,7 +207,7 @@ void OdDbMLeaderImpl::updateFromStyle(OdDbObject* entity, bool keepAnnotative, b
   if (follows(kOverrideDefaultText) && context.hasText && context.text) {
     const OdMLeaderTextContent placement = *context.text;
     OdDbMTextPtr text = OdDbMText::createObject();
-    if (m_pDatabase) text->applyDatabaseCurrentProperties(m_pDatabase);
+    if (database()) text->applyDatabaseCurrentProperties(database());
     if (!m_textStyleId.isNull()) text->setTextStyle(m_textStyleId);
     if (context.textHeight > kRefreshZero) text->setTextHeight(context.textHeight);
     text->setContents(s.m_defaultText);

@@ -145,7 +145,7 @@ void OdDbTextStyleTableRecord::setFileName(const OdString& name) {
   assertWriteEnabled();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   style->m_fileName = name;
-  style->m_fontDependency.changeFileName(name, style->m_pDatabase, true);
+  style->m_fontDependency.changeFileName(name, style->database(), true);
 }
 
 OdString OdDbTextStyleTableRecord::bigFontFileName() const {
@@ -156,23 +156,23 @@ void OdDbTextStyleTableRecord::setBigFontFileName(const OdString& name) {
   assertWriteEnabled();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   style->m_bigFontFileName = name;
-  style->m_bigFontDependency.changeFileName(name, style->m_pDatabase, true);
+  style->m_bigFontDependency.changeFileName(name, style->database(), true);
 }
 
 void OdDbTextStyleTableRecord::closeHook() {
   OdDbSymbolTableRecord::closeHook();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   if (isMarkedErased()) return;
-  style->m_fontDependency.registerEntry(style->m_pDatabase);
-  style->m_bigFontDependency.registerEntry(style->m_pDatabase);
+  style->m_fontDependency.registerEntry(style->database());
+  style->m_bigFontDependency.registerEntry(style->database());
 }
 
 OdResult OdDbTextStyleTableRecord::eraseHook(bool erasing) {
   const OdResult refused = OdDbSymbolTableRecord::eraseHook(erasing);
   if (refused != eOk) return refused;
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
-  style->m_fontDependency.unregisterEntry(erasing, style->m_pDatabase);
-  style->m_bigFontDependency.unregisterEntry(erasing, style->m_pDatabase);
+  style->m_fontDependency.unregisterEntry(erasing, style->database());
+  style->m_bigFontDependency.unregisterEntry(erasing, style->database());
   return eOk;
 }
 bool OdDbTextStyleTableRecord::isShapeFile() const {

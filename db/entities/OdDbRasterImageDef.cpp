@@ -125,13 +125,13 @@ void OdDbRasterImageDef::writeDxfFields(OdDbDxfFiler* filer) const {
 void OdDbRasterImageDef::closeHook() {
   OdDbObject::closeHook();
   OdDbRasterImageDefImpl* d = defImpl(this);
-  if (!isMarkedErased()) d->m_fileDependency.registerEntry(d->m_pDatabase);
+  if (!isMarkedErased()) d->m_fileDependency.registerEntry(d->database());
 }
 
 OdResult OdDbRasterImageDef::eraseHook(bool erasing) {
   const OdResult refused = OdDbObject::eraseHook(erasing);
   if (refused != eOk) return refused;
   OdDbRasterImageDefImpl* d = defImpl(this);
-  d->m_fileDependency.unregisterEntry(erasing, d->m_pDatabase);
+  d->m_fileDependency.unregisterEntry(erasing, d->database());
   return eOk;
 }

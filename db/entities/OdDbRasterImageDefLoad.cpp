@@ -143,7 +143,7 @@ OdResult OdDbRasterImageDef::setSourceFileNameValue(const OdString& fileName) {
   if (fileName != d->m_sourceFileName) {
     d->m_sourceFileName = fileName;
     d->m_loadFailed = false;
-    d->m_fileDependency.changeFileName(fileName, d->m_pDatabase, true);
+    d->m_fileDependency.changeFileName(fileName, d->database(), true);
   }
   return result;
 }
