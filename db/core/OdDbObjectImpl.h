@@ -179,6 +179,13 @@ class OdDbObjectImpl {
     m_pStub = stub;
     setDatabase(kept);
   }
+  // Takes `stub` (or none) and its database, as a record bound to an id does. Made in one step,
+  // so that a new record, whose database is none, does not keep that none apart from the stub
+  // for a moment.
+  void bindStub(OdDbStub* stub) {
+    m_pStub = stub;
+    setDatabase(stub ? stub->database() : nullptr);
+  }
   // The link to the database's services (through the stub); null without one.
   OdDbDatabaseLink* link() const { return m_pStub ? m_pStub->link() : nullptr; }
   bool isErasedById() const;

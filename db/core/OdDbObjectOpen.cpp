@@ -175,8 +175,7 @@ void OdDbStub::setObjectPointer(OdDbObject* object) {
   setObjectRaw(object);
   setFlags(OdDbStubFlags::kErased | OdDbStubFlags::kPermErased, false);
   if (object) {
-    object->impl()->setStub(this);
-    object->impl()->setDatabase(database());
+    object->impl()->bindStub(this);
   }
 }
 

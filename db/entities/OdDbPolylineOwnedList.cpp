@@ -78,9 +78,11 @@ void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContain
 bool odDbPolylineAppendLoaded(OdDbObject* complexEntity, OdDbEntity* subEntity) {
   OdEntitySeqEndContainer* list = odDbPolylineOwnedList(complexEntity);
   if (!list) return false;
-  if (subEntity->isKindOf(OdDbSequenceEnd::desc()))
+  if (subEntity->isKindOf(OdDbSequenceEnd::desc())) {
     list->setSeqEndId(subEntity->selfId());
-  else
+    list->releaseUnusedRoom();
+  } else {
     list->addOwnedEntity(complexEntity, subEntity);
+  }
   return true;
 }

@@ -23,6 +23,9 @@ class OdEntitySeqEndContainer : public OdEntityContainer {
   const std::vector<OdDbObjectId>& ownedIds() const { return m_ids; }
   OdDbObjectId seqEndId() const { return m_seqEndId; }
   void setSeqEndId(const OdDbObjectId& id) { m_seqEndId = id; }
+  // Gives back the room the list grew beyond its entries: a read list is complete at its SEQEND,
+  // and a polyline of a million vertices would otherwise keep up to as many ids unused.
+  void releaseUnusedRoom() { m_ids.shrink_to_fit(); }
   // True when there is an owned entry or a SEQEND id.
   bool hasContents() const { return !m_ids.empty() || !m_seqEndId.isNull(); }
   // The ids that are not erased, in order.
