@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <numeric>
@@ -97,10 +96,6 @@ BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> conver
       outcomes_(startOrder_.size()),
       started_(startOrder_.size(), false) {
   threadIds_.assign(converters_.size(), 0);
-  // Reading a drawing's dates asks the C library for the local time zone. Its first look
-  // stores the zone in the library's globals; made here, before any worker starts, the workers
-  // only ever read them.
-  ::tzset();
   for (std::size_t thread = 0; thread < converters_.size(); ++thread) {
     try {
       threads_.emplace_back([this, thread] { work(*converters_[thread], thread); });
