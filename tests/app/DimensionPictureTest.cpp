@@ -88,10 +88,11 @@ TEST_F(DimensionPictureTest, TheKernelStopTakesBackTheRebuildExtensions) {
   const OdRxClass* rotated = OdDbRotatedDimension::desc();
   const OdRxClass* rebuild = OdDbDimensionRecomputePE::desc();
   ASSERT_NE(rotated, nullptr);
-  ASSERT_FALSE(rotated->getX(rebuild).isNull());
+  ASSERT_FALSE(rotated->getOwnX(rebuild).isNull());
   app.ExitInstance();
-  // Only the key's address is compared: the protocol class itself is gone.
-  EXPECT_TRUE(rotated->getX(rebuild).isNull());
+  // The class's own list alone (its parent class is gone), and only the key's address is
+  // compared: the protocol class itself is gone too.
+  EXPECT_TRUE(rotated->getOwnX(rebuild).isNull());
 }
 
 TEST_F(DimensionPictureTest, ABlockThatHoldsItsOwnDimensionDrawsWhatItCanAndEnds) {
