@@ -14,6 +14,7 @@
 #include "db/io/OdDbIoModule.h"
 #include "fonts/OdFontServicesModule.h"
 #include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxModule.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void CKestrixApp::StartKernel() {
   // holding them read them as themselves, not as proxies.
   idViewModule_ = odrxLoadModule(kIdViewObjModuleName, false);
   odDbAttachGraphicsExtensions();
+  modulesOfStart_ = OdRxDynamicLinker::loadedModuleNames().size();
 }
 
 void CKestrixApp::StopKernel() {
@@ -65,6 +67,14 @@ void CKestrixApp::StopKernel() {
   // No drawing outlives the kernel.
   converter.releaseLastDrawing();
   try {
+    // Modules loaded on demand while drawings were converted (the dimension rebuild, plot
+    // styles) put extensions on the database's classes, some of which outlive the kernel: they
+    // stop first, newest first, while those classes and their protocols are still there to take
+    // the extensions back. Stopped after the database, they would leave extensions keyed by
+    // freed protocol classes, which a later kernel could find again.
+    const std::vector<OdString> loaded = OdRxDynamicLinker::loadedModuleNames();
+    for (std::size_t i = loaded.size(); i > modulesOfStart_; --i)
+      OdRxDynamicLinker::unloadModule(loaded[i - 1]);
     if (!idViewModule_.isNull()) {
       idViewModule_ = OdRxModulePtr();
       odrxUnloadModule(kIdViewObjModuleName);

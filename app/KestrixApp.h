@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iostream>
+#include <cstddef>
 #include <string>
 #include <vector>
 #include "app/DrawingConverter.h"
@@ -70,4 +71,6 @@ class CKestrixApp {
   OdRxModulePtr databaseModule_;  // held while the kernel runs
   OdRxModulePtr fontServicesModule_;
   OdRxModulePtr idViewModule_;
+  // How many modules the kernel's start loaded; those after them were loaded on demand.
+  std::size_t modulesOfStart_ = 0;
 };

@@ -31,7 +31,7 @@ void OdRxClass::init(OdRxModule* module, OdRxClass* parent, OdPseudoConstructorT
                      OdUInt32 proxyFlags, OdUInt32 customFlags) {
   m_module = module;
   m_parent = parent;
-  m_ctor = ctor;
+  m_ctor.store(ctor, std::memory_order_release);
   m_name = name;
   m_dxfName = dxfName;
   m_appName = appName;
@@ -57,9 +57,16 @@ OdUInt32 OdRxClass::proxyFlags() const { return m_proxyFlags; }
 OdUInt32 OdRxClass::customFlags() const { return m_customFlags; }
 OdUInt32 OdRxClass::furtherValue() const { return m_furtherValue; }
 
-OdRxObjectPtr OdRxClass::create() const { return m_ctor ? m_ctor() : OdRxObjectPtr(); }
-OdPseudoConstructorType OdRxClass::constructor() const { return m_ctor; }
-void OdRxClass::setConstructor(OdPseudoConstructorType ctor) { m_ctor = ctor; }
+OdRxObjectPtr OdRxClass::create() const {
+  const OdPseudoConstructorType ctor = m_ctor.load(std::memory_order_acquire);
+  return ctor ? ctor() : OdRxObjectPtr();
+}
+OdPseudoConstructorType OdRxClass::constructor() const {
+  return m_ctor.load(std::memory_order_acquire);
+}
+void OdRxClass::setConstructor(OdPseudoConstructorType ctor) {
+  m_ctor.store(ctor, std::memory_order_release);
+}
 
 bool OdRxClass::isDerivedFrom(const OdRxClass* other) const {
   if (!other) return false;

@@ -92,7 +92,9 @@ class OdRxClass : public OdRxObject {
 
   OdRxModule* m_module = nullptr;
   OdRxClass* m_parent = nullptr;
-  OdPseudoConstructorType m_ctor = nullptr;
+  // A module loaded on first use swaps in its own constructor while drawings on other threads
+  // may be creating objects of the class.
+  std::atomic<OdPseudoConstructorType> m_ctor{nullptr};
   OdString m_name;
   OdString m_dxfName;
   OdString m_appName;

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "db/annotation/OdDbDimensionRecomputePE.h"
+#include "db/annotation/OdDbRotatedDimension.h"
 #include "tests/app/ConverterFixture.h"
 
 namespace {
@@ -73,6 +75,24 @@ TEST_F(DimensionPictureTest, ADimensionWithoutBlockIsRebuiltAndDrawn) {
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_FALSE(pictures[0].empty);
   EXPECT_EQ(converter().notDrawn().find("dimension"), std::string::npos) << converter().notDrawn();
+}
+
+// The rebuild's module is loaded by the read and extends the dimension classes, which outlive
+// the kernel. The kernel's stop takes the extensions back; left behind, they were keyed by a
+// freed protocol class that the next kernel could meet again at the same address, and a later
+// drawing whose host asked for no rebuild was rebuilt all the same.
+TEST_F(DimensionPictureTest, TheKernelStopTakesBackTheRebuildExtensions) {
+  Groups blockless = dimension("");
+  blockless.erase(blockless.begin() + 2);
+  convert(dimensionDrawingWith({}, blockless));
+  const OdRxClass* rotated = OdDbRotatedDimension::desc();
+  const OdRxClass* rebuild = OdDbDimensionRecomputePE::desc();
+  ASSERT_NE(rotated, nullptr);
+  ASSERT_FALSE(rotated->getOwnX(rebuild).isNull());
+  app.ExitInstance();
+  // The class's own list alone (its parent class is gone), and only the key's address is
+  // compared: the protocol class itself is gone too.
+  EXPECT_TRUE(rotated->getOwnX(rebuild).isNull());
 }
 
 TEST_F(DimensionPictureTest, ABlockThatHoldsItsOwnDimensionDrawsWhatItCanAndEnds) {
