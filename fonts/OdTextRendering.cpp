@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontServicesImpl.h"
@@ -145,11 +146,15 @@ struct Pens {
   }
 };
 
-// The codes of the whole text after its control codes, for shaping.
-OdString iteratedText(OdTextIterator& it) {
+// The codes of the whole text after its control codes, for shaping. Shaped glyphs no longer
+// map back to the characters that turned underline, overline or strike-through on and off, so
+// a text that uses those codes says so and is drawn character by character instead.
+OdString iteratedText(OdTextIterator& it, bool& decorated) {
   std::u16string codes;
+  decorated = false;
   for (;;) {
     const OdUInt16 code = it.stepChar();
+    decorated = decorated || it.underline() || it.overline() || it.strikeThrough();
     if (code == 0) break;
     codes.push_back(char16_t(code));
     if (it.atEnd()) break;
@@ -370,18 +375,24 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   rules.fromStyle(loaded, upLength > OdGeDefaultTol ? direction.length() / upLength : 1.0, false);
   rules.enableCentring(*pens.main, props, context);
 
+  std::optional<OdTextIterator> again;
   if (OdTrueTypeFont* shaping = shapingFont(pens.main, rules)) {
-    OdArray<OdUInt16> glyphs;
-    shaping->shapeText(iteratedText(it), glyphs, nullptr);
-    for (OdUInt16 glyph : glyphs) {
-      xform.assignTransform(pens.mainMatrix);
-      OdGePoint2d step;
-      shaping->drawShapedGlyph(glyph, step, &entry.geometry(), props);
-      pens.advance(false, step);
+    bool decorated = false;
+    const OdString shaped = iteratedText(it, decorated);
+    if (!decorated || raw) {
+      OdArray<OdUInt16> glyphs;
+      shaping->shapeText(shaped, glyphs, nullptr);
+      for (OdUInt16 glyph : glyphs) {
+        xform.assignTransform(pens.mainMatrix);
+        OdGePoint2d step;
+        shaping->drawShapedGlyph(glyph, step, &entry.geometry(), props);
+        pens.advance(false, step);
+      }
+      return;
     }
-    return;
+    again.emplace(text, length, raw, loaded.codePage(), pens.main, pens.big);
   }
-  characterLoop(it, raw, pens, props, rules,
+  characterLoop(again ? *again : it, raw, pens, props, rules,
                 [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
                     SequenceHandle* run) {
                   xform.assignTransform(matrix);
@@ -439,9 +450,17 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
   rules.fromStyle(loaded, width, true);
   rules.enableCentring(*pens.main, props, context);
 
-  if (OdTrueTypeFont* shaping = shapingFont(pens.main, rules)) {
+  bool decorated = false;
+  OdTrueTypeFont* shaping = shapingFont(pens.main, rules);
+  const OdString shaped = shaping ? iteratedText(it, decorated) : OdString();
+  std::optional<OdTextIterator> again;
+  if (shaping && decorated && !raw) {
+    shaping = nullptr;
+    again.emplace(text, length, raw, loaded.codePage(), pens.main, pens.big);
+  }
+  if (shaping) {
     OdArray<OdUInt16> glyphs;
-    shaping->shapeText(iteratedText(it), glyphs, nullptr);
+    shaping->shapeText(shaped, glyphs, nullptr);
     DrawAsSink asSink(draw);
     for (OdUInt16 glyph : glyphs) {
       OdGePoint2d step;
@@ -460,7 +479,7 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
     }
     pens.advance(false, step);
   } else {
-    characterLoop(it, raw, pens, props, rules,
+    characterLoop(again ? *again : it, raw, pens, props, rules,
                   [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
                       SequenceHandle* run) {
                     ModelTransformScope scope(geometry, matrix);

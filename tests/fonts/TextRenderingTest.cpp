@@ -206,6 +206,22 @@ TEST_F(TextRendering, TrueTypeGlyphsAreShellsOfTheTextHeight) {
   EXPECT_GT(end.x, measured.maxPoint().x);
 }
 
+// A face that can reorder a line shapes its text as a whole; the underline, overline and
+// strike-through codes inside the text must still be drawn.
+TEST_F(TextRendering, DecorationCodesSurviveAFaceThatShapesItsText) {
+  const OdGiTextStyle style = trueTypeStyle("DejaVu Sans", 1.0);
+  const OdGeExtents3d plain = draw(style, u"HI");
+  ASSERT_TRUE(plain.isValidExtents()) << "DejaVu Sans is installed by the setup";
+  for (const char16_t* decorated : {u"%%uHI", u"%%oHI"}) {
+    const OdGeExtents3d box = draw(style, decorated);
+    const bool under = decorated[2] == u'u';
+    if (under)
+      EXPECT_LT(box.minPoint().y, plain.minPoint().y - 0.01) << "the underline is drawn";
+    else
+      EXPECT_GT(box.maxPoint().y, plain.maxPoint().y + 0.01) << "the overline is drawn";
+  }
+}
+
 // Measuring maps the boxes and lines the fonts hand an extents pass straight through the pen
 // matrices; a vectorizer drawing the same text into an extents accumulator gives the same box,
 // to the last bit, whatever the font, style and decorations.
