@@ -77,6 +77,8 @@ DibLayout readDibHeader(std::span<const std::uint8_t> b) {
     if (b.size() < masksAt + 12) badBitmap("masks cut short");
     for (std::size_t i = 0; i < 3; ++i) d.masks[i] = dibU32(b, masksAt + 4 * i);
     if (headerSize == kInfoHeaderSize) at += d.compression == kBiAlphaBitFields ? 16 : 12;
+    // The alpha mask is not read, but the rows still begin after it.
+    if (at > b.size()) badBitmap("masks cut short");
   } else if (d.compression != kBiRgb) {
     badBitmap("compression " + std::to_string(d.compression) + " is not supported");
   } else if (d.bitsPerPixel == 16) {

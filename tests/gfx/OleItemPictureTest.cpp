@@ -205,4 +205,18 @@ TEST(DibPicture, SizesTheBytesCannotHoldAreRefusedBeforeDecoding) {
     EXPECT_THROW(decodePackedDib(dib), GfxError);
   }
   EXPECT_THROW(decodePackedDib(std::span<const std::uint8_t>(makePackedDib()).first(50)), GfxError);
+
+  // A 16-bit picture with an alpha mask, cut off after its colour masks: its rows would begin
+  // past the end of the bytes.
+  std::vector<std::uint8_t> alphaMasksCutShort(52, 0);
+  putU32(alphaMasksCutShort, 0, 40);
+  putU32(alphaMasksCutShort, 4, 1);
+  putU32(alphaMasksCutShort, 8, 1);
+  putU16(alphaMasksCutShort, 12, 1);
+  putU16(alphaMasksCutShort, 14, 16);
+  putU32(alphaMasksCutShort, 16, 6);
+  putU32(alphaMasksCutShort, 40, 0x7C00);
+  putU32(alphaMasksCutShort, 44, 0x03E0);
+  putU32(alphaMasksCutShort, 48, 0x001F);
+  EXPECT_THROW(decodePackedDib(alphaMasksCutShort), GfxError);
 }
