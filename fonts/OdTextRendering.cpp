@@ -6,7 +6,6 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
-#include <optional>
 #include <string>
 #include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontServicesImpl.h"
@@ -146,12 +145,15 @@ struct Pens {
   }
 };
 
-// The codes of the whole text after its control codes, for shaping. Shaped glyphs no longer
-// map back to the characters that turned underline, overline or strike-through on and off, so
-// a text that uses those codes says so and is drawn character by character instead.
-OdString iteratedText(OdTextIterator& it, bool& decorated) {
+// Shapes the whole text after its control codes into `glyphs`. Shaped glyphs no longer map
+// back to the characters that turn underline, overline or strike-through on and off, so a text
+// using those codes is not shaped: the answer is false and `it` is back at the text's start,
+// for the character loop.
+bool shapeWholeText(OdTrueTypeFont& face, OdTextIterator& it, bool raw,
+                    OdArray<OdUInt16>& glyphs) {
+  const OdTextIterator start = it;
   std::u16string codes;
-  decorated = false;
+  bool decorated = false;
   for (;;) {
     const OdUInt16 code = it.stepChar();
     decorated = decorated || it.underline() || it.overline() || it.strikeThrough();
@@ -159,7 +161,12 @@ OdString iteratedText(OdTextIterator& it, bool& decorated) {
     codes.push_back(char16_t(code));
     if (it.atEnd()) break;
   }
-  return OdString(codes);
+  if (decorated && !raw) {
+    it = start;
+    return false;
+  }
+  face.shapeText(OdString(codes), glyphs, nullptr);
+  return true;
 }
 
 // The pen's way from one character to the next beyond the font's own advance: the fixed pitch
@@ -375,24 +382,18 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   rules.fromStyle(loaded, upLength > OdGeDefaultTol ? direction.length() / upLength : 1.0, false);
   rules.enableCentring(*pens.main, props, context);
 
-  std::optional<OdTextIterator> again;
-  if (OdTrueTypeFont* shaping = shapingFont(pens.main, rules)) {
-    bool decorated = false;
-    const OdString shaped = iteratedText(it, decorated);
-    if (!decorated || raw) {
-      OdArray<OdUInt16> glyphs;
-      shaping->shapeText(shaped, glyphs, nullptr);
-      for (OdUInt16 glyph : glyphs) {
-        xform.assignTransform(pens.mainMatrix);
-        OdGePoint2d step;
-        shaping->drawShapedGlyph(glyph, step, &entry.geometry(), props);
-        pens.advance(false, step);
-      }
-      return;
+  OdArray<OdUInt16> glyphs;
+  OdTrueTypeFont* shaping = shapingFont(pens.main, rules);
+  if (shaping && shapeWholeText(*shaping, it, raw, glyphs)) {
+    for (OdUInt16 glyph : glyphs) {
+      xform.assignTransform(pens.mainMatrix);
+      OdGePoint2d step;
+      shaping->drawShapedGlyph(glyph, step, &entry.geometry(), props);
+      pens.advance(false, step);
     }
-    again.emplace(text, length, raw, loaded.codePage(), pens.main, pens.big);
+    return;
   }
-  characterLoop(again ? *again : it, raw, pens, props, rules,
+  characterLoop(it, raw, pens, props, rules,
                 [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
                     SequenceHandle* run) {
                   xform.assignTransform(matrix);
@@ -450,17 +451,9 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
   rules.fromStyle(loaded, width, true);
   rules.enableCentring(*pens.main, props, context);
 
-  bool decorated = false;
+  OdArray<OdUInt16> glyphs;
   OdTrueTypeFont* shaping = shapingFont(pens.main, rules);
-  const OdString shaped = shaping ? iteratedText(it, decorated) : OdString();
-  std::optional<OdTextIterator> again;
-  if (shaping && decorated && !raw) {
-    shaping = nullptr;
-    again.emplace(text, length, raw, loaded.codePage(), pens.main, pens.big);
-  }
-  if (shaping) {
-    OdArray<OdUInt16> glyphs;
-    shaping->shapeText(shaped, glyphs, nullptr);
+  if (shaping && shapeWholeText(*shaping, it, raw, glyphs)) {
     DrawAsSink asSink(draw);
     for (OdUInt16 glyph : glyphs) {
       OdGePoint2d step;
@@ -479,7 +472,7 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
     }
     pens.advance(false, step);
   } else {
-    characterLoop(again ? *again : it, raw, pens, props, rules,
+    characterLoop(it, raw, pens, props, rules,
                   [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
                       SequenceHandle* run) {
                     ModelTransformScope scope(geometry, matrix);
