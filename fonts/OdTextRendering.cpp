@@ -149,8 +149,7 @@ struct Pens {
 // back to the characters that turn underline, overline or strike-through on and off, so a text
 // using those codes is not shaped: the answer is false and `it` is back at the text's start,
 // for the character loop.
-bool shapeWholeText(OdTrueTypeFont& face, OdTextIterator& it, bool raw,
-                    OdArray<OdUInt16>& glyphs) {
+bool shapeWholeText(OdTrueTypeFont& face, OdTextIterator& it, bool raw, OdArray<OdUInt16>& glyphs) {
   const OdTextIterator start = it;
   std::u16string codes;
   bool decorated = false;
