@@ -2,6 +2,7 @@
 // through the text primitive and every stack bar as a two-point polyline, in the text's plane.
 #include <cmath>
 #include <memory>
+#include <optional>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
@@ -70,58 +71,87 @@ struct MTextShown {
   OdGeVector3d direction;
 };
 
+// A background fill or a text frame: their boxes come from the layout.
+bool hasBackgroundBoxes(const OdDbMTextImpl& record) { return record.m_backgroundFlags & 0x11; }
+
 // A layout made while the text's extents were measured, for its display to draw: laying out
-// measures every word, and the display would measure them again to the same result.
+// measures every word, and the display would measure them again to the same result. The
+// fragments are kept as runs, small enough for the memo to keep the texts of a whole drawing.
 struct MTextLaidOutForDisplay final : OdDbEntityExtentsMemo::Made {
-  OdMTextLayout layout;
+  OdMTextDrawRuns runs;
+  // Only for a text with a background fill or frame, whose boxes it gives; without its placed
+  // fragments, those being `runs`.
+  std::unique_ptr<OdMTextLayout> layout;
   // The drawing whose fonts measured it.
   const OdRxObject* measuredIn = nullptr;
 
   std::size_t bytes() const override {
-    std::size_t characters = 0;
-    for (const TextProps& f : layout.placed) characters += std::size_t(f.text.getLength());
-    return sizeof(*this) + layout.placed.capacity() * sizeof(TextProps) +
-           characters * sizeof(OdChar) + layout.bars.capacity() * sizeof(OdMTextBar);
+    std::size_t laidOut = 0;
+    if (layout)
+      laidOut = sizeof(OdMTextLayout) + layout->bars.capacity() * sizeof(OdMTextBar) +
+                (layout->columnHeights.capacity() + layout->columnWidths.capacity()) *
+                    sizeof(double);
+    return sizeof(*this) + runs.bytes() + laidOut;
   }
 };
 
-// Lays the text out, or takes the layout its measuring kept when `sameEveryPass` (the text's own
-// values, not a per-scale or per-viewport variant) and a memo serves it; a measuring pass keeps
-// what it laid out. The memo's owner promises the drawing does not change while it lives.
-std::unique_ptr<MTextLaidOutForDisplay> layOutForPass(const OdDbMText* text,
-                                                      const OdGiCommonDraw* draw,
-                                                      const OdMTextLayoutParams& params,
-                                                      bool sameEveryPass,
-                                                      OdDbEntityExtentsMemo*& keepIn) {
+// The layout the text's measuring kept for its display, when `sameEveryPass` (the text's own
+// values, not a per-scale or per-viewport variant) and a memo serves it; null otherwise. A
+// measuring pass learns in `keepIn` where to keep what it lays out. The memo's owner promises
+// the drawing does not change while it lives.
+std::unique_ptr<MTextLaidOutForDisplay> keptLayout(const OdDbMText* text,
+                                                   const OdGiCommonDraw* draw, bool sameEveryPass,
+                                                   OdDbEntityExtentsMemo*& keepIn) {
+  keepIn = nullptr;
   OdGiContext* context = draw->drawContext();
   OdDbEntityExtentsMemo* memo =
       sameEveryPass && context ? OdDbEntityExtentsMemo::serving(*text) : nullptr;
-  const OdRxObject* measuredIn = context ? context->database() : nullptr;
-  keepIn = nullptr;
-  if (memo && draw->regenerationKind() == kOdGiForExtents) {
+  if (!memo) return nullptr;
+  if (draw->regenerationKind() == kOdGiForExtents) {
     keepIn = memo;
-  } else if (memo) {
-    std::unique_ptr<OdDbEntityExtentsMemo::Made> made = memo->takeMade(*text);
-    if (auto* kept = dynamic_cast<MTextLaidOutForDisplay*>(made.get());
-        kept && kept->measuredIn == measuredIn) {
-      made.release();
-      return std::unique_ptr<MTextLaidOutForDisplay>(kept);
-    }
+    return nullptr;
   }
+  std::unique_ptr<OdDbEntityExtentsMemo::Made> made = memo->takeMade(*text);
+  auto* kept = dynamic_cast<MTextLaidOutForDisplay*>(made.get());
+  if (!kept || kept->measuredIn != context->database()) return nullptr;
+  made.release();
+  return std::unique_ptr<MTextLaidOutForDisplay>(kept);
+}
+
+std::unique_ptr<MTextLaidOutForDisplay> layOutForDisplay(const OdDbMText* text,
+                                                         const OdGiCommonDraw* draw,
+                                                         const OdMTextLayoutParams& params) {
+  OdGiContext* context = draw->drawContext();
   auto laid = std::make_unique<MTextLaidOutForDisplay>();
-  laid->measuredIn = measuredIn;
-  odLayOutMText(context, OdDbMTextImpl::getImpl(text)->m_contents, params, laid->layout);
+  laid->measuredIn = context ? context->database() : nullptr;
+  laid->layout = std::make_unique<OdMTextLayout>();
+  odLayOutMText(context, OdDbMTextImpl::getImpl(text)->m_contents, params, *laid->layout);
+  odCollectMTextRuns(*laid->layout, laid->runs);
+  if (hasBackgroundBoxes(*OdDbMTextImpl::getImpl(text)))
+    laid->layout->placed = {};
+  else
+    laid->layout.reset();
   return laid;
 }
 
+// `makeParams` gives the layout's parameters; a display drawing a kept layout without a
+// background asks for none.
+template <class MakeParams>
 void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
-                    OdMTextLayoutParams& params, const MTextShown& shown, bool sameEveryPass) {
+                    const MTextShown& shown, bool sameEveryPass, const MakeParams& makeParams) {
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(text);
-  params.base.color = text->entityColor();
+  const OdCmEntityColor baseColor = text->entityColor();
   OdDbEntityExtentsMemo* keepIn = nullptr;
   std::unique_ptr<MTextLaidOutForDisplay> laid =
-      layOutForPass(text, worldDraw, params, sameEveryPass, keepIn);
-  const OdMTextLayout& layout = laid->layout;
+      keptLayout(text, worldDraw, sameEveryPass, keepIn);
+  std::optional<OdMTextLayoutParams> params;
+  if (!laid || hasBackgroundBoxes(record)) {
+    params.emplace(makeParams());
+    params->base.color = baseColor;
+    // The runs take their characters from the contents as soon as the text is laid out.
+    params->placedInContents = true;
+  }
+  if (!laid) laid = layOutForDisplay(text, worldDraw, *params);
 
   const OdGeVector3d xAxis = shown.direction;
   const OdGeVector3d yAxis = record.m_normal.crossProduct(xAxis).normal();
@@ -131,13 +161,13 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
 
-  if (record.m_backgroundFlags & 0x11) {
+  if (laid->layout && hasBackgroundBoxes(record)) {
     OdMTextBackgroundInput input;
     input.flags = record.m_backgroundFlags;
     input.scaleFactor = record.m_backgroundScaleFactor;
-    input.isVertical = params.vertical;
+    input.isVertical = params->vertical;
     OdMTextBackgroundBoxes boxes;
-    odMTextBackgroundBoxes(input, params, layout, boxes);
+    odMTextBackgroundBoxes(input, *params, *laid->layout, boxes);
     std::vector<OdGePoint3d> world;
     auto mapped = [&](const std::vector<OdGePoint3d>& points) -> const std::vector<OdGePoint3d>& {
       world.clear();
@@ -172,8 +202,8 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
     }
   }
 
-  odDrawMTextFragments(worldDraw, geometry, layout, params.base.color, shown.location, xAxis,
-                       record.m_normal);
+  odDrawMTextRuns(worldDraw, geometry, laid->runs, baseColor, shown.location, xAxis,
+                  record.m_normal);
   if (keepIn) keepIn->keepMade(*text, std::move(laid));
 }
 }  // namespace
@@ -191,9 +221,9 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       return true;
     }
   }
-  OdMTextLayoutParams params = record.layoutParams(hostDatabase());
-  drawMTextShown(this, worldDraw, worldDraw->worldGeometry(), params,
-                 MTextShown{record.m_location, record.m_direction}, true);
+  drawMTextShown(this, worldDraw, worldDraw->worldGeometry(),
+                 MTextShown{record.m_location, record.m_direction}, true,
+                 [&] { return record.layoutParams(hostDatabase()); });
   return true;
 }
 
@@ -229,7 +259,7 @@ void OdDbMText::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& 
     params.referenceWidth *= factor;
     params.definedHeight *= factor;
   }
-  drawMTextShown(this, draw, geometry, params, shown, false);
+  drawMTextShown(this, draw, geometry, shown, false, [&] { return params; });
 }
 
 void odDrawMTextFragments(OdGiWorldDraw* worldDraw, const OdMTextLayout& layout,
@@ -243,49 +273,7 @@ void odDrawMTextFragments(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometr
                           const OdMTextLayout& layout, const OdCmEntityColor& baseColor,
                           const OdGePoint3d& location, const OdGeVector3d& xAxis,
                           const OdGeVector3d& normal) {
-  const OdGeVector3d yAxis = normal.crossProduct(xAxis).normal();
-  auto toWorld = [&](const OdGePoint3d& p) {
-    return location + xAxis * p.x + yAxis * p.y + normal * p.z;
-  };
-  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
-  const OdCmEntityColor ownColor = traits.currentTrueColor();
-  OdCmEntityColor current = ownColor;
-  auto useColor = [&](const OdCmEntityColor& color) {
-    const OdCmEntityColor wanted = color == baseColor ? ownColor : color;
-    if (wanted == current) return;
-    traits.assignTrueColor(wanted);
-    current = wanted;
-  };
-  // An exploded text hands its lines over as the codes of its pieces; drawn text draws them as
-  // lines, so the fonts must not draw them again.
-  const bool exploding = worldDraw->regenerationKind() == kOdGiForExplode;
-  OdGiTextStyle plain;
-  for (const TextProps& f : layout.placed) {
-    useColor(f.color);
-    const OdGiTextStyle* style = &f.textStyle;
-    if (!exploding &&
-        (f.textStyle.isUnderlined() || f.textStyle.isOverlined() || f.textStyle.isStriked())) {
-      plain = f.textStyle;
-      plain.markUnderline(false);
-      plain.markOverline(false);
-      plain.markStrikeThrough(false);
-      style = &plain;
-    }
-    geometry.drawText(toWorld(f.position), normal, xAxis, f.runChars(), f.runLength, false, style);
-    if (exploding) continue;
-    auto line = [&](bool has, const OdGePoint3d& start, const OdGePoint3d& end) {
-      if (!has) return;
-      const OdGePoint3d points[2] = {toWorld(start), toWorld(end)};
-      geometry.drawPolyline(2, points);
-    };
-    line(f.hasUnderline, f.underlineStart, f.underlineEnd);
-    line(f.hasOverline, f.overlineStart, f.overlineEnd);
-    line(f.hasStrike, f.strikeStart, f.strikeEnd);
-  }
-  for (const OdMTextBar& bar : layout.bars) {
-    useColor(bar.color);
-    const OdGePoint3d points[2] = {toWorld(bar.start), toWorld(bar.end)};
-    geometry.drawPolyline(2, points);
-  }
-  if (current != ownColor) traits.assignTrueColor(ownColor);
+  OdMTextDrawRuns runs;
+  odCollectMTextRuns(layout, runs);
+  odDrawMTextRuns(worldDraw, geometry, runs, baseColor, location, xAxis, normal);
 }

@@ -342,7 +342,8 @@ void OdMTextIterator::parseCodeMode(TextPropsList& fragments, TextPropsStack& st
     const bool hadRun = current.hasRun();
     startRun(current, m_charStart);
     if (!applyWordBreaks || protectedChar) continue;
-    if (odIsIdeographic(c)) {
+    // Every ideographic character lies above U+2E80: the test costs a compare for others.
+    if (c >= 0x2E80 && odIsIdeographic(c)) {
       if (hadRun) {
         flushFragment(fragments, current, false);
         current.run = m_charStart;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <deque>
-#include <list>
 #include <vector>
 #include "gi/TextProps.h"
 #include "platform/kernel/OdString.h"
@@ -39,7 +38,7 @@ struct ParagraphProps {
   bool nextTabStop(double position, double reference, TabStop& stop, bool ignoreExplicit) const;
 };
 
-using TextPropsList = std::list<TextProps>;
+using TextPropsList = std::vector<TextProps>;
 using TextPropsStack = std::deque<TextProps>;
 
 class OdMTextIterator {

@@ -65,11 +65,17 @@ class SpaceWidths {
   }
 
  private:
+  // Fragments copied from one formatting share their names' storage: the pointer settles most.
+  static bool sameName(const OdString& a, const OdString& b) {
+    return a.c_str() == b.c_str() || a == b;
+  }
   static bool sameFont(const OdGiTextStyle& a, const OdGiTextStyle& b) {
     return a.textSize() == b.textSize() && a.xScale() == b.xScale() &&
-           a.trackingPercent() == b.trackingPercent() && a.fontFileName() == b.fontFileName() &&
-           a.bigFontFileName() == b.bigFontFileName() && a.typeface() == b.typeface() &&
-           a.typefaceDescriptor() == b.typefaceDescriptor();
+           a.trackingPercent() == b.trackingPercent() &&
+           a.typefaceDescriptor() == b.typefaceDescriptor() &&
+           sameName(a.fontFileName(), b.fontFileName()) &&
+           sameName(a.bigFontFileName(), b.bigFontFileName()) &&
+           sameName(a.typeface(), b.typeface());
   }
   std::vector<std::pair<OdGiTextStyle, double>> m_known;
 };
@@ -218,6 +224,9 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   stack.push_back(params.base);
   loadBaseFonts(context, stack.back().textStyle);
   if (params.keepLines) layout.base = stack.back();
+  // Most contents make a fragment of every few characters: room for them up front spares the
+  // fragments' moves as the list grows.
+  fragments.reserve(std::min<std::size_t>(std::size_t(contents.getLength()) / 4 + 4, 4096));
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
   iterator.parseFragments(fragments, stack, paragraphs, false);
   if (params.vertical) {
@@ -360,21 +369,23 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       x = 0.0;
     }
     keep(*line, f, x);
-    // The parsed fragment is not read again: it moves into the layout with its own characters.
-    OdString characters = f.runText();
-    TextProps placed = std::move(f);
-    placed.text = std::move(characters);
-    placed.runInText = true;
-    placed.run = nullptr;
-    placed.runLength = placed.text.getLength();
+    // The parsed fragment is not read again: it moves into the layout, with its own characters
+    // unless the caller takes them from the contents.
+    line->items.push_back(layout.placed.size());
+    TextProps& placed = layout.placed.emplace_back(std::move(f));
+    if (!params.placedInContents || placed.runInText) {
+      OdString characters = placed.runText();
+      placed.text = std::move(characters);
+      placed.runInText = true;
+      placed.run = nullptr;
+      placed.runLength = placed.text.getLength();
+    }
     placed.position.set(x, 0.0, 0.0);
     placed.extMin = m.extMin;
     placed.extMax = m.extMax;
     placed.advance = m.advance;
     placeDecorations(placed, m.advance);
     line->height = std::max(line->height, TextProps::heightFor(placed, false));
-    line->items.push_back(layout.placed.size());
-    layout.placed.push_back(std::move(placed));
     inks.push_back(m.ink);
     line->width = std::max(line->width, x + m.ink);
     line->below = std::min(line->below, m.below);

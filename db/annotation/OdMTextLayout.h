@@ -4,6 +4,8 @@
 // along its direction, y up, the location at the origin.
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 #include "db/annotation/OdMTextFragments.h"
 
@@ -36,6 +38,11 @@ struct OdMTextLayoutParams {
   bool autoHeight = false;
   std::vector<double> columnHeights;
 
+  // The placed fragments' characters stay where they stand in the contents (`run`), valid while
+  // the contents live, instead of each fragment holding its own copy: for a caller that draws
+  // or collects them before the contents change. Keeping the lines copies them whatever this says.
+  bool placedInContents = false;
+
   // Keep each line's own fragments (`OdMTextLayout::lines`), for writing the text back as
   // contents line by line.
   bool keepLines = false;
@@ -64,8 +71,8 @@ struct OdMTextLaidLine {
 };
 
 struct OdMTextLayout {
-  // Fragments with characters, each holding its own copy in `text` and its baseline start in
-  // `position`.
+  // Fragments with characters, each holding its own copy in `text` (see
+  // `OdMTextLayoutParams::placedInContents`) and its baseline start in `position`.
   std::vector<TextProps> placed;
   std::vector<OdMTextBar> bars;
   double actualWidth = 0.0;
@@ -102,6 +109,40 @@ double odMTextAdvance(OdGiContext* context, const OdGiTextStyle& style, const Od
 // Lays out `contents`. A base height that is not a positive finite number lays out nothing.
 void odLayOutMText(OdGiContext* context, const OdString& contents,
                    const OdMTextLayoutParams& params, OdMTextLayout& layout);
+
+// Laid-out text as its drawing needs it and no more: a display that draws a text measured
+// earlier keeps this rather than the whole layout, a few dozen bytes a fragment where a fragment
+// with its formatting is some hundreds.
+struct OdMTextDrawRuns {
+  struct Run {
+    OdGePoint3d position;
+    OdCmEntityColor color;
+    // Into `styles`, `chars` and `lines` (its decoration lines: [firstLine, endLine)).
+    OdUInt32 style = 0;
+    OdUInt32 firstChar = 0;
+    OdInt32 length = 0;
+    OdUInt32 firstLine = 0, endLine = 0;
+  };
+  // The distinct formattings the runs are drawn with, their decoration flags kept.
+  std::vector<OdGiTextStyle> styles;
+  std::vector<OdChar> chars;
+  std::vector<Run> runs;
+  // Underline, overline and strike-through, as start and end, in each run's order.
+  std::vector<std::pair<OdGePoint3d, OdGePoint3d>> lines;
+  std::vector<OdMTextBar> bars;
+
+  std::size_t bytes() const;
+};
+
+// The runs of `layout`'s placed fragments and its bars, replacing what `runs` held.
+void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& runs);
+
+// Draws collected runs: each through the text primitive with its decoration lines, then the
+// stack bars (see odDrawMTextFragments).
+void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                     const OdMTextDrawRuns& runs, const OdCmEntityColor& baseColor,
+                     const OdGePoint3d& location, const OdGeVector3d& xAxis,
+                     const OdGeVector3d& normal);
 
 // Draws laid-out text: every placed fragment through the text primitive with its decoration
 // lines, then the stack bars. Plane positions map to `location` + x `xAxis` + y (normal × x) +

@@ -46,8 +46,9 @@ class OdDbEntityExtentsMemo {
   };
   // Kept while what is kept stays within the budget, or when nothing else is kept: a drawing of
   // many texts would otherwise hold all of them from the zoom to their display, and that much
-  // memory costs more time than making them again. Beyond it the display makes its own.
-  static constexpr std::size_t kMadeBudget = std::size_t(8) << 20;
+  // memory costs more time than making them again. Beyond it the display makes its own. A
+  // multiline note of two lines keeps about a kilobyte: the budget holds some 15,000 of them.
+  static constexpr std::size_t kMadeBudget = std::size_t(16) << 20;
   void keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made);
   // What was kept for the entity, handed over (null when nothing is kept): taken once.
   std::unique_ptr<Made> takeMade(const OdDbEntity& entity);

@@ -1,0 +1,128 @@
+// Laid-out multiline text reduced to what drawing it needs, and its drawing: every run through
+// the text primitive with its decoration lines, then the stack bars, in the text's plane.
+#include <algorithm>
+#include "db/annotation/OdMTextLayout.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiSubEntityTraits.h"
+
+namespace {
+// Fragments copied from one formatting share their strings' storage: the pointer settles most.
+bool sameRunString(const OdString& a, const OdString& b) {
+  return a.c_str() == b.c_str() || a == b;
+}
+
+// Every property of a formatting, so a run drawn with the kept one draws as with its own.
+bool sameRunStyle(const OdGiTextStyle& a, const OdGiTextStyle& b) {
+  return a.textSize() == b.textSize() && a.xScale() == b.xScale() &&
+         a.obliquingAngle() == b.obliquingAngle() && a.trackingPercent() == b.trackingPercent() &&
+         a.fixedPitch() == b.fixedPitch() && a.flags() == b.flags() &&
+         a.codePage() == b.codePage() && a.typefaceDescriptor() == b.typefaceDescriptor() &&
+         a.font().get() == b.font().get() && a.bigFont().get() == b.bigFont().get() &&
+         sameRunString(a.fontFileName(), b.fontFileName()) &&
+         sameRunString(a.bigFontFileName(), b.bigFontFileName()) &&
+         sameRunString(a.typeface(), b.typeface()) &&
+         sameRunString(a.resolvedFontPath(), b.resolvedFontPath()) &&
+         sameRunString(a.resolvedBigFontPath(), b.resolvedBigFontPath()) &&
+         sameRunString(a.styleName(), b.styleName());
+}
+
+// A text switches among a few formattings; looking further back than this for one already kept
+// would make a text of thousands of formattings cost their square.
+constexpr std::size_t kRunStylesLookedBack = 8;
+}  // namespace
+
+std::size_t OdMTextDrawRuns::bytes() const {
+  return sizeof(*this) + styles.capacity() * sizeof(OdGiTextStyle) +
+         chars.capacity() * sizeof(OdChar) + runs.capacity() * sizeof(Run) +
+         lines.capacity() * sizeof(lines[0]) + bars.capacity() * sizeof(OdMTextBar);
+}
+
+void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
+  out.styles.clear();
+  out.chars.clear();
+  out.runs.clear();
+  out.lines.clear();
+  out.bars.assign(layout.bars.begin(), layout.bars.end());
+  std::size_t characters = 0;
+  for (const TextProps& f : layout.placed) characters += std::size_t(std::max(0, f.runLength));
+  out.chars.reserve(characters);
+  out.runs.reserve(layout.placed.size());
+  for (const TextProps& f : layout.placed) {
+    OdMTextDrawRuns::Run run;
+    run.position = f.position;
+    run.color = f.color;
+    const std::size_t count = out.styles.size();
+    std::size_t style = count;
+    for (std::size_t k = count; k > 0 && count - k < kRunStylesLookedBack; --k)
+      if (sameRunStyle(out.styles[k - 1], f.textStyle)) {
+        style = k - 1;
+        break;
+      }
+    if (style == count) out.styles.push_back(f.textStyle);
+    run.style = OdUInt32(style);
+    run.firstChar = OdUInt32(out.chars.size());
+    const OdChar* chars = f.runChars();
+    if (chars && f.runLength > 0) {
+      out.chars.insert(out.chars.end(), chars, chars + f.runLength);
+      run.length = f.runLength;
+    }
+    run.firstLine = OdUInt32(out.lines.size());
+    if (f.hasUnderline) out.lines.emplace_back(f.underlineStart, f.underlineEnd);
+    if (f.hasOverline) out.lines.emplace_back(f.overlineStart, f.overlineEnd);
+    if (f.hasStrike) out.lines.emplace_back(f.strikeStart, f.strikeEnd);
+    run.endLine = OdUInt32(out.lines.size());
+    out.runs.push_back(run);
+  }
+}
+
+void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                     const OdMTextDrawRuns& runs, const OdCmEntityColor& baseColor,
+                     const OdGePoint3d& location, const OdGeVector3d& xAxis,
+                     const OdGeVector3d& normal) {
+  const OdGeVector3d yAxis = normal.crossProduct(xAxis).normal();
+  auto toWorld = [&](const OdGePoint3d& p) {
+    return location + xAxis * p.x + yAxis * p.y + normal * p.z;
+  };
+  OdGiSubEntityTraits& traits = draw->entityTraits();
+  const OdCmEntityColor ownColor = traits.currentTrueColor();
+  OdCmEntityColor current = ownColor;
+  auto useColor = [&](const OdCmEntityColor& color) {
+    const OdCmEntityColor wanted = color == baseColor ? ownColor : color;
+    if (wanted == current) return;
+    traits.assignTrueColor(wanted);
+    current = wanted;
+  };
+  // An exploded text hands its lines over as the codes of its pieces; drawn text draws them as
+  // lines, so the fonts must not draw them again.
+  const bool exploding = draw->regenerationKind() == kOdGiForExplode;
+  OdGiTextStyle plain;
+  std::size_t plainFrom = runs.styles.size();
+  for (const OdMTextDrawRuns::Run& run : runs.runs) {
+    useColor(run.color);
+    const OdGiTextStyle* style = &runs.styles[run.style];
+    if (!exploding && (style->isUnderlined() || style->isOverlined() || style->isStriked())) {
+      if (plainFrom != run.style) {
+        plain = *style;
+        plain.markUnderline(false);
+        plain.markOverline(false);
+        plain.markStrikeThrough(false);
+        plainFrom = run.style;
+      }
+      style = &plain;
+    }
+    const OdChar* chars = run.length > 0 ? runs.chars.data() + run.firstChar : u"";
+    geometry.drawText(toWorld(run.position), normal, xAxis, chars, run.length, false, style);
+    if (exploding) continue;
+    for (OdUInt32 k = run.firstLine; k < run.endLine; ++k) {
+      const OdGePoint3d points[2] = {toWorld(runs.lines[k].first), toWorld(runs.lines[k].second)};
+      geometry.drawPolyline(2, points);
+    }
+  }
+  for (const OdMTextBar& bar : runs.bars) {
+    useColor(bar.color);
+    const OdGePoint3d points[2] = {toWorld(bar.start), toWorld(bar.end)};
+    geometry.drawPolyline(2, points);
+  }
+  if (current != ownColor) traits.assignTrueColor(ownColor);
+}
