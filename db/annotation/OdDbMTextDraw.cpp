@@ -88,9 +88,9 @@ struct MTextLaidOutForDisplay final : OdDbEntityExtentsMemo::Made {
   std::size_t bytes() const override {
     std::size_t laidOut = 0;
     if (layout)
-      laidOut = sizeof(OdMTextLayout) + layout->bars.capacity() * sizeof(OdMTextBar) +
-                (layout->columnHeights.capacity() + layout->columnWidths.capacity()) *
-                    sizeof(double);
+      laidOut =
+          sizeof(OdMTextLayout) + layout->bars.capacity() * sizeof(OdMTextBar) +
+          (layout->columnHeights.capacity() + layout->columnWidths.capacity()) * sizeof(double);
     return sizeof(*this) + runs.bytes() + laidOut;
   }
 };
@@ -142,8 +142,7 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(text);
   const OdCmEntityColor baseColor = text->entityColor();
   OdDbEntityExtentsMemo* keepIn = nullptr;
-  std::unique_ptr<MTextLaidOutForDisplay> laid =
-      keptLayout(text, worldDraw, sameEveryPass, keepIn);
+  std::unique_ptr<MTextLaidOutForDisplay> laid = keptLayout(text, worldDraw, sameEveryPass, keepIn);
   std::optional<OdMTextLayoutParams> params;
   if (!laid || hasBackgroundBoxes(record)) {
     params.emplace(makeParams());

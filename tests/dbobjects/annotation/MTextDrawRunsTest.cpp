@@ -97,12 +97,12 @@ TEST(MTextDrawRuns, DecorationsAreLinesWhenDrawnAndCodesWhenExploded) {
     odDrawMTextRuns(&draw, geometry, runs, OdCmEntityColor(OdCmEntityColor::kByColor),
                     OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kZAxis);
     if (kind == kOdGiForExplode) {
-      EXPECT_EQ(geometry.styled, (std::vector<std::string>{"under|U", " |", "over |OK",
-                                                            "struck|OK", " |", "plain|"}));
+      EXPECT_EQ(geometry.styled, (std::vector<std::string>{"under|U", " |", "over |OK", "struck|OK",
+                                                           " |", "plain|"}));
       EXPECT_TRUE(log.only({"drawPolyline"}).empty());
     } else {
-      EXPECT_EQ(geometry.styled, (std::vector<std::string>{"under|", " |", "over |", "struck|",
-                                                            " |", "plain|"}));
+      EXPECT_EQ(geometry.styled,
+                (std::vector<std::string>{"under|", " |", "over |", "struck|", " |", "plain|"}));
       EXPECT_EQ(log.only({"drawPolyline"}).size(), runs.lines.size());
       EXPECT_EQ(runs.lines.size(), 5u);
     }
