@@ -11,6 +11,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
+#include "db/annotation/OdDbMLeaderMarkers.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
@@ -201,11 +202,14 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   const OdDbObjectId arrowheadId = line.arrowheadId.isNull() ? look.arrowheadId : line.arrowheadId;
   const OdInt16 type = line.leaderType == 0 ? 0 : look.lineType;
   if (type == 0) return;
+  OdGiSubEntityTraits& traits = draw->entityTraits();
   if (points[0].distanceTo(points[1]) >= arrowSize) {
+    traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstArrowhead + line.index));
     drawMLeaderArrow(draw, geometry, m, points[0], points[1], normal, arrowSize, arrowheadId);
     if (type == 1 && !mleaderArrowKeepsLine(arrowheadId))
       points[0] += (points[1] - points[0]).normal() * arrowSize;
   }
+  traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstLine + line.index));
   if (type == 2) {
     OdGePoint3dArray fit;
     for (const OdGePoint3d& point : points)
@@ -278,6 +282,7 @@ MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geome
   const OdCmEntityColor ownColor = traits.currentTrueColor();
   const OdCmColor& color = odIsByBlockColor(text.color) ? look.textColor : text.color;
   if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
+  traits.assignSelectionMarker(OdInt32(kMLeaderMarkerText));
   OdGeVector3d xAxis = text.direction;
   if (xAxis.isZeroLength()) xAxis = OdGeVector3d::kXAxis;
   xAxis.normalize();
@@ -304,6 +309,7 @@ MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geome
     const double bottom = layout.boxMin.y - gap, top = layout.boxMax.y + gap;
     const OdGePoint3d frame[5] = {corner(left, top), corner(right, top), corner(right, bottom),
                                   corner(left, bottom), corner(left, top)};
+    traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFrame));
     geometry.drawPolyline(5, frame, &textNormal);
   }
   traits.assignTrueColor(ownColor);
@@ -402,6 +408,7 @@ void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
   const OdCmEntityColor ownColor = traits.currentTrueColor();
   const OdCmColor& color = odIsByBlockColor(content.color) ? look.blockColor : content.color;
   if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
+  traits.assignSelectionMarker(OdInt32(kMLeaderMarkerBlock));
   {
     MLeaderTransform scope(geometry, content.transform);
     geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
@@ -421,7 +428,10 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   MLeaderTextShape text;
   if (context.hasText && context.text) {
     text = drawMLeaderText(draw, geometry, m, context, look, normal);
-    if (text.drawn && !text.framed) drawMLeaderTextExtensions(geometry, context, text, normal);
+    if (text.drawn && !text.framed) {
+      traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFrame));
+      drawMLeaderTextExtensions(geometry, context, text, normal);
+    }
   }
   if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, *context.block);
   if (look.lineType == 0) return;
@@ -436,6 +446,7 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
       const double run = root.doglegLength + mleaderDoglegExtension(m, context, text, root);
       const OdGePoint3d ends[2] = {root.connection,
                                    root.connection + root.doglegDirection.normal() * run};
+      traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstDogleg + root.index));
       geometry.drawPolyline(2, ends, &normal);
     }
   }
@@ -472,27 +483,6 @@ void OdDbMLeader::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   const auto* record = dynamic_cast<const OdDbMLeaderObjectContextData*>(shown);
   drawMLeaderContext(viewportDraw, viewportDraw->viewportGeometry(), m,
                      record ? record->context : m.m_context);
-}
-
-OdResult OdDbMLeader::transformByDefault(const OdGeMatrix3d& xform) {
-  if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
-  assertWriteEnabled();
-  OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
-  const double factor = xform.scale();
-  if (std::fabs(factor - 1.0) > kMLeaderZero) {
-    m.m_overrideFlags |= OdDbMLeaderImpl::kOverrideScaleFactor;
-    m.m_doglegLength *= factor;
-  }
-  m.m_context.transformBy(xform);
-  // Every scale's context moves with the multileader.
-  odDbTakeFiledScaleRecords(this, m.m_scaleRecordsTaken);
-  if (OdDbContextDataSet::Contexts* records = m.annotationScaleRecords()) {
-    for (const OdDbObjectContextDataPtr& each : *records)
-      if (auto* scaled = dynamic_cast<OdDbMLeaderObjectContextData*>(each.get()))
-        scaled->context.transformBy(xform);
-  }
-  transformXdataByMatrix(xform);
-  return eOk;
 }
 
 OdDbObjectId OdDbMLeader::mleaderStyle() const {
