@@ -331,9 +331,9 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // Every leader line's vertices and its root's point, with its arrowhead when asked.
   void leaderExtents(const OdMLeaderContext& context, OdGeExtents3d& extents,
                      bool withArrowheads) const;
-  // The arrowhead block of a leader line by its index: the entity's, except where the legacy
-  // records of the first two lines say otherwise.
-  OdDbObjectId arrowheadForLine(int lineIndex) const;
+  // The arrowhead block of a leader line by its index: `arrowheadId` (the multileader's), except
+  // where the legacy records of the first two lines say otherwise.
+  OdDbObjectId arrowheadForLine(int lineIndex, const OdDbObjectId& arrowheadId) const;
   // Where a root's lines end: its connection point when its dog-leg is drawn, else the dog-leg's
   // far end.
   OdGePoint3d rootLinePoint(const OdMLeaderRoot& root) const;

@@ -30,15 +30,16 @@ void sweepExtents(OdGeExtents3d& extents, const OdGeExtents3d& box, const OdGeVe
 
 }  // namespace
 
-OdDbObjectId OdDbMLeaderImpl::arrowheadForLine(int lineIndex) const {
-  if ((lineIndex != 0 && lineIndex != 1) || m_legacyArrowheads.empty()) return m_arrowheadId;
+OdDbObjectId OdDbMLeaderImpl::arrowheadForLine(int lineIndex,
+                                               const OdDbObjectId& arrowheadId) const {
+  if ((lineIndex != 0 && lineIndex != 1) || m_legacyArrowheads.empty()) return arrowheadId;
   const auto& first = m_legacyArrowheads.front();
   const auto& last = m_legacyArrowheads.back();
   const bool many = m_legacyArrowheads.size() > 1;
   // As the legacy records were filed: the first record's flag picks between the two lines.
   const bool firstFits = lineIndex == 0 ? first.first : !first.first;
   if (many) return firstFits ? first.second : last.second;
-  return firstFits ? m_arrowheadId : first.second;
+  return firstFits ? arrowheadId : first.second;
 }
 
 OdGePoint3d OdDbMLeaderImpl::rootLinePoint(const OdMLeaderRoot& root) const {
@@ -63,7 +64,7 @@ void OdDbMLeaderImpl::leaderExtents(const OdMLeaderContext& context, OdGeExtents
       if (segment.length() < 2.0 * size) continue;
       const OdGeVector3d local = toPlane * segment;
       const double angle = std::atan2(local.y, local.x);
-      const OdDbObjectId arrowheadId = arrowheadForLine(line.index);
+      const OdDbObjectId arrowheadId = arrowheadForLine(line.index, m_arrowheadId);
       const OdDbObjectPtr block = openForExtents(arrowheadId);
       if (OdDbBlockTableRecord::cast(block.get())) {
         OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
