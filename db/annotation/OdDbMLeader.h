@@ -391,9 +391,11 @@ class OdDbMLeader : public OdDbEntity {
   // What a move of the whole or of grips carries along, by `part`: 0 every vertex, the content,
   // the connection points and the content base point; 1 the same but each line's arrowhead end;
   // 2 the content, the connection points and the base point. The offset is taken in the
-  // context's plane. The layout at close keeps the leader lines where they are.
+  // context's plane. The layout at close keeps the leader lines where they are. With
+  // `turnCrossed` (and a part other than everything) leaders the move took behind the content
+  // are turned to face it at once.
   enum MoveParts { kMoveAll = 0, kMoveAllButArrowheads = 1, kMoveContent = 2 };
-  void moveParts(const OdGeVector3d& offset, MoveParts part);
+  void moveParts(const OdGeVector3d& offset, MoveParts part, bool turnCrossed = false);
   // A corner of the content's extents towards `direction`: the lower corner when the direction
   // points against the box's diagonal, the far end of the diagonal's length along the direction
   // when it runs along it, else the upper corner; the origin without roots and content.
