@@ -419,8 +419,7 @@ class OdDbMLeader : public OdDbEntity {
   // Uniform orthogonal matrices only: 137 "Cannot transform by non-uniform scaling matrix" for
   // the entity, 135 "Explode before transform" for a copy.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
-  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform,
-                                     OdDbEntityPtr& copy) const override;
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
   // The content's extents and the leaders' with their arrowheads, in the current context.
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
   // Parts of a multileader by selection marker (sub-entity kind 5 only): 15001 the text,

@@ -72,8 +72,8 @@ void OdMLeaderContext::transformBy(const OdGeMatrix3d& xform) {
     block->normal.transformBy(xform);
     if (!block->normal.isZeroLength()) block->normal.normalize();
     block->transform = xform * block->transform;
-    block->scale = OdGeScale3d(block->scale.sx * factor, block->scale.sy * factor,
-                               block->scale.sz * factor);
+    block->scale =
+        OdGeScale3d(block->scale.sx * factor, block->scale.sy * factor, block->scale.sz * factor);
   }
 }
 

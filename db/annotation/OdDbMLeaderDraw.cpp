@@ -215,7 +215,12 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   points.push_back(end);
   if (points.size() < 2) return;
   // What the line overrides of its multileader, by its own override bits.
-  enum : OdInt32 { kLineType = 0x1, kLineColor = 0x2, kLineArrowSize = 0x10, kLineArrowhead = 0x20 };
+  enum : OdInt32 {
+    kLineType = 0x1,
+    kLineColor = 0x2,
+    kLineArrowSize = 0x10,
+    kLineArrowhead = 0x20
+  };
   const OdInt32 own = line.overrideFlags;
   const OdInt16 type = (own & kLineType) ? line.leaderType : look.lineType;
   if (type != 1 && type != 2) return;
@@ -226,8 +231,7 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   OdGiSubEntityTraits& traits = draw->entityTraits();
   const MLeaderLineColor lineColor(traits, (own & kLineColor) ? line.color : look.lineColor);
   // No arrowhead on a first segment shorter than twice its size: the line stays whole.
-  if (std::fabs(arrowSize) > kMLeaderZero &&
-      points[0].distanceTo(points[1]) >= 2.0 * arrowSize) {
+  if (std::fabs(arrowSize) > kMLeaderZero && points[0].distanceTo(points[1]) >= 2.0 * arrowSize) {
     traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstArrowhead + line.index));
     drawMLeaderArrow(draw, geometry, m, points[0], points[1], normal, arrowSize, arrowheadId);
     if (type == 1 && !mleaderArrowKeepsLine(arrowheadId))

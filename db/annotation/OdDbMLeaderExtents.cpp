@@ -79,13 +79,11 @@ void OdDbMLeaderImpl::leaderExtents(const OdMLeaderContext& context, OdGeExtents
           extents.addExt(arrow);
         continue;
       }
-      const OdGeMatrix3d place = OdGeMatrix3d::translation(tip.asVector()) *
-                                 OdGeMatrix3d::planeToWorld(normal) *
-                                 OdGeMatrix3d::rotation(angle, OdGeVector3d::kZAxis) *
-                                 OdGeMatrix3d::scaling(size);
-      for (const OdGePoint3d& corner :
-           {OdGePoint3d(-1.0, 1.0 / 6.0, 0.0), OdGePoint3d::kOrigin,
-            OdGePoint3d(-1.0, -1.0 / 6.0, 0.0)})
+      const OdGeMatrix3d place =
+          OdGeMatrix3d::translation(tip.asVector()) * OdGeMatrix3d::planeToWorld(normal) *
+          OdGeMatrix3d::rotation(angle, OdGeVector3d::kZAxis) * OdGeMatrix3d::scaling(size);
+      for (const OdGePoint3d& corner : {OdGePoint3d(-1.0, 1.0 / 6.0, 0.0), OdGePoint3d::kOrigin,
+                                        OdGePoint3d(-1.0, -1.0 / 6.0, 0.0)})
         extents.addPoint(place * corner);
     }
 }
@@ -109,8 +107,8 @@ void OdDbMLeaderImpl::contentExtents(const OdDbObject* entity, const OdMLeaderCo
     OdGeExtents3d box;
     if (text->geometricExtents(box) != eOk || !box.isValidExtents()) return;
     extents.addExt(box);
-    const OdGeVector3d d = text->direction().isZeroLength() ? OdGeVector3d::kXAxis
-                                                            : text->direction().normal();
+    const OdGeVector3d d =
+        text->direction().isZeroLength() ? OdGeVector3d::kXAxis : text->direction().normal();
     sweepExtents(extents, box, d * context.landingGap);
     if (m_textAttachmentDirection != 0) {
       const OdGeVector3d up = text->normal().crossProduct(d);

@@ -93,9 +93,8 @@ OdDbEntityPtr polylineThrough(std::vector<OdGePoint3d> points) {
   }
   if (normal.isZeroLength()) normal = OdGeVector3d::kZAxis;
   const OdGePlane plane(points[0], normal);
-  const bool flat = std::all_of(points.begin(), points.end(), [&](const OdGePoint3d& point) {
-    return plane.isOn(point);
-  });
+  const bool flat = std::all_of(points.begin(), points.end(),
+                                [&](const OdGePoint3d& point) { return plane.isOn(point); });
   if (flat) {
     if (normal.z < 0.0 && normal.isParallelTo(OdGeVector3d::kZAxis)) normal = -normal;
     const OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(normal);
@@ -145,8 +144,7 @@ OdDbEntityPtr OdDbMLeader::subentityObjectDefault(const OdDbFullSubentPath& path
   const OdGsMarker marker = path.subentId.index;
   if (marker == kMLeaderMarkerBlock && context.hasBlock && context.block) {
     OdDbObjectPtr style;
-    if (!m.m_styleId.isNull() &&
-        m.m_styleId.tryOpenReferenced(style, OdDb::kForRead, false) != eOk)
+    if (!m.m_styleId.isNull() && m.m_styleId.tryOpenReferenced(style, OdDb::kForRead, false) != eOk)
       style = nullptr;
     OdDbEntityPtr reference = m.makeContentBlockReference(
         this, context, OdDbMLeaderStyle::cast(style.get()) ? style.get() : nullptr);
@@ -193,8 +191,7 @@ OdDbEntityPtr OdDbMLeader::subentityObjectDefault(const OdDbFullSubentPath& path
     return part;
   }
   if (marker >= kMLeaderMarkerFirstDogleg && marker < kMLeaderMarkerText) {
-    const OdMLeaderRoot* root =
-        subentityRoot(context, int(marker - kMLeaderMarkerFirstDogleg));
+    const OdMLeaderRoot* root = subentityRoot(context, int(marker - kMLeaderMarkerFirstDogleg));
     if (!root || !m.isDoglegDrawn(*root)) return OdDbEntityPtr();
     OdDbLinePtr dogleg = OdDbLine::createObject();
     dogleg->setStartPointValue(root->connection);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include "AnnotationTestSupport.h"
+#include "MLeaderTestSupport.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbText.h"
@@ -15,27 +16,7 @@ namespace {
 
 class MLeaderDraw : public AnnotationDrawingTest {
  protected:
-  // Text "NOTE\PA" hanging from (13, 6) with one root on its left at (10, 5) (dog-leg 2, landing
-  // gap 1) and one leader line from the origin; in model space.
-  OdDbMLeaderPtr textMLeader() {
-    OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
-    OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
-    context.arrowSize = 1.0;
-    context.textHeight = 2.5;
-    context.landingGap = 1.0;
-    OdMLeaderRoot& root = context.roots.emplace_back();
-    root.connection = OdGePoint3d(10, 5, 0);
-    root.doglegDirection = OdGeVector3d::kXAxis;
-    root.doglegLength = 2.0;
-    root.lines.emplace_back().vertices = {OdGePoint3d::kOrigin};
-    context.hasText = true;
-    context.text = std::make_unique<OdMLeaderTextContent>();
-    context.text->contents = u"NOTE\\PA";
-    context.text->location = OdGePoint3d(13, 6, 0);
-    OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
-        ->appendOdDbEntity(mleader.get());
-    return mleader;
-  }
+  OdDbMLeaderPtr textMLeader() { return appendTextMLeader(m_db.get()); }
   // The exploded lines that lie on y = 5 and start at x = 12 (the dog-leg's end), with their
   // lengths; and the longest piece starting at the connection point (the dog-leg).
   struct Along {
@@ -181,7 +162,7 @@ TEST_F(MLeaderDraw, ArrowheadsGapsAndSplinesOfLeaderLines) {
   context.text->contents = u"NOTE";
   const std::vector<std::string> plain = explodeKinds(mleader);
   EXPECT_EQ(count(plain, "LINE from the tip"), 0);  // shortened by the arrowhead
-  context.arrowSize = 6.0;  // the first segment is about 11.2 long
+  context.arrowSize = 6.0;                          // the first segment is about 11.2 long
   const std::vector<std::string> bare = explodeKinds(mleader);
   EXPECT_EQ(count(bare, "LINE from the tip"), 1);
   EXPECT_EQ(bare.size() + 1, plain.size());

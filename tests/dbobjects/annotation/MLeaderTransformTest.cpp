@@ -2,6 +2,7 @@
 // selection marker.
 #include <cmath>
 #include "AnnotationTestSupport.h"
+#include "MLeaderTestSupport.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -12,22 +13,8 @@
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdRxDictionary.h"
-#include "tests/support/QuietFontServices.h"
 
 namespace {
-
-// Every character 1 wide per unit of height: text boxes in round numbers.
-class MLeaderTransformFonts : public KxQuietFontServices {
- public:
-  void measureTextBox(OdGiContext&, const OdGiTextStyle& style, const OdChar*, OdInt32 length,
-                      OdUInt32, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
-                      OdGePoint3d* end) override {
-    const double w = length * style.textSize() * style.xScale();
-    minPoint.set(0, 0, 0);
-    maxPoint.set(w, style.textSize(), 0);
-    if (end) end->set(w, 0, 0);
-  }
-};
 
 class MLeaderTransform : public AnnotationDrawingTest {
  protected:
@@ -39,41 +26,24 @@ class MLeaderTransform : public AnnotationDrawingTest {
     odrxRemoveService(OdString(u"OdDbFontServices"));
     AnnotationDrawingTest::TearDown();
   }
-  OdStaticRxObject<MLeaderTransformFonts> m_fonts;
+  OdStaticRxObject<MonospaceTestFonts> m_fonts;
 
-  // Text "NOTE" hanging from (13, 6), left aligned, to the right of one root at (10, 5) (dog-leg
-  // 2 along +X, landing gap 1), one leader line from the origin; in model space.
+  // The shared text multileader with the text "NOTE", its plane's axes and the entity's
+  // dog-leg length set.
   OdDbMLeaderPtr textMLeader() {
-    OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+    OdDbMLeaderPtr mleader = appendTextMLeader(m_db.get());
     OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
     impl->m_doglegLength = 2.0;
-    OdMLeaderContext& context = impl->m_context;
-    context.planeXAxis = OdGeVector3d::kXAxis;
-    context.planeYAxis = OdGeVector3d::kYAxis;
-    context.arrowSize = 1.0;
-    context.textHeight = 2.5;
-    context.landingGap = 1.0;
-    OdMLeaderRoot& root = context.roots.emplace_back();
-    root.connection = OdGePoint3d(10, 5, 0);
-    root.doglegDirection = OdGeVector3d::kXAxis;
-    root.doglegLength = 2.0;
-    root.lines.emplace_back().vertices = {OdGePoint3d::kOrigin};
-    context.hasText = true;
-    context.text = std::make_unique<OdMLeaderTextContent>();
-    context.text->contents = u"NOTE";
-    context.text->location = OdGePoint3d(13, 6, 0);
-    modelSpace()->appendOdDbEntity(mleader.get());
+    impl->m_context.planeXAxis = OdGeVector3d::kXAxis;
+    impl->m_context.planeYAxis = OdGeVector3d::kYAxis;
+    impl->m_context.text->contents = u"NOTE";
     return mleader;
-  }
-  OdDbBlockTableRecordPtr modelSpace() {
-    return OdDbBlockTableRecord::cast(
-        m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
   }
   void setMirrorText(bool on) { OdDbDatabaseImpl::getImpl(m_db.get())->m_header.mirrtext = on; }
 };
 
-const OdGeMatrix3d kMirrorX = OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin,
-                                                                 OdGeVector3d::kXAxis));
+const OdGeMatrix3d kMirrorX =
+    OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis));
 
 // Text follows the matrix; mirrored, it reads forward on the root's new side unless MIRRTEXT
 // asks for mirror writing.
@@ -87,8 +57,8 @@ TEST_F(MLeaderTransform, TextContentUnderTheMatrix) {
   const Case cases[] = {
       {"move", OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)), false, OdGeVector3d::kXAxis,
        OdGeVector3d::kZAxis},
-      {"turn", OdGeMatrix3d::rotation(M_PI / 2, OdGeVector3d::kZAxis), false,
-       OdGeVector3d::kYAxis, OdGeVector3d::kZAxis},
+      {"turn", OdGeMatrix3d::rotation(M_PI / 2, OdGeVector3d::kZAxis), false, OdGeVector3d::kYAxis,
+       OdGeVector3d::kZAxis},
       {"mirror, reading forward", kMirrorX, false, OdGeVector3d::kXAxis, OdGeVector3d::kZAxis},
       {"mirror writing", kMirrorX, true, -OdGeVector3d::kXAxis, -OdGeVector3d::kZAxis},
   };
@@ -206,15 +176,15 @@ TEST_F(MLeaderTransform, PathsAtMarkers) {
     OdGsMarker marker;
     OdResult expected;
   };
-  for (const Case& c : {Case{1, eOk}, Case{2, eInvalidInput}, Case{5001, eOk},
-                        Case{5002, eInvalidInput}, Case{10001, eOk}, Case{15001, eOk},
-                        Case{15002, eOk}, Case{15003, eInvalidInput}, Case{15004, eInvalidInput},
-                        Case{15005, eInvalidInput}, Case{0, eInvalidInput}}) {
+  for (const Case& c :
+       {Case{1, eOk}, Case{2, eInvalidInput}, Case{5001, eOk}, Case{5002, eInvalidInput},
+        Case{10001, eOk}, Case{15001, eOk}, Case{15002, eOk}, Case{15003, eInvalidInput},
+        Case{15004, eInvalidInput}, Case{15005, eInvalidInput}, Case{0, eInvalidInput}}) {
     SCOPED_TRACE(int(c.marker));
     OdDbFullSubentPathArray paths;
     const OdDbObjectIdArray stack = {m_db->idOfModelSpaceBlock()};
-    EXPECT_EQ(mleader->getSubentPathsAtGsMarker(OdDb::kClassSubentType, c.marker,
-                                                OdGePoint3d(), OdGeMatrix3d(), paths, &stack),
+    EXPECT_EQ(mleader->getSubentPathsAtGsMarker(OdDb::kClassSubentType, c.marker, OdGePoint3d(),
+                                                OdGeMatrix3d(), paths, &stack),
               c.expected);
     if (c.expected != eOk) continue;
     ASSERT_EQ(paths.size(), 1u);
@@ -258,13 +228,12 @@ TEST_F(MLeaderTransform, PartsAsEntities) {
   ASSERT_FALSE(bent.isNull());
   EXPECT_EQ(bent->numVerts(), 3u);
 
-  OdDbLinePtr dogleg =
-      OdDbLine::cast(mleader->subentityObject(markerPath(mleader.get(), 10001)));
+  OdDbLinePtr dogleg = OdDbLine::cast(mleader->subentityObject(markerPath(mleader.get(), 10001)));
   ASSERT_FALSE(dogleg.isNull());
   EXPECT_TRUE(dogleg->endPointValue().isEqualTo(OdGePoint3d(12, 5, 0)));
 
-  EXPECT_FALSE(OdDbMText::cast(mleader->subentityObject(markerPath(mleader.get(), 15001)))
-                   .isNull());
+  EXPECT_FALSE(
+      OdDbMText::cast(mleader->subentityObject(markerPath(mleader.get(), 15001))).isNull());
   EXPECT_TRUE(mleader->subentityObject(markerPath(mleader.get(), 15004)).isNull());
 
   impl->m_leaderLineType = 2;
