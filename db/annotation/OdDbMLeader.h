@@ -18,6 +18,7 @@
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDbDwgFiler;
+class OdGeExtents3d;
 class OdDbMText;
 class OdDbDxfFiler;
 
@@ -313,6 +314,30 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   void layoutContentAtRoot(const OdDbObject* entity, OdMLeaderContext& context,
                            const OdGePoint3d& point, const OdGeVector3d& rootDirection) const;
 
+  // ---- transform and extents ----
+  // One context taken through a uniform orthogonal matrix: its geometry, then block content
+  // placed again (a mirror turns the text alignment round), and mirrored text either mirrored
+  // (MIRRTEXT on, or outside a drawing) or turned back to read forward and laid out again at its
+  // first root. `ownContext`: the entity's own context, whose mirror also flips
+  // `m_textDirectionNegative`.
+  void transformContext(const OdDbObject* entity, OdMLeaderContext& context,
+                        const OdGeMatrix3d& xform, bool ownContext);
+  // Text without leaders keeps its middle where the style's text height would have put it.
+  void adjustTextOnlyPlacement(OdMLeaderContext& context) const;
+  // What the content covers: the block reference made from the record, the text swept by the
+  // landing gap, or without content the point where the first dog-leg ends.
+  void contentExtents(const OdDbObject* entity, const OdMLeaderContext& context,
+                      OdGeExtents3d& extents) const;
+  // Every leader line's vertices and its root's point, with its arrowhead when asked.
+  void leaderExtents(const OdMLeaderContext& context, OdGeExtents3d& extents,
+                     bool withArrowheads) const;
+  // The arrowhead block of a leader line by its index: `arrowheadId` (the multileader's), except
+  // where the legacy records of the first two lines say otherwise.
+  OdDbObjectId arrowheadForLine(int lineIndex, const OdDbObjectId& arrowheadId) const;
+  // Where a root's lines end: its connection point when its dog-leg is drawn, else the dog-leg's
+  // far end.
+  OdGePoint3d rootLinePoint(const OdMLeaderRoot& root) const;
+
   // Takes a per-scale record's context as its own (annotativity switched off).
   OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
 
@@ -366,9 +391,11 @@ class OdDbMLeader : public OdDbEntity {
   // What a move of the whole or of grips carries along, by `part`: 0 every vertex, the content,
   // the connection points and the content base point; 1 the same but each line's arrowhead end;
   // 2 the content, the connection points and the base point. The offset is taken in the
-  // context's plane. The layout at close keeps the leader lines where they are.
+  // context's plane. The layout at close keeps the leader lines where they are. With
+  // `turnCrossed` (and a part other than everything) leaders the move took behind the content
+  // are turned to face it at once.
   enum MoveParts { kMoveAll = 0, kMoveAllButArrowheads = 1, kMoveContent = 2 };
-  void moveParts(const OdGeVector3d& offset, MoveParts part);
+  void moveParts(const OdGeVector3d& offset, MoveParts part, bool turnCrossed = false);
   // A corner of the content's extents towards `direction`: the lower corner when the direction
   // points against the box's diagonal, the far end of the diagonal's length along the direction
   // when it runs along it, else the upper corner; the origin without roots and content.
@@ -389,7 +416,25 @@ class OdDbMLeader : public OdDbEntity {
   // pass's annotation scale.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  // Uniform orthogonal matrices only: 137 "Cannot transform by non-uniform scaling matrix" for
+  // the entity, 135 "Explode before transform" for a copy.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  // The content's extents and the leaders' with their arrowheads, in the current context.
+  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
+  // Parts of a multileader by selection marker (sub-entity kind 5 only): 15001 the text,
+  // 15002 its frame, 15004 the block, 15005 + i the block's attribute i, 1 + i the arrowhead and
+  // 5001 + i the line of leader line i, 10001 + i the dog-leg of root i.
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  // The part as an entity of its own: the block reference, the multiline text, a leader line
+  // (line, polyline or spline) or a dog-leg; null for other markers.
+  OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
+  // Removes the root of each leader line a path names by its line marker.
+  OdResult addSubentPathsDefault(const OdDbFullSubentPathArray& paths) override;
   // After a change, the pending layout runs (not while the drawing is read or an undo runs), and
   // in a drawing the breaks its break data asks for are cut again.
   void closeHook() override;
@@ -419,6 +464,9 @@ OdGeVector3d odMLeaderTextContentOffset(const OdMLeaderContext& context, const O
 // The box corners of the text content as laid out: top left, top right, bottom right, bottom
 // left, the box trimmed to the laid-out width on the side away from the text's alignment.
 void odMLeaderTextBoxCorners(const OdDbMText* text, OdGePoint3d corners[4]);
+// The width of the text as laid out (the measured box's top side): a text made for the content
+// holds no stored width.
+double odMLeaderTextLaidOutWidth(const OdDbMText* text);
 // `point` moved down the text (along minus `up`) to the line an attachment kind names: 1 the
 // middle of the top line, 2 the middle of the text, 3 the middle of the bottom line, 4 the
 // bottom, 5 below the bottom, 6 and 8 under the top line, 7 the bottom of the top line; other

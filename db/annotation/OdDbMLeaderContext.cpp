@@ -53,12 +53,15 @@ void OdMLeaderContext::transformBy(const OdGeMatrix3d& xform) {
   planeOrigin.transformBy(xform);
   planeXAxis.transformBy(xform);
   planeYAxis.transformBy(xform);
+  if (!planeXAxis.isZeroLength()) planeXAxis.normalize();
+  if (!planeYAxis.isZeroLength()) planeYAxis.normalize();
   textHeight *= factor;
   arrowSize *= factor;
   landingGap *= factor;
   if (text) {
     text->location.transformBy(xform);
     text->direction.transformBy(xform);
+    if (!text->direction.isZeroLength()) text->direction.normalize();
     text->normal.transformBy(xform);
     if (!text->normal.isZeroLength()) text->normal.normalize();
     text->boundaryWidth *= factor;
@@ -69,6 +72,8 @@ void OdMLeaderContext::transformBy(const OdGeMatrix3d& xform) {
     block->normal.transformBy(xform);
     if (!block->normal.isZeroLength()) block->normal.normalize();
     block->transform = xform * block->transform;
+    block->scale =
+        OdGeScale3d(block->scale.sx * factor, block->scale.sy * factor, block->scale.sz * factor);
   }
 }
 

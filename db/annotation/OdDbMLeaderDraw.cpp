@@ -11,6 +11,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
+#include "db/annotation/OdDbMLeaderMarkers.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
@@ -180,6 +181,22 @@ bool mleaderLineEndAtBlock(const OdDbMLeaderImpl& m, const OdMLeaderContext& con
   }
 }
 
+// A line's own colour while it is drawn; the leaders' colour again after it.
+class MLeaderLineColor {
+ public:
+  MLeaderLineColor(OdGiSubEntityTraits& traits, const OdCmColor& color)
+      : m_traits(traits), m_before(traits.currentTrueColor()) {
+    if (!odIsByBlockColor(color)) m_traits.assignTrueColor(color.entityColor());
+  }
+  ~MLeaderLineColor() { m_traits.assignTrueColor(m_before); }
+  MLeaderLineColor(const MLeaderLineColor&) = delete;
+  MLeaderLineColor& operator=(const MLeaderLineColor&) = delete;
+
+ private:
+  OdGiSubEntityTraits& m_traits;
+  OdCmEntityColor m_before;
+};
+
 void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
                      const OdMLeaderContext& context, const MLeaderLook& look,
                      const OdMLeaderRoot& root, const OdMLeaderLine& line,
@@ -197,26 +214,47 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   }
   points.push_back(end);
   if (points.size() < 2) return;
-  const double arrowSize = line.arrowSize > kMLeaderZero ? line.arrowSize : context.arrowSize;
-  const OdDbObjectId arrowheadId = line.arrowheadId.isNull() ? look.arrowheadId : line.arrowheadId;
-  const OdInt16 type = line.leaderType == 0 ? 0 : look.lineType;
-  if (type == 0) return;
-  if (points[0].distanceTo(points[1]) >= arrowSize) {
+  // What the line overrides of its multileader, by its own override bits.
+  enum : OdInt32 {
+    kLineType = 0x1,
+    kLineColor = 0x2,
+    kLineArrowSize = 0x10,
+    kLineArrowhead = 0x20
+  };
+  const OdInt32 own = line.overrideFlags;
+  const OdInt16 type = (own & kLineType) ? line.leaderType : look.lineType;
+  if (type != 1 && type != 2) return;
+  const double arrowSize = (own & kLineArrowSize) ? line.arrowSize : context.arrowSize;
+  const OdDbObjectId arrowheadId = (own & kLineArrowhead) && !line.arrowheadId.isNull()
+                                       ? line.arrowheadId
+                                       : m.arrowheadForLine(line.index, look.arrowheadId);
+  OdGiSubEntityTraits& traits = draw->entityTraits();
+  const MLeaderLineColor lineColor(traits, (own & kLineColor) ? line.color : look.lineColor);
+  // No arrowhead on a first segment shorter than twice its size: the line stays whole.
+  if (std::fabs(arrowSize) > kMLeaderZero && points[0].distanceTo(points[1]) >= 2.0 * arrowSize) {
+    traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstArrowhead + line.index));
     drawMLeaderArrow(draw, geometry, m, points[0], points[1], normal, arrowSize, arrowheadId);
     if (type == 1 && !mleaderArrowKeepsLine(arrowheadId))
       points[0] += (points[1] - points[0]).normal() * arrowSize;
   }
+  traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstLine + line.index));
   if (type == 2) {
+    // A spline through points that repeat one another is no curve: the line is left out.
     OdGePoint3dArray fit;
-    for (const OdGePoint3d& point : points)
-      if (fit.isEmpty() || !point.isEqualTo(fit.last())) fit.append(point);
-    if (fit.size() >= 2) {
-      try {
-        const OdGeNurbCurve3d spline(fit, OdGeVector3d(), OdGeVector3d(), false, false);
-        geometry.drawNurbs(spline);
-        return;
-      } catch (const OdError&) {
-      }
+    for (const OdGePoint3d& point : points) {
+      if (!fit.isEmpty() && point.isEqualTo(fit.last())) return;
+      fit.append(point);
+    }
+    const OdGeVector3d startTangent = fit[1] - fit[0];
+    OdGeVector3d endTangent = root.doglegDirection;
+    if (root.attachmentDirection != 0 || endTangent.isZeroLength())
+      endTangent = fit[fit.size() - 1] - fit[fit.size() - 2];
+    try {
+      const OdGeNurbCurve3d spline(fit, startTangent.normal(), endTangent.normal(), true, true);
+      geometry.drawNurbs(spline);
+      return;
+    } catch (const OdError&) {
+      // Points the fit refuses are drawn as the polyline through them.
     }
   }
   if (type == 1 && !line.breaks.empty() && m.database()) {
@@ -278,6 +316,7 @@ MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geome
   const OdCmEntityColor ownColor = traits.currentTrueColor();
   const OdCmColor& color = odIsByBlockColor(text.color) ? look.textColor : text.color;
   if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
+  traits.assignSelectionMarker(OdInt32(kMLeaderMarkerText));
   OdGeVector3d xAxis = text.direction;
   if (xAxis.isZeroLength()) xAxis = OdGeVector3d::kXAxis;
   xAxis.normalize();
@@ -304,6 +343,7 @@ MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geome
     const double bottom = layout.boxMin.y - gap, top = layout.boxMax.y + gap;
     const OdGePoint3d frame[5] = {corner(left, top), corner(right, top), corner(right, bottom),
                                   corner(left, bottom), corner(left, top)};
+    traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFrame));
     geometry.drawPolyline(5, frame, &textNormal);
   }
   traits.assignTrueColor(ownColor);
@@ -402,6 +442,7 @@ void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
   const OdCmEntityColor ownColor = traits.currentTrueColor();
   const OdCmColor& color = odIsByBlockColor(content.color) ? look.blockColor : content.color;
   if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
+  traits.assignSelectionMarker(OdInt32(kMLeaderMarkerBlock));
   {
     MLeaderTransform scope(geometry, content.transform);
     geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
@@ -421,7 +462,10 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   MLeaderTextShape text;
   if (context.hasText && context.text) {
     text = drawMLeaderText(draw, geometry, m, context, look, normal);
-    if (text.drawn && !text.framed) drawMLeaderTextExtensions(geometry, context, text, normal);
+    if (text.drawn && !text.framed) {
+      traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFrame));
+      drawMLeaderTextExtensions(geometry, context, text, normal);
+    }
   }
   if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, *context.block);
   if (look.lineType == 0) return;
@@ -434,9 +478,20 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
         std::fabs(root.doglegLength) > 1e-8 && !root.doglegDirection.isZeroLength() &&
         !root.lines.empty()) {
       const double run = root.doglegLength + mleaderDoglegExtension(m, context, text, root);
-      const OdGePoint3d ends[2] = {root.connection,
-                                   root.connection + root.doglegDirection.normal() * run};
-      geometry.drawPolyline(2, ends, &normal);
+      const OdGePoint3d start = root.connection;
+      const OdGePoint3d end = root.connection + root.doglegDirection.normal() * run;
+      traits.assignSelectionMarker(OdInt32(kMLeaderMarkerFirstDogleg + root.index));
+      // In a drawing the dog-leg's gaps are left out: pieces from each gap's end to the next
+      // gap's start.
+      OdGePoint3d from = start;
+      if (m.database())
+        for (const auto& [gapStart, gapEnd] : root.doglegBreaks) {
+          const OdGePoint3d piece[2] = {from, gapStart};
+          geometry.drawPolyline(2, piece, &normal);
+          from = gapEnd;
+        }
+      const OdGePoint3d last[2] = {from, end};
+      geometry.drawPolyline(2, last, &normal);
     }
   }
   traits.assignTrueColor(ownColor);
@@ -472,27 +527,6 @@ void OdDbMLeader::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   const auto* record = dynamic_cast<const OdDbMLeaderObjectContextData*>(shown);
   drawMLeaderContext(viewportDraw, viewportDraw->viewportGeometry(), m,
                      record ? record->context : m.m_context);
-}
-
-OdResult OdDbMLeader::transformByDefault(const OdGeMatrix3d& xform) {
-  if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
-  assertWriteEnabled();
-  OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
-  const double factor = xform.scale();
-  if (std::fabs(factor - 1.0) > kMLeaderZero) {
-    m.m_overrideFlags |= OdDbMLeaderImpl::kOverrideScaleFactor;
-    m.m_doglegLength *= factor;
-  }
-  m.m_context.transformBy(xform);
-  // Every scale's context moves with the multileader.
-  odDbTakeFiledScaleRecords(this, m.m_scaleRecordsTaken);
-  if (OdDbContextDataSet::Contexts* records = m.annotationScaleRecords()) {
-    for (const OdDbObjectContextDataPtr& each : *records)
-      if (auto* scaled = dynamic_cast<OdDbMLeaderObjectContextData*>(each.get()))
-        scaled->context.transformBy(xform);
-  }
-  transformXdataByMatrix(xform);
-  return eOk;
 }
 
 OdDbObjectId OdDbMLeader::mleaderStyle() const {

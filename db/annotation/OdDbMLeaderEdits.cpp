@@ -39,10 +39,11 @@ OdResult OdDbMLeader::storeRootDoglegBreaks(int rootIndex, const std::vector<OdG
   return eOk;
 }
 
-void OdDbMLeader::moveParts(const OdGeVector3d& offset, MoveParts part) {
+void OdDbMLeader::moveParts(const OdGeVector3d& offset, MoveParts part, bool turnCrossed) {
   assertWriteEnabled();
   OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(this);
-  impl->m_pendingUpdate = OdDbMLeaderImpl::kPendingLayout;
+  const bool turnNow = turnCrossed && part != kMoveAll;
+  if (!turnNow) impl->m_pendingUpdate = OdDbMLeaderImpl::kPendingLayout;
   OdMLeaderContext& context = impl->currentContext(this);
   const OdGeVector3d normal = context.planeNormal();
   const OdGeVector3d inPlane = offset - normal * offset.dotProduct(normal);
@@ -59,6 +60,10 @@ void OdDbMLeader::moveParts(const OdGeVector3d& offset, MoveParts part) {
     context.block->location += inPlane;
     // The drawn placement goes with the position it was made from.
     context.block->transform = OdGeMatrix3d::translation(inPlane) * context.block->transform;
+  }
+  if (turnNow) {
+    impl->turnCrossedLeaders(this, context, false);
+    impl->m_pendingUpdate = OdDbMLeaderImpl::kPendingLayout;
   }
 }
 

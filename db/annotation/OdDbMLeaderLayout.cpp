@@ -94,6 +94,12 @@ OdDbMTextPtr OdDbMLeaderImpl::makeContentMText(const OdDbObject* /*entity*/,
   return text;
 }
 
+double odMLeaderTextLaidOutWidth(const OdDbMText* text) {
+  OdGePoint3d laidOut[4];
+  text->boxCorners(laidOut, 0.0, 0.0);
+  return laidOut[0].distanceTo(laidOut[1]);
+}
+
 void odMLeaderTextBoxCorners(const OdDbMText* text, OdGePoint3d corners[4]) {
   OdGePoint3d box[4];  // top left, top right, bottom left, bottom right
   text->boundingPoints(box);

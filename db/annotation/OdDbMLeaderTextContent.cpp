@@ -130,7 +130,7 @@ void OdDbMLeaderImpl::layoutContentAtRoot(const OdDbObject* entity, OdMLeaderCon
       location = D.dotProduct(u) < 0.0 ? point + u * (context.landingGap + context.textHeight)
                                        : point - u * context.landingGap;
     } else {
-      const double width = text->actualWidth();
+      const double width = odMLeaderTextLaidOutWidth(text.get());
       const bool left = D.dotProduct(d) > 0.0;
       location = left ? point + d * (m_doglegLength + context.landingGap)
                       : point - d * (width + m_doglegLength + context.landingGap);

@@ -31,7 +31,14 @@ enum OsnapMode {
 // Which intersections of two entities count: both as they are, or either extended.
 enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBoth = 3 };
 
-enum SubentType { kNullSubentType = 0, kFaceSubentType = 1, kEdgeSubentType = 2, kVertexSubentType = 3 };
+enum SubentType {
+  kNullSubentType = 0,
+  kFaceSubentType = 1,
+  kEdgeSubentType = 2,
+  kVertexSubentType = 3,
+  // A part an entity names by a class of its own (the parts of a multileader).
+  kClassSubentType = 5
+};
 }  // namespace OdDb
 
 // One part of an entity: its kind and index (a graphics marker).

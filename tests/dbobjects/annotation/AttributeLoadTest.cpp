@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
+#include "MLeaderTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
@@ -21,19 +22,7 @@ OdDbAttributeImpl* recordOf(const OdDbAttribute* attribute) {
   return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute));
 }
 
-// Every character 1 wide per unit of height, standing on the base line: lines are laid out and
-// single lines justified in round numbers.
-class MonospaceFonts : public KxQuietFontServices {
- public:
-  void measureTextBox(OdGiContext&, const OdGiTextStyle& style, const OdChar*, OdInt32 length,
-                      OdUInt32, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
-                      OdGePoint3d* end) override {
-    const double w = length * style.textSize() * style.xScale();
-    minPoint.set(0, 0, 0);
-    maxPoint.set(w, style.textSize(), 0);
-    if (end) end->set(w, 0, 0);
-  }
-};
+using MonospaceFonts = MonospaceTestFonts;
 
 class AttributeLoad : public AnnotationDrawingTest {
  protected:

@@ -1,7 +1,10 @@
 // What a multileader draws beside its leaders, seen through its explode: lines under unframed
 // text by the attachment kind of the root's side, dog-legs run on under a shorter first line,
 // and the values of block content's attributes.
+#include <algorithm>
+#include <string>
 #include "AnnotationTestSupport.h"
+#include "MLeaderTestSupport.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbText.h"
@@ -13,27 +16,7 @@ namespace {
 
 class MLeaderDraw : public AnnotationDrawingTest {
  protected:
-  // Text "NOTE\PA" hanging from (13, 6) with one root on its left at (10, 5) (dog-leg 2, landing
-  // gap 1) and one leader line from the origin; in model space.
-  OdDbMLeaderPtr textMLeader() {
-    OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
-    OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
-    context.arrowSize = 1.0;
-    context.textHeight = 2.5;
-    context.landingGap = 1.0;
-    OdMLeaderRoot& root = context.roots.emplace_back();
-    root.connection = OdGePoint3d(10, 5, 0);
-    root.doglegDirection = OdGeVector3d::kXAxis;
-    root.doglegLength = 2.0;
-    root.lines.emplace_back().vertices = {OdGePoint3d::kOrigin};
-    context.hasText = true;
-    context.text = std::make_unique<OdMLeaderTextContent>();
-    context.text->contents = u"NOTE\\PA";
-    context.text->location = OdGePoint3d(13, 6, 0);
-    OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
-        ->appendOdDbEntity(mleader.get());
-    return mleader;
-  }
+  OdDbMLeaderPtr textMLeader() { return appendTextMLeader(m_db.get()); }
   // The exploded lines that lie on y = 5 and start at x = 12 (the dog-leg's end), with their
   // lengths; and the longest piece starting at the connection point (the dog-leg).
   struct Along {
@@ -154,3 +137,44 @@ TEST_F(MLeaderDraw, BlockContentShowsItsAttributeValues) {
 }
 
 }  // namespace
+
+// The line's first segment against the arrowhead: shorter than twice the arrowhead, the line
+// keeps its end and has no arrowhead; a dog-leg's gap is left out; a spline leader through a
+// repeated point is not drawn.
+TEST_F(MLeaderDraw, ArrowheadsGapsAndSplinesOfLeaderLines) {
+  const auto explodeKinds = [](const OdDbMLeaderPtr& mleader) {
+    OdRxObjectPtrArray pieces;
+    EXPECT_EQ(mleader->explode(pieces), eOk);
+    std::vector<std::string> kinds;
+    for (const OdRxObjectPtr& piece : pieces) {
+      std::string kind = piece->isA()->dxfName().toUtf8();
+      if (const OdDbLine* line = OdDbLine::cast(piece.get()))
+        if (line->startPointValue().isEqualTo(OdGePoint3d::kOrigin)) kind += " from the tip";
+      kinds.push_back(kind);
+    }
+    return kinds;
+  };
+  const auto count = [](const std::vector<std::string>& kinds, const std::string& kind) {
+    return std::count(kinds.begin(), kinds.end(), kind);
+  };
+  OdDbMLeaderPtr mleader = textMLeader();
+  OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
+  context.text->contents = u"NOTE";
+  const std::vector<std::string> plain = explodeKinds(mleader);
+  EXPECT_EQ(count(plain, "LINE from the tip"), 0);  // shortened by the arrowhead
+  context.arrowSize = 6.0;                          // the first segment is about 11.2 long
+  const std::vector<std::string> bare = explodeKinds(mleader);
+  EXPECT_EQ(count(bare, "LINE from the tip"), 1);
+  EXPECT_EQ(bare.size() + 1, plain.size());
+
+  context.arrowSize = 1.0;
+  context.roots[0].doglegBreaks = {{OdGePoint3d(10.5, 5, 0), OdGePoint3d(11, 5, 0)}};
+  EXPECT_EQ(explodeKinds(mleader).size(), plain.size() + 1);
+
+  context.roots[0].doglegBreaks.clear();
+  OdDbMLeaderImpl::getImpl(mleader.get())->m_leaderLineType = 2;
+  const std::vector<std::string> curved = explodeKinds(mleader);
+  EXPECT_EQ(count(curved, "SPLINE"), 1);
+  context.roots[0].lines[0].vertices = {OdGePoint3d::kOrigin, OdGePoint3d::kOrigin};
+  EXPECT_EQ(count(explodeKinds(mleader), "SPLINE"), 0);
+}

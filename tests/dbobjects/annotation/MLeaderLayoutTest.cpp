@@ -174,3 +174,18 @@ TEST_F(MLeaderLayout, ContentConnectionPointTowardsADirection) {
 }
 
 }  // namespace
+
+// Moving the content past the leader's end with turning asked for turns the root at once;
+// without it the root keeps facing as it did until the layout runs.
+TEST_F(MLeaderLayout, MovingContentPastTheLeaderTurnsItWhenAsked) {
+  for (const bool turn : {false, true}) {
+    SCOPED_TRACE(turn);
+    OdDbMLeaderPtr mleader = textMLeader(OdGePoint3d(-10, -5, 0));
+    mleader->moveParts(OdGeVector3d(-20, 0, 0), OdDbMLeader::kMoveContent, turn);
+    const OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
+    EXPECT_TRUE(context.roots[0].doglegDirection.isEqualTo(turn ? -OdGeVector3d::kXAxis
+                                                                : OdGeVector3d::kXAxis));
+    EXPECT_EQ(OdDbMLeaderImpl::getImpl(mleader.get())->m_pendingUpdate,
+              OdDbMLeaderImpl::kPendingLayout);
+  }
+}
