@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <vector>
 #include "fonts/OdFont.h"
@@ -129,7 +130,9 @@ class OdShxFont : public OdFont {
   mutable std::array<ShxShapeEntry*, 256> m_lowCodes{};
   // The number of shapes the table was made from (the shapes only grow while loading).
   mutable std::size_t m_lowCodesFrom = 0;
-  mutable bool m_lowCodesMade = false;
+  // Set once the table is made: from then on a character's presence is read from the table
+  // without the font lock (the shapes only change while the font loads, before it is shared).
+  mutable std::atomic<bool> m_lowCodesMade = false;
   double m_defaultScaleX = 1.0;
   double m_defaultScaleY = 1.0;
   OdString m_fileName;
