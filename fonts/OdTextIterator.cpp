@@ -51,18 +51,6 @@ OdTextIterator::OdTextIterator(const OdChar* text, int length, bool raw, int cod
       m_cursor(text),
       m_processCodes(!raw) {}
 
-bool OdTextIterator::atTerminator(const OdChar* p) const {
-  if (!p) return true;
-  if (m_length != -1 && p >= m_text + m_length) return true;
-  return *p == 0;
-}
-
-OdChar OdTextIterator::unitAt(int i) const {
-  for (int k = 0; k <= i; ++k)
-    if (atTerminator(m_cursor + k)) return 0;
-  return m_cursor[i];
-}
-
 bool OdTextIterator::hexAt(int from, OdUInt16& value) const {
   value = 0;
   for (int i = 0; i < 4; ++i) {
