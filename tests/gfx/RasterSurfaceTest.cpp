@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/RasterSurface.h"
 
@@ -16,170 +18,171 @@ constexpr Argb kBlue = 0xFF0000FF;
 
 // The surface as rows of characters: '#' for `ink`, '.' for anything else.
 std::vector<std::string> picture(const RasterSurface& s, Argb ink = kBlack) {
-  std::vector<std::string> rows;
-  for (int y = 0; y < s.height(); ++y) {
-    std::string row;
-    for (int x = 0; x < s.width(); ++x) row += s.pixel(x, y) == ink ? '#' : '.';
-    rows.push_back(row);
-  }
-  return rows;
+    std::vector<std::string> rows;
+    for (int y = 0; y < s.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < s.width(); ++x) row += s.pixel(x, y) == ink ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 using Rows = std::vector<std::string>;
 
 TEST(RasterSurface, StartsClearedAtItsSizeAndResolution) {
-  RasterSurface s(3, 2, 100.0, 0xFF102030);
-  EXPECT_EQ(s.width(), 3);
-  EXPECT_EQ(s.height(), 2);
-  EXPECT_EQ(s.dpi(), 100.0);
-  EXPECT_EQ(s.pixel(2, 1), 0xFF102030u);
-  s.clear(kRed);
-  EXPECT_EQ(s.pixel(0, 0), kRed);
-  EXPECT_THROW(s.pixel(3, 0), std::out_of_range);
+    RasterSurface s(3, 2, 100.0, 0xFF102030);
+    EXPECT_EQ(s.width(), 3);
+    EXPECT_EQ(s.height(), 2);
+    EXPECT_EQ(s.dpi(), 100.0);
+    EXPECT_EQ(s.pixel(2, 1), 0xFF102030u);
+    s.clear(kRed);
+    EXPECT_EQ(s.pixel(0, 0), kRed);
+    EXPECT_THROW(s.pixel(3, 0), std::out_of_range);
 }
 
 TEST(RasterSurface, RefusesBadSizesBeforeAllocating) {
-  struct Case {
-    long long w, h;
-    double dpi;
-  };
-  for (const Case c :
-       {Case{0, 10, 100}, Case{10, -1, 100}, Case{10, 10, 0}, Case{10, 10, -5}, Case{10, 10, 0.5},
-        Case{10, 10, std::nan("")}, Case{20001, 20000, 100}, Case{40000, 10, 100}}) {
-    EXPECT_THROW(RasterSurface(static_cast<int>(c.w), static_cast<int>(c.h), c.dpi), GfxError)
-        << c.w << " x " << c.h << " at " << c.dpi;
-  }
-  try {
-    RasterSurface(30000, 30000, 100);
-    FAIL();
-  } catch (const GfxError& e) {
-    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
-  }
+    struct Case { long long w, h; double dpi; };
+    for (const Case c : {Case{0, 10, 100}, Case{10, -1, 100}, Case{10, 10, 0}, Case{10, 10, -5}, Case{10, 10, 0.5}, Case{10, 10, std::nan("")},
+                         Case{20001, 20000, 100}, Case{40000, 10, 100}}) {
+        EXPECT_THROW(RasterSurface(static_cast<int>(c.w), static_cast<int>(c.h), c.dpi), GfxError)
+            << c.w << " x " << c.h << " at " << c.dpi;
+    }
+    try {
+        RasterSurface(30000, 30000, 100);
+        FAIL();
+    } catch (const GfxError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
 }
 
 TEST(RasterSurface, ThinLinesLightThePixelsOfTheirEndPointsAndBetween) {
-  RasterSurface s(7, 5, 96, kWhite);
-  s.drawLine(Pen{kBlack, 1.0f}, PointI{1, 1}, PointI{5, 1});   // horizontal, both ends in
-  s.drawLine(Pen{kBlack, 0.02f}, PointI{0, 4}, PointI{3, 2});  // below one pixel: one wide
-  EXPECT_EQ(picture(s), (Rows{".......", ".#####.", "...#...", ".##....", "#......"}));
+    RasterSurface s(7, 5, 96, kWhite);
+    s.drawLine(Pen{kBlack, 1.0f}, PointI{1, 1}, PointI{5, 1});  // horizontal, both ends in
+    s.drawLine(Pen{kBlack, 0.02f}, PointI{0, 4}, PointI{3, 2});  // below one pixel: one wide
+    EXPECT_EQ(picture(s), (Rows{".......",
+                                ".#####.",
+                                "...#...",
+                                ".##....",
+                                "#......"}));
 }
 
 TEST(RasterSurface, WideLinesAreBandsCentredOnTheThinLine) {
-  RasterSurface s(8, 7, 96, kWhite);
-  s.drawLine(Pen{kBlack, 3.0f}, PointI{1, 3}, PointI{6, 3});
-  EXPECT_EQ(picture(s), (Rows{"........", "........", ".#####..", ".#####..", ".#####..",
-                              "........", "........"}));
+    RasterSurface s(8, 7, 96, kWhite);
+    s.drawLine(Pen{kBlack, 3.0f}, PointI{1, 3}, PointI{6, 3});
+    EXPECT_EQ(picture(s), (Rows{"........",
+                                "........",
+                                ".#####..",
+                                ".#####..",
+                                ".#####..",
+                                "........",
+                                "........"}));
 }
 
 TEST(RasterSurface, TinyRealLinesAroundAPointMakeADot) {
-  // The converter draws a single-point polyline as four lines 0.1 pixel long.
-  RasterSurface s(5, 5, 96, kWhite);
-  const Pen pen{kBlack, 0.5f};
-  const PointF p{2, 2};
-  for (PointF q : {PointF{2, 1.9}, PointF{2, 2.1}, PointF{1.9, 2}, PointF{2.1, 2}})
-    s.drawLine(pen, p, q);
-  EXPECT_EQ(picture(s), (Rows{".....", ".....", "..#..", ".....", "....."}));
+    // The converter draws a single-point polyline as four lines 0.1 pixel long.
+    RasterSurface s(5, 5, 96, kWhite);
+    const Pen pen{kBlack, 0.5f};
+    const PointF p{2, 2};
+    for (PointF q : {PointF{2, 1.9}, PointF{2, 2.1}, PointF{1.9, 2}, PointF{2.1, 2}}) s.drawLine(pen, p, q);
+    EXPECT_EQ(picture(s), (Rows{".....", ".....", "..#..", ".....", "....."}));
 }
 
 TEST(RasterSurface, PolylinesAndClosedOutlines) {
-  RasterSurface s(6, 5, 96, kWhite);
-  const PointI triangle[] = {{0, 0}, {4, 0}, {4, 4}};
-  s.drawPolygonOutline(Pen{kBlack, 1.0f}, triangle);
-  EXPECT_EQ(picture(s), (Rows{"#####.", ".#..#.", "..#.#.", "...##.", "....#."}));
+    RasterSurface s(6, 5, 96, kWhite);
+    const PointI triangle[] = {{0, 0}, {4, 0}, {4, 4}};
+    s.drawPolygonOutline(Pen{kBlack, 1.0f}, triangle);
+    EXPECT_EQ(picture(s), (Rows{"#####.", ".#..#.", "..#.#.", "...##.", "....#."}));
 
-  RasterSurface open(6, 5, 96, kWhite);
-  open.drawPolyline(Pen{kBlack, 1.0f}, triangle);
-  EXPECT_EQ(picture(open), (Rows{"#####.", "....#.", "....#.", "....#.", "....#."}));
-  const PointI single[] = {{2, 2}};
-  open.drawPolyline(Pen{kRed, 1.0f}, single);
-  EXPECT_EQ(picture(open, kRed), (Rows{"......", "......", "......", "......", "......"}));
+    RasterSurface open(6, 5, 96, kWhite);
+    open.drawPolyline(Pen{kBlack, 1.0f}, triangle);
+    EXPECT_EQ(picture(open), (Rows{"#####.", "....#.", "....#.", "....#.", "....#."}));
+    const PointI single[] = {{2, 2}};
+    open.drawPolyline(Pen{kRed, 1.0f}, single);
+    EXPECT_EQ(picture(open, kRed), (Rows{"......", "......", "......", "......", "......"}));
 }
 
 TEST(RasterSurface, FillsCoverThePixelsInsideWithTheAlternateRule) {
-  RasterSurface s(8, 8, 96, kWhite);
-  const PointI square[] = {{1, 1}, {7, 1}, {7, 7}, {1, 7}};
-  s.fillPolygon(kBlack, square);
-  Path ring(square);
-  const PointI hole[] = {{3, 3}, {5, 3}, {5, 5}, {3, 5}};
-  ring.addPolygon(hole);
-  RasterSurface r(8, 8, 96, kWhite);
-  r.fillPath(kBlack, ring);
-  EXPECT_EQ(picture(s), (Rows{"........", ".######.", ".######.", ".######.", ".######.",
-                              ".######.", ".######.", "........"}));
-  EXPECT_EQ(picture(r), (Rows{"........", ".######.", ".######.", ".##..##.", ".##..##.",
-                              ".######.", ".######.", "........"}));
-  // A self-crossing outline: the two lobes of a bow tie are both inside.
-  RasterSurface bow(6, 4, 96, kWhite);
-  const PointI tie[] = {{0, 0}, {6, 4}, {6, 0}, {0, 4}};
-  bow.fillPolygon(kBlack, tie);
-  EXPECT_EQ(bow.pixel(0, 2), kBlack);
-  EXPECT_EQ(bow.pixel(5, 2), kBlack);
-  EXPECT_EQ(bow.pixel(3, 0), kWhite);
+    RasterSurface s(8, 8, 96, kWhite);
+    const PointI square[] = {{1, 1}, {7, 1}, {7, 7}, {1, 7}};
+    s.fillPolygon(kBlack, square);
+    Path ring(square);
+    const PointI hole[] = {{3, 3}, {5, 3}, {5, 5}, {3, 5}};
+    ring.addPolygon(hole);
+    RasterSurface r(8, 8, 96, kWhite);
+    r.fillPath(kBlack, ring);
+    EXPECT_EQ(picture(s), (Rows{"........", ".######.", ".######.", ".######.", ".######.", ".######.",
+                                ".######.", "........"}));
+    EXPECT_EQ(picture(r), (Rows{"........", ".######.", ".######.", ".##..##.", ".##..##.", ".######.",
+                                ".######.", "........"}));
+    // A self-crossing outline: the two lobes of a bow tie are both inside.
+    RasterSurface bow(6, 4, 96, kWhite);
+    const PointI tie[] = {{0, 0}, {6, 4}, {6, 0}, {0, 4}};
+    bow.fillPolygon(kBlack, tie);
+    EXPECT_EQ(bow.pixel(0, 2), kBlack);
+    EXPECT_EQ(bow.pixel(5, 2), kBlack);
+    EXPECT_EQ(bow.pixel(3, 0), kWhite);
 
-  const PointI two[] = {{0, 0}, {7, 7}};
-  RasterSurface none(8, 8, 96, kWhite);
-  none.fillPolygon(kBlack, two);
-  EXPECT_EQ(picture(none)[0], "........");
+    const PointI two[] = {{0, 0}, {7, 7}};
+    RasterSurface none(8, 8, 96, kWhite);
+    none.fillPolygon(kBlack, two);
+    EXPECT_EQ(picture(none)[0], "........");
 }
 
 TEST(RasterSurface, ClipsIntersectReplaceAndReset) {
-  RasterSurface s(6, 4, 96, kWhite);
-  const auto fillAll = [&](Argb c) { s.fillPath(c, Path::rectangle(0, 0, 6, 4)); };
-  s.intersectClip(Path::rectangle(1, 0, 5, 4));
-  s.intersectClip(Path::rectangle(0, 1, 6, 3));
-  const ClipRegion nested = s.clip();
-  fillAll(kBlack);
-  s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 0}, PointI{5, 0});  // lines are clipped too
-  EXPECT_EQ(picture(s), (Rows{"......", ".####.", ".####.", "......"}));
+    RasterSurface s(6, 4, 96, kWhite);
+    const auto fillAll = [&](Argb c) { s.fillPath(c, Path::rectangle(0, 0, 6, 4)); };
+    s.intersectClip(Path::rectangle(1, 0, 5, 4));
+    s.intersectClip(Path::rectangle(0, 1, 6, 3));
+    const ClipRegion nested = s.clip();
+    fillAll(kBlack);
+    s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 0}, PointI{5, 0});  // lines are clipped too
+    EXPECT_EQ(picture(s), (Rows{"......", ".####.", ".####.", "......"}));
 
-  s.replaceClip(Path::rectangle(0, 0, 1, 4));
-  fillAll(kRed);
-  s.drawLine(Pen{kRed, 1.0f}, PointI{0, 1}, PointI{5, 1});  // under the new clip, not the old one
-  EXPECT_EQ(picture(s, kRed), (Rows{"#.....", "#.....", "#.....", "#....."}));
+    s.replaceClip(Path::rectangle(0, 0, 1, 4));
+    fillAll(kRed);
+    s.drawLine(Pen{kRed, 1.0f}, PointI{0, 1}, PointI{5, 1});  // under the new clip, not the old one
+    EXPECT_EQ(picture(s, kRed), (Rows{"#.....", "#.....", "#.....", "#....."}));
 
-  s.setClip(nested);  // a saved clip comes back exactly
-  fillAll(kBlue);
-  EXPECT_EQ(picture(s, kBlue), (Rows{"......", ".####.", ".####.", "......"}));
+    s.setClip(nested);  // a saved clip comes back exactly
+    fillAll(kBlue);
+    EXPECT_EQ(picture(s, kBlue), (Rows{"......", ".####.", ".####.", "......"}));
 
-  s.resetClip();
-  EXPECT_TRUE(s.clip().isWhole());
-  fillAll(kBlue);
-  EXPECT_EQ(picture(s, kBlue), (Rows{"######", "######", "######", "######"}));
+    s.resetClip();
+    EXPECT_TRUE(s.clip().isWhole());
+    fillAll(kBlue);
+    EXPECT_EQ(picture(s, kBlue), (Rows{"######", "######", "######", "######"}));
 
-  // An empty clip path leaves nothing drawable.
-  s.intersectClip(Path());
-  fillAll(kRed);
-  EXPECT_EQ(s.pixel(2, 2), kBlue);
+    // An empty clip path leaves nothing drawable.
+    s.intersectClip(Path());
+    fillAll(kRed);
+    EXPECT_EQ(s.pixel(2, 2), kBlue);
 }
 
 TEST(RasterSurface, FarAwayGeometryDrawsItsVisiblePartOnly) {
-  RasterSurface s(6, 4, 96, kWhite);
-  s.drawLine(Pen{kBlack, 1.0f}, PointI{-2'000'000'000, 1}, PointI{2'000'000'000, 1});
-  s.drawLine(Pen{kBlack, 1.0f}, PointF{3, -1e300}, PointF{3, 1e300});
-  s.drawLine(Pen{kBlack, 1.0f}, PointF{0, 0}, PointF{std::nan(""), 0});
-  EXPECT_EQ(picture(s), (Rows{"...#..", "######", "...#..", "...#.."}));
+    RasterSurface s(6, 4, 96, kWhite);
+    s.drawLine(Pen{kBlack, 1.0f}, PointI{-2'000'000'000, 1}, PointI{2'000'000'000, 1});
+    s.drawLine(Pen{kBlack, 1.0f}, PointF{3, -1e300}, PointF{3, 1e300});
+    s.drawLine(Pen{kBlack, 1.0f}, PointF{0, 0}, PointF{std::nan(""), 0});
+    EXPECT_EQ(picture(s), (Rows{"...#..", "######", "...#..", "...#.."}));
 
-  RasterSurface wide(6, 4, 96, kWhite);
-  wide.drawLine(Pen{kBlack, 3.0f}, PointI{-2'000'000'000, 1}, PointI{2'000'000'000, 1});
-  EXPECT_EQ(picture(wide), (Rows{"######", "######", "######", "......"}));
+    RasterSurface wide(6, 4, 96, kWhite);
+    wide.drawLine(Pen{kBlack, 3.0f}, PointI{-2'000'000'000, 1}, PointI{2'000'000'000, 1});
+    EXPECT_EQ(picture(wide), (Rows{"######", "######", "######", "......"}));
 
-  RasterSurface fill(6, 4, 96, kWhite);
-  const PointI huge[] = {{-2'000'000'000, -2'000'000'000},
-                         {2'000'000'000, -2'000'000'000},
-                         {2'000'000'000, 2},
-                         {-2'000'000'000, 2}};
-  fill.fillPolygon(kBlack, huge);
-  EXPECT_EQ(picture(fill), (Rows{"######", "######", "......", "......"}));
+    RasterSurface fill(6, 4, 96, kWhite);
+    const PointI huge[] = {{-2'000'000'000, -2'000'000'000}, {2'000'000'000, -2'000'000'000}, {2'000'000'000, 2}, {-2'000'000'000, 2}};
+    fill.fillPolygon(kBlack, huge);
+    EXPECT_EQ(picture(fill), (Rows{"######", "######", "......", "......"}));
 }
 
 TEST(RasterSurface, FarDiagonalsLightTheSamePixelsWhateverArithmeticTheyTake) {
-  // Slope one half through the origin from both sides: column x lights row x / 2 (halves
-  // rounded up). End points within 2^30 start the walk in 64 bits, farther ones in 128.
-  for (const int n : {1'000, 500'000'000, 1'000'000'000}) {
-    RasterSurface s(6, 4, 96, kWhite);
-    s.drawLine(Pen{kBlack, 1.0f}, PointI{-2 * n, -n}, PointI{2 * n + 6, n + 3});
-    EXPECT_EQ(picture(s), (Rows{"#.....", ".##...", "...##.", ".....#"})) << n;
-  }
+    // Slope one half through the origin from both sides: column x lights row x / 2 (halves
+    // rounded up). End points within 2^30 start the walk in 64 bits, farther ones in 128.
+    for (const int n : {1'000, 500'000'000, 1'000'000'000}) {
+        RasterSurface s(6, 4, 96, kWhite);
+        s.drawLine(Pen{kBlack, 1.0f}, PointI{-2 * n, -n}, PointI{2 * n + 6, n + 3});
+        EXPECT_EQ(picture(s), (Rows{"#.....", ".##...", "...##.", ".....#"})) << n;
+    }
 }
 
 // Every line between grid points on and around a small surface, the ones with both ends on it
@@ -187,86 +190,86 @@ TEST(RasterSurface, FarDiagonalsLightTheSamePixelsWhateverArithmeticTheyTake) {
 // every pixel along the longer axis, the other coordinate the line's value rounded half away
 // from the start.
 TEST(RasterSurface, ThinLinesOnAndOffTheSurfaceFollowTheRoundingRule) {
-  constexpr int kWidth = 6, kHeight = 5;
-  auto expected = [](int x0, int y0, int x1, int y1) {
-    Rows rows(kHeight, std::string(kWidth, '.'));
-    const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
-    const int u0 = steep ? y0 : x0, v0 = steep ? x0 : y0, u1 = steep ? y1 : x1,
-              v1 = steep ? x1 : y1;
-    const int su = u1 >= u0 ? 1 : -1, sv = v1 >= v0 ? 1 : -1;
-    const int du = su * (u1 - u0), dv = sv * (v1 - v0);
-    for (int i = 0; i <= du; ++i) {
-      const int u = u0 + su * i, v = v0 + sv * (du == 0 ? 0 : (2 * i * dv + du) / (2 * du));
-      const int x = steep ? v : u, y = steep ? u : v;
-      if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) rows[y][x] = '#';
-    }
-    return rows;
-  };
-  for (int x0 = -2; x0 < kWidth + 2; ++x0)
-    for (int y0 = -2; y0 < kHeight + 2; ++y0)
-      for (int x1 = -2; x1 < kWidth + 2; ++x1)
-        for (int y1 = -2; y1 < kHeight + 2; ++y1) {
-          RasterSurface s(kWidth, kHeight, 96, kWhite);
-          s.drawLine(Pen{kBlack, 1.0f}, PointI{x0, y0}, PointI{x1, y1});
-          ASSERT_EQ(picture(s), expected(x0, y0, x1, y1))
-              << x0 << "," << y0 << " to " << x1 << "," << y1;
+    constexpr int kWidth = 6, kHeight = 5;
+    auto expected = [](int x0, int y0, int x1, int y1) {
+        Rows rows(kHeight, std::string(kWidth, '.'));
+        const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+        const int u0 = steep ? y0 : x0, v0 = steep ? x0 : y0, u1 = steep ? y1 : x1,
+                  v1 = steep ? x1 : y1;
+        const int su = u1 >= u0 ? 1 : -1, sv = v1 >= v0 ? 1 : -1;
+        const int du = su * (u1 - u0), dv = sv * (v1 - v0);
+        for (int i = 0; i <= du; ++i) {
+            const int u = u0 + su * i, v = v0 + sv * (du == 0 ? 0 : (2 * i * dv + du) / (2 * du));
+            const int x = steep ? v : u, y = steep ? u : v;
+            if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) rows[y][x] = '#';
         }
+        return rows;
+    };
+    for (int x0 = -2; x0 < kWidth + 2; ++x0)
+        for (int y0 = -2; y0 < kHeight + 2; ++y0)
+            for (int x1 = -2; x1 < kWidth + 2; ++x1)
+                for (int y1 = -2; y1 < kHeight + 2; ++y1) {
+                    RasterSurface s(kWidth, kHeight, 96, kWhite);
+                    s.drawLine(Pen{kBlack, 1.0f}, PointI{x0, y0}, PointI{x1, y1});
+                    ASSERT_EQ(picture(s), expected(x0, y0, x1, y1))
+                        << x0 << "," << y0 << " to " << x1 << "," << y1;
+                }
 }
 
 TEST(RasterSurface, ThinLinesAndCairoDrawingKeepTheirOrder) {
-  // Thin lines write the pixels themselves, fills go through Cairo: each sees the other's.
-  RasterSurface s(5, 3, 96, kWhite);
-  s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 1}, PointI{4, 1});
-  const PointI right[] = {{2, 0}, {5, 0}, {5, 3}, {2, 3}};
-  s.fillPolygon(kRed, right);
-  s.drawLine(Pen{kBlue, 1.0f}, PointI{0, 0}, PointI{4, 0});
-  EXPECT_EQ(picture(s, kBlue), (Rows{"#####", ".....", "....."}));
-  EXPECT_EQ(picture(s, kBlack), (Rows{".....", "##...", "....."}));
-  EXPECT_EQ(picture(s, kRed), (Rows{".....", "..###", "..###"}));
+    // Thin lines write the pixels themselves, fills go through Cairo: each sees the other's.
+    RasterSurface s(5, 3, 96, kWhite);
+    s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 1}, PointI{4, 1});
+    const PointI right[] = {{2, 0}, {5, 0}, {5, 3}, {2, 3}};
+    s.fillPolygon(kRed, right);
+    s.drawLine(Pen{kBlue, 1.0f}, PointI{0, 0}, PointI{4, 0});
+    EXPECT_EQ(picture(s, kBlue), (Rows{"#####", ".....", "....."}));
+    EXPECT_EQ(picture(s, kBlack), (Rows{".....", "##...", "....."}));
+    EXPECT_EQ(picture(s, kRed), (Rows{".....", "..###", "..###"}));
 }
 
 TEST(RasterSurface, ImagesAreDrawnScaledIntoTheirRectangle) {
-  // Left column red, right column blue, scaled four times.
-  const Image image(2, 1, 96, {kRed, kBlue});
-  RasterSurface s(10, 6, 96, kWhite);
-  s.drawImage(image, RectF{1, 1, 8, 4});
-  EXPECT_EQ(picture(s, kWhite), (Rows{"##########", "#........#", "#........#", "#........#",
-                                      "#........#", "##########"}));
-  EXPECT_EQ(s.pixel(1, 1), kRed);
-  EXPECT_EQ(s.pixel(8, 4), kBlue);
-  // Mirrored by a negative width.
-  s.drawImage(image, RectF{9, 1, -8, 4});
-  EXPECT_EQ(s.pixel(1, 1), kBlue);
-  EXPECT_EQ(s.pixel(8, 4), kRed);
-  // Half transparent pixels blend over what is there.
-  const Image glass = Image::filled(1, 1, 96, 0x80000000);
-  RasterSurface g(1, 1, 96, kWhite);
-  g.drawImage(glass, RectF{0, 0, 1, 1});
-  EXPECT_NEAR(redOf(g.pixel(0, 0)), 127, 1);
-  EXPECT_EQ(alphaOf(g.pixel(0, 0)), 0xFF);
+    // Left column red, right column blue, scaled four times.
+    const Image image(2, 1, 96, {kRed, kBlue});
+    RasterSurface s(10, 6, 96, kWhite);
+    s.drawImage(image, RectF{1, 1, 8, 4});
+    EXPECT_EQ(picture(s, kWhite), (Rows{"##########", "#........#", "#........#", "#........#", "#........#",
+                                        "##########"}));
+    EXPECT_EQ(s.pixel(1, 1), kRed);
+    EXPECT_EQ(s.pixel(8, 4), kBlue);
+    // Mirrored by a negative width.
+    s.drawImage(image, RectF{9, 1, -8, 4});
+    EXPECT_EQ(s.pixel(1, 1), kBlue);
+    EXPECT_EQ(s.pixel(8, 4), kRed);
+    // Half transparent pixels blend over what is there.
+    const Image glass = Image::filled(1, 1, 96, 0x80000000);
+    RasterSurface g(1, 1, 96, kWhite);
+    g.drawImage(glass, RectF{0, 0, 1, 1});
+    EXPECT_NEAR(redOf(g.pixel(0, 0)), 127, 1);
+    EXPECT_EQ(alphaOf(g.pixel(0, 0)), 0xFF);
 }
 
 TEST(RasterSurface, MappedImagesTurnWithTheirAxesAndStayInsideTheirClip) {
-  // Top row red, red; bottom row blue, blue.
-  const Image image(2, 2, 96, {kRed, kRed, kBlue, kBlue});
-  RasterSurface s(6, 6, 96, kWhite);
-  // A quarter turn, two surface pixels a picture pixel: the picture's top row lands on the
-  // right (x 3..5), its bottom row on the left (x 1..3).
-  s.drawImageMapped(image.view(), PointF{5, 1}, PointF{0, 2}, PointF{-2, 0});
-  EXPECT_EQ(picture(s, kRed), (Rows{"......", "...##.", "...##.", "...##.", "...##.", "......"}));
-  EXPECT_EQ(picture(s, kBlue), (Rows{"......", ".##...", ".##...", ".##...", ".##...", "......"}));
-  // Clipped to a triangle: the part outside keeps what was there.
-  RasterSurface c(6, 6, 96, kWhite);
-  const PointF triangle[] = {{0, 0}, {6.2, 0}, {0, 6.2}};
-  c.drawImageMapped(image.view(), PointF{0, 0}, PointF{3, 0}, PointF{0, 3}, triangle);
-  EXPECT_EQ(picture(c, kWhite), (Rows{"......", ".....#", "....##", "...###", "..####", ".#####"}));
-  // A degenerate or far-away map draws nothing and does not fail.
-  c.drawImageMapped(image.view(), PointF{0, 0}, PointF{1, 1}, PointF{2, 2});
-  c.drawImageMapped(image.view(), PointF{1e300, 0}, PointF{1, 0}, PointF{0, 1});
-  EXPECT_EQ(c.pixel(1, 1), kRed);
-  // A picture far larger than the surface shows the part that covers it.
-  c.drawImageMapped(image.view(), PointF{-2e6, -2e6}, PointF{1.5e6, 0}, PointF{0, 1.5e6});
-  EXPECT_EQ(c.pixel(1, 1), kBlue);
+    // Top row red, red; bottom row blue, blue.
+    const Image image(2, 2, 96, {kRed, kRed, kBlue, kBlue});
+    RasterSurface s(6, 6, 96, kWhite);
+    // A quarter turn, two surface pixels a picture pixel: the picture's top row lands on the
+    // right (x 3..5), its bottom row on the left (x 1..3).
+    s.drawImageMapped(image.view(), PointF{5, 1}, PointF{0, 2}, PointF{-2, 0});
+    EXPECT_EQ(picture(s, kRed), (Rows{"......", "...##.", "...##.", "...##.", "...##.", "......"}));
+    EXPECT_EQ(picture(s, kBlue), (Rows{"......", ".##...", ".##...", ".##...", ".##...", "......"}));
+    // Clipped to a triangle: the part outside keeps what was there.
+    RasterSurface c(6, 6, 96, kWhite);
+    const PointF triangle[] = {{0, 0}, {6.2, 0}, {0, 6.2}};
+    c.drawImageMapped(image.view(), PointF{0, 0}, PointF{3, 0}, PointF{0, 3}, triangle);
+    EXPECT_EQ(picture(c, kWhite), (Rows{"......", ".....#", "....##", "...###", "..####", ".#####"}));
+    // A degenerate or far-away map draws nothing and does not fail.
+    c.drawImageMapped(image.view(), PointF{0, 0}, PointF{1, 1}, PointF{2, 2});
+    c.drawImageMapped(image.view(), PointF{1e300, 0}, PointF{1, 0}, PointF{0, 1});
+    EXPECT_EQ(c.pixel(1, 1), kRed);
+    // A picture far larger than the surface shows the part that covers it.
+    c.drawImageMapped(image.view(), PointF{-2e6, -2e6}, PointF{1.5e6, 0}, PointF{0, 1.5e6});
+    EXPECT_EQ(c.pixel(1, 1), kBlue);
 }
 
 }  // namespace
