@@ -7,6 +7,17 @@ using kx::gfx::PointI;
 
 namespace ExSurfacePainter {
 
+namespace {
+// Every point of every line passes here: the common case, a coordinate well inside the int
+// range, is answered before the tests for NaN and the limits (which it fails anyway).
+inline int truncatedPixelInRange(double v) {
+  if (v > static_cast<double>(std::numeric_limits<int>::min()) &&
+      v < static_cast<double>(std::numeric_limits<int>::max()))
+    return static_cast<int>(v);
+  return truncatedPixel(v);
+}
+}  // namespace
+
 int truncatedPixel(double v) {
   if (std::isnan(v)) return 0;
   if (v >= static_cast<double>(std::numeric_limits<int>::max()))
@@ -17,7 +28,7 @@ int truncatedPixel(double v) {
 }
 
 PointI surfacePixel(int height, double x, double y) {
-  return {truncatedPixel(x + 0.5), truncatedPixel(height - y + 0.5)};
+  return {truncatedPixelInRange(x + 0.5), truncatedPixelInRange(height - y + 0.5)};
 }
 
 std::vector<PointI> surfacePixels(int height, std::span<const DevicePoint> points) {
