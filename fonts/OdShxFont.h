@@ -40,6 +40,9 @@ struct ShxShapeEntry {
   enum { kSlotCount = 5, kScratchSlot = 4 };
   OdUInt32 offset = 0;
   std::array<ShxGlyph, kSlotCount> slots;
+  // Set once a slot holds a valid glyph, which is never rebuilt after: from then on the slot
+  // is read without the font lock.
+  std::array<std::atomic<bool>, kSlotCount> published{};
 };
 
 // The scale pair and glyph record of one run of characters drawn by one caller.
@@ -93,6 +96,11 @@ class OdShxFont : public OdFont {
   // per glyph rather than twice.
   ShxGlyph* buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
                              SequenceHandle* handle);
+  // The cached glyph that buildGlyphLocked would hand back unchanged, found without the lock:
+  // a character below 256 drawn at unit scale through a caller's run handle whose slot is
+  // published. Null otherwise; the caller then takes the lock and builds.
+  const ShxGlyph* publishedGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+                                 const SequenceHandle* handle) const;
   OdResult drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
                            const GlyphDrawProps& props, SequenceHandle* handle);
   OdResult drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
