@@ -36,6 +36,7 @@ bool isUnifont(OdFont* font) { return font && (font->flags() & kOdFontUnifont); 
 }  // namespace
 
 bool odIsFullWidthChar(OdChar c) {
+  if (c < 0x3000) return false;  // every character of Latin text
   return c == 0x3000 || (c >= 0x3003 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF10 && c <= 0xFF19) ||
          (c >= 0xFF20 && c <= 0xFF3A) || (c >= 0xFF40 && c <= 0xFF5A);
