@@ -16,6 +16,11 @@ inline int truncatedPixelInRange(double v) {
     return static_cast<int>(v);
   return truncatedPixel(v);
 }
+
+// surfacePixel for the point loops of this file, inlined there.
+inline PointI surfacePixelInline(int height, const DevicePoint& p) {
+  return {truncatedPixelInRange(p.x + 0.5), truncatedPixelInRange(height - p.y + 0.5)};
+}
 }  // namespace
 
 int truncatedPixel(double v) {
@@ -28,7 +33,7 @@ int truncatedPixel(double v) {
 }
 
 PointI surfacePixel(int height, double x, double y) {
-  return {truncatedPixelInRange(x + 0.5), truncatedPixelInRange(height - y + 0.5)};
+  return surfacePixelInline(height, DevicePoint{x, y, 0.0});
 }
 
 std::vector<PointI> surfacePixels(int height, std::span<const DevicePoint> points) {
@@ -49,10 +54,10 @@ std::vector<PointI> surfacePixels(int height, std::span<const DevicePointI> poin
 void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
               std::span<const DevicePoint> points) {
   if (points.empty()) return;
-  PointI last = surfacePixel(height, points[0].x, points[0].y);
+  PointI last = surfacePixelInline(height, points[0]);
   bool drewStep = false;
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI next = surfacePixel(height, points[i].x, points[i].y);
+    const PointI next = surfacePixelInline(height, points[i]);
     if (next == last) continue;
     surface.drawLine(pen, last, next);
     last = next;
