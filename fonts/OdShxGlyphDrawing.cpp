@@ -108,7 +108,8 @@ ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props
 const ShxGlyph* OdShxFont::publishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
                                           bool extentsPass, const SequenceHandle* handle) const {
   // The same choice of slot and reuse as buildGlyphLocked, for the one case that changes nothing.
-  if (!handle || code == 0 || code >= m_lowCodes.size() || !isUnitScale(handle->scaleX, handle->scaleY))
+  if (!handle || code == 0 || code >= m_lowCodes.size() ||
+      !isUnitScale(handle->scaleX, handle->scaleY))
     return nullptr;
   if (!m_lowCodesMade.load(std::memory_order_acquire) || m_lowCodesFrom != m_shapes.size())
     return nullptr;
