@@ -7,6 +7,22 @@ using kx::gfx::PointI;
 
 namespace ExSurfacePainter {
 
+namespace {
+// Every point of every line passes here: the common case, a coordinate well inside the int
+// range, is answered before the tests for NaN and the limits (which it fails anyway).
+inline int truncatedPixelInRange(double v) {
+  if (v > static_cast<double>(std::numeric_limits<int>::min()) &&
+      v < static_cast<double>(std::numeric_limits<int>::max()))
+    return static_cast<int>(v);
+  return truncatedPixel(v);
+}
+
+// surfacePixel for the point loops of this file, inlined there.
+inline PointI surfacePixelInline(int height, const DevicePoint& p) {
+  return {truncatedPixelInRange(p.x + 0.5), truncatedPixelInRange(height - p.y + 0.5)};
+}
+}  // namespace
+
 int truncatedPixel(double v) {
   if (std::isnan(v)) return 0;
   if (v >= static_cast<double>(std::numeric_limits<int>::max()))
@@ -17,7 +33,7 @@ int truncatedPixel(double v) {
 }
 
 PointI surfacePixel(int height, double x, double y) {
-  return {truncatedPixel(x + 0.5), truncatedPixel(height - y + 0.5)};
+  return surfacePixelInline(height, DevicePoint{x, y, 0.0});
 }
 
 std::vector<PointI> surfacePixels(int height, std::span<const DevicePoint> points) {
@@ -38,10 +54,10 @@ std::vector<PointI> surfacePixels(int height, std::span<const DevicePointI> poin
 void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
               std::span<const DevicePoint> points) {
   if (points.empty()) return;
-  PointI last = surfacePixel(height, points[0].x, points[0].y);
+  PointI last = surfacePixelInline(height, points[0]);
   bool drewStep = false;
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI next = surfacePixel(height, points[i].x, points[i].y);
+    const PointI next = surfacePixelInline(height, points[i]);
     if (next == last) continue;
     surface.drawLine(pen, last, next);
     last = next;

@@ -66,6 +66,10 @@ OdUInt16 odFontDiameterChar(OdFont* font) {
 }
 
 OdUInt16 odFontMapSpecialChar(OdFont* font, OdUInt16 code, bool& mapped) {
+  if (code < 176) {  // below every code the rules map
+    mapped = false;
+    return code;
+  }
   mapped = true;
   if (code == 176) return odFontDegreeChar(font);
   if (code == 177) return odFontPlusMinusChar(font);

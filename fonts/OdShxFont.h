@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <vector>
 #include "fonts/OdFont.h"
@@ -39,6 +40,9 @@ struct ShxShapeEntry {
   enum { kSlotCount = 5, kScratchSlot = 4 };
   OdUInt32 offset = 0;
   std::array<ShxGlyph, kSlotCount> slots;
+  // Set once a slot holds a valid glyph, which is never rebuilt after: from then on the slot
+  // is read without the font lock.
+  std::array<std::atomic<bool>, kSlotCount> published{};
 };
 
 // The scale pair and glyph record of one run of characters drawn by one caller.
@@ -92,6 +96,11 @@ class OdShxFont : public OdFont {
   // per glyph rather than twice.
   ShxGlyph* buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
                              SequenceHandle* handle);
+  // The cached glyph that buildGlyphLocked would hand back unchanged, found without the lock:
+  // a character below 256 drawn at unit scale through a caller's run handle whose slot is
+  // published. Null otherwise; the caller then takes the lock and builds.
+  const ShxGlyph* publishedGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+                                 const SequenceHandle* handle) const;
   OdResult drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
                            const GlyphDrawProps& props, SequenceHandle* handle);
   OdResult drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
@@ -129,7 +138,9 @@ class OdShxFont : public OdFont {
   mutable std::array<ShxShapeEntry*, 256> m_lowCodes{};
   // The number of shapes the table was made from (the shapes only grow while loading).
   mutable std::size_t m_lowCodesFrom = 0;
-  mutable bool m_lowCodesMade = false;
+  // Set once the table is made: from then on a character's presence is read from the table
+  // without the font lock (the shapes only change while the font loads, before it is shared).
+  mutable std::atomic<bool> m_lowCodesMade = false;
   double m_defaultScaleX = 1.0;
   double m_defaultScaleY = 1.0;
   OdString m_fileName;

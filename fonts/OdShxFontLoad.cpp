@@ -272,16 +272,23 @@ OdUInt32 OdShxFont::getAvailableChars(OdArray<OdUInt16>& codes) {
   return i;
 }
 
-bool OdShxFont::hasCharacter(OdUInt16 code) { return findShape(code) != nullptr; }
+bool OdShxFont::hasCharacter(OdUInt16 code) {
+  // Asked for every character drawn: a made table answers without taking the lock.
+  if (code < m_lowCodes.size() && m_lowCodesMade.load(std::memory_order_acquire) &&
+      m_lowCodesFrom == m_shapes.size())
+    return m_lowCodes[code] != nullptr;
+  return findShape(code) != nullptr;
+}
 
 ShxShapeEntry* OdShxFont::entryFor(OdUInt16 code) const {
   if (code < m_lowCodes.size()) {
-    if (!m_lowCodesMade || m_lowCodesFrom != m_shapes.size()) {
+    if (!m_lowCodesMade.load(std::memory_order_relaxed) || m_lowCodesFrom != m_shapes.size()) {
+      m_lowCodesMade.store(false, std::memory_order_relaxed);
       m_lowCodes.fill(nullptr);
       for (auto it = m_shapes.begin(); it != m_shapes.end() && it->first < m_lowCodes.size(); ++it)
         m_lowCodes[it->first] = const_cast<ShxShapeEntry*>(&it->second);
       m_lowCodesFrom = m_shapes.size();
-      m_lowCodesMade = true;
+      m_lowCodesMade.store(true, std::memory_order_release);
     }
     return m_lowCodes[code];
   }

@@ -97,17 +97,38 @@ ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props
     }
     record.advance = end;
     record.valid = slot != ShxShapeEntry::kScratchSlot && isUnitScale(run.scaleX, run.scaleY);
+    if (record.valid && &record == &entry->slots[slot])
+      entry->published[slot].store(true, std::memory_order_release);
   }
   scaleX = run.scaleX;
   scaleY = run.scaleY;
   return &record;
 }
 
+const ShxGlyph* OdShxFont::publishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
+                                          bool extentsPass, const SequenceHandle* handle) const {
+  // The same choice of slot and reuse as buildGlyphLocked, for the one case that changes nothing.
+  if (!handle || code == 0 || code >= m_lowCodes.size() ||
+      !isUnitScale(handle->scaleX, handle->scaleY))
+    return nullptr;
+  if (!m_lowCodesMade.load(std::memory_order_acquire) || m_lowCodesFrom != m_shapes.size())
+    return nullptr;
+  const ShxShapeEntry* entry = m_lowCodes[code];
+  if (!entry) return nullptr;
+  const bool measureOnly = props.flags & GlyphDrawProps::kMeasureOnly;
+  if (measureOnly && !extentsPass) return nullptr;
+  const int slot = ((props.flags & GlyphDrawProps::kVertical) ? 2 : 0) + (measureOnly ? 1 : 0);
+  if (!entry->published[slot].load(std::memory_order_acquire)) return nullptr;
+  return &entry->slots[slot];
+}
+
 OdResult OdShxFont::drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
                                     const GlyphDrawProps& props, SequenceHandle* handle) {
-  // The lock covers the replay too: records rebuilt on every use are shared by all callers.
-  OdMutexAutoLock guard(lock());
-  const ShxGlyph* glyph = buildGlyphLocked(code, props, false, handle);
+  // The lock covers the replay too: records rebuilt on every use are shared by all callers. A
+  // published glyph is never rebuilt, so it is replayed without the lock.
+  const ShxGlyph* published = publishedGlyph(code, props, false, handle);
+  OdMutexAutoLock guard(published ? nullptr : &lock());
+  const ShxGlyph* glyph = published ? published : buildGlyphLocked(code, props, false, handle);
   OdResult result = eOk;
   if (!glyph) {
     advance = OdGePoint2d(0, 0);
@@ -140,9 +161,11 @@ OdResult OdShxFont::drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiCon
 
 OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
                                        const GlyphDrawProps& props, SequenceHandle* handle) {
-  OdMutexAutoLock guard(lock());
   const bool extentsPass = context && context->regenerationKind() == kOdGiForExtents;
-  const ShxGlyph* glyph = buildGlyphLocked(code, props, extentsPass, handle);
+  const ShxGlyph* published = publishedGlyph(code, props, extentsPass, handle);
+  OdMutexAutoLock guard(published ? nullptr : &lock());
+  const ShxGlyph* glyph =
+      published ? published : buildGlyphLocked(code, props, extentsPass, handle);
   if (!glyph) {
     advance = OdGePoint2d(0, 0);
     advance.x *= props.trackingFactor;

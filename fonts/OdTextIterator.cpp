@@ -36,6 +36,7 @@ bool isUnifont(OdFont* font) { return font && (font->flags() & kOdFontUnifont); 
 }  // namespace
 
 bool odIsFullWidthChar(OdChar c) {
+  if (c < 0x3000) return false;  // every character of Latin text
   return c == 0x3000 || (c >= 0x3003 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF10 && c <= 0xFF19) ||
          (c >= 0xFF20 && c <= 0xFF3A) || (c >= 0xFF40 && c <= 0xFF5A);
@@ -50,18 +51,6 @@ OdTextIterator::OdTextIterator(const OdChar* text, int length, bool raw, int cod
       m_font(font),
       m_cursor(text),
       m_processCodes(!raw) {}
-
-bool OdTextIterator::atTerminator(const OdChar* p) const {
-  if (!p) return true;
-  if (m_length != -1 && p >= m_text + m_length) return true;
-  return *p == 0;
-}
-
-OdChar OdTextIterator::unitAt(int i) const {
-  for (int k = 0; k <= i; ++k)
-    if (atTerminator(m_cursor + k)) return 0;
-  return m_cursor[i];
-}
 
 bool OdTextIterator::hexAt(int from, OdUInt16& value) const {
   value = 0;

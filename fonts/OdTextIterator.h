@@ -44,9 +44,18 @@ class OdTextIterator {
   virtual OdChar nextRawChar() { return unitAt(0) == 0 ? 0 : *m_cursor++; }
 
  private:
-  bool atTerminator(const OdChar* p) const;
+  // Both asked several times for every character: defined here, so that they inline.
+  bool atTerminator(const OdChar* p) const {
+    if (!p) return true;
+    if (m_length != -1 && p >= m_text + m_length) return true;
+    return *p == 0;
+  }
   // The unit `i` places after the cursor, 0 at or beyond the end.
-  OdChar unitAt(int i) const;
+  OdChar unitAt(int i) const {
+    for (int k = 0; k <= i; ++k)
+      if (atTerminator(m_cursor + k)) return 0;
+    return m_cursor[i];
+  }
   bool hexAt(int from, OdUInt16& value) const;
   OdUInt16 mapToFont();
   int findBigFontCodePage();

@@ -167,8 +167,15 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   // nothing.
   void addBox(OdGeExtents3d box, const OdGeVector3d& sweep = OdGeVector3d());
 
+  // Extents depend on no material, mapper or plot style: entities are told not to look them
+  // up (an entity's material is a dictionary search when it has none of its own).
+  class ExtentsTraits : public OdGiTraitsRecordSink {
+   public:
+    int traitsModeValue() const override { return 0; }
+  };
+
   OdGiContext* m_context;
-  mutable OdStaticRxObject<OdGiTraitsRecordSink> m_traits;
+  mutable OdStaticRxObject<ExtentsTraits> m_traits;
   std::vector<Level> m_levels;
   OdGeExtents3d m_root;
   OdUInt8 m_flags = kMeasureInvisible | kMeasureInvisibleNested;

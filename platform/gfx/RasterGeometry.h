@@ -93,6 +93,27 @@ void forEachThinLinePixel(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
   const std::int64_t u1 = steep ? y1 : x1, v1 = steep ? x1 : y1;
   const int uLimit = steep ? height : width, vLimit = steep ? width : height;
   const std::int64_t su = u1 >= u0 ? 1 : -1, sv = v1 >= v0 ? 1 : -1;
+  // A line with both ends on the surface (nearly every one): every step is visible and the
+  // first offset is floor(du / 2du) = 0 with du left over, so nothing needs cutting or dividing.
+  const auto onSurface = [](std::int64_t c, int limit) { return c >= 0 && c < limit; };
+  if (onSurface(x0, width) && onSurface(x1, width) && onSurface(y0, height) &&
+      onSurface(y1, height)) {
+    const std::int64_t du = su * (u1 - u0), twoDu = 2 * du, twoDv = 2 * sv * (v1 - v0);
+    std::int64_t offset = 0, remainder = du;
+    for (std::int64_t i = 0; i <= du; ++i) {
+      const auto u = static_cast<int>(u0 + su * i), v = static_cast<int>(v0 + sv * offset);
+      if (steep)
+        visit(v, u);
+      else
+        visit(u, v);
+      remainder += twoDv;
+      if (twoDu != 0 && remainder >= twoDu) {
+        remainder -= twoDu;
+        ++offset;
+      }
+    }
+    return;
+  }
   constexpr std::int64_t kNarrow = std::int64_t{1} << 30;
   const auto narrow = [](std::int64_t c) { return c > -kNarrow && c < kNarrow; };
   thinline::Start start;

@@ -39,6 +39,9 @@ struct RasterSurface::State {
   // One byte per pixel, non-zero where the current clip lets drawing through; made when a
   // thin line meets a clip, dropped whenever the clip changes.
   cairo_surface_t* clipMask = nullptr;
+  // The mask's bytes and row length, read once when it is made.
+  const unsigned char* clipMaskBytes = nullptr;
+  std::size_t clipMaskStride = 0;
 
   // Thin lines write the pixels themselves. Cairo is told once when such a run of lines
   // begins (its pending drawing flushed) and once when it ends (the pixels marked changed),
@@ -69,6 +72,8 @@ struct RasterSurface::State {
   void dropClipMask() {
     if (clipMask != nullptr) cairo_surface_destroy(clipMask);
     clipMask = nullptr;
+    clipMaskBytes = nullptr;
+    clipMaskStride = 0;
   }
 
   // The mask is painted through the same clip paths with the same aliased sampling, so it
@@ -91,9 +96,11 @@ struct RasterSurface::State {
       cairo_destroy(m);
       cairo_surface_flush(mask);
       clipMask = mask;
+      clipMaskStride = static_cast<std::size_t>(cairo_image_surface_get_stride(clipMask));
+      clipMaskBytes = cairo_image_surface_get_data(clipMask);
     }
-    stride = static_cast<std::size_t>(cairo_image_surface_get_stride(clipMask));
-    return cairo_image_surface_get_data(clipMask);
+    stride = clipMaskStride;
+    return clipMaskBytes;
   }
 
   // Appends polygons to Cairo's current path, cutting far-away geometry to the surface.
@@ -146,10 +153,7 @@ struct RasterSurface::State {
 
     beginPixelWrites();
     const std::uint32_t a = alphaOf(colour);
-    const auto premultiplied = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-    const std::uint32_t source = (a << 24) | (premultiplied(redOf(colour)) << 16) |
-                                 (premultiplied(greenOf(colour)) << 8) |
-                                 premultiplied(blueOf(colour));
+    const std::uint32_t source = premultipliedPixel(colour);
     detail::forEachThinLinePixel(x0, y0, x1, y1, width, height, [&](int x, int y) {
       const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
       if (mask != nullptr && mask[row * maskStride + column] == 0) return;
@@ -157,6 +161,22 @@ struct RasterSurface::State {
       *pixel = a == 0xFF ? source : blendOver(source, *pixel);
     });
   }
+
+  // The colour as a premultiplied pixel; the last one is kept, as lines come in runs of one
+  // colour.
+  std::uint32_t premultipliedPixel(Argb colour) {
+    if (colour == lastLineColour && lastLinePixelKnown) return lastLinePixel;
+    const std::uint32_t a = alphaOf(colour);
+    const auto premultiplied = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    lastLinePixel = (a << 24) | (premultiplied(redOf(colour)) << 16) |
+                    (premultiplied(greenOf(colour)) << 8) | premultiplied(blueOf(colour));
+    lastLineColour = colour;
+    lastLinePixelKnown = true;
+    return lastLinePixel;
+  }
+  Argb lastLineColour{};
+  std::uint32_t lastLinePixel = 0;
+  bool lastLinePixelKnown = false;
 
   // Premultiplied source over premultiplied destination.
   static std::uint32_t blendOver(std::uint32_t source, std::uint32_t destination) {
@@ -255,6 +275,16 @@ void RasterSurface::clear(Argb colour) {
 }
 
 void RasterSurface::drawLine(const Pen& pen, PointI from, PointI to) {
+  // Whole pixels within the far limit are finite and already rounded: a thin line between
+  // them goes straight to the pixel walk (text is mostly such lines, a few pixels long).
+  constexpr int kNearPixel = 1'000'000'000;  // the far limit of State::drawLine
+  const auto near = [](PointI p) {
+    return p.x >= -kNearPixel && p.x <= kNearPixel && p.y >= -kNearPixel && p.y <= kNearPixel;
+  };
+  if (!(pen.width > 1.0f) && near(from) && near(to)) {
+    state_->drawThinLine(pen.colour, from.x, from.y, to.x, to.y);
+    return;
+  }
   state_->drawLine(pen, {double(from.x), double(from.y)}, {double(to.x), double(to.y)});
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <thread>
+#include <vector>
 #include "../support/Corpus.h"
 #include "ShxTestSupport.h"
 #include "fonts/OdShxInterpreter.h"
@@ -211,6 +213,47 @@ TEST(ShxGlyphCache, FallbacksCachingAndScale) {
   advance = OdGePoint2d(3, 3);
   EXPECT_EQ(bare->drawCharacter(65, advance, nullptr, props), eCharacterNotFound);
   EXPECT_EQ(advance, OdGePoint2d(0, 0));
+}
+
+// A glyph cached for a run is replayed without the font lock once published: a run left at
+// another scale still builds its own, and runs on several threads at once draw what one run
+// alone draws.
+TEST(ShxGlyphCache, PublishedGlyphsKeepTheRunScaleAndAgreeAcrossThreads) {
+  OdShxFontPtr font = loadedShapeFont(
+      shapeFontFile({{32, {2, 0x50}}, {63, {0x40}}, {65, {0x40, 0x44}}, {66, {4, 2, 0x10}}}));
+  GlyphDrawProps props;
+  auto drawRun = [&](const std::vector<OdUInt16>& codes, RecordingSink& sink) {
+    SequenceHandlePtr run = odCreateSequenceHandle();
+    std::vector<double> advances;
+    for (OdUInt16 code : codes) {
+      OdGePoint2d advance;
+      font->drawGlyphToSink(code, advance, &sink, props, run.get());
+      advances.push_back(advance.x);
+    }
+    return advances;
+  };
+  const std::vector<OdUInt16> text = {65, 32, 65, 66, 65, 0, 65, 67};
+  RecordingSink alone;
+  // "A" twice at unit scale, doubled after shape 66, back after character 0; 67 is missing and
+  // drawn as "?".
+  EXPECT_EQ(drawRun(text, alone), (std::vector<double>{4, 5, 4, 2, 8, 0, 4, 4}));
+  ASSERT_EQ(alone.polylines.size(), 6u);
+  EXPECT_EQ(alone.polylines[1], alone.polylines[0]);
+  EXPECT_EQ(alone.polylines[3][1], OdGePoint3d(8, 0, 0));
+  EXPECT_EQ(alone.polylines[4], alone.polylines[0]);
+
+  std::vector<RecordingSink> sinks(4);
+  std::vector<std::thread> threads;
+  for (RecordingSink& sink : sinks)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) drawRun(text, sink);
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const RecordingSink& sink : sinks) {
+    ASSERT_EQ(sink.polylines.size(), 200 * alone.polylines.size());
+    for (std::size_t i = 0; i < sink.polylines.size(); ++i)
+      ASSERT_EQ(sink.polylines[i], alone.polylines[i % alone.polylines.size()]) << i;
+  }
 }
 
 TEST(ShxGlyphCache, DecorationsSpanTheUntrackedAdvance) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,37 @@ TEST(RasterSurface, FarDiagonalsLightTheSamePixelsWhateverArithmeticTheyTake) {
         s.drawLine(Pen{kBlack, 1.0f}, PointI{-2 * n, -n}, PointI{2 * n + 6, n + 3});
         EXPECT_EQ(picture(s), (Rows{"#.....", ".##...", "...##.", ".....#"})) << n;
     }
+}
+
+// Every line between grid points on and around a small surface, the ones with both ends on it
+// (walked without cutting) and the ones running off it (cut first), against the walk's rule:
+// every pixel along the longer axis, the other coordinate the line's value rounded half away
+// from the start.
+TEST(RasterSurface, ThinLinesOnAndOffTheSurfaceFollowTheRoundingRule) {
+    constexpr int kWidth = 6, kHeight = 5;
+    auto expected = [](int x0, int y0, int x1, int y1) {
+        Rows rows(kHeight, std::string(kWidth, '.'));
+        const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+        const int u0 = steep ? y0 : x0, v0 = steep ? x0 : y0, u1 = steep ? y1 : x1,
+                  v1 = steep ? x1 : y1;
+        const int su = u1 >= u0 ? 1 : -1, sv = v1 >= v0 ? 1 : -1;
+        const int du = su * (u1 - u0), dv = sv * (v1 - v0);
+        for (int i = 0; i <= du; ++i) {
+            const int u = u0 + su * i, v = v0 + sv * (du == 0 ? 0 : (2 * i * dv + du) / (2 * du));
+            const int x = steep ? v : u, y = steep ? u : v;
+            if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) rows[y][x] = '#';
+        }
+        return rows;
+    };
+    for (int x0 = -2; x0 < kWidth + 2; ++x0)
+        for (int y0 = -2; y0 < kHeight + 2; ++y0)
+            for (int x1 = -2; x1 < kWidth + 2; ++x1)
+                for (int y1 = -2; y1 < kHeight + 2; ++y1) {
+                    RasterSurface s(kWidth, kHeight, 96, kWhite);
+                    s.drawLine(Pen{kBlack, 1.0f}, PointI{x0, y0}, PointI{x1, y1});
+                    ASSERT_EQ(picture(s), expected(x0, y0, x1, y1))
+                        << x0 << "," << y0 << " to " << x1 << "," << y1;
+                }
 }
 
 TEST(RasterSurface, ThinLinesAndCairoDrawingKeepTheirOrder) {
