@@ -81,3 +81,32 @@ bool WorldDrawRegen::addDrawable(const OdGiDrawable* drawable) {
   link(node);
   return true;
 }
+
+// ---- the list by id ---------------------------------------------------------------------------
+
+void WorldDrawIdList::Nesting::drawNested(const OdGiDrawable* drawable) {
+  if (!drawable || !m_owner.m_usable) return;
+  OdGiDrawablePtr held(drawable);
+  // What the list merge would skip or give a node of another kind.
+  const OdUInt32 traits = drawable->applyTraits(nullptr);
+  if (traits & OdGiDrawable::kDrawableIsInvisible) return;
+  if (!(traits & OdGiDrawable::kDrawableIsAnEntity)) return;
+  switch (drawable->drawableType()) {
+    case OdGiDrawable::kDistantLight:
+    case OdGiDrawable::kPointLight:
+    case OdGiDrawable::kSpotLight:
+    case OdGiDrawable::kWebLight:
+      m_owner.m_usable = false;
+      return;
+    default:
+      break;
+  }
+  // Only an id opens the drawable again at display: a drawable outside the database is held
+  // by its node alone.
+  OdDbStub* id = drawable->residesInDatabase() ? drawable->objectIdOf() : nullptr;
+  if (!id) {
+    m_owner.m_usable = false;
+    return;
+  }
+  m_owner.m_ids.push_back(id);
+}

@@ -1,0 +1,94 @@
+// A list drawn without a node per entity: for a vectorizer that keeps no recordings, in a view
+// that holds the whole list (see OdGsContainerNode.h).
+#include <algorithm>
+#include "gi/OdGiDrawable.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsBaseVectorizer.h"
+#include "gs/OdSiViewQueryShape.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsEntityBox.h"
+#include "gs/cache/OdGsRegenDrawers.h"
+#include "gs/cache/OdGsUpdateContext.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+// Whether `ids` names some entity twice: the list merge lists such an entity once.
+bool namesAnIdTwice(const std::vector<OdDbStub*>& ids) {
+  std::vector<OdDbStub*> sorted(ids);
+  std::sort(sorted.begin(), sorted.end());
+  return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+}  // namespace
+
+void OdGsContainerNode::dropPassList() {
+  if (m_passViewport < 0) return;
+  m_entityCount -= static_cast<int>(m_passIds.size());
+  m_passIds = std::vector<OdDbStub*>();
+  m_passViewport = -1;
+}
+
+bool OdGsContainerNode::regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewportId) {
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  if (vectorizer.keepsRecordings() || baseModel()->blocksCache()) return false;
+  // Only a view that holds everything draws the whole list; one with a culling volume asks the
+  // spatial index, which is made of nodes.
+  const OdGsViewImpl& view = ctx.view();
+  if (view.cullingVolume()) return false;
+  OdGiDrawablePtr drawable = underlyingDrawable();
+  if (drawable.isNull()) return false;
+  std::vector<OdDbStub*> ids;
+  {
+    OdStaticRxObject<WorldDrawIdList> drawer(vectorizer, ids);
+    if (!drawable->drawInWorld(&drawer) || !drawer.usable()) return false;
+  }
+  if (vectorizer.regenAborted() || namesAnIdTwice(ids)) return false;
+
+  // Measured as the nodes would be: a failure is told only once the list is known to be drawn
+  // this way, since the nodes would tell it again.
+  ctx.resetAccumulation();
+  std::vector<OdError> failures;
+  for (OdDbStub* id : ids) {
+    OdGiDrawablePtr entity = baseModel()->openDrawable(id);
+    if (entity.isNull()) continue;
+    try {
+      const OdGsEntityBox measured = OdGsEntityBox::of(*entity);
+      if (measured.kind == OdGsEntityBox::kBounded) ctx.mergeExtents(measured.extents());
+    } catch (const OdError& error) {
+      failures.push_back(error);
+    }
+    if (vectorizer.regenAborted()) return false;
+  }
+  const OdGeExtents3d& content = ctx.extents();
+  if (content.isValidExtents()) {
+    OdSi::ViewQueryShape builder;
+    const OdGeTol tol(1e-10, 1e-10);  // the spatial index's own tolerance
+    if (!builder.build(view, content).contains(content, false, tol)) return false;
+  }
+
+  OdGsBaseVectorizeDevice* device = view.baseDevice();
+  for (const OdError& failure : failures) {
+    // As a failed node: the device learns of it, and the viewport is drawn again next time.
+    ctx.noteFailedNode();
+    if (!device) throw failure;
+    device->reportDrawableFailure(failure.what());
+  }
+  m_passIds = std::move(ids);
+  m_passViewport = viewportId;
+  m_entityCount += static_cast<int>(m_passIds.size());
+  m_extents = content;
+  m_maxLineweight = ctx.maxLineweight();
+  ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];
+  state.projectionStamp = ctx.projectionStamp();
+  state.aware = ctx.awareFlags() | (ctx.failedNodes() ? kAwareInvalid : 0);
+  return true;
+}
+
+void OdGsContainerNode::displayWithoutNodes(OdGsDisplayContext& ctx) {
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  for (OdDbStub* id : m_passIds) {
+    if (vectorizer.regenAborted()) return;
+    if (OdGiDrawablePtr entity = baseModel()->openDrawable(id)) vectorizer.drawNested(entity.get());
+  }
+}
