@@ -264,10 +264,10 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   growAware(vp);
   purgePendingRemovals();
   if (m_first && (m_first->flags() & OdGsEntityNode::kEntityReordered)) relinkInDrawingOrder(ctx);
-  dropPassList();
   if (listValid() && !needsRegeneration(vp, ctx.projectionStamp())) return;
   if (!listValid()) {
     if (!m_first && regenerateWithoutNodes(ctx, vp)) return;
+    dropPassList();
     if (!rebuildEntityList(ctx)) return;
   }
   // After the list is whole again: a node listed anew may hold recordings of an older pass.
@@ -440,9 +440,8 @@ void OdGsContainerNode::display(OdGsDisplayContext& ctx) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   const OdGsViewImpl* view = vectorizer.boundView();
   if (view && !m_lights.empty()) displayLights(vectorizer, view->localViewIdIn(baseModel()));
-  if (drawnWithoutNodes()) {
-    if (view && view->localViewIdIn(baseModel()) == m_passViewport && ctx.drawsDirectly())
-      displayWithoutNodes(ctx);
+  if (view && ctx.drawsDirectly() && drawsWithoutNodes(view->localViewIdIn(baseModel()))) {
+    displayWithoutNodes(ctx);
     return;
   }
   std::vector<OdGsEntityNode*> inIndexOrder;

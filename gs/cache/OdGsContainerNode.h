@@ -57,8 +57,9 @@ class OdGsContainerNode : public OdGsNode {
   void setViewportValid(int viewportId, bool valid);
   // Every viewport's content must be regenerated.
   void invalidateAllViewports();
-  // Whether the last pass drew the list without a node per entity (see `regenerateWithoutNodes`).
-  bool drawnWithoutNodes() const { return m_passViewport >= 0; }
+  // Whether some viewport's last pass drew the list without a node per entity (see
+  // `regenerateWithoutNodes`).
+  bool drawnWithoutNodes() const { return !m_passViewports.empty(); }
   // Whether the viewport's content is invalid or was made under another projection.
   bool needsRegeneration(int viewportId, OdUInt32 projectionStamp) const;
   OdGsEntityNode* firstEntity() const { return m_first; }
@@ -92,6 +93,7 @@ class OdGsContainerNode : public OdGsNode {
   // part of the list); the listing is then left as if never made.
   bool regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewportId);
   void displayWithoutNodes(OdGsDisplayContext& ctx);
+  bool drawsWithoutNodes(int viewportId) const;
   void dropPassList();
   // A recording is played in device coordinates: when the viewport's projection changed, the
   // listed entities' recordings for it go, so that a recording kept is always a current one.
@@ -141,8 +143,9 @@ class OdGsContainerNode : public OdGsNode {
     std::vector<Projection> projections;
   };
   std::unique_ptr<SavedLayoutCache> m_savedLayoutCache;
-  // The entities of a pass drawn without nodes, in drawing order, and the local viewport id
-  // that pass was regenerated for (-1 for none).
+  // The entities of the last pass drawn without nodes, in drawing order, and the local ids of
+  // the viewports whose last pass drew them so (the viewports of a model share its lists, and
+  // each is regenerated before any is displayed).
   std::vector<OdDbStub*> m_passIds;
-  int m_passViewport = -1;
+  std::vector<int> m_passViewports;
 };

@@ -23,10 +23,14 @@ bool namesAnIdTwice(const std::vector<OdDbStub*>& ids) {
 }  // namespace
 
 void OdGsContainerNode::dropPassList() {
-  if (m_passViewport < 0) return;
   m_entityCount -= static_cast<int>(m_passIds.size());
   m_passIds = std::vector<OdDbStub*>();
-  m_passViewport = -1;
+  m_passViewports.clear();
+}
+
+bool OdGsContainerNode::drawsWithoutNodes(int viewportId) const {
+  return std::find(m_passViewports.begin(), m_passViewports.end(), viewportId) !=
+         m_passViewports.end();
 }
 
 bool OdGsContainerNode::regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewportId) {
@@ -74,9 +78,10 @@ bool OdGsContainerNode::regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewp
     if (!device) throw failure;
     device->reportDrawableFailure(failure.what());
   }
+  // The list walked afresh serves the viewports drawn so before as well as this one.
+  m_entityCount += static_cast<int>(ids.size()) - static_cast<int>(m_passIds.size());
   m_passIds = std::move(ids);
-  m_passViewport = viewportId;
-  m_entityCount += static_cast<int>(m_passIds.size());
+  if (!drawsWithoutNodes(viewportId)) m_passViewports.push_back(viewportId);
   m_extents = content;
   m_maxLineweight = ctx.maxLineweight();
   ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];

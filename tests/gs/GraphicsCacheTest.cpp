@@ -747,6 +747,24 @@ TEST_F(GraphicsCacheWithoutNodesTest, AViewOfTheWholeListDrawsItInOrderWithoutNo
   EXPECT_EQ(container().entityCount(), 2);
 }
 
+// A composite device regenerates every view of a model before it displays any: each view
+// still draws the whole list.
+TEST_F(GraphicsCacheWithoutNodesTest, EveryViewOfTheListDrawsItAll) {
+  setUpPictureDevice();
+  m_device->setCompositeClient(true);
+  OdGsViewPtr second = m_device->createView();
+  m_device->addView(second.get());
+  second->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
+  static_cast<LoggingView<OdGsBaseViewVectorizer>&>(*second).connect(m_secondSink);
+  second->add(&m_block, m_deviceModel.get());
+  resident(6, 0, 0);
+  resident(2, 1, 1);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{6, 2, 6, 2}));
+  EXPECT_FALSE(anyNode());
+  m_device->eraseView(second.get());
+}
+
 // Whatever needs more than an id and a drawing has the list take its nodes, drawn as before.
 TEST_F(GraphicsCacheWithoutNodesTest, AListThatNeedsNodesTakesThemAndIsDrawnAsBefore) {
   struct Case {
