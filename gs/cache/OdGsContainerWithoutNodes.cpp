@@ -1,21 +1,43 @@
 // A list drawn without a node per entity: for a vectorizer that keeps no recordings, in a view
 // that holds the whole list (see OdGsContainerNode.h).
 #include <algorithm>
+#include <cstdint>
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdSiViewQueryShape.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsContainerNode.h"
-#include "gs/cache/OdGsEntityBox.h"
 #include "gs/cache/OdGsRegenDrawers.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-// Whether `ids` names some entity twice: the list merge lists such an entity once.
+// Whether `ids` names some entity twice: the list merge lists such an entity once. Records are
+// carved from their blocks in order, so the ids come in runs of rising addresses: when no two
+// runs overlap, no id comes twice, known without sorting a million ids.
 bool namesAnIdTwice(const std::vector<OdDbStub*>& ids) {
+  struct Run {
+    std::uintptr_t low, high;
+  };
+  std::vector<Run> runs;
+  const std::size_t fewRuns = ids.size() / 64 + 16;
+  for (OdDbStub* id : ids) {
+    const auto address = reinterpret_cast<std::uintptr_t>(id);
+    if (!runs.empty() && address > runs.back().high) {
+      runs.back().high = address;
+      continue;
+    }
+    if (runs.size() == fewRuns) break;
+    runs.push_back({address, address});
+  }
+  if (runs.size() < fewRuns) {
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.low < b.low; });
+    bool apart = true;
+    for (std::size_t i = 1; i < runs.size() && apart; ++i) apart = runs[i - 1].high < runs[i].low;
+    if (apart) return false;
+  }
   std::vector<OdDbStub*> sorted(ids);
   std::sort(sorted.begin(), sorted.end());
   return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
@@ -42,28 +64,16 @@ bool OdGsContainerNode::regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewp
   if (view.cullingVolume()) return false;
   OdGiDrawablePtr drawable = underlyingDrawable();
   if (drawable.isNull()) return false;
+  // Listed and measured as the nodes would be; a failure is told only once the list is known to
+  // be drawn this way, since the nodes would tell it again.
+  ctx.resetAccumulation();
   std::vector<OdDbStub*> ids;
+  std::vector<OdError> failures;
   {
-    OdStaticRxObject<WorldDrawIdList> drawer(vectorizer, ids);
+    OdStaticRxObject<WorldDrawIdList> drawer(vectorizer, ids, ctx, failures);
     if (!drawable->drawInWorld(&drawer) || !drawer.usable()) return false;
   }
   if (vectorizer.regenAborted() || namesAnIdTwice(ids)) return false;
-
-  // Measured as the nodes would be: a failure is told only once the list is known to be drawn
-  // this way, since the nodes would tell it again.
-  ctx.resetAccumulation();
-  std::vector<OdError> failures;
-  for (OdDbStub* id : ids) {
-    OdGiDrawablePtr entity = baseModel()->openDrawable(id);
-    if (entity.isNull()) continue;
-    try {
-      const OdGsEntityBox measured = OdGsEntityBox::of(*entity);
-      if (measured.kind == OdGsEntityBox::kBounded) ctx.mergeExtents(measured.extents());
-    } catch (const OdError& error) {
-      failures.push_back(error);
-    }
-    if (vectorizer.regenAborted()) return false;
-  }
   const OdGeExtents3d& content = ctx.extents();
   if (content.isValidExtents()) {
     OdSi::ViewQueryShape builder;

@@ -2,7 +2,9 @@
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsEntityBox.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsUpdateContext.h"
 
 // ---- the list merge ---------------------------------------------------------------------------
 
@@ -109,4 +111,11 @@ void WorldDrawIdList::Nesting::drawNested(const OdGiDrawable* drawable) {
     return;
   }
   m_owner.m_ids.push_back(id);
+  try {
+    const OdGsEntityBox measured = OdGsEntityBox::of(*drawable);
+    if (measured.kind == OdGsEntityBox::kBounded)
+      m_owner.m_measured.mergeExtents(measured.extents());
+  } catch (const OdError& error) {
+    m_owner.m_failures.push_back(error);
+  }
 }
