@@ -393,6 +393,7 @@ void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent)
   noteBlockChanged(drawable);
   OdGsNode* node = ownNodeOf(drawable);
   if (!node) {
+    if (anyListDrawnWithoutNodes()) invalidateViews();
     // A layer nothing was drawn on has no node and needs nothing; the others are compared at
     // the next regeneration, when it is known what changed.
     if (OdGsLayerNode* layer = findLayerNode(drawable->objectIdOf())) {
@@ -414,7 +415,10 @@ void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
   if (!drawable) return;
   noteBlockChanged(parent);
   OdGsNode* node = ownNodeOf(drawable);
-  if (!node) return;
+  if (!node) {
+    if (anyListDrawnWithoutNodes()) invalidateViews();
+    return;
+  }
   bool postponed = false;
   if (OdGsNode::isEntityKind(node->nodeKind()) && (node->flags() & OdGsEntityNode::kEntityInList)) {
     auto* entity = static_cast<OdGsEntityNode*>(node);
@@ -440,6 +444,12 @@ void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
   drawable->attachGsNode(nullptr);
   node->releaseDrawable();
   if (!postponed) destroyNode(node);
+}
+
+bool OdGsBaseModel::anyListDrawnWithoutNodes() const {
+  for (const auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
+    if (static_cast<const OdGsContainerNode*>(entry.get())->drawnWithoutNodes()) return true;
+  return false;
 }
 
 void OdGsBaseModel::invalidateAllNodes() {

@@ -178,6 +178,9 @@ class OdGsBaseModel : public OdGsModel {
   // Takes the node off its kind's list and destroys it.
   void forgetNode(OdGsNode* node);
   OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
+  // Whether some list drew its last pass without a node per entity: a notice about a drawable
+  // without a node may then be about one it drew.
+  bool anyListDrawnWithoutNodes() const;
   void invalidateAllNodes();
   void markLayerChanged(OdGsLayerNode& layer);
   // Empties the changed-layer list, handing each layer (its mark taken off) to `visit`.

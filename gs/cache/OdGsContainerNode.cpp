@@ -136,6 +136,7 @@ void OdGsContainerNode::purgePendingRemovals() {
 }
 
 void OdGsContainerNode::emptyList(bool destroyNodes) {
+  dropPassList();
   m_spatialIndexStale = true;
   if (!m_spatialIndex.isNull()) m_spatialIndex->clear();
   m_lights.clear();
@@ -264,7 +265,11 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   purgePendingRemovals();
   if (m_first && (m_first->flags() & OdGsEntityNode::kEntityReordered)) relinkInDrawingOrder(ctx);
   if (listValid() && !needsRegeneration(vp, ctx.projectionStamp())) return;
-  if (!listValid() && !rebuildEntityList(ctx)) return;
+  if (!listValid()) {
+    if (!m_first && regenerateWithoutNodes(ctx, vp)) return;
+    dropPassList();
+    if (!rebuildEntityList(ctx)) return;
+  }
   // After the list is whole again: a node listed anew may hold recordings of an older pass.
   dropRecordingsOfOtherProjections(vp, ctx.projectionStamp());
   ctx.setSetAsideSource(setAsideSourceFor(vp));
@@ -435,6 +440,10 @@ void OdGsContainerNode::display(OdGsDisplayContext& ctx) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   const OdGsViewImpl* view = vectorizer.boundView();
   if (view && !m_lights.empty()) displayLights(vectorizer, view->localViewIdIn(baseModel()));
+  if (view && ctx.drawsDirectly() && drawsWithoutNodes(view->localViewIdIn(baseModel()))) {
+    displayWithoutNodes(ctx);
+    return;
+  }
   std::vector<OdGsEntityNode*> inIndexOrder;
   std::unordered_set<const OdGsEntityNode*> visible;
   if (view && selectVisible(*view, inIndexOrder, visible)) {

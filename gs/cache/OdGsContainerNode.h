@@ -13,6 +13,7 @@
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
+class OdDbStub;
 class OdGsEntityNode;
 class OdGsLightNode;
 class OdGsBaseVectorizer;
@@ -56,6 +57,9 @@ class OdGsContainerNode : public OdGsNode {
   void setViewportValid(int viewportId, bool valid);
   // Every viewport's content must be regenerated.
   void invalidateAllViewports();
+  // Whether some viewport's last pass drew the list without a node per entity (see
+  // `regenerateWithoutNodes`).
+  bool drawnWithoutNodes() const { return !m_passViewports.empty(); }
   // Whether the viewport's content is invalid or was made under another projection.
   bool needsRegeneration(int viewportId, OdUInt32 projectionStamp) const;
   OdGsEntityNode* firstEntity() const { return m_first; }
@@ -80,6 +84,17 @@ class OdGsContainerNode : public OdGsNode {
   // Links the listed nodes again in the order the drawable draws them.
   void relinkInDrawingOrder(OdGsUpdateContext& ctx);
   void regenerateEntities(OdGsUpdateContext& ctx, int viewportId);
+  // A vectorizer that keeps no recordings draws every entity afresh at each display, and a view
+  // that holds the whole list draws all of it in list order: a node per entity (a hundred bytes
+  // each, a million of them in a large drawing) would serve only to measure the list. Such a
+  // pass lists the entities by id for itself alone, measures them, and display draws them in
+  // that order. False when the pass needs the nodes after all (recordings, inserts cached as
+  // such, lights, drawables outside the database, an entity drawn twice, a view that shows only
+  // part of the list); the listing is then left as if never made.
+  bool regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewportId);
+  void displayWithoutNodes(OdGsDisplayContext& ctx);
+  bool drawsWithoutNodes(int viewportId) const;
+  void dropPassList();
   // A recording is played in device coordinates: when the viewport's projection changed, the
   // listed entities' recordings for it go, so that a recording kept is always a current one.
   void dropRecordingsOfOtherProjections(int viewportId, OdUInt32 stamp);
@@ -128,4 +143,9 @@ class OdGsContainerNode : public OdGsNode {
     std::vector<Projection> projections;
   };
   std::unique_ptr<SavedLayoutCache> m_savedLayoutCache;
+  // The entities of the last pass drawn without nodes, in drawing order, and the local ids of
+  // the viewports whose last pass drew them so (the viewports of a model share its lists, and
+  // each is regenerated before any is displayed).
+  std::vector<OdDbStub*> m_passIds;
+  std::vector<int> m_passViewports;
 };

@@ -1,6 +1,5 @@
 #include "gs/cache/OdGsEntityNode.h"
 #include <algorithm>
-#include <cmath>
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsModel.h"
@@ -8,6 +7,7 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsEntityBox.h"
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
@@ -250,39 +250,14 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
 }
 
 void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
-  OdGeExtents3d box;
-  const bool valid = drawable.geometricExtents(box) == eOk && box.isValidExtents();
-  setFlags(kEntityExtentsValid, valid);
-  const auto outside = [](const OdGePoint3d& p) {
-    return !(std::fabs(p.x) < 1e10 && std::fabs(p.y) < 1e10 && std::fabs(p.z) < 1e10);
-  };
-  const bool unbounded = valid && (outside(box.minPoint()) || outside(box.maxPoint()));
-  setFlags(kEntityExtentsUnbounded, unbounded);
-  if (!valid || unbounded) {
-    std::fill(std::begin(m_box), std::end(m_box), 0.0f);
-    if (unbounded)
-      extras().unboundedBox = box;
-    else if (Extras* more = extrasIfAny())
-      more->unboundedBox = OdGeExtents3d();
-    return;
-  }
-  // Rounded outward, so that the stored box still holds every point of the entity.
-  const auto down = [](double v) {
-    const float f = static_cast<float>(v);
-    return double(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
-  };
-  const auto up = [](double v) {
-    const float f = static_cast<float>(v);
-    return double(f) < v ? std::nextafter(f, HUGE_VALF) : f;
-  };
-  const OdGePoint3d& lo = box.minPoint();
-  const OdGePoint3d& hi = box.maxPoint();
-  m_box[0] = down(lo.x);
-  m_box[1] = down(lo.y);
-  m_box[2] = down(lo.z);
-  m_box[3] = up(hi.x);
-  m_box[4] = up(hi.y);
-  m_box[5] = up(hi.z);
+  const OdGsEntityBox measured = OdGsEntityBox::of(drawable);
+  setFlags(kEntityExtentsValid, measured.kind != OdGsEntityBox::kNone);
+  setFlags(kEntityExtentsUnbounded, measured.kind == OdGsEntityBox::kUnbounded);
+  std::copy(std::begin(measured.box), std::end(measured.box), std::begin(m_box));
+  if (measured.kind == OdGsEntityBox::kUnbounded)
+    extras().unboundedBox = measured.exact;
+  else if (Extras* more = extrasIfAny(); more && measured.kind == OdGsEntityBox::kNone)
+    more->unboundedBox = OdGeExtents3d();
 }
 
 // ---- display ---------------------------------------------------------------------------------

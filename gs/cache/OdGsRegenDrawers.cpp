@@ -2,7 +2,9 @@
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsEntityBox.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsUpdateContext.h"
 
 // ---- the list merge ---------------------------------------------------------------------------
 
@@ -80,4 +82,40 @@ bool WorldDrawRegen::addDrawable(const OdGiDrawable* drawable) {
   }
   link(node);
   return true;
+}
+
+// ---- the list by id ---------------------------------------------------------------------------
+
+void WorldDrawIdList::Nesting::drawNested(const OdGiDrawable* drawable) {
+  if (!drawable || !m_owner.m_usable) return;
+  OdGiDrawablePtr held(drawable);
+  // What the list merge would skip or give a node of another kind.
+  const OdUInt32 traits = drawable->applyTraits(nullptr);
+  if (traits & OdGiDrawable::kDrawableIsInvisible) return;
+  if (!(traits & OdGiDrawable::kDrawableIsAnEntity)) return;
+  switch (drawable->drawableType()) {
+    case OdGiDrawable::kDistantLight:
+    case OdGiDrawable::kPointLight:
+    case OdGiDrawable::kSpotLight:
+    case OdGiDrawable::kWebLight:
+      m_owner.m_usable = false;
+      return;
+    default:
+      break;
+  }
+  // Only an id opens the drawable again at display: a drawable outside the database is held
+  // by its node alone.
+  OdDbStub* id = drawable->residesInDatabase() ? drawable->objectIdOf() : nullptr;
+  if (!id) {
+    m_owner.m_usable = false;
+    return;
+  }
+  m_owner.m_ids.push_back(id);
+  try {
+    const OdGsEntityBox measured = OdGsEntityBox::of(*drawable);
+    if (measured.kind == OdGsEntityBox::kBounded)
+      m_owner.m_measured.mergeExtents(measured.extents());
+  } catch (const OdError& error) {
+    m_owner.m_failures.push_back(error);
+  }
 }

@@ -4,14 +4,18 @@
 // stay in place; nodes left after the last one drawn are the ones no longer drawn.
 #pragma once
 
+#include <vector>
 #include "gi/OdGiCommonDraw.h"
 #include "gs/OdGsDroppedGeometry.h"
 #include "gs/cache/OdGsWorldDrawForwarder.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
+class OdDbStub;
 class OdGsBaseModel;
 class OdGsBaseVectorizer;
 class OdGsEntityNode;
+class OdGsUpdateContext;
 
 // A world draw that draws nothing and answers every drawing question as the vectorizer of the
 // regeneration does.
@@ -72,5 +76,37 @@ class WorldDrawRegen : public WorldDrawDummy {
    private:
     WorldDrawRegen& m_owner;
   };
+  mutable OdStaticRxObject<Nesting> m_nesting{*this};
+};
+
+// Lists by id what the drawable nests, as a list drawn without a node per entity needs it:
+// the entities that would get a plain entity node, in drawing order, each measured as its node
+// would be into `measured` (an entity that fails to measure adds its error to `failures`). A
+// nested drawable that needs more than its id and drawing (one outside the database, a light)
+// makes the listing unusable, and the list takes its nodes after all.
+class WorldDrawIdList : public WorldDrawDummy {
+ public:
+  WorldDrawIdList(OdGsBaseVectorizer& vectorizer, std::vector<OdDbStub*>& ids,
+                  OdGsUpdateContext& measured, std::vector<OdError>& failures)
+      : WorldDrawDummy(vectorizer), m_ids(ids), m_measured(measured), m_failures(failures) {}
+
+  bool usable() const { return m_usable; }
+
+ protected:
+  OdGiWorldGeometry& geometry() const override { return m_nesting; }
+
+ private:
+  class Nesting : public OdGsDroppedGeometry {
+   public:
+    explicit Nesting(WorldDrawIdList& owner) : m_owner(owner) {}
+    void drawNested(const OdGiDrawable* drawable) override;
+
+   private:
+    WorldDrawIdList& m_owner;
+  };
+  std::vector<OdDbStub*>& m_ids;
+  OdGsUpdateContext& m_measured;
+  std::vector<OdError>& m_failures;
+  bool m_usable = true;
   mutable OdStaticRxObject<Nesting> m_nesting{*this};
 };

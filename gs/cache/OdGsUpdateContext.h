@@ -37,6 +37,8 @@ class OdGsUpdateContext {
   void resetAccumulation();
   // Takes in a regenerated node: its viewport dependencies, extents and lineweight.
   void mergeNode(const OdGsEntityNode& node);
+  // Takes in the box of an entity measured without a node.
+  void mergeExtents(const OdGeExtents3d& box) { m_extents.addExt(box); }
   OdUInt32 awareFlags() const { return m_awareFlags; }
   void addAwareFlags(OdUInt32 flags) { m_awareFlags |= flags; }
   const OdGeExtents3d& extents() const { return m_extents; }

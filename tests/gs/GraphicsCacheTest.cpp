@@ -668,6 +668,155 @@ TEST_F(GraphicsCacheTest, TheDevicesModelOpensDatabaseDrawablesThroughTheContext
   m_drawing.context.drawables[resident.id] = &resident;
 }
 
+// ---- a list drawn without a node per entity ----
+
+// An entity of a database with extents of its own, which may fail to measure.
+class MeasuredResidentEntity : public MeasuredEntity {
+ public:
+  bool failsToMeasure = false;
+  bool residesInDatabase() const override { return true; }
+  OdResult geometricExtents(OdGeExtents3d& out) const override {
+    if (failsToMeasure) throw OdError(eInvalidInput);
+    return MeasuredEntity::geometricExtents(out);
+  }
+};
+
+// A vectorizer that keeps no recordings (as a picture device) showing a list of database
+// entities through the device's own model, which opens them through the drawing context.
+class GraphicsCacheWithoutNodesTest : public GraphicsCacheTest {
+ protected:
+  ~GraphicsCacheWithoutNodesTest() override {
+    // The views go before the model they show, the model before the drawables it linked.
+    m_device.release();
+    m_deviceModel.release();
+  }
+  OdGsViewImpl& setUpPictureDevice() {
+    OdGsViewImpl& view =
+        makeLoggingDevice<OdGsBaseViewVectorizer>(m_device, &m_drawing.context, m_sink);
+    m_deviceModel.attach(m_device->createModel());
+    view.add(&m_block, m_deviceModel.get());
+    return view;
+  }
+  // A resident entity around (x, y), listed in the block.
+  MeasuredResidentEntity& resident(OdInt16 colorIndex, double x, double y) {
+    auto& made =
+        m_residents.emplace_back(std::make_unique<OdStaticRxObject<MeasuredResidentEntity>>());
+    made->color.setColorIndex(colorIndex);
+    made->box = OdGeExtents3d(OdGePoint3d(x, y, 0), OdGePoint3d(x + 1, y + 1, 0));
+    made->id = m_drawing.newId();
+    m_drawing.context.drawables[made->id] = made.get();
+    m_block.children.push_back(made.get());
+    return *made;
+  }
+  bool anyNode() const {
+    for (const auto& each : m_residents)
+      if (each->node) return true;
+    return false;
+  }
+
+  std::vector<std::unique_ptr<OdStaticRxObject<MeasuredResidentEntity>>> m_residents;
+  OdGsModelPtr m_deviceModel;
+};
+
+TEST_F(GraphicsCacheWithoutNodesTest, AViewOfTheWholeListDrawsItInOrderWithoutNodes) {
+  setUpPictureDevice();
+  resident(3, 0, 0);
+  MeasuredResidentEntity& changed = resident(1, -2, -3);
+  resident(5, 1, 1);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3, 1, 5}));
+  EXPECT_TRUE(container().drawnWithoutNodes());
+  EXPECT_FALSE(anyNode()) << "no entity is given a node";
+  EXPECT_EQ(container().entityCount(), 3);
+  OdGeExtents3d box;
+  ASSERT_TRUE(container().extents(box)) << "the list is measured as the nodes would have been";
+  EXPECT_EQ(box, OdGeExtents3d(OdGePoint3d(-2, -3, 0), OdGePoint3d(2, 2, 0)));
+
+  auto& model = static_cast<OdGsBaseModel&>(*m_deviceModel);
+  changed.color.setColorIndex(2);
+  model.onModified(&changed, &m_block);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5}))
+      << "a change without a node still tells the views";
+  EXPECT_EQ(container().entityCount(), 3);
+
+  m_block.children.erase(m_block.children.begin());
+  model.onErased(m_residents.front().get(), &m_block);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{2, 5}));
+  EXPECT_EQ(container().entityCount(), 2);
+}
+
+// A composite device regenerates every view of a model before it displays any: each view
+// still draws the whole list.
+TEST_F(GraphicsCacheWithoutNodesTest, EveryViewOfTheListDrawsItAll) {
+  setUpPictureDevice();
+  m_device->setCompositeClient(true);
+  OdGsViewPtr second = m_device->createView();
+  m_device->addView(second.get());
+  second->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
+  static_cast<LoggingView<OdGsBaseViewVectorizer>&>(*second).connect(m_secondSink);
+  second->add(&m_block, m_deviceModel.get());
+  resident(6, 0, 0);
+  resident(2, 1, 1);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{6, 2, 6, 2}));
+  EXPECT_FALSE(anyNode());
+  m_device->eraseView(second.get());
+}
+
+// Whatever needs more than an id and a drawing has the list take its nodes, drawn as before.
+TEST_F(GraphicsCacheWithoutNodesTest, AListThatNeedsNodesTakesThemAndIsDrawnAsBefore) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::vector<int> shown;
+  };
+  const Case cases[] = {
+      {"a view of part of the list culls the rest",
+       [this] {
+         resident(1, 0, 0);
+         resident(2, 100, 100);
+       },
+       {1}},
+      {"an entity drawn twice is listed once",
+       [this] {
+         MeasuredResidentEntity& twice = resident(1, 0, 0);
+         resident(2, 1, 1);
+         m_block.children.push_back(&twice);
+       },
+       {1, 2}},
+      {"a drawable outside the database is held by its node",
+       [this] {
+         resident(1, 0, 0);
+         entity(4);
+       },
+       {1, 4}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    m_block.children.clear();
+    setUpPictureDevice();
+    each.arrange();
+    update();
+    EXPECT_EQ(shown(), each.shown);
+    EXPECT_FALSE(container().drawnWithoutNodes());
+    EXPECT_TRUE(anyNode());
+    m_device.release();
+    m_deviceModel.release();
+  }
+}
+
+TEST_F(GraphicsCacheWithoutNodesTest, AnEntityThatFailsToMeasureIsReportedOnceAndStillDrawn) {
+  setUpPictureDevice();
+  resident(1, 0, 0);
+  resident(2, 1, 1).failsToMeasure = true;
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError(), "");
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(container().drawnWithoutNodes());
+}
+
 TEST_F(GraphicsCacheTest, ListsLinkEachDrawableOnceAndPutReorderedOnesFirst) {
   CountedEntity& a = entity(1, false);
   CountedEntity& b = entity(2, false);
