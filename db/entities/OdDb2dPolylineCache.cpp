@@ -105,17 +105,22 @@ OdDbObjectPtr OdDb2dPolylineCache::makeVertex(const OdDbObject* polyline, unsign
 std::vector<OdDb2dPolylineCurveVertex> OdDb2dPolylineCache::curveVertices(
     double defaultStartWidth, double defaultEndWidth) const {
   std::vector<OdDb2dPolylineCurveVertex> vertices;
-  for (unsigned i = 0; i < m_points.size(); ++i) {
-    const Entry entry = entryAt(i);
-    if (entry.flags & kOdDb2dVertexSplineFrame) continue;
-    OdDb2dPolylineCurveVertex vertex;
-    vertex.point = entry.point;
-    vertex.bulge = entry.bulge;
-    // Widths a vertex leaves to the polyline (negative) take its defaults.
-    vertex.startWidth = entry.widths.first < 0.0 ? defaultStartWidth : entry.widths.first;
-    vertex.endWidth = entry.widths.second < 0.0 ? defaultEndWidth : entry.widths.second;
-    vertex.identifier = entry.identifier;
-    vertices.push_back(vertex);
-  }
+  OdDb2dPolylineCurveVertex vertex;
+  for (unsigned i = 0; i < m_points.size(); ++i)
+    if (curveVertexAt(i, defaultStartWidth, defaultEndWidth, vertex)) vertices.push_back(vertex);
   return vertices;
+}
+
+bool OdDb2dPolylineCache::curveVertexAt(unsigned index, double defaultStartWidth,
+                                        double defaultEndWidth,
+                                        OdDb2dPolylineCurveVertex& vertex) const {
+  const Entry entry = entryAt(index);
+  if (entry.flags & kOdDb2dVertexSplineFrame) return false;
+  vertex.point = entry.point;
+  vertex.bulge = entry.bulge;
+  // Widths a vertex leaves to the polyline (negative) take its defaults.
+  vertex.startWidth = entry.widths.first < 0.0 ? defaultStartWidth : entry.widths.first;
+  vertex.endWidth = entry.widths.second < 0.0 ? defaultEndWidth : entry.widths.second;
+  vertex.identifier = entry.identifier;
+  return true;
 }

@@ -22,9 +22,10 @@ OdResult OdDbVertex::readDxfVertexFrame(OdDbDxfFiler* filer, bool& atKindData) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   filer->atSubclassData(u"AcDbVertex");
-  // Any vertex kind's marker opens the kind's data: the groups mean the same for every kind.
-  for (const OdChar* marker : {u"AcDb3dPolylineVertex", u"AcDbPolyFaceMeshVertex", u"AcDbPolygonMeshVertex",
-                               u"AcDb2dVertex"}) {
+  // Any vertex kind's marker opens the kind's data: the groups mean the same for every kind. The
+  // 2D vertex, by far the most frequent, is asked first.
+  for (const OdChar* marker : {u"AcDb2dVertex", u"AcDb3dPolylineVertex", u"AcDbPolyFaceMeshVertex",
+                               u"AcDbPolygonMeshVertex"}) {
     if (filer->atSubclassData(marker)) {
       atKindData = true;
       break;
