@@ -6,9 +6,9 @@
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/dwg/OdDwgStreamForms.h"
-#include "platform/ge/OdGe.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDb2dPolyline, OdDbCurve, OdDb2dPolylineImpl, u"AcDb2dPolyline")
@@ -108,7 +108,9 @@ std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dP
 
 bool odDb2dPolylineCurveVertexOf(const OdDbObject* entry, double defaultStartWidth,
                                  double defaultEndWidth, OdDb2dPolylineCurveVertex& vertex) {
-  if (!dynamic_cast<const OdDb2dVertex*>(entry)) return false;
+  // The class descriptor answers in a few steps where a dynamic cast, once per vertex of a long
+  // polyline, would cost more than reading the vertex.
+  if (!entry->isKindOf(OdDb2dVertex::desc())) return false;
   const auto* record = static_cast<const OdDb2dVertexImpl*>(entry->impl());
   if (record->m_vertexFlags & kOdDb2dVertexSplineFrame) return false;
   vertex.point.set(record->m_position.x, record->m_position.y);

@@ -56,7 +56,8 @@ void OdDb2dPolylineCache::store(unsigned index, const Entry& entry) {
   const std::pair<double, double> constant(m_constantWidth, m_constantWidth);
   appendLazily(m_widths, index, entry.widths, constant,
                [&](const std::pair<double, double>& widths) { return widths == constant; });
-  appendLazily(m_bulges, index, entry.bulge, 0.0, [](double b) { return std::fabs(b) <= OdGeDefaultTol; });
+  appendLazily(m_bulges, index, entry.bulge, 0.0,
+               [](double b) { return std::fabs(b) <= OdGeDefaultTol; });
   appendLazily(m_tangents, index, entry.tangent, 0.0,
                [](double t) { return std::fabs(t) <= OdGeDefaultTol; });
   appendLazily(m_identifiers, index, entry.identifier, OdInt32(0),

@@ -35,8 +35,7 @@ OdDb2dPolylineCurveReader::OdDb2dPolylineCurveReader(const OdDb2dPolyline* polyl
 }
 
 bool OdDb2dPolylineCurveReader::readEntry(unsigned entry, OdDb2dPolylineCurveVertex& vertex) const {
-  if (m_cache)
-    return m_cache->curveVertexAt(entry, m_defaultStartWidth, m_defaultEndWidth, vertex);
+  if (m_cache) return m_cache->curveVertexAt(entry, m_defaultStartWidth, m_defaultEndWidth, vertex);
   if (!m_ids) return false;
   OdDbObjectPtr opened;
   const OdDbObject* object = nullptr;
@@ -50,7 +49,7 @@ bool OdDb2dPolylineCurveReader::readEntry(unsigned entry, OdDb2dPolylineCurveVer
          odDb2dPolylineCurveVertexOf(object, m_defaultStartWidth, m_defaultEndWidth, vertex);
 }
 
-OdDb2dPolylineCurveVertex OdDb2dPolylineCurveReader::at(unsigned index) const {
+const OdDb2dPolylineCurveVertex& OdDb2dPolylineCurveReader::at(unsigned index) const {
   if (index >= size()) throw OdError(eInvalidIndex);
   RecentVertex& recent = m_recent[index % m_recent.size()];
   if (recent.index != index) {

@@ -16,9 +16,9 @@ class OdDb2dPolylineCurveReader {
 
   const OdDb2dPolylineCurveSummary& summary() const { return m_summary; }
   unsigned size() const { return m_summary.count; }
-  // Curve vertex `index`; 28 "Invalid index" from size() on. The last few vertices read are
-  // kept, so that a walk along the chain reads each vertex once.
-  OdDb2dPolylineCurveVertex at(unsigned index) const;
+  // Curve vertex `index`, valid until the next call; 28 "Invalid index" from size() on. The last
+  // few vertices read are kept, so that a walk along the chain reads each vertex once.
+  const OdDb2dPolylineCurveVertex& at(unsigned index) const;
 
  private:
   // Owned-list entry `entry` as a curve vertex; false for an entry that is none.

@@ -53,24 +53,29 @@ class OldPolylineForGi : public OdStaticRxObject<OdGiPolyline> {
       if (!m_closed || index == 0) return kPoint;
       next = 0;
     }
-    const OdDb2dPolylineCurveVertex start = m_vertices.at(index);
-    if (start.point.isEqualTo(m_vertices.at(next).point)) return kCoincident;
-    return std::fabs(bulgeOf(start)) > OdGeDefaultTol ? kArc : kLine;
+    const OdDb2dPolylineCurveVertex& start = m_vertices.at(index);
+    const OdGePoint2d startPoint = start.point;
+    const double bulge = bulgeOf(start);
+    if (startPoint.isEqualTo(m_vertices.at(next).point)) return kCoincident;
+    return std::fabs(bulge) > OdGeDefaultTol ? kArc : kLine;
   }
   void getLineSegAt(unsigned int index, OdGeLineSeg2d& line) const override {
     const unsigned next = nextOf(index);
-    line.set(m_vertices.at(index).point, m_vertices.at(next).point);
+    const OdGePoint2d start = m_vertices.at(index).point;
+    line.set(start, m_vertices.at(next).point);
   }
   void getLineSegAt(unsigned int index, OdGeLineSeg3d& line) const override {
     const unsigned next = nextOf(index);
-    line.set(toWorld(m_vertices.at(index).point), toWorld(m_vertices.at(next).point));
+    const OdGePoint3d start = toWorld(m_vertices.at(index).point);
+    line.set(start, toWorld(m_vertices.at(next).point));
   }
   void getArcSegAt(unsigned int index, OdGeCircArc2d& arc) const override {
     const unsigned next = nextOf(index);
-    const OdDb2dPolylineCurveVertex start = m_vertices.at(index);
+    const OdDb2dPolylineCurveVertex& start = m_vertices.at(index);
+    const OdGePoint2d startPoint = start.point;
     const double bulge = bulgeOf(start);
     if (std::fabs(bulge) <= OdGeDefaultTol) throw OdError(eInvalidInput);
-    arc.set(start.point, m_vertices.at(next).point, bulge);
+    arc.set(startPoint, m_vertices.at(next).point, bulge);
   }
   void getArcSegAt(unsigned int index, OdGeCircArc3d& arc) const override {
     OdGeCircArc2d arc2d;
@@ -82,7 +87,7 @@ class OldPolylineForGi : public OdStaticRxObject<OdGiPolyline> {
   }
   double getBulgeAt(unsigned int index) const override { return bulgeOf(m_vertices.at(index)); }
   void getWidthsAt(unsigned int index, double& startWidth, double& endWidth) const override {
-    const OdDb2dPolylineCurveVertex vertex = m_vertices.at(index);
+    const OdDb2dPolylineCurveVertex& vertex = m_vertices.at(index);
     if (summary().constantWidths) {
       startWidth = endWidth = summary().firstStartWidth;
       return;

@@ -35,9 +35,10 @@ OwnerValues ownerValues(const OdDbObject* vertex) {
 void resolveDefaultWidths(const OdDbObject* vertex, double& start, double& end) {
   if (start >= 0.0 && end >= 0.0) return;
   OdDbObjectPtr opened;
-  const auto* polyline =
-      dynamic_cast<const OdDb2dPolyline*>(odDbObjectForRead(vertex->owningObjectId(), opened));
-  const OdDb2dPolylineImpl* record = polyline ? OdDb2dPolylineImpl::getImpl(polyline) : nullptr;
+  const OdDbObject* owner = odDbObjectForRead(vertex->owningObjectId(), opened);
+  const OdDb2dPolylineImpl* record = owner && owner->isKindOf(OdDb2dPolyline::desc())
+                                         ? OdDb2dPolylineImpl::getImpl(owner)
+                                         : nullptr;
   if (start < 0.0) start = record ? record->m_defaultStartWidth : 0.0;
   if (end < 0.0) end = record ? record->m_defaultEndWidth : 0.0;
 }

@@ -34,7 +34,7 @@ CurveAndFrame curveAndFrame(const OdDb3dPolyline* polyline) {
   }
   points.curve.reserve(odDbPolylineOwnedCount(polyline) + 1);
   odDbForEachLiveEntity(polyline, [&](const OdDbObject* entity) {
-    if (!dynamic_cast<const OdDb3dPolylineVertex*>(entity)) return;
+    if (!entity->isKindOf(OdDb3dPolylineVertex::desc())) return;
     const OdDb3dPolylineVertexImpl* record = odDb3dVertexRecord(entity);
     if (record->m_flags & kOdDb3dVertexControl)
       points.frame.push_back(record->m_position);

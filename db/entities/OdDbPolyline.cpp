@@ -147,7 +147,8 @@ void OdDbPolyline::insertVertex(unsigned index, const OdGePoint2d& point, double
                                 double startWidth, double endWidth, OdInt32 identifier) {
   if (index > OdDbPolylineImpl::getImpl(this)->m_points.size()) throw OdError(eInvalidIndex);
   assertWriteEnabled();
-  OdDbPolylineImpl::getImpl(this)->insertVertexData(index, point, bulge, startWidth, endWidth, identifier);
+  OdDbPolylineImpl::getImpl(this)->insertVertexData(index, point, bulge, startWidth, endWidth,
+                                                    identifier);
 }
 
 void OdDbPolyline::removeVertexAt(unsigned index) {

@@ -36,8 +36,8 @@ std::string answer(const std::function<std::string()>& query) {
 std::vector<std::string> answersOf(const OdGiPolyline& pline) {
   std::vector<std::string> out = {
       "verts " + std::to_string(pline.numVerts()) + " closed " + std::to_string(pline.isClosed()),
-      "normal " + exact(pline.normal()) + " elevation " + exact(pline.elevation()) +
-          " thickness " + exact(pline.thickness()),
+      "normal " + exact(pline.normal()) + " elevation " + exact(pline.elevation()) + " thickness " +
+          exact(pline.thickness()),
       "constant " + exact(pline.getConstantWidth()) + " hasWidth " +
           std::to_string(pline.hasWidth())};
   for (unsigned i = 0; i <= pline.numVerts(); ++i) {
@@ -68,8 +68,8 @@ std::vector<std::string> answersOf(const OdGiPolyline& pline) {
                     OdGeCircArc3d arc;
                     pline.getArcSegAt(i, arc);
                     return "arc3d " + exact(arc.center()) + exact(arc.normal()) +
-                           exact(arc.refVec()) + exact(arc.radius()) + " " +
-                           exact(arc.startAng()) + " " + exact(arc.endAng());
+                           exact(arc.refVec()) + exact(arc.radius()) + " " + exact(arc.startAng()) +
+                           " " + exact(arc.endAng());
                   }));
   }
   return out;
@@ -137,8 +137,13 @@ TEST_F(TwoDPolylineDrawTest, AnswersAsItsLightweightCopy) {
       {"one constant width", {{0, 0, 0, 0.5, 0.5}, {3, 0, 0.2, 0.5, 0.5}, {3, 3, 0, 0.5, 0.5}}},
       {"widths equal within the tolerance",
        {{0, 0, 0, 0.5, 0.5 + 1e-12}, {3, 0, 0, 0.5 - 1e-12, 0.5}, {3, 3, 0, 0.5, 0.5}}},
+      // Five vertices: the closing arc runs from the fifth back to the first.
       {"tapered and varying widths",
-       {{0, 0, 0, 0, 1}, {3, 0, 0.4, 1, 1}, {3, 3, 0, 2, 0}, {0, 3, 0, 0, 0}},
+       {{0, 0, 0, 0, 1},
+        {3, 0, 0.4, 1, 1},
+        {3, 3, 0, 2, 0},
+        {0, 3, 0, 0, 0},
+        {-1, 1.5, 0.5, 0.3, 0.1}},
        true},
       {"widths only on a later vertex", {{0, 0}, {3, 0}, {3, 3, 0, 0, 0.25}, {6, 3}}},
       {"frame points and a fit point",
@@ -154,8 +159,8 @@ TEST_F(TwoDPolylineDrawTest, AnswersAsItsLightweightCopy) {
        [](OdDb2dPolyline* polyline, const std::vector<OdDbObjectId>& ids) {
          polyline->setDefaultStartWidth(0.75);
          polyline->setDefaultEndWidth(0.25);
-         auto* record = static_cast<OdDb2dVertexImpl*>(
-             ids.at(1).openObject(OdDb::kForWrite)->impl());
+         auto* record =
+             static_cast<OdDb2dVertexImpl*>(ids.at(1).openObject(OdDb::kForWrite)->impl());
          record->setStartWidth(-1.0);
          record->setEndWidth(-1.0);
        }},
