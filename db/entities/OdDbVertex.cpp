@@ -42,8 +42,10 @@ OdResult OdDbVertex::readDxfVertexFrame(OdDbDxfFiler* filer, bool& atKindData) {
 // it and keeps the record under its owner. The vertices, face records and SEQEND of a polyline
 // or mesh join the polyline's list.
 void odDbAppendLoadedSubEntity(OdDbObject* complexEntity, OdDbObject* subEntity) {
-  auto* entity = dynamic_cast<OdDbEntity*>(subEntity);
-  if (!entity) return;
+  // Once per record read: the class descriptor answers where a dynamic cast would cost more than
+  // joining the list.
+  if (!subEntity || !subEntity->isKindOf(OdDbEntity::desc())) return;
+  auto* entity = static_cast<OdDbEntity*>(subEntity);
   if (odDbPolylineAppendLoaded(complexEntity, entity)) return;
   auto* reference = dynamic_cast<OdDbBlockReference*>(complexEntity);
   if (!reference) return;
