@@ -325,9 +325,15 @@ void PlineDrawer::draw(unsigned first, unsigned end) {
       }
     }
   }
-  m_buffer.reserve(end + 1);
+  // Segments past the vertices are empty: a range beyond them (a recording may name any) is walked
+  // only as far as the vertices go, though `end` still decides where a closed chain wraps.
+  const unsigned last = std::min(end, m_pline.numVerts());
+  // Room for every point of the chain, where it may gather them all: a constant width makes every
+  // segment a shell, and selection markers send each segment apart.
+  const bool allWide = std::fabs(m_pline.getConstantWidth()) > kWidthTol;
+  if (last > first && (m_thickMesh || (!m_marked && !allWide))) m_buffer.reserve(last - first + 1);
   m_baseMarker = static_cast<OdInt32>(first) + 1;
-  for (unsigned i = first; i < end; ++i) {
+  for (unsigned i = first; i < last; ++i) {
     switch (m_pline.segType(i)) {
       case OdGiPolyline::kCoincident: {
         OdGePoint2d p2;

@@ -8,6 +8,7 @@
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDb2dPolyline, OdDbCurve, OdDb2dPolylineImpl, u"AcDb2dPolyline")
@@ -97,20 +98,40 @@ std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dP
   if (const auto* cache = dynamic_cast<const OdDb2dPolylineCache*>(odDbVertexCacheOf(polyline)))
     return cache->curveVertices(defaultStart, defaultEnd);
   std::vector<OdDb2dPolylineCurveVertex> vertices;
-  for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(polyline)) {
-    const auto* vertex = dynamic_cast<const OdDb2dVertex*>(object.get());
-    if (!vertex) continue;
-    const auto* record = static_cast<const OdDb2dVertexImpl*>(vertex->impl());
-    if (record->m_vertexFlags & kOdDb2dVertexSplineFrame) continue;
-    OdDb2dPolylineCurveVertex entry;
-    entry.point.set(record->m_position.x, record->m_position.y);
-    entry.bulge = record->bulge();
-    entry.startWidth = record->startWidth() < 0.0 ? defaultStart : record->startWidth();
-    entry.endWidth = record->endWidth() < 0.0 ? defaultEnd : record->endWidth();
-    entry.identifier = record->m_identifier;
-    vertices.push_back(entry);
-  }
+  OdDb2dPolylineCurveVertex vertex;
+  odDbForEachLiveEntity(polyline, [&](const OdDbObject* entity) {
+    if (odDb2dPolylineCurveVertexOf(entity, defaultStart, defaultEnd, vertex))
+      vertices.push_back(vertex);
+  });
   return vertices;
+}
+
+bool odDb2dPolylineCurveVertexOf(const OdDbObject* entry, double defaultStartWidth,
+                                 double defaultEndWidth, OdDb2dPolylineCurveVertex& vertex) {
+  // The class descriptor answers in a few steps where a dynamic cast, once per vertex of a long
+  // polyline, would cost more than reading the vertex.
+  if (!entry->isKindOf(OdDb2dVertex::desc())) return false;
+  const auto* record = static_cast<const OdDb2dVertexImpl*>(entry->impl());
+  if (record->m_vertexFlags & kOdDb2dVertexSplineFrame) return false;
+  vertex.point.set(record->m_position.x, record->m_position.y);
+  vertex.bulge = record->bulge();
+  vertex.startWidth = record->startWidth() < 0.0 ? defaultStartWidth : record->startWidth();
+  vertex.endWidth = record->endWidth() < 0.0 ? defaultEndWidth : record->endWidth();
+  vertex.identifier = record->m_identifier;
+  return true;
+}
+
+void OdDb2dPolylineCurveSummary::add(double bulge, OdInt32 identifier, double startWidth,
+                                     double endWidth) {
+  if (count++ == 0) {
+    firstStartWidth = startWidth;
+    firstEndWidth = endWidth;
+  }
+  anyBulge = anyBulge || std::fabs(bulge) > OdGeDefaultTol;
+  anyIdentifier = anyIdentifier || identifier != 0;
+  constantWidths = constantWidths && std::fabs(startWidth - endWidth) <= OdGeDefaultTol &&
+                   std::fabs(startWidth - firstStartWidth) <= OdGeDefaultTol;
+  anyWidth = anyWidth || startWidth != 0.0 || endWidth != 0.0;
 }
 
 void OdDb2dPolylineImpl::subObjectModified(OdDbObject* object, const OdDbObject* subObject) {

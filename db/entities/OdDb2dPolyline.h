@@ -141,3 +141,25 @@ struct OdDb2dPolylineCurveVertex {
 // The curve vertices in list order, from the vertex cache when the polyline has one. Entries
 // that are not 2D vertices (a damaged file) are passed over.
 std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dPolyline* polyline);
+// One entry of the owned list as a curve vertex, widths left to the polyline resolved to the
+// given defaults; false for a spline frame point and for an entry that is no 2D vertex.
+bool odDb2dPolylineCurveVertexOf(const OdDbObject* entry, double defaultStartWidth,
+                                 double defaultEndWidth, OdDb2dPolylineCurveVertex& vertex);
+
+// What a lightweight polyline made of the curve vertices holds besides its points, gathered
+// vertex by vertex: whether it keeps bulges, identifiers and per-vertex widths.
+struct OdDb2dPolylineCurveSummary {
+  unsigned count = 0;
+  double firstStartWidth = 0.0, firstEndWidth = 0.0;
+  bool anyBulge = false;  // a bulge beyond the tolerance: the bulges are kept as they are
+  bool anyIdentifier = false;
+  // Every vertex starts and ends with the first vertex's start width (within the tolerance):
+  // that width is the polyline's constant width and no vertex keeps its own.
+  bool constantWidths = true;
+  bool anyWidth = false;  // a start or end width other than 0
+
+  void add(double bulge, OdInt32 identifier, double startWidth, double endWidth);
+  bool sameAsFirstWidths(double startWidth, double endWidth) const {
+    return startWidth == firstStartWidth && endWidth == firstEndWidth;
+  }
+};

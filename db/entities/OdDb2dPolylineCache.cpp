@@ -56,7 +56,8 @@ void OdDb2dPolylineCache::store(unsigned index, const Entry& entry) {
   const std::pair<double, double> constant(m_constantWidth, m_constantWidth);
   appendLazily(m_widths, index, entry.widths, constant,
                [&](const std::pair<double, double>& widths) { return widths == constant; });
-  appendLazily(m_bulges, index, entry.bulge, 0.0, [](double b) { return std::fabs(b) <= OdGeDefaultTol; });
+  appendLazily(m_bulges, index, entry.bulge, 0.0,
+               [](double b) { return std::fabs(b) <= OdGeDefaultTol; });
   appendLazily(m_tangents, index, entry.tangent, 0.0,
                [](double t) { return std::fabs(t) <= OdGeDefaultTol; });
   appendLazily(m_identifiers, index, entry.identifier, OdInt32(0),
@@ -105,17 +106,22 @@ OdDbObjectPtr OdDb2dPolylineCache::makeVertex(const OdDbObject* polyline, unsign
 std::vector<OdDb2dPolylineCurveVertex> OdDb2dPolylineCache::curveVertices(
     double defaultStartWidth, double defaultEndWidth) const {
   std::vector<OdDb2dPolylineCurveVertex> vertices;
-  for (unsigned i = 0; i < m_points.size(); ++i) {
-    const Entry entry = entryAt(i);
-    if (entry.flags & kOdDb2dVertexSplineFrame) continue;
-    OdDb2dPolylineCurveVertex vertex;
-    vertex.point = entry.point;
-    vertex.bulge = entry.bulge;
-    // Widths a vertex leaves to the polyline (negative) take its defaults.
-    vertex.startWidth = entry.widths.first < 0.0 ? defaultStartWidth : entry.widths.first;
-    vertex.endWidth = entry.widths.second < 0.0 ? defaultEndWidth : entry.widths.second;
-    vertex.identifier = entry.identifier;
-    vertices.push_back(vertex);
-  }
+  OdDb2dPolylineCurveVertex vertex;
+  for (unsigned i = 0; i < m_points.size(); ++i)
+    if (curveVertexAt(i, defaultStartWidth, defaultEndWidth, vertex)) vertices.push_back(vertex);
   return vertices;
+}
+
+bool OdDb2dPolylineCache::curveVertexAt(unsigned index, double defaultStartWidth,
+                                        double defaultEndWidth,
+                                        OdDb2dPolylineCurveVertex& vertex) const {
+  const Entry entry = entryAt(index);
+  if (entry.flags & kOdDb2dVertexSplineFrame) return false;
+  vertex.point = entry.point;
+  vertex.bulge = entry.bulge;
+  // Widths a vertex leaves to the polyline (negative) take its defaults.
+  vertex.startWidth = entry.widths.first < 0.0 ? defaultStartWidth : entry.widths.first;
+  vertex.endWidth = entry.widths.second < 0.0 ? defaultEndWidth : entry.widths.second;
+  vertex.identifier = entry.identifier;
+  return true;
 }

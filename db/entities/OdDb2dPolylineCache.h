@@ -24,6 +24,10 @@ class OdDb2dPolylineCache : public OdDbPolylineVertexCache {
   // them: a negative width is the polyline's default.
   std::vector<OdDb2dPolylineCurveVertex> curveVertices(double defaultStartWidth,
                                                        double defaultEndWidth) const;
+  // Entry `index` as a curve vertex, read in place; false for a spline frame point. 28 "Invalid
+  // index" for an entry the cache does not hold.
+  bool curveVertexAt(unsigned index, double defaultStartWidth, double defaultEndWidth,
+                     OdDb2dPolylineCurveVertex& vertex) const;
 
  private:
   struct Entry {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include "db/core/OdDbClassMacros.h"
 #include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -29,12 +30,17 @@ OwnerValues ownerValues(const OdDbObject* vertex) {
 
 // A vertex read from a file without widths of its own takes its polyline's defaults, which the
 // polyline record before it has given.
+// The polyline is read where it lies: a file of a million vertices would otherwise open and close
+// it a million times.
 void resolveDefaultWidths(const OdDbObject* vertex, double& start, double& end) {
   if (start >= 0.0 && end >= 0.0) return;
-  OdDbObjectPtr owner = vertex->owningObjectId().openObject(OdDb::kForRead);
-  const auto* polyline = dynamic_cast<const OdDb2dPolyline*>(owner.get());
-  if (start < 0.0) start = polyline ? polyline->defaultStartWidth() : 0.0;
-  if (end < 0.0) end = polyline ? polyline->defaultEndWidth() : 0.0;
+  OdDbObjectPtr opened;
+  const OdDbObject* owner = odDbObjectForRead(vertex->owningObjectId(), opened);
+  const OdDb2dPolylineImpl* record = owner && owner->isKindOf(OdDb2dPolyline::desc())
+                                         ? OdDb2dPolylineImpl::getImpl(owner)
+                                         : nullptr;
+  if (start < 0.0) start = record ? record->m_defaultStartWidth : 0.0;
+  if (end < 0.0) end = record ? record->m_defaultEndWidth : 0.0;
 }
 
 // The widths a DXF record of a vertex gives: negative (the polyline's defaults) until a group

@@ -17,26 +17,30 @@ struct CurveAndFrame {
   std::vector<OdGePoint3d> frame;
 };
 
-// Entries that are not vertices of the polyline's kind (a damaged file) are passed over.
+// Entries that are not vertices of the polyline's kind (a damaged file) are passed over. The
+// curve is made room for once, with the closing point: a polyline of a million vertices is
+// drawn from one array of exactly its points.
 CurveAndFrame curveAndFrame(const OdDb3dPolyline* polyline) {
   CurveAndFrame points;
   if (const auto* cache = dynamic_cast<const OdDb3dPolylineCache*>(odDbVertexCacheOf(polyline))) {
     // Without a flags array every cached point is on the curve.
     const std::vector<OdUInt8>& flags = cache->flags();
+    points.curve.reserve(cache->positions().size() + 1);
     for (std::size_t i = 0; i < cache->positions().size(); ++i) {
       const bool control = i < flags.size() && (flags[i] & kOdDb3dVertexControl);
       (control ? points.frame : points.curve).push_back(cache->positions()[i]);
     }
     return points;
   }
-  for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(polyline)) {
-    if (!dynamic_cast<const OdDb3dPolylineVertex*>(object.get())) continue;
-    const OdDb3dPolylineVertexImpl* record = odDb3dVertexRecord(object.get());
+  points.curve.reserve(odDbPolylineOwnedCount(polyline) + 1);
+  odDbForEachLiveEntity(polyline, [&](const OdDbObject* entity) {
+    if (!entity->isKindOf(OdDb3dPolylineVertex::desc())) return;
+    const OdDb3dPolylineVertexImpl* record = odDb3dVertexRecord(entity);
     if (record->m_flags & kOdDb3dVertexControl)
       points.frame.push_back(record->m_position);
     else
       points.curve.push_back(record->m_position);
-  }
+  });
   return points;
 }
 }  // namespace

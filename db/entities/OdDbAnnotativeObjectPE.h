@@ -5,6 +5,8 @@
 // An entity is annotative when that flag is set and it has records of the annotation scales.
 #pragma once
 
+#include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
 
 class OdDbObject;

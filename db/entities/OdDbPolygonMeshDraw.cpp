@@ -1,4 +1,5 @@
 // Drawing and exploding a polygon mesh through its vertex grid.
+#include <algorithm>
 #include <vector>
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbFace.h"
@@ -59,17 +60,19 @@ OdResult odDbPolygonMeshGrid(const OdDbPolygonMesh* mesh, const OdDbDatabase* db
   const size_t wanted = size_t(rows) * size_t(columns);
   size_t taken = 0;
   OdGePoint3d rowStart;
-  for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(mesh)) {
-    if (taken == wanted) break;
-    if (!dynamic_cast<const OdDbPolygonMeshVertex*>(object.get())) continue;
-    const OdDb3dPolylineVertexImpl* vertex = odDb3dVertexRecord(object.get());
-    if (vertexKind(vertex->m_flags) != kind) continue;
+  // Room for the vertices the mesh has (and each row's closing point), made once.
+  const size_t held = std::min(wanted, odDbPolylineOwnedCount(mesh));
+  grid.points.reserve(held + (closedInN ? held / size_t(columns) + 1 : 0));
+  odDbForEachLiveEntity(mesh, [&](const OdDbObject* entity) {
+    if (taken == wanted || !entity->isKindOf(OdDbPolygonMeshVertex::desc())) return;
+    const OdDb3dPolylineVertexImpl* vertex = odDb3dVertexRecord(entity);
+    if (vertexKind(vertex->m_flags) != kind) return;
     const size_t column = taken % size_t(columns);
     if (column == 0) rowStart = vertex->m_position;
     grid.points.push_back(vertex->m_position);
     if (closedInN && column + 1 == size_t(columns)) grid.points.push_back(rowStart);
     ++taken;
-  }
+  });
   const int filledRows = int((taken + size_t(columns) - 1) / size_t(columns));
   if (filledRows < 2) {
     grid.points.clear();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "db/core/OdDbClassMacros.h"
+#include "db/entities/OdDbPlanarPolyline.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
@@ -61,9 +62,7 @@ void OdDbPolylineImpl::ensureTwoVertices() {
 }
 
 OdGePoint3d OdDbPolylineImpl::toWorld(const OdGePoint2d& point) const {
-  const OdGePoint3d p(point.x, point.y, m_elevation);
-  if (m_normal == OdGeVector3d::kZAxis) return p;
-  return OdGeMatrix3d::planeToWorld(m_normal) * p;
+  return odDbPlanePointToWorld(m_normal, m_elevation, point);
 }
 
 // ---- accessors ----
@@ -148,7 +147,8 @@ void OdDbPolyline::insertVertex(unsigned index, const OdGePoint2d& point, double
                                 double startWidth, double endWidth, OdInt32 identifier) {
   if (index > OdDbPolylineImpl::getImpl(this)->m_points.size()) throw OdError(eInvalidIndex);
   assertWriteEnabled();
-  OdDbPolylineImpl::getImpl(this)->insertVertexData(index, point, bulge, startWidth, endWidth, identifier);
+  OdDbPolylineImpl::getImpl(this)->insertVertexData(index, point, bulge, startWidth, endWidth,
+                                                    identifier);
 }
 
 void OdDbPolyline::removeVertexAt(unsigned index) {

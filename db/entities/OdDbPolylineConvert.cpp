@@ -49,32 +49,24 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
   std::vector<double> bulges;
   std::vector<OdInt32> identifiers;
   std::vector<OdDbPolylineWidths> widths;
-  OdDbPolylineWidths firstWidths{0.0, 0.0};
-  bool anyBulge = false;
-  bool anyIdentifier = false;
-  bool constantWidths = true;
+  OdDb2dPolylineCurveSummary summary;
   bool keepBulges = false, keepIdentifiers = false, keepWidths = false;
   auto take = [&](const OdGePoint2d& point, double bulge, OdInt32 identifier,
                   const OdDbPolylineWidths& w) {
-    if (points.empty()) firstWidths = w;
+    summary.add(bulge, identifier, w.start, w.end);
     if (bulge != 0.0 && !keepBulges) {
       keepBulges = true;
       bulges.assign(points.size(), 0.0);
     }
     if (keepBulges) bulges.push_back(bulge);
-    anyBulge = anyBulge || std::fabs(bulge) > OdGeDefaultTol;
     if (identifier != 0 && !keepIdentifiers) {
       keepIdentifiers = true;
       identifiers.assign(points.size(), 0);
     }
     if (keepIdentifiers) identifiers.push_back(identifier);
-    anyIdentifier = anyIdentifier || identifier != 0;
-    constantWidths = constantWidths && std::fabs(w.start - w.end) <= OdGeDefaultTol &&
-                     std::fabs(w.start - firstWidths.start) <= OdGeDefaultTol;
-    const bool sameAsFirst = w.start == firstWidths.start && w.end == firstWidths.end;
-    if ((!sameAsFirst || !constantWidths) && !keepWidths) {
+    if ((!summary.sameAsFirstWidths(w.start, w.end) || !summary.constantWidths) && !keepWidths) {
       keepWidths = true;
-      widths.assign(points.size(), firstWidths);
+      widths.assign(points.size(), {summary.firstStartWidth, summary.firstEndWidth});
     }
     if (keepWidths) widths.push_back(w);
     points.push_back(point);
@@ -105,10 +97,10 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
     }
   }
   impl->m_points = std::move(points);
-  impl->m_bulges = anyBulge ? std::move(bulges) : std::vector<double>();
-  impl->m_identifiers = anyIdentifier ? std::move(identifiers) : std::vector<OdInt32>();
-  if (constantWidths) {
-    impl->m_constantWidth = impl->m_points.empty() ? 0.0 : firstWidths.start;
+  impl->m_bulges = summary.anyBulge ? std::move(bulges) : std::vector<double>();
+  impl->m_identifiers = summary.anyIdentifier ? std::move(identifiers) : std::vector<OdInt32>();
+  if (summary.constantWidths) {
+    impl->m_constantWidth = impl->m_points.empty() ? 0.0 : summary.firstStartWidth;
     impl->m_widths.clear();
   } else {
     impl->m_widths = std::move(widths);

@@ -2,7 +2,7 @@
 // hands itself to the geometry as one polyline primitive, so widths, bulges, thickness and the
 // closing segment are all drawn by the pipeline's wide-polyline path from the answers below.
 #include <cmath>
-#include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbPlanarPolyline.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbPolylineSegmentEntity.h"
 #include "gi/OdGiCommonDraw.h"
@@ -60,16 +60,8 @@ class PolylineForGi : public OdStaticRxObject<OdGiPolyline> {
 
 bool OdDbPolyline::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
-  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
-  OdRxObject* contextDb = worldDraw->drawContext() ? worldDraw->drawContext()->database() : nullptr;
-  bool fill = true;
-  if (contextDb) fill = OdDbDatabase::cast(contextDb)->getFILLMODE();
-  traits.assignFillType(fill ? kOdGiFillAlways : kOdGiFillNever);
   const OdGeVector3d planeNormal = OdDbPolylineImpl::getImpl(this)->m_normal;
-  traits.assignFillPlane(&planeNormal);
-  PolylineForGi polyline(this);
-  worldDraw->plainGeometry().drawPline(polyline, 0, 0);
-  traits.assignFillPlane(nullptr);
+  odDbDrawPlanarPolyline(worldDraw, PolylineForGi(this), planeNormal);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // transformation and reversal.
 #include <algorithm>
 #include <cmath>
+#include "db/entities/OdDbPlanarPolyline.h"
 #include "db/entities/OdDbPolyline.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
@@ -33,12 +34,7 @@ OdGeCircArc2d arc2dOf(const OdDbPolylineImpl* impl, unsigned index, unsigned nex
 }
 
 OdGeCircArc3d arc3dOf(const OdDbPolylineImpl* impl, const OdGeCircArc2d& arc) {
-  const OdGePoint2d c = arc.center();
-  const OdGeVector2d r = arc.refVec();
-  const OdGeVector3d normal = arc.isClockWise() ? -impl->m_normal : impl->m_normal;
-  return OdGeCircArc3d(impl->toWorld(c), normal,
-                       planeVectorToWorld(impl->m_normal, OdGeVector3d(r.x, r.y, 0.0)),
-                       arc.radius(), arc.startAng(), arc.endAng());
+  return odDbPlaneArcToWorld(impl->m_normal, impl->m_elevation, arc);
 }
 
 double segmentLength(const OdDbPolyline* polyline, unsigned index) {

@@ -2,6 +2,7 @@
 #include <set>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDbStubAccess.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDbPolyFaceMesh.h"
@@ -42,6 +43,33 @@ std::vector<OdDbObjectPtr> odDbPolylineLiveEntities(const OdDbObject* polyline) 
   for (const OdDbObjectPtr& held : list->heldEntities())
     if (!held.isNull() && !held->isMarkedErased()) entities.push_back(held);
   return entities;
+}
+
+const OdDbObject* odDbObjectForRead(const OdDbObjectId& id, OdDbObjectPtr& opened) {
+  if (const OdRxObject* resident = odStubResidentObject(id.stub()))
+    return id.isNullOrErased() ? nullptr : static_cast<const OdDbObject*>(resident);
+  opened = id.openObject(OdDb::kForRead);  // null when erased
+  return opened.get();
+}
+
+void odDbForEachLiveEntity(const OdDbObject* polyline,
+                           const std::function<void(const OdDbObject*)>& visit) {
+  OdEntitySeqEndContainer* list = odDbPolylineOwnedList(polyline);
+  if (!list) return;
+  odDbPolylineLoadChain(polyline, *list);
+  for (const OdDbObjectId& id : list->ownedIds()) {
+    OdDbObjectPtr opened;
+    if (const OdDbObject* entity = odDbObjectForRead(id, opened)) visit(entity);
+  }
+  for (const OdDbObjectPtr& held : list->heldEntities())
+    if (!held.isNull() && !held->isMarkedErased()) visit(held.get());
+}
+
+std::size_t odDbPolylineOwnedCount(const OdDbObject* polyline) {
+  OdEntitySeqEndContainer* list = odDbPolylineOwnedList(polyline);
+  if (!list) return 0;
+  odDbPolylineLoadChain(polyline, *list);
+  return list->ownedIds().size() + list->heldEntities().size();
 }
 
 void odDbPolylineLoadChain(const OdDbObject* polyline, OdEntitySeqEndContainer& list) {

@@ -6,6 +6,8 @@
 // the vertices are read after their polyline.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 #include "db/entities/OdEntitySeqEndContainer.h"
 
@@ -21,6 +23,17 @@ std::vector<OdDbObjectId> odDbPolylineOwnedIds(const OdDbObject* polyline);
 // The owned entities that are not erased, in order, opened for read: those of a database-resident
 // polyline through their ids, those a free-standing polyline holds itself.
 std::vector<OdDbObjectPtr> odDbPolylineLiveEntities(const OdDbObject* polyline);
+// An object to read its record, not through its public interface: where it lies in memory when
+// it is resident (opening and closing each vertex of a long polyline costs more than reading
+// it), else opened for read and held in `opened`. Null when erased.
+const OdDbObject* odDbObjectForRead(const OdDbObjectId& id, OdDbObjectPtr& opened);
+// The live owned entities one at a time, for reading their records only (as odDbObjectForRead
+// gives them): a walk over a million vertices holds no list of them.
+void odDbForEachLiveEntity(const OdDbObject* polyline,
+                           const std::function<void(const OdDbObject*)>& visit);
+// The number of owned entries, erased ones included (a pending chain is turned into the list
+// first): a bound on the live entities.
+std::size_t odDbPolylineOwnedCount(const OdDbObject* polyline);
 
 // Builds the list from a pending chain: from the first id along the next-entity links up to the
 // last id. A broken chain ends the walk where it breaks, and so does a link to an entity that

@@ -22,9 +22,10 @@ OdResult OdDbVertex::readDxfVertexFrame(OdDbDxfFiler* filer, bool& atKindData) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   filer->atSubclassData(u"AcDbVertex");
-  // Any vertex kind's marker opens the kind's data: the groups mean the same for every kind.
-  for (const OdChar* marker : {u"AcDb3dPolylineVertex", u"AcDbPolyFaceMeshVertex", u"AcDbPolygonMeshVertex",
-                               u"AcDb2dVertex"}) {
+  // Any vertex kind's marker opens the kind's data: the groups mean the same for every kind. The
+  // 2D vertex, by far the most frequent, is asked first.
+  for (const OdChar* marker : {u"AcDb2dVertex", u"AcDb3dPolylineVertex", u"AcDbPolyFaceMeshVertex",
+                               u"AcDbPolygonMeshVertex"}) {
     if (filer->atSubclassData(marker)) {
       atKindData = true;
       break;
@@ -41,8 +42,10 @@ OdResult OdDbVertex::readDxfVertexFrame(OdDbDxfFiler* filer, bool& atKindData) {
 // it and keeps the record under its owner. The vertices, face records and SEQEND of a polyline
 // or mesh join the polyline's list.
 void odDbAppendLoadedSubEntity(OdDbObject* complexEntity, OdDbObject* subEntity) {
-  auto* entity = dynamic_cast<OdDbEntity*>(subEntity);
-  if (!entity) return;
+  // Once per record read: the class descriptor answers where a dynamic cast would cost more than
+  // joining the list.
+  if (!subEntity || !subEntity->isKindOf(OdDbEntity::desc())) return;
+  auto* entity = static_cast<OdDbEntity*>(subEntity);
   if (odDbPolylineAppendLoaded(complexEntity, entity)) return;
   auto* reference = dynamic_cast<OdDbBlockReference*>(complexEntity);
   if (!reference) return;

@@ -421,6 +421,20 @@ TEST_F(Fixture, ZeroWidthRunsBecomeOnePolyline) {
   EXPECT_EQ(probe.polylines[0].points.size(), 5u) << "closed: four segments";
 }
 
+// A recording may name any range of segments: those past the vertices are empty, so the widest
+// range draws what the vertices give, at once.
+TEST_F(Fixture, SegmentRangeBeyondTheVerticesDrawsOnlyThem) {
+  TestPline pline;
+  pline.vertices = {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}};
+  for (bool closed : {false, true}) {
+    pline.closed = closed;
+    probe.polylines.clear();
+    probe.plineProc(pline, nullptr, 0, 0xFFFFFFFFu);
+    ASSERT_EQ(probe.polylines.size(), 1u);
+    EXPECT_EQ(probe.polylines[0].points.size(), closed ? 5u : 4u);
+  }
+}
+
 TEST_F(Fixture, OneVertexWithThicknessIsASegmentAlongTheExtrusion) {
   TestPline pline;
   pline.vertices = {{{2, 3}}};
