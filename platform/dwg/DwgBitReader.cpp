@@ -200,24 +200,24 @@ double DwgBitReader::readBitDouble() {
 }
 
 double DwgBitReader::readBitDoubleWithDefault(double defaultValue) {
-  OdUInt8 bytes[8];
-  std::memcpy(bytes, &defaultValue, 8);
+  // The file patches the default's little-endian bytes: the low bytes of its bits as a number.
+  OdUInt64 bits = std::bit_cast<OdUInt64>(defaultValue);
   switch (readBitPair()) {
     case 0:
       return defaultValue;
     case 1:  // the low four bytes patched
-      readBytes(bytes, 4);
+      bits = (bits & ~OdUInt64(0xFFFFFFFF)) | OdUInt32(readRawLong());
       break;
-    case 2:  // bytes 4 and 5, then the low four
-      readBytes(bytes + 4, 2);
-      readBytes(bytes, 4);
+    case 2: {  // bytes 4 and 5, then the low four
+      const OdUInt64 middle = OdUInt16(readRawShort());
+      const OdUInt64 low = OdUInt32(readRawLong());
+      bits = (bits & 0xFFFF000000000000ull) | (middle << 32) | low;
       break;
+    }
     default:
       return readRawDouble();
   }
-  double value;
-  std::memcpy(&value, bytes, 8);
-  return value;
+  return std::bit_cast<double>(bits);
 }
 
 OdUInt64 DwgBitReader::readModularChar() {
