@@ -366,6 +366,22 @@ OdString DwgBitReader::readTextUnicode() {
 
 DwgHandleRef DwgBitReader::readHandle() {
   DwgHandleRef ref;
+  // Nearly every handle is short: its head and value come out of one word read when eight
+  // bytes lie ahead (a word shifted to the position keeps at least 57 bits, room for a head
+  // and six value bytes).
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (byte + 8 <= m_loadable) {
+    const OdUInt64 word = streamWord(m_data + byte) << unsigned(m_pos & 7);
+    const unsigned head = unsigned(word >> 56);
+    const unsigned counter = head & 0x0F;
+    const OdUInt64 bits = 8 + 8 * OdUInt64(counter);
+    if (counter <= 6 && bits <= m_limit - m_pos) {
+      ref.code = OdUInt8(head >> 4);
+      ref.value = counter ? (word << 8) >> (64 - 8 * counter) : 0;
+      m_pos += bits;
+      return ref;
+    }
+  }
   const OdUInt8 head = readRawChar();
   ref.code = head >> 4;
   const unsigned counter = head & 0x0F;

@@ -212,7 +212,11 @@ TEST(DwgBitStream, TextByVersionAndCodePage) {
 }
 
 TEST(DwgBitStream, HandleReferences) {
-  const std::vector<DwgHandleRef> refs = {{2, 0}, {3, 0x1F}, {4, 0x100}, {5, 0xFFFFFFFFFFFFFFFFull}, {6, 0}, {8, 0}, {0xA, 5}, {0xC, 5}};
+  // Values of every length from none to eight bytes (the short ones come out of one word read).
+  const std::vector<DwgHandleRef> refs = {
+      {2, 0}, {3, 0x1F}, {4, 0x100}, {5, 0xFFFFFFFFFFFFFFFFull}, {6, 0}, {8, 0}, {0xA, 5}, {0xC, 5},
+      {3, 0x10000}, {4, 0xFEDCBA98}, {5, 0x100000000ull}, {2, 0xFFFFFFFFFFFFull},
+      {3, 0x1000000000000ull}, {4, 0x123456789ABCDEull}};
   DwgBitWriter w;
   for (const auto& ref : refs) {
     w.writeBit(false);
