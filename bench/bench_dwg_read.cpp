@@ -92,6 +92,7 @@ BENCHMARK_CAPTURE(loadDatabase, r2004_material, "2004/material.dwg")->Unit(bench
 BENCHMARK_CAPTURE(loadDatabase, r2013_gh44, "2013/gh44-error.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2000_TS1, "2000/TS1.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadDatabase, r2010_Leader, "2010/Leader.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readToRawRecords, r2018_Dynblocks, "2018/Dynblocks.dwg")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readToRawRecords, r2004_material, "2004/material.dwg")

@@ -86,6 +86,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdInt32 currentUndoStep() const override { return m_transactionDepth; }
   void enterTransaction(OdDbObject* object) override;
   const OdArray<OdDbDatabaseReactor*>* databaseReactors() const override { return &m_reactors; }
+  bool closesReadObjectsPlainly() const override {
+    return m_beingLoaded && multiThreadMode() == 0 && !undoFiler() && m_reactors.isEmpty();
+  }
   void markDatabaseModified() override { m_changeState |= 0x4; }
   void warning(const OdString& text) override;
   OdDbObjectId namedObjectsDictionaryId() const override { return m_rootDictionaryId; }

@@ -47,6 +47,10 @@ class OdDbDatabaseLink {
   virtual bool allowsPlainRelease() const { return false; }
   // Mode 1: the per-object locks; null when the database keeps none.
   virtual OdDbMutexPool* objectLocks() const { return nullptr; }
+  // Objects a reader has just filled may close without their events and undo
+  // (OdDbObject::releaseAfterRead): the database is being loaded on one thread, records no undo
+  // and has no database reactor.
+  virtual bool closesReadObjectsPlainly() const { return false; }
 
   // ---- bookkeeping ----
   // The registered database reactors; null when the database has none.

@@ -94,6 +94,13 @@ class OdDbObject : public OdGiDrawable {
   OdResult setErasedState(bool erasing = true);
   // Sends the close notifications of a modified object.
   virtual void flushCloseNotifications();
+  // Lets go of the reference a drawing's reader holds on an object it has just opened for
+  // write and filled, while the database is being loaded. Nobody can hear of the object yet: no
+  // reactor, no database reactor, no undo, and an owner does not follow a sub-object before
+  // the load is over. The close then keeps what the object observably needs (its close hook,
+  // its flags as an ordinary close leaves them) and skips the rest. Anything else (a listener,
+  // an undo filer, another reference, a database not being loaded) is an ordinary release.
+  void releaseAfterRead();
 
   // ---- identity ----
   // Exchanges ids (and, when asked, extended data and extension dictionaries) with another

@@ -246,9 +246,13 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   m_stats.objectsInMap = map.size();
   plan.items.reserve(map.size());
   OdDbDwgClassMap& classMap = odDbDwgClassMap();
+  // Runs of objects of one class are the rule (a drawing's lines one after another): whether
+  // the class is an entity is asked once per run.
+  OdRxClass* lastClass = nullptr;
+  bool lastClassIsEntity = false;
   for (const DwgObjectLocation& location : map) {
     // What the object would have been, for the host's count of what the read left out.
-    OdString className;
+    OdRxClass* cls = nullptr;
     bool entity = false;
     try {
       Plan::Item item;
@@ -256,7 +260,6 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       if (item.raw.storedHandle != location.handle)
         dwgThrowCorrupt("the record names handle " + hex(item.raw.storedHandle));
       const OdUInt16 type = item.raw.type;
-      OdRxClass* cls = nullptr;
       OdDbObjectPtr object;
       if (type == kTypeProxyEntity || type == kTypeProxyObject) {
         // The record's own header names the class it stands for.
@@ -271,8 +274,11 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         if (!cls)
           dwgThrowCorrupt("object type " + std::to_string(type) + " is not in the classes section");
       }
-      className = cls->name();
-      entity = cls->isDerivedFrom(OdDbEntity::desc());
+      if (cls != lastClass) {
+        lastClass = cls;
+        lastClassIsEntity = cls->isDerivedFrom(OdDbEntity::desc());
+      }
+      entity = lastClassIsEntity;
       // The class's descriptor says whether it made a database object: cheaper than a cast,
       // and every object of the drawing passes here.
       if (object.isNull()) {
@@ -285,10 +291,12 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       item.id = m_db->addObjectWithOwner(object.get(), OdDbObjectId(), location.handle);
       if (item.id.isNull()) dwgThrowCorrupt("the object could not be added");
       plan.items.push_back(item);
+      // Nothing can listen to the new object yet: it is closed as a read closes it.
+      object.detach()->releaseAfterRead();
     } catch (const OdError& e) {
       ++m_stats.objectsSkipped;
       report("object " + hex(location.handle), errorText(e));
-      odDbReportObjectNotRead(m_db, className, entity);
+      odDbReportObjectNotRead(m_db, cls ? cls->name() : OdString(), entity);
     }
   }
 }
@@ -512,6 +520,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (item.entity) plan.keepBlockOpen(object->owningObjectId());
     // A whole byte or more left over means the class read less than the record holds.
     if (filer.main().bitsLeft() >= 8) ++m_stats.objectsPartlyRead;
+    object.detach()->releaseAfterRead();
     return true;
   } catch (const std::exception& e) {
     report(where(), errorText(e));

@@ -200,24 +200,24 @@ double DwgBitReader::readBitDouble() {
 }
 
 double DwgBitReader::readBitDoubleWithDefault(double defaultValue) {
-  OdUInt8 bytes[8];
-  std::memcpy(bytes, &defaultValue, 8);
+  // The file patches the default's little-endian bytes: the low bytes of its bits as a number.
+  OdUInt64 bits = std::bit_cast<OdUInt64>(defaultValue);
   switch (readBitPair()) {
     case 0:
       return defaultValue;
     case 1:  // the low four bytes patched
-      readBytes(bytes, 4);
+      bits = (bits & ~OdUInt64(0xFFFFFFFF)) | OdUInt32(readRawLong());
       break;
-    case 2:  // bytes 4 and 5, then the low four
-      readBytes(bytes + 4, 2);
-      readBytes(bytes, 4);
+    case 2: {  // bytes 4 and 5, then the low four
+      const OdUInt64 middle = OdUInt16(readRawShort());
+      const OdUInt64 low = OdUInt32(readRawLong());
+      bits = (bits & 0xFFFF000000000000ull) | (middle << 32) | low;
       break;
+    }
     default:
       return readRawDouble();
   }
-  double value;
-  std::memcpy(&value, bytes, 8);
-  return value;
+  return std::bit_cast<double>(bits);
 }
 
 OdUInt64 DwgBitReader::readModularChar() {
@@ -366,6 +366,22 @@ OdString DwgBitReader::readTextUnicode() {
 
 DwgHandleRef DwgBitReader::readHandle() {
   DwgHandleRef ref;
+  // Nearly every handle is short: its head and value come out of one word read when eight
+  // bytes lie ahead (a word shifted to the position keeps at least 57 bits, room for a head
+  // and six value bytes).
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (byte + 8 <= m_loadable) {
+    const OdUInt64 word = streamWord(m_data + byte) << unsigned(m_pos & 7);
+    const unsigned head = unsigned(word >> 56);
+    const unsigned counter = head & 0x0F;
+    const OdUInt64 bits = 8 + 8 * OdUInt64(counter);
+    if (counter <= 6 && bits <= m_limit - m_pos) {
+      ref.code = OdUInt8(head >> 4);
+      ref.value = counter ? (word << 8) >> (64 - 8 * counter) : 0;
+      m_pos += bits;
+      return ref;
+    }
+  }
   const OdUInt8 head = readRawChar();
   ref.code = head >> 4;
   const unsigned counter = head & 0x0F;

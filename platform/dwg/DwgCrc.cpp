@@ -55,18 +55,25 @@ OdUInt32 dwgCrc32(OdUInt32 seed, const OdUInt8* data, std::size_t size) {
 }
 
 OdUInt32 dwgPageChecksum(OdUInt32 seed, const OdUInt8* data, std::size_t size) {
-  OdUInt32 sum1 = seed & 0xFFFF;
-  OdUInt32 sum2 = seed >> 16;
-  // 0x15B0 bytes is the longest run for which the sums cannot overflow 32 bits before the modulo.
+  OdUInt64 sum1 = seed & 0xFFFF;
+  OdUInt64 sum2 = seed >> 16;
+  // Within a run, the second sum gains the first sum once per byte, and each byte once for every
+  // byte from it to the run's end: two plain sums over the run, which the compiler vectorises.
+  // 0x15B0 bytes is the longest run whose weighted sum still fits 32 bits.
   while (size != 0) {
     const std::size_t chunk = std::min<std::size_t>(0x15B0, size);
-    size -= chunk;
-    for (std::size_t i = 0; i < chunk; ++i) {
-      sum1 += *data++;
-      sum2 += sum1;
+    OdUInt32 plain = 0;
+    OdUInt32 weighted = 0;
+    const OdUInt32 count = OdUInt32(chunk);
+    for (OdUInt32 i = 0; i < count; ++i) {
+      const OdUInt32 byte = data[i];
+      plain += byte;
+      weighted += (count - i) * byte;
     }
-    sum1 %= 0xFFF1;
-    sum2 %= 0xFFF1;
+    sum2 = (sum2 + chunk * sum1 + weighted) % 0xFFF1;
+    sum1 = (sum1 + plain) % 0xFFF1;
+    data += chunk;
+    size -= chunk;
   }
-  return (sum2 << 16) | (sum1 & 0xFFFF);
+  return OdUInt32((sum2 << 16) | (sum1 & 0xFFFF));
 }

@@ -84,10 +84,19 @@ class R2004Decompressor {
     return std::size_t(first >> 2) | (std::size_t(second) << 6);
   }
 
+  // Most runs are a few bytes: where both sides have room, one fixed 16-byte copy (a couple of
+  // instructions) replaces the library call; the bytes written past the run lie within the
+  // output and are overwritten by what follows.
+  static constexpr std::size_t kShortRun = 16;
+
   void copyLiteral(std::size_t count) {
     if (count > std::size_t(m_inEnd - m_in)) corrupt("literal run past the end of the data");
     if (count > m_capacity - m_outPos) corrupt("output beyond the declared size");
-    std::memcpy(m_out + m_outPos, m_in, count);
+    if (count <= kShortRun && std::size_t(m_inEnd - m_in) >= kShortRun &&
+        m_capacity - m_outPos >= kShortRun)
+      std::memcpy(m_out + m_outPos, m_in, kShortRun);
+    else
+      std::memcpy(m_out + m_outPos, m_in, count);
     m_in += count;
     m_outPos += count;
   }
@@ -99,7 +108,10 @@ class R2004Decompressor {
     const OdUInt8* from = to - distance;
     m_outPos += count;
     if (distance >= count) {
-      std::memcpy(to, from, count);
+      if (count <= kShortRun && distance >= kShortRun && m_capacity - std::size_t(to - m_out) >= kShortRun)
+        std::memcpy(to, from, kShortRun);
+      else
+        std::memcpy(to, from, count);
       return;
     }
     // The source overlaps the bytes being written (a repeated pattern): in steps no longer than

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgCrc.h"
@@ -211,7 +212,11 @@ TEST(DwgBitStream, TextByVersionAndCodePage) {
 }
 
 TEST(DwgBitStream, HandleReferences) {
-  const std::vector<DwgHandleRef> refs = {{2, 0}, {3, 0x1F}, {4, 0x100}, {5, 0xFFFFFFFFFFFFFFFFull}, {6, 0}, {8, 0}, {0xA, 5}, {0xC, 5}};
+  // Values of every length from none to eight bytes (the short ones come out of one word read).
+  const std::vector<DwgHandleRef> refs = {
+      {2, 0}, {3, 0x1F}, {4, 0x100}, {5, 0xFFFFFFFFFFFFFFFFull}, {6, 0}, {8, 0}, {0xA, 5}, {0xC, 5},
+      {3, 0x10000}, {4, 0xFEDCBA98}, {5, 0x100000000ull}, {2, 0xFFFFFFFFFFFFull},
+      {3, 0x1000000000000ull}, {4, 0x123456789ABCDEull}};
   DwgBitWriter w;
   for (const auto& ref : refs) {
     w.writeBit(false);
@@ -308,6 +313,25 @@ TEST(DwgCrc, KnownValues) {
   // Seeding continues a sum: two halves give the sum of the whole.
   EXPECT_EQ(dwgPageChecksum(dwgPageChecksum(0, check, 4), check + 4, 5), dwgPageChecksum(0, check, 9));
   EXPECT_EQ(dwgCrc16(dwgCrc16(kDwgCrcSeed, check, 4), check + 4, 5), dwgCrc16(kDwgCrcSeed, check, 9));
+}
+
+TEST(DwgCrc, PageChecksumOfLongRunsMatchesTheByteByByteSum) {
+  // Runs longer than the reduction step, with bytes at their largest (the sums' worst case)
+  // and mixed, seeded near the modulus: the summing in runs gives the sum of the definition.
+  const auto byteByByte = [](OdUInt32 seed, const std::vector<OdUInt8>& bytes) {
+    OdUInt64 sum1 = seed & 0xFFFF, sum2 = seed >> 16;
+    for (OdUInt8 byte : bytes) {
+      sum1 = (sum1 + byte) % 0xFFF1;
+      sum2 = (sum2 + sum1) % 0xFFF1;
+    }
+    return OdUInt32(sum2 << 16 | sum1);
+  };
+  std::vector<OdUInt8> full(3 * 0x15B0 + 17, 0xFF);
+  std::vector<OdUInt8> mixed(full.size());
+  for (std::size_t i = 0; i < mixed.size(); ++i) mixed[i] = OdUInt8(i * 131 + (i >> 7));
+  for (const auto* bytes : {&full, &mixed})
+    for (OdUInt32 seed : {0u, 0xFFF0FFF0u, 0x1234ABCDu})
+      EXPECT_EQ(dwgPageChecksum(seed, bytes->data(), bytes->size()), byteByByte(seed, *bytes));
 }
 
 TEST(DwgBitStream, StringStreamIsFoundFromTheEnd) {
