@@ -268,44 +268,36 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
                        OdString("the line is longer than " + std::to_string(m_lineCap) + " bytes"));
 }
 
+bool OdDxfGroupReader::takeLineInPlace(std::size_t length) {
+  if (length > m_lineCap) return false;  // the general way reports it
+  m_source.consume(length + 1);
+  ++m_line;
+  return true;
+}
+
 bool OdDxfGroupReader::readCodeInPlace(int& code) {
   const char* const begin = m_source.windowBegin();
-  const char* const end = m_source.windowEnd();
-  if (end - begin >= 8) {
-    // A code line is short: its LF is looked for among the next eight bytes at once (the
-    // lowest byte that equals LF sets the lowest flag; higher flags may be false).
-    std::uint64_t word;
-    std::memcpy(&word, begin, sizeof word);
-    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0AULL;
-    const std::uint64_t lf = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
-    if (!lf) return false;
-    std::size_t last = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
-    const std::size_t lineLength = last;
-    if (last > 0 && begin[last - 1] == '\r') --last;
-    std::size_t i = 0;
-    while (i < last && begin[i] == ' ') ++i;
-    if (i == last || last - i > 6 || lineLength > m_lineCap) return false;
-    int value = 0;
-    for (; i < last; ++i) {
-      const unsigned digit = unsigned(begin[i] - '0');
-      if (digit > 9) return false;
-      value = value * 10 + int(digit);
-    }
-    m_source.consume(lineLength + 1);
-    ++m_line;
-    code = value;
-    return true;
-  }
-  const char* p = begin;
-  while (p != end && *p == ' ') ++p;
-  const char* const digits = p;
+  if (m_source.windowEnd() - begin < 8) return false;
+  // A code line is short: its LF is looked for among the next eight bytes at once (the lowest
+  // byte that equals LF sets the lowest flag; higher flags may be false).
+  std::uint64_t word;
+  std::memcpy(&word, begin, sizeof word);
+  const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0AULL;
+  const std::uint64_t lf = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+  if (!lf) return false;
+  const std::size_t lineLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
+  std::size_t last = lineLength;
+  if (last > 0 && begin[last - 1] == '\r') --last;
+  std::size_t i = 0;
+  while (i < last && begin[i] == ' ') ++i;
+  if (i == last || last - i > 6) return false;
   int value = 0;
-  while (p != end && unsigned(*p - '0') < 10u && p - digits < 6) value = value * 10 + (*p++ - '0');
-  if (p == digits) return false;
-  const char* const lineEnd = lineEndAt(p, end);
-  if (!lineEnd || std::size_t(lineEnd - begin) > m_lineCap) return false;
-  m_source.consume(std::size_t(lineEnd + 1 - begin));
-  ++m_line;
+  for (; i < last; ++i) {
+    const unsigned digit = unsigned(begin[i] - '0');
+    if (digit > 9) return false;
+    value = value * 10 + int(digit);
+  }
+  if (!takeLineInPlace(lineLength)) return false;
   code = value;
   return true;
 }
@@ -316,9 +308,7 @@ bool OdDxfGroupReader::readRealInPlace(double& value) {
   double v = 0.0;
   const char* const numberEnd = scanPlainReal(begin, end, v);
   const char* const lineEnd = numberEnd ? lineEndAt(numberEnd, end) : nullptr;
-  if (!lineEnd || std::size_t(lineEnd - begin) > m_lineCap) return false;
-  m_source.consume(std::size_t(lineEnd + 1 - begin));
-  ++m_line;
+  if (!lineEnd || !takeLineInPlace(std::size_t(lineEnd - begin))) return false;
   value = v;
   return true;
 }

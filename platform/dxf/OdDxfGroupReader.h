@@ -72,6 +72,9 @@ class OdDxfGroupReader {
   // nothing, when the line is not there whole or is not of the plain form.
   bool readCodeInPlace(int& code);
   bool readRealInPlace(double& value);
+  // Consumes a line of `length` bytes (its LF after them) read in place; false, consuming
+  // nothing, past the line cap.
+  bool takeLineInPlace(std::size_t length);
   // A code that names no group: its value line is skipped and the error raised.
   [[noreturn]] void failOnBadCode(int code, bool parsed, std::string_view codeLine);
   // The value line of a group whose code was read.

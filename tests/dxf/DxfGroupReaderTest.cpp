@@ -181,13 +181,18 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
   EXPECT_EQ(tooLong->where(), 2u);
 }
 
+OdStreamBufPtr memoryStreamOf(const std::string& data) {
+  auto stream = OdMemoryStream::createNew();
+  stream->putBytes(data.data(), OdUInt32(data.size()));
+  stream->rewind();
+  return OdStreamBufPtr(stream.get());
+}
+
 TEST(DxfGroupReader, ReadsFromAStreamAcrossBlockBorders) {
   // Values that straddle the stream's read-ahead blocks come back whole.
   std::string data;
   for (int i = 0; i < 20000; ++i) data += "1\nvalue number " + std::to_string(i) + "\n";
-  auto stream = OdMemoryStream::createNew();
-  stream->putBytes(data.data(), OdUInt32(data.size()));
-  stream->rewind();
+  const OdStreamBufPtr stream = memoryStreamOf(data);
   OdDxfGroupReader reader(stream.get());
   OdDxfGroup g;
   int n = 0;
@@ -200,9 +205,7 @@ TEST(DxfGroupReader, ReadsFromAStreamAcrossBlockBorders) {
   // Codes and reals that straddle a border are read the general way, with their lines counted.
   std::string reals;
   for (int i = 0; i < 30000; ++i) reals += " 10\n" + std::to_string(i) + ".125\n";
-  auto realStream = OdMemoryStream::createNew();
-  realStream->putBytes(reals.data(), OdUInt32(reals.size()));
-  realStream->rewind();
+  const OdStreamBufPtr realStream = memoryStreamOf(reals);
   OdDxfGroupReader realReader(realStream.get());
   for (n = 0; realReader.next(g); ++n) {
     ASSERT_EQ(g, OdDxfGroup(10, double(n) + 0.125));
