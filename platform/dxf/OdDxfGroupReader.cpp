@@ -172,13 +172,13 @@ bool readPlainInteger(std::string_view text, OdInt64& value) {
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   const char* const digitsFrom = p;
-  OdInt64 magnitude = 0;
-  for (; p != end && unsigned(*p - '0') < 10u; ++p) magnitude = magnitude * 10 + (*p - '0');
+  std::uint64_t magnitude = 0;  // wraps past 19 digits, but such texts are refused below
+  for (; p != end && unsigned(*p - '0') < 10u; ++p) magnitude = magnitude * 10 + unsigned(*p - '0');
   const std::ptrdiff_t digits = p - digitsFrom;
   if (digits == 0 || digits > 18) return false;
   while (p != end && (*p == ' ' || *p == '\t')) ++p;
   if (p != end) return false;
-  value = negative ? -magnitude : magnitude;
+  value = negative ? -OdInt64(magnitude) : OdInt64(magnitude);
   return true;
 }
 

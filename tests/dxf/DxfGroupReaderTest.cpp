@@ -58,6 +58,7 @@ TEST(DxfGroupReader, MalformedGroupsRaiseTheirCodeAndLine) {
       {"40\n1e999\n", eInvalidGroupCode, 1},
       {"70\n70000\n", eInvalidGroupCode, 1},             // outside 16 bits
       {"90\n99999999999\n", eInvalidGroupCode, 1},       // outside 32 bits
+      {"160\n99999999999999999999999\n", eInvalidGroupCode, 1},  // outside 64 bits
       {"70\n\n", eInvalidGroupCode, 1},                  // an empty number
       {"70\n1.5\n", eInvalidGroupCode, 1},               // not integral
       {"5\nXYZ\n", eInvalidGroupCode, 1},                // not hexadecimal
