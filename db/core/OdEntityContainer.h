@@ -20,4 +20,7 @@ class OdEntityContainer {
   // complete. The owner may hand its identity to a replacement here (an old-style polyline
   // that becomes a lightweight one).
   virtual void finishLoad(OdDbObject* /*owner*/, int /*fileVersion*/) {}
+  // True when finishLoad has nothing to do for this owner: the load then leaves it closed
+  // (a block reference without attributes, the most common owner of a list).
+  virtual bool nothingToFinish(const OdDbObject* /*owner*/) const { return false; }
 };

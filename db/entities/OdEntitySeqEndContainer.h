@@ -83,6 +83,7 @@ class OdEntitySeqEndContainer : public OdEntityContainer {
   // attributes and needs a SEQEND only while it has some.
   void auditOwned(OdDbObject* owner, OdDbAuditInfo* auditInfo) override;
   void finishLoad(OdDbObject* owner, int fileVersion) override;
+  bool nothingToFinish(const OdDbObject* owner) const override;
 
  private:
   std::vector<OdDbObjectId> m_ids;

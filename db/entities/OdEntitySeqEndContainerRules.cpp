@@ -118,6 +118,13 @@ void OdEntitySeqEndContainer::auditOwned(OdDbObject* owner, OdDbAuditInfo* audit
   }
 }
 
+bool OdEntitySeqEndContainer::nothingToFinish(const OdDbObject* owner) const {
+  // A block reference is no polyline (neither converted nor cached): without attributes, by
+  // list or by chain, it needs no SEQEND either.
+  return m_firstId.isNull() && m_ids.empty() && owner &&
+         owner->isKindOf(OdDbBlockReference::desc());
+}
+
 void OdEntitySeqEndContainer::finishLoad(OdDbObject* owner, int fileVersion) {
   // Files up to R2000 name only an insert's first and last attribute; the list in between comes
   // from the attributes' next-entity links, now that every object of the file is in. Polylines

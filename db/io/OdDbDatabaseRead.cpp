@@ -343,8 +343,9 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // The version conversion and the recomposition may put one object in another's place.
   held.forget();
   // Multi-line attributes that older versions keep split into single lines come back whole,
-  // once every reference holds its attributes.
-  if (held.mayHold(OdDbAttributeDefinition::desc()) || held.mayHold(OdDbBlockReference::desc()))
+  // once every reference holds its attributes. Only definitions and the references' attributes
+  // are looked at: a drawing of references without attributes has none to convert.
+  if (held.mayHold(OdDbAttributeDefinition::desc()) || held.mayHold(OdDbAttribute::desc()))
     runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
                    [&] { odDbAttributesConvertAfterLoad(db, version); });
   // Justified text of a DXF file, placed from its alignment points when the host asks for it

@@ -34,7 +34,9 @@ namespace {
 // filer for the whole load.
 class RecordReader {
  public:
-  explicit RecordReader(Context& cx) : m_cx(cx) {
+  // comments: whether the records may hold comments (contents a caller made), or come from the
+  // scan, which leaves them out.
+  RecordReader(Context& cx, OdDbDxfInFiler::Comments comments) : m_cx(cx), m_comments(comments) {
     static const std::vector<OdDxfGroup> kNoGroups;
     m_filer = OdDbDxfInFiler::createOnGroups(kNoGroups, cx.version, cx.db);
     m_filer->setDwgVersion(cx.version, cx.maintenance);
@@ -87,7 +89,7 @@ class RecordReader {
       odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), owner);
     }
 
-    m_filer->restartOnGroups(record.groups);
+    m_filer->restartOnGroups(record.groups, m_comments);
     m_filer->nextItem();  // the record's group 0
     OdResult result = eOk;
     try {
@@ -113,6 +115,7 @@ class RecordReader {
 
  private:
   Context& m_cx;
+  OdDbDxfInFiler::Comments m_comments;
   OdDbDxfInFilerPtr m_filer;
 };
 
@@ -205,7 +208,7 @@ class EntityLoader {
   EntityLoader& operator=(const EntityLoader&) = delete;
 
   void takeBlockRecord(const OdDxfRecord& record) {
-    const OdString& type = record.type();
+    const std::u16string_view type = record.type().view();
     if (type == u"BLOCK" || type == u"ENDBLK") m_container.release();
     if (type == u"BLOCK") {
       closeComplex(record);
@@ -483,7 +486,7 @@ class StreamingLoad : public OdDxfRecordSink {
     m_progress.emplace(m_meter, m_stream);
     for (const OdDxfClassRecord& cls : soFar.classes) cx.addFileClass(cls);
     applyEarlyHeader(cx, soFar);
-    m_reader.emplace(cx);
+    m_reader.emplace(cx, m_stream ? OdDbDxfInFiler::kNoComments : OdDbDxfInFiler::kMayHoldComments);
     m_tables.emplace(cx, *m_reader);
     m_entities.emplace(cx, *m_reader);
   }

@@ -158,14 +158,15 @@ void Context::addFileClass(const OdDxfClassRecord& record) {
 OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tableName,
                                   int parentPolylineFlags) const {
   const OdString& type = record.type();
-  if (type == u"TABLE") {
+  const std::u16string_view kind = type.view();
+  if (kind == u"TABLE") {
     for (const TableName& t : kTables)
       if (tableName.iCompare(t.name) == 0) return registeredByName(t.tableClass);
     return nullptr;
   }
   // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
   static const OdString kLine(u"LINE");
-  const OdString& name = type == u"3DLINE" ? kLine : type;
+  const OdString& name = kind == u"3DLINE" ? kLine : type;
   if (!m_lastCandidates || m_lastDxfName.view() != name.view()) {
     auto found = m_byDxfName.find(name);
     if (found == m_byDxfName.end()) return nullptr;
@@ -184,13 +185,13 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
       if (c->name() == g->text()) return c;
   }
   const OdChar* byFlags = nullptr;
-  if (type == u"POLYLINE")
+  if (kind == u"POLYLINE")
     byFlags = polylineClass(recordInt(record, 70));
-  else if (type == u"VERTEX")
+  else if (kind == u"VERTEX")
     byFlags = vertexClass(recordInt(record, 70), parentPolylineFlags);
-  else if (type == u"DIMENSION")
+  else if (kind == u"DIMENSION")
     byFlags = dimensionClass(recordInt(record, 70));
-  else if (type == u"INSERT")
+  else if (kind == u"INSERT")
     byFlags = (recordInt(record, 70, 1) > 1 || recordInt(record, 71, 1) > 1)
                   ? u"AcDbMInsertBlock"
                   : u"AcDbBlockReference";
@@ -246,7 +247,7 @@ void Context::skip(const OdString& recordName, OdUInt64 where, bool entity) {
 }
 
 OdUInt64 recordHandle(const OdDxfRecord& record) {
-  const bool dimStyle = record.type() == u"DIMSTYLE";
+  const bool dimStyle = record.type().view() == u"DIMSTYLE";
   const OdDxfGroup* primary = record.find(dimStyle ? 105 : 5);
   const OdDxfGroup* group = primary ? primary : record.find(dimStyle ? 5 : 105);
   if (!group) return 0;

@@ -101,8 +101,10 @@ void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
 // in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
 void completeOwnedLists(const OdDbBlockTableRecordImpl* record, int version) {
   for (const OdDbObjectId& id : record->m_entities) {
-    if (OdDbObjectImpl* resident = residentRecord(id); resident && !resident->entityContainer())
-      continue;
+    if (OdDbObjectImpl* resident = residentRecord(id)) {
+      const OdEntityContainer* list = resident->entityContainer();
+      if (!list || list->nothingToFinish(odDbResidentObject(id.stub()))) continue;
+    }
     OdDbObjectPtr entity = id.openObject();
     if (entity.isNull() || !OdDbObjectImpl::getImpl(entity.get())->entityContainer()) continue;
     try {

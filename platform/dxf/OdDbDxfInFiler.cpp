@@ -17,15 +17,22 @@ OdSmartPtr<OdDbDxfInFiler> OdDbDxfInFiler::createOnReader(OdDxfGroupReader& read
 OdSmartPtr<OdDbDxfInFiler> OdDbDxfInFiler::createOnGroups(const std::vector<OdDxfGroup>& groups,
                                                           int version, OdDbDatabase* database) {
   auto filer = OdRxObjectImpl<OdDbDxfInFiler>::createObject();
-  filer->m_groups = &groups;
+  filer->useGroups(groups, kMayHoldComments);
   filer->m_version = version;
   filer->m_database = database;
   return filer;
 }
 
-void OdDbDxfInFiler::restartOnGroups(const std::vector<OdDxfGroup>& groups) {
-  m_reader = nullptr;
+void OdDbDxfInFiler::useGroups(const std::vector<OdDxfGroup>& groups, Comments comments) {
   m_groups = &groups;
+  m_groupsHaveComments = false;
+  if (comments == kMayHoldComments)
+    for (const OdDxfGroup& group : groups) m_groupsHaveComments |= group.code == 999;
+}
+
+void OdDbDxfInFiler::restartOnGroups(const std::vector<OdDxfGroup>& groups, Comments comments) {
+  m_reader = nullptr;
+  useGroups(groups, comments);
   m_nextIndex = 0;
   m_pending.clear();
   m_currentGroup = nullptr;
@@ -35,19 +42,6 @@ void OdDbDxfInFiler::restartOnGroups(const std::vector<OdDxfGroup>& groups) {
 const OdDxfGroup& OdDbDxfInFiler::currentGroup() const {
   static const OdDxfGroup kNone;
   return m_currentGroup ? *m_currentGroup : kNone;
-}
-
-const OdDxfGroup* OdDbDxfInFiler::peekInGroups() {
-  const std::vector<OdDxfGroup>& groups = *m_groups;
-  while (m_nextIndex < groups.size() && groups[m_nextIndex].code == 999) ++m_nextIndex;
-  return m_nextIndex < groups.size() ? &groups[m_nextIndex] : nullptr;
-}
-
-bool OdDbDxfInFiler::nextFromGroups() {
-  m_currentGroup = peekInGroups();
-  if (!m_currentGroup) return false;
-  ++m_nextIndex;
-  return true;
 }
 
 int OdDbDxfInFiler::dwgVersion(int* maintReleaseVer) const {
@@ -80,8 +74,7 @@ bool OdDbDxfInFiler::readFromSource(OdDxfGroup& group) {
   }
 }
 
-int OdDbDxfInFiler::nextItem() {
-  if (m_groups) return nextFromGroups() ? m_currentGroup->code : -1;
+int OdDbDxfInFiler::advanceInReader() {
   if (!m_pending.empty()) {
     m_current = std::move(m_pending.back());
     m_pending.pop_back();
@@ -103,11 +96,7 @@ void OdDbDxfInFiler::pushBackItem() {
   m_currentGroup = nullptr;
 }
 
-int OdDbDxfInFiler::peekGroupCode() {
-  if (m_groups) {
-    const OdDxfGroup* next = peekInGroups();
-    return next ? next->code : -1;
-  }
+int OdDbDxfInFiler::peekCodeInReader() {
   if (m_pending.empty()) {
     OdDxfGroup group;
     if (!readFromSource(group)) return -1;
@@ -116,20 +105,17 @@ int OdDbDxfInFiler::peekGroupCode() {
   return m_pending.back().code;
 }
 
-bool OdDbDxfInFiler::atEndOfObject() {
-  const int code = peekGroupCode();
-  return code <= 0;
-}
+bool OdDbDxfInFiler::atEndOfObject() { return peekCode() <= 0; }
 
 bool OdDbDxfInFiler::atSubclassData(const OdString& subClassName) {
   return atSubclassNamed(subClassName.view());
 }
 
 bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
-  if (peekGroupCode() != 100) return false;
+  if (peekCode() != 100) return false;
   const OdDxfGroup& next = m_groups ? (*m_groups)[m_nextIndex] : m_pending.back();
   if (next.text().view() != subClassName) return false;
-  nextItem();
+  advance();
   return true;
 }
 
@@ -154,7 +140,9 @@ OdInt64 OdDbDxfInFiler::rdInteger() {
 
 bool OdDbDxfInFiler::rdBool() { return rdInteger() != 0; }
 
-double OdDbDxfInFiler::rdDouble() {
+double OdDbDxfInFiler::rdDouble() { return realValue(); }
+
+double OdDbDxfInFiler::realValue() const {
   const auto& v = current().value;
   if (const auto* d = std::get_if<double>(&v)) return *d;
   if (const auto* i = std::get_if<OdInt64>(&v)) return double(*i);
@@ -162,19 +150,19 @@ double OdDbDxfInFiler::rdDouble() {
 }
 
 double OdDbDxfInFiler::rdFollowingCoordinate(int code, bool required) {
-  if (peekGroupCode() != code) {
+  if (peekCode() != code) {
     if (!required) return 0.0;
     OdString text("a point lacks its group ");
     text += OdString(std::to_string(code));
     throw OdError(eBadDxfSequence, text);
   }
-  nextItem();
-  return rdDouble();
+  advance();
+  return realValue();
 }
 
 OdGePoint3d OdDbDxfInFiler::rdPoint3d() {
   const int code = current().code;
-  const double x = rdDouble();
+  const double x = realValue();
   const double y = rdFollowingCoordinate(code + 10, true);
   const double z = rdFollowingCoordinate(code + 20, false);
   return {x, y, z};
@@ -182,7 +170,7 @@ OdGePoint3d OdDbDxfInFiler::rdPoint3d() {
 
 OdGePoint2d OdDbDxfInFiler::rdPoint2d() {
   const int code = current().code;
-  const double x = rdDouble();
+  const double x = realValue();
   return {x, rdFollowingCoordinate(code + 10, true)};
 }
 

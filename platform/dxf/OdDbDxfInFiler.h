@@ -27,8 +27,11 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
                                                    int version = OdDb::kDHL_CURRENT,
                                                    OdDbDatabase* database = nullptr);
 
-  // Starts over on the groups of another record: one filer serves a whole load.
-  void restartOnGroups(const std::vector<OdDxfGroup>& groups);
+  // Starts over on the groups of another record: one filer serves a whole load. A scan's
+  // records hold no comments (it leaves them out): their groups need not be looked through.
+  enum Comments { kMayHoldComments, kNoComments };
+  void restartOnGroups(const std::vector<OdDxfGroup>& groups,
+                       Comments comments = kMayHoldComments);
 
   void setDwgVersion(int version, int maintenanceVersion = 0) {
     m_version = version;
@@ -45,15 +48,15 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   int dwgVersion(int* maintReleaseVer = nullptr) const override;
   OdDbFilerController* controller() const override { return m_controller; }
 
-  int nextItem() override;
+  int nextItem() override { return advance(); }
   void pushBackItem() override;
-  bool atEOF() override { return peekGroupCode() < 0; }
+  bool atEOF() override { return peekCode() < 0; }
   bool atEndOfObject() override;
   bool atSubclassData(const OdString& subClassName) override;
   using OdDbDxfFiler::atSubclassData;
   bool atSubclassNamed(std::u16string_view subClassName) override;
-  bool atExtendedData() override { return peekGroupCode() == 1001; }
-  int peekGroupCode() override;
+  bool atExtendedData() override { return peekCode() == 1001; }
+  int peekGroupCode() override { return peekCode(); }
 
   OdString rdString() override;
   bool rdBool() override;
@@ -93,18 +96,47 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   bool readFromSource(OdDxfGroup& group);
   const OdDxfGroup& current() const;
   OdInt64 rdInteger();
+  double realValue() const;
   // The Y (and Z) of a point whose X was just read.
   double rdFollowingCoordinate(int code, bool required);
 
   // Over a record's groups the filer only moves an index: the groups are read in place, never
   // copied. Over a live reader it keeps what it read ahead or was pushed back.
-  bool nextFromGroups();
-  // The next group of the record that is not a comment; null at its end.
-  const OdDxfGroup* peekInGroups();
+  bool nextFromGroups() {
+    m_currentGroup = peekInGroups();
+    if (!m_currentGroup) return false;
+    ++m_nextIndex;
+    return true;
+  }
+  // The next item, as nextItem answers it.
+  int advance() {
+    if (m_groups) return nextFromGroups() ? m_currentGroup->code : -1;
+    return advanceInReader();
+  }
+  int advanceInReader();
+  // The next group of the record that is not a comment; null at its end. Records of a scan
+  // hold no comments: only groups handed in by a caller are looked through for them.
+  const OdDxfGroup* peekInGroups() {
+    const std::vector<OdDxfGroup>& groups = *m_groups;
+    if (m_groupsHaveComments)
+      while (m_nextIndex < groups.size() && groups[m_nextIndex].code == 999) ++m_nextIndex;
+    return m_nextIndex < groups.size() ? &groups[m_nextIndex] : nullptr;
+  }
+  // The code of the next group, -1 at the end: what the field readers ask before every group.
+  int peekCode() {
+    if (m_groups) {
+      const OdDxfGroup* next = peekInGroups();
+      return next ? next->code : -1;
+    }
+    return peekCodeInReader();
+  }
+  int peekCodeInReader();
+  void useGroups(const std::vector<OdDxfGroup>& groups, Comments comments);
 
   OdDxfGroupReader* m_reader = nullptr;
   const std::vector<OdDxfGroup>* m_groups = nullptr;
   std::size_t m_nextIndex = 0;
+  bool m_groupsHaveComments = false;
   std::vector<OdDxfGroup> m_pending;  // read ahead or pushed back; the last is the next item
   OdDxfGroup m_current;               // the current group of a reader
   const OdDxfGroup* m_currentGroup = nullptr;  // the current group; null when none

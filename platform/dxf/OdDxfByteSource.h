@@ -53,6 +53,12 @@ class OdDxfByteSource {
     }
     return readUntil('\n', true, out, cap);
   }
+  // The unread bytes of the window, for a reader that looks at a short line in place before it
+  // consumes it (valid until the next read; empty when nothing is read ahead).
+  const char* windowBegin() const { return reinterpret_cast<const char*>(m_cur); }
+  const char* windowEnd() const { return reinterpret_cast<const char*>(m_end); }
+  // Consumes `count` bytes of the window (at most what it holds).
+  void consume(std::size_t count) { m_cur += count; }
   // The bytes up to the next zero byte (excluded, consumed), as readLine; kEnd when the data
   // ends first, kTooLong (string skipped) past the cap.
   Result readZeroTerminated(std::string_view& out, std::size_t cap);

@@ -16,12 +16,17 @@ class Scanner {
     m_reader.setLineCap(m_options.lineCap);
     m_reader.setCodePage(m_options.defaultCodePage);
     m_contents.binary = m_reader.isBinary();
-    OdDxfGroup group;
+    OdDxfGroup scratch;
     while (m_state != State::kDone) {
+      // Inside a record, a group is read straight into the record's next place: nearly every
+      // group of a file stays there.
+      const bool intoRecord = m_state == State::kRecords && m_inRecord;
+      OdDxfGroup* group = intoRecord ? &m_current.groups.emplace_back() : &scratch;
       bool more = false;
       try {
-        more = m_reader.next(group);
+        more = m_reader.next(*group);
       } catch (const OdDxfReadError& e) {
+        if (intoRecord) m_current.groups.pop_back();
         // Every failed read has consumed input, so going on always makes progress.
         if (!m_options.recover) throw;
         note(e);
@@ -31,13 +36,20 @@ class Scanner {
         }
         continue;
       }
+      if (intoRecord) {
+        if (more && group->code != 0 && group->code != 999) continue;
+        // The end of the data, a comment or the next record's group 0 is no group of this one.
+        if (more) scratch = std::move(*group);
+        m_current.groups.pop_back();
+        group = &scratch;
+      }
       if (!more) {
         flushRecord();
         endOfData();
         break;
       }
       try {
-        take(group);
+        take(*group);
       } catch (const OdDxfReadError& e) {
         if (!m_options.recover) throw;
         note(e);
@@ -104,7 +116,8 @@ class Scanner {
     if (g.code == 0) {
       flushRecord();
       m_reader.setWideCountCode(-1);
-      const OdString& type = g.text();
+      // Compared as views: a record type of another length is passed over at once.
+      const std::u16string_view type = g.text().view();
       if (type == u"ENDSEC") {
         m_state = State::kOutside;
         return;
@@ -245,7 +258,7 @@ class Scanner {
     if (g.code == 0) {
       // A table's record count is a hint only: it may pass what its 16-bit group holds.
       m_reader.setWideCountCode(
-          m_recordSection == OdDxfRecordSection::kTables && g.text() == u"TABLE" ? 70 : -1);
+          m_recordSection == OdDxfRecordSection::kTables && g.text().view() == u"TABLE" ? 70 : -1);
       m_current.where = m_reader.groupStart();
       m_current.groups.push_back(std::move(g));
       m_inRecord = true;

@@ -5,7 +5,9 @@
 
 #include "platform/kernel/OdNumberText.h"
 
-OdDxfValueType odDxfValueType(int c) noexcept {
+namespace {
+
+constexpr OdDxfValueType valueTypeByRange(int c) noexcept {
   using T = OdDxfValueType;
   if (c < 0) return T::kInvalid;
   if (c <= 9) return c == 5 ? T::kHandle : T::kString;
@@ -49,6 +51,22 @@ OdDxfValueType odDxfValueType(int c) noexcept {
   return T::kInvalid;
 }
 
+// Every group of a file asks for its type: one load from a table made at compile time.
+struct ValueTypeTable {
+  OdDxfValueType types[kOdDxfMaxGroupCode + 1] = {};
+  constexpr ValueTypeTable() {
+    for (int c = 0; c <= kOdDxfMaxGroupCode; ++c) types[c] = valueTypeByRange(c);
+  }
+};
+constexpr ValueTypeTable kValueTypes;
+
+}  // namespace
+
+OdDxfValueType odDxfValueType(int c) noexcept {
+  return unsigned(c) <= unsigned(kOdDxfMaxGroupCode) ? kValueTypes.types[c]
+                                                     : OdDxfValueType::kInvalid;
+}
+
 const char* odDxfValueTypeName(OdDxfValueType type) noexcept {
   switch (type) {
     case OdDxfValueType::kString: return "string";
@@ -62,11 +80,6 @@ const char* odDxfValueTypeName(OdDxfValueType type) noexcept {
     case OdDxfValueType::kInvalid: break;
   }
   return "invalid";
-}
-
-const OdString& OdDxfGroup::text() const {
-  if (const auto* s = std::get_if<OdString>(&value)) return *s;
-  return OdString::kEmpty;
 }
 
 bool operator==(const OdDxfGroup& a, const OdDxfGroup& b) {

@@ -43,7 +43,10 @@ struct OdDxfGroup {
   OdDxfGroup(int c, Value v) : code(c), value(std::move(v)) {}
 
   // The text of a string group; empty for any other kind of value.
-  const OdString& text() const;
+  const OdString& text() const {
+    if (const auto* s = std::get_if<OdString>(&value)) return *s;
+    return OdString::kEmpty;
+  }
   bool isText(const OdChar* s) const { return code >= 0 && text() == s; }
 
   friend bool operator==(const OdDxfGroup& a, const OdDxfGroup& b);

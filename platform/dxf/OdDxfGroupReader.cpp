@@ -118,6 +118,70 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
   return true;
 }
 
+// The numbers of a drawing file are plain decimals ("12.5", "-0.000001", "   100"): they are
+// read here in one pass over the line, anything else (an exponent, more digits, other blanks)
+// by the general rule. At most 15 digits make an exact mantissa and 10^k (k <= 15) an exact
+// divisor, so one division rounds correctly, as the general rule does.
+// Answers where the number and the blanks after it end, or null.
+const char* scanPlainReal(const char* p, const char* const end, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  while (p != end && *p == ' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  const char* const digitsFrom = p;
+  std::uint64_t mantissa = 0;  // wraps past 19 digits, but such texts are refused below
+  for (; p != end && unsigned(*p - '0') < 10u; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
+  std::ptrdiff_t digits = p - digitsFrom;
+  std::ptrdiff_t fractionDigits = 0;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p != end && unsigned(*p - '0') < 10u; ++p)
+      mantissa = mantissa * 10 + unsigned(*p - '0');
+    fractionDigits = p - fraction;
+    digits += fractionDigits;
+  }
+  if (digits == 0 || digits > 15) return nullptr;
+  while (p != end && (*p == ' ' || *p == '\t')) ++p;
+  const double magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  return p;
+}
+
+bool readPlainReal(std::string_view text, double& value) {
+  const char* const end = text.data() + text.size();
+  double v = 0.0;
+  if (scanPlainReal(text.data(), end, v) != end) return false;
+  value = v;
+  return true;
+}
+
+// The LF that ends a line whose content ends at `p` (after an optional CR), or null when the
+// line goes on or its LF is not before `end`.
+const char* lineEndAt(const char* p, const char* end) {
+  if (p != end && *p == '\r') ++p;
+  return p != end && *p == '\n' ? p : nullptr;
+}
+
+// Integers as writers put them ("     0", "256", "-1"), at most 18 digits; anything else by the
+// general rule.
+bool readPlainInteger(std::string_view text, OdInt64& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && *p == ' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  const char* const digitsFrom = p;
+  std::uint64_t magnitude = 0;  // wraps past 19 digits, but such texts are refused below
+  for (; p != end && unsigned(*p - '0') < 10u; ++p) magnitude = magnitude * 10 + unsigned(*p - '0');
+  const std::ptrdiff_t digits = p - digitsFrom;
+  if (digits == 0 || digits > 18) return false;
+  while (p != end && (*p == ' ' || *p == '\t')) ++p;
+  if (p != end) return false;
+  value = negative ? -OdInt64(magnitude) : OdInt64(magnitude);
+  return true;
+}
+
 template <class T>
 T littleEndian(const OdUInt8* b) {
   std::make_unsigned_t<T> v = 0;
@@ -204,13 +268,75 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
                        OdString("the line is longer than " + std::to_string(m_lineCap) + " bytes"));
 }
 
+bool OdDxfGroupReader::takeLineInPlace(std::size_t length) {
+  if (length > m_lineCap) return false;  // the general way reports it
+  m_source.consume(length + 1);
+  ++m_line;
+  return true;
+}
+
+bool OdDxfGroupReader::readCodeInPlace(int& code) {
+  const char* const begin = m_source.windowBegin();
+  if (m_source.windowEnd() - begin < 8) return false;
+  // A code line is short: its LF is looked for among the next eight bytes at once (the lowest
+  // byte that equals LF sets the lowest flag; higher flags may be false).
+  std::uint64_t word;
+  std::memcpy(&word, begin, sizeof word);
+  const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0AULL;
+  const std::uint64_t lf = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+  if (!lf) return false;
+  const std::size_t lineLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
+  std::size_t last = lineLength;
+  if (last > 0 && begin[last - 1] == '\r') --last;
+  std::size_t i = 0;
+  while (i < last && begin[i] == ' ') ++i;
+  if (i == last || last - i > 6) return false;
+  int value = 0;
+  for (; i < last; ++i) {
+    const unsigned digit = unsigned(begin[i] - '0');
+    if (digit > 9) return false;
+    value = value * 10 + int(digit);
+  }
+  if (!takeLineInPlace(lineLength)) return false;
+  code = value;
+  return true;
+}
+
+bool OdDxfGroupReader::readRealInPlace(double& value) {
+  const char* const begin = m_source.windowBegin();
+  const char* const end = m_source.windowEnd();
+  double v = 0.0;
+  const char* const numberEnd = scanPlainReal(begin, end, v);
+  const char* const lineEnd = numberEnd ? lineEndAt(numberEnd, end) : nullptr;
+  if (!lineEnd || !takeLineInPlace(std::size_t(lineEnd - begin))) return false;
+  value = v;
+  return true;
+}
+
 bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
+  int code = 0;
+  // Most groups are a code line and a real, each a few bytes in the window: they are read in
+  // place, without looking for the end of the line first. Anything else (a line that crosses
+  // the end of the window included) goes the general way.
+  if (readCodeInPlace(code)) {
+    m_groupStart = m_line;
+    const OdDxfValueType type = odDxfValueType(code);
+    if (type == OdDxfValueType::kDouble) {
+      double d = 0.0;
+      if (readRealInPlace(d)) {
+        group.code = code;
+        group.value = d;
+        return true;
+      }
+    }
+    if (type != OdDxfValueType::kInvalid) return readValue(group, code, type);
+    failOnBadCode(code, true, std::string_view());
+  }
   // The code line is done with before the value line is read: a read may move the window
   // the line was seen in.
   std::string_view codeLine;
   if (!readLine(codeLine)) return false;
   m_groupStart = m_line;
-  int code = 0;
   // Writers put the code right-aligned in three columns ("  0", " 10", "330"): read those
   // digits at once, anything else through the general rule.
   bool parsed = false;
@@ -242,15 +368,21 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
     parsed = parseCode(codeLine, code);
   }
   const OdDxfValueType type = parsed ? odDxfValueType(code) : OdDxfValueType::kInvalid;
-  if (type == OdDxfValueType::kInvalid) {
-    // The value line goes with the bad code, so that a recovering reader stays on pairs.
-    const OdString detail =
-        parsed ? OdString("group code ") + codeText(code) + OdString(" does not exist")
-               : quoted(codeLine) + OdString(" is not a group code");
-    std::string_view skipped;
-    readLine(skipped);
-    fail(eInvalidGroupCode, detail);
-  }
+  if (type == OdDxfValueType::kInvalid) failOnBadCode(code, parsed, codeLine);
+  return readValue(group, code, type);
+}
+
+void OdDxfGroupReader::failOnBadCode(int code, bool parsed, std::string_view codeLine) {
+  // The value line goes with the bad code, so that a recovering reader stays on pairs.
+  const OdString detail = parsed
+                              ? OdString("group code ") + codeText(code) + OdString(" does not exist")
+                              : quoted(codeLine) + OdString(" is not a group code");
+  std::string_view skipped;
+  readLine(skipped);
+  fail(eInvalidGroupCode, detail);
+}
+
+bool OdDxfGroupReader::readValue(OdDxfGroup& group, int code, OdDxfValueType type) {
   std::string_view valueLine;
   if (!readLine(valueLine)) {
     throw OdDxfReadError(
@@ -270,7 +402,8 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
       return;
     case OdDxfValueType::kDouble: {
       double d = 0.0;
-      if (!odParseDouble(trimmed(text), d) || !std::isfinite(d)) failValue(code, type, text);
+      if (!readPlainReal(text, d) && (!odParseDouble(trimmed(text), d) || !std::isfinite(d)))
+        failValue(code, type, text);
       value = d;
       return;
     }
@@ -278,9 +411,9 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
     case OdDxfValueType::kInt32:
     case OdDxfValueType::kInt64:
     case OdDxfValueType::kBool: {
-      const std::string_view t = trimmed(text);
       OdInt64 v = 0;
-      if (!odParseInt(t, v)) {
+      if (!readPlainInteger(text, v) && !odParseInt(trimmed(text), v)) {
+        const std::string_view t = trimmed(text);
         // Some writers put integral reals into integer groups ("1.0").
         double d = 0.0;
         if (!odParseDouble(t, d) || !std::isfinite(d) || d != std::floor(d) ||

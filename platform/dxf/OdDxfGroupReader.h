@@ -68,6 +68,17 @@ class OdDxfGroupReader {
  private:
   void detectFormat();
   bool nextAscii(OdDxfGroup& group);
+  // A code line and a real read in place from the window (consumed): false, consuming
+  // nothing, when the line is not there whole or is not of the plain form.
+  bool readCodeInPlace(int& code);
+  bool readRealInPlace(double& value);
+  // Consumes a line of `length` bytes (its LF after them) read in place; false, consuming
+  // nothing, past the line cap.
+  bool takeLineInPlace(std::size_t length);
+  // A code that names no group: its value line is skipped and the error raised.
+  [[noreturn]] void failOnBadCode(int code, bool parsed, std::string_view codeLine);
+  // The value line of a group whose code was read.
+  bool readValue(OdDxfGroup& group, int code, OdDxfValueType type);
   bool nextBinary(OdDxfGroup& group);
   // The next line without its CR, valid until the next read.
   bool readLine(std::string_view& out) {

@@ -1,10 +1,12 @@
 // The group reader: line forms, value types by code, text decoding, and the errors of bad data.
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdNumberText.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ TEST(DxfGroupReader, MalformedGroupsRaiseTheirCodeAndLine) {
       {"40\n1e999\n", eInvalidGroupCode, 1},
       {"70\n70000\n", eInvalidGroupCode, 1},             // outside 16 bits
       {"90\n99999999999\n", eInvalidGroupCode, 1},       // outside 32 bits
+      {"160\n99999999999999999999999\n", eInvalidGroupCode, 1},  // outside 64 bits
       {"70\n\n", eInvalidGroupCode, 1},                  // an empty number
       {"70\n1.5\n", eInvalidGroupCode, 1},               // not integral
       {"5\nXYZ\n", eInvalidGroupCode, 1},                // not hexadecimal
@@ -143,13 +146,54 @@ TEST(DxfGroupReader, Utf8FromAc1021On) {
   EXPECT_EQ(contents.tableRecordNames(OdString("LAYER")), std::vector<OdString>{OdString(u"Ebene ÄÖÜ 中文")});
 }
 
+TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
+  // Codes and reals of the usual forms are read straight from the read-ahead window; every
+  // form must give what the general conversion gives, to the bit.
+  const char* reals[] = {"0",           "-0.0",        "1.5",       "  12.250000", "-.5",
+                         "5.",          "+7.25",       "1.5 \t",    "123456789012345",
+                         "0.000000000000001",          "1234567890123456",  // 16 digits
+                         "1e3",         "  -2.5E-3 ",  "0.1000000000000000055511151231257827"};
+  for (const char* text : reals) {
+    for (const char* eol : {"\n", "\r\n"}) {
+      SCOPED_TRACE(std::string(text) + (eol[0] == '\r' ? " CRLF" : " LF"));
+      const auto g = groupsOf(std::string(" 10") + eol + text + eol + "  0" + eol + "EOF" + eol);
+      ASSERT_EQ(g.size(), 2u);
+      EXPECT_EQ(g[0].code, 10);
+      double expected = 0.0;
+      ASSERT_TRUE(odParseDouble(std::string_view(text), expected));
+      const double* got = std::get_if<double>(&g[0].value);
+      ASSERT_TRUE(got);
+      EXPECT_EQ(std::memcmp(got, &expected, sizeof expected), 0) << *got << " vs " << expected;
+      EXPECT_EQ(g[1], OdDxfGroup(0, OdString("EOF")));
+    }
+  }
+  // Lines the in-place forms pass over still meet the general rules and their errors.
+  EXPECT_EQ(groupsOf("+10\n1\n")[0], OdDxfGroup(10, 1.0));
+  EXPECT_EQ(groupsOf("0010\n1\n")[0], OdDxfGroup(10, 1.0));
+  const auto tooLong = readErrorOf([] {
+    const std::string data = "10\n123456.25\n";
+    OdDxfGroupReader reader(data.data(), data.size());
+    reader.setLineCap(4);
+    OdDxfGroup g;
+    reader.next(g);
+  });
+  ASSERT_TRUE(tooLong);
+  EXPECT_EQ(tooLong->code(), eStringTooLong);
+  EXPECT_EQ(tooLong->where(), 2u);
+}
+
+OdStreamBufPtr memoryStreamOf(const std::string& data) {
+  auto stream = OdMemoryStream::createNew();
+  stream->putBytes(data.data(), OdUInt32(data.size()));
+  stream->rewind();
+  return OdStreamBufPtr(stream.get());
+}
+
 TEST(DxfGroupReader, ReadsFromAStreamAcrossBlockBorders) {
   // Values that straddle the stream's read-ahead blocks come back whole.
   std::string data;
   for (int i = 0; i < 20000; ++i) data += "1\nvalue number " + std::to_string(i) + "\n";
-  auto stream = OdMemoryStream::createNew();
-  stream->putBytes(data.data(), OdUInt32(data.size()));
-  stream->rewind();
+  const OdStreamBufPtr stream = memoryStreamOf(data);
   OdDxfGroupReader reader(stream.get());
   OdDxfGroup g;
   int n = 0;
@@ -158,6 +202,17 @@ TEST(DxfGroupReader, ReadsFromAStreamAcrossBlockBorders) {
     ++n;
   }
   EXPECT_EQ(n, 20000);
+
+  // Codes and reals that straddle a border are read the general way, with their lines counted.
+  std::string reals;
+  for (int i = 0; i < 30000; ++i) reals += " 10\n" + std::to_string(i) + ".125\n";
+  const OdStreamBufPtr realStream = memoryStreamOf(reals);
+  OdDxfGroupReader realReader(realStream.get());
+  for (n = 0; realReader.next(g); ++n) {
+    ASSERT_EQ(g, OdDxfGroup(10, double(n) + 0.125));
+    ASSERT_EQ(realReader.groupStart(), OdUInt64(2 * n + 1));
+  }
+  EXPECT_EQ(n, 30000);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST(DxfScanner, SequenceErrors) {
 
 TEST(DxfScanner, RecoveringScanGoesPastBadGroups) {
   const std::string data =
-      "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nbad\n20\n2.0\nxyz\n1\n0\nCIRCLE\n40\n1."
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nbad\n20\n2.0\n999\nnote\nxyz\n1\n0\nCIRCLE\n40\n1."
       "0\n0\nENDSEC\n0\nEOF\n";
   const auto e = readErrorOf([&] { scan(data); });
   ASSERT_TRUE(e);
@@ -147,9 +147,9 @@ TEST(DxfScanner, RecoveringScanGoesPastBadGroups) {
   const OdDxfFileContents c = scan(data, true);
   ASSERT_EQ(c.issueCount, 2u);
   EXPECT_EQ(c.issues[0].where, 7u);
-  EXPECT_EQ(c.issues[1].where, 11u);
+  EXPECT_EQ(c.issues[1].where, 13u);
   ASSERT_EQ(c.entities.size(), 2u);
-  EXPECT_EQ(c.entities[0].groups.size(), 2u);  // LINE and its 20
+  EXPECT_EQ(c.entities[0].groups.size(), 2u);  // LINE and its 20 (the comment is no group)
   EXPECT_EQ(c.entities[1].type(), OdString("CIRCLE"));
   EXPECT_TRUE(c.endOfFileFound);
 }
