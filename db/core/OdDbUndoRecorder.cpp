@@ -1,6 +1,7 @@
 #include "db/core/OdDbUndoRecorder.h"
 
 #include <algorithm>
+#include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/kernel/OdError.h"
@@ -34,7 +35,8 @@ OdDbUndoRecorderPtr OdDbUndoRecorder::createObject(OdDbDatabase* database) {
 void OdDbUndoRecorder::writeObjectState(OdRxObject* object, bool /*autoUndo*/) {
   dropPartialData();
   auto* changed = dynamic_cast<OdDbObject*>(object);
-  if (m_replaying || m_steps.empty() || !changed) return;
+  // The database's own state is its header, which undo does not put back (as abort does not).
+  if (m_replaying || m_steps.empty() || !changed || dynamic_cast<OdDbDatabase*>(changed)) return;
   const OdDbObjectId id = changed->impl()->objectId();
   Step& step = m_steps.back();
   if (id.isNull() || !step.recorded.insert(id).second) return;

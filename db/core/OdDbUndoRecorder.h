@@ -2,7 +2,8 @@
 // In each step it keeps, for every object changed in it, the object's fields and erase state as
 // they were before its first change in the step (an object new in the step counts as erased
 // before it). Undoing a step puts those back, newest first, and keeps the states it replaced
-// for redo. Partial undo data that objects write is taken and dropped: the fields cover it.
+// for redo. Partial undo data that objects write is taken and dropped: the fields cover it. The
+// database's header is not recorded.
 #pragma once
 
 #include <set>

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbBreakData.h"
-#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/kernel/OdError.h"
 
 using namespace dxfread;
@@ -90,22 +90,10 @@ TEST_F(BreakDataRead, ReferencesComeBackAndTheCountIsOnlyAHint) {
 
 namespace {
 
-// Ids of the break data drawing by handle.
-class BreakDataIds : public DwgIdResolver {
- public:
-  explicit BreakDataIds(OdDbDatabase* db) : m_db(db) {}
-  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return m_db->getOdDbObjectId(OdDbHandle(handle));
-  }
-
- private:
-  OdDbDatabase* m_db;
-};
-
 // Reads the first `bits` of the stream into a new record, texts and ids inline.
 OdResult readBreakDataBits(const std::vector<OdUInt8>& bytes, OdUInt64 bits, int version,
                            OdDbDatabase* db, OdDbBreakDataPtr& record) {
-  BreakDataIds ids(db);
+  dwgstream::IdsByHandle ids(db);
   OdStaticRxObject<OdDwgFileStream> reader;
   DwgBitReader main(bytes.data(), bytes.size(), version, "record");
   main.setBitLimit(bits);
