@@ -157,7 +157,8 @@ void OdDbTextStyleTableRecord::setFileName(const OdString& name) {
   assertWriteEnabled();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   style->m_fileName = name;
-  style->m_fontDependency.changeFileName(OdDbTextStyleTableRecordImpl::dependencyNameOf(name), style->database(), true);
+  style->m_fontDependency.changeFileName(OdDbTextStyleTableRecordImpl::dependencyNameOf(name),
+                                         style->database(), true);
 }
 
 OdString OdDbTextStyleTableRecord::bigFontFileName() const {
@@ -168,8 +169,8 @@ void OdDbTextStyleTableRecord::setBigFontFileName(const OdString& name) {
   assertWriteEnabled();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   style->m_bigFontFileName = name;
-  style->m_bigFontDependency.changeFileName(OdDbTextStyleTableRecordImpl::dependencyNameOf(name), style->database(),
-                                           true);
+  style->m_bigFontDependency.changeFileName(OdDbTextStyleTableRecordImpl::dependencyNameOf(name),
+                                            style->database(), true);
 }
 
 void OdDbTextStyleTableRecord::closeHook() {

@@ -13,10 +13,10 @@
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
-#include "db/core/OdDbUnitsFormatter.h"
-#include "db/core/OdFileDependencyManager.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "db/core/OdDbUndoRecorder.h"
+#include "db/core/OdDbUnitsFormatter.h"
+#include "db/core/OdFileDependencyManager.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -88,7 +88,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   void enterTransaction(OdDbObject* object) override;
   // The recorder takes changes inside transactions and, outside them, once a step has begun.
   OdDbUndoFiler* undoFiler() const override {
-    if (m_undoRecorder.isNull() || (m_transactionDepth == 0 && !m_undoRecorder->hasOpenStep())) return nullptr;
+    if (m_undoRecorder.isNull() || (m_transactionDepth == 0 && !m_undoRecorder->hasOpenStep()))
+      return nullptr;
     return m_undoRecorder.get();
   }
   const OdArray<OdDbDatabaseReactor*>* databaseReactors() const override { return &m_reactors; }
@@ -154,7 +155,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // An undo or redo is being performed.
   bool m_performingUndo = false;
   OdDbUndoRecorder* undoRecorder(bool create) {
-    if (m_undoRecorder.isNull() && create) m_undoRecorder = OdDbUndoRecorder::createObject(m_pOwnDatabase);
+    if (m_undoRecorder.isNull() && create)
+      m_undoRecorder = OdDbUndoRecorder::createObject(m_pOwnDatabase);
     return m_undoRecorder.get();
   }
   // The outside files the database's objects name.

@@ -7,12 +7,16 @@
 
 namespace {
 
-OdDbDatabaseImpl* undoOwner(const OdDbDatabase* database) { return OdDbDatabaseImpl::getImpl(database); }
+OdDbDatabaseImpl* undoOwner(const OdDbDatabase* database) {
+  return OdDbDatabaseImpl::getImpl(database);
+}
 
 // Marks the database as performing an undo or redo for as long as it lives.
 class PerformingUndo {
  public:
-  explicit PerformingUndo(OdDbDatabaseImpl* impl) : m_impl(impl) { m_impl->m_performingUndo = true; }
+  explicit PerformingUndo(OdDbDatabaseImpl* impl) : m_impl(impl) {
+    m_impl->m_performingUndo = true;
+  }
   ~PerformingUndo() { m_impl->m_performingUndo = false; }
   PerformingUndo(const PerformingUndo&) = delete;
   PerformingUndo& operator=(const PerformingUndo&) = delete;

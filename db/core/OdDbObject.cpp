@@ -239,7 +239,8 @@ void OdDbObject::assertWriteAndRecordUndo(OdDbObject* object, bool autoUndo, boo
   // Outside transactions the marks stay at 0: the recorder takes the object at its first change
   // of each open (and a new one at once) and keeps the first state of each step.
   const bool outsideFirstChange = step == 0 && (firstChangeOfOpen || impl->isSet(kNewObject));
-  if (recording && (link->wantsFullUndoRecord() || impl->m_fullUndoMark < step || outsideFirstChange)) {
+  if (recording &&
+      (link->wantsFullUndoRecord() || impl->m_fullUndoMark < step || outsideFirstChange)) {
     if (!modified) {
       link->markDatabaseModified();
     } else {

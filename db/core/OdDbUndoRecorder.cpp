@@ -1,5 +1,4 @@
 #include "db/core/OdDbUndoRecorder.h"
-
 #include <algorithm>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObject.h"
@@ -12,7 +11,9 @@ namespace {
 // Changes made while a state is put back are not recorded: they are the undo itself.
 class UndoReplayQuiet {
  public:
-  explicit UndoReplayQuiet(OdDbObject* object) : m_object(object) { m_object->suppressUndoRecording(true); }
+  explicit UndoReplayQuiet(OdDbObject* object) : m_object(object) {
+    m_object->suppressUndoRecording(true);
+  }
   ~UndoReplayQuiet() { m_object->suppressUndoRecording(false); }
   UndoReplayQuiet(const UndoReplayQuiet&) = delete;
   UndoReplayQuiet& operator=(const UndoReplayQuiet&) = delete;
@@ -106,7 +107,8 @@ void OdDbUndoRecorder::setMark() {
 }
 
 bool OdDbUndoRecorder::canUndo() const {
-  return std::any_of(m_steps.begin(), m_steps.end(), [](const Step& step) { return !stepRecordedNothing(step); });
+  return std::any_of(m_steps.begin(), m_steps.end(),
+                     [](const Step& step) { return !stepRecordedNothing(step); });
 }
 
 bool OdDbUndoRecorder::canRedo() const { return !m_redo.empty(); }

@@ -7,7 +7,6 @@
 #include <map>
 #include <mutex>
 #include <utility>
-
 #include "platform/kernel/OdString.h"
 
 class OdFileDependencyManager {

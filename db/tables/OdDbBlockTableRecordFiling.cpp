@@ -171,7 +171,8 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   record->m_origin = filer->rdPoint3d();
   // A path read from a file joins the drawing's file dependencies now; copies and undo only
   // carry the name.
-  record->m_xrefPath.changeFileName(filer->rdString(), record->database(), kind == OdDb::kFileFiler);
+  record->m_xrefPath.changeFileName(filer->rdString(), record->database(),
+                                    kind == OdDb::kFileFiler);
   if (version > 21) {
     record->m_referenceIds.clear();
     record->m_nestedXrefIds.clear();

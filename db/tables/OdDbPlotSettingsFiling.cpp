@@ -24,8 +24,10 @@ OdResult OdDbPlotSettings::readDxfFields(OdDbDxfFiler* filer) {
     switch (filer->nextItem()) {
       case 1: s->m_plotSettingsName = filer->rdString(); break;
       case 2:
-        if (fromFile) s->takePlotDeviceName(filer->rdString(), db);
-        else s->m_plotDeviceName = filer->rdString();
+        if (fromFile)
+          s->takePlotDeviceName(filer->rdString(), db);
+        else
+          s->m_plotDeviceName = filer->rdString();
         break;
       case 4: s->m_mediaName = filer->rdString(); break;
       case 6: {
@@ -37,8 +39,10 @@ OdResult OdDbPlotSettings::readDxfFields(OdDbDxfFiler* filer) {
         break;
       }
       case 7:
-        if (fromFile) s->takeStyleSheet(filer->rdString(), db);
-        else s->m_currentStyleSheet = filer->rdString();
+        if (fromFile)
+          s->takeStyleSheet(filer->rdString(), db);
+        else
+          s->m_currentStyleSheet = filer->rdString();
         break;
       case 40: s->m_leftMargin = filer->rdDouble(); break;
       case 41: s->m_bottomMargin = filer->rdDouble(); break;
@@ -85,8 +89,10 @@ OdResult OdDbPlotSettings::readDwgFields(OdDbDwgFiler* filer) {
   // the names.
   const bool fromFile = filer->filerType() == OdDb::kFileFiler;
   OdDbDatabase* dependencies = fromFile ? OdDbStyleFiling::databaseOf(filer, this) : nullptr;
-  if (fromFile) s->takePlotDeviceName(filer->rdString(), dependencies);
-  else s->m_plotDeviceName = filer->rdString();
+  if (fromFile)
+    s->takePlotDeviceName(filer->rdString(), dependencies);
+  else
+    s->m_plotDeviceName = filer->rdString();
   s->m_flags = OdUInt16(filer->rdInt16());
   s->m_leftMargin = filer->rdDouble();
   s->m_bottomMargin = filer->rdDouble();
@@ -116,8 +122,10 @@ OdResult OdDbPlotSettings::readDwgFields(OdDbDwgFiler* filer) {
   }
   s->m_customScaleNumerator = filer->rdDouble();
   s->m_customScaleDenominator = filer->rdDouble();
-  if (fromFile) s->takeStyleSheet(filer->rdString(), dependencies);
-  else s->m_currentStyleSheet = filer->rdString();
+  if (fromFile)
+    s->takeStyleSheet(filer->rdString(), dependencies);
+  else
+    s->m_currentStyleSheet = filer->rdString();
   s->m_standardScaleType = filer->rdInt16();
   s->m_standardScaleFactor = filer->rdDouble();
   s->m_paperImageOrigin.x = filer->rdDouble();

@@ -172,7 +172,8 @@ OdResult OdDbPlotSettingsValidatorImpl::selectDeviceAndMedia(OdDbPlotSettings* s
   if (selectDevice(settings, deviceName) != eOk) return eInvalidInput;
   const bool noneDevice = sameCaseless(deviceName, kNoneDevice);
   OdDbPlotSettingsImpl* written = odDbPlotSettingsForWrite(settings);
-  written->takePlotDeviceName(noneDevice ? OdString(kNoneDeviceStored) : deviceName, written->database());
+  written->takePlotDeviceName(noneDevice ? OdString(kNoneDeviceStored) : deviceName,
+                              written->database());
 
   auto canonicalOf = [&](const OdString& name) -> const PlotMediaRecord* {
     for (const PlotMediaRecord& media : m_media)
