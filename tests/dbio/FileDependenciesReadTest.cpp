@@ -24,34 +24,28 @@ Groups insertAfter(Groups groups, const std::pair<int, std::string>& where, cons
 // a style table; 81: a device name whose suffix is written in capitals) and an image definition
 // (90).
 Groups drawingNamingFiles() {
-  const Groups styles = {{0, "TABLE"},
-                         {2, "STYLE"},
-                         {5, "3"},
-                         {330, "0"},
-                         {100, "AcDbSymbolTable"},
-                         {70, "2"},
-                         {0, "STYLE"},
-                         {5, "50"},
-                         {330, "3"},
-                         {100, "AcDbSymbolTableRecord"},
-                         {100, "AcDbTextStyleTableRecord"},
-                         {2, "Standard"},
-                         {70, "0"},
-                         {40, "0.0"},
-                         {41, "1.0"},
-                         {3, "romans"},
-                         {4, "bigfont.shx"},
-                         {0, "STYLE"},
-                         {5, "51"},
-                         {330, "3"},
-                         {100, "AcDbSymbolTableRecord"},
-                         {100, "AcDbTextStyleTableRecord"},
-                         {2, "Labels"},
-                         {70, "0"},
-                         {40, "0.0"},
-                         {41, "1.0"},
-                         {3, "romans.shx"},
-                         {0, "ENDTAB"}};
+  // A style record: its handle, name, font file and big-font file (group 4 only when given).
+  const auto style = [](const char* handle, const char* name, const char* font,
+                        const char* bigFont) {
+    Groups record = {{0, "STYLE"},
+                     {5, handle},
+                     {330, "3"},
+                     {100, "AcDbSymbolTableRecord"},
+                     {100, "AcDbTextStyleTableRecord"},
+                     {2, name},
+                     {70, "0"},
+                     {40, "0.0"},
+                     {41, "1.0"},
+                     {3, font}};
+    if (*bigFont) record.push_back({4, bigFont});
+    return record;
+  };
+  Groups styles = {{0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {330, "0"}, {100, "AcDbSymbolTable"},
+                   {70, "2"}};
+  for (const Groups& record :
+       {style("50", "Standard", "romans", "bigfont.shx"), style("51", "Labels", "romans.shx", "")})
+    styles.insert(styles.end(), record.begin(), record.end());
+  styles.push_back({0, "ENDTAB"});
   const Groups xrefRecord = {
       {0, "BLOCK_RECORD"},           {5, "40"},  {330, "1"}, {100, "AcDbSymbolTableRecord"},
       {100, "AcDbBlockTableRecord"}, {2, "Site"}};
