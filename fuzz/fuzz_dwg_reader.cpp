@@ -6,8 +6,8 @@
 // starting with 'G' is the proxy graphics of an entity (the stream proxy entities keep), checked
 // and played into the proxy-graphics writer; one starting with 'M' is a record's fields in the
 // bit stream (the next byte picks the version, the one after the kind: a multileader context,
-// or the per-scale record of a multileader, leader or tolerance frame), read as the loader reads
-// them, texts and ids in the main stream.
+// the per-scale record of a multileader, leader or tolerance frame, or a dimension's break data
+// with its point references), read as the loader reads them, texts and ids in the main stream.
 // One starting with 'S' is a data-storage section (the records files after AC1024 keep beside
 // their objects). One starting with 'T' is the fields of a table entity in the DWG form of 2008 and later (the
 // embedded table content: rows, columns, cells, contents, formats), texts and ids inline, its
@@ -23,6 +23,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
@@ -133,7 +134,7 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
   const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
   const int version = versions[data[0] % 3];
-  const int kind = data[1] % 4;
+  const int kind = data[1] % 5;
   try {
     kxsupport::host();
     FuzzNullIds ids;
@@ -152,6 +153,7 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
     if (kind == 1) record = OdDbMLeaderContextRecord::createObject();
     if (kind == 2) record = OdDbLeaderContextRecord::createObject();
     if (kind == 3) record = OdDbFcfContextRecord::createObject();
+    if (kind == 4) record = OdDbBreakData::createObject();
     if (record.isNull()) return;
     if (record->readDwgFields(&filer) == eOk) {
       if (auto* filed = dynamic_cast<OdDbAnnotScaleObjectContextData*>(record.get()))

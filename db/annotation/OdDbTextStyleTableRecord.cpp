@@ -14,6 +14,18 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord,
                           OdDbTextStyleTableRecordImpl, u"AcDbTextStyleTableRecord")
 
+OdString OdDbTextStyleTableRecordImpl::dependencyNameOf(const OdString& fontFile) {
+  const int length = fontFile.getLength();
+  if (length == 0 || (length >= 4 && fontFile[length - 4] == u'.')) return fontFile;
+  return fontFile + OdString(u".shx");
+}
+
+void OdDbTextStyleTableRecordImpl::takeFileNamesAsRead(OdDbDatabase* database, bool fromFile) {
+  OdDbDatabase* list = fromFile ? database : nullptr;
+  m_fontDependency.changeFileName(dependencyNameOf(m_fileName), list, fromFile);
+  m_bigFontDependency.changeFileName(dependencyNameOf(m_bigFontFileName), list, fromFile);
+}
+
 namespace {
 OdDbTextStyleTableRecordImpl* styleImpl(const OdDbObject* style) {
   return static_cast<OdDbTextStyleTableRecordImpl*>(OdDbObjectImpl::getImpl(style));
@@ -73,7 +85,7 @@ void readStyleItems(OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer, At
     else
       readStyleItem(style, filer, code);
   }
-  style->takeFileNamesAsRead();
+  style->takeFileNamesAsRead(style->database(), filer->filerType() == OdDb::kFileFiler);
 }
 
 void writeStyleItems(const OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer) {
@@ -145,7 +157,8 @@ void OdDbTextStyleTableRecord::setFileName(const OdString& name) {
   assertWriteEnabled();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   style->m_fileName = name;
-  style->m_fontDependency.changeFileName(name, style->database(), true);
+  style->m_fontDependency.changeFileName(OdDbTextStyleTableRecordImpl::dependencyNameOf(name),
+                                         style->database(), true);
 }
 
 OdString OdDbTextStyleTableRecord::bigFontFileName() const {
@@ -156,7 +169,8 @@ void OdDbTextStyleTableRecord::setBigFontFileName(const OdString& name) {
   assertWriteEnabled();
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
   style->m_bigFontFileName = name;
-  style->m_bigFontDependency.changeFileName(name, style->database(), true);
+  style->m_bigFontDependency.changeFileName(OdDbTextStyleTableRecordImpl::dependencyNameOf(name),
+                                            style->database(), true);
 }
 
 void OdDbTextStyleTableRecord::closeHook() {
@@ -265,7 +279,7 @@ OdResult OdDbTextStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   style->m_priorSize = filer->rdDouble();
   style->m_fileName = filer->rdString();
   style->m_bigFontFileName = filer->rdString();
-  style->takeFileNamesAsRead();
+  style->takeFileNamesAsRead(style->database(), filer->filerType() == OdDb::kFileFiler);
   return eOk;
 }
 

@@ -28,11 +28,11 @@ class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
     m_fontDependency.init(u"Acad:Text");
     m_bigFontDependency.init(u"Acad:Text");
   }
-  // A name read from a file: the holders take it without touching the list.
-  void takeFileNamesAsRead() {
-    m_fontDependency.changeFileName(m_fileName, nullptr, false);
-    m_bigFontDependency.changeFileName(m_bigFontFileName, nullptr, false);
-  }
+  // Names read: from a file they join the database's list now; copies and undo only carry them.
+  void takeFileNamesAsRead(OdDbDatabase* database, bool fromFile);
+  // The font files as the list names them: a name without a three-letter extension is a shape
+  // file, listed with ".shx".
+  static OdString dependencyNameOf(const OdString& fontFile);
 
   // A shape-file style (flag 0x01) has no name of its own, in files as in the table.
   bool requiresNameInDxf() const override { return (flags() & 0x01) == 0; }

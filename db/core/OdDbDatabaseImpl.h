@@ -13,9 +13,10 @@
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbObjectImpl.h"
+#include "db/core/OdDbUndoRecorder.h"
 #include "db/core/OdDbUnitsFormatter.h"
 #include "db/core/OdFileDependencyManager.h"
-#include "db/core/OdDbObjectImpl.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -85,6 +86,12 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // Objects record their transaction and undo marks against the transaction depth.
   OdInt32 currentUndoStep() const override { return m_transactionDepth; }
   void enterTransaction(OdDbObject* object) override;
+  // The recorder takes changes inside transactions and, outside them, once a step has begun.
+  OdDbUndoFiler* undoFiler() const override {
+    if (m_undoRecorder.isNull() || (m_transactionDepth == 0 && !m_undoRecorder->hasOpenStep()))
+      return nullptr;
+    return m_undoRecorder.get();
+  }
   const OdArray<OdDbDatabaseReactor*>* databaseReactors() const override { return &m_reactors; }
   bool closesReadObjectsPlainly() const override {
     return m_beingLoaded && multiThreadMode() == 0 && !undoFiler() && m_reactors.isEmpty();
@@ -145,6 +152,16 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdArray<OdDbTransactionReactor*> m_transactionReactors;
   // Set when the outermost transaction ends or is aborted.
   bool m_transactionCompleted = false;
+  // Made by the first undo step, mark or group; none until then, so a drawing that is only read
+  // and drawn keeps no undo data.
+  OdDbUndoRecorderPtr m_undoRecorder;
+  // An undo or redo is being performed.
+  bool m_performingUndo = false;
+  OdDbUndoRecorder* undoRecorder(bool create) {
+    if (m_undoRecorder.isNull() && create)
+      m_undoRecorder = OdDbUndoRecorder::createObject(m_pOwnDatabase);
+    return m_undoRecorder.get();
+  }
   // The outside files the database's objects name.
   OdFileDependencyManager m_fileDependencies;
   int m_loadedVersion = 33;

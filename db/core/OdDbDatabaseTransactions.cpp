@@ -125,6 +125,9 @@ void OdDbDatabase::beginTransaction() {
   OdDbDatabaseImpl* impl = transactionOwner(this);
   notifyTransactionReactors(this, impl, [](OdDbTransactionReactor* r, OdDbDatabase* db) { r->beforeStart(db); });
   ++impl->m_transactionDepth;
+  // A transaction is an undo step of its own (not one begun while an undo is performed).
+  if (OdDbUndoRecorder* recorder = impl->undoRecorder(false); recorder && !impl->m_performingUndo)
+    recorder->startStep();
   notifyTransactionReactors(this, impl, [](OdDbTransactionReactor* r, OdDbDatabase* db) { r->afterStart(db); });
 }
 

@@ -206,8 +206,10 @@ void OdDbObject::assertWriteAndRecordUndo(OdDbObject* object, bool autoUndo, boo
   if (!impl->isSet(kOpenForWrite)) odErrorWithObjectId(eNotOpenForWrite, impl->objectId(), className(object));
   if (!impl->m_pStub) return;
 
+  bool firstChangeOfOpen = false;
   if (modified) {
     const bool wasModified = impl->isSet(kModified);
+    firstChangeOfOpen = !wasModified;
     impl->setModified(true);
     if (!wasModified) {
       OdDbNotify::objectEvent(
@@ -234,7 +236,11 @@ void OdDbObject::assertWriteAndRecordUndo(OdDbObject* object, bool autoUndo, boo
     impl->m_partialUndoMark = step;
   }
   const bool recording = undo && !link->isUndoBlocked() && impl->m_undoSuppression.load() == 0;
-  if (recording && (link->wantsFullUndoRecord() || impl->m_fullUndoMark < step)) {
+  // Outside transactions the marks stay at 0: the recorder takes the object at its first change
+  // of each open (and a new one at once) and keeps the first state of each step.
+  const bool outsideFirstChange = step == 0 && (firstChangeOfOpen || impl->isSet(kNewObject));
+  if (recording &&
+      (link->wantsFullUndoRecord() || impl->m_fullUndoMark < step || outsideFirstChange)) {
     if (!modified) {
       link->markDatabaseModified();
     } else {

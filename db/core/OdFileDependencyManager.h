@@ -1,11 +1,12 @@
 // The database's file dependency list: one entry per feature and file name with a count of the
 // objects that name the file. File names are matched without case and with "\" read as "/", as
-// drawings made elsewhere write them.
+// drawings made elsewhere write them. Objects read on demand while a drawing is drawn on several
+// threads reach the list from those threads: every call takes the list's lock.
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <utility>
-
 #include "platform/kernel/OdString.h"
 
 class OdFileDependencyManager {
@@ -18,7 +19,7 @@ class OdFileDependencyManager {
   void removeReference(const OdString& feature, const OdString& fileName);
   // The references of the entry (0 when absent).
   int referenceCount(const OdString& feature, const OdString& fileName) const;
-  int entryCount() const { return static_cast<int>(m_entries.size()); }
+  int entryCount() const;
 
  private:
   struct Entry {
@@ -28,5 +29,6 @@ class OdFileDependencyManager {
   };
   using Key = std::pair<OdString, OdString>;  // upper-cased feature and file name, "/" paths
   static Key keyOf(const OdString& feature, const OdString& fileName);
+  mutable std::mutex m_lock;
   std::map<Key, Entry> m_entries;
 };

@@ -52,7 +52,7 @@ OdResult OdDbRasterImageDef::readDwgFields(OdDbDwgFiler* filer) {
   d->m_classVersion = filer->rdInt32();
   d->m_imageSize = filer->rdVector2d();
   d->m_sourceFileName = filer->rdString();
-  d->m_fileDependency.changeFileName(d->m_sourceFileName, nullptr, false);
+  d->takeSourceFileNameAsRead(filer->filerType() == OdDb::kFileFiler);
   // Where the file was found belongs to this session: only undo keeps it.
   d->m_activeFileName = filer->filerType() == OdDb::kUndoFiler ? filer->rdString() : d->m_sourceFileName;
   d->m_loaded = filer->rdBool();
@@ -89,7 +89,7 @@ OdResult OdDbRasterImageDef::readDxfFields(OdDbDxfFiler* filer) {
       case 1:
         d->m_sourceFileName = filer->rdString();
         d->m_activeFileName = d->m_sourceFileName;
-        d->m_fileDependency.changeFileName(d->m_sourceFileName, nullptr, false);
+        d->takeSourceFileNameAsRead(filer->filerType() == OdDb::kFileFiler);
         break;
       case 10: {
         const OdGePoint2d size = filer->rdPoint2d();

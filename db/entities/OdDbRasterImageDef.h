@@ -28,6 +28,11 @@ class OdDbRasterImageDefImpl : public OdDbObjectImpl {
   FileDependencyHolder m_fileDependency;
 
   OdDbRasterImageDefImpl() { m_fileDependency.init(u"Acad:Image"); }
+  // The source file name just read: from a file it joins the database's list now; copies and
+  // undo only carry it.
+  void takeSourceFileNameAsRead(bool fromFile) {
+    m_fileDependency.changeFileName(m_sourceFileName, fromFile ? database() : nullptr, fromFile);
+  }
 
   OdResult loadImageFile();
   void takeImage(const OdGiRasterImage* image);

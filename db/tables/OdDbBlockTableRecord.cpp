@@ -98,7 +98,7 @@ bool odNormalizeBlockName(OdString& name, OdString& fullName, int version) {
   return version <= 16;
 }
 
-OdDbBlockTableRecordImpl::OdDbBlockTableRecordImpl() = default;
+OdDbBlockTableRecordImpl::OdDbBlockTableRecordImpl() { m_xrefPath.init(u"Acad:XRef"); }
 
 OdDbBlockTableRecordImpl::~OdDbBlockTableRecordImpl() { setXrefDatabase(nullptr); }
 
@@ -300,7 +300,7 @@ bool OdDbBlockTableRecord::isUnloaded() const {
 }
 OdString OdDbBlockTableRecord::pathName() const {
   assertReadEnabled();
-  return blockImpl()->m_xrefPath;
+  return blockImpl()->m_xrefPath.fileName();
 }
 OdDbDatabase* OdDbBlockTableRecord::xrefDatabase() const {
   assertReadEnabled();
@@ -354,8 +354,10 @@ void OdDbBlockTableRecord::setUnloaded(bool unloaded) {
 }
 void OdDbBlockTableRecord::setPathName(const OdString& path) {
   assertWriteEnabled();
-  if (path != blockImpl()->m_xrefPath) blockImpl()->setSecondFlag(OdDbBlockTableRecordImpl::kXrefFileNotFound, false);
-  blockImpl()->m_xrefPath = path;
+  OdDbBlockTableRecordImpl* record = blockImpl();
+  if (path == record->m_xrefPath.fileName()) return;
+  record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefFileNotFound, false);
+  record->m_xrefPath.changeFileName(path, hostDatabase(), true);
 }
 void OdDbBlockTableRecord::setBlockScaling(OdUInt8 scaling) {
   assertWriteEnabled();
@@ -511,6 +513,14 @@ void OdDbBlockTableRecord::closeHook() {
     }
   }
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, false);
+  if (!isMarkedErased()) record->m_xrefPath.registerEntry(db);
+}
+
+OdResult OdDbBlockTableRecord::eraseHook(bool erasing) {
+  const OdResult refused = OdDbSymbolTableRecord::eraseHook(erasing);
+  if (refused != eOk) return refused;
+  blockImpl()->m_xrefPath.unregisterEntry(erasing, hostDatabase());
+  return eOk;
 }
 
 // ---- references ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <vector>
+#include "db/core/FileDependencyHolder.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -111,7 +112,9 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdDbObjectIdArray m_referenceIds;
   OdDbObjectId m_beginId;
   OdDbObjectId m_endId;
-  OdString m_xrefPath;
+  // The external reference's path: its file name, listed in the drawing's file dependencies
+  // under "Acad:XRef" while the record is in the drawing and not erased.
+  FileDependencyHolder m_xrefPath;
   OdDbObjectIdArray m_nestedXrefIds;
   OdDbDatabase* m_pXrefDatabase = nullptr;  // one reference held while set
   // Older DWG files chain a block's entities: the first and last entity as read, for the loader.
@@ -206,6 +209,8 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
     return eNotApplicable;
   }
   void closeHook() override;
+  // The xref path leaves the file dependency list with an erase and comes back with an un-erase.
+  OdResult eraseHook(bool erasing) override;
   // Markers, the attribute-definition flag, the draw-order entry and the anonymous flag.
   void auditObject(OdDbAuditInfo* auditInfo) override;
 

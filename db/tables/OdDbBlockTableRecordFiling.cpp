@@ -84,7 +84,7 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   }
   filer->wrHardOwnershipId(record->m_endId);
   filer->wrPoint3d(record->m_origin);
-  filer->wrString(record->m_xrefPath);
+  filer->wrString(record->m_xrefPath.fileName());
   if (version > 21) {
     const bool undo = kind == OdDb::kUndoFiler;
     for (const OdDbObjectId& id : record->m_referenceIds) {
@@ -169,7 +169,10 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   record->setSecondFlag(OdDbBlockTableRecordImpl::kBeingDrawn | OdDbBlockTableRecordImpl::kTransient, false);
   record->m_endId = filer->rdHardOwnershipId();
   record->m_origin = filer->rdPoint3d();
-  record->m_xrefPath = filer->rdString();
+  // A path read from a file joins the drawing's file dependencies now; copies and undo only
+  // carry the name.
+  record->m_xrefPath.changeFileName(filer->rdString(), record->database(),
+                                    kind == OdDb::kFileFiler);
   if (version > 21) {
     record->m_referenceIds.clear();
     record->m_nestedXrefIds.clear();

@@ -128,7 +128,7 @@ bool odInitPaperLayoutPlotSettings(OdDbLayout* layout, OdDbDatabase* database) {
   if (std::fabs(s->m_paperHeight) > 1e-10 && std::fabs(s->m_paperWidth) > 1e-10) return false;
   s->m_plotType = 5;
   s->m_plotRotation = 1;
-  s->m_plotDeviceName = u"none_device";
+  s->takePlotDeviceName(u"none_device", database);
   OdGePoint2d min, max;
   if (database->getMEASUREMENT() == 1) {
     s->m_paperHeight = 297.0;

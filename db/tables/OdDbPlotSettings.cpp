@@ -11,6 +11,37 @@ OdDbPlotSettingsImpl* odDbPlotSettingsForWrite(OdDbPlotSettings* settings) {
   return OdDbPlotSettingsImpl::getImpl(settings);
 }
 
+// ---- file dependencies ----
+
+void OdDbPlotSettingsImpl::takePlotDeviceName(const OdString& name, OdDbDatabase* database) {
+  m_plotDeviceName = name;
+  const bool configurationFile = name.getLength() > 4 && name.right(4) == OdString(u".pc3");
+  m_plotConfigDependency.changeFileName(configurationFile ? name : OdString(), database, true);
+}
+
+void OdDbPlotSettingsImpl::takeStyleSheet(const OdString& name, OdDbDatabase* database) {
+  m_currentStyleSheet = name;
+  m_plotStyleDependency.changeFileName(name, database, true);
+  if (name.isEmpty()) m_plotStyleDependency.init(u"Acad:PlotStyle");
+}
+
+void OdDbPlotSettings::closeHook() {
+  OdDbObject::closeHook();
+  if (isMarkedErased()) return;
+  OdDbPlotSettingsImpl* s = OdDbPlotSettingsImpl::getImpl(this);
+  s->m_plotConfigDependency.registerEntry(s->database());
+  s->m_plotStyleDependency.registerEntry(s->database());
+}
+
+OdResult OdDbPlotSettings::eraseHook(bool erasing) {
+  const OdResult refused = OdDbObject::eraseHook(erasing);
+  if (refused != eOk) return refused;
+  OdDbPlotSettingsImpl* s = OdDbPlotSettingsImpl::getImpl(this);
+  s->m_plotConfigDependency.unregisterEntry(erasing, s->database());
+  s->m_plotStyleDependency.unregisterEntry(erasing, s->database());
+  return eOk;
+}
+
 OdString OdDbPlotSettings::getPlotSettingsName() const {
   assertReadEnabled();
   return OdDbPlotSettingsImpl::getImpl(this)->m_plotSettingsName;

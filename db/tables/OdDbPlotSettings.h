@@ -3,6 +3,7 @@
 // scale on the paper, the plot style table and the shade-plot choice. Every layout carries one.
 #pragma once
 
+#include "db/core/FileDependencyHolder.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -57,7 +58,21 @@ class OdDbPlotSettingsImpl : public OdDbObjectImpl {
   OdInt16 m_shadePlotMode = 0;             // 76
   OdInt16 m_shadePlotResolutionLevel = 2;  // 77
   OdInt16 m_shadePlotCustomDpi = 300;      // 78
+  // The plot configuration file (a device name that ends in ".pc3") and the plot style table,
+  // in the drawing's file dependency list while the settings are in it and not erased.
+  FileDependencyHolder m_plotConfigDependency;
+  FileDependencyHolder m_plotStyleDependency;
 
+  OdDbPlotSettingsImpl() {
+    m_plotConfigDependency.init(u"Acad:PlotConfig");
+    m_plotStyleDependency.init(u"Acad:PlotStyle");
+  }
+
+  // A device name given or read from a file. Only a configuration file (".pc3", written so) is
+  // a dependency; any other device drops the file the settings named before.
+  void takePlotDeviceName(const OdString& name, OdDbDatabase* database);
+  // A style sheet given or read from a file; none leaves the holder empty and unregistered.
+  void takeStyleSheet(const OdString& name, OdDbDatabase* database);
   bool hasFlag(OdUInt16 bit) const { return (m_flags & bit) != 0; }
   void setFlag(OdUInt16 bit, bool on) {
     m_flags = on ? OdUInt16(m_flags | bit) : OdUInt16(m_flags & ~bit);
@@ -142,6 +157,11 @@ class OdDbPlotSettings : public OdDbObject {
   // The same fields written in the orders their readers take.
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
+
+  // The two file dependencies join the list at the close, leave it with an erase and come back
+  // with an un-erase.
+  void closeHook() override;
+  OdResult eraseHook(bool erasing) override;
 
  protected:
   explicit OdDbPlotSettings(OdDbObjectImpl* impl) : OdDbObject(impl) {}

@@ -18,10 +18,17 @@ OdResult OdDbPlotSettings::readDxfFields(OdDbDxfFiler* filer) {
   s->m_shadePlotResolutionLevel = 2;
   s->m_shadePlotCustomDpi = 300;
   OdDbDatabase* db = OdDbStyleFiling::databaseOf(filer, this);
+  // Names read from a file join the drawing's file dependencies now.
+  const bool fromFile = filer->filerType() == OdDb::kFileFiler;
   while (!OdDbStyleFiling::atSubclassEnd(filer)) {
     switch (filer->nextItem()) {
       case 1: s->m_plotSettingsName = filer->rdString(); break;
-      case 2: s->m_plotDeviceName = filer->rdString(); break;
+      case 2:
+        if (fromFile)
+          s->takePlotDeviceName(filer->rdString(), db);
+        else
+          s->m_plotDeviceName = filer->rdString();
+        break;
       case 4: s->m_mediaName = filer->rdString(); break;
       case 6: {
         const OdString name = filer->rdString();
@@ -31,7 +38,12 @@ OdResult OdDbPlotSettings::readDxfFields(OdDbDxfFiler* filer) {
           if (const OdDbRecordTable* views = odDbRecordTable(table.get())) s->m_plotViewId = views->recordId(name);
         break;
       }
-      case 7: s->m_currentStyleSheet = filer->rdString(); break;
+      case 7:
+        if (fromFile)
+          s->takeStyleSheet(filer->rdString(), db);
+        else
+          s->m_currentStyleSheet = filer->rdString();
+        break;
       case 40: s->m_leftMargin = filer->rdDouble(); break;
       case 41: s->m_bottomMargin = filer->rdDouble(); break;
       case 42: s->m_rightMargin = filer->rdDouble(); break;
@@ -73,7 +85,14 @@ OdResult OdDbPlotSettings::readDwgFields(OdDbDwgFiler* filer) {
   // Copies and undo keep the media name last given to the settings; files do not.
   if (filer->filerType() != OdDb::kFileFiler) s->m_mediaDisplayName = filer->rdString();
   s->m_plotSettingsName = filer->rdString();
-  s->m_plotDeviceName = filer->rdString();
+  // Names read from a file join the drawing's file dependencies now; copies and undo only carry
+  // the names.
+  const bool fromFile = filer->filerType() == OdDb::kFileFiler;
+  OdDbDatabase* dependencies = fromFile ? OdDbStyleFiling::databaseOf(filer, this) : nullptr;
+  if (fromFile)
+    s->takePlotDeviceName(filer->rdString(), dependencies);
+  else
+    s->m_plotDeviceName = filer->rdString();
   s->m_flags = OdUInt16(filer->rdInt16());
   s->m_leftMargin = filer->rdDouble();
   s->m_bottomMargin = filer->rdDouble();
@@ -103,7 +122,10 @@ OdResult OdDbPlotSettings::readDwgFields(OdDbDwgFiler* filer) {
   }
   s->m_customScaleNumerator = filer->rdDouble();
   s->m_customScaleDenominator = filer->rdDouble();
-  s->m_currentStyleSheet = filer->rdString();
+  if (fromFile)
+    s->takeStyleSheet(filer->rdString(), dependencies);
+  else
+    s->m_currentStyleSheet = filer->rdString();
   s->m_standardScaleType = filer->rdInt16();
   s->m_standardScaleFactor = filer->rdDouble();
   s->m_paperImageOrigin.x = filer->rdDouble();

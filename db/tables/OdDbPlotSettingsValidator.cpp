@@ -171,8 +171,9 @@ OdResult OdDbPlotSettingsValidatorImpl::selectDeviceAndMedia(OdDbPlotSettings* s
   if (!settings || deviceName.isEmpty()) return eInvalidInput;
   if (selectDevice(settings, deviceName) != eOk) return eInvalidInput;
   const bool noneDevice = sameCaseless(deviceName, kNoneDevice);
-  odDbPlotSettingsForWrite(settings)->m_plotDeviceName =
-      noneDevice ? OdString(kNoneDeviceStored) : deviceName;
+  OdDbPlotSettingsImpl* written = odDbPlotSettingsForWrite(settings);
+  written->takePlotDeviceName(noneDevice ? OdString(kNoneDeviceStored) : deviceName,
+                              written->database());
 
   auto canonicalOf = [&](const OdString& name) -> const PlotMediaRecord* {
     for (const PlotMediaRecord& media : m_media)
@@ -411,7 +412,8 @@ OdResult OdDbPlotSettingsValidatorImpl::changeStyleSheet(OdDbPlotSettings* setti
       std::none_of(m_styleSheets.begin(), m_styleSheets.end(),
                    [&](const OdString& name) { return sameCaseless(name, styleSheet); }))
     return eInvalidInput;
-  odDbPlotSettingsForWrite(settings)->m_currentStyleSheet = styleSheet;
+  OdDbPlotSettingsImpl* written = odDbPlotSettingsForWrite(settings);
+  written->takeStyleSheet(styleSheet, written->database());
   return eOk;
 }
 
@@ -456,7 +458,7 @@ OdResult OdDbPlotSettingsValidatorImpl::resetToDefaults(OdDbPlotSettings* settin
   impl->m_paperImageOrigin = OdGePoint2d();
   impl->m_standardScaleFactor = 1.0;
   impl->m_standardScaleType = 0;
-  impl->m_currentStyleSheet.empty();
+  impl->takeStyleSheet(OdString(), impl->database());
   impl->m_customScaleNumerator = impl->m_customScaleDenominator = 1.0;
   impl->m_plotType = 0;
   impl->m_plotPaperUnits = 0;
@@ -464,7 +466,7 @@ OdResult OdDbPlotSettingsValidatorImpl::resetToDefaults(OdDbPlotSettings* settin
   impl->m_paperWidth = impl->m_paperHeight = 0.0;
   impl->m_leftMargin = impl->m_bottomMargin = impl->m_rightMargin = impl->m_topMargin = 0.0;
   impl->m_mediaName.empty();
-  impl->m_plotDeviceName = OdString(kNoneDeviceStored);
+  impl->takePlotDeviceName(OdString(kNoneDeviceStored), impl->database());
   impl->m_plotSettingsName.empty();
   return eOk;
 }

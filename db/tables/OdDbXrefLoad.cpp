@@ -58,7 +58,7 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
   record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefUnloaded, false);
 
   const OdString name = block->getName();
-  const OdString path = record->m_xrefPath;
+  const OdString path = record->m_xrefPath.fileName();
   const std::vector<XrefLink> chain = chainThrough(host, name);
   const OdString found = path.isEmpty()
                              ? OdString()

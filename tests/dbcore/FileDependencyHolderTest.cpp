@@ -45,7 +45,7 @@ TEST_F(FileDependencyHolderTest, ANameReadFromAFileIsRegisteredOnClose) {
   m_holder.registerEntry(m_db.get());
   EXPECT_EQ(references(u"a.png"), 1);
 
-  // A name read from a file counts as registered without a list entry.
+  // A name a copy or undo carries counts as registered without a list entry.
   FileDependencyHolder read;
   read.init(u"Acad:Image");
   read.changeFileName(u"c.png", m_db.get(), false);

@@ -1,11 +1,16 @@
 // Break data read from DXF: the record under "ACAD_BREAKDATA" of an object's extension
-// dictionary with its fixed-point and object references. With KESTRIX_WRITE_FUZZ_SEEDS set to a
-// folder the drawing is also saved there as a seed of the DXF fuzzers (fuzz/seeds/fuzz_dxf_load/).
+// dictionary with its fixed-point and object references, and the same record in the DWG bit
+// stream. With KESTRIX_WRITE_FUZZ_SEEDS set to a folder the drawing is also saved there as a seed
+// of the DXF fuzzers (fuzz/seeds/fuzz_dxf_load/), and the bit streams as seeds of the DWG
+// fuzzer's record mode (fuzz/seeds/fuzz_dwg_reader/).
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbBreakData.h"
+#include "platform/kernel/OdError.h"
 
 using namespace dxfread;
 
@@ -81,4 +86,68 @@ TEST_F(BreakDataRead, ReferencesComeBackAndTheCountIsOnlyAHint) {
   ASSERT_EQ(refs.size(), 2u);
   EXPECT_EQ(refs[0]->point2(), OdGePoint3d(4, 2, 0));
   EXPECT_EQ(refs[1]->referencedObject(), r.db->getOdDbObjectId(0x31));
+}
+
+namespace {
+
+// Reads the first `bits` of the stream into a new record, texts and ids inline.
+OdResult readBreakDataBits(const std::vector<OdUInt8>& bytes, OdUInt64 bits, int version,
+                           OdDbDatabase* db, OdDbBreakDataPtr& record) {
+  dwgstream::IdsByHandle ids(db);
+  OdStaticRxObject<OdDwgFileStream> reader;
+  DwgBitReader main(bytes.data(), bytes.size(), version, "record");
+  main.setBitLimit(bits);
+  reader.setStreams(main, std::nullopt, std::nullopt);
+  reader.setVersion(version);
+  reader.setResolver(&ids);
+  reader.setIdsInline(true);
+  record = OdDbBreakData::createObject();
+  return record->readDwgFields(&reader);
+}
+
+}  // namespace
+
+// The record in the bit stream of 2007, 2010 and 2018 reads back whole; cut short it fails
+// cleanly. The seeds are the fuzzer's record mode: 'M', the version's place, kind 4, the bits.
+TEST_F(BreakDataRead, BitStreamFormReadsBackAndACutOneFails) {
+  kxdump::ReadResult r = read(dxfText(drawingWithBreakData()));
+  ASSERT_TRUE(r.db) << r.normalError;
+  OdDbObjectPtr line = r.db->getOdDbObjectId(0x30).openObject();
+  OdDbBreakDataPtr original = odDbBreakDataOf(line.get());
+  ASSERT_FALSE(original.isNull());
+  const char* seeds = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS");
+  const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
+  for (int place = 0; place < 3; ++place) {
+    const int version = versions[place];
+    SCOPED_TRACE(version);
+    OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+    writer.setInline(true, true);
+    original->writeDwgFields(&writer);
+    const std::vector<OdUInt8>& bytes = writer.main().bytes();
+    const OdUInt64 bits = writer.main().bitSize();
+
+    OdDbBreakDataPtr copy;
+    ASSERT_EQ(readBreakDataBits(bytes, bits, version, r.db.get(), copy), eOk);
+    EXPECT_EQ(copy->fetchDimensionId(), line->selfId());
+    const std::vector<OdDbBreakPointRefPtr> refs = copy->fetchPointArray();
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(refs[0]->point1(), OdGePoint3d(2, 1, 0));
+    EXPECT_EQ(refs[0]->point2(), OdGePoint3d(4, 2, 0));
+    EXPECT_EQ(refs[1]->referencedObject(), r.db->getOdDbObjectId(0x31));
+
+    for (OdUInt64 cut : {bits / 2, bits - 8}) {
+      OdDbBreakDataPtr partial;
+      try {
+        EXPECT_NE(readBreakDataBits(bytes, cut, version, r.db.get(), partial), eOk) << cut;
+      } catch (const OdError&) {
+      }
+    }
+    if (seeds) {
+      std::ofstream out(std::string(seeds) + "/break_data_" + std::to_string(version) + ".bin",
+                        std::ios::binary);
+      const char head[3] = {'M', char(place), char(4)};
+      out.write(head, 3);
+      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+  }
 }
