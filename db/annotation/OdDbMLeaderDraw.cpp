@@ -314,7 +314,10 @@ MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geome
 
   OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
-  const OdCmColor& color = odIsByBlockColor(text.color) ? look.textColor : text.color;
+  // The text record's colour only under the multileader's override; by block keeps the
+  // multileader's own.
+  const OdCmColor& color =
+      (m.m_overrideFlags & OdDbMLeaderImpl::kOverrideTextColor) ? text.color : look.textColor;
   if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
   traits.assignSelectionMarker(OdInt32(kMLeaderMarkerText));
   OdGeVector3d xAxis = text.direction;

@@ -11,6 +11,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbMLeaderStyle.h"
 
 namespace {
 
@@ -102,6 +103,40 @@ TEST_F(MLeaderDraw, DoglegRunsOnUnderAShorterFirstLine) {
   context.textAlignment = 0;
   context.roots[0].doglegDirection = OdGeVector3d::kXAxis;
   EXPECT_DOUBLE_EQ(linesAlong(mleader).dogleg, 2.0);
+}
+
+// The text takes its record's colour only under the text colour override, else the style's; a
+// by-block result leaves the multileader's own colour.
+TEST_F(MLeaderDraw, TextColourByOverrideRecordAndStyle) {
+  struct Case {
+    bool override;
+    OdUInt16 record, style, drawn;  // colour indexes, 0 by block
+  };
+  const Case cases[] = {{true, 1, 5, 1}, {true, 0, 5, 3}, {false, 1, 5, 5}, {false, 1, 0, 3}};
+  for (const Case& c : cases) {
+    OdDbMLeaderStylePtr style = OdDbMLeaderStyle::createObject();
+    style->setDefaultsFromDatabase(m_db.get());
+    OdCmColor styleColor;
+    styleColor.setColorIndex(c.style);
+    style->storeTextColor(styleColor);
+    const OdDbObjectId styleId =
+        style->addToDatabase(m_db.get(), OdString::fromUtf8("S" + std::to_string(&c - cases)));
+    OdDbMLeaderPtr mleader = textMLeader();
+    OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+    impl->m_styleId = styleId;
+    impl->m_overrideFlags = c.override ? OdUInt32(OdDbMLeaderImpl::kOverrideTextColor) : 0u;
+    impl->m_context.text->color.setColorIndex(c.record);
+    mleader->setColorIndex(3);
+    OdRxObjectPtrArray pieces;
+    ASSERT_EQ(mleader->explode(pieces), eOk);
+    int texts = 0;
+    for (const OdRxObjectPtr& piece : pieces)
+      if (const OdDbText* text = OdDbText::cast(piece.get())) {
+        ++texts;
+        EXPECT_EQ(text->colorIndex(), c.drawn) << c.override << c.record << c.style;
+      }
+    EXPECT_GT(texts, 0);
+  }
 }
 
 TEST_F(MLeaderDraw, BlockContentShowsItsAttributeValues) {
