@@ -499,6 +499,28 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   }
   traits.assignTrueColor(ownColor);
 }
+// An extents pass measures the context the view shows without laying the text out for display:
+// the leaders without their arrowheads, and the content as its extents say (the pass measures
+// multileaders nested in blocks too, so the text may not be left out).
+void declareMLeaderExtents(OdGiWorldDraw* worldDraw, const OdDbMLeader* mleader,
+                           const OdDbMLeaderImpl& m) {
+  const OdMLeaderContext* context = &m.m_context;
+  odDbTakeFiledScaleRecords(mleader, m.m_scaleRecordsTaken);
+  const OdDbContextDataSet::Contexts* records = m.annotationScaleRecords();
+  if (m.isAnnotativeMLeader(mleader) && records && !records->empty()) {
+    OdDbObjectContextData* shown = nullptr;
+    double factor = 1.0;
+    if (!odAnnoScaleForDraw(worldDraw, mleader, shown, factor, true)) return;
+    if (const auto* record = dynamic_cast<const OdDbMLeaderObjectContextData*>(shown))
+      context = &record->context;
+  }
+  OdGeExtents3d extents;
+  m.leaderExtents(*context, extents, false);
+  m.contentExtents(mleader, *context, extents);
+  if (!extents.isValidExtents()) return;
+  const OdGePoint3d box[2] = {extents.minPoint(), extents.maxPoint()};
+  worldDraw->worldGeometry().declareExtents(box);
+}
 }  // namespace
 
 OdUInt32 OdDbMLeader::applyTraitsImpl(OdGiDrawableTraits* traits) const {
@@ -509,6 +531,10 @@ OdUInt32 OdDbMLeader::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 bool OdDbMLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
+  if (worldDraw->regenerationKind() == kOdGiForExtents) {
+    declareMLeaderExtents(worldDraw, this, m);
+    return true;
+  }
   // An annotative multileader with per-scale records is drawn per viewport at its scale (an
   // explode takes its own context).
   if (worldDraw->regenerationKind() < kOdGiForExplode) {

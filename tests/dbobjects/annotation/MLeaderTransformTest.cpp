@@ -6,6 +6,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbEntityExplode.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -168,6 +169,28 @@ TEST_F(MLeaderTransform, ExtentsOfContentAndLeaders) {
   context.text->contents = u"";
   context.roots.clear();
   EXPECT_EQ(mleader->geometricExtents(extents), eInvalidExtents);
+}
+
+// The extents pass (which also measures multileaders inside blocks) takes the leaders without
+// arrowheads and the whole content; a multileader of nothing declares nothing.
+TEST_F(MLeaderTransform, ExtentsPassMeasuresLeadersAndContent) {
+  OdDbMLeaderPtr mleader = appendTextMLeader(m_db.get());
+  OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
+  context.text->contents = u"NOTE";
+  context.roots[0].lines[0].vertices = {OdGePoint3d(10, -10, 0)};  // straight up to the root
+  OdGeExtents3d whole, measured;
+  ASSERT_EQ(mleader->geometricExtents(whole), eOk);
+  ASSERT_TRUE(odEntityFastExtents(mleader.get(), measured));
+  EXPECT_LT(whole.minPoint().x, 10.0);                                  // the arrowhead
+  EXPECT_TRUE(measured.minPoint().isEqualTo(OdGePoint3d(10, -10, 0)));  // the bare tip
+  EXPECT_TRUE(measured.maxPoint().isEqualTo(whole.maxPoint()));         // the text's far corner
+  EXPECT_GT(measured.maxPoint().x, 13.0 + 4 * 2.5);
+
+  OdDbMLeaderPtr empty = OdDbMLeader::createObject();
+  OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
+      ->appendOdDbEntity(empty.get());
+  OdGeExtents3d none;
+  EXPECT_FALSE(odEntityFastExtents(empty.get(), none));
 }
 
 TEST_F(MLeaderTransform, PathsAtMarkers) {
