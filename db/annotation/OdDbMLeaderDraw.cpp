@@ -17,9 +17,11 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
+#include "db/entities/OdDbOldPolylineDraw.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
@@ -181,6 +183,24 @@ bool mleaderLineEndAtBlock(const OdDbMLeaderImpl& m, const OdMLeaderContext& con
   }
 }
 
+// With SPLFRAME on (in the multileader's drawing, else the draw context's) a spline leader line
+// shows its control frame too, unpatterned; an explode leaves the frame out.
+void drawMLeaderSplineFrame(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                            const OdDbMLeaderImpl& m, const OdGeNurbCurve3d& spline,
+                            const OdGeVector3d& normal) {
+  if (draw->regenerationKind() == kOdGiForExplode) return;
+  const OdDbDatabase* db = m.database();
+  if (!db && draw->drawContext())
+    db = dynamic_cast<const OdDbDatabase*>(draw->drawContext()->database());
+  if (!odDbSplineFrameShown(db) || spline.numControlPoints() < 2) return;
+  OdGiSubEntityTraits& traits = draw->entityTraits();
+  OdDbStub* const linetype = traits.currentLineType();
+  odDbUseContinuousLinetype(db, draw);
+  const OdGePoint3dArray& frame = spline.controlPoints();
+  geometry.drawPolyline(OdInt32(frame.size()), frame.data(), &normal);
+  traits.assignLineType(linetype);
+}
+
 // A line's own colour while it is drawn; the leaders' colour again after it.
 class MLeaderLineColor {
  public:
@@ -252,6 +272,7 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
     try {
       const OdGeNurbCurve3d spline(fit, startTangent.normal(), endTangent.normal(), true, true);
       geometry.drawNurbs(spline);
+      drawMLeaderSplineFrame(draw, geometry, m, spline, normal);
       return;
     } catch (const OdError&) {
       // Points the fit refuses are drawn as the polyline through them.

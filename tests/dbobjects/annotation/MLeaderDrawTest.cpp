@@ -8,10 +8,12 @@
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbText.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
+#include "tests/support/RecordingGeometry.h"
 
 namespace {
 
@@ -136,6 +138,53 @@ TEST_F(MLeaderDraw, TextColourByOverrideRecordAndStyle) {
         EXPECT_EQ(text->colorIndex(), c.drawn) << c.override << c.record << c.style;
       }
     EXPECT_GT(texts, 0);
+  }
+}
+
+// A spline leader line shows its control frame, unpatterned, while SPLFRAME is on; never in an
+// explode.
+TEST_F(MLeaderDraw, SplineLeaderFrameBySplframe) {
+  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+  OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+  impl->m_leaderLineType = 2;
+  OdMLeaderRoot& root = impl->m_context.roots.emplace_back();
+  root.connection = OdGePoint3d(10, 5, 0);
+  root.doglegDirection = OdGeVector3d::kXAxis;
+  root.lines.emplace_back().vertices = {OdGePoint3d::kOrigin, OdGePoint3d(4, 4, 0)};
+  OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
+      ->appendOdDbEntity(mleader.get());
+  struct Case {
+    bool splframe;
+    OdGiRegenType kind;
+    bool frame;
+  };
+  const Case cases[] = {{false, kOdGiStandardDisplay, false},
+                        {true, kOdGiStandardDisplay, true},
+                        {true, kOdGiForExplode, false}};
+  for (const Case& c : cases) {
+    OdDbDatabaseImpl::getImpl(m_db.get())->m_header.splframe = c.splframe;
+    KxDrawLog log;
+    log.nameId(m_db->idOfContinuousLinetype().stub(), "Continuous");
+    KxRecordingWorldDraw draw(log);
+    draw.setRegenType(c.kind);
+    ASSERT_TRUE(mleader->drawInWorld(&draw));
+    const std::vector<std::string> drawn =
+        log.only({"drawNurbs", "drawPolyline", "assignLineType"});
+    const auto curve = std::find(drawn.begin(), drawn.end(), "drawNurbs");
+    ASSERT_NE(curve, drawn.end()) << c.splframe << c.kind;
+    const std::vector<std::string> after(curve + 1, drawn.end());
+    if (!c.frame) {
+      EXPECT_EQ(
+          std::count_if(after.begin(), after.end(),
+                        [](const std::string& line) { return line.rfind("drawPolyline", 0) == 0; }),
+          0)
+          << c.splframe << c.kind;
+      continue;
+    }
+    ASSERT_GE(after.size(), 3u);
+    EXPECT_EQ(after[0], "assignLineType Continuous");
+    EXPECT_EQ(after[1].rfind("drawPolyline", 0), 0u);
+    EXPECT_NE(after[2], "assignLineType Continuous");  // the leaders' linetype again
   }
 }
 
