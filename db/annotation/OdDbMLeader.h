@@ -251,6 +251,12 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // without a style, else from the style (its block scale times the scale factor).
   OdDbEntityPtr makeContentBlockReference(const OdDbObject* entity, const OdMLeaderContext& context,
                                           const OdDbObject* style) const;
+  // The attributes of block content, one per kept value whose definition opens, set up under the
+  // content's placement. An annotative definition gives a plain attribute of the height its
+  // default scale shows; outside an explode, content whose text direction was turned back (and
+  // MIRRTEXT off) turns them over too. A multileader of a colour of its own gives them that colour.
+  std::vector<OdDbEntityPtr> makeContentAttributes(const OdMLeaderBlockContent& content,
+                                                   bool forExplode) const;
   // Puts block content at `point` (brought into the context's plane) and sets the content base
   // point where the leaders meet it: the edge of what the block draws, found by a ray towards
   // the leaders' side. 225 "Invalid context of execution" (thrown) without block content.

@@ -6,8 +6,6 @@
 // and the rest drawn.
 #include <cmath>
 #include "db/annotation/OdDbArrowBlocks.h"
-#include "db/annotation/OdDbAttribute.h"
-#include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
@@ -430,31 +428,6 @@ void drawMLeaderTextExtensions(OdGiGeometry& geometry, const OdMLeaderContext& c
   }
 }
 
-// The values of the block's attributes: one attribute per record whose definition still opens,
-// set up from it under the content's placement, with the record's text. A multileader of a
-// colour of its own gives them that colour.
-void drawMLeaderBlockAttributes(OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
-                                const OdMLeaderBlockContent& content) {
-  OdCmColor own;
-  own.setColor(m.m_color);
-  const bool ownColor = !own.isByLayer() && !own.isByBlockMethod() && own.colorIndex() != 0 &&
-                        own.colorIndex() != 256;
-  for (const OdMLeaderBlockAttribute& record : m.m_blockAttributes) {
-    const OdDbObjectPtr object = mleaderOpen(record.definitionId);
-    const OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(object.get());
-    if (!definition) continue;
-    try {
-      OdDbAttributePtr attribute = OdDbAttribute::createObject();
-      attribute->initFromDefinition(definition, content.transform);
-      attribute->storeTextString(record.text);
-      if (ownColor) attribute->setColor(own);
-      geometry.drawNested(attribute.get());
-    } catch (const OdError&) {
-      // A definition that gives no attribute (a damaged file) leaves that value out.
-    }
-  }
-}
-
 void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
                       const MLeaderLook& look, const OdMLeaderBlockContent& content) {
   // A multileader that shows the block holding it would draw itself without end.
@@ -471,7 +444,9 @@ void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
     MLeaderTransform scope(geometry, content.transform);
     geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
   }
-  drawMLeaderBlockAttributes(geometry, m, content);
+  for (const OdDbEntityPtr& attribute :
+       m.makeContentAttributes(content, draw->regenerationKind() == kOdGiForExplode))
+    geometry.drawNested(attribute.get());
   traits.assignTrueColor(ownColor);
 }
 

@@ -149,8 +149,11 @@ OdDbEntityPtr OdDbMLeader::subentityObjectDefault(const OdDbFullSubentPath& path
     OdDbEntityPtr reference = m.makeContentBlockReference(
         this, context, OdDbMLeaderStyle::cast(style.get()) ? style.get() : nullptr);
     // The placement as drawn, mirrors and all.
-    if (OdDbBlockReferencePtr block = OdDbBlockReference::cast(reference.get()); !block.isNull())
+    if (OdDbBlockReferencePtr block = OdDbBlockReference::cast(reference.get()); !block.isNull()) {
       block->setBlockTransform(context.block->transform);
+      for (const OdDbEntityPtr& attribute : m.makeContentAttributes(*context.block, false))
+        block->appendAttribute(attribute.get());
+    }
     return reference;
   }
   if (marker == kMLeaderMarkerText && context.hasText && context.text) {

@@ -5,14 +5,17 @@
 #include <string>
 #include "AnnotationTestSupport.h"
 #include "MLeaderTestSupport.h"
+#include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
+#include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -43,6 +46,34 @@ class MLeaderDraw : public AnnotationDrawingTest {
     }
     return along;
   }
+  // A block "TAG<n>" (an attribute definition "NUMBER", left on the base line) as the content at
+  // x = 5, its value "42", in model space.
+  OdDbMLeaderPtr blockMLeader() {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString::fromUtf8("TAG" + std::to_string(++m_blocks)));
+    OdDbBlockTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get())
+        ->add(block.get());
+    OdDbAttributeDefinitionPtr definition = OdDbAttributeDefinition::createObject();
+    definition->storeTag(u"NUMBER");
+    definition->storeTextString(u"?");
+    block->appendOdDbEntity(definition.get());
+
+    OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+    OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+    impl->m_contentType = 1;
+    impl->m_context.hasBlock = true;
+    impl->m_context.block = std::make_unique<OdMLeaderBlockContent>();
+    impl->m_context.block->blockId = block->selfId();
+    impl->m_context.block->transform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0));
+    OdMLeaderBlockAttribute& record = impl->m_blockAttributes.emplace_back();
+    record.definitionId = definition->selfId();
+    record.text = u"42";
+    record.index = 1;
+    OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
+        ->appendOdDbEntity(mleader.get());
+    return mleader;
+  }
+  int m_blocks = 0;
 };
 
 // A multileader explodes into its leader line, dog-leg, arrowhead and a single-line text.
@@ -189,28 +220,7 @@ TEST_F(MLeaderDraw, SplineLeaderFrameBySplframe) {
 }
 
 TEST_F(MLeaderDraw, BlockContentShowsItsAttributeValues) {
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-  block->setName(u"TAG");
-  OdDbBlockTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get())->add(block.get());
-  OdDbAttributeDefinitionPtr definition = OdDbAttributeDefinition::createObject();
-  definition->storeTag(u"NUMBER");
-  definition->storeTextString(u"?");
-  block->appendOdDbEntity(definition.get());
-
-  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
-  OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
-  impl->m_contentType = 1;
-  impl->m_context.hasBlock = true;
-  impl->m_context.block = std::make_unique<OdMLeaderBlockContent>();
-  impl->m_context.block->blockId = block->selfId();
-  impl->m_context.block->transform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0));
-  OdMLeaderBlockAttribute& record = impl->m_blockAttributes.emplace_back();
-  record.definitionId = definition->selfId();
-  record.text = u"42";
-  record.index = 1;
-  OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
-      ->appendOdDbEntity(mleader.get());
-
+  OdDbMLeaderPtr mleader = blockMLeader();
   OdRxObjectPtrArray pieces;
   ASSERT_EQ(mleader->explode(pieces), eOk);
   int values = 0;
@@ -218,6 +228,51 @@ TEST_F(MLeaderDraw, BlockContentShowsItsAttributeValues) {
     if (const OdDbText* text = OdDbText::cast(piece.get()))
       values += text->fetchTextString() == u"42" && text->fetchPosition().x >= 5.0;
   EXPECT_EQ(values, 1);
+}
+
+// The block content as an entity carries its attributes as the drawing makes them. Content whose
+// text direction was turned back turns them over (mirrored both ways, aligned to the other
+// side), unless MIRRTEXT is on or the placement mirrors.
+TEST_F(MLeaderDraw, BlockContentAttributesTurnOverWithTheContent) {
+  struct Case {
+    bool negative, mirrtext;
+    double xScale;
+    bool turned;
+  };
+  const Case cases[] = {{false, false, 1, false},
+                        {true, false, 1, true},
+                        {true, true, 1, false},
+                        {true, false, -1, false}};
+  // Attributes are placed by their measured text.
+  OdStaticRxObject<MonospaceTestFonts> fonts;
+  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
+  struct RemoveFonts {
+    ~RemoveFonts() { odrxRemoveService(OdString(u"OdDbFontServices")); }
+  } removeFonts;
+  for (const Case& c : cases) {
+    OdDbMLeaderPtr mleader = blockMLeader();
+    OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+    impl->m_textDirectionNegative = c.negative;
+    impl->m_context.block->transform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)) *
+                                       OdGeMatrix3d().setToScaling(OdGeScale3d(c.xScale, 1, 1));
+    OdDbDatabaseImpl::getImpl(m_db.get())->m_header.mirrtext = c.mirrtext;
+    OdDbFullSubentPath path;
+    path.objectIds.push_back(mleader->selfId());
+    path.subentId.type = OdDb::kClassSubentType;
+    path.subentId.index = 15004;
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(mleader->subentityObject(path));
+    ASSERT_FALSE(reference.isNull());
+    // Held by the reference until it joins a drawing.
+    const std::vector<OdDbObjectPtr>& held =
+        OdDbBlockReferenceImpl::getImpl(reference.get())->m_attributes.heldEntities();
+    ASSERT_EQ(held.size(), 1u);
+    OdDbAttributePtr attribute = OdDbAttribute::cast(held[0].get());
+    ASSERT_FALSE(attribute.isNull());
+    const std::string label = std::to_string(&c - cases);
+    EXPECT_EQ(attribute->fetchTextString(), OdString(u"42")) << label;
+    EXPECT_EQ(attribute->fetchBackward() && attribute->fetchUpsideDown(), c.turned) << label;
+    EXPECT_EQ(attribute->fetchHorizontalMode(), c.turned ? 2 : 0) << label;
+  }
 }
 
 }  // namespace
