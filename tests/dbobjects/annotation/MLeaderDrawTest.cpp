@@ -9,6 +9,7 @@
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbText.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
@@ -273,6 +274,43 @@ TEST_F(MLeaderDraw, BlockContentAttributesTurnOverWithTheContent) {
     EXPECT_EQ(attribute->fetchBackward() && attribute->fetchUpsideDown(), c.turned) << label;
     EXPECT_EQ(attribute->fetchHorizontalMode(), c.turned ? 2 : 0) << label;
   }
+}
+
+// An annotative definition gives a plain attribute of the height its default scale shows.
+TEST_F(MLeaderDraw, AnnotativeDefinitionGivesAPlainAttribute) {
+  const auto setScale = [&](const OdChar* name) {
+    m_db->setCANNOSCALE(odDbAnnotationScales(m_db.get())->getScale(name).get());
+  };
+  OdStaticRxObject<MonospaceTestFonts> fonts;
+  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
+  struct RemoveFonts {
+    ~RemoveFonts() { odrxRemoveService(OdString(u"OdDbFontServices")); }
+  } removeFonts;
+  OdDbMLeaderPtr mleader = blockMLeader();
+  OdDbObjectPtr object = OdDbMLeaderImpl::getImpl(mleader.get())
+                             ->m_blockAttributes[0]
+                             .definitionId.openObject(OdDb::kForWrite);
+  OdDbAttributeDefinition* definition = OdDbAttributeDefinition::cast(object.get()).get();
+  ASSERT_TRUE(definition);
+  definition->storeHeight(1.0);
+  setScale(u"1:2");
+  OdDbAttributeImpl::getImpl(definition)->makeAnnotative(definition);
+  object.release();
+  setScale(u"1:1");
+
+  OdDbFullSubentPath path;
+  path.objectIds.push_back(mleader->selfId());
+  path.subentId.type = OdDb::kClassSubentType;
+  path.subentId.index = 15004;
+  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(mleader->subentityObject(path));
+  ASSERT_FALSE(reference.isNull());
+  const std::vector<OdDbObjectPtr>& held =
+      OdDbBlockReferenceImpl::getImpl(reference.get())->m_attributes.heldEntities();
+  ASSERT_EQ(held.size(), 1u);
+  const OdDbAttribute* attribute = OdDbAttribute::cast(held[0].get()).get();
+  ASSERT_TRUE(attribute);
+  EXPECT_FALSE(OdDbAttributeImpl::getImpl(attribute)->isAnnotative(attribute));
+  EXPECT_DOUBLE_EQ(attribute->fetchHeight(), 2.0);
 }
 
 }  // namespace
