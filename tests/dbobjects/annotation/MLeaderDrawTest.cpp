@@ -231,10 +231,37 @@ TEST_F(MLeaderDraw, BlockContentShowsItsAttributeValues) {
   EXPECT_EQ(values, 1);
 }
 
+// The block content taken out as an entity, with fonts to place its attributes by.
+class MLeaderBlockAttributes : public MLeaderDraw {
+ protected:
+  void SetUp() override {
+    MLeaderDraw::SetUp();
+    odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
+  }
+  void TearDown() override {
+    odrxRemoveService(OdString(u"OdDbFontServices"));
+    MLeaderDraw::TearDown();
+  }
+  // The one attribute the block content entity carries (held by the reference until it joins a
+  // drawing); null for none or more.
+  static OdDbAttributePtr contentAttribute(const OdDbMLeaderPtr& mleader) {
+    OdDbFullSubentPath path;
+    path.objectIds.push_back(mleader->selfId());
+    path.subentId.type = OdDb::kClassSubentType;
+    path.subentId.index = 15004;
+    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(mleader->subentityObject(path));
+    if (reference.isNull()) return OdDbAttributePtr();
+    const std::vector<OdDbObjectPtr>& held =
+        OdDbBlockReferenceImpl::getImpl(reference.get())->m_attributes.heldEntities();
+    return held.size() == 1 ? OdDbAttribute::cast(held[0].get()) : OdDbAttributePtr();
+  }
+  OdStaticRxObject<MonospaceTestFonts> m_fonts;
+};
+
 // The block content as an entity carries its attributes as the drawing makes them. Content whose
 // text direction was turned back turns them over (mirrored both ways, aligned to the other
 // side), unless MIRRTEXT is on or the placement mirrors.
-TEST_F(MLeaderDraw, BlockContentAttributesTurnOverWithTheContent) {
+TEST_F(MLeaderBlockAttributes, TurnOverWithTheContent) {
   struct Case {
     bool negative, mirrtext;
     double xScale;
@@ -244,12 +271,6 @@ TEST_F(MLeaderDraw, BlockContentAttributesTurnOverWithTheContent) {
                         {true, false, 1, true},
                         {true, true, 1, false},
                         {true, false, -1, false}};
-  // Attributes are placed by their measured text.
-  OdStaticRxObject<MonospaceTestFonts> fonts;
-  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
-  struct RemoveFonts {
-    ~RemoveFonts() { odrxRemoveService(OdString(u"OdDbFontServices")); }
-  } removeFonts;
   for (const Case& c : cases) {
     OdDbMLeaderPtr mleader = blockMLeader();
     OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
@@ -257,17 +278,7 @@ TEST_F(MLeaderDraw, BlockContentAttributesTurnOverWithTheContent) {
     impl->m_context.block->transform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)) *
                                        OdGeMatrix3d().setToScaling(OdGeScale3d(c.xScale, 1, 1));
     OdDbDatabaseImpl::getImpl(m_db.get())->m_header.mirrtext = c.mirrtext;
-    OdDbFullSubentPath path;
-    path.objectIds.push_back(mleader->selfId());
-    path.subentId.type = OdDb::kClassSubentType;
-    path.subentId.index = 15004;
-    OdDbBlockReferencePtr reference = OdDbBlockReference::cast(mleader->subentityObject(path));
-    ASSERT_FALSE(reference.isNull());
-    // Held by the reference until it joins a drawing.
-    const std::vector<OdDbObjectPtr>& held =
-        OdDbBlockReferenceImpl::getImpl(reference.get())->m_attributes.heldEntities();
-    ASSERT_EQ(held.size(), 1u);
-    OdDbAttributePtr attribute = OdDbAttribute::cast(held[0].get());
+    const OdDbAttributePtr attribute = contentAttribute(mleader);
     ASSERT_FALSE(attribute.isNull());
     const std::string label = std::to_string(&c - cases);
     EXPECT_EQ(attribute->fetchTextString(), OdString(u"42")) << label;
@@ -277,15 +288,10 @@ TEST_F(MLeaderDraw, BlockContentAttributesTurnOverWithTheContent) {
 }
 
 // An annotative definition gives a plain attribute of the height its default scale shows.
-TEST_F(MLeaderDraw, AnnotativeDefinitionGivesAPlainAttribute) {
+TEST_F(MLeaderBlockAttributes, AnnotativeDefinitionGivesAPlainOne) {
   const auto setScale = [&](const OdChar* name) {
     m_db->setCANNOSCALE(odDbAnnotationScales(m_db.get())->getScale(name).get());
   };
-  OdStaticRxObject<MonospaceTestFonts> fonts;
-  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
-  struct RemoveFonts {
-    ~RemoveFonts() { odrxRemoveService(OdString(u"OdDbFontServices")); }
-  } removeFonts;
   OdDbMLeaderPtr mleader = blockMLeader();
   OdDbObjectPtr object = OdDbMLeaderImpl::getImpl(mleader.get())
                              ->m_blockAttributes[0]
@@ -298,18 +304,9 @@ TEST_F(MLeaderDraw, AnnotativeDefinitionGivesAPlainAttribute) {
   object.release();
   setScale(u"1:1");
 
-  OdDbFullSubentPath path;
-  path.objectIds.push_back(mleader->selfId());
-  path.subentId.type = OdDb::kClassSubentType;
-  path.subentId.index = 15004;
-  OdDbBlockReferencePtr reference = OdDbBlockReference::cast(mleader->subentityObject(path));
-  ASSERT_FALSE(reference.isNull());
-  const std::vector<OdDbObjectPtr>& held =
-      OdDbBlockReferenceImpl::getImpl(reference.get())->m_attributes.heldEntities();
-  ASSERT_EQ(held.size(), 1u);
-  const OdDbAttribute* attribute = OdDbAttribute::cast(held[0].get()).get();
-  ASSERT_TRUE(attribute);
-  EXPECT_FALSE(OdDbAttributeImpl::getImpl(attribute)->isAnnotative(attribute));
+  const OdDbAttributePtr attribute = contentAttribute(mleader);
+  ASSERT_FALSE(attribute.isNull());
+  EXPECT_FALSE(OdDbAttributeImpl::getImpl(attribute.get())->isAnnotative(attribute.get()));
   EXPECT_DOUBLE_EQ(attribute->fetchHeight(), 2.0);
 }
 
