@@ -119,6 +119,13 @@ class RecordReader {
   OdDbDxfInFilerPtr m_filer;
 };
 
+// Closes an object the load has finished with as a read closes it: nothing can listen to it
+// yet, so the events and the owner's open of the ordinary close are spared where they cannot
+// matter (OdDbObject::releaseAfterRead falls back to the ordinary close otherwise).
+void closeReadObject(OdDbObjectPtr& object) {
+  if (!object.isNull()) object.detach()->releaseAfterRead();
+}
+
 // The name the record's own fields gave it, or the file's group 2 when they gave none (a class
 // whose reader does not read names yet still joins its table under its name).
 OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& record) {
@@ -155,6 +162,7 @@ class TableLoader {
       if (table.isNull()) return;
       m_tableId = table->selfId();
       setTableIdByName(cx, m_tableName, m_tableId);
+      closeReadObject(table);
       return;
     }
     if (type == u"ENDTAB") {
@@ -176,6 +184,7 @@ class TableLoader {
     if (type == u"BLOCK_RECORD")
       noteBlock(cx, name.isEmpty() ? odDbNamedRecord(object.get())->recordName() : name,
                 object->selfId());
+    closeReadObject(object);
   }
 
   // A new TABLES section starts outside any table.
@@ -215,6 +224,7 @@ class EntityLoader {
       m_block = blockForBegin(m_cx, record);
       OdDbObjectPtr begin = m_reader.read(record, m_block);
       if (!begin.isNull()) attachBoundary(m_block, begin.get(), false);
+      closeReadObject(begin);
       return;
     }
     if (type == u"ENDBLK") {
@@ -226,6 +236,7 @@ class EntityLoader {
       }
       OdDbObjectPtr end = m_reader.read(record, m_block);
       if (!end.isNull()) attachBoundary(m_block, end.get(), true);
+      closeReadObject(end);
       m_block = OdDbObjectId();
       return;
     }
@@ -316,6 +327,7 @@ class EntityLoader {
     if (kind == u"SEQEND") {
       if (!entity.isNull()) appendTo(owner, entity.get(), true);
       m_complex = OdDbObjectId();
+      closeReadObject(entity);
       return;
     }
     if (entity.isNull()) return;
@@ -325,6 +337,7 @@ class EntityLoader {
       m_complex = entity->selfId();
       m_complexFlags = int(recordInt(record, 70));
     }
+    closeReadObject(entity);
   }
 
   // A complex entity whose SEQEND never came: reported, and its list ends here.
@@ -397,6 +410,7 @@ void loadObject(Context& cx, RecordReader& reader, const OdDxfRecord& record) {
   // The first owner-less dictionary is the named objects dictionary.
   if (cx.rec->m_rootDictionaryId.isNull() && ownerHandle == 0 && odDbEntryDictionary(object.get()))
     cx.rec->m_rootDictionaryId = object->selfId();
+  closeReadObject(object);
 }
 
 // ---- the load as the scan goes ----
