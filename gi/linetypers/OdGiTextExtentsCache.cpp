@@ -164,6 +164,7 @@ auto withChosenCache(Operation operation) {
 TextExtentsKey::TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                                OdUInt32 flags, const void* context, const void* measurer)
     : TextExtentsKey(Borrow{}, style, text, length, flags, context, measurer) {
+  ownNames();
   if (length >= 0 && isCacheable()) ownText();
 }
 
@@ -177,10 +178,8 @@ TextExtentsKey::TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar*
                                OdInt32 length, OdUInt32 flags, const void* context,
                                const void* measurer)
     : m_typefaceAttributes(packedTypefaceAttributes(style)),
-      m_fontFileName(style.fontFileName()),
-      m_typeface(style.typeface()),
-      m_bigFontFileName(style.bigFontFileName()),
-      m_styleName(style.styleName()),
+      m_names{&style.fontFileName(), &style.typeface(), &style.bigFontFileName(),
+              &style.styleName()},
       m_context(context),
       m_measurer(measurer) {
   m_numbers.textSize = style.textSize();
@@ -210,10 +209,10 @@ TextExtentsKey& TextExtentsKey::operator=(const TextExtentsKey& other) {
   m_hash = other.m_hash;
   m_length = other.m_length;
   m_typefaceAttributes = other.m_typefaceAttributes;
-  m_fontFileName = other.m_fontFileName;
-  m_typeface = other.m_typeface;
-  m_bigFontFileName = other.m_bigFontFileName;
-  m_styleName = other.m_styleName;
+  for (int i = 0; i < kNameCount; ++i) {
+    m_ownNames[i] = other.m_ownNames[i];
+    m_names[i] = other.m_names[i] == &other.m_ownNames[i] ? &m_ownNames[i] : other.m_names[i];
+  }
   m_ownText = other.m_ownText;
   m_context = other.m_context;
   m_measurer = other.m_measurer;
@@ -224,7 +223,16 @@ TextExtentsKey& TextExtentsKey::operator=(const TextExtentsKey& other) {
   return *this;
 }
 
+void TextExtentsKey::ownNames() {
+  for (int i = 0; i < kNameCount; ++i) {
+    if (m_names[i] == &m_ownNames[i]) continue;
+    m_ownNames[i] = *m_names[i];
+    m_names[i] = &m_ownNames[i];
+  }
+}
+
 void TextExtentsKey::ownText() {
+  ownNames();
   if (m_text == m_ownText.c_str() && m_ownText.getLength() == m_length) return;
   m_ownText = OdString(m_text, m_length);
   m_text = m_ownText.c_str();
@@ -244,21 +252,23 @@ void TextExtentsKey::computeHash() {
     OdUInt32 hash = 0;
   };
   thread_local StylePart last;
-  const OdChar* fontFileName = m_fontFileName.c_str();
-  const OdChar* typeface = m_typeface.c_str();
+  const OdString& fontFileNameText = *m_names[kFontFileName];
+  const OdString& typefaceText = *m_names[kTypeface];
+  const OdChar* fontFileName = fontFileNameText.c_str();
+  const OdChar* typeface = typefaceText.c_str();
   if (last.fontFileName != fontFileName || last.typeface != typeface ||
-      last.fontFileNameLength != m_fontFileName.getLength() ||
-      last.typefaceLength != m_typeface.getLength() ||
+      last.fontFileNameLength != fontFileNameText.getLength() ||
+      last.typefaceLength != typefaceText.getLength() ||
       last.typefaceAttributes != m_typefaceAttributes ||
       std::memcmp(&last.numbers, &m_numbers, sizeof(m_numbers)) != 0) {
     OdUInt32 hash = fnv(kFnvBasis, &m_numbers, sizeof(m_numbers));
-    hash = fnvUnits(hash, fontFileName, m_fontFileName.getLength());
-    hash = fnvUnits(hash, typeface, m_typeface.getLength());
+    hash = fnvUnits(hash, fontFileName, fontFileNameText.getLength());
+    hash = fnvUnits(hash, typeface, typefaceText.getLength());
     hash = fnvWord(hash, m_typefaceAttributes);
     last = StylePart{fontFileName,
                      typeface,
-                     m_fontFileName.getLength(),
-                     m_typeface.getLength(),
+                     fontFileNameText.getLength(),
+                     typefaceText.getLength(),
                      m_typefaceAttributes,
                      m_numbers,
                      hash};
@@ -268,11 +278,14 @@ void TextExtentsKey::computeHash() {
 
 bool TextExtentsKey::operator==(const TextExtentsKey& other) const {
   // Keys of one style share the storage of its names: the same storage is the same text.
-  auto same = [](const OdString& a, const OdString& b) { return a.c_str() == b.c_str() || a == b; };
+  auto same = [&](Name name) {
+    const OdString& a = *m_names[name];
+    const OdString& b = *other.m_names[name];
+    return a.c_str() == b.c_str() || a == b;
+  };
   return m_hash == other.m_hash && m_typefaceAttributes == other.m_typefaceAttributes &&
          m_length == other.m_length && std::equal(m_text, m_text + m_length, other.m_text) &&
-         same(m_bigFontFileName, other.m_bigFontFileName) && same(m_styleName, other.m_styleName) &&
-         same(m_fontFileName, other.m_fontFileName) && same(m_typeface, other.m_typeface) &&
+         same(kBigFontFileName) && same(kStyleName) && same(kFontFileName) && same(kTypeface) &&
          m_context == other.m_context && m_measurer == other.m_measurer &&
          m_codePage == other.m_codePage &&
          std::memcmp(&m_numbers, &other.m_numbers, sizeof(m_numbers)) == 0;
