@@ -52,8 +52,13 @@ OdUInt32 packedTypefaceAttributes(const OdGiTextStyle& style) {
   return (bold ? 0x1u : 0u) | (italic ? 0x2u : 0u) | (charset << 8) | (pitchAndFamily << 16);
 }
 
-struct KeyHash {
-  std::size_t operator()(const TextExtentsKey& key) const { return key.hash(); }
+// The map points at the keys its recency list holds (list nodes never move), so an entry keeps
+// one key, not two.
+struct TextExtentsKeyPointerHash {
+  std::size_t operator()(const TextExtentsKey* key) const { return key->hash(); }
+};
+struct TextExtentsKeyPointerEqual {
+  bool operator()(const TextExtentsKey* a, const TextExtentsKey* b) const { return *a == *b; }
 };
 
 // One bounded cache: a map into a recency list, most recent at the front.
@@ -64,7 +69,7 @@ class TextExtentsCache {
   }
 
   bool lookup(const TextExtentsKey& key, TextExtents& extents) {
-    const auto found = m_map.find(key);
+    const auto found = m_map.find(&key);
     if (found == m_map.end()) return false;
     m_recency.splice(m_recency.begin(), m_recency, found->second);
     extents = found->second->second;
@@ -72,18 +77,18 @@ class TextExtentsCache {
   }
 
   void store(const TextExtentsKey& key, const TextExtents& extents) {
-    if (m_map.count(key)) return;
-    TextExtentsKey own(key);
-    own.ownText();
-    m_recency.emplace_front(own, extents);
+    if (m_map.count(&key)) return;
+    // The entry is made in place and then takes its own copies: no key is copied twice.
+    m_recency.emplace_front(key, extents);
     try {
-      m_map.emplace(m_recency.front().first, m_recency.begin());
+      m_recency.front().first.ownText();
+      m_map.emplace(&m_recency.front().first, m_recency.begin());
     } catch (...) {
       m_recency.pop_front();
       throw;
     }
     while (m_map.size() > m_capacity) {
-      m_map.erase(m_recency.back().first);
+      m_map.erase(&m_recency.back().first);
       m_recency.pop_back();
     }
   }
@@ -94,7 +99,9 @@ class TextExtentsCache {
   using Recency = std::list<std::pair<TextExtentsKey, TextExtents>>;
   std::size_t m_capacity;
   Recency m_recency;
-  std::unordered_map<TextExtentsKey, Recency::iterator, KeyHash> m_map;
+  std::unordered_map<const TextExtentsKey*, Recency::iterator, TextExtentsKeyPointerHash,
+                     TextExtentsKeyPointerEqual>
+      m_map;
 };
 
 constexpr std::size_t kThreadCapacity = 2000;
