@@ -227,7 +227,6 @@ TEST_F(TextExtentsCacheTest, TheDrawingContextMeasuresARepeatedTextOnce) {
   odrxRemoveService(OdString(u"OdDbFontServices"));
 }
 
-
 // A conversion holds the font services it found at its start for its thread: registrations made
 // meanwhile reach that thread only when the holder ends; other threads look them up as before.
 TEST(TextServicesHeldTest, TheThreadKeepsTheServicesFoundAtTheStartUntilTheHolderEnds) {
