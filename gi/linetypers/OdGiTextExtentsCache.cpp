@@ -52,8 +52,13 @@ OdUInt32 packedTypefaceAttributes(const OdGiTextStyle& style) {
   return (bold ? 0x1u : 0u) | (italic ? 0x2u : 0u) | (charset << 8) | (pitchAndFamily << 16);
 }
 
-struct KeyHash {
-  std::size_t operator()(const TextExtentsKey& key) const { return key.hash(); }
+// The map points at the keys its recency list holds (list nodes never move), so an entry keeps
+// one key, not two.
+struct TextExtentsKeyPointerHash {
+  std::size_t operator()(const TextExtentsKey* key) const { return key->hash(); }
+};
+struct TextExtentsKeyPointerEqual {
+  bool operator()(const TextExtentsKey* a, const TextExtentsKey* b) const { return *a == *b; }
 };
 
 // One bounded cache: a map into a recency list, most recent at the front.
@@ -64,7 +69,7 @@ class TextExtentsCache {
   }
 
   bool lookup(const TextExtentsKey& key, TextExtents& extents) {
-    const auto found = m_map.find(key);
+    const auto found = m_map.find(&key);
     if (found == m_map.end()) return false;
     m_recency.splice(m_recency.begin(), m_recency, found->second);
     extents = found->second->second;
@@ -72,18 +77,18 @@ class TextExtentsCache {
   }
 
   void store(const TextExtentsKey& key, const TextExtents& extents) {
-    if (m_map.count(key)) return;
-    TextExtentsKey own(key);
-    own.ownText();
-    m_recency.emplace_front(own, extents);
+    if (m_map.count(&key)) return;
+    // The entry is made in place and then takes its own copies: no key is copied twice.
+    m_recency.emplace_front(key, extents);
     try {
-      m_map.emplace(m_recency.front().first, m_recency.begin());
+      m_recency.front().first.ownText();
+      m_map.emplace(&m_recency.front().first, m_recency.begin());
     } catch (...) {
       m_recency.pop_front();
       throw;
     }
     while (m_map.size() > m_capacity) {
-      m_map.erase(m_recency.back().first);
+      m_map.erase(&m_recency.back().first);
       m_recency.pop_back();
     }
   }
@@ -94,7 +99,9 @@ class TextExtentsCache {
   using Recency = std::list<std::pair<TextExtentsKey, TextExtents>>;
   std::size_t m_capacity;
   Recency m_recency;
-  std::unordered_map<TextExtentsKey, Recency::iterator, KeyHash> m_map;
+  std::unordered_map<const TextExtentsKey*, Recency::iterator, TextExtentsKeyPointerHash,
+                     TextExtentsKeyPointerEqual>
+      m_map;
 };
 
 constexpr std::size_t kThreadCapacity = 2000;
@@ -164,6 +171,7 @@ auto withChosenCache(Operation operation) {
 TextExtentsKey::TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                                OdUInt32 flags, const void* context, const void* measurer)
     : TextExtentsKey(Borrow{}, style, text, length, flags, context, measurer) {
+  ownNames();
   if (length >= 0 && isCacheable()) ownText();
 }
 
@@ -177,10 +185,8 @@ TextExtentsKey::TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar*
                                OdInt32 length, OdUInt32 flags, const void* context,
                                const void* measurer)
     : m_typefaceAttributes(packedTypefaceAttributes(style)),
-      m_fontFileName(style.fontFileName()),
-      m_typeface(style.typeface()),
-      m_bigFontFileName(style.bigFontFileName()),
-      m_styleName(style.styleName()),
+      m_names{&style.fontFileName(), &style.typeface(), &style.bigFontFileName(),
+              &style.styleName()},
       m_context(context),
       m_measurer(measurer) {
   m_numbers.textSize = style.textSize();
@@ -210,10 +216,10 @@ TextExtentsKey& TextExtentsKey::operator=(const TextExtentsKey& other) {
   m_hash = other.m_hash;
   m_length = other.m_length;
   m_typefaceAttributes = other.m_typefaceAttributes;
-  m_fontFileName = other.m_fontFileName;
-  m_typeface = other.m_typeface;
-  m_bigFontFileName = other.m_bigFontFileName;
-  m_styleName = other.m_styleName;
+  for (int i = 0; i < kNameCount; ++i) {
+    m_ownNames[i] = other.m_ownNames[i];
+    m_names[i] = other.m_names[i] == &other.m_ownNames[i] ? &m_ownNames[i] : other.m_names[i];
+  }
   m_ownText = other.m_ownText;
   m_context = other.m_context;
   m_measurer = other.m_measurer;
@@ -224,7 +230,16 @@ TextExtentsKey& TextExtentsKey::operator=(const TextExtentsKey& other) {
   return *this;
 }
 
+void TextExtentsKey::ownNames() {
+  for (int i = 0; i < kNameCount; ++i) {
+    if (m_names[i] == &m_ownNames[i]) continue;
+    m_ownNames[i] = *m_names[i];
+    m_names[i] = &m_ownNames[i];
+  }
+}
+
 void TextExtentsKey::ownText() {
+  ownNames();
   if (m_text == m_ownText.c_str() && m_ownText.getLength() == m_length) return;
   m_ownText = OdString(m_text, m_length);
   m_text = m_ownText.c_str();
@@ -244,21 +259,23 @@ void TextExtentsKey::computeHash() {
     OdUInt32 hash = 0;
   };
   thread_local StylePart last;
-  const OdChar* fontFileName = m_fontFileName.c_str();
-  const OdChar* typeface = m_typeface.c_str();
+  const OdString& fontFileNameText = *m_names[kFontFileName];
+  const OdString& typefaceText = *m_names[kTypeface];
+  const OdChar* fontFileName = fontFileNameText.c_str();
+  const OdChar* typeface = typefaceText.c_str();
   if (last.fontFileName != fontFileName || last.typeface != typeface ||
-      last.fontFileNameLength != m_fontFileName.getLength() ||
-      last.typefaceLength != m_typeface.getLength() ||
+      last.fontFileNameLength != fontFileNameText.getLength() ||
+      last.typefaceLength != typefaceText.getLength() ||
       last.typefaceAttributes != m_typefaceAttributes ||
       std::memcmp(&last.numbers, &m_numbers, sizeof(m_numbers)) != 0) {
     OdUInt32 hash = fnv(kFnvBasis, &m_numbers, sizeof(m_numbers));
-    hash = fnvUnits(hash, fontFileName, m_fontFileName.getLength());
-    hash = fnvUnits(hash, typeface, m_typeface.getLength());
+    hash = fnvUnits(hash, fontFileName, fontFileNameText.getLength());
+    hash = fnvUnits(hash, typeface, typefaceText.getLength());
     hash = fnvWord(hash, m_typefaceAttributes);
     last = StylePart{fontFileName,
                      typeface,
-                     m_fontFileName.getLength(),
-                     m_typeface.getLength(),
+                     fontFileNameText.getLength(),
+                     typefaceText.getLength(),
                      m_typefaceAttributes,
                      m_numbers,
                      hash};
@@ -268,11 +285,14 @@ void TextExtentsKey::computeHash() {
 
 bool TextExtentsKey::operator==(const TextExtentsKey& other) const {
   // Keys of one style share the storage of its names: the same storage is the same text.
-  auto same = [](const OdString& a, const OdString& b) { return a.c_str() == b.c_str() || a == b; };
+  auto same = [&](Name name) {
+    const OdString& a = *m_names[name];
+    const OdString& b = *other.m_names[name];
+    return a.c_str() == b.c_str() || a == b;
+  };
   return m_hash == other.m_hash && m_typefaceAttributes == other.m_typefaceAttributes &&
          m_length == other.m_length && std::equal(m_text, m_text + m_length, other.m_text) &&
-         same(m_bigFontFileName, other.m_bigFontFileName) && same(m_styleName, other.m_styleName) &&
-         same(m_fontFileName, other.m_fontFileName) && same(m_typeface, other.m_typeface) &&
+         same(kBigFontFileName) && same(kStyleName) && same(kFontFileName) && same(kTypeface) &&
          m_context == other.m_context && m_measurer == other.m_measurer &&
          m_codePage == other.m_codePage &&
          std::memcmp(&m_numbers, &other.m_numbers, sizeof(m_numbers)) == 0;

@@ -25,8 +25,8 @@ class TextExtentsKey {
   // `measurer` the services that measured; both are compared, never followed.
   TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32 flags,
                  const void* context = nullptr, const void* measurer = nullptr);
-  // A key that only points at the caller's text, for a lookup (and a store, which keeps its own
-  // copy) while that text lives: measuring a string then costs no copy of it.
+  // A key that only points at the caller's text and style, for a lookup (and a store, which keeps
+  // its own copies) while both live: measuring a string then copies neither.
   static TextExtentsKey borrowing(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                                   OdUInt32 flags, const void* context, const void* measurer);
   TextExtentsKey(const TextExtentsKey& other);
@@ -37,7 +37,8 @@ class TextExtentsKey {
   const OdChar* text() const { return m_text; }
   OdInt32 textLength() const { return m_length; }
   bool isCacheable() const { return m_length <= kLongestCachedText; }
-  // Makes the key hold its own copy of the text, so that it outlives the caller's string.
+  // Makes the key hold its own copies of the text and of the style's names, so that it outlives
+  // the caller's string and style.
   void ownText();
 
  private:
@@ -45,15 +46,17 @@ class TextExtentsKey {
   TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                  OdUInt32 flags, const void* context, const void* measurer);
   void computeHash();
+  void ownNames();
 
   OdUInt32 m_hash = 0;
   const OdChar* m_text = nullptr;
   OdInt32 m_length = 0;
   OdUInt32 m_typefaceAttributes = 0;
-  OdString m_fontFileName;
-  OdString m_typeface;
-  OdString m_bigFontFileName;
-  OdString m_styleName;
+  // The style's names, each either the caller's or one of the key's own copies (which share the
+  // caller's storage, so that keys of one style compare their names by address).
+  enum Name { kFontFileName, kTypeface, kBigFontFileName, kStyleName, kNameCount };
+  const OdString* m_names[kNameCount] = {};
+  OdString m_ownNames[kNameCount];
   OdString m_ownText;
   const void* m_context = nullptr;
   const void* m_measurer = nullptr;

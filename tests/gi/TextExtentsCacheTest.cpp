@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include "gi/OdGiDefaultContext.h"
@@ -102,6 +103,35 @@ TEST_F(TextExtentsCacheTest, StoredEntriesOutliveTheCallersTextAndTheLeastRecent
   EXPECT_FALSE(odLookupTextExtents(longKey, found));
 }
 
+// A lookup key only points at the caller's style; the kept entry must own the names, and copies
+// of a borrowing key must not point into the key they were copied from.
+TEST_F(TextExtentsCacheTest, EntriesStoredThroughABorrowingKeyOutliveTheCallersStyle) {
+  {
+    auto style = std::make_unique<OdGiTextStyle>(plainStyle());
+    style->setStyleName(OdString(u"Notes"));
+    style->assignBigFontFileName(OdString(u"big.shx"));
+    const OdChar text[] = u"kept";
+    const TextExtentsKey borrowed =
+        TextExtentsKey::borrowing(*style, text, -1, 0, nullptr, nullptr);
+    const TextExtentsKey copy = borrowed;
+    EXPECT_TRUE(copy == borrowed);
+    odStoreTextExtents(borrowed, extentsOf(3.0));
+    style->assignFontFileName(OdString(u"other.shx"));
+    style->setStyleName(OdString(u"Changed"));
+    style.reset();
+  }
+  OdGiTextStyle again = plainStyle();
+  again.setStyleName(OdString(u"Notes"));
+  again.assignBigFontFileName(OdString(u"big.shx"));
+  TextExtents found;
+  ASSERT_TRUE(odLookupTextExtents(
+      TextExtentsKey::borrowing(again, u"kept", -1, 0, nullptr, nullptr), found));
+  EXPECT_EQ(found.maxPoint.x, 3.0);
+  again.setStyleName(OdString(u"Changed"));
+  EXPECT_FALSE(odLookupTextExtents(
+      TextExtentsKey::borrowing(again, u"kept", -1, 0, nullptr, nullptr), found));
+}
+
 TEST_F(TextExtentsCacheTest, RegisteredThreadsKeepPrivateCachesThatOutliveTheirGroup) {
   const OdGiTextStyle style = plainStyle();
   const TextExtentsKey key(style, u"T", -1, 0);
@@ -196,7 +226,6 @@ TEST_F(TextExtentsCacheTest, TheDrawingContextMeasuresARepeatedTextOnce) {
   EXPECT_EQ(services.measured, 2);
   odrxRemoveService(OdString(u"OdDbFontServices"));
 }
-
 
 // A conversion holds the font services it found at its start for its thread: registrations made
 // meanwhile reach that thread only when the holder ends; other threads look them up as before.
