@@ -428,7 +428,7 @@ class OdDbMLeader : public OdDbEntity {
   OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
   // The content's extents and the leaders' with their arrowheads, in the current context.
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
-  // Parts of a multileader by selection marker (sub-entity kind 5 only): 15001 the text,
+  // Pieces of a multileader by selection marker (sub-entity kind 5 only): 15001 the text,
   // 15002 its frame, 15004 the block, 15005 + i the block's attribute i, 1 + i the arrowhead and
   // 5001 + i the line of leader line i, 10001 + i the dog-leg of root i.
   OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
@@ -436,7 +436,7 @@ class OdDbMLeader : public OdDbEntity {
                                            const OdGeMatrix3d& viewXform,
                                            OdDbFullSubentPathArray& paths,
                                            const OdDbObjectIdArray* insertStack) const override;
-  // The part as an entity of its own: the block reference, the multiline text, a leader line
+  // The piece as an entity of its own: the block reference, the multiline text, a leader line
   // (line, polyline or spline) or a dog-leg; null for other markers.
   OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
   // Removes the root of each leader line a path names by its line marker.

@@ -1,5 +1,5 @@
-// The selection markers a multileader draws its parts under; sub-entity paths name the parts by
-// them.
+// The selection markers a multileader draws its leader lines, dog-legs and content under;
+// sub-entity paths name those pieces by them.
 #pragma once
 
 #include "platform/kernel/OdTypes.h"

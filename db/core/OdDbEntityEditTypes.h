@@ -36,7 +36,8 @@ enum SubentType {
   kFaceSubentType = 1,
   kEdgeSubentType = 2,
   kVertexSubentType = 3,
-  // A part an entity names by a class of its own (the parts of a multileader).
+  // A piece an entity names by a class of its own (the lines, dog-legs and content of a
+  // multileader).
   kClassSubentType = 5
 };
 }  // namespace OdDb
