@@ -1,8 +1,8 @@
 // How a DWG read leaves the objects it made: closed, neither new nor modified, whatever the
 // close path took; and a database reactor attached before the read still hears every object.
 #include "DwgReadSupport.h"
+#include "ReadCloseChecks.h"
 #include "db/core/OdDbObjectReactor.h"
-#include "db/core/OdDbResidentObject.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -27,19 +27,7 @@ TEST_F(DwgReadClose, EveryObjectEndsClosedAndUnchanged) {
     OdDbDwgLoader loader(db.get());
     loader.readBytes(fileBytes(kxtest::corpusDrawing(name)), OdString(u"close.dwg"));
     ASSERT_GT(loader.stats().objectsRead, 0u);
-    std::size_t resident = 0;
-    for (OdUInt64 handle = 1; handle < db->handseed(); ++handle) {
-      const OdDbObjectId id = db->getOdDbObjectId(handle);
-      const OdDbObject* object = id.isNull() ? nullptr : odDbResidentObject(id.stub());
-      if (!object) continue;
-      ++resident;
-      SCOPED_TRACE(handle);
-      EXPECT_EQ(object->currentOpenMode(), -1);
-      EXPECT_FALSE(object->isNewObject());
-      EXPECT_FALSE(object->isModified());
-      // A reference left behind would keep the object alive with the database.
-      EXPECT_EQ(object->numRefs(), 1);
-    }
+    const std::size_t resident = readclose::checkEveryObjectClosedAndUnchanged(db.get()).size();
     EXPECT_GE(resident, loader.stats().objectsRead);
   }
 }

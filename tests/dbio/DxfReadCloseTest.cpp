@@ -3,12 +3,13 @@
 // the read still hears every object.
 #include <set>
 #include "DxfReadTestSupport.h"
+#include "ReadCloseChecks.h"
 #include "db/core/OdDbObjectReactor.h"
-#include "db/core/OdDbResidentObject.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 using namespace dxfread;
+using readclose::checkEveryObjectClosedAndUnchanged;
 
 namespace {
 
@@ -19,24 +20,6 @@ class CountingDatabaseReactor : public OdDbDatabaseReactor {
   }
   std::set<OdUInt64> appended;
 };
-
-// The handles of the objects of the database that are in memory, each checked to be closed and
-// unchanged.
-std::set<OdUInt64> checkEveryObjectClosedAndUnchanged(OdDbDatabase* db) {
-  std::set<OdUInt64> resident;
-  for (OdUInt64 handle = 1; handle < db->handseed(); ++handle) {
-    const OdDbObjectId id = db->getOdDbObjectId(handle);
-    const OdDbObject* object = id.isNull() ? nullptr : odDbResidentObject(id.stub());
-    if (!object) continue;
-    resident.insert(handle);
-    SCOPED_TRACE(handle);
-    EXPECT_EQ(object->currentOpenMode(), -1);
-    EXPECT_FALSE(object->isNewObject());
-    EXPECT_FALSE(object->isModified());
-    EXPECT_EQ(object->numRefs(), 1);
-  }
-  return resident;
-}
 
 }  // namespace
 
