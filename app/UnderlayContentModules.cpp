@@ -1,6 +1,5 @@
 #include "app/UnderlayContentModules.h"
 
-#include <poppler.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <string>
 #include "app/DwfUnderlayContent.h"
 #include "app/PixelRasterImage.h"
+#include "app/PopplerLibrary.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "platform/kernel/OdRegularFile.h"
@@ -19,8 +19,11 @@ namespace {
 
 constexpr double kPdfPointsPerInch = 72.0;
 
+// Only reached once the library is loaded: every PDF object comes from it.
+const PopplerApi& loadedPoppler() { return *popplerLibrary(); }
+
 struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
+  void operator()(gpointer object) const { loadedPoppler().objectUnref(object); }
 };
 
 class PdfUnderlayPage : public OdDbUnderlayItem {
@@ -28,7 +31,7 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
   void setPage(std::shared_ptr<PopplerDocument> document, PopplerPage* page) {
     m_document = std::move(document);
     m_page.reset(page);
-    poppler_page_get_size(page, &m_widthPoints, &m_heightPoints);
+    loadedPoppler().pageSize(page, &m_widthPoints, &m_heightPoints);
   }
 
   bool itemExtents(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const override {
@@ -68,7 +71,7 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
       cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
       cairo_paint(cr);
       cairo_scale(cr, double(width) / m_widthPoints, double(height) / m_heightPoints);
-      poppler_page_render(m_page.get(), cr);
+      loadedPoppler().pageRender(m_page.get(), cr);
       cairo_destroy(cr);
       cairo_surface_flush(surface);
       const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
@@ -93,7 +96,7 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
 class PdfUnderlayFile : public OdDbUnderlayFile {
  public:
   void setDocument(PopplerDocument* document) {
-    m_document = std::shared_ptr<PopplerDocument>(document, [](PopplerDocument* d) { g_object_unref(d); });
+    m_document = std::shared_ptr<PopplerDocument>(document, GObjectUnref());
   }
 
   // The page of the number the name gives (counted from 1); null for any other name.
@@ -102,9 +105,10 @@ class PdfUnderlayFile : public OdDbUnderlayFile {
     if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit))
       return OdDbUnderlayItemPtr();
     const int number = std::stoi(text);
-    if (number < 1 || number > poppler_document_get_n_pages(m_document.get()))
+    const PopplerApi& poppler = loadedPoppler();
+    if (number < 1 || number > poppler.documentPageCount(m_document.get()))
       return OdDbUnderlayItemPtr();
-    PopplerPage* page = poppler_document_get_page(m_document.get(), number - 1);
+    PopplerPage* page = poppler.documentPage(m_document.get(), number - 1);
     if (!page) return OdDbUnderlayItemPtr();
     OdSmartPtr<OdRxObjectImpl<PdfUnderlayPage>> item(new OdRxObjectImpl<PdfUnderlayPage>(),
                                                       kOdRxObjAttach);
@@ -123,15 +127,20 @@ class PdfUnderlayHost : public OdDbUnderlayHostPE {
     OdResult failure = eOk;
     const std::string bytes = readUnderlayFile(path, failure, kMaxPdfUnderlayBytes);
     if (failure != eOk) return failure;
-    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+    // A program without its PDF library leaves the underlay out like a file it cannot read:
+    // counted in the drawing's line, its frame and name drawn in its place.
+    const PopplerApi* poppler = popplerLibrary();
+    if (poppler == nullptr) return eFileAccessErr;
+    GBytes* data = poppler->bytesNew(bytes.data(), bytes.size());
     GError* error = nullptr;
     const std::string passwordText = password.toUtf8();
-    PopplerDocument* document =
-        poppler_document_new_from_bytes(data, password.isEmpty() ? nullptr : passwordText.c_str(), &error);
-    g_bytes_unref(data);
+    PopplerDocument* document = poppler->documentNewFromBytes(
+        data, password.isEmpty() ? nullptr : passwordText.c_str(), &error);
+    poppler->bytesUnref(data);
     if (!document) {
-      const bool locked = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
-      if (error) g_error_free(error);
+      const bool locked =
+          error && error->domain == poppler->errorQuark() && error->code == POPPLER_ERROR_ENCRYPTED;
+      if (error) poppler->errorFree(error);
       return locked ? eInvalidPassword : eFileAccessErr;
     }
     OdSmartPtr<OdRxObjectImpl<PdfUnderlayFile>> opened(new OdRxObjectImpl<PdfUnderlayFile>(),

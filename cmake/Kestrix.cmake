@@ -144,3 +144,31 @@ function(kx_use_reference_clipper target)
     target_compile_definitions(${target} PRIVATE KX_HAVE_REFERENCE_CLIPPER=1)
   endif()
 endfunction()
+
+# kx_library_soname(VAR LIBRARY-FILE)
+# The name the loader finds a library by at run time (its SONAME, e.g. "libzip.so.4"), for a
+# library opened when first needed rather than linked (platform/kernel/OdSystemLibrary.h).
+function(kx_library_soname var library)
+  execute_process(COMMAND objdump -p ${library} OUTPUT_VARIABLE headers ERROR_QUIET)
+  if(headers MATCHES "SONAME +([^ \n]+)")
+    set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    get_filename_component(name ${library} NAME)
+    set(${var} ${name} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# kx_pkg_library_soname(VAR PKG-PREFIX NAME)
+# The SONAME of the library NAME (e.g. "poppler-glib") among those pkg_check_modules found
+# under PKG-PREFIX.
+function(kx_pkg_library_soname var prefix name)
+  foreach(library ${${prefix}_LINK_LIBRARIES})
+    get_filename_component(file ${library} NAME)
+    if(file MATCHES "^lib${name}\\.so")
+      kx_library_soname(soname ${library})
+      set(${var} ${soname} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no library ${name} among ${${prefix}_LINK_LIBRARIES}")
+endfunction()

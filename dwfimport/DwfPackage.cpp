@@ -1,8 +1,8 @@
 // The zip side (libzip) and the XML side (libxml2) of a DWF 6 package.
 #include "dwfimport/DwfPackage.h"
-#include <zip.h>
 #include <algorithm>
 #include <cstring>
+#include "dwfimport/DwfSystemLibraries.h"
 #include "dwfimport/DwfXml.h"
 
 namespace TD_DWF_IMPORT {
@@ -10,7 +10,7 @@ namespace TD_DWF_IMPORT {
 struct DwfPackage::Archive {
   zip_t* zip = nullptr;
   ~Archive() {
-    if (zip) zip_discard(zip);
+    if (zip) dwfZipLibrary().discard(zip);
   }
 };
 
@@ -38,27 +38,28 @@ std::string DwfPackage::normalizedEntryName(const std::string& name) {
 DwfPackage::DwfPackage(std::span<const std::uint8_t> bytes, const std::string& password,
                        DwfPackageLimits limits)
     : m_archive(std::make_unique<Archive>()), m_limits(limits) {
+  const DwfZipApi& zip = dwfZipLibrary();
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip.errorInit(&error);
+  zip_source_t* source = zip.sourceFromBuffer(bytes.data(), bytes.size(), 0, &error);
   if (!source) {
-    zip_error_fini(&error);
+    zip.errorFini(&error);
     throw DwfPackageError("the package cannot be read");
   }
-  m_archive->zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+  m_archive->zip = zip.openFromSource(source, ZIP_RDONLY, &error);
   if (!m_archive->zip) {
-    zip_source_free(source);
-    const std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    zip.sourceFree(source);
+    const std::string why = zip.errorText(&error);
+    zip.errorFini(&error);
     throw DwfPackageError("the package is not a readable zip archive (" + why + ")");
   }
-  zip_error_fini(&error);
-  if (!password.empty()) zip_set_default_password(m_archive->zip, password.c_str());
-  const zip_int64_t count = zip_get_num_entries(m_archive->zip, 0);
+  zip.errorFini(&error);
+  if (!password.empty()) zip.setDefaultPassword(m_archive->zip, password.c_str());
+  const zip_int64_t count = zip.entryCount(m_archive->zip, 0);
   if (count < 0 || static_cast<std::uint64_t>(count) > m_limits.maxEntries)
     throw DwfPackageError("the package has too many entries");
   for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(m_archive->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    const char* name = zip.entryName(m_archive->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (!name) continue;
     const std::string clean = normalizedEntryName(name);
     if (clean.empty())
@@ -75,9 +76,10 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
   const auto entry = m_entries.find(name);
   if (name.empty() || entry == m_entries.end())
     throw DwfPackageError("the package has no entry " + href);
+  const DwfZipApi& zip = dwfZipLibrary();
   zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(m_archive->zip, entry->second, 0, &stat) != 0 ||
+  zip.statInit(&stat);
+  if (zip.statIndex(m_archive->zip, entry->second, 0, &stat) != 0 ||
       !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE))
     throw DwfPackageError("the entry " + href + " cannot be read");
   if (stat.size > m_limits.maxEntrySize || stat.size > m_limits.maxTotalSize - m_extracted)
@@ -87,10 +89,10 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
     throw DwfPackageError("the entry " + href + " inflates too far (a zip bomb)");
   const bool encrypted =
       (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
-  zip_file_t* file = zip_fopen_index(m_archive->zip, entry->second, 0);
+  zip_file_t* file = zip.openIndex(m_archive->zip, entry->second, 0);
   if (!file) {
-    const int code = zip_error_code_zip(zip_get_error(m_archive->zip));
-    zip_error_clear(m_archive->zip);
+    const int code = zip.errorCode(zip.archiveError(m_archive->zip));
+    zip.clearError(m_archive->zip);
     if (code == ZIP_ER_NOPASSWD) throw DwfPackageError("the package is protected by a password");
     if (code == ZIP_ER_WRONGPASSWD) throw DwfPackageError("the password of the package is wrong");
     throw DwfPackageError("the entry " + href + " cannot be opened");
@@ -99,9 +101,9 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
   // One byte more than the stated size is asked for: an entry that inflates beyond its stated
   // size is refused rather than read on.
   std::uint8_t extra = 0;
-  const zip_int64_t got = data.empty() ? 0 : zip_fread(file, data.data(), data.size());
-  const zip_int64_t more = zip_fread(file, &extra, 1);
-  zip_fclose(file);
+  const zip_int64_t got = data.empty() ? 0 : zip.read(file, data.data(), data.size());
+  const zip_int64_t more = zip.read(file, &extra, 1);
+  zip.close(file);
   if (got < 0 || static_cast<std::uint64_t>(got) != stat.size || more > 0) {
     if (encrypted) throw DwfPackageError("the password of the package is wrong");
     throw DwfPackageError("the entry " + href + " is damaged");

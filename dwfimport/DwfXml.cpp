@@ -1,12 +1,12 @@
 // Reading the XML of a package.
 #include "dwfimport/DwfXml.h"
-#include <libxml/parser.h>
 #include <algorithm>
 #include <cstring>
 #include <locale>
 #include <sstream>
 #include <string_view>
 #include "dwfimport/DwfPackage.h"
+#include "dwfimport/DwfSystemLibraries.h"
 
 namespace TD_DWF_IMPORT {
 
@@ -17,19 +17,22 @@ DwfXmlDocument::DwfXmlDocument(const std::vector<std::uint8_t>& bytes, const std
     throw DwfPackageError(what + " declares a document type");
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
     throw DwfPackageError(what + " is too large");
-  m_doc = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+  const DwfXmlApi& xml = dwfXmlLibrary();
+  m_doc = xml.readMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
                         what.c_str(), nullptr,
                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!m_doc || !xmlDocGetRootElement(m_doc)) {
-    if (m_doc) xmlFreeDoc(m_doc);
+  if (!m_doc || !xml.rootElement(m_doc)) {
+    if (m_doc) xml.freeDoc(m_doc);
     m_doc = nullptr;
     throw DwfPackageError(what + " is not well-formed XML");
   }
 }
 
 DwfXmlDocument::~DwfXmlDocument() {
-  if (m_doc) xmlFreeDoc(m_doc);
+  if (m_doc) dwfXmlLibrary().freeDoc(m_doc);
 }
+
+xmlNode* DwfXmlDocument::root() const { return dwfXmlLibrary().rootElement(m_doc); }
 
 std::string dwfXmlAttribute(const xmlNode* node, const char* name) {
   for (xmlAttr* a = node->properties; a; a = a->next) {

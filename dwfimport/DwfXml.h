@@ -21,7 +21,7 @@ class DwfXmlDocument {
   DwfXmlDocument(const DwfXmlDocument&) = delete;
   DwfXmlDocument& operator=(const DwfXmlDocument&) = delete;
 
-  xmlNode* root() const { return xmlDocGetRootElement(m_doc); }
+  xmlNode* root() const;
 
  private:
   xmlDoc* m_doc = nullptr;

@@ -2,9 +2,8 @@
 
 namespace kx::gfx {
 
-Argb unpremultiply(std::uint32_t premultiplied) {
+Argb unpremultiplyTranslucent(std::uint32_t premultiplied) {
   const std::uint32_t a = premultiplied >> 24;
-  if (a == 0xFF) return premultiplied;
   if (a == 0) return 0;
   const auto channel = [&](int shift) {
     const std::uint32_t c = (premultiplied >> shift) & 0xFF;

@@ -21,7 +21,14 @@ struct PixelView {
   }
 };
 
-// The straight (not premultiplied) colour of a premultiplied pixel.
-Argb unpremultiply(std::uint32_t premultiplied);
+// The straight colour of a pixel that is not opaque (the divisions by its alpha).
+Argb unpremultiplyTranslucent(std::uint32_t premultiplied);
+
+// The straight (not premultiplied) colour of a premultiplied pixel. Inline for the opaque
+// pixels, nearly all of a picture, which are their own straight colour: a picture's save asks
+// this of every pixel.
+inline Argb unpremultiply(std::uint32_t premultiplied) {
+  return (premultiplied >> 24) == 0xFF ? premultiplied : unpremultiplyTranslucent(premultiplied);
+}
 
 }  // namespace kx::gfx

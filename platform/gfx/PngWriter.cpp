@@ -1,6 +1,7 @@
 #include "platform/gfx/PngWriter.h"
 #include <cstdlib>
 #include <png.h>
+#include <zlib.h>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
@@ -9,7 +10,9 @@
 namespace kx::gfx {
 namespace {
 
-constexpr int kCompressionLevel = 6;
+// A picture of a drawing is mostly runs of one colour: zlib's search for runs of one byte
+// finds nearly all the full search finds, in half the time (PngWriter.h).
+constexpr int kCompressionStrategy = Z_RLE;
 
 // libpng reports its errors by a long jump back into writeRows; warnings are of no use here.
 void ignoreWarning(png_structp, png_const_charp) {}
@@ -36,7 +39,7 @@ bool writeRows(png_structp png, png_infop info, const PixelView& picture, bool w
   const auto perMetre = static_cast<png_uint_32>(std::lround(picture.dpi / 0.0254));
   png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, kCompressionLevel);
+  png_set_compression_strategy(png, kCompressionStrategy);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
     fillRow(picture, y, withAlpha, row);

@@ -1,0 +1,24 @@
+#include "platform/kernel/OdSystemLibrary.h"
+#include <dlfcn.h>
+
+OdSystemLibrary::OdSystemLibrary(const char* fileName, const char* purpose)
+    : m_fileName(fileName), m_purpose(purpose) {
+  m_handle = ::dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+  if (m_handle == nullptr) {
+    const char* error = ::dlerror();
+    m_openError = error != nullptr ? error : m_fileName;
+  }
+}
+
+void* OdSystemLibrary::symbol(const char* name) {
+  void* found = m_handle != nullptr ? ::dlsym(m_handle, name) : nullptr;
+  if (found == nullptr && m_handle != nullptr)
+    m_missing += std::string(m_missing.empty() ? "" : ", ") + name;
+  return found;
+}
+
+std::string OdSystemLibrary::failure() const {
+  if (m_handle == nullptr) return "cannot load " + m_purpose + " (" + m_openError + ")";
+  if (!m_missing.empty()) return m_purpose + " " + m_fileName + " lacks " + m_missing;
+  return {};
+}

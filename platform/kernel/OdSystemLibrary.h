@@ -1,0 +1,34 @@
+// A system library opened when a drawing first needs it rather than when the program starts:
+// each library linked into the program is loaded (with everything it needs) and relocated at
+// every start, which for the PDF, zip and XML libraries, used by few drawings, cost more than a
+// whole conversion of a small drawing.
+#pragma once
+
+#include <string>
+
+class OdSystemLibrary {
+ public:
+  // Opens `fileName` (a library name the loader searches for, e.g. "libz.so.1") with every
+  // symbol bound now; `purpose` names it in the failure ("the PDF library"). The library stays
+  // loaded until the process ends, whatever becomes of this object.
+  OdSystemLibrary(const char* fileName, const char* purpose);
+
+  // The function of that name in the library or the libraries it needs; null when there is
+  // none, which failure() then names.
+  template <typename Function>
+  void resolve(const char* name, Function& function) {
+    function = reinterpret_cast<Function>(symbol(name));
+  }
+  void* symbol(const char* name);
+
+  // Empty when the library opened and every symbol asked for was found; otherwise why not
+  // ("cannot load the PDF library (<loader's reason>)", "the PDF library <file> lacks f, g").
+  std::string failure() const;
+
+ private:
+  void* m_handle = nullptr;
+  std::string m_fileName;
+  std::string m_purpose;
+  std::string m_openError;
+  std::string m_missing;
+};
