@@ -10,6 +10,8 @@
 
 namespace {
 std::atomic<OdUInt64> g_fontTablesMade{0};
+// Whether the process-wide table (odFontTable) has been made.
+std::atomic<bool> g_processFontTableMade{false};
 }  // namespace
 
 OdFontTable::OdFontTable()
@@ -142,7 +144,9 @@ OdFontTableScope::OdFontTableScope() : m_scope(++g_lastScope), m_previous(t_scop
 
 OdFontTableScope::~OdFontTableScope() {
   t_scope = m_previous;
-  odFontTable()->forgetScope(m_scope);
+  // A conversion that looked no font up stored nothing: its end does not make the table (and
+  // its default fonts) only to find nothing in it.
+  if (g_processFontTableMade.load(std::memory_order_acquire)) odFontTable()->forgetScope(m_scope);
 }
 
 OdFontPtr OdFontTable::loadFontFile(const OdString& path) const {
@@ -185,6 +189,10 @@ OdFontPtr OdFontTable::defaultShapeFont() const {
 }
 
 OdFontTable* odFontTable() {
-  static OdFontTablePtr table = OdRxObjectImpl<OdFontTable>::createObject();
+  static OdFontTablePtr table = [] {
+    OdFontTablePtr made = OdRxObjectImpl<OdFontTable>::createObject();
+    g_processFontTableMade.store(true, std::memory_order_release);
+    return made;
+  }();
   return table.get();
 }

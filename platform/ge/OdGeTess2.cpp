@@ -8,9 +8,55 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include "platform/kernel/OdSystemLibrary.h"
 
 namespace {
+
+// The GLU tessellator's functions. GLU (with the OpenGL dispatch libraries it needs) is opened
+// when a drawing first needs a face tessellated, not at every start: few drawings do.
+struct GluTessellatorApi {
+  decltype(&::gluNewTess) newTess;
+  decltype(&::gluDeleteTess) deleteTess;
+  decltype(&::gluTessCallback) callback;
+  decltype(&::gluTessProperty) property;
+  decltype(&::gluTessNormal) normal;
+  decltype(&::gluTessBeginPolygon) beginPolygon;
+  decltype(&::gluTessBeginContour) beginContour;
+  decltype(&::gluTessVertex) vertex;
+  decltype(&::gluTessEndContour) endContour;
+  decltype(&::gluTessEndPolygon) endPolygon;
+};
+
+struct LoadedGluTessellator {
+  GluTessellatorApi api{};
+  bool usable = false;
+};
+
+LoadedGluTessellator loadGluTessellator() {
+  LoadedGluTessellator loaded;
+  OdSystemLibrary library(KX_GLU_LIBRARY, "the tessellation library");
+  GluTessellatorApi& api = loaded.api;
+  library.resolve("gluNewTess", api.newTess);
+  library.resolve("gluDeleteTess", api.deleteTess);
+  library.resolve("gluTessCallback", api.callback);
+  library.resolve("gluTessProperty", api.property);
+  library.resolve("gluTessNormal", api.normal);
+  library.resolve("gluTessBeginPolygon", api.beginPolygon);
+  library.resolve("gluTessBeginContour", api.beginContour);
+  library.resolve("gluTessVertex", api.vertex);
+  library.resolve("gluTessEndContour", api.endContour);
+  library.resolve("gluTessEndPolygon", api.endPolygon);
+  loaded.usable = library.failure().empty();
+  return loaded;
+}
+
+// Null when the library cannot be opened: a tessellation then fails as one the engine refuses.
+const GluTessellatorApi* gluTessellator() {
+  static const LoadedGluTessellator loaded = loadGluTessellator();
+  return loaded.usable ? &loaded.api : nullptr;
+}
 
 // Coordinates beyond this the engine refuses; real drawings never come near it.
 constexpr double kMaxCoord = 1e150;
@@ -111,7 +157,7 @@ GLdouble gluRule(OdGeTess2::WindingRule rule) {
 }
 
 struct TessDeleter {
-  void operator()(GLUtesselator* t) const { gluDeleteTess(t); }
+  void operator()(GLUtesselator* t) const { gluTessellator()->deleteTess(t); }
 };
 
 bool usable(const OdGePoint2d& p) {
@@ -275,27 +321,29 @@ bool OdGeTess2::triangulate(std::vector<Triangle>& triangles, double tolerance) 
     }
   }
 
-  std::unique_ptr<GLUtesselator, TessDeleter> tess(gluNewTess());
+  const GluTessellatorApi* glu = gluTessellator();
+  if (glu == nullptr) return false;
+  std::unique_ptr<GLUtesselator, TessDeleter> tess(glu->newTess());
   if (!tess) return false;
   using Callback = _GLUfuncptr;
-  gluTessCallback(tess.get(), GLU_TESS_BEGIN_DATA, reinterpret_cast<Callback>(&onBegin));
-  gluTessCallback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(&onEdgeFlag));
-  gluTessCallback(tess.get(), GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(&onVertex));
-  gluTessCallback(tess.get(), GLU_TESS_END_DATA, reinterpret_cast<Callback>(&onEnd));
-  gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&onCombine));
-  gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(&onError));
-  gluTessProperty(tess.get(), GLU_TESS_WINDING_RULE, gluRule(m_rule));
-  gluTessNormal(tess.get(), 0.0, 0.0, 1.0);
+  glu->callback(tess.get(), GLU_TESS_BEGIN_DATA, reinterpret_cast<Callback>(&onBegin));
+  glu->callback(tess.get(), GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Callback>(&onEdgeFlag));
+  glu->callback(tess.get(), GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(&onVertex));
+  glu->callback(tess.get(), GLU_TESS_END_DATA, reinterpret_cast<Callback>(&onEnd));
+  glu->callback(tess.get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&onCombine));
+  glu->callback(tess.get(), GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(&onError));
+  glu->property(tess.get(), GLU_TESS_WINDING_RULE, gluRule(m_rule));
+  glu->normal(tess.get(), 0.0, 0.0, 1.0);
   if (m_vertexHint) triangles.reserve(m_vertexHint);
 
   for (const auto& group : groups) {
-    gluTessBeginPolygon(tess.get(), &run);
+    glu->beginPolygon(tess.get(), &run);
     for (std::size_t ring : group) {
-      gluTessBeginContour(tess.get());
-      for (EngineVertex* v : engineRings[ring]) gluTessVertex(tess.get(), v->xyz, v);
-      gluTessEndContour(tess.get());
+      glu->beginContour(tess.get());
+      for (EngineVertex* v : engineRings[ring]) glu->vertex(tess.get(), v->xyz, v);
+      glu->endContour(tess.get());
     }
-    gluTessEndPolygon(tess.get());
+    glu->endPolygon(tess.get());
     if (run.failed) break;
   }
 
