@@ -10,9 +10,33 @@
 namespace kx::gfx {
 namespace {
 
-// A picture of a drawing is mostly runs of one colour: zlib's search for runs of one byte
-// finds nearly all the full search finds, in half the time (PngWriter.h).
-constexpr int kCompressionStrategy = Z_RLE;
+// The full search's level: a third of the time of libpng's default for files about 5 % larger
+// (PngWriter.h).
+constexpr int kCompressionLevel = 6;
+
+// Whether at least three in four pixels of a sample (one in 64) are grey, their three channels
+// equal, as a black or white background is.
+bool mostlyGrey(const PixelView& picture) {
+  constexpr int kStep = 8;
+  long grey = 0, sampled = 0;
+  for (int y = 0; y < picture.height; y += kStep) {
+    for (int x = 0; x < picture.width; x += kStep) {
+      const Argb c = unpremultiply(picture.at(x, y));
+      grey += redOf(c) == greenOf(c) && greenOf(c) == blueOf(c);
+      ++sampled;
+    }
+  }
+  return grey * 4 >= sampled * 3;
+}
+
+// How zlib looks for repeats. A picture of a drawing is mostly its background. When that is a
+// grey, each run of it is a run of one byte, and zlib's search for runs of one byte alone finds
+// nearly all the full search finds, in half the time; a colour's bytes (red, green, blue in
+// turn) make no such runs, and its pictures would come out dozens of times larger: they get
+// the full search.
+int compressionStrategy(const PixelView& picture) {
+  return mostlyGrey(picture) ? Z_RLE : Z_DEFAULT_STRATEGY;
+}
 
 // libpng reports its errors by a long jump back into writeRows; warnings are of no use here.
 void ignoreWarning(png_structp, png_const_charp) {}
@@ -39,7 +63,8 @@ bool writeRows(png_structp png, png_infop info, const PixelView& picture, bool w
   const auto perMetre = static_cast<png_uint_32>(std::lround(picture.dpi / 0.0254));
   png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_strategy(png, kCompressionStrategy);
+  png_set_compression_level(png, kCompressionLevel);
+  png_set_compression_strategy(png, compressionStrategy(picture));
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
     fillRow(picture, y, withAlpha, row);

@@ -10,12 +10,13 @@
 namespace kx::gfx {
 
 // Writes the picture to the file as PNG: 24 bits per pixel, or 32 with alpha, and its
-// resolution (pHYs). The rows are not filtered and zlib looks only for runs of one byte (its
-// run-length strategy): measured on the pictures of 48 corpus drawings (wide areas of one
-// colour, thin lines), that takes half the time of level 6 with the full search, itself a third
-// of libpng's default (every filter tried per row), for files 8 % larger; the fast levels 1 to
-// 3 of the full search take as long as the runs alone and make files 2.5 times larger. False
-// when libpng fails.
+// resolution (pHYs). The rows are not filtered. A picture that is mostly grey (a drawing on a
+// black or white background) is compressed by zlib's search for runs of one byte: measured on
+// the pictures of 48 corpus drawings, half the time of level 6 with the full search for files
+// 8 % larger (the fast levels 1 to 3 of the full search take as long and make files 2.5 times
+// larger). Any other picture (a coloured background, whose bytes make no runs: 46 times larger
+// by runs) gets the full search at level 6, a third of the time of libpng's default (every
+// filter tried per row) for files about 5 % larger. False when libpng fails.
 bool writePng(std::FILE* file, const PixelView& picture, bool withAlpha);
 
 // The same PNG file as bytes in memory; empty when libpng fails.

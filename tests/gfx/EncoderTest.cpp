@@ -211,6 +211,39 @@ TEST(ImageEncoder, PngReadsBackExactlyThroughCairo) {
     cairo_surface_destroy(png);
 }
 
+// A drawing's picture is mostly its background, whatever its colour: on a grey one (black,
+// white) as on a coloured one, whose bytes make no runs of one byte, the PNG file stays small
+// and reads back exactly.
+TEST(ImageEncoder, PngOfAnyBackgroundIsSmallAndExact) {
+    constexpr int width = 1000, height = 800;
+    TempFolder folder;
+    for (const std::uint32_t background : {0xFFFFFFFFu, 0xFF000000u, 0xFF808080u, 0xFF0000FFu,
+                                            0xFFFF0000u, 0xFF213040u}) {
+        RasterSurface picture(width, height, kDpi, background);
+        for (int k = 0; k < 20; ++k)
+            picture.drawLine(Pen{0xFFFFFF00, 1.0f}, PointI{0, 37 * k}, PointI{width - 1, 11 * k});
+        const std::string path = folder.file("b.png");
+        saveImage(picture.pixels(), ImageFormat::Png, path);
+        // Raw, the pixels are 2.4 MB; a file that finds no repeats in the background is
+        // hundreds of kilobytes.
+        EXPECT_LT(readBytes(path).size(), 40000u) << std::hex << background;
+        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        const auto* data = cairo_image_surface_get_data(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t v;
+                std::memcpy(&v, data + y * stride + 4 * x, 4);
+                differing += (v | 0xFF000000) != picture.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << std::hex << background;
+        cairo_surface_destroy(png);
+    }
+}
+
 TEST(ImageEncoder, GifUsesAnExactPaletteUpTo256ColoursAndQuantisesBeyond) {
     TempFolder folder;
     for (int colours : {256, 300}) {
