@@ -58,10 +58,13 @@ Dib allocate(int width, int height, int bitsPerPixel, double dpi) {
 }
 
 bool isOpaque(const PixelView& picture) {
+  // A whole row's alphas are combined before they are looked at: a loop without an early exit
+  // runs several pixels a step, and nearly every picture is opaque to its last row.
   for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      if ((picture.at(x, y) >> 24) != 0xFF) return false;
-    }
+    const std::uint32_t* row = &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords];
+    std::uint32_t alphas = 0xFF000000;
+    for (int x = 0; x < picture.width; ++x) alphas &= row[x];
+    if ((alphas >> 24) != 0xFF) return false;
   }
   return true;
 }

@@ -4,7 +4,9 @@
 #include <zlib.h>
 #include <cmath>
 #include <csetjmp>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kx::gfx {
@@ -41,14 +43,27 @@ int compressionStrategy(const PixelView& picture) {
 // libpng reports its errors by a long jump back into writeRows; warnings are of no use here.
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// Straight RGB (or RGBA) bytes of one row of premultiplied pixels.
+// Straight RGB (or RGBA) bytes of one row of premultiplied pixels. Without alpha every pixel
+// is opaque, its own straight colour: each is stored as one word whose bytes in memory are red,
+// green, blue and a spare byte, which the next pixel's word overwrites (the row has one byte
+// more for the last). The save asks this of every pixel of the picture.
 void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row) {
+  static_assert(std::endian::native == std::endian::little, "a word's low byte first in memory");
+  const std::uint32_t* pixels = &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords];
+  if (!withAlpha) {
+    for (int x = 0; x < picture.width; ++x) {
+      // 0xAARRGGBB turned to 0xBBGGRRAA, then moved down a byte: red lowest.
+      const std::uint32_t bytes = __builtin_bswap32(pixels[x]) >> 8;
+      std::memcpy(row + 3 * static_cast<std::size_t>(x), &bytes, sizeof bytes);
+    }
+    return;
+  }
   for (int x = 0; x < picture.width; ++x) {
-    const Argb c = unpremultiply(picture.at(x, y));
+    const Argb c = unpremultiply(pixels[x]);
     *row++ = redOf(c);
     *row++ = greenOf(c);
     *row++ = blueOf(c);
-    if (withAlpha) *row++ = alphaOf(c);
+    *row++ = alphaOf(c);
   }
 }
 
@@ -84,7 +99,8 @@ bool writePng(std::FILE* file, const PixelView& picture, bool withAlpha) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * (withAlpha ? 4 : 3));
+  // One byte more than the row's own: fillRow's last word.
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * (withAlpha ? 4 : 3) + 1);
   png_init_io(png, file);
   const bool written = writeRows(png, info, picture, withAlpha, row.data());
   png_destroy_write_struct(&png, &info);

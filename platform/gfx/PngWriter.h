@@ -10,7 +10,8 @@
 namespace kx::gfx {
 
 // Writes the picture to the file as PNG: 24 bits per pixel, or 32 with alpha, and its
-// resolution (pHYs). The rows are not filtered. A picture that is mostly grey (a drawing on a
+// resolution (pHYs). Without alpha the caller has found every pixel opaque: their colours are
+// written as they stand. The rows are not filtered. A picture that is mostly grey (a drawing on a
 // black or white background) is compressed by zlib's search for runs of one byte: measured on
 // the pictures of 48 corpus drawings, half the time of level 6 with the full search for files
 // 8 % larger (the fast levels 1 to 3 of the full search take as long and make files 2.5 times
