@@ -1,9 +1,11 @@
 #include "app/PopplerLibrary.h"
 #include "platform/kernel/OdSystemLibrary.h"
 
-LoadedPoppler loadPoppler(const char* fileName) {
-  LoadedPoppler loaded;
-  OdSystemLibrary library(fileName, "the PDF library");
+namespace {
+
+OdLoadedLibraryApi<PopplerApi> loadPoppler() {
+  OdLoadedLibraryApi<PopplerApi> loaded;
+  OdSystemLibrary library(KX_POPPLER_LIBRARY, "the PDF library");
   PopplerApi& api = loaded.api;
   library.resolve("poppler_document_new_from_bytes", api.documentNewFromBytes);
   library.resolve("poppler_document_get_n_pages", api.documentPageCount);
@@ -20,8 +22,10 @@ LoadedPoppler loadPoppler(const char* fileName) {
   return loaded;
 }
 
+}  // namespace
+
 const PopplerApi* popplerLibrary(std::string* failure) {
-  static const LoadedPoppler loaded = loadPoppler(KX_POPPLER_LIBRARY);
+  static const OdLoadedLibraryApi<PopplerApi> loaded = loadPoppler();
   if (failure != nullptr) *failure = loaded.failure;
-  return loaded.failure.empty() ? &loaded.api : nullptr;
+  return loaded.usable();
 }

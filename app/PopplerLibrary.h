@@ -18,14 +18,6 @@ struct PopplerApi {
   decltype(&::g_error_free) errorFree;
 };
 
-struct LoadedPoppler {
-  PopplerApi api{};
-  std::string failure;  // why it cannot be used; empty when it can
-};
-
-// Opens the library of that file name and looks up its functions.
-LoadedPoppler loadPoppler(const char* fileName);
-
 // The program's PDF library, opened once per process on first use; null when it cannot be
 // (its failure in `failure`).
 const PopplerApi* popplerLibrary(std::string* failure = nullptr);

@@ -6,14 +6,8 @@
 namespace TD_DWF_IMPORT {
 namespace {
 
-template <class Api>
-struct LoadedDwfLibrary {
-  Api api{};
-  std::string failure;  // why it cannot be used; empty when it can
-};
-
-LoadedDwfLibrary<DwfZipApi> loadZipLibrary() {
-  LoadedDwfLibrary<DwfZipApi> loaded;
+OdLoadedLibraryApi<DwfZipApi> loadZipLibrary() {
+  OdLoadedLibraryApi<DwfZipApi> loaded;
   OdSystemLibrary library(KX_LIBZIP_LIBRARY, "the zip library");
   DwfZipApi& api = loaded.api;
   library.resolve("zip_error_init", api.errorInit);
@@ -38,8 +32,8 @@ LoadedDwfLibrary<DwfZipApi> loadZipLibrary() {
   return loaded;
 }
 
-LoadedDwfLibrary<DwfXmlApi> loadXmlLibrary() {
-  LoadedDwfLibrary<DwfXmlApi> loaded;
+OdLoadedLibraryApi<DwfXmlApi> loadXmlLibrary() {
+  OdLoadedLibraryApi<DwfXmlApi> loaded;
   OdSystemLibrary library(KX_LIBXML2_LIBRARY, "the XML library");
   DwfXmlApi& api = loaded.api;
   library.resolve("xmlReadMemory", api.readMemory);
@@ -55,20 +49,20 @@ LoadedDwfLibrary<DwfXmlApi> loadXmlLibrary() {
 }
 
 template <class Api>
-const Api& usableDwfLibrary(const LoadedDwfLibrary<Api>& loaded) {
-  if (!loaded.failure.empty()) throw DwfPackageError(loaded.failure);
-  return loaded.api;
+const Api& usableDwfLibrary(const OdLoadedLibraryApi<Api>& loaded) {
+  if (const Api* api = loaded.usable()) return *api;
+  throw DwfPackageError(loaded.failure);
 }
 
 }  // namespace
 
 const DwfZipApi& dwfZipLibrary() {
-  static const LoadedDwfLibrary<DwfZipApi> loaded = loadZipLibrary();
+  static const OdLoadedLibraryApi<DwfZipApi> loaded = loadZipLibrary();
   return usableDwfLibrary(loaded);
 }
 
 const DwfXmlApi& dwfXmlLibrary() {
-  static const LoadedDwfLibrary<DwfXmlApi> loaded = loadXmlLibrary();
+  static const OdLoadedLibraryApi<DwfXmlApi> loaded = loadXmlLibrary();
   return usableDwfLibrary(loaded);
 }
 

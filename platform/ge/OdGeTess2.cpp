@@ -29,13 +29,8 @@ struct GluTessellatorApi {
   decltype(&::gluTessEndPolygon) endPolygon;
 };
 
-struct LoadedGluTessellator {
-  GluTessellatorApi api{};
-  bool usable = false;
-};
-
-LoadedGluTessellator loadGluTessellator() {
-  LoadedGluTessellator loaded;
+OdLoadedLibraryApi<GluTessellatorApi> loadGluTessellator() {
+  OdLoadedLibraryApi<GluTessellatorApi> loaded;
   OdSystemLibrary library(KX_GLU_LIBRARY, "the tessellation library");
   GluTessellatorApi& api = loaded.api;
   library.resolve("gluNewTess", api.newTess);
@@ -48,14 +43,14 @@ LoadedGluTessellator loadGluTessellator() {
   library.resolve("gluTessVertex", api.vertex);
   library.resolve("gluTessEndContour", api.endContour);
   library.resolve("gluTessEndPolygon", api.endPolygon);
-  loaded.usable = library.failure().empty();
+  loaded.failure = library.failure();
   return loaded;
 }
 
 // Null when the library cannot be opened: a tessellation then fails as one the engine refuses.
 const GluTessellatorApi* gluTessellator() {
-  static const LoadedGluTessellator loaded = loadGluTessellator();
-  return loaded.usable ? &loaded.api : nullptr;
+  static const OdLoadedLibraryApi<GluTessellatorApi> loaded = loadGluTessellator();
+  return loaded.usable();
 }
 
 // Coordinates beyond this the engine refuses; real drawings never come near it.

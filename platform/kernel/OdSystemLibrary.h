@@ -6,6 +6,16 @@
 
 #include <string>
 
+// A library's table of functions (a struct of function pointers) as its loader made it, with why
+// the library cannot serve (empty when it can). Each is made once per process, on first use.
+template <class Api>
+struct OdLoadedLibraryApi {
+  Api api{};
+  std::string failure;
+
+  const Api* usable() const { return failure.empty() ? &api : nullptr; }
+};
+
 class OdSystemLibrary {
  public:
   // Opens `fileName` (a library name the loader searches for, e.g. "libz.so.1") with every
