@@ -10,6 +10,8 @@
 #include "app/DwfUnderlayContent.h"
 #include "app/PixelRasterImage.h"
 #include "app/PopplerLibrary.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbFileSearchPlaces.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "platform/kernel/OdRegularFile.h"
@@ -122,15 +124,21 @@ class PdfUnderlayFile : public OdDbUnderlayFile {
 
 class PdfUnderlayHost : public OdDbUnderlayHostPE {
  public:
-  OdResult openUnderlayFile(OdDbDatabase*, const OdString& path, const OdString& password,
-                            OdDbUnderlayFilePtr& file) const override {
+  OdResult openUnderlayFile(OdDbDatabase* database, const OdString& path,
+                            const OdString& password, OdDbUnderlayFilePtr& file) const override {
     OdResult failure = eOk;
     const std::string bytes = readUnderlayFile(path, failure, kMaxPdfUnderlayBytes);
     if (failure != eOk) return failure;
     // A program without its PDF library leaves the underlay out like a file it cannot read:
-    // counted in the drawing's line, its frame and name drawn in its place.
-    const PopplerApi* poppler = popplerLibrary();
-    if (poppler == nullptr) return eFileAccessErr;
+    // counted in the drawing's line, its frame and name drawn in its place, and the reason
+    // logged after the drawing with the other files refused.
+    std::string unusable;
+    const PopplerApi* poppler = popplerLibrary(&unusable);
+    if (poppler == nullptr) {
+      odDbReportRefusedFile(database != nullptr ? database->appServices() : nullptr, path,
+                            OdString::fromUtf8(unusable));
+      return eFileAccessErr;
+    }
     GBytes* data = poppler->bytesNew(bytes.data(), bytes.size());
     GError* error = nullptr;
     const std::string passwordText = password.toUtf8();

@@ -18,9 +18,9 @@ DwfXmlDocument::DwfXmlDocument(const std::vector<std::uint8_t>& bytes, const std
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
     throw DwfPackageError(what + " is too large");
   const DwfXmlApi& xml = dwfXmlLibrary();
-  m_doc = xml.readMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-                        what.c_str(), nullptr,
-                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  m_doc = xml.readMemory(reinterpret_cast<const char*>(bytes.data()),
+                         static_cast<int>(bytes.size()), what.c_str(), nullptr,
+                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!m_doc || !xml.rootElement(m_doc)) {
     if (m_doc) xml.freeDoc(m_doc);
     m_doc = nullptr;

@@ -1,10 +1,15 @@
 // What a conversion from the command line loads: the libraries only some drawings need (PDF
 // underlays, DWF packages) and the wizard's are opened when first needed, never at start.
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -19,10 +24,49 @@ TEST(ProgramLibraries, AConversionLoadsNoLibraryOfUnderlaysPackagesOrTheWizard) 
       kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   ASSERT_NE(run.errors.find("libcairo"), std::string::npos) << "no loader lines:\n" << run.errors;
-  for (const char* library :
-       {"libpoppler", "libgio", "libnss3", "libxml2", "libzip", "libicu", "libQt6", "kestrix-wizard"})
+  for (const char* library : {"libpoppler", "libgio", "libnss3", "libxml2", "libzip", "libicu",
+                              "libQt6", "kestrix-wizard"})
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "sample.png"));
+}
+
+// The corpus drawing with PDF underlays, their file named "page.pdf" beside it, and that page.
+void writeDrawingWithPdfUnderlay(const kxtest::TempDir& dir) {
+  std::ifstream in(kxtest::corpusDrawing("2004/Underlay.dxf"), std::ios::binary);
+  std::string dxf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string named = "../../../dxf.pdf";
+  const std::size_t at = dxf.find(named);
+  ASSERT_NE(at, std::string::npos);
+  dxf.replace(at, named.size(), "page.pdf");
+  dir.write("drawing.dxf", dxf);
+  cairo_surface_t* page = cairo_pdf_surface_create((dir.path() / "page.pdf").c_str(), 144, 216);
+  cairo_t* cr = cairo_create(page);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(page);
+  dir.write("c.kxc", "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
+}
+
+// A program whose PDF library cannot be opened (here one that is no library, found first by the
+// loader) still converts the drawing: the underlay is counted as not drawn and the reason logged.
+TEST(ProgramLibraries, WithoutItsPdfLibraryAnUnderlayIsCountedAndTheReasonLogged) {
+  KX_SKIP_WITHOUT_CORPUS();
+  kxtest::TempDir dir;
+  writeDrawingWithPdfUnderlay(dir);
+  const kxtest::ProgramRun drawn = kxtest::runProgram("-F drawing.dxf -O out -C c.kxc", dir.str());
+  ASSERT_EQ(drawn.exitStatus, 0) << drawn.errors;
+  EXPECT_EQ(drawn.errors.find("PDF library"), std::string::npos) << drawn.errors;
+
+  dir.write("broken/" KX_POPPLER_LIBRARY, "not a library");
+  const kxtest::ProgramRun run = kxtest::runProgram("-F drawing.dxf -O out2 -C c.kxc", dir.str(),
+                                                    "env LD_LIBRARY_PATH=" + dir.str() + "/broken");
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out2" / "drawing.png")) << run.errors;
+  EXPECT_NE(run.output.find("Refused page.pdf: cannot load the PDF library ("), std::string::npos)
+      << run.output;
+  // Its references (three, of one definition) are left out; with the library they are drawn.
+  EXPECT_EQ(drawn.errors.find(" underlay"), std::string::npos) << drawn.errors;
+  EXPECT_NE(run.errors.find("(not drawn: 3 underlays"), std::string::npos) << run.errors;
 }
 
 }  // namespace
