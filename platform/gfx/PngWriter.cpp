@@ -31,13 +31,24 @@ bool mostlyGrey(const PixelView& picture) {
   return grey * 4 >= sampled * 3;
 }
 
+// zlib's memory level for the runs: its table of byte triples, which the runs never use but
+// zlib shifts along with the window, goes from 32 K entries to 4 K, and its blocks hold 2 K
+// symbols instead of 16 K, whose codes fit a drawing's pictures better (files 1 % smaller).
+constexpr int kRunsMemoryLevel = 5;
+
 // How zlib looks for repeats. A picture of a drawing is mostly its background. When that is a
 // grey, each run of it is a run of one byte, and zlib's search for runs of one byte alone finds
-// nearly all the full search finds, in half the time; a colour's bytes (red, green, blue in
-// turn) make no such runs, and its pictures would come out dozens of times larger: they get
+// nearly all the full search finds, in a third of the time; a colour's bytes (red, green, blue
+// in turn) make no such runs, and its pictures would come out dozens of times larger: they get
 // the full search.
-int compressionStrategy(const PixelView& picture) {
-  return mostlyGrey(picture) ? Z_RLE : Z_DEFAULT_STRATEGY;
+void chooseCompression(png_structp png, const PixelView& picture) {
+  png_set_compression_level(png, kCompressionLevel);
+  if (mostlyGrey(picture)) {
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_mem_level(png, kRunsMemoryLevel);
+  } else {
+    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+  }
 }
 
 // libpng reports its errors by a long jump back into writeRows; warnings are of no use here.
@@ -78,8 +89,7 @@ bool writeRows(png_structp png, png_infop info, const PixelView& picture, bool w
   const auto perMetre = static_cast<png_uint_32>(std::lround(picture.dpi / 0.0254));
   png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, kCompressionLevel);
-  png_set_compression_strategy(png, compressionStrategy(picture));
+  chooseCompression(png, picture);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
     fillRow(picture, y, withAlpha, row);
