@@ -16,6 +16,7 @@
 #include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiPolylineRunGatherer.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/OdGiXformImpl.h"
@@ -356,13 +357,16 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   Pens pens;
   pens.begin(loaded);
 
+  // The string's strokes reach the sink as runs of polylines, not one call per stroke.
+  OdGiPolylineRunGatherer strokes(*sink);
   std::unique_ptr<ExtrusionSink> extruding;
   if (extrusion && loaded.isShxFont())
-    extruding = std::make_unique<ExtrusionSink>(*sink, *extrusion);
+    extruding = std::make_unique<ExtrusionSink>(strokes, *extrusion);
   OdGiConveyorEntryPoint entry;
   OdStaticRxObject<OdGiXformImpl> xform;
   xform.inputSide().attachSource(entry);
-  xform.outputSide().attachDestination(extruding ? *extruding : *sink);
+  xform.outputSide().attachDestination(extruding ? static_cast<OdGiConveyorGeometry&>(*extruding)
+                                                 : strokes);
 
   OdGeMatrix3d frame;
   frame.setCoordSystem(position, direction, upVector, direction.crossProduct(upVector));
@@ -390,6 +394,7 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
       shaping->drawShapedGlyph(glyph, step, &entry.geometry(), props);
       pens.advance(false, step);
     }
+    strokes.finish();
     return;
   }
   characterLoop(it, raw, pens, props, rules,
@@ -403,6 +408,7 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
                     font.drawCharacter(code, step, &entry.geometry(), props);
                   props.previousChar = code;
                 });
+  strokes.finish();
 }
 
 void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDraw& draw,
