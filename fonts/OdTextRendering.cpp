@@ -226,8 +226,8 @@ double advanceWidth(OdFont& font, OdUInt16 code, GlyphDrawProps& props) {
 // Steps through the text and hands each character, with the font and matrix it belongs to, to
 // `draw` (font, matrix, code, advance out, run handle).
 template <class Draw>
-void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& props,
-                   PenRules& rules, Draw draw) {
+void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& props, PenRules& rules,
+                   Draw draw) {
   for (;;) {
     const OdUInt16 code = it.stepChar();
     if (!raw) {
@@ -415,7 +415,15 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
                                              OdGePoint3d& endPosition, const OdChar* text,
                                              OdInt32 length, const OdGiTextStyle& style,
                                              OdUInt32 flags) {
+  drawTextInContextWith(context, draw, endPosition, text, length, style, flags, nullptr);
+}
+
+void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommonDraw& draw,
+                                                 OdGePoint3d& endPosition, const OdChar* text,
+                                                 OdInt32 length, const OdGiTextStyle& style,
+                                                 OdUInt32 flags, OdShxGlyphBoxSink* boxes) {
   if (!text || length == 0) return;
+  if (draw.regenerationKind() != kOdGiForExtents) boxes = nullptr;
   length = textLength(text, length);
   const OdGiTextStyle loaded = withFonts(*this, context, style);
   Pens pens;
@@ -480,6 +488,10 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
     characterLoop(it, raw, pens, props, rules,
                   [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
                       SequenceHandle* run) {
+                    if (run && boxes &&
+                        static_cast<OdShxFont&>(font).extentsOfPublishedGlyph(code, props, run,
+                                                                              matrix, *boxes, step))
+                      return;
                     ModelTransformScope scope(geometry, matrix);
                     if (run)
                       static_cast<OdShxFont&>(font).drawGlyphInContext(code, step, &draw, props,

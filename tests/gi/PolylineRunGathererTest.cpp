@@ -8,7 +8,7 @@ namespace {
 
 // What reaches the destination, one line a call: "run" with its polylines' first x values and
 // point counts, "polyline", "circle".
-class CallLog : public OdGiEmptyGeometry {
+class GathererCallLog : public OdGiEmptyGeometry {
  public:
   std::vector<std::string> calls;
 
@@ -32,49 +32,50 @@ class CallLog : public OdGiEmptyGeometry {
 };
 
 // A stroke of `n` points, all at x = `x`.
-std::vector<OdGePoint3d> stroke(double x, int n) {
+std::vector<OdGePoint3d> gathererStroke(double x, int n) {
   return std::vector<OdGePoint3d>(n, OdGePoint3d(x, 1, 0));
 }
 
-using Calls = std::vector<std::string>;
-const OdGeVector3d kUp(0, 0, 1), kDown(0, 0, -1);
+using GathererCalls = std::vector<std::string>;
+const OdGeVector3d kGathererUp(0, 0, 1), kGathererDown(0, 0, -1);
 
 TEST(PolylineRunGatherer, HandsOnRunsInDrawingOrderSplitByStateAndOtherPrimitives) {
-  CallLog log;
+  GathererCallLog log;
   {
     OdGiPolylineRunGatherer gatherer(log);
     auto draw = [&](double x, int n, const OdGeVector3d* normal, OdInt32 marker = -1) {
-      const auto points = stroke(x, n);
+      const auto points = gathererStroke(x, n);
       gatherer.drawPolyline(n, points.data(), normal, nullptr, marker);
     };
-    draw(1, 2, &kUp);
-    draw(2, 3, &kUp);
-    gatherer.drawCircle(OdGePoint3d(), 1.0, kUp, nullptr);  // the run before it goes first
-    draw(3, 2, &kUp);
-    draw(4, 2, &kDown);                                       // another normal
-    draw(5, 2, &kDown, 7);                                    // another marker
+    draw(1, 2, &kGathererUp);
+    draw(2, 3, &kGathererUp);
+    gatherer.drawCircle(OdGePoint3d(), 1.0, kGathererUp, nullptr);  // the run before it goes first
+    draw(3, 2, &kGathererUp);
+    draw(4, 2, &kGathererDown);                               // another normal
+    draw(5, 2, &kGathererDown, 7);                            // another marker
     draw(6, 2, nullptr, 7);                                   // no normal
     gatherer.drawPolyline(0, nullptr, nullptr, nullptr, -1);  // nothing to gather: on at once
     draw(8, 2, nullptr, 7);
     gatherer.finish();
-    EXPECT_EQ(log.calls, (Calls{"run 1x2 2x3 n1 m-1", "circle", "run 3x2 n1 m-1", "run 4x2 n-1 m-1",
-                                "run 5x2 n-1 m7", "run 6x2 m7", "polyline 0", "run 8x2 m7"}));
+    EXPECT_EQ(log.calls,
+              (GathererCalls{"run 1x2 2x3 n1 m-1", "circle", "run 3x2 n1 m-1", "run 4x2 n-1 m-1",
+                             "run 5x2 n-1 m7", "run 6x2 m7", "polyline 0", "run 8x2 m7"}));
     log.calls.clear();
-    draw(9, 2, &kUp);
+    draw(9, 2, &kGathererUp);
   }
   // What is left when the gatherer goes is handed on too.
-  EXPECT_EQ(log.calls, (Calls{"run 9x2 n1 m-1"}));
+  EXPECT_EQ(log.calls, (GathererCalls{"run 9x2 n1 m-1"}));
 }
 
 TEST(PolylineRunGatherer, LongStringsGoOnInPartsAndLongStrokesWhole) {
-  CallLog log;
+  GathererCallLog log;
   OdGiPolylineRunGatherer gatherer(log);
   constexpr int kEach = 100;  // three strokes overflow the room for points
   for (int i = 0; i < 3; ++i) {
-    const auto points = stroke(i, kEach);
+    const auto points = gathererStroke(i, kEach);
     gatherer.drawPolyline(kEach, points.data(), nullptr, nullptr, -1);
   }
-  const auto longStroke = stroke(9, OdGiPolylineRunGatherer::kMaxPoints + 1);
+  const auto longStroke = gathererStroke(9, OdGiPolylineRunGatherer::kMaxPoints + 1);
   gatherer.drawPolyline(OdInt32(longStroke.size()), longStroke.data(), nullptr, nullptr, -1);
   std::vector<OdGePoint3d> dots(OdGiPolylineRunGatherer::kMaxPolylines + 1, OdGePoint3d(5, 0, 0));
   for (const OdGePoint3d& dot : dots) gatherer.drawPolyline(1, &dot, nullptr, nullptr, -1);
@@ -89,11 +90,11 @@ TEST(PolylineRunGatherer, LongStringsGoOnInPartsAndLongStrokesWhole) {
 }
 
 TEST(PolylineRunGatherer, TheDefaultRunDrawsItsPolylinesOneByOne) {
-  CallLog log;
-  const auto points = stroke(0, 5);
+  GathererCallLog log;
+  const auto points = gathererStroke(0, 5);
   const OdInt32 counts[] = {2, 3};
   log.OdGiConveyorGeometry::drawPolylineRun(counts, points.data(), nullptr, nullptr, -1);
-  EXPECT_EQ(log.calls, (Calls{"polyline 2", "polyline 3"}));
+  EXPECT_EQ(log.calls, (GathererCalls{"polyline 2", "polyline 3"}));
 }
 
 }  // namespace
