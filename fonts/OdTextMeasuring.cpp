@@ -51,11 +51,14 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
   // As a glyph box drawn as a polyline of its two corners under the pen's model transform.
   void addGlyphBox(const OdGeMatrix3d& pen, const OdGePoint3d& low,
                    const OdGePoint3d& high) override {
-    const OdGeMatrix3d under = m_stack.empty() ? pen : m_stack.back() * pen;
-    for (const OdGePoint3d* corner : {&low, &high}) {
-      const OdGePoint3d p = mappedBy(under, *corner);
-      if (odGiIsFinite(p)) m_box.addPoint(p);
+    if (!m_stack.empty()) {
+      const OdGeMatrix3d under = m_stack.back() * pen;
+      addMappedBy(under, low);
+      addMappedBy(under, high);
+      return;
     }
+    addMappedBy(pen, low);
+    addMappedBy(pen, high);
   }
   void drawPolygon(OdInt32 n, const OdGePoint3d* points) override {
     drawPolyline(n, points, nullptr, -1);
@@ -79,6 +82,10 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
   // Term for term as the transform node maps a point (the identity beneath adds exact zeros).
   OdGePoint3d mapped(const OdGePoint3d& p) const {
     return m_stack.empty() ? p : mappedBy(m_stack.back(), p);
+  }
+  void addMappedBy(const OdGeMatrix3d& m, const OdGePoint3d& corner) {
+    const OdGePoint3d p = mappedBy(m, corner);
+    if (odGiIsFinite(p)) m_box.addPoint(p);
   }
   static OdGePoint3d mappedBy(const OdGeMatrix3d& m, const OdGePoint3d& p) {
     return OdGePoint3d(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
