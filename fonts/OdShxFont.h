@@ -67,6 +67,16 @@ class OdShxGlyphBoxSink {
   ~OdShxGlyphBoxSink() = default;
 };
 
+// Where a string's drawing puts the polylines of shape glyphs it takes straight from their
+// cache: each polyline of the glyph in the glyph's own units, in order.
+class OdShxStrokeSink {
+ public:
+  virtual void addStroke(OdInt32 count, const OdGePoint3d* points) = 0;
+
+ protected:
+  ~OdShxStrokeSink() = default;
+};
+
 class OdShxFont : public OdFont {
  public:
   using ShapeMap = std::map<OdUInt16, ShxShapeEntry>;
@@ -117,6 +127,12 @@ class OdShxFont : public OdFont {
                            const GlyphDrawProps& props, SequenceHandle* handle);
   OdResult drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
                               const GlyphDrawProps& props, SequenceHandle* handle);
+  // What drawGlyphToSink does for a published glyph of polylines only, without decoration
+  // lines: the polylines go to `strokes` and the advance comes back. False, with nothing done,
+  // for any other glyph.
+  bool strokesOfPublishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
+                               const SequenceHandle* handle, OdShxStrokeSink& strokes,
+                               OdGePoint2d& advance) const;
   // What drawGlyphInContext does in an extents pass for a published glyph without decoration
   // lines, done in place: the glyph's box (unless empty) goes to `boxes` under `pen` and the
   // advance comes back. False, with nothing done, for any other glyph.

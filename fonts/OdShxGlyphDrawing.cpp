@@ -20,6 +20,9 @@ bool isUnitScale(double sx, double sy) {
 
 OdGePoint3d at(const OdGePoint2d& p) { return OdGePoint3d(p.x, p.y, 0.0); }
 
+constexpr OdUInt16 kDecorationFlags =
+    GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline | GlyphDrawProps::kStrikeThrough;
+
 // An extents pass is given a glyph's box unless the box ends at the origin.
 bool hasExtentsBox(const ShxGlyph& glyph) {
   return !(std::fabs(glyph.boxMax.x) <= OdGeDefaultTol &&
@@ -225,12 +228,26 @@ OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGi
   return eOk;
 }
 
+bool OdShxFont::strokesOfPublishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
+                                        const SequenceHandle* handle, OdShxStrokeSink& strokes,
+                                        OdGePoint2d& advance) const {
+  if (props.flags & kDecorationFlags) return false;
+  const ShxGlyph* glyph = publishedGlyph(code, props, false, handle);
+  if (!glyph || !glyph->arcs.empty() || !glyph->circles.empty()) return false;
+  advance = glyph->advance;
+  const OdGePoint3d* points = glyph->points.data();
+  for (const OdInt32 count : glyph->counts) {
+    strokes.addStroke(count, points);
+    points += count;
+  }
+  advance.x *= props.trackingFactor;
+  return true;
+}
+
 bool OdShxFont::extentsOfPublishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
                                         const SequenceHandle* handle, const OdGeMatrix3d& pen,
                                         OdShxGlyphBoxSink& boxes, OdGePoint2d& advance) const {
-  constexpr OdUInt16 kDecorations =
-      GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline | GlyphDrawProps::kStrikeThrough;
-  if (props.flags & kDecorations) return false;
+  if (props.flags & kDecorationFlags) return false;
   const ShxGlyph* glyph = publishedGlyph(code, props, true, handle);
   if (!glyph) return false;
   advance = glyph->advance;

@@ -85,6 +85,26 @@ class ExtrusionSink : public OdGiEmptyGeometry {
   OdGeVector3d m_extrusion;
 };
 
+// The polylines of cached shape glyphs mapped by the string's transform node straight into the
+// run gatherer behind it: what the node would hand the gatherer for each, without the hand-over
+// and the copy. A polyline the gatherer does not take goes through the node as usual.
+class MappedStrokes final : public OdShxStrokeSink {
+ public:
+  MappedStrokes(OdGiXformImpl& xform, OdGiPolylineRunGatherer& strokes)
+      : m_xform(xform), m_strokes(strokes) {}
+  void addStroke(OdInt32 count, const OdGePoint3d* points) override {
+    const OdGeVector3d* normal = m_xform.polylineNormal(&OdGeVector3d::kZAxis);
+    if (OdGePoint3d* room = points ? m_strokes.roomFor(count, normal, nullptr, -1) : nullptr)
+      m_xform.mapPolylinePoints(count, points, room);
+    else
+      m_xform.drawPolyline(count, points, &OdGeVector3d::kZAxis, nullptr, -1);
+  }
+
+ private:
+  OdGiXformImpl& m_xform;
+  OdGiPolylineRunGatherer& m_strokes;
+};
+
 // Shaped glyphs come as sink primitives; through a draw they go to its plain geometry.
 class DrawAsSink : public OdGiEmptyGeometry {
  public:
@@ -397,17 +417,26 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
     strokes.finish();
     return;
   }
-  characterLoop(it, raw, pens, props, rules,
-                [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
-                    SequenceHandle* run) {
-                  xform.assignTransform(matrix);
-                  if (run)
-                    static_cast<OdShxFont&>(font).drawGlyphToSink(code, step, &entry.geometry(),
-                                                                  props, run);
-                  else
-                    font.drawCharacter(code, step, &entry.geometry(), props);
-                  props.previousChar = code;
-                });
+  MappedStrokes mapped(xform, strokes);
+  characterLoop(
+      it, raw, pens, props, rules,
+      [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
+          SequenceHandle* run) {
+        xform.assignTransform(matrix);
+        // The node draws polylines itself (not the identity, not a translation):
+        // a cached glyph's strokes are mapped straight into the gatherer.
+        const bool direct = run && !extruding && xform.kind() >= 1 && xform.kind() <= 4;
+        if (direct &&
+            static_cast<OdShxFont&>(font).strokesOfPublishedGlyph(code, props, run, mapped, step)) {
+          props.previousChar = code;
+          return;
+        }
+        if (run)
+          static_cast<OdShxFont&>(font).drawGlyphToSink(code, step, &entry.geometry(), props, run);
+        else
+          font.drawCharacter(code, step, &entry.geometry(), props);
+        props.previousChar = code;
+      });
   strokes.finish();
 }
 

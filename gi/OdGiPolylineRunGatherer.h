@@ -49,10 +49,20 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
 
   void drawPolyline(OdInt32 n, const OdGePoint3d* points, const OdGeVector3d* normal,
                     const OdGeVector3d* extrusion, OdInt32 marker) override {
-    if (n <= 0 || !points || std::size_t(n) > kMaxPoints) {
+    OdGePoint3d* room = points ? roomFor(n, normal, extrusion, marker) : nullptr;
+    if (!room) {
       passDestination().drawPolyline(n, points, normal, extrusion, marker);
       return;
     }
+    std::uninitialized_copy_n(points, n, room);
+  }
+
+  // Room for the `n` points of the next polyline of the run, which the caller fills at once
+  // (a node that maps points writes them there rather than into its own buffer first). Null,
+  // with nothing gathered, for a polyline that is not gathered: no points, or more than fit.
+  OdGePoint3d* roomFor(OdInt32 n, const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                       OdInt32 marker) {
+    if (n <= 0 || std::size_t(n) > kMaxPoints) return nullptr;
     if (m_polylines > 0 && !continuesRun(normal, extrusion, marker)) finish();
     if (m_pointCount + std::size_t(n) > kMaxPoints || m_polylines == kMaxPolylines) finish();
     if (m_polylines == 0) {
@@ -62,9 +72,10 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
       if (extrusion) m_extrusion = *extrusion;
       m_marker = marker;
     }
-    std::uninitialized_copy_n(points, n, gathered() + m_pointCount);
+    OdGePoint3d* room = gathered() + m_pointCount;
     m_pointCount += std::size_t(n);
     m_counts[m_polylines++] = n;
+    return room;
   }
 
  private:

@@ -212,7 +212,12 @@ const OdGePoint3d* OdGiXformImpl::points(OdInt32 n, const OdGePoint3d* pts, bool
   // text makes for every string; the room only grows, so a stroke longer than the last one
   // does not clear points it is about to write.
   if (m_points.size() < size_t(n)) m_points.resize(std::max<size_t>(64, size_t(n)));
-  OdGePoint3d* out = m_points.data();
+  mapPoints(n, pts, flattened, m_points.data());
+  return m_points.data();
+}
+
+void OdGiXformImpl::mapPoints(OdInt32 n, const OdGePoint3d* pts, bool flattened,
+                              OdGePoint3d* out) const {
   const OdGeMatrix3d& m = m_matrix;
   // The entries in locals: the stores into the points could otherwise be the matrix's own
   // entries for all the compiler knows, and every entry would be read again for every point.
@@ -234,7 +239,6 @@ const OdGePoint3d* OdGiXformImpl::points(OdInt32 n, const OdGePoint3d* pts, bool
   }
   if (flattened && !m_projective)
     for (OdInt32 i = 0; i < n; ++i) out[i].z = 0.0;
-  return out;
 }
 
 const OdGeVector3d* OdGiXformImpl::extrusion(const OdGeVector3d* ext) {
