@@ -130,6 +130,23 @@ void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
   ExSurfacePainter::polyline(*canvas.sharedGraphics, OutPixHeight, pen, points);
 }
 
+void CIMGOpenDwg::drawPolylines(std::span<const DevicePoint> points, std::span<const int> counts) {
+  if (metafileOutput(OutputType) || canvas.sharedGraphics == nullptr)
+    return ExConverterRoutines::drawPolylines(points, counts);
+  const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
+  std::size_t first = 0;
+  for (const int count : counts) {
+    if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
+    const auto piece = points.subspan(first, static_cast<std::size_t>(count));
+    first += piece.size();
+    notePrimitive(piece.size());
+    try {
+      ExSurfacePainter::polyline(*canvas.sharedGraphics, OutPixHeight, pen, piece);
+    } catch (...) {
+    }
+  }
+}
+
 void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
   if (!metafileDc) return;
   std::vector<std::pair<PointI, PointI>> steps;

@@ -149,6 +149,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // Each draws on the raster surface canvas.sharedGraphics, or, for WMF and EMF output, hands the
   // call to its metafile twin, which draws on metafileDc.
   void drawPolyline(std::span<const DevicePoint> points) override;
+  // On the picture the pen is worked out once for the whole run.
+  void drawPolylines(std::span<const DevicePoint> points, std::span<const int> counts) override;
   void drawPolylineMetafile(std::span<const DevicePoint> points);
   void drawExtrudedPolyline(std::span<const DevicePoint> points,
                             const DevicePoint& extrusion) override;

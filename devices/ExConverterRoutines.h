@@ -72,6 +72,21 @@ class ExConverterRoutines {
 
   // ---- drawing routines ----
   virtual void drawPolyline(std::span<const DevicePoint> points) = 0;
+  // Polylines one after another in one drawing state (the strokes of a string): `counts` gives
+  // each one's number of points, `points` holds them all. The default draws them
+  // one by one, each lost alone when it cannot be drawn.
+  virtual void drawPolylines(std::span<const DevicePoint> points, std::span<const int> counts) {
+    std::size_t first = 0;
+    for (const int count : counts) {
+      if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
+      const auto piece = points.subspan(first, static_cast<std::size_t>(count));
+      first += piece.size();
+      try {
+        drawPolyline(piece);
+      } catch (...) {
+      }
+    }
+  }
   virtual void drawExtrudedPolyline(std::span<const DevicePoint> points,
                                     const DevicePoint& extrusion) = 0;
   virtual void drawPolygonOutline(std::span<const DevicePoint> points) = 0;

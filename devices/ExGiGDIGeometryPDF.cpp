@@ -496,6 +496,20 @@ void ExGiGDIGeometryPDF::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vert
   });
 }
 
+void ExGiGDIGeometryPDF::drawPolylineRun(std::span<const OdInt32> counts,
+                                         const OdGePoint3d* points, const OdGeVector3d* normal,
+                                         const OdGeVector3d* extrusion,
+                                         OdInt32 baseSubEntMarker) {
+  if (extrusion && extrusion->x * extrusion->x + extrusion->y * extrusion->y > 0.25) {
+    OdGiGeometrySimplifier::drawPolylineRun(counts, points, normal, extrusion, baseSubEntMarker);
+    return;
+  }
+  if (!points) return;
+  OdInt32 total = 0;
+  for (const OdInt32 count : counts) total += count > 0 ? count : 0;
+  callConverter([&](ExConverterRoutines& c) { c.drawPolylines(devicePoints(total, points), counts); });
+}
+
 void ExGiGDIGeometryPDF::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
                                      const OdGeVector3d* normal, const OdGeVector3d* extrusion) {
   bool edges = false;

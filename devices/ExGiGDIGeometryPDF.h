@@ -96,6 +96,10 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
                     const OdGeVector3d* normal = nullptr, const OdGeVector3d* extrusion = nullptr,
                     OdInt32 baseSubEntMarker = -1) override;
+  // A run without a thickness goes to the converter in one call.
+  void drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* points,
+                       const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                       OdInt32 baseSubEntMarker) override;
   void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
                    const OdGeVector3d* normal = nullptr,
                    const OdGeVector3d* extrusion = nullptr) override;

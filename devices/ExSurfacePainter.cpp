@@ -1,6 +1,7 @@
 #include "devices/ExSurfacePainter.h"
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using kx::gfx::PointF;
 using kx::gfx::PointI;
@@ -54,15 +55,25 @@ std::vector<PointI> surfacePixels(int height, std::span<const DevicePointI> poin
 void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
               std::span<const DevicePoint> points) {
   if (points.empty()) return;
-  PointI last = surfacePixelInline(height, points[0]);
-  bool drewStep = false;
+  // The pixels where the line changes pixel, handed to the surface at once (a glyph's stroke
+  // fits on the stack, in room that is not cleared first).
+  constexpr std::size_t kOnStack = 32;
+  alignas(PointI) unsigned char room[kOnStack * sizeof(PointI)];
+  std::vector<PointI> far;
+  PointI* steps = reinterpret_cast<PointI*>(room);
+  if (points.size() > kOnStack) {
+    far.resize(points.size());
+    steps = far.data();
+  }
+  std::size_t count = 1;
+  std::construct_at(steps, surfacePixelInline(height, points[0]));
   for (std::size_t i = 1; i < points.size(); ++i) {
     const PointI next = surfacePixelInline(height, points[i]);
-    if (next == last) continue;
-    surface.drawLine(pen, last, next);
-    last = next;
-    drewStep = true;
+    if (next != steps[count - 1]) std::construct_at(steps + count++, next);
   }
+  const PointI last = steps[count - 1];
+  const bool drewStep = count > 1;
+  if (drewStep) surface.drawPolyline(pen, std::span<const PointI>(steps, count));
   // A point entity arrives as a polyline whose points all fall on one pixel (two equal points,
   // or a single one); with every step skipped it would vanish, so it becomes a dot: four tiny
   // strokes around its pixel, as wide as the pen.

@@ -139,8 +139,10 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     return;
   }
 
-  const DrawingHost at = drawingHost(database);
   if (!cached.isNull()) {
+    // The drawing's host is not needed here; only a database of no known kind is refused, as
+    // finding the host refuses it.
+    if (!odCachedCrossCast<OdDbDatabase>(database)) (void)drawingHost(database);
     style.setFont(cached);
     style.setResolvedPaths(cachedPath, style.resolvedBigFontPath());
     if (style.isShape()) {
@@ -151,6 +153,7 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     return;
   }
 
+  const DrawingHost at = drawingHost(database);
   const OdString key = OdFontTable::styleKey(request);
   if (style.isShape()) {
     if (style.flags() & OdGiTextStyle::kShapeLoaded) return;

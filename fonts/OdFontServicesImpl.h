@@ -9,6 +9,7 @@
 #include "fonts/OdFont.h"
 
 class OdDbHostAppServices;
+class OdShxGlyphBoxSink;
 
 class OdDbFontServicesImpl : public OdDbFontServices {
  public:
@@ -47,6 +48,11 @@ class OdDbFontServicesImpl : public OdDbFontServices {
   static OdGiTextStyle withFonts(OdDbFontServicesImpl& services, OdGiContext& context,
                                  const OdGiTextStyle& style);
   void loadBigFont(OdGiTextStyle& style, OdRxObject* database);
+  // drawTextInContext; in an extents pass with `boxes`, the published glyphs of shape fonts go
+  // there as boxes instead of being drawn through the draw.
+  void drawTextInContextWith(OdGiContext& context, OdGiCommonDraw& draw, OdGePoint3d& endPosition,
+                             const OdChar* text, OdInt32 length, const OdGiTextStyle& style,
+                             OdUInt32 flags, OdShxGlyphBoxSink* boxes);
 };
 
 // The font request a style carries.

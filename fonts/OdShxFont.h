@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 #include "fonts/OdFont.h"
+#include "platform/ge/OdGeMatrix3d.h"
 
 // Geometry of one character in font units.
 struct ShxGlyph {
@@ -54,6 +55,27 @@ class SequenceHandle : public OdRxObject {
 };
 using SequenceHandlePtr = OdSmartPtr<SequenceHandle>;
 SequenceHandlePtr odCreateSequenceHandle();
+
+// Where an extents pass puts the boxes of shape glyphs it takes straight from their cache rather
+// than drawing them through its draw: the two corners of a glyph's box under the glyph's pen.
+class OdShxGlyphBoxSink {
+ public:
+  virtual void addGlyphBox(const OdGeMatrix3d& pen, const OdGePoint3d& low,
+                           const OdGePoint3d& high) = 0;
+
+ protected:
+  ~OdShxGlyphBoxSink() = default;
+};
+
+// Where a string's drawing puts the polylines of shape glyphs it takes straight from their
+// cache: each polyline of the glyph in the glyph's own units, in order.
+class OdShxStrokeSink {
+ public:
+  virtual void addStroke(OdInt32 count, const OdGePoint3d* points) = 0;
+
+ protected:
+  ~OdShxStrokeSink() = default;
+};
 
 class OdShxFont : public OdFont {
  public:
@@ -105,6 +127,18 @@ class OdShxFont : public OdFont {
                            const GlyphDrawProps& props, SequenceHandle* handle);
   OdResult drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
                               const GlyphDrawProps& props, SequenceHandle* handle);
+  // What drawGlyphToSink does for a published glyph of polylines only, without decoration
+  // lines: the polylines go to `strokes` and the advance comes back. False, with nothing done,
+  // for any other glyph.
+  bool strokesOfPublishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
+                               const SequenceHandle* handle, OdShxStrokeSink& strokes,
+                               OdGePoint2d& advance) const;
+  // What drawGlyphInContext does in an extents pass for a published glyph without decoration
+  // lines, done in place: the glyph's box (unless empty) goes to `boxes` under `pen` and the
+  // advance comes back. False, with nothing done, for any other glyph.
+  bool extentsOfPublishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
+                               const SequenceHandle* handle, const OdGeMatrix3d& pen,
+                               OdShxGlyphBoxSink& boxes, OdGePoint2d& advance) const;
 
   const std::vector<OdUInt8>& image() const { return m_image; }
   // The entry for `code` under the font lock, or null.

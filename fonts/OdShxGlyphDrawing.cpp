@@ -20,6 +20,15 @@ bool isUnitScale(double sx, double sy) {
 
 OdGePoint3d at(const OdGePoint2d& p) { return OdGePoint3d(p.x, p.y, 0.0); }
 
+constexpr OdUInt16 kDecorationFlags =
+    GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline | GlyphDrawProps::kStrikeThrough;
+
+// An extents pass is given a glyph's box unless the box ends at the origin.
+bool hasExtentsBox(const ShxGlyph& glyph) {
+  return !(std::fabs(glyph.boxMax.x) <= OdGeDefaultTol &&
+           std::fabs(glyph.boxMax.y) <= OdGeDefaultTol);
+}
+
 // Sends the glyph's polylines, arcs and circles to either destination.
 template <class Polyline, class Arc, class Circle>
 void replay(const ShxGlyph& glyph, Polyline polyline, Arc arc, Circle circle) {
@@ -44,8 +53,8 @@ ShxGlyph* OdShxFont::buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool
   return buildGlyphLocked(code, props, extentsPass, handle);
 }
 
-ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props,
-                                      bool extentsPass, SequenceHandle* handle) {
+ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+                                      SequenceHandle* handle) {
   double& scaleX = handle ? handle->scaleX : m_defaultScaleX;
   double& scaleY = handle ? handle->scaleY : m_defaultScaleY;
   if (code == 0) {  // drawing character 0 resets a scale that a shape left changed
@@ -187,7 +196,7 @@ OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGi
           [&](const OdGePoint3d& c, double r) {
             context->plainGeometry().drawCircle(c, r, kNormal);
           });
-    } else if (!(std::fabs(glyph->boxMax.x) <= OdGeDefaultTol && std::fabs(glyph->boxMax.y) <= OdGeDefaultTol)) {
+    } else if (hasExtentsBox(*glyph)) {
       line[0] = at(glyph->boxMin);
       line[1] = at(glyph->boxMax);
       context->plainGeometry().drawPolyline(2, line, nullptr, -1);
@@ -217,6 +226,34 @@ OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGi
   }
   advance.x *= props.trackingFactor;
   return eOk;
+}
+
+bool OdShxFont::strokesOfPublishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
+                                        const SequenceHandle* handle, OdShxStrokeSink& strokes,
+                                        OdGePoint2d& advance) const {
+  if (props.flags & kDecorationFlags) return false;
+  const ShxGlyph* glyph = publishedGlyph(code, props, false, handle);
+  if (!glyph || !glyph->arcs.empty() || !glyph->circles.empty()) return false;
+  advance = glyph->advance;
+  const OdGePoint3d* points = glyph->points.data();
+  for (const OdInt32 count : glyph->counts) {
+    strokes.addStroke(count, points);
+    points += count;
+  }
+  advance.x *= props.trackingFactor;
+  return true;
+}
+
+bool OdShxFont::extentsOfPublishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
+                                        const SequenceHandle* handle, const OdGeMatrix3d& pen,
+                                        OdShxGlyphBoxSink& boxes, OdGePoint2d& advance) const {
+  if (props.flags & kDecorationFlags) return false;
+  const ShxGlyph* glyph = publishedGlyph(code, props, true, handle);
+  if (!glyph) return false;
+  advance = glyph->advance;
+  if (hasExtentsBox(*glyph)) boxes.addGlyphBox(pen, at(glyph->boxMin), at(glyph->boxMax));
+  advance.x *= props.trackingFactor;
+  return true;
 }
 
 OdResult OdShxFont::drawCharacter(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,

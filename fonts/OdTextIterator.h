@@ -52,6 +52,7 @@ class OdTextIterator {
   }
   // The unit `i` places after the cursor, 0 at or beyond the end.
   OdChar unitAt(int i) const {
+    if (i == 0) return atTerminator(m_cursor) ? 0 : *m_cursor;  // the common question, inlined
     for (int k = 0; k <= i; ++k)
       if (atTerminator(m_cursor + k)) return 0;
     return m_cursor[i];

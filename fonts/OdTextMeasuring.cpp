@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 #include "fonts/OdFontServicesImpl.h"
+#include "fonts/OdShxFont.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiExtCalc.h"
 #include "gi/OdGiFastExtCalc.h"
@@ -23,7 +24,7 @@ namespace {
 // accumulator behind a vectorizer boxes them: a polyline's non-finite points are left out, a
 // shell with any non-finite point adds nothing. Any other primitive goes to the base class,
 // whose own box then tells the caller to measure through a vectorizer instead.
-class GlyphPointBox final : public OdGiFastExtCalc {
+class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
  public:
   const OdGeExtents3d& box() const { return m_box; }
   // False when something besides the primitives above was drawn.
@@ -47,6 +48,18 @@ class GlyphPointBox final : public OdGiFastExtCalc {
       if (odGiIsFinite(p)) m_box.addPoint(p);
     }
   }
+  // As a glyph box drawn as a polyline of its two corners under the pen's model transform.
+  void addGlyphBox(const OdGeMatrix3d& pen, const OdGePoint3d& low,
+                   const OdGePoint3d& high) override {
+    if (!m_stack.empty()) {
+      const OdGeMatrix3d under = m_stack.back() * pen;
+      addMappedBy(under, low);
+      addMappedBy(under, high);
+      return;
+    }
+    addMappedBy(pen, low);
+    addMappedBy(pen, high);
+  }
   void drawPolygon(OdInt32 n, const OdGePoint3d* points) override {
     drawPolyline(n, points, nullptr, -1);
   }
@@ -68,8 +81,13 @@ class GlyphPointBox final : public OdGiFastExtCalc {
  private:
   // Term for term as the transform node maps a point (the identity beneath adds exact zeros).
   OdGePoint3d mapped(const OdGePoint3d& p) const {
-    if (m_stack.empty()) return p;
-    const OdGeMatrix3d& m = m_stack.back();
+    return m_stack.empty() ? p : mappedBy(m_stack.back(), p);
+  }
+  void addMappedBy(const OdGeMatrix3d& m, const OdGePoint3d& corner) {
+    const OdGePoint3d p = mappedBy(m, corner);
+    if (odGiIsFinite(p)) m_box.addPoint(p);
+  }
+  static OdGePoint3d mappedBy(const OdGeMatrix3d& m, const OdGePoint3d& p) {
     return OdGePoint3d(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
                        m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
                        m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3));
@@ -121,8 +139,8 @@ void OdDbFontServicesImpl::measureTextBox(OdGiContext& context, const OdGiTextSt
   TextBox box;
   GlyphPointBox points;
   points.attachContext(&context);
-  drawTextInContext(context, static_cast<OdGiWorldDraw&>(points), box.endPosition, text, length,
-                    plain, flags);
+  drawTextInContextWith(context, static_cast<OdGiWorldDraw&>(points), box.endPosition, text, length,
+                        plain, flags, &points);
   OdGeExtents3d extents = points.box();
   bool measured = extents.isValidExtents();
   if (!points.complete()) {

@@ -16,6 +16,7 @@
 #include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiPolylineRunGatherer.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/OdGiXformImpl.h"
@@ -82,6 +83,26 @@ class ExtrusionSink : public OdGiEmptyGeometry {
  private:
   OdGiConveyorGeometry& m_dest;
   OdGeVector3d m_extrusion;
+};
+
+// The polylines of cached shape glyphs mapped by the string's transform node straight into the
+// run gatherer behind it: what the node would hand the gatherer for each, without the hand-over
+// and the copy. A polyline the gatherer does not take goes through the node as usual.
+class MappedStrokes final : public OdShxStrokeSink {
+ public:
+  MappedStrokes(OdGiXformImpl& xform, OdGiPolylineRunGatherer& strokes)
+      : m_xform(xform), m_strokes(strokes) {}
+  void addStroke(OdInt32 count, const OdGePoint3d* points) override {
+    const OdGeVector3d* normal = m_xform.polylineNormal(&OdGeVector3d::kZAxis);
+    if (OdGePoint3d* room = points ? m_strokes.roomFor(count, normal, nullptr, -1) : nullptr)
+      m_xform.mapPolylinePoints(count, points, room);
+    else
+      m_xform.drawPolyline(count, points, &OdGeVector3d::kZAxis, nullptr, -1);
+  }
+
+ private:
+  OdGiXformImpl& m_xform;
+  OdGiPolylineRunGatherer& m_strokes;
 };
 
 // Shaped glyphs come as sink primitives; through a draw they go to its plain geometry.
@@ -225,8 +246,8 @@ double advanceWidth(OdFont& font, OdUInt16 code, GlyphDrawProps& props) {
 // Steps through the text and hands each character, with the font and matrix it belongs to, to
 // `draw` (font, matrix, code, advance out, run handle).
 template <class Draw>
-void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& props,
-                   PenRules& rules, Draw draw) {
+void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& props, PenRules& rules,
+                   Draw draw) {
   for (;;) {
     const OdUInt16 code = it.stepChar();
     if (!raw) {
@@ -356,13 +377,16 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   Pens pens;
   pens.begin(loaded);
 
+  // The string's strokes reach the sink as runs of polylines, not one call per stroke.
+  OdGiPolylineRunGatherer strokes(*sink);
   std::unique_ptr<ExtrusionSink> extruding;
   if (extrusion && loaded.isShxFont())
-    extruding = std::make_unique<ExtrusionSink>(*sink, *extrusion);
+    extruding = std::make_unique<ExtrusionSink>(strokes, *extrusion);
   OdGiConveyorEntryPoint entry;
   OdStaticRxObject<OdGiXformImpl> xform;
   xform.inputSide().attachSource(entry);
-  xform.outputSide().attachDestination(extruding ? *extruding : *sink);
+  xform.outputSide().attachDestination(extruding ? static_cast<OdGiConveyorGeometry&>(*extruding)
+                                                 : strokes);
 
   OdGeMatrix3d frame;
   frame.setCoordSystem(position, direction, upVector, direction.crossProduct(upVector));
@@ -390,26 +414,45 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
       shaping->drawShapedGlyph(glyph, step, &entry.geometry(), props);
       pens.advance(false, step);
     }
+    strokes.finish();
     return;
   }
-  characterLoop(it, raw, pens, props, rules,
-                [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
-                    SequenceHandle* run) {
-                  xform.assignTransform(matrix);
-                  if (run)
-                    static_cast<OdShxFont&>(font).drawGlyphToSink(code, step, &entry.geometry(),
-                                                                  props, run);
-                  else
-                    font.drawCharacter(code, step, &entry.geometry(), props);
-                  props.previousChar = code;
-                });
+  MappedStrokes mapped(xform, strokes);
+  characterLoop(
+      it, raw, pens, props, rules,
+      [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
+          SequenceHandle* run) {
+        xform.assignTransform(matrix);
+        // The node draws polylines itself (not the identity, not a translation):
+        // a cached glyph's strokes are mapped straight into the gatherer.
+        const bool direct = run && !extruding && xform.kind() >= 1 && xform.kind() <= 4;
+        if (direct &&
+            static_cast<OdShxFont&>(font).strokesOfPublishedGlyph(code, props, run, mapped, step)) {
+          props.previousChar = code;
+          return;
+        }
+        if (run)
+          static_cast<OdShxFont&>(font).drawGlyphToSink(code, step, &entry.geometry(), props, run);
+        else
+          font.drawCharacter(code, step, &entry.geometry(), props);
+        props.previousChar = code;
+      });
+  strokes.finish();
 }
 
 void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDraw& draw,
                                              OdGePoint3d& endPosition, const OdChar* text,
                                              OdInt32 length, const OdGiTextStyle& style,
                                              OdUInt32 flags) {
+  drawTextInContextWith(context, draw, endPosition, text, length, style, flags, nullptr);
+}
+
+void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommonDraw& draw,
+                                                 OdGePoint3d& endPosition, const OdChar* text,
+                                                 OdInt32 length, const OdGiTextStyle& style,
+                                                 OdUInt32 flags, OdShxGlyphBoxSink* boxes) {
   if (!text || length == 0) return;
+  if (draw.regenerationKind() != kOdGiForExtents) boxes = nullptr;
   length = textLength(text, length);
   const OdGiTextStyle loaded = withFonts(*this, context, style);
   Pens pens;
@@ -474,6 +517,10 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
     characterLoop(it, raw, pens, props, rules,
                   [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
                       SequenceHandle* run) {
+                    if (run && boxes &&
+                        static_cast<OdShxFont&>(font).extentsOfPublishedGlyph(code, props, run,
+                                                                              matrix, *boxes, step))
+                      return;
                     ModelTransformScope scope(geometry, matrix);
                     if (run)
                       static_cast<OdShxFont&>(font).drawGlyphInContext(code, step, &draw, props,

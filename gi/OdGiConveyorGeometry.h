@@ -4,6 +4,7 @@
 // thickness vector, or null for none.
 #pragma once
 
+#include <span>
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -26,6 +27,18 @@ class OdGiConveyorGeometry {
   virtual void unusedProc(int, int, int, int, int) {}
   virtual void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
                             const OdGeVector3d* extrusion = nullptr, OdInt32 baseSubEntMarker = -1) = 0;
+  // Polylines one after another with one normal, extrusion and marker (the strokes of a
+  // string): `counts` gives each one's number of points, all of them positive, and `points`
+  // holds them all in order. A destination that takes them at once overrides this; the default
+  // draws them one by one.
+  virtual void drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* points,
+                               const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                               OdInt32 baseSubEntMarker) {
+    for (const OdInt32 count : counts) {
+      drawPolyline(count, points, normal, extrusion, baseSubEntMarker);
+      points += count;
+    }
+  }
   virtual void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
                            const OdGeVector3d* extrusion = nullptr) = 0;
   virtual void drawXline2pt(const OdGePoint3d& first, const OdGePoint3d& second) = 0;

@@ -209,28 +209,36 @@ OdGeVector3d OdGiXformImpl::direction(const OdGeVector3d& v) const {
 const OdGePoint3d* OdGiXformImpl::points(OdInt32 n, const OdGePoint3d* pts, bool flattened) {
   if (n <= 0 || !pts) return pts;
   // Room for a glyph's strokes at once, rather than growing stroke by stroke in a node that
-  // text makes for every string.
-  if (m_points.capacity() < 64) m_points.reserve(std::max<size_t>(64, size_t(n)));
-  m_points.resize(size_t(n));
+  // text makes for every string; the room only grows, so a stroke longer than the last one
+  // does not clear points it is about to write.
+  if (m_points.size() < size_t(n)) m_points.resize(std::max<size_t>(64, size_t(n)));
+  mapPoints(n, pts, flattened, m_points.data());
+  return m_points.data();
+}
+
+void OdGiXformImpl::mapPoints(OdInt32 n, const OdGePoint3d* pts, bool flattened,
+                              OdGePoint3d* out) const {
   const OdGeMatrix3d& m = m_matrix;
+  // The entries in locals: the stores into the points could otherwise be the matrix's own
+  // entries for all the compiler knows, and every entry would be read again for every point.
+  const double m00 = m(0, 0), m01 = m(0, 1), m02 = m(0, 2), m03 = m(0, 3);
+  const double m10 = m(1, 0), m11 = m(1, 1), m12 = m(1, 2), m13 = m(1, 3);
+  const double m20 = m(2, 0), m21 = m(2, 1), m22 = m(2, 2), m23 = m(2, 3);
   if (m_axisAligned && !m_projective && m_kind == 1) {
     for (OdInt32 i = 0; i < n; ++i)
-      m_points[i].set(m(0, 0) * pts[i].x + m(0, 3), m(1, 1) * pts[i].y + m(1, 3),
-                      m(2, 2) * pts[i].z + m(2, 3));
+      out[i].set(m00 * pts[i].x + m03, m11 * pts[i].y + m13, m22 * pts[i].z + m23);
   } else if (!m_projective) {
     // point() term for term, without a call per point.
     for (OdInt32 i = 0; i < n; ++i) {
-      const OdGePoint3d& p = pts[i];
-      m_points[i].set(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
-                      m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
-                      m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3));
+      const OdGePoint3d p = pts[i];
+      out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+                 m20 * p.x + m21 * p.y + m22 * p.z + m23);
     }
   } else {
-    for (OdInt32 i = 0; i < n; ++i) m_points[i] = point(pts[i]);
+    for (OdInt32 i = 0; i < n; ++i) out[i] = point(pts[i]);
   }
   if (flattened && !m_projective)
-    for (OdGePoint3d& p : m_points) p.z = 0.0;
-  return m_points.data();
+    for (OdInt32 i = 0; i < n; ++i) out[i].z = 0.0;
 }
 
 const OdGeVector3d* OdGiXformImpl::extrusion(const OdGeVector3d* ext) {
@@ -668,9 +676,11 @@ OdGiConveyorGeometry& OdGiTranslationXformImpl::optimizedGeometry() { return *th
 
 const OdGePoint3d* OdGiTranslationXformImpl::moved(OdInt32 n, const OdGePoint3d* pts) {
   if (n <= 0 || !pts) return pts;
-  m_points.resize(size_t(n));
-  for (OdInt32 i = 0; i < n; ++i) m_points[i] = pts[i] + m_translation;
-  return m_points.data();
+  if (m_points.size() < size_t(n)) m_points.resize(size_t(n));  // grows only, as above
+  OdGePoint3d* out = m_points.data();
+  const OdGeVector3d by = m_translation;
+  for (OdInt32 i = 0; i < n; ++i) out[i] = pts[i] + by;
+  return out;
 }
 
 void OdGiTranslationXformImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform,

@@ -130,9 +130,18 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   OdGiConveyorInput& ownerInput() { return OdGiConveyorNodeImpl::inputSide(); }
   OdGiConveyorOutput& ownerOutput() { return OdGiConveyorNodeImpl::outputSide(); }
 
+  // What drawPolyline hands on when this node draws a polyline itself (kinds 1 to 4), for a
+  // caller that gathers polylines in place: the normal as handed on (null when it vanishes),
+  // and the `n` points mapped into `out`.
+  const OdGeVector3d* polylineNormal(const OdGeVector3d* n) { return normal(n); }
+  void mapPolylinePoints(OdInt32 n, const OdGePoint3d* pts, OdGePoint3d* out) const {
+    mapPoints(n, pts, m_flatten, out);
+  }
+
   ODGI_XFORM_CONVEYOR_PRIMITIVES
 
   OdGePoint3d point(const OdGePoint3d& p) const;
+  void mapPoints(OdInt32 n, const OdGePoint3d* pts, bool flattened, OdGePoint3d* out) const;
   OdGeVector3d direction(const OdGeVector3d& v) const;
   const OdGePoint3d* points(OdInt32 n, const OdGePoint3d* pts, bool flattened = false);
   const OdGeVector3d* extrusion(const OdGeVector3d* ext);

@@ -162,6 +162,38 @@ struct RasterSurface::State {
     });
   }
 
+  // drawThinLine from each point to the next, set up once for all of them. Text strokes are
+  // mostly steps to a neighbouring pixel: such a step writes its two pixels, start first, as
+  // the walk does, without the walk.
+  void drawThinPolyline(Argb colour, std::span<const PointI> points) {
+    if (alphaOf(colour) == 0 || points.size() < 2) return;
+    std::size_t maskStride = 0;
+    const unsigned char* mask = clip.isWhole() ? nullptr : clipMaskData(maskStride);
+
+    beginPixelWrites();
+    const std::uint32_t a = alphaOf(colour);
+    const std::uint32_t source = premultipliedPixel(colour);
+    const auto plot = [&](int x, int y) __attribute__((always_inline)) {
+      const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
+      if (mask != nullptr && mask[row * maskStride + column] == 0) return;
+      auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
+      *pixel = a == 0xFF ? source : blendOver(source, *pixel);
+    };
+    const auto onSurface = [this](PointI p) {
+      return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
+    };
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const PointI from = points[i - 1], to = points[i];
+      const int dx = to.x - from.x, dy = to.y - from.y;
+      if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && onSurface(from) && onSurface(to)) {
+        plot(from.x, from.y);
+        if (dx != 0 || dy != 0) plot(to.x, to.y);
+        continue;
+      }
+      detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, plot);
+    }
+  }
+
   // The colour as a premultiplied pixel; the last one is kept, as lines come in runs of one
   // colour.
   std::uint32_t premultipliedPixel(Argb colour) {
@@ -274,14 +306,18 @@ void RasterSurface::clear(Argb colour) {
   cairo_restore(cr);
 }
 
+namespace {
+// Whole pixels within the far limit of State::drawLine are finite and already rounded: a thin
+// line between them goes straight to the pixel walk (text is mostly such lines, a few pixels
+// long).
+bool nearWholePixel(PointI p) {
+  constexpr int kNearPixel = 1'000'000'000;
+  return p.x >= -kNearPixel && p.x <= kNearPixel && p.y >= -kNearPixel && p.y <= kNearPixel;
+}
+}  // namespace
+
 void RasterSurface::drawLine(const Pen& pen, PointI from, PointI to) {
-  // Whole pixels within the far limit are finite and already rounded: a thin line between
-  // them goes straight to the pixel walk (text is mostly such lines, a few pixels long).
-  constexpr int kNearPixel = 1'000'000'000;  // the far limit of State::drawLine
-  const auto near = [](PointI p) {
-    return p.x >= -kNearPixel && p.x <= kNearPixel && p.y >= -kNearPixel && p.y <= kNearPixel;
-  };
-  if (!(pen.width > 1.0f) && near(from) && near(to)) {
+  if (!(pen.width > 1.0f) && nearWholePixel(from) && nearWholePixel(to)) {
     state_->drawThinLine(pen.colour, from.x, from.y, to.x, to.y);
     return;
   }
@@ -293,6 +329,10 @@ void RasterSurface::drawLine(const Pen& pen, PointF from, PointF to) {
 }
 
 void RasterSurface::drawPolyline(const Pen& pen, std::span<const PointI> points) {
+  if (!(pen.width > 1.0f) && std::all_of(points.begin(), points.end(), nearWholePixel)) {
+    state_->drawThinPolyline(pen.colour, points);
+    return;
+  }
   for (std::size_t i = 1; i < points.size(); ++i) drawLine(pen, points[i - 1], points[i]);
 }
 

@@ -145,6 +145,27 @@ TEST_F(GeometryOutputTest, ExtrusionsOfHalfAPixelOrLessDrawPlainPolylines) {
   EXPECT_EQ(calls[2].rfind("polyline 1 (0,0)", 0), 0u) << "one point still goes: a dot";
 }
 
+// A run of polylines reaches the converter as its pieces, as they would one by one: plain
+// polylines without a thickness (or with half a pixel), extruded ones with one.
+TEST_F(GeometryOutputTest, RunsOfPolylinesReachTheConverterPieceByPiece) {
+  const OdGePoint3d points[5] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {3, 3, 0}, {4, 4, 0}};
+  const OdInt32 counts[] = {3, 2};
+  const OdGeVector3d shortOne(0.3, 0.4, 5.0), longOne(0.0, 2.0, 0.0);
+  m_output.drawPolylineRun(counts, points, nullptr, &shortOne, -1);
+  m_output.drawPolylineRun(counts, points, nullptr, &longOne, -1);
+  const auto calls = m_converter.drawing();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].rfind("polyline 3 (0,0) (10,0) (10,10) |", 0), 0u);
+  EXPECT_EQ(calls[1].rfind("polyline 2 (3,3) (4,4) |", 0), 0u);
+  EXPECT_EQ(calls[2].rfind("extruded(0,2) 3 (0,0) (10,0) (10,10) |", 0), 0u);
+  EXPECT_EQ(calls[3].rfind("extruded(0,2) 2 (3,3) (4,4) |", 0), 0u);
+  // Pieces the converter cannot draw are lost, and the drawing goes on.
+  m_converter.calls.clear();
+  m_converter.failDrawing = true;
+  m_output.drawPolylineRun(counts, points, nullptr, nullptr, -1);
+  EXPECT_TRUE(m_converter.drawing().empty());
+}
+
 TEST_F(GeometryOutputTest, GlyphsOnTheMetafileContextReachTheConverterOutlinedThinly) {
   const HDC dc = CreateDiscardingMetaFileDC();
   m_output.attachDc(dc);

@@ -3,8 +3,10 @@
 // services, and the glyphs come back as polylines and shells where the style puts them. The
 // measuring answers the box the glyphs are drawn in.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "fonts/OdShxFont.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiDefaultContext.h"
+#include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiExtCalc.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiModule.h"
@@ -458,6 +461,61 @@ TEST_F(TextRendering, ShapeFontStrokesCarryTheExtrusion) {
                            u"O", 1, false, trueType, &extrusion);
   ASSERT_FALSE(log.lines.empty());
   for (const std::string& line : log.lines) EXPECT_EQ(line.find("ext="), std::string::npos) << line;
+}
+
+// Every point of every stroke a sink receives, bit for bit, runs taken apart.
+class StrokePointsSink : public OdGiEmptyGeometry {
+ public:
+  std::vector<std::vector<OdGePoint3d>> strokes;
+  void drawPolyline(OdInt32 n, const OdGePoint3d* points, const OdGeVector3d*, const OdGeVector3d*,
+                    OdInt32) override {
+    strokes.emplace_back(points, points + std::max(n, 0));
+  }
+  void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d&, const OdGePoint3d&, OdGiArcType,
+                          const OdGeVector3d*) override {
+    strokes.push_back({a, a, a});  // the arcs keep their place among the strokes
+  }
+};
+
+bool sameBits(const std::vector<std::vector<OdGePoint3d>>& a,
+              const std::vector<std::vector<OdGePoint3d>>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].size() != b[i].size() ||
+        std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(OdGePoint3d)) != 0)
+      return false;
+  return true;
+}
+
+// Cached shape glyphs are mapped straight into the string's run of strokes; with a thickness
+// they go the whole way through the transform node. Both give the same points, bit for bit,
+// whatever the pen: turned, oblique, wide or decorated.
+TEST_F(TextRendering, CachedShapeGlyphsGiveTheStrokesTheTransformNodeGives) {
+  std::vector<OdGiTextStyle> styles = {shxStyle("no-such-font.shx", 2.5)};
+  if (haveFont("iso3098.shx")) styles.push_back(shxStyle("iso3098.shx", 1.7));
+  const OdGeVector3d thickness(0, 0, 1e-30);
+  const std::u16string text = u"Room 12 %%uA%%u 0.5 Wx";
+  for (OdGiTextStyle style : styles) {
+    for (int change = 0; change < 3; ++change) {
+      if (change == 1) style.assignObliqueAngle(0.3);
+      if (change == 2) style.assignXScale(0.7);
+      for (const OdGeVector3d& direction :
+           {OdGeVector3d(1, 0, 0), OdGeVector3d(0.6, 0.8, 0), OdGeVector3d(3, 0, 0)}) {
+        const OdGeVector3d up = OdGeVector3d(-direction.y, direction.x, 0);
+        auto strokes = [&](const OdGeVector3d* extrusion) {
+          StrokePointsSink sink;
+          m_context.drawTextToSink(&sink, OdGePoint3d(7.25, -3.5, 0), direction, up, text.c_str(),
+                                   OdInt32(text.size()), false, style, extrusion);
+          return sink.strokes;
+        };
+        strokes(nullptr);  // every glyph of the text is cached from here on
+        const auto straight = strokes(nullptr);
+        ASSERT_FALSE(straight.empty());
+        EXPECT_TRUE(sameBits(straight, strokes(&thickness)))
+            << "change " << change << " direction " << direction.x << "," << direction.y;
+      }
+    }
+  }
 }
 
 TEST_F(TextRendering, MissingFontsAreSubstitutedAndReportedOncePerName) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,40 @@ TEST(RasterSurface, ThinLinesOnAndOffTheSurfaceFollowTheRoundingRule) {
                     ASSERT_EQ(picture(s), expected(x0, y0, x1, y1))
                         << x0 << "," << y0 << " to " << x1 << "," << y1;
                 }
+}
+
+// A polyline lights exactly the pixels of its lines drawn one by one, blended as often: steps to
+// a neighbouring pixel (text strokes), repeated points, long steps and steps off the surface,
+// in a translucent colour, with and without a clip, thin and wide.
+TEST(RasterSurface, PolylinesLightTheSamePixelsAsTheirLinesOneByOne) {
+    constexpr int kWidth = 7, kHeight = 6;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(-1, 1), anywhere(-3, 9);
+    const Argb translucent = 0x80204080;
+    const auto same = [](const RasterSurface& a, const RasterSurface& b) {
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) return false;
+        return true;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<PointI> points{{anywhere(random), anywhere(random)}};
+        for (int i = 0; i < 12; ++i) {
+            const PointI& last = points.back();
+            points.push_back(i % 5 == 4 ? PointI{anywhere(random), anywhere(random)}
+                                        : PointI{last.x + step(random), last.y + step(random)});
+        }
+        if (round % 50 == 0) points.push_back(PointI{2'000'000'000, 3});
+        const Pen pen{translucent, round % 7 == 0 ? 2.0f : 1.0f};
+        RasterSurface whole(kWidth, kHeight, 96, kWhite), oneByOne(kWidth, kHeight, 96, kWhite);
+        if (round % 3 == 0) {
+            whole.intersectClip(Path::rectangle(1, 1, 6, 4));
+            oneByOne.intersectClip(Path::rectangle(1, 1, 6, 4));
+        }
+        whole.drawPolyline(pen, points);
+        for (std::size_t i = 1; i < points.size(); ++i) oneByOne.drawLine(pen, points[i - 1], points[i]);
+        ASSERT_TRUE(same(whole, oneByOne)) << "round " << round;
+    }
 }
 
 TEST(RasterSurface, ThinLinesAndCairoDrawingKeepTheirOrder) {

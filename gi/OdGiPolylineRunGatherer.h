@@ -1,0 +1,103 @@
+// Gathers the polylines that come one after another (the strokes of a string's glyphs) and
+// hands them on as runs, one drawPolylineRun call for many polylines, so that a destination
+// that paints pixels sets up its pen and surface once per run rather than once per stroke.
+// Any other primitive first hands on what was gathered, so the destination sees everything in
+// the order it was drawn; a polyline with another normal, extrusion or marker than the gathered
+// ones starts a new run. finish() hands on the rest.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <span>
+#include "gi/OdGiPassingGeometry.h"
+
+class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGatherer> {
+ public:
+  // Room for the strokes of a few dozen characters; a longer string is handed on in parts.
+  static constexpr std::size_t kMaxPoints = 256;
+  static constexpr std::size_t kMaxPolylines = 96;
+
+  explicit OdGiPolylineRunGatherer(OdGiConveyorGeometry& destination)
+      : m_destination(destination) {}
+  // A font that raises part way leaves the strokes drawn before it on the picture, as they
+  // would be without gathering; a second failure while handing them on is not raised again.
+  ~OdGiPolylineRunGatherer() {
+    try {
+      finish();
+    } catch (...) {
+    }
+  }
+  OdGiPolylineRunGatherer(const OdGiPolylineRunGatherer&) = delete;
+  OdGiPolylineRunGatherer& operator=(const OdGiPolylineRunGatherer&) = delete;
+
+  void finish() {
+    if (m_polylines == 0) return;
+    const std::span<const OdInt32> counts(m_counts, m_polylines);
+    m_polylines = 0;
+    m_pointCount = 0;
+    m_destination.drawPolylineRun(counts, gathered(), m_hasNormal ? &m_normal : nullptr,
+                                  m_hasExtrusion ? &m_extrusion : nullptr, m_marker);
+  }
+
+  // Every primitive but a polyline goes on after the gathered ones.
+  OdGiConveyorGeometry& passDestination() {
+    finish();
+    return m_destination;
+  }
+  const OdGiConveyorGeometry& passDestination() const { return m_destination; }
+
+  void drawPolyline(OdInt32 n, const OdGePoint3d* points, const OdGeVector3d* normal,
+                    const OdGeVector3d* extrusion, OdInt32 marker) override {
+    OdGePoint3d* room = points ? roomFor(n, normal, extrusion, marker) : nullptr;
+    if (!room) {
+      passDestination().drawPolyline(n, points, normal, extrusion, marker);
+      return;
+    }
+    std::uninitialized_copy_n(points, n, room);
+  }
+
+  // Room for the `n` points of the next polyline of the run, which the caller fills at once
+  // (a node that maps points writes them there rather than into its own buffer first). Null,
+  // with nothing gathered, for a polyline that is not gathered: no points, or more than fit.
+  OdGePoint3d* roomFor(OdInt32 n, const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                       OdInt32 marker) {
+    if (n <= 0 || std::size_t(n) > kMaxPoints) return nullptr;
+    if (m_polylines > 0 && !continuesRun(normal, extrusion, marker)) finish();
+    if (m_pointCount + std::size_t(n) > kMaxPoints || m_polylines == kMaxPolylines) finish();
+    if (m_polylines == 0) {
+      m_hasNormal = normal != nullptr;
+      if (normal) m_normal = *normal;
+      m_hasExtrusion = extrusion != nullptr;
+      if (extrusion) m_extrusion = *extrusion;
+      m_marker = marker;
+    }
+    OdGePoint3d* room = gathered() + m_pointCount;
+    m_pointCount += std::size_t(n);
+    m_counts[m_polylines++] = n;
+    return room;
+  }
+
+ private:
+  static bool same(const OdGeVector3d* v, bool has, const OdGeVector3d& kept) {
+    if (!v) return !has;
+    return has && v->x == kept.x && v->y == kept.y && v->z == kept.z;
+  }
+  bool continuesRun(const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                    OdInt32 marker) const {
+    return marker == m_marker && same(normal, m_hasNormal, m_normal) &&
+           same(extrusion, m_hasExtrusion, m_extrusion);
+  }
+  // The points live in raw storage: a run is mostly far shorter than the room, and making
+  // every point of the room up front would cost more than copying the strokes.
+  OdGePoint3d* gathered() { return std::launder(reinterpret_cast<OdGePoint3d*>(m_storage)); }
+
+  OdGiConveyorGeometry& m_destination;
+  alignas(OdGePoint3d) unsigned char m_storage[kMaxPoints * sizeof(OdGePoint3d)];
+  OdInt32 m_counts[kMaxPolylines];
+  std::size_t m_pointCount = 0;
+  std::size_t m_polylines = 0;
+  OdGeVector3d m_normal, m_extrusion;
+  bool m_hasNormal = false, m_hasExtrusion = false;
+  OdInt32 m_marker = -1;
+};
