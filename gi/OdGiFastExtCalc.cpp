@@ -261,12 +261,31 @@ void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& 
   if (!measuring() || !msg || !textStyle) return;
   OdGePoint3d low, high;
   m_context->textExtentsBox(*textStyle, msg, length, raw ? 4 : 0, low, high);
-  if (textStyle->isBackward()) {  // mirrored in x about the minimum
+  addTextBox(position, normal, direction, *textStyle, low, high);
+}
+
+void OdGiFastExtCalc::drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                       const OdGeVector3d& direction, const OdChar* msg,
+                                       OdInt32 length, bool raw, const OdGiTextStyle* textStyle,
+                                       const OdGePoint3d box[2]) {
+  if (!box) {
+    drawText(position, normal, direction, msg, length, raw, textStyle);
+    return;
+  }
+  m_measuredText = true;
+  if (!measuring() || !msg || !textStyle) return;
+  addTextBox(position, normal, direction, *textStyle, box[0], box[1]);
+}
+
+void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                 const OdGeVector3d& direction, const OdGiTextStyle& style,
+                                 OdGePoint3d low, OdGePoint3d high) {
+  if (style.isBackward()) {  // mirrored in x about the minimum
     const double width = high.x - low.x;
     high.x = low.x;
     low.x -= width;
   }
-  if (textStyle->isUpsideDown()) {
+  if (style.isUpsideDown()) {
     const double height = high.y - low.y;
     high.y = low.y;
     low.y -= height;

@@ -31,6 +31,8 @@ struct Measured {
   double ink = 0.0;      // the width without trailing spaces
   double below = 0.0;    // depth below the baseline (not above 0)
   OdGePoint3d extMin, extMax;
+  // The extents are those of the whole run, trailing blanks included.
+  bool wholeRun = false;
 };
 
 double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars, int length,
@@ -55,13 +57,25 @@ double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar*
 // and measuring the word alone then adding the spaces halves the calls into the fonts.
 class SpaceWidths {
  public:
+  struct Space {
+    double width = 0.0;
+    // Measures as nothing: blanks after a word leave its box as it is.
+    bool inkless = false;
+  };
   double of(OdGiContext* context, const OdGiTextStyle& style) {
-    for (const auto& [known, width] : m_known)
-      if (sameFont(known, style)) return width;
+    return spaceOf(context, style).width;
+  }
+  Space spaceOf(OdGiContext* context, const OdGiTextStyle& style) {
+    for (const auto& [known, space] : m_known)
+      if (sameFont(known, style)) return space;
     static constexpr OdChar kSpace[] = u" ";
-    const double width = advanceOf(context, style, kSpace, 1);
-    if (m_known.size() < 64) m_known.emplace_back(style, width);
-    return width;
+    Measured box;
+    Space space;
+    space.width = advanceOf(context, style, kSpace, 1, &box);
+    space.inkless = context && box.extMin.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)) &&
+                    box.extMax.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0));
+    if (m_known.size() < 64) m_known.emplace_back(style, space);
+    return space;
   }
 
  private:
@@ -77,8 +91,20 @@ class SpaceWidths {
            sameName(a.bigFontFileName(), b.bigFontFileName()) &&
            sameName(a.typeface(), b.typeface());
   }
-  std::vector<std::pair<OdGiTextStyle, double>> m_known;
+  std::vector<std::pair<OdGiTextStyle, Space>> m_known;
 };
+
+// Codes the fonts read in drawn text; cutting the blanks off after one could change how it reads.
+bool holdsTextCodes(const OdChar* chars, int length) {
+  for (int i = 0; i < length; ++i)
+    if (chars[i] == u'%' || chars[i] == u'\\') return true;
+  return false;
+}
+
+// Decorations are drawn as lines of their own, the run with a style without them: another box.
+bool decorated(const OdGiTextStyle& style) {
+  return style.isUnderlined() || style.isOverlined() || style.isStriked();
+}
 
 Measured measure(OdGiContext* context, const TextProps& f, SpaceWidths& spaces) {
   Measured m;
@@ -87,7 +113,12 @@ Measured measure(OdGiContext* context, const TextProps& f, SpaceWidths& spaces) 
   while (length > 0 && chars[length - 1] == u' ') --length;
   m.ink = advanceOf(context, f.textStyle, chars, length, &m);
   m.advance = m.ink;
-  if (length < f.runLength) m.advance += (f.runLength - length) * spaces.of(context, f.textStyle);
+  m.wholeRun = context && length > 0 && !decorated(f.textStyle);
+  if (length < f.runLength) {
+    const SpaceWidths::Space space = spaces.spaceOf(context, f.textStyle);
+    m.advance += (f.runLength - length) * space.width;
+    m.wholeRun = m.wholeRun && space.inkless && !holdsTextCodes(chars, length);
+  }
   return m;
 }
 
@@ -383,6 +414,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     placed.position.set(x, 0.0, 0.0);
     placed.extMin = m.extMin;
     placed.extMax = m.extMax;
+    placed.runBoxMeasured = m.wholeRun;
     placed.advance = m.advance;
     placeDecorations(placed, m.advance);
     line->height = std::max(line->height, TextProps::heightFor(placed, false));
