@@ -192,4 +192,15 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   OdUInt64 m_sent = 0;
   LimitReports m_reports;
   bool m_measuredText = false;
+  // The plane of the text placed last, kept for its normal and direction exactly as given: the
+  // texts of one entity share them, and each would normalize them again.
+  struct TextPlane {
+    OdGeVector3d normal, direction;
+    OdGeVector3d x, y, z;
+    bool known = false;
+    // False for a normal or direction of no length, or the two parallel.
+    bool exists = false;
+  };
+  const TextPlane& textPlane(const OdGeVector3d& normal, const OdGeVector3d& direction);
+  TextPlane m_textPlane;
 };

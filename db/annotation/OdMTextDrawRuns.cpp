@@ -50,6 +50,7 @@ void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
   for (const TextProps& f : layout.placed) characters += std::size_t(std::max(0, f.runLength));
   out.chars.reserve(characters);
   out.runs.reserve(layout.placed.size());
+  out.measuredBoxes.reserve(layout.placed.size());
   for (const TextProps& f : layout.placed) {
     OdMTextDrawRuns::Run run;
     run.position = f.position;
