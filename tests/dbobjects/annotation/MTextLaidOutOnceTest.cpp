@@ -54,7 +54,9 @@ class KxCountingContext : public OdStaticRxObject<OdGiContextForDbDatabase> {
   }
 };
 
-class MTextLaidOutOnceTest : public MTextDbTest {
+// Texts measured by `Fonts` through a `Context` bound to the drawing.
+template <class Fonts, class Context>
+class MTextWithFontsTest : public MTextDbTest {
  protected:
   void SetUp() override {
     MTextDbTest::SetUp();
@@ -65,6 +67,12 @@ class MTextLaidOutOnceTest : public MTextDbTest {
     odrxRemoveService(OdString(u"OdDbFontServices"));
     MTextDbTest::TearDown();
   }
+  OdStaticRxObject<Fonts> m_fonts;
+  Context m_context;
+};
+
+class MTextLaidOutOnceTest : public MTextWithFontsTest<KxUnitWidthFonts, KxCountingContext> {
+ protected:
   // What a display draw of `text` draws, and how many measurings it asked of its context.
   std::pair<std::vector<std::string>, int> display(const OdDbMText& text) {
     KxDrawLog log;
@@ -74,9 +82,6 @@ class MTextLaidOutOnceTest : public MTextDbTest {
     text.drawInWorld(&draw);
     return {log.only({"drawText", "drawPolyline"}), m_context.measured};
   }
-
-  OdStaticRxObject<KxUnitWidthFonts> m_fonts;
-  KxCountingContext m_context;
 };
 
 }  // namespace
@@ -115,20 +120,8 @@ TEST_F(MTextLaidOutOnceTest, ALayoutMeasuredInAnotherDrawingIsNotTaken) {
   m_context.bindDatabase(m_db.get(), false);
 }
 
-class MTextWordBoxesTest : public MTextDbTest {
- protected:
-  void SetUp() override {
-    MTextDbTest::SetUp();
-    odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
-    m_context.bindDatabase(m_db.get(), false);
-  }
-  void TearDown() override {
-    odrxRemoveService(OdString(u"OdDbFontServices"));
-    MTextDbTest::TearDown();
-  }
-  OdStaticRxObject<KxInklessBlankFonts> m_fonts;
-  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
-};
+using MTextWordBoxesTest =
+    MTextWithFontsTest<KxInklessBlankFonts, OdStaticRxObject<OdGiContextForDbDatabase>>;
 
 // Runs whose box the layout knows are exactly the whole run's box as the context measures it;
 // decorated runs (drawn in another style) and runs with what the fonts might read as a code
