@@ -1,5 +1,6 @@
 #include "gi/OdGiFastExtCalc.h"
 #include <cmath>
+#include <cstring>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiDrawable.h"
@@ -261,12 +262,31 @@ void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& 
   if (!measuring() || !msg || !textStyle) return;
   OdGePoint3d low, high;
   m_context->textExtentsBox(*textStyle, msg, length, raw ? 4 : 0, low, high);
-  if (textStyle->isBackward()) {  // mirrored in x about the minimum
+  addTextBox(position, normal, direction, *textStyle, low, high);
+}
+
+void OdGiFastExtCalc::drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                       const OdGeVector3d& direction, const OdChar* msg,
+                                       OdInt32 length, bool raw, const OdGiTextStyle* textStyle,
+                                       const OdGePoint3d box[2]) {
+  if (!box) {
+    drawText(position, normal, direction, msg, length, raw, textStyle);
+    return;
+  }
+  m_measuredText = true;
+  if (!measuring() || !msg || !textStyle) return;
+  addTextBox(position, normal, direction, *textStyle, box[0], box[1]);
+}
+
+void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                 const OdGeVector3d& direction, const OdGiTextStyle& style,
+                                 OdGePoint3d low, OdGePoint3d high) {
+  if (style.isBackward()) {  // mirrored in x about the minimum
     const double width = high.x - low.x;
     high.x = low.x;
     low.x -= width;
   }
-  if (textStyle->isUpsideDown()) {
+  if (style.isUpsideDown()) {
     const double height = high.y - low.y;
     high.y = low.y;
     low.y -= height;
@@ -274,19 +294,42 @@ void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& 
   const OdGeVector3d diagonal = high - low;
   if (!(diagonal.length() > OdGeDefaultTol) && low.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)))
     return;  // nothing measured
-  if (normal.isZeroLength() || direction.isZeroLength() || direction.isParallelTo(normal)) {
+  const TextPlane& plane = textPlane(normal, direction);
+  if (!plane.exists) {
     addPoint(position);  // no text plane: the insertion point is all there is
     return;
   }
-  const OdGeVector3d z = normal.normal();
-  const OdGeVector3d x = direction.normal();
   OdGeMatrix3d frame;
-  frame.setCoordSystem(position, x, z.crossProduct(x), z);
+  frame.setCoordSystem(position, plane.x, plane.y, plane.z);
   OdGeExtents3d box(low, high);
   const double thickness = m_traits.data.thickness;
   if (std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness))
     box.sweepByVector(OdGeVector3d(0, 0, thickness));  // the frame's z is the normal
   addBox(textBoxThroughFrame(box, frame));
+}
+
+const OdGiFastExtCalc::TextPlane& OdGiFastExtCalc::textPlane(const OdGeVector3d& normal,
+                                                             const OdGeVector3d& direction) {
+  auto sameBits = [](const OdGeVector3d& a, const OdGeVector3d& b) {
+    return std::memcmp(&a.x, &b.x, sizeof(double)) == 0 &&
+           std::memcmp(&a.y, &b.y, sizeof(double)) == 0 &&
+           std::memcmp(&a.z, &b.z, sizeof(double)) == 0;
+  };
+  TextPlane& plane = m_textPlane;
+  if (plane.known && sameBits(plane.normal, normal) && sameBits(plane.direction, direction))
+    return plane;
+  plane.known = false;
+  plane.exists =
+      !(normal.isZeroLength() || direction.isZeroLength() || direction.isParallelTo(normal));
+  if (plane.exists) {
+    plane.z = normal.normal();
+    plane.x = direction.normal();
+    plane.y = plane.z.crossProduct(plane.x);
+  }
+  plane.normal = normal;
+  plane.direction = direction;
+  plane.known = true;
+  return plane;
 }
 
 void OdGiFastExtCalc::drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,

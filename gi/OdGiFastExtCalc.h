@@ -115,6 +115,9 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                 const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                 const OdGiTextStyle* textStyle) override;
+  void drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                        const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
+                        const OdGiTextStyle* textStyle, const OdGePoint3d box[2]) override;
   void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
                       const OdGeVector3d& direction, double height, double width, double oblique,
                       const OdString& msg) override;
@@ -166,6 +169,10 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   // Sweeps `box` by `sweep` and unites it into the current box; empty or non-finite boxes add
   // nothing.
   void addBox(OdGeExtents3d box, const OdGeVector3d& sweep = OdGeVector3d());
+  // The measured box of text (`low`, `high`) placed in its plane at `position`.
+  void addTextBox(const OdGePoint3d& position, const OdGeVector3d& normal,
+                  const OdGeVector3d& direction, const OdGiTextStyle& textStyle, OdGePoint3d low,
+                  OdGePoint3d high);
 
   // Extents depend on no material, mapper or plot style: entities are told not to look them
   // up (an entity's material is a dictionary search when it has none of its own).
@@ -185,4 +192,15 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   OdUInt64 m_sent = 0;
   LimitReports m_reports;
   bool m_measuredText = false;
+  // The plane of the text placed last, kept for its normal and direction exactly as given: the
+  // texts of one entity share them, and each would normalize them again.
+  struct TextPlane {
+    OdGeVector3d normal, direction;
+    OdGeVector3d x, y, z;
+    bool known = false;
+    // False for a normal or direction of no length, or the two parallel.
+    bool exists = false;
+  };
+  const TextPlane& textPlane(const OdGeVector3d& normal, const OdGeVector3d& direction);
+  TextPlane m_textPlane;
 };

@@ -71,6 +71,15 @@ class OdGiGeometry : public OdRxObject {
                      const OdGiFaceData* faceData = nullptr, const OdGiVertexData* vertexData = nullptr) = 0;
   virtual void drawText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
                     const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* textStyle) = 0;
+  // Text whose caller has measured it already: `box` is its minimum and maximum as the drawing
+  // context's textExtentsBox gives them for this very style and string. A geometry that only
+  // measures takes the box rather than measuring again; every other draws the text.
+  virtual void drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
+                                bool raw, const OdGiTextStyle* textStyle, const OdGePoint3d box[2]) {
+    (void)box;
+    drawText(position, normal, direction, msg, length, raw, textStyle);
+  }
   // One glyph of a shape file: `shapeNumber` in the shape font of `textStyle` (a shape-file
   // style), placed like text. Geometries that keep no glyphs (the recorders of traits) ignore it.
   virtual void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,

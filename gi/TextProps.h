@@ -39,6 +39,10 @@ struct TextProps {
   // What measuring found: the ink extents from the fragment's origin, where the advance ends
   // along the baseline, the measured height and, for a stack, its height.
   OdGePoint3d extMin, extMax;
+  // Whether `extMin` and `extMax` are also the box of the whole run, trailing blanks included,
+  // as the drawing context measures it with `textStyle`: a caller drawing the run may hand the
+  // box on instead of measuring it again.
+  bool runBoxMeasured = false;
   double advance = 0.0;
   double height = 0.0;
   double stackHeight = 0.0;

@@ -35,7 +35,8 @@ constexpr std::size_t kRunStylesLookedBack = 8;
 std::size_t OdMTextDrawRuns::bytes() const {
   return sizeof(*this) + styles.capacity() * sizeof(OdGiTextStyle) +
          chars.capacity() * sizeof(OdChar) + runs.capacity() * sizeof(Run) +
-         lines.capacity() * sizeof(lines[0]) + bars.capacity() * sizeof(OdMTextBar);
+         lines.capacity() * sizeof(lines[0]) + bars.capacity() * sizeof(OdMTextBar) +
+         measuredBoxes.capacity() * sizeof(measuredBoxes[0]);
 }
 
 void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
@@ -43,11 +44,13 @@ void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
   out.chars.clear();
   out.runs.clear();
   out.lines.clear();
+  out.measuredBoxes.clear();
   out.bars.assign(layout.bars.begin(), layout.bars.end());
   std::size_t characters = 0;
   for (const TextProps& f : layout.placed) characters += std::size_t(std::max(0, f.runLength));
   out.chars.reserve(characters);
   out.runs.reserve(layout.placed.size());
+  out.measuredBoxes.reserve(layout.placed.size());
   for (const TextProps& f : layout.placed) {
     OdMTextDrawRuns::Run run;
     run.position = f.position;
@@ -72,6 +75,10 @@ void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
     if (f.hasOverline) out.lines.emplace_back(f.overlineStart, f.overlineEnd);
     if (f.hasStrike) out.lines.emplace_back(f.strikeStart, f.strikeEnd);
     run.endLine = OdUInt32(out.lines.size());
+    if (f.runBoxMeasured && run.length > 0) {
+      run.box = OdUInt32(out.measuredBoxes.size());
+      out.measuredBoxes.emplace_back(f.extMin, f.extMax);
+    }
     out.runs.push_back(run);
   }
 }
@@ -112,7 +119,14 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
       style = &plain;
     }
     const OdChar* chars = run.length > 0 ? runs.chars.data() + run.firstChar : u"";
-    geometry.drawText(toWorld(run.position), normal, xAxis, chars, run.length, false, style);
+    if (run.box < runs.measuredBoxes.size()) {
+      const OdGePoint3d box[2] = {runs.measuredBoxes[run.box].first,
+                                  runs.measuredBoxes[run.box].second};
+      geometry.drawMeasuredText(toWorld(run.position), normal, xAxis, chars, run.length, false,
+                                style, box);
+    } else {
+      geometry.drawText(toWorld(run.position), normal, xAxis, chars, run.length, false, style);
+    }
     if (exploding) continue;
     for (OdUInt32 k = run.firstLine; k < run.endLine; ++k) {
       const OdGePoint3d points[2] = {toWorld(runs.lines[k].first), toWorld(runs.lines[k].second)};

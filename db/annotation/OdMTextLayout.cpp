@@ -31,6 +31,8 @@ struct Measured {
   double ink = 0.0;      // the width without trailing spaces
   double below = 0.0;    // depth below the baseline (not above 0)
   OdGePoint3d extMin, extMax;
+  // The extents are those of the whole run, trailing blanks included.
+  bool wholeRun = false;
 };
 
 double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars, int length,
@@ -55,13 +57,25 @@ double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar*
 // and measuring the word alone then adding the spaces halves the calls into the fonts.
 class SpaceWidths {
  public:
+  struct Space {
+    double width = 0.0;
+    // Measures as nothing: blanks after a word leave its box as it is.
+    bool inkless = false;
+  };
   double of(OdGiContext* context, const OdGiTextStyle& style) {
-    for (const auto& [known, width] : m_known)
-      if (sameFont(known, style)) return width;
+    return spaceOf(context, style).width;
+  }
+  Space spaceOf(OdGiContext* context, const OdGiTextStyle& style) {
+    for (const auto& [known, space] : m_known)
+      if (sameFont(known, style)) return space;
     static constexpr OdChar kSpace[] = u" ";
-    const double width = advanceOf(context, style, kSpace, 1);
-    if (m_known.size() < 64) m_known.emplace_back(style, width);
-    return width;
+    Measured box;
+    Space space;
+    space.width = advanceOf(context, style, kSpace, 1, &box);
+    space.inkless = context && box.extMin.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)) &&
+                    box.extMax.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0));
+    if (m_known.size() < 64) m_known.emplace_back(style, space);
+    return space;
   }
 
  private:
@@ -77,8 +91,20 @@ class SpaceWidths {
            sameName(a.bigFontFileName(), b.bigFontFileName()) &&
            sameName(a.typeface(), b.typeface());
   }
-  std::vector<std::pair<OdGiTextStyle, double>> m_known;
+  std::vector<std::pair<OdGiTextStyle, Space>> m_known;
 };
+
+// Codes the fonts read in drawn text; cutting the blanks off after one could change how it reads.
+bool holdsTextCodes(const OdChar* chars, int length) {
+  for (int i = 0; i < length; ++i)
+    if (chars[i] == u'%' || chars[i] == u'\\') return true;
+  return false;
+}
+
+// Decorations are drawn as lines of their own, the run with a style without them: another box.
+bool decorated(const OdGiTextStyle& style) {
+  return style.isUnderlined() || style.isOverlined() || style.isStriked();
+}
 
 Measured measure(OdGiContext* context, const TextProps& f, SpaceWidths& spaces) {
   Measured m;
@@ -87,12 +113,19 @@ Measured measure(OdGiContext* context, const TextProps& f, SpaceWidths& spaces) 
   while (length > 0 && chars[length - 1] == u' ') --length;
   m.ink = advanceOf(context, f.textStyle, chars, length, &m);
   m.advance = m.ink;
-  if (length < f.runLength) m.advance += (f.runLength - length) * spaces.of(context, f.textStyle);
+  m.wholeRun = context && length > 0 && !decorated(f.textStyle);
+  if (length < f.runLength) {
+    const SpaceWidths::Space space = spaces.spaceOf(context, f.textStyle);
+    m.advance += (f.runLength - length) * space.width;
+    m.wholeRun = m.wholeRun && space.inkless && !holdsTextCodes(chars, length);
+  }
   return m;
 }
 
 struct Line {
-  std::vector<size_t> items;  // indices into the placed fragments
+  // The line's placed fragments, [firstItem, endItem): each line's follow the previous line's.
+  size_t firstItem = 0, endItem = 0;
+  bool hasItems() const { return endItem > firstItem; }
   size_t firstBar = 0, endBar = 0;
   double width = 0.0;   // ink width, from the line start
   double height = 0.0;  // tallest text
@@ -159,10 +192,10 @@ void placeDecorations(TextProps& f, double width) {
 // Lines end with the line's ink: trailing blanks carry no decoration, and the last word's lines
 // stop where its last character does.
 void trimDecorations(std::vector<TextProps>& placed, const std::vector<double>& inks,
-                     const std::vector<size_t>& items) {
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    TextProps& f = placed[*it];
-    const double ink = inks[*it];
+                     size_t firstItem, size_t endItem) {
+  for (size_t item = endItem; item-- > firstItem;) {
+    TextProps& f = placed[item];
+    const double ink = inks[item];
     if (ink > 0.0) {
       auto shorten = [&](OdGePoint3d& start, OdGePoint3d& end) { end.x = start.x + ink; };
       if (f.hasUnderline) shorten(f.underlineStart, f.underlineEnd);
@@ -271,6 +304,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     line.firstOfParagraph = firstLineOfParagraph;
     line.indent = p.leftIndent + (firstLineOfParagraph ? p.firstIndent : 0.0);
     line.firstBar = line.endBar = layout.bars.size();
+    line.firstItem = line.endItem = layout.placed.size();
     firstLineOfParagraph = false;
     lines.push_back(line);
   };
@@ -331,7 +365,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       const double bottomWidth =
           advanceOf(context, bottom.textStyle, bottom.runChars(), bottom.runLength);
       const double width = std::max(topWidth, bottomWidth);
-      if (wrapWidth > 0.0 && !line->items.empty() && line->indent + x + width > wrapWidth) {
+      if (wrapWidth > 0.0 && line->hasItems() && line->indent + x + width > wrapWidth) {
         startLine(false);
         line = &lines.back();
         x = 0.0;
@@ -342,8 +376,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       bottom.position.set(x + (width - bottomWidth) / 2.0, tolerance ? 0.0 : -height * 0.4, 0.0);
       for (TextProps* part : {&top, &bottom}) {
         if (part->runLength == 0) continue;
-        line->items.push_back(layout.placed.size());
         layout.placed.push_back(*part);
+        line->endItem = layout.placed.size();
         inks.push_back(width);  // a stack ends a line's blanks like a word does
       }
       if (f.stackKind == u'/' || f.stackKind == u'#') {
@@ -358,11 +392,11 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       continue;
     }
     if (!TextProps::hasText(f)) {
-      line->height = std::max(line->height, line->items.empty() ? height : 0.0);
+      line->height = std::max(line->height, line->hasItems() ? 0.0 : height);
       continue;
     }
     const Measured m = measure(context, f, spaces);
-    if (wrapWidth > 0.0 && !line->items.empty() &&
+    if (wrapWidth > 0.0 && line->hasItems() &&
         line->indent + x + m.ink > wrapWidth - line->paragraph->rightIndent) {
       startLine(false);
       line = &lines.back();
@@ -371,8 +405,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     keep(*line, f, x);
     // The parsed fragment is not read again: it moves into the layout, with its own characters
     // unless the caller takes them from the contents.
-    line->items.push_back(layout.placed.size());
     TextProps& placed = layout.placed.emplace_back(std::move(f));
+    line->endItem = layout.placed.size();
     if (!params.placedInContents || placed.runInText) {
       OdString characters = placed.runText();
       placed.text = std::move(characters);
@@ -383,6 +417,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     placed.position.set(x, 0.0, 0.0);
     placed.extMin = m.extMin;
     placed.extMax = m.extMax;
+    placed.runBoxMeasured = m.wholeRun;
     placed.advance = m.advance;
     placeDecorations(placed, m.advance);
     line->height = std::max(line->height, TextProps::heightFor(placed, false));
@@ -392,7 +427,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     x += m.advance;
   }
 
-  for (const Line& line : lines) trimDecorations(layout.placed, inks, line.items);
+  for (const Line& line : lines) trimDecorations(layout.placed, inks, line.firstItem, line.endItem);
 
   // Line pitches: the first line of a column sits its own height below the column's top, every
   // further one a pitch below the previous; an empty line keeps the pitch of the base height.
@@ -530,12 +565,13 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
       const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
       const OdGeMatrix3d shift = OdGeMatrix3d::translation(offset);
-      for (size_t index : line.items) TextProps::transformBy(layout.placed[index], shift);
+      for (size_t index = line.firstItem; index < line.endItem; ++index)
+        TextProps::transformBy(layout.placed[index], shift);
       for (size_t b = line.firstBar; b < line.endBar; ++b) {
         layout.bars[b].start += offset;
         layout.bars[b].end += offset;
       }
-      if (line.items.empty()) continue;
+      if (!line.hasItems()) continue;
       const OdGePoint3d lineMin(lineX, line.baseline + top - depthOf(line), 0.0);
       const OdGePoint3d lineMax(lineX + line.width, line.baseline + top + heightOf(line), 0.0);
       if (!anyInk) {

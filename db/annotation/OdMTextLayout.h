@@ -122,7 +122,10 @@ struct OdMTextDrawRuns {
     OdUInt32 firstChar = 0;
     OdInt32 length = 0;
     OdUInt32 firstLine = 0, endLine = 0;
+    // Into `measuredBoxes`; kNoBox when the run was not measured whole.
+    OdUInt32 box = kNoBox;
   };
+  static constexpr OdUInt32 kNoBox = 0xFFFFFFFF;
   // The distinct formattings the runs are drawn with, their decoration flags kept.
   std::vector<OdGiTextStyle> styles;
   std::vector<OdChar> chars;
@@ -130,6 +133,10 @@ struct OdMTextDrawRuns {
   // Underline, overline and strike-through, as start and end, in each run's order.
   std::vector<std::pair<OdGePoint3d, OdGePoint3d>> lines;
   std::vector<OdMTextBar> bars;
+  // The boxes the layout measured the runs with (minimum, maximum, from each run's position),
+  // which a pass that only measures takes instead of measuring again. A display that keeps the
+  // runs for later passes may drop them.
+  std::vector<std::pair<OdGePoint3d, OdGePoint3d>> measuredBoxes;
 
   std::size_t bytes() const;
 };

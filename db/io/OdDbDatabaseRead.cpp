@@ -415,8 +415,9 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   if (held.mayHold(OdDbViewport::desc()))
     odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0,
                                   OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
-  // Multiline text takes back what older versions kept for it beside it.
-  if (held.mayHold(OdDbMText::desc()))
+  // Multiline text takes back what older versions kept for it beside it; a read of any other
+  // kind does it in its closing steps. Twice would decode its escapes twice.
+  if (isDwgKind(loader->kind()) && held.mayHold(OdDbMText::desc()))
     odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // Tables take back the cell values older versions keep beside them.
   if (held.mayHold(OdDbTable::desc())) odDbTablesRestoreAfterLoad(db);

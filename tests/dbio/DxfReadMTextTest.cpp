@@ -182,6 +182,29 @@ Groups drawingWithStrikeRecord(const char* version, const char* maintenance) {
   return groups;
 }
 
+// The read decodes the file's "\U+" escapes and the text's restore its own, each once: what one
+// decoding leaves is not decoded again.
+TEST_F(DxfReadMText, UnicodeEscapesAreDecodedOncePerLayer) {
+  struct Case {
+    const char* contents;
+    const char* wanted;
+  } cases[] = {
+      {R"(\U+005CU+005CU+0041)", R"(\U+0041)"},
+      {R"(a\U+00E9)", "a\u00E9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    const Groups entities = {{0, "MTEXT"}, {5, "40"},          {330, "1F"}, {100, "AcDbEntity"},
+                             {8, "0"},     {100, "AcDbMText"}, {10, "0.0"}, {20, "0.0"},
+                             {30, "0.0"},  {40, "2.5"},        {71, "1"},   {1, c.contents}};
+    kxdump::ReadResult r = read(dxfText(drawingWith("AC1015", entities)));
+    ASSERT_FALSE(r.db.isNull()) << r.recoverError;
+    OdDbMTextPtr text = OdDbMText::cast(r.db->getOdDbObjectId(0x40).openObject().get());
+    ASSERT_FALSE(text.isNull());
+    EXPECT_EQ(utf8(text->contents()), c.wanted);
+  }
+}
+
 TEST_F(DxfReadMTextRecords, StrikeThroughCodesComeBackUnlessTheReleaseKeepsForeignRecords) {
   struct Case {
     const char* version;

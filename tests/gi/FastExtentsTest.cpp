@@ -222,6 +222,50 @@ TEST_F(FastExtentsTest, TextBoxesFollowTheFrameAndTheStyle) {
             "backward text lies left of its insertion point, swept by thickness");
 }
 
+// Text measured by its caller is placed from the box it hands on, exactly as measured text is,
+// and is not measured again; without a box it is measured.
+TEST_F(FastExtentsTest, MeasuredTextPlacesTheBoxItIsHandedAsText) {
+  OdGiTextStyle style;
+  style.setTextSize(2.0);
+  const OdChar text[] = u"abc";  // the context measures 6 x 2
+  struct Case {
+    const char* what;
+    OdGeVector3d direction;
+    bool backward;
+    double thickness;
+    // Where the box (0,-1)-(9,2) lands.
+    OdGePoint3d widerMin, widerMax;
+  } cases[] = {
+      {"direction y", OdGeVector3d::kYAxis, false, 0.0, {8, 0, 0}, {11, 9, 0}},
+      {"backward, with thickness", OdGeVector3d::kXAxis, true, 1.5, {1, -1, 0}, {10, 2, 1.5}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    style.markBackward(c.backward);
+    auto extentsOf = [&](const OdGePoint3d* box) {
+      OdGiFastExtCalc calc;
+      calc.attachContext(&m_context);
+      KxTestEntity& e = entity(
+          [&](OdGiWorldDraw& wd) {
+            if (box == nullptr)
+              wd.worldGeometry().drawText(OdGePoint3d(10, 0, 0), OdGeVector3d::kZAxis, c.direction,
+                                          text, 3, false, &style);
+            else
+              wd.worldGeometry().drawMeasuredText(OdGePoint3d(10, 0, 0), OdGeVector3d::kZAxis,
+                                                  c.direction, text, 3, false, &style, box);
+          },
+          c.thickness);
+      calc.drawNested(&e);
+      return calc.rootBox();
+    };
+    const OdGeExtents3d measured = extentsOf(nullptr);
+    const OdGePoint3d same[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(6, 2, 0)};
+    EXPECT_EQ(extentsOf(same).minPoint(), measured.minPoint());
+    EXPECT_EQ(extentsOf(same).maxPoint(), measured.maxPoint());
+    const OdGePoint3d wider[2] = {OdGePoint3d(0, -1, 0), OdGePoint3d(9, 2, 0)};
+    expectBox(extentsOf(wider), c.widerMin, c.widerMax, "the handed box, not the measured one");
+  }
+}
+
 TEST_F(FastExtentsTest, SelfInsertingAndExponentialBlocksAreCutAndReported) {
   KxTestEntity& line = entity([](OdGiWorldDraw& wd) {
     const OdGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
