@@ -1,12 +1,18 @@
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 
+#include <cassert>
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 
 namespace OdDbBlockRefRecord {
 namespace {
+// Asked of the class descriptor, cheaper than a dynamic_cast: a read asks it at every INSERT.
 const OdDbBlockTableRecord* asRecord(const OdDbObject* record) {
-  return dynamic_cast<const OdDbBlockTableRecord*>(record);
+  const auto* block = record && record->isKindOf(OdDbBlockTableRecord::desc())
+                          ? static_cast<const OdDbBlockTableRecord*>(record)
+                          : nullptr;
+  assert(block == dynamic_cast<const OdDbBlockTableRecord*>(record));
+  return block;
 }
 const OdDbBlockTableRecordImpl* recordImpl(const OdDbObject* record) {
   return asRecord(record) ? OdDbBlockTableRecordImpl::getImpl(record) : nullptr;
@@ -18,6 +24,11 @@ bool isBlockRecord(const OdDbObject* record) { return asRecord(record) != nullpt
 OdString name(const OdDbObject* record) {
   const OdDbBlockTableRecord* block = asRecord(record);
   return block ? block->getName() : OdString();
+}
+
+bool hasName(const OdDbObject* record, const OdString& name) {
+  const OdDbBlockTableRecordImpl* impl = recordImpl(record);
+  return impl && impl->name().iCompare(name) == 0;
 }
 
 OdGePoint3d origin(const OdDbObject* record) {
@@ -70,6 +81,10 @@ OdResult extents(const OdDbObject* record, OdGeExtents3d& out) {
 
 bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId) {
   return OdDbBlockTableRecord::addReferenceId(record, referenceId);
+}
+
+bool addReferenceIds(OdDbObject* record, const std::vector<OdDbObjectId>& referenceIds) {
+  return OdDbBlockTableRecord::addReferenceIds(record, referenceIds);
 }
 
 bool removeReferenceId(OdDbObject* record, const OdDbObjectId& referenceId) {

@@ -16,6 +16,8 @@ enum XrefStatus { kNotAnXref = 0, kResolved = 1, kUnloaded = 2, kNoEntities = 3,
 // The record as a block table record, or null (another class, or null).
 bool isBlockRecord(const OdDbObject* record);
 OdString name(const OdDbObject* record);
+// The record is of that name (compared without case).
+bool hasName(const OdDbObject* record, const OdString& name);
 // The base point: block coordinates that land on the insertion point.
 OdGePoint3d origin(const OdDbObject* record);
 int xrefStatus(const OdDbObject* record);
@@ -35,6 +37,8 @@ OdResult extents(const OdDbObject* record, OdGeExtents3d& out);
 
 // The list of references that insert the block: answers whether the list changed.
 bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
+// Appends them all in their order: false when the record is no block record.
+bool addReferenceIds(OdDbObject* record, const std::vector<OdDbObjectId>& referenceIds);
 bool removeReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
 bool hasReferenceId(const OdDbObject* record, const OdDbObjectId& referenceId);
 }  // namespace OdDbBlockRefRecord

@@ -31,9 +31,10 @@ void OdDbBlockReferenceImpl::composeForLoad(OdDbObject* object, int format, int 
     (void)seqEnd;
   }
 
-  // Per-scale data against the inserted block.
+  // Per-scale data against the inserted block. Most references carry an empty set: it is passed
+  // over before the collection's name is made.
   if (OdDbContextDataSet* contexts = contextDataSet();
-      contexts && contexts->collection(kOdDbAnnotationScalesCollection)) {
+      contexts && !contexts->isEmpty() && contexts->collection(kOdDbAnnotationScalesCollection)) {
     OdDbObjectPtr record = m_blockId.openObject(OdDb::kForRead);
     const bool annotativeBlock = !record.isNull() && OdDbBlockRefRecord::isAnnotative(record.get());
     if (!annotativeBlock) {

@@ -3,6 +3,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBlockReferenceLoad.h"
@@ -10,20 +11,28 @@
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbNameIdMemo.h"
+#include "platform/filers/OdDbPendingBlockReferences.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
 
 // The memo's record of the name while it stands: live, still of that name and still in the
-// block table (a table holds one live record of a name). Null otherwise.
+// block table (a table holds one live record of a name). Null otherwise. A drawing inserts its
+// blocks thousands of times: a record in memory is asked as it stands, without an open; one that
+// is not (read on demand) is opened.
 OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdString& name) {
   const OdDbObjectId id = memo.find(name);
-  if (id.isNull() || id.isErased() || !id.isLoadedOrLoadable() || id.stub()->owner() != db->idOfBlockTable())
+  if (id.isNull() || id.isErased() || !id.isLoadedOrLoadable() ||
+      id.stub()->owner() != db->idOfBlockTable())
     return OdDbObjectId();
-  OdDbObjectPtr record = id.openObject(OdDb::kForRead);
-  if (!OdDbBlockRefRecord::isBlockRecord(record.get()) ||
-      OdDbBlockRefRecord::name(record.get()).iCompare(name) != 0)
+  OdDbObjectPtr opened;
+  const OdDbObject* record = odDbResidentObject(id.stub());
+  if (!record) {
+    opened = id.openObject(OdDb::kForRead);
+    record = opened.get();
+  }
+  if (!OdDbBlockRefRecord::isBlockRecord(record) || !OdDbBlockRefRecord::hasName(record, name))
     return OdDbObjectId();
   return id;
 }
@@ -61,6 +70,28 @@ OdDbObjectId findBlockByName(OdDbFiler* filer, const OdString& name) {
   const OdDbObjectId id = records->recordId(name);
   if (memo && !id.isNull()) memo->note(name, id);
   return id;
+}
+
+// Binds the reference to the block its read found. Under a load that registers references at
+// its end the reference is only noted for the block; otherwise, or when the reference had a
+// block of its own before the read, the block is told now.
+void bindReadBlock(OdDbBlockReference* ref, OdDbBlockReferenceImpl* impl, OdDbFiler* filer,
+                   const OdDbObjectId& id) {
+  OdDbFilerController* controller = filer->controller();
+  OdDbPendingBlockReferences* pending = controller ? controller->pendingBlockReferences() : nullptr;
+  if (pending && !id.isNull() && ref->isInDatabase()) {
+    // A second name in the same record replaces the block the first one noted.
+    const bool noted =
+        impl->m_blockId.isNull() || (impl->m_registered && pending->rebindLast(ref->selfId(), id));
+    if (noted) {
+      if (impl->m_blockId.isNull()) pending->add(id, ref->selfId());
+      impl->m_blockId = id;
+      // The end of the load puts it on the block's list (and says so again if it cannot).
+      impl->m_registered = true;
+      return;
+    }
+  }
+  impl->setBlockRecordId(ref, id);
 }
 
 OdString blockName(const OdDbBlockReferenceImpl* impl) {
@@ -229,7 +260,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
     const int code = filer->nextItem();
     switch (code) {
       case 2:
-        impl->setBlockRecordId(this, findBlockByName(filer, filer->rdString()));
+        bindReadBlock(this, impl, filer, findBlockByName(filer, filer->rdString()));
         break;
       case 10:
         ocsPosition = filer->rdPoint3d();
@@ -308,7 +339,7 @@ OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
       case 2: {
         const OdString name = filer->rdString();
         const OdDbObjectId id = findBlockByName(filer, name);
-        impl->setBlockRecordId(this, id);
+        bindReadBlock(this, impl, filer, id);
         // A block defined later in the file (or never) is bound at the end of the load.
         if (id.isNull()) odDbBlockRefDeferNameResolution(filer, this, name);
         break;

@@ -1,16 +1,32 @@
 #include "db/entities/OdDbBlockReferenceLoad.h"
 
+#include <algorithm>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbResidentObject.h"
+#include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefMessages.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbPendingBlockReferences.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
+// The reference's record as it is in memory (the load has just read it), else opened into
+// `opened`.
+OdDbBlockReferenceImpl* pendingReferenceImpl(const OdDbObjectId& id, OdDbObjectPtr& opened) {
+  const OdDbObject* reference = odDbResidentObject(id.stub());
+  if (!reference) {
+    opened = id.openObject(OdDb::kForRead, true);
+    reference = opened.get();
+  }
+  if (!reference || !reference->isKindOf(OdDbBlockReference::desc())) return nullptr;
+  return OdDbBlockReferenceImpl::getImpl(reference);
+}
+
 OdDbObjectId findBlock(OdDbDatabase* db, const OdString& name) {
   OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
   OdDbRecordTable* records = odDbRecordTable(table.get());
@@ -69,4 +85,32 @@ void odDbBlockRefDeferNameResolution(OdDbDxfFiler* filer, OdDbBlockReference* re
   resolver->m_name = name;
   resolver->m_auditInfo = loader->auditInfo();
   loader->queue(resolver.get());
+}
+
+void odDbBlockRefRegisterPending(OdDbPendingBlockReferences& pending) {
+  std::vector<OdDbPendingBlockReferences::Entry> entries = pending.take();
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.block.stub() < b.block.stub(); });
+  std::vector<OdDbObjectId> references;
+  std::vector<OdDbBlockReferenceImpl*> registered;
+  for (std::size_t first = 0; first < entries.size();) {
+    std::size_t end = first + 1;
+    while (end < entries.size() && entries[end].block.stub() == entries[first].block.stub()) ++end;
+    references.clear();
+    registered.clear();
+    for (std::size_t i = first; i < end; ++i) {
+      OdDbObjectPtr opened;
+      OdDbBlockReferenceImpl* impl = pendingReferenceImpl(entries[i].reference, opened);
+      if (!impl || !impl->m_registered || impl->m_blockId != entries[i].block) continue;
+      references.push_back(entries[i].reference);
+      // An opened record is let go at the end of this step: its registered state is kept only
+      // for records in memory, which is where a load leaves the references it read.
+      if (opened.isNull()) registered.push_back(impl);
+    }
+    OdDbObjectPtr record = entries[first].block.openObject(OdDb::kForWrite);
+    if (!OdDbBlockRefRecord::addReferenceIds(record.get(), references)) {
+      for (OdDbBlockReferenceImpl* impl : registered) impl->m_registered = false;
+    }
+    first = end;
+  }
 }

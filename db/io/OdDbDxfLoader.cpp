@@ -9,6 +9,7 @@
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbResidentObject.h"
+#include "db/entities/OdDbBlockReferenceLoad.h"
 #include "db/entities/OdDbVertex.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfLoaderSteps.h"
@@ -216,10 +217,12 @@ class EntityLoader {
   EntityLoader(const EntityLoader&) = delete;
   EntityLoader& operator=(const EntityLoader&) = delete;
 
+  // A block opens for write once for its BLOCK, its entities and its ENDBLK: the BLOCK (which
+  // writes its header into the record) is read with the record closed, the ENDBLK with it open.
   void takeBlockRecord(const OdDxfRecord& record) {
     const std::u16string_view type = record.type().view();
-    if (type == u"BLOCK" || type == u"ENDBLK") m_container.release();
     if (type == u"BLOCK") {
+      m_container.release();
       closeComplex(record);
       m_block = blockForBegin(m_cx, record);
       OdDbObjectPtr begin = m_reader.read(record, m_block);
@@ -230,6 +233,7 @@ class EntityLoader {
     if (type == u"ENDBLK") {
       closeComplex(record);
       if (m_block.isNull()) {
+        m_container.release();
         m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"ENDBLK without BLOCK"),
                      OdString(u"Skipped"));
         return;
@@ -237,6 +241,7 @@ class EntityLoader {
       OdDbObjectPtr end = m_reader.read(record, m_block);
       if (!end.isNull()) attachBoundary(m_block, end.get(), true);
       closeReadObject(end);
+      m_container.release();
       m_block = OdDbObjectId();
       return;
     }
@@ -384,9 +389,10 @@ class EntityLoader {
     }
   }
 
+  // The record is the one the block's entities go to: it stays open for them.
   void attachBoundary(const OdDbObjectId& block, OdDbObject* boundary, bool end) {
-    OdDbObjectPtr record = block.openObject(OdDb::kForWrite);
-    if (!record.isNull()) odDbBlockRecordSetBoundary(record.get(), boundary, end);
+    if (OdDbObject* record = blockForAppend(block))
+      odDbBlockRecordSetBoundary(record, boundary, end);
   }
 
   Context& m_cx;
@@ -569,6 +575,8 @@ void finishDxfLoad(StreamingLoad& load, const OdDxfFileContents& contents,
                    std::vector<OdDxfHeaderVariable>& keptHeader) {
   load.finish(contents);
   Context& cx = load.context();
+  // First of the steps after the records: the lists are as if each INSERT had registered itself.
+  odDbBlockRefRegisterPending(*cx.controller.pendingBlockReferences());
   if (contents.issueCount > contents.issues.size()) {
     OdString more(std::to_string(contents.issueCount - contents.issues.size()));
     more += u" more problems of the file";

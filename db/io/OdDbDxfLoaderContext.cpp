@@ -83,6 +83,9 @@ Context::Context(OdDbDatabase* database, OdDbAuditInfo* auditInfo, int fileVersi
       r12(fileVersion <= 16),
       controller(auditInfo),
       skipped(skippedRecords) {
+  // Every INSERT goes on its block's list of references at the end of the load (finishDxfLoad),
+  // each block opened once for all of them.
+  controller.deferBlockReferences();
   collectRegisteredClasses();
 }
 

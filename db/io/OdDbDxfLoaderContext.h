@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 #include "db/core/OdDbDatabase.h"
@@ -39,8 +40,9 @@ class Context {
   OdDxfLoaderController controller;
   std::map<OdString, std::size_t>& skipped;
 
-  // Block table records by name (caseless; R12 space names mapped to the R13 ones).
-  std::map<OdString, OdDbObjectId, OdStringLessNoCase> blocks;
+  // Block table records by name (caseless, OdDbNameIdMemo::folded; R12 space names mapped to the
+  // R13 ones). Hashed: a drawing may define tens of thousands of blocks.
+  std::unordered_map<std::u16string, OdDbObjectId> blocks;
   OdDbObjectId modelSpace;
   OdDbObjectId paperSpace;
 

@@ -237,7 +237,7 @@ void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* reco
 void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id) {
   if (name.isEmpty() || id.isNull()) return;
   const OdString key = normalisedBlockName(name);
-  cx.blocks.emplace(key, id);
+  cx.blocks.emplace(OdDbNameIdMemo::folded(key), id);
   switch (odDxfBlockSpace(key)) {
     case OdDxfBlockSpace::kModelSpace:
       if (cx.modelSpace.isNull()) cx.modelSpace = id;
@@ -284,7 +284,7 @@ OdDbObjectId blockForBegin(Context& cx, const OdDxfRecord& begin) {
                OdString(u"Skipped"));
     return OdDbObjectId();
   }
-  auto found = cx.blocks.find(name);
+  auto found = cx.blocks.find(OdDbNameIdMemo::folded(name));
   if (found != cx.blocks.end()) return found->second;
   // R12 blocks have no record of their own: the BLOCK makes it.
   if (!cx.r12)

@@ -145,6 +145,11 @@ OdDbSymbolTableIteratorPtr OdDbBlockTable::makeIterator(bool atBeginning, bool s
   return OdDbBlockTableIterator::createFor(this, atBeginning, skipErased);
 }
 
+bool OdDbBlockTableImpl::acceptsRecordClass(const OdRxClass* cls) const {
+  const OdRxClass* own = OdDbBlockTableRecord::desc();
+  return cls && (!own || cls->isDerivedFrom(own));
+}
+
 OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
   assertWriteEnabled();
   if (!record) throw OdError(eInvalidInput);
@@ -153,8 +158,13 @@ OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
   OdDbBlockTableImpl* table = blockTableImpl();
   const OdString base = block->m_name;
   if (!base.isEmpty() && base[0] == u'*') {
+    // A record added twice would take a second generated name: it is looked for among the
+    // items. A load adds each record it makes once, and a drawing may hold thousands of
+    // anonymous blocks: the search, a walk of every item, is left out while it loads.
     OdUInt32 position = 0;
-    if (!record->selfId().isNull() && table->findSortedEntryOfId(record->selfId(), position))
+    const bool loading = hostDatabase() && hostDatabase()->isBeingLoaded();
+    if (!record->selfId().isNull() && !loading &&
+        table->findSortedEntryOfId(record->selfId(), position))
       throw OdError_DuplicateRecordName(record->selfId().handle());
     if (base.getLength() == 2 || (base.getLength() > 2 && base[2] == u'|')) {
       block->setFlag(OdDbBlockTableRecordImpl::kAnonymous, true);

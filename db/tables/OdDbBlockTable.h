@@ -10,6 +10,9 @@
 class OdDbBlockTableImpl : public OdDbSymbolTableImpl {
  public:
   OdString recordDxfName() const override { return OdString(u"BLOCK_RECORD"); }
+  // Block table records, asked of the class descriptor rather than found by name: a drawing adds
+  // its blocks by the thousand.
+  bool acceptsRecordClass(const OdRxClass* cls) const override;
 
   OdDbObjectId m_modelSpaceId;
   OdDbObjectId m_paperSpaceId;

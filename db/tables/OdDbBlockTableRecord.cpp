@@ -10,6 +10,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "platform/kernel/OdError.h"
@@ -485,6 +486,18 @@ OdDbObjectPtr OdDbBlockTableRecord::openBlockEnd(OdDb::OpenMode mode) {
   assertReadEnabled();
   return openMarker(blockImpl()->m_endId, u"AcDbBlockEnd", mode);
 }
+void OdDbBlockTableRecord::ensureMarker(OdDbObjectId& slot, std::u16string_view className) {
+  const OdDbObject* resident = slot.isNull() ? nullptr : odDbResidentObject(slot.stub());
+  if (resident && resident->isA() && resident->isA()->name().view() == className) return;
+  openMarker(slot, OdString(className).c_str(), OdDb::kForRead);
+}
+
+void OdDbBlockTableRecord::ensureBoundaryMarkers() {
+  assertReadEnabled();
+  ensureMarker(blockImpl()->m_beginId, u"AcDbBlockBegin");
+  ensureMarker(blockImpl()->m_endId, u"AcDbBlockEnd");
+}
+
 OdDbObjectId OdDbBlockTableRecord::blockBeginId() const {
   assertReadEnabled();
   return blockImpl()->m_beginId;
@@ -530,6 +543,24 @@ bool OdDbBlockTableRecord::addReferenceId(OdDbObject* record, const OdDbObjectId
   if (!block || referenceId.isNull()) return false;
   OdDbBlockTableRecordImpl* impl = block->blockImpl();
   impl->m_referenceIds.append(referenceId);
+  impl->setSecondFlag(OdDbBlockTableRecordImpl::kReferencesChanged, true);
+  if (OdDbDatabaseLink* link = impl->link()) link->markDatabaseModified();
+  return true;
+}
+
+bool OdDbBlockTableRecord::addReferenceIds(OdDbObject* record,
+                                           const std::vector<OdDbObjectId>& referenceIds) {
+  auto* block = dynamic_cast<OdDbBlockTableRecord*>(record);
+  if (!block) return false;
+  OdDbBlockTableRecordImpl* impl = block->blockImpl();
+  impl->m_referenceIds.reserve(impl->m_referenceIds.size() + OdUInt32(referenceIds.size()));
+  bool added = false;
+  for (const OdDbObjectId& id : referenceIds) {
+    if (id.isNull()) continue;
+    impl->m_referenceIds.append(id);
+    added = true;
+  }
+  if (!added) return true;
   impl->setSecondFlag(OdDbBlockTableRecordImpl::kReferencesChanged, true);
   if (OdDbDatabaseLink* link = impl->link()) link->markDatabaseModified();
   return true;

@@ -9,6 +9,7 @@
 // blocks and for model space and the active paper space.
 #pragma once
 
+#include <string_view>
 #include <vector>
 #include "db/core/FileDependencyHolder.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
@@ -176,6 +177,9 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
   OdDbObjectPtr openBlockEnd(OdDb::OpenMode mode = OdDb::kForRead);
   OdDbObjectId blockBeginId() const;
   OdDbObjectId blockEndId() const;
+  // Makes the markers a read left out, as opening them does; markers in memory of their own
+  // class are left unopened (a load asks this of every block).
+  void ensureBoundaryMarkers();
   // Walks the entities: an xref with its drawing walks that drawing's model space; in draw
   // order when asked and the block has an "ACAD_SORTENTS" table.
   OdDbBlockEntityIteratorPtr newIterator(bool fromStart = true, bool skipErased = true,
@@ -186,6 +190,9 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
 
   // ---- references ----
   static bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
+  // Appends the references to the list in their order (a load registers its INSERTs so, a block
+  // at a time); null ids are passed over. False when the record is no block table record.
+  static bool addReferenceIds(OdDbObject* record, const std::vector<OdDbObjectId>& referenceIds);
   static bool addReferenceIdIfMissing(const OdDbObjectId& recordId,
                                       const OdDbObjectId& referenceId);
   static bool removeReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
@@ -230,6 +237,7 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
     return static_cast<OdDbBlockTableRecordImpl*>(impl());
   }
   OdDbObjectPtr openMarker(OdDbObjectId& slot, const OdChar* className, OdDb::OpenMode mode);
+  void ensureMarker(OdDbObjectId& slot, std::u16string_view className);
 };
 using OdDbBlockTableRecordPtr = OdSmartPtr<OdDbBlockTableRecord>;
 

@@ -279,8 +279,7 @@ void OdDbBlockTableRecordImpl::convertForSaveVersion(OdDbObject* record, int for
 void OdDbBlockTableRecordImpl::convertAfterLoad(OdDbObject* record, int format, int version) {
   OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record).get();
   if (!block) return;
-  block->openBlockBegin();
-  block->openBlockEnd();
+  block->ensureBoundaryMarkers();
 
   if (version <= kR12) {
     const OdString current = name();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -86,7 +87,13 @@ OdDbObjectId OdDbSymbolTableImpl::idAtIndex(OdUInt32 index) const {
 }
 
 OdString OdDbSymbolTableImpl::nameAtIndex(OdUInt32 index) const {
-  return odDbRecordNameOf(idAtIndex(index));
+  const OdDbObjectId id = idAtIndex(index);
+  // A search compares a name at every step: a record in memory is asked as it stands, one that
+  // is not (read on demand) is opened.
+  const OdDbObject* resident = odDbResidentObject(id.stub());
+  if (resident && resident->isKindOf(OdDbSymbolTableRecord::desc()))
+    return OdDbSymbolTableRecordImpl::getImpl(resident)->name();
+  return odDbRecordNameOf(id);
 }
 
 void OdDbSymbolTableImpl::ensureSorted() {

@@ -10,6 +10,7 @@
 
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbNameIdMemo.h"
+#include "platform/filers/OdDbPendingBlockReferences.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
@@ -23,7 +24,8 @@ class DxfLoadResolver : public OdRxObject {
 using DxfLoadResolverPtr = OdSmartPtr<DxfLoadResolver>;
 
 // The controller a DXF loader attaches to its filers: the audit information of a recover read,
-// the queue of resolvers and the memo of blocks looked up by name.
+// the queue of resolvers, the memo of blocks looked up by name and the block references left
+// for the end of the load.
 class OdDxfLoaderController : public OdDbFilerController {
  public:
   explicit OdDxfLoaderController(OdDbAuditInfo* auditInfo = nullptr) : m_auditInfo(auditInfo) {}
@@ -37,6 +39,12 @@ class OdDxfLoaderController : public OdDbFilerController {
     return m_fileClasses[std::size_t(at)].get();
   }
   OdDbNameIdMemo* blockNameMemo() override { return &m_blockNames; }
+  // A load that registers its block references at its end turns the list on; it stays off for
+  // a controller that reads records one by one.
+  void deferBlockReferences() { m_deferReferences = true; }
+  OdDbPendingBlockReferences* pendingBlockReferences() override {
+    return m_deferReferences ? &m_pendingReferences : nullptr;
+  }
 
   void queue(DxfLoadResolver* resolver);
   std::size_t pending() const { return m_queue.size() - m_next; }
@@ -61,6 +69,8 @@ class OdDxfLoaderController : public OdDbFilerController {
   std::vector<DxfLoadResolverPtr> m_queue;
   std::vector<OdRxClassPtr> m_fileClasses;
   OdDbNameIdMemo m_blockNames;
+  OdDbPendingBlockReferences m_pendingReferences;
+  bool m_deferReferences = false;
   std::size_t m_next = 0;
 };
 

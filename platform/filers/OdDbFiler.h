@@ -9,6 +9,7 @@
 class OdDbDatabase;
 class OdDbAuditInfo;
 class OdDbNameIdMemo;
+class OdDbPendingBlockReferences;
 
 namespace OdDb {
 // Filer kinds.
@@ -59,6 +60,9 @@ class OdDbFilerController {
   virtual OdRxClass* classOfNumber(int /*number*/) const { return nullptr; }
   // The read's memo of block records looked up by name, or null when it keeps none.
   virtual OdDbNameIdMemo* blockNameMemo() { return nullptr; }
+  // The read's list of block references registered with their blocks at its end, or null when
+  // each reference registers as it is read.
+  virtual OdDbPendingBlockReferences* pendingBlockReferences() { return nullptr; }
 };
 
 class OdDbFiler : public OdRxObject {

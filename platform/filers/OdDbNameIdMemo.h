@@ -35,13 +35,14 @@ class OdDbNameIdMemo {
   std::size_t recordsTaken() const { return m_recordsTaken; }
   void setRecordsTaken(std::size_t count) { m_recordsTaken = count; }
 
- private:
+  // The name as a key that two spellings the tables take for one name share.
   static std::u16string folded(const OdString& name) {
     std::u16string key(name.view());
     for (char16_t& c : key) c = odFoldCase(c);
     return key;
   }
 
+ private:
   std::unordered_map<std::u16string, OdDbObjectId> m_ids;
   std::size_t m_recordsTaken = 0;
 };

@@ -1,5 +1,6 @@
 // INSERTs name their block by name: a read answers repeated names from what it found before,
-// as long as the record found is still the live block of that name.
+// as long as the record found is still the live block of that name. The blocks learn of their
+// INSERTs at the end of the load, each list in the order the INSERTs were read.
 #include "DxfReadTestSupport.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -126,6 +127,51 @@ TEST_F(InsertBlockLookup, ABlockFoundBeforeIsAskedAgainOnceItChanged) {
   // Erased: no block of the name is left.
   secondId.openObject(OdDb::kForWrite)->setErasedState(true);
   EXPECT_TRUE(lookupThroughMemo(db, controller, "DOOR").isNull());
+}
+
+// The references on the block's list, as the x of their insertion points.
+std::vector<double> lookupReferenceXs(OdDbDatabase* db, const char* blockName) {
+  OdDbBlockTablePtr table = OdDbBlockTable::cast(db->idOfBlockTable().openObject().get());
+  OdDbBlockTableRecordPtr block =
+      OdDbBlockTableRecord::cast(table->getAt(OdString(blockName)).openObject().get());
+  std::vector<double> xs;
+  if (block.isNull()) return xs;
+  OdDbObjectIdArray ids;
+  block->getBlockReferenceIds(ids);
+  for (const OdDbObjectId& id : ids) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::cast(id.openObject().get());
+    xs.push_back(ref.isNull() ? -1.0 : ref->position().x);
+  }
+  return xs;
+}
+
+// Interleaved INSERTs of two blocks, one of them inside the other block, and one INSERT naming
+// two blocks: each block lists its own references once, in the order they were read, and a
+// reference changed after the load does not register again.
+TEST_F(InsertBlockLookup, EveryBlockListsItsInsertsInReadOrder) {
+  Groups twoNames = lookupInsertGroups("DOOR", "9.0");
+  twoNames.push_back({2, "FRAME"});
+  const std::string text = lookupR12Drawing(
+      {lookupBlockGroups("DOOR", kLookupLine),
+       lookupBlockGroups("FRAME", lookupInsertGroups("door", "0.0"))},
+      {lookupInsertGroups("DOOR", "1.0"), lookupInsertGroups("FRAME", "2.0"),
+       lookupInsertGroups("Door", "3.0"), twoNames, lookupInsertGroups("FRAME", "4.0")});
+  kxdump::ReadResult r = read(text);
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  EXPECT_EQ(lookupReferenceXs(db, "DOOR"), (std::vector<double>{0.0, 1.0, 3.0}));
+  EXPECT_EQ(lookupReferenceXs(db, "FRAME"), (std::vector<double>{2.0, 9.0, 4.0}));
+
+  OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject();
+  auto* space = dynamic_cast<OdDbBlockTableRecord*>(model.get());
+  ASSERT_NE(space, nullptr);
+  OdDbBlockEntityIteratorPtr it = space->newIterator();
+  ASSERT_FALSE(it->done());
+  OdDbBlockReferencePtr first = OdDbBlockReference::cast(it->entity(OdDb::kForWrite, false).get());
+  ASSERT_FALSE(first.isNull());
+  first->setPosition(OdGePoint3d(1.0, 5.0, 0.0));
+  first.release();
+  EXPECT_EQ(lookupReferenceXs(db, "DOOR"), (std::vector<double>{0.0, 1.0, 3.0}));
 }
 
 }  // namespace
