@@ -75,6 +75,19 @@ class LoaderController : public OdDbFilerController {
   OdDbDatabase* m_db;
 };
 
+// The application name memo of a load, ended on every way out of the objects' read.
+class AppNameMemoScope {
+ public:
+  explicit AppNameMemoScope(OdDbDatabaseImpl* db) : m_db(db) {}
+  AppNameMemoScope(const AppNameMemoScope&) = delete;
+  AppNameMemoScope& operator=(const AppNameMemoScope&) = delete;
+  ~AppNameMemoScope() { m_db->endAppNameMemo(); }
+  void start() { m_db->startAppNameMemo(); }
+
+ private:
+  OdDbDatabaseImpl* m_db;
+};
+
 }  // namespace
 
 // The objects of the map, framed, with the class each is made of.
@@ -370,7 +383,13 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   order.reserve(plan.items.size());
   for (const std::vector<std::size_t>& indices : ranked)
     order.insert(order.end(), indices.begin(), indices.end());
-  for (std::size_t index : order) {
+  // Once the applications are read, their names are remembered for the extended data of the
+  // rest (see OdDbDatabaseImpl::startAppNameMemo).
+  AppNameMemoScope appNames(OdDbDatabaseImpl::getImpl(m_db));
+  const std::size_t applications = ranked[0].size();
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    if (at == applications) appNames.start();
+    const std::size_t index = order[at];
     // The block kept open is read as any other object: closed before.
     if (plan.items[index].id == plan.blockId) plan.letBlockGo();
     if (readObject(file, plan, index))
