@@ -387,12 +387,19 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   // rest (see OdDbDatabaseImpl::startAppNameMemo).
   AppNameMemoScope appNames(OdDbDatabaseImpl::getImpl(m_db));
   const std::size_t applications = ranked[0].size();
+  // One filer for every object: each read sets its streams and handle anew.
+  IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
+  LoaderController controller(m_audit, m_db);
+  OdStaticRxObject<OdDwgFileStream> filer;
+  filer.setDatabase(m_db);
+  filer.setController(&controller);
+  filer.setResolver(&resolver);
   for (std::size_t at = 0; at < order.size(); ++at) {
     if (at == applications) appNames.start();
     const std::size_t index = order[at];
     // The block kept open is read as any other object: closed before.
     if (plan.items[index].id == plan.blockId) plan.letBlockGo();
-    if (readObject(file, plan, index))
+    if (readObject(file, plan, index, filer))
       ++m_stats.objectsRead;
     else
       ++m_stats.objectsSkipped;
@@ -455,7 +462,8 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
   }
 }
 
-bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index) {
+bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index,
+                               OdDwgFileStream& filer) {
   Plan::Item& item = plan.items[index];
   const DwgRawObject& raw = item.raw;
   const int version = file.version().version;
@@ -466,22 +474,15 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (opened && opened->isA()) text += " (" + opened->isA()->name().toUtf8() + ")";
     return text;
   };
-  IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
-  LoaderController controller(m_audit, m_db);
-  OdStaticRxObject<OdDwgFileStream> filer;
-  filer.setDatabase(m_db);
-  filer.setController(&controller);
-  filer.setResolver(&resolver);
   filer.setObjectHandle(raw.handle);
   try {
     OdDbObjectPtr object = item.id.openObject(OdDb::kForWrite);
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
     opened = object.get();
 
+    // The type, size and handle were read when the record was framed.
     DwgBitReader main = file.objectReader(raw);
-    main.readObjectType();
-    if (version >= OdDb::vAC15 && version < OdDb::vAC24) main.readRawLong();
-    main.readHandle();
+    main.setBitPosition(raw.fieldsStart);
     std::optional<DwgBitReader> strings;
     bool noStrings = false;
     if (version >= OdDb::vAC21) {

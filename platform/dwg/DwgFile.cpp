@@ -133,6 +133,7 @@ DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
   }
   object.handleStreamStart = mainBits;
   object.storedHandle = data.readHandle().value;
+  object.fieldsStart = data.bitPosition();
 
   if (m_version.version >= OdDb::vAC21) {
     DwgStringStream strings;
