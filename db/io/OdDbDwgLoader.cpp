@@ -480,14 +480,16 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
     opened = object.get();
 
-    // The type, size and handle were read when the record was framed.
-    DwgBitReader main = file.objectReader(raw);
+    // The record's three streams are copies of one reader of the whole record. The type, size
+    // and handle were read when the record was framed.
+    const DwgBitReader record = file.objectReader(raw);
+    DwgBitReader main = record;
     main.setBitPosition(raw.fieldsStart);
     std::optional<DwgBitReader> strings;
     bool noStrings = false;
     if (version >= OdDb::vAC21) {
       if (raw.hasStringStream) {
-        strings = file.objectReader(raw);
+        strings = record;
         strings->setBitLimit(raw.stringEnd);
         strings->setBitPosition(raw.stringStart);
         main.setBitLimit(raw.stringStart);
@@ -530,7 +532,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
         dwgThrowCorrupt(where() + ": data size beyond the record");
       data.setBitLimit(handleStart);
     }
-    DwgBitReader handles = file.objectReader(raw);
+    DwgBitReader handles = record;
     handles.setBitPosition(handleStart);
     filer.setHandleStream(handles);
 

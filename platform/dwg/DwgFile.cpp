@@ -137,7 +137,7 @@ DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
 
   if (m_version.version >= OdDb::vAC21) {
     DwgStringStream strings;
-    if (dwgFindStringStream(objectReader(object), mainBits, strings)) {
+    if (dwgFindStringStream(data, mainBits, strings)) {
       object.hasStringStream = true;
       object.stringStart = strings.start;
       object.stringEnd = strings.end;
