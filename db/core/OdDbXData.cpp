@@ -116,7 +116,8 @@ void OdDbXData::putGroup(std::size_t& position, const OdDbObjectId& appId, const
   if (m_bytes.empty()) {
     m_bytes = std::move(bytes);  // the first group, as a read adds it: taken as it is
   } else {
-    m_bytes.erase(m_bytes.begin() + std::ptrdiff_t(position), m_bytes.begin() + std::ptrdiff_t(position + oldLength));
+    m_bytes.erase(m_bytes.begin() + std::ptrdiff_t(position),
+                  m_bytes.begin() + std::ptrdiff_t(position + oldLength));
     m_bytes.insert(m_bytes.begin() + std::ptrdiff_t(position), bytes.begin(), bytes.end());
   }
   position += added;
