@@ -75,6 +75,26 @@ class LoaderController : public OdDbFilerController {
   OdDbDatabase* m_db;
 };
 
+// The filer a load reads the header or the objects through, with the id map and the classes it
+// resolves by.
+class LoadFiler {
+ public:
+  LoadFiler(OdDbDatabase* db, OdDbAuditInfo* audit)
+      : m_resolver(OdDbDatabaseImpl::getImpl(db)->idMap()), m_controller(audit, db) {
+    m_filer.setDatabase(db);
+    m_filer.setController(&m_controller);
+    m_filer.setResolver(&m_resolver);
+  }
+  LoadFiler(const LoadFiler&) = delete;
+  LoadFiler& operator=(const LoadFiler&) = delete;
+  OdDwgFileStream& filer() { return m_filer; }
+
+ private:
+  IdMapResolver m_resolver;
+  LoaderController m_controller;
+  OdStaticRxObject<OdDwgFileStream> m_filer;
+};
+
 // The application name memo of a load, ended on every way out of the objects' read.
 class AppNameMemoScope {
  public:
@@ -317,12 +337,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
 void OdDbDwgLoader::readHeader(const DwgFile& file) {
   if (!file.headerData()) return;
   const int version = file.version().version;
-  IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
-  LoaderController controller(m_audit, m_db);
-  OdStaticRxObject<OdDwgFileStream> filer;
-  filer.setDatabase(m_db);
-  filer.setController(&controller);
-  filer.setResolver(&resolver);
+  LoadFiler load(m_db, m_audit);
+  OdDwgFileStream& filer = load.filer();
   try {
     DwgBitReader main(file.headerData(), file.headerSize(), version, "header variables");
     main.setCodePage(file.codePage());
@@ -388,12 +404,8 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   AppNameMemoScope appNames(OdDbDatabaseImpl::getImpl(m_db));
   const std::size_t applications = ranked[0].size();
   // One filer for every object: each read sets its streams and handle anew.
-  IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
-  LoaderController controller(m_audit, m_db);
-  OdStaticRxObject<OdDwgFileStream> filer;
-  filer.setDatabase(m_db);
-  filer.setController(&controller);
-  filer.setResolver(&resolver);
+  LoadFiler load(m_db, m_audit);
+  OdDwgFileStream& filer = load.filer();
   for (std::size_t at = 0; at < order.size(); ++at) {
     if (at == applications) appNames.start();
     const std::size_t index = order[at];
