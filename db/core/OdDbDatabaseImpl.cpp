@@ -37,6 +37,25 @@ OdDbObjectId OdDbDatabaseImpl::registeredAppId(const OdString& name) const {
 }
 
 OdString OdDbDatabaseImpl::registeredAppName(const OdDbObjectId& id) const {
+  if (!m_appNameMemoOn) return lookUpAppName(id);
+  const auto found = m_appNameMemo.find(id.stub());
+  if (found != m_appNameMemo.end()) return found->second;
+  OdString name = lookUpAppName(id);
+  m_appNameMemo.emplace(id.stub(), name);
+  return name;
+}
+
+void OdDbDatabaseImpl::startAppNameMemo() {
+  m_appNameMemo.clear();
+  m_appNameMemoOn = true;
+}
+
+void OdDbDatabaseImpl::endAppNameMemo() {
+  m_appNameMemoOn = false;
+  m_appNameMemo.clear();
+}
+
+OdString OdDbDatabaseImpl::lookUpAppName(const OdDbObjectId& id) const {
   // Asked for every extended data group a drawing's objects carry: the casts are remembered.
   OdDbObjectPtr table = openTable(m_tableIds[kRegAppTable], OdDb::kForRead);
   OdDbRecordTable* records = odCachedCrossCast<OdDbRecordTable>(table.get());
@@ -49,6 +68,7 @@ OdString OdDbDatabaseImpl::registeredAppName(const OdDbObjectId& id) const {
 OdDbObjectId OdDbDatabaseImpl::addRegisteredApp(const OdString& name) {
   OdDbObjectId existing = registeredAppId(name);
   if (!existing.isNull()) return existing;
+  m_appNameMemo.clear();
   OdDbObjectPtr table = openTable(m_tableIds[kRegAppTable], OdDb::kForWrite);
   OdDbRecordTable* records = odDbRecordTable(table.get());
   if (!records) return OdDbObjectId();

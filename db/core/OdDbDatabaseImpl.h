@@ -128,6 +128,12 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // one, and a load meets the same few names again and again. Only finds are kept (a name not
   // found yet may be added later); emptied when a load starts or ends.
   std::unordered_map<OdString, OdDbObjectId> m_loadLayerNames;
+
+  // Names of registered applications by record, kept while a DWG load reads the objects after
+  // the applications: every extended data group names its application by id, and the table
+  // stays as it is meanwhile. Applications added empty it. Kept only between the two calls.
+  void startAppNameMemo();
+  void endAppNameMemo();
   // Layers a DXF load found missing, by name: the loader's controller that queued the resolver
   // and the resolver, which gathers every entity naming that layer. Emptied with the above.
   std::unordered_map<OdString, std::pair<const void*, OdRxObjectPtr>> m_loadMissingLayers;
@@ -261,6 +267,10 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   std::vector<OdUInt8> takeDataRecord(OdUInt64 handle);
 
  private:
+  OdString lookUpAppName(const OdDbObjectId& id) const;
+
   std::map<OdUInt64, std::vector<OdUInt8>> m_dataStorage;
+  bool m_appNameMemoOn = false;
+  mutable std::unordered_map<const OdDbStub*, OdString> m_appNameMemo;
   mutable std::mutex m_dataStorageLock;
 };

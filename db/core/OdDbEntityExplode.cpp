@@ -81,6 +81,8 @@ OdResult OdDbEntity::explodeIntoOwner(OdDbObject* ownerBlock, OdDbObjectIdArray*
 
 OdGeVector3d odCheckNormal(const OdGeVector3d& normal, OdDbAuditInfo* auditInfo,
                            const OdDbObject* object) {
+  // Nearly every entity of a drawing keeps the world Z axis: no arithmetic for it.
+  if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0) return normal;
   OdGeVector3d scaled = normal;
   double factor = 1.0;
   for (double* component : {&scaled.x, &scaled.y, &scaled.z}) {

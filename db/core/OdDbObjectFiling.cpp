@@ -131,13 +131,14 @@ OdResult OdDbObject::readDwgFields(OdDbDwgFiler* filer) {
 
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
-  OdDbObjectIdArray& reactors = impl->rareForWrite().m_persistentReactors;
-  reactors.clear();
+  // Most objects have no reactors: their rare fields are made only when reactors come.
+  if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_persistentReactors.clear();
   // Reactors are read in batches, growing the array only as far as ids have actually arrived:
   // a damaged count never forces one huge allocation.
   OdUInt32 remaining = OdUInt32(count);
   while (remaining > 0) {
     const OdUInt32 batch = remaining < kReactorBatch ? remaining : kReactorBatch;
+    OdDbObjectIdArray& reactors = impl->rareForWrite().m_persistentReactors;
     reactors.reserve(reactors.length() + batch);
     for (OdUInt32 i = 0; i < batch; ++i) {
       const OdDbObjectId id = filer->rdSoftPointerId();

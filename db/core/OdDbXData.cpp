@@ -92,6 +92,8 @@ void OdDbXData::putGroup(std::size_t& position, const OdDbObjectId& appId, const
   }
   std::vector<OdUInt8> bytes;
   if (size != 0) {
+    // One allocation for the group: every object with extended data passes here as it is read.
+    bytes.reserve(kIdBytes + 4 + appName.getLength() * 3 + size);
     if (m_ids) {
       OdDbObjectId id = appId;
       if (id.isNull() && link) id = link->registeredAppId(appName);
@@ -110,9 +112,15 @@ void OdDbXData::putGroup(std::size_t& position, const OdDbObjectId& appId, const
     if (data) putBytes(bytes, data, size);
     else bytes.resize(bytes.size() + size, 0);
   }
-  m_bytes.erase(m_bytes.begin() + std::ptrdiff_t(position), m_bytes.begin() + std::ptrdiff_t(position + oldLength));
-  m_bytes.insert(m_bytes.begin() + std::ptrdiff_t(position), bytes.begin(), bytes.end());
-  position += bytes.size();
+  const std::size_t added = bytes.size();
+  if (m_bytes.empty()) {
+    m_bytes = std::move(bytes);  // the first group, as a read adds it: taken as it is
+  } else {
+    m_bytes.erase(m_bytes.begin() + std::ptrdiff_t(position),
+                  m_bytes.begin() + std::ptrdiff_t(position + oldLength));
+    m_bytes.insert(m_bytes.begin() + std::ptrdiff_t(position), bytes.begin(), bytes.end());
+  }
+  position += added;
 }
 
 int OdDbXData::itemSize(const OdUInt8* data, std::size_t size, std::size_t pos, bool preR21) {

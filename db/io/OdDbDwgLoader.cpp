@@ -75,6 +75,39 @@ class LoaderController : public OdDbFilerController {
   OdDbDatabase* m_db;
 };
 
+// The filer a load reads the header or the objects through, with the id map and the classes it
+// resolves by.
+class LoadFiler {
+ public:
+  LoadFiler(OdDbDatabase* db, OdDbAuditInfo* audit)
+      : m_resolver(OdDbDatabaseImpl::getImpl(db)->idMap()), m_controller(audit, db) {
+    m_filer.setDatabase(db);
+    m_filer.setController(&m_controller);
+    m_filer.setResolver(&m_resolver);
+  }
+  LoadFiler(const LoadFiler&) = delete;
+  LoadFiler& operator=(const LoadFiler&) = delete;
+  OdDwgFileStream& filer() { return m_filer; }
+
+ private:
+  IdMapResolver m_resolver;
+  LoaderController m_controller;
+  OdStaticRxObject<OdDwgFileStream> m_filer;
+};
+
+// The application name memo of a load, ended on every way out of the objects' read.
+class AppNameMemoScope {
+ public:
+  explicit AppNameMemoScope(OdDbDatabaseImpl* db) : m_db(db) {}
+  AppNameMemoScope(const AppNameMemoScope&) = delete;
+  AppNameMemoScope& operator=(const AppNameMemoScope&) = delete;
+  ~AppNameMemoScope() { m_db->endAppNameMemo(); }
+  void start() { m_db->startAppNameMemo(); }
+
+ private:
+  OdDbDatabaseImpl* m_db;
+};
+
 }  // namespace
 
 // The objects of the map, framed, with the class each is made of.
@@ -304,12 +337,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
 void OdDbDwgLoader::readHeader(const DwgFile& file) {
   if (!file.headerData()) return;
   const int version = file.version().version;
-  IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
-  LoaderController controller(m_audit, m_db);
-  OdStaticRxObject<OdDwgFileStream> filer;
-  filer.setDatabase(m_db);
-  filer.setController(&controller);
-  filer.setResolver(&resolver);
+  LoadFiler load(m_db, m_audit);
+  OdDwgFileStream& filer = load.filer();
   try {
     DwgBitReader main(file.headerData(), file.headerSize(), version, "header variables");
     main.setCodePage(file.codePage());
@@ -370,10 +399,19 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   order.reserve(plan.items.size());
   for (const std::vector<std::size_t>& indices : ranked)
     order.insert(order.end(), indices.begin(), indices.end());
-  for (std::size_t index : order) {
+  // Once the applications are read, their names are remembered for the extended data of the
+  // rest (see OdDbDatabaseImpl::startAppNameMemo).
+  AppNameMemoScope appNames(OdDbDatabaseImpl::getImpl(m_db));
+  const std::size_t applications = ranked[0].size();
+  // One filer for every object: each read sets its streams and handle anew.
+  LoadFiler load(m_db, m_audit);
+  OdDwgFileStream& filer = load.filer();
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    if (at == applications) appNames.start();
+    const std::size_t index = order[at];
     // The block kept open is read as any other object: closed before.
     if (plan.items[index].id == plan.blockId) plan.letBlockGo();
-    if (readObject(file, plan, index))
+    if (readObject(file, plan, index, filer))
       ++m_stats.objectsRead;
     else
       ++m_stats.objectsSkipped;
@@ -436,7 +474,8 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
   }
 }
 
-bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index) {
+bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index,
+                               OdDwgFileStream& filer) {
   Plan::Item& item = plan.items[index];
   const DwgRawObject& raw = item.raw;
   const int version = file.version().version;
@@ -447,27 +486,22 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (opened && opened->isA()) text += " (" + opened->isA()->name().toUtf8() + ")";
     return text;
   };
-  IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
-  LoaderController controller(m_audit, m_db);
-  OdStaticRxObject<OdDwgFileStream> filer;
-  filer.setDatabase(m_db);
-  filer.setController(&controller);
-  filer.setResolver(&resolver);
   filer.setObjectHandle(raw.handle);
   try {
     OdDbObjectPtr object = item.id.openObject(OdDb::kForWrite);
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
     opened = object.get();
 
-    DwgBitReader main = file.objectReader(raw);
-    main.readObjectType();
-    if (version >= OdDb::vAC15 && version < OdDb::vAC24) main.readRawLong();
-    main.readHandle();
+    // The record's three streams are copies of one reader of the whole record. The type, size
+    // and handle were read when the record was framed.
+    const DwgBitReader record = file.objectReader(raw);
+    DwgBitReader main = record;
+    main.setBitPosition(raw.fieldsStart);
     std::optional<DwgBitReader> strings;
     bool noStrings = false;
     if (version >= OdDb::vAC21) {
       if (raw.hasStringStream) {
-        strings = file.objectReader(raw);
+        strings = record;
         strings->setBitLimit(raw.stringEnd);
         strings->setBitPosition(raw.stringStart);
         main.setBitLimit(raw.stringStart);
@@ -510,7 +544,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
         dwgThrowCorrupt(where() + ": data size beyond the record");
       data.setBitLimit(handleStart);
     }
-    DwgBitReader handles = file.objectReader(raw);
+    DwgBitReader handles = record;
     handles.setBitPosition(handleStart);
     filer.setHandleStream(handles);
 

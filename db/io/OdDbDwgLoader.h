@@ -90,7 +90,7 @@ class OdDbDwgLoader {
   void createObjects(const DwgFile& file, Plan& plan);
   void readHeader(const DwgFile& file);
   void readObjects(const DwgFile& file, Plan& plan);
-  bool readObject(const DwgFile& file, Plan& plan, std::size_t index);
+  bool readObject(const DwgFile& file, Plan& plan, std::size_t index, OdDwgFileStream& filer);
   void linkEntityChains(const Plan& plan);
   void report(const std::string& where, const std::string& what);
 

@@ -133,10 +133,11 @@ DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
   }
   object.handleStreamStart = mainBits;
   object.storedHandle = data.readHandle().value;
+  object.fieldsStart = data.bitPosition();
 
   if (m_version.version >= OdDb::vAC21) {
     DwgStringStream strings;
-    if (dwgFindStringStream(objectReader(object), mainBits, strings)) {
+    if (dwgFindStringStream(data, mainBits, strings)) {
       object.hasStringStream = true;
       object.stringStart = strings.start;
       object.stringEnd = strings.end;

@@ -53,6 +53,8 @@ struct DwgRawObject {
   OdUInt64 dataOffset = 0;   // byte offset of the data (type first) in objectData()
   OdUInt16 type = 0;
   OdUInt64 storedHandle = 0; // the handle the record itself names
+  // Bit position relative to dataOffset of what follows the handle: the object's own data.
+  OdUInt64 fieldsStart = 0;
   // Bit positions relative to dataOffset: where the handle stream starts (R2000+; the data's
   // end before) and, from R2007 on, the string stream [stringStart, stringEnd) when present.
   OdUInt64 handleStreamStart = 0;

@@ -14,6 +14,8 @@
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbRegAppTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -130,6 +132,40 @@ TEST_F(DwgReadObjects, DictionaryVariablesKeepTheirText) {
   int number = -1;
   EXPECT_TRUE(var->intValue(number));
   EXPECT_EQ(number, 1);  // the digits before the first other character
+}
+
+// The load remembers application names while it reads; once it is over, a renamed
+// application names the extended data under its new name.
+TEST_F(DwgReadObjects, ExtendedDataFollowsAnApplicationRenamedAfterTheLoad) {
+  kxdump::ReadResult r = read("2018/Dynblocks.dwg");
+  ASSERT_FALSE(r.db.isNull());
+  OdDbDatabase* db = r.db.get();
+  OdDbObjectId holder;
+  OdString appName;
+  for (OdUInt64 handle = 1; handle < db->handseed() && holder.isNull(); ++handle) {
+    const OdDbObjectId id = db->getOdDbObjectId(handle);
+    OdDbObjectPtr object = id.isNull() ? OdDbObjectPtr() : id.openObject();
+    if (object.isNull() || !object->impl()->xdata()) continue;
+    const OdResBufPtr groups = object->xdataForApplication();
+    if (groups.isNull() || groups->getString() == OdString(u"ACAD")) continue;
+    holder = id;
+    appName = groups->getString();
+  }
+  ASSERT_FALSE(holder.isNull()) << "no extended data of an application of the drawing's own";
+
+  OdDbObjectPtr table = db->idOfRegAppTable().safeOpenObject();
+  const OdDbObjectId appId = OdDbSymbolTable::cast(table.get())->getAt(appName);
+  ASSERT_FALSE(appId.isNull()) << appName.toUtf8();
+  const OdString renamed = appName + OdString(u"_RENAMED");
+  {
+    OdDbObjectPtr app = appId.safeOpenObject(OdDb::kForWrite);
+    OdDbRegAppTableRecord::cast(app.get())->setName(renamed);
+  }
+  OdDbObjectPtr object = holder.safeOpenObject();
+  EXPECT_TRUE(object->xdataForApplication(appName).isNull());
+  const OdResBufPtr moved = object->xdataForApplication(renamed);
+  ASSERT_FALSE(moved.isNull());
+  EXPECT_EQ(moved->getString(), renamed);
 }
 
 TEST_F(DwgReadObjects, VisualStylesOfBothLayoutsKeepTheirProperties) {
