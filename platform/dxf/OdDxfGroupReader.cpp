@@ -286,8 +286,18 @@ OdString OdDxfGroupReader::decode(std::string_view bytes) const {
     m_sharedCodePage = m_codePage;
   }
   if (m_sharedTexts.empty()) m_sharedTexts.resize(kSharedTextSlots);
-  std::uint64_t hash = 0xCBF29CE484222325ULL;
-  for (const char c : bytes) hash = (hash ^ std::uint8_t(c)) * 0x100000001B3ULL;
+  // The bytes are mixed eight at a time, the last few one by one.
+  std::uint64_t hash = 0xCBF29CE484222325ULL ^ bytes.size();
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    hash = (hash ^ word) * 0x100000001B3ULL;
+    hash ^= hash >> 29;
+  }
+  for (; left > 0; ++p, --left) hash = (hash ^ std::uint8_t(*p)) * 0x100000001B3ULL;
+  hash ^= hash >> 32;
   SharedText& slot = m_sharedTexts[std::size_t(hash) & (kSharedTextSlots - 1)];
   if (slot.used && slot.bytes == bytes) return slot.text;
   OdString text = odDxfDecodeText(bytes, utf8, m_codePage);
