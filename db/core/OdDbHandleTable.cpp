@@ -49,8 +49,8 @@ OdDbHandleTable::Page* OdDbHandleTable::pageFor(OdUInt64 handle) {
   if (index < m_pages.size() && m_pages[index]) return m_pages[index].get();
   // A new page, and the directory grown to reach it, only within the budget.
   const std::size_t directory = std::max(m_pages.size(), index + 1);
-  const std::size_t bytes =
-      (m_pageIndices.size() + 1) * (sizeof(Page) + sizeof(std::size_t)) + directory * sizeof(m_pages[0]);
+  const std::size_t bytes = (m_pageIndices.size() + 1) * (sizeof(Page) + sizeof(std::size_t)) +
+                            directory * sizeof(m_pages[0]);
   if (bytes > kFreePageBytes + (m_count + 1) * kPageBytesPerStub) return nullptr;
   if (index >= m_pages.size()) m_pages.resize(std::max(index + 1, m_pages.size() * 2));
   m_pages[index] = std::make_unique<Page>();

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <variant>
 #include <vector>
-
 #include "platform/filers/OdDbHandle.h"
 #include "platform/kernel/OdString.h"
 #include "platform/kernel/OdTypes.h"

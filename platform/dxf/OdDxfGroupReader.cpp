@@ -145,7 +145,7 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
 // A run of decimal digits from `p`, added to `mantissa` (which wraps past 19 digits: the callers
 // refuse runs that long); answers where the run ends.
 [[gnu::always_inline]] inline const char* scanDigitRun(const char* p, const char* const end,
-                                                      std::uint64_t& mantissa) {
+                                                       std::uint64_t& mantissa) {
   static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
                                               100000, 1000000, 10000000, 100000000};
   while (end - p >= 8) {
