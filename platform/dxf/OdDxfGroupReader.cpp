@@ -172,7 +172,8 @@ const char* scanPlainReal(const char* p, const char* const end, double& value) {
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   const char* const digitsFrom = p;
   std::uint64_t mantissa = 0;
-  p = scanDigitRun(p, end, mantissa);
+  // Whole parts are mostly short ("0", "12"): a digit at a time is quicker there.
+  for (; p != end && unsigned(*p - '0') < 10u; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
   std::ptrdiff_t digits = p - digitsFrom;
   std::ptrdiff_t fractionDigits = 0;
   if (p != end && *p == '.') {
