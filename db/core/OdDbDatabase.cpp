@@ -269,6 +269,7 @@ bool OdDbDatabase::isBeingLoaded() const { return m_pDbImpl->m_beingLoaded; }
 void OdDbDatabase::setBeingLoaded(bool loading, int version, int loaderKind) {
   m_pDbImpl->m_beingLoaded = loading;
   m_pDbImpl->m_loadLayerNames.clear();
+  m_pDbImpl->m_loadLayerSlots.fill({});
   m_pDbImpl->m_loadMissingLayers.clear();
   if (loading) {
     m_pDbImpl->m_loadedVersion = version;

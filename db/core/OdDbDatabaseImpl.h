@@ -4,6 +4,7 @@
 // It is also the link through which objects, ids and stubs reach their database.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -128,6 +129,14 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // one, and a load meets the same few names again and again. Only finds are kept (a name not
   // found yet may be added later); emptied when a load starts or ends.
   std::unordered_map<OdString, OdDbObjectId> m_loadLayerNames;
+  // Layers found by name, asked before the map: a few slots chosen by a cheap hash of the name,
+  // a find taking the place of the one in its slot. Emptied with the map.
+  struct LoadLayerSlot {
+    OdString name;
+    OdDbObjectId id;
+  };
+  static constexpr std::size_t kLoadLayerSlots = 64;  // a power of two
+  std::array<LoadLayerSlot, kLoadLayerSlots> m_loadLayerSlots;
 
   // Names of registered applications by record, kept while a DWG load reads the objects after
   // the applications: every extended data group names its application by id, and the table

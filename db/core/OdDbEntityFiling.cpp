@@ -164,18 +164,33 @@ OdString dxfLinetypeName(const OdDbDatabase* db, const OdDbObjectId& id, int ver
   return recordNameOf(id);
 }
 
+OdDbDatabaseImpl::LoadLayerSlot& loadLayerSlot(OdDbDatabaseImpl* impl, const OdString& name) {
+  std::uint32_t hash = 2166136261u;
+  for (const char16_t c : name.view()) hash = (hash ^ c) * 16777619u;
+  return impl->m_loadLayerSlots[hash & (OdDbDatabaseImpl::kLoadLayerSlots - 1)];
+}
+
 OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
   if (!db || db->idOfLayerTable().isNull()) return OdDbObjectId();
   OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
   const bool loading = impl->m_beingLoaded;
+  OdDbDatabaseImpl::LoadLayerSlot* slot = nullptr;
   if (loading) {
+    slot = &loadLayerSlot(impl, name);
+    if (!slot->id.isErased() && slot->name == name) return slot->id;
     auto found = impl->m_loadLayerNames.find(name);
-    if (found != impl->m_loadLayerNames.end() && !found->second.isErased()) return found->second;
+    if (found != impl->m_loadLayerNames.end() && !found->second.isErased()) {
+      *slot = {name, found->second};
+      return found->second;
+    }
   }
   OdDbObjectPtr table = db->idOfLayerTable().openObject(OdDb::kForRead);
   const OdDbRecordTable* records = odDbRecordTable(table.get());
   const OdDbObjectId id = records ? records->recordId(name) : OdDbObjectId();
-  if (loading && !id.isNull()) impl->m_loadLayerNames[name] = id;
+  if (slot && !id.isNull()) {
+    impl->m_loadLayerNames[name] = id;
+    *slot = {name, id};
+  }
   return id;
 }
 

@@ -49,11 +49,13 @@ OdDbHandleTable::Page* OdDbHandleTable::pageFor(OdUInt64 handle) {
   if (index < m_pages.size() && m_pages[index]) return m_pages[index].get();
   // A new page, and the directory grown to reach it, only within the budget.
   const std::size_t directory = std::max(m_pages.size(), index + 1);
-  const std::size_t bytes = (m_pageCount + 1) * sizeof(Page) + directory * sizeof(m_pages[0]);
+  const std::size_t bytes = (m_pageIndices.size() + 1) * (sizeof(Page) + sizeof(std::size_t)) +
+                            directory * sizeof(m_pages[0]);
   if (bytes > kFreePageBytes + (m_count + 1) * kPageBytesPerStub) return nullptr;
   if (index >= m_pages.size()) m_pages.resize(std::max(index + 1, m_pages.size() * 2));
   m_pages[index] = std::make_unique<Page>();
-  ++m_pageCount;
+  if (!m_pageIndices.empty() && index < m_pageIndices.back()) m_pageIndicesAscending = false;
+  m_pageIndices.push_back(index);
   return m_pages[index].get();
 }
 
@@ -69,11 +71,14 @@ void OdDbHandleTable::add(OdDbStub* stub) {
 std::vector<OdDbStub*> OdDbHandleTable::inHandleOrder() const {
   std::vector<OdDbStub*> result;
   result.reserve(m_count);
-  for (const auto& page : m_pages) {
-    if (!page) continue;
-    for (OdDbStub* stub : page->slots)
-      if (stub) result.push_back(stub);
+  std::vector<std::size_t> sortedPages;
+  if (!m_pageIndicesAscending) {
+    sortedPages = m_pageIndices;
+    std::sort(sortedPages.begin(), sortedPages.end());
   }
+  for (const std::size_t index : m_pageIndicesAscending ? m_pageIndices : sortedPages)
+    for (OdDbStub* stub : m_pages[index]->slots)
+      if (stub) result.push_back(stub);
   if (m_scattered.empty()) return result;
   // The few handles of the hash table are sorted and merged in.
   const auto byHandle = [](const OdDbStub* a, const OdDbStub* b) {

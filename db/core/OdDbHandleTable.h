@@ -31,15 +31,23 @@ class OdDbHandleTable {
   // Adds a stub whose handle is not in the table yet.
   void add(OdDbStub* stub);
   std::size_t size() const { return m_count; }
-  // Every stub, in no particular order.
+  // Every stub whose handle is in [from, to), in no particular order: the pages that reach into
+  // the range and the hash table are looked at, not every handle of it.
   template <class Visit>
-  void forEach(Visit visit) const {
-    for (const auto& page : m_pages) {
-      if (!page) continue;
-      for (OdDbStub* stub : page->slots)
-        if (stub) visit(stub);
+  void forEachInRange(OdUInt64 from, OdUInt64 to, Visit visit) const {
+    if (from >= to) return;
+    for (const std::size_t index : m_pageIndices) {
+      const OdUInt64 first = OdUInt64(index) << kPageBits;
+      if (first + kPageSize <= from || first >= to) continue;
+      const Page& page = *m_pages[index];
+      const std::size_t begin = from > first ? std::size_t(from - first) : 0;
+      const std::size_t end = to - first < kPageSize ? std::size_t(to - first) : kPageSize;
+      for (std::size_t slot = begin; slot < end; ++slot)
+        if (OdDbStub* stub = page.slots[slot]) visit(stub);
     }
-    m_scattered.forEach(visit);
+    m_scattered.forEach([&](OdDbStub* stub) {
+      if (stub->handle() >= from && stub->handle() < to) visit(stub);
+    });
   }
   // Every stub, ordered by handle.
   std::vector<OdDbStub*> inHandleOrder() const;
@@ -81,7 +89,11 @@ class OdDbHandleTable {
   Page* pageFor(OdUInt64 handle);
 
   std::vector<std::unique_ptr<Page>> m_pages;  // by handle >> kPageBits
-  std::size_t m_pageCount = 0;
+  // The directory's pages, in the order they were made: a walk visits them alone, however far
+  // apart their handles put them in the directory (a handle seed near the top of the paged range
+  // leaves a directory of a quarter million places for a few hundred pages).
+  std::vector<std::size_t> m_pageIndices;
+  bool m_pageIndicesAscending = true;
   Scattered m_scattered;
   std::size_t m_count = 0;
 };

@@ -58,6 +58,11 @@ class OdDbIdMap {
   std::size_t size() const { return m_stubs.size(); }
   // Every stub, ordered by handle.
   std::vector<OdDbStub*> stubsInHandleOrder() const;
+  // Every stub whose handle is in [from, to), in no particular order; the visit adds no stub.
+  template <class Visit>
+  void forEachStubInHandleRange(OdUInt64 from, OdUInt64 to, Visit visit) const {
+    m_stubs.forEachInRange(from, to, visit);
+  }
 
  private:
   OdDbStubOrigin m_origin;  // every stub of the map points here

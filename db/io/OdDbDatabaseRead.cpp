@@ -288,7 +288,11 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
                  [&] { OdDbOldNames::restoreDatabaseAfterLoad(db, version, auditInfo); });
 
   // Layouts that point at the right blocks, one for each space, tabs without gaps.
-  if (!partial) runClosingStep(auditInfo, db, u"Layouts", [&] { odFixLayoutsAfterLoad(db); });
+  if (!partial) {
+    runClosingStep(auditInfo, db, u"Layouts", [&] {
+      odFixLayoutsAfterLoad(db, !db->loadedFromDxf() || held.mayHold(OdDbViewport::desc()));
+    });
+  }
   // Viewports close their read: those of files up to AC1018 take back the settings their
   // round-trip groups keep, their suns drop what the older file marked, and a viewport without
   // a visual style gets the one of its render mode (a DWG read does it once its objects are

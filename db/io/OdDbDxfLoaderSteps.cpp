@@ -400,10 +400,17 @@ void repairOwners(Context& cx) {
   const std::vector<OdDbStub*> stubs = map->stubsInHandleOrder();
   // 0 not seen, 1 on the walk in progress, 2 settled; by the stub's place in handle order.
   std::vector<OdUInt8> state(stubs.size(), 0);
-  const auto indexOf = [&stubs](const OdDbStub* s) {
+  // Most objects share their owner with the object before them (the entities of one block): the
+  // last owner found is asked first.
+  const OdDbStub* lastOwner = nullptr;
+  std::size_t lastOwnerIndex = stubs.size();
+  const auto indexOf = [&](const OdDbStub* s) {
+    if (s == lastOwner) return lastOwnerIndex;
     auto at = std::lower_bound(stubs.begin(), stubs.end(), s->handle(),
                                [](const OdDbStub* a, OdUInt64 h) { return a->handle() < h; });
-    return at != stubs.end() && *at == s ? std::size_t(at - stubs.begin()) : stubs.size();
+    lastOwner = s;
+    lastOwnerIndex = at != stubs.end() && *at == s ? std::size_t(at - stubs.begin()) : stubs.size();
+    return lastOwnerIndex;
   };
   std::size_t dangling = 0;
   std::vector<std::size_t> walk;

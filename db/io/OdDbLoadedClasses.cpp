@@ -19,20 +19,15 @@ bool OdDbLoadedClasses::stillGood() const {
 }
 
 bool OdDbLoadedClasses::takeAdded() {
-  // The objects added since have handles from the old next handle on; when a few handles hold
-  // every stub added, they are all that needs a look.
-  constexpr OdUInt64 kMostHandlesAsked = 4096;
+  // The objects added since have handles from the old next handle on: the pages and scattered
+  // handles of that range hold every stub added, however far a handle seed moved the next handle.
   const OdDbIdMap* map = m_db ? OdDbDatabaseImpl::getImpl(m_db)->idMap() : nullptr;
-  if (!map || map->size() < m_handleCount || map->nextHandle() < m_nextHandle ||
-      map->nextHandle() - m_nextHandle > kMostHandlesAsked)
-    return false;
+  if (!map || map->size() < m_handleCount || map->nextHandle() < m_nextHandle) return false;
   std::size_t found = 0;
-  for (OdUInt64 handle = m_nextHandle; handle < map->nextHandle(); ++handle) {
-    if (OdDbStub* stub = map->find(handle)) {
-      ++found;
-      note(stub);
-    }
-  }
+  map->forEachStubInHandleRange(m_nextHandle, map->nextHandle(), [&](OdDbStub* stub) {
+    ++found;
+    note(stub);
+  });
   if (found != map->size() - m_handleCount) return false;
   m_handleCount = map->size();
   m_nextHandle = map->nextHandle();

@@ -14,14 +14,25 @@ void odDbBlockRecordAppendLoadedEntity(OdDbObject* blockRecord, OdDbObject* enti
   record->m_entities.append(entity->selfId());
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
   // Every loaded entity passes here: its class chain is walked by name, with no lookup in the
-  // class dictionary; a name of another length is passed over without comparing characters.
+  // class dictionary. Entities come in runs of one class: the last class's answer is kept (per
+  // thread, as loads run on several), with a reference that keeps its descriptor alive, so no
+  // other class can take its address.
   static constexpr std::u16string_view kAttributeDefinitionClass = u"AcDbAttributeDefinition";
-  for (const OdRxClass* cls = entity->isA(); cls; cls = cls->parent()) {
-    if (cls->name().view() == kAttributeDefinitionClass) {
-      record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
-      break;
+  thread_local OdRxClassPtr lastClass;
+  thread_local bool lastIsAttributeDefinition = false;
+  OdRxClass* entityClass = entity->isA();
+  if (entityClass != lastClass.get()) {
+    lastIsAttributeDefinition = false;
+    for (const OdRxClass* cls = entityClass; cls; cls = cls->parent()) {
+      if (cls->name().view() == kAttributeDefinitionClass) {
+        lastIsAttributeDefinition = true;
+        break;
+      }
     }
+    lastClass = entityClass;
   }
+  if (lastIsAttributeDefinition)
+    record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
 }
 
 void odDbBlockRecordSetBoundary(OdDbObject* blockRecord, OdDbObject* boundary, bool end) {

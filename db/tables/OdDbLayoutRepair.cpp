@@ -15,7 +15,18 @@ bool odLayoutTabOrderLess(const OdDbLayout* a, const OdDbLayout* b) {
   return a->getTabOrder() < b->getTabOrder();
 }
 
-void odFixLayoutsAfterLoad(OdDbDatabase* db) {
+namespace {
+// A layout's viewport lists from its block; without viewports in the drawing, what the rebuild
+// would leave (no viewport list, the activation list as it was) without walking the block.
+void rebuildViewportLists(OdDbLayout* layout, bool mayHoldViewports) {
+  if (mayHoldViewports)
+    layout->rebuildSortedViewportLists();
+  else
+    static_cast<OdDbLayoutImpl*>(OdDbObjectImpl::getImpl(layout))->m_viewportIds.clear();
+}
+}  // namespace
+
+void odFixLayoutsAfterLoad(OdDbDatabase* db, bool mayHoldViewports) {
   OdDbObjectPtr dictionaryObject =
       db->idOfLayoutDictionary(true).openReferencedOrThrow(OdDb::kForWrite);
   auto* dictionary = dynamic_cast<OdDbDictionary*>(dictionaryObject.get());
@@ -46,13 +57,13 @@ void odFixLayoutsAfterLoad(OdDbDatabase* db) {
     auto* block = dynamic_cast<OdDbBlockTableRecord*>(blockObject.get());
     if (!block) odThrowNotThatKindOfClass(blockObject->isA(), OdDbBlockTableRecord::desc());
     if (block->getLayoutId() != layout->selfId()) block->setLayoutId(layout->selfId());
-    if (fromDxf) layout->rebuildSortedViewportLists();
+    if (fromDxf) rebuildViewportLists(layout.get(), mayHoldViewports);
     layouts.push_back(layout);
   }
   dictionaryObject.release();
   auto addCreated = [&](const OdDbObjectId& id) {
     OdDbLayoutPtr layout(static_cast<OdDbLayout*>(id.openReferencedOrThrow(OdDb::kForWrite).get()));
-    if (fromDxf) layout->rebuildSortedViewportLists();
+    if (fromDxf) rebuildViewportLists(layout.get(), mayHoldViewports);
     layouts.push_back(layout);
   };
   if (!modelFound && !db->idOfModelSpaceBlock().isNull())

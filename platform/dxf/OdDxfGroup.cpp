@@ -51,21 +51,16 @@ constexpr OdDxfValueType valueTypeByRange(int c) noexcept {
   return T::kInvalid;
 }
 
-// Every group of a file asks for its type: one load from a table made at compile time.
-struct ValueTypeTable {
-  OdDxfValueType types[kOdDxfMaxGroupCode + 1] = {};
-  constexpr ValueTypeTable() {
-    for (int c = 0; c <= kOdDxfMaxGroupCode; ++c) types[c] = valueTypeByRange(c);
-  }
-};
-constexpr ValueTypeTable kValueTypes;
+constexpr std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> valueTypeTable() {
+  std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> types{};
+  for (int c = 0; c <= kOdDxfMaxGroupCode; ++c) types[std::size_t(c)] = valueTypeByRange(c);
+  return types;
+}
 
 }  // namespace
 
-OdDxfValueType odDxfValueType(int c) noexcept {
-  return unsigned(c) <= unsigned(kOdDxfMaxGroupCode) ? kValueTypes.types[c]
-                                                     : OdDxfValueType::kInvalid;
-}
+constinit const std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> kOdDxfValueTypeOfCode =
+    valueTypeTable();
 
 const char* odDxfValueTypeName(OdDxfValueType type) noexcept {
   switch (type) {

@@ -3,10 +3,10 @@
 // reader and writer must agree on the table below for every code.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <variant>
 #include <vector>
-
 #include "platform/filers/OdDbHandle.h"
 #include "platform/kernel/OdString.h"
 #include "platform/kernel/OdTypes.h"
@@ -26,7 +26,12 @@ enum class OdDxfValueType {
 // The largest group code a file may carry (extended data ends at 1071).
 constexpr int kOdDxfMaxGroupCode = 1071;
 
-OdDxfValueType odDxfValueType(int groupCode) noexcept;
+// The value type of each code, made at compile time: every group of a file asks for its type.
+extern const std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> kOdDxfValueTypeOfCode;
+inline OdDxfValueType odDxfValueType(int groupCode) noexcept {
+  return unsigned(groupCode) <= unsigned(kOdDxfMaxGroupCode) ? kOdDxfValueTypeOfCode[groupCode]
+                                                             : OdDxfValueType::kInvalid;
+}
 inline bool odDxfIsValidGroupCode(int groupCode) noexcept {
   return odDxfValueType(groupCode) != OdDxfValueType::kInvalid;
 }

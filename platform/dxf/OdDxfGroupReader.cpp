@@ -118,6 +118,47 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
   return true;
 }
 
+// The leading decimal digits of the eight bytes at `p`, at most eight: how many, and their value
+// in `value`. All eight bytes are looked at together: a byte is a digit when its high half is 3
+// and adding 6 leaves it so; the digits are then combined pairwise, in three multiplications.
+[[gnu::always_inline]] inline unsigned eightDigitsAt(const char* p, std::uint64_t& value) {
+  constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
+  constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  // A carry out of a byte above 0xF9 reaches only the bytes after a byte that is no digit.
+  const std::uint64_t notDigit =
+      ((word & kHighHalves) ^ kZeros) | (((word + 0x0606060606060606ULL) & kHighHalves) ^ kZeros);
+  const unsigned count = notDigit ? unsigned(__builtin_ctzll(notDigit)) >> 3 : 8u;
+  if (count == 0) return 0;
+  // The first character is the lowest byte and the most significant digit: the digits move to
+  // the top bytes, zeros (leading zero digits) fill the bytes below. A borrow of the subtraction
+  // starts at a byte that is no digit and runs only into the bytes shifted out.
+  std::uint64_t digits = (word - kZeros) << (8 * (8 - count));
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
+  digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;
+  value = digits;
+  return count;
+}
+
+// A run of decimal digits from `p`, added to `mantissa` (which wraps past 19 digits: the callers
+// refuse runs that long); answers where the run ends.
+[[gnu::always_inline]] inline const char* scanDigitRun(const char* p, const char* const end,
+                                                       std::uint64_t& mantissa) {
+  static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+  while (end - p >= 8) {
+    std::uint64_t run = 0;
+    const unsigned count = eightDigitsAt(p, run);
+    mantissa = mantissa * kScales[count] + run;
+    p += count;
+    if (count < 8) return p;
+  }
+  for (; p != end && unsigned(*p - '0') < 10u; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
+  return p;
+}
+
 // The numbers of a drawing file are plain decimals ("12.5", "-0.000001", "   100"): they are
 // read here in one pass over the line, anything else (an exponent, more digits, other blanks)
 // by the general rule. At most 15 digits make an exact mantissa and 10^k (k <= 15) an exact
@@ -130,14 +171,14 @@ const char* scanPlainReal(const char* p, const char* const end, double& value) {
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   const char* const digitsFrom = p;
-  std::uint64_t mantissa = 0;  // wraps past 19 digits, but such texts are refused below
+  std::uint64_t mantissa = 0;
+  // Whole parts are mostly short ("0", "12"): a digit at a time is quicker there.
   for (; p != end && unsigned(*p - '0') < 10u; ++p) mantissa = mantissa * 10 + unsigned(*p - '0');
   std::ptrdiff_t digits = p - digitsFrom;
   std::ptrdiff_t fractionDigits = 0;
   if (p != end && *p == '.') {
     const char* const fraction = ++p;
-    for (; p != end && unsigned(*p - '0') < 10u; ++p)
-      mantissa = mantissa * 10 + unsigned(*p - '0');
+    p = scanDigitRun(p, end, mantissa);
     fractionDigits = p - fraction;
     digits += fractionDigits;
   }
@@ -246,8 +287,18 @@ OdString OdDxfGroupReader::decode(std::string_view bytes) const {
     m_sharedCodePage = m_codePage;
   }
   if (m_sharedTexts.empty()) m_sharedTexts.resize(kSharedTextSlots);
-  std::uint64_t hash = 0xCBF29CE484222325ULL;
-  for (const char c : bytes) hash = (hash ^ std::uint8_t(c)) * 0x100000001B3ULL;
+  // The bytes are mixed eight at a time, the last few one by one.
+  std::uint64_t hash = 0xCBF29CE484222325ULL ^ bytes.size();
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    hash = (hash ^ word) * 0x100000001B3ULL;
+    hash ^= hash >> 29;
+  }
+  for (; left > 0; ++p, --left) hash = (hash ^ std::uint8_t(*p)) * 0x100000001B3ULL;
+  hash ^= hash >> 32;
   SharedText& slot = m_sharedTexts[std::size_t(hash) & (kSharedTextSlots - 1)];
   if (slot.used && slot.bytes == bytes) return slot.text;
   OdString text = odDxfDecodeText(bytes, utf8, m_codePage);

@@ -41,8 +41,9 @@ TEST_F(LoadedClasses, SeesObjectsAddedSinceItsLastAnswer) {
   EXPECT_TRUE(held.mayHold(OdDbMText::desc()));
 }
 
-// An object given a handle out of the run the map hands out (far beyond the others, or a free
-// one below them) cannot be looked for handle by handle: the record looks at every object again.
+// An object given a handle out of the run the map hands out is seen: far beyond the others (the
+// pages of the range added are looked at), or a free one below them (the record looks at every
+// object again).
 TEST_F(LoadedClasses, SeesAnObjectAddedOutOfTheHandleRun) {
   for (const OdUInt64 handle : {OdUInt64(0x100000), OdUInt64(0x40)}) {
     SCOPED_TRACE(handle);

@@ -152,7 +152,10 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
   const char* reals[] = {"0",           "-0.0",        "1.5",       "  12.250000", "-.5",
                          "5.",          "+7.25",       "1.5 \t",    "123456789012345",
                          "0.000000000000001",          "1234567890123456",  // 16 digits
-                         "1e3",         "  -2.5E-3 ",  "0.1000000000000000055511151231257827"};
+                         "1e3",         "  -2.5E-3 ",  "0.1000000000000000055511151231257827",
+                         // digit runs read eight at a time: shorter, exactly eight, longer
+                         "12345678",    "87654321.5",  "1.23456789", "99999999.9999999",
+                         "0000000000001.25",           "7654321.1234567e2", "-31415926.5358979"};
   for (const char* text : reals) {
     for (const char* eol : {"\n", "\r\n"}) {
       SCOPED_TRACE(std::string(text) + (eol[0] == '\r' ? " CRLF" : " LF"));
