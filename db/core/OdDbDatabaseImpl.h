@@ -137,15 +137,15 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   };
   static constexpr std::size_t kLoadLayerSlots = 64;  // a power of two
   std::array<LoadLayerSlot, kLoadLayerSlots> m_loadLayerSlots;
-
+  // Layers a DXF load found missing, by name: the loader's controller that queued the resolver
+  // and the resolver, which gathers every entity naming that layer. Emptied with the above.
+  std::unordered_map<OdString, std::pair<const void*, OdRxObjectPtr>> m_loadMissingLayers;
   // Names of registered applications by record, kept while a DWG load reads the objects after
   // the applications: every extended data group names its application by id, and the table
   // stays as it is meanwhile. Applications added empty it. Kept only between the two calls.
   void startAppNameMemo();
   void endAppNameMemo();
-  // Layers a DXF load found missing, by name: the loader's controller that queued the resolver
-  // and the resolver, which gathers every entity naming that layer. Emptied with the above.
-  std::unordered_map<OdString, std::pair<const void*, OdRxObjectPtr>> m_loadMissingLayers;
+
   int m_multiThreadMode = 0;
   // The "Standard" text style and the default dimension style, null until first asked; once
   // found they keep answering.
