@@ -50,10 +50,16 @@ class OdDbLayoutImpl : public OdDbPlotSettingsImpl {
   bool m_sortOnRebuild = false;
   // The sheet's preview picture.
   OdThumbnailRecord m_thumbnail;
+  // Set when a file read left the preview as the bitmap it keeps: the bitmap is made a PNG when
+  // the thumbnail is first asked for, not at every read (a conversion to a picture never asks).
+  bool m_thumbnailAwaitsPng = false;
+
+  // The thumbnail, its bitmap made a PNG first when the read left that to do.
+  OdThumbnailRecord& thumbnailAsRead();
 
   // Files up to AC1024 keep the preview as a bitmap in the xrecord "ADSK_XREC_LAYOUTTHUMBNAIL"
-  // of the layout's extension dictionary: the bitmap comes back into the thumbnail (and is made
-  // a PNG), and the xrecord is erased in every version.
+  // of the layout's extension dictionary: the bitmap comes back into the thumbnail (to be made
+  // a PNG on first request), and the xrecord is erased in every version.
   void convertAfterLoad(OdDbObject* layout, int format, int version) override;
 };
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/tables/OdDbDictionary.h"
 #include "db/core/OdDbXrecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayout.h"
 
 namespace {
@@ -28,12 +28,23 @@ bool isPngPicture(const std::vector<OdUInt8>& bytes) {
 
 const OdThumbnailRecord& OdDbLayout::thumbnail() const {
   assertReadEnabled();
-  return OdDbLayoutImpl::getImpl(this)->m_thumbnail;
+  return OdDbLayoutImpl::getImpl(this)->thumbnailAsRead();
 }
 
 void OdDbLayout::setThumbnail(OdThumbnailRecord thumbnail) {
   assertWriteEnabled();
-  OdDbLayoutImpl::getImpl(this)->m_thumbnail = std::move(thumbnail);
+  OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(this);
+  impl->m_thumbnail = std::move(thumbnail);
+  impl->m_thumbnailAwaitsPng = false;
+}
+
+OdThumbnailRecord& OdDbLayoutImpl::thumbnailAsRead() {
+  if (m_thumbnailAwaitsPng) {
+    m_thumbnailAwaitsPng = false;
+    // A bitmap that is no picture stays as read.
+    m_thumbnail.convertDibToPng();
+  }
+  return m_thumbnail;
 }
 
 void OdDbLayoutImpl::convertAfterLoad(OdDbObject* layout, int format, int version) {
@@ -64,8 +75,7 @@ void OdDbLayoutImpl::convertAfterLoad(OdDbObject* layout, int format, int versio
     }
     if (!bitmap.empty()) {
       m_thumbnail.dib = std::move(bitmap);
-      // A bitmap that is no picture stays as read.
-      m_thumbnail.convertDibToPng();
+      m_thumbnailAwaitsPng = true;
     }
   }
   if (entry) entry->setErasedState(true);

@@ -3,10 +3,9 @@
 // audit reports): keep them exactly as they are. Codes without a text of their own read
 // "Error <n>" (results) or "Message <n>" (message ids), so that no lookup is ever empty.
 #include "platform/kernel/OdMessageTable.h"
-
 #include <algorithm>
 #include <array>
-#include <string>
+#include <iterator>
 
 namespace {
 
@@ -84,7 +83,8 @@ constexpr Entry kEntries[] = {
     {122, u"No Database"},
     {123, u"XData size exceeded"},
     {124, u"Cannot save Hatch roundtrip data due to format limitations (they are too large)"},
-    {125, u"Hatch is gradient, but either solid fill flag not set or pattern type is not pre-defined"},
+    {125,
+     u"Hatch is gradient, but either solid fill flag not set or pattern type is not pre-defined"},
     {126, u"Invalid RegApp"},
     {128, u"Record not in Table"},
     {131, u"Not in Block"},
@@ -264,23 +264,35 @@ constexpr bool sortedAndInRange() {
   }
   return true;
 }
-static_assert(sortedAndInRange(), "message table entries must be sorted, unique and inside the table");
+static_assert(sortedAndInRange(),
+              "message table entries must be sorted, unique and inside the table");
 
 constexpr int kFirstMessageId = 459;
 
-// Every code of the table with its text; the gaps get their neutral text once.
-const std::array<std::u16string, kOdMessageCount>& fullTable() {
-  static const auto table = [] {
-    std::array<std::u16string, kOdMessageCount> t;
-    for (int code = 0; code < kOdMessageCount; ++code) {
-      const std::string neutral = (code < kFirstMessageId ? "Error " : "Message ") + std::to_string(code);
-      t[static_cast<std::size_t>(code)].assign(neutral.begin(), neutral.end());
+// The neutral texts of the gaps, made at compile time: the first lookup (a read's progress
+// message, say) builds no table of strings.
+using NeutralMessageText = std::array<char16_t, 16>;
+
+constexpr std::array<NeutralMessageText, kOdMessageCount> makeNeutralMessageTexts() {
+  std::array<NeutralMessageText, kOdMessageCount> texts{};
+  for (int code = 0; code < kOdMessageCount; ++code) {
+    NeutralMessageText& text = texts[static_cast<std::size_t>(code)];
+    std::size_t length = 0;
+    for (const char* word = code < kFirstMessageId ? "Error " : "Message "; *word; ++word)
+      text[length++] = char16_t(*word);
+    char digits[8] = {};
+    int count = 0;
+    for (int rest = code;; rest /= 10) {
+      digits[count++] = char('0' + rest % 10);
+      if (rest < 10) break;
     }
-    for (const Entry& e : kEntries) t[static_cast<std::size_t>(e.code)] = e.text;
-    return t;
-  }();
-  return table;
+    while (count > 0) text[length++] = char16_t(digits[--count]);
+  }
+  return texts;
 }
+
+constexpr std::array<NeutralMessageText, kOdMessageCount> kNeutralMessageTexts =
+    makeNeutralMessageTexts();
 
 OdString unknownMessage(int code) { return OdString().format(u"Unknown message (code: %d)", code); }
 
@@ -288,7 +300,10 @@ OdString unknownMessage(int code) { return OdString().format(u"Unknown message (
 
 const OdChar* odMessageTemplate(int code) {
   if (code < 0 || code >= kOdMessageCount) return nullptr;
-  return fullTable()[static_cast<std::size_t>(code)].c_str();
+  const Entry* found = std::lower_bound(std::begin(kEntries), std::end(kEntries), code,
+                                        [](const Entry& e, int wanted) { return e.code < wanted; });
+  if (found != std::end(kEntries) && found->code == code) return found->text;
+  return kNeutralMessageTexts[static_cast<std::size_t>(code)].data();
 }
 
 OdString odResultText(int code) {

@@ -70,11 +70,13 @@ TEST_F(LayoutThumbnailTest, BitmapsBecomePngsWithTheirColours) {
     std::vector<OdUInt8> dib;
     std::vector<OdUInt32> expected;
   } cases[] = {
-      {"24 bits", dibOf(2, 2, 24, 0, {}, fourColourRows()),
+      {"24 bits",
+       dibOf(2, 2, 24, 0, {}, fourColourRows()),
        {0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00}},
       // Colours used says 3, but an 8-bit bitmap is read with all 256 entries: the rows come
       // after the full palette.
-      {"8 bits, full palette whatever the count", dibOf(3, 1, 8, 3, greyPalette, {1, 2, 0, 0}),
+      {"8 bits, full palette whatever the count",
+       dibOf(3, 1, 8, 3, greyPalette, {1, 2, 0, 0}),
        {0xFF008000, 0xFF404040, 0xFF000000}},
   };
   for (const auto& c : cases) {
@@ -130,35 +132,49 @@ TEST_F(LayoutThumbnailTest, WhatIsNoPictureLeavesTheSourceAndAnEmptyTarget) {
   EXPECT_TRUE(record.dib.empty());
 }
 
-// Files up to AC1024 keep the bitmap in group 310 chunks of an xrecord of the layout; it
-// becomes the thumbnail (as PNG), and the xrecord goes in every version, with the extension
-// dictionary it leaves empty.
-TEST_F(LayoutThumbnailTest, TheLayoutTakesItsBitmapFromTheOlderFilesXrecord) {
-  for (const int version : {27, 29, 31}) {
-    SCOPED_TRACE(version);
-    OdDbDatabasePtr db = newDatabase();
+// Files up to AC1024 keep the bitmap in group 310 chunks of an xrecord of the layout.
+class LayoutThumbnailXrecordTest : public LayoutThumbnailTest {
+ protected:
+  // The paper layout of `db`, given an xrecord holding `bitmap` in chunks of 50 bytes.
+  static OdDbLayoutPtr layoutWithXrecordOf(OdDbDatabase* db, const std::vector<OdUInt8>& bitmap) {
     OdDbBlockTableRecordPtr paper(db->idOfPaperSpaceBlock().openObject());
     OdDbLayoutPtr layout(paper->getLayoutId().openObject(OdDb::kForWrite));
-    ASSERT_FALSE(layout.isNull());
+    EXPECT_FALSE(layout.isNull());
+    if (layout.isNull()) return layout;
     layout->createExtensionDictionary();
-    const std::vector<OdUInt8> dib = dibOf(2, 2, 24, 0, {}, fourColourRows());
     OdResBufPtr chain = OdResBuf::newRb(280, OdInt64(1));
     OdResBuf* last = chain.get();
-    for (std::size_t at = 0; at < dib.size(); at += 50) {
+    for (std::size_t at = 0; at < bitmap.size(); at += 50) {
       OdResBufPtr chunk = OdResBuf::newRb(310);
-      chunk->setBinaryChunk({dib.begin() + std::ptrdiff_t(at),
-                             dib.begin() + std::ptrdiff_t(std::min(dib.size(), at + 50))});
+      chunk->setBinaryChunk({bitmap.begin() + std::ptrdiff_t(at),
+                             bitmap.begin() + std::ptrdiff_t(std::min(bitmap.size(), at + 50))});
       last = last->setNext(chunk.get());
     }
     OdDbXrecordPtr xrecord = OdDbXrecord::createObject();
     xrecord->setFromRbChain(chain.get());
-    const OdDbObjectId xdictId = layout->xdictionaryId();
-    OdDbDictionaryPtr(xdictId.openObject(OdDb::kForWrite))
+    OdDbDictionaryPtr(layout->xdictionaryId().openObject(OdDb::kForWrite))
         ->setAt(u"ADSK_XREC_LAYOUTTHUMBNAIL", xrecord.get());
-    const OdDbObjectId xrecordId = xrecord->selfId();
-    xrecord.release();
+    return layout;
+  }
+  static void readAs(int version, OdDbLayout* layout) {
+    OdDbLayoutImpl::getImpl(layout)->convertAfterLoad(layout, 0, version);
+  }
+};
 
-    OdDbLayoutImpl::getImpl(layout.get())->convertAfterLoad(layout.get(), 0, version);
+// The bitmap becomes the thumbnail (as PNG), and the xrecord goes in every version, with the
+// extension dictionary it leaves empty.
+TEST_F(LayoutThumbnailXrecordTest, TheLayoutTakesItsBitmapFromTheOlderFilesXrecord) {
+  for (const int version : {27, 29, 31}) {
+    SCOPED_TRACE(version);
+    OdDbDatabasePtr db = newDatabase();
+    OdDbLayoutPtr layout = layoutWithXrecordOf(db.get(), dibOf(2, 2, 24, 0, {}, fourColourRows()));
+    ASSERT_FALSE(layout.isNull());
+    const OdDbObjectId xdictId = layout->xdictionaryId();
+    OdDbDictionaryPtr xdict(xdictId.openObject());
+    const OdDbObjectId xrecordId = xdict->getAt(u"ADSK_XREC_LAYOUTTHUMBNAIL");
+    xdict.release();
+
+    readAs(version, layout.get());
     if (version <= 29) {
       EXPECT_TRUE(layout->thumbnail().dib.empty());
       EXPECT_EQ(pixelsOfPng(layout->thumbnail().png),
@@ -169,6 +185,31 @@ TEST_F(LayoutThumbnailTest, TheLayoutTakesItsBitmapFromTheOlderFilesXrecord) {
     EXPECT_TRUE(xrecordId.isErased());
     EXPECT_TRUE(xdictId.isErased());
   }
+}
+
+// The read leaves the bitmap to be made a PNG when the thumbnail is first asked for: a
+// bitmap that is no picture is then returned as read, and a thumbnail set after the read is
+// returned as set, not converted.
+TEST_F(LayoutThumbnailXrecordTest, WhatTheReadLeftToConvertNeverOverridesTheThumbnail) {
+  {
+    const std::vector<OdUInt8> noPicture(30, 7);
+    OdDbDatabasePtr db = newDatabase();
+    OdDbLayoutPtr layout = layoutWithXrecordOf(db.get(), noPicture);
+    ASSERT_FALSE(layout.isNull());
+    readAs(27, layout.get());
+    EXPECT_EQ(layout->thumbnail().dib, noPicture);
+    EXPECT_TRUE(layout->thumbnail().png.empty());
+  }
+  const std::vector<OdUInt8> bitmap = dibOf(2, 2, 24, 0, {}, fourColourRows());
+  OdDbDatabasePtr db = newDatabase();
+  OdDbLayoutPtr layout = layoutWithXrecordOf(db.get(), bitmap);
+  ASSERT_FALSE(layout.isNull());
+  readAs(27, layout.get());
+  OdThumbnailRecord given;
+  given.dib = bitmap;
+  layout->setThumbnail(given);
+  EXPECT_EQ(layout->thumbnail().dib, bitmap);
+  EXPECT_TRUE(layout->thumbnail().png.empty());
 }
 
 }  // namespace
