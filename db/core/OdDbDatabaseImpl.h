@@ -14,6 +14,7 @@
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectImpl.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbUndoRecorder.h"
 #include "db/core/OdDbUnitsFormatter.h"
 #include "db/core/OdFileDependencyManager.h"
@@ -132,6 +133,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // and the resolver, which gathers every entity naming that layer. Emptied with the above.
   std::unordered_map<OdString, std::pair<const void*, OdRxObjectPtr>> m_loadMissingLayers;
   int m_multiThreadMode = 0;
+  // Where the objects a reader left in their file are read from when opened (null when none
+  // is: OdDbObjectsOnDemand.h).
+  OdSmartPtr<OdDbOnDemandSource> m_onDemandSource;
   // The "Standard" text style and the default dimension style, null until first asked; once
   // found they keep answering.
   OdDbObjectId m_standardTextStyleId;
