@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <cerrno>
 #include "db/core/OdDbComposeForLoad.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbResidentObject.h"
@@ -102,6 +104,38 @@ bool OdDbDxfRecordsOnDemand::fetch(OdUInt64 offset, OdUInt64 length, const char*
   return true;
 }
 
+template <class Read>
+OdResult OdDbDxfRecordsOnDemand::readAsLoaded(OdDbDatabaseImpl* drawing, Read read) {
+  struct Restore {
+    OdDbDatabaseImpl* drawing;
+    bool loading;
+    ~Restore() { drawing->m_beingLoaded = loading; }
+  } restore{drawing, drawing->m_beingLoaded};
+  drawing->m_beingLoaded = true;
+  return read();
+}
+
+void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
+  // A read while loading finds layers by name through the drawing's memo of names found: kept
+  // after the load, an entry may name a layer since renamed. The record is looked at once and
+  // marked loaded unchanged, which its first change takes away; the entry is forgotten unless
+  // the record still has the name.
+  for (const OdDxfGroup& group : m_groups) {
+    if (group.code != 8) continue;
+    auto found = drawing->m_loadLayerNames.find(group.text());
+    if (found == drawing->m_loadLayerNames.end()) return;
+    OdDbStub* layer = found->second.stub();
+    if (layer && layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return;
+    OdDbObjectPtr record = found->second.openObject(OdDb::kForRead);
+    const OdDbNamedRecord* named = odDbNamedRecord(record.get());
+    if (named && named->recordName().iCompare(group.text()) == 0)
+      layer->setFlags(OdDbStubFlags::kLoadedUnchanged, true);
+    else
+      drawing->m_loadLayerNames.erase(found);
+    return;
+  }
+}
+
 OdDbObjectPtr OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt64 length,
                                                  OdRxClass* cls) {
   const char* bytes = nullptr;
@@ -114,6 +148,8 @@ OdDbObjectPtr OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 offset
   while (reader.next(group))
     if (group.code != 999) m_groups.push_back(std::move(group));
   if (m_groups.empty() || m_groups.front().code != 0) return {};
+  OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
+  keepLayerFoundValid(drawing);
 
   const OdRxObjectPtr created = cls->create();
   OdDbObjectPtr object = odDbObjectOrNull(created.get());
@@ -122,7 +158,9 @@ OdDbObjectPtr OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 offset
   OdDbObjectImpl::getImpl(object.get())->setDatabase(stub->database());
   m_filer->restartOnGroups(m_groups, OdDbDxfInFiler::kNoComments);
   m_filer->nextItem();  // the record's group 0
-  const OdResult result = object->readDxfRecord(m_filer.get());
+  // Read as the load reads its records, which the fields of some classes ask.
+  const OdResult result =
+      readAsLoaded(drawing, [&] { return object->readDxfRecord(m_filer.get()); });
   const bool r12 = m_version <= OdDb::vAC09;
   if (result != eOk && !(r12 && result == eNotApplicable)) return {};
   odDbComposeForLoad(object.get(), 1, m_version, nullptr);

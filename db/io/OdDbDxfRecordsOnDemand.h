@@ -21,6 +21,7 @@
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
+class OdDbDatabaseImpl;
 class OdStreamBuf;
 
 class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
@@ -60,6 +61,10 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // The record read into a new object of its class; null when it cannot be.
   OdDbObjectPtr readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt64 length, OdRxClass* cls);
   void bind(OdDbStub* stub, OdDbObject* object);
+  // Runs `read` with the drawing marked as being loaded, as the load read the other records.
+  template <class Read>
+  static OdResult readAsLoaded(OdDbDatabaseImpl* drawing, Read read);
+  void keepLayerFoundValid(OdDbDatabaseImpl* drawing);
 
   int m_fd;
   OdUInt64 m_fileSize;
