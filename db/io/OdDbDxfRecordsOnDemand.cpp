@@ -5,8 +5,10 @@
 #include <cerrno>
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/objects/OdDbProxyObject.h"
@@ -136,10 +138,10 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
   }
 }
 
-OdDbObjectPtr OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt64 length,
-                                                 OdRxClass* cls) {
+bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt64 length,
+                                        OdRxClass* cls) {
   const char* bytes = nullptr;
-  if (!cls || !m_filer || !m_reader || !fetch(offset, length, bytes)) return {};
+  if (!cls || !m_filer || !m_reader || !fetch(offset, length, bytes)) return false;
   OdDxfGroupReader& reader = *m_reader;
   reader.restartOn(bytes, std::size_t(length));
   m_groups.clear();
@@ -147,32 +149,39 @@ OdDbObjectPtr OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 offset
   // Comments inside a record are no part of it, as for the scan.
   while (reader.next(group))
     if (group.code != 999) m_groups.push_back(std::move(group));
-  if (m_groups.empty() || m_groups.front().code != 0) return {};
+  if (m_groups.empty() || m_groups.front().code != 0) return false;
   OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
   keepLayerFoundValid(drawing);
 
   const OdRxObjectPtr created = cls->create();
   OdDbObjectPtr object = odDbObjectOrNull(created.get());
-  if (object.isNull()) return {};
-  // Read free-standing in the drawing: nothing hears of a record filling its fields.
-  OdDbObjectImpl::getImpl(object.get())->setDatabase(stub->database());
+  if (object.isNull()) return false;
+  // Bound to its stub and read as the load reads its records (the drawing marked as being
+  // loaded, which the fields of some classes ask, and no undo); the read's changes are no
+  // changes of the drawing: the object is closed without the events of a close.
+  const OdDbCore::SuppressUndo quiet(drawing, true);
+  stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
+  stub->setObjectPointer(object.get());  // lets go of this source's reference
   m_filer->restartOnGroups(m_groups, OdDbDxfInFiler::kNoComments);
   m_filer->nextItem();  // the record's group 0
-  // Read as the load reads its records, which the fields of some classes ask.
-  const OdResult result =
-      readAsLoaded(drawing, [&] { return object->readDxfRecord(m_filer.get()); });
   const bool r12 = m_version <= OdDb::vAC09;
-  if (result != eOk && !(r12 && result == eNotApplicable)) return {};
-  odDbComposeForLoad(object.get(), 1, m_version, nullptr);
-  return object;
+  const OdResult result = readAsLoaded(drawing, [&] {
+    const OdResult read = object->readDxfRecord(m_filer.get());
+    if (read == eOk || (r12 && read == eNotApplicable))
+      odDbComposeForLoad(object.get(), 1, m_version, nullptr);
+    return read;
+  });
+  if (result != eOk && !(r12 && result == eNotApplicable)) return false;
+  settle(stub, object.get());
+  return true;
 }
 
-void OdDbDxfRecordsOnDemand::bind(OdDbStub* stub, OdDbObject* object) {
+void OdDbDxfRecordsOnDemand::settle(OdDbStub* stub, OdDbObject* object) {
   OdDbObjectImpl* record = object->impl();
+  record->setModified(false);
+  record->setFlags(OdDbStatus::kOpenForWrite | OdDbStatus::kNewObject, false);
   record->applyOpenMode(-1);
-  record->setFlags(OdDbStatus::kNewObject, false);
-  stub->setObjectPointer(object);  // lets go of this source's reference
-  odDbMarkReadOnDemand(stub);
+  stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
 }
 
 OdRxClass* OdDbDxfRecordsOnDemand::classOfUnloaded(const OdDbStub* stub) const {
@@ -187,24 +196,37 @@ OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
   const OdUInt64 word = odDbUnloadedWhere(stub);
   const OdUInt64 kind = word & kKindMask;
   OdRxClass* cls = kind < m_kinds.size() ? m_kinds[std::size_t(kind)].get() : nullptr;
-  OdDbObjectPtr object;
+  bool read = false;
   try {
-    object = readRecord(stub, word >> (kKindBits + kLengthBits),
-                        (word >> kKindBits) & kLengthMask, cls);
+    read = readRecord(stub, word >> (kKindBits + kLengthBits), (word >> kKindBits) & kLengthMask,
+                      cls);
   } catch (...) {
-    object.release();
+    read = false;
   }
-  // Whatever a read queued (it found every name it needs, so nothing should be) names no
-  // object yet, the read being free-standing: run, it changes nothing and leaves the queue.
+  // Whatever a read queued (it found every name it needs, so nothing should be) is run.
   m_controller.runAll([] {});
   ++m_recordsRead;
-  if (object.isNull()) {
+  if (!read) {
     // The file changed or the record no longer reads: an entity that draws nothing and tells
-    // the drawing so, standing for the class the record had.
+    // the drawing so, standing for the class the record had, takes the place of what was read.
     ++m_recordsUnreadable;
-    object = odDbCreateProxyFor(cls ? cls : OdDbObject::desc(), true);
-    if (object.isNull()) return nullptr;
+    const bool bound = stub->objectRaw() != this;
+    stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
+    if (bound)
+      stub->detachObject();  // the object read so far leaves the stub
+    else
+      stub->setObjectRaw(nullptr);
+    OdDbObjectPtr standIn = odDbCreateProxyFor(cls ? cls : OdDbEntity::desc(), true);
+    if (standIn.isNull()) return nullptr;
+    stub->setObjectPointer(standIn.get());
+    settle(stub, standIn.get());
+    odDbMarkReadOnDemand(stub);
+    return standIn.detach();
   }
-  bind(stub, object.get());
-  return object.detach();
+  // Marked only now: the read's own references are gone, and the last of them going would have
+  // sent the object straight back.
+  odDbMarkReadOnDemand(stub);
+  OdDbObject* object = odDbObjectOrNull(stub->objectRaw());
+  if (object) object->addRef();  // the caller's reference
+  return object;
 }

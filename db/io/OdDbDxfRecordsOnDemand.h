@@ -58,9 +58,10 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
  private:
   // The record's bytes, through the window; false when the file no longer holds them.
   bool fetch(OdUInt64 offset, OdUInt64 length, const char*& bytes);
-  // The record read into a new object of its class; null when it cannot be.
-  OdDbObjectPtr readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt64 length, OdRxClass* cls);
-  void bind(OdDbStub* stub, OdDbObject* object);
+  // The record read into a new object of its class bound to `stub`; false when it cannot be.
+  bool readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt64 length, OdRxClass* cls);
+  // Closes an object just read, unchanged.
+  static void settle(OdDbStub* stub, OdDbObject* object);
   // Runs `read` with the drawing marked as being loaded, as the load read the other records.
   template <class Read>
   static OdResult readAsLoaded(OdDbDatabaseImpl* drawing, Read read);
