@@ -55,7 +55,10 @@ bool odDbReturnToFileIfUnchanged(OdDbObject* object) {
   OdDbOnDemandSource* source =
       database ? OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.get() : nullptr;
   if (!source) return false;
-  // Marked a placeholder first: the object then goes without a goodbye, as nothing listens.
-  odDbBindUnloaded(stub, source, odDbUnloadedWhere(stub));
+  // Marked a placeholder first: the object then goes without a goodbye, as nothing listens. The
+  // stub still keeps where its record lies.
+  stub->setFlags(kUnchangedOnDemand, false);
+  stub->setFlags(kUnloaded | kPlaceholder, true);
+  stub->setObjectRaw(source);
   return true;
 }

@@ -145,10 +145,15 @@ bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt6
   OdDxfGroupReader& reader = *m_reader;
   reader.restartOn(bytes, std::size_t(length));
   m_groups.clear();
-  OdDxfGroup group;
-  // Comments inside a record are no part of it, as for the scan.
-  while (reader.next(group))
-    if (group.code != 999) m_groups.push_back(std::move(group));
+  // Read in place; comments inside a record are no part of it, as for the scan.
+  for (;;) {
+    OdDxfGroup& group = m_groups.emplace_back();
+    if (!reader.next(group)) {
+      m_groups.pop_back();
+      break;
+    }
+    if (group.code == 999) m_groups.pop_back();
+  }
   if (m_groups.empty() || m_groups.front().code != 0) return false;
   OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
   keepLayerFoundValid(drawing);
