@@ -15,6 +15,7 @@
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectImpl.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbUndoRecorder.h"
 #include "db/core/OdDbUnitsFormatter.h"
 #include "db/core/OdFileDependencyManager.h"
@@ -147,6 +148,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   void endAppNameMemo();
 
   int m_multiThreadMode = 0;
+  // Where the objects a reader left in their file are read from when opened (null when none
+  // is: OdDbObjectsOnDemand.h).
+  OdSmartPtr<OdDbOnDemandSource> m_onDemandSource;
   // The "Standard" text style and the default dimension style, null until first asked; once
   // found they keep answering.
   OdDbObjectId m_standardTextStyleId;

@@ -4,6 +4,7 @@
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbMutexPool.h"
 #include "db/core/OdDbNotify.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbXData.h"
 #include "db/core/OdDbXrecord.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -86,6 +87,9 @@ void OdDbObject::releaseReference() {
     const OdInt32 now = impl->m_nRefCounter.load();
     if ((impl->m_pStub && now == 2) || (!impl->m_pStub && now == 1)) impl->applyOpenMode(-1);
     impl->m_nRefCounter.fetch_sub(1);
+    // An object read on demand and let go unchanged goes back to its file.
+    if (impl->m_pStub && impl->m_pStub->hasFlag(kOdDbStubReadOnDemand))
+      odDbReturnToFileIfUnchanged(this);
     return;
   }
   if (count == 1) {

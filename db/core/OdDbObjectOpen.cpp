@@ -3,6 +3,7 @@
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbMutexPool.h"
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
@@ -160,6 +161,15 @@ bool OdDbObjectId::isErasedInOwnerChain() const {
 
 OdDbObject* OdDbStub::materialise() {
   if (!m_object) return nullptr;
+  // An object left in its file: its source reads it and binds it in its own place.
+  if (hasFlag(OdDbStubFlags::kUnloaded)) {
+    OdDbObject* object = static_cast<OdDbOnDemandSource*>(m_object)->loadObject(this);
+    // The source hands over a reference of its own besides the stub's. The object is closed
+    // already: the reference goes without the close of a last user, which would send an object
+    // read on demand straight back to its file.
+    if (object) object->impl()->m_nRefCounter.fetch_sub(1);
+    return object;
+  }
   if (hasFlag(OdDbStubFlags::kPlaceholderMask)) {
     // A placeholder produces the object when asked for the OdDbObject interface.
     OdRxObject* produced = m_object->queryX(OdDbObject::desc());

@@ -12,6 +12,7 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
+#include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextLoadAlignment.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
@@ -357,7 +358,8 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // same records and keep the same points.
   if (kind == OdDbFileLoader::kDxfLoader || kind == OdDbFileLoader::kDwgR12Loader ||
       kind == OdDbFileLoader::kDwgR12RecoverLoader)
-    runClosingStep(auditInfo, db, u"Text alignment", [&] { odDbTextsRealignAfterDxfLoad(db); });
+    if (held.mayHold(OdDbText::desc()))
+      runClosingStep(auditInfo, db, u"Text alignment", [&] { odDbTextsRealignAfterDxfLoad(db); });
   // Every extension dictionary read with its object converts once the drawing is whole.
   if (!partial)
     runClosingStep(auditInfo, db, u"Extension dictionaries", [&] {

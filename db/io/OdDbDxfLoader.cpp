@@ -1,5 +1,6 @@
 #include "db/io/OdDbDxfLoader.h"
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "db/entities/OdDbBlockReferenceLoad.h"
 #include "db/entities/OdDbVertex.h"
 #include "db/io/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfLoaderOnDemand.h"
 #include "db/io/OdDbDxfLoaderSteps.h"
 #include "db/io/OdDbDxfR1Loader.h"
 #include "db/io/OdDbFileLoader.h"
@@ -259,8 +261,19 @@ class EntityLoader {
   // belong to the drawing's model space.
   void takeEntity(const OdDxfRecord& record) {
     const bool paper = recordInt(record, 67) != 0;
+    if (m_leftInFile && !paper && m_complex.isNull()) {
+      const OdDbObjectId left = m_leftInFile->leave(record);
+      if (!left.isNull()) {
+        if (OdDbObject* container = blockForAppend(m_cx.modelSpace))
+          odDbBlockRecordAppendUnloadedEntity(container, left);
+        return;
+      }
+    }
     loadEntity(record, paper ? m_cx.paperSpace : m_cx.modelSpace, true);
   }
+
+  // Plain entities of ENTITIES may stay in the file (null: every record is read).
+  void leaveInFile(EntitiesLeftInFile* left) { m_leftInFile = left; }
 
   // The end of a BLOCKS or ENTITIES section closes an open complex entity and an open block.
   void endSection() {
@@ -397,6 +410,7 @@ class EntityLoader {
 
   Context& m_cx;
   RecordReader& m_reader;
+  EntitiesLeftInFile* m_leftInFile = nullptr;
   OdDbObjectId m_block;
   OdDbObjectId m_complex;
   int m_complexFlags = 0;
@@ -474,6 +488,14 @@ class StreamingLoad : public OdDxfRecordSink {
   }
 
   Context& context() { return *m_cx; }
+  // Entities of ENTITIES may stay in the file `source` reads again; `reader` is the scan's.
+  void leaveEntitiesIn(OdDbDxfRecordsOnDemandPtr source, const OdDxfGroupReader* reader,
+                       OdUInt64 base) {
+    m_onDemand = std::move(source);
+    m_groupReader = reader;
+    m_base = base;
+  }
+  std::size_t entitiesLeftInFile() const { return m_leftInFile ? m_leftInFile->left() : 0; }
   int version() const { return m_version; }
   int maintenance() const { return m_maintenance; }
 
@@ -509,6 +531,13 @@ class StreamingLoad : public OdDxfRecordSink {
     m_reader.emplace(cx, m_stream ? OdDbDxfInFiler::kNoComments : OdDbDxfInFiler::kMayHoldComments);
     m_tables.emplace(cx, *m_reader);
     m_entities.emplace(cx, *m_reader);
+    if (m_onDemand && m_groupReader) {
+      m_onDemand->setReading(m_database, rulesVersion, m_maintenance, m_groupReader->codePage(),
+                             m_groupReader->version(), m_groupReader->utf8Marked());
+      cx.rec->m_onDemandSource = m_onDemand;
+      m_leftInFile.emplace(cx, m_onDemand, m_base);
+      m_entities->leaveInFile(&*m_leftInFile);
+    }
   }
 
   void switchTo(OdDxfRecordSection section) {
@@ -553,6 +582,10 @@ class StreamingLoad : public OdDxfRecordSink {
   std::optional<RecordReader> m_reader;
   std::optional<TableLoader> m_tables;
   std::optional<EntityLoader> m_entities;
+  OdDbDxfRecordsOnDemandPtr m_onDemand;
+  const OdDxfGroupReader* m_groupReader = nullptr;
+  OdUInt64 m_base = 0;
+  std::optional<EntitiesLeftInFile> m_leftInFile;
   OdDxfRecordSection m_section = OdDxfRecordSection::kTables;
   bool m_inSection = false;
   bool m_blockTableChecked = false;
@@ -609,9 +642,17 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   if (OdRxSystemServices* services = odrxSystemServices())
     options.defaultCodePage = services->systemCodePage();
   StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);
+  const OdUInt64 base = m_stream->tell();
   OdDxfGroupReader reader(m_stream);
+  // A large text file without an audit may leave plain entities in the file until they are
+  // opened (OdDbDxfLoaderOnDemand.h).
+  if (!m_auditInfo && !reader.isBinary() && m_stream->length() >= onDemandThreshold())
+    load.leaveEntitiesIn(OdDbDxfRecordsOnDemand::openFileOf(m_stream), &reader, base);
   const OdDxfFileContents contents = odDxfScan(reader, options, &load);
   finishDxfLoad(load, contents, m_keptHeader);
+  // Nothing was left in the file: the drawing does not keep it open.
+  if (load.entitiesLeftInFile() == 0)
+    OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.release();
   m_version = load.version();
   m_maintenance = load.maintenance();
 }
@@ -631,6 +672,13 @@ void odDbLoadDxfContents(OdDbDatabase* database, OdDbAuditInfo* auditInfo,
   finishDxfLoad(load, contents, kept);
 }
 
+
+namespace {
+std::atomic<OdUInt64> g_dxfOnDemandThreshold{OdDbDxfLoader::kDefaultOnDemandThreshold};
+}  // namespace
+
+void OdDbDxfLoader::setOnDemandThreshold(OdUInt64 bytes) { g_dxfOnDemandThreshold = bytes; }
+OdUInt64 OdDbDxfLoader::onDemandThreshold() { return g_dxfOnDemandThreshold; }
 
 OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,
                                      bool) {

@@ -35,6 +35,12 @@ inline constexpr OdUInt32 kOdDbStubReferenced = 0x40;
 // "Handle already exists" when the handle's stub holds an object already.
 OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, OdUInt64 handle,
                                   const OdDbObjectId& owner);
+// Makes the stub of an object a load leaves in its file, as odDbAddObjectForLoad makes it for an
+// object it reads: bound to `source` with its note `where` (OdDbObjectsOnDemand.h).
+class OdDbOnDemandSource;
+OdDbObjectId odDbAddUnloadedForLoad(OdDbDatabase* database, OdUInt64 handle,
+                                    const OdDbObjectId& owner, OdDbOnDemandSource* source,
+                                    OdUInt64 where);
 // Marks an id as referenced during a read (stub flag 0x40); nothing for the null id.
 void odDbMarkReferenced(const OdDbObjectId& id);
 
@@ -53,6 +59,14 @@ class OdDbDxfLoader : public OdDbFileLoader {
   const std::vector<OdDxfHeaderVariable>& keptHeaderVariables() const { return m_keptHeader; }
   // Record names that made no object, with how many records had them.
   const std::map<OdString, std::size_t>& skippedRecords() const { return m_skipped; }
+
+  // Text files of at least this many bytes, read without an audit, leave their plain entities
+  // in the file until they are opened (OdDbDxfLoaderOnDemand.h): a drawing of a million lines
+  // then keeps a stub for each, not its object. Smaller files are read whole. For all loads of
+  // the process; tests set 0 to have every such file read so.
+  static constexpr OdUInt64 kDefaultOnDemandThreshold = OdUInt64(8) << 20;
+  static void setOnDemandThreshold(OdUInt64 bytes);
+  static OdUInt64 onDemandThreshold();
 
  private:
   OdStreamBuf* m_stream;

@@ -1,6 +1,7 @@
 // Binding loaded objects to the stubs of their file handles.
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "platform/kernel/OdError.h"
 
@@ -24,6 +25,22 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   OdDbObject::assertWriteAndRecordUndo(object, false, true);
   rec->m_fullUndoMark = db->m_transactionDepth;
   object->assignOwner(owner);
+  return OdDbObjectId(stub);
+}
+
+OdDbObjectId odDbAddUnloadedForLoad(OdDbDatabase* database, OdUInt64 handle,
+                                    const OdDbObjectId& owner, OdDbOnDemandSource* source,
+                                    OdUInt64 where) {
+  if (!database || !source) throw OdError(eNullObjectPointer);
+  OdDbDatabaseImpl* db = OdDbDatabaseImpl::getImpl(database);
+  OdDbStub* stub =
+      handle ? db->m_idMap->findOrInsert(handle) : db->m_idMap->insert(database->nextFreeHandle());
+  if (!stub || stub->objectRaw()) throw OdError(eHandleExists);
+  odDbBindUnloaded(stub, source, where);
+  stub->setOwner(owner);
+  // The stub's marks as the read of the object would have left them.
+  if (!(db->m_beingLoaded && db->m_loadedVersion <= 16)) stub->setFlags(OdDbStubFlags::kConverted);
+  stub->setFlags(OdDbStubFlags::kModified, true);
   return OdDbObjectId(stub);
 }
 

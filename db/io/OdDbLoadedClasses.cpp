@@ -35,7 +35,8 @@ bool OdDbLoadedClasses::takeAdded() {
 }
 
 void OdDbLoadedClasses::note(OdDbStub* stub) {
-  // A placeholder stands for a cached vertex, which no block lists.
+  // A placeholder stands for a cached vertex, which no block lists, or for an entity left in
+  // its file, which is of a plain kind no closing step asks about (OdDbDxfLoaderOnDemand.h).
   if (m_anything || stub->hasFlag(OdDbStubFlags::kPlaceholder)) return;
   const OdRxObject* object = stub->objectRaw();
   if (!object) {

@@ -1,6 +1,7 @@
 // Walking the entities of a block: list order or draw order, and an attached external drawing
 // walked as its model space.
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbStubAccess.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
@@ -98,6 +99,11 @@ OdDbObjectId OdDbBlockEntityIterator::objectId() const {
 
 bool OdDbBlockEntityIterator::mayBeKindOf(const OdRxClass* cls) const {
   if (done() || !cls) return true;
+  // An entity left in its file is of the class its source knows.
+  if (m_index < m_ids.length() && odDbIsUnloaded(m_ids[m_index].stub())) {
+    const OdRxClass* unloaded = odDbUnloadedClass(m_ids[m_index].stub());
+    return !unloaded || unloaded->isDerivedFrom(cls);
+  }
   const OdRxObject* object = m_index >= m_ids.length()
                                  ? m_memory[m_index - m_ids.length()].get()
                                  : odStubResidentObject(m_ids[m_index].stub());

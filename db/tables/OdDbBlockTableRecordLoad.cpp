@@ -35,6 +35,14 @@ void odDbBlockRecordAppendLoadedEntity(OdDbObject* blockRecord, OdDbObject* enti
     record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
 }
 
+void odDbBlockRecordAppendUnloadedEntity(OdDbObject* blockRecord, const OdDbObjectId& entity) {
+  if (!blockRecord || !blockRecord->isKindOf(OdDbBlockTableRecord::desc()) || entity.isNull())
+    return;
+  OdDbBlockTableRecordImpl* record = OdDbBlockTableRecordImpl::getImpl(blockRecord);
+  record->m_entities.append(entity);
+  record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
+}
+
 void odDbBlockRecordSetBoundary(OdDbObject* blockRecord, OdDbObject* boundary, bool end) {
   if (!dynamic_cast<OdDbBlockTableRecord*>(blockRecord) || !boundary) return;
   OdDbBlockTableRecordImpl* record = OdDbBlockTableRecordImpl::getImpl(blockRecord);

@@ -3,9 +3,13 @@
 #pragma once
 
 class OdDbObject;
+class OdDbObjectId;
 
 // Appends a resident entity to a block's entity list without the checks of appendOdDbEntity
 // (the file decides the order); marks attribute definitions. Nothing for another owner class.
 void odDbBlockRecordAppendLoadedEntity(OdDbObject* blockRecord, OdDbObject* entity);
+// Appends the id of an entity a load left in its file (of a kind that is no attribute
+// definition) as odDbBlockRecordAppendLoadedEntity appends a resident one.
+void odDbBlockRecordAppendUnloadedEntity(OdDbObject* blockRecord, const OdDbObjectId& entity);
 // Gives a block its BLOCK (end false) or ENDBLK (end true) marker and makes the block its owner.
 void odDbBlockRecordSetBoundary(OdDbObject* blockRecord, OdDbObject* boundary, bool end);

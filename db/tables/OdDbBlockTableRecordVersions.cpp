@@ -81,6 +81,8 @@ OdDbObjectImpl* residentRecord(const OdDbObjectId& id) {
 
 void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
   for (const OdDbObjectId& id : record->m_entities) {
+    // An entity left in its file is a plain one: no extension dictionary, no owned list.
+    if (odDbIsUnloaded(id.stub())) continue;
     if (OdDbObjectImpl* resident = residentRecord(id); resident && resident->rare().m_xDictionaryId.isNull())
       continue;
     OdDbObjectPtr entity = id.openObject();
@@ -101,6 +103,7 @@ void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
 // in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
 void completeOwnedLists(const OdDbBlockTableRecordImpl* record, int version) {
   for (const OdDbObjectId& id : record->m_entities) {
+    if (odDbIsUnloaded(id.stub())) continue;
     if (OdDbObjectImpl* resident = residentRecord(id)) {
       const OdEntityContainer* list = resident->entityContainer();
       if (!list || list->nothingToFinish(odDbResidentObject(id.stub()))) continue;

@@ -59,6 +59,14 @@ class OdDxfByteSource {
   const char* windowEnd() const { return reinterpret_cast<const char*>(m_end); }
   // Consumes `count` bytes of the window (at most what it holds).
   void consume(std::size_t count) { m_cur += count; }
+  // Reads a memory block the caller keeps alive from now on, from its start (position 0).
+  void restartOn(const void* data, std::size_t size) {
+    m_stream = nullptr;
+    m_streamLeft = 0;
+    m_begin = m_cur = static_cast<const OdUInt8*>(data);
+    m_end = m_begin + (data ? size : 0);
+    m_consumed = 0;
+  }
   // The bytes up to the next zero byte (excluded, consumed), as readLine; kEnd when the data
   // ends first, kTooLong (string skipped) past the cap.
   Result readZeroTerminated(std::string_view& out, std::size_t cap);

@@ -33,6 +33,10 @@ struct OdDxfClassRecord {
 struct OdDxfRecord {
   std::vector<OdDxfGroup> groups;
   OdUInt64 where = 0;  // line (ASCII) or byte offset (binary) of its group 0
+  // Where its bytes lie, from where the scan started: the offset of its group 0 and, when the
+  // next record's group 0 ended it, the length up to there (0 otherwise).
+  OdUInt64 offset = 0;
+  OdUInt64 length = 0;
 
   const OdString& type() const { return groups.empty() ? OdString::kEmpty : groups.front().text(); }
   const OdDxfGroup* find(int code) const;

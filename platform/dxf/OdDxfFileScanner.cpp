@@ -114,6 +114,7 @@ class Scanner {
         break;
     }
     if (g.code == 0) {
+      if (m_inRecord) m_current.length = m_reader.groupStartByte() - m_current.offset;
       flushRecord();
       m_reader.setWideCountCode(-1);
       // Compared as views: a record type of another length is passed over at once.
@@ -260,6 +261,8 @@ class Scanner {
       m_reader.setWideCountCode(
           m_recordSection == OdDxfRecordSection::kTables && g.text().view() == u"TABLE" ? 70 : -1);
       m_current.where = m_reader.groupStart();
+      m_current.offset = m_reader.groupStartByte();
+      m_current.length = 0;
       m_current.groups.push_back(std::move(g));
       m_inRecord = true;
       return;

@@ -366,6 +366,7 @@ bool OdDxfGroupReader::readRealInPlace(double& value) {
 
 bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
   int code = 0;
+  m_groupStartByte = m_source.position();
   // Most groups are a code line and a real, each a few bytes in the window: they are read in
   // place, without looking for the end of the line first. Anything else (a line that crosses
   // the end of the window included) goes the general way.
@@ -511,6 +512,7 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
 bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {
   if (m_source.atEnd()) return false;
   m_groupStart = m_source.position();
+  m_groupStartByte = m_groupStart;
   auto need = [&](void* out, std::size_t n) {
     if (!m_source.readBytes(out, n)) fail(eEndOfFile, OdString("the data ends inside a group"));
   };

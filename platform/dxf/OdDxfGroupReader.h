@@ -39,7 +39,17 @@ class OdDxfGroupReader {
   OdDxfGroupReader(const OdDxfGroupReader&) = delete;
   OdDxfGroupReader& operator=(const OdDxfGroupReader&) = delete;
 
+  // Reads a memory block from its start as groups of the same file: a piece of the data read
+  // before (a record found again), in the format, version and text coding found for it.
+  void restartOn(const void* data, std::size_t size) {
+    m_source.restartOn(data, size);
+    m_line = 0;
+    m_groupStart = m_groupStartByte = 0;
+  }
+
   bool isBinary() const { return m_binary; }
+  // Whether the data started with a UTF-8 byte order mark (its text is UTF-8 whatever the version).
+  bool utf8Marked() const { return m_utf8Marked; }
   bool hasTwoByteCodes() const { return m_twoByteCodes; }
 
   // The format version decides the text encoding (UTF-8 from AC1021 on, or after a UTF-8 byte
@@ -59,6 +69,8 @@ class OdDxfGroupReader {
   bool next(OdDxfGroup& group);
   // Where the last group read started: 1-based line (ASCII) or byte offset (binary).
   OdUInt64 groupStart() const { return m_groupStart; }
+  // The byte offset, from where the reader started, at which the last group's code begins.
+  OdUInt64 groupStartByte() const { return m_groupStartByte; }
   // The line or byte offset the next read starts at.
   OdUInt64 position() const { return m_binary ? m_source.position() : m_line + 1; }
 
@@ -107,6 +119,7 @@ class OdDxfGroupReader {
   int m_wideCountCode = -1;
   OdUInt64 m_line = 0;  // lines consumed (ASCII)
   OdUInt64 m_groupStart = 0;
+  OdUInt64 m_groupStartByte = 0;
 
   // Short texts repeat all through a file (layer names, record names, subclass markers): they
   // share one string. The cache is a fixed table of slots chosen by the bytes' hash (FNV-1a), a

@@ -1,0 +1,236 @@
+// Entities a DXF file read from disk leaves in the file until they are opened: the drawing must
+// be the one a whole read makes, entities go back to the file once let go unchanged, and a
+// record the file no longer holds becomes an entity that draws nothing, not a crash.
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "DxfReadTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbObjectsOnDemand.h"
+#include "db/entities/OdDbLine.h"
+#include "db/io/OdDbDxfLoader.h"
+#include "db/io/OdDbDxfRecordsOnDemand.h"
+#include "db/objects/OdDbProxyObject.h"
+#include "platform/kernel/OdFileStreamBuf.h"
+
+using namespace dxfread;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every text file read from disk leaves its plain entities in the file, whatever its size.
+class DxfOnDemandTest : public DxfReadTest {
+ protected:
+  void SetUp() override {
+    DxfReadTest::SetUp();
+    OdDbDxfLoader::setOnDemandThreshold(0);
+    m_folder = fs::temp_directory_path() / ("kestrix-dxf-on-demand-" + std::to_string(::getpid()));
+    fs::create_directories(m_folder);
+  }
+  void TearDown() override {
+    OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
+    DxfReadTest::TearDown();
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+
+  fs::path write(const std::string& bytes) {
+    const fs::path path = m_folder / ("drawing" + std::to_string(++m_files) + ".dxf");
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  OdDbDatabasePtr readFromDisk(const fs::path& path) {
+    auto stream =
+        OdFileStreamBuf::createNew(OdString::fromUtf8(path.string().c_str()), Oda::kFileRead);
+    return kernel().host().readDrawingStream(stream.get());
+  }
+
+  static OdDbDxfRecordsOnDemand* source(OdDbDatabase* db) {
+    return dynamic_cast<OdDbDxfRecordsOnDemand*>(
+        OdDbDatabaseImpl::getImpl(db)->m_onDemandSource.get());
+  }
+  static OdDbStub* stubOf(OdDbDatabase* db, OdUInt64 handle) {
+    return db->getOdDbObjectId(handle).stub();
+  }
+  static std::size_t unloadedCount(OdDbDatabase* db) {
+    std::size_t count = 0;
+    for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(db)->m_idMap->stubsInHandleOrder())
+      if (odDbIsUnloaded(stub)) ++count;
+    return count;
+  }
+
+ private:
+  fs::path m_folder;
+  int m_files = 0;
+};
+
+// The dump of a drawing without the identifiers a read makes anew when the file has none.
+std::string dumpOf(OdDbDatabase* db) {
+  std::istringstream lines(kxdump::dump(db));
+  std::string kept, line;
+  while (std::getline(lines, line))
+    if (line.rfind("$FINGERPRINTGUID", 0) != 0 && line.rfind("$VERSIONGUID", 0) != 0)
+      kept += line + "\n";
+  return kept;
+}
+
+// The small drawing with `records` added at the end of its ENTITIES section.
+std::string withEntities(const Groups& records) {
+  Groups groups = smallDrawing();
+  auto at = std::find(groups.begin(), groups.end(), std::pair<int, std::string>(2, "ENTITIES"));
+  at = std::find(at, groups.end(), std::pair<int, std::string>(0, "ENDSEC"));
+  groups.insert(at, records.begin(), records.end());
+  return dxfText(groups);
+}
+
+// An R12 file without tables: lines, circles, arcs and points on layers the file never defines,
+// and a text among them.
+std::string generatedR12Drawing() {
+  Groups groups = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+                   {0, "SECTION"}, {2, "ENTITIES"}};
+  for (int i = 0; i < 40; ++i) {
+    const std::string x = std::to_string(i % 7), y = std::to_string(i / 7);
+    const std::string layer = i % 3 ? "0" : "Walls";
+    switch (i % 5) {
+      case 0:
+        groups.insert(groups.end(), {{0, "LINE"}, {8, layer}, {10, x}, {20, y}, {11, y}, {21, x}});
+        break;
+      case 1:
+        groups.insert(groups.end(), {{0, "CIRCLE"}, {8, layer}, {10, x}, {20, y}, {40, "0.5"}});
+        break;
+      case 2:
+        groups.insert(groups.end(), {{0, "ARC"}, {8, layer}, {62, "3"}, {10, x}, {20, y},
+                                     {40, "2"}, {50, "10"}, {51, "200"}});
+        break;
+      case 3:
+        groups.insert(groups.end(), {{0, "POINT"}, {8, layer}, {10, x}, {20, y}});
+        break;
+      default:
+        groups.insert(groups.end(), {{0, "TEXT"}, {8, layer}, {10, x}, {20, y}, {40, "1"},
+                                     {1, "note " + x}});
+    }
+  }
+  groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return dxfText(groups);
+}
+
+TEST_F(DxfOnDemandTest, ReadsTheDrawingAWholeReadMakes) {
+  std::vector<std::pair<std::string, std::string>> drawings = {
+      {"generated R12", generatedR12Drawing()}, {"small R2000", withEntities({})}};
+  if (kxtest::haveCorpus())
+    for (const std::string& relative : corpusDxfFiles())
+      drawings.emplace_back(relative, fileBytes(corpusPath(relative)));
+  std::size_t drawingsLeavingEntities = 0;
+  for (const auto& [name, bytes] : drawings) {
+    SCOPED_TRACE(name);
+    const kxdump::ReadResult whole = read(bytes);
+    if (whole.db.isNull() || whole.recovered) continue;  // only a plain read leaves anything
+    OdDbDatabasePtr onDemand = readFromDisk(write(bytes));
+    ASSERT_FALSE(onDemand.isNull());
+    if (source(onDemand.get())) ++drawingsLeavingEntities;
+    const std::size_t left = unloadedCount(onDemand.get());
+    EXPECT_EQ(dumpOf(whole.db.get()), dumpOf(onDemand.get()));
+    // The dump opened every entity, and each went back to its file.
+    EXPECT_EQ(unloadedCount(onDemand.get()), left);
+  }
+  EXPECT_GE(drawingsLeavingEntities, std::size_t(2));
+}
+
+TEST_F(DxfOnDemandTest, TheLoadLeavesPlainEntitiesUnreadAndTheirLayersMade) {
+  OdDbDatabasePtr db = readFromDisk(write(generatedR12Drawing()));
+  ASSERT_FALSE(db.isNull());
+  OdDbDxfRecordsOnDemand* left = source(db.get());
+  ASSERT_NE(left, nullptr);
+  // 32 plain entities; the first on each of the two layers the file lacks is read, so that the
+  // load's end makes the layer; nothing after the load read any of the others.
+  EXPECT_EQ(unloadedCount(db.get()), std::size_t(30));
+  EXPECT_EQ(left->recordsRead(), std::size_t(0));
+  EXPECT_FALSE(db->idOfLayerTable().isNull());
+}
+
+TEST_F(DxfOnDemandTest, OnlyPlainModelSpaceRecordsStayInTheFile) {
+  struct Case {
+    const char* what;
+    Groups record;  // handle 40
+    bool left;
+  };
+  const Groups line = {{0, "LINE"}, {5, "40"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"},
+                       {100, "AcDbLine"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}};
+  auto lineWith = [&line](const Groups& more) {
+    Groups groups = line;
+    groups.insert(groups.end(), more.begin(), more.end());
+    return groups;
+  };
+  const Case cases[] = {
+      {"plain line", line, true},
+      {"with a comment", lineWith({{999, "a note"}, {31, "0"}}), true},
+      {"extended data", lineWith({{1001, "ACAD"}, {1000, "x"}}), false},
+      {"paper space", lineWith({{67, "1"}}), false},
+      {"owned by paper space",
+       {{0, "LINE"}, {5, "40"}, {330, "1B"}, {100, "AcDbEntity"}, {8, "Walls"}, {10, "1"}},
+       false},
+      {"linetype the file lacks", lineWith({{6, "DASHED"}}), false},
+      {"no layer", {{0, "LINE"}, {5, "40"}, {330, "1F"}, {10, "1"}, {20, "2"}}, false},
+      {"text", {{0, "TEXT"}, {5, "40"}, {330, "1F"}, {8, "0"}, {1, "x"}, {40, "1"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = withEntities(c.record);
+    OdDbDatabasePtr db = readFromDisk(write(bytes));
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x40)), c.left);
+    const kxdump::ReadResult whole = read(bytes);
+    ASSERT_FALSE(whole.db.isNull());
+    EXPECT_EQ(dumpOf(whole.db.get()), dumpOf(db.get()));
+  }
+}
+
+TEST_F(DxfOnDemandTest, AnEntityGoesBackToItsFileUnlessChanged) {
+  OdDbDatabasePtr db = readFromDisk(write(withEntities({})));
+  ASSERT_FALSE(db.isNull());
+  const OdDbObjectId lineId = db->getOdDbObjectId(0x30);
+  ASSERT_TRUE(odDbIsUnloaded(lineId.stub()));
+  {
+    OdDbObjectPtr line = lineId.openObject(OdDb::kForRead);
+    ASSERT_TRUE(OdDbLine::cast(line.get()));
+    EXPECT_FALSE(odDbIsUnloaded(lineId.stub()));
+    EXPECT_EQ(OdDbLine::cast(line.get())->endPointValue(), OdGePoint3d(10, 5, 0));
+  }
+  EXPECT_TRUE(odDbIsUnloaded(lineId.stub()));
+  {
+    OdDbObjectPtr line = lineId.openObject(OdDb::kForWrite);
+    OdDbLine::cast(line.get())->setEndPointValue(OdGePoint3d(7, 7, 0));
+  }
+  EXPECT_FALSE(odDbIsUnloaded(lineId.stub()));
+  OdDbObjectPtr again = lineId.openObject(OdDb::kForRead);
+  EXPECT_EQ(OdDbLine::cast(again.get())->endPointValue(), OdGePoint3d(7, 7, 0));
+}
+
+TEST_F(DxfOnDemandTest, ARecordTheFileNoLongerHoldsBecomesAnEntityThatDrawsNothing) {
+  const std::string bytes = withEntities({});
+  for (const bool truncate : {false, true}) {
+    SCOPED_TRACE(truncate ? "file cut short" : "file overwritten");
+    const fs::path path = write(bytes);
+    OdDbDatabasePtr db = readFromDisk(path);
+    ASSERT_FALSE(db.isNull());
+    const OdDbObjectId lineId = db->getOdDbObjectId(0x30);
+    ASSERT_TRUE(odDbIsUnloaded(lineId.stub()));
+    const std::size_t lineAt = bytes.find("LINE\n");
+    if (truncate) {
+      fs::resize_file(path, lineAt);
+    } else {
+      std::string changed = bytes;
+      changed.replace(lineAt - 3, 12, "9999\nxx\n1\nq\n");
+      std::ofstream(path, std::ios::binary) << changed;
+    }
+    OdDbObjectPtr standIn = lineId.openObject(OdDb::kForRead);
+    ASSERT_FALSE(standIn.isNull());
+    EXPECT_NE(odDbProxyStuff(standIn.get()), nullptr);
+    EXPECT_FALSE(lineId.isErased());
+    EXPECT_EQ(source(db.get())->recordsUnreadable(), std::size_t(1));
+  }
+}
+
+}  // namespace
