@@ -1,0 +1,68 @@
+// Fuzzes the DXF read that leaves plain model-space entities in their file and reads each when it
+// is first opened. That read is taken only for a regular file on disk, so the input is written to
+// a temporary file and read from there with the size threshold at 0. Every model-space entity is
+// then opened and its geometry walked, twice: the second walk opens the entities again after
+// they went back to the file. A read either succeeds or fails with an OdError; an entity's record
+// the file cannot give back must not crash, hang or grow without bound.
+//
+// Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and the fixtures).
+#include <unistd.h>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include "db/core/OdDbDatabase.h"
+#include "db/io/OdDbDxfLoader.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdFileStreamBuf.h"
+#include "tests/support/EntityGeometryWalk.h"
+#include "tests/support/QuietDatabaseHost.h"
+
+namespace {
+
+// A temporary regular file holding the input, removed when this goes.
+class InputOnDisk {
+ public:
+  InputOnDisk(const std::uint8_t* data, std::size_t size) {
+    const char* folder = std::getenv("TMPDIR");
+    m_path = std::string(folder && *folder ? folder : "/tmp") + "/kestrix-fuzz-on-demand-XXXXXX";
+    const int fd = ::mkstemp(m_path.data());
+    if (fd < 0) std::abort();
+    for (std::size_t written = 0; written < size;) {
+      const ssize_t n = ::write(fd, data + written, size - written);
+      if (n <= 0) std::abort();
+      written += std::size_t(n);
+    }
+    ::close(fd);
+  }
+  ~InputOnDisk() { ::unlink(m_path.c_str()); }
+  InputOnDisk(const InputOnDisk&) = delete;
+  InputOnDisk& operator=(const InputOnDisk&) = delete;
+
+  const std::string& path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > (1u << 20)) return 0;
+  kxsupport::QuietHost& services = kxsupport::host();
+  static const bool everyFileOnDemand = [] {
+    OdDbDxfLoader::setOnDemandThreshold(0);
+    return true;
+  }();
+  (void)everyFileOnDemand;
+  const InputOnDisk input(data, size);
+  try {
+    OdSmartPtr<OdFileStreamBuf> stream =
+        OdFileStreamBuf::createNew(OdString::fromUtf8(input.path().c_str()), Oda::kFileRead);
+    OdDbDatabasePtr db = services.readDrawingStream(stream.get());
+    kxsupport::walkEntityGeometry(db.get());
+    kxsupport::walkEntityGeometry(db.get());
+  } catch (const OdError&) {
+  }
+  return 0;
+}
