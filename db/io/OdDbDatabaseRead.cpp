@@ -418,15 +418,16 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
     // A hatch takes the id of the reference it came from.
     held.forget();
   }
-  if (held.mayHold(OdDbViewport::desc()))
+  // Viewports, multiline text and tables take back what older versions kept beside them; a
+  // read of any other kind does it in its closing steps, and once is enough (twice would
+  // decode multiline text's escapes twice).
+  const bool dwgRead = isDwgKind(loader->kind());
+  if (dwgRead && held.mayHold(OdDbViewport::desc()))
     odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0,
                                   OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
-  // Multiline text takes back what older versions kept for it beside it; a read of any other
-  // kind does it in its closing steps. Twice would decode its escapes twice.
-  if (isDwgKind(loader->kind()) && held.mayHold(OdDbMText::desc()))
+  if (dwgRead && held.mayHold(OdDbMText::desc()))
     odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
-  // Tables take back the cell values older versions keep beside them.
-  if (held.mayHold(OdDbTable::desc())) odDbTablesRestoreAfterLoad(db);
+  if (dwgRead && held.mayHold(OdDbTable::desc())) odDbTablesRestoreAfterLoad(db);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;
