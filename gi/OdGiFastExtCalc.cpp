@@ -299,13 +299,37 @@ void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d
     addPoint(position);  // no text plane: the insertion point is all there is
     return;
   }
+  const double thickness = m_traits.data.thickness;
+  if (!(std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness)) && low.x <= high.x &&
+      low.y <= high.y && low.z == high.z) {
+    addFlatTextBox(position, plane, low, high);
+    return;
+  }
   OdGeMatrix3d frame;
   frame.setCoordSystem(position, plane.x, plane.y, plane.z);
   OdGeExtents3d box(low, high);
-  const double thickness = m_traits.data.thickness;
   if (std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness))
     box.sweepByVector(OdGeVector3d(0, 0, thickness));  // the frame's z is the normal
   addBox(textBoxThroughFrame(box, frame));
+}
+
+// A flat text box (no thickness) is most text: its four corners are mapped term for term as the
+// frame matrix maps them in textBoxThroughFrame, without building the matrix, and boxed as
+// addBox boxes them. Every text of a drawing measured for its extents passes here.
+void OdGiFastExtCalc::addFlatTextBox(const OdGePoint3d& position, const TextPlane& plane,
+                                     const OdGePoint3d& low, const OdGePoint3d& high) {
+  const OdGeVector3d &x = plane.x, &y = plane.y, &z = plane.z;
+  OdGeExtents3d mapped = OdGeExtents3d::kInvalid;
+  for (int corner = 0; corner < 4; ++corner) {
+    const double cx = (corner & 1) ? high.x : low.x, cy = (corner & 2) ? high.y : low.y;
+    mapped.addPoint(OdGePoint3d(x.x * cx + y.x * cy + z.x * low.z + position.x,
+                                x.y * cx + y.y * cy + z.y * low.z + position.y,
+                                x.z * cx + y.z * cy + z.z * low.z + position.z));
+  }
+  if (!mapped.isValidExtents() || !odGiIsFinite(mapped.minPoint()) ||
+      !odGiIsFinite(mapped.maxPoint()))
+    return;
+  currentBox().addExt(mapped);
 }
 
 const OdGiFastExtCalc::TextPlane& OdGiFastExtCalc::textPlane(const OdGeVector3d& normal,

@@ -202,5 +202,7 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
     bool exists = false;
   };
   const TextPlane& textPlane(const OdGeVector3d& normal, const OdGeVector3d& direction);
+  void addFlatTextBox(const OdGePoint3d& position, const TextPlane& plane, const OdGePoint3d& low,
+                      const OdGePoint3d& high);
   TextPlane m_textPlane;
 };

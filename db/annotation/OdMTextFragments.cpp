@@ -8,6 +8,12 @@
 
 namespace {
 constexpr OdChar kNoBreakSpace = 0x00A0;
+
+// What the contents loop does nothing with but extend the current run.
+bool isPlainRunCharacter(OdChar c) {
+  return c > u' ' && c < 0x7F && c != u'%' && c != u'\\' && c != u'{' && c != u'}';
+}
+
 constexpr size_t kMaxGroupDepth = 256;
 
 // Punctuation that stays with the ideographic character before it.
@@ -260,6 +266,11 @@ void OdMTextIterator::parsePlainMode(TextPropsList& fragments, TextPropsStack& s
 void OdMTextIterator::parseCodeMode(TextPropsList& fragments, TextPropsStack& stack,
                                     std::vector<ParagraphProps>& paragraphs) {
   for (;;) {
+    // Inside a run, a printable ASCII character that is no code, brace or blank changes nothing
+    // but the cursor: a stretch of them is passed in one step.
+    if (const TextProps& top = stack.back();
+        top.hasRun() && !top.cjkRun && !m_inField && m_noBreakGuard == 0)
+      while (m_cursor < m_end && isPlainRunCharacter(*m_cursor)) ++m_cursor;
     const OdChar c = rawChar();
     if (c == 0) return;
     TextProps& current = stack.back();
