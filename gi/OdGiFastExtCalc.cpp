@@ -319,16 +319,22 @@ void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d
 void OdGiFastExtCalc::addFlatTextBox(const OdGePoint3d& position, const TextPlane& plane,
                                      const OdGePoint3d& low, const OdGePoint3d& high) {
   const OdGeVector3d &x = plane.x, &y = plane.y, &z = plane.z;
-  OdGeExtents3d mapped = OdGeExtents3d::kInvalid;
+  const OdGeExtents3d invalid = OdGeExtents3d::kInvalid;
+  OdGePoint3d min = invalid.minPoint(), max = invalid.maxPoint();
   for (int corner = 0; corner < 4; ++corner) {
     const double cx = (corner & 1) ? high.x : low.x, cy = (corner & 2) ? high.y : low.y;
-    mapped.addPoint(OdGePoint3d(x.x * cx + y.x * cy + z.x * low.z + position.x,
-                                x.y * cx + y.y * cy + z.y * low.z + position.y,
-                                x.z * cx + y.z * cy + z.z * low.z + position.z));
+    const double p[3] = {x.x * cx + y.x * cy + z.x * low.z + position.x,
+                         x.y * cx + y.y * cy + z.y * low.z + position.y,
+                         x.z * cx + y.z * cy + z.z * low.z + position.z};
+    // A corner with a NaN is left out, as OdGeExtents3d::addPoint leaves it out.
+    if (std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2])) continue;
+    for (unsigned i = 0; i < 3; ++i) {
+      if (p[i] < min[i]) min[i] = p[i];
+      if (p[i] > max[i]) max[i] = p[i];
+    }
   }
-  if (!mapped.isValidExtents() || !odGiIsFinite(mapped.minPoint()) ||
-      !odGiIsFinite(mapped.maxPoint()))
-    return;
+  const OdGeExtents3d mapped(min, max);
+  if (!mapped.isValidExtents() || !odGiIsFinite(min) || !odGiIsFinite(max)) return;
   currentBox().addExt(mapped);
 }
 

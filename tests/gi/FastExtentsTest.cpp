@@ -11,6 +11,7 @@
 #include "gi/OdGiStoredPolyline.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/GiTestDrawables.h"
@@ -263,6 +264,42 @@ TEST_F(FastExtentsTest, MeasuredTextPlacesTheBoxItIsHandedAsText) {
     EXPECT_EQ(extentsOf(same).maxPoint(), measured.maxPoint());
     const OdGePoint3d wider[2] = {OdGePoint3d(0, -1, 0), OdGePoint3d(9, 2, 0)};
     expectBox(extentsOf(wider), c.widerMin, c.widerMax, "the handed box, not the measured one");
+  }
+}
+
+// A text box in any plane lands, to the last bit, where the frame matrix of its plane maps its
+// corners: the extents of a drawing must not move by a rounding when the box is mapped directly.
+TEST_F(FastExtentsTest, TextBoxInAnyPlaneIsTheFrameMatrixMappingToTheBit) {
+  OdGiTextStyle style;
+  style.setTextSize(2.0);
+  const OdChar text[] = u"abc";
+  struct Case {
+    const char* what;
+    OdGeVector3d normal, direction;
+    OdGePoint3d position, low, high;
+  } cases[] = {
+      {"tilted plane, turned direction", OdGeVector3d(1, 2, 3), OdGeVector3d(0.3, -0.7, 1.0 / 3.0),
+       OdGePoint3d(1e5 / 3.0, -7.1, 0.9), OdGePoint3d(-0.1, -0.3, 0), OdGePoint3d(5.7, 2.2, 0)},
+      {"box off the plane", OdGeVector3d(-0.2, 0.1, 1), OdGeVector3d(1, 1e-3, 0),
+       OdGePoint3d(-3.3, 4.4, 1e-7), OdGePoint3d(0.125, 0.1, 0.7), OdGePoint3d(9.9, 3.1, 0.7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdGiFastExtCalc calc;
+    calc.attachContext(&m_context);
+    const OdGePoint3d box[2] = {c.low, c.high};
+    calc.drawNested(&entity([&](OdGiWorldDraw& wd) {
+      wd.worldGeometry().drawMeasuredText(c.position, c.normal, c.direction, text, 3, false,
+                                          &style, box);
+    }));
+    const OdGeVector3d z = c.normal.normal(), x = c.direction.normal();
+    OdGeMatrix3d frame;
+    frame.setCoordSystem(c.position, x, z.crossProduct(x), z);
+    const OdGeExtents3d expected = OdGeExtents3d(c.low, c.high).transformBy(frame);
+    for (unsigned i = 0; i < 3; ++i) {
+      EXPECT_EQ(calc.rootBox().minPoint()[i], expected.minPoint()[i]) << "axis " << i;
+      EXPECT_EQ(calc.rootBox().maxPoint()[i], expected.maxPoint()[i]) << "axis " << i;
+    }
   }
 }
 

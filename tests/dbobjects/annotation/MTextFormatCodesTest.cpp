@@ -70,6 +70,12 @@ TEST(MTextFormatCodes, FragmentsAndMarkers) {
       {u"}}}{{{x", {u"x"}},
       {u"\u4E24\u4E2A,x", {u"\u4E24", u"\u4E2A,", u"x"}},
       {u"a\u00A0\u4E24", {u"a\u00A0\u4E24"}},
+      // Runs of plain characters end at every code, brace and word break.
+      {u"xy{zz}w", {u"xy", u"zz", u"w"}},
+      {u"ab\u4E24cd", {u"ab", u"\u4E24", u"cd"}},
+      {u"\u4E24ab", {u"\u4E24", u"ab"}},
+      {u"a\u00A0bc d", {u"a\u00A0bc ", u"d"}},
+      {u"ab%%dcd\\Pef", {u"ab\u00B0cd", u"|", u"ef"}},
   };
   for (const Case& c : cases) {
     const Parsed p = parse(c.contents);
