@@ -289,8 +289,8 @@ TEST_F(FastExtentsTest, TextBoxInAnyPlaneIsTheFrameMatrixMappingToTheBit) {
     calc.attachContext(&m_context);
     const OdGePoint3d box[2] = {c.low, c.high};
     calc.drawNested(&entity([&](OdGiWorldDraw& wd) {
-      wd.worldGeometry().drawMeasuredText(c.position, c.normal, c.direction, text, 3, false,
-                                          &style, box);
+      wd.worldGeometry().drawMeasuredText(c.position, c.normal, c.direction, text, 3, false, &style,
+                                          box);
     }));
     const OdGeVector3d z = c.normal.normal(), x = c.direction.normal();
     OdGeMatrix3d frame;
