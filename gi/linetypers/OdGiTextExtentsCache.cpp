@@ -151,9 +151,12 @@ auto withChosenCache(Operation operation) {
   Registry& reg = registry();
   const unsigned id = odTextCacheThreadId();
   if (odThreadsCounter().count() < 2) {
-    unsigned owner = 0;
-    if (reg.mainOwner.compare_exchange_strong(owner, id, std::memory_order_acq_rel) || owner == id)
-      return operation(*reg.main);
+    // The owner is read first: once a thread owns the cache, its every lookup is a plain load
+    // rather than a locked exchange.
+    unsigned owner = reg.mainOwner.load(std::memory_order_acquire);
+    if (owner == 0 && reg.mainOwner.compare_exchange_strong(owner, id, std::memory_order_acq_rel))
+      owner = id;
+    if (owner == id) return operation(*reg.main);
   }
   TextExtentsCache* own = nullptr;
   {
