@@ -159,6 +159,49 @@ TEST(RasterSurface, ClipsIntersectReplaceAndReset) {
     EXPECT_EQ(s.pixel(2, 2), kBlue);
 }
 
+// Thin lines under a clip of rectangles are masked without Cairo; the same clip given with one
+// more point on a side (no longer a plain rectangle) is masked by Cairo. Both must light the
+// same pixels: inside, partly off the surface, turned the other way, empty, nested, and once
+// Cairo is open on the surface.
+TEST(RasterSurface, RectangleClipsLetThinLinesThroughAsCairoClipsDo) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<PointI>> boxes;  // each four corners, in drawing order
+    bool cairoOpenFirst;
+  };
+  const std::vector<Case> cases{
+      {"inside", {{{2, 1}, {9, 1}, {9, 6}, {2, 6}}}, false},
+      {"partly off", {{{-5, -3}, {4, -3}, {4, 5}, {-5, 5}}}, false},
+      {"turned", {{{9, 6}, {9, 1}, {2, 1}, {2, 6}}}, false},
+      {"empty", {{{3, 3}, {3, 3}, {3, 6}, {3, 6}}}, false},
+      {"nested", {{{1, 0}, {10, 0}, {10, 7}, {1, 7}}, {{{0, 2}, {12, 2}, {12, 5}, {0, 5}}}}, false},
+      {"beyond the surface", {{{-9, -9}, {99, -9}, {99, 99}, {-9, 99}}}, false},
+      {"after a fill", {{{2, 1}, {9, 1}, {9, 6}, {2, 6}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterSurface boxes(12, 8, 96, kWhite), general(12, 8, 96, kWhite);
+    for (RasterSurface* s : {&boxes, &general}) {
+      if (c.cairoOpenFirst) s->fillPolygon(kRed, std::vector<PointI>{{0, 0}, {1, 0}, {1, 1}});
+    }
+    for (const std::vector<PointI>& box : c.boxes) {
+      boxes.intersectClip(Path(box));
+      std::vector<PointI> withMidpoint = box;
+      withMidpoint.insert(withMidpoint.begin() + 1,
+                          PointI{(box[0].x + box[1].x) / 2, (box[0].y + box[1].y) / 2});
+      general.intersectClip(Path(withMidpoint));
+    }
+    for (RasterSurface* s : {&boxes, &general}) {
+      for (int x = -2; x <= 14; x += 2) s->drawLine(Pen{kBlack, 1.0f}, PointI{5, 3}, PointI{x, -1});
+      for (int y = 0; y <= 8; ++y) s->drawLine(Pen{kBlue, 1.0f}, PointI{-1, y}, PointI{12, y});
+      const PointI zigzag[] = {{0, 7}, {1, 6}, {2, 7}, {3, 6}, {11, 0}};
+      s->drawPolyline(Pen{kBlack, 1.0f}, zigzag);
+    }
+    EXPECT_EQ(picture(boxes), picture(general));
+    EXPECT_EQ(picture(boxes, kBlue), picture(general, kBlue));
+  }
+}
+
 TEST(RasterSurface, FarAwayGeometryDrawsItsVisiblePartOnly) {
     RasterSurface s(6, 4, 96, kWhite);
     s.drawLine(Pen{kBlack, 1.0f}, PointI{-2'000'000'000, 1}, PointI{2'000'000'000, 1});
