@@ -6,6 +6,7 @@
 #include "platform/gfx/CairoLibrary.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
+#include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/RasterGeometry.h"
 
 namespace kx::gfx {
@@ -53,7 +54,7 @@ struct RasterSurface::State {
   // The pixels, premultiplied ARGB rows of `stride` bytes. Thin lines and clears write them
   // directly; Cairo is opened and given them (`c`, `surface`, `cr`) only when something else is
   // drawn, so that a picture of thin lines never loads it.
-  std::unique_ptr<std::uint32_t[]> pixelWords;
+  PictureMemory pixelMemory{0};
   const CairoApi* c = nullptr;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
@@ -62,11 +63,14 @@ struct RasterSurface::State {
   double dpi = 0.0;
   ClipRegion clip;
 
-  // One byte per pixel, non-zero where the current clip lets drawing through; made when a
-  // thin line meets a clip, dropped whenever the clip changes. A clip of rectangles is made
-  // here (`boxMask`), any other in Cairo (`clipMask`).
+  // How the current clip limits thin lines, worked out when a thin line first meets it and
+  // dropped whenever it changes: a clip of rectangles is the box of pixels inside them all
+  // (`clipBox`); any other is a mask of one byte per pixel, non-zero where drawing goes through,
+  // painted by Cairo (`clipMask`).
+  bool clipBoxKnown = false;
+  bool clipIsBox = false;
+  ClipBox clipBox{};
   cairo_surface_t* clipMask = nullptr;
-  std::vector<unsigned char> boxMask;
   // The mask's bytes and row length, read once when it is made.
   const unsigned char* clipMaskBytes = nullptr;
   std::size_t clipMaskStride = 0;
@@ -129,37 +133,56 @@ struct RasterSurface::State {
   void dropClipMask() {
     if (clipMask != nullptr) c->surface_destroy(clipMask);
     clipMask = nullptr;
-    boxMask.clear();
-    boxMask.shrink_to_fit();
+    clipBoxKnown = false;
     clipMaskBytes = nullptr;
     clipMaskStride = 0;
   }
 
-  // The mask of a clip whose paths are all rectangles: the pixels inside every box.
-  bool makeBoxMask() {
-    ClipBox inside{0, 0, width, height};
+  // Whether every clip path is a rectangle, and then the pixels inside them all.
+  bool clipOfBoxes(ClipBox& inside) const {
+    inside = {0, 0, width, height};
     for (const Path& path : clip.paths()) {
       ClipBox box{};
       if (!clipPathBox(path, box)) return false;
       inside = {std::max(inside.x0, box.x0), std::max(inside.y0, box.y0),
                 std::min(inside.x1, box.x1), std::min(inside.y1, box.y1)};
     }
-    boxMask.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    if (inside.x0 < inside.x1 && inside.y0 < inside.y1) {
-      for (std::int64_t y = inside.y0; y < inside.y1; ++y) {
-        unsigned char* row = boxMask.data() + static_cast<std::size_t>(y) * std::size_t(width);
-        std::fill(row + inside.x0, row + inside.x1, 1);
-      }
-    }
-    clipMaskBytes = boxMask.data();
-    clipMaskStride = static_cast<std::size_t>(width);
     return true;
+  }
+
+  // What limits a thin line's pixels: nothing (a whole clip), a box, or a mask.
+  struct ThinLineClip {
+    bool boxed = false;
+    ClipBox box{};
+    const unsigned char* mask = nullptr;
+    std::size_t maskStride = 0;
+
+    // Pixel (x, y), at `row` and `column` of the surface.
+    bool blocks(int x, int y, std::size_t row, std::size_t column) const {
+      if (boxed) return x < box.x0 || x >= box.x1 || y < box.y0 || y >= box.y1;
+      return mask != nullptr && mask[row * maskStride + column] == 0;
+    }
+  };
+  ThinLineClip thinLineClip() {
+    ThinLineClip limits;
+    if (clip.isWhole()) return limits;
+    if (!clipBoxKnown) {
+      clipIsBox = clipOfBoxes(clipBox);
+      clipBoxKnown = true;
+    }
+    if (clipIsBox) {
+      limits.boxed = true;
+      limits.box = clipBox;
+      return limits;
+    }
+    limits.mask = clipMaskData(limits.maskStride);
+    return limits;
   }
 
   // The mask is painted through the same clip paths with the same aliased sampling, so it
   // lets exactly the pixels through that Cairo's own clip does.
   const unsigned char* clipMaskData(std::size_t& stride) {
-    if (clipMaskBytes == nullptr && !makeBoxMask()) {
+    if (clipMaskBytes == nullptr) {
       cairoContext();
       cairo_surface_t* mask = c->image_surface_create(CAIRO_FORMAT_A8, width, height);
       if (c->surface_status(mask) != CAIRO_STATUS_SUCCESS) {
@@ -232,15 +255,14 @@ struct RasterSurface::State {
   void drawThinLine(Argb colour, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                     std::int64_t y1) {
     if (alphaOf(colour) == 0) return;
-    std::size_t maskStride = 0;
-    const unsigned char* mask = clip.isWhole() ? nullptr : clipMaskData(maskStride);
+    const ThinLineClip limits = thinLineClip();
 
     beginPixelWrites();
     const std::uint32_t a = alphaOf(colour);
     const std::uint32_t source = premultipliedPixel(colour);
     detail::forEachThinLinePixel(x0, y0, x1, y1, width, height, [&](int x, int y) {
       const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
-      if (mask != nullptr && mask[row * maskStride + column] == 0) return;
+      if (limits.blocks(x, y, row, column)) return;
       auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
       *pixel = a == 0xFF ? source : blendOver(source, *pixel);
     });
@@ -251,15 +273,14 @@ struct RasterSurface::State {
   // the walk does, without the walk.
   void drawThinPolyline(Argb colour, std::span<const PointI> points) {
     if (alphaOf(colour) == 0 || points.size() < 2) return;
-    std::size_t maskStride = 0;
-    const unsigned char* mask = clip.isWhole() ? nullptr : clipMaskData(maskStride);
+    const ThinLineClip limits = thinLineClip();
 
     beginPixelWrites();
     const std::uint32_t a = alphaOf(colour);
     const std::uint32_t source = premultipliedPixel(colour);
     const auto plot = [&](int x, int y) __attribute__((always_inline)) {
       const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
-      if (mask != nullptr && mask[row * maskStride + column] == 0) return;
+      if (limits.blocks(x, y, row, column)) return;
       auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
       *pixel = a == 0xFF ? source : blendOver(source, *pixel);
     };
@@ -355,12 +376,12 @@ RasterSurface::RasterSurface(int width, int height, double dpi, Argb clearColour
   state_->dpi = dpi;
   // Rows of whole 32-bit pixels, as Cairo lays out an image of this format.
   const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  state_->pixelWords.reset(new (std::nothrow) std::uint32_t[words]);
-  if (state_->pixelWords == nullptr) {
+  state_->pixelMemory = PictureMemory(words * 4);
+  if (state_->pixelMemory.data() == nullptr) {
     throw GfxError("cannot make a picture of " + std::to_string(width) + " x " +
                    std::to_string(height) + " pixels: out of memory");
   }
-  state_->data = reinterpret_cast<unsigned char*>(state_->pixelWords.get());
+  state_->data = state_->pixelMemory.data();
   state_->stride = static_cast<std::size_t>(width) * 4;
   clear(clearColour);
 }
@@ -379,7 +400,7 @@ void RasterSurface::clear(Argb colour) {
   if (alphaOf(colour) == 0xFF || alphaOf(colour) == 0) {
     const std::uint32_t pixel = alphaOf(colour) == 0 ? 0 : state_->premultipliedPixel(colour);
     state_->beginPixelWrites();
-    std::fill_n(state_->pixelWords.get(),
+    std::fill_n(reinterpret_cast<std::uint32_t*>(state_->data),
                 static_cast<std::size_t>(state_->width) * static_cast<std::size_t>(state_->height),
                 pixel);
     return;
@@ -609,7 +630,7 @@ Argb RasterSurface::pixel(int x, int y) const {
 PixelView RasterSurface::pixels() const {
   state_->endPixelWrites();
   if (state_->surface != nullptr) state_->c->surface_flush(state_->surface);
-  const std::uint32_t* data = state_->pixelWords.get();
+  const auto* data = reinterpret_cast<const std::uint32_t*>(state_->data);
   const std::size_t stride = state_->stride / 4;
   return PixelView{data, state_->width, state_->height, stride, state_->dpi};
 }
