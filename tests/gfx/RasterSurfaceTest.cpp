@@ -41,6 +41,26 @@ TEST(RasterSurface, StartsClearedAtItsSizeAndResolution) {
     EXPECT_THROW(s.pixel(3, 0), std::out_of_range);
 }
 
+// Pictures of 2 MB or more live in memory of their own: every pixel reachable, kept through a
+// move. Opaque and fully transparent clears are written directly, others painted by Cairo.
+TEST(RasterSurface, SmallAndLargePicturesDrawMoveAndClear) {
+    for (const int side : {3, 1100}) {
+        SCOPED_TRACE(side);
+        RasterSurface s(side, side, 96.0, kBlue);
+        EXPECT_EQ(s.pixel(side - 1, side - 1), kBlue);
+        s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 0}, PointI{side - 1, side - 1});
+        RasterSurface moved(std::move(s));
+        EXPECT_EQ(moved.pixel(side - 1, side - 1), kBlack);
+        EXPECT_EQ(moved.pixel(side - 1, 0), kBlue);
+        moved.clear(0x00000000);
+        EXPECT_EQ(moved.pixels().at(side - 1, side - 1), 0u);
+        moved.clear(0x80FF0000);
+        EXPECT_EQ(moved.pixel(side - 1, side - 1), 0x80FF0000u);
+        moved.clear(kRed);
+        EXPECT_EQ(moved.pixel(0, side - 1), kRed);
+    }
+}
+
 TEST(RasterSurface, RefusesBadSizesBeforeAllocating) {
     struct Case { long long w, h; double dpi; };
     for (const Case c : {Case{0, 10, 100}, Case{10, -1, 100}, Case{10, 10, 0}, Case{10, 10, -5}, Case{10, 10, 0.5}, Case{10, 10, std::nan("")},
