@@ -37,7 +37,17 @@ class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmission
                          reason.toUtf8());
   }
 
+  // Each face is counted; the reason, the same for every face of the process, is told once a
+  // drawing.
+  void faceNotFilled(const OdString& reason) override {
+    omissions_.faceNotFilled();
+    if (toldFaceReason_) return;
+    toldFaceReason_ = true;
+    printConversionError("kestrix: faces not filled: " + reason.toUtf8());
+  }
+
  private:
   Omissions& omissions_;
   std::set<std::string> toldUnreadable_;
+  bool toldFaceReason_ = false;
 };

@@ -129,6 +129,8 @@ void Omissions::fontSubstituted(const std::string& fontName) {
   add(kFont, {"font substituted", "fonts substituted"});
 }
 
+void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
+
 void Omissions::imageNotFound(const std::string& fileName) {
   if (!seenNames_.insert("missing " + fileName).second) return;
   add(kFile, {"image not found", "images not found"});

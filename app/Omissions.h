@@ -41,6 +41,8 @@ class Omissions {
   // A picture file the drawing names that is missing, or that could not be read (once a file).
   void imageNotFound(const std::string& fileName);
   void imageNotReadable(const std::string& fileName);
+  // A face left unfilled because the tessellator's library could not be loaded.
+  void faceNotFilled();
 
   void clear();
   bool empty() const;

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cairo.h>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,6 +13,8 @@
 #include "db/core/OdDbFileSearchPlaces.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
+#include "platform/gfx/CairoLibrary.h"
+#include "platform/gfx/GfxError.h"
 #include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -67,23 +68,32 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
     if (longest > kPdfPageMaxPixels) scale *= kPdfPageMaxPixels / longest;
     const int width = std::max(1, int(std::lround(m_widthPoints * scale)));
     const int height = std::max(1, int(std::lround(m_heightPoints * scale)));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-      cairo_t* cr = cairo_create(surface);
-      cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-      cairo_paint(cr);
-      cairo_scale(cr, double(width) / m_widthPoints, double(height) / m_heightPoints);
+    // Poppler brought Cairo in: this finds it loaded.
+    const kx::gfx::CairoApi* cairo = nullptr;
+    try {
+      cairo = &kx::gfx::cairoLibrary();
+    } catch (const kx::gfx::GfxError&) {
+      return m_picture;  // not drawn, as a page that cannot be rendered
+    }
+    const kx::gfx::CairoApi& c = *cairo;
+    cairo_surface_t* surface = c.image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (c.surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      cairo_t* cr = c.create(surface);
+      c.set_source_rgb(cr, 1.0, 1.0, 1.0);
+      c.paint(cr);
+      c.scale(cr, double(width) / m_widthPoints, double(height) / m_heightPoints);
       loadedPoppler().pageRender(m_page.get(), cr);
-      cairo_destroy(cr);
-      cairo_surface_flush(surface);
-      const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
-      const int stride = cairo_image_surface_get_stride(surface);
+      c.destroy(cr);
+      c.surface_flush(surface);
+      const auto* pixels =
+          reinterpret_cast<const std::uint32_t*>(c.image_surface_get_data(surface));
+      const int stride = c.image_surface_get_stride(surface);
       m_picture = OdGiRasterImagePtr(
           static_cast<OdGiRasterImage*>(new OdRxObjectImpl<PixelRasterImage>(
               pixels, std::uint32_t(width), std::uint32_t(height), std::size_t(stride / 4))),
           kOdRxObjAttach);
     }
-    cairo_surface_destroy(surface);
+    c.surface_destroy(surface);
     return m_picture;
   }
 

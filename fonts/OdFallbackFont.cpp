@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTrueTypeFace.h"
@@ -38,12 +39,12 @@ OdFont* fontOfMatch(FallbackCache& fonts, FcPattern* match, OdUInt16 unicode) {
   FcChar8* file = nullptr;
   FcChar8* family = nullptr;
   int index = 0;
-  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) != FcResultMatch ||
-      !FcCharSetHasChar(has, unicode) ||
-      FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch ||
-      FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch)
+  if (odText().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) != FcResultMatch ||
+      !odText().FcCharSetHasChar(has, unicode) ||
+      odText().FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch ||
+      odText().FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch)
     return nullptr;
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  odText().FcPatternGetInteger(match, FC_INDEX, 0, &index);
   const std::string path = reinterpret_cast<const char*>(file);
   const auto key = std::make_pair(path, index);
   if (const auto known = fonts.byFile.find(key); known != fonts.byFile.end())
@@ -63,31 +64,32 @@ OdFont* fontOfMatch(FallbackCache& fonts, FcPattern* match, OdUInt16 unicode) {
 }
 
 OdFont* askFontconfig(FallbackCache& fonts, OdUInt16 unicode) {
-  FcPattern* pattern = FcPatternCreate();
-  FcCharSet* wanted = FcCharSetCreate();
-  FcCharSetAddChar(wanted, unicode);
-  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (odTextLibraries() == nullptr) return nullptr;
+  FcPattern* pattern = odText().FcPatternCreate();
+  FcCharSet* wanted = odText().FcCharSetCreate();
+  odText().FcCharSetAddChar(wanted, unicode);
+  odText().FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  odText().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   OdFont* found = nullptr;
   FcResult result = FcResultNoMatch;
   FcFontSet* sorted = nullptr;
   {
     std::lock_guard fontconfig(odFontconfigLock());
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    odText().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    odText().FcDefaultSubstitute(pattern);
     // Trimmed: only fonts that add coverage, best first; the first that loads and has the
     // character wins.
-    sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    sorted = odText().FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
   }
   if (sorted) {
     for (int i = 0; i < sorted->nfont && !found; ++i) {
       OdFont* font = fontOfMatch(fonts, sorted->fonts[i], unicode);
       if (font && font->hasCharacter(unicode)) found = font;
     }
-    FcFontSetDestroy(sorted);
+    odText().FcFontSetDestroy(sorted);
   }
-  FcPatternDestroy(pattern);
-  FcCharSetDestroy(wanted);
+  odText().FcPatternDestroy(pattern);
+  odText().FcCharSetDestroy(wanted);
   return found;
 }
 

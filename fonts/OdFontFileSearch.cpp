@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include "fonts/FontLibraries.h"
 #include "fonts/OdTrueTypeFace.h"
 
 namespace {
@@ -43,12 +44,13 @@ fs::path findBelow(const fs::path& folder, const OdString& name, int depth) {
 
 std::vector<OdString> odSystemFontFolders() {
   std::vector<OdString> folders;
+  if (odTextLibraries() == nullptr) return folders;
   std::lock_guard fontconfig(odFontconfigLock());
-  FcStrList* list = FcConfigGetFontDirs(nullptr);
+  FcStrList* list = odText().FcConfigGetFontDirs(nullptr);
   if (!list) return folders;
-  while (FcChar8* dir = FcStrListNext(list))
+  while (FcChar8* dir = odText().FcStrListNext(list))
     folders.push_back(OdString::fromUtf8(reinterpret_cast<const char*>(dir)));
-  FcStrListDone(list);
+  odText().FcStrListDone(list);
   return folders;
 }
 

@@ -2,6 +2,7 @@
 #include <fontconfig/fontconfig.h>
 #include <mutex>
 #include <string>
+#include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdTrueTypeFace.h"
 #include "platform/kernel/OdCodePage.h"
@@ -223,27 +224,28 @@ OdTrueTypeFaceLookup& odTrueTypeFaceLookup() {
 }
 
 OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic) {
+  if (odTextLibraries() == nullptr) return OdString();
   std::lock_guard fontconfig(odFontconfigLock());
   // A name list of a collection ("Cambria & Cambria Math") asks for its first face.
   OdString name = typeface;
   const int list = name.find(OdString(u" & "));
   if (list >= 0) name = name.left(list);
   const std::string family = name.toUtf8();
-  FcPattern* pattern = FcPatternCreate();
+  FcPattern* pattern = odText().FcPatternCreate();
   if (!pattern) return OdString();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  odText().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  odText().FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  odText().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  odText().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  odText().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  odText().FcDefaultSubstitute(pattern);
   // The requested name and the aliases the configuration binds to it are acceptable; the weak
   // defaults it appends (any sans-serif face) are not: the caller has its own fallbacks.
   std::vector<std::string> acceptable;
   FcValue family_value;
   FcValueBinding binding;
-  for (int i = 0;
-       FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value, &binding) == FcResultMatch;
+  for (int i = 0; odText().FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value,
+                                                   &binding) == FcResultMatch;
        ++i) {
     if (family_value.type != FcTypeString || binding == FcValueBindingWeak) continue;
     const std::string f = odLowerAscii(reinterpret_cast<const char*>(family_value.u.s));
@@ -254,19 +256,20 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
   }
   FcChar8* value = nullptr;
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = odText().FcFontMatch(nullptr, pattern, &result);
   OdString file;
   if (match) {
     bool accepted = false;
-    for (int i = 0; !accepted && FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch;
+    for (int i = 0;
+         !accepted && odText().FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch;
          ++i) {
       const std::string f = odLowerAscii(reinterpret_cast<const char*>(value));
       for (const std::string& a : acceptable) accepted = accepted || a == f;
     }
-    if (accepted && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
+    if (accepted && odText().FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
       file = OdString::fromUtf8(reinterpret_cast<const char*>(value));
-    FcPatternDestroy(match);
+    odText().FcPatternDestroy(match);
   }
-  FcPatternDestroy(pattern);
+  odText().FcPatternDestroy(pattern);
   return file;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTrueTypeFace.h"
@@ -29,7 +30,7 @@ std::mutex& odFontconfigLock() {
 FT_Library odFreeTypeLibrary() {
   static FT_Library library = [] {
     FT_Library made = nullptr;
-    if (FT_Init_FreeType(&made) != 0) made = nullptr;
+    if (odTextLibraries() == nullptr || odText().FT_Init_FreeType(&made) != 0) made = nullptr;
     return made;
   }();
   return library;
@@ -39,9 +40,9 @@ FT_Face odOpenFreeTypeFace(const std::string& path, long index) {
   std::lock_guard guard(odFreeTypeLibraryLock());
   FT_Library library = odFreeTypeLibrary();
   FT_Face face = nullptr;
-  if (!library || FT_New_Face(library, path.c_str(), index, &face) != 0) return nullptr;
+  if (!library || odText().FT_New_Face(library, path.c_str(), index, &face) != 0) return nullptr;
   if (!FT_IS_SCALABLE(face)) {
-    FT_Done_Face(face);
+    odText().FT_Done_Face(face);
     return nullptr;
   }
   return face;
@@ -50,57 +51,57 @@ FT_Face odOpenFreeTypeFace(const std::string& path, long index) {
 void odCloseFreeTypeFace(FT_Face face) {
   if (!face) return;
   std::lock_guard guard(odFreeTypeLibraryLock());
-  FT_Done_Face(face);
+  odText().FT_Done_Face(face);
 }
 
 OdTrueTypeFont::Face::~Face() {
-  if (shaper) hb_font_destroy(shaper);
+  if (shaper) odText().hb_font_destroy(shaper);
   for (auto& [path, linked] : linkedByPath) odCloseFreeTypeFace(linked);
   odCloseFreeTypeFace(face);
 }
 
 FT_Face OdTrueTypeFont::Face::faceFor(OdUInt16 code, std::string* linkedFamily) {
-  if (FT_Get_Char_Index(face, code) != 0) return face;
+  if (odText().FT_Get_Char_Index(face, code) != 0) return face;
   const auto known = linkedByCode.find(code);
   if (known != linkedByCode.end() && !linkedFamily) return known->second;
   // Ask the system for a face that has the character.
   FT_Face found = nullptr;
-  FcPattern* pattern = FcPatternCreate();
-  FcCharSet* wanted = FcCharSetCreate();
-  FcCharSetAddChar(wanted, code);
-  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcPattern* pattern = odText().FcPatternCreate();
+  FcCharSet* wanted = odText().FcCharSetCreate();
+  odText().FcCharSetAddChar(wanted, code);
+  odText().FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  odText().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcResult result = FcResultNoMatch;
   FcPattern* match = nullptr;
   {
     std::lock_guard fontconfig(odFontconfigLock());
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    match = FcFontMatch(nullptr, pattern, &result);
+    odText().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    odText().FcDefaultSubstitute(pattern);
+    match = odText().FcFontMatch(nullptr, pattern, &result);
   }
   if (match) {
     FcCharSet* has = nullptr;
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
     int index = 0;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-        FcCharSetHasChar(has, code) &&
-        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    if (odText().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+        odText().FcCharSetHasChar(has, code) &&
+        odText().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      odText().FcPatternGetInteger(match, FC_INDEX, 0, &index);
       const std::string path = reinterpret_cast<const char*>(file);
       auto it = linkedByPath.find(path);
       if (it == linkedByPath.end())
         it = linkedByPath.emplace(path, odOpenFreeTypeFace(path, index)).first;
       found = it->second;
-      if (found && FT_Get_Char_Index(found, code) == 0) found = nullptr;
+      if (found && odText().FT_Get_Char_Index(found, code) == 0) found = nullptr;
       if (found && linkedFamily &&
-          FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+          odText().FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
         *linkedFamily = reinterpret_cast<const char*>(family);
     }
-    FcPatternDestroy(match);
+    odText().FcPatternDestroy(match);
   }
-  FcPatternDestroy(pattern);
-  FcCharSetDestroy(wanted);
+  odText().FcPatternDestroy(pattern);
+  odText().FcCharSetDestroy(wanted);
   linkedByCode[code] = found;
   return found;
 }
@@ -148,11 +149,12 @@ OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString&
   }
   m_face = std::make_unique<Face>();
   m_face->face = face;
-  m_face->shaper = hb_ft_font_create_referenced(face);
+  m_face->shaper = odText().hb_ft_font_create_referenced(face);
   // The platform simulates a style the face does not have.
   m_boldWanted = m_request.bold() && !(face->style_flags & FT_STYLE_FLAG_BOLD);
   m_italicWanted = m_request.italic() && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
-  m_reorders = FT_Get_Char_Index(face, 0x05D0) != 0 || FT_Get_Char_Index(face, 0x0627) != 0;
+  m_reorders = odText().FT_Get_Char_Index(face, 0x05D0) != 0 ||
+               odText().FT_Get_Char_Index(face, 0x0627) != 0;
   if (m_requestedName.isEmpty()) m_requestedName = m_typeface;
   measureMetrics();
   return eOk;
@@ -163,18 +165,18 @@ void OdTrueTypeFont::measureMetrics() {
   const OdUInt16 reference = m_request.trailing == 1 ? u'M' : u'A';
   // The reference letter's top in font units sets the scale: that letter is 1000 units tall.
   double top = 0.0;
-  if (FT_UInt index = FT_Get_Char_Index(face, reference);
-      index && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0 &&
+  if (FT_UInt index = odText().FT_Get_Char_Index(face, reference);
+      index && odText().FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0 &&
       face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_BBox box;
-    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    odText().FT_Outline_Get_CBox(&face->glyph->outline, &box);
     top = double(box.yMax);
   }
   if (top <= 0) top = face->ascender > 0 ? double(face->ascender) : double(face->units_per_EM);
   m_scale = 1000.0 / top;
   double winAscent = face->ascender, winDescent = -face->descender,
          averageWidth = face->units_per_EM / 2.0;
-  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (auto* os2 = static_cast<TT_OS2*>(odText().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
       os2 && os2->version != 0xFFFF) {
     if (os2->usWinAscent || os2->usWinDescent) {
       winAscent = os2->usWinAscent;
@@ -204,15 +206,15 @@ OdUInt32 OdTrueTypeFont::getAvailableChars(OdArray<OdUInt16>& codes) {
   codes.clear();
   if (!m_face) return 0;
   FT_UInt index = 0;
-  for (FT_ULong code = FT_Get_First_Char(m_face->face, &index); index != 0 && code <= 0xFFFF;
-       code = FT_Get_Next_Char(m_face->face, code, &index))
+  for (FT_ULong code = odText().FT_Get_First_Char(m_face->face, &index);
+       index != 0 && code <= 0xFFFF; code = odText().FT_Get_Next_Char(m_face->face, code, &index))
     codes.push_back(OdUInt16(code));
   return OdUInt32(codes.size());
 }
 
 bool OdTrueTypeFont::hasCharacter(OdUInt16 code) {
   OdMutexAutoLock guard(lock());
-  return m_face && FT_Get_Char_Index(m_face->face, code) != 0;
+  return m_face && odText().FT_Get_Char_Index(m_face->face, code) != 0;
 }
 
 double OdTrueTypeFont::getUnderlinePos(double height) const {
@@ -230,8 +232,8 @@ int OdTrueTypeFont::getFontData(OdUInt32 tableTag, OdUInt32 offset, void* buffer
   OdMutexAutoLock guard(lock());
   if (!m_face) return -1;
   FT_ULong length = buffer ? size : 0;
-  if (FT_Load_Sfnt_Table(m_face->face, tableTag, offset, static_cast<FT_Byte*>(buffer), &length) !=
-      0)
+  if (odText().FT_Load_Sfnt_Table(m_face->face, tableTag, offset, static_cast<FT_Byte*>(buffer),
+                                  &length) != 0)
     return -1;
   return int(length);
 }
@@ -242,7 +244,7 @@ int OdTrueTypeFont::facePitchAndFamily() const {
   const bool fixed = FT_IS_FIXED_WIDTH(face);
   int family = 0;
   // The face classifies itself in its PANOSE bytes: kind, serif style, ..., proportion.
-  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (auto* os2 = static_cast<TT_OS2*>(odText().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
       os2 && os2->version != 0xFFFF) {
     const FT_Byte* panose = os2->panose;
     switch (panose[0]) {
@@ -314,11 +316,11 @@ void OdTrueTypeFont::shapeText(const OdString& text, OdArray<OdUInt16>& glyphs,
   std::vector<FriBidiCharType> types(chars.size());
   std::vector<FriBidiBracketType> brackets(chars.size());
   std::vector<FriBidiLevel> levels(chars.size());
-  fribidi_get_bidi_types(chars.data(), count, types.data());
-  fribidi_get_bracket_types(chars.data(), count, types.data(), brackets.data());
+  odText().fribidi_get_bidi_types(chars.data(), count, types.data());
+  odText().fribidi_get_bracket_types(chars.data(), count, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
-  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction,
-                                           levels.data()))
+  if (!odText().fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count,
+                                                    &direction, levels.data()))
     levels.assign(chars.size(), 0);
   struct Run {
     int first, last;  // UTF-16 units, last exclusive
@@ -352,27 +354,27 @@ void OdTrueTypeFont::shapeText(const OdString& text, OdArray<OdUInt16>& glyphs,
       i = j;
     }
   }
-  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_t* buffer = odText().hb_buffer_create();
   for (const Run& run : runs) {
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(units), length,
-                        unsigned(run.first), run.last - run.first);
-    hb_buffer_set_direction(buffer, (run.level % 2) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(m_face->shaper, buffer, nullptr, 0);
+    odText().hb_buffer_clear_contents(buffer);
+    odText().hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(units), length,
+                                 unsigned(run.first), run.last - run.first);
+    odText().hb_buffer_set_direction(buffer, (run.level % 2) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    odText().hb_buffer_guess_segment_properties(buffer);
+    odText().hb_shape(m_face->shaper, buffer, nullptr, 0);
     unsigned shaped = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &shaped);
+    const hb_glyph_info_t* infos = odText().hb_buffer_get_glyph_infos(buffer, &shaped);
     for (unsigned i = 0; i < shaped; ++i) {
       glyphs.push_back(OdUInt16(infos[i].codepoint));
       if (order) order->push_back(int(infos[i].cluster));
     }
   }
-  hb_buffer_destroy(buffer);
+  odText().hb_buffer_destroy(buffer);
 }
 
 OdString OdTrueTypeFont::linkedFaceFor(OdUInt16 code) {
   OdMutexAutoLock guard(lock());
-  if (!m_face || FT_Get_Char_Index(m_face->face, code) != 0) return OdString();
+  if (!m_face || odText().FT_Get_Char_Index(m_face->face, code) != 0) return OdString();
   std::string family;
   m_face->faceFor(code, &family);
   return OdString::fromUtf8(family);

@@ -2,6 +2,7 @@
 // text quality asks for, holes put into their outer contours, and the decoration lines.
 #include <algorithm>
 #include <cmath>
+#include "fonts/FontLibraries.h"
 #include "fonts/OdTrueTypeFace.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiConveyorGeometry.h"
@@ -206,9 +207,11 @@ bool OdTrueTypeFont::fetchOutline(OdUInt32 key, TrueTypeGlyph& glyph) {
   const bool byIndex = key & 0x10000;
   FT_Face face = byIndex ? m_face->face : m_face->faceFor(OdUInt16(key));
   if (!face) return false;
-  const FT_UInt index = byIndex ? FT_UInt(key & 0xFFFF) : FT_Get_Char_Index(face, FT_ULong(key));
+  const FT_UInt index =
+      byIndex ? FT_UInt(key & 0xFFFF) : odText().FT_Get_Char_Index(face, FT_ULong(key));
   if (byIndex && index >= FT_UInt(face->num_glyphs)) return false;
-  if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+  if (odText().FT_Load_Glyph(face, index,
+                             FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
     return false;
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
@@ -218,11 +221,11 @@ bool OdTrueTypeFont::fetchOutline(OdUInt32 key, TrueTypeGlyph& glyph) {
   FT_Pos extra = 0;
   if (m_boldWanted) {
     extra = face->units_per_EM / 32;
-    FT_Outline_EmboldenXY(&outline, extra, 0);
+    odText().FT_Outline_EmboldenXY(&outline, extra, 0);
   }
   if (m_italicWanted) {
     FT_Matrix shear = {0x10000, 0x3333, 0, 0x10000};
-    FT_Outline_Transform(&outline, &shear);
+    odText().FT_Outline_Transform(&outline, &shear);
   }
   glyph.contours.clear();
   glyph.advance = OdGePoint2d((slot->metrics.horiAdvance + extra) * scale, 0.0);
@@ -238,9 +241,9 @@ bool OdTrueTypeFont::fetchOutline(OdUInt32 key, TrueTypeGlyph& glyph) {
   funcs.line_to = lineTo;
   funcs.conic_to = conicTo;
   funcs.cubic_to = cubicTo;
-  if (FT_Outline_Decompose(&outline, &funcs, &sink) != 0) return false;
+  if (odText().FT_Outline_Decompose(&outline, &funcs, &sink) != 0) return false;
   FT_BBox box;
-  FT_Outline_Get_CBox(&outline, &box);
+  odText().FT_Outline_Get_CBox(&outline, &box);
   glyph.boxMin = OdGePoint3d(box.xMin * scale, box.yMin * scale, 0);
   glyph.boxMax = OdGePoint3d(box.xMax * scale, box.yMax * scale, 0);
   glyph.hasOutline = true;

@@ -22,6 +22,9 @@ class OdGiOmissionReport {
   // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
   // readable (`reason` says why). Told at each drawing of each entity that shows it.
   virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}
+  // A face that needed the tessellator was not filled because the tessellator cannot run in
+  // this process (`reason` names the library that could not be loaded). Told for each face.
+  virtual void faceNotFilled(const OdString& /*reason*/) {}
 };
 
 // Tells the context, when it listens, that the drawable drew nothing; a context that does not
@@ -33,6 +36,11 @@ inline void odGiReportNotDrawnAs(OdGiContext* context, const OdGiDrawable& drawa
                                  const OdString& className) {
   if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
     report->drawableNotDrawnAs(drawable, className);
+}
+
+// Tells the context, when it listens, that a face could not be filled.
+inline void odGiReportFaceNotFilled(OdGiContext* context, const OdString& reason) {
+  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context)) report->faceNotFilled(reason);
 }
 
 // Tells the context, when it listens, that a picture file could not be drawn.

@@ -47,11 +47,14 @@ OdLoadedLibraryApi<GluTessellatorApi> loadGluTessellator() {
   return loaded;
 }
 
-// Null when the library cannot be opened: a tessellation then fails as one the engine refuses.
-const GluTessellatorApi* gluTessellator() {
+const OdLoadedLibraryApi<GluTessellatorApi>& loadedGluTessellator() {
   static const OdLoadedLibraryApi<GluTessellatorApi> loaded = loadGluTessellator();
-  return loaded.usable();
+  return loaded;
 }
+
+// Null when the library cannot be opened: a tessellation then fails as one the engine refuses,
+// and engineFailure() says why.
+const GluTessellatorApi* gluTessellator() { return loadedGluTessellator().usable(); }
 
 // Coordinates beyond this the engine refuses; real drawings never come near it.
 constexpr double kMaxCoord = 1e150;
@@ -160,6 +163,8 @@ bool usable(const OdGePoint2d& p) {
 }
 
 }  // namespace
+
+std::string OdGeTess2::engineFailure() { return loadedGluTessellator().failure; }
 
 OdGeTess2::OdGeTess2(unsigned vertexHint, unsigned) : m_vertexHint(vertexHint) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
-
 #include "platform/ge/OdGeArrays.h"
 #include "platform/ge/OdGePoint2d.h"
 
@@ -82,6 +82,9 @@ class OdGeTess2 {
   bool triangulate(std::vector<Triangle>& triangles, double tolerance = -1.0);
   // The same, with each triangle as a three-vertex polygon.
   bool tessellate(std::vector<Polygon>& polygons, double tolerance = -1.0);
+  // Why no tessellation can run in this process ("cannot load the tessellation library (...)"),
+  // opening the engine's library if it was not yet; empty when it can run.
+  static std::string engineFailure();
 
  private:
   void cleanUp(std::vector<Triangle>& triangles, const std::vector<std::vector<Vertex>>& rings, double tol,

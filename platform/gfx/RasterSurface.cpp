@@ -1,11 +1,12 @@
 #include "platform/gfx/RasterSurface.h"
-#include <cairo.h>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include "platform/gfx/CairoLibrary.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
+#include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/RasterGeometry.h"
 
 namespace kx::gfx {
@@ -19,16 +20,42 @@ constexpr double kSafeCoordinate = 1 << 20;
 // Wider pens than this cannot be told apart on any surface we make.
 constexpr double kWidestPen = 1e6;
 
-void setColour(cairo_t* cr, Argb colour) {
-  cairo_set_source_rgba(cr, redOf(colour) / 255.0, greenOf(colour) / 255.0, blueOf(colour) / 255.0,
-                        alphaOf(colour) / 255.0);
+void setColour(const CairoApi* c, cairo_t* cr, Argb colour) {
+  c->set_source_rgba(cr, redOf(colour) / 255.0, greenOf(colour) / 255.0, blueOf(colour) / 255.0,
+                     alphaOf(colour) / 255.0);
 }
 
 std::int64_t roundHalfUp(double v) { return static_cast<std::int64_t>(std::floor(v + 0.5)); }
 
+// The box of a clip path that is one axis-aligned rectangle, as [x0, x1) x [y0, y1) in whole
+// pixels; false for any other path. Its corners are whole pixels, so the pixels whose centres
+// lie inside are exactly those of the box, with no centre on an edge.
+struct ClipBox {
+  std::int64_t x0, y0, x1, y1;
+};
+bool clipPathBox(const Path& path, ClipBox& box) {
+  if (path.polygonCount() != 1) return false;
+  std::span<const PointI> p = path.polygon(0);
+  if (p.size() == 5 && p[4] == p[0]) p = p.first(4);
+  if (p.size() != 4) return false;
+  const bool sidesAlongX =
+      p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  const bool sidesAlongY =
+      p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  if (!sidesAlongX && !sidesAlongY) return false;
+  box = {std::min<std::int64_t>(p[0].x, p[2].x), std::min<std::int64_t>(p[0].y, p[2].y),
+         std::max<std::int64_t>(p[0].x, p[2].x), std::max<std::int64_t>(p[0].y, p[2].y)};
+  return true;
+}
+
 }  // namespace
 
 struct RasterSurface::State {
+  // The pixels, premultiplied ARGB rows of `stride` bytes. Thin lines and clears write them
+  // directly; Cairo is opened and given them (`c`, `surface`, `cr`) only when something else is
+  // drawn, so that a picture of thin lines never loads it.
+  PictureMemory pixelMemory{0};
+  const CairoApi* c = nullptr;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   int width = 0;
@@ -36,8 +63,13 @@ struct RasterSurface::State {
   double dpi = 0.0;
   ClipRegion clip;
 
-  // One byte per pixel, non-zero where the current clip lets drawing through; made when a
-  // thin line meets a clip, dropped whenever the clip changes.
+  // How the current clip limits thin lines, worked out when a thin line first meets it and
+  // dropped whenever it changes: a clip of rectangles is the box of pixels inside them all
+  // (`clipBox`); any other is a mask of one byte per pixel, non-zero where drawing goes through,
+  // painted by Cairo (`clipMask`).
+  bool clipBoxKnown = false;
+  bool clipIsBox = false;
+  ClipBox clipBox{};
   cairo_surface_t* clipMask = nullptr;
   // The mask's bytes and row length, read once when it is made.
   const unsigned char* clipMaskBytes = nullptr;
@@ -47,57 +79,129 @@ struct RasterSurface::State {
   // begins (its pending drawing flushed) and once when it ends (the pixels marked changed),
   // not for every line: a picture of text is hundreds of thousands of short lines.
   bool writingPixels = false;
-  // The surface's pixels and row length: an image surface keeps both for its whole life.
+  // The surface's pixels and row length, for its whole life.
   unsigned char* data = nullptr;
   std::size_t stride = 0;
 
   void beginPixelWrites() {
     if (writingPixels) return;
-    cairo_surface_flush(surface);
+    if (surface != nullptr) c->surface_flush(surface);
     writingPixels = true;
   }
   // Before anything Cairo draws, paints or reads.
   void endPixelWrites() {
     if (!writingPixels) return;
-    cairo_surface_mark_dirty(surface);
+    if (surface != nullptr) c->surface_mark_dirty(surface);
     writingPixels = false;
+  }
+
+  // Cairo on the pixels, with the current clip; opened on the first call.
+  cairo_t* cairoContext() {
+    if (cr != nullptr) {
+      endPixelWrites();
+      return cr;
+    }
+    c = &cairoLibrary();
+    surface = c->image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height,
+                                               static_cast<int>(stride));
+    if (c->surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      const std::string reason = c->status_to_string(c->surface_status(surface));
+      c->surface_destroy(surface);
+      surface = nullptr;
+      throw GfxError("cannot draw on the picture: " + reason);
+    }
+    cairo_t* context = c->create(surface);
+    if (c->status(context) != CAIRO_STATUS_SUCCESS) {
+      const std::string reason = c->status_to_string(c->status(context));
+      c->destroy(context);
+      throw GfxError("cannot draw on the picture: " + reason);
+    }
+    // Aliased drawing, as the converter's pictures have always been drawn.
+    c->set_antialias(context, CAIRO_ANTIALIAS_NONE);
+    cr = context;
+    writingPixels = false;  // Cairo has not seen the pixels before: nothing to flush or mark
+    for (const Path& path : clip.paths()) applyClipPath(path);
+    return cr;
   }
 
   ~State() {
     dropClipMask();
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
+    if (cr != nullptr) c->destroy(cr);
+    if (surface != nullptr) c->surface_destroy(surface);
   }
 
   void dropClipMask() {
-    if (clipMask != nullptr) cairo_surface_destroy(clipMask);
+    if (clipMask != nullptr) c->surface_destroy(clipMask);
     clipMask = nullptr;
+    clipBoxKnown = false;
     clipMaskBytes = nullptr;
     clipMaskStride = 0;
+  }
+
+  // Whether every clip path is a rectangle, and then the pixels inside them all.
+  bool clipOfBoxes(ClipBox& inside) const {
+    inside = {0, 0, width, height};
+    for (const Path& path : clip.paths()) {
+      ClipBox box{};
+      if (!clipPathBox(path, box)) return false;
+      inside = {std::max(inside.x0, box.x0), std::max(inside.y0, box.y0),
+                std::min(inside.x1, box.x1), std::min(inside.y1, box.y1)};
+    }
+    return true;
+  }
+
+  // What limits a thin line's pixels: nothing (a whole clip), a box, or a mask.
+  struct ThinLineClip {
+    bool boxed = false;
+    ClipBox box{};
+    const unsigned char* mask = nullptr;
+    std::size_t maskStride = 0;
+
+    // Pixel (x, y), at `row` and `column` of the surface.
+    bool blocks(int x, int y, std::size_t row, std::size_t column) const {
+      if (boxed) return x < box.x0 || x >= box.x1 || y < box.y0 || y >= box.y1;
+      return mask != nullptr && mask[row * maskStride + column] == 0;
+    }
+  };
+  ThinLineClip thinLineClip() {
+    ThinLineClip limits;
+    if (clip.isWhole()) return limits;
+    if (!clipBoxKnown) {
+      clipIsBox = clipOfBoxes(clipBox);
+      clipBoxKnown = true;
+    }
+    if (clipIsBox) {
+      limits.boxed = true;
+      limits.box = clipBox;
+      return limits;
+    }
+    limits.mask = clipMaskData(limits.maskStride);
+    return limits;
   }
 
   // The mask is painted through the same clip paths with the same aliased sampling, so it
   // lets exactly the pixels through that Cairo's own clip does.
   const unsigned char* clipMaskData(std::size_t& stride) {
-    if (clipMask == nullptr) {
-      cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-      if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(mask);
+    if (clipMaskBytes == nullptr) {
+      cairoContext();
+      cairo_surface_t* mask = c->image_surface_create(CAIRO_FORMAT_A8, width, height);
+      if (c->surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        c->surface_destroy(mask);
         throw GfxError("not enough memory to clip the picture");
       }
-      cairo_t* m = cairo_create(mask);
-      cairo_set_antialias(m, CAIRO_ANTIALIAS_NONE);
+      cairo_t* m = c->create(mask);
+      c->set_antialias(m, CAIRO_ANTIALIAS_NONE);
       cairo_t* saved = cr;
       cr = m;  // the path helpers draw on `cr`
       for (const Path& path : clip.paths()) applyClipPath(path);
       cr = saved;
-      cairo_set_source_rgba(m, 0, 0, 0, 1);
-      cairo_paint(m);
-      cairo_destroy(m);
-      cairo_surface_flush(mask);
+      c->set_source_rgba(m, 0, 0, 0, 1);
+      c->paint(m);
+      c->destroy(m);
+      c->surface_flush(mask);
       clipMask = mask;
-      clipMaskStride = static_cast<std::size_t>(cairo_image_surface_get_stride(clipMask));
-      clipMaskBytes = cairo_image_surface_get_data(clipMask);
+      clipMaskStride = static_cast<std::size_t>(c->image_surface_get_stride(clipMask));
+      clipMaskBytes = c->image_surface_get_data(clipMask);
     }
     stride = clipMaskStride;
     return clipMaskBytes;
@@ -110,9 +214,9 @@ struct RasterSurface::State {
       return std::abs(double(p.x)) > kSafeCoordinate || std::abs(double(p.y)) > kSafeCoordinate;
     });
     if (!far) {
-      cairo_move_to(cr, points[0].x, points[0].y);
-      for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
-      cairo_close_path(cr);
+      c->move_to(cr, points[0].x, points[0].y);
+      for (std::size_t i = 1; i < points.size(); ++i) c->line_to(cr, points[i].x, points[i].y);
+      c->close_path(cr);
       return;
     }
     std::vector<PointD> exact;
@@ -121,25 +225,28 @@ struct RasterSurface::State {
     const std::vector<PointD> cut =
         detail::clipPolygon(exact, -2.0, -2.0, width + 2.0, height + 2.0);
     if (cut.size() < 3) return;
-    cairo_move_to(cr, cut[0].x, cut[0].y);
-    for (std::size_t i = 1; i < cut.size(); ++i) cairo_line_to(cr, cut[i].x, cut[i].y);
-    cairo_close_path(cr);
+    c->move_to(cr, cut[0].x, cut[0].y);
+    for (std::size_t i = 1; i < cut.size(); ++i) c->line_to(cr, cut[i].x, cut[i].y);
+    c->close_path(cr);
   }
 
   void appendPath(const Path& path) const {
     for (std::size_t i = 0; i < path.polygonCount(); ++i) appendPolygon(path.polygon(i));
   }
 
+  // On Cairo's clip, once it is open (cairoContext applies the whole clip when it opens).
   void applyClipPath(const Path& path) {
-    cairo_new_path(cr);
+    if (cr == nullptr) return;
+    c->new_path(cr);
     appendPath(path);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_clip(cr);  // an empty path clips everything away, as an empty region does
+    c->set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    c->clip(cr);  // an empty path clips everything away, as an empty region does
   }
 
   void applyClip() {
     dropClipMask();
-    cairo_reset_clip(cr);
+    if (cr == nullptr) return;
+    c->reset_clip(cr);
     for (const Path& path : clip.paths()) applyClipPath(path);
   }
 
@@ -148,15 +255,14 @@ struct RasterSurface::State {
   void drawThinLine(Argb colour, std::int64_t x0, std::int64_t y0, std::int64_t x1,
                     std::int64_t y1) {
     if (alphaOf(colour) == 0) return;
-    std::size_t maskStride = 0;
-    const unsigned char* mask = clip.isWhole() ? nullptr : clipMaskData(maskStride);
+    const ThinLineClip limits = thinLineClip();
 
     beginPixelWrites();
     const std::uint32_t a = alphaOf(colour);
     const std::uint32_t source = premultipliedPixel(colour);
     detail::forEachThinLinePixel(x0, y0, x1, y1, width, height, [&](int x, int y) {
       const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
-      if (mask != nullptr && mask[row * maskStride + column] == 0) return;
+      if (limits.blocks(x, y, row, column)) return;
       auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
       *pixel = a == 0xFF ? source : blendOver(source, *pixel);
     });
@@ -167,15 +273,14 @@ struct RasterSurface::State {
   // the walk does, without the walk.
   void drawThinPolyline(Argb colour, std::span<const PointI> points) {
     if (alphaOf(colour) == 0 || points.size() < 2) return;
-    std::size_t maskStride = 0;
-    const unsigned char* mask = clip.isWhole() ? nullptr : clipMaskData(maskStride);
+    const ThinLineClip limits = thinLineClip();
 
     beginPixelWrites();
     const std::uint32_t a = alphaOf(colour);
     const std::uint32_t source = premultipliedPixel(colour);
     const auto plot = [&](int x, int y) __attribute__((always_inline)) {
       const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
-      if (mask != nullptr && mask[row * maskStride + column] == 0) return;
+      if (limits.blocks(x, y, row, column)) return;
       auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
       *pixel = a == 0xFF ? source : blendOver(source, *pixel);
     };
@@ -230,14 +335,14 @@ struct RasterSurface::State {
     const auto cut = detail::clipSegment({from.x + 0.5, from.y + 0.5}, {to.x + 0.5, to.y + 0.5},
                                          -margin, -margin, width + margin, height + margin);
     if (!cut) return;
-    endPixelWrites();
-    cairo_new_path(cr);
-    cairo_move_to(cr, cut->first.x, cut->first.y);
-    cairo_line_to(cr, cut->second.x, cut->second.y);
-    cairo_set_line_width(cr, lineWidth);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    setColour(cr, pen.colour);
-    cairo_stroke(cr);
+    cairoContext();
+    c->new_path(cr);
+    c->move_to(cr, cut->first.x, cut->first.y);
+    c->line_to(cr, cut->second.x, cut->second.y);
+    c->set_line_width(cr, lineWidth);
+    c->set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    setColour(c, cr, pen.colour);
+    c->stroke(cr);
   }
 
   void drawLine(const Pen& pen, PointD from, PointD to) {
@@ -269,21 +374,15 @@ RasterSurface::RasterSurface(int width, int height, double dpi, Argb clearColour
   state_->width = width;
   state_->height = height;
   state_->dpi = dpi;
-  state_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (cairo_surface_status(state_->surface) != CAIRO_STATUS_SUCCESS) {
+  // Rows of whole 32-bit pixels, as Cairo lays out an image of this format.
+  const std::size_t words = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  state_->pixelMemory = PictureMemory(words * 4);
+  if (state_->pixelMemory.data() == nullptr) {
     throw GfxError("cannot make a picture of " + std::to_string(width) + " x " +
-                   std::to_string(height) +
-                   " pixels: " + cairo_status_to_string(cairo_surface_status(state_->surface)));
+                   std::to_string(height) + " pixels: out of memory");
   }
-  state_->data = cairo_image_surface_get_data(state_->surface);
-  state_->stride = static_cast<std::size_t>(cairo_image_surface_get_stride(state_->surface));
-  state_->cr = cairo_create(state_->surface);
-  if (cairo_status(state_->cr) != CAIRO_STATUS_SUCCESS) {
-    throw GfxError(std::string("cannot draw on the picture: ") +
-                   cairo_status_to_string(cairo_status(state_->cr)));
-  }
-  // Aliased drawing, as the converter's pictures have always been drawn.
-  cairo_set_antialias(state_->cr, CAIRO_ANTIALIAS_NONE);
+  state_->data = state_->pixelMemory.data();
+  state_->stride = static_cast<std::size_t>(width) * 4;
   clear(clearColour);
 }
 
@@ -296,14 +395,24 @@ int RasterSurface::height() const { return state_->height; }
 double RasterSurface::dpi() const { return state_->dpi; }
 
 void RasterSurface::clear(Argb colour) {
-  state_->endPixelWrites();
-  cairo_t* cr = state_->cr;
-  cairo_save(cr);
-  cairo_reset_clip(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  setColour(cr, colour);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  // Opaque and fully transparent colours are written as Cairo would paint them; a colour in
+  // between is left to Cairo's own rounding of the premultiplied channels.
+  if (alphaOf(colour) == 0xFF || alphaOf(colour) == 0) {
+    const std::uint32_t pixel = alphaOf(colour) == 0 ? 0 : state_->premultipliedPixel(colour);
+    state_->beginPixelWrites();
+    std::fill_n(reinterpret_cast<std::uint32_t*>(state_->data),
+                static_cast<std::size_t>(state_->width) * static_cast<std::size_t>(state_->height),
+                pixel);
+    return;
+  }
+  cairo_t* cr = state_->cairoContext();
+  const CairoApi* c = state_->c;
+  c->save(cr);
+  c->reset_clip(cr);
+  c->set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  setColour(c, cr, colour);
+  c->paint(cr);
+  c->restore(cr);
 }
 
 namespace {
@@ -347,36 +456,37 @@ void RasterSurface::fillPolygon(Argb colour, std::span<const PointI> points) {
 }
 
 void RasterSurface::fillPath(Argb colour, const Path& path) {
-  state_->endPixelWrites();
-  cairo_t* cr = state_->cr;
-  cairo_new_path(cr);
+  cairo_t* cr = state_->cairoContext();
+  const CairoApi* c = state_->c;
+  c->new_path(cr);
   state_->appendPath(path);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  setColour(cr, colour);
-  cairo_fill(cr);
+  c->set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  setColour(c, cr, colour);
+  c->fill(cr);
 }
 
 namespace {
 
 // A picture's pixels as a Cairo pattern, for one drawing call; the pixels are borrowed.
 struct SurfacePictureSource {
+  const CairoApi* c;
   cairo_surface_t* surface = nullptr;
   cairo_pattern_t* pattern = nullptr;
 
-  explicit SurfacePictureSource(const PixelView& image) {
-    surface = cairo_image_surface_create_for_data(
+  SurfacePictureSource(const CairoApi* api, const PixelView& image) : c(api) {
+    surface = c->image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels)),
         CAIRO_FORMAT_ARGB32, image.width, image.height, static_cast<int>(image.strideWords * 4));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(surface);
+    if (c->surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      c->surface_destroy(surface);
       throw GfxError("cannot draw a picture of " + std::to_string(image.width) + " x " +
                      std::to_string(image.height) + " pixels");
     }
-    pattern = cairo_pattern_create_for_surface(surface);
+    pattern = c->pattern_create_for_surface(surface);
   }
   ~SurfacePictureSource() {
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(surface);
+    c->pattern_destroy(pattern);
+    c->surface_destroy(surface);
   }
   SurfacePictureSource(const SurfacePictureSource&) = delete;
   SurfacePictureSource& operator=(const SurfacePictureSource&) = delete;
@@ -402,24 +512,23 @@ void RasterSurface::drawImage(const PixelView& image, const RectF& destination) 
   const double top = std::max(y0, 0.0), bottom = std::min(y1, double(state_->height));
   if (left >= right || top >= bottom) return;
 
-  const SurfacePictureSource source(image);
+  cairo_t* cr = state_->cairoContext();
+  const CairoApi* c = state_->c;
+  const SurfacePictureSource source(c, image);
   cairo_pattern_t* pattern = source.pattern;
   // The pattern matrix maps surface coordinates to picture coordinates.
   cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, image.width / destination.width,
-                          image.height / destination.height);
-  cairo_matrix_translate(&matrix, -destination.x, -destination.y);
-  cairo_pattern_set_matrix(pattern, &matrix);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  c->matrix_init_scale(&matrix, image.width / destination.width, image.height / destination.height);
+  c->matrix_translate(&matrix, -destination.x, -destination.y);
+  c->pattern_set_matrix(pattern, &matrix);
+  c->pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  c->pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
 
-  state_->endPixelWrites();
-  cairo_t* cr = state_->cr;
-  cairo_new_path(cr);
-  cairo_rectangle(cr, left, top, right - left, bottom - top);
-  cairo_set_source(cr, pattern);
-  cairo_fill(cr);
-  cairo_set_source_rgb(cr, 0, 0, 0);  // let go of the caller's pixels
+  c->new_path(cr);
+  c->rectangle(cr, left, top, right - left, bottom - top);
+  c->set_source(cr, pattern);
+  c->fill(cr);
+  c->set_source_rgb(cr, 0, 0, 0);  // let go of the caller's pixels
 }
 
 void RasterSurface::drawImageMapped(const PixelView& image, PointF origin, PointF xAxis,
@@ -454,36 +563,36 @@ void RasterSurface::drawImageMapped(const PixelView& image, PointF origin, Point
     if (cut.size() < 3) return;
   }
 
-  const SurfacePictureSource source(image);
+  cairo_t* cr = state_->cairoContext();
+  const CairoApi* c = state_->c;
+  const SurfacePictureSource source(c, image);
   cairo_pattern_t* pattern = source.pattern;
   // The pattern matrix maps surface coordinates back to picture coordinates.
   cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, xAxis.x, xAxis.y, yAxis.x, yAxis.y, origin.x, origin.y);
-  if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) return;
-  cairo_pattern_set_matrix(pattern, &matrix);
+  c->matrix_init(&matrix, xAxis.x, xAxis.y, yAxis.x, yAxis.y, origin.x, origin.y);
+  if (c->matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) return;
+  c->pattern_set_matrix(pattern, &matrix);
   const double scale = std::sqrt(std::fabs(det));
-  cairo_pattern_set_filter(pattern, scale >= 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  c->pattern_set_filter(pattern, scale >= 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  c->pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
 
-  state_->endPixelWrites();
-  cairo_t* cr = state_->cr;
-  cairo_save(cr);
-  const auto append = [cr](const std::vector<PointD>& polygon) {
-    cairo_move_to(cr, polygon[0].x, polygon[0].y);
-    for (std::size_t i = 1; i < polygon.size(); ++i) cairo_line_to(cr, polygon[i].x, polygon[i].y);
-    cairo_close_path(cr);
+  c->save(cr);
+  const auto append = [c, cr](const std::vector<PointD>& polygon) {
+    c->move_to(cr, polygon[0].x, polygon[0].y);
+    for (std::size_t i = 1; i < polygon.size(); ++i) c->line_to(cr, polygon[i].x, polygon[i].y);
+    c->close_path(cr);
   };
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  c->set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   if (!cut.empty()) {
-    cairo_new_path(cr);
+    c->new_path(cr);
     append(cut);
-    cairo_clip(cr);
+    c->clip(cr);
   }
-  cairo_new_path(cr);
+  c->new_path(cr);
   append(frame);
-  cairo_set_source(cr, pattern);
-  cairo_fill(cr);
-  cairo_restore(cr);  // the surface's own clip and a source that lets go of the caller's pixels
+  c->set_source(cr, pattern);
+  c->fill(cr);
+  c->restore(cr);  // the surface's own clip and a source that lets go of the caller's pixels
 }
 
 void RasterSurface::intersectClip(const Path& path) {
@@ -520,10 +629,9 @@ Argb RasterSurface::pixel(int x, int y) const {
 
 PixelView RasterSurface::pixels() const {
   state_->endPixelWrites();
-  cairo_surface_flush(state_->surface);
-  const auto* data =
-      reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(state_->surface));
-  const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(state_->surface)) / 4;
+  if (state_->surface != nullptr) state_->c->surface_flush(state_->surface);
+  const auto* data = reinterpret_cast<const std::uint32_t*>(state_->data);
+  const std::size_t stride = state_->stride / 4;
   return PixelView{data, state_->width, state_->height, stride, state_->dpi};
 }
 

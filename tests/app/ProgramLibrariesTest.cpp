@@ -1,5 +1,6 @@
 // What a conversion from the command line loads: the libraries only some drawings need (PDF
-// underlays, DWF packages) and the wizard's are opened when first needed, never at start.
+// underlays, DWF packages, fills and clips, TrueType text, faces) and the wizard's are opened
+// when first needed, never at start.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -23,11 +24,49 @@ TEST(ProgramLibraries, AConversionLoadsNoLibraryOfUnderlaysPackagesOrTheWizard) 
   const kxtest::ProgramRun run =
       kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  ASSERT_NE(run.errors.find("libcairo"), std::string::npos) << "no loader lines:\n" << run.errors;
+  ASSERT_NE(run.errors.find("libpng"), std::string::npos) << "no loader lines:\n" << run.errors;
   for (const char* library : {"libpoppler", "libgio", "libnss3", "libxml2", "libzip", "libicu",
                               "libQt6", "kestrix-wizard"})
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "sample.png"));
+}
+
+TEST(ProgramLibraries, APictureOfThinLinesLoadsNeitherTheDrawingNorTheTextLibraries) {
+  kxtest::TempDir dir;
+  dir.write("lines.dxf",
+            "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n10\n31\n0\n"
+            "0\nCIRCLE\n8\n0\n10\n5\n20\n5\n30\n0\n40\n3\n0\nENDSEC\n0\nEOF\n");
+  dir.write("c.kxc", "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
+  const kxtest::ProgramRun run =
+      kxtest::runProgram("-F lines.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  ASSERT_NE(run.errors.find("libpng"), std::string::npos) << "no loader lines:\n" << run.errors;
+  for (const char* library : {"libcairo", "libpixman", "libX11", "libxcb", "libfreetype",
+                              "libfontconfig", "libharfbuzz", "libfribidi", "libglib", "libGLU"})
+    EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "lines.png"));
+}
+
+// A program whose tessellation library cannot be opened still converts a drawing with faces: the
+// faces are counted as not filled and the library named.
+TEST(ProgramLibraries, WithoutItsTessellationLibraryFacesAreCountedAndTheLibraryNamed) {
+  KX_SKIP_WITHOUT_CORPUS();
+  kxtest::TempDir dir;
+  fs::copy_file(kxtest::corpusDrawing("2018/Leader.dxf"), dir.path() / "Leader.dxf");
+  dir.write("c.kxc", "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
+  const kxtest::ProgramRun drawn = kxtest::runProgram("-F Leader.dxf -O out -C c.kxc", dir.str());
+  ASSERT_LE(drawn.exitStatus, 1) << drawn.errors;
+  EXPECT_EQ(drawn.errors.find("not filled"), std::string::npos) << drawn.errors;
+
+  dir.write("broken/" KX_GLU_LIBRARY, "not a library");
+  const kxtest::ProgramRun run = kxtest::runProgram("-F Leader.dxf -O out2 -C c.kxc", dir.str(),
+                                                    "env LD_LIBRARY_PATH=" + dir.str() + "/broken");
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out2" / "Leader.png")) << run.errors;
+  const std::string told = run.output + run.errors;
+  EXPECT_NE(told.find("faces not filled: cannot load the tessellation library ("),
+            std::string::npos)
+      << told;
+  EXPECT_NE(run.errors.find("(not drawn: 3 faces not filled"), std::string::npos) << run.errors;
 }
 
 // The corpus drawing with PDF underlays, their file named "page.pdf" beside it, and that page.

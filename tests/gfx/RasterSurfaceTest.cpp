@@ -41,6 +41,26 @@ TEST(RasterSurface, StartsClearedAtItsSizeAndResolution) {
     EXPECT_THROW(s.pixel(3, 0), std::out_of_range);
 }
 
+// Pictures of 2 MB or more live in memory of their own: every pixel reachable, kept through a
+// move. Opaque and fully transparent clears are written directly, others painted by Cairo.
+TEST(RasterSurface, SmallAndLargePicturesDrawMoveAndClear) {
+    for (const int side : {3, 1100}) {
+        SCOPED_TRACE(side);
+        RasterSurface s(side, side, 96.0, kBlue);
+        EXPECT_EQ(s.pixel(side - 1, side - 1), kBlue);
+        s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 0}, PointI{side - 1, side - 1});
+        RasterSurface moved(std::move(s));
+        EXPECT_EQ(moved.pixel(side - 1, side - 1), kBlack);
+        EXPECT_EQ(moved.pixel(side - 1, 0), kBlue);
+        moved.clear(0x00000000);
+        EXPECT_EQ(moved.pixels().at(side - 1, side - 1), 0u);
+        moved.clear(0x80FF0000);
+        EXPECT_EQ(moved.pixel(side - 1, side - 1), 0x80FF0000u);
+        moved.clear(kRed);
+        EXPECT_EQ(moved.pixel(0, side - 1), kRed);
+    }
+}
+
 TEST(RasterSurface, RefusesBadSizesBeforeAllocating) {
     struct Case { long long w, h; double dpi; };
     for (const Case c : {Case{0, 10, 100}, Case{10, -1, 100}, Case{10, 10, 0}, Case{10, 10, -5}, Case{10, 10, 0.5}, Case{10, 10, std::nan("")},
@@ -157,6 +177,49 @@ TEST(RasterSurface, ClipsIntersectReplaceAndReset) {
     s.intersectClip(Path());
     fillAll(kRed);
     EXPECT_EQ(s.pixel(2, 2), kBlue);
+}
+
+// Thin lines under a clip of rectangles are masked without Cairo; the same clip given with one
+// more point on a side (no longer a plain rectangle) is masked by Cairo. Both must light the
+// same pixels: inside, partly off the surface, turned the other way, empty, nested, and once
+// Cairo is open on the surface.
+TEST(RasterSurface, RectangleClipsLetThinLinesThroughAsCairoClipsDo) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<PointI>> boxes;  // each four corners, in drawing order
+    bool cairoOpenFirst;
+  };
+  const std::vector<Case> cases{
+      {"inside", {{{2, 1}, {9, 1}, {9, 6}, {2, 6}}}, false},
+      {"partly off", {{{-5, -3}, {4, -3}, {4, 5}, {-5, 5}}}, false},
+      {"turned", {{{9, 6}, {9, 1}, {2, 1}, {2, 6}}}, false},
+      {"empty", {{{3, 3}, {3, 3}, {3, 6}, {3, 6}}}, false},
+      {"nested", {{{1, 0}, {10, 0}, {10, 7}, {1, 7}}, {{{0, 2}, {12, 2}, {12, 5}, {0, 5}}}}, false},
+      {"beyond the surface", {{{-9, -9}, {99, -9}, {99, 99}, {-9, 99}}}, false},
+      {"after a fill", {{{2, 1}, {9, 1}, {9, 6}, {2, 6}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterSurface boxes(12, 8, 96, kWhite), general(12, 8, 96, kWhite);
+    for (RasterSurface* s : {&boxes, &general}) {
+      if (c.cairoOpenFirst) s->fillPolygon(kRed, std::vector<PointI>{{0, 0}, {1, 0}, {1, 1}});
+    }
+    for (const std::vector<PointI>& box : c.boxes) {
+      boxes.intersectClip(Path(box));
+      std::vector<PointI> withMidpoint = box;
+      withMidpoint.insert(withMidpoint.begin() + 1,
+                          PointI{(box[0].x + box[1].x) / 2, (box[0].y + box[1].y) / 2});
+      general.intersectClip(Path(withMidpoint));
+    }
+    for (RasterSurface* s : {&boxes, &general}) {
+      for (int x = -2; x <= 14; x += 2) s->drawLine(Pen{kBlack, 1.0f}, PointI{5, 3}, PointI{x, -1});
+      for (int y = 0; y <= 8; ++y) s->drawLine(Pen{kBlue, 1.0f}, PointI{-1, y}, PointI{12, y});
+      const PointI zigzag[] = {{0, 7}, {1, 6}, {2, 7}, {3, 6}, {11, 0}};
+      s->drawPolyline(Pen{kBlack, 1.0f}, zigzag);
+    }
+    EXPECT_EQ(picture(boxes), picture(general));
+    EXPECT_EQ(picture(boxes, kBlue), picture(general, kBlue));
+  }
 }
 
 TEST(RasterSurface, FarAwayGeometryDrawsItsVisiblePartOnly) {

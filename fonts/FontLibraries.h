@@ -1,0 +1,51 @@
+// The libraries of TrueType text — FreeType (outlines), fontconfig (finding faces), HarfBuzz
+// (shaping) and FriBidi (ordering mixed directions) — opened together when a drawing first needs
+// a TrueType face or a system font folder, not at every start: linked into the program they
+// were about a third of the start-up of a conversion of a drawing without such text.
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+#include <fribidi.h>
+#include <ft2build.h>
+#include <hb-ft.h>
+#include <hb.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+// Each function by its own name, grouped by the library that holds it.
+// clang-format off
+#define KX_FREETYPE_FUNCTIONS(X)                                                               \
+  X(FT_Init_FreeType) X(FT_New_Face) X(FT_Done_Face) X(FT_Get_Char_Index) X(FT_Get_First_Char) \
+  X(FT_Get_Next_Char) X(FT_Get_Sfnt_Table) X(FT_Load_Sfnt_Table) X(FT_Load_Glyph)             \
+  X(FT_Outline_Decompose) X(FT_Outline_EmboldenXY) X(FT_Outline_Get_CBox) X(FT_Outline_Transform)
+#define KX_FONTCONFIG_FUNCTIONS(X)                                                            \
+  X(FcCharSetCreate) X(FcCharSetAddChar) X(FcCharSetHasChar) X(FcCharSetDestroy)             \
+  X(FcConfigGetFontDirs) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch)         \
+  X(FcFontSort) X(FcFontSetDestroy) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddBool) \
+  X(FcPatternAddCharSet) X(FcPatternAddInteger) X(FcPatternAddString) X(FcPatternGetCharSet) \
+  X(FcPatternGetInteger) X(FcPatternGetString) X(FcPatternGetWithBinding) X(FcStrListNext)   \
+  X(FcStrListDone)
+#define KX_HARFBUZZ_FUNCTIONS(X)                                                               \
+  X(hb_ft_font_create_referenced) X(hb_font_destroy) X(hb_buffer_create) X(hb_buffer_destroy) \
+  X(hb_buffer_clear_contents) X(hb_buffer_add_utf16) X(hb_buffer_set_direction)               \
+  X(hb_buffer_guess_segment_properties) X(hb_buffer_get_glyph_infos) X(hb_shape)
+#define KX_FRIBIDI_FUNCTIONS(X) \
+  X(fribidi_get_bidi_types) X(fribidi_get_bracket_types) X(fribidi_get_par_embedding_levels_ex)
+// clang-format on
+
+struct OdTextLibrariesApi {
+#define KX_TEXT_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+  KX_FREETYPE_FUNCTIONS(KX_TEXT_LIBRARY_MEMBER)
+  KX_FONTCONFIG_FUNCTIONS(KX_TEXT_LIBRARY_MEMBER)
+  KX_HARFBUZZ_FUNCTIONS(KX_TEXT_LIBRARY_MEMBER)
+  KX_FRIBIDI_FUNCTIONS(KX_TEXT_LIBRARY_MEMBER)
+#undef KX_TEXT_LIBRARY_MEMBER
+};
+
+// The four libraries, opened once per process on first use; null when one of them cannot be
+// (then no TrueType face is found and the text is drawn as for a font that is missing).
+const OdTextLibrariesApi* odTextLibraries();
+// The libraries once odTextLibraries() was not null: every caller holds a face, a pattern or a
+// buffer that could only have been made through them.
+const OdTextLibrariesApi& odText();
