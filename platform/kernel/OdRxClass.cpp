@@ -89,11 +89,14 @@ OdRxObjectPtr OdRxClass::addX(const OdRxClass* protocolClass, OdRxObject* object
   }
   m_extensions.insert(m_extensions.begin(), Extension{protocolClass, OdRxObjectPtr(object)});
   m_extensionCount.store(int(m_extensions.size()), std::memory_order_release);
+  protocolClass->m_protocolUses.fetch_add(1, std::memory_order_release);
   return OdRxObjectPtr();
 }
 
 OdRxObjectPtr OdRxClass::getOwnX(const OdRxClass* protocolClass) const {
-  if (!protocolClass || m_extensionCount.load(std::memory_order_acquire) == 0) return OdRxObjectPtr();
+  if (!protocolClass || m_extensionCount.load(std::memory_order_acquire) == 0 ||
+      protocolClass->m_protocolUses.load(std::memory_order_acquire) == 0)
+    return OdRxObjectPtr();
   std::shared_lock lock(attachmentsLock());
   for (const Extension& ext : m_extensions)
     if (ext.protocolClass == protocolClass) return ext.object;
@@ -101,7 +104,8 @@ OdRxObjectPtr OdRxClass::getOwnX(const OdRxClass* protocolClass) const {
 }
 
 OdRxObjectPtr OdRxClass::getX(const OdRxClass* protocolClass) const {
-  if (!protocolClass) return OdRxObjectPtr();
+  if (!protocolClass || protocolClass->m_protocolUses.load(std::memory_order_acquire) == 0)
+    return OdRxObjectPtr();
   std::shared_lock lock(attachmentsLock());
   int depth = 0;
   for (const OdRxClass* cls = this; cls && depth < 4096; cls = cls->m_parent, ++depth)
