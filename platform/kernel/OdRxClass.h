@@ -107,11 +107,6 @@ class OdRxClass : public OdRxObject {
   // Size of m_extensions, readable without the lock: most classes have no extensions, and
   // class queries of their objects then skip the lock altogether.
   std::atomic<int> m_extensionCount{0};
-  // How many extensions, on any class, were ever attached for this class as their protocol
-  // (never lowered, so it only errs high): a query for a protocol nobody extends answers
-  // without the shared lock, whose count every drawing thread would otherwise write to for
-  // each entity it draws.
-  mutable std::atomic<int> m_protocolUses{0};
   std::vector<OdSmartPtr<OdRxOverrule>> m_overrules[kOverruleKinds];
 };
 
