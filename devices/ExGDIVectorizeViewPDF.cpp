@@ -71,6 +71,7 @@ bool ExGDIVectorizeViewPDF::draggingNow() const {
 
 void ExGDIVectorizeViewPDF::beginViewVectorization() {
   OdGsBaseVectorizer::beginViewVectorization();
+  m_lastNestedClass = nullptr;
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device)
     throw OdError(eNotInitializedYet, OdString(u"the view belongs to no picture device"));
@@ -210,9 +211,12 @@ void ExGDIVectorizeViewPDF::drawViewportFrame() {
 void ExGDIVectorizeViewPDF::drawNested(const OdGiDrawable* drawable) {
   if (drawable) {
     const OdRxClass* cls = drawable->isA();
-    if (cls &&
-        (cls->name().iCompare(u"AcDbLayout") == 0 || cls->name().iCompare(u"AcDbViewport") == 0))
-      return;
+    if (cls && cls != m_lastNestedClass) {
+      m_lastNestedClass = cls;
+      m_lastNestedClassLeftOut =
+          cls->name().iCompare(u"AcDbLayout") == 0 || cls->name().iCompare(u"AcDbViewport") == 0;
+    }
+    if (cls && m_lastNestedClassLeftOut) return;
   }
   OdGsBaseViewVectorizer::drawNested(drawable);
 }

@@ -57,6 +57,10 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   void applyPlotStyle(const PlotStyleData& style, OdInt32 lineweight);
 
   ExConverterRoutines* m_converter = nullptr;
+  // The class drawNested last looked at by name, and whether it is one the view leaves out:
+  // nested entities come in runs of one class, and their class names are compared once a run.
+  const OdRxClass* m_lastNestedClass = nullptr;
+  bool m_lastNestedClassLeftOut = false;
   // The device gdiDevice() last cast, and what the cast gave.
   mutable OdGsBaseVectorizeDevice* m_castFrom = nullptr;
   mutable ExGsGDIVectorizeDevicePDF* m_device = nullptr;

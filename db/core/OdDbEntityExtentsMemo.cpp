@@ -39,6 +39,20 @@ void OdDbEntityExtentsMemo::keep(const OdDbEntity& entity, bool measured,
   m_entries.insert_or_assign(entity.selfId().stub(), Entry{box, measured});
 }
 
+bool OdDbEntityExtentsMemo::findBlock(const OdDbStub* record, OdResult& result,
+                                      OdGeExtents3d& box) const {
+  const auto found = m_blocks.find(record);
+  if (found == m_blocks.end()) return false;
+  result = found->second.result;
+  box = found->second.box;
+  return true;
+}
+
+void OdDbEntityExtentsMemo::keepBlock(const OdDbStub* record, OdResult result,
+                                      const OdGeExtents3d& box) {
+  m_blocks.insert_or_assign(record, BlockEntry{box, result});
+}
+
 void OdDbEntityExtentsMemo::keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made) {
   if (!made) return;
   const std::size_t bytes = made->bytes();

@@ -9,6 +9,11 @@
 // database-resident entities of the memo's drawing are kept. Memos nest: the innermost one on a
 // thread is the one that serves.
 //
+// A block's extents are kept too (by its record): the zoom measures every block the drawing
+// inserts, and the display asks again for each reference's box and for each block it may leave
+// out as smaller than a pixel. The block record keeps only what its walk measured with nothing
+// cut short.
+//
 // What an entity made while it was measured and its display would make again the same way (a
 // multiline text's layout) can be kept too, until the display takes it.
 #pragma once
@@ -17,6 +22,7 @@
 #include <unordered_map>
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeExtents3d.h"
+#include "platform/kernel/OdResult.h"
 
 class OdDbDatabase;
 class OdDbEntity;
@@ -36,6 +42,11 @@ class OdDbEntityExtentsMemo {
   bool find(const OdDbEntity& entity, bool& measured, OdGeExtents3d& box) const;
   void keep(const OdDbEntity& entity, bool measured, const OdGeExtents3d& box);
   std::size_t size() const { return m_entries.size(); }
+
+  // A block record's extents and their result code, when kept.
+  bool findBlock(const OdDbStub* record, OdResult& result, OdGeExtents3d& box) const;
+  void keepBlock(const OdDbStub* record, OdResult result, const OdGeExtents3d& box);
+  std::size_t blockCount() const { return m_blocks.size(); }
 
   // Something an entity's measuring made for its display; the entity's class knows what.
   class Made {
@@ -66,9 +77,14 @@ class OdDbEntityExtentsMemo {
     OdGeExtents3d box;
     bool measured = false;
   };
+  struct BlockEntry {
+    OdGeExtents3d box;
+    OdResult result = eOk;
+  };
   const OdDbDatabase* m_database;
   OdDbEntityExtentsMemo* m_outer;
   std::unordered_map<const OdDbStub*, Entry> m_entries;
+  std::unordered_map<const OdDbStub*, BlockEntry> m_blocks;
   std::unordered_map<const OdDbStub*, std::unique_ptr<Made>> m_made;
   std::size_t m_madeBytes = 0;
   OdDbStub* m_standardTextStyle = nullptr;

@@ -12,6 +12,8 @@ struct WalkState {
   std::uint64_t serial = 0;
 };
 thread_local WalkState t_walk;
+// Never reset: a measure compares the count before and after it.
+thread_local std::uint64_t t_cuts = 0;
 
 void report(const OdDbDatabase* db, const OdString& text) {
   if (t_walk.reported) return;
@@ -26,6 +28,7 @@ OdDbBlockNestingWalk::OdDbBlockNestingWalk(const OdDbDatabase* db) : m_db(db) {
   ++t_walk.depth;
   if (t_walk.depth > kMaxDepth) {
     m_mayEnter = false;
+    ++t_cuts;
     report(m_db, OdString(u"Blocks nested deeper than 256 levels: the deeper ones are left out"));
   }
 }
@@ -34,9 +37,14 @@ OdDbBlockNestingWalk::~OdDbBlockNestingWalk() { --t_walk.depth; }
 
 bool OdDbBlockNestingWalk::spend() {
   if (++t_walk.work <= kWorkBudget) return true;
+  ++t_cuts;
   report(m_db,
          OdString(u"Block nesting needs more than 50000000 entity visits: the rest is left out"));
   return false;
 }
 
 std::uint64_t OdDbBlockNestingWalk::currentWalk() { return t_walk.serial; }
+
+void OdDbBlockNestingWalk::noteCut() { ++t_cuts; }
+
+std::uint64_t OdDbBlockNestingWalk::cutsSoFar() { return t_cuts; }

@@ -29,6 +29,12 @@ class OdDbBlockNestingWalk {
   bool outermost() const { return m_outermost; }
   // Tells the walks apart: a cache made by one walk is not trusted by the next.
   static std::uint64_t currentWalk();
+  // Counts, on this thread, every place a walk left something out: a level beyond the depth
+  // bound, a spent budget, a block met again while it is measured or drawn. What was measured
+  // with nothing left out answers the same in any walk; a measure that saw the count move
+  // depends on where its walk began.
+  static void noteCut();
+  static std::uint64_t cutsSoFar();
 
  private:
   const OdDbDatabase* m_db;

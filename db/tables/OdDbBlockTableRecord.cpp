@@ -10,6 +10,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -210,10 +211,13 @@ bool OdDbBlockTableRecordImpl::acceptsEntityClass(const OdRxClass* cls) {
 }
 namespace {
 // The extents each block reached within one walk: a block inserted many times over, at any
-// depth, is measured once per walk rather than once per path to it.
+// depth, is measured once per walk rather than once per path to it. An answer that something
+// cut short counts as a cut again wherever it is reused, so that no block measured from it is
+// kept beyond the walk.
 struct KnownExtents {
   OdResult result = eOk;
   OdGeExtents3d extents;
+  bool cut = false;
 };
 struct ExtentsOfWalk {
   std::uint64_t walk = 0;
@@ -224,7 +228,10 @@ thread_local ExtentsOfWalk t_extents;
 
 OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const {
   // A block that contains itself is met again while its extents are being computed.
-  if (m_secondFlags & kComputingExtents) return eInvalidExtents;
+  if (m_secondFlags & kComputingExtents) {
+    OdDbBlockNestingWalk::noteCut();
+    return eInvalidExtents;
+  }
   OdDbBlockNestingWalk walk(database());
   if (!walk.mayEnter()) return eInvalidExtents;
   if (t_extents.walk != OdDbBlockNestingWalk::currentWalk()) {
@@ -232,14 +239,26 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
     t_extents.walk = OdDbBlockNestingWalk::currentWalk();
   }
   const OdDbStub* key = stub();
+  // An external reference's record may gain its entities when its drawing loads: its answer
+  // is never kept beyond the walk, nor that of a block holding it.
+  if (isXrefOrOverlay()) OdDbBlockNestingWalk::noteCut();
+  OdDbEntityExtentsMemo* memo = key ? OdDbEntityExtentsMemo::servingDrawing(database()) : nullptr;
   if (key) {
     if (auto known = t_extents.blocks.find(key); known != t_extents.blocks.end()) {
+      if (known->second.cut) OdDbBlockNestingWalk::noteCut();
       extents = known->second.extents;
       return known->second.result;
     }
+    OdResult kept = eOk;
+    if (memo && memo->findBlock(key, kept, extents)) return kept;
   }
+  const std::uint64_t cutsBefore = OdDbBlockNestingWalk::cutsSoFar();
   const OdResult result = measureEntities(extents, walk);
-  if (key) t_extents.blocks[key] = KnownExtents{result, extents};
+  const bool cut = isXrefOrOverlay() || OdDbBlockNestingWalk::cutsSoFar() != cutsBefore;
+  if (key) {
+    t_extents.blocks[key] = KnownExtents{result, extents, cut};
+    if (memo && !cut) memo->keepBlock(key, result, extents);
+  }
   return result;
 }
 

@@ -65,9 +65,15 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   std::optional<DrawingGuard> guard;
   if (db && db->multiThreadMode() == 1) {
     // Several threads may draw the same block: each one's drawable path is the guard.
-    if (self && onDrawablePath(worldDraw->currentDrawablePath(), self)) return true;
+    if (self && onDrawablePath(worldDraw->currentDrawablePath(), self)) {
+      OdDbBlockNestingWalk::noteCut();
+      return true;
+    }
   } else {
-    if (record->m_secondFlags & OdDbBlockTableRecordImpl::kBeingDrawn) return true;
+    if (record->m_secondFlags & OdDbBlockTableRecordImpl::kBeingDrawn) {
+      OdDbBlockNestingWalk::noteCut();
+      return true;
+    }
     guard.emplace(record);
   }
 

@@ -1,6 +1,7 @@
 #include "platform/kernel/OdRxClass.h"
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <shared_mutex>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdProxyClass.h"
@@ -18,6 +19,35 @@ std::shared_mutex& attachmentsLock() {
 }
 
 bool validKind(int kind) { return kind >= 0 && kind < OdRxClass::kOverruleKinds; }
+
+// A bit for every class some extension was ever attached for as its protocol, readable without
+// the lock (bits are never cleared, and classes share bits, so it only errs towards "maybe"). A
+// query for a protocol nobody extends answers without the shared lock, whose count every
+// drawing thread would otherwise write to for each entity it draws.
+class ExtendedProtocols {
+ public:
+  void note(const OdRxClass* protocol) {
+    const std::size_t bit = bitOf(protocol);
+    m_words[bit / 64].fetch_or(std::uint64_t(1) << (bit % 64), std::memory_order_release);
+  }
+  bool mayBeExtended(const OdRxClass* protocol) const {
+    const std::size_t bit = bitOf(protocol);
+    return (m_words[bit / 64].load(std::memory_order_acquire) >> (bit % 64)) & 1;
+  }
+
+ private:
+  static constexpr std::size_t kBits = 1024;
+  static std::size_t bitOf(const OdRxClass* protocol) {
+    const auto address = reinterpret_cast<std::uintptr_t>(protocol);
+    return std::size_t((std::uint64_t(address >> 4) * 0x9E3779B97F4A7C15ull) >> 54) % kBits;
+  }
+  std::atomic<std::uint64_t> m_words[kBits / 64] = {};
+};
+
+ExtendedProtocols& extendedProtocols() {
+  static ExtendedProtocols protocols;
+  return protocols;
+}
 }  // namespace
 
 ODRX_DEFINE_MEMBERS_EX(OdRxClass, OdRxObject, nullptr, 0, 0, 0, u"OdRxClass", u"", u"", 0, 0)
@@ -89,11 +119,14 @@ OdRxObjectPtr OdRxClass::addX(const OdRxClass* protocolClass, OdRxObject* object
   }
   m_extensions.insert(m_extensions.begin(), Extension{protocolClass, OdRxObjectPtr(object)});
   m_extensionCount.store(int(m_extensions.size()), std::memory_order_release);
+  extendedProtocols().note(protocolClass);
   return OdRxObjectPtr();
 }
 
 OdRxObjectPtr OdRxClass::getOwnX(const OdRxClass* protocolClass) const {
-  if (!protocolClass || m_extensionCount.load(std::memory_order_acquire) == 0) return OdRxObjectPtr();
+  if (!protocolClass || m_extensionCount.load(std::memory_order_acquire) == 0 ||
+      !extendedProtocols().mayBeExtended(protocolClass))
+    return OdRxObjectPtr();
   std::shared_lock lock(attachmentsLock());
   for (const Extension& ext : m_extensions)
     if (ext.protocolClass == protocolClass) return ext.object;
@@ -101,7 +134,8 @@ OdRxObjectPtr OdRxClass::getOwnX(const OdRxClass* protocolClass) const {
 }
 
 OdRxObjectPtr OdRxClass::getX(const OdRxClass* protocolClass) const {
-  if (!protocolClass) return OdRxObjectPtr();
+  if (!protocolClass || !extendedProtocols().mayBeExtended(protocolClass))
+    return OdRxObjectPtr();
   std::shared_lock lock(attachmentsLock());
   int depth = 0;
   for (const OdRxClass* cls = this; cls && depth < 4096; cls = cls->m_parent, ++depth)

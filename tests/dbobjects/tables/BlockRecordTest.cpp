@@ -5,6 +5,7 @@
 #include <string>
 #include "tests/support/RecordingGeometry.h"
 #include "TablesTestSupport.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/dwg/OdDwgFileStream.h"
@@ -131,6 +132,77 @@ TEST_F(BlockRecordTest, ExtentsOfNestedBlocksAreBoundedInDepthAndWork) {
             eOk);
   EXPECT_EQ(extents.maxPoint(), OdGePoint3d(256, 256, 1));
   EXPECT_EQ(m_host.warnings.size(), 1u);
+}
+
+// While a picture's memo lives, a block is measured once for all walks, nested or asked for
+// itself, and answers as it does without the memo.
+TEST_F(BlockRecordTest, WhileAMemoLivesEachBlockIsMeasuredOnce) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId inner = addBlock(db.get(), u"Inner");
+  const OdDbObjectId outer = addBlock(db.get(), u"Outer");
+  const OdDbObjectId innerBox = addBox(inner, 1, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0)));
+  addBox(outer, 2, OdGeExtents3d(OdGePoint3d(5, 5, 0), OdGePoint3d(6, 6, 0)));
+  addInsert(outer, inner, 3);
+  openBlock(inner)->setOrigin(OdGePoint3d(1, 0, 0));
+  auto measuresOfInner = [&] {
+    return static_cast<const TestBoxEntity*>(innerBox.openObject().get())->measures;
+  };
+  auto extentsOf = [&](const OdDbObjectId& id) {
+    OdGeExtents3d extents;
+    EXPECT_EQ(openBlock(id, OdDb::kForRead)->geometricExtents(extents), eOk);
+    return extents;
+  };
+  const OdGeExtents3d outerBefore = extentsOf(outer), innerBefore = extentsOf(inner);
+  EXPECT_EQ(measuresOfInner(), 2);  // once per walk without a memo
+  {
+    OdDbEntityExtentsMemo memo(db.get());
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(extentsOf(outer).maxPoint(), outerBefore.maxPoint()) << pass;
+      EXPECT_EQ(extentsOf(inner).minPoint(), innerBefore.minPoint()) << pass;
+      EXPECT_EQ(extentsOf(inner).maxPoint(), innerBefore.maxPoint()) << pass;
+    }
+    EXPECT_EQ(measuresOfInner(), 3);
+    EXPECT_EQ(memo.blockCount(), 2u);
+  }
+  extentsOf(inner);
+  EXPECT_EQ(measuresOfInner(), 4);  // the memo is gone with its picture
+}
+
+// A walk that met a block already being measured, or went deeper than the bound, answers for
+// where it began: what it measured is not kept for other walks.
+TEST_F(BlockRecordTest, AMemoKeepsNoAnswerAWalkCutShort) {
+  OdDbDatabasePtr db = newDatabase();
+  // A and B insert each other: each answers both boxes when asked first.
+  const OdDbObjectId a = addBlock(db.get(), u"A");
+  const OdDbObjectId b = addBlock(db.get(), u"B");
+  addBox(a, 1, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0)));
+  addBox(b, 2, OdGeExtents3d(OdGePoint3d(4, 4, 0), OdGePoint3d(5, 5, 0)));
+  addInsert(a, b, 3);
+  addInsert(b, a, 4);
+  // A chain 300 deep: its head reaches level 256 only, level 100 reaches the end.
+  const OdDbObjectId head = nestedChain(db.get(), 300, 1);
+  OdDbObjectId level100 = head;
+  for (int i = 0; i < 100; ++i) {
+    OdDbBlockEntityIteratorPtr it = openBlock(level100, OdDb::kForRead)->newIterator();
+    it->step();  // past the level's own box to its insert
+    level100 = static_cast<const TestBoxEntity*>(it->entity().get())->insertedBlock;
+  }
+
+  OdDbEntityExtentsMemo memo(db.get());
+  struct Case {
+    OdDbObjectId block;
+    OdGePoint3d min, max;
+  };
+  const Case cases[] = {{a, {0, 0, 0}, {5, 5, 0}},
+                        {b, {0, 0, 0}, {5, 5, 0}},
+                        {head, {0, 0, 0}, {256, 256, 1}},
+                        {level100, {100, 100, 0}, {300, 300, 1}}};
+  for (const Case& c : cases) {
+    OdGeExtents3d extents;
+    ASSERT_EQ(openBlock(c.block, OdDb::kForRead)->geometricExtents(extents), eOk);
+    EXPECT_EQ(extents.minPoint(), c.min);
+    EXPECT_EQ(extents.maxPoint(), c.max);
+  }
 }
 
 // Drawing follows the same bound: the levels beyond it are left out, nothing overflows.

@@ -24,6 +24,7 @@ void TablesDbTest::TearDown() {
 
 OdResult TestBoxEntity::geometricExtents(OdGeExtents3d& extents) const {
   if (insertedBlock.isNull()) {
+    ++measures;
     extents = box;
     return eOk;
   }

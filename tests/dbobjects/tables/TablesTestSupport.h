@@ -103,6 +103,7 @@ class TestBoxEntity : public OdDbEntity {
   int tag = 0;
   std::vector<int>* drawn = nullptr;
   mutable int throwsLeft = 0;
+  mutable int measures = 0;  // how often its own box was asked for
 };
 
 // A draw-order stand-in: entities in the order of the given list, the rest after them in list
