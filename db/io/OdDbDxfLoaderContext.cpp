@@ -1,5 +1,6 @@
 #include "db/io/OdDbDxfLoaderContext.h"
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbEntity.h"
@@ -29,6 +30,13 @@ constexpr TableName kTables[] = {
 };
 
 bool hasConstructor(const OdRxClass* cls) { return cls && cls->constructor() != nullptr; }
+
+// Class names and markers are compared for equality only: as bytes, not unit by unit in order.
+bool sameClassName(const OdString& a, const OdString& b) {
+  const std::u16string_view x = a.view();
+  const std::u16string_view y = b.view();
+  return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+}
 
 OdRxClass* registeredByName(const OdChar* name) {
   OdRxClassPtr cls = odrxFindClass(OdString(name));
@@ -170,7 +178,7 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
   // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
   static const OdString kLine(u"LINE");
   const OdString& name = kind == u"3DLINE" ? kLine : type;
-  if (!m_lastCandidates || m_lastDxfName.view() != name.view()) {
+  if (!m_lastCandidates || !sameClassName(m_lastDxfName, name)) {
     auto found = m_byDxfName.find(name);
     if (found == m_byDxfName.end()) return nullptr;
     m_lastDxfName = name;
@@ -184,8 +192,17 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
   // (a rotated dimension carries "AcDbAlignedDimension" before "AcDbRotatedDimension").
   for (auto g = record.groups.rbegin(); g != record.groups.rend(); ++g) {
     if (g->code != 100) continue;
-    for (OdRxClass* c : candidates)
-      if (c->name() == g->text()) return c;
+    // Records of one kind follow one another: the marker that decided last decides again.
+    if (m_lastMarkerCandidates == &candidates && sameClassName(m_lastMarker, g->text()))
+      return m_lastMarkerClass;
+    for (OdRxClass* c : candidates) {
+      if (sameClassName(c->name(), g->text())) {
+        m_lastMarker = g->text();
+        m_lastMarkerClass = c;
+        m_lastMarkerCandidates = &candidates;
+        return c;
+      }
+    }
   }
   const OdChar* byFlags = nullptr;
   if (kind == u"POLYLINE")

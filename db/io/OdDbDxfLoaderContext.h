@@ -87,6 +87,10 @@ class Context {
   // of a million LINEs), and the entry's list stays where it is as the map grows.
   mutable OdString m_lastDxfName;
   mutable const std::vector<OdRxClass*>* m_lastCandidates = nullptr;
+  // The subclass marker that last chose among several classes of one name, and its choice.
+  mutable OdString m_lastMarker;
+  mutable OdRxClass* m_lastMarkerClass = nullptr;
+  mutable const std::vector<OdRxClass*>* m_lastMarkerCandidates = nullptr;
   std::unordered_map<OdString, OdRxClassPtr> m_proxiedByDxfName;
   std::map<OdString, std::size_t> m_reportedSkips;
   OdUInt64 m_handleSeed = 0;
