@@ -1,6 +1,5 @@
 #include "db/io/OdDbDxfLoaderContext.h"
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbEntity.h"
@@ -30,13 +29,6 @@ constexpr TableName kTables[] = {
 };
 
 bool hasConstructor(const OdRxClass* cls) { return cls && cls->constructor() != nullptr; }
-
-// Class names and markers are compared for equality only: as bytes, not unit by unit in order.
-bool sameClassName(const OdString& a, const OdString& b) {
-  const std::u16string_view x = a.view();
-  const std::u16string_view y = b.view();
-  return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
-}
 
 OdRxClass* registeredByName(const OdChar* name) {
   OdRxClassPtr cls = odrxFindClass(OdString(name));
@@ -178,7 +170,7 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
   // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
   static const OdString kLine(u"LINE");
   const OdString& name = kind == u"3DLINE" ? kLine : type;
-  if (!m_lastCandidates || !sameClassName(m_lastDxfName, name)) {
+  if (!m_lastCandidates || !sameUnits(m_lastDxfName.view(), name.view())) {
     auto found = m_byDxfName.find(name);
     if (found == m_byDxfName.end()) return nullptr;
     m_lastDxfName = name;
@@ -193,10 +185,10 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
   for (auto g = record.groups.rbegin(); g != record.groups.rend(); ++g) {
     if (g->code != 100) continue;
     // Records of one kind follow one another: the marker that decided last decides again.
-    if (m_lastMarkerCandidates == &candidates && sameClassName(m_lastMarker, g->text()))
+    if (m_lastMarkerCandidates == &candidates && sameUnits(m_lastMarker.view(), g->text().view()))
       return m_lastMarkerClass;
     for (OdRxClass* c : candidates) {
-      if (sameClassName(c->name(), g->text())) {
+      if (sameUnits(c->name().view(), g->text().view())) {
         m_lastMarker = g->text();
         m_lastMarkerClass = c;
         m_lastMarkerCandidates = &candidates;

@@ -276,8 +276,25 @@ void OdDxfGroupReader::failValue(int code, OdDxfValueType type, std::string_view
 }
 
 OdString OdDxfGroupReader::decode(std::string_view bytes) const {
+  if (bytes.size() > kSharedTextLength) return odDxfDecodeText(bytes, textIsUtf8(), m_codePage);
+  return sharedText(bytes);
+}
+
+void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& value) const {
+  if (bytes.size() > kSharedTextLength) {
+    value = odDxfDecodeText(bytes, textIsUtf8(), m_codePage);
+    return;
+  }
+  // Most groups of a record are texts: the shared text goes straight into the value.
+  const OdString& text = sharedText(bytes);
+  if (OdString* held = std::get_if<OdString>(&value))
+    *held = text;
+  else
+    value.emplace<OdString>(text);
+}
+
+const OdString& OdDxfGroupReader::sharedText(std::string_view bytes) const {
   const bool utf8 = textIsUtf8();
-  if (bytes.size() > kSharedTextLength) return odDxfDecodeText(bytes, utf8, m_codePage);
   if (utf8 != m_sharedUtf8 || m_codePage != m_sharedCodePage) {
     for (SharedText& slot : m_sharedTexts) slot.used = false;
     m_sharedUtf8 = utf8;
@@ -371,13 +388,12 @@ bool OdDxfGroupReader::readCodeInPlace(int& code) {
     const unsigned tens = unsigned(begin[1] - '0');
     const unsigned hundreds = unsigned(begin[0] - '0');
     int value = -1;
-    if (ones < 10) {
-      if (tens < 10)
-        value = hundreds < 10 ? int(hundreds * 100 + tens * 10 + ones)
-                              : begin[0] == ' ' ? int(tens * 10 + ones) : -1;
-      else if (begin[1] == ' ' && begin[0] == ' ')
-        value = int(ones);
-    }
+    if (ones < 10 && tens < 10 && hundreds < 10)
+      value = int(hundreds * 100 + tens * 10 + ones);
+    else if (ones < 10 && tens < 10 && begin[0] == ' ')
+      value = int(tens * 10 + ones);
+    else if (ones < 10 && begin[1] == ' ' && begin[0] == ' ')
+      value = int(ones);
     if (value >= 0 && takeLineInPlace(lineLength)) {
       code = value;
       return true;
@@ -494,7 +510,7 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
                                        OdDxfGroup::Value& value) const {
   switch (type) {
     case OdDxfValueType::kString:
-      value = decode(text);
+      decodeInto(text, value);
       return;
     case OdDxfValueType::kDouble: {
       double d = 0.0;

@@ -111,6 +111,10 @@ class OdDxfGroupReader {
   bool lineNotRead(OdDxfByteSource::Result result);
   bool textIsUtf8() const { return m_utf8Marked || odDxfVersionUsesUtf8(m_version); }
   OdString decode(std::string_view bytes) const;
+  void decodeInto(std::string_view bytes, OdDxfGroup::Value& value) const;
+  // The decoded text of at most kSharedTextLength bytes, from the share (see below); valid
+  // until the next text is read.
+  const OdString& sharedText(std::string_view bytes) const;
   void parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
                        OdDxfGroup::Value& value) const;
   [[noreturn]] void failValue(int code, OdDxfValueType type, std::string_view text) const;

@@ -318,8 +318,8 @@ TEST_F(DxfReadLoader, RecordsOfOneNameTakeTheClassTheirMarkerNames) {
                                                          {"53", "AcDbBlockReference"}};
   Groups entities;
   for (const auto& [handle, marker] : records) {
-    const Groups insert = {{0, "INSERT"}, {5, handle},    {330, "1F"},   {100, "AcDbEntity"},
-                           {8, "0"},      {100, marker},  {2, "DOOR"},   {10, "0.0"},
+    const Groups insert = {{0, "INSERT"}, {5, handle},   {330, "1F"}, {100, "AcDbEntity"},
+                           {8, "0"},      {100, marker}, {2, "DOOR"}, {10, "0.0"},
                            {20, "0.0"},   {30, "0.0"}};
     entities.insert(entities.end(), insert.begin(), insert.end());
   }
