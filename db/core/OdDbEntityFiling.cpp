@@ -2,6 +2,7 @@
 // transparency, linetype scale, material, plot style, visual styles, visibility and lineweight,
 // by file version, plus the in-memory form of copies, undo and cloning. References a DXF file
 // names but cannot resolve while it loads are repaired afterwards by load resolvers.
+#include <cstring>
 #include <set>
 #include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbCoreHelpers.h"
@@ -170,6 +171,14 @@ OdDbDatabaseImpl::LoadLayerSlot& loadLayerSlot(OdDbDatabaseImpl* impl, const OdS
   return impl->m_loadLayerSlots[hash & (OdDbDatabaseImpl::kLoadLayerSlots - 1)];
 }
 
+// Whether a layer memo slot holds the name: equality only, so the units are compared as bytes
+// (every entity of a load asks).
+bool sameLayerName(const OdString& a, const OdString& b) {
+  const std::u16string_view x = a.view();
+  const std::u16string_view y = b.view();
+  return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+}
+
 OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
   if (!db || db->idOfLayerTable().isNull()) return OdDbObjectId();
   OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
@@ -177,7 +186,7 @@ OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
   OdDbDatabaseImpl::LoadLayerSlot* slot = nullptr;
   if (loading) {
     slot = &loadLayerSlot(impl, name);
-    if (!slot->id.isErased() && slot->name == name) return slot->id;
+    if (!slot->id.isErased() && sameLayerName(slot->name, name)) return slot->id;
     auto found = impl->m_loadLayerNames.find(name);
     if (found != impl->m_loadLayerNames.end() && !found->second.isErased()) {
       *slot = {name, found->second};

@@ -411,9 +411,12 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   // holds none.
   OdDbLoadedClasses held(db);
   // Hatches of files before R2004 take back the gradients kept beside them, and those of files
-  // before R14 come back from the references that stood for them.
-  if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion < 25 &&
-      (held.mayHold(OdDbHatch::desc()) || held.mayHold(OdDbBlockReference::desc()))) {
+  // before R14 come back from the references that stood for them (references of later files
+  // stand for no hatch: a drawing of many references and no hatch skips the walk).
+  const int readVersion = OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion;
+  if (readVersion < 25 &&
+      (held.mayHold(OdDbHatch::desc()) ||
+       (readVersion <= OdDb::vAC13 && held.mayHold(OdDbBlockReference::desc())))) {
     odDbHatchesConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
     // A hatch takes the id of the reference it came from.
     held.forget();

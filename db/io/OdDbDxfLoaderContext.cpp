@@ -170,7 +170,7 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
   // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
   static const OdString kLine(u"LINE");
   const OdString& name = kind == u"3DLINE" ? kLine : type;
-  if (!m_lastCandidates || m_lastDxfName.view() != name.view()) {
+  if (!m_lastCandidates || !sameUnits(m_lastDxfName.view(), name.view())) {
     auto found = m_byDxfName.find(name);
     if (found == m_byDxfName.end()) return nullptr;
     m_lastDxfName = name;
@@ -184,8 +184,17 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
   // (a rotated dimension carries "AcDbAlignedDimension" before "AcDbRotatedDimension").
   for (auto g = record.groups.rbegin(); g != record.groups.rend(); ++g) {
     if (g->code != 100) continue;
-    for (OdRxClass* c : candidates)
-      if (c->name() == g->text()) return c;
+    // Records of one kind follow one another: the marker that decided last decides again.
+    if (m_lastMarkerCandidates == &candidates && sameUnits(m_lastMarker.view(), g->text().view()))
+      return m_lastMarkerClass;
+    for (OdRxClass* c : candidates) {
+      if (sameUnits(c->name().view(), g->text().view())) {
+        m_lastMarker = g->text();
+        m_lastMarkerClass = c;
+        m_lastMarkerCandidates = &candidates;
+        return c;
+      }
+    }
   }
   const OdChar* byFlags = nullptr;
   if (kind == u"POLYLINE")

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include "db/core/OdDbDatabase.h"
@@ -87,6 +89,10 @@ class Context {
   // of a million LINEs), and the entry's list stays where it is as the map grows.
   mutable OdString m_lastDxfName;
   mutable const std::vector<OdRxClass*>* m_lastCandidates = nullptr;
+  // The subclass marker that last chose among several classes of one name, and its choice.
+  mutable OdString m_lastMarker;
+  mutable OdRxClass* m_lastMarkerClass = nullptr;
+  mutable const std::vector<OdRxClass*>* m_lastMarkerCandidates = nullptr;
   std::unordered_map<OdString, OdRxClassPtr> m_proxiedByDxfName;
   std::map<OdString, std::size_t> m_reportedSkips;
   OdUInt64 m_handleSeed = 0;
@@ -94,6 +100,12 @@ class Context {
 };
 
 // The handle of a record (group 5, or 105 for dimension styles), 0 when it has none.
+// Whether two names or markers are the same text: equality only, so the units are compared as
+// bytes at once, not one by one in order.
+inline bool sameUnits(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 OdUInt64 recordHandle(const OdDxfRecord& record);
 // The owner handle of a record: the first 330 outside the 102 brace groups; 0 when none.
 OdUInt64 recordOwnerHandle(const OdDxfRecord& record);

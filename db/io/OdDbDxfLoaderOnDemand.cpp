@@ -1,4 +1,6 @@
 #include "db/io/OdDbDxfLoaderOnDemand.h"
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbArc.h"
@@ -17,21 +19,28 @@ struct PlainKind {
   std::u16string_view type;
   OdRxClass* (*cls)();
   std::u16string_view marker;
-  bool (*ownGroup)(int code);
+  std::uint64_t ownCodes;  // bit n: group n is one of its own fields (they are all below 64)
+  bool ownGroup(int code) const { return unsigned(code) < 64 && ((ownCodes >> code) & 1) != 0; }
 };
 
-bool isPointGroup(int code) { return code == 10 || code == 20 || code == 30; }
+constexpr std::uint64_t codeBits(std::initializer_list<int> codes) {
+  std::uint64_t bits = 0;
+  for (const int code : codes) bits |= std::uint64_t(1) << code;
+  return bits;
+}
 
 const PlainKind kPlainKinds[] = {
-    {u"LINE", [] { return OdDbLine::desc(); }, u"AcDbLine",
-     [](int c) { return isPointGroup(c) || c == 11 || c == 21 || c == 31; }},
-    {u"POINT", [] { return OdDbPoint::desc(); }, u"AcDbPoint",
-     [](int c) { return isPointGroup(c) || c == 50; }},
-    {u"CIRCLE", [] { return OdDbCircle::desc(); }, u"AcDbCircle",
-     [](int c) { return isPointGroup(c) || c == 40; }},
-    {u"ARC", [] { return OdDbArc::desc(); }, u"AcDbArc",
-     [](int c) { return isPointGroup(c) || c == 40 || c == 50 || c == 51; }},
+    {u"LINE", [] { return OdDbLine::desc(); }, u"AcDbLine", codeBits({10, 20, 30, 11, 21, 31})},
+    {u"POINT", [] { return OdDbPoint::desc(); }, u"AcDbPoint", codeBits({10, 20, 30, 50})},
+    {u"CIRCLE", [] { return OdDbCircle::desc(); }, u"AcDbCircle", codeBits({10, 20, 30, 40})},
+    {u"ARC", [] { return OdDbArc::desc(); }, u"AcDbArc", codeBits({10, 20, 30, 40, 50, 51})},
 };
+
+std::size_t knownLayerSlotOf(std::u16string_view name, std::size_t slots) {
+  std::uint32_t hash = 2166136261u;
+  for (const char16_t c : name) hash = (hash ^ c) * 16777619u;
+  return hash & (slots - 1);
+}
 
 // The groups every entity of a plain kind may carry: values and the names of its layer and
 // linetype. Handles (5, 330), markers (100) and the space (67) are looked at one by one.
@@ -95,11 +104,13 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record) {
       case 67:
         if (recordInt(record, 67) != 0) return -1;
         continue;
-      case 100:
-        if (g.text().view() != u"AcDbEntity" && g.text().view() != plain.marker &&
-            !(kind == 3 && g.text().view() == u"AcDbCircle"))
+      case 100: {
+        const std::u16string_view marker = g.text().view();
+        if (!sameUnits(marker, u"AcDbEntity") && !sameUnits(marker, plain.marker) &&
+            !(kind == 3 && sameUnits(marker, u"AcDbCircle")))
           return -1;
         continue;
+      }
       case 330: {
         const auto* h = std::get_if<OdDbHandle>(&g.value);
         if (!h || h->value() != modelSpace) return -1;
@@ -113,7 +124,8 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record) {
 }
 
 bool EntitiesLeftInFile::layerKnown(const OdString& name) {
-  if (m_lastLayerKnown && m_lastLayer.view() == name.view()) return true;
+  OdString& known = m_knownLayers[knownLayerSlotOf(name.view(), kKnownLayerSlots)];
+  if (!known.isEmpty() && sameUnits(known.view(), name.view())) return true;
   NameState& state = m_layers[name];
   if (state == kUnknown || state == kAbsent)
     state = recordInTable(m_cx.db->idOfLayerTable(), name).isNull() ? kAbsent : kPresent;
@@ -123,8 +135,7 @@ bool EntitiesLeftInFile::layerKnown(const OdString& name) {
     if (isPlainLayerName(name)) state = kComing;
     return false;
   }
-  m_lastLayer = name;
-  m_lastLayerKnown = true;
+  known = name;
   return true;
 }
 

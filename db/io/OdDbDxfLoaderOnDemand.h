@@ -9,6 +9,7 @@
 // one, is in the linetype table. Anything else is read at once, as without this mode.
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "db/io/OdDbDxfLoaderContext.h"
@@ -41,9 +42,10 @@ class EntitiesLeftInFile {
   OdUInt64 m_base;
   std::map<OdString, NameState, OdStringLessNoCase> m_layers;
   std::map<OdString, NameState, OdStringLessNoCase> m_linetypes;
-  // The layer of the last record asked about: records come in runs on one layer.
-  OdString m_lastLayer;
-  bool m_lastLayerKnown = false;
+  // Layer names found known, by their exact text in a slot chosen by their hash: records
+  // keep coming back to a few layers, and a name once known stays known for the whole load.
+  static constexpr std::size_t kKnownLayerSlots = 64;  // a power of two
+  std::array<OdString, kKnownLayerSlots> m_knownLayers;
   // Per plain kind: the source's number for its class, -1 when its records are read at once
   // (another class answers the name), -2 while not asked yet.
   int m_kindClass[4] = {-2, -2, -2, -2};

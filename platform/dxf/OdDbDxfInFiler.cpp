@@ -1,5 +1,6 @@
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include <cmath>
+#include <cstring>
 #include <string>
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/kernel/OdError.h"
@@ -114,7 +115,12 @@ bool OdDbDxfInFiler::atSubclassData(const OdString& subClassName) {
 bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
   if (peekCode() != 100) return false;
   const OdDxfGroup& next = m_groups ? (*m_groups)[m_nextIndex] : m_pending.back();
-  if (next.text().view() != subClassName) return false;
+  // Every class of an object's chain asks for its marker: the units are compared as bytes, not
+  // one by one.
+  const std::u16string_view marker = next.text().view();
+  if (marker.size() != subClassName.size() ||
+      std::memcmp(marker.data(), subClassName.data(), marker.size() * sizeof(char16_t)) != 0)
+    return false;
   advance();
   return true;
 }

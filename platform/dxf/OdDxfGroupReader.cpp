@@ -1,4 +1,5 @@
 #include "platform/dxf/OdDxfGroupReader.h"
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -274,38 +275,85 @@ void OdDxfGroupReader::failValue(int code, OdDxfValueType type, std::string_view
   fail(eInvalidGroupCode, detail);
 }
 
-bool OdDxfGroupReader::textIsUtf8() const {
-  return m_utf8Marked || odDxfVersionUsesUtf8(m_version);
+OdString OdDxfGroupReader::decode(std::string_view bytes) const {
+  if (bytes.size() > kSharedTextLength) return odDxfDecodeText(bytes, textIsUtf8(), m_codePage);
+  return sharedText(bytes);
 }
 
-OdString OdDxfGroupReader::decode(std::string_view bytes) const {
+void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& value) const {
+  if (bytes.size() > kSharedTextLength) {
+    value = odDxfDecodeText(bytes, textIsUtf8(), m_codePage);
+    return;
+  }
+  // Most groups of a record are texts: the shared text goes straight into the value.
+  const OdString& text = sharedText(bytes);
+  if (OdString* held = std::get_if<OdString>(&value))
+    *held = text;
+  else
+    value.emplace<OdString>(text);
+}
+
+const OdString& OdDxfGroupReader::sharedText(std::string_view bytes) const {
   const bool utf8 = textIsUtf8();
-  if (bytes.size() > kSharedTextLength) return odDxfDecodeText(bytes, utf8, m_codePage);
   if (utf8 != m_sharedUtf8 || m_codePage != m_sharedCodePage) {
     for (SharedText& slot : m_sharedTexts) slot.used = false;
     m_sharedUtf8 = utf8;
     m_sharedCodePage = m_codePage;
   }
   if (m_sharedTexts.empty()) m_sharedTexts.resize(kSharedTextSlots);
-  // The bytes are mixed eight at a time, the last few one by one.
+  // The bytes are mixed eight at a time; the last few as one word that overlaps the bytes
+  // before them (the length is mixed in first, so texts of different lengths stay apart).
   std::uint64_t hash = 0xCBF29CE484222325ULL ^ bytes.size();
   const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  for (; left >= 8; p += 8, left -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
+  const std::size_t size = bytes.size();
+  const auto mix = [&hash](std::uint64_t word) {
     hash = (hash ^ word) * 0x100000001B3ULL;
     hash ^= hash >> 29;
+  };
+  if (size >= 8) {
+    std::uint64_t word;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+      std::memcpy(&word, p + at, sizeof word);
+      mix(word);
+    }
+    if (at != size) {
+      std::memcpy(&word, p + size - 8, sizeof word);
+      mix(word);
+    }
+  } else if (size >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + size - 4, sizeof last);
+    mix((std::uint64_t(last) << 32) | first);
+  } else if (size > 0) {
+    mix(std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[size / 2])) << 8 |
+        std::uint64_t(std::uint8_t(p[size - 1])) << 16);
   }
-  for (; left > 0; ++p, --left) hash = (hash ^ std::uint8_t(*p)) * 0x100000001B3ULL;
-  hash ^= hash >> 32;
-  SharedText& slot = m_sharedTexts[std::size_t(hash) & (kSharedTextSlots - 1)];
+  // The slot is taken from the top bits of a last multiplication, where every byte has a say.
+  constexpr int kSlotBits = std::countr_zero(kSharedTextSlots);
+  SharedText& slot = m_sharedTexts[std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
   if (slot.used && slot.bytes == bytes) return slot.text;
-  OdString text = odDxfDecodeText(bytes, utf8, m_codePage);
+  // A new text takes the slot's place. Plain ASCII (no escape) is the same text in every
+  // coding: it is written into the slot's own string when nothing else shares it, so a file of
+  // many names (a block inserted by name thousands of times) does not make and free a string
+  // at every turn.
+  if (!bytes.empty() && !slot.text.isShared() && !slot.text.isEmpty()) {
+    OdChar* units = slot.text.getBuffer(int(bytes.size()));
+    std::size_t i = 0;
+    for (; i < bytes.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(bytes[i]);
+      if (b >= 0x80 || b == '\\') break;
+      units[i] = b;
+    }
+    slot.text.releaseBuffer(int(i));
+    if (i != bytes.size()) slot.text = odDxfDecodeText(bytes, utf8, m_codePage);
+  } else {
+    slot.text = odDxfDecodeText(bytes, utf8, m_codePage);
+  }
   slot.bytes.assign(bytes);
-  slot.text = text;
   slot.used = true;
-  return text;
+  return slot.text;
 }
 
 bool OdDxfGroupReader::next(OdDxfGroup& group) {
@@ -317,13 +365,6 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
   ++m_line;  // skipped
   throw OdDxfReadError(eStringTooLong, m_line, false,
                        OdString("the line is longer than " + std::to_string(m_lineCap) + " bytes"));
-}
-
-bool OdDxfGroupReader::takeLineInPlace(std::size_t length) {
-  if (length > m_lineCap) return false;  // the general way reports it
-  m_source.consume(length + 1);
-  ++m_line;
-  return true;
 }
 
 bool OdDxfGroupReader::readCodeInPlace(int& code) {
@@ -339,6 +380,25 @@ bool OdDxfGroupReader::readCodeInPlace(int& code) {
   const std::size_t lineLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
   std::size_t last = lineLength;
   if (last > 0 && begin[last - 1] == '\r') --last;
+  // Writers put the code right-aligned in three columns ("  0", " 10", "330"): those three
+  // bytes are read at once; anything else goes through the loop below, which refuses what they
+  // refuse.
+  if (last == 3) {
+    const unsigned ones = unsigned(begin[2] - '0');
+    const unsigned tens = unsigned(begin[1] - '0');
+    const unsigned hundreds = unsigned(begin[0] - '0');
+    int value = -1;
+    if (ones < 10 && tens < 10 && hundreds < 10)
+      value = int(hundreds * 100 + tens * 10 + ones);
+    else if (ones < 10 && tens < 10 && begin[0] == ' ')
+      value = int(tens * 10 + ones);
+    else if (ones < 10 && begin[1] == ' ' && begin[0] == ' ')
+      value = int(ones);
+    if (value >= 0 && takeLineInPlace(lineLength)) {
+      code = value;
+      return true;
+    }
+  }
   std::size_t i = 0;
   while (i < last && begin[i] == ' ') ++i;
   if (i == last || last - i > 6) return false;
@@ -450,7 +510,7 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
                                        OdDxfGroup::Value& value) const {
   switch (type) {
     case OdDxfValueType::kString:
-      value = decode(text);
+      decodeInto(text, value);
       return;
     case OdDxfValueType::kDouble: {
       double d = 0.0;

@@ -20,6 +20,7 @@
 #include <vector>
 #include "platform/dxf/OdDxfByteSource.h"
 #include "platform/dxf/OdDxfGroup.h"
+#include "platform/dxf/OdDxfVersion.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdResult.h"
 
@@ -86,7 +87,12 @@ class OdDxfGroupReader {
   bool readRealInPlace(double& value);
   // Consumes a line of `length` bytes (its LF after them) read in place; false, consuming
   // nothing, past the line cap.
-  bool takeLineInPlace(std::size_t length);
+  bool takeLineInPlace(std::size_t length) {
+    if (length > m_lineCap) return false;  // the general way reports it
+    m_source.consume(length + 1);
+    ++m_line;
+    return true;
+  }
   // A code that names no group: its value line is skipped and the error raised.
   [[noreturn]] void failOnBadCode(int code, bool parsed, std::string_view codeLine);
   // The value line of a group whose code was read.
@@ -103,8 +109,12 @@ class OdDxfGroupReader {
   // A read that was not kOk: false at the end of the data; a line past the cap (skipped) raises
   // 154.
   bool lineNotRead(OdDxfByteSource::Result result);
-  bool textIsUtf8() const;
+  bool textIsUtf8() const { return m_utf8Marked || odDxfVersionUsesUtf8(m_version); }
   OdString decode(std::string_view bytes) const;
+  void decodeInto(std::string_view bytes, OdDxfGroup::Value& value) const;
+  // The decoded text of at most kSharedTextLength bytes, from the share (see below); valid
+  // until the next text is read.
+  const OdString& sharedText(std::string_view bytes) const;
   void parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
                        OdDxfGroup::Value& value) const;
   [[noreturn]] void failValue(int code, OdDxfValueType type, std::string_view text) const;

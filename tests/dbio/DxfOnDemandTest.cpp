@@ -187,6 +187,35 @@ TEST_F(DxfOnDemandTest, OnlyPlainModelSpaceRecordsStayInTheFile) {
   }
 }
 
+// Records that go back and forth between layers: a record stays in the file only while its
+// layer is known (in the table under any case, or coming at the load's end after an earlier
+// record's read asked for it); a layer the end cannot make keeps every record on it read.
+TEST_F(DxfOnDemandTest, EachRecordIsLeftByWhatItsOwnLayerIs) {
+  const struct {
+    const char* handle;
+    const char* layer;
+    bool left;
+  } records[] = {{"40", "Walls", true},    {"41", "No Such", false}, {"42", "WALLS", true},
+                 {"43", "No Such", false}, {"44", "Walls", true},    {"45", "Later", false},
+                 {"46", "Later", true},    {"47", "No Such", false}};
+  Groups groups;
+  for (const auto& r : records) {
+    const Groups line = {{0, "LINE"},  {5, r.handle},     {330, "1F"}, {100, "AcDbEntity"},
+                         {8, r.layer}, {100, "AcDbLine"}, {10, "1"},   {20, "2"},
+                         {11, "3"},    {21, "4"}};
+    groups.insert(groups.end(), line.begin(), line.end());
+  }
+  const std::string bytes = withEntities(groups);
+  OdDbDatabasePtr db = readFromDisk(write(bytes));
+  ASSERT_FALSE(db.isNull());
+  for (const auto& r : records)
+    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), std::stoull(r.handle, nullptr, 16))), r.left)
+        << r.handle << " on " << r.layer;
+  const kxdump::ReadResult whole = read(bytes);
+  ASSERT_FALSE(whole.db.isNull());
+  EXPECT_EQ(dumpOf(whole.db.get()), dumpOf(db.get()));
+}
+
 TEST_F(DxfOnDemandTest, AnEntityGoesBackToItsFileUnlessChanged) {
   OdDbDatabasePtr db = readFromDisk(write(withEntities({})));
   ASSERT_FALSE(db.isNull());

@@ -242,10 +242,9 @@ TEST_F(DxfReadLoader, SalvageWithoutAuditInformationUsesItsOwn) {
 
 // Records are loaded as they are scanned: an object the loader has to make before the last
 // record (a block record the file lacks) must not take a handle a later record of the file claims.
-TEST_F(DxfReadLoader, ObjectsMadeWhileRecordsStillComeLeaveTheFileHandlesFree) {
-  Groups groups = smallDrawing();
-  groups = replaced(groups, 5, "FF", "200");
-  // A block without its block record, then entities whose handles lie above every earlier one.
+namespace {
+// A block "DOOR" (BLOCK 40, ENDBLK 41) without its block record.
+Groups withDoorBlock(Groups groups) {
   const Groups block = {
       {0, "BLOCK"},
       {5, "40"},
@@ -268,6 +267,15 @@ TEST_F(DxfReadLoader, ObjectsMadeWhileRecordsStillComeLeaveTheFileHandlesFree) {
   auto blocksEnd =
       std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("BLOCKS")));
   groups.insert(blocksEnd + 1, block.begin(), block.end());
+  return groups;
+}
+}  // namespace
+
+TEST_F(DxfReadLoader, ObjectsMadeWhileRecordsStillComeLeaveTheFileHandlesFree) {
+  Groups groups = smallDrawing();
+  groups = replaced(groups, 5, "FF", "200");
+  // A block without its block record, then entities whose handles lie above every earlier one.
+  groups = withDoorBlock(groups);
   groups = withEntities(
       groups, {
                   {0, "LINE"},       {5, "42"},   {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
@@ -299,4 +307,26 @@ TEST_F(DxfReadLoader, TableCountsPastSixteenBitsReadNormally) {
   kxdump::ReadResult bad = read(dxfText(inRecord));
   EXPECT_TRUE(bad.recovered);
   EXPECT_NE(bad.normalError.find("100002"), std::string::npos) << bad.normalError;
+}
+
+// Records of one name whose subclass markers name different classes: each takes the class its
+// own marker names, whatever the record before it took.
+TEST_F(DxfReadLoader, RecordsOfOneNameTakeTheClassTheirMarkerNames) {
+  const std::pair<const char*, const char*> records[] = {{"50", "AcDbBlockReference"},
+                                                         {"51", "AcDbMInsertBlock"},
+                                                         {"52", "AcDbMInsertBlock"},
+                                                         {"53", "AcDbBlockReference"}};
+  Groups entities;
+  for (const auto& [handle, marker] : records) {
+    const Groups insert = {{0, "INSERT"}, {5, handle},   {330, "1F"}, {100, "AcDbEntity"},
+                           {8, "0"},      {100, marker}, {2, "DOOR"}, {10, "0.0"},
+                           {20, "0.0"},   {30, "0.0"}};
+    entities.insert(entities.end(), insert.begin(), insert.end());
+  }
+  kxdump::ReadResult r = read(dxfText(withEntities(withDoorBlock(smallDrawing()), entities)));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  EXPECT_EQ(classOf(r.db.get(), 0x50), "AcDbBlockReference");
+  EXPECT_EQ(classOf(r.db.get(), 0x51), "AcDbMInsertBlock");
+  EXPECT_EQ(classOf(r.db.get(), 0x52), "AcDbMInsertBlock");
+  EXPECT_EQ(classOf(r.db.get(), 0x53), "AcDbBlockReference");
 }

@@ -170,6 +170,30 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
       EXPECT_EQ(g[1], OdDxfGroup(0, OdString("EOF")));
     }
   }
+  // Code lines of three columns are read at once; what that reading refuses goes the general
+  // way, which trims blanks and tabs and raises its error for anything else.
+  const struct {
+    const char* line;
+    int code;  // -1: no group code
+  } codes[] = {{"  0", 0},  {" 10", 10}, {"330", 330}, {"090", 90},  {" 1 ", 1},
+               {"\t10", 10}, {"1 0", -1}, {"0 1", -1},  {" -1", -1}, {"  x", -1}};
+  for (const auto& c : codes) {
+    for (const char* eol : {"\n", "\r\n"}) {
+      SCOPED_TRACE(std::string(c.line) + (eol[0] == '\r' ? " CRLF" : " LF"));
+      const std::string data = std::string(c.line) + eol + "7" + eol + "  0" + eol + "EOF" + eol;
+      if (c.code < 0) {
+        const auto error = readErrorOf([&] { groupsOf(data); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), eInvalidGroupCode);
+        EXPECT_EQ(error->where(), 1u);
+        continue;
+      }
+      const auto g = groupsOf(data);
+      ASSERT_EQ(g.size(), 2u);
+      EXPECT_EQ(g[0].code, c.code);
+      EXPECT_EQ(odDxfValueText(g[0].value), OdString("7"));
+    }
+  }
   // Lines the in-place forms pass over still meet the general rules and their errors.
   EXPECT_EQ(groupsOf("+10\n1\n")[0], OdDxfGroup(10, 1.0));
   EXPECT_EQ(groupsOf("0010\n1\n")[0], OdDxfGroup(10, 1.0));
@@ -183,6 +207,45 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
   ASSERT_TRUE(tooLong);
   EXPECT_EQ(tooLong->code(), eStringTooLong);
   EXPECT_EQ(tooLong->where(), 2u);
+}
+
+TEST(DxfGroupReader, TextsStayWhatTheyWereWhenOthersTakeTheirPlaceInTheShare) {
+  // More distinct short texts than the reader shares at once, read twice: the places of the
+  // share are taken over again and again, while the text read before is still held by the
+  // caller or after it was let go. Plain, escaped and 8-bit texts take turns, at lengths that
+  // grow and shrink.
+  std::string data;
+  std::vector<OdString> expected;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 6000; ++i) {
+      std::string bytes = "N" + std::to_string(i) + std::string(std::size_t(i % 9), 'x');
+      std::u16string text(bytes.begin(), bytes.end());
+      if (i % 50 == 0) {
+        bytes += "\\U+00C4";
+        text += u'\u00C4';
+      } else if (i % 70 == 1) {
+        bytes += "\xC3\x84";  // two 8-bit characters of the file's code page
+        text += u"\u00C3\u201E";
+      } else if (i % 90 == 2) {
+        bytes += "\\";  // a backslash that starts no escape
+        text += u'\\';
+      }
+      data += "  1\n" + bytes + "\n";
+      expected.emplace_back(text);
+    }
+  }
+  OdDxfGroupReader reader(data.data(), data.size());
+  reader.setVersion(OdDb::vAC15);
+  reader.setCodePage(CP_ANSI_1252);
+  std::vector<std::pair<std::size_t, OdString>> held;
+  OdDxfGroup g;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_TRUE(reader.next(g));
+    ASSERT_EQ(g.text(), expected[i]) << i;
+    if (i % 3 == 0) held.emplace_back(i, g.text());
+  }
+  EXPECT_FALSE(reader.next(g));
+  for (const auto& [i, text] : held) EXPECT_EQ(text, expected[i]) << i;
 }
 
 OdStreamBufPtr memoryStreamOf(const std::string& data) {
