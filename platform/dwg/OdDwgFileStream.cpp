@@ -78,15 +78,6 @@ OdDbObjectId OdDwgFileStream::readReference(OdUInt8& code) {
   return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
 }
 
-OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
-  DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
-  const DwgHandleRef ref = from.readHandle();
-  const OdUInt64 handle = ref.absolute(m_objectHandle);
-  // Codes 6 and 8 name a neighbour without a value; every other code with value 0 is the null id.
-  if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
-  return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
-}
-
 // ---- writing ------------------------------------------------------------------------------------
 
 void OdDwgFileStreamWriter::refuse() { throw OdError(eNotApplicable); }
