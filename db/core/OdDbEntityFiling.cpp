@@ -74,6 +74,8 @@ void writeTwoBools(OdDbDwgFiler* filer, int code) {
 }
 template <class Filer>
 int readTwoBools(Filer* filer) {
+  // The loader's stream takes both bits in one read.
+  if constexpr (std::is_same_v<Filer, OdDwgFileStream>) return int(filer->main().readBits(2));
   const bool first = filer->rdBool();
   const bool second = filer->rdBool();
   return (first ? 2 : 0) | (second ? 1 : 0);
@@ -386,8 +388,9 @@ template <class Filer>
 OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDatabase* db,
                               Filer* filer) {
   record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
-  const bool model = filer->rdBool();
-  const bool paper = filer->rdBool();
+  const int ownerMode = readTwoBools(filer);
+  const bool model = (ownerMode & 2) != 0;
+  const bool paper = (ownerMode & 1) != 0;
   if (model || paper) {
     if (db) setOwner(record, paper ? db->idOfPaperSpaceBlock() : db->idOfModelSpaceBlock());
     readReactorsAndXDictionary(record, filer);

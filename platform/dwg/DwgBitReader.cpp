@@ -36,20 +36,6 @@ DwgBitReader::DwgBitReader(const OdUInt8* data, std::size_t byteSize, int versio
       m_version(version),
       m_what(what.empty() ? nullptr : std::make_shared<const std::string>(std::move(what))) {}
 
-DwgBitReader DwgBitReader::forObject(const OdUInt8* data, std::size_t byteSize, int version,
-                                     OdUInt64 handle, std::size_t loadableSize) {
-  // Filled field by field: every object gets two or three readers, and its label is not text.
-  DwgBitReader reader;
-  reader.m_data = data;
-  reader.m_size = data ? byteSize : 0;
-  reader.m_loadable = std::max(reader.m_size, data ? loadableSize : 0);
-  reader.m_limit = OdUInt64(reader.m_size) * 8;
-  reader.m_version = version;
-  reader.m_objectLabel = true;
-  reader.m_objectHandle = handle;
-  return reader;
-}
-
 std::string DwgBitReader::what() const {
   if (!m_objectLabel) return m_what ? *m_what : std::string("data");
   char text[32];
@@ -107,6 +93,10 @@ OdUInt64 DwgBitReader::readRawLongLongNearEnd() {
   return low | (high << 32);
 }
 
+void DwgBitReader::throwCorruptValue(const char* problem) const {
+  dwgThrowCorrupt(std::string(problem) + " in " + what());
+}
+
 void DwgBitReader::throwUnusedCode(const char* form) const {
   dwgThrowCorrupt(std::string(form) + " with the unused code 3 in " + what());
 }
@@ -136,17 +126,6 @@ OdUInt64 DwgBitReader::readBitLongLong() {
   return value;
 }
 
-OdUInt64 DwgBitReader::readModularChar() {
-  OdUInt64 value = 0;
-  for (unsigned shift = 0;; shift += 7) {
-    const OdUInt8 byte = readRawChar();
-    if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) break;
-    if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + what());
-  }
-  return value;
-}
-
 OdInt64 DwgBitReader::readSignedModularChar() {
   OdUInt64 value = 0;
   for (unsigned shift = 0;; shift += 7) {
@@ -159,30 +138,6 @@ OdInt64 DwgBitReader::readSignedModularChar() {
     }
     if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
     if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + what());
-  }
-}
-
-OdUInt32 DwgBitReader::readModularShort() {
-  OdUInt64 value = 0;
-  for (unsigned shift = 0;; shift += 15) {
-    const OdUInt16 word = OdUInt16(readRawShort());
-    value |= OdUInt64(word & 0x7FFF) << shift;
-    if ((word & 0x8000) == 0) break;
-    if (shift >= 30) dwgThrowCorrupt("modular short longer than 32 bits in " + what());
-  }
-  if (value > 0xFFFFFFFFull) dwgThrowCorrupt("modular short longer than 32 bits in " + what());
-  return OdUInt32(value);
-}
-
-OdUInt16 DwgBitReader::readObjectType() {
-  if (m_version < OdDb::vAC24) return OdUInt16(readBitShort());
-  switch (readBitPair()) {
-    case 0:
-      return readRawChar();
-    case 1:
-      return OdUInt16(0x1F0 + readRawChar());
-    default:
-      return OdUInt16(readRawShort());
   }
 }
 

@@ -8,6 +8,7 @@
 // keeps one DwgBitReader per stream.)
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -138,6 +139,8 @@ class DwgBitReader {
   [[noreturn]] void throwEnd() const;
   // The error of a compressed value whose two-bit code is the unused 3 ("bit long", ...).
   [[noreturn]] void throwUnusedCode(const char* form) const;
+  // A value the format cannot hold ("modular char longer than 64 bits", ...).
+  [[noreturn]] void throwCorruptValue(const char* problem) const;
   // The forms of the inline reads for the last bytes of the data, where a word load would
   // reach past the buffer.
   OdUInt64 readRawLongLongNearEnd();
@@ -327,6 +330,56 @@ inline OdGeVector3d DwgBitReader::readExtrusion() {
   if (m_version >= OdDb::vAC15 && readBit()) return OdGeVector3d(0.0, 0.0, 1.0);
   const OdGePoint3d p = readBitPoint3d();
   return OdGeVector3d(p.x, p.y, p.z);
+}
+
+// Every object's framing reads these.
+inline DwgBitReader DwgBitReader::forObject(const OdUInt8* data, std::size_t byteSize, int version,
+                                            OdUInt64 handle, std::size_t loadableSize) {
+  // Filled field by field: every object gets two or three readers, and its label is not text.
+  DwgBitReader reader;
+  reader.m_data = data;
+  reader.m_size = data ? byteSize : 0;
+  reader.m_loadable = std::max(reader.m_size, data ? loadableSize : 0);
+  reader.m_limit = OdUInt64(reader.m_size) * 8;
+  reader.m_version = version;
+  reader.m_objectLabel = true;
+  reader.m_objectHandle = handle;
+  return reader;
+}
+
+inline OdUInt64 DwgBitReader::readModularChar() {
+  OdUInt64 value = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const OdUInt8 byte = readRawChar();
+    if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+    if (shift > 63) throwCorruptValue("modular char longer than 64 bits");
+  }
+  return value;
+}
+
+inline OdUInt32 DwgBitReader::readModularShort() {
+  OdUInt64 value = 0;
+  for (unsigned shift = 0;; shift += 15) {
+    const OdUInt16 word = OdUInt16(readRawShort());
+    value |= OdUInt64(word & 0x7FFF) << shift;
+    if ((word & 0x8000) == 0) break;
+    if (shift >= 30) throwCorruptValue("modular short longer than 32 bits");
+  }
+  if (value > 0xFFFFFFFFull) throwCorruptValue("modular short longer than 32 bits");
+  return OdUInt32(value);
+}
+
+inline OdUInt16 DwgBitReader::readObjectType() {
+  if (m_version < OdDb::vAC24) return OdUInt16(readBitShort());
+  switch (readBitPair()) {
+    case 0:
+      return readRawChar();
+    case 1:
+      return OdUInt16(0x1F0 + readRawChar());
+    default:
+      return OdUInt16(readRawShort());
+  }
 }
 
 inline DwgHandleRef DwgBitReader::readHandle() {
