@@ -1,8 +1,10 @@
 // The file forms of a line: DWG fields, DXF groups and the R12 DXF form.
 #include "db/entities/OdDbLine.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGePoint2d.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 
 namespace {
 const OdChar* const kLineSubclass = u"AcDbLine";
@@ -20,6 +22,18 @@ OdResult OdDbLine::readDwgFields(OdDbDwgFiler* filer) {
   if (base != eOk) return base;
   OdDbLineImpl* impl = lineImpl();
   OdGePoint3d start, end;
+  // The loader's own filer, read as itself: no virtual call or interface look-up per value.
+  if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer)) {
+    if (stream->dwgVersion() >= OdDb::vAC15) {
+      stream->rdPointPair(start, end);
+    } else {
+      start = stream->rdPoint3d();
+      end = stream->rdPoint3d();
+    }
+    impl->setPoints(start, end);
+    impl->readDwgThicknessAndNormal(stream, this);
+    return eOk;
+  }
   if (pointsPaired(filer)) {
     odDwgReadPointPair(filer, start, end);
   } else {
