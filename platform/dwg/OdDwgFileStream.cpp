@@ -7,11 +7,11 @@
 
 void OdDwgFileStream::refuse() { throw OdError(eNotApplicable); }
 
-void OdDwgFileStream::setStreams(const DwgBitReader& main, std::optional<DwgBitReader> strings,
-                                 std::optional<DwgBitReader> handles, bool noStrings) {
+void OdDwgFileStream::setStreams(const DwgBitReader& main, const std::optional<DwgBitReader>& strings,
+                                 const std::optional<DwgBitReader>& handles, bool noStrings) {
   m_main = main;
-  m_strings = std::move(strings);
-  m_handles = std::move(handles);
+  m_strings = strings;
+  m_handles = handles;
   m_noStrings = noStrings;
   m_version = m_main.version();
 }

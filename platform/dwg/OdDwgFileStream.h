@@ -54,8 +54,8 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   OdDwgFileStream() = default;
   // `strings` from R2007 on: a record whose string stream flag is clear has only empty texts
   // (pass `noStrings` true).
-  void setStreams(const DwgBitReader& main, std::optional<DwgBitReader> strings,
-                  std::optional<DwgBitReader> handles, bool noStrings = false);
+  void setStreams(const DwgBitReader& main, const std::optional<DwgBitReader>& strings,
+                  const std::optional<DwgBitReader>& handles, bool noStrings = false);
   void setVersion(int version, int maintenance = 0);
   // The handle of the record being read (relative handle codes count from it).
   void setObjectHandle(OdUInt64 handle) { m_objectHandle = handle; }
