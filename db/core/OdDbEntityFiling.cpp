@@ -4,6 +4,7 @@
 // names but cannot resolve while it loads are repaired afterwards by load resolvers.
 #include <cstring>
 #include <set>
+#include <type_traits>
 #include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
@@ -11,9 +12,12 @@
 #include "db/core/OdDbDxfLoadResolver.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbObjectFileFields.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -69,7 +73,10 @@ void writeTwoBools(OdDbDwgFiler* filer, int code) {
   filer->wrBool((code & 2) != 0);
   filer->wrBool((code & 1) != 0);
 }
-int readTwoBools(OdDbDwgFiler* filer) {
+template <class Filer>
+int readTwoBools(Filer* filer) {
+  // The loader's stream takes both bits in one read.
+  if constexpr (std::is_same_v<Filer, OdDwgFileStream>) return int(filer->main().readBits(2));
   const bool first = filer->rdBool();
   const bool second = filer->rdBool();
   return (first ? 2 : 0) | (second ? 1 : 0);
@@ -94,7 +101,8 @@ void writeReactorsAndXDictionary(const OdDbEntityImpl* record, OdDbDwgFiler* fil
   if (version >= OdDb::vAC27First) filer->wrBool(record->isSet(OdDbStatus::kPersistent20));
 }
 
-void readReactorsAndXDictionary(OdDbEntityImpl* record, OdDbDwgFiler* filer) {
+template <class Filer>
+void readReactorsAndXDictionary(OdDbEntityImpl* record, Filer* filer) {
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   if (OdDbObjectRareFields* rare = record->rareIfAny()) rare->m_persistentReactors.clear();
@@ -382,54 +390,24 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrInt8(OdInt8(record->m_lineweightIndex));
 }
 
-OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
-  assertWriteEnabled();
-  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  OdDbDatabase* db = record->database();
-
-  if (filer->filerType() != OdDb::kFileFiler) {
-    const OdResult result = OdDbObject::readDwgFields(filer);
-    if (result != eOk) return result;
-    const OdDb::FilerType kind = filer->filerType();
-    record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, filer->rdHardPointerId());
-    const OdUInt32 word = OdUInt32(filer->rdInt32());
-    OdCmEntityColor::assignRawColor(record->m_color, word);
-    record->m_transparency = OdUInt32(filer->rdInt32());
-    record->storeLinetypeScale(filer->rdDouble());
-    record->m_layerId = filer->rdHardPointerId();
-    record->m_linetypeId = filer->rdHardPointerId();
-    record->m_plotStyleNameType = OdInt8(filer->rdUInt8());
-    record->mark(OdDbEntityImpl::kPlotStyleSet);
-    record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, filer->rdHardPointerId());
-    for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
-      record->storeVisualStyleId(kind, filer->rdHardPointerId());
-    record->storeRareId(&OdDbEntityRareFields::m_materialId, filer->rdHardPointerId());
-    record->m_flags = OdUInt8(filer->rdInt16());
-    record->m_lineweightIndex = filer->rdUInt8();
-    record->m_setMarks = filer->rdUInt8();
-    if (kind == OdDb::kPageFiler) {
-      const OdDbObjectId previous = filer->rdSoftPointerId();
-      const OdDbObjectId next = filer->rdSoftPointerId();
-      if (!previous.isNull() || !next.isNull())
-        record->entityRareForWrite().m_links = std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
-    }
-    if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
-      std::vector<OdUInt8> graphics = filer->rdCountedBytes(filer->rdInt32());
-      if (!graphics.empty() || record->entityRareIfAny())
-        record->entityRareForWrite().m_graphicsData = std::move(graphics);
-    }
-    filer->rdBool();  // the per-scale records travel with their own objects
-    return eOk;
-  }
-
+namespace {
+// The file form of the entity part. A template over the filer: the loader's filer is passed as
+// itself, so that its reads are inline; any other filer goes through its virtual calls.
+template <class Filer>
+OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDatabase* db,
+                              Filer* filer) {
   record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
-  const bool model = filer->rdBool();
-  const bool paper = filer->rdBool();
+  const int ownerMode = readTwoBools(filer);
+  const bool model = (ownerMode & 2) != 0;
+  const bool paper = (ownerMode & 1) != 0;
   if (model || paper) {
     if (db) setOwner(record, paper ? db->idOfPaperSpaceBlock() : db->idOfModelSpaceBlock());
     readReactorsAndXDictionary(record, filer);
+  } else if constexpr (std::is_same_v<Filer, OdDwgFileStream>) {
+    // The entity's write check has just run (OdDbEntity::readDwgFields).
+    odDbReadObjectFileFieldsAfterCheck(entity, filer);
   } else {
-    const OdResult result = OdDbObject::readDwgFields(filer);
+    const OdResult result = entity->OdDbObject::readDwgFields(filer);
     if (result != eOk) return result;
   }
 
@@ -469,13 +447,13 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
 
   if (version <= OdDb::vAC15) {
     OdInt16 index = filer->rdInt16();
-    odValidateColorIndex(index, filer, this);
+    odValidateColorIndex(index, filer, entity);
     OdCmEntityColor::assignColorIndex(record->m_color, index);
     record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
   } else {
     const OdUInt16 word = OdUInt16(filer->rdInt16());
     OdInt16 index = OdInt16(word & 0x1FF);
-    odValidateColorIndex(index, filer, this);
+    odValidateColorIndex(index, filer, entity);
     OdCmEntityColor::assignColorIndex(record->m_color, index);
     record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
     if (word & 0x8000) {
@@ -555,7 +533,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
   } else {
     record->m_layerId = OdDbObjectId();
     if (db) {
-      reportBadReference(this, filer,
+      reportBadReference(entity, filer,
                          OdString().format(u"Layer Id %ls", stubHandleText(record).c_str()),
                          OdString().format(u"Set to default Layer \"%ls\"",
                                            recordNameOf(db->idOfLayerZero()).c_str()),
@@ -567,12 +545,59 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
   } else if (!linetype.isNullOrErased() && linetype.isLoadedOrLoadable()) {
     record->m_linetypeId = linetype;
   } else if (db) {
-    reportBadReference(this, filer,
+    reportBadReference(entity, filer,
                        OdString().format(u"LineType Id %ls", stubHandleText(record).c_str()),
                        OdString(u"Set to default LineType \"ByLayer\""), u"Undefined LineType");
     record->m_linetypeId = db->idOfByLayerLinetype();
   }
   return eOk;
+}
+}  // namespace
+
+OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
+  assertWriteEnabled();
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
+  OdDbDatabase* db = record->database();
+
+  if (filer->filerType() != OdDb::kFileFiler) {
+    const OdResult result = OdDbObject::readDwgFields(filer);
+    if (result != eOk) return result;
+    const OdDb::FilerType kind = filer->filerType();
+    record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, filer->rdHardPointerId());
+    const OdUInt32 word = OdUInt32(filer->rdInt32());
+    OdCmEntityColor::assignRawColor(record->m_color, word);
+    record->m_transparency = OdUInt32(filer->rdInt32());
+    record->storeLinetypeScale(filer->rdDouble());
+    record->m_layerId = filer->rdHardPointerId();
+    record->m_linetypeId = filer->rdHardPointerId();
+    record->m_plotStyleNameType = OdInt8(filer->rdUInt8());
+    record->mark(OdDbEntityImpl::kPlotStyleSet);
+    record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, filer->rdHardPointerId());
+    for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
+      record->storeVisualStyleId(kind, filer->rdHardPointerId());
+    record->storeRareId(&OdDbEntityRareFields::m_materialId, filer->rdHardPointerId());
+    record->m_flags = OdUInt8(filer->rdInt16());
+    record->m_lineweightIndex = filer->rdUInt8();
+    record->m_setMarks = filer->rdUInt8();
+    if (kind == OdDb::kPageFiler) {
+      const OdDbObjectId previous = filer->rdSoftPointerId();
+      const OdDbObjectId next = filer->rdSoftPointerId();
+      if (!previous.isNull() || !next.isNull())
+        record->entityRareForWrite().m_links = std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
+    }
+    if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
+      std::vector<OdUInt8> graphics = filer->rdCountedBytes(filer->rdInt32());
+      if (!graphics.empty() || record->entityRareIfAny())
+        record->entityRareForWrite().m_graphicsData = std::move(graphics);
+    }
+    filer->rdBool();  // the per-scale records travel with their own objects
+    return eOk;
+  }
+
+  // The loader's own filer is read without a virtual call per field.
+  if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer))
+    return readEntityFileFields(this, record, db, stream);
+  return readEntityFileFields(this, record, db, filer);
 }
 
 // ---- DXF ----------------------------------------------------------------------------------------

@@ -192,7 +192,8 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
   }
 
   // Most entities carry no extended data at all: no application name is made for them.
-  OdResBufPtr xdata = this->xdata() ? object->xdataForApplication(kAcad) : OdResBufPtr();
+  static const OdString kAcadName(kAcad);
+  OdResBufPtr xdata = this->xdata() ? object->xdataForApplication(kAcadName) : OdResBufPtr();
   if (xdata.isNull()) {
     setFlags(OdDbStatus::kGraphicsModified, false);
     return;

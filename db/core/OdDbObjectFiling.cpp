@@ -4,9 +4,12 @@
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbObjectFileFields.h"
 #include "db/core/OdDbXData.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 
@@ -97,38 +100,19 @@ void OdDbObject::writeDwgFields(OdDbDwgFiler* filer) const {
   if (version >= OdDb::vAC27First) filer->wrBool(impl->isSet(kPersistent20));
 }
 
-OdResult OdDbObject::readDwgFields(OdDbDwgFiler* filer) {
-  assertWriteAndRecordUndo(this, true, true);
-  OdDbObjectImpl* impl = m_pImpl;
-  const OdDb::FilerType kind = filer->filerType();
-  switch (kind) {
-    case OdDb::kFileFiler: {
-      const OdDbObjectId owner = filer->rdSoftPointerId();
-      // An object read without owner is settled later by the loader's controller.
-      if (impl->m_pStub && !owner.isNull()) impl->m_pStub->setOwner(owner);
-      break;
-    }
-    case OdDb::kUndoFiler: {
-      const OdUInt8 state = filer->rdUInt8();
-      setErasedState((state & 1) != 0);
-      if (state & 2) impl->setFlags(kAppendState, true);
-      const OdDbObjectId owner = filer->rdSoftPointerId();
-      if (impl->m_pStub) impl->m_pStub->setOwner(owner);
-      break;
-    }
-    case OdDb::kWblockCloneFiler: {
-      const OdDbObjectId owner = filer->rdHardPointerId();
-      if (impl->m_pStub) impl->m_pStub->setOwner(owner);
-      break;
-    }
-    case OdDb::kCopyFiler: break;
-    default: {
-      const OdDbObjectId owner = filer->rdSoftPointerId();
-      if (impl->m_pStub) impl->m_pStub->setOwner(owner);
-      break;
-    }
-  }
+namespace {
+// The owner a file names; an object read without owner is settled later by the loader's
+// controller.
+template <class Filer>
+void readObjectFileOwner(OdDbObjectImpl* impl, Filer* filer) {
+  const OdDbObjectId owner = filer->rdSoftPointerId();
+  if (impl->m_pStub && !owner.isNull()) impl->m_pStub->setOwner(owner);
+}
 
+// The persistent reactors, the extension dictionary and the last flag. Templates over the
+// filer: the loader's filer is passed as itself, so that its reads are inline.
+template <class Filer>
+void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind, Filer* filer) {
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   // Most objects have no reactors: their rare fields are made only when reactors come.
@@ -159,6 +143,59 @@ OdResult OdDbObject::readDwgFields(OdDbDwgFiler* filer) {
     if (impl->m_pStub) impl->storeXDictionaryId(xdict);
   }
   if (version >= OdDb::vAC27First) impl->setFlags(kPersistent20, filer->rdBool());
+}
+}  // namespace
+
+void odDbReadObjectFileFieldsAfterCheck(OdDbObject* object, OdDwgFileStream* filer) {
+  OdDbObjectImpl* impl = object->impl();
+  const OdDbDatabaseLink* link = impl->link();
+  // After a check with the same arguments the object is open for write and modified; without
+  // an undo recording a second check would set what is set already.
+  if (!link || link->undoFiler() || !impl->isSet(kModified) || !impl->isSet(kOpenForWrite)) {
+    object->OdDbObject::readDwgFields(filer);
+    return;
+  }
+  readObjectFileOwner(impl, filer);
+  readObjectReactorsAndXDictionary(impl, OdDb::kFileFiler, filer);
+}
+
+OdResult OdDbObject::readDwgFields(OdDbDwgFiler* filer) {
+  assertWriteAndRecordUndo(this, true, true);
+  OdDbObjectImpl* impl = m_pImpl;
+  const OdDb::FilerType kind = filer->filerType();
+  if (kind == OdDb::kFileFiler) {
+    if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer)) {
+      readObjectFileOwner(impl, stream);
+      readObjectReactorsAndXDictionary(impl, kind, stream);
+      return eOk;
+    }
+  }
+  switch (kind) {
+    case OdDb::kFileFiler:
+      readObjectFileOwner(impl, filer);
+      break;
+    case OdDb::kUndoFiler: {
+      const OdUInt8 state = filer->rdUInt8();
+      setErasedState((state & 1) != 0);
+      if (state & 2) impl->setFlags(kAppendState, true);
+      const OdDbObjectId owner = filer->rdSoftPointerId();
+      if (impl->m_pStub) impl->m_pStub->setOwner(owner);
+      break;
+    }
+    case OdDb::kWblockCloneFiler: {
+      const OdDbObjectId owner = filer->rdHardPointerId();
+      if (impl->m_pStub) impl->m_pStub->setOwner(owner);
+      break;
+    }
+    case OdDb::kCopyFiler: break;
+    default: {
+      const OdDbObjectId owner = filer->rdSoftPointerId();
+      if (impl->m_pStub) impl->m_pStub->setOwner(owner);
+      break;
+    }
+  }
+
+  readObjectReactorsAndXDictionary(impl, kind, filer);
   return eOk;
 }
 

@@ -1,6 +1,7 @@
 #include "db/core/OdDbObjectReactor.h"
 
 #include "db/core/OdDbObject.h"
+#include "platform/kernel/OdRxOverruleCount.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbObjectReactor, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDatabaseReactor, OdRxObject)
@@ -40,5 +41,8 @@ OdResult OdDbObjectOverrule::close(OdDbObject* subject) {
 OdResult OdDbObjectOverrule::erase(OdDbObject* subject, bool erasing) { return subject->eraseHook(erasing); }
 
 OdRxOverrule* odFindApplicableOverrule(const OdRxObject* object, int kind) {
+  // Every open and close of an object asks; nearly always no class has an overrule at all,
+  // which is known without entering the search.
+  if (!odRxAnyOverruleAttached()) return nullptr;
   return OdRxOverrule::findApplicable(object, kind);
 }

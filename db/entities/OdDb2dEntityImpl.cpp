@@ -3,6 +3,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityExplode.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -42,6 +43,11 @@ void OdDb2dEntityImpl::writeDwgThicknessAndNormal(OdDbDwgFiler* filer) const {
 void OdDb2dEntityImpl::readDwgThicknessAndNormal(OdDbDwgFiler* filer, const OdDbObject* object) {
   m_thickness = odDwgReadThickness(filer);
   storeValidatedNormal(odDwgReadExtrusion(filer), filer, object);
+}
+
+void OdDb2dEntityImpl::readDwgThicknessAndNormal(OdDwgFileStream* stream, const OdDbObject* object) {
+  m_thickness = stream->rdThickness();
+  m_normal = odCheckNormal(stream->rdExtrusion(), stream->auditInfo(), object);
 }
 
 bool OdDbR12PlanarGroups::take(OdDbDxfFiler* filer, int code) {

@@ -12,6 +12,7 @@
 
 class OdDbDxfFiler;
 class OdDbDwgFiler;
+class OdDwgFileStream;
 class OdDbEntity;
 class OdDbEntityImpl;
 class OdDbObject;
@@ -43,6 +44,8 @@ class OdDb2dEntityImpl {
   // Thickness and normal in their DWG forms (one bit for the common value in newer files).
   void writeDwgThicknessAndNormal(OdDbDwgFiler* filer) const;
   void readDwgThicknessAndNormal(OdDbDwgFiler* filer, const OdDbObject* object);
+  // The same from the loader's own filer, read as itself.
+  void readDwgThicknessAndNormal(OdDwgFileStream* stream, const OdDbObject* object);
   // The groups of a DXF subclass up to the object's end or its extended data: thickness (39)
   // and normal (210) here, then the class's own (`ownGroup` answers true for a group it took),
   // then the entity's other groups.

@@ -1,8 +1,11 @@
 // The file forms of a line: DWG fields, DXF groups and the R12 DXF form.
 #include "db/entities/OdDbLine.h"
+#include <type_traits>
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGePoint2d.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 
 namespace {
 const OdChar* const kLineSubclass = u"AcDbLine";
@@ -10,24 +13,37 @@ const OdChar* const kLineSubclass = u"AcDbLine";
 constexpr int kLineFirst3dVersion = 12;
 
 // The paired-point form belongs to the bit stream of newer files only.
-bool pointsPaired(const OdDbDwgFiler* filer) {
+template <class Filer>
+bool pointsPaired(const Filer* filer) {
   return filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() >= OdDb::vAC150;
+}
+
+// The points, thickness and normal after the entity part. A template over the filer: the
+// loader's own filer is read as itself, without a virtual call or interface look-up per value.
+template <class Filer>
+void readLineGeometry(OdDbLine* line, OdDbLineImpl* impl, Filer* filer) {
+  OdGePoint3d start, end;
+  if (pointsPaired(filer)) {
+    if constexpr (std::is_same_v<Filer, OdDwgFileStream>)
+      filer->rdPointPair(start, end);
+    else
+      odDwgReadPointPair(filer, start, end);
+  } else {
+    start = filer->rdPoint3d();
+    end = filer->rdPoint3d();
+  }
+  impl->setPoints(start, end);
+  impl->readDwgThicknessAndNormal(filer, line);
 }
 }  // namespace
 
 OdResult OdDbLine::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbLineImpl* impl = lineImpl();
-  OdGePoint3d start, end;
-  if (pointsPaired(filer)) {
-    odDwgReadPointPair(filer, start, end);
-  } else {
-    start = filer->rdPoint3d();
-    end = filer->rdPoint3d();
-  }
-  impl->setPoints(start, end);
-  impl->readDwgThicknessAndNormal(filer, this);
+  if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer))
+    readLineGeometry(this, lineImpl(), stream);
+  else
+    readLineGeometry(this, lineImpl(), filer);
   return eOk;
 }
 

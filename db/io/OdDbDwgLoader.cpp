@@ -283,6 +283,10 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   // the class is an entity is asked once per run.
   OdRxClass* lastClass = nullptr;
   bool lastClassIsEntity = false;
+  // Likewise whether what a class makes is a database object, which depends on the made
+  // object's class alone.
+  OdRxClass* lastMadeClass = nullptr;
+  bool lastMadeIsObject = false;
   for (const DwgObjectLocation& location : map) {
     // What the object would have been, for the host's count of what the read left out.
     OdRxClass* cls = nullptr;
@@ -316,7 +320,14 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       // and every object of the drawing passes here.
       if (object.isNull()) {
         const OdRxObjectPtr created = cls->create();
-        object = odDbObjectOrNull(created.get());
+        if (OdRxObject* made = created.get()) {
+          OdRxClass* madeClass = made->isA();
+          if (madeClass != lastMadeClass) {
+            lastMadeClass = madeClass;
+            lastMadeIsObject = odDbObjectOrNull(made) != nullptr;
+          }
+          if (lastMadeIsObject) object = static_cast<OdDbObject*>(made);
+        }
       }
       // A class this program cannot make is kept as a proxy with the record's data.
       if (object.isNull()) object = odDbCreateProxyFor(cls, entity);
@@ -495,24 +506,21 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     // The record's three streams are copies of one reader of the whole record. The type, size
     // and handle were read when the record was framed.
     const DwgBitReader record = file.objectReader(raw);
-    DwgBitReader main = record;
-    main.setBitPosition(raw.fieldsStart);
     std::optional<DwgBitReader> strings;
-    bool noStrings = false;
-    if (version >= OdDb::vAC21) {
-      if (raw.hasStringStream) {
-        strings = record;
-        strings->setBitLimit(raw.stringEnd);
-        strings->setBitPosition(raw.stringStart);
-        main.setBitLimit(raw.stringStart);
-      } else {
-        noStrings = true;
-        main.setBitLimit(raw.handleStreamStart - 1);
-      }
-    } else if (version >= OdDb::vAC15) {
-      main.setBitLimit(raw.handleStreamStart);
+    if (version >= OdDb::vAC21 && raw.hasStringStream) {
+      strings = record;
+      strings->setBitLimit(raw.stringEnd);
+      strings->setBitPosition(raw.stringStart);
     }
-    filer.setStreams(main, strings, std::nullopt, noStrings);
+    const bool noStrings = version >= OdDb::vAC21 && !raw.hasStringStream;
+    // The main stream is bounded in place, in the filer.
+    filer.setStreams(record, strings, std::nullopt, noStrings);
+    DwgBitReader& main = filer.main();
+    main.setBitPosition(raw.fieldsStart);
+    if (version >= OdDb::vAC21)
+      main.setBitLimit(raw.hasStringStream ? raw.stringStart : raw.handleStreamStart - 1);
+    else if (version >= OdDb::vAC15)
+      main.setBitLimit(raw.handleStreamStart);
     filer.setVersion(version, file.version().maintenance);
 
     // Extended data names its applications inline.

@@ -10,6 +10,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
@@ -198,11 +199,20 @@ int odDbRestoreProxiesAfterLoad(OdDbDatabase* db, int format, int version, OdDbA
   OdDbIdMap* map = db ? OdDbDatabaseImpl::getImpl(db)->idMap() : nullptr;
   if (!map) return 0;
   int restored = 0;
+  // Whether an object is a proxy depends on its class alone: the class of the last object found
+  // not to be one lets the drawing's runs of lines and the like pass without a look-up.
+  const OdRxClass* lastPlainClass = nullptr;
   for (OdDbStub* stub : map->stubsInHandleOrder()) {
     if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) continue;
-    auto* resident = dynamic_cast<OdDbObject*>(stub->objectRaw());
-    OdProxyStuff* stuff = odDbProxyStuff(resident);
-    if (!stuff) continue;
+    OdRxObject* held = stub->objectRaw();
+    if (!held) continue;
+    const OdRxClass* heldClass = held->isA();
+    if (heldClass == lastPlainClass) continue;
+    OdProxyStuff* stuff = odDbProxyStuff(odDbObjectOrNull(held));
+    if (!stuff) {
+      lastPlainClass = heldClass;
+      continue;
+    }
     const bool wrapped = stuff->m_createdAsWrapper || stuff->m_createdAsDxfZombie;
     // Most proxies stand for classes this program does not implement: asked by name first.
     if (!wrapped &&

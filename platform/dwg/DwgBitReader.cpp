@@ -6,7 +6,7 @@
 #include "platform/dwg/DwgError.h"
 #include "platform/dxf/OdDxfText.h"
 
-OdUInt64 DwgHandleRef::absolute(OdUInt64 ownerHandle) const {
+OdUInt64 DwgHandleRef::relativeTo(OdUInt64 ownerHandle) const {
   switch (code) {
     case 0x0:
     case 0x1:
@@ -34,24 +34,10 @@ DwgBitReader::DwgBitReader(const OdUInt8* data, std::size_t byteSize, int versio
       m_loadable(m_size),
       m_limit(OdUInt64(data ? byteSize : 0) * 8),
       m_version(version),
-      m_what(std::move(what)) {}
-
-DwgBitReader DwgBitReader::forObject(const OdUInt8* data, std::size_t byteSize, int version,
-                                     OdUInt64 handle, std::size_t loadableSize) {
-  // Filled field by field: every object gets two or three readers, and its label is not text.
-  DwgBitReader reader;
-  reader.m_data = data;
-  reader.m_size = data ? byteSize : 0;
-  reader.m_loadable = std::max(reader.m_size, data ? loadableSize : 0);
-  reader.m_limit = OdUInt64(reader.m_size) * 8;
-  reader.m_version = version;
-  reader.m_objectLabel = true;
-  reader.m_objectHandle = handle;
-  return reader;
-}
+      m_what(what.empty() ? nullptr : std::make_shared<const std::string>(std::move(what))) {}
 
 std::string DwgBitReader::what() const {
-  if (!m_objectLabel) return m_what.empty() ? std::string("data") : m_what;
+  if (!m_objectLabel) return m_what ? *m_what : std::string("data");
   char text[32];
   std::snprintf(text, sizeof text, "object %llX", static_cast<unsigned long long>(m_objectHandle));
   return text;
@@ -101,38 +87,18 @@ OdUInt8 DwgBitReader::readTripleBit() {
   return value;
 }
 
-// Raw values are little-endian byte sequences at any bit position: read as one run of bits
-// (first byte first), then their bytes put in value order.
-OdInt16 DwgBitReader::readRawShort() {
-  const OdUInt16 bytes = OdUInt16(readBits(16));
-  return OdInt16(OdUInt16((bytes >> 8) | (bytes << 8)));
-}
-
-OdInt32 DwgBitReader::readRawLong() {
-  return OdInt32(__builtin_bswap32(OdUInt32(readBits(32))));
-}
-
-OdUInt64 DwgBitReader::readRawLongLong() {
-  require(64);
-  // Nine bytes from here on: one word read and the bits of the byte after it.
-  const std::size_t byte = std::size_t(m_pos >> 3);
-  if (byte + 9 <= m_loadable) {
-    const unsigned offset = unsigned(m_pos & 7);
-    OdUInt64 bits = streamWord(m_data + byte) << offset;
-    if (offset) bits |= OdUInt64(m_data[byte + 8]) >> (8 - offset);
-    m_pos += 64;
-    return __builtin_bswap64(bits);
-  }
+OdUInt64 DwgBitReader::readRawLongLongNearEnd() {
   const OdUInt64 low = OdUInt32(readRawLong());
   const OdUInt64 high = OdUInt32(readRawLong());
   return low | (high << 32);
 }
 
-double DwgBitReader::readRawDouble() {
-  const OdUInt64 bits = readRawLongLong();
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+void DwgBitReader::throwCorruptValue(const char* problem) const {
+  dwgThrowCorrupt(std::string(problem) + " in " + what());
+}
+
+void DwgBitReader::throwUnusedCode(const char* form) const {
+  dwgThrowCorrupt(std::string(form) + " with the unused code 3 in " + what());
 }
 
 void DwgBitReader::readBytes(void* buffer, std::size_t count) {
@@ -153,81 +119,10 @@ void DwgBitReader::readBytes(void* buffer, std::size_t count) {
   }
 }
 
-OdInt16 DwgBitReader::readBitShort() {
-  switch (readBitPair()) {
-    case 0:
-      return readRawShort();
-    case 1:
-      return OdInt16(readRawChar());
-    case 2:
-      return 0;
-    default:
-      return 256;
-  }
-}
-
-OdInt32 DwgBitReader::readBitLong() {
-  switch (readBitPair()) {
-    case 0:
-      return readRawLong();
-    case 1:
-      return OdInt32(readRawChar());
-    case 2:
-      return 0;
-    default:
-      dwgThrowCorrupt("bit long with the unused code 3 in " + what());
-  }
-}
-
 OdUInt64 DwgBitReader::readBitLongLong() {
   const unsigned count = unsigned(readBits(3));
   OdUInt64 value = 0;
   for (unsigned i = 0; i < count; ++i) value |= OdUInt64(readRawChar()) << (8 * i);
-  return value;
-}
-
-double DwgBitReader::readBitDouble() {
-  switch (readBitPair()) {
-    case 0:
-      return readRawDouble();
-    case 1:
-      return 1.0;
-    case 2:
-      return 0.0;
-    default:
-      dwgThrowCorrupt("bit double with the unused code 3 in " + what());
-  }
-}
-
-double DwgBitReader::readBitDoubleWithDefault(double defaultValue) {
-  // The file patches the default's little-endian bytes: the low bytes of its bits as a number.
-  OdUInt64 bits = std::bit_cast<OdUInt64>(defaultValue);
-  switch (readBitPair()) {
-    case 0:
-      return defaultValue;
-    case 1:  // the low four bytes patched
-      bits = (bits & ~OdUInt64(0xFFFFFFFF)) | OdUInt32(readRawLong());
-      break;
-    case 2: {  // bytes 4 and 5, then the low four
-      const OdUInt64 middle = OdUInt16(readRawShort());
-      const OdUInt64 low = OdUInt32(readRawLong());
-      bits = (bits & 0xFFFF000000000000ull) | (middle << 32) | low;
-      break;
-    }
-    default:
-      return readRawDouble();
-  }
-  return std::bit_cast<double>(bits);
-}
-
-OdUInt64 DwgBitReader::readModularChar() {
-  OdUInt64 value = 0;
-  for (unsigned shift = 0;; shift += 7) {
-    const OdUInt8 byte = readRawChar();
-    if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) break;
-    if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + what());
-  }
   return value;
 }
 
@@ -244,67 +139,6 @@ OdInt64 DwgBitReader::readSignedModularChar() {
     if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
     if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + what());
   }
-}
-
-OdUInt32 DwgBitReader::readModularShort() {
-  OdUInt64 value = 0;
-  for (unsigned shift = 0;; shift += 15) {
-    const OdUInt16 word = OdUInt16(readRawShort());
-    value |= OdUInt64(word & 0x7FFF) << shift;
-    if ((word & 0x8000) == 0) break;
-    if (shift >= 30) dwgThrowCorrupt("modular short longer than 32 bits in " + what());
-  }
-  if (value > 0xFFFFFFFFull) dwgThrowCorrupt("modular short longer than 32 bits in " + what());
-  return OdUInt32(value);
-}
-
-OdUInt16 DwgBitReader::readObjectType() {
-  if (m_version < OdDb::vAC24) return OdUInt16(readBitShort());
-  switch (readBitPair()) {
-    case 0:
-      return readRawChar();
-    case 1:
-      return OdUInt16(0x1F0 + readRawChar());
-    default:
-      return OdUInt16(readRawShort());
-  }
-}
-
-OdGePoint2d DwgBitReader::readRawPoint2d() {
-  const double x = readRawDouble();
-  const double y = readRawDouble();
-  return OdGePoint2d(x, y);
-}
-
-OdGePoint3d DwgBitReader::readRawPoint3d() {
-  const double x = readRawDouble();
-  const double y = readRawDouble();
-  const double z = readRawDouble();
-  return OdGePoint3d(x, y, z);
-}
-
-OdGePoint2d DwgBitReader::readBitPoint2d() {
-  const double x = readBitDouble();
-  const double y = readBitDouble();
-  return OdGePoint2d(x, y);
-}
-
-OdGePoint3d DwgBitReader::readBitPoint3d() {
-  const double x = readBitDouble();
-  const double y = readBitDouble();
-  const double z = readBitDouble();
-  return OdGePoint3d(x, y, z);
-}
-
-double DwgBitReader::readThickness() {
-  if (m_version >= OdDb::vAC15 && readBit()) return 0.0;
-  return readBitDouble();
-}
-
-OdGeVector3d DwgBitReader::readExtrusion() {
-  if (m_version >= OdDb::vAC15 && readBit()) return OdGeVector3d(0.0, 0.0, 1.0);
-  const OdGePoint3d p = readBitPoint3d();
-  return OdGeVector3d(p.x, p.y, p.z);
 }
 
 DwgColor DwgBitReader::readCmColor() {
@@ -364,24 +198,8 @@ OdString DwgBitReader::readTextUnicode() {
   return OdString(text);
 }
 
-DwgHandleRef DwgBitReader::readHandle() {
+DwgHandleRef DwgBitReader::readHandleNearEnd() {
   DwgHandleRef ref;
-  // Nearly every handle is short: its head and value come out of one word read when eight
-  // bytes lie ahead (a word shifted to the position keeps at least 57 bits, room for a head
-  // and six value bytes).
-  const std::size_t byte = std::size_t(m_pos >> 3);
-  if (byte + 8 <= m_loadable) {
-    const OdUInt64 word = streamWord(m_data + byte) << unsigned(m_pos & 7);
-    const unsigned head = unsigned(word >> 56);
-    const unsigned counter = head & 0x0F;
-    const OdUInt64 bits = 8 + 8 * OdUInt64(counter);
-    if (counter <= 6 && bits <= m_limit - m_pos) {
-      ref.code = OdUInt8(head >> 4);
-      ref.value = counter ? (word << 8) >> (64 - 8 * counter) : 0;
-      m_pos += bits;
-      return ref;
-    }
-  }
   const OdUInt8 head = readRawChar();
   ref.code = head >> 4;
   const unsigned counter = head & 0x0F;

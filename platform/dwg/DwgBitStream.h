@@ -8,9 +8,11 @@
 // keeps one DwgBitReader per stream.)
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include "platform/filers/OdDbFiler.h"
@@ -28,7 +30,11 @@ struct DwgHandleRef {
   OdUInt64 value = 0;
   // The handle it names, given the handle of the object that holds it. An unknown code is
   // corrupt data (eDwgNeedsRecovery).
-  OdUInt64 absolute(OdUInt64 ownerHandle) const;
+  OdUInt64 absolute(OdUInt64 ownerHandle) const {
+    return code <= 5 ? value : relativeTo(ownerHandle);
+  }
+  // The codes counted from the holder's handle (and the unknown ones).
+  OdUInt64 relativeTo(OdUInt64 ownerHandle) const;
   friend bool operator==(const DwgHandleRef&, const DwgHandleRef&) = default;
 };
 
@@ -75,7 +81,7 @@ class DwgBitReader {
   // What the reader reads, for error texts.
   std::string what() const;
   void setWhat(std::string what) {
-    m_what = std::move(what);
+    m_what = what.empty() ? nullptr : std::make_shared<const std::string>(std::move(what));
     m_objectLabel = false;
   }
 
@@ -131,6 +137,14 @@ class DwgBitReader {
 
  private:
   [[noreturn]] void throwEnd() const;
+  // The error of a compressed value whose two-bit code is the unused 3 ("bit long", ...).
+  [[noreturn]] void throwUnusedCode(const char* form) const;
+  // A value the format cannot hold ("modular char longer than 64 bits", ...).
+  [[noreturn]] void throwCorruptValue(const char* problem) const;
+  // The forms of the inline reads for the last bytes of the data, where a word load would
+  // reach past the buffer.
+  OdUInt64 readRawLongLongNearEnd();
+  DwgHandleRef readHandleNearEnd();
   // Bit by bit, for reads that end within the last eight bytes of the data.
   OdUInt64 readBitsNearEnd(unsigned count);
   // The eight bytes at `at` as one word whose first byte is the most significant: the stream's
@@ -149,7 +163,9 @@ class DwgBitReader {
   OdUInt64 m_limit = 0;
   int m_version = OdDb::vAC15;
   int m_codePage = kOdSystemCodePage;
-  std::string m_what;  // empty: "data" (a label made for every reader would cost more than the read)
+  // Null: "data". Shared, not a string of its own: readers are copied several times for each
+  // object, and an object's reader has no text label.
+  std::shared_ptr<const std::string> m_what;
   bool m_objectLabel = false;  // what() is "object <handle>"
   OdUInt64 m_objectHandle = 0;
 };
@@ -185,6 +201,206 @@ inline OdUInt8 DwgBitReader::readRawChar() {
     return value;
   }
   return OdUInt8(readBits(8));
+}
+
+// Raw values are little-endian byte sequences at any bit position: read as one run of bits
+// (first byte first), then their bytes put in value order.
+inline OdInt16 DwgBitReader::readRawShort() {
+  const OdUInt16 bytes = OdUInt16(readBits(16));
+  return OdInt16(OdUInt16((bytes >> 8) | (bytes << 8)));
+}
+
+inline OdInt32 DwgBitReader::readRawLong() {
+  return OdInt32(__builtin_bswap32(OdUInt32(readBits(32))));
+}
+
+inline OdUInt64 DwgBitReader::readRawLongLong() {
+  require(64);
+  // Nine bytes from here on: one word read and the bits of the byte after it.
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (byte + 9 <= m_loadable) {
+    const unsigned offset = unsigned(m_pos & 7);
+    OdUInt64 bits = streamWord(m_data + byte) << offset;
+    if (offset) bits |= OdUInt64(m_data[byte + 8]) >> (8 - offset);
+    m_pos += 64;
+    return __builtin_bswap64(bits);
+  }
+  return readRawLongLongNearEnd();
+}
+
+inline double DwgBitReader::readRawDouble() {
+  const OdUInt64 bits = readRawLongLong();
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+inline OdInt16 DwgBitReader::readBitShort() {
+  switch (readBitPair()) {
+    case 0:
+      return readRawShort();
+    case 1:
+      return OdInt16(readRawChar());
+    case 2:
+      return 0;
+    default:
+      return 256;
+  }
+}
+
+inline OdInt32 DwgBitReader::readBitLong() {
+  switch (readBitPair()) {
+    case 0:
+      return readRawLong();
+    case 1:
+      return OdInt32(readRawChar());
+    case 2:
+      return 0;
+    default:
+      throwUnusedCode("bit long");
+  }
+}
+
+inline double DwgBitReader::readBitDouble() {
+  switch (readBitPair()) {
+    case 0:
+      return readRawDouble();
+    case 1:
+      return 1.0;
+    case 2:
+      return 0.0;
+    default:
+      throwUnusedCode("bit double");
+  }
+}
+
+inline double DwgBitReader::readBitDoubleWithDefault(double defaultValue) {
+  // The file patches the default's little-endian bytes: the low bytes of its bits as a number.
+  OdUInt64 bits = std::bit_cast<OdUInt64>(defaultValue);
+  switch (readBitPair()) {
+    case 0:
+      return defaultValue;
+    case 1:  // the low four bytes patched
+      bits = (bits & ~OdUInt64(0xFFFFFFFF)) | OdUInt32(readRawLong());
+      break;
+    case 2: {  // bytes 4 and 5, then the low four
+      const OdUInt64 middle = OdUInt16(readRawShort());
+      const OdUInt64 low = OdUInt32(readRawLong());
+      bits = (bits & 0xFFFF000000000000ull) | (middle << 32) | low;
+      break;
+    }
+    default:
+      return readRawDouble();
+  }
+  return std::bit_cast<double>(bits);
+}
+
+inline OdGePoint2d DwgBitReader::readRawPoint2d() {
+  const double x = readRawDouble();
+  const double y = readRawDouble();
+  return OdGePoint2d(x, y);
+}
+
+inline OdGePoint3d DwgBitReader::readRawPoint3d() {
+  const double x = readRawDouble();
+  const double y = readRawDouble();
+  const double z = readRawDouble();
+  return OdGePoint3d(x, y, z);
+}
+
+inline OdGePoint2d DwgBitReader::readBitPoint2d() {
+  const double x = readBitDouble();
+  const double y = readBitDouble();
+  return OdGePoint2d(x, y);
+}
+
+inline OdGePoint3d DwgBitReader::readBitPoint3d() {
+  const double x = readBitDouble();
+  const double y = readBitDouble();
+  const double z = readBitDouble();
+  return OdGePoint3d(x, y, z);
+}
+
+inline double DwgBitReader::readThickness() {
+  if (m_version >= OdDb::vAC15 && readBit()) return 0.0;
+  return readBitDouble();
+}
+
+inline OdGeVector3d DwgBitReader::readExtrusion() {
+  if (m_version >= OdDb::vAC15 && readBit()) return OdGeVector3d(0.0, 0.0, 1.0);
+  const OdGePoint3d p = readBitPoint3d();
+  return OdGeVector3d(p.x, p.y, p.z);
+}
+
+// Every object's framing reads these.
+inline DwgBitReader DwgBitReader::forObject(const OdUInt8* data, std::size_t byteSize, int version,
+                                            OdUInt64 handle, std::size_t loadableSize) {
+  // Filled field by field: every object gets two or three readers, and its label is not text.
+  DwgBitReader reader;
+  reader.m_data = data;
+  reader.m_size = data ? byteSize : 0;
+  reader.m_loadable = std::max(reader.m_size, data ? loadableSize : 0);
+  reader.m_limit = OdUInt64(reader.m_size) * 8;
+  reader.m_version = version;
+  reader.m_objectLabel = true;
+  reader.m_objectHandle = handle;
+  return reader;
+}
+
+inline OdUInt64 DwgBitReader::readModularChar() {
+  OdUInt64 value = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const OdUInt8 byte = readRawChar();
+    if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+    if (shift > 63) throwCorruptValue("modular char longer than 64 bits");
+  }
+  return value;
+}
+
+inline OdUInt32 DwgBitReader::readModularShort() {
+  OdUInt64 value = 0;
+  for (unsigned shift = 0;; shift += 15) {
+    const OdUInt16 word = OdUInt16(readRawShort());
+    value |= OdUInt64(word & 0x7FFF) << shift;
+    if ((word & 0x8000) == 0) break;
+    if (shift >= 30) throwCorruptValue("modular short longer than 32 bits");
+  }
+  if (value > 0xFFFFFFFFull) throwCorruptValue("modular short longer than 32 bits");
+  return OdUInt32(value);
+}
+
+inline OdUInt16 DwgBitReader::readObjectType() {
+  if (m_version < OdDb::vAC24) return OdUInt16(readBitShort());
+  switch (readBitPair()) {
+    case 0:
+      return readRawChar();
+    case 1:
+      return OdUInt16(0x1F0 + readRawChar());
+    default:
+      return OdUInt16(readRawShort());
+  }
+}
+
+inline DwgHandleRef DwgBitReader::readHandle() {
+  // Nearly every handle is short: its head and value come out of one word read when eight
+  // bytes lie ahead (a word shifted to the position keeps at least 57 bits, room for a head
+  // and six value bytes).
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (byte + 8 <= m_loadable) {
+    const OdUInt64 word = streamWord(m_data + byte) << unsigned(m_pos & 7);
+    const unsigned head = unsigned(word >> 56);
+    const unsigned counter = head & 0x0F;
+    const OdUInt64 bits = 8 + 8 * OdUInt64(counter);
+    if (counter <= 6 && bits <= m_limit - m_pos) {
+      DwgHandleRef ref;
+      ref.code = OdUInt8(head >> 4);
+      ref.value = counter ? (word << 8) >> (64 - 8 * counter) : 0;
+      m_pos += bits;
+      return ref;
+    }
+  }
+  return readHandleNearEnd();
 }
 
 // The writer of the same forms, for tests that build DWG data.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -54,22 +57,72 @@ OdUInt32 dwgCrc32(OdUInt32 seed, const OdUInt8* data, std::size_t size) {
   return ~crc;
 }
 
+namespace {
+
+// The two sums of one run, sixteen bytes a step: the plain sum by byte differences against zero,
+// the weighted one as the sum over steps of 16 times the bytes before the step plus the step's
+// bytes weighted 16 down to 1. (Only SSE2, which every x86-64 has.)
+#if defined(__SSE2__)
+void pageChecksumRunSums(const OdUInt8* data, std::size_t count, OdUInt64& plain, OdUInt64& weighted) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  __m128i sums = zero;        // two 64-bit lanes: bytes so far
+  __m128i before = zero;      // two 64-bit lanes: the bytes before each step, summed over steps
+  __m128i stepWeighted = zero;  // four 32-bit lanes: each step's own weighted bytes
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    before = _mm_add_epi64(before, sums);
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(bytes, zero));
+    stepWeighted = _mm_add_epi32(stepWeighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), weightsLow));
+    stepWeighted = _mm_add_epi32(stepWeighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), weightsHigh));
+  }
+  alignas(16) OdUInt64 lanes64[2];
+  alignas(16) OdUInt32 lanes32[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes64), sums);
+  OdUInt64 s1 = lanes64[0] + lanes64[1];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes64), before);
+  OdUInt64 s2 = 16 * (lanes64[0] + lanes64[1]);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes32), stepWeighted);
+  s2 += OdUInt64(lanes32[0]) + lanes32[1] + lanes32[2] + lanes32[3];
+  // So far s2 weights the steps' bytes as if the run ended at i; the rest adds its own.
+  const std::size_t rest = count - i;
+  s2 += rest * s1;
+  for (std::size_t k = 0; k < rest; ++k) {
+    const OdUInt64 byte = data[i + k];
+    s1 += byte;
+    s2 += (rest - k) * byte;
+  }
+  plain = s1;
+  weighted = s2;
+}
+#else
+void pageChecksumRunSums(const OdUInt8* data, std::size_t count, OdUInt64& plain, OdUInt64& weighted) {
+  OdUInt64 s1 = 0, s2 = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const OdUInt64 byte = data[i];
+    s1 += byte;
+    s2 += (count - i) * byte;
+  }
+  plain = s1;
+  weighted = s2;
+}
+#endif
+
+}  // namespace
+
 OdUInt32 dwgPageChecksum(OdUInt32 seed, const OdUInt8* data, std::size_t size) {
   OdUInt64 sum1 = seed & 0xFFFF;
   OdUInt64 sum2 = seed >> 16;
   // Within a run, the second sum gains the first sum once per byte, and each byte once for every
-  // byte from it to the run's end: two plain sums over the run, which the compiler vectorises.
-  // 0x15B0 bytes is the longest run whose weighted sum still fits 32 bits.
+  // byte from it to the run's end: two plain sums over the run. Runs of 0x15B0 bytes keep every
+  // partial sum far inside 64 bits.
   while (size != 0) {
     const std::size_t chunk = std::min<std::size_t>(0x15B0, size);
-    OdUInt32 plain = 0;
-    OdUInt32 weighted = 0;
-    const OdUInt32 count = OdUInt32(chunk);
-    for (OdUInt32 i = 0; i < count; ++i) {
-      const OdUInt32 byte = data[i];
-      plain += byte;
-      weighted += (count - i) * byte;
-    }
+    OdUInt64 plain = 0;
+    OdUInt64 weighted = 0;
+    pageChecksumRunSums(data, chunk, plain, weighted);
     sum2 = (sum2 + chunk * sum1 + weighted) % 0xFFF1;
     sum1 = (sum1 + plain) % 0xFFF1;
     data += chunk;

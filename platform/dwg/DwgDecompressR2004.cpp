@@ -17,6 +17,11 @@ class R2004Decompressor {
       opcode = next();
     }
     while (opcode != 0x11) {
+      if (opcode >= 0x40 && std::size_t(m_inEnd - m_in) >= kFastInput &&
+          m_capacity - m_outPos >= kFastOutput) {
+        opcode = shortCopy(opcode);
+        continue;
+      }
       std::size_t count = 0;
       std::size_t offset = 0;
       unsigned literalCount = 0;
@@ -82,6 +87,37 @@ class R2004Decompressor {
     const OdUInt8 second = next();
     literalCount = first & 0x03;
     return std::size_t(first >> 2) | (std::size_t(second) << 6);
+  }
+
+  // The two-byte copy instruction (0x40 and up), the most common by far, where the input holds
+  // its operand byte, up to three literals and the next instruction, and the output room for
+  // a whole 16-byte copy and the literals: none of those bounds needs checking one by one.
+  // Only the reach of the back reference is. Answers the next instruction.
+  static constexpr std::size_t kFastInput = 8;
+  static constexpr std::size_t kFastOutput = 32;
+  OdUInt8 shortCopy(OdUInt8 opcode) {
+    const std::size_t count = ((opcode & 0xF0) >> 4) - 1;  // 3 to 14
+    const std::size_t second = *m_in++;
+    const std::size_t distance = ((second << 2) | ((opcode & 0x0C) >> 2)) + 1;
+    const unsigned literalCount = opcode & 0x03;
+    if (distance >= kShortRun) {
+      if (distance > m_outPos) corrupt("back reference before the start of the output");
+      OdUInt8* to = m_out + m_outPos;
+      std::memcpy(to, to - distance, kShortRun);
+      m_outPos += count;
+    } else {
+      copyBack(distance, count);
+    }
+    if (literalCount == 0) {
+      const OdUInt8 following = *m_in++;
+      if ((following & 0xF0) != 0) return following;
+      copyLiteral(literalLength(following));
+      return next();
+    }
+    std::memcpy(m_out + m_outPos, m_in, 4);
+    m_in += literalCount;
+    m_outPos += literalCount;
+    return *m_in++;
   }
 
   // Most runs are a few bytes: where both sides have room, one fixed 16-byte copy (a couple of

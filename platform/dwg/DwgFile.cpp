@@ -70,10 +70,6 @@ const DwgClassRecord* DwgFile::findClass(OdUInt16 number) const {
   return nullptr;
 }
 
-const std::vector<OdUInt8>& DwgFile::objectData() const {
-  return m_objectData ? *m_objectData : findObjectData();
-}
-
 const std::vector<OdUInt8>& DwgFile::findObjectData() const {
   if (m_version.layout == DwgLayout::kR13) return m_file;
   static const std::vector<OdUInt8> kNone;
@@ -144,13 +140,4 @@ DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
     }
   }
   return object;
-}
-
-DwgBitReader DwgFile::objectReader(const DwgRawObject& object) const {
-  const std::vector<OdUInt8>& bytes = objectData();
-  DwgBitReader reader = DwgBitReader::forObject(
-      bytes.data() + object.dataOffset, object.size, m_version.version, object.handle,
-      bytes.size() > object.dataOffset ? bytes.size() - object.dataOffset : 0);
-  reader.setCodePage(m_codePage);
-  return reader;
 }

@@ -103,7 +103,9 @@ class DwgFile {
   const std::vector<DwgObjectLocation>& objectMap() const { return m_objectMap; }
   // The bytes the object map's offsets point into: the whole file before R2004, the objects
   // section from R2004 on.
-  const std::vector<OdUInt8>& objectData() const;
+  const std::vector<OdUInt8>& objectData() const {
+    return m_objectData ? *m_objectData : findObjectData();
+  }
   // Frames the object at a map entry: size, CRC, type, own handle, stream positions. Raises
   // OdError (eEndOfFile, eDwgNeedsRecovery) when the record does not frame.
   DwgRawObject frameObject(const DwgObjectLocation& location) const;
@@ -131,3 +133,13 @@ class DwgFile {
   std::vector<DwgObjectLocation> m_objectMap;
   std::vector<DwgIssue> m_issues;
 };
+
+// Every object is read through two of these (framed, then read): inline.
+inline DwgBitReader DwgFile::objectReader(const DwgRawObject& object) const {
+  const std::vector<OdUInt8>& bytes = objectData();
+  DwgBitReader reader = DwgBitReader::forObject(
+      bytes.data() + object.dataOffset, object.size, m_version.version, object.handle,
+      bytes.size() > object.dataOffset ? bytes.size() - object.dataOffset : 0);
+  reader.setCodePage(m_codePage);
+  return reader;
+}

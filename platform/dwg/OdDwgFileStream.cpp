@@ -7,11 +7,11 @@
 
 void OdDwgFileStream::refuse() { throw OdError(eNotApplicable); }
 
-void OdDwgFileStream::setStreams(const DwgBitReader& main, std::optional<DwgBitReader> strings,
-                                 std::optional<DwgBitReader> handles, bool noStrings) {
+void OdDwgFileStream::setStreams(const DwgBitReader& main, const std::optional<DwgBitReader>& strings,
+                                 const std::optional<DwgBitReader>& handles, bool noStrings) {
   m_main = main;
-  m_strings = std::move(strings);
-  m_handles = std::move(handles);
+  m_strings = strings;
+  m_handles = handles;
   m_noStrings = noStrings;
   m_version = m_main.version();
 }
@@ -75,15 +75,6 @@ OdDbObjectId OdDwgFileStream::readReference(OdUInt8& code) {
   if (ref.code == 2) type = OdDb::kSoftOwnershipRef;
   if (ref.code == 3) type = OdDb::kHardOwnershipRef;
   if (ref.code == 5) type = OdDb::kHardPointerRef;
-  return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
-}
-
-OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
-  DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
-  const DwgHandleRef ref = from.readHandle();
-  const OdUInt64 handle = ref.absolute(m_objectHandle);
-  // Codes 6 and 8 name a neighbour without a value; every other code with value 0 is the null id.
-  if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
   return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
 }
 

@@ -54,8 +54,8 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   OdDwgFileStream() = default;
   // `strings` from R2007 on: a record whose string stream flag is clear has only empty texts
   // (pass `noStrings` true).
-  void setStreams(const DwgBitReader& main, std::optional<DwgBitReader> strings,
-                  std::optional<DwgBitReader> handles, bool noStrings = false);
+  void setStreams(const DwgBitReader& main, const std::optional<DwgBitReader>& strings,
+                  const std::optional<DwgBitReader>& handles, bool noStrings = false);
   void setVersion(int version, int maintenance = 0);
   // The handle of the record being read (relative handle codes count from it).
   void setObjectHandle(OdUInt64 handle) { m_objectHandle = handle; }
@@ -78,26 +78,32 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   const DwgBitReader& main() const { return m_main; }
   const DwgBitReader* handles() const { return m_handles ? &*m_handles : nullptr; }
 
-  OdUInt64 bytesLeft() const override { return m_main.bitsLeft() / 8; }
-  bool rdBool() override { return m_main.readBit(); }
-  OdInt8 rdInt8() override { return OdInt8(m_main.readRawChar()); }
-  OdUInt8 rdUInt8() override { return m_main.readRawChar(); }
-  OdInt16 rdInt16() override { return m_main.readBitShort(); }
-  OdInt32 rdInt32() override { return m_main.readBitLong(); }
-  OdInt64 rdInt64() override { return OdInt64(m_main.readBitLongLong()); }
-  double rdDouble() override { return m_main.readBitDouble(); }
-  OdString rdString() override;
-  void rdBytes(void* buffer, OdUInt32 count) override { m_main.readBytes(buffer, count); }
-  OdDbHandle rdDbHandle() override { return OdDbHandle(m_main.readHandle().value); }
-  OdDbObjectId rdSoftOwnershipId() override { return readId(OdDb::kSoftOwnershipRef); }
-  OdDbObjectId rdHardOwnershipId() override { return readId(OdDb::kHardOwnershipRef); }
-  OdDbObjectId rdHardPointerId() override { return readId(OdDb::kHardPointerRef); }
-  OdDbObjectId rdSoftPointerId() override { return readId(OdDb::kSoftPointerRef); }
-  OdGePoint2d rdPoint2d() override { return m_main.readRawPoint2d(); }
-  OdGePoint3d rdPoint3d() override { return m_main.readBitPoint3d(); }
-  OdGeVector2d rdVector2d() override;
-  OdGeVector3d rdVector3d() override;
-  OdGeScale3d rdScale3d() override;
+  // Final, as the reads below: the object classes' field code reads the loader's filer through
+  // this class, inline.
+  OdDb::FilerType filerType() const final { return OdDb::kFileFiler; }
+  int dwgVersion(int* maintReleaseVer = nullptr) const final {
+    return OdDwgStreamFilerBase::dwgVersion(maintReleaseVer);
+  }
+  OdUInt64 bytesLeft() const final { return m_main.bitsLeft() / 8; }
+  bool rdBool() final { return m_main.readBit(); }
+  OdInt8 rdInt8() final { return OdInt8(m_main.readRawChar()); }
+  OdUInt8 rdUInt8() final { return m_main.readRawChar(); }
+  OdInt16 rdInt16() final { return m_main.readBitShort(); }
+  OdInt32 rdInt32() final { return m_main.readBitLong(); }
+  OdInt64 rdInt64() final { return OdInt64(m_main.readBitLongLong()); }
+  double rdDouble() final { return m_main.readBitDouble(); }
+  OdString rdString() final;
+  void rdBytes(void* buffer, OdUInt32 count) final { m_main.readBytes(buffer, count); }
+  OdDbHandle rdDbHandle() final { return OdDbHandle(m_main.readHandle().value); }
+  OdDbObjectId rdSoftOwnershipId() final { return readId(OdDb::kSoftOwnershipRef); }
+  OdDbObjectId rdHardOwnershipId() final { return readId(OdDb::kHardOwnershipRef); }
+  OdDbObjectId rdHardPointerId() final { return readId(OdDb::kHardPointerRef); }
+  OdDbObjectId rdSoftPointerId() final { return readId(OdDb::kSoftPointerRef); }
+  OdGePoint2d rdPoint2d() final { return m_main.readRawPoint2d(); }
+  OdGePoint3d rdPoint3d() final { return m_main.readBitPoint3d(); }
+  OdGeVector2d rdVector2d() final;
+  OdGeVector3d rdVector3d() final;
+  OdGeScale3d rdScale3d() final;
 
   // Reading only.
   void wrBool(bool) override { refuse(); }
@@ -121,11 +127,11 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   void wrScale3d(const OdGeScale3d&) override { refuse(); }
 
   // OdDbDwgBitForms
-  double rdRawDouble() override { return m_main.readRawDouble(); }
-  double rdDoubleWithDefault(double defaultValue) override { return m_main.readBitDoubleWithDefault(defaultValue); }
+  double rdRawDouble() final { return m_main.readRawDouble(); }
+  double rdDoubleWithDefault(double defaultValue) final { return m_main.readBitDoubleWithDefault(defaultValue); }
   // A block reference keeps its normal as three bit doubles in every version, not in the
   // one-bit extrusion form of the other entities.
-  OdGeVector3d rdNormal() override {
+  OdGeVector3d rdNormal() final {
     const OdGePoint3d p = m_main.readBitPoint3d();
     return OdGeVector3d(p.x, p.y, p.z);
   }
@@ -134,13 +140,13 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   void wrNormal(const OdGeVector3d&) override { refuse(); }
 
   // OdDwgStreamForms
-  double rdThickness() override { return m_main.readThickness(); }
-  OdGeVector3d rdExtrusion() override { return m_main.readExtrusion(); }
-  void rdPointPair(OdGePoint3d& first, OdGePoint3d& second) override;
-  OdInt16 rdRawShort() override { return m_main.readRawShort(); }
-  OdInt32 rdRawLong() override { return m_main.readRawLong(); }
-  OdGePoint3d rdRawPoint3d() override { return m_main.readRawPoint3d(); }
-  OdGePoint2d rdBitPoint2d() override { return m_main.readBitPoint2d(); }
+  double rdThickness() final { return m_main.readThickness(); }
+  OdGeVector3d rdExtrusion() final { return m_main.readExtrusion(); }
+  void rdPointPair(OdGePoint3d& first, OdGePoint3d& second) final;
+  OdInt16 rdRawShort() final { return m_main.readRawShort(); }
+  OdInt32 rdRawLong() final { return m_main.readRawLong(); }
+  OdGePoint3d rdRawPoint3d() final { return m_main.readRawPoint3d(); }
+  OdGePoint2d rdBitPoint2d() final { return m_main.readBitPoint2d(); }
   void wrThickness(double) override { refuse(); }
   void wrExtrusion(const OdGeVector3d&) override { refuse(); }
   void wrPointPair(const OdGePoint3d&, const OdGePoint3d&) override { refuse(); }
@@ -161,6 +167,16 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   OdUInt64 m_objectHandle = 0;
   DwgIdResolver* m_resolver = nullptr;
 };
+
+// Every id of every record passes here: inline.
+inline OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
+  DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
+  const DwgHandleRef ref = from.readHandle();
+  const OdUInt64 handle = ref.absolute(m_objectHandle);
+  // Codes 6 and 8 name a neighbour without a value; every other code with value 0 is the null id.
+  if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
+  return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
+}
 
 // Writing the same forms, into a main, a string (R2007+) and a handle stream, for tests that
 // build records. Ids are written absolute with the code of their reference kind.

@@ -236,6 +236,41 @@ TEST(DwgDecompression, R2004Forms) {
   }
 }
 
+// The two-byte copy (0x40 and up) is taken without per-byte bounds where input and output have
+// room: far and overlapping back references, zero to three literals after it and a literal run
+// after it give the same bytes with room and without (exact input, exact output), and a reference
+// before the start fails either way.
+TEST(DwgDecompression, R2004TwoByteCopiesAgreeWithAndWithoutRoom) {
+  const std::vector<OdUInt8> stream = {
+      0x0D, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
+      0x4E, 0x03, 'x', 'y',            // 3 from 16 back, two literals
+      0x64, 0x00,                      // 5 from 2 back (overlapping), no literal
+      0x01, '1', '2', '3', '4',        // a literal run after it
+      0xFF, 0x04, '!', '!', '!',       // 14 from 20 back, three literals
+      0x11};
+  const std::string expected = "ABCDEFGHIJKLMNOPABCxyxyxyx1234KLMNOPABCxyxyx!!!";
+  std::vector<OdUInt8> padded = stream;
+  padded.insert(padded.end(), 16, 0x00);  // bytes after the end mark are not read
+  using Case = std::pair<const std::vector<OdUInt8>*, std::size_t>;
+  for (const auto& [input, capacity] : {Case{&stream, expected.size()}, Case{&stream, 256},
+                                        Case{&padded, expected.size()}, Case{&padded, 256}}) {
+    SCOPED_TRACE(testing::Message() << input->size() << " bytes in, room for " << capacity);
+    std::vector<OdUInt8> out(capacity);
+    ASSERT_EQ(dwgDecompressR2004(input->data(), input->size(), out.data(), out.size()), expected.size());
+    EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(expected.size())), expected);
+  }
+  const std::vector<OdUInt8> before = {0x01, 'a', 'b', 'c', 'd', 0x40, 0x10, 0x11, 0, 0, 0, 0, 0, 0, 0, 0};
+  for (std::size_t capacity : {std::size_t(7), std::size_t(256)}) {
+    std::vector<OdUInt8> out(capacity);
+    try {
+      dwgDecompressR2004(before.data(), before.size(), out.data(), out.size());
+      ADD_FAILURE() << capacity;
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eDwgNeedsRecovery) << capacity;
+    }
+  }
+}
+
 // The R2007 header's (255,239) code repairs up to eight damaged bytes in each block (the three
 // blocks are interleaved: byte j of block b lies at j * 3 + b); a ninth is beyond it.
 TEST(DwgHostileInput, DamagedR2007HeaderIsRepairedUpToWhatItsCodeCorrects) {
