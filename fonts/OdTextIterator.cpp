@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "fonts/OdShxFont.h"
 #include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdCodePageAscii.h"
 
 namespace {
 
@@ -32,24 +33,6 @@ int mEscapeCodePage(OdChar digit) {
 }
 
 bool isUnifont(OdFont* font) { return font && (font->flags() & kOdFontUnifont); }
-
-// Whether the code page gives every ASCII character its own code. Texts of one drawing share
-// one code page: the last answer is kept.
-bool codePageKeepsAscii(int codePage) {
-  thread_local bool answered = false;
-  thread_local int known = 0;
-  thread_local bool keeps = false;
-  if (!answered || known != codePage) {
-    keeps = true;
-    for (OdChar c = 1; c < 0x80 && keeps; ++c) {
-      OdUInt16 code = 0;
-      keeps = odWideCharToCodePage(c, codePage, code) && code == c;
-    }
-    known = codePage;
-    answered = true;
-  }
-  return keeps;
-}
 
 }  // namespace
 
@@ -206,7 +189,7 @@ OdUInt16 OdTextIterator::mapToFont() {
   }
   // Nearly every character: ASCII without a big font, in a code page that keeps ASCII as it is.
   // Below every special character and not full-width, it is itself whatever the font.
-  if (a < 0x80 && !m_bigFont && codePageKeepsAscii(m_codePage)) return a;
+  if (a < 0x80 && !m_bigFont && odCodePageKeepsAscii(m_codePage)) return a;
   bool mapped = false;
   const OdUInt16 s = odFontMapSpecialChar(m_font, a, mapped);
   if (m_font->flags() & kOdFontTrueType) {
