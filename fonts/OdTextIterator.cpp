@@ -189,7 +189,10 @@ OdUInt16 OdTextIterator::mapToFont() {
   }
   // Nearly every character: ASCII without a big font, in a code page that keeps ASCII as it is.
   // Below every special character and not full-width, it is itself whatever the font.
-  if (a < 0x80 && !m_bigFont && odCodePageKeepsAscii(m_codePage)) return a;
+  if (a < 0x80 && !m_bigFont) {
+    if (m_asciiAsItself < 0) m_asciiAsItself = odCodePageKeepsAscii(m_codePage) ? 1 : 0;
+    if (m_asciiAsItself) return a;
+  }
   bool mapped = false;
   const OdUInt16 s = odFontMapSpecialChar(m_font, a, mapped);
   if (m_font->flags() & kOdFontTrueType) {
