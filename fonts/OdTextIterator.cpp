@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "fonts/OdShxFont.h"
 #include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdCodePageAscii.h"
 
 namespace {
 
@@ -185,6 +186,12 @@ OdUInt16 OdTextIterator::mapToFont() {
   if (a == 0) {
     m_atEnd = true;
     return 0;
+  }
+  // Nearly every character: ASCII without a big font, in a code page that keeps ASCII as it is.
+  // Below every special character and not full-width, it is itself whatever the font.
+  if (a < 0x80 && !m_bigFont) {
+    if (m_asciiAsItself < 0) m_asciiAsItself = odCodePageKeepsAscii(m_codePage) ? 1 : 0;
+    if (m_asciiAsItself) return a;
   }
   bool mapped = false;
   const OdUInt16 s = odFontMapSpecialChar(m_font, a, mapped);

@@ -77,6 +77,8 @@ class OdTextIterator {
   bool m_allowV = false;
   bool m_processEscapes = true;
   OdUInt16 m_rawCode = 0;
+  // Whether the code page writes ASCII as itself: -1 until first asked, then 0 or 1.
+  signed char m_asciiAsItself = -1;
 };
 
 // "\U+XXXX" with upper-case digits into `buffer`; 7, or 0 when the buffer holds fewer than 7.

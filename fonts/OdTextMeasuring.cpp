@@ -26,7 +26,7 @@ namespace {
 // whose own box then tells the caller to measure through a vectorizer instead.
 class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
  public:
-  const OdGeExtents3d& box() const { return m_box; }
+  OdGeExtents3d box() const { return OdGeExtents3d(m_low, m_high); }
   // False when something besides the primitives above was drawn.
   bool complete() const { return !rootBox().isValidExtents() && !m_unbalanced; }
 
@@ -45,7 +45,7 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
   void drawPolyline(OdInt32 n, const OdGePoint3d* points, const OdGeVector3d*, OdInt32) override {
     for (OdInt32 i = 0; points && i < n; ++i) {
       const OdGePoint3d p = mapped(points[i]);
-      if (odGiIsFinite(p)) m_box.addPoint(p);
+      if (odGiIsFinite(p)) addFinite(p);
     }
   }
   // As a glyph box drawn as a polyline of its two corners under the pen's model transform.
@@ -74,8 +74,10 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
       for (OdInt32 i = 0; i < size && at < faceListSize; ++i, ++at)
         if (count > 0 && faces[at] >= 0 && faces[at] < n) shell.addPoint(mapped(points[faces[at]]));
     }
-    if (shell.isValidExtents() && odGiIsFinite(shell.minPoint()) && odGiIsFinite(shell.maxPoint()))
-      m_box.addExt(shell);
+    if (shell.isValidExtents() && odGiIsFinite(shell.minPoint()) && odGiIsFinite(shell.maxPoint())) {
+      addFinite(shell.minPoint());
+      addFinite(shell.maxPoint());
+    }
   }
 
  private:
@@ -85,7 +87,17 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
   }
   void addMappedBy(const OdGeMatrix3d& m, const OdGePoint3d& corner) {
     const OdGePoint3d p = mappedBy(m, corner);
-    if (odGiIsFinite(p)) m_box.addPoint(p);
+    if (odGiIsFinite(p)) addFinite(p);
+  }
+  // As the extents box adds a point that is a number in every coordinate, here where every
+  // glyph corner passes.
+  void addFinite(const OdGePoint3d& p) {
+    if (p.x < m_low.x) m_low.x = p.x;
+    if (p.x > m_high.x) m_high.x = p.x;
+    if (p.y < m_low.y) m_low.y = p.y;
+    if (p.y > m_high.y) m_high.y = p.y;
+    if (p.z < m_low.z) m_low.z = p.z;
+    if (p.z > m_high.z) m_high.z = p.z;
   }
   static OdGePoint3d mappedBy(const OdGeMatrix3d& m, const OdGePoint3d& p) {
     return OdGePoint3d(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
@@ -94,7 +106,8 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
   }
 
   std::vector<OdGeMatrix3d> m_stack;
-  OdGeExtents3d m_box;
+  // An empty box to begin with, as the extents box's.
+  OdGePoint3d m_low = OdGeExtents3d().minPoint(), m_high = OdGeExtents3d().maxPoint();
   bool m_unbalanced = false;
 };
 

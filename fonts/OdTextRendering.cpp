@@ -143,14 +143,30 @@ struct Pens {
     if (main->isShxKind()) mainRun = odCreateSequenceHandle();
     if (big && big->isShxKind()) bigRun = odCreateSequenceHandle();
   }
+  // Whether each pen's first three columns come back bit for bit from a move (see moveBy);
+  // worked out once the pens are placed, and again after a move that had to change them.
+  bool mainKept = false, bigKept = false;
+
+  void placed() {
+    mainKept = linearPartSurvivesMoves(mainMatrix);
+    bigKept = big && linearPartSurvivesMoves(bigMatrix);
+  }
   void advance(bool fromBig, const OdGePoint2d& step) {
-    OdGeMatrix3d& chosen = fromBig ? bigMatrix : mainMatrix;
-    moveBy(chosen, step.x, step.y, 0.0);
+    move(fromBig, step.x, step.y, 0.0);
     if (!big) return;
     const double ratio = fromBig ? mainAbove / bigAbove : bigAbove / mainAbove;
-    OdGeMatrix3d& other = fromBig ? mainMatrix : bigMatrix;
     const OdGeVector3d scaled = OdGeVector3d(step.x, step.y, 0) * ratio;
-    moveBy(other, scaled.x, scaled.y, scaled.z);
+    move(!fromBig, scaled.x, scaled.y, scaled.z);
+  }
+  void move(bool fromBig, double x, double y, double z) {
+    OdGeMatrix3d& m = fromBig ? bigMatrix : mainMatrix;
+    bool& kept = fromBig ? bigKept : mainKept;
+    if (kept && std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && lastColumnFinite(m)) {
+      for (auto& row : m.entry) row[3] = row[0] * x + row[1] * y + row[2] * z + row[3] * 1.0;
+      return;
+    }
+    moveBy(m, x, y, z);
+    kept = linearPartSurvivesMoves(m);
   }
   // The product with a translation by (x, y, z) on the right, term for term as the full matrix
   // product computes it (so every rounding and every non-finite value comes out the same), but
@@ -163,6 +179,20 @@ struct Pens {
       row[2] = a0 * 0.0 + a1 * 0.0 + a2 * 1.0 + a3 * 0.0;
       row[3] = a0 * x + a1 * y + a2 * z + a3 * 1.0;
     }
+  }
+  // In moveBy an entry of the first three columns is itself plus zeros signed as its
+  // neighbours (times 0.0). With every entry finite, a non-zero entry and a positive zero come
+  // back unchanged whatever those signs; a negative zero may not, nor anything beside a
+  // non-finite entry. The last column's entries are checked at every move, as they change.
+  static bool linearPartSurvivesMoves(const OdGeMatrix3d& m) {
+    for (const auto& row : m.entry)
+      for (int c = 0; c < 3; ++c)
+        if (!std::isfinite(row[c]) || (row[c] == 0.0 && std::signbit(row[c]))) return false;
+    return true;
+  }
+  static bool lastColumnFinite(const OdGeMatrix3d& m) {
+    return std::isfinite(m.entry[0][3]) && std::isfinite(m.entry[1][3]) &&
+           std::isfinite(m.entry[2][3]) && std::isfinite(m.entry[3][3]);
   }
 };
 
@@ -267,7 +297,7 @@ void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& pro
     double shift = 0.0;
     if (rules.centring) {
       shift = (pens.mainAbove - advanceWidth(*pens.main, code, props)) / 2.0;
-      Pens::moveBy(matrix, shift, rules.firstCentred ? 0.0 : -pens.mainAbove, 0.0);
+      pens.move(fromBig, shift, rules.firstCentred ? 0.0 : -pens.mainAbove, 0.0);
       rules.firstCentred = true;
     }
     OdGePoint2d step;
@@ -282,7 +312,7 @@ void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& pro
       draw(font, matrix, code, step, fromBig ? pens.bigRun.get() : pens.mainRun.get());
     }
     if (rules.centring) {
-      Pens::moveBy(matrix, -shift, 0.0, 0.0);
+      pens.move(fromBig, -shift, 0.0, 0.0);
       step = OdGePoint2d(0.0, -pens.mainAbove);
     }
     if (rules.fixedPitch && !(rules.lastKeepsAdvance && it.atEnd())) {
@@ -392,6 +422,7 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   frame.setCoordSystem(position, direction, upVector, direction.crossProduct(upVector));
   pens.mainMatrix = frame * OdGeMatrix3d::scaling(1.0 / pens.mainAbove);
   if (pens.big) pens.bigMatrix = frame * OdGeMatrix3d::scaling(1.0 / pens.bigAbove);
+  pens.placed();
 
   OdTextIterator it(text, length, raw, loaded.codePage(), pens.main, pens.big);
   GlyphDrawProps props;
@@ -473,6 +504,7 @@ void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommo
     const double kb = size / pens.bigAbove;
     pens.bigMatrix = shape * scaling(kb * width, kb, kb);
   }
+  pens.placed();
   restore.scaleThickness(k);
 
   const bool raw = flags & OdGiTextServices::kRawText;

@@ -3,6 +3,7 @@
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/core/OdResBuf.h"
 #include "db/tables/OdDbStyleFiling.h"
 #include "gi/OdGiLinetypeTraits.h"
@@ -257,9 +258,19 @@ void odGiTextStyleFromStyleRecord(const OdDbTextStyleTableRecord* record, OdGiTe
 
 void odGiTextStyleFromStyleId(const OdDbObjectId& styleId, OdGiTextStyle& style) {
   if (styleId.isNull()) return;
+  // While a picture is made the drawing does not change: its memo keeps each record's style.
+  OdDbEntityExtentsMemo* memo = OdDbEntityExtentsMemo::servingDrawing(styleId.databaseOfStub());
+  if (memo) {
+    if (const OdGiTextStyle* kept = memo->textStyle(styleId)) {
+      style = *kept;
+      return;
+    }
+  }
   OdDbTextStyleTableRecordPtr record =
       OdDbTextStyleTableRecord::cast(styleId.openObject(OdDb::kForRead, true).get());
+  if (record.isNull()) return;
   odGiTextStyleFromStyleRecord(record.get(), style);
+  if (memo) memo->keepTextStyle(styleId, style);
 }
 
 bool OdDbTextStyleTableRecord::isAnnotative() const { return odDbHasAnnotativeMark(this); }

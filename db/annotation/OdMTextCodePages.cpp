@@ -5,27 +5,10 @@
 #include "db/core/OdDbDatabase.h"
 #include "platform/kernel/OdBigFontCodePage.h"
 #include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdCodePageAscii.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-
-// Whether the page writes every ASCII character as that very byte, as nearly every page does;
-// a thread remembers the answer for the last page it asked about.
-bool pageWritesAsciiAsItself(int page) {
-  thread_local bool known = false;
-  thread_local int knownPage = 0;
-  thread_local bool keeps = false;
-  if (!known || knownPage != page) {
-    keeps = true;
-    for (OdChar c = 1; c < 0x80 && keeps; ++c) {
-      OdUInt16 code = 0;
-      keeps = odWideCharToCodePage(c, page, code) && code == c;
-    }
-    known = true;
-    knownPage = page;
-  }
-  return keeps;
-}
 
 bool onlyAscii(std::u16string_view text) {
   for (const char16_t c : text)
@@ -112,7 +95,7 @@ OdString odResolveTextCodes(const OdString& text, OdDbDatabase* db, const OdDbOb
   const int drawingPage = db->getDWGCODEPAGE();
   const std::u16string_view wide(text.c_str(), size_t(text.getLength()));
   // Plain ASCII in such a page reads the same: decided without writing the bytes.
-  if (onlyAscii(wide) && pageWritesAsciiAsItself(drawingPage)) return text;
+  if (onlyAscii(wide) && odCodePageKeepsAscii(drawingPage)) return text;
   if (!odIsRepresentable(wide, drawingPage)) return text;
   const std::string bytes = odUtf16ToCodePage(wide, drawingPage);
   // Plain ASCII reads the same in every code page.

@@ -19,21 +19,21 @@ constexpr int kMaxCountedLayers = 10000;
 
 // ---- the context data container -------------------------------------------------------------------
 
-const OdDbContextDataSet::Contexts* OdDbContextDataSet::collection(const OdString& name) const {
+const OdDbContextDataSet::Contexts* OdDbContextDataSet::collection(std::u16string_view name) const {
   for (const auto& entry : m_collections)
-    if (entry.first == name) return &entry.second;
+    if (entry.first.view() == name) return &entry.second;
   return nullptr;
 }
 
-OdDbContextDataSet::Contexts* OdDbContextDataSet::collection(const OdString& name) {
+OdDbContextDataSet::Contexts* OdDbContextDataSet::collection(std::u16string_view name) {
   for (auto& entry : m_collections)
-    if (entry.first == name) return &entry.second;
+    if (entry.first.view() == name) return &entry.second;
   return nullptr;
 }
 
 void OdDbContextDataSet::addContext(const OdString& collectionName, OdDbObjectContextData* context) {
   if (!context) return;
-  Contexts* contexts = collection(collectionName);
+  Contexts* contexts = collection(collectionName.view());
   if (!contexts) {
     m_collections.emplace_back(collectionName, Contexts());
     contexts = &m_collections.back().second;
@@ -41,7 +41,7 @@ void OdDbContextDataSet::addContext(const OdString& collectionName, OdDbObjectCo
   contexts->push_back(OdDbObjectContextDataPtr(context));
 }
 
-OdDbObjectContextData* OdDbContextDataSet::defaultContext(const OdString& collectionName) const {
+OdDbObjectContextData* OdDbContextDataSet::defaultContext(std::u16string_view collectionName) const {
   const Contexts* contexts = collection(collectionName);
   if (!contexts || contexts->empty()) return nullptr;
   for (const OdDbObjectContextDataPtr& context : *contexts)
@@ -49,7 +49,7 @@ OdDbObjectContextData* OdDbContextDataSet::defaultContext(const OdString& collec
   return contexts->front().get();
 }
 
-OdDbObjectContextData* OdDbContextDataSet::contextForScale(const OdString& collectionName,
+OdDbObjectContextData* OdDbContextDataSet::contextForScale(std::u16string_view collectionName,
                                                           const OdRxObject* scale) const {
   const Contexts* contexts = collection(collectionName);
   if (!contexts || !scale) return nullptr;

@@ -73,3 +73,12 @@ std::unique_ptr<OdDbEntityExtentsMemo::Made> OdDbEntityExtentsMemo::takeMade(
   m_madeBytes -= made->bytes();
   return made;
 }
+
+const OdGiTextStyle* OdDbEntityExtentsMemo::textStyle(const OdDbObjectId& styleId) const {
+  const auto found = m_textStyles.find(styleId.stub());
+  return found == m_textStyles.end() ? nullptr : &found->second;
+}
+
+void OdDbEntityExtentsMemo::keepTextStyle(const OdDbObjectId& styleId, const OdGiTextStyle& style) {
+  m_textStyles.insert_or_assign(styleId.stub(), style);
+}

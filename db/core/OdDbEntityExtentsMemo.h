@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdResult.h"
@@ -71,6 +72,10 @@ class OdDbEntityExtentsMemo {
   // style of its own asks for it, and finding it walks the style table's records.
   OdDbObjectId standardTextStyle() const { return OdDbObjectId(m_standardTextStyle); }
   void keepStandardTextStyle(const OdDbObjectId& id) { m_standardTextStyle = id.stub(); }
+  // The style a text style record gives text to draw with, as made last (null until kept): every
+  // text makes its style's at every draw, opening the record and reading its extended data.
+  const OdGiTextStyle* textStyle(const OdDbObjectId& styleId) const;
+  void keepTextStyle(const OdDbObjectId& styleId, const OdGiTextStyle& style);
 
  private:
   struct Entry {
@@ -88,4 +93,5 @@ class OdDbEntityExtentsMemo {
   std::unordered_map<const OdDbStub*, std::unique_ptr<Made>> m_made;
   std::size_t m_madeBytes = 0;
   OdDbStub* m_standardTextStyle = nullptr;
+  std::unordered_map<const OdDbStub*, OdGiTextStyle> m_textStyles;
 };

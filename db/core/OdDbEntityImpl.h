@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 #include "db/core/OdDbObjectImpl.h"
@@ -41,14 +42,15 @@ class OdDbContextDataSet {
   std::size_t size() const { return m_items.size(); }
   void add(OdRxObject* item) { m_items.push_back(OdRxObjectPtr(item)); }
 
-  // The collection of that name, or null.
-  const Contexts* collection(const OdString& name) const;
-  Contexts* collection(const OdString& name);
+  // The collection of that name, or null. Names are views: every draw of a text asks with a
+  // literal, which then makes no string.
+  const Contexts* collection(std::u16string_view name) const;
+  Contexts* collection(std::u16string_view name);
   void addContext(const OdString& collectionName, OdDbObjectContextData* context);
   // The record flagged default, else the first; null for an empty or missing collection.
-  OdDbObjectContextData* defaultContext(const OdString& collectionName) const;
+  OdDbObjectContextData* defaultContext(std::u16string_view collectionName) const;
   // The first record of that scale, or null.
-  OdDbObjectContextData* contextForScale(const OdString& collectionName,
+  OdDbObjectContextData* contextForScale(std::u16string_view collectionName,
                                          const OdRxObject* scale) const;
 
  private:

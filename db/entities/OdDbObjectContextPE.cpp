@@ -15,7 +15,7 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbObjectContextPE, OdDbObjectContextInterface)
 namespace {
 OdDbContextDataSet::Contexts* contextListOf(const OdDbObject* object, const OdString& collection) {
   OdDbContextDataSet* contexts = OdDbEntityImpl::getImpl(object)->contextDataSet();
-  return contexts ? contexts->collection(collection) : nullptr;
+  return contexts ? contexts->collection(collection.view()) : nullptr;
 }
 
 // The first record of the list whose scale is the context, or the list's end.
@@ -116,7 +116,7 @@ OdResult OdDbObjectContextPE::addContextRecord(OdDbObject* object, OdRxObject* c
   const OdString collection = odDbContextCollectionName(context);
   if (collection.isEmpty()) return eInvalidInput;
   if (carriesContext(object, context)) return eOk;
-  OdDbObjectContextData* defaultRecord = contexts->defaultContext(collection);
+  OdDbObjectContextData* defaultRecord = contexts->defaultContext(collection.view());
   const OdRxObject* reference = defaultRecord ? defaultRecord->scale() : context;
   OdDbObjectContextDataPtr record = createRecord(object, context, reference);
   if (record.isNull()) return eInvalidInput;
@@ -137,11 +137,11 @@ OdResult OdDbObjectContextPE::removeContextRecord(OdDbObject* object,
   auto found = contextRecordIn(*list, context);
   if (found == list->end()) return eKeyNotFound;
   OdDbObjectContextDataPtr removed = *found;
-  OdDbObjectContextData* oldDefault = impl->contextDataSet()->defaultContext(collection);
+  OdDbObjectContextData* oldDefault = impl->contextDataSet()->defaultContext(collection.view());
   list->erase(found);
   if (removed->fetchIsDefault() && !list->empty()) list->front()->storeIsDefault(true);
   // The object takes over the values of its new default record.
-  OdDbObjectContextData* newDefault = impl->contextDataSet()->defaultContext(collection);
+  OdDbObjectContextData* newDefault = impl->contextDataSet()->defaultContext(collection.view());
   if (collection == kOdDbAnnotationScalesCollection && newDefault && newDefault != oldDefault)
     impl->applyContextData(object, newDefault);
   return eOk;
@@ -163,7 +163,7 @@ OdDbObjectContextData* OdDbObjectContextPE::fetchDefaultRecord(const OdDbObject*
                                                                const OdString& collection) const {
   OdDbContextDataSet* contexts =
       object ? OdDbEntityImpl::getImpl(object)->contextDataSet() : nullptr;
-  return contexts ? contexts->defaultContext(collection) : nullptr;
+  return contexts ? contexts->defaultContext(collection.view()) : nullptr;
 }
 
 OdDbObjectContextData* OdDbObjectContextPE::fetchRecord(const OdDbObject* object,

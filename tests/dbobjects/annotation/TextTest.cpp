@@ -9,6 +9,7 @@
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdResBuf.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -233,6 +234,46 @@ TEST_F(CoreText, TheStyleRecordGivesFontsFlagsAndTheTypefaceOfItsExtendedData) {
   untouched.setTextSize(7.0);
   odGiTextStyleFromStyleId(m_db->idOfModelSpaceBlock(), untouched);
   EXPECT_EQ(untouched.textSize(), 7.0);
+}
+
+// While a picture's memo lives, each record's style is made once and kept: texts of two styles
+// each get their own, and a record changed after the memo has ended gives its new style.
+TEST_F(CoreText, APicturesMemoKeepsEachRecordsStyleOnlyWhileItLives) {
+  OdDbTextStyleTableRecordPtr notes = OdDbTextStyleTableRecord::createObject();
+  notes->setName(u"Notes");
+  notes->setFileName(u"romans");
+  OdDbSymbolTablePtr styles =
+      OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
+  const OdDbObjectId notesId = styles->add(notes.get());
+  styles.release();
+  notes.release();
+  OdDbTextPtr plain = addText(u"AB");
+  OdDbTextPtr noted = addText(u"CD");
+  noted->storeTextStyle(notesId);
+  auto fontOf = [&](const OdDbText* text) {
+    const std::vector<TextCall> calls = draw(text);
+    return calls.size() == 1 ? calls[0].style.fontFileName().toUtf8() : std::string("?");
+  };
+  {
+    OdDbEntityExtentsMemo memo(m_db.get());
+    for (int pass = 0; pass < 2; ++pass) {
+      EXPECT_EQ(fontOf(plain.get()), "txt") << pass;
+      EXPECT_EQ(fontOf(noted.get()), "romans") << pass;
+    }
+    // Not a text style: nothing is made, nor kept.
+    OdGiTextStyle untouched;
+    untouched.setTextSize(7.0);
+    odGiTextStyleFromStyleId(m_db->idOfModelSpaceBlock(), untouched);
+    odGiTextStyleFromStyleId(m_db->idOfModelSpaceBlock(), untouched);
+    EXPECT_EQ(untouched.textSize(), 7.0);
+  }
+  OdDbTextStyleTableRecordPtr changed =
+      OdDbTextStyleTableRecord::cast(notesId.openObject(OdDb::kForWrite).get());
+  changed->setFileName(u"simplex");
+  changed.release();
+  EXPECT_EQ(fontOf(noted.get()), "simplex");
+  OdDbEntityExtentsMemo next(m_db.get());
+  EXPECT_EQ(fontOf(noted.get()), "simplex");
 }
 
 TEST_F(CoreText, AHebrewLetterSwitchesATrueTypeStyleToItsCharacterSet) {
