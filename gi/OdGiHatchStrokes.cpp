@@ -252,19 +252,23 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
     double x0, x1;   // from where, and up to where it reaches so far
     bool openAtEnd;  // wider than nothing at x1
   };
-  std::vector<Open> open;
+  // The pieces open after the last interval and those going on past this one: kept at their
+  // largest size, with a count of those in use, so that an interval writes its pieces in place.
+  std::vector<Open> open, still;
+  std::size_t openCount = 0;
   auto close = [&out](const Open& piece) {
     out.push_back({piece.x0, piece.x1, piece.lower->heightAt(piece.x0),
                    piece.upper->heightAt(piece.x0), piece.lower->heightAt(piece.x1),
                    piece.upper->heightAt(piece.x1)});
   };
-  std::vector<Open> still;
   std::size_t visits = 0;  // intervals visited, counted from 1
   sweep(
       edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
       [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
         ++visits;
-        still.clear();
+        // An edge is the lower side of one pair at most.
+        if (still.size() < active.size()) still.resize(active.size());
+        std::size_t stillCount = 0;
         forEachInsidePair(
             active, hatchStyle, false,
             [&](const SweepEdge* lower, const SweepEdge* upper) __attribute__((always_inline)) {
@@ -276,25 +280,25 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
                 // where it has none at either end is left out, as a piece of its own
                 // would be.
                 if (!open[at].openAtEnd && !(l1 < u1)) return;
-                Open piece = open[at];
-                piece.x1 = cur;
-                piece.openAtEnd = l1 < u1;
+                still[stillCount] = open[at];
+                still[stillCount].x1 = cur;
+                still[stillCount].openAtEnd = l1 < u1;
                 open[at].lower = nullptr;  // taken on
-                still.push_back(piece);
               } else {
                 const double l0 = lower->heightAt(prev), u0 = upper->heightAt(prev);
                 if (!(l0 < u0 || l1 < u1)) return;
-                still.push_back({lower, upper, prev, cur, l1 < u1});
+                still[stillCount] = {lower, upper, prev, cur, l1 < u1};
               }
-              lower->openPiece = still.size() - 1;
+              lower->openPiece = stillCount++;
               lower->openVisit = visits;
             });
         // What did not go on ends where it reached.
-        for (const Open& piece : open)
-          if (piece.lower) close(piece);
+        for (std::size_t i = 0; i < openCount; ++i)
+          if (open[i].lower) close(open[i]);
         open.swap(still);
+        openCount = stillCount;
       });
-  for (const Open& piece : open) close(piece);
+  for (std::size_t i = 0; i < openCount; ++i) close(open[i]);
 }
 
 OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,

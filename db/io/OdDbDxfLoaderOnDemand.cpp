@@ -1,5 +1,4 @@
 #include "db/io/OdDbDxfLoaderOnDemand.h"
-#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include "db/core/OdDbContainers.h"
@@ -78,16 +77,17 @@ bool plainLineExtents(const OdDxfRecord& record, bool r12, OdGeExtents3d& extent
   bool marked = false;
   for (std::size_t i = 1; i < record.groups.size(); ++i) {
     const OdDxfGroup& g = record.groups[i];
-    if (g.code == 38 || g.code == 39 || g.code == 210 || g.code == 220 || g.code == 230) return false;
+    if (g.code == 38 || g.code == 39 || g.code == 210 || g.code == 220 || g.code == 230)
+      return false;
     if (g.code == 100) {
       // The entity's marker before the line's, each once at most.
       if (r12 || marked) return false;
       marked = g.text().view() == u"AcDbLine";
       continue;
     }
-    const int* slot = std::find(std::begin(kPointCodes), std::end(kPointCodes), g.code);
-    if (slot == std::end(kPointCodes)) continue;
-    const std::size_t at = std::size_t(slot - std::begin(kPointCodes));
+    // 10, 20, 30 and 11, 21, 31: the coordinates in the order of kPointCodes.
+    if (g.code < 10 || g.code > 31 || g.code % 10 > 1) continue;
+    const std::size_t at = std::size_t(g.code / 10 - 1 + 3 * (g.code % 10));
     if (seen[at] || (!r12 && !marked)) return false;
     if (at % 3 != 0 && record.groups[i - 1].code != kPointCodes[at - 1]) return false;
     double value = 0;
