@@ -11,8 +11,9 @@ struct SweepEdge {
   double x0, y0, x1, y1, slope;
   std::uint32_t flags;
   // The merged fill piece this edge is the lower side of (an index of the pieces still open),
-  // -1 when none.
-  mutable std::ptrdiff_t openPiece = -1;
+  // valid only when it was set in the interval visited last (`openVisit`).
+  mutable std::size_t openPiece = 0;
+  mutable std::size_t openVisit = std::numeric_limits<std::size_t>::max();
   double heightAt(double x) const {
     if (x < x0) return y0;
     if (x > x1) return y1;
@@ -20,15 +21,12 @@ struct SweepEdge {
   }
 };
 
-struct InsidePair {
-  const SweepEdge* lower;
-  const SweepEdge* upper;
-};
-
-// The island rule: which intervals between the ordered crossings lie inside the area.
-std::vector<InsidePair> insidePairs(const std::vector<const SweepEdge*>& active, int style,
-                                    bool passOverMiddle) {
-  std::vector<InsidePair> pairs;
+// The island rule: calls `pair(lower, upper)` for each interval between the ordered crossings
+// that lies inside the area, from lowest to highest. A callback and not a list: nested loops
+// give every interval thousands of pairs.
+template <int style, class Pair>
+void forEachInsidePairOfStyle(const std::vector<const SweepEdge*>& active, bool passOverMiddle,
+                              Pair& pair) {
   const size_t count = active.size();
   const bool skipMiddle = passOverMiddle && style != 2 && count % 2 == 1;
   bool inTextbox = false;
@@ -40,9 +38,9 @@ std::vector<InsidePair> insidePairs(const std::vector<const SweepEdge*>& active,
     const std::uint32_t bits = edge->flags;
     bool takesPart = true;
     bool textbox = (bits & kHatchLoopTextbox) != 0;
-    if (style == 1) {
+    if constexpr (style == 1) {
       takesPart = (bits & (kHatchLoopExternal | kHatchLoopOutermost)) != 0;
-    } else if (style == 2) {
+    } else if constexpr (style == 2) {
       const std::uint32_t masked = bits & 0x19;
       takesPart = masked == 1 || masked == 0x11 || masked == 9;
       textbox = masked == 9;
@@ -51,16 +49,28 @@ std::vector<InsidePair> insidePairs(const std::vector<const SweepEdge*>& active,
     if (textbox) {
       // A text box is a rectangle, so its crossings come in pairs: the first enters it, the
       // next leaves it. The segments carry no loop identity to match them otherwise.
-      if (!inTextbox && inside) pairs.push_back({begin, edge});
+      if (!inTextbox && inside) pair(begin, edge);
       if (inTextbox) begin = edge;
       inTextbox = !inTextbox;
       continue;
     }
-    if (inside && !inTextbox) pairs.push_back({begin, edge});
+    if (inside && !inTextbox) pair(begin, edge);
     inside = !inside;
     begin = edge;
   }
-  return pairs;
+}
+
+// The rule is chosen once per interval, not once per crossing: styles other than 1 and 2 take
+// every crossing.
+template <class Pair>
+void forEachInsidePair(const std::vector<const SweepEdge*>& active, int style, bool passOverMiddle,
+                       Pair pair) {
+  if (style == 1)
+    forEachInsidePairOfStyle<1>(active, passOverMiddle, pair);
+  else if (style == 2)
+    forEachInsidePairOfStyle<2>(active, passOverMiddle, pair);
+  else
+    forEachInsidePairOfStyle<0>(active, passOverMiddle, pair);
 }
 
 OdGePoint2d rotated(const OdGePoint2d& p, double c, double s) {
@@ -127,29 +137,58 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
 
   // Between two neighbouring events the crossing edges stay the same and keep their order.
   std::vector<const SweepEdge*> active;
+  std::vector<double> heights;  // of the active edges at the middle of the interval
   size_t nextEdge = 0;
   for (size_t e = 0; e + 1 < events.size(); ++e) {
     const double prev = events[e], cur = events[e + 1];
     while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev)
       active.push_back(&edges[nextEdge++]);
     if (!wanted(prev, cur)) continue;
-    std::erase_if(active, [prev](const SweepEdge* edge) { return edge->x1 <= prev; });
-    // The order of the last interval holds nearly everywhere (edges cross only where loops
-    // do): an insertion sort moves only the new edges and the crossings, so that a boundary of
-    // many nested loops costs the edges of each interval, not a full sort of them.
+    // One pass drops the edges that have ended and orders the rest at the middle. The order of
+    // the last interval holds nearly everywhere (edges cross only where loops do): an insertion
+    // sort moves only the new edges and the crossings, so that a boundary of many nested loops
+    // costs the edges of each interval, not a full sort of them.
     const double middle = 0.5 * (prev + cur);
-    double highest = active.empty() ? 0.0 : active.front()->heightAt(middle);
-    for (size_t i = 1; i < active.size(); ++i) {
-      const SweepEdge* edge = active[i];
+    heights.resize(active.size());
+    size_t kept = 0;
+    double highest = 0.0;
+    bool heightsSorted = true;  // and no height that fails every comparison (NaN) among them
+    for (const SweepEdge* edge : active) {
+      if (edge->x1 <= prev) continue;
       const double height = edge->heightAt(middle);
-      if (height >= highest) {  // in order already: the common case
+      if (kept == 0 || height >= highest) {  // in order already: the common case
         highest = height;
+        heights[kept] = height;
+        active[kept++] = edge;
+        // Past the first, a height in order compared greater or equal: it is a number.
+        if (kept == 1) heightsSorted = !std::isnan(height);
         continue;
       }
-      size_t j = i;
-      for (; j > 0 && height < active[j - 1]->heightAt(middle); --j) active[j] = active[j - 1];
+      // A new edge of nested loops goes halfway down the list: found by halving and moved in
+      // one block, where the list is sorted, to the place a step-by-step walk would give it.
+      size_t j = kept;
+      if (heightsSorted && !std::isnan(height)) {
+        j = size_t(
+            std::upper_bound(heights.begin(), heights.begin() + std::ptrdiff_t(kept), height) -
+            heights.begin());
+        std::copy_backward(active.begin() + std::ptrdiff_t(j),
+                           active.begin() + std::ptrdiff_t(kept),
+                           active.begin() + std::ptrdiff_t(kept + 1));
+        std::copy_backward(heights.begin() + std::ptrdiff_t(j),
+                           heights.begin() + std::ptrdiff_t(kept),
+                           heights.begin() + std::ptrdiff_t(kept + 1));
+      } else {
+        heightsSorted = false;
+        for (; j > 0 && height < heights[j - 1]; --j) {
+          active[j] = active[j - 1];
+          heights[j] = heights[j - 1];
+        }
+      }
       active[j] = edge;
+      heights[j] = height;
+      ++kept;
     }
+    active.resize(kept);
     visit(prev, cur, active);
   }
 }
@@ -167,9 +206,10 @@ bool odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
       edges,
       [&](double prev, double cur) { return within && positions.firstAtOrAfter(prev) < cur; },
       [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
-        for (const InsidePair& pair : insidePairs(active, hatchStyle, true)) {
-          for (double x = positions.firstAtOrAfter(prev); x < cur; x = positions.next(x)) {
-            const double lower = pair.lower->heightAt(x), upper = pair.upper->heightAt(x);
+        forEachInsidePair(active, hatchStyle, true, [&](const SweepEdge* low, const SweepEdge* up) {
+          for (double x = positions.firstAtOrAfter(prev); within && x < cur;
+               x = positions.next(x)) {
+            const double lower = low->heightAt(x), upper = up->heightAt(x);
             if (!(lower < upper && upper - lower > tolerance.length)) continue;
             if (strokes.size() >= maxStrokes) {
               within = false;
@@ -177,7 +217,7 @@ bool odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
             }
             strokes.push_back({{x, lower}, {x, upper}});
           }
-        }
+        });
       });
   return within;
 }
@@ -193,11 +233,12 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
     sweep(
         edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
         [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
-          for (const InsidePair& pair : insidePairs(active, hatchStyle, false)) {
-            const double l0 = pair.lower->heightAt(prev), u0 = pair.upper->heightAt(prev);
-            const double l1 = pair.lower->heightAt(cur), u1 = pair.upper->heightAt(cur);
-            if (l0 < u0 || l1 < u1) out.push_back({prev, cur, l0, u0, l1, u1});
-          }
+          forEachInsidePair(active, hatchStyle, false,
+                            [&](const SweepEdge* lower, const SweepEdge* upper) {
+                              const double l0 = lower->heightAt(prev), u0 = upper->heightAt(prev);
+                              const double l1 = lower->heightAt(cur), u1 = upper->heightAt(cur);
+                              if (l0 < u0 || l1 < u1) out.push_back({prev, cur, l0, u0, l1, u1});
+                            });
         });
     return;
   }
@@ -208,50 +249,56 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
   struct Open {
     const SweepEdge* lower;
     const SweepEdge* upper;
-    double x0, x1;  // from where, and up to where it reaches so far
+    double x0, x1;   // from where, and up to where it reaches so far
     bool openAtEnd;  // wider than nothing at x1
   };
-  std::vector<Open> open;
+  // The pieces open after the last interval and those going on past this one: kept at their
+  // largest size, with a count of those in use, so that an interval writes its pieces in place.
+  std::vector<Open> open, still;
+  std::size_t openCount = 0;
   auto close = [&out](const Open& piece) {
     out.push_back({piece.x0, piece.x1, piece.lower->heightAt(piece.x0),
                    piece.upper->heightAt(piece.x0), piece.lower->heightAt(piece.x1),
                    piece.upper->heightAt(piece.x1)});
   };
-  std::vector<Open> still;
+  std::size_t visits = 0;  // intervals visited, counted from 1
   sweep(
       edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
       [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
-        still.clear();
-        for (const InsidePair& pair : insidePairs(active, hatchStyle, false)) {
-          const double l1 = pair.lower->heightAt(cur), u1 = pair.upper->heightAt(cur);
-          const std::ptrdiff_t at = pair.lower->openPiece;
-          if (at >= 0 && open[std::size_t(at)].upper == pair.upper &&
-              open[std::size_t(at)].x1 == prev) {
-            // The piece's heights at prev are those it ended with: an interval where it has
-            // none at either end is left out, as a piece of its own would be.
-            if (!open[std::size_t(at)].openAtEnd && !(l1 < u1)) continue;
-            Open piece = open[std::size_t(at)];
-            piece.x1 = cur;
-            piece.openAtEnd = l1 < u1;
-            open[std::size_t(at)].lower = nullptr;  // taken on
-            still.push_back(piece);
-            continue;
-          }
-          const double l0 = pair.lower->heightAt(prev), u0 = pair.upper->heightAt(prev);
-          if (!(l0 < u0 || l1 < u1)) continue;
-          still.push_back({pair.lower, pair.upper, prev, cur, l1 < u1});
-        }
+        ++visits;
+        // An edge is the lower side of one pair at most.
+        if (still.size() < active.size()) still.resize(active.size());
+        std::size_t stillCount = 0;
+        forEachInsidePair(
+            active, hatchStyle, false,
+            [&](const SweepEdge* lower, const SweepEdge* upper) __attribute__((always_inline)) {
+              const double l1 = lower->heightAt(cur), u1 = upper->heightAt(cur);
+              const std::size_t at = lower->openPiece;
+              if (lower->openVisit + 1 == visits && open[at].upper == upper &&
+                  open[at].x1 == prev) {
+                // The piece's heights at prev are those it ended with: an interval
+                // where it has none at either end is left out, as a piece of its own
+                // would be.
+                if (!open[at].openAtEnd && !(l1 < u1)) return;
+                still[stillCount] = open[at];
+                still[stillCount].x1 = cur;
+                still[stillCount].openAtEnd = l1 < u1;
+                open[at].lower = nullptr;  // taken on
+              } else {
+                const double l0 = lower->heightAt(prev), u0 = upper->heightAt(prev);
+                if (!(l0 < u0 || l1 < u1)) return;
+                still[stillCount] = {lower, upper, prev, cur, l1 < u1};
+              }
+              lower->openPiece = stillCount++;
+              lower->openVisit = visits;
+            });
         // What did not go on ends where it reached.
-        for (const Open& piece : open) {
-          if (!piece.lower) continue;
-          piece.lower->openPiece = -1;
-          close(piece);
-        }
+        for (std::size_t i = 0; i < openCount; ++i)
+          if (open[i].lower) close(open[i]);
         open.swap(still);
-        for (std::size_t i = 0; i < open.size(); ++i)
-          open[i].lower->openPiece = std::ptrdiff_t(i);
+        openCount = stillCount;
       });
-  for (const Open& piece : open) close(piece);
+  for (std::size_t i = 0; i < openCount; ++i) close(open[i]);
 }
 
 OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,

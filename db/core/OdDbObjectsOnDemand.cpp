@@ -1,6 +1,7 @@
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbObject.h"
+#include "platform/kernel/OdRxOverrule.h"
 
 using namespace OdDbStubFlags;
 
@@ -61,4 +62,31 @@ bool odDbReturnToFileIfUnchanged(OdDbObject* object) {
   stub->setFlags(kUnloaded | kPlaceholder, true);
   stub->setObjectRaw(source);
   return true;
+}
+
+OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbObjectIdArray& ids) {
+  if (!database || OdRxOverrule::isOverruling()) return;
+  m_source = OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.get();
+  if (!m_source) return;
+  const std::size_t noted = m_source->notedExtents(m_extents);
+  if (noted == 0) return;
+  // Every noted entity is found among the ids as its record has it; one erased, changed or gone
+  // elsewhere leaves the count short, and the union no longer stands for what is there.
+  std::size_t found = 0;
+  for (const OdDbObjectId& id : ids)
+    if (covers(id.stub())) ++found;
+  m_holds = found == noted;
+}
+
+bool OdDbNotedExtents::covers(const OdDbStub* stub) const {
+  if (!stub || !m_source) return false;
+  if (odDbIsUnloaded(stub)) {
+    if (stub->objectRaw() != m_source) return false;
+  } else {
+    constexpr OdUInt32 kUnchangedOnDemand = kOdDbStubReadOnDemand | kLoadedUnchanged;
+    if ((stub->flags() & kUnchangedOnDemand) != kUnchangedOnDemand ||
+        stub->hasFlag(kErasedMask | kPinned | kRedirected))
+      return false;
+  }
+  return m_source->extentsNoted(stub);
 }

@@ -8,11 +8,17 @@
 // objects it holds at the moment.
 #pragma once
 
+#include <cstddef>
 #include "platform/filers/OdDbStub.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/kernel/OdArray.h"
 #include "platform/kernel/OdRxObject.h"
 
+class OdDbDatabase;
 class OdDbObject;
+class OdDbObjectId;
 class OdRxClass;
+using OdDbObjectIdArray = OdArray<OdDbObjectId>;
 
 // Stub flag: the object was read on demand and may go back to its file.
 inline constexpr OdUInt32 kOdDbStubReadOnDemand = 0x4;
@@ -26,6 +32,35 @@ class OdDbOnDemandSource : public OdRxObject {
   virtual OdDbObject* loadObject(OdDbStub* stub) = 0;
   // The class of the object an unloaded stub of this source stands for (null when unknown).
   virtual OdRxClass* classOfUnloaded(const OdDbStub* stub) const = 0;
+  // The union of the extents the source noted when it left records in its file, for those whose
+  // extents follow from their record alone, and how many they are (0: none noted).
+  virtual std::size_t notedExtents(OdGeExtents3d& extents) const {
+    (void)extents;
+    return 0;
+  }
+  // Whether the record of `stub` (bound to this source now or before) had its extents noted.
+  virtual bool extentsNoted(const OdDbStub* stub) const {
+    (void)stub;
+    return false;
+  }
+};
+
+// The extents noted at load for the entities left in their file, when they still stand for
+// those entities among `ids` (the entities of a block): every noted entity is among them as
+// its record has it, still in the file or read back and unchanged, and no overrule may answer
+// for an entity's extents. Measuring a block then skips the entities `covers` names and adds
+// the union instead of reading each one again.
+class OdDbNotedExtents {
+ public:
+  OdDbNotedExtents(const OdDbDatabase* database, const OdDbObjectIdArray& ids);
+  bool holds() const { return m_holds; }
+  const OdGeExtents3d& extents() const { return m_extents; }
+  bool covers(const OdDbStub* stub) const;
+
+ private:
+  const OdDbOnDemandSource* m_source = nullptr;
+  OdGeExtents3d m_extents;
+  bool m_holds = false;
 };
 
 // Binds `stub` to `source` as unloaded, keeping `where` (the source's own note of where the

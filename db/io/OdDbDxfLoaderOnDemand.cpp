@@ -1,4 +1,5 @@
 #include "db/io/OdDbDxfLoaderOnDemand.h"
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -28,6 +29,8 @@ constexpr std::uint64_t codeBits(std::initializer_list<int> codes) {
   for (const int code : codes) bits |= std::uint64_t(1) << code;
   return bits;
 }
+
+constexpr int kLineKind = 0;  // the index of LINE among the plain kinds
 
 const PlainKind kPlainKinds[] = {
     {u"LINE", [] { return OdDbLine::desc(); }, u"AcDbLine", codeBits({10, 20, 30, 11, 21, 31})},
@@ -69,6 +72,50 @@ bool isPlainLayerName(const OdString& name) {
           c == u'_' || c == u'-' || c == u'$'))
       return false;
   return !name.isEmpty();
+}
+
+// The extents of a LINE record when they follow from its groups alone, as the object read from
+// it would measure them: both points given (their heights may be left out), finite, each
+// coordinate once and each point's coordinates one after another (as a point is read), no
+// elevation, thickness or extrusion, and the points where the read takes them: after the line's
+// subclass marker from R13 on, no marker before.
+bool plainLineExtents(const OdDxfRecord& record, bool r12, OdGeExtents3d& extents) {
+  static constexpr int kPointCodes[6] = {10, 20, 30, 11, 21, 31};
+  double coordinates[6] = {};
+  bool seen[6] = {};
+  bool marked = false;
+  for (std::size_t i = 1; i < record.groups.size(); ++i) {
+    const OdDxfGroup& g = record.groups[i];
+    if (g.code == 38 || g.code == 39 || g.code == 210 || g.code == 220 || g.code == 230)
+      return false;
+    if (g.code == 100) {
+      // The entity's marker before the line's, each once at most.
+      if (r12 || marked) return false;
+      marked = g.text().view() == u"AcDbLine";
+      continue;
+    }
+    // 10, 20, 30 and 11, 21, 31: the coordinates in the order of kPointCodes.
+    if (g.code < 10 || g.code > 31 || g.code % 10 > 1) continue;
+    const std::size_t at = std::size_t(g.code / 10 - 1 + 3 * (g.code % 10));
+    if (seen[at] || (!r12 && !marked)) return false;
+    if (at % 3 != 0 && record.groups[i - 1].code != kPointCodes[at - 1]) return false;
+    double value = 0;
+    if (const auto* real = std::get_if<double>(&g.value))
+      value = *real;
+    else if (const auto* whole = std::get_if<OdInt64>(&g.value))
+      value = double(*whole);
+    else
+      return false;
+    if (!std::isfinite(value)) return false;
+    coordinates[at] = value;
+    seen[at] = true;
+  }
+  // A height left out is 0, as the read takes it (no elevation group stays in the file).
+  if (!seen[0] || !seen[1] || !seen[3] || !seen[4]) return false;
+  extents = OdGeExtents3d();
+  extents.addPoint(OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]));
+  extents.addPoint(OdGePoint3d(coordinates[3], coordinates[4], coordinates[5]));
+  return true;
 }
 
 OdDbObjectId recordInTable(const OdDbObjectId& tableId, const OdString& name) {
@@ -164,10 +211,14 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record) {
     return OdDbObjectId();
   // Asked last: a layer found missing is left to this record's read to ask for.
   if (!layerKnown(record.find(8)->text())) return OdDbObjectId();
-  const OdUInt64 where =
-      OdDbDxfRecordsOnDemand::where(m_base + record.offset, record.length, m_source->kindOf(cls));
+  OdGeExtents3d extents;
+  const bool noted =
+      kind == kLineKind && plainLineExtents(record, m_cx.version <= OdDb::vAC09, extents);
+  const OdUInt64 where = OdDbDxfRecordsOnDemand::where(m_base + record.offset, record.length,
+                                                       m_source->kindOf(cls, noted));
   if (!where) return OdDbObjectId();
   ++m_left;
+  if (noted) m_source->noteExtents(extents);
   return odDbAddUnloadedForLoad(m_cx.db, handle, m_cx.modelSpace, m_source.get(), where);
 }
 

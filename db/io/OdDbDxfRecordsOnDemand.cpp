@@ -70,12 +70,29 @@ void OdDbDxfRecordsOnDemand::setReading(OdDbDatabase* database, int version, int
       [database](const OdDbHandle& h, int) { return database->getOdDbObjectId(h.value()); });
 }
 
-int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls) {
+int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls, bool extentsNoted) {
   for (std::size_t i = 0; i < m_kinds.size(); ++i)
-    if (m_kinds[i].get() == cls) return int(i);
+    if (m_kinds[i].get() == cls && m_kindNoted[i] == extentsNoted) return int(i);
   if (m_kinds.size() == kMaxKinds) return -1;
   m_kinds.emplace_back(cls);
+  m_kindNoted.push_back(extentsNoted);
   return int(m_kinds.size() - 1);
+}
+
+void OdDbDxfRecordsOnDemand::noteExtents(const OdGeExtents3d& extents) {
+  m_noted.addExt(extents);
+  ++m_notedCount;
+}
+
+std::size_t OdDbDxfRecordsOnDemand::notedExtents(OdGeExtents3d& extents) const {
+  extents = m_noted;
+  return m_notedCount;
+}
+
+bool OdDbDxfRecordsOnDemand::extentsNoted(const OdDbStub* stub) const {
+  const OdUInt64 word = odDbUnloadedWhere(stub);
+  const OdUInt64 kind = word & kKindMask;
+  return word != 0 && kind < m_kindNoted.size() && m_kindNoted[std::size_t(kind)];
 }
 
 OdUInt64 OdDbDxfRecordsOnDemand::where(OdUInt64 offset, OdUInt64 length, int kind) {

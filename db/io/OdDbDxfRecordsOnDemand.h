@@ -12,7 +12,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfGroupReader.h"
@@ -42,14 +41,19 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // code page of its text and the file's own version (-1 unknown), which says how text is coded.
   void setReading(OdDbDatabase* database, int version, int maintenance, int codePage,
                   int fileVersion, bool utf8Marked);
-  // The number a class of records goes by; -1 when the kinds are all taken.
-  int kindOf(OdRxClass* cls);
+  // The number a class of records goes by, with its extents noted or not; -1 when the kinds are
+  // all taken.
+  int kindOf(OdRxClass* cls, bool extentsNoted = false);
+  // Adds the extents of a record left in the file with a kind of noted extents.
+  void noteExtents(const OdGeExtents3d& extents);
   // The word a stub keeps for a record at `offset` (from the start of the file) of `length`
   // bytes; 0 when it does not fit.
   static OdUInt64 where(OdUInt64 offset, OdUInt64 length, int kind);
 
   OdDbObject* loadObject(OdDbStub* stub) override;
   OdRxClass* classOfUnloaded(const OdDbStub* stub) const override;
+  std::size_t notedExtents(OdGeExtents3d& extents) const override;
+  bool extentsNoted(const OdDbStub* stub) const override;
 
   // Records read again so far, and those among them that could not be (stand-ins made).
   std::size_t recordsRead() const { return m_recordsRead; }
@@ -76,6 +80,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   int m_codePage = 0;
   int m_fileVersion = -1;
   std::vector<OdRxClassPtr> m_kinds;
+  std::vector<bool> m_kindNoted;  // per kind: its records' extents are in m_noted
+  OdGeExtents3d m_noted;
+  std::size_t m_notedCount = 0;
   OdDxfLoaderController m_controller;
   OdDbDxfInFilerPtr m_filer;
   std::vector<OdDxfGroup> m_groups;

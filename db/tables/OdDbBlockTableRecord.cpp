@@ -11,6 +11,7 @@
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -275,11 +276,36 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
     }
   };
   const OdDbObjectIdArray ids = m_entities;
+  // Entities a load left in their file with their extents noted are not read again for them.
+  const OdDbNotedExtents noted(database(), ids);
+  std::size_t spentOn = 0;
+  bool ranOut = false;
   for (const OdDbObjectId& id : ids) {
     if (id.isErased()) continue;
-    if (!walk.spend()) break;
+    if (!walk.spend()) {
+      ranOut = true;
+      break;
+    }
+    ++spentOn;
+    if (noted.holds() && noted.covers(id.stub())) continue;
     OdDbObjectPtr entity = id.openObject();
     addEntity(entity.get());
+  }
+  if (noted.holds() && !ranOut) {
+    box.addExt(noted.extents());
+    any = true;
+  } else if (noted.holds()) {
+    // The walk ran out of budget part way: only the entities it reached count, as without the
+    // noted extents.
+    box = OdGeExtents3d();
+    any = false;
+    for (const OdDbObjectId& id : ids) {
+      if (spentOn == 0) break;
+      if (id.isErased()) continue;
+      --spentOn;
+      OdDbObjectPtr entity = id.openObject();
+      addEntity(entity.get());
+    }
   }
   for (const OdDbObjectPtr& entity : m_memoryEntities) {
     if (!walk.spend()) break;

@@ -9,6 +9,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 #include "db/objects/OdDbProxyObject.h"
@@ -235,6 +236,96 @@ TEST_F(DxfOnDemandTest, AnEntityGoesBackToItsFileUnlessChanged) {
   EXPECT_FALSE(odDbIsUnloaded(lineId.stub()));
   OdDbObjectPtr again = lineId.openObject(OdDb::kForRead);
   EXPECT_EQ(OdDbLine::cast(again.get())->endPointValue(), OdGePoint3d(7, 7, 0));
+}
+
+// Model space measured with the extents the load noted for plain lines must be model space
+// measured entity by entity: for the lines as the file has them, and once one of them is changed
+// or erased, for what the drawing then holds.
+TEST_F(DxfOnDemandTest, ModelSpaceExtentsAreThoseOfTheEntitiesAsTheyAre) {
+  auto lineRecord = [](const char* handle, std::vector<std::pair<int, std::string>> more) {
+    Groups groups = {{0, "LINE"},         {5, handle},  {330, "1F"},
+                     {100, "AcDbEntity"}, {8, "Walls"}, {100, "AcDbLine"}};
+    groups.insert(groups.end(), more.begin(), more.end());
+    return groups;
+  };
+  Groups records =
+      lineRecord("40", {{10, "-50"}, {20, "-60"}, {30, "-1"}, {11, "80"}, {21, "90"}, {31, "2"}});
+  for (const Groups& more :
+       {lineRecord("41", {{10, "1"},
+                          {20, "2"},
+                          {30, "3"},
+                          {11, "4"},
+                          {21, "5"},
+                          {31, "6"},
+                          {39, "120"}}),  // thickness: measured swept
+        lineRecord("42", {{10, "0"},
+                          {20, "0"},
+                          {30, "0"},
+                          {11, "1"},
+                          {21, "1"},
+                          {31, "0"},
+                          {39, "-7"},
+                          {210, "0"},
+                          {220, "1"},
+                          {230, "0"}}),                                   // swept along y
+        lineRecord("43", {{10, "5"}, {20, "6"}, {11, "7"}, {21, "8"}})})  // no heights
+    records.insert(records.end(), more.begin(), more.end());
+  const std::string bytes = withEntities(records);
+  auto extentsOf = [](OdDbDatabase* db) {
+    OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+    OdGeExtents3d extents;
+    const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(space.get());
+    EXPECT_TRUE(record && record->geometricExtents(extents) == eOk);
+    return extents;
+  };
+  auto expectSame = [&](OdDbDatabase* whole, OdDbDatabase* onDemand, const char* when) {
+    SCOPED_TRACE(when);
+    const OdGeExtents3d expected = extentsOf(whole), measured = extentsOf(onDemand);
+    EXPECT_EQ(measured.minPoint(), expected.minPoint());
+    EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
+  };
+  {
+    // Lines of two points without heights among lines and circles that are read again: the
+    // first on the layer the file lacks is read at load.
+    Groups groups = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+                     {0, "SECTION"}, {2, "ENTITIES"}};
+    for (const Groups& record : std::initializer_list<Groups>{
+             {{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}},
+             {{0, "LINE"}, {8, "0"}, {10, "-5"}, {20, "-6"}, {11, "9"}, {21, "10"}},
+             {{0, "CIRCLE"}, {8, "0"}, {10, "20"}, {20, "1"}, {40, "3"}},
+             {{0, "LINE"}, {8, "0"}, {39, "4"}, {10, "0"}, {20, "0"}, {30, "2"}, {11, "1"}, {21, "1"}},
+             {{0, "LINE"}, {8, "0"}, {10, "2"}, {20, "30"}, {30, "-8"}, {11, "2"}, {21, "3"}}})
+      groups.insert(groups.end(), record.begin(), record.end());
+    groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+    const std::string r12 = dxfText(groups);
+    const kxdump::ReadResult whole = read(r12);
+    OdDbDatabasePtr db = readFromDisk(write(r12));
+    ASSERT_FALSE(whole.db.isNull() || db.isNull());
+    OdGeExtents3d noted;
+    EXPECT_EQ(source(db.get())->notedExtents(noted), std::size_t(2));
+    expectSame(whole.db.get(), db.get(), "R12");
+  }
+  const kxdump::ReadResult whole = read(bytes);
+  ASSERT_FALSE(whole.db.isNull());
+  OdDbDatabasePtr db = readFromDisk(write(bytes));
+  ASSERT_FALSE(db.isNull());
+  OdGeExtents3d noted;
+  // The line of the small drawing and those of handles 40 and 43: the others have thickness.
+  EXPECT_EQ(source(db.get())->notedExtents(noted), std::size_t(3));
+  const std::size_t left = unloadedCount(db.get());
+  expectSame(whole.db.get(), db.get(), "as loaded");
+  EXPECT_EQ(unloadedCount(db.get()), left);
+  EXPECT_EQ(source(db.get())->recordsRead(), std::size_t(3));  // the circle, lines 41 and 42
+  for (OdDbDatabase* drawing : {whole.db.get(), db.get()}) {
+    OdDbObjectPtr line = drawing->getOdDbObjectId(0x40).openObject(OdDb::kForWrite);
+    OdDbLine::cast(line.get())->setEndPointValue(OdGePoint3d(70, 80, 1));
+  }
+  expectSame(whole.db.get(), db.get(), "a noted line changed");
+  for (OdDbDatabase* drawing : {whole.db.get(), db.get()}) {
+    OdDbObjectPtr line = drawing->getOdDbObjectId(0x40).openObject(OdDb::kForWrite);
+    EXPECT_EQ(line->setErasedState(true), eOk);
+  }
+  expectSame(whole.db.get(), db.get(), "a noted line erased");
 }
 
 TEST_F(DxfOnDemandTest, ARecordTheFileNoLongerHoldsBecomesAnEntityThatDrawsNothing) {
