@@ -44,6 +44,22 @@ void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row)
   }
 }
 
+// Whether the picture is (nearly) all background, judged from one row in 16: fewer run breaks
+// there than a handful of short strokes would make. Such a picture is compressed as one stream
+// (ZlibPieceStream.h).
+bool nearlyAllBackground(const PixelView& picture, bool withAlpha, std::uint8_t* row) {
+  constexpr int kRowStep = 16;
+  constexpr std::size_t kFewBreaks = 64;
+  const std::size_t bytesPerPixel = withAlpha ? 4 : 3;
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * bytesPerPixel;
+  std::size_t breaks = 0;
+  for (int y = 0; y < picture.height && breaks < kFewBreaks; y += kRowStep) {
+    fillRow(picture, y, withAlpha, row);
+    breaks += countRowRunBreaks(row, nullptr, rowBytes, bytesPerPixel).least();
+  }
+  return breaks < kFewBreaks;
+}
+
 void writeImageData(png_structp png, std::vector<std::uint8_t>& compressed) {
   png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), compressed.data(), compressed.size());
   compressed.clear();
@@ -94,7 +110,7 @@ bool writePng(std::FILE* file, const PixelView& picture, bool withAlpha) {
   const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * (withAlpha ? 4 : 3);
   std::vector<std::uint8_t> current(rowBytes + 1), previous(rowBytes + 1);
   std::uint8_t* const rows[2] = {current.data(), previous.data()};
-  ZlibPieceStream stream(rowBytes + 1);
+  ZlibPieceStream stream(rowBytes + 1, nearlyAllBackground(picture, withAlpha, current.data()));
   png_init_io(png, file);
   const bool written = stream.ok() && writeRows(png, info, picture, withAlpha, rows, stream);
   png_destroy_write_struct(&png, &info);

@@ -10,12 +10,17 @@ namespace {
 // margin of 262 bytes), with room to spare.
 constexpr std::size_t kUnshiftedInput = 65000;
 
-// More run breaks than one in a hundred bytes makes a piece detailed: measured on the corpus
-// pictures on a coloured background, where the run search alone made files up to 40 % larger
-// than the full search, while on mostly empty pieces the full search costs several times the
-// runs for nothing.
-constexpr std::size_t kBytesPerBreakOfDetail = 100;
+// More run breaks than one in 30 bytes makes a piece detailed. Measured on the corpus pictures
+// on a coloured background, where the run search alone made some files 40 % larger than the
+// full search did, while on a piece that is mostly background the full search costs several
+// times the runs for nothing; level 4 keeps those files within a quarter of the unfiltered full
+// search at level 6, and level 1 or 2 does not.
+constexpr std::size_t kBytesPerBreakOfDetail = 30;
 constexpr int kDetailLevel = 4;
+
+// zlib's memory level: its match table of 4 K entries instead of 32 K, less to clear for each
+// piece and to shift in one stream, for files the same size.
+constexpr int kMemoryLevel = 5;
 
 // zlib's header: deflate with a 32 KB window, no dictionary, the check bits right.
 constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x01};
@@ -30,13 +35,13 @@ struct ZlibPieceStream::Zlib {
   }
 };
 
-ZlibPieceStream::ZlibPieceStream(std::size_t lineBytes)
+ZlibPieceStream::ZlibPieceStream(std::size_t lineBytes, bool oneStream)
     : zlib_(std::make_unique<Zlib>()), lineBytes_(lineBytes),
       rowsPerPiece_(std::max<std::size_t>(1, kUnshiftedInput / std::max<std::size_t>(1, lineBytes))),
-      adler_(static_cast<std::uint32_t>(adler32(0, nullptr, 0))) {
+      adler_(static_cast<std::uint32_t>(adler32(0, nullptr, 0))), oneStream_(oneStream) {
   // Raw deflate (negative window bits): the header and checksum are written here, once for
   // all the pieces.
-  zlib_->open = deflateInit2(&zlib_->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
+  zlib_->open = deflateInit2(&zlib_->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, kMemoryLevel, Z_RLE) == Z_OK;
   ok_ = zlib_->open;
   if (!ok_) return;
   piece_.resize(rowsPerPiece_ * lineBytes_);
@@ -68,15 +73,19 @@ void ZlibPieceStream::compressPiece(bool last) {
   z_stream& z = zlib_->stream;
   const std::size_t bytes = rows_ * lineBytes_;
   const bool detailed = pieceBreaks_ * kBytesPerBreakOfDetail > bytes;
-  if (started_) ok_ = deflateReset(&z) == Z_OK;
-  started_ = true;
-  ok_ = ok_ && deflateParams(&z, detailed ? kDetailLevel : Z_DEFAULT_COMPRESSION,
-                             detailed ? Z_DEFAULT_STRATEGY : Z_RLE) == Z_OK;
-  z.next_in = piece_.data();
-  z.avail_in = static_cast<uInt>(bytes);
-  ok_ = ok_ && deflateAll(last ? Z_FINISH : Z_BLOCK) && (last || alignToByte());
   rows_ = 0;
   pieceBreaks_ = 0;
+  if (open_ && detailed) ok_ = deflateAll(Z_BLOCK) && alignToByte();
+  if (!open_ || detailed) {
+    if (started_) ok_ = ok_ && deflateReset(&z) == Z_OK;
+    started_ = true;
+    ok_ = ok_ && deflateParams(&z, detailed ? kDetailLevel : Z_DEFAULT_COMPRESSION,
+                               detailed ? Z_DEFAULT_STRATEGY : Z_RLE) == Z_OK;
+  }
+  z.next_in = piece_.data();
+  z.avail_in = static_cast<uInt>(bytes);
+  open_ = oneStream_ && !detailed && !last;
+  ok_ = ok_ && deflateAll(last ? Z_FINISH : open_ ? Z_NO_FLUSH : Z_BLOCK) && (last || open_ || alignToByte());
 }
 
 // Runs deflate until it has taken all input and given all output.

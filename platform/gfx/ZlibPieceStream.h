@@ -22,7 +22,11 @@ namespace kx::gfx {
 class ZlibPieceStream {
  public:
   // `lineBytes`: a filtered row, its filter byte included.
-  explicit ZlibPieceStream(std::size_t lineBytes);
+  // `oneStream`: for a picture that is (nearly) all background, whose every piece would
+  // compress to a few dozen bytes, so that a fresh deflate block per piece would add a third
+  // to the file: the pieces run on in one stream, as they would unsplit, and zlib shifts its
+  // window as usual. A detailed piece still starts afresh.
+  ZlibPieceStream(std::size_t lineBytes, bool oneStream);
   ~ZlibPieceStream();
   ZlibPieceStream(const ZlibPieceStream&) = delete;
   ZlibPieceStream& operator=(const ZlibPieceStream&) = delete;
@@ -55,6 +59,8 @@ class ZlibPieceStream {
   std::uint32_t lastRowAdler_ = 0;
   bool ok_ = true;
   bool started_ = false;
+  bool oneStream_;
+  bool open_ = false;  // the stream goes on from the last piece
   std::vector<std::uint8_t> out_;
 };
 
