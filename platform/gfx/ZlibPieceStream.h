@@ -1,5 +1,5 @@
-// A zlib stream (as a PNG's image data holds) built from pieces of at most 64 KB that zlib
-// compresses one at a time, each starting afresh.
+// A zlib stream (as a PNG's image data holds) built from pieces of at most 64 KB (or one row,
+// where a row is longer) that zlib compresses one at a time, each starting afresh.
 #pragma once
 
 #include <cstddef>
