@@ -36,10 +36,12 @@ RowRunBreaks countBreaksOf(const std::uint8_t* row, const std::uint8_t* above, s
       const ByteLanes left = loadLanes(row + i - bpp), left1 = loadLanes(row + i - 1 - bpp);
       // A lane that differs compares as all ones: subtracting it adds one.
       none -= reinterpret_cast<ByteLanes>(r != r1);
-      sub -= reinterpret_cast<ByteLanes>(static_cast<ByteLanes>(r - left) != static_cast<ByteLanes>(r1 - left1));
+      sub -= reinterpret_cast<ByteLanes>(static_cast<ByteLanes>(r - left) !=
+                                         static_cast<ByteLanes>(r1 - left1));
       if constexpr (withAbove) {
         const ByteLanes u = loadLanes(above + i), u1 = loadLanes(above + i - 1);
-        up -= reinterpret_cast<ByteLanes>(static_cast<ByteLanes>(r - u) != static_cast<ByteLanes>(r1 - u1));
+        up -= reinterpret_cast<ByteLanes>(static_cast<ByteLanes>(r - u) !=
+                                          static_cast<ByteLanes>(r1 - u1));
       }
     }
     b.none += sumOfLanes(none);
@@ -59,7 +61,8 @@ RowRunBreaks countBreaksOf(const std::uint8_t* row, const std::uint8_t* above, s
 }
 
 template <std::size_t bpp>
-RowRunBreaks countBreaksPerPixelSize(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes) {
+RowRunBreaks countBreaksPerPixelSize(const std::uint8_t* row, const std::uint8_t* above,
+                                     std::size_t bytes) {
   return above != nullptr ? countBreaksOf<bpp, true>(row, above, bytes)
                           : countBreaksOf<bpp, false>(row, nullptr, bytes);
 }
@@ -74,8 +77,8 @@ PngRowFilter RowRunBreaks::fewest() const {
 
 std::size_t RowRunBreaks::least() const { return std::min({none, sub, up}); }
 
-RowRunBreaks countRowRunBreaks(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes,
-                               std::size_t bytesPerPixel) {
+RowRunBreaks countRowRunBreaks(const std::uint8_t* row, const std::uint8_t* above,
+                               std::size_t bytes, std::size_t bytesPerPixel) {
   return bytesPerPixel == 4 ? countBreaksPerPixelSize<4>(row, above, bytes)
                             : countBreaksPerPixelSize<3>(row, above, bytes);
 }
@@ -90,7 +93,8 @@ void writeFilteredRow(PngRowFilter filter, const std::uint8_t* row, const std::u
     case PngRowFilter::Sub: {
       const std::size_t first = std::min(bytesPerPixel, bytes);
       std::memcpy(out, row, first);
-      for (std::size_t i = first; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(row[i] - row[i - bytesPerPixel]);
+      for (std::size_t i = first; i < bytes; ++i)
+        out[i] = static_cast<std::uint8_t>(row[i] - row[i - bytesPerPixel]);
       return;
     }
     case PngRowFilter::Up:

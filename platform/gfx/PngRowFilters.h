@@ -23,8 +23,8 @@ struct RowRunBreaks {
 };
 
 // `bytes` is the row's length in bytes, `bytesPerPixel` 3 or 4.
-RowRunBreaks countRowRunBreaks(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes,
-                               std::size_t bytesPerPixel);
+RowRunBreaks countRowRunBreaks(const std::uint8_t* row, const std::uint8_t* above,
+                               std::size_t bytes, std::size_t bytesPerPixel);
 
 // Writes the filter's byte and then the filtered row to `out` (bytes + 1 long). Up needs `above`.
 void writeFilteredRow(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* above,

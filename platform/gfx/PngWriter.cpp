@@ -1,14 +1,14 @@
 #include "platform/gfx/PngWriter.h"
 #include <png.h>
-#include <cstdlib>
-#include "platform/gfx/PngRowFilters.h"
-#include "platform/gfx/ZlibPieceStream.h"
+#include <bit>
 #include <cmath>
 #include <csetjmp>
-#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "platform/gfx/PngRowFilters.h"
+#include "platform/gfx/ZlibPieceStream.h"
 
 namespace kx::gfx {
 namespace {
@@ -61,7 +61,8 @@ bool nearlyAllBackground(const PixelView& picture, bool withAlpha, std::uint8_t*
 }
 
 void writeImageData(png_structp png, std::vector<std::uint8_t>& compressed) {
-  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), compressed.data(), compressed.size());
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), compressed.data(),
+                  compressed.size());
   compressed.clear();
 }
 

@@ -36,12 +36,16 @@ struct ZlibPieceStream::Zlib {
 };
 
 ZlibPieceStream::ZlibPieceStream(std::size_t lineBytes, bool oneStream)
-    : zlib_(std::make_unique<Zlib>()), lineBytes_(lineBytes),
-      rowsPerPiece_(std::max<std::size_t>(1, kUnshiftedInput / std::max<std::size_t>(1, lineBytes))),
-      adler_(static_cast<std::uint32_t>(adler32(0, nullptr, 0))), oneStream_(oneStream) {
+    : zlib_(std::make_unique<Zlib>()),
+      lineBytes_(lineBytes),
+      rowsPerPiece_(
+          std::max<std::size_t>(1, kUnshiftedInput / std::max<std::size_t>(1, lineBytes))),
+      adler_(static_cast<std::uint32_t>(adler32(0, nullptr, 0))),
+      oneStream_(oneStream) {
   // Raw deflate (negative window bits): the header and checksum are written here, once for
   // all the pieces.
-  zlib_->open = deflateInit2(&zlib_->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, kMemoryLevel, Z_RLE) == Z_OK;
+  zlib_->open = deflateInit2(&zlib_->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, kMemoryLevel,
+                             Z_RLE) == Z_OK;
   ok_ = zlib_->open;
   if (!ok_) return;
   piece_.resize(rowsPerPiece_ * lineBytes_);
@@ -57,7 +61,8 @@ void ZlibPieceStream::rowWritten(std::size_t runBreaks) {
   // A row like the one before it (a stretch of empty background) reuses its checksum.
   if (rows_ == 0 || std::memcmp(row - lineBytes_, row, lineBytes_) != 0)
     lastRowAdler_ = static_cast<std::uint32_t>(adler32(1, row, static_cast<uInt>(lineBytes_)));
-  adler_ = static_cast<std::uint32_t>(adler32_combine(adler_, lastRowAdler_, static_cast<z_off_t>(lineBytes_)));
+  adler_ = static_cast<std::uint32_t>(
+      adler32_combine(adler_, lastRowAdler_, static_cast<z_off_t>(lineBytes_)));
   pieceBreaks_ += runBreaks;
   if (++rows_ == rowsPerPiece_) compressPiece(false);
 }
@@ -65,7 +70,8 @@ void ZlibPieceStream::rowWritten(std::size_t runBreaks) {
 void ZlibPieceStream::finish() {
   compressPiece(true);
   if (!ok_) return;
-  for (int shift = 24; shift >= 0; shift -= 8) out_.push_back(static_cast<std::uint8_t>(adler_ >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out_.push_back(static_cast<std::uint8_t>(adler_ >> shift));
 }
 
 void ZlibPieceStream::compressPiece(bool last) {
@@ -85,7 +91,11 @@ void ZlibPieceStream::compressPiece(bool last) {
   z.next_in = piece_.data();
   z.avail_in = static_cast<uInt>(bytes);
   open_ = oneStream_ && !detailed && !last;
-  ok_ = ok_ && deflateAll(last ? Z_FINISH : open_ ? Z_NO_FLUSH : Z_BLOCK) && (last || open_ || alignToByte());
+  ok_ = ok_ &&
+        deflateAll(last    ? Z_FINISH
+                   : open_ ? Z_NO_FLUSH
+                           : Z_BLOCK) &&
+        (last || open_ || alignToByte());
 }
 
 // Runs deflate until it has taken all input and given all output.
@@ -99,7 +109,8 @@ bool ZlibPieceStream::deflateAll(int flush) {
     const int result = deflate(&z, flush);
     out_.resize(out_.size() - z.avail_out);
     if (result == Z_STREAM_ERROR) return false;
-    if (flush == Z_FINISH ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0) return true;
+    if (flush == Z_FINISH ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0)
+      return true;
   }
 }
 

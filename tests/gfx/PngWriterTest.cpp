@@ -20,11 +20,14 @@ struct TestPicture {
   TestPicture(int w, int h, std::uint32_t background)
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, background) {}
   std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  PixelView view() const { return PixelView{pixels.data(), width, height, static_cast<std::size_t>(width), 100.0}; }
+  PixelView view() const {
+    return PixelView{pixels.data(), width, height, static_cast<std::size_t>(width), 100.0};
+  }
 };
 
 // Premultiplied ARGB words decoded from PNG bytes (libpng's own reader, straight RGBA).
-std::vector<std::uint32_t> decodeToPremultiplied(const std::vector<std::uint8_t>& bytes, int& width, int& height) {
+std::vector<std::uint32_t> decodeToPremultiplied(const std::vector<std::uint8_t>& bytes, int& width,
+                                                 int& height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
@@ -35,7 +38,8 @@ std::vector<std::uint32_t> decodeToPremultiplied(const std::vector<std::uint8_t>
   height = static_cast<int>(image.height);
   std::vector<std::uint32_t> out(rgba.size() / 4);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::uint32_t r = rgba[4 * i], g = rgba[4 * i + 1], b = rgba[4 * i + 2], a = rgba[4 * i + 3];
+    const std::uint32_t r = rgba[4 * i], g = rgba[4 * i + 1], b = rgba[4 * i + 2],
+                        a = rgba[4 * i + 3];
     out[i] = a << 24 | (r * a + 127) / 255 << 16 | (g * a + 127) / 255 << 8 | (b * a + 127) / 255;
   }
   return out;
@@ -44,7 +48,8 @@ std::vector<std::uint32_t> decodeToPremultiplied(const std::vector<std::uint8_t>
 // Pseudo-random pixels of a few colours: detail that defeats runs.
 std::uint32_t speckle(std::uint32_t& seed) {
   seed = seed * 1664525u + 1013904223u;
-  static constexpr std::uint32_t kColours[] = {0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFF00C040, 0xFF2040FF};
+  static constexpr std::uint32_t kColours[] = {0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFF00C040,
+                                               0xFF2040FF};
   return kColours[(seed >> 24) % 5];
 }
 
@@ -87,7 +92,8 @@ TEST(PngWriter, EveryKindOfPictureReadsBackExactly) {
   {
     TestPicture p(200, 150, 0x00000000);
     for (int y = 0; y < 150; ++y)
-      for (int x = 0; x < 200; x += 3) p.at(x, y) = 0x80400000 | static_cast<std::uint32_t>(x % 0x40);
+      for (int x = 0; x < 200; x += 3)
+        p.at(x, y) = 0x80400000 | static_cast<std::uint32_t>(x % 0x40);
     cases.push_back({"translucent", p, true});
   }
   for (const Case& c : cases) {
@@ -134,7 +140,8 @@ TEST(PngRowFilters, FewestRunBreaksChoosesTheFilter) {
       {"varied row under itself", varied, &varied, PngRowFilter::Up},
   };
   for (const Case& c : cases) {
-    const RowRunBreaks breaks = countRowRunBreaks(c.row.data(), c.above ? c.above->data() : nullptr, 30, 3);
+    const RowRunBreaks breaks =
+        countRowRunBreaks(c.row.data(), c.above ? c.above->data() : nullptr, 30, 3);
     EXPECT_EQ(breaks.fewest(), c.expected) << c.name;
   }
   // Long rows are counted sixteen bytes at a time; the count must match the plain one.
@@ -146,8 +153,10 @@ TEST(PngRowFilters, FewestRunBreaksChoosesTheFilter) {
   RowRunBreaks plain;
   for (std::size_t i = 8; i < row.size(); ++i) {
     plain.none += row[i] != row[i - 1];
-    plain.sub += static_cast<std::uint8_t>(row[i] - row[i - 4]) != static_cast<std::uint8_t>(row[i - 1] - row[i - 5]);
-    plain.up += static_cast<std::uint8_t>(row[i] - above[i]) != static_cast<std::uint8_t>(row[i - 1] - above[i - 1]);
+    plain.sub += static_cast<std::uint8_t>(row[i] - row[i - 4]) !=
+                 static_cast<std::uint8_t>(row[i - 1] - row[i - 5]);
+    plain.up += static_cast<std::uint8_t>(row[i] - above[i]) !=
+                static_cast<std::uint8_t>(row[i - 1] - above[i - 1]);
   }
   const RowRunBreaks counted = countRowRunBreaks(row.data(), above.data(), row.size(), 4);
   EXPECT_EQ(counted.none, plain.none);
@@ -160,11 +169,14 @@ TEST(PngRowFilters, FilteredBytesWrapAround) {
   const std::uint8_t above[6] = {20, 20, 0, 5, 5, 31};
   std::uint8_t out[7];
   writeFilteredRow(PngRowFilter::Sub, row, above, 6, 3, out);
-  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 7), (std::vector<std::uint8_t>{1, 10, 20, 30, 251, 230, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 7),
+            (std::vector<std::uint8_t>{1, 10, 20, 30, 251, 230, 0}));
   writeFilteredRow(PngRowFilter::Up, row, above, 6, 3, out);
-  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 7), (std::vector<std::uint8_t>{2, 246, 0, 30, 0, 245, 255}));
+  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 7),
+            (std::vector<std::uint8_t>{2, 246, 0, 30, 0, 245, 255}));
   writeFilteredRow(PngRowFilter::None, row, above, 6, 3, out);
-  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 7), (std::vector<std::uint8_t>{0, 10, 20, 30, 5, 250, 30}));
+  EXPECT_EQ(std::vector<std::uint8_t>(out, out + 7),
+            (std::vector<std::uint8_t>{0, 10, 20, 30, 5, 250, 30}));
 }
 
 // The pieces joined must be one valid zlib stream of exactly the rows given, whatever bits each
@@ -172,7 +184,8 @@ TEST(PngRowFilters, FilteredBytesWrapAround) {
 TEST(ZlibPieceStream, PiecesJoinIntoTheRowsWritten) {
   std::uint32_t seed = 11;
   for (const bool oneStream : {false, true}) {
-    for (const std::size_t lineBytes : {std::size_t{1}, std::size_t{97}, std::size_t{3505}, std::size_t{70001}}) {
+    for (const std::size_t lineBytes :
+         {std::size_t{1}, std::size_t{97}, std::size_t{3505}, std::size_t{70001}}) {
       SCOPED_TRACE(lineBytes);
       ZlibPieceStream stream(lineBytes, oneStream);
       ASSERT_TRUE(stream.ok());
@@ -183,7 +196,8 @@ TEST(ZlibPieceStream, PiecesJoinIntoTheRowsWritten) {
         std::size_t breaks = 0;
         for (std::size_t i = 0; i < lineBytes; ++i) {
           seed = seed * 1664525u + 1013904223u;
-          row[i] = detailed ? static_cast<std::uint8_t>(seed >> 24) : static_cast<std::uint8_t>(y % 2 && i % 61 == 0);
+          row[i] = detailed ? static_cast<std::uint8_t>(seed >> 24)
+                            : static_cast<std::uint8_t>(y % 2 && i % 61 == 0);
           breaks += i > 0 && row[i] != row[i - 1];
         }
         input.insert(input.end(), row, row + lineBytes);
