@@ -1,55 +1,21 @@
 #include "platform/gfx/PngWriter.h"
-#include <cstdlib>
 #include <png.h>
-#include <zlib.h>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
-#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "platform/gfx/PngRowFilters.h"
+#include "platform/gfx/ZlibPieceStream.h"
 
 namespace kx::gfx {
 namespace {
 
-// The full search's level: a third of the time of libpng's default for files about 5 % larger
-// (PngWriter.h).
-constexpr int kCompressionLevel = 6;
-
-// Whether at least three in four pixels of a sample (one in 64) are grey, their three channels
-// equal, as a black or white background is.
-bool mostlyGrey(const PixelView& picture) {
-  constexpr int kStep = 8;
-  long grey = 0, sampled = 0;
-  for (int y = 0; y < picture.height; y += kStep) {
-    for (int x = 0; x < picture.width; x += kStep) {
-      const Argb c = unpremultiply(picture.at(x, y));
-      grey += redOf(c) == greenOf(c) && greenOf(c) == blueOf(c);
-      ++sampled;
-    }
-  }
-  return grey * 4 >= sampled * 3;
-}
-
-// zlib's memory level for the runs: its table of byte triples, which the runs never use but
-// zlib shifts along with the window, goes from 32 K entries to 4 K, and its blocks hold 2 K
-// symbols instead of 16 K, whose codes fit a drawing's pictures better (files 1 % smaller).
-constexpr int kRunsMemoryLevel = 5;
-
-// How zlib looks for repeats. A picture of a drawing is mostly its background. When that is a
-// grey, each run of it is a run of one byte, and zlib's search for runs of one byte alone finds
-// nearly all the full search finds, in a third of the time; a colour's bytes (red, green, blue
-// in turn) make no such runs, and its pictures would come out dozens of times larger: they get
-// the full search.
-void chooseCompression(png_structp png, const PixelView& picture) {
-  png_set_compression_level(png, kCompressionLevel);
-  if (mostlyGrey(picture)) {
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_compression_mem_level(png, kRunsMemoryLevel);
-  } else {
-    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
-  }
-}
+// Compressed image data is written out as an IDAT chunk once this much has gathered: a
+// drawing's picture fits one, and a huge one keeps no more than this in memory.
+constexpr std::size_t kIdatChunkBytes = std::size_t{1} << 20;
 
 // libpng reports its errors by a long jump back into writeRows; warnings are of no use here.
 void ignoreWarning(png_structp, png_const_charp) {}
@@ -78,9 +44,33 @@ void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row)
   }
 }
 
-// Only plain values live across the jump target: nothing here needs a destructor.
+// Whether the picture is (nearly) all background, judged from one row in 16: fewer run breaks
+// there than a handful of short strokes would make. Such a picture is compressed as one stream
+// (ZlibPieceStream.h).
+bool nearlyAllBackground(const PixelView& picture, bool withAlpha, std::uint8_t* row) {
+  constexpr int kRowStep = 16;
+  constexpr std::size_t kFewBreaks = 64;
+  const std::size_t bytesPerPixel = withAlpha ? 4 : 3;
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * bytesPerPixel;
+  std::size_t breaks = 0;
+  for (int y = 0; y < picture.height && breaks < kFewBreaks; y += kRowStep) {
+    fillRow(picture, y, withAlpha, row);
+    breaks += countRowRunBreaks(row, nullptr, rowBytes, bytesPerPixel).least();
+  }
+  return breaks < kFewBreaks;
+}
+
+void writeImageData(png_structp png, std::vector<std::uint8_t>& compressed) {
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), compressed.data(),
+                  compressed.size());
+  compressed.clear();
+}
+
+// Each row is filtered by whichever of None, Sub and Up leaves it the fewest run breaks, and
+// compressed in pieces (ZlibPieceStream.h); libpng writes the header and the chunks. Only plain
+// values and references live across the jump target: nothing here needs a destructor.
 bool writeRows(png_structp png, png_infop info, const PixelView& picture, bool withAlpha,
-               std::uint8_t* row) {
+               std::uint8_t* const rows[2], ZlibPieceStream& stream) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8,
@@ -88,14 +78,22 @@ bool writeRows(png_structp png, png_infop info, const PixelView& picture, bool w
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   const auto perMetre = static_cast<png_uint_32>(std::lround(picture.dpi / 0.0254));
   png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  chooseCompression(png, picture);
   png_write_info(png, info);
+  const std::size_t bytesPerPixel = withAlpha ? 4 : 3;
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * bytesPerPixel;
   for (int y = 0; y < picture.height; ++y) {
+    std::uint8_t* row = rows[y % 2];
+    const std::uint8_t* above = y > 0 ? rows[(y + 1) % 2] : nullptr;
     fillRow(picture, y, withAlpha, row);
-    png_write_row(png, row);
+    const RowRunBreaks breaks = countRowRunBreaks(row, above, rowBytes, bytesPerPixel);
+    writeFilteredRow(breaks.fewest(), row, above, rowBytes, bytesPerPixel, stream.nextRow());
+    stream.rowWritten(breaks.least());
+    if (stream.compressed().size() >= kIdatChunkBytes) writeImageData(png, stream.compressed());
   }
-  png_write_end(png, info);
+  stream.finish();
+  if (!stream.ok()) return false;
+  writeImageData(png, stream.compressed());
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
   return true;
 }
 
@@ -109,10 +107,13 @@ bool writePng(std::FILE* file, const PixelView& picture, bool withAlpha) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  // One byte more than the row's own: fillRow's last word.
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.width) * (withAlpha ? 4 : 3) + 1);
+  // The row and the one above it, each one byte longer than its own: fillRow's last word.
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * (withAlpha ? 4 : 3);
+  std::vector<std::uint8_t> current(rowBytes + 1), previous(rowBytes + 1);
+  std::uint8_t* const rows[2] = {current.data(), previous.data()};
+  ZlibPieceStream stream(rowBytes + 1, nearlyAllBackground(picture, withAlpha, current.data()));
   png_init_io(png, file);
-  const bool written = writeRows(png, info, picture, withAlpha, row.data());
+  const bool written = stream.ok() && writeRows(png, info, picture, withAlpha, rows, stream);
   png_destroy_write_struct(&png, &info);
   return written;
 }

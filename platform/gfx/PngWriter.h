@@ -1,5 +1,5 @@
-// PNG pictures written through libpng, with the row filter and compression level chosen for
-// drawings.
+// PNG pictures written through libpng and zlib, with the row filters and compression chosen
+// for drawings.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,15 @@ namespace kx::gfx {
 
 // Writes the picture to the file as PNG: 24 bits per pixel, or 32 with alpha, and its
 // resolution (pHYs). Without alpha the caller has found every pixel opaque: their colours are
-// written as they stand. The rows are not filtered. A picture that is mostly grey (a drawing on
-// a black or white background) is compressed by zlib's search for runs of one byte, at memory
-// level 5: measured on the pictures of 48 corpus drawings, 2.7 times as fast as level 6 with
-// the full search for files 7 % larger (the fast levels 1 to 3 of the full search take twice as
-// long as the runs and make files 2.5 times larger). Any other picture (a coloured background,
-// whose bytes make no runs: 46 times larger by runs) gets the full search at level 6, a third
-// of the time of libpng's default (every filter tried per row) for files about 5 % larger.
-// False when libpng fails.
+// written as they stand. Each row is filtered by None, Sub or Up, whichever leaves it the fewest
+// run breaks (PngRowFilters.h): a background of any colour becomes runs. The rows are compressed
+// in pieces that zlib never shifts its window for, by its run search, or its full search at
+// level 4 where a piece is detailed (ZlibPieceStream.h). Measured on the pictures of 190 corpus
+// drawings at 1168 x 826, against unfiltered rows in one stream (runs for a grey background,
+// the full search at level 6 for a coloured one): on a black background two thirds of the
+// instructions for files 4 % smaller, on a blue or green one a fifth for files 4 % larger, on
+// pictures of text two thirds for files 25 % smaller.
+// False when libpng or zlib fails.
 bool writePng(std::FILE* file, const PixelView& picture, bool withAlpha);
 
 // The same PNG file as bytes in memory; empty when libpng fails.
