@@ -1,6 +1,7 @@
 #include "platform/gfx/ZlibPieceStream.h"
 #include <zlib.h>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace kx::gfx {
@@ -107,7 +108,8 @@ bool ZlibPieceStream::deflateAll(int flush) {
     z.next_out = out_.data() + used;
     z.avail_out = static_cast<uInt>(out_.size() - used);
     const int result = deflate(&z, flush);
-    out_.resize(out_.size() - z.avail_out);
+    // What deflate left unused is dropped from the end (erased, not resized: no fill path).
+    out_.erase(out_.end() - static_cast<std::ptrdiff_t>(z.avail_out), out_.end());
     if (result == Z_STREAM_ERROR) return false;
     if (flush == Z_FINISH ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0)
       return true;
