@@ -22,7 +22,9 @@ namespace {
 TextProps baseFormatting(const OdDbMTextImpl& record, const OdDbDatabase* db) {
   TextProps base;
   OdGiTextStyle& style = base.textStyle;
-  style.assignFontFileName(u"txt");
+  // One name shared by every text: no string made per text.
+  static const OdString kFallbackFontName(u"txt");
+  style.assignFontFileName(kFallbackFontName);
   const OdDbObjectId styleId =
       record.m_styleId.isNull() && db ? db->idOfStandardTextStyle() : record.m_styleId;
   odGiTextStyleFromStyleId(styleId, style);
@@ -118,19 +120,66 @@ std::unique_ptr<MTextLaidOutForDisplay> keptLayout(const OdDbMText* text,
   return std::unique_ptr<MTextLaidOutForDisplay>(kept);
 }
 
+// The layout a text without background boxes is laid out into: only its runs are kept, so each
+// thread lays text after text out into one layout and reuses its storage. Emptied after every
+// use; a layout begun while it is in use takes one of its own.
+class ReusedMTextLayout {
+ public:
+  ReusedMTextLayout() {
+    thread_local Kept kept;
+    if (kept.inUse) {
+      m_own = std::make_unique<OdMTextLayout>();
+      m_layout = m_own.get();
+      return;
+    }
+    m_kept = &kept;
+    kept.inUse = true;
+    m_layout = &kept.layout;
+  }
+  ~ReusedMTextLayout() {
+    if (!m_kept) return;
+    // Fragments hold fonts and styles: none outlives its layout.
+    constexpr std::size_t kKeptFragments = 1024;
+    if (m_layout->placed.capacity() > kKeptFragments)
+      std::vector<TextProps>().swap(m_layout->placed);
+    else
+      m_layout->placed.clear();
+    m_layout->lines.clear();
+    m_layout->paragraphs.clear();
+    m_layout->base = TextProps();
+    m_kept->inUse = false;
+  }
+  ReusedMTextLayout(const ReusedMTextLayout&) = delete;
+  ReusedMTextLayout& operator=(const ReusedMTextLayout&) = delete;
+  OdMTextLayout& operator*() const { return *m_layout; }
+
+ private:
+  struct Kept {
+    OdMTextLayout layout;
+    bool inUse = false;
+  };
+  Kept* m_kept = nullptr;
+  OdMTextLayout* m_layout = nullptr;
+  std::unique_ptr<OdMTextLayout> m_own;
+};
+
 std::unique_ptr<MTextLaidOutForDisplay> layOutForDisplay(const OdDbMText* text,
                                                          const OdGiCommonDraw* draw,
                                                          const OdMTextLayoutParams& params) {
   OdGiContext* context = draw->drawContext();
   auto laid = std::make_unique<MTextLaidOutForDisplay>();
   laid->measuredIn = context ? context->database() : nullptr;
+  const OdString& contents = OdDbMTextImpl::getImpl(text)->m_contents;
+  if (!hasBackgroundBoxes(*OdDbMTextImpl::getImpl(text))) {
+    const ReusedMTextLayout layout;
+    odLayOutMText(context, contents, params, *layout);
+    odCollectMTextRuns(*layout, laid->runs);
+    return laid;
+  }
   laid->layout = std::make_unique<OdMTextLayout>();
-  odLayOutMText(context, OdDbMTextImpl::getImpl(text)->m_contents, params, *laid->layout);
+  odLayOutMText(context, contents, params, *laid->layout);
   odCollectMTextRuns(*laid->layout, laid->runs);
-  if (hasBackgroundBoxes(*OdDbMTextImpl::getImpl(text)))
-    laid->layout->placed = {};
-  else
-    laid->layout.reset();
+  laid->layout->placed = {};
   return laid;
 }
 

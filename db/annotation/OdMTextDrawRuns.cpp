@@ -1,6 +1,7 @@
 // Laid-out multiline text reduced to what drawing it needs, and its drawing: every run through
 // the text primitive with its decoration lines, then the stack bars, in the text's plane.
 #include <algorithm>
+#include <optional>
 #include "db/annotation/OdMTextLayout.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
@@ -103,7 +104,8 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   // An exploded text hands its lines over as the codes of its pieces; drawn text draws them as
   // lines, so the fonts must not draw them again.
   const bool exploding = draw->regenerationKind() == kOdGiForExplode;
-  OdGiTextStyle plain;
+  // Made only for a text with decorations.
+  std::optional<OdGiTextStyle> plain;
   std::size_t plainFrom = runs.styles.size();
   for (const OdMTextDrawRuns::Run& run : runs.runs) {
     useColor(run.color);
@@ -111,12 +113,12 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
     if (!exploding && (style->isUnderlined() || style->isOverlined() || style->isStriked())) {
       if (plainFrom != run.style) {
         plain = *style;
-        plain.markUnderline(false);
-        plain.markOverline(false);
-        plain.markStrikeThrough(false);
+        plain->markUnderline(false);
+        plain->markOverline(false);
+        plain->markStrikeThrough(false);
         plainFrom = run.style;
       }
-      style = &plain;
+      style = &*plain;
     }
     const OdChar* chars = run.length > 0 ? runs.chars.data() + run.firstChar : u"";
     if (run.box < runs.measuredBoxes.size()) {

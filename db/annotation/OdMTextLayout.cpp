@@ -1,6 +1,7 @@
 #include "db/annotation/OdMTextLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiTextServices.h"
@@ -55,13 +56,18 @@ double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar*
 
 // The advance of one space per formatting met in one layout: words carry their trailing spaces,
 // and measuring the word alone then adding the spaces halves the calls into the fonts.
+struct SpaceWidth {
+  double width = 0.0;
+  // Measures as nothing: blanks after a word leave its box as it is.
+  bool inkless = false;
+};
+using KnownSpaceWidths = std::vector<std::pair<OdGiTextStyle, SpaceWidth>>;
+
 class SpaceWidths {
  public:
-  struct Space {
-    double width = 0.0;
-    // Measures as nothing: blanks after a word leave its box as it is.
-    bool inkless = false;
-  };
+  using Space = SpaceWidth;
+  // `known` starts empty and holds the formattings measured while this lives.
+  explicit SpaceWidths(KnownSpaceWidths& known) : m_known(known) {}
   double of(OdGiContext* context, const OdGiTextStyle& style) {
     return spaceOf(context, style).width;
   }
@@ -91,7 +97,7 @@ class SpaceWidths {
            sameName(a.bigFontFileName(), b.bigFontFileName()) &&
            sameName(a.typeface(), b.typeface());
   }
-  std::vector<std::pair<OdGiTextStyle, Space>> m_known;
+  KnownSpaceWidths& m_known;
 };
 
 // Codes the fonts read in drawn text; cutting the blanks off after one could change how it reads.
@@ -169,6 +175,69 @@ struct Column {
   double widest = 0.0;
 };
 
+// The working lists of one layout. Each thread keeps one set from a layout to the next, so that
+// laying out text after text reuses their storage instead of allocating it anew; they are
+// emptied after every layout, so no fragment, font or contents pointer outlives it.
+struct MTextLayoutScratch {
+  TextPropsList fragments;
+  TextPropsStack stack;
+  std::vector<ParagraphProps> paragraphs;
+  std::vector<Line> lines;
+  std::vector<double> inks;
+  std::vector<Column> columns;
+  KnownSpaceWidths spaces;
+  bool inUse = false;
+
+  void clear() {
+    fragments.clear();
+    stack.clear();
+    paragraphs.clear();
+    lines.clear();
+    inks.clear();
+    columns.clear();
+    spaces.clear();
+  }
+  // Storage beyond what ordinary texts need is given back: a text of a million fragments leaves
+  // no lists of that size behind.
+  void trim() {
+    constexpr std::size_t kKeptItems = 1024;
+    if (fragments.capacity() > kKeptItems) TextPropsList().swap(fragments);
+    if (paragraphs.capacity() > kKeptItems) std::vector<ParagraphProps>().swap(paragraphs);
+    if (lines.capacity() > kKeptItems) std::vector<Line>().swap(lines);
+    if (inks.capacity() > kKeptItems) std::vector<double>().swap(inks);
+    if (columns.capacity() > kKeptItems) std::vector<Column>().swap(columns);
+  }
+};
+
+// The thread's scratch lists for the length of one layout, or lists of its own for a layout
+// begun while the thread's are in use.
+class MTextLayoutScratchLease {
+ public:
+  MTextLayoutScratchLease() {
+    thread_local MTextLayoutScratch kept;
+    if (kept.inUse) {
+      m_own = std::make_unique<MTextLayoutScratch>();
+      m_scratch = m_own.get();
+    } else {
+      m_scratch = &kept;
+    }
+    m_scratch->clear();
+    m_scratch->inUse = true;
+  }
+  ~MTextLayoutScratchLease() {
+    m_scratch->clear();
+    m_scratch->trim();
+    m_scratch->inUse = false;
+  }
+  MTextLayoutScratchLease(const MTextLayoutScratchLease&) = delete;
+  MTextLayoutScratchLease& operator=(const MTextLayoutScratchLease&) = delete;
+  MTextLayoutScratch& operator*() const { return *m_scratch; }
+
+ private:
+  MTextLayoutScratch* m_scratch = nullptr;
+  std::unique_ptr<MTextLayoutScratch> m_own;
+};
+
 // Underline, overline and strike-through heights as shares of the text height.
 constexpr double kUnderlineAt = -0.2, kOverlineAt = 1.2, kStrikeAt = 0.5;
 
@@ -206,6 +275,21 @@ void trimDecorations(std::vector<TextProps>& placed, const std::vector<double>& 
     }
     f.hasUnderline = f.hasOverline = f.hasStrike = false;
   }
+}
+
+// A fragment and its decoration lines moved by `offset`: the sums a translation matrix makes,
+// without the matrix. (A coordinate that is not finite gives another non-finite value than the
+// matrix would; such fragments and lines are left out either way.)
+void shiftFragment(TextProps& f, const OdGeVector3d& offset) {
+  f.position += offset;
+  auto shift = [&](bool has, OdGePoint3d& start, OdGePoint3d& end) {
+    if (!has) return;
+    start += offset;
+    end += offset;
+  };
+  shift(f.hasUnderline, f.underlineStart, f.underlineEnd);
+  shift(f.hasOverline, f.overlineStart, f.overlineEnd);
+  shift(f.hasStrike, f.strikeStart, f.strikeEnd);
 }
 
 bool finitePoint(const OdGePoint3d& p) { return isFiniteValue(p.x) && isFiniteValue(p.y); }
@@ -251,9 +335,11 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   const double baseHeight = params.base.textStyle.textSize();
   if (!isFiniteValue(baseHeight) || baseHeight <= 0.0) return;
 
-  TextPropsList fragments;
-  TextPropsStack stack;
-  std::vector<ParagraphProps> paragraphs;
+  const MTextLayoutScratchLease lease;
+  MTextLayoutScratch& scratch = *lease;
+  TextPropsList& fragments = scratch.fragments;
+  TextPropsStack& stack = scratch.stack;
+  std::vector<ParagraphProps>& paragraphs = scratch.paragraphs;
   stack.push_back(params.base);
   loadBaseFonts(context, stack.back().textStyle);
   if (params.keepLines) layout.base = stack.back();
@@ -269,7 +355,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   }
   layout.placed.reserve(fragments.size());
   // The ink width of each placed fragment, for ending its line's decorations.
-  std::vector<double> inks;
+  std::vector<double>& inks = scratch.inks;
   inks.reserve(fragments.size());
 
   const bool columned = params.columnType == 1 || params.columnType == 2;
@@ -286,7 +372,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
                             ? std::clamp(params.lineSpacingFactor, 0.25, 4.0)
                             : 1.0;
 
-  std::vector<Line> lines(1);
+  std::vector<Line>& lines = scratch.lines;
+  lines.resize(1);
   size_t paragraphIndex = 0;
   auto paragraphAt = [&](size_t i) -> const ParagraphProps& {
     return paragraphs[std::min(i, paragraphs.size() - 1)];
@@ -312,7 +399,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   lines[0].firstOfParagraph = true;
   lines[0].indent = paragraphAt(0).leftIndent + paragraphAt(0).firstIndent;
   firstLineOfParagraph = false;
-  SpaceWidths spaces;
+  SpaceWidths spaces(scratch.spaces);
   double x = 0.0;  // pen position on the current line, from its indent
   const bool keepLines = params.keepLines;
   // The line's first fragment fixes where its ink starts.
@@ -468,7 +555,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   }
   double tallest = limit;
 
-  std::vector<Column> columns(1);
+  std::vector<Column>& columns = scratch.columns;
+  columns.resize(1);
   double acc = 0.0;
   for (size_t i = 0; i < lines.size(); ++i) {
     Line& line = lines[i];
@@ -564,9 +652,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       const double room = columnBoxWidth - line.indent - line.width;
       const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
       const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
-      const OdGeMatrix3d shift = OdGeMatrix3d::translation(offset);
       for (size_t index = line.firstItem; index < line.endItem; ++index)
-        TextProps::transformBy(layout.placed[index], shift);
+        shiftFragment(layout.placed[index], offset);
       for (size_t b = line.firstBar; b < line.endBar; ++b) {
         layout.bars[b].start += offset;
         layout.bars[b].end += offset;

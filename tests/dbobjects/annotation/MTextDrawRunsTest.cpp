@@ -108,3 +108,37 @@ TEST(MTextDrawRuns, DecorationsAreLinesWhenDrawnAndCodesWhenExploded) {
     }
   }
 }
+
+// Layouts made one after another on a thread share working storage: each is still its own, a
+// text of thousands of fragments in between, and a layout handed in with another text's
+// fragments in it.
+TEST(MTextDrawRuns, TextsLaidOutOneAfterAnotherKeepNothingOfEachOther) {
+  const OdString mixed(kMixed.c_str(), int(kMixed.size()));
+  std::u16string words;
+  for (int i = 0; i < 3000; ++i) words += u"w" + std::u16string(i % 7 + 1, u'x') + u" \\P";
+  const OdString many(words.c_str(), int(words.size()));
+  auto summary = [](const OdMTextLayout& layout) {
+    std::vector<std::string> out;
+    for (const TextProps& f : layout.placed)
+      out.push_back(f.runText().toUtf8() + "@" + std::to_string(f.position.x) + "," +
+                    std::to_string(f.position.y) + (f.hasUnderline ? "U" : ""));
+    return out;
+  };
+  const std::vector<std::string> first = summary(layOutRuns(mixed, false));
+  ASSERT_FALSE(first.empty());
+  const OdMTextLayout big = layOutRuns(many, false);
+  EXPECT_EQ(big.placed.size(), 3000u);
+  EXPECT_EQ(big.placed.back().runText(),
+            OdString(u"w" + std::u16string(2999 % 7 + 1, u'x') + u" "));
+  EXPECT_EQ(summary(layOutRuns(u"short", false)),
+            (std::vector<std::string>{"short@0.000000,-1.000000"}));
+  EXPECT_EQ(summary(layOutRuns(mixed, false)), first);
+
+  OdMTextLayoutParams params;
+  params.base.textStyle.assignFontFileName(u"txt");
+  params.base.textStyle.setTextSize(1.0);
+  params.referenceWidth = 30.0;
+  OdMTextLayout reused = big;
+  odLayOutMText(nullptr, mixed, params, reused);
+  EXPECT_EQ(summary(reused), first);
+}
