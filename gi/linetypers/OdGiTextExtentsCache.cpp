@@ -65,7 +65,7 @@ struct TextExtentsKeyPointerEqual {
 class TextExtentsCache {
  public:
   explicit TextExtentsCache(std::size_t capacity) : m_capacity(capacity) {
-    m_map.max_load_factor(4.0f);
+    m_map.max_load_factor(1.0f);
   }
 
   bool lookup(const TextExtentsKey& key, TextExtents& extents) {
