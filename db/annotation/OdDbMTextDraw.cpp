@@ -8,6 +8,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextLayout.h"
+#include "db/annotation/OdThreadScratch.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
@@ -121,46 +122,21 @@ std::unique_ptr<MTextLaidOutForDisplay> keptLayout(const OdDbMText* text,
 }
 
 // The layout a text without background boxes is laid out into: only its runs are kept, so each
-// thread lays text after text out into one layout and reuses its storage. Emptied after every
-// use; a layout begun while it is in use takes one of its own.
-class ReusedMTextLayout {
- public:
-  ReusedMTextLayout() {
-    thread_local Kept kept;
-    if (kept.inUse) {
-      m_own = std::make_unique<OdMTextLayout>();
-      m_layout = m_own.get();
-      return;
-    }
-    m_kept = &kept;
-    kept.inUse = true;
-    m_layout = &kept.layout;
-  }
-  ~ReusedMTextLayout() {
-    if (!m_kept) return;
-    // Fragments hold fonts and styles: none outlives its layout.
-    constexpr std::size_t kKeptFragments = 1024;
-    if (m_layout->placed.capacity() > kKeptFragments)
-      std::vector<TextProps>().swap(m_layout->placed);
-    else
-      m_layout->placed.clear();
-    m_layout->lines.clear();
-    m_layout->paragraphs.clear();
-    m_layout->base = TextProps();
-    m_kept->inUse = false;
-  }
-  ReusedMTextLayout(const ReusedMTextLayout&) = delete;
-  ReusedMTextLayout& operator=(const ReusedMTextLayout&) = delete;
-  OdMTextLayout& operator*() const { return *m_layout; }
+// thread lays text after text out into one layout and reuses its storage.
+struct ReusedMTextLayout {
+  OdMTextLayout layout;
 
- private:
-  struct Kept {
-    OdMTextLayout layout;
-    bool inUse = false;
-  };
-  Kept* m_kept = nullptr;
-  OdMTextLayout* m_layout = nullptr;
-  std::unique_ptr<OdMTextLayout> m_own;
+  // Fragments hold fonts and styles: none outlives its layout.
+  void endUse() {
+    constexpr std::size_t kKeptFragments = 1024;
+    if (layout.placed.capacity() > kKeptFragments)
+      std::vector<TextProps>().swap(layout.placed);
+    else
+      layout.placed.clear();
+    layout.lines.clear();
+    layout.paragraphs.clear();
+    layout.base = TextProps();
+  }
 };
 
 std::unique_ptr<MTextLaidOutForDisplay> layOutForDisplay(const OdDbMText* text,
@@ -171,9 +147,10 @@ std::unique_ptr<MTextLaidOutForDisplay> layOutForDisplay(const OdDbMText* text,
   laid->measuredIn = context ? context->database() : nullptr;
   const OdString& contents = OdDbMTextImpl::getImpl(text)->m_contents;
   if (!hasBackgroundBoxes(*OdDbMTextImpl::getImpl(text))) {
-    const ReusedMTextLayout layout;
-    odLayOutMText(context, contents, params, *layout);
-    odCollectMTextRuns(*layout, laid->runs);
+    const OdThreadScratchLease<ReusedMTextLayout> reused;
+    OdMTextLayout& layout = (*reused).layout;
+    odLayOutMText(context, contents, params, layout);
+    odCollectMTextRuns(layout, laid->runs);
     return laid;
   }
   laid->layout = std::make_unique<OdMTextLayout>();

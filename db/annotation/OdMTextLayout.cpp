@@ -1,8 +1,8 @@
 #include "db/annotation/OdMTextLayout.h"
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
+#include "db/annotation/OdThreadScratch.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiTextServices.h"
 #include "platform/ge/OdGeMathUtil.h"
@@ -175,9 +175,8 @@ struct Column {
   double widest = 0.0;
 };
 
-// The working lists of one layout. Each thread keeps one set from a layout to the next, so that
-// laying out text after text reuses their storage instead of allocating it anew; they are
-// emptied after every layout, so no fragment, font or contents pointer outlives it.
+// The working lists of one layout, kept by each thread from one layout to the next (see
+// OdThreadScratchLease).
 struct MTextLayoutScratch {
   TextPropsList fragments;
   TextPropsStack stack;
@@ -186,9 +185,11 @@ struct MTextLayoutScratch {
   std::vector<double> inks;
   std::vector<Column> columns;
   KnownSpaceWidths spaces;
-  bool inUse = false;
 
-  void clear() {
+  // Empties every list: no fragment, font or contents pointer outlives the layout. Storage beyond
+  // what ordinary texts need is given back, so a text of a million fragments leaves no lists of
+  // that size behind.
+  void endUse() {
     fragments.clear();
     stack.clear();
     paragraphs.clear();
@@ -196,10 +197,6 @@ struct MTextLayoutScratch {
     inks.clear();
     columns.clear();
     spaces.clear();
-  }
-  // Storage beyond what ordinary texts need is given back: a text of a million fragments leaves
-  // no lists of that size behind.
-  void trim() {
     constexpr std::size_t kKeptItems = 1024;
     if (fragments.capacity() > kKeptItems) TextPropsList().swap(fragments);
     if (paragraphs.capacity() > kKeptItems) std::vector<ParagraphProps>().swap(paragraphs);
@@ -207,35 +204,6 @@ struct MTextLayoutScratch {
     if (inks.capacity() > kKeptItems) std::vector<double>().swap(inks);
     if (columns.capacity() > kKeptItems) std::vector<Column>().swap(columns);
   }
-};
-
-// The thread's scratch lists for the length of one layout, or lists of its own for a layout
-// begun while the thread's are in use.
-class MTextLayoutScratchLease {
- public:
-  MTextLayoutScratchLease() {
-    thread_local MTextLayoutScratch kept;
-    if (kept.inUse) {
-      m_own = std::make_unique<MTextLayoutScratch>();
-      m_scratch = m_own.get();
-    } else {
-      m_scratch = &kept;
-    }
-    m_scratch->clear();
-    m_scratch->inUse = true;
-  }
-  ~MTextLayoutScratchLease() {
-    m_scratch->clear();
-    m_scratch->trim();
-    m_scratch->inUse = false;
-  }
-  MTextLayoutScratchLease(const MTextLayoutScratchLease&) = delete;
-  MTextLayoutScratchLease& operator=(const MTextLayoutScratchLease&) = delete;
-  MTextLayoutScratch& operator*() const { return *m_scratch; }
-
- private:
-  MTextLayoutScratch* m_scratch = nullptr;
-  std::unique_ptr<MTextLayoutScratch> m_own;
 };
 
 // Underline, overline and strike-through heights as shares of the text height.
@@ -335,7 +303,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   const double baseHeight = params.base.textStyle.textSize();
   if (!isFiniteValue(baseHeight) || baseHeight <= 0.0) return;
 
-  const MTextLayoutScratchLease lease;
+  const OdThreadScratchLease<MTextLayoutScratch> lease;
   MTextLayoutScratch& scratch = *lease;
   TextPropsList& fragments = scratch.fragments;
   TextPropsStack& stack = scratch.stack;
