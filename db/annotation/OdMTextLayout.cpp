@@ -321,7 +321,22 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     dropNonFinite(layout);
     return;
   }
-  layout.placed.reserve(fragments.size());
+  // Every fragment but a stack makes at most one placed fragment, never ahead of itself: without
+  // stacks the placed fragments take the parsed ones' own slots, so that a text of a million
+  // words does not hold two lists of that size at once.
+  const bool placedInPlace = std::none_of(fragments.begin(), fragments.end(),
+                                          [](const TextProps& f) { return f.isStacked; });
+  if (!placedInPlace) layout.placed.reserve(fragments.size());
+  std::size_t placedCount = 0;
+  auto place = [&](TextProps&& f, std::size_t parsedAt) -> TextProps& {
+    if (!placedInPlace) {
+      ++placedCount;
+      return layout.placed.emplace_back(std::move(f));
+    }
+    TextProps& slot = fragments[placedCount++];
+    if (placedCount - 1 != parsedAt) slot = std::move(f);
+    return slot;
+  };
   // The ink width of each placed fragment, for ending its line's decorations.
   std::vector<double>& inks = scratch.inks;
   inks.reserve(fragments.size());
@@ -359,7 +374,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     line.firstOfParagraph = firstLineOfParagraph;
     line.indent = p.leftIndent + (firstLineOfParagraph ? p.firstIndent : 0.0);
     line.firstBar = line.endBar = layout.bars.size();
-    line.firstItem = line.endItem = layout.placed.size();
+    line.firstItem = line.endItem = placedCount;
     firstLineOfParagraph = false;
     lines.push_back(line);
   };
@@ -380,7 +395,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     line.source.push_back(keptFragment(f));
   };
 
-  for (TextProps& f : fragments) {
+  for (std::size_t parsedAt = 0; parsedAt < fragments.size(); ++parsedAt) {
+    TextProps& f = fragments[parsedAt];
     if (f.endsLine) {
       if (keepLines) {
         Line& ended = lines.back();
@@ -431,8 +447,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       bottom.position.set(x + (width - bottomWidth) / 2.0, tolerance ? 0.0 : -height * 0.4, 0.0);
       for (TextProps* part : {&top, &bottom}) {
         if (part->runLength == 0) continue;
-        layout.placed.push_back(*part);
-        line->endItem = layout.placed.size();
+        place(std::move(*part), parsedAt);
+        line->endItem = placedCount;
         inks.push_back(width);  // a stack ends a line's blanks like a word does
       }
       if (f.stackKind == u'/' || f.stackKind == u'#') {
@@ -460,8 +476,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     keep(*line, f, x);
     // The parsed fragment is not read again: it moves into the layout, with its own characters
     // unless the caller takes them from the contents.
-    TextProps& placed = layout.placed.emplace_back(std::move(f));
-    line->endItem = layout.placed.size();
+    TextProps& placed = place(std::move(f), parsedAt);
+    line->endItem = placedCount;
     if (!params.placedInContents || placed.runInText) {
       OdString characters = placed.runText();
       placed.text = std::move(characters);
@@ -482,6 +498,10 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     x += m.advance;
   }
 
+  if (placedInPlace) {
+    fragments.resize(placedCount);
+    layout.placed.swap(fragments);
+  }
   for (const Line& line : lines) trimDecorations(layout.placed, inks, line.firstItem, line.endItem);
 
   // Line pitches: the first line of a column sits its own height below the column's top, every
