@@ -142,3 +142,24 @@ TEST(MTextDrawRuns, TextsLaidOutOneAfterAnotherKeepNothingOfEachOther) {
   odLayOutMText(nullptr, mixed, params, reused);
   EXPECT_EQ(summary(reused), first);
 }
+
+// A text without a stack is placed into its parsed fragments' own slots, one with a stack into a
+// list of its own: the lines before a stack come out the same either way.
+TEST(MTextDrawRuns, PlacingInTheParsedSlotsPlacesAsAListOfItsOwn) {
+  const std::u16string lines =
+      u"\\Lone two\\l\\Pthree\tfour five six seven eight nine ten eleven twelve\\P\\Othirteen";
+  const OdMTextLayout plain = layOutRuns(OdString(lines.c_str(), int(lines.size())), false);
+  const std::u16string stacked = lines + u"\\P\\S1/2;";
+  const OdMTextLayout withStack = layOutRuns(OdString(stacked.c_str(), int(stacked.size())), false);
+  ASSERT_EQ(withStack.placed.size(), plain.placed.size() + 2);
+  for (std::size_t i = 0; i < plain.placed.size(); ++i) {
+    const TextProps &a = plain.placed[i], &b = withStack.placed[i];
+    SCOPED_TRACE(a.runText().toUtf8());
+    EXPECT_EQ(a.runText(), b.runText());
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.hasUnderline, b.hasUnderline);
+    EXPECT_EQ(a.underlineEnd, b.underlineEnd);
+    EXPECT_EQ(a.hasOverline, b.hasOverline);
+    EXPECT_EQ(a.textStyle.textSize(), b.textStyle.textSize());
+  }
+}
