@@ -8,24 +8,34 @@
 #include "gi/OdGiSubEntityTraits.h"
 
 namespace {
-// Fragments copied from one formatting share their strings' storage: the pointer settles most.
-bool sameRunString(const OdString& a, const OdString& b) {
-  return a.c_str() == b.c_str() || a == b;
-}
+// The storage of a formatting's names. Fragments copied from one formatting share it: the same
+// storage settles that two formattings name the same fonts without reading the names.
+struct RunStyleNames {
+  explicit RunStyleNames(const OdGiTextStyle& style)
+      : names{style.fontFileName().c_str(),
+              style.bigFontFileName().c_str(),
+              style.typeface().c_str(),
+              style.resolvedFontPath().c_str(),
+              style.resolvedBigFontPath().c_str(),
+              style.styleName().c_str()} {}
+  RunStyleNames() = default;
+  bool operator==(const RunStyleNames&) const = default;
+  const OdChar* names[6] = {};
+};
 
 // Every property of a formatting, so a run drawn with the kept one draws as with its own.
-bool sameRunStyle(const OdGiTextStyle& a, const OdGiTextStyle& b) {
-  return a.textSize() == b.textSize() && a.xScale() == b.xScale() &&
-         a.obliquingAngle() == b.obliquingAngle() && a.trackingPercent() == b.trackingPercent() &&
-         a.fixedPitch() == b.fixedPitch() && a.flags() == b.flags() &&
-         a.codePage() == b.codePage() && a.typefaceDescriptor() == b.typefaceDescriptor() &&
-         a.font().get() == b.font().get() && a.bigFont().get() == b.bigFont().get() &&
-         sameRunString(a.fontFileName(), b.fontFileName()) &&
-         sameRunString(a.bigFontFileName(), b.bigFontFileName()) &&
-         sameRunString(a.typeface(), b.typeface()) &&
-         sameRunString(a.resolvedFontPath(), b.resolvedFontPath()) &&
-         sameRunString(a.resolvedBigFontPath(), b.resolvedBigFontPath()) &&
-         sameRunString(a.styleName(), b.styleName());
+bool sameRunStyle(const OdGiTextStyle& a, const RunStyleNames& aNames, const OdGiTextStyle& b,
+                  const RunStyleNames& bNames) {
+  if (!(a.textSize() == b.textSize() && a.xScale() == b.xScale() &&
+        a.obliquingAngle() == b.obliquingAngle() && a.trackingPercent() == b.trackingPercent() &&
+        a.fixedPitch() == b.fixedPitch() && a.flags() == b.flags() &&
+        a.codePage() == b.codePage() && a.typefaceDescriptor() == b.typefaceDescriptor() &&
+        a.font().get() == b.font().get() && a.bigFont().get() == b.bigFont().get()))
+    return false;
+  return aNames == bNames ||
+         (a.fontFileName() == b.fontFileName() && a.bigFontFileName() == b.bigFontFileName() &&
+          a.typeface() == b.typeface() && a.resolvedFontPath() == b.resolvedFontPath() &&
+          a.resolvedBigFontPath() == b.resolvedBigFontPath() && a.styleName() == b.styleName());
 }
 
 // A text switches among a few formattings; looking further back than this for one already kept
@@ -52,18 +62,25 @@ void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
   out.chars.reserve(characters);
   out.runs.reserve(layout.placed.size());
   out.measuredBoxes.reserve(layout.placed.size());
+  // The names of the styles looked back at, by style index modulo their number.
+  RunStyleNames keptNames[kRunStylesLookedBack];
   for (const TextProps& f : layout.placed) {
     OdMTextDrawRuns::Run run;
     run.position = f.position;
     run.color = f.color;
+    const RunStyleNames names(f.textStyle);
     const std::size_t count = out.styles.size();
     std::size_t style = count;
     for (std::size_t k = count; k > 0 && count - k < kRunStylesLookedBack; --k)
-      if (sameRunStyle(out.styles[k - 1], f.textStyle)) {
+      if (sameRunStyle(out.styles[k - 1], keptNames[(k - 1) % kRunStylesLookedBack], f.textStyle,
+                       names)) {
         style = k - 1;
         break;
       }
-    if (style == count) out.styles.push_back(f.textStyle);
+    if (style == count) {
+      out.styles.push_back(f.textStyle);
+      keptNames[count % kRunStylesLookedBack] = names;
+    }
     run.style = OdUInt32(style);
     run.firstChar = OdUInt32(out.chars.size());
     const OdChar* chars = f.runChars();
