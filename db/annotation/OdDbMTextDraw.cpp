@@ -104,8 +104,7 @@ std::unique_ptr<MTextLaidOutForDisplay> keptLayout(const OdDbMText* text,
                                                    OdDbPictureMemo*& keepIn) {
   keepIn = nullptr;
   OdGiContext* context = draw->drawContext();
-  OdDbPictureMemo* memo =
-      sameEveryPass && context ? OdDbPictureMemo::serving(*text) : nullptr;
+  OdDbPictureMemo* memo = sameEveryPass && context ? OdDbPictureMemo::serving(*text) : nullptr;
   if (!memo) return nullptr;
   if (draw->regenerationKind() == kOdGiForExtents) {
     keepIn = memo;

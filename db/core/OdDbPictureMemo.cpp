@@ -25,8 +25,7 @@ OdDbPictureMemo* OdDbPictureMemo::servingDrawing(const OdDbDatabase* database) {
   return memo && database && memo->m_database == database ? memo : nullptr;
 }
 
-bool OdDbPictureMemo::find(const OdDbEntity& entity, bool& measured,
-                                 OdGeExtents3d& box) const {
+bool OdDbPictureMemo::find(const OdDbEntity& entity, bool& measured, OdGeExtents3d& box) const {
   const auto found = m_entries.find(entity.selfId().stub());
   if (found == m_entries.end()) return false;
   measured = found->second.measured;
@@ -34,13 +33,12 @@ bool OdDbPictureMemo::find(const OdDbEntity& entity, bool& measured,
   return true;
 }
 
-void OdDbPictureMemo::keep(const OdDbEntity& entity, bool measured,
-                                 const OdGeExtents3d& box) {
+void OdDbPictureMemo::keep(const OdDbEntity& entity, bool measured, const OdGeExtents3d& box) {
   m_entries.insert_or_assign(entity.selfId().stub(), Entry{box, measured});
 }
 
 bool OdDbPictureMemo::findBlock(const OdDbStub* record, OdResult& result,
-                                      OdGeExtents3d& box) const {
+                                OdGeExtents3d& box) const {
   const auto found = m_blocks.find(record);
   if (found == m_blocks.end()) return false;
   result = found->second.result;
@@ -48,8 +46,7 @@ bool OdDbPictureMemo::findBlock(const OdDbStub* record, OdResult& result,
   return true;
 }
 
-void OdDbPictureMemo::keepBlock(const OdDbStub* record, OdResult result,
-                                      const OdGeExtents3d& box) {
+void OdDbPictureMemo::keepBlock(const OdDbStub* record, OdResult result, const OdGeExtents3d& box) {
   m_blocks.insert_or_assign(record, BlockEntry{box, result});
 }
 
@@ -64,8 +61,7 @@ void OdDbPictureMemo::keepMade(const OdDbEntity& entity, std::unique_ptr<Made> m
   m_madeBytes += bytes;
 }
 
-std::unique_ptr<OdDbPictureMemo::Made> OdDbPictureMemo::takeMade(
-    const OdDbEntity& entity) {
+std::unique_ptr<OdDbPictureMemo::Made> OdDbPictureMemo::takeMade(const OdDbEntity& entity) {
   const auto found = m_made.find(entity.selfId().stub());
   if (found == m_made.end()) return nullptr;
   std::unique_ptr<Made> made = std::move(found->second);
