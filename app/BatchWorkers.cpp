@@ -20,7 +20,6 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed) {
   return text;
 }
 
-constexpr std::size_t kDefaultMostJobs = 8;
 // A group of threads that draw, as the kernel's thread counter calls it: the geometry layer gives
 // each of them a text cache of its own.
 constexpr unsigned kDrawingThreadGroup = 0x2;
@@ -35,6 +34,7 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
   // One bad drawing must never end the batch, whatever it throws.
   try {
     converter.clearMissingFonts();
+    odForgetTextExtents();
     converter.setPictureBaseName(pictureBase);
     outcome.converted = converter.convertFile(inputPath, outputName);
     if (!outcome.converted) outcome.reason = converter.failureReason();
@@ -60,8 +60,7 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
 }
 
 std::size_t batchJobs(std::size_t drawings) {
-  std::size_t jobs =
-      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kDefaultMostJobs);
+  std::size_t jobs = ThreadShare::machineCores();
   if (const char* chosen = std::getenv("KESTRIX_JOBS"); chosen != nullptr) {
     const std::string_view text(chosen);
     std::size_t value = 0;
@@ -96,6 +95,7 @@ BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> conver
       outcomes_(startOrder_.size()),
       started_(startOrder_.size(), false) {
   threadIds_.assign(converters_.size(), 0);
+  for (const auto& converter : converters_) converter->setThreadShare(&threadShare_);
   for (std::size_t thread = 0; thread < converters_.size(); ++thread) {
     try {
       threads_.emplace_back([this, thread] { work(*converters_[thread], thread); });
@@ -155,6 +155,11 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
     DrawingOutcome outcome;
     try {
       ConsoleCapture capture(console);
+      threadShare_.conversionStarted();
+      struct Ended {
+        ThreadShare& share;
+        ~Ended() { share.conversionEnded(); }
+      } ended{threadShare_};
       outcome = convert_(converter, index);
     } catch (const std::exception& error) {
       // Nothing may leave the thread; the drawing fails as if its converter had raised.

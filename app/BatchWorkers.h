@@ -16,6 +16,7 @@
 #include <vector>
 #include "app/ConsoleCapture.h"
 #include "app/DrawingConverter.h"
+#include "app/ThreadShare.h"
 
 // What converting one drawing of a batch gave, for its lines in the log.
 struct DrawingOutcome {
@@ -68,6 +69,7 @@ class BatchWorkers {
   void work(DrawingConverter& converter, std::size_t thread);
 
   std::vector<std::unique_ptr<DrawingConverter>> converters_;
+  ThreadShare threadShare_;  // the cores, shared among the conversions under way
   const std::atomic<bool>* stop_;
   Convert convert_;
   std::mutex mutex_;

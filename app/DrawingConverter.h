@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class ThreadShare;
+
 // A picture a conversion wrote, and whether nothing of its layout reached it.
 struct WrittenPicture {
   std::string file;
@@ -49,6 +51,9 @@ class DrawingConverter {
   // A converter of its own for another thread of a batch, converting as this one does, or null
   // when this one cannot be copied: the batch then converts one drawing after another.
   virtual std::unique_ptr<DrawingConverter> workerConverter() const { return nullptr; }
+  // The batch's share of the cores, which the converter asks how many threads a conversion may
+  // use (null: the conversion runs alone and may use every core). It outlives the conversions.
+  virtual void setThreadShare(const ThreadShare* /*share*/) {}
 
   // Files the last drawing named that were refused (a FIFO, a device, a name leading out of
   // the search folders), one log line each.

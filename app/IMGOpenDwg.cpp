@@ -6,6 +6,7 @@
 #include <limits>
 #include "app/ProcessEnd.h"
 #include "app/ProcessSettings.h"
+#include "app/ThreadShare.h"
 #include "db/core/OdDbDatabase.h"
 
 int truncatedPixels(double v) {
@@ -45,6 +46,10 @@ std::unique_ptr<DrawingConverter> CIMGOpenDwg::workerConverter() const {
   worker->leaveLastDrawingAtExit = leaveLastDrawingAtExit;
   if (canvas.batchMetafileDc) worker->createBatchMetafile();
   return worker;
+}
+
+std::size_t CIMGOpenDwg::threadsAvailable() const {
+  return threadShare_ ? threadShare_->threadsForOneConversion() : ThreadShare::machineCores();
 }
 
 bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !kTearDownAtExit; }

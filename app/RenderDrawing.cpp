@@ -5,7 +5,7 @@
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
@@ -91,7 +91,7 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   device->onSize(rect);
   // The zoom measures every entity and the update measures them again for their nodes; the
   // drawing does not change in between, so texts are laid out for that only once.
-  OdDbEntityExtentsMemo measuredOnce(database);
+  OdDbPictureMemo measuredOnce(database);
   // Every text of the picture asks for the font services: they are found once.
   OdGiTextServicesHeld fontsFoundOnce;
   if (AreaType == 0) zoomToExtents(device.get(), database);

@@ -16,8 +16,9 @@
 //   process's peak resident size and "peak_x_file" that over the file's size.
 // - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
 //   folder), once with KESTRIX_JOBS=1 and once with KESTRIX_JOBS=8; "serial_s", "parallel_s"
-//   and "speedup" (serial over parallel). Its figure is only meaningful on a machine with 8
-//   cores to spare: note the load (uptime) beside it.
+//   and "speedup" (serial over parallel); "serial_faults" and "parallel_faults" count the
+//   pages each run touched fresh. Its figure is only meaningful on a machine with 8 cores to
+//   spare: note the load (uptime) beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -52,6 +53,10 @@ struct ProcessFigures {
   double seconds = 0.0;     // wall time
   double cpuSeconds = 0.0;  // user and system time of the process: less moved by other load
   double peakMegabytes = 0.0;
+  // First touches of fresh pages. On a virtual machine each costs tens of microseconds and
+  // several processes or threads faulting at once barely go faster than one: a parallel batch
+  // whose workers fault in memory of their own meets that limit before the cores' one.
+  double pageFaults = 0.0;
 };
 
 double secondsOf(const timeval& time) {
@@ -91,6 +96,7 @@ ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 
   figures.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
   figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
   figures.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+  figures.pageFaults = static_cast<double>(usage.ru_minflt);
   return figures;
 }
 
@@ -216,6 +222,8 @@ void BM_FolderBatch40(benchmark::State& state) {
   state.counters["serial_s"] = serial.seconds;
   state.counters["parallel_s"] = parallel.seconds;
   state.counters["speedup"] = parallel.seconds > 0.0 ? serial.seconds / parallel.seconds : 0.0;
+  state.counters["serial_faults"] = serial.pageFaults;
+  state.counters["parallel_faults"] = parallel.pageFaults;
 }
 
 const int registered = [] {

@@ -50,6 +50,8 @@ OdGiBaseVectorizerImpl::OdGiBaseVectorizerImpl() {
 OdGiBaseVectorizerImpl::~OdGiBaseVectorizerImpl() = default;
 
 OdRxObject* OdGiBaseVectorizerImpl::queryX(const OdRxClass* cls) const {
+  // Asked for by every entity drawn, and never answered by the viewport's classes.
+  if (cls != nullptr && cls == OdGiSubEntityTraits::desc()) return OdGiBaseVectorizer::queryX(cls);
   if (OdRxObject* found = OdGiViewport::queryX(cls)) return found;
   return OdGiBaseVectorizer::queryX(cls);
 }

@@ -101,6 +101,9 @@ bool OdGsBaseVectorizeView::eyeExtents(OdGeBoundBlock3d& box) {
 }
 
 OdRxObject* OdGsBaseViewVectorizer::queryX(const OdRxClass* cls) const {
+  // Every entity drawn asks for the sub-entity traits; the view's classes never answer that,
+  // and walking them first cost more than the rest of setting an entity's traits.
+  if (cls != nullptr && cls == OdGiSubEntityTraits::desc()) return OdGiBaseVectorizer::queryX(cls);
   if (OdRxObject* found = OdGsBaseVectorizeView::queryX(cls)) return found;
   return OdGsBaseVectorizer::queryX(cls);
 }

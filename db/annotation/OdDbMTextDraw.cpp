@@ -10,7 +10,7 @@
 #include "db/annotation/OdMTextLayout.h"
 #include "db/annotation/OdThreadScratch.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
@@ -80,7 +80,7 @@ bool hasBackgroundBoxes(const OdDbMTextImpl& record) { return record.m_backgroun
 // A layout made while the text's extents were measured, for its display to draw: laying out
 // measures every word, and the display would measure them again to the same result. The
 // fragments are kept as runs, small enough for the memo to keep the texts of a whole drawing.
-struct MTextLaidOutForDisplay final : OdDbEntityExtentsMemo::Made {
+struct MTextLaidOutForDisplay final : OdDbPictureMemo::Made {
   OdMTextDrawRuns runs;
   // Only for a text with a background fill or frame, whose boxes it gives; without its placed
   // fragments, those being `runs`.
@@ -104,17 +104,16 @@ struct MTextLaidOutForDisplay final : OdDbEntityExtentsMemo::Made {
 // the drawing does not change while it lives.
 std::unique_ptr<MTextLaidOutForDisplay> keptLayout(const OdDbMText* text,
                                                    const OdGiCommonDraw* draw, bool sameEveryPass,
-                                                   OdDbEntityExtentsMemo*& keepIn) {
+                                                   OdDbPictureMemo*& keepIn) {
   keepIn = nullptr;
   OdGiContext* context = draw->drawContext();
-  OdDbEntityExtentsMemo* memo =
-      sameEveryPass && context ? OdDbEntityExtentsMemo::serving(*text) : nullptr;
+  OdDbPictureMemo* memo = sameEveryPass && context ? OdDbPictureMemo::serving(*text) : nullptr;
   if (!memo) return nullptr;
   if (draw->regenerationKind() == kOdGiForExtents) {
     keepIn = memo;
     return nullptr;
   }
-  std::unique_ptr<OdDbEntityExtentsMemo::Made> made = memo->takeMade(*text);
+  std::unique_ptr<OdDbPictureMemo::Made> made = memo->takeMade(*text);
   auto* kept = dynamic_cast<MTextLaidOutForDisplay*>(made.get());
   if (!kept || kept->measuredIn != context->database()) return nullptr;
   made.release();
@@ -167,7 +166,7 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
                     const MTextShown& shown, bool sameEveryPass, const MakeParams& makeParams) {
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(text);
   const OdCmEntityColor baseColor = text->entityColor();
-  OdDbEntityExtentsMemo* keepIn = nullptr;
+  OdDbPictureMemo* keepIn = nullptr;
   std::unique_ptr<MTextLaidOutForDisplay> laid = keptLayout(text, worldDraw, sameEveryPass, keepIn);
   std::optional<OdMTextLayoutParams> params;
   if (!laid || hasBackgroundBoxes(record)) {

@@ -3,7 +3,7 @@
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdResBuf.h"
 #include "db/tables/OdDbStyleFiling.h"
 #include "gi/OdGiLinetypeTraits.h"
@@ -259,7 +259,7 @@ void odGiTextStyleFromStyleRecord(const OdDbTextStyleTableRecord* record, OdGiTe
 void odGiTextStyleFromStyleId(const OdDbObjectId& styleId, OdGiTextStyle& style) {
   if (styleId.isNull()) return;
   // While a picture is made the drawing does not change: its memo keeps each record's style.
-  OdDbEntityExtentsMemo* memo = OdDbEntityExtentsMemo::servingDrawing(styleId.databaseOfStub());
+  OdDbPictureMemo* memo = OdDbPictureMemo::servingDrawing(styleId.databaseOfStub());
   if (memo) {
     if (const OdGiTextStyle* kept = memo->textStyle(styleId)) {
       style = *kept;

@@ -5,7 +5,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "gi/OdGiFastExtCalc.h"
 #include "gs/OdGsCache.h"
@@ -14,7 +14,7 @@
 
 bool odEntityFastExtents(const OdDbEntity* entity, OdGeExtents3d& extents) {
   if (!entity) return false;
-  OdDbEntityExtentsMemo* memo = OdDbEntityExtentsMemo::serving(*entity);
+  OdDbPictureMemo* memo = OdDbPictureMemo::serving(*entity);
   OdGeExtents3d measured;
   bool valid = false;
   if (!memo || !memo->find(*entity, valid, measured)) {

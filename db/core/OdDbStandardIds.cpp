@@ -5,7 +5,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -157,7 +157,7 @@ OdDbObjectId OdDbDatabase::idOfDefpointsLayer(bool create) {
 
 OdDbObjectId OdDbDatabase::idOfStandardTextStyle() const {
   // A picture asks for every text without a style of its own: its memo keeps the answer.
-  OdDbEntityExtentsMemo* memo = OdDbEntityExtentsMemo::servingDrawing(this);
+  OdDbPictureMemo* memo = OdDbPictureMemo::servingDrawing(this);
   if (memo) {
     const OdDbObjectId kept = memo->standardTextStyle();
     if (!kept.isNullOrErased()) return kept;

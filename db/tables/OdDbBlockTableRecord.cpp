@@ -10,8 +10,8 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/core/OdDbObjectsOnDemand.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -243,7 +243,7 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
   // An external reference's record may gain its entities when its drawing loads: its answer
   // is never kept beyond the walk, nor that of a block holding it.
   if (isXrefOrOverlay()) OdDbBlockNestingWalk::noteCut();
-  OdDbEntityExtentsMemo* memo = key ? OdDbEntityExtentsMemo::servingDrawing(database()) : nullptr;
+  OdDbPictureMemo* memo = key ? OdDbPictureMemo::servingDrawing(database()) : nullptr;
   if (key) {
     if (auto known = t_extents.blocks.find(key); known != t_extents.blocks.end()) {
       if (known->second.cut) OdDbBlockNestingWalk::noteCut();

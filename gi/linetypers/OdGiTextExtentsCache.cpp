@@ -95,6 +95,11 @@ class TextExtentsCache {
 
   std::size_t size() const { return m_map.size(); }
 
+  void clear() {
+    m_map.clear();
+    m_recency.clear();
+  }
+
  private:
   using Recency = std::list<std::pair<TextExtentsKey, TextExtents>>;
   std::size_t m_capacity;
@@ -309,6 +314,10 @@ bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents) {
 void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents) {
   if (!key.isCacheable()) return;
   withChosenCache([&](TextExtentsCache& cache) { cache.store(key, extents); });
+}
+
+void odForgetTextExtents() {
+  withChosenCache([](TextExtentsCache& cache) { cache.clear(); });
 }
 
 void odRegisterTextCacheThreads(unsigned count, const unsigned* threadIds) {

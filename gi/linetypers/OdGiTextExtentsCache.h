@@ -86,6 +86,13 @@ bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents);
 // Keeps the extents under the key (a copy that owns its text); a key already kept is left.
 void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents);
 
+// Forgets what the cache serving this thread holds. A conversion starts with it empty: a key
+// tells drawings apart by their database's address, which a later drawing may be given again,
+// and the later drawing's fonts may be other files of the same names. Nor does what a drawing
+// reports (the fonts it lacks, in the order its texts first ask for them) then hang on which
+// drawings the thread converted before it.
+void odForgetTextExtents();
+
 // Threads of a starting group get caches (reused ones first, with their entries); the caches
 // of a stopping group are kept for the next. Unknown ids are ignored.
 void odRegisterTextCacheThreads(unsigned count, const unsigned* threadIds);

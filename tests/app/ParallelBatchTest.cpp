@@ -18,6 +18,8 @@
 #include "app/FinishPage.h"
 #include "app/IMGOpenDwg.h"
 #include "app/LogSink.h"
+#include "gi/OdGiTextStyle.h"
+#include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
 
@@ -120,10 +122,16 @@ class ParallelBatchTest : public ::testing::Test {
 };
 
 TEST_F(ParallelBatchTest, TheLogKeepsTheInputOrderWhateverFinishesFirst) {
+  // Later drawings are larger: the workers start them first, and those take longest.
+  const char* names[] = {"a.dwg", "b.dwg", "bad.dwg", "c.dwg", "d.dwg", "e.dwg", "f.dwg"};
+  for (std::size_t i = 0; i < std::size(names); ++i) dir.write(names[i], std::string(i + 1, 'x'));
   ListLogSink serialLog, parallelLog;
   const std::vector<std::string> serial = run("1", serialLog);
   shared->started.clear();
   const std::vector<std::string> parallel = run("4", parallelLog);
+  ASSERT_EQ(shared->started.size(), 7u);
+  EXPECT_EQ(shared->started.front(), dir.str() + "/f.dwg");
+  EXPECT_EQ(shared->started.back(), dir.str() + "/a.dwg");
   EXPECT_EQ(parallel, serial);
   ASSERT_EQ(parallelLog.done.size(), 7u);
   for (std::size_t i = 0; i < 7; ++i)
@@ -151,6 +159,60 @@ TEST_F(ParallelBatchTest, AStopLetsNoFurtherDrawingStart) {
                                                   "empty, 1 failed"});
   EXPECT_EQ(lines.back(),
             "Conversion stopped: " + std::to_string(7 - started) + " drawing(s) not converted.");
+}
+
+TEST(ParallelBatch, ConversionsUnderWayShareTheCores) {
+  ThreadShare share(8);
+  const struct {
+    std::size_t running;
+    std::size_t threads;
+  } cases[] = {{0, 8}, {1, 8}, {2, 4}, {3, 2}, {5, 1}, {8, 1}, {9, 1}, {3, 2}, {1, 8}};
+  std::size_t running = 0;
+  for (const auto& c : cases) {
+    for (; running < c.running; ++running) share.conversionStarted();
+    for (; running > c.running; --running) share.conversionEnded();
+    EXPECT_EQ(share.threadsForOneConversion(), c.threads) << c.running << " running";
+  }
+  EXPECT_EQ(ThreadShare(0).threadsForOneConversion(), 1u);
+}
+
+TEST(ParallelBatch, DrawingsStartLargestFirstAndEqualOnesInTheirOrder) {
+  kxtest::TempDir dir;
+  const struct {
+    const char* name;
+    std::size_t bytes;  // 0: no such file
+  } files[] = {{"small", 1}, {"large", 30}, {"missing", 0}, {"middle", 10}, {"twin", 10}};
+  std::vector<std::string> paths;
+  for (const auto& file : files) {
+    paths.push_back(dir.str() + "/" + file.name);
+    if (file.bytes > 0) dir.write(file.name, std::string(file.bytes, 'x'));
+  }
+  EXPECT_EQ(largestFirst(paths), (std::vector<std::size_t>{1, 3, 4, 0, 2}));
+  EXPECT_TRUE(largestFirst({}).empty());
+}
+
+// Text measures are kept by the address of their drawing's database, which a later drawing may
+// be given again: each drawing starts without those of the drawings its thread converted before.
+TEST(ParallelBatch, EachDrawingStartsWithoutTheTextMeasuresOfEarlierOnes) {
+  class MeasuringConverter : public SlowConverter {
+   public:
+    using SlowConverter::SlowConverter;
+    bool convertFile(const std::string&, std::string& outputName) override {
+      OdGiTextStyle style;
+      style.assignFontFileName(OdString(u"txt.shx"));
+      const TextExtentsKey key(style, u"same text", -1, 0);
+      TextExtents extents;
+      foundEarlier.push_back(odLookupTextExtents(key, extents));
+      odStoreTextExtents(key, extents);
+      outputName += ".gif";
+      return true;
+    }
+    std::vector<bool> foundEarlier;
+  };
+  MeasuringConverter converter(std::make_shared<SlowConverter::Shared>());
+  for (const char* drawing : {"/drawings/a.dwg", "/drawings/b.dwg"})
+    EXPECT_TRUE(convertDrawing(converter, drawing, "a", "/pictures/a").converted);
+  EXPECT_EQ(converter.foundEarlier, (std::vector<bool>{false, false}));
 }
 
 std::string fileText(const fs::path& path) {

@@ -169,6 +169,22 @@ TEST_F(TextExtentsCacheTest, RegisteredThreadsKeepPrivateCachesThatOutliveTheirG
   odThreadsCounter().decrease(2);
 }
 
+// A conversion starts by forgetting what its thread measured for earlier drawings.
+TEST_F(TextExtentsCacheTest, ForgettingEmptiesTheCacheServingTheThread) {
+  const OdGiTextStyle style = plainStyle();
+  const TextExtentsKey key(style, u"T", -1, 0);
+  const TextExtentsKey other(style, u"U", -1, 0);
+  TextExtents found;
+  odStoreTextExtents(key, extentsOf(1.0));
+  odStoreTextExtents(other, extentsOf(2.0));
+  odForgetTextExtents();
+  EXPECT_FALSE(odLookupTextExtents(key, found));
+  EXPECT_FALSE(odLookupTextExtents(other, found));
+  odStoreTextExtents(key, extentsOf(3.0));
+  ASSERT_TRUE(odLookupTextExtents(key, found));
+  EXPECT_EQ(found.maxPoint.x, 3.0);
+}
+
 // A batch may convert on threads the kernel's counter never hears of: the unlocked cache stays
 // with the thread that used it first, and the others share the locked one.
 TEST_F(TextExtentsCacheTest, UncountedThreadsDoNotShareTheFirstThreadsUnlockedCache) {

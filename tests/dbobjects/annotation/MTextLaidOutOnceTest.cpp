@@ -6,7 +6,7 @@
 #include <set>
 #include "MTextDbTest.h"
 #include "db/annotation/OdMTextLayout.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/QuietFontServices.h"
@@ -93,7 +93,7 @@ TEST_F(MTextLaidOutOnceTest, TheDisplayDrawsTheMeasuredLayoutOnceAndTheSameAsAlo
   ASSERT_GT(measuredAlone, 0);
   ASSERT_FALSE(alone.empty());
 
-  OdDbEntityExtentsMemo memo(m_db.get());
+  OdDbPictureMemo memo(m_db.get());
   OdGeExtents3d extents;
   ASSERT_EQ(text->geometricExtents(extents), eOk);
   EXPECT_EQ(memo.madeCount(), 1u);
@@ -110,7 +110,7 @@ TEST_F(MTextLaidOutOnceTest, TheDisplayDrawsTheMeasuredLayoutOnceAndTheSameAsAlo
 
 TEST_F(MTextLaidOutOnceTest, ALayoutMeasuredInAnotherDrawingIsNotTaken) {
   OdDbMTextPtr text = add(u"alpha beta", 2.0);
-  OdDbEntityExtentsMemo memo(m_db.get());
+  OdDbPictureMemo memo(m_db.get());
   OdGeExtents3d extents;
   ASSERT_EQ(text->geometricExtents(extents), eOk);
   ASSERT_EQ(memo.madeCount(), 1u);

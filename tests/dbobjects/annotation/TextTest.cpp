@@ -9,8 +9,8 @@
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdResBuf.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
@@ -255,7 +255,7 @@ TEST_F(CoreText, APicturesMemoKeepsEachRecordsStyleOnlyWhileItLives) {
     return calls.size() == 1 ? calls[0].style.fontFileName().toUtf8() : std::string("?");
   };
   {
-    OdDbEntityExtentsMemo memo(m_db.get());
+    OdDbPictureMemo memo(m_db.get());
     for (int pass = 0; pass < 2; ++pass) {
       EXPECT_EQ(fontOf(plain.get()), "txt") << pass;
       EXPECT_EQ(fontOf(noted.get()), "romans") << pass;
@@ -272,7 +272,7 @@ TEST_F(CoreText, APicturesMemoKeepsEachRecordsStyleOnlyWhileItLives) {
   changed->setFileName(u"simplex");
   changed.release();
   EXPECT_EQ(fontOf(noted.get()), "simplex");
-  OdDbEntityExtentsMemo next(m_db.get());
+  OdDbPictureMemo next(m_db.get());
   EXPECT_EQ(fontOf(noted.get()), "simplex");
 }
 

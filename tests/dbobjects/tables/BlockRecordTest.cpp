@@ -5,7 +5,7 @@
 #include <string>
 #include "tests/support/RecordingGeometry.h"
 #include "TablesTestSupport.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/dwg/OdDwgFileStream.h"
@@ -155,7 +155,7 @@ TEST_F(BlockRecordTest, WhileAMemoLivesEachBlockIsMeasuredOnce) {
   const OdGeExtents3d outerBefore = extentsOf(outer), innerBefore = extentsOf(inner);
   EXPECT_EQ(measuresOfInner(), 2);  // once per walk without a memo
   {
-    OdDbEntityExtentsMemo memo(db.get());
+    OdDbPictureMemo memo(db.get());
     for (int pass = 0; pass < 2; ++pass) {
       EXPECT_EQ(extentsOf(outer).maxPoint(), outerBefore.maxPoint()) << pass;
       EXPECT_EQ(extentsOf(inner).minPoint(), innerBefore.minPoint()) << pass;
@@ -188,7 +188,7 @@ TEST_F(BlockRecordTest, AMemoKeepsNoAnswerAWalkCutShort) {
     level100 = static_cast<const TestBoxEntity*>(it->entity().get())->insertedBlock;
   }
 
-  OdDbEntityExtentsMemo memo(db.get());
+  OdDbPictureMemo memo(db.get());
   struct Case {
     OdDbObjectId block;
     OdGePoint3d min, max;

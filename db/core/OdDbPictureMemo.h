@@ -1,21 +1,25 @@
+// What one picture of a drawing works out once and asks for again, kept on the thread that
+// makes the picture while the memo lives: the extents of entities whose measuring drew text,
+// the extents of blocks, what an entity's measuring made for its display (a multiline text's
+// layout), the drawing's standard text style and the styles its text style records give.
+//
 // A picture of a drawing measures the same entities twice: once to zoom to the drawing's
 // extents and again when the graphics system makes each entity's node. Measuring text lays it
-// out glyph by glyph, so the second measuring of a text costs as much as the first. While a memo
-// lives, the fast extents of the drawing's entities whose measuring drew text are kept on the
-// thread that made it, so that measuring such an entity again is a lookup.
+// out glyph by glyph, so the second measuring of a text costs as much as the first: its fast
+// extents are kept, so that measuring it again is a lookup.
 //
 // The owner promises that the drawing does not change while the memo lives (a conversion
 // between reading the drawing and saving its picture). Entities are known by their ids: only
 // database-resident entities of the memo's drawing are kept. Memos nest: the innermost one on a
 // thread is the one that serves.
 //
-// A block's extents are kept too (by its record): the zoom measures every block the drawing
-// inserts, and the display asks again for each reference's box and for each block it may leave
-// out as smaller than a pixel. The block record keeps only what its walk measured with nothing
-// cut short.
+// A block's extents are kept by its record: the zoom measures every block the drawing inserts,
+// and the display asks again for each reference's box and for each block it may leave out as
+// smaller than a pixel. The block record keeps only what its walk measured with nothing cut
+// short.
 //
-// What an entity made while it was measured and its display would make again the same way (a
-// multiline text's layout) can be kept too, until the display takes it.
+// What an entity made while it was measured and its display would make again the same way can
+// be kept too, until the display takes it.
 #pragma once
 
 #include <memory>
@@ -29,15 +33,15 @@ class OdDbDatabase;
 class OdDbEntity;
 class OdDbStub;
 
-class OdDbEntityExtentsMemo {
+class OdDbPictureMemo {
  public:
-  explicit OdDbEntityExtentsMemo(const OdDbDatabase* database);
-  ~OdDbEntityExtentsMemo();
-  OdDbEntityExtentsMemo(const OdDbEntityExtentsMemo&) = delete;
-  OdDbEntityExtentsMemo& operator=(const OdDbEntityExtentsMemo&) = delete;
+  explicit OdDbPictureMemo(const OdDbDatabase* database);
+  ~OdDbPictureMemo();
+  OdDbPictureMemo(const OdDbPictureMemo&) = delete;
+  OdDbPictureMemo& operator=(const OdDbPictureMemo&) = delete;
 
   // The memo serving `entity` on this thread, or null when none does.
-  static OdDbEntityExtentsMemo* serving(const OdDbEntity& entity);
+  static OdDbPictureMemo* serving(const OdDbEntity& entity);
 
   // What the entity's measuring gave (whether it measured anything, and the box), when kept.
   bool find(const OdDbEntity& entity, bool& measured, OdGeExtents3d& box) const;
@@ -67,7 +71,7 @@ class OdDbEntityExtentsMemo {
   std::size_t madeCount() const { return m_made.size(); }
 
   // The memo serving `database` on this thread, or null when none does.
-  static OdDbEntityExtentsMemo* servingDrawing(const OdDbDatabase* database);
+  static OdDbPictureMemo* servingDrawing(const OdDbDatabase* database);
   // The drawing's standard text style as found last (null until kept): every text without a
   // style of its own asks for it, and finding it walks the style table's records.
   OdDbObjectId standardTextStyle() const { return OdDbObjectId(m_standardTextStyle); }
@@ -87,7 +91,7 @@ class OdDbEntityExtentsMemo {
     OdResult result = eOk;
   };
   const OdDbDatabase* m_database;
-  OdDbEntityExtentsMemo* m_outer;
+  OdDbPictureMemo* m_outer;
   std::unordered_map<const OdDbStub*, Entry> m_entries;
   std::unordered_map<const OdDbStub*, BlockEntry> m_blocks;
   std::unordered_map<const OdDbStub*, std::unique_ptr<Made>> m_made;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <thread>
 #include "DbDatabaseTestSupport.h"
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -52,7 +52,7 @@ class KxCountedLabel : public OdDbLine {
 };
 using KxCountedLabelPtr = OdSmartPtr<KxCountedLabel>;
 
-class EntityExtentsMemoTest : public DbDatabaseTest {
+class PictureMemoTest : public DbDatabaseTest {
  protected:
   void SetUp() override {
     DbDatabaseTest::SetUp();
@@ -83,7 +83,7 @@ class EntityExtentsMemoTest : public DbDatabaseTest {
 
 }  // namespace
 
-TEST_F(EntityExtentsMemoTest, OnlyTextOfTheMemosDrawingIsMeasuredOnceAndAnswersAsBefore) {
+TEST_F(PictureMemoTest, OnlyTextOfTheMemosDrawingIsMeasuredOnceAndAnswersAsBefore) {
   const KxCountedLabelPtr label = addLabel(u"Room", 10.0);
   const KxCountedLabelPtr line = addLabel(u"", 20.0);
   const KxCountedLabelPtr loose = addLabel(u"Loose", 0.0, false);
@@ -92,7 +92,7 @@ TEST_F(EntityExtentsMemoTest, OnlyTextOfTheMemosDrawingIsMeasuredOnceAndAnswersA
   EXPECT_EQ(unmemoised.maxPoint(), OdGePoint3d(14, 1, 0));
   label->draws = line->draws = loose->draws = 0;
   {
-    OdDbEntityExtentsMemo memo(m_db.get());
+    OdDbPictureMemo memo(m_db.get());
     for (int pass = 0; pass < 3; ++pass) {
       const OdGeExtents3d memoised = extentsOf(*label);
       EXPECT_EQ(memoised.minPoint(), unmemoised.minPoint());
@@ -121,20 +121,20 @@ TEST_F(EntityExtentsMemoTest, OnlyTextOfTheMemosDrawingIsMeasuredOnceAndAnswersA
   EXPECT_EQ(label->draws, 3) << "the memo forgets at its end";
 }
 
-TEST_F(EntityExtentsMemoTest, TextThatMeasuresNothingIsKeptAsNothing) {
+TEST_F(PictureMemoTest, TextThatMeasuresNothingIsKeptAsNothing) {
   const KxCountedLabelPtr blank = addLabel(u" ", 0.0);
   m_fonts.measureNothing = true;
-  OdDbEntityExtentsMemo memo(m_db.get());
+  OdDbPictureMemo memo(m_db.get());
   extentsOf(*blank, eNullExtents);
   extentsOf(*blank, eNullExtents);
   EXPECT_EQ(blank->draws, 1);
 }
 
-TEST_F(EntityExtentsMemoTest, TheStandardTextStyleIsFoundOnceForTheMemosDrawingOnly) {
+TEST_F(PictureMemoTest, TheStandardTextStyleIsFoundOnceForTheMemosDrawingOnly) {
   const OdDbObjectId standard = m_db->idOfStandardTextStyle();
   ASSERT_FALSE(standard.isNull());
   const OdDbDatabasePtr other = newDatabase();
-  OdDbEntityExtentsMemo memo(m_db.get());
+  OdDbPictureMemo memo(m_db.get());
   EXPECT_TRUE(memo.standardTextStyle().isNull());
   EXPECT_EQ(m_db->idOfStandardTextStyle(), standard);
   EXPECT_EQ(memo.standardTextStyle(), standard);
@@ -144,16 +144,16 @@ TEST_F(EntityExtentsMemoTest, TheStandardTextStyleIsFoundOnceForTheMemosDrawingO
 }
 
 // What measuring made is kept within the memo's budget; alone, anything is kept, however big.
-TEST_F(EntityExtentsMemoTest, MadeThingsAreKeptWithinTheBudgetOrAlone) {
-  struct KxSized : OdDbEntityExtentsMemo::Made {
+TEST_F(PictureMemoTest, MadeThingsAreKeptWithinTheBudgetOrAlone) {
+  struct KxSized : OdDbPictureMemo::Made {
     explicit KxSized(std::size_t size) : size(size) {}
     std::size_t bytes() const override { return size; }
     std::size_t size;
   };
-  constexpr std::size_t budget = OdDbEntityExtentsMemo::kMadeBudget;
+  constexpr std::size_t budget = OdDbPictureMemo::kMadeBudget;
   const KxCountedLabelPtr huge = addLabel(u"a", 0.0), half = addLabel(u"b", 1.0),
                           rest = addLabel(u"c", 2.0), over = addLabel(u"d", 3.0);
-  OdDbEntityExtentsMemo memo(m_db.get());
+  OdDbPictureMemo memo(m_db.get());
   memo.keepMade(*huge, std::make_unique<KxSized>(3 * budget));
   memo.keepMade(*half, std::make_unique<KxSized>(budget / 2));
   EXPECT_EQ(memo.madeCount(), 1u) << "nothing more beside what is over the budget";

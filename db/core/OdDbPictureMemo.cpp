@@ -1,32 +1,31 @@
-#include "db/core/OdDbEntityExtentsMemo.h"
+#include "db/core/OdDbPictureMemo.h"
 #include <algorithm>
 #include "db/core/OdDbEntity.h"
 
 namespace {
-thread_local OdDbEntityExtentsMemo* t_innermostExtentsMemo = nullptr;
+thread_local OdDbPictureMemo* t_innermostExtentsMemo = nullptr;
 }  // namespace
 
-OdDbEntityExtentsMemo::OdDbEntityExtentsMemo(const OdDbDatabase* database)
+OdDbPictureMemo::OdDbPictureMemo(const OdDbDatabase* database)
     : m_database(database), m_outer(t_innermostExtentsMemo) {
   t_innermostExtentsMemo = this;
 }
 
-OdDbEntityExtentsMemo::~OdDbEntityExtentsMemo() { t_innermostExtentsMemo = m_outer; }
+OdDbPictureMemo::~OdDbPictureMemo() { t_innermostExtentsMemo = m_outer; }
 
-OdDbEntityExtentsMemo* OdDbEntityExtentsMemo::serving(const OdDbEntity& entity) {
-  OdDbEntityExtentsMemo* memo = t_innermostExtentsMemo;
+OdDbPictureMemo* OdDbPictureMemo::serving(const OdDbEntity& entity) {
+  OdDbPictureMemo* memo = t_innermostExtentsMemo;
   if (!memo || entity.selfId().isNull() || entity.hostDatabase() != memo->m_database)
     return nullptr;
   return memo;
 }
 
-OdDbEntityExtentsMemo* OdDbEntityExtentsMemo::servingDrawing(const OdDbDatabase* database) {
-  OdDbEntityExtentsMemo* memo = t_innermostExtentsMemo;
+OdDbPictureMemo* OdDbPictureMemo::servingDrawing(const OdDbDatabase* database) {
+  OdDbPictureMemo* memo = t_innermostExtentsMemo;
   return memo && database && memo->m_database == database ? memo : nullptr;
 }
 
-bool OdDbEntityExtentsMemo::find(const OdDbEntity& entity, bool& measured,
-                                 OdGeExtents3d& box) const {
+bool OdDbPictureMemo::find(const OdDbEntity& entity, bool& measured, OdGeExtents3d& box) const {
   const auto found = m_entries.find(entity.selfId().stub());
   if (found == m_entries.end()) return false;
   measured = found->second.measured;
@@ -34,13 +33,12 @@ bool OdDbEntityExtentsMemo::find(const OdDbEntity& entity, bool& measured,
   return true;
 }
 
-void OdDbEntityExtentsMemo::keep(const OdDbEntity& entity, bool measured,
-                                 const OdGeExtents3d& box) {
+void OdDbPictureMemo::keep(const OdDbEntity& entity, bool measured, const OdGeExtents3d& box) {
   m_entries.insert_or_assign(entity.selfId().stub(), Entry{box, measured});
 }
 
-bool OdDbEntityExtentsMemo::findBlock(const OdDbStub* record, OdResult& result,
-                                      OdGeExtents3d& box) const {
+bool OdDbPictureMemo::findBlock(const OdDbStub* record, OdResult& result,
+                                OdGeExtents3d& box) const {
   const auto found = m_blocks.find(record);
   if (found == m_blocks.end()) return false;
   result = found->second.result;
@@ -48,12 +46,11 @@ bool OdDbEntityExtentsMemo::findBlock(const OdDbStub* record, OdResult& result,
   return true;
 }
 
-void OdDbEntityExtentsMemo::keepBlock(const OdDbStub* record, OdResult result,
-                                      const OdGeExtents3d& box) {
+void OdDbPictureMemo::keepBlock(const OdDbStub* record, OdResult result, const OdGeExtents3d& box) {
   m_blocks.insert_or_assign(record, BlockEntry{box, result});
 }
 
-void OdDbEntityExtentsMemo::keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made) {
+void OdDbPictureMemo::keepMade(const OdDbEntity& entity, std::unique_ptr<Made> made) {
   if (!made) return;
   const std::size_t bytes = made->bytes();
   // One thing alone is kept whatever its size: a huge text laid out twice costs most of all.
@@ -64,8 +61,7 @@ void OdDbEntityExtentsMemo::keepMade(const OdDbEntity& entity, std::unique_ptr<M
   m_madeBytes += bytes;
 }
 
-std::unique_ptr<OdDbEntityExtentsMemo::Made> OdDbEntityExtentsMemo::takeMade(
-    const OdDbEntity& entity) {
+std::unique_ptr<OdDbPictureMemo::Made> OdDbPictureMemo::takeMade(const OdDbEntity& entity) {
   const auto found = m_made.find(entity.selfId().stub());
   if (found == m_made.end()) return nullptr;
   std::unique_ptr<Made> made = std::move(found->second);
@@ -74,11 +70,11 @@ std::unique_ptr<OdDbEntityExtentsMemo::Made> OdDbEntityExtentsMemo::takeMade(
   return made;
 }
 
-const OdGiTextStyle* OdDbEntityExtentsMemo::textStyle(const OdDbObjectId& styleId) const {
+const OdGiTextStyle* OdDbPictureMemo::textStyle(const OdDbObjectId& styleId) const {
   const auto found = m_textStyles.find(styleId.stub());
   return found == m_textStyles.end() ? nullptr : &found->second;
 }
 
-void OdDbEntityExtentsMemo::keepTextStyle(const OdDbObjectId& styleId, const OdGiTextStyle& style) {
+void OdDbPictureMemo::keepTextStyle(const OdDbObjectId& styleId, const OdGiTextStyle& style) {
   m_textStyles.insert_or_assign(styleId.stub(), style);
 }
