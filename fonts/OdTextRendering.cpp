@@ -10,6 +10,7 @@
 #include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdShxFont.h"
+#include "fonts/OdStyleFontsMemo.h"
 #include "fonts/OdTextIterator.h"
 #include "fonts/OdTrueTypeFont.h"
 #include "gi/OdGiCommonDraw.h"
@@ -386,9 +387,12 @@ class TraitsRestore {
 OdGiTextStyle OdDbFontServicesImpl::withFonts(OdDbFontServicesImpl& services, OdGiContext& context,
                                               const OdGiTextStyle& style) {
   OdGiTextStyle loaded = style;
-  if (!loaded.isLoaded() || !fontOf(loaded.font())) {
+  if ((!loaded.isLoaded() || !fontOf(loaded.font())) &&
+      !odRecallStyleFonts(loaded, context.database())) {
+    const OdFontTable::Stamp before = odFontTable()->stamp();
     services.loadStyleFonts(loaded, context.database());
     loaded.setLoadedFlag(true);
+    odKeepStyleFonts(style, loaded, context.database(), before);
   }
   if (!fontOf(loaded.font())) loaded.setFont(services.defaultFont());
   if (loaded.bigFont() && !fontOf(loaded.bigFont())) loaded.setBigFont(OdRxObjectPtr());
