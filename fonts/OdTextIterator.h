@@ -18,7 +18,7 @@ class OdTextIterator {
   virtual ~OdTextIterator() = default;
 
   // Parses the next character and answers its code; 0 when the text has ended.
-  OdUInt16 stepChar() {
+  [[gnu::always_inline]] OdUInt16 stepChar() {
     // Nearly every character: ASCII that starts no escape or control code, drawn without a big
     // font in a code page that keeps ASCII as itself. It is itself; what the full walk would set
     // for it is set here, inline, without the questions.
