@@ -110,6 +110,16 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   ~OdGiXformImpl() override;
 
   void assignTransform(const OdGeMatrix3d& matrix) override;
+  // assignTransform for a matrix that differs from the one assigned last at most in its last
+  // column (a text pen moved along its line): nothing else is compared or copied again, as
+  // assignTransform keeps the kind of such a matrix unless its bottom right entry changed.
+  void assignMovedTransform(const OdGeMatrix3d& matrix) {
+    if (m_kind < 1 || m_kind > 4 || !(m_matrix.entry[3][3] == matrix.entry[3][3])) {
+      assignTransform(matrix);
+      return;
+    }
+    for (int r = 0; r < 4; ++r) m_matrix.entry[r][3] = matrix.entry[r][3];
+  }
   void currentTransform(OdGeMatrix3d& matrix) const override { matrix = m_matrix; }
   void setFlatten(bool flatten) override { m_flatten = flatten; }
   bool flatten() const override { return m_flatten; }
