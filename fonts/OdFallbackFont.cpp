@@ -112,7 +112,3 @@ OdFont* odFallbackFontFor(OdUInt16 unicode) {
   fonts.byCharacter[unicode] = found;
   return found;
 }
-
-bool odNeedsFallback(OdFont& font, OdUInt16 code) {
-  return !(font.flags() & kOdFontTrueType) && !font.hasCharacter(code);
-}

@@ -14,4 +14,7 @@ OdFont* odFallbackFontFor(OdUInt16 unicode);
 
 // Whether `font` should hand `code` to the fallback: it lacks the character and is not a
 // TrueType font (which links a system face for missing characters itself).
-bool odNeedsFallback(OdFont& font, OdUInt16 code);
+// Asked for every character drawn: inline.
+inline bool odNeedsFallback(OdFont& font, OdUInt16 code) {
+  return !(font.flags() & kOdFontTrueType) && !font.hasCharacter(code);
+}

@@ -126,6 +126,10 @@ OdFontPtr OdFontTable::lookupStyle(const FontDescriptor& descriptor, OdString& p
   return font;
 }
 
+OdFontTable::Stamp OdFontTable::stamp() const {
+  return Stamp{m_serial, m_changes.load(std::memory_order_acquire), t_scope};
+}
+
 void OdFontTable::add(const OdString& key, const OdFontPtr& font, const OdString& path) {
   OdMutexAutoLock guard(m_lock);
   m_entries.try_emplace(scopedKey(key), Entry{path, font, t_scope});

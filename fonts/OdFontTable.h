@@ -43,6 +43,14 @@ class OdFontTable : public OdRxObject {
 
   OdMutex& mutex() const { return m_lock; }
 
+  // What every answer worked out from the table rests on: which table, its count of changes and
+  // the thread's scope. An answer worked out while the stamp did not move holds while it stays.
+  struct Stamp {
+    OdUInt64 table = 0, changes = 0, scope = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp() const;
+
  private:
   struct Entry {
     OdString path;

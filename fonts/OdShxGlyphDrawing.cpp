@@ -114,8 +114,10 @@ ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props
   return &record;
 }
 
-const ShxGlyph* OdShxFont::publishedGlyph(OdUInt16 code, const GlyphDrawProps& props,
-                                          bool extentsPass, const SequenceHandle* handle) const {
+// Asked for every character of every text: inline where it is asked.
+[[gnu::always_inline]] inline const ShxGlyph* OdShxFont::publishedGlyph(
+    OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+    const SequenceHandle* handle) const {
   // The same choice of slot and reuse as buildGlyphLocked, for the one case that changes nothing.
   if (!handle || code == 0 || code >= m_lowCodes.size() ||
       !isUnitScale(handle->scaleX, handle->scaleY))

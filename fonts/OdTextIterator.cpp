@@ -74,7 +74,7 @@ int OdTextIterator::findBigFontCodePage() {
   return m_bigFontCodePage;
 }
 
-OdUInt16 OdTextIterator::stepChar() {
+OdUInt16 OdTextIterator::stepAnyChar() {
   m_vStop = false;
   if (atTerminator(m_cursor)) {
     m_atEnd = true;
@@ -138,7 +138,7 @@ OdUInt16 OdTextIterator::stepChar() {
         bool& toggle = c == u'k' ? m_strikeThrough : c == u'o' ? m_overline : m_underline;
         toggle = !toggle;
         m_cursor += 3;
-        return stepChar();
+        return stepAnyChar();
       } else if (c == u'v' && m_allowV) {
         m_current = 0;
         m_vStop = true;
@@ -158,7 +158,7 @@ OdUInt16 OdTextIterator::stepChar() {
         }
       } else if (m_bigFont) {
         m_cursor += 3;
-        return stepChar();
+        return stepAnyChar();
       } else {
         m_current = unitAt(2);
         m_cursor += 3;

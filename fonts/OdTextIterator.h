@@ -18,7 +18,22 @@ class OdTextIterator {
   virtual ~OdTextIterator() = default;
 
   // Parses the next character and answers its code; 0 when the text has ended.
-  OdUInt16 stepChar();
+  [[gnu::always_inline]] OdUInt16 stepChar() {
+    // Nearly every character: ASCII that starts no escape or control code, drawn without a big
+    // font in a code page that keeps ASCII as itself. It is itself; what the full walk would set
+    // for it is set here, inline, without the questions.
+    if (m_asciiAsItself > 0 && m_font && !m_bigFont && !atTerminator(m_cursor)) {
+      if (const OdChar c = *m_cursor; c < 0x80 && c != u'\\' && c != u'%') {
+        ++m_cursor;
+        m_current = m_rawCode = c;
+        m_stepped = m_parsed = true;
+        m_vStop = m_fromBigFont = m_fullWidth = false;
+        if (atTerminator(m_cursor)) m_atEnd = true;
+        return c;
+      }
+    }
+    return stepAnyChar();
+  }
   OdUInt16 currentCharacter();
   // The text of the next run of at most about `limit` units, control codes included: 0 when
   // nothing was left, 3 when the run ended at the limit, 1 when it ended with the text.
@@ -41,7 +56,8 @@ class OdTextIterator {
   const OdChar* cursor() const { return m_cursor; }
 
  protected:
-  virtual OdChar nextRawChar() { return unitAt(0) == 0 ? 0 : *m_cursor++; }
+  // Not virtual: the plain ASCII step in stepChar reads the units itself.
+  OdChar nextRawChar() { return unitAt(0) == 0 ? 0 : *m_cursor++; }
 
  private:
   // Both asked several times for every character: defined here, so that they inline.
@@ -57,6 +73,7 @@ class OdTextIterator {
       if (atTerminator(m_cursor + k)) return 0;
     return m_cursor[i];
   }
+  OdUInt16 stepAnyChar();
   bool hexAt(int from, OdUInt16& value) const;
   OdUInt16 mapToFont();
   int findBigFontCodePage();

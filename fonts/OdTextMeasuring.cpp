@@ -5,6 +5,7 @@
 // maps them, into one box.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdShxFont.h"
@@ -74,7 +75,8 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
       for (OdInt32 i = 0; i < size && at < faceListSize; ++i, ++at)
         if (count > 0 && faces[at] >= 0 && faces[at] < n) shell.addPoint(mapped(points[faces[at]]));
     }
-    if (shell.isValidExtents() && odGiIsFinite(shell.minPoint()) && odGiIsFinite(shell.maxPoint())) {
+    if (shell.isValidExtents() && odGiIsFinite(shell.minPoint()) &&
+        odGiIsFinite(shell.maxPoint())) {
       addFinite(shell.minPoint());
       addFinite(shell.maxPoint());
     }
@@ -148,7 +150,10 @@ void OdDbFontServicesImpl::measureTextBox(OdGiContext& context, const OdGiTextSt
     length = 0;
     while (text[length]) ++length;
   }
-  const OdGiTextStyle plain = unmirrored(style);
+  // Measured unmirrored; a style that is not mirrored is measured as it stands, without a copy.
+  std::optional<OdGiTextStyle> unmirroredCopy;
+  if (style.isBackward() || style.isUpsideDown()) unmirroredCopy = unmirrored(style);
+  const OdGiTextStyle& plain = unmirroredCopy ? *unmirroredCopy : style;
   TextBox box;
   GlyphPointBox points;
   points.attachContext(&context);

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdShxFont.h"
+#include "fonts/OdStyleFontsMemo.h"
 #include "fonts/OdTextIterator.h"
 #include "fonts/OdTrueTypeFont.h"
 #include "gi/OdGiCommonDraw.h"
@@ -133,15 +135,22 @@ struct Pens {
   OdFont* big = nullptr;
   OdGeMatrix3d mainMatrix, bigMatrix;
   double mainAbove = 1.0, bigAbove = 1.0;
-  SequenceHandlePtr mainRun, bigRun;
+  // The shape fonts' runs live with the pens, not on the heap: one pair for every text.
+  std::optional<OdStaticRxObject<SequenceHandle>> mainRunRoom, bigRunRoom;
+  SequenceHandle* mainRun = nullptr;
+  SequenceHandle* bigRun = nullptr;
+
+  Pens() = default;
+  Pens(const Pens&) = delete;
+  Pens& operator=(const Pens&) = delete;
 
   void begin(const OdGiTextStyle& style) {
     main = fontOf(style.font());
     big = fontOf(style.bigFont());
     mainAbove = aboveOf(*main);
     if (big) bigAbove = aboveOf(*big);
-    if (main->isShxKind()) mainRun = odCreateSequenceHandle();
-    if (big && big->isShxKind()) bigRun = odCreateSequenceHandle();
+    if (main->isShxKind()) mainRun = &mainRunRoom.emplace();
+    if (big && big->isShxKind()) bigRun = &bigRunRoom.emplace();
   }
   // Whether each pen's first three columns come back bit for bit from a move (see moveBy);
   // worked out once the pens are placed, and again after a move that had to change them.
@@ -167,7 +176,10 @@ struct Pens {
     }
     moveBy(m, x, y, z);
     kept = linearPartSurvivesMoves(m);
+    ++linearMoves;
   }
+  // Counts the moves that may have changed a pen beyond its last column.
+  unsigned linearMoves = 0;
   // The product with a translation by (x, y, z) on the right, term for term as the full matrix
   // product computes it (so every rounding and every non-finite value comes out the same), but
   // without making the translation matrix and a copy of the pen for every glyph.
@@ -309,7 +321,7 @@ void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& pro
       draw(*fallback, matrix * scaling(ratio, ratio, ratio), it.rawCode(), step, nullptr);
       step = OdGePoint2d(step.x * ratio, step.y * ratio);
     } else {
-      draw(font, matrix, code, step, fromBig ? pens.bigRun.get() : pens.mainRun.get());
+      draw(font, matrix, code, step, fromBig ? pens.bigRun : pens.mainRun);
     }
     if (rules.centring) {
       pens.move(fromBig, -shift, 0.0, 0.0);
@@ -386,9 +398,12 @@ class TraitsRestore {
 OdGiTextStyle OdDbFontServicesImpl::withFonts(OdDbFontServicesImpl& services, OdGiContext& context,
                                               const OdGiTextStyle& style) {
   OdGiTextStyle loaded = style;
-  if (!loaded.isLoaded() || !fontOf(loaded.font())) {
+  if ((!loaded.isLoaded() || !fontOf(loaded.font())) &&
+      !odRecallStyleFonts(loaded, context.database())) {
+    const OdFontTable::Stamp before = odFontTable()->stamp();
     services.loadStyleFonts(loaded, context.database());
     loaded.setLoadedFlag(true);
+    odKeepStyleFonts(style, loaded, context.database(), before);
   }
   if (!fontOf(loaded.font())) loaded.setFont(services.defaultFont());
   if (loaded.bigFont() && !fontOf(loaded.bigFont())) loaded.setBigFont(OdRxObjectPtr());
@@ -449,11 +464,21 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
     return;
   }
   MappedStrokes mapped(xform, strokes);
+  // The pen given to the node last, while no move since changed more than its last column.
+  const OdGeMatrix3d* assignedPen = nullptr;
+  unsigned assignedAtMoves = 0;
   characterLoop(
       it, raw, pens, props, rules,
       [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
           SequenceHandle* run) {
-        xform.assignTransform(matrix);
+        if (&matrix == assignedPen && pens.linearMoves == assignedAtMoves) {
+          xform.assignMovedTransform(matrix);
+        } else {
+          xform.assignTransform(matrix);
+          const bool pen = &matrix == &pens.mainMatrix || &matrix == &pens.bigMatrix;
+          assignedPen = pen ? &matrix : nullptr;
+          assignedAtMoves = pens.linearMoves;
+        }
         // The node draws polylines itself (not the identity, not a translation):
         // a cached glyph's strokes are mapped straight into the gatherer.
         const bool direct = run && !extruding && xform.kind() >= 1 && xform.kind() <= 4;
@@ -542,7 +567,7 @@ void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommo
     {
       ModelTransformScope scope(geometry, pens.mainMatrix);
       static_cast<OdShxFont&>(*pens.main)
-          .drawGlyphInContext(OdUInt16(text[0]), step, &draw, props, pens.mainRun.get());
+          .drawGlyphInContext(OdUInt16(text[0]), step, &draw, props, pens.mainRun);
     }
     pens.advance(false, step);
   } else {

@@ -348,6 +348,21 @@ const OdGiFastExtCalc::TextPlane& OdGiFastExtCalc::textPlane(const OdGeVector3d&
   TextPlane& plane = m_textPlane;
   if (plane.known && sameBits(plane.normal, normal) && sameBits(plane.direction, direction))
     return plane;
+  // A calculator is made for each entity's extents: the thread's last plane serves the texts of
+  // one plane across entities, while the tolerance it was worked out with holds.
+  struct ThreadPlane {
+    TextPlane plane;
+    OdGeTol tolerance;
+  };
+  thread_local ThreadPlane last;
+  const OdGeTol& tolerance = OdGeContext::gTol;
+  if (last.plane.known && sameBits(last.plane.normal, normal) &&
+      sameBits(last.plane.direction, direction) &&
+      last.tolerance.equalPoint() == tolerance.equalPoint() &&
+      last.tolerance.equalVector() == tolerance.equalVector()) {
+    plane = last.plane;
+    return plane;
+  }
   plane.known = false;
   plane.exists =
       !(normal.isZeroLength() || direction.isZeroLength() || direction.isParallelTo(normal));
@@ -359,6 +374,7 @@ const OdGiFastExtCalc::TextPlane& OdGiFastExtCalc::textPlane(const OdGeVector3d&
   plane.normal = normal;
   plane.direction = direction;
   plane.known = true;
+  last = ThreadPlane{plane, tolerance};
   return plane;
 }
 

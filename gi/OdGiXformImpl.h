@@ -6,6 +6,7 @@
 #include "gi/OdGiShellData.h"
 #include "gi/OdGiXform.h"
 #include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeGbl.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 
 class OdGiXformImpl;
@@ -110,6 +111,16 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   ~OdGiXformImpl() override;
 
   void assignTransform(const OdGeMatrix3d& matrix) override;
+  // assignTransform for a matrix that differs from the one assigned last at most in its last
+  // column (a text pen moved along its line): nothing else is compared or copied again, as
+  // assignTransform keeps the kind of such a matrix unless its bottom right entry changed.
+  void assignMovedTransform(const OdGeMatrix3d& matrix) {
+    if (m_kind < 1 || m_kind > 4 || !(m_matrix.entry[3][3] == matrix.entry[3][3])) {
+      assignTransform(matrix);
+      return;
+    }
+    for (int r = 0; r < 4; ++r) m_matrix.entry[r][3] = matrix.entry[r][3];
+  }
   void currentTransform(OdGeMatrix3d& matrix) const override { matrix = m_matrix; }
   void setFlatten(bool flatten) override { m_flatten = flatten; }
   bool flatten() const override { return m_flatten; }
@@ -133,7 +144,14 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   // What drawPolyline hands on when this node draws a polyline itself (kinds 1 to 4), for a
   // caller that gathers polylines in place: the normal as handed on (null when it vanishes),
   // and the `n` points mapped into `out`.
-  const OdGeVector3d* polylineNormal(const OdGeVector3d* n) { return normal(n); }
+  // The answer normal() keeps for the last normal it was asked is given inline: every stroke of a
+  // text asks with the same one.
+  const OdGeVector3d* polylineNormal(const OdGeVector3d* n) {
+    if (n && m_normalKept && n->x == m_normalKeptFrom.x && n->y == m_normalKeptFrom.y &&
+        n->z == m_normalKeptFrom.z && OdGeContext::gTol.equalVector() == m_normalKeptTol)
+      return m_normalKeptNull ? nullptr : &m_normal;
+    return normal(n);
+  }
   void mapPolylinePoints(OdInt32 n, const OdGePoint3d* pts, OdGePoint3d* out) const {
     mapPoints(n, pts, m_flatten, out);
   }

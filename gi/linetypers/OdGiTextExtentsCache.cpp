@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -24,12 +25,9 @@ OdUInt32 fnv(OdUInt32 hash, const void* data, std::size_t size) {
   return hash;
 }
 
-// Units low byte first, whatever the host order.
+// A whole unit a step: the hash lives only in memory, and every text passes here.
 OdUInt32 fnvUnits(OdUInt32 hash, const OdChar* units, OdInt32 count) {
-  for (OdInt32 i = 0; i < count; ++i) {
-    hash = (hash ^ OdUInt32(units[i] & 0xFF)) * kFnvPrime;
-    hash = (hash ^ OdUInt32((units[i] >> 8) & 0xFF)) * kFnvPrime;
-  }
+  for (OdInt32 i = 0; i < count; ++i) hash = (hash ^ OdUInt32(units[i])) * kFnvPrime;
   return hash;
 }
 
@@ -58,7 +56,10 @@ struct TextExtentsKeyPointerHash {
   std::size_t operator()(const TextExtentsKey* key) const { return key->hash(); }
 };
 struct TextExtentsKeyPointerEqual {
-  bool operator()(const TextExtentsKey* a, const TextExtentsKey* b) const { return *a == *b; }
+  // The same key when an entry is dropped: no comparison.
+  bool operator()(const TextExtentsKey* a, const TextExtentsKey* b) const {
+    return a == b || *a == *b;
+  }
 };
 
 // One bounded cache: a map into a recency list, most recent at the front.
@@ -78,6 +79,10 @@ class TextExtentsCache {
 
   void store(const TextExtentsKey& key, const TextExtents& extents) {
     if (m_map.count(&key)) return;
+    if (m_map.size() >= m_capacity && !m_recency.empty()) {
+      reuseLeastRecent(key, extents);
+      return;
+    }
     // The entry is made in place and then takes its own copies: no key is copied twice.
     m_recency.emplace_front(key, extents);
     try {
@@ -101,6 +106,25 @@ class TextExtentsCache {
   }
 
  private:
+  // A full cache forgets its least recent entry for the new one: the entry's list and map nodes
+  // and the room of its text take the new key, so that a store allocates nothing.
+  void reuseLeastRecent(const TextExtentsKey& key, const TextExtents& extents) {
+    auto node = m_map.extract(&m_recency.back().first);
+    m_recency.splice(m_recency.begin(), m_recency, std::prev(m_recency.end()));
+    auto& entry = m_recency.front();
+    try {
+      entry.first = key;
+      entry.first.ownText();
+    } catch (...) {
+      m_recency.pop_front();
+      throw;
+    }
+    entry.second = extents;
+    node.key() = &entry.first;
+    node.mapped() = m_recency.begin();
+    m_map.insert(std::move(node));
+  }
+
   using Recency = std::list<std::pair<TextExtentsKey, TextExtents>>;
   std::size_t m_capacity;
   Recency m_recency;
@@ -228,7 +252,10 @@ TextExtentsKey& TextExtentsKey::operator=(const TextExtentsKey& other) {
     m_ownNames[i] = other.m_ownNames[i];
     m_names[i] = other.m_names[i] == &other.m_ownNames[i] ? &m_ownNames[i] : other.m_names[i];
   }
-  m_ownText = other.m_ownText;
+  if (other.m_text == other.m_ownText.c_str())
+    m_ownText.assign(other.m_ownText);
+  else
+    m_ownText.clear();
   m_context = other.m_context;
   m_measurer = other.m_measurer;
   m_codePage = other.m_codePage;
@@ -248,8 +275,8 @@ void TextExtentsKey::ownNames() {
 
 void TextExtentsKey::ownText() {
   ownNames();
-  if (m_text == m_ownText.c_str() && m_ownText.getLength() == m_length) return;
-  m_ownText = OdString(m_text, m_length);
+  if (m_text == m_ownText.c_str() && m_ownText.size() == std::size_t(m_length)) return;
+  m_ownText.assign(m_text, std::size_t(m_length));
   m_text = m_ownText.c_str();
 }
 

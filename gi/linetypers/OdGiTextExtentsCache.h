@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdString.h"
@@ -57,7 +58,8 @@ class TextExtentsKey {
   enum Name { kFontFileName, kTypeface, kBigFontFileName, kStyleName, kNameCount };
   const OdString* m_names[kNameCount] = {};
   OdString m_ownNames[kNameCount];
-  OdString m_ownText;
+  // A plain string: an entry that takes a new key keeps its room.
+  std::u16string m_ownText;
   const void* m_context = nullptr;
   const void* m_measurer = nullptr;
   OdInt32 m_codePage = 0;

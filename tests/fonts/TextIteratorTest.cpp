@@ -36,6 +36,36 @@ TEST(TextIterator, ControlCodesAndEscapes) {
   EXPECT_EQ(codesOf(u"\\U+12"), (Codes{'\\', 'U', '+', '1', '2'}));  // too short: plain text
 }
 
+// With a font, plain ASCII takes a short step: codes, escapes and the end around it must still
+// be read as the full walk reads them.
+TEST(TextIterator, PlainCharactersAroundCodesWithAFont) {
+  OdFontPtr font = odFontTable()->defaultFont();
+  EXPECT_EQ(codesOf(u"ab%%dc\\U+0041d%e", font.get()),
+            (Codes{'a', 'b', 176, 'c', 'A', 'd', '%', 'e'}));
+  EXPECT_EQ(codesOf(u"a%%ub%%uc", font.get(), true),
+            (Codes{'a', '%', '%', 'u', 'b', '%', '%', 'u', 'c'}));
+
+  OdTextIterator it(u"ab%%uc", -1, false, CP_ANSI_1252, font.get(), nullptr);
+  EXPECT_EQ(it.stepChar(), 'a');
+  EXPECT_EQ(it.stepChar(), 'b');
+  EXPECT_FALSE(it.atEnd());
+  EXPECT_FALSE(it.underline());
+  EXPECT_EQ(it.rawCode(), 'b');
+  EXPECT_EQ(it.stepChar(), 'c');
+  EXPECT_TRUE(it.underline());
+  EXPECT_TRUE(it.atEnd());
+  EXPECT_EQ(it.stepChar(), 0);
+
+  // A length ends the text after plain characters too, and nothing beyond it is read.
+  const char16_t cut[] = {u'x', u'y', u'z'};
+  OdTextIterator part(cut, 2, false, CP_ANSI_1252, font.get(), nullptr);
+  EXPECT_EQ(part.stepChar(), 'x');
+  EXPECT_FALSE(part.atEnd());
+  EXPECT_EQ(part.stepChar(), 'y');
+  EXPECT_TRUE(part.atEnd());
+  EXPECT_EQ(part.stepChar(), 0);
+}
+
 TEST(TextIterator, DecorationSwitchesAndFlags) {
   OdTextIterator it(u"%%uA%%u%%uB", -1, false, CP_ANSI_1252, nullptr, nullptr);
   EXPECT_EQ(it.stepChar(), 'A');

@@ -332,3 +332,31 @@ TEST_F(FastExtentsTest, SelfInsertingAndExponentialBlocksAreCutAndReported) {
 }
 
 }  // namespace
+
+// Texts of one plane share its frame across the calculators made for each entity; a direction
+// that is parallel to the normal under one tolerance and not under a finer one is placed by the
+// tolerance in force.
+TEST_F(FastExtentsTest, ASharedTextPlaneFollowsTheToleranceInForce) {
+  OdGiTextStyle style;
+  style.setTextSize(2.0);
+  const OdChar text[] = u"abc";  // 6 x 2
+  const OdGeVector3d nearlyNormal(1e-12, 0, 1);
+  auto extentsAt = [&](const OdGeVector3d& direction) {
+    OdGiFastExtCalc calc;
+    calc.attachContext(&m_context);
+    calc.drawNested(&entity([&](OdGiWorldDraw& wd) {
+      wd.worldGeometry().drawText(OdGePoint3d(1, 2, 3), OdGeVector3d::kZAxis, direction, text, 3,
+                                  false, &style);
+    }));
+    return calc.rootBox();
+  };
+  expectBox(extentsAt(nearlyNormal), OdGePoint3d(1, 2, 3), OdGePoint3d(1, 2, 3),
+            "no plane: the insertion point");
+  const OdGeTol saved = OdGeContext::gTol;
+  OdGeContext::gTol = OdGeTol(1e-15);
+  const OdGeExtents3d fine = extentsAt(nearlyNormal);
+  OdGeContext::gTol = saved;
+  EXPECT_GT(fine.maxPoint().z - fine.minPoint().z, 5.0) << "a plane: the text stands up";
+  expectBox(extentsAt(OdGeVector3d::kXAxis), OdGePoint3d(1, 2, 3), OdGePoint3d(7, 4, 3),
+            "another plane after it");
+}

@@ -103,6 +103,35 @@ TEST_F(TextExtentsCacheTest, StoredEntriesOutliveTheCallersTextAndTheLeastRecent
   EXPECT_FALSE(odLookupTextExtents(longKey, found));
 }
 
+// A full cache hands its least recent entry to the new key: the entry must then answer for the
+// new text and style only, whatever it held before (a longer text, other names).
+TEST_F(TextExtentsCacheTest, AFullCacheGivesItsOldestEntryWhollyToTheNewKey) {
+  OdGiTextStyle first = plainStyle();
+  first.setStyleName(OdString(u"First"));
+  OdGiTextStyle second = plainStyle();
+  second.assignBigFontFileName(OdString(u"big.shx"));
+  auto textOf = [](int i) {
+    return std::u16string(40, u'a') + std::u16string(1, char16_t(0x100 + i));
+  };
+  for (int i = 0; i < 2000; ++i)
+    odStoreTextExtents(TextExtentsKey(first, textOf(i).c_str(), -1, 0), extentsOf(i));
+  // Each store now takes the least recent entry.
+  for (int i = 0; i < 3; ++i)
+    odStoreTextExtents(TextExtentsKey::borrowing(second, u"ab", -1, 0, nullptr, nullptr),
+                       extentsOf(100.0 + i));
+  odStoreTextExtents(TextExtentsKey(second, u"a", -1, 0), extentsOf(200.0));
+  TextExtents found;
+  ASSERT_TRUE(odLookupTextExtents(TextExtentsKey(second, u"ab", -1, 0), found));
+  EXPECT_EQ(found.maxPoint.x, 100.0) << "a key kept once keeps its first entry";
+  ASSERT_TRUE(odLookupTextExtents(TextExtentsKey(second, u"a", -1, 0), found));
+  EXPECT_EQ(found.maxPoint.x, 200.0);
+  EXPECT_FALSE(odLookupTextExtents(TextExtentsKey(first, textOf(0).c_str(), -1, 0), found));
+  EXPECT_FALSE(odLookupTextExtents(TextExtentsKey(first, textOf(1).c_str(), -1, 0), found));
+  EXPECT_FALSE(odLookupTextExtents(TextExtentsKey(first, u"ab", -1, 0), found)) << "old names";
+  ASSERT_TRUE(odLookupTextExtents(TextExtentsKey(first, textOf(2).c_str(), -1, 0), found));
+  EXPECT_EQ(found.maxPoint.x, 2.0);
+}
+
 // A lookup key only points at the caller's style; the kept entry must own the names, and copies
 // of a borrowing key must not point into the key they were copied from.
 TEST_F(TextExtentsCacheTest, EntriesStoredThroughABorrowingKeyOutliveTheCallersStyle) {

@@ -185,6 +185,53 @@ TEST_F(XformTest, MovingOnlyTheTranslationKeepsTheKindAndNewAxesRemapTheNormal) 
   EXPECT_FALSE(m_sink.lastNormal);
 }
 
+// A pen moved along its line hands the node only its new last column; the node must then be
+// what assignTransform makes of the moved matrix, for every kind.
+TEST_F(XformTest, AMovedPenLeavesTheNodeAsAssigningTheMovedMatrixWould) {
+  const OdGePoint3d line[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0)};
+  const OdGeVector3d up = OdGeVector3d::kZAxis;
+  struct Case {
+    const char* what;
+    OdGeMatrix3d pen;
+    OdGeVector3d move;
+    double bottomRight;  // of the moved matrix
+  } cases[] = {
+      {"similarity", axes(OdGeVector3d(0, 2, 0), OdGeVector3d(-2, 0, 0), up), {5, 1, 0}, 1.0},
+      {"unequal axes", axes(OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0), up), {5, 1, 0}, 1.0},
+      {"identity moved", OdGeMatrix3d::kIdentity, {5, 1, 0}, 1.0},
+      {"translation moved back",
+       OdGeMatrix3d::translation(OdGeVector3d(-5, -1, 0)),
+       {5, 1, 0},
+       1.0},
+      {"bottom right changed",
+       axes(OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0), up),
+       {5, 1, 0},
+       2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdGeMatrix3d moved = c.pen;
+    for (int r = 0; r < 3; ++r) moved.entry[r][3] += c.move[r];
+    moved.entry[3][3] = c.bottomRight;
+    m_xform->assignTransform(c.pen);
+    impl().assignMovedTransform(moved);
+    OdGeMatrix3d current;
+    m_xform->currentTransform(current);
+    in().drawPolyline(2, line, &up);
+    const std::vector<OdGePoint3d> viaMove = m_sink.lastPoints;
+    const int kind = impl().kind();
+    const bool projective = impl().isProjective();
+
+    m_xform->assignTransform(OdGeMatrix3d::kIdentity);
+    m_xform->assignTransform(moved);
+    EXPECT_EQ(current, moved);
+    EXPECT_EQ(kind, impl().kind());
+    EXPECT_EQ(projective, impl().isProjective());
+    in().drawPolyline(2, line, &up);
+    EXPECT_EQ(viaMove, m_sink.lastPoints);
+  }
+}
+
 TEST_F(XformTest, CirclesStayCirclesUnderSimilarityAndBecomeEllipsesOtherwise) {
   m_xform->assignTransform(
       axes(OdGeVector3d(0, 2, 0), OdGeVector3d(-2, 0, 0), OdGeVector3d(0, 0, 2)));
