@@ -23,10 +23,9 @@ std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db) {
     OdDbObjectPtr record = it->getRecordId().openObject();
     OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record.get()).get();
     if (!block) continue;
-    for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
-         entities->step()) {
-      // Entities in memory that are no dimension are passed over without opening them.
-      if (!entities->mayBeKindOf(OdDbDimension::desc())) continue;
+    // Entities in memory that are no dimension are passed over without opening them.
+    for (OdDbBlockEntityIteratorPtr entities = block->newIterator();
+         entities->seekKindOf(OdDbDimension::desc()); entities->step()) {
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (OdDbDimension::cast(entity.get())) found.push_back(entity->selfId());
     }

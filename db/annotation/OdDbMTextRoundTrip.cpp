@@ -903,9 +903,8 @@ void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
     OdDbObjectPtr record = it->getRecordId().openObject();
     OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record.get()).get();
     if (!block) continue;
-    for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
-         entities->step()) {
-      if (!entities->mayBeKindOf(OdDbMText::desc())) continue;
+    for (OdDbBlockEntityIteratorPtr entities = block->newIterator();
+         entities->seekKindOf(OdDbMText::desc()); entities->step()) {
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (!OdDbMText::cast(entity.get())) continue;
       // The newest versions keep nothing beside the text but its per-scale records.

@@ -114,11 +114,12 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
   if (!db || version <= kVersionR12) return;
   OdDbDatabaseImpl* database = OdDbDatabaseImpl::getImpl(db);
   if (!database->idMap()) return;
+  OdDbObjectsByClass objects;
   for (OdDbStub* stub : database->idMap()->stubsInHandleOrder()) {
     // Only objects already in memory: the step never loads an object for its own sake, nor
     // asks a placeholder (a cached polyline vertex) to make its object.
     if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) continue;
-    OdDbObject* resident = odDbObjectOrNull(stub->objectRaw());
+    OdDbObject* resident = objects.objectOrNull(stub->objectRaw());
     if (!resident || OdDbObjectImpl::getImpl(resident)->rare().m_xDictionaryId.isNull()) continue;
     try {
       OdDbObjectImpl::getImpl(resident)->convertExtDictForVersion(resident, format, version);

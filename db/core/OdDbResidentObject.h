@@ -21,3 +21,25 @@ inline OdDbObject* odDbObjectOrNull(OdRxObject* object) {
 inline OdDbObject* odDbResidentObject(const OdDbStub* stub) {
   return odDbObjectOrNull(const_cast<OdRxObject*>(odStubResidentObject(stub)));
 }
+
+// odDbObjectOrNull for a walk over many objects: whether an object is a database object depends
+// on its class alone, and drawings hold their objects in runs of one class, so the last class
+// found to be one is kept and its objects pass without the descriptor walk.
+class OdDbObjectsByClass {
+ public:
+  OdDbObject* objectOrNull(OdRxObject* object) {
+    if (!object) return nullptr;
+    const OdRxClass* cls = object->isA();
+    if (!cls || cls != m_lastObjectClass) {
+      if (!odDbObjectOrNull(object)) return nullptr;
+      m_lastObjectClass = cls;
+    }
+    return static_cast<OdDbObject*>(object);
+  }
+  OdDbObject* residentObject(const OdDbStub* stub) {
+    return objectOrNull(const_cast<OdRxObject*>(odStubResidentObject(stub)));
+  }
+
+ private:
+  const OdRxClass* m_lastObjectClass = nullptr;
+};

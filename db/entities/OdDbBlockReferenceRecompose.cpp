@@ -30,13 +30,13 @@ void odDbBlockRefRecomposeAnnotative(OdDbBlockReference* ref) {
   if (!seqEnd.isNull()) seqEnd->setLayerId(ref->layerId(), false, true);
 }
 
-void odRecomposeAfterRead(OdDbDatabase* db) {
+bool odRecomposeAfterRead(OdDbDatabase* db) {
   OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
   OdDbEntryDictionary* entries = odDbEntryDictionary(root.get());
-  if (!entries) return;
+  if (!entries) return false;
   OdDbObjectPtr listObject =
       entries->findIdByName(OdString(u"ACDB_RECOMPOSE_DATA")).openObject(OdDb::kForRead);
-  if (listObject.isNull()) return;
+  if (listObject.isNull()) return false;
   OdDbXrecordPtr list = OdDbXrecord::cast(listObject.get());
   if (list.isNull()) throw OdError_NotThatKindOfClass();
   for (OdResBufPtr item = list->rbChain(); !item.isNull(); item = item->next()) {
@@ -51,4 +51,5 @@ void odRecomposeAfterRead(OdDbDatabase* db) {
       OdDbEntityImpl::getImpl(entity)->recomposeAnnotative(entity);
     }
   }
+  return true;
 }

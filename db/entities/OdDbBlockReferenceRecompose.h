@@ -8,8 +8,9 @@ class OdDbBlockReference;
 // Recomposes every listed object that opens and has no per-scale data yet. An object that is no
 // block reference, and a reference without decomposition data, runs its recompose step (its
 // per-scale layer undone); a reference's SEQEND entity then takes the reference's layer. A
-// drawing without the list is left as it is.
-void odRecomposeAfterRead(OdDbDatabase* db);
+// drawing without the list is left as it is. Answers whether the list was there (only then may
+// an object have been put in another's place).
+bool odRecomposeAfterRead(OdDbDatabase* db);
 
 // The recompose step of a block reference: the entity's, then the SEQEND entity follows the
 // reference's layer.

@@ -186,6 +186,10 @@ void clearMsltscaleOfOlderFiles(OdDbDatabase* db, int version, int maintenance) 
   if (version < 27 || (version == 27 && maintenance < 15)) db->setMSLTSCALE(false);
 }
 
+// The contents of a full read completed (odDbReadDwgFileContents), noting the classes the
+// drawing holds in `held` for the closing steps that follow.
+OdResult completeFileContents(OdDbDatabase* db, OdDbLoadedClasses& held);
+
 }  // namespace
 
 void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
@@ -251,19 +255,24 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     });
     if (meter) meter->stop();
   }
-  // 10. A full read completes its contents now.
-  if (!partial) db->readDwgFileContents();
   // The closing steps that convert the objects of one class are passed over when the drawing
-  // holds none of it: each would walk every object.
+  // holds none of it: each would walk every object. One record of the classes serves the
+  // completion of the contents and the steps below, kept up to date as objects are added.
   OdDbLoadedClasses held(db);
+  // 10. A full read completes its contents now.
+  if (!partial) completeFileContents(db, held);
   // Proxies of classes this program implements (written by a program that lacked them) become
   // their real objects before anything else converts them.
   if (held.mayHold(OdDbProxyEntity::desc()) || held.mayHold(OdDbProxyObject::desc())) {
+    // Only a restored proxy changes its object's class (a step that fails midway may have
+    // restored some). One that no longer opens is erased, and every closing step passes over
+    // erased objects.
+    int restored = 1;
     runClosingStep(auditInfo, db, u"Proxies", [&] {
-      odDbRestoreProxiesAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version,
-                                  auditInfo);
+      restored = odDbRestoreProxiesAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0,
+                                             version, auditInfo);
     });
-    held.forget();
+    if (restored != 0) held.forget();
   }
   // 13. Text of files before AC1021 is 8-bit in the drawing's code page; a page the kernel has
   // no table for is read as the system's page, and the host hears about it.
@@ -315,6 +324,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
                    [&] { odDbTablesRestoreAfterLoad(db); });
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
+  bool mayHaveReplaced = true;
   auto convertVersion = [&] {
     runClosingStep(auditInfo, db, u"Version conversion", [&] {
       odConvertDatabaseVersion(db, kind == OdDbFileLoader::kDxfLoader, auditInfo);
@@ -323,8 +333,16 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   switch (kind) {
     case OdDbFileLoader::kDwgLoader:
     case OdDbFileLoader::kDwgRecoverLoader:
-      if (loader->ranMultithreaded()) convertVersion();
-      runClosingStep(auditInfo, db, u"Recompose", [&] { odRecomposeAfterRead(db); });
+      mayHaveReplaced = loader->ranMultithreaded();
+      if (mayHaveReplaced) convertVersion();
+      {
+        // A drawing without the recompose list has nothing recomposed; a step that fails
+        // midway may have.
+        bool recomposed = true;
+        runClosingStep(auditInfo, db, u"Recompose",
+                       [&] { recomposed = odRecomposeAfterRead(db); });
+        mayHaveReplaced = mayHaveReplaced || recomposed;
+      }
       if (loader->ranMultithreaded())
         runClosingStep(auditInfo, db, u"Anonymous blocks",
                        [&] { odDbRenumberAnonymousBlocksAfterRead(db, version > 16); });
@@ -346,7 +364,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
       throw OdError(eUnknownFileType);
   }
   // The version conversion and the recomposition may put one object in another's place.
-  held.forget();
+  if (mayHaveReplaced) held.forget();
   // Multi-line attributes that older versions keep split into single lines come back whole,
   // once every reference holds its attributes. Only definitions and the references' attributes
   // are looked at: a drawing of references without attributes has none to convert.
@@ -394,6 +412,13 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
 }
 
 OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
+  OdDbLoadedClasses held(db);
+  return completeFileContents(db, held);
+}
+
+namespace {
+
+OdResult completeFileContents(OdDbDatabase* db, OdDbLoadedClasses& held) {
   OdDbFileLoaderPtr loader = pendingLoaders().find(db);
   if (!loader) return eOk;
   OdDbCore::SuppressUndo quiet(OdDbDatabaseImpl::getImpl(db), true);
@@ -409,7 +434,6 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   odDbBlockTableConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
   // Each of the steps below walks every block for its class: passed over when the drawing
   // holds none.
-  OdDbLoadedClasses held(db);
   // Hatches of files before R2004 take back the gradients kept beside them, and those of files
   // before R14 come back from the references that stood for them (references of later files
   // stand for no hatch: a drawing of many references and no hatch skips the walk).
@@ -435,3 +459,5 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;
 }
+
+}  // namespace

@@ -65,8 +65,7 @@ void OdDbLoadedClasses::take() {
   m_handleCount = map->size();
   m_nextHandle = map->nextHandle();
   m_lastClass = nullptr;
-  for (OdDbStub* stub : map->stubsInHandleOrder()) {
-    note(stub);
-    if (m_anything) return;
-  }
+  // The set of classes does not depend on the order of the visit: the pages are walked as they
+  // lie, without a sorted copy of the handles (a stub seen after "anything" is passed at once).
+  map->forEachStubInHandleRange(0, ~OdUInt64(0), [this](OdDbStub* stub) { note(stub); });
 }

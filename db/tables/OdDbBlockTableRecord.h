@@ -264,7 +264,7 @@ class OdDbBlockEntityIterator : public OdRxObject {
                                            bool fromStart, bool skipErased);
 
   void start(bool fromStart = true, bool skipErased = true);
-  bool done() const;
+  bool done() const { return m_index >= length(); }
   OdDbObjectId objectId() const;
   // The entity opened in `mode` (erased ones refused); memory entities as they are.
   OdDbObjectPtr entity(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
@@ -273,18 +273,28 @@ class OdDbBlockEntityIterator : public OdRxObject {
   // opening can tell (an entity still on file, a redirected id).
   bool mayBeKindOf(const OdRxClass* cls) const;
   void step(bool forward = true, bool skipErased = true);
+  // Steps forward, as step() does, from the entity here to the first one that may be of `cls`
+  // (see mayBeKindOf); answers whether one is left. Walks that look for one kind of entity pass
+  // over the others here in one loop.
+  bool seekKindOf(const OdRxClass* cls);
   bool seek(const OdDbObjectId& id);
 
  protected:
   OdDbBlockEntityIterator() = default;
-  OdUInt32 length() const;
-  bool skippable(OdUInt32 index) const;
+  OdUInt32 length() const { return OdUInt32(m_ids.length() + m_memory.size()); }
   void skipFrom(int direction);
 
   OdDbObjectIdArray m_ids;
   std::vector<OdDbObjectPtr> m_memory;
   OdUInt32 m_index = 0;
   bool m_skipErased = true;
+  // The last class asked about in mayBeKindOf, for the class of the entity it was asked at.
+  struct KindMemo {
+    const OdRxClass* own = nullptr;
+    const OdRxClass* asked = nullptr;
+    bool answer = false;
+  };
+  mutable KindMemo m_kindMemo;
 };
 
 // Every record of the database's block table after a read: the older-version data back into

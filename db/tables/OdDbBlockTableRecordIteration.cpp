@@ -73,15 +73,12 @@ OdDbBlockEntityIteratorPtr OdDbBlockEntityIterator::create(OdDbObjectIdArray ids
   return iterator;
 }
 
-OdUInt32 OdDbBlockEntityIterator::length() const { return OdUInt32(m_ids.length() + m_memory.size()); }
-
-bool OdDbBlockEntityIterator::skippable(OdUInt32 index) const {
-  if (!m_skipErased || index >= m_ids.length()) return false;
-  return m_ids[index].isErased();
-}
-
 void OdDbBlockEntityIterator::skipFrom(int direction) {
-  while (m_index < length() && skippable(m_index)) m_index += OdUInt32(direction);
+  // Only ids are skipped, and only erased ones: every walk passes here once per entity.
+  if (!m_skipErased) return;
+  const OdUInt32 ids = m_ids.length();
+  const OdDbObjectId* id = m_ids.getPtr();
+  while (m_index < ids && id[m_index].isErased()) m_index += OdUInt32(direction);
 }
 
 void OdDbBlockEntityIterator::start(bool fromStart, bool skipErased) {
@@ -90,8 +87,6 @@ void OdDbBlockEntityIterator::start(bool fromStart, bool skipErased) {
   skipFrom(fromStart ? 1 : -1);
 }
 
-bool OdDbBlockEntityIterator::done() const { return m_index >= length(); }
-
 OdDbObjectId OdDbBlockEntityIterator::objectId() const {
   if (done() || m_index >= m_ids.length()) return OdDbObjectId();
   return m_ids[m_index];
@@ -99,15 +94,27 @@ OdDbObjectId OdDbBlockEntityIterator::objectId() const {
 
 bool OdDbBlockEntityIterator::mayBeKindOf(const OdRxClass* cls) const {
   if (done() || !cls) return true;
-  // An entity left in its file is of the class its source knows.
-  if (m_index < m_ids.length() && odDbIsUnloaded(m_ids[m_index].stub())) {
-    const OdRxClass* unloaded = odDbUnloadedClass(m_ids[m_index].stub());
-    return !unloaded || unloaded->isDerivedFrom(cls);
+  const OdRxClass* own = nullptr;
+  if (m_index < m_ids.length()) {
+    const OdDbStub* stub = m_ids[m_index].stub();
+    // An entity left in its file is of the class its source knows.
+    if (odDbIsUnloaded(stub)) {
+      const OdRxClass* unloaded = odDbUnloadedClass(stub);
+      return !unloaded || unloaded->isDerivedFrom(cls);
+    }
+    const OdRxObject* object = odStubResidentObject(stub);
+    if (!object) return true;
+    own = object->isA();
+  } else {
+    const OdRxObject* object = m_memory[m_index - m_ids.length()].get();
+    if (!object) return true;
+    own = object->isA();
   }
-  const OdRxObject* object = m_index >= m_ids.length()
-                                 ? m_memory[m_index - m_ids.length()].get()
-                                 : odStubResidentObject(m_ids[m_index].stub());
-  return !object || object->isKindOf(cls);
+  if (!own) return false;
+  // A walk asks about one class over runs of entities of one class: the last answer is kept.
+  if (own != m_kindMemo.own || cls != m_kindMemo.asked)
+    m_kindMemo = {own, cls, own->isDerivedFrom(cls)};
+  return m_kindMemo.answer;
 }
 
 OdDbObjectPtr OdDbBlockEntityIterator::entity(OdDb::OpenMode mode, bool openErased) const {
@@ -121,6 +128,34 @@ void OdDbBlockEntityIterator::step(bool forward, bool skipErased) {
   m_skipErased = skipErased;
   m_index += forward ? 1u : OdUInt32(-1);
   skipFrom(forward ? 1 : -1);
+}
+
+bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
+  // The ids in one loop, as mayBeKindOf and step(true, skipErased) would take them one by one;
+  // the entities in memory after them as they do.
+  const OdUInt32 ids = m_ids.length();
+  const OdDbObjectId* id = m_ids.getPtr();
+  while (cls && m_index < ids) {
+    const OdDbStub* stub = id[m_index].stub();
+    const OdRxClass* own = nullptr;
+    if (odDbIsUnloaded(stub)) {
+      // An entity left in its file is of the class its source knows.
+      own = odDbUnloadedClass(stub);
+      if (!own) return true;
+    } else {
+      const OdRxObject* object = odStubResidentObject(stub);
+      if (!object) return true;  // only opening can tell
+      own = object->isA();
+    }
+    if (own && (own != m_kindMemo.own || cls != m_kindMemo.asked))
+      m_kindMemo = {own, cls, own->isDerivedFrom(cls)};
+    if (own && m_kindMemo.answer) return true;
+    ++m_index;
+    if (m_skipErased)
+      while (m_index < ids && id[m_index].isErased()) ++m_index;
+  }
+  while (!done() && !mayBeKindOf(cls)) step(true, m_skipErased);
+  return !done();
 }
 
 bool OdDbBlockEntityIterator::seek(const OdDbObjectId& id) {

@@ -74,16 +74,24 @@ bool isSpaceRecord(const OdDbBlockTableRecordImpl* record) {
 // Clips of the block's references saved as ordinary ones become inverted again. A damaged
 // filter is left as read: one clip never ends the read.
 // Entities in memory are looked at in place: only those with the data a step needs are opened.
-OdDbObjectImpl* residentRecord(const OdDbObjectId& id) {
-  const OdDbObject* object = odDbResidentObject(id.stub());
-  return object ? OdDbObjectImpl::getImpl(object) : nullptr;
-}
+// The record of an entity in memory, or null.
+class ResidentEntityRecords {
+ public:
+  OdDbObjectImpl* of(const OdDbObjectId& id) {
+    OdDbObject* object = m_objects.residentObject(id.stub());
+    return object ? OdDbObjectImpl::getImpl(object) : nullptr;
+  }
+
+ private:
+  OdDbObjectsByClass m_objects;
+};
 
 void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
+  ResidentEntityRecords residentRecord;
   for (const OdDbObjectId& id : record->m_entities) {
     // An entity left in its file is a plain one: no extension dictionary, no owned list.
     if (odDbIsUnloaded(id.stub())) continue;
-    if (OdDbObjectImpl* resident = residentRecord(id); resident && resident->rare().m_xDictionaryId.isNull())
+    if (OdDbObjectImpl* resident = residentRecord.of(id); resident && resident->rare().m_xDictionaryId.isNull())
       continue;
     OdDbObjectPtr entity = id.openObject();
     if (entity.isNull() || entity->xdictionaryId().isNullOrErased()) continue;
@@ -102,9 +110,10 @@ void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
 // Complex entities read without their end marker get one now that every record of the file is
 // in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
 void completeOwnedLists(const OdDbBlockTableRecordImpl* record, int version) {
+  ResidentEntityRecords residentRecord;
   for (const OdDbObjectId& id : record->m_entities) {
     if (odDbIsUnloaded(id.stub())) continue;
-    if (OdDbObjectImpl* resident = residentRecord(id)) {
+    if (OdDbObjectImpl* resident = residentRecord.of(id)) {
       const OdEntityContainer* list = resident->entityContainer();
       if (!list || list->nothingToFinish(odDbResidentObject(id.stub()))) continue;
     }

@@ -151,7 +151,15 @@ class R2004Decompressor {
       return;
     }
     // The source overlaps the bytes being written (a repeated pattern): in steps no longer than
-    // the distance, each of which reads only bytes already written.
+    // the distance, each of which reads only bytes already written. A short pattern (runs of
+    // zeros are the common case) is first doubled in place until it spans eight bytes: the
+    // source stays where it is, so each copy doubles the distance to it.
+    while (distance < 8 && count > distance) {
+      std::memcpy(to, from, distance);
+      to += distance;
+      count -= distance;
+      distance *= 2;
+    }
     if (distance >= 8) {
       for (; count >= 8; count -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
     }

@@ -236,6 +236,29 @@ TEST(DwgDecompression, R2004Forms) {
   }
 }
 
+// A back reference shorter than its copy repeats the bytes it reaches: every distance of a
+// short pattern against counts below, at and above it, checked byte by byte against the rule.
+TEST(DwgDecompression, R2004OverlappingCopiesRepeatTheirPattern) {
+  for (std::size_t distance = 1; distance <= 9; ++distance) {
+    for (std::size_t count : {3, 7, 8, 9, 16, 17, 33}) {
+      SCOPED_TRACE(testing::Message() << count << " from " << distance << " back");
+      // Nine literals, then the copy (0x21-0x3F: 3 to 33 bytes, two-byte offset), then the end.
+      const std::size_t offset = distance - 1;
+      const std::vector<OdUInt8> stream = {0x06, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i',
+                                           OdUInt8(0x1E + count), OdUInt8((offset << 2) & 0xFF),
+                                           OdUInt8(offset >> 6), 0x11};
+      std::string expected = "abcdefghi";
+      for (std::size_t i = 0; i < count; ++i) expected += expected[expected.size() - distance];
+      for (std::size_t capacity : {expected.size(), std::size_t(256)}) {
+        std::vector<OdUInt8> out(capacity);
+        ASSERT_EQ(dwgDecompressR2004(stream.data(), stream.size(), out.data(), out.size()),
+                  expected.size());
+        EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(expected.size())), expected);
+      }
+    }
+  }
+}
+
 // The two-byte copy (0x40 and up) is taken without per-byte bounds where input and output have
 // room: far and overlapping back references, zero to three literals after it and a literal run
 // after it give the same bytes with room and without (exact input, exact output), and a reference

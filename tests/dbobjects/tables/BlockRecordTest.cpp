@@ -205,6 +205,44 @@ TEST_F(BlockRecordTest, AMemoKeepsNoAnswerAWalkCutShort) {
   }
 }
 
+// A walk asks what each entity may be without opening it: runs of one class and questions about
+// different classes at the same entity get their own answers; erased entities are stepped over.
+TEST_F(BlockRecordTest, AWalkTellsTheKindOfEachEntityItMeets) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId block = addBlock(db.get(), u"KINDS");
+  const OdChar* const classes[] = {u"AcDbLine", u"AcDbLine", u"AcDbCircle", u"AcDbLine",
+                                   u"AcDbArc",  u"AcDbLine"};
+  std::vector<OdDbObjectId> ids;
+  for (const OdChar* cls : classes) ids.push_back(openBlock(block)->appendOdDbEntity(make(cls).get()));
+  ASSERT_EQ(ids[3].openObject(OdDb::kForWrite)->setErasedState(true), eOk);
+  const OdRxClass* asked[] = {odrxFindClass(u"AcDbCircle").get(), odrxFindClass(u"AcDbCurve").get(),
+                              odrxFindClass(u"AcDbLine").get(), odrxFindClass(u"AcDbCircle").get()};
+  std::vector<OdDbObjectId> met;
+  for (OdDbBlockEntityIteratorPtr it = openBlock(block, OdDb::kForRead)->newIterator(); !it->done();
+       it->step()) {
+    met.push_back(it->objectId());
+    const OdDbObjectPtr entity = it->entity();
+    for (const OdRxClass* cls : asked) {
+      ASSERT_NE(cls, nullptr);
+      EXPECT_EQ(it->mayBeKindOf(cls), entity->isKindOf(cls))
+          << entity->isA()->name().toUtf8() << " as " << cls->name().toUtf8();
+    }
+  }
+  EXPECT_EQ(met, (std::vector<OdDbObjectId>{ids[0], ids[1], ids[2], ids[4], ids[5]}));
+  // A walk for one kind stops only at entities that may be of it.
+  const auto seek = [&](const OdChar* cls) {
+    std::vector<OdDbObjectId> found;
+    for (OdDbBlockEntityIteratorPtr it = openBlock(block, OdDb::kForRead)->newIterator();
+         it->seekKindOf(odrxFindClass(cls).get()); it->step())
+      found.push_back(it->objectId());
+    return found;
+  };
+  EXPECT_EQ(seek(u"AcDbCircle"), std::vector<OdDbObjectId>{ids[2]});
+  EXPECT_EQ(seek(u"AcDbLine"), (std::vector<OdDbObjectId>{ids[0], ids[1], ids[5]}));
+  EXPECT_EQ(seek(u"AcDbCurve"), met);
+  EXPECT_TRUE(seek(u"AcDbMText").empty());
+}
+
 // Drawing follows the same bound: the levels beyond it are left out, nothing overflows.
 TEST_F(BlockRecordTest, DrawingDeepNestingStopsAtTheBound) {
   OdDbDatabasePtr db = newDatabase();
