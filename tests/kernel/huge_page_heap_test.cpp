@@ -45,7 +45,7 @@ TEST(HugePageHeap, WhatIsAllocatedNextLandsInHugePages) {
   void* before = std::malloc(512 * 1024);
   EXPECT_EQ(hugePageEligibility(before), 0) << "the heap as malloc leaves it";
   odGrowHeapInHugePages();
-  // Blocks below 4 MB come from the heap, and from its part marked for huge pages.
+  // Blocks below 32 MB come from the heap, and from its part marked for huge pages.
   void* after = std::malloc(512 * 1024);
   EXPECT_EQ(hugePageEligibility(after), 1);
   std::free(after);
