@@ -1,4 +1,5 @@
 #include "platform/gfx/PngImageData.h"
+#include <tmmintrin.h>
 #include <zlib.h>
 #include <algorithm>
 #include <bit>
@@ -27,15 +28,35 @@ constexpr std::size_t kPiecesPerHelper = 64;
 // slow piece, few enough to bound the memory of a huge picture.
 constexpr std::size_t kPiecesAheadPerThread = 2;
 
+// Opaque pixels four at a time: one byte shuffle turns their words (blue, green, red, alpha in
+// memory) into twelve bytes of red, green and blue. Returns how many pixels it wrote.
+__attribute__((target("ssse3"))) int fillOpaquePixelsByFour(const std::uint32_t* pixels,
+                                                           int width, std::uint8_t* row) {
+  const __m128i toRgb = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 4 <= width; x += 4, row += 12) {
+    __m128i four;
+    std::memcpy(&four, pixels + x, sizeof four);
+    const __m128i rgb = _mm_shuffle_epi8(four, toRgb);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row), rgb);
+    const std::uint32_t last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(rgb, 8)));
+    std::memcpy(row + 8, &last, sizeof last);
+  }
+  return x;
+}
+
 // Straight RGB (or RGBA) bytes of one row of premultiplied pixels. Without alpha every pixel
-// is opaque, its own straight colour: each is stored as one word whose bytes in memory are red,
-// green, blue and a spare byte, which the next pixel's word overwrites (the row has one byte
-// more for the last). The save asks this of every pixel of the picture.
+// is opaque, its own straight colour; where the processor has the byte shuffle they go four at
+// a time, the rest each as one word whose bytes in memory are red, green, blue and a spare
+// byte, which the next pixel's word overwrites (the row has one byte more for the last). The
+// save asks this of every pixel of the picture.
 void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row) {
   static_assert(std::endian::native == std::endian::little, "a word's low byte first in memory");
+  static const bool byteShuffle = __builtin_cpu_supports("ssse3");
   const std::uint32_t* pixels = &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords];
   if (!withAlpha) {
-    for (int x = 0; x < picture.width; ++x) {
+    const int done = byteShuffle ? fillOpaquePixelsByFour(pixels, picture.width, row) : 0;
+    for (int x = done; x < picture.width; ++x) {
       // 0xAARRGGBB turned to 0xBBGGRRAA, then moved down a byte: red lowest.
       const std::uint32_t bytes = __builtin_bswap32(pixels[x]) >> 8;
       std::memcpy(row + 3 * static_cast<std::size_t>(x), &bytes, sizeof bytes);
