@@ -257,8 +257,8 @@ class PieceHelpers {
   PieceHelpers(PiecePipeline& pipeline, std::size_t count) : pipeline_(pipeline) {
     try {
       for (std::size_t k = 0; k < count; ++k) threads_.emplace_back([&pipeline] { pipeline.help(); });
-    } catch (const std::system_error&) {
-      // No thread to be had: the threads there are do the work.
+    } catch (...) {
+      // No thread (or no memory for one) to be had: the threads there are do the work.
     }
   }
   ~PieceHelpers() {
