@@ -63,8 +63,8 @@ std::uint32_t speckle(std::uint32_t& seed) {
 
 // Each case takes a different road through the save: a picture that is all background (one
 // stream), a coloured background with lines (Up and Sub rows, plain pieces), dense detail (the
-// full search), rows longer than a piece, a single pixel, and translucent pixels (four bytes a
-// pixel).
+// full search), rows longer than a piece, pixels left over after groups of four, a single
+// pixel, and translucent pixels (four bytes a pixel).
 TEST(PngWriter, EveryKindOfPictureReadsBackExactly) {
   struct Case {
     const char* name;
@@ -92,6 +92,14 @@ TEST(PngWriter, EveryKindOfPictureReadsBackExactly) {
     std::uint32_t seed = 3;
     for (int x = 0; x < 30000; x += 7) p.at(x, x % 4) = speckle(seed);
     cases.push_back({"rows longer than a piece", p, false});
+  }
+  {
+    // Pixels are taken four at a time: a width that leaves three over.
+    TestPicture p(335, 40, 0xFF102030);
+    std::uint32_t seed = 23;
+    for (int y = 0; y < 40; ++y)
+      for (int x = y % 5; x < 335; x += 4) p.at(x, y) = speckle(seed);
+    cases.push_back({"width not a multiple of four", p, false});
   }
   cases.push_back({"one pixel", TestPicture(1, 1, 0xFF123456), false});
   cases.push_back({"one column", TestPicture(1, 300, 0xFF654321), false});
