@@ -1,29 +1,31 @@
 #include "fonts/FontLibraries.h"
-#include "platform/kernel/OdSystemLibrary.h"
+#include <atomic>
 
-namespace {
+OdTextLibraryFiles odSystemTextLibraryFiles() {
+  return {KX_FREETYPE_LIBRARY, KX_FONTCONFIG_LIBRARY, KX_HARFBUZZ_LIBRARY, KX_FRIBIDI_LIBRARY};
+}
 
-OdLoadedLibraryApi<OdTextLibrariesApi> loadTextLibraries() {
+OdLoadedLibraryApi<OdTextLibrariesApi> odLoadTextLibraries(const OdTextLibraryFiles& files) {
   OdLoadedLibraryApi<OdTextLibrariesApi> loaded;
   OdTextLibrariesApi& api = loaded.api;
 #define KX_TEXT_LIBRARY_RESOLVE(name) library.resolve(#name, api.name);
   {
-    OdSystemLibrary library(KX_FREETYPE_LIBRARY, "the TrueType library");
+    OdSystemLibrary library(files.freeType, "the TrueType library");
     KX_FREETYPE_FUNCTIONS(KX_TEXT_LIBRARY_RESOLVE)
     loaded.failure = library.failure();
   }
   {
-    OdSystemLibrary library(KX_FONTCONFIG_LIBRARY, "the font configuration library");
+    OdSystemLibrary library(files.fontconfig, "the font configuration library");
     KX_FONTCONFIG_FUNCTIONS(KX_TEXT_LIBRARY_RESOLVE)
     if (loaded.failure.empty()) loaded.failure = library.failure();
   }
   {
-    OdSystemLibrary library(KX_HARFBUZZ_LIBRARY, "the text shaping library");
+    OdSystemLibrary library(files.harfBuzz, "the text shaping library");
     KX_HARFBUZZ_FUNCTIONS(KX_TEXT_LIBRARY_RESOLVE)
     if (loaded.failure.empty()) loaded.failure = library.failure();
   }
   {
-    OdSystemLibrary library(KX_FRIBIDI_LIBRARY, "the bidirectional text library");
+    OdSystemLibrary library(files.friBidi, "the bidirectional text library");
     KX_FRIBIDI_FUNCTIONS(KX_TEXT_LIBRARY_RESOLVE)
     if (loaded.failure.empty()) loaded.failure = library.failure();
   }
@@ -31,13 +33,28 @@ OdLoadedLibraryApi<OdTextLibrariesApi> loadTextLibraries() {
   return loaded;
 }
 
+namespace {
+
+// Set once the libraries were tried and one could not serve.
+constinit std::atomic<bool> textLibrariesFoundMissing{false};
+
 const OdLoadedLibraryApi<OdTextLibrariesApi>& loadedTextLibraries() {
-  static const OdLoadedLibraryApi<OdTextLibrariesApi> loaded = loadTextLibraries();
+  static const OdLoadedLibraryApi<OdTextLibrariesApi> loaded = [] {
+    OdLoadedLibraryApi<OdTextLibrariesApi> opened = odLoadTextLibraries(odSystemTextLibraryFiles());
+    textLibrariesFoundMissing.store(!opened.failure.empty(), std::memory_order_release);
+    return opened;
+  }();
   return loaded;
 }
 
 }  // namespace
 
+bool odTextLibrariesFoundMissing() {
+  return textLibrariesFoundMissing.load(std::memory_order_acquire);
+}
+
 const OdTextLibrariesApi* odTextLibraries() { return loadedTextLibraries().usable(); }
+
+const std::string& odTextLibrariesFailure() { return loadedTextLibraries().failure; }
 
 const OdTextLibrariesApi& odText() { return loadedTextLibraries().api; }

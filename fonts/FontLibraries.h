@@ -4,6 +4,9 @@
 // were about a third of the start-up of a conversion of a drawing without such text.
 #pragma once
 
+#include <string>
+#include "platform/kernel/OdSystemLibrary.h"
+
 #include <fontconfig/fontconfig.h>
 #include <fribidi.h>
 #include <ft2build.h>
@@ -43,9 +46,28 @@ struct OdTextLibrariesApi {
 #undef KX_TEXT_LIBRARY_MEMBER
 };
 
+// The file names the loader opens the four libraries by.
+struct OdTextLibraryFiles {
+  const char* freeType;
+  const char* fontconfig;
+  const char* harfBuzz;
+  const char* friBidi;
+};
+// The names of the libraries this program was built with.
+OdTextLibraryFiles odSystemTextLibraryFiles();
+
+// Opens the libraries of `files`, which odTextLibraries() does once per process with the
+// system's names; `failure` names the first that cannot serve, and why.
+OdLoadedLibraryApi<OdTextLibrariesApi> odLoadTextLibraries(const OdTextLibraryFiles& files);
+
 // The four libraries, opened once per process on first use; null when one of them cannot be
-// (then no TrueType face is found and the text is drawn as for a font that is missing).
+// (then no TrueType face is found and the text is drawn as for a font that is missing, and the
+// drawing's log says why: odReportTextLibrariesMissing).
 const OdTextLibrariesApi* odTextLibraries();
+// Why odTextLibraries() is null ("cannot load the TrueType library (...)"); empty when it is not.
+const std::string& odTextLibrariesFailure();
+// True once odTextLibraries() was asked for and was null; opens nothing.
+bool odTextLibrariesFoundMissing();
 // The libraries once odTextLibraries() was not null: every caller holds a face, a pattern or a
 // buffer that could only have been made through them.
 const OdTextLibrariesApi& odText();

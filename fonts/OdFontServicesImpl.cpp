@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "fonts/FontLibraries.h"
 #include "fonts/OdFontMapper.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdShxFont.h"
@@ -82,6 +83,22 @@ OdString withoutFolder(const OdString& path) {
   return path.mid(cut + 1);
 }
 
+// Whether a style asks for TrueType text: a typeface, or a TrueType file.
+bool asksForTrueType(const OdString& fileName, const OdString& typeface) {
+  const OdString extension = upperLastFour(trimLeft(fileName));
+  return !typeface.isEmpty() || extension == u".TTF" || extension == u".TTC" ||
+         extension == u".OTF";
+}
+
+// TrueType text that the missing text libraries leave to a substitute: the drawing's log says
+// why its text looks other than asked, whether or not the font came from the table.
+void reportWhenTextLibrariesMissing(const DrawingHost& at, const OdString& fileName,
+                                    const OdString& typeface) {
+  if (!asksForTrueType(fileName, typeface)) return;
+  odReportTextLibrariesMissing(at.host, typeface.isEmpty() ? trimLeft(fileName) : typeface,
+                               odTextLibrariesFailure());
+}
+
 OdFontPtr asFont(const OdRxObjectPtr& object) {
   return OdFontPtr(odCachedCrossCast<OdFont>(object.get()));
 }
@@ -140,9 +157,11 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
   }
 
   if (!cached.isNull()) {
-    // The drawing's host is not needed here; only a database of no known kind is refused, as
-    // finding the host refuses it.
+    // The drawing's host is needed only to report missing text libraries; a database of no
+    // known kind is refused, as finding the host refuses it.
     if (!odCachedCrossCast<OdDbDatabase>(database)) (void)drawingHost(database);
+    if (odTextLibrariesFoundMissing())
+      reportWhenTextLibrariesMissing(drawingHost(database), style.fontFileName(), style.typeface());
     style.setFont(cached);
     style.setResolvedPaths(cachedPath, style.resolvedBigFontPath());
     if (style.isShape()) {
@@ -239,6 +258,7 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     font = table.loadTrueTypeFont(trueTypeFileForStyle(asFace, OdString()), asFace);
     if (!font.isNull()) used = name;
   }
+  if (font.isNull()) reportWhenTextLibrariesMissing(at, name, typeface);
   // The host's substitute.
   if (font.isNull()) {
     OdString requested;

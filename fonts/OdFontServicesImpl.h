@@ -5,6 +5,8 @@
 // gets a substitute or a built-in font and the substitution is reported once per name.
 #pragma once
 
+#include <string>
+
 #include "db/core/OdDbHostAppServicesFonts.h"
 #include "fonts/OdFont.h"
 
@@ -64,6 +66,11 @@ void odReportFontSubstitution(const OdDbHostAppServices* host, const OdString& r
                               const OdString& substitute, const OdString& path);
 void odReportDefaultFontSubstitution(const OdDbHostAppServices* host, const OdString& requested,
                                      bool gdt);
+// Tells the host that TrueType text in `font` is drawn with a substitute because the libraries
+// that draw it cannot be opened, `failure` saying why (FontLibraries.h): a line of the
+// drawing's log, as for a file refused. Nothing when `failure` is empty.
+void odReportTextLibrariesMissing(const OdDbHostAppServices* host, const OdString& font,
+                                  const std::string& failure);
 // Forgets every reported name (the font services' module stop).
 void odClearFontSubstitutionLog();
 

@@ -3,6 +3,7 @@
 // per name keeps the log readable.
 #include <memory>
 #include <set>
+#include "db/core/OdDbFileSearchPlaces.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdFontSupport.h"
@@ -48,6 +49,13 @@ void odReportDefaultFontSubstitution(const OdDbHostAppServices* host, const OdSt
                                      bool gdt) {
   if (!firstReport(requested)) return;
   warn(host, odFormatMessage(gdt ? 847 : 846, requested.c_str()));
+}
+
+void odReportTextLibrariesMissing(const OdDbHostAppServices* host, const OdString& font,
+                                  const std::string& failure) {
+  if (failure.empty() || font.isEmpty()) return;
+  odDbReportRefusedFile(host, font,
+                        OdString::fromUtf8("TrueType text drawn with a substitute font: " + failure));
 }
 
 void odClearFontSubstitutionLog() {

@@ -56,14 +56,15 @@ enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
 
 struct Slot {
   std::atomic<int> state{kFree};
-  char path[PATH_MAX];
+  char path[PATH_MAX]{};
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // As many as the batch ever writes at once (one picture at a time per conversion thread, and a
 // batch runs at most 64); a temporary file that finds no slot is still written, only not
-// removed on a signal. Pages of the table never used are never touched.
-Slot slots[64];
+// removed on a signal. Pages of the table never used are never touched: the table is zero at
+// load (constinit, no code writing each state at start-up, which cost a page fault per slot).
+constinit Slot slots[64];
 
 int claimSlot(const std::string& path) {
   if (path.size() >= sizeof(Slot::path)) return -1;

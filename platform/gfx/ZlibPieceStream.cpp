@@ -2,14 +2,9 @@
 #include <zlib.h>
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 namespace kx::gfx {
 namespace {
-
-// The most input zlib takes in without shifting its window (twice 32 KB, less its look-ahead
-// margin of 262 bytes), with room to spare.
-constexpr std::size_t kUnshiftedInput = 65000;
 
 // More run breaks than one in 30 bytes makes a piece detailed. Measured on the corpus pictures
 // on a coloured background, where the run search alone made some files 40 % larger than the
@@ -23,12 +18,13 @@ constexpr int kDetailLevel = 4;
 // piece and to shift in one stream, for files the same size.
 constexpr int kMemoryLevel = 5;
 
-// zlib's header: deflate with a 32 KB window, no dictionary, the check bits right.
-constexpr std::uint8_t kZlibHeader[2] = {0x78, 0x01};
-
 }  // namespace
 
-struct ZlibPieceStream::Zlib {
+bool isDetailedPiece(std::size_t runBreaks, std::size_t bytes) {
+  return runBreaks * kBytesPerBreakOfDetail > bytes;
+}
+
+struct ZlibPieceCompressor::Zlib {
   z_stream stream{};
   bool open = false;
   ~Zlib() {
@@ -36,80 +32,51 @@ struct ZlibPieceStream::Zlib {
   }
 };
 
-ZlibPieceStream::ZlibPieceStream(std::size_t lineBytes, bool oneStream)
-    : zlib_(std::make_unique<Zlib>()),
-      lineBytes_(lineBytes),
-      rowsPerPiece_(
-          std::max<std::size_t>(1, kUnshiftedInput / std::max<std::size_t>(1, lineBytes))),
-      adler_(static_cast<std::uint32_t>(adler32(0, nullptr, 0))),
-      oneStream_(oneStream) {
-  // Raw deflate (negative window bits): the header and checksum are written here, once for
-  // all the pieces.
+ZlibPieceCompressor::ZlibPieceCompressor(bool oneStream)
+    : zlib_(std::make_unique<Zlib>()), oneStream_(oneStream) {
+  // Raw deflate (negative window bits): the header and checksum are the caller's, once for all
+  // the pieces.
   zlib_->open = deflateInit2(&zlib_->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, kMemoryLevel,
                              Z_RLE) == Z_OK;
   ok_ = zlib_->open;
-  if (!ok_) return;
-  piece_.resize(rowsPerPiece_ * lineBytes_);
-  out_.assign(std::begin(kZlibHeader), std::end(kZlibHeader));
 }
 
-ZlibPieceStream::~ZlibPieceStream() = default;
+ZlibPieceCompressor::~ZlibPieceCompressor() = default;
 
-std::uint8_t* ZlibPieceStream::nextRow() { return piece_.data() + rows_ * lineBytes_; }
-
-void ZlibPieceStream::rowWritten(std::size_t runBreaks) {
-  const std::uint8_t* row = nextRow();
-  // A row like the one before it (a stretch of empty background) reuses its checksum.
-  if (rows_ == 0 || std::memcmp(row - lineBytes_, row, lineBytes_) != 0)
-    lastRowAdler_ = static_cast<std::uint32_t>(adler32(1, row, static_cast<uInt>(lineBytes_)));
-  adler_ = static_cast<std::uint32_t>(
-      adler32_combine(adler_, lastRowAdler_, static_cast<z_off_t>(lineBytes_)));
-  pieceBreaks_ += runBreaks;
-  if (++rows_ == rowsPerPiece_) compressPiece(false);
-}
-
-void ZlibPieceStream::finish() {
-  compressPiece(true);
-  if (!ok_) return;
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out_.push_back(static_cast<std::uint8_t>(adler_ >> shift));
-}
-
-void ZlibPieceStream::compressPiece(bool last) {
-  if (!ok_ || (rows_ == 0 && !last)) return;
+bool ZlibPieceCompressor::compress(const std::uint8_t* bytes, std::size_t count, bool detailed,
+                                   bool last, RawBytes& out) {
+  if (!ok_) return false;
   z_stream& z = zlib_->stream;
-  const std::size_t bytes = rows_ * lineBytes_;
-  const bool detailed = pieceBreaks_ * kBytesPerBreakOfDetail > bytes;
-  rows_ = 0;
-  pieceBreaks_ = 0;
-  if (open_ && detailed) ok_ = deflateAll(Z_BLOCK) && alignToByte();
+  if (open_ && detailed) ok_ = deflateAll(Z_BLOCK, out) && alignToByte(out);
   if (!open_ || detailed) {
-    if (started_) ok_ = ok_ && deflateReset(&z) == Z_OK;
-    started_ = true;
-    ok_ = ok_ && deflateParams(&z, detailed ? kDetailLevel : Z_DEFAULT_COMPRESSION,
-                               detailed ? Z_DEFAULT_STRATEGY : Z_RLE) == Z_OK;
+    // A fresh stream: the same bytes whichever compressor, and whatever it did before.
+    ok_ = ok_ && deflateReset(&z) == Z_OK &&
+          deflateParams(&z, detailed ? kDetailLevel : Z_DEFAULT_COMPRESSION,
+                        detailed ? Z_DEFAULT_STRATEGY : Z_RLE) == Z_OK;
   }
-  z.next_in = piece_.data();
-  z.avail_in = static_cast<uInt>(bytes);
+  z.next_in = const_cast<std::uint8_t*>(bytes);
+  z.avail_in = static_cast<uInt>(count);
   open_ = oneStream_ && !detailed && !last;
   ok_ = ok_ &&
         deflateAll(last    ? Z_FINISH
                    : open_ ? Z_NO_FLUSH
-                           : Z_BLOCK) &&
-        (last || open_ || alignToByte());
+                           : Z_BLOCK,
+                   out) &&
+        (last || open_ || alignToByte(out));
+  return ok_;
 }
 
 // Runs deflate until it has taken all input and given all output.
-bool ZlibPieceStream::deflateAll(int flush) {
+bool ZlibPieceCompressor::deflateAll(int flush, RawBytes& out) {
   z_stream& z = zlib_->stream;
   for (;;) {
-    const std::size_t used = out_.size();
-    out_.resize(used + std::max<std::size_t>(4096, deflateBound(&z, z.avail_in)));
-    z.next_out = out_.data() + used;
-    z.avail_out = static_cast<uInt>(out_.size() - used);
+    const std::size_t used = out.size();
+    out.resize(used + std::max<std::size_t>(4096, deflateBound(&z, z.avail_in)));
+    z.next_out = out.data() + used;
+    z.avail_out = static_cast<uInt>(out.size() - used);
     const int result = deflate(&z, flush);
     // What deflate left unused is dropped from the end (erased, not resized: no fill path).
-    out_.erase(out_.end() - static_cast<std::ptrdiff_t>(z.avail_out), out_.end());
+    out.erase(out.end() - static_cast<std::ptrdiff_t>(z.avail_out), out.end());
     if (result == Z_STREAM_ERROR) return false;
     if (flush == Z_FINISH ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0)
       return true;
@@ -120,16 +87,16 @@ bool ZlibPieceStream::deflateAll(int flush) {
 // on a byte: the bits of the last byte zlib holds back are filled out with empty blocks (an
 // empty fixed-code block is 10 bits, an empty stored block, when the count is odd, ends on a
 // byte by itself).
-bool ZlibPieceStream::alignToByte() {
+bool ZlibPieceCompressor::alignToByte(RawBytes& out) {
   z_stream& z = zlib_->stream;
   int bits = 0;
   if (deflatePending(&z, nullptr, &bits) != Z_OK) return false;
   if (bits % 8 == 0) return true;
-  if (bits % 2 == 1) return deflateAll(Z_SYNC_FLUSH);
+  if (bits % 2 == 1) return deflateAll(Z_SYNC_FLUSH, out);
   while (bits % 8 != 0) {
     if (deflatePrime(&z, 10, 2) != Z_OK || deflatePending(&z, nullptr, &bits) != Z_OK) return false;
   }
-  return deflateAll(Z_BLOCK);
+  return deflateAll(Z_BLOCK, out);
 }
 
 }  // namespace kx::gfx

@@ -24,7 +24,7 @@ TEST(ProgramLibraries, AConversionLoadsNoLibraryOfUnderlaysPackagesOrTheWizard) 
   const kxtest::ProgramRun run =
       kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  ASSERT_NE(run.errors.find("libpng"), std::string::npos) << "no loader lines:\n" << run.errors;
+  ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
   for (const char* library : {"libpoppler", "libgio", "libnss3", "libxml2", "libzip", "libicu",
                               "libQt6", "kestrix-wizard"})
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
@@ -40,9 +40,10 @@ TEST(ProgramLibraries, APictureOfThinLinesLoadsNeitherTheDrawingNorTheTextLibrar
   const kxtest::ProgramRun run =
       kxtest::runProgram("-F lines.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  ASSERT_NE(run.errors.find("libpng"), std::string::npos) << "no loader lines:\n" << run.errors;
+  ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
   for (const char* library : {"libcairo", "libpixman", "libX11", "libxcb", "libfreetype",
-                              "libfontconfig", "libharfbuzz", "libfribidi", "libglib", "libGLU"})
+                              "libfontconfig", "libharfbuzz", "libfribidi", "libglib", "libGLU",
+                              "libpng"})
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "lines.png"));
 }

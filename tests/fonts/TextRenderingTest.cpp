@@ -13,6 +13,7 @@
 #include "ShxTestSupport.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "fonts/FontLibraries.h"
 #include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontFileSearch.h"
 #include "fonts/OdFontServicesImpl.h"
@@ -618,3 +619,24 @@ TEST(FontServices, SupportFoldersComeFromTheEnvironment) {
 }
 
 }  // namespace
+
+// Without its text libraries the program draws TrueType text in a substitute font; the drawing's
+// log must say why. A library name that is not there stands in for an uninstalled library.
+TEST(TextLibraries, OneThatCannotBeOpenedIsNamedInTheDrawingsLog) {
+  OdTextLibraryFiles files = odSystemTextLibraryFiles();
+  files.harfBuzz = "libkestrix-no-such-shaping.so.0";
+  const OdLoadedLibraryApi<OdTextLibrariesApi> missing = odLoadTextLibraries(files);
+  EXPECT_EQ(missing.usable(), nullptr);
+  EXPECT_EQ(missing.failure.rfind("cannot load the text shaping library (", 0), 0u)
+      << missing.failure;
+  EXPECT_NE(missing.failure.find("libkestrix-no-such-shaping.so.0"), std::string::npos);
+
+  OdStaticRxObject<FontHost> host;
+  odReportTextLibrariesMissing(&host, OdString(u"Arial"), missing.failure);
+  EXPECT_EQ(host.warnings,
+            std::vector<std::string>{"Refused file Arial: TrueType text drawn with a substitute "
+                                     "font: " + missing.failure});
+  host.warnings.clear();
+  odReportTextLibrariesMissing(&host, OdString(u"Arial"), odTextLibrariesFailure());
+  EXPECT_TRUE(host.warnings.empty()) << "the libraries of this machine open";
+}

@@ -1,11 +1,17 @@
 // The PNG save: rows filtered by None, Sub or Up and compressed in zlib pieces must read back as
-// exactly the pixels written, whatever mix of background and detail, size or alpha.
+// exactly the pixels written, whatever mix of background and detail, size, alpha or threads.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
+#include "platform/gfx/Adler32.h"
+#include "platform/gfx/PngImageData.h"
 #include "platform/gfx/PngRowFilters.h"
 #include "platform/gfx/PngWriter.h"
 #include "platform/gfx/ZlibPieceStream.h"
@@ -57,8 +63,8 @@ std::uint32_t speckle(std::uint32_t& seed) {
 
 // Each case takes a different road through the save: a picture that is all background (one
 // stream), a coloured background with lines (Up and Sub rows, plain pieces), dense detail (the
-// full search), rows longer than a piece, a single pixel, and translucent pixels (four bytes a
-// pixel).
+// full search), rows longer than a piece, pixels left over after groups of four, a single
+// pixel, and translucent pixels (four bytes a pixel).
 TEST(PngWriter, EveryKindOfPictureReadsBackExactly) {
   struct Case {
     const char* name;
@@ -86,6 +92,14 @@ TEST(PngWriter, EveryKindOfPictureReadsBackExactly) {
     std::uint32_t seed = 3;
     for (int x = 0; x < 30000; x += 7) p.at(x, x % 4) = speckle(seed);
     cases.push_back({"rows longer than a piece", p, false});
+  }
+  {
+    // Pixels are taken four at a time: a width that leaves three over.
+    TestPicture p(335, 40, 0xFF102030);
+    std::uint32_t seed = 23;
+    for (int y = 0; y < 40; ++y)
+      for (int x = y % 5; x < 335; x += 4) p.at(x, y) = speckle(seed);
+    cases.push_back({"width not a multiple of four", p, false});
   }
   cases.push_back({"one pixel", TestPicture(1, 1, 0xFF123456), false});
   cases.push_back({"one column", TestPicture(1, 300, 0xFF654321), false});
@@ -180,37 +194,144 @@ TEST(PngRowFilters, FilteredBytesWrapAround) {
 }
 
 // The pieces joined must be one valid zlib stream of exactly the rows given, whatever bits each
-// piece leaves in its last byte: rows of many lengths, plain and detailed, in both modes.
-TEST(ZlibPieceStream, PiecesJoinIntoTheRowsWritten) {
+// piece leaves in its last byte: pieces of many lengths, plain and detailed, in both modes, the
+// stream ended by a piece with rows or by an empty one. Pieces that start afresh give the same
+// bytes whichever compressor takes them: two compressors taking turns match one alone.
+TEST(ZlibPieceCompressor, PiecesJoinIntoTheRowsWrittenWhoeverCompressesThem) {
   std::uint32_t seed = 11;
   for (const bool oneStream : {false, true}) {
-    for (const std::size_t lineBytes :
-         {std::size_t{1}, std::size_t{97}, std::size_t{3505}, std::size_t{70001}}) {
-      SCOPED_TRACE(lineBytes);
-      ZlibPieceStream stream(lineBytes, oneStream);
-      ASSERT_TRUE(stream.ok());
-      std::vector<std::uint8_t> input;
-      for (int y = 0; y < 120; ++y) {
-        std::uint8_t* row = stream.nextRow();
-        const bool detailed = (y / 9) % 3 == 1;
-        std::size_t breaks = 0;
-        for (std::size_t i = 0; i < lineBytes; ++i) {
-          seed = seed * 1664525u + 1013904223u;
-          row[i] = detailed ? static_cast<std::uint8_t>(seed >> 24)
-                            : static_cast<std::uint8_t>(y % 2 && i % 61 == 0);
-          breaks += i > 0 && row[i] != row[i - 1];
+    for (const bool emptyLast : {false, true}) {
+      for (const std::size_t pieceBytes :
+           {std::size_t{1}, std::size_t{97}, std::size_t{3505}, std::size_t{65000}}) {
+        SCOPED_TRACE(testing::Message() << "one stream " << oneStream << " empty last "
+                                        << emptyLast << " piece " << pieceBytes);
+        std::vector<std::vector<std::uint8_t>> pieces;
+        std::vector<std::uint8_t> input;
+        for (int k = 0; k < 9; ++k) {
+          std::vector<std::uint8_t> piece(pieceBytes);
+          const bool detailed = k % 3 == 1;
+          for (std::size_t i = 0; i < pieceBytes; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            piece[i] = detailed ? static_cast<std::uint8_t>(seed >> 24)
+                                : static_cast<std::uint8_t>(k % 2 && i % 61 == 0);
+          }
+          input.insert(input.end(), piece.begin(), piece.end());
+          pieces.push_back(std::move(piece));
         }
-        input.insert(input.end(), row, row + lineBytes);
-        stream.rowWritten(breaks);
+        if (emptyLast) pieces.emplace_back();
+        const auto compressAll = [&](std::size_t compressors) {
+          std::vector<std::unique_ptr<ZlibPieceCompressor>> taking;
+          for (std::size_t c = 0; c < compressors; ++c)
+            taking.push_back(std::make_unique<ZlibPieceCompressor>(oneStream));
+          RawBytes out(std::begin(kZlibStreamHeader), std::end(kZlibStreamHeader));
+          for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const bool last = k + 1 == pieces.size();
+            EXPECT_TRUE(taking[k % compressors]->compress(pieces[k].data(), pieces[k].size(),
+                                                           k % 3 == 1, last, out));
+          }
+          const std::uint32_t adler = adler32Of(1, input.data(), input.size());
+          for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<std::uint8_t>(adler >> shift));
+          return std::vector<std::uint8_t>(out.begin(), out.end());
+        };
+        const std::vector<std::uint8_t> compressed = compressAll(1);
+        std::vector<std::uint8_t> back(input.size() + 1);
+        uLongf size = back.size();
+        ASSERT_EQ(uncompress(back.data(), &size, compressed.data(), compressed.size()), Z_OK);
+        back.resize(size);
+        EXPECT_TRUE(back == input);
+        if (!oneStream) {
+          EXPECT_EQ(compressAll(2), compressed);
+        }
       }
-      stream.finish();
-      ASSERT_TRUE(stream.ok());
-      const std::vector<std::uint8_t>& compressed = stream.compressed();
-      std::vector<std::uint8_t> back(input.size() + 1);
-      uLongf size = back.size();
-      ASSERT_EQ(uncompress(back.data(), &size, compressed.data(), compressed.size()), Z_OK);
-      back.resize(size);
-      EXPECT_TRUE(back == input);
     }
+  }
+}
+
+// The checksum matches zlib's for any length (the 16-byte blocks, the bytes after them, the
+// reductions every 5552 bytes), any start and any bytes, the largest included.
+TEST(Adler32, MatchesZlibs) {
+  std::vector<std::uint8_t> bytes(70000);
+  std::uint32_t seed = 5;
+  for (std::uint8_t& b : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  const std::vector<std::uint8_t> allOnes(70000, 0xFF);
+  struct Case {
+    const std::vector<std::uint8_t>* data;
+    std::size_t offset, length;
+    std::uint32_t start;
+  };
+  const Case cases[] = {
+      {&bytes, 0, 0, 1},         {&bytes, 3, 15, 1},        {&bytes, 1, 16, 1},
+      {&bytes, 7, 5551, 1},      {&bytes, 0, 5552, 1},      {&bytes, 5, 5553, 0xFFF0FFF0},
+      {&bytes, 9, 69991, 1},     {&allOnes, 0, 70000, 1},   {&allOnes, 1, 11105, 0xFFF0FFF0},
+      {&bytes, 0, 65000, 0x12345678},
+  };
+  for (const Case& c : cases) {
+    const std::uint8_t* at = c.data->data() + c.offset;
+    EXPECT_EQ(adler32Of(c.start, at, c.length),
+              static_cast<std::uint32_t>(adler32(c.start, at, static_cast<uInt>(c.length))))
+        << "offset " << c.offset << " length " << c.length;
+  }
+}
+
+// The picture's save is the same bytes however many threads help, for a picture of detail and
+// one that is nearly all background (one stream, pieces handed to the writer in order).
+TEST(PngWriter, HelperThreadsChangeNoByte) {
+  TestPicture detailed(1500, 700, 0xFF2040FF);
+  std::uint32_t seed = 17;
+  for (int y = 0; y < 700; y += 3)
+    for (int x = (y * 7) % 11; x < 1500; x += 5) detailed.at(x, y) = speckle(seed);
+  TestPicture sparse(1500, 700, 0xFF000000);
+  for (int y = 0; y < 700; ++y) sparse.at((y * 3) % 1500, y) = 0xFFFFFFFF;
+  for (const TestPicture* picture : {&detailed, &sparse}) {
+    std::vector<std::vector<std::uint8_t>> saved;
+    for (const std::size_t helpers : {0, 1, 3, 60}) {
+      char* buffer = nullptr;
+      std::size_t size = 0;
+      std::FILE* file = ::open_memstream(&buffer, &size);
+      ASSERT_NE(file, nullptr);
+      EXPECT_TRUE(writePngImageData(file, picture->view(), false, helpers));
+      std::fclose(file);
+      saved.emplace_back(buffer, buffer + size);
+      std::free(buffer);
+    }
+    for (std::size_t k = 1; k < saved.size(); ++k) EXPECT_EQ(saved[k], saved[0]) << k;
+  }
+  // Helpers only for a picture of many pieces, never more than the threads allow.
+  EXPECT_EQ(pngSaveHelpers(TestPicture(1168, 826, 0).view(), false, 8), 0u);
+  EXPECT_EQ(pngSaveHelpers(TestPicture(4000, 3000, 0).view(), false, 8), 7u);
+  EXPECT_EQ(pngSaveHelpers(TestPicture(4000, 3000, 0).view(), false, 1), 0u);
+}
+
+// The file's head as readers take it: the header's size and colour type, and the resolution in
+// pixels per metre. A picture that cannot be a PNG, or a file that takes no bytes, fails.
+TEST(PngWriter, HeadAndFailures) {
+  TestPicture picture(300, 200, 0xFF123456);
+  PixelView view = picture.view();
+  view.dpi = 254.0;
+  const std::vector<std::uint8_t> bytes = pngBytes(view, false);
+  ASSERT_GT(bytes.size(), 8u + 25 + 21);
+  const auto big32 = [&](std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+  };
+  EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
+  EXPECT_EQ(big32(16), 300u);
+  EXPECT_EQ(big32(20), 200u);
+  EXPECT_EQ(bytes[25], 2);  // RGB
+  EXPECT_EQ(std::string(bytes.begin() + 37, bytes.begin() + 41), "pHYs");
+  EXPECT_EQ(big32(41), 10000u);
+  EXPECT_EQ(bytes[49], 1);  // per metre
+  EXPECT_EQ(std::string(bytes.end() - 8, bytes.end() - 4), "IEND");
+
+  EXPECT_TRUE(pngBytes(PixelView{picture.pixels.data(), 0, 200, 300, 96.0}, false).empty());
+  EXPECT_TRUE(pngBytes(PixelView{nullptr, 300, 200, 300, 96.0}, false).empty());
+  if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    EXPECT_FALSE(writePng(full, picture.view(), false));
+    std::fclose(full);
   }
 }

@@ -1,0 +1,62 @@
+#include "platform/gfx/Adler32.h"
+#include <emmintrin.h>
+#include <algorithm>
+#include <cstring>
+
+namespace kx::gfx {
+namespace {
+
+constexpr std::uint32_t kAdlerModulus = 65521;
+// The most bytes summed before the sums are reduced (zlib's NMAX, a multiple of 16): the
+// second sum stays within 32 bits.
+constexpr std::size_t kBytesBeforeReduction = 5552;
+
+// One run of whole 16-byte blocks, at most kBytesBeforeReduction long. Per block: the second sum
+// gains 16 times the first as it stood, and each byte times its distance from the block's end;
+// the first sum gains the bytes. Lane sums stay far within 32 bits over one run.
+void addBlocksOf16(const std::uint8_t* bytes, std::size_t blocks, std::uint32_t& a,
+                   std::uint32_t& b) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  __m128i sums = zero;          // bytes, in two 64-bit lanes
+  __m128i sumsBefore = zero;    // the byte sums as they stood before each block, added up
+  __m128i weighted = zero;      // bytes times their weights, in four 32-bit lanes
+  for (std::size_t k = 0; k < blocks; ++k) {
+    __m128i v;
+    std::memcpy(&v, bytes + 16 * k, sizeof v);
+    sumsBefore = _mm_add_epi32(sumsBefore, sums);
+    sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+    weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsLow));
+    weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsHigh));
+  }
+  std::uint32_t lanes[4];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sums);
+  const std::uint64_t byteSum = std::uint64_t{lanes[0]} + lanes[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), sumsBefore);
+  const std::uint64_t before = std::uint64_t{lanes[0]} + lanes[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), weighted);
+  const std::uint64_t weightedSum = std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+  const std::uint64_t newB = b + 16 * blocks * std::uint64_t{a} + 16 * before + weightedSum;
+  a = static_cast<std::uint32_t>((a + byteSum) % kAdlerModulus);
+  b = static_cast<std::uint32_t>(newB % kAdlerModulus);
+}
+
+}  // namespace
+
+std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* bytes, std::size_t count) {
+  std::uint32_t a = adler & 0xFFFF, b = adler >> 16;
+  while (count >= 16) {
+    const std::size_t blocks = std::min(count, kBytesBeforeReduction) / 16;
+    addBlocksOf16(bytes, blocks, a, b);
+    bytes += 16 * blocks;
+    count -= 16 * blocks;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    a += bytes[i];
+    b += a;
+  }
+  return (b % kAdlerModulus) << 16 | (a % kAdlerModulus);
+}
+
+}  // namespace kx::gfx

@@ -1,0 +1,318 @@
+#include "platform/gfx/PngImageData.h"
+#include <tmmintrin.h>
+#include <zlib.h>
+#include <algorithm>
+#include <bit>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include "platform/gfx/Adler32.h"
+#include "platform/gfx/PngChunk.h"
+#include "platform/gfx/PngRowFilters.h"
+#include "platform/gfx/RawBytes.h"
+#include "platform/gfx/ZlibPieceStream.h"
+
+namespace kx::gfx {
+namespace {
+
+// Compressed image data is written out as an IDAT chunk once this much has gathered: a
+// drawing's picture fits one, and a huge one keeps no more than this in memory.
+constexpr std::size_t kIdatChunkBytes = std::size_t{1} << 20;
+
+// The pieces a helper thread is started for.
+constexpr std::size_t kPiecesPerHelper = 64;
+
+// Pieces prepared ahead of the one written next, per thread: enough that no thread waits for a
+// slow piece, few enough to bound the memory of a huge picture.
+constexpr std::size_t kPiecesAheadPerThread = 2;
+
+// Opaque pixels four at a time: one byte shuffle turns their words (blue, green, red, alpha in
+// memory) into twelve bytes of red, green and blue. Returns how many pixels it wrote.
+__attribute__((target("ssse3"))) int fillOpaquePixelsByFour(const std::uint32_t* pixels,
+                                                           int width, std::uint8_t* row) {
+  const __m128i toRgb = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  int x = 0;
+  for (; x + 4 <= width; x += 4, row += 12) {
+    __m128i four;
+    std::memcpy(&four, pixels + x, sizeof four);
+    const __m128i rgb = _mm_shuffle_epi8(four, toRgb);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row), rgb);
+    const std::uint32_t last = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(rgb, 8)));
+    std::memcpy(row + 8, &last, sizeof last);
+  }
+  return x;
+}
+
+// Straight RGB (or RGBA) bytes of one row of premultiplied pixels. Without alpha every pixel
+// is opaque, its own straight colour; where the processor has the byte shuffle they go four at
+// a time, the rest each as one word whose bytes in memory are red, green, blue and a spare
+// byte, which the next pixel's word overwrites (the row has one byte more for the last). The
+// save asks this of every pixel of the picture.
+void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row) {
+  static_assert(std::endian::native == std::endian::little, "a word's low byte first in memory");
+  static const bool byteShuffle = __builtin_cpu_supports("ssse3");
+  const std::uint32_t* pixels = &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords];
+  if (!withAlpha) {
+    const int done = byteShuffle ? fillOpaquePixelsByFour(pixels, picture.width, row) : 0;
+    for (int x = done; x < picture.width; ++x) {
+      // 0xAARRGGBB turned to 0xBBGGRRAA, then moved down a byte: red lowest.
+      const std::uint32_t bytes = __builtin_bswap32(pixels[x]) >> 8;
+      std::memcpy(row + 3 * static_cast<std::size_t>(x), &bytes, sizeof bytes);
+    }
+    return;
+  }
+  for (int x = 0; x < picture.width; ++x) {
+    const Argb c = unpremultiply(pixels[x]);
+    *row++ = redOf(c);
+    *row++ = greenOf(c);
+    *row++ = blueOf(c);
+    *row++ = alphaOf(c);
+  }
+}
+
+// How the picture's rows fall into pieces.
+struct PieceLayout {
+  std::size_t bytesPerPixel, rowBytes, lineBytes;  // a line: a row and its filter byte
+  std::size_t rowsPerPiece, pieces;                // pieces with rows
+  // The rows fill the last piece: an empty piece ends the deflate stream.
+  bool emptyLastPiece;
+  bool oneStream;
+
+  PieceLayout(const PixelView& picture, bool withAlpha)
+      : bytesPerPixel(withAlpha ? 4 : 3),
+        rowBytes(static_cast<std::size_t>(picture.width) * bytesPerPixel),
+        lineBytes(rowBytes + 1),
+        rowsPerPiece(std::max<std::size_t>(1, kZlibPieceBytes / lineBytes)),
+        pieces((static_cast<std::size_t>(picture.height) + rowsPerPiece - 1) / rowsPerPiece),
+        emptyLastPiece(static_cast<std::size_t>(picture.height) % rowsPerPiece == 0),
+        oneStream(false) {}
+
+  bool endsStream(std::size_t index) const { return index + 1 == pieces && !emptyLastPiece; }
+};
+
+// Whether the picture is (nearly) all background, judged from one row in 16: fewer run breaks
+// there than a handful of short strokes would make. Such a picture is compressed as one stream
+// (ZlibPieceStream.h).
+bool nearlyAllBackground(const PixelView& picture, bool withAlpha, const PieceLayout& layout) {
+  constexpr int kRowStep = 16;
+  constexpr std::size_t kFewBreaks = 64;
+  RawBytes row(layout.rowBytes + 1);
+  std::size_t breaks = 0;
+  for (int y = 0; y < picture.height && breaks < kFewBreaks; y += kRowStep) {
+    fillRow(picture, y, withAlpha, row.data());
+    breaks += countRowRunBreaks(row.data(), nullptr, layout.rowBytes, layout.bytesPerPixel).least();
+  }
+  return breaks < kFewBreaks;
+}
+
+// What one thread filters and compresses pieces with. Its buffers serve all the pieces the
+// thread takes: memory touched for the first time costs a page fault for every 4 KB, which
+// on some machines costs more than compressing the page.
+struct PieceWorkbench {
+  RawBytes row, above;  // each one byte longer than a row: fillRow's last word
+  RawBytes filtered;    // a piece's rows, when pieces start afresh
+  ZlibPieceCompressor compressor;
+
+  explicit PieceWorkbench(const PieceLayout& layout)
+      : row(layout.rowBytes + 1), above(layout.rowBytes + 1), compressor(layout.oneStream) {}
+};
+
+struct PreparedPiece {
+  RawBytes filtered;    // in one stream: the writer compresses the rows
+  RawBytes compressed;  // else
+  std::size_t filteredBytes = 0;
+  std::uint32_t adler = 1;
+  bool detailed = false;
+  bool ready = false;
+};
+
+// The pieces, prepared by every thread that takes one and written in order by the caller's.
+// A piece is taken only within the window of slots after the one written next.
+class PiecePipeline {
+ public:
+  PiecePipeline(const PixelView& picture, bool withAlpha, const PieceLayout& layout,
+                std::size_t slots)
+      : picture_(picture), withAlpha_(withAlpha), layout_(layout), slots_(slots) {}
+
+  // A helper thread's work: pieces until none is left or the save has failed.
+  void help() {
+    try {
+      PieceWorkbench bench(layout_);
+      std::unique_lock guard(lock_);
+      for (;;) {
+        if (failed_ || nextTaken_ >= layout_.pieces) return;
+        std::size_t index = 0;
+        if (!take(index)) {
+          changed_.wait(guard);
+          continue;
+        }
+        guard.unlock();
+        const bool prepared = prepare(index, bench);
+        guard.lock();
+        done(index, prepared);
+      }
+    } catch (...) {
+      stop();
+    }
+  }
+
+  // The caller's work: every piece written in order through `write(piece, index)`, preparing
+  // pieces itself while the next is not ready.
+  template <class Write>
+  bool writeInOrder(PieceWorkbench& bench, Write&& write) {
+    std::unique_lock guard(lock_);
+    while (nextWritten_ < layout_.pieces) {
+      if (failed_) return false;
+      PreparedPiece& piece = slot(nextWritten_);
+      std::size_t index = 0;
+      if (piece.ready) {
+        guard.unlock();
+        const bool written = write(piece, nextWritten_);
+        guard.lock();
+        piece.ready = false;
+        ++nextWritten_;
+        failed_ = failed_ || !written;
+        changed_.notify_all();
+      } else if (take(index)) {
+        guard.unlock();
+        const bool prepared = prepare(index, bench);
+        guard.lock();
+        done(index, prepared);
+      } else {
+        changed_.wait(guard);
+      }
+    }
+    return !failed_;
+  }
+
+  // Lets no helper take a further piece.
+  void stop() {
+    const std::lock_guard guard(lock_);
+    failed_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  PreparedPiece& slot(std::size_t index) { return slots_[index % slots_.size()]; }
+
+  bool take(std::size_t& index) {
+    if (nextTaken_ >= layout_.pieces || nextTaken_ >= nextWritten_ + slots_.size()) return false;
+    index = nextTaken_++;
+    return true;
+  }
+
+  void done(std::size_t index, bool prepared) {
+    slot(index).ready = true;
+    failed_ = failed_ || !prepared;
+    changed_.notify_all();
+  }
+
+  // The piece's rows filtered (each by the filter leaving the fewest run breaks), their
+  // checksum, and, when pieces start afresh, compressed.
+  bool prepare(std::size_t index, PieceWorkbench& bench) {
+    PreparedPiece& piece = slot(index);
+    const std::size_t first = index * layout_.rowsPerPiece;
+    const std::size_t end =
+        std::min(static_cast<std::size_t>(picture_.height), first + layout_.rowsPerPiece);
+    RawBytes& filtered = layout_.oneStream ? piece.filtered : bench.filtered;
+    filtered.resize((end - first) * layout_.lineBytes);
+    std::uint8_t* row = bench.row.data();
+    std::uint8_t* above = bench.above.data();
+    if (first > 0) fillRow(picture_, static_cast<int>(first) - 1, withAlpha_, above);
+    std::uint8_t* out = filtered.data();
+    std::size_t breaks = 0;
+    for (std::size_t y = first; y < end; ++y, out += layout_.lineBytes) {
+      fillRow(picture_, static_cast<int>(y), withAlpha_, row);
+      const std::uint8_t* up = y > 0 ? above : nullptr;
+      const RowRunBreaks counted =
+          countRowRunBreaks(row, up, layout_.rowBytes, layout_.bytesPerPixel);
+      writeFilteredRow(counted.fewest(), row, up, layout_.rowBytes, layout_.bytesPerPixel, out);
+      breaks += counted.least();
+      std::swap(row, above);
+    }
+    piece.filteredBytes = filtered.size();
+    piece.adler = adler32Of(1, filtered.data(), filtered.size());
+    piece.detailed = isDetailedPiece(breaks, filtered.size());
+    piece.compressed.clear();
+    if (layout_.oneStream) return true;
+    return bench.compressor.compress(filtered.data(), filtered.size(), piece.detailed,
+                                     layout_.endsStream(index), piece.compressed);
+  }
+
+  const PixelView& picture_;
+  const bool withAlpha_;
+  const PieceLayout& layout_;
+  std::vector<PreparedPiece> slots_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::size_t nextTaken_ = 0, nextWritten_ = 0;
+  bool failed_ = false;
+};
+
+// The helper threads of one save, stopped and joined however the save ends.
+class PieceHelpers {
+ public:
+  PieceHelpers(PiecePipeline& pipeline, std::size_t count) : pipeline_(pipeline) {
+    try {
+      for (std::size_t k = 0; k < count; ++k) threads_.emplace_back([&pipeline] { pipeline.help(); });
+    } catch (...) {
+      // No thread (or no memory for one) to be had: the threads there are do the work.
+    }
+  }
+  ~PieceHelpers() {
+    pipeline_.stop();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  PieceHelpers(const PieceHelpers&) = delete;
+  PieceHelpers& operator=(const PieceHelpers&) = delete;
+
+ private:
+  PiecePipeline& pipeline_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+std::size_t pngSaveHelpers(const PixelView& picture, bool withAlpha, unsigned threads) {
+  const PieceLayout layout(picture, withAlpha);
+  return std::min<std::size_t>(std::max(threads, 1u) - 1, layout.pieces / kPiecesPerHelper);
+}
+
+bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha,
+                       std::size_t helpers) {
+  PieceLayout layout(picture, withAlpha);
+  layout.oneStream = nearlyAllBackground(picture, withAlpha, layout);
+  PieceWorkbench bench(layout);
+  if (!bench.compressor.ok()) return false;
+  helpers = std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
+  PiecePipeline pipeline(picture, withAlpha, layout, kPiecesAheadPerThread * (helpers + 1));
+
+  RawBytes idat(std::begin(kZlibStreamHeader), std::end(kZlibStreamHeader));
+  std::uint32_t adler = 1;
+  const auto write = [&](PreparedPiece& piece, std::size_t index) {
+    const bool last = layout.endsStream(index);
+    if (layout.oneStream && !bench.compressor.compress(piece.filtered.data(), piece.filtered.size(),
+                                                       piece.detailed, last, idat))
+      return false;
+    idat.insert(idat.end(), piece.compressed.begin(), piece.compressed.end());
+    adler = static_cast<std::uint32_t>(
+        adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.filteredBytes)));
+    if (last || idat.size() < kIdatChunkBytes) return true;
+    const bool written = writePngChunk(file, "IDAT", idat.data(), idat.size());
+    idat.clear();
+    return written;
+  };
+  {
+    PieceHelpers helping(pipeline, helpers);
+    if (!pipeline.writeInOrder(bench, write)) return false;
+  }
+  if (layout.emptyLastPiece && !bench.compressor.compress(nullptr, 0, false, true, idat))
+    return false;
+  idat.resize(idat.size() + 4);
+  storeBigEndian32(adler, idat.data() + idat.size() - 4);
+  return writePngChunk(file, "IDAT", idat.data(), idat.size());
+}
+
+}  // namespace kx::gfx

@@ -1,0 +1,25 @@
+// The image data of a PNG file (its IDAT chunks): the picture's rows filtered and compressed in
+// pieces, on several threads when the picture is large enough to pay for them.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include "platform/gfx/PixelView.h"
+
+namespace kx::gfx {
+
+// How many threads beside the caller's the save of the picture takes, when it may use `threads`
+// in all: one for each 64 pieces (4 MB of rows). A helper costs its start and, for its fresh
+// buffers, twenty page faults or more, which on virtual machines that make a fault cost some
+// 25 us come to more than compressing the picture of an ordinary drawing: measured on one of
+// them, helpers made the save of a picture of 1168 x 826 (45 pieces) several times slower.
+std::size_t pngSaveHelpers(const PixelView& picture, bool withAlpha, unsigned threads);
+
+// Writes the IDAT chunks of the picture, 24 bits a pixel (32 with alpha), with `helpers`
+// threads beside the caller's. Each piece of rows is filtered and compressed by whichever
+// thread takes it, and written in order: the bytes are the same for any number of helpers.
+// False when zlib or the file fails.
+bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha,
+                       std::size_t helpers);
+
+}  // namespace kx::gfx

@@ -1,0 +1,53 @@
+// What the program allocates once the heap is prepared lands in memory marked for huge pages.
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include "platform/kernel/OdHugePageHeap.h"
+
+namespace {
+
+bool hugePagesOffHere() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#else
+  std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string text;
+  std::getline(setting, text);
+  return text.empty() || text.find("[never]") != std::string::npos;
+#endif
+}
+
+// The kernel's "THPeligible" for the mapping that holds `address`; -1 when none does.
+int hugePageEligibility(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream maps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    std::uintptr_t start = 0, end = 0;
+    char dash = 0;
+    std::istringstream fields(line);
+    if (fields >> std::hex >> start >> dash >> end && dash == '-') {
+      inside = start <= at && at < end;
+    } else if (inside && line.rfind("THPeligible:", 0) == 0) {
+      return std::atoi(line.c_str() + 12);
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(HugePageHeap, WhatIsAllocatedNextLandsInHugePages) {
+  if (hugePagesOffHere()) GTEST_SKIP() << "no huge pages here (sanitizer build or kernel setting)";
+  void* before = std::malloc(512 * 1024);
+  EXPECT_EQ(hugePageEligibility(before), 0) << "the heap as malloc leaves it";
+  odGrowHeapInHugePages();
+  // Blocks below 32 MB come from the heap, and from its part marked for huge pages.
+  void* after = std::malloc(512 * 1024);
+  EXPECT_EQ(hugePageEligibility(after), 1);
+  std::free(after);
+  std::free(before);
+}
