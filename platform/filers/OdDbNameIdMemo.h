@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,13 @@ class OdDbNameIdMemo {
       return std::size_t(hash ^ (hash >> 29));
     }
   };
-  std::unordered_map<std::u16string, OdDbObjectId, KeyHash, std::equal_to<>> m_ids;
+  struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
+      return a.size() == b.size() &&
+             std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    }
+  };
+  std::unordered_map<std::u16string, OdDbObjectId, KeyHash, KeyEqual> m_ids;
   std::size_t m_recordsTaken = 0;
 };
