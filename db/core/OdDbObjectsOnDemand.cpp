@@ -73,9 +73,13 @@ OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbObjec
   // Every noted entity is found among the ids as its record has it; one erased, changed or gone
   // elsewhere leaves the count short, and the union no longer stands for what is there.
   std::size_t found = 0;
-  for (const OdDbObjectId& id : ids)
-    if (covers(id.stub())) ++found;
+  m_covered.resize(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    m_covered[i] = covers(ids[i].stub());
+    if (m_covered[i]) ++found;
+  }
   m_holds = found == noted;
+  if (!m_holds) m_covered.clear();
 }
 
 bool OdDbNotedExtents::covers(const OdDbStub* stub) const {

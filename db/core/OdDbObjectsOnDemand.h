@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 #include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdArray.h"
@@ -48,18 +49,23 @@ class OdDbOnDemandSource : public OdRxObject {
 // The extents noted at load for the entities left in their file, when they still stand for
 // those entities among `ids` (the entities of a block): every noted entity is among them as
 // its record has it, still in the file or read back and unchanged, and no overrule may answer
-// for an entity's extents. Measuring a block then skips the entities `covers` names and adds
-// the union instead of reading each one again.
+// for an entity's extents. Measuring a block then skips the entities `coversAt` names (by their
+// place among `ids`) and adds the union instead of reading each one again.
 class OdDbNotedExtents {
  public:
   OdDbNotedExtents(const OdDbDatabase* database, const OdDbObjectIdArray& ids);
   bool holds() const { return m_holds; }
   const OdGeExtents3d& extents() const { return m_extents; }
-  bool covers(const OdDbStub* stub) const;
+  // Whether the entity at `index` of the ids is one the union stands for (while it holds).
+  bool coversAt(std::size_t index) const { return index < m_covered.size() && m_covered[index]; }
 
  private:
+  bool covers(const OdDbStub* stub) const;
+
   const OdDbOnDemandSource* m_source = nullptr;
   OdGeExtents3d m_extents;
+  // What `covers` answered for each id, asked once: the walk that measures the block uses it.
+  std::vector<bool> m_covered;
   bool m_holds = false;
 };
 

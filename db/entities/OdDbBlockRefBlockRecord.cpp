@@ -28,7 +28,11 @@ OdString name(const OdDbObject* record) {
 
 bool hasName(const OdDbObject* record, const OdString& name) {
   const OdDbBlockTableRecordImpl* impl = recordImpl(record);
-  return impl && impl->name().iCompare(name) == 0;
+  if (!impl) return false;
+  // A read asks with the name the record was read with: the same text mostly, compared before
+  // the caseless compare.
+  const OdString own = impl->name();
+  return own.view() == name.view() || own.iCompare(name) == 0;
 }
 
 OdGePoint3d origin(const OdDbObject* record) {

@@ -1,4 +1,7 @@
 #include "db/entities/OdDbBlockReferenceLoad.h"
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include <algorithm>
 #include "db/core/OdDbContainers.h"
@@ -87,10 +90,44 @@ void odDbBlockRefDeferNameResolution(OdDbDxfFiler* filer, OdDbBlockReference* re
   loader->queue(resolver.get());
 }
 
+namespace {
+// Orders the entries by their block's stub, each block's entries in the order they came (as a
+// stable sort would): the blocks are found with a hash map and only they are sorted, which costs
+// far less than sorting a drawing's hundreds of thousands of references.
+void groupEntriesByBlock(std::vector<OdDbPendingBlockReferences::Entry>& entries) {
+  std::unordered_map<const OdDbStub*, std::size_t> slotOfBlock;
+  std::vector<const OdDbStub*> blocks;
+  std::vector<std::size_t> counts;
+  std::vector<std::size_t> slotOfEntry(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto [at, added] = slotOfBlock.try_emplace(entries[i].block.stub(), blocks.size());
+    if (added) {
+      blocks.push_back(entries[i].block.stub());
+      counts.push_back(0);
+    }
+    slotOfEntry[i] = at->second;
+    ++counts[at->second];
+  }
+  std::vector<std::size_t> order(blocks.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&blocks](std::size_t a, std::size_t b) { return blocks[a] < blocks[b]; });
+  // Where each block's entries start in the result.
+  std::vector<std::size_t> start(blocks.size());
+  std::size_t next = 0;
+  for (const std::size_t slot : order) {
+    start[slot] = next;
+    next += counts[slot];
+  }
+  std::vector<OdDbPendingBlockReferences::Entry> grouped(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) grouped[start[slotOfEntry[i]]++] = entries[i];
+  entries = std::move(grouped);
+}
+}  // namespace
+
 void odDbBlockRefRegisterPending(OdDbPendingBlockReferences& pending) {
   std::vector<OdDbPendingBlockReferences::Entry> entries = pending.take();
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.block.stub() < b.block.stub(); });
+  groupEntriesByBlock(entries);
   std::vector<OdDbObjectId> references;
   std::vector<OdDbBlockReferenceImpl*> registered;
   for (std::size_t first = 0; first < entries.size();) {

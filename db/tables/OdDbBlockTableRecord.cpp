@@ -280,14 +280,15 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   const OdDbNotedExtents noted(database(), ids);
   std::size_t spentOn = 0;
   bool ranOut = false;
-  for (const OdDbObjectId& id : ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const OdDbObjectId& id = ids[i];
     if (id.isErased()) continue;
     if (!walk.spend()) {
       ranOut = true;
       break;
     }
     ++spentOn;
-    if (noted.holds() && noted.covers(id.stub())) continue;
+    if (noted.holds() && noted.coversAt(i)) continue;
     OdDbObjectPtr entity = id.openObject();
     addEntity(entity.get());
   }

@@ -4,15 +4,15 @@
 // block is saved as an anonymous "*U" block that remembers its name in extended data.
 #include <vector>
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdEntityContainer.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
-#include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbResidentObject.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbStubAccess.h"
 #include "db/core/OdDbXrecord.h"
+#include "db/core/OdEntityContainer.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
@@ -71,10 +71,8 @@ bool isSpaceRecord(const OdDbBlockTableRecordImpl* record) {
   return odIsModelSpaceName(record->name()) || odIsPaperSpaceName(record->name());
 }
 
-// Clips of the block's references saved as ordinary ones become inverted again. A damaged
-// filter is left as read: one clip never ends the read.
-// Entities in memory are looked at in place: only those with the data a step needs are opened.
-// The record of an entity in memory, or null.
+// The record of an entity in memory, or null: entities in memory are looked at in place, and
+// only those with the data a step needs are opened.
 class ResidentEntityRecords {
  public:
   OdDbObjectImpl* of(const OdDbObjectId& id) {
@@ -86,45 +84,59 @@ class ResidentEntityRecords {
   OdDbObjectsByClass m_objects;
 };
 
-void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
-  ResidentEntityRecords residentRecord;
-  for (const OdDbObjectId& id : record->m_entities) {
-    // An entity left in its file is a plain one: no extension dictionary, no owned list.
-    if (odDbIsUnloaded(id.stub())) continue;
-    if (OdDbObjectImpl* resident = residentRecord.of(id); resident && resident->rare().m_xDictionaryId.isNull())
-      continue;
-    OdDbObjectPtr entity = id.openObject();
-    if (entity.isNull() || entity->xdictionaryId().isNullOrErased()) continue;
-    try {
-      OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(entity.get());
-      if (filter.isNull()) continue;
-      filter->upgradeToWrite();
-      OdDbSpatialFilterImpl* filterImpl =
-          static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(filter.get()));
-      filterImpl->restoreInvertedClip(filter.get());
-    } catch (const OdError&) {
-    }
+// Clips of the block's references saved as ordinary ones become inverted again. A damaged
+// filter is left as read: one clip never ends the read.
+void restoreInvertedClip(const OdDbObjectId& id) {
+  OdDbObjectPtr entity = id.openObject();
+  if (entity.isNull() || entity->xdictionaryId().isNullOrErased()) return;
+  try {
+    OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(entity.get());
+    if (filter.isNull()) return;
+    filter->upgradeToWrite();
+    OdDbSpatialFilterImpl* filterImpl =
+        static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(filter.get()));
+    filterImpl->restoreInvertedClip(filter.get());
+  } catch (const OdError&) {
   }
 }
 
 // Complex entities read without their end marker get one now that every record of the file is
 // in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
-void completeOwnedLists(const OdDbBlockTableRecordImpl* record, int version) {
-  ResidentEntityRecords residentRecord;
-  for (const OdDbObjectId& id : record->m_entities) {
-    if (odDbIsUnloaded(id.stub())) continue;
-    if (OdDbObjectImpl* resident = residentRecord.of(id)) {
-      const OdEntityContainer* list = resident->entityContainer();
-      if (!list || list->nothingToFinish(odDbResidentObject(id.stub()))) continue;
-    }
-    OdDbObjectPtr entity = id.openObject();
-    if (entity.isNull() || !OdDbObjectImpl::getImpl(entity.get())->entityContainer()) continue;
-    try {
-      entity->upgradeToWrite();
-      OdDbObjectImpl::getImpl(entity.get())->entityContainer()->finishLoad(entity.get(), version);
-    } catch (const OdError&) {
-    }
+void completeOwnedList(const OdDbObjectId& id, int version, ResidentEntityRecords& residents) {
+  if (OdDbObjectImpl* resident = residents.of(id)) {
+    const OdEntityContainer* list = resident->entityContainer();
+    if (!list || list->nothingToFinish(odDbResidentObject(id.stub()))) return;
   }
+  OdDbObjectPtr entity = id.openObject();
+  if (entity.isNull() || !OdDbObjectImpl::getImpl(entity.get())->entityContainer()) return;
+  try {
+    entity->upgradeToWrite();
+    OdDbObjectImpl::getImpl(entity.get())->entityContainer()->finishLoad(entity.get(), version);
+  } catch (const OdError&) {
+  }
+}
+
+// The clips of a block's entities are restored, then their owned lists completed, in one walk
+// over the block: an entity in memory without an extension dictionary and with nothing to
+// finish (nearly every one) is passed over after one look; the others have their clip restored
+// as the walk goes and their list completed after it, as two walks would do.
+void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version) {
+  ResidentEntityRecords residents;
+  std::vector<OdDbObjectId> listsToComplete;
+  for (const OdDbObjectId& id : record->m_entities) {
+    // An entity left in its file is a plain one: no extension dictionary, no owned list.
+    if (odDbIsUnloaded(id.stub())) continue;
+    if (OdDbObjectImpl* resident = residents.of(id)) {
+      const bool mayHaveClip = !resident->rare().m_xDictionaryId.isNull();
+      const OdEntityContainer* list = resident->entityContainer();
+      if (!mayHaveClip && (!list || list->nothingToFinish(odDbResidentObject(id.stub())))) continue;
+      if (mayHaveClip) restoreInvertedClip(id);
+    } else {
+      restoreInvertedClip(id);
+    }
+    listsToComplete.push_back(id);
+  }
+  for (const OdDbObjectId& id : listsToComplete) completeOwnedList(id, version, residents);
 }
 
 void convertEntitiesForSave(const OdDbBlockTableRecordImpl* record, int format, int version) {
@@ -225,7 +237,8 @@ void OdDbBlockTableRecordImpl::writeDesignCenterUnits(OdDbObject* record) {
 
 // ---- dynamic block names ----
 
-void OdDbBlockTableRecordImpl::restoreDynamicBlockName(OdDbObject* record, const OdDbObject* tableObject) {
+void OdDbBlockTableRecordImpl::restoreDynamicBlockName(OdDbObject* record,
+                                                       const OdDbObject* tableObject) {
   OdString application;
   OdResBufPtr chain;
   const OdString trueName = trueNameXdata(record, application, chain);
@@ -238,7 +251,8 @@ void OdDbBlockTableRecordImpl::restoreDynamicBlockName(OdDbObject* record, const
 
 // ---- the two conversions ----
 
-void OdDbBlockTableRecordImpl::convertForSaveVersion(OdDbObject* record, int format, int version, int saveKind) {
+void OdDbBlockTableRecordImpl::convertForSaveVersion(OdDbObject* record, int format, int version,
+                                                     int saveKind) {
   OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record).get();
   if (!block) return;
   OdDbOldNames::convertRecordForSaveVersion(record, format, version, OdDbOldNames::ShortenMarks());
@@ -345,8 +359,7 @@ void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAud
       if (version < 33)
         impl->convertAfterLoad(record.get(), database->loadedFromDxf() ? 1 : 0, version);
       impl->restoreDynamicBlockName(record.get(), blocks);
-      restoreInvertedClips(impl);
-      completeOwnedLists(impl, version);
+      finishEntitiesAfterLoad(impl, version);
     } catch (const OdError& error) {
       const OdString name = odDbGetObjectName(record.get());
       if (auditInfo) {

@@ -90,9 +90,10 @@ OdString OdDbSymbolTableImpl::nameAtIndex(OdUInt32 index) const {
   const OdDbObjectId id = idAtIndex(index);
   // A search compares a name at every step: a record in memory is asked as it stands, one that
   // is not (read on demand) is opened.
-  const OdDbObject* resident = odDbResidentObject(id.stub());
+  // One walk of the class chain: a symbol table record is a database object.
+  const OdRxObject* resident = odStubResidentObject(id.stub());
   if (resident && resident->isKindOf(OdDbSymbolTableRecord::desc()))
-    return OdDbSymbolTableRecordImpl::getImpl(resident)->name();
+    return OdDbSymbolTableRecordImpl::getImpl(static_cast<const OdDbObject*>(resident))->name();
   return odDbRecordNameOf(id);
 }
 

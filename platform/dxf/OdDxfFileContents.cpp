@@ -25,6 +25,9 @@ const OdString& OdDxfRecord::name() const {
 }
 
 OdDxfBlockSpace odDxfBlockSpace(const OdString& blockName) {
+  // Every block is asked about: the names of the spaces all start with "$" or "*".
+  const std::u16string_view text = blockName.view();
+  if (text.empty() || (text.front() != u'$' && text.front() != u'*')) return OdDxfBlockSpace::kNone;
   if (blockName.iCompare(u"$MODEL_SPACE") == 0 || blockName.iCompare(u"*MODEL_SPACE") == 0) {
     return OdDxfBlockSpace::kModelSpace;
   }

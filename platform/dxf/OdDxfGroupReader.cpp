@@ -224,6 +224,35 @@ bool readPlainInteger(std::string_view text, OdInt64& value) {
   return true;
 }
 
+// Whether two byte runs of one length (at most a shared text's) are equal: compared a word at
+// a time, the last word overlapping the one before it, without a call for each text.
+[[gnu::always_inline]] inline bool sameShortBytes(const char* a, const char* b, std::size_t size) {
+  if (size >= 8) {
+    std::uint64_t x, y;
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+      std::memcpy(&x, a + at, sizeof x);
+      std::memcpy(&y, b + at, sizeof y);
+      if (x != y) return false;
+    }
+    if (at == size) return true;
+    std::memcpy(&x, a + size - 8, sizeof x);
+    std::memcpy(&y, b + size - 8, sizeof y);
+    return x == y;
+  }
+  if (size >= 4) {
+    std::uint32_t x1, y1, x2, y2;
+    std::memcpy(&x1, a, sizeof x1);
+    std::memcpy(&y1, b, sizeof y1);
+    std::memcpy(&x2, a + size - 4, sizeof x2);
+    std::memcpy(&y2, b + size - 4, sizeof y2);
+    return x1 == y1 && x2 == y2;
+  }
+  for (std::size_t i = 0; i < size; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 template <class T>
 T littleEndian(const OdUInt8* b) {
   std::make_unsigned_t<T> v = 0;
@@ -333,7 +362,9 @@ const OdString& OdDxfGroupReader::sharedText(std::string_view bytes) const {
   // The slot is taken from the top bits of a last multiplication, where every byte has a say.
   constexpr int kSlotBits = std::countr_zero(kSharedTextSlots);
   SharedText& slot = m_sharedTexts[std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
-  if (slot.used && slot.bytes == bytes) return slot.text;
+  if (slot.used && slot.hash == hash && slot.bytes.size() == size &&
+      sameShortBytes(slot.bytes.data(), p, size))
+    return slot.text;
   // A new text takes the slot's place. Plain ASCII (no escape) is the same text in every
   // coding: it is written into the slot's own string when nothing else shares it, so a file of
   // many names (a block inserted by name thousands of times) does not make and free a string
@@ -352,6 +383,7 @@ const OdString& OdDxfGroupReader::sharedText(std::string_view bytes) const {
     slot.text = odDxfDecodeText(bytes, utf8, m_codePage);
   }
   slot.bytes.assign(bytes);
+  slot.hash = hash;
   slot.used = true;
   return slot.text;
 }

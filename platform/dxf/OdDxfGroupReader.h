@@ -136,6 +136,7 @@ class OdDxfGroupReader {
   // new text taking the place of the one in its slot, and is emptied when the decoding rules
   // change.
   struct SharedText {
+    std::uint64_t hash = 0;  // of the bytes: a slot's text is compared only when it matches
     std::string bytes;
     OdString text;
     bool used = false;

@@ -1,11 +1,13 @@
 // The in-memory filers, handles and the stub record.
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/filers/OdDbNameIdMemo.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
@@ -187,4 +189,38 @@ TEST(FilersTest, AuditReportNamesAnObjectByItsClass) {
   }
   AuditedThing::rxUninitClass();
   odUninitialize();
+}
+
+// Names are found whatever their case, by the short-name way (folded on the stack) and the long
+// one (a key made) alike, across the length where one gives way to the other.
+TEST(FilersTest, NameIdMemoFindsNamesWithoutCaseAtEveryLength) {
+  const std::u16string longName = u"Detail_" + std::u16string(90, u'q') + u"_End";
+  struct Case {
+    std::u16string noted, asked;
+  };
+  const Case cases[] = {
+      {u"Door", u"DOOR"},
+      {u"T\u00fcr", u"T\u00dcR"},  // beyond ASCII: the kernel's folding table
+      {std::u16string(64, u'a'), std::u16string(64, u'A')},
+      {std::u16string(65, u'b'), std::u16string(65, u'B')},
+      {longName, u"DETAIL_" + std::u16string(90, u'Q') + u"_end"},
+  };
+  std::vector<std::unique_ptr<OdDbStub>> stubs;
+  OdDbNameIdMemo memo;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    stubs.push_back(std::make_unique<OdDbStub>(nullptr, OdUInt64(i + 1)));
+    memo.noteRecord(OdString(cases[i].noted), OdDbObjectId(stubs.back().get()));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(memo.find(OdString(cases[i].asked)), OdDbObjectId(stubs[i].get()));
+    EXPECT_EQ(memo.find(OdString(cases[i].noted)), OdDbObjectId(stubs[i].get()));
+  }
+  // A name one character short or long is another name.
+  EXPECT_TRUE(memo.find(OdString(std::u16string(63, u'a'))).isNull());
+  EXPECT_TRUE(memo.find(OdString(std::u16string(66, u'B'))).isNull());
+  // Two records of one name leave the name to the table.
+  OdDbStub other(nullptr, 99);
+  memo.noteRecord(OdString(u"DOOR"), OdDbObjectId(&other));
+  EXPECT_TRUE(memo.find(OdString(u"door")).isNull());
 }
