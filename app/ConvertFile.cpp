@@ -7,6 +7,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "fonts/OdFontTable.h"
+#include "platform/gfx/PictureSaveThreads.h"
 #include "platform/kernel/OdError.h"
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
@@ -74,7 +75,12 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
   }
   drawCollectedPictures(drawingFolder_);
   oleItems.clear();
-  savePicture(surface, outputName);
+  {
+    // The save's share of the cores: all of them alone, fewer while a batch's workers convert
+    // other drawings beside this one.
+    const kx::gfx::PictureSaveThreadLimit saveThreads(static_cast<unsigned>(threadsAvailable()));
+    savePicture(surface, outputName);
+  }
   // Decided by what reached the picture, not by its pixels: a layout drawn in the background
   // colour still drew something.
   written_.push_back({outputName, primitivesDrawn_ == 0});

@@ -9,7 +9,6 @@
 #include "app/BatchWorkers.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
-#include "platform/gfx/PictureSaveThreads.h"
 
 namespace fs = std::filesystem;
 
@@ -267,12 +266,9 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
     converters.push_back(std::move(worker));
   }
   std::optional<ConsoleRouting> routing;
-  std::optional<kx::gfx::InlinePictureSaves> savesOnTheirThreads;
   std::optional<BatchWorkers> workers;
   if (converters.size() > 1) {
     routing.emplace();
-    // Every core has a drawing: a picture's save adds no threads of its own.
-    savesOnTheirThreads.emplace();
     workers.emplace(std::move(converters), largestFirst(fileList), stop_,
                     [&](DrawingConverter& converter, std::size_t index) {
                       return convertDrawing(converter, fileList[index], bases[index],
@@ -280,7 +276,7 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
                     });
   }
 
-  std::size_t numbered = 0;     // the drawings the batch came to
+  std::size_t numbered = 0;    // the drawings the batch came to
   std::size_t notStarted = 0;  // those a stop left out
   for (std::size_t index = 0; index < fileList.size(); ++index) {
     const std::string& path = fileList[index];

@@ -1,6 +1,5 @@
 #include "platform/gfx/PictureSaveThreads.h"
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 namespace kx::gfx {
@@ -8,22 +7,21 @@ namespace {
 
 constexpr unsigned kMostSaveThreads = 8;
 
-std::atomic<int>& inlineSaveRequests() {
-  static std::atomic<int> requests{0};
-  return requests;
-}
+// 0: no limit set on this thread.
+thread_local unsigned saveThreadLimit = 0;
 
 }  // namespace
 
 unsigned pictureSaveThreads() {
-  if (inlineSaveRequests().load(std::memory_order_relaxed) > 0) return 1;
   static const unsigned cores =
       std::clamp(std::thread::hardware_concurrency(), 1u, kMostSaveThreads);
-  return cores;
+  return saveThreadLimit > 0 ? std::min(saveThreadLimit, cores) : cores;
 }
 
-InlinePictureSaves::InlinePictureSaves() { inlineSaveRequests().fetch_add(1); }
+PictureSaveThreadLimit::PictureSaveThreadLimit(unsigned threads) : previous_(saveThreadLimit) {
+  saveThreadLimit = std::max(threads, 1u);
+}
 
-InlinePictureSaves::~InlinePictureSaves() { inlineSaveRequests().fetch_sub(1); }
+PictureSaveThreadLimit::~PictureSaveThreadLimit() { saveThreadLimit = previous_; }
 
 }  // namespace kx::gfx

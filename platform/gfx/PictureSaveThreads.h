@@ -1,22 +1,25 @@
 // How many threads one picture's save may use. A PNG's pieces are compressed on several threads
 // at once (ZlibPieceStream.h), which for a single drawing took most of the save off the wall
-// clock; a batch that already converts a drawing on every core keeps each save on its own
-// thread, so that the threads never outnumber the cores.
+// clock; a batch that already converts a drawing on every core gives each conversion its share
+// of the cores, so that the threads never outnumber them.
 #pragma once
 
 namespace kx::gfx {
 
-// The threads a save may use, its own included: 1 while any InlinePictureSaves lives, else as
-// many as the machine has cores, at most 8.
+// The threads a save on this thread may use, its own included: what the innermost
+// PictureSaveThreadLimit of this thread allows, else as many as the machine has cores, at most 8.
 unsigned pictureSaveThreads();
 
-// While one lives, every picture is saved on the thread that asks for it alone.
-class InlinePictureSaves {
+// While one lives, saves on the thread that made it use at most `threads` threads (at least 1).
+class PictureSaveThreadLimit {
  public:
-  InlinePictureSaves();
-  ~InlinePictureSaves();
-  InlinePictureSaves(const InlinePictureSaves&) = delete;
-  InlinePictureSaves& operator=(const InlinePictureSaves&) = delete;
+  explicit PictureSaveThreadLimit(unsigned threads);
+  ~PictureSaveThreadLimit();
+  PictureSaveThreadLimit(const PictureSaveThreadLimit&) = delete;
+  PictureSaveThreadLimit& operator=(const PictureSaveThreadLimit&) = delete;
+
+ private:
+  unsigned previous_;
 };
 
 }  // namespace kx::gfx
