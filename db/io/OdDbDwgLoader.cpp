@@ -463,36 +463,39 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   // model and paper space blocks, and the block begin and end markers, whose owner a paper or
   // model space marker takes from there (a block record checks, as it reads, that its markers
   // name it as owner: read after it, they would not yet); then the map's order.
-  // Four ranks, each kept in map order: one pass puts each object in its rank.
+  // Four ranks, each read in map order.
   auto rank = [&](std::size_t i) {
     const OdUInt16 type = plan.items[i].type;
     if (type == kTypeRegAppTable || type == kTypeRegApp) return 0;
     if (type == kTypeBlockTable) return 1;
     return type == kTypeBlockBegin || type == kTypeBlockEnd ? 2 : 3;
   };
-  std::vector<std::size_t> ranked[4];
-  for (std::size_t i = 0; i < plan.items.size(); ++i) ranked[rank(i)].push_back(i);
-  std::vector<std::size_t> order;
-  order.reserve(plan.items.size());
-  for (const std::vector<std::size_t>& indices : ranked)
-    order.insert(order.end(), indices.begin(), indices.end());
+  // The first three ranks are a few objects each; the last, nearly every object, is walked in
+  // the plan itself rather than listed.
+  std::vector<std::size_t> early[3];
+  for (std::size_t i = 0; i < plan.items.size(); ++i)
+    if (const int r = rank(i); r < 3) early[r].push_back(i);
   // Once the applications are read, their names are remembered for the extended data of the
   // rest (see OdDbDatabaseImpl::startAppNameMemo).
   AppNameMemoScope appNames(OdDbDatabaseImpl::getImpl(m_db));
-  const std::size_t applications = ranked[0].size();
+  const std::size_t applications = early[0].size();
   // One filer for every object: each read sets its streams and handle anew.
   LoadFiler load(m_db, m_audit);
   OdDwgFileStream& filer = load.filer();
-  for (std::size_t at = 0; at < order.size(); ++at) {
-    if (at == applications) appNames.start();
-    const std::size_t index = order[at];
+  std::size_t at = 0;
+  const auto readInTurn = [&](std::size_t index) {
+    if (at++ == applications) appNames.start();
     // The block kept open is read as any other object: closed before.
     if (plan.items[index].id == plan.blockId) plan.letBlockGo();
     if (readObject(file, plan, index, filer))
       ++m_stats.objectsRead;
     else
       ++m_stats.objectsSkipped;
-  }
+  };
+  for (const std::vector<std::size_t>& indices : early)
+    for (const std::size_t index : indices) readInTurn(index);
+  for (std::size_t index = 0; index < plan.items.size(); ++index)
+    if (rank(index) == 3) readInTurn(index);
   plan.letBlockGo();
 }
 
