@@ -39,8 +39,8 @@ class DwgReadMapped : public DwgReadTest {
     OdDbDwgLoader loader(db.get(), recover ? &audit : nullptr);
     try {
       if (mapped) {
-        const auto stream = OdFileStreamBuf::createNew(OdString::fromUtf8(path.c_str()),
-                                                       Oda::kFileRead);
+        const auto stream =
+            OdFileStreamBuf::createNew(OdString::fromUtf8(path.c_str()), Oda::kFileRead);
         EXPECT_TRUE(stream->isMapped()) << path;
         loader.read(stream.get(), OdString());
       } else {
@@ -69,8 +69,8 @@ class DwgReadMapped : public DwgReadTest {
 // old format is handed to the record path from a copy.
 TEST_F(DwgReadMapped, EveryLayoutReadsAsFromItsBytes) {
   KX_SKIP_WITHOUT_CORPUS();
-  for (const char* name : {"r14/v.dwg", "2000/Arc.dwg", "2004/material.dwg",
-                           "2007/ATMOS-DC22S.dwg", "2018/Dynblocks.dwg", "r11/ACEB10.dwg"}) {
+  for (const char* name : {"r14/v.dwg", "2000/Arc.dwg", "2004/material.dwg", "2007/ATMOS-DC22S.dwg",
+                           "2018/Dynblocks.dwg", "r11/ACEB10.dwg"}) {
     const std::filesystem::path path = kxtest::corpusDrawing(name);
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
     const MappedReadOutcome mapped = load(path, true, false);
