@@ -1,6 +1,8 @@
 #include "db/io/OdDbDwgLoader.h"
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <map>
 #include <set>
 #include "db/core/OdDbComposeForLoad.h"
@@ -20,6 +22,7 @@
 #include "platform/dwg/DwgFilePreR13.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -112,10 +115,53 @@ class AppNameMemoScope {
 
 // The objects of the map, framed, with the class each is made of.
 struct OdDbDwgLoader::Plan {
+  // What the read of one object needs of its framed record, kept small: a drawing has one for
+  // every object, all made before the first is read. Bit positions count from the record's data
+  // and fit 32 bits, as no record reaches 512 MB.
   struct Item {
-    DwgRawObject raw;
     OdDbObjectId id;
+    OdUInt64 handle = 0;
+    OdUInt64 dataOffset = 0;
+    OdUInt32 size = 0;
+    OdUInt32 fieldsStart = 0;
+    OdUInt32 handleStreamStart = 0;
+    OdUInt32 stringStart = 0;
+    OdUInt32 stringEnd = 0;
+    OdUInt16 type = 0;
+    bool hasStringStream = false;
     bool entity = false;
+
+    static Item of(const DwgRawObject& raw, const OdDbObjectId& id, bool entity) {
+      // A record's bit positions lie within its size in bits.
+      if (raw.bitSize() > 0xFFFFFFFFu) dwgThrowCorrupt("the record is larger than a record can be");
+      Item item;
+      item.id = id;
+      item.handle = raw.handle;
+      item.dataOffset = raw.dataOffset;
+      item.size = raw.size;
+      item.fieldsStart = OdUInt32(raw.fieldsStart);
+      item.handleStreamStart = OdUInt32(raw.handleStreamStart);
+      item.stringStart = OdUInt32(raw.stringStart);
+      item.stringEnd = OdUInt32(raw.stringEnd);
+      item.type = raw.type;
+      item.hasStringStream = raw.hasStringStream;
+      item.entity = entity;
+      return item;
+    }
+    DwgRawObject raw() const {
+      DwgRawObject raw;
+      raw.handle = handle;
+      raw.dataOffset = dataOffset;
+      raw.size = size;
+      raw.type = type;
+      raw.storedHandle = raw.handle;
+      raw.fieldsStart = fieldsStart;
+      raw.handleStreamStart = handleStreamStart;
+      raw.hasStringStream = hasStringStream;
+      raw.stringStart = stringStart;
+      raw.stringEnd = stringEnd;
+      return raw;
+    }
   };
   std::vector<Item> items;
 
@@ -176,6 +222,18 @@ void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password,
   const OdUInt64 length = stream->length();
   if (length > kDwgMaxAllocation)
     dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
+  // A file mapped into memory is read where it lies: a copy would cost a fresh page for every
+  // page of the file. The mapping stays while the stream does, which outlives this read.
+  const auto* mapped = dynamic_cast<const OdFileStreamBuf*>(stream);
+  if (mapped && mapped->mappedData() && mapped->mappedSize() == length) {
+    const std::span<const OdUInt8> bytes(mapped->mappedData(), std::size_t(length));
+    if (dwgIdentify(bytes.data(), bytes.size()).layout != DwgLayout::kPreR13) {
+      const DwgReadOptions options = readOptions(stream->fileName());
+      readStructure([&] { return DwgFile::readInPlace(bytes, options); }, stream->fileName(),
+                    password);
+      return;
+    }
+  }
   std::vector<OdUInt8> bytes(static_cast<std::size_t>(length));
   if (!bytes.empty()) stream->getBytes(bytes.data(), OdUInt32(bytes.size()));
   readBytes(std::move(bytes), stream->fileName(), password, meter);
@@ -199,18 +257,28 @@ void OdDbDwgLoader::readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadO
   odDbLoadDxfContents(m_db, m_audit, read.contents, meter);
 }
 
-void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileName,
-                              const OdString& password, OdDbHostAppProgressMeter* meter) {
+DwgReadOptions OdDbDwgLoader::readOptions(const OdString& fileName) const {
   DwgReadOptions options;
   options.recover = m_audit != nullptr;
   options.fileName = fileName.toUtf8();
+  return options;
+}
+
+void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileName,
+                              const OdString& password, OdDbHostAppProgressMeter* meter) {
+  const DwgReadOptions options = readOptions(fileName);
   if (dwgIdentify(bytes.data(), bytes.size()).layout == DwgLayout::kPreR13) {
     readPreR13(bytes, options, meter);
     return;
   }
+  readStructure([&] { return DwgFile::read(std::move(bytes), options); }, fileName, password);
+}
+
+void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()>& readFile,
+                                  const OdString& fileName, const OdString& password) {
   std::unique_ptr<DwgFile> file;
   try {
-    file = DwgFile::read(std::move(bytes), options);
+    file = readFile();
   } catch (const OdError& e) {
     if (e.code() != eInvalidPassword) throw;
     // The host is asked for the password as for any protected drawing. The sections are
@@ -292,11 +360,10 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
     OdRxClass* cls = nullptr;
     bool entity = false;
     try {
-      Plan::Item item;
-      item.raw = file.frameObject(location);
-      if (item.raw.storedHandle != location.handle)
-        dwgThrowCorrupt("the record names handle " + hex(item.raw.storedHandle));
-      const OdUInt16 type = item.raw.type;
+      const DwgRawObject raw = file.frameObject(location);
+      if (raw.storedHandle != location.handle)
+        dwgThrowCorrupt("the record names handle " + hex(raw.storedHandle));
+      const OdUInt16 type = raw.type;
       OdDbObjectPtr object;
       if (type == kTypeProxyEntity || type == kTypeProxyObject) {
         // The record's own header names the class it stands for.
@@ -331,10 +398,9 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       }
       // A class this program cannot make is kept as a proxy with the record's data.
       if (object.isNull()) object = odDbCreateProxyFor(cls, entity);
-      item.entity = entity;
-      item.id = m_db->addObjectWithOwner(object.get(), OdDbObjectId(), location.handle);
-      if (item.id.isNull()) dwgThrowCorrupt("the object could not be added");
-      plan.items.push_back(item);
+      const OdDbObjectId id = m_db->addObjectWithOwner(object.get(), OdDbObjectId(), location.handle);
+      if (id.isNull()) dwgThrowCorrupt("the object could not be added");
+      plan.items.push_back(Plan::Item::of(raw, id, entity));
       // Nothing can listen to the new object yet: it is closed as a read closes it.
       object.detach()->releaseAfterRead();
     } catch (const OdError& e) {
@@ -397,36 +463,39 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   // model and paper space blocks, and the block begin and end markers, whose owner a paper or
   // model space marker takes from there (a block record checks, as it reads, that its markers
   // name it as owner: read after it, they would not yet); then the map's order.
-  // Four ranks, each kept in map order: one pass puts each object in its rank.
+  // Four ranks, each read in map order.
   auto rank = [&](std::size_t i) {
-    const OdUInt16 type = plan.items[i].raw.type;
+    const OdUInt16 type = plan.items[i].type;
     if (type == kTypeRegAppTable || type == kTypeRegApp) return 0;
     if (type == kTypeBlockTable) return 1;
     return type == kTypeBlockBegin || type == kTypeBlockEnd ? 2 : 3;
   };
-  std::vector<std::size_t> ranked[4];
-  for (std::size_t i = 0; i < plan.items.size(); ++i) ranked[rank(i)].push_back(i);
-  std::vector<std::size_t> order;
-  order.reserve(plan.items.size());
-  for (const std::vector<std::size_t>& indices : ranked)
-    order.insert(order.end(), indices.begin(), indices.end());
+  // The first three ranks are a few objects each; the last, nearly every object, is walked in
+  // the plan itself rather than listed.
+  std::vector<std::size_t> early[3];
+  for (std::size_t i = 0; i < plan.items.size(); ++i)
+    if (const int r = rank(i); r < 3) early[r].push_back(i);
   // Once the applications are read, their names are remembered for the extended data of the
   // rest (see OdDbDatabaseImpl::startAppNameMemo).
   AppNameMemoScope appNames(OdDbDatabaseImpl::getImpl(m_db));
-  const std::size_t applications = ranked[0].size();
+  const std::size_t applications = early[0].size();
   // One filer for every object: each read sets its streams and handle anew.
   LoadFiler load(m_db, m_audit);
   OdDwgFileStream& filer = load.filer();
-  for (std::size_t at = 0; at < order.size(); ++at) {
-    if (at == applications) appNames.start();
-    const std::size_t index = order[at];
+  std::size_t at = 0;
+  const auto readInTurn = [&](std::size_t index) {
+    if (at++ == applications) appNames.start();
     // The block kept open is read as any other object: closed before.
     if (plan.items[index].id == plan.blockId) plan.letBlockGo();
     if (readObject(file, plan, index, filer))
       ++m_stats.objectsRead;
     else
       ++m_stats.objectsSkipped;
-  }
+  };
+  for (const std::vector<std::size_t>& indices : early)
+    for (const std::size_t index : indices) readInTurn(index);
+  for (std::size_t index = 0; index < plan.items.size(); ++index)
+    if (rank(index) == 3) readInTurn(index);
   plan.letBlockGo();
 }
 
@@ -443,7 +512,7 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
   for (const Plan::Item& item : plan.items) {
     if (!item.entity) continue;
     // A block's begin and end markers belong to its record, not to the entities it holds.
-    if (item.raw.type == kTypeBlockBegin || item.raw.type == kTypeBlockEnd) continue;
+    if (item.type == kTypeBlockBegin || item.type == kTypeBlockEnd) continue;
     OdDbObjectPtr object = item.id.openObject(OdDb::kForRead);
     if (object.isNull()) continue;
     const OdDbObjectId owner = object->owningObjectId();
@@ -487,8 +556,8 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
 
 bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index,
                                OdDwgFileStream& filer) {
-  Plan::Item& item = plan.items[index];
-  const DwgRawObject& raw = item.raw;
+  const Plan::Item& item = plan.items[index];
+  const DwgRawObject raw = item.raw();
   const int version = file.version().version;
   // The object's label is formatted only for an error: every object of the drawing passes here.
   OdDbObject* opened = nullptr;

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,10 @@ class OdDbDwgLoader {
 
  private:
   struct Plan;
+  DwgReadOptions readOptions(const OdString& fileName) const;
+  // Reads the file's structure through `readFile`, then the drawing from it.
+  void readStructure(const std::function<std::unique_ptr<DwgFile>()>& readFile,
+                     const OdString& fileName, const OdString& password);
   void readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadOptions& options,
                   OdDbHostAppProgressMeter* meter);
   void loadClasses(const DwgFile& file);

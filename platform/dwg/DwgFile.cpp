@@ -7,8 +7,21 @@
 
 std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgReadOptions& options) {
   std::unique_ptr<DwgFile> file(new DwgFile());
-  file->m_file = std::move(bytes);
+  file->m_heldFile = std::move(bytes);
+  file->m_file = file->m_heldFile;
   file->m_options = options;
+  return readStructure(std::move(file));
+}
+
+std::unique_ptr<DwgFile> DwgFile::readInPlace(std::span<const OdUInt8> bytes,
+                                              const DwgReadOptions& options) {
+  std::unique_ptr<DwgFile> file(new DwgFile());
+  file->m_file = bytes;
+  file->m_options = options;
+  return readStructure(std::move(file));
+}
+
+std::unique_ptr<DwgFile> DwgFile::readStructure(std::unique_ptr<DwgFile> file) {
   file->m_version = dwgIdentify(file->m_file.data(), file->m_file.size());
   DwgFileLoader loader(*file);
   switch (file->m_version.layout) {
@@ -30,7 +43,8 @@ std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgRead
   loader.parseCommonSections();
   // Every object is framed in these bytes: they are found once, not by name for each object
   // (the list of sections is complete by now and no longer moves).
-  file->m_objectData = &file->findObjectData();
+  file->m_objectData = file->findObjectData();
+  file->m_objectDataFound = true;
   return file;
 }
 
@@ -70,11 +84,10 @@ const DwgClassRecord* DwgFile::findClass(OdUInt16 number) const {
   return nullptr;
 }
 
-const std::vector<OdUInt8>& DwgFile::findObjectData() const {
+std::span<const OdUInt8> DwgFile::findObjectData() const {
   if (m_version.layout == DwgLayout::kR13) return m_file;
-  static const std::vector<OdUInt8> kNone;
   const DwgSection* objects = section(kDwgSectionObjects);
-  return objects ? objects->data : kNone;
+  return objects ? std::span<const OdUInt8>(objects->data) : std::span<const OdUInt8>();
 }
 
 void DwgFile::addIssue(const std::string& where, const std::string& what) {
@@ -92,7 +105,7 @@ std::string hex(OdUInt64 value) {
 }  // namespace
 
 DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
-  const std::vector<OdUInt8>& bytes = objectData();
+  const std::span<const OdUInt8> bytes = objectData();
   // Formatted only for an error: every object of the drawing passes here.
   const auto what = [&location] { return "object " + hex(location.handle); };
   DwgRawObject object;

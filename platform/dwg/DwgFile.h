@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ class DwgFile {
   // Reads the structure of the file held by `bytes`. Raises OdError on failure (in recover mode
   // only when nothing can be read: an unknown or unsupported version, no usable object map).
   static std::unique_ptr<DwgFile> read(std::vector<OdUInt8> bytes, const DwgReadOptions& options = {});
+  // Reads the structure of the file whose bytes lie at `bytes` without copying them (a file
+  // mapped into memory): the bytes must stay for as long as the DwgFile does.
+  static std::unique_ptr<DwgFile> readInPlace(std::span<const OdUInt8> bytes,
+                                              const DwgReadOptions& options = {});
   // Reads a file from disk (eCantOpenFile when it cannot be read).
   static std::unique_ptr<DwgFile> readFile(const std::string& path, DwgReadOptions options = {});
 
@@ -103,8 +108,8 @@ class DwgFile {
   const std::vector<DwgObjectLocation>& objectMap() const { return m_objectMap; }
   // The bytes the object map's offsets point into: the whole file before R2004, the objects
   // section from R2004 on.
-  const std::vector<OdUInt8>& objectData() const {
-    return m_objectData ? *m_objectData : findObjectData();
+  std::span<const OdUInt8> objectData() const {
+    return m_objectDataFound ? m_objectData : findObjectData();
   }
   // Frames the object at a map entry: size, CRC, type, own handle, stream positions. Raises
   // OdError (eEndOfFile, eDwgNeedsRecovery) when the record does not frame.
@@ -119,14 +124,18 @@ class DwgFile {
   DwgFile() = default;
   void addIssue(const std::string& where, const std::string& what);
   // The whole file (R13 to R2000) or the objects section.
-  const std::vector<OdUInt8>& findObjectData() const;
+  std::span<const OdUInt8> findObjectData() const;
+  static std::unique_ptr<DwgFile> readStructure(std::unique_ptr<DwgFile> file);
 
-  std::vector<OdUInt8> m_file;
+  // The file's bytes: held here when they were handed over, else the caller's.
+  std::vector<OdUInt8> m_heldFile;
+  std::span<const OdUInt8> m_file;
   DwgReadOptions m_options;
   DwgVersionInfo m_version;
   int m_codePage = 0;
   std::vector<DwgSection> m_sections;
-  const std::vector<OdUInt8>* m_objectData = nullptr;  // set once the sections are read
+  std::span<const OdUInt8> m_objectData;  // set once the sections are read
+  bool m_objectDataFound = false;
   const OdUInt8* m_headerData = nullptr;
   std::size_t m_headerSize = 0;
   std::vector<DwgClassRecord> m_classes;
@@ -136,7 +145,7 @@ class DwgFile {
 
 // Every object is read through two of these (framed, then read): inline.
 inline DwgBitReader DwgFile::objectReader(const DwgRawObject& object) const {
-  const std::vector<OdUInt8>& bytes = objectData();
+  const std::span<const OdUInt8> bytes = objectData();
   DwgBitReader reader = DwgBitReader::forObject(
       bytes.data() + object.dataOffset, object.size, m_version.version, object.handle,
       bytes.size() > object.dataOffset ? bytes.size() - object.dataOffset : 0);

@@ -50,7 +50,7 @@ const char* r13SectionName(unsigned number) {
 }  // namespace
 
 void DwgFileLoader::loadR13() {
-  const std::vector<OdUInt8>& bytes = m_file.m_file;
+  const std::span<const OdUInt8> bytes = m_file.m_file;
   DwgBitReader header(bytes.data(), bytes.size(), m_file.m_version.version, "file header");
   header.setBitPosition(0x13 * 8);
   m_file.m_codePage = OdUInt16(header.readRawShort());
@@ -173,6 +173,11 @@ std::vector<DwgClassRecord> DwgFileLoader::parseClasses(const OdUInt8* data, std
 std::vector<DwgObjectLocation> DwgFileLoader::parseObjectMap(const OdUInt8* data, std::size_t size,
                                                              std::vector<DwgIssue>* issues) {
   std::vector<DwgObjectLocation> map;
+  // Every entry takes two bytes at least: sized once from the section, capped, instead of
+  // grown by doubling (each step a copy into fresh pages). Pages of the reserve that no entry
+  // reaches are never touched.
+  constexpr std::size_t kObjectMapFirstReserve = std::size_t(1) << 20;
+  map.reserve(std::min(size / 2, kObjectMapFirstReserve));
   // Handles nearly always arrive in rising order: a handle above every earlier one is new
   // without a lookup. The set of handles seen is made only when one arrives out of order.
   OdUInt64 highest = 0;

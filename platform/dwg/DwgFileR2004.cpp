@@ -31,7 +31,7 @@ void checkDeclaredSize(OdUInt64 declared, OdUInt64 compressed, const std::string
 }
 
 // A system page (page map, section map): a 20-byte plain header, then the compressed data.
-std::vector<OdUInt8> readSystemPage(const std::vector<OdUInt8>& file, OdUInt64 address, OdUInt32 expectedType,
+std::vector<OdUInt8> readSystemPage(std::span<const OdUInt8> file, OdUInt64 address, OdUInt32 expectedType,
                                     const std::string& what) {
   if (address > file.size() || file.size() - address < 20) dwgThrowEnd(what + " lies beyond the end of the file");
   const OdUInt8* header = file.data() + address;
@@ -84,7 +84,7 @@ struct SectionDescription {
 }  // namespace
 
 void DwgFileLoader::loadR2004() {
-  const std::vector<OdUInt8>& file = m_file.m_file;
+  const std::span<const OdUInt8> file = m_file.m_file;
   if (file.size() < 0x100) dwgThrowEnd("file header: the file is shorter than its header");
   m_file.m_codePage = OdUInt16(file[0x13] | (file[0x14] << 8));
   const OdUInt32 securityFlags = loadLong(file.data() + 0x18);

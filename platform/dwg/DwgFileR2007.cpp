@@ -25,7 +25,7 @@ OdUInt64 loadLittleEndian64(const OdUInt8* p) {
 }
 
 // Coded bytes of `dataSize` data bytes in blocks of k: whole blocks, rounded up to 8 bytes.
-void decodePage(const std::vector<OdUInt8>& file, OdUInt64 address, OdUInt64 dataSize, OdUInt64 repeat, std::size_t k,
+void decodePage(std::span<const OdUInt8> file, OdUInt64 address, OdUInt64 dataSize, OdUInt64 repeat, std::size_t k,
                 OdUInt64 compressedSize, OdUInt64 uncompressedSize, std::vector<OdUInt8>& out, std::size_t outAt,
                 const std::string& what) {
   if (uncompressedSize > kDwgMaxAllocation || compressedSize > kDwgMaxAllocation || repeat == 0 || repeat > 64 ||
@@ -61,7 +61,7 @@ struct PageEntry {
 }  // namespace
 
 void DwgFileLoader::loadR2007() {
-  const std::vector<OdUInt8>& file = m_file.m_file;
+  const std::span<const OdUInt8> file = m_file.m_file;
   if (file.size() < kPagesStart) dwgThrowEnd("file header: the file is shorter than its header");
   m_file.m_codePage = OdUInt16(file[0x13] | (file[0x14] << 8));
 

@@ -51,6 +51,10 @@ class OdFileStreamBuf : public OdStreamBuf {
   bool isOpen() const { return m_fd >= 0; }
   // Whether reads come from a memory mapping; decided once when the file is opened.
   bool isMapped() const { return m_mapping.isMapped(); }
+  // The mapped bytes, for a reader that reads the whole file in place (null when not mapped).
+  // They stay valid while the stream stays open; the file's pages come in as they are touched.
+  const OdUInt8* mappedData() const { return m_mapping.data(); }
+  OdUInt64 mappedSize() const { return m_mapping.size(); }
   // Bytes written to the stream that are not in the file yet.
   std::size_t bufferedBytes() const { return m_pending.size(); }
 

@@ -109,29 +109,41 @@ bool takeRecordsFromReserve(ThreadRecordLists& own, std::size_t recordClass) {
   return own.free[recordClass] != nullptr;
 }
 
-void* carveRecord(ThreadRecordLists& own, std::size_t recordClass) {
-  const std::size_t bytes = (recordClass + 1) * kRecordGrain;
-  if (static_cast<std::size_t>(own.end - own.next) < bytes) {
-    thread_local ThreadRecordHandover handover;
-    own.next = mapRecordBlock();
-    own.end = own.next + kRecordBlockBytes;
+// A thread whose free list of a class is empty and whose block has no room: records other
+// threads left free first, else a fresh block. Kept apart from the path every record takes.
+[[gnu::noinline]] void* allocateRecordSlowly(ThreadRecordLists& own, std::size_t recordClass) {
+  if (takeRecordsFromReserve(own, recordClass)) {
+    FreeRecord* record = own.free[recordClass];
+    own.free[recordClass] = record->next;
+    return record;
   }
+  thread_local ThreadRecordHandover handover;
+  own.next = mapRecordBlock();
+  own.end = own.next + kRecordBlockBytes;
   void* record = own.next;
-  own.next += bytes;
+  own.next += (recordClass + 1) * kRecordGrain;
   return record;
 }
 
 }  // namespace
 
+// A freed record of the class first, then room in the block being carved: a first load carves
+// nearly every record, so that is checked before the records other threads left.
 void* odRecordAllocate(std::size_t size) {
   if (size == 0 || size > kLargestPooledRecord) return ::operator new(size);
   const std::size_t recordClass = recordClassOf(size);
   ThreadRecordLists& own = threadRecordLists;
-  FreeRecord* record = own.free[recordClass];
-  if (!record && takeRecordsFromReserve(own, recordClass)) record = own.free[recordClass];
-  if (!record) return carveRecord(own, recordClass);
-  own.free[recordClass] = record->next;
-  return record;
+  if (FreeRecord* record = own.free[recordClass]) {
+    own.free[recordClass] = record->next;
+    return record;
+  }
+  const std::size_t bytes = (recordClass + 1) * kRecordGrain;
+  if (static_cast<std::size_t>(own.end - own.next) >= bytes) {
+    void* record = own.next;
+    own.next += bytes;
+    return record;
+  }
+  return allocateRecordSlowly(own, recordClass);
 }
 
 void odRecordFree(void* record, std::size_t size) noexcept {

@@ -1,0 +1,105 @@
+// A drawing opened as the program opens it (a mapped file stream) is read where the mapping
+// lies, without a copy: the read must give what a read of the file's bytes gives, in every
+// layout, normal and recover, and a file cut short must fail as cleanly through the mapping.
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include "DwgReadSupport.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdFileStreamBuf.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+struct MappedReadOutcome {
+  OdResult code = eOk;
+  OdDbDwgLoadStats stats;
+};
+
+bool sameOutcome(const MappedReadOutcome& a, const MappedReadOutcome& b) {
+  return a.code == b.code && a.stats.version == b.stats.version &&
+         a.stats.objectsInMap == b.stats.objectsInMap &&
+         a.stats.objectsRead == b.stats.objectsRead &&
+         a.stats.objectsSkipped == b.stats.objectsSkipped &&
+         a.stats.objectsPartlyRead == b.stats.objectsPartlyRead &&
+         a.stats.headerRead == b.stats.headerRead && a.stats.issues.size() == b.stats.issues.size();
+}
+
+}  // namespace
+
+class DwgReadMapped : public DwgReadTest {
+ protected:
+  // Reads `path` through a mapped file stream (`mapped`) or from a copy of its bytes.
+  MappedReadOutcome load(const std::filesystem::path& path, bool mapped, bool recover) {
+    MappedReadOutcome outcome;
+    OdDbDatabasePtr db = emptyDatabase();
+    DwgReadAudit audit;
+    audit.setFixErrors(true);
+    OdDbDwgLoader loader(db.get(), recover ? &audit : nullptr);
+    try {
+      if (mapped) {
+        const auto stream =
+            OdFileStreamBuf::createNew(OdString::fromUtf8(path.c_str()), Oda::kFileRead);
+        EXPECT_TRUE(stream->isMapped()) << path;
+        loader.read(stream.get(), OdString());
+      } else {
+        loader.readBytes(fileBytes(path), OdString::fromUtf8(path.c_str()));
+      }
+    } catch (const OdError& e) {
+      outcome.code = e.code();
+    }
+    outcome.stats = loader.stats();
+    return outcome;
+  }
+
+  void expectSameReads(const std::filesystem::path& path) {
+    for (const bool recover : {false, true}) {
+      const MappedReadOutcome mapped = load(path, true, recover);
+      const MappedReadOutcome copied = load(path, false, recover);
+      EXPECT_TRUE(sameOutcome(mapped, copied))
+          << path << (recover ? " (recover)" : "") << ": mapped read " << mapped.stats.objectsRead
+          << " objects, code " << mapped.code << "; copied read " << copied.stats.objectsRead
+          << " objects, code " << copied.code;
+    }
+  }
+};
+
+// The whole file is the object data up to R2000; later layouts read sections out of it; the
+// old format is handed to the record path from a copy.
+TEST_F(DwgReadMapped, EveryLayoutReadsAsFromItsBytes) {
+  KX_SKIP_WITHOUT_CORPUS();
+  for (const char* name : {"r14/v.dwg", "2000/Arc.dwg", "2004/material.dwg", "2007/ATMOS-DC22S.dwg",
+                           "2018/Dynblocks.dwg", "r11/ACEB10.dwg"}) {
+    const std::filesystem::path path = kxtest::corpusDrawing(name);
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    const MappedReadOutcome mapped = load(path, true, false);
+    EXPECT_EQ(mapped.code, eOk) << name;
+    EXPECT_TRUE(mapped.stats.headerRead) << name;
+    expectSameReads(path);
+  }
+}
+
+// Cut short on disk, inside the sections and inside the objects: the mapping ends where the
+// file does, and every read stays within it.
+TEST_F(DwgReadMapped, CutShortFilesFailAsTheirBytesDo) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::filesystem::path cut =
+      std::filesystem::temp_directory_path() / ("kx-dwg-mapped-" + std::to_string(::getpid()));
+  for (const char* name : {"r14/v.dwg", "2018/Dynblocks.dwg", "2007/ATMOS-DC22S.dwg"}) {
+    const std::vector<OdUInt8> bytes = fileBytes(kxtest::corpusDrawing(name));
+    ASSERT_FALSE(bytes.empty()) << name;
+    for (const std::size_t keep : {std::size_t(0x90), bytes.size() / 3, bytes.size() - 1}) {
+      {
+        std::ofstream out(cut, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(keep));
+      }
+      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(keep));
+      expectSameReads(cut);
+      if (keep == 0x90) {
+        EXPECT_NE(load(cut, true, false).code, eOk);
+      }
+    }
+  }
+  std::filesystem::remove(cut);
+}
