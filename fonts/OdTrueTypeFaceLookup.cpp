@@ -1,6 +1,9 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include <fontconfig/fontconfig.h>
+#include <compare>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
@@ -223,16 +226,32 @@ OdTrueTypeFaceLookup& odTrueTypeFaceLookup() {
   return lookup;
 }
 
-OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic) {
-  if (odTextLibraries() == nullptr) return OdString();
-  std::lock_guard fontconfig(odFontconfigLock());
-  // A name list of a collection ("Cambria & Cambria Math") asks for its first face.
-  OdString name = typeface;
-  const int list = name.find(OdString(u" & "));
-  if (list >= 0) name = name.left(list);
-  const std::string family = name.toUtf8();
+namespace {
+
+// The answer of fontconfig for one typeface and style. The configuration is read once per
+// process and never rescanned, so an answer, a "no" included, holds for the whole process:
+// the standard style's "txt" is asked twice per drawing with text, and again by every drawing
+// of a batch.
+struct SystemFaceQuestion {
+  std::string family;
+  bool bold = false;
+  bool italic = false;
+  auto operator<=>(const SystemFaceQuestion&) const = default;
+};
+
+// Guarded by the fontconfig lock. Names come from drawings: past this many, answers are no
+// longer kept (each is still right, only asked again).
+std::map<SystemFaceQuestion, OdString>& systemFaceAnswers() {
+  static std::map<SystemFaceQuestion, OdString> answers;
+  return answers;
+}
+constexpr std::size_t kMostSystemFaceAnswers = 4096;
+
+// Asks fontconfig; nothing when it could not make the question (out of memory), which is no
+// answer to keep.
+std::optional<OdString> askFontconfigForFace(const std::string& family, bool bold, bool italic) {
   FcPattern* pattern = odText().FcPatternCreate();
-  if (!pattern) return OdString();
+  if (!pattern) return std::nullopt;
   odText().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   odText().FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   odText().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -272,4 +291,22 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
   }
   odText().FcPatternDestroy(pattern);
   return file;
+}
+
+}  // namespace
+
+OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic) {
+  if (odTextLibraries() == nullptr) return OdString();
+  std::lock_guard fontconfig(odFontconfigLock());
+  // A name list of a collection ("Cambria & Cambria Math") asks for its first face.
+  OdString name = typeface;
+  const int list = name.find(OdString(u" & "));
+  if (list >= 0) name = name.left(list);
+  SystemFaceQuestion question{name.toUtf8(), bold, italic};
+  auto& answers = systemFaceAnswers();
+  if (const auto known = answers.find(question); known != answers.end()) return known->second;
+  const std::optional<OdString> file = askFontconfigForFace(question.family, bold, italic);
+  if (!file) return OdString();
+  if (answers.size() < kMostSystemFaceAnswers) answers.emplace(std::move(question), *file);
+  return *file;
 }
