@@ -5,7 +5,8 @@ OdTextLibraryFiles odSystemTextLibraryFiles() {
   return {KX_FREETYPE_LIBRARY, KX_FONTCONFIG_LIBRARY, KX_HARFBUZZ_LIBRARY, KX_FRIBIDI_LIBRARY};
 }
 
-OdLoadedLibraryApi<OdTextLibrariesApi> odLoadTextLibraries(const OdTextLibraryFiles& files) {
+OdLoadedLibraryApi<OdTextLibrariesApi> odLoadTextLibraries(const OdTextLibraryFiles& files,
+                                                           bool faceLookupOnly) {
   OdLoadedLibraryApi<OdTextLibrariesApi> loaded;
   OdTextLibrariesApi& api = loaded.api;
 #define KX_TEXT_LIBRARY_RESOLVE(name) library.resolve(#name, api.name);
@@ -19,6 +20,7 @@ OdLoadedLibraryApi<OdTextLibrariesApi> odLoadTextLibraries(const OdTextLibraryFi
     KX_FONTCONFIG_FUNCTIONS(KX_TEXT_LIBRARY_RESOLVE)
     if (loaded.failure.empty()) loaded.failure = library.failure();
   }
+  if (faceLookupOnly) return loaded;
   {
     OdSystemLibrary library(files.harfBuzz, "the text shaping library");
     KX_HARFBUZZ_FUNCTIONS(KX_TEXT_LIBRARY_RESOLVE)
@@ -54,6 +56,12 @@ bool odTextLibrariesFoundMissing() {
 }
 
 const OdTextLibrariesApi* odTextLibraries() { return loadedTextLibraries().usable(); }
+
+const OdTextLibrariesApi* odFaceLookupLibraries() {
+  static const OdLoadedLibraryApi<OdTextLibrariesApi> loaded =
+      odLoadTextLibraries(odSystemTextLibraryFiles(), true);
+  return loaded.usable();
+}
 
 const std::string& odTextLibrariesFailure() { return loadedTextLibraries().failure; }
 

@@ -57,13 +57,20 @@ struct OdTextLibraryFiles {
 OdTextLibraryFiles odSystemTextLibraryFiles();
 
 // Opens the libraries of `files`, which odTextLibraries() does once per process with the
-// system's names; `failure` names the first that cannot serve, and why.
-OdLoadedLibraryApi<OdTextLibrariesApi> odLoadTextLibraries(const OdTextLibraryFiles& files);
+// system's names; `failure` names the first that cannot serve, and why. `faceLookupOnly` opens
+// FreeType and fontconfig alone and leaves the other functions null.
+OdLoadedLibraryApi<OdTextLibrariesApi> odLoadTextLibraries(const OdTextLibraryFiles& files,
+                                                           bool faceLookupOnly = false);
 
 // The four libraries, opened once per process on first use; null when one of them cannot be
 // (then no TrueType face is found and the text is drawn as for a font that is missing, and the
 // drawing's log says why: odReportTextLibrariesMissing).
 const OdTextLibrariesApi* odTextLibraries();
+// FreeType and fontconfig alone, opened once per process on first use: enough to ask which file
+// holds a typeface. HarfBuzz and FriBidi (with GLib and the rest they bring: a few milliseconds
+// of loading) wait until a face is found, so a drawing whose styles name no system face (the
+// standard style's "txt" is none) never opens them. Null when either cannot be opened.
+const OdTextLibrariesApi* odFaceLookupLibraries();
 // Why odTextLibraries() is null ("cannot load the TrueType library (...)"); empty when it is not.
 const std::string& odTextLibrariesFailure();
 // True once odTextLibraries() was asked for and was null; opens nothing.

@@ -1,6 +1,9 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include <fontconfig/fontconfig.h>
+#include <compare>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
@@ -223,29 +226,46 @@ OdTrueTypeFaceLookup& odTrueTypeFaceLookup() {
   return lookup;
 }
 
-OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic) {
-  if (odTextLibraries() == nullptr) return OdString();
-  std::lock_guard fontconfig(odFontconfigLock());
-  // A name list of a collection ("Cambria & Cambria Math") asks for its first face.
-  OdString name = typeface;
-  const int list = name.find(OdString(u" & "));
-  if (list >= 0) name = name.left(list);
-  const std::string family = name.toUtf8();
-  FcPattern* pattern = odText().FcPatternCreate();
-  if (!pattern) return OdString();
-  odText().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  odText().FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  odText().FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  odText().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  odText().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  odText().FcDefaultSubstitute(pattern);
+namespace {
+
+// The answer of fontconfig for one typeface and style. The configuration is read once per
+// process and never rescanned, so an answer, a "no" included, holds for the whole process:
+// the standard style's "txt" is asked twice per drawing with text, and again by every drawing
+// of a batch.
+struct SystemFaceQuestion {
+  std::string family;
+  bool bold = false;
+  bool italic = false;
+  auto operator<=>(const SystemFaceQuestion&) const = default;
+};
+
+// Guarded by the fontconfig lock. Names come from drawings: past this many, answers are no
+// longer kept (each is still right, only asked again).
+std::map<SystemFaceQuestion, OdString>& systemFaceAnswers() {
+  static std::map<SystemFaceQuestion, OdString> answers;
+  return answers;
+}
+constexpr std::size_t kMostSystemFaceAnswers = 4096;
+
+// Asks fontconfig; nothing when it could not make the question (out of memory), which is no
+// answer to keep.
+std::optional<OdString> askFontconfigForFace(const OdTextLibrariesApi& fc,
+                                             const std::string& family, bool bold, bool italic) {
+  FcPattern* pattern = fc.FcPatternCreate();
+  if (!pattern) return std::nullopt;
+  fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  fc.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fc.FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.FcDefaultSubstitute(pattern);
   // The requested name and the aliases the configuration binds to it are acceptable; the weak
   // defaults it appends (any sans-serif face) are not: the caller has its own fallbacks.
   std::vector<std::string> acceptable;
   FcValue family_value;
   FcValueBinding binding;
-  for (int i = 0; odText().FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value,
-                                                   &binding) == FcResultMatch;
+  for (int i = 0;
+       fc.FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value, &binding) == FcResultMatch;
        ++i) {
     if (family_value.type != FcTypeString || binding == FcValueBindingWeak) continue;
     const std::string f = odLowerAscii(reinterpret_cast<const char*>(family_value.u.s));
@@ -256,20 +276,50 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
   }
   FcChar8* value = nullptr;
   FcResult result = FcResultNoMatch;
-  FcPattern* match = odText().FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = fc.FcFontMatch(nullptr, pattern, &result);
   OdString file;
   if (match) {
     bool accepted = false;
     for (int i = 0;
-         !accepted && odText().FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch;
-         ++i) {
+         !accepted && fc.FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
       const std::string f = odLowerAscii(reinterpret_cast<const char*>(value));
       for (const std::string& a : acceptable) accepted = accepted || a == f;
     }
-    if (accepted && odText().FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
+    if (accepted && fc.FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
       file = OdString::fromUtf8(reinterpret_cast<const char*>(value));
-    odText().FcPatternDestroy(match);
+    fc.FcPatternDestroy(match);
   }
-  odText().FcPatternDestroy(pattern);
+  fc.FcPatternDestroy(pattern);
+  return file;
+}
+
+// The kept or new answer of fontconfig.
+OdString systemFaceAnswer(const OdTextLibrariesApi& fc, const OdString& typeface, bool bold,
+                          bool italic) {
+  std::lock_guard fontconfig(odFontconfigLock());
+  // A name list of a collection ("Cambria & Cambria Math") asks for its first face.
+  OdString name = typeface;
+  const int list = name.find(OdString(u" & "));
+  if (list >= 0) name = name.left(list);
+  SystemFaceQuestion question{name.toUtf8(), bold, italic};
+  auto& answers = systemFaceAnswers();
+  if (const auto known = answers.find(question); known != answers.end()) return known->second;
+  const std::optional<OdString> file = askFontconfigForFace(fc, question.family, bold, italic);
+  if (!file) return OdString();
+  if (answers.size() < kMostSystemFaceAnswers) answers.emplace(std::move(question), *file);
+  return *file;
+}
+
+}  // namespace
+
+OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic) {
+  const OdTextLibrariesApi* faceLookup = odFaceLookupLibraries();
+  if (!faceLookup) {
+    (void)odTextLibraries();  // the need is known, and the log can name the missing library
+    return OdString();
+  }
+  const OdString file = systemFaceAnswer(*faceLookup, typeface, bold, italic);
+  // A face is of use only when every text library serves (FontLibraries.h).
+  if (!file.isEmpty() && odTextLibraries() == nullptr) return OdString();
   return file;
 }

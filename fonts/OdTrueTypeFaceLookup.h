@@ -42,4 +42,6 @@ OdTrueTypeFaceLookup& odTrueTypeFaceLookup();
 
 // The system's file for a typeface through fontconfig (aliases followed); empty when the system
 // has no face of that name or of a configured alias of it.
+// Each answer is kept for the rest of the process (fontconfig's configuration does not change
+// within it).
 OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic);

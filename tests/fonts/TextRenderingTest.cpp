@@ -631,6 +631,17 @@ TEST(TextLibraries, OneThatCannotBeOpenedIsNamedInTheDrawingsLog) {
       << missing.failure;
   EXPECT_NE(missing.failure.find("libkestrix-no-such-shaping.so.0"), std::string::npos);
 
+  // Asking which file holds a typeface needs fontconfig alone, not the shaping library...
+  const OdLoadedLibraryApi<OdTextLibrariesApi> lookup = odLoadTextLibraries(files, true);
+  ASSERT_NE(lookup.usable(), nullptr) << lookup.failure;
+  EXPECT_NE(lookup.api.FcFontMatch, nullptr);
+  EXPECT_EQ(lookup.api.hb_shape, nullptr);
+  // ...but it does need fontconfig.
+  files.fontconfig = "libkestrix-no-such-configuration.so.1";
+  EXPECT_EQ(odLoadTextLibraries(files, true)
+                .failure.rfind("cannot load the font configuration library (", 0),
+            0u);
+
   OdStaticRxObject<FontHost> host;
   odReportTextLibrariesMissing(&host, OdString(u"Arial"), missing.failure);
   EXPECT_EQ(host.warnings,

@@ -161,6 +161,25 @@ TEST(TrueTypeLookup, SystemFacesAndAliases) {
   EXPECT_FALSE(d.bold());
 }
 
+// Answers are kept for the process: asked again, in any order, each style keeps its own file
+// and a "no" stays a "no".
+TEST(TrueTypeLookup, KeptAnswersStayApartByStyle) {
+  const auto file = [](const char16_t* face, bool bold) {
+    return odSystemFontFileForFace(OdString(face), bold, false);
+  };
+  const OdString regular = file(u"DejaVu Sans", false);
+  const OdString bold = file(u"DejaVu Sans", true);
+  if (regular.isEmpty() || bold.isEmpty())
+    FAIL() << "no DejaVu fonts installed (scripts/setup installs fonts-dejavu-core)";
+  EXPECT_NE(regular, bold);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(file(u"DejaVu Sans", true), bold);
+    EXPECT_EQ(file(u"DejaVu Sans", false), regular);
+    EXPECT_EQ(file(u"DejaVu Sans & Other Face", false), regular);  // the first of a name list
+    EXPECT_TRUE(file(u"txt", false).isEmpty());
+  }
+}
+
 class TrueTypeFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
