@@ -134,12 +134,27 @@ void CIMGOpenDwg::drawPolylines(std::span<const DevicePoint> points, std::span<c
   if (metafileOutput(OutputType) || canvas.sharedGraphics == nullptr)
     return ExConverterRoutines::drawPolylines(points, counts);
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  std::size_t first = 0;
+  std::size_t first = 0, taken = 0;
   for (const int count : counts) {
     if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
+    first += static_cast<std::size_t>(count);
+    ++taken;
+    notePrimitive(static_cast<std::size_t>(count));
+  }
+  // With a thin pen the whole run at once: what stops it (the clip, memory) stops it before any
+  // pixel is written, and then each polyline is drawn alone, lost alone when it cannot be drawn.
+  if (!(pen.width > 1.0f)) {
+    try {
+      ExSurfacePainter::polylines(*canvas.sharedGraphics, OutPixHeight, pen, points.first(first),
+                                  counts.first(taken));
+      return;
+    } catch (...) {
+    }
+  }
+  first = 0;
+  for (const int count : counts.first(taken)) {
     const auto piece = points.subspan(first, static_cast<std::size_t>(count));
     first += piece.size();
-    notePrimitive(piece.size());
     try {
       ExSurfacePainter::polyline(*canvas.sharedGraphics, OutPixHeight, pen, piece);
     } catch (...) {

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using kx::gfx::PointF;
 using kx::gfx::PointI;
@@ -12,10 +15,17 @@ namespace {
 // Every point of every line passes here: the common case, a coordinate well inside the int
 // range, is answered before the tests for NaN and the limits (which it fails anyway).
 inline int truncatedPixelInRange(double v) {
+#if defined(__SSE2__)
+  // The processor's truncation answers the int minimum for anything it cannot hold (and NaN):
+  // only then are the limits asked, so a coordinate in range costs one conversion.
+  const int truncated = _mm_cvttsd_si32(_mm_set_sd(v));
+  return truncated != std::numeric_limits<int>::min() ? truncated : truncatedPixel(v);
+#else
   if (v > static_cast<double>(std::numeric_limits<int>::min()) &&
       v < static_cast<double>(std::numeric_limits<int>::max()))
     return static_cast<int>(v);
   return truncatedPixel(v);
+#endif
 }
 
 // surfacePixel for the point loops of this file, inlined there.
@@ -52,37 +62,97 @@ std::vector<PointI> surfacePixels(int height, std::span<const DevicePointI> poin
   return pixels;
 }
 
-void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
-              std::span<const DevicePoint> points) {
-  if (points.empty()) return;
-  // The pixels where the line changes pixel, handed to the surface at once (a glyph's stroke
-  // fits on the stack, in room that is not cleared first).
-  constexpr std::size_t kOnStack = 32;
-  alignas(PointI) unsigned char room[kOnStack * sizeof(PointI)];
-  std::vector<PointI> far;
-  PointI* steps = reinterpret_cast<PointI*>(room);
-  if (points.size() > kOnStack) {
-    far.resize(points.size());
-    steps = far.data();
-  }
+// The pixels where the line changes pixel, written from `steps` on; answers how many.
+std::size_t changedPixels(int height, std::span<const DevicePoint> points, PointI* steps) {
   std::size_t count = 1;
   std::construct_at(steps, surfacePixelInline(height, points[0]));
   for (std::size_t i = 1; i < points.size(); ++i) {
     const PointI next = surfacePixelInline(height, points[i]);
     if (next != steps[count - 1]) std::construct_at(steps + count++, next);
   }
-  const PointI last = steps[count - 1];
-  const bool drewStep = count > 1;
-  if (drewStep) surface.drawPolyline(pen, std::span<const PointI>(steps, count));
-  // A point entity arrives as a polyline whose points all fall on one pixel (two equal points,
-  // or a single one); with every step skipped it would vanish, so it becomes a dot: four tiny
-  // strokes around its pixel, as wide as the pen.
-  if (drewStep) return;
-  const PointF p{static_cast<double>(last.x), static_cast<double>(last.y)};
+  return count;
+}
+
+// A point entity arrives as a polyline whose points all fall on one pixel (two equal points, or
+// a single one); with every step skipped it would vanish, so it becomes a dot: four tiny strokes
+// around its pixel, as wide as the pen.
+void dot(kx::gfx::RasterSurface& surface, const kx::gfx::Pen& pen, PointI pixel) {
+  const PointF p{static_cast<double>(pixel.x), static_cast<double>(pixel.y)};
   surface.drawLine(pen, p, PointF{p.x, p.y - 0.1});
   surface.drawLine(pen, p, PointF{p.x, p.y + 0.1});
   surface.drawLine(pen, p, PointF{p.x - 0.1, p.y});
   surface.drawLine(pen, p, PointF{p.x + 0.1, p.y});
+}
+
+// Room for values on the stack, not cleared first, or on the heap past its size.
+template <class T, std::size_t OnStack>
+class StackRoom {
+ public:
+  explicit StackRoom(std::size_t size) {
+    if (size > OnStack) {
+      m_far.resize(size);
+      m_values = m_far.data();
+    }
+  }
+  StackRoom(const StackRoom&) = delete;
+  StackRoom& operator=(const StackRoom&) = delete;
+  T* data() { return m_values; }
+
+ private:
+  alignas(T) unsigned char m_room[OnStack * sizeof(T)];
+  std::vector<T> m_far;
+  T* m_values = reinterpret_cast<T*>(m_room);
+};
+
+void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+              std::span<const DevicePoint> points) {
+  if (points.empty()) return;
+  // Handed to the surface at once (a glyph's stroke fits on the stack).
+  StackRoom<PointI, 32> room(points.size());
+  const std::size_t count = changedPixels(height, points, room.data());
+  if (count > 1)
+    surface.drawPolyline(pen, std::span<const PointI>(room.data(), count));
+  else
+    dot(surface, pen, room.data()[0]);
+}
+
+void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+               std::span<const DevicePoint> points, std::span<const int> counts) {
+  // A wide pen draws through the surface's paths, one polyline at a time.
+  if (pen.width > 1.0f) {
+    std::size_t first = 0;
+    for (const int count : counts) {
+      if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
+      polyline(surface, height, pen, points.subspan(first, static_cast<std::size_t>(count)));
+      first += static_cast<std::size_t>(count);
+    }
+    return;
+  }
+  // The changed pixels of every polyline, one after another, drawn with one set-up; a polyline
+  // left with one pixel is drawn as a dot after them (in one colour with a thin pen, a pixel
+  // comes out the same whatever the order of the lines that write it). The strokes of a string
+  // fit on the stack.
+  constexpr std::size_t kOnStack = 256;
+  StackRoom<PointI, kOnStack> pixels(points.size());
+  StackRoom<std::size_t, kOnStack / 2> lengths(counts.size());
+  StackRoom<PointI, kOnStack / 2> dots(counts.size());
+  std::size_t first = 0, pixelCount = 0, lineCount = 0, dotCount = 0;
+  for (const int count : counts) {
+    if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
+    const auto piece = points.subspan(first, static_cast<std::size_t>(count));
+    first += piece.size();
+    PointI* start = pixels.data() + pixelCount;
+    const std::size_t changed = changedPixels(height, piece, start);
+    if (changed > 1) {
+      pixelCount += changed;
+      lengths.data()[lineCount++] = changed;
+    } else {
+      dots.data()[dotCount++] = start[0];
+    }
+  }
+  surface.drawPolylines(pen, std::span<const PointI>(pixels.data(), pixelCount),
+                        std::span<const std::size_t>(lengths.data(), lineCount));
+  for (std::size_t i = 0; i < dotCount; ++i) dot(surface, pen, dots.data()[i]);
 }
 
 void extrudedPolyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,

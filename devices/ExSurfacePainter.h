@@ -22,6 +22,11 @@ std::vector<kx::gfx::PointI> surfacePixels(int height, std::span<const DevicePoi
 // wide as the pen.
 void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
               std::span<const DevicePoint> points);
+// polyline for each of the polylines whose points follow one another in `points`, `counts`
+// giving each one's number of points (a count that is not positive or runs past the points ends
+// the list): the pixels of them all are worked out first and drawn with one set-up.
+void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+               std::span<const DevicePoint> points, std::span<const int> counts);
 // The base line, the top line moved by the extrusion, and the edges between them.
 void extrudedPolyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
                       std::span<const DevicePoint> points, const DevicePoint& extrusion);

@@ -224,21 +224,33 @@ void OdGiXformImpl::mapPoints(OdInt32 n, const OdGePoint3d* pts, bool flattened,
   const double m00 = m(0, 0), m01 = m(0, 1), m02 = m(0, 2), m03 = m(0, 3);
   const double m10 = m(1, 0), m11 = m(1, 1), m12 = m(1, 2), m13 = m(1, 3);
   const double m20 = m(2, 0), m21 = m(2, 1), m22 = m(2, 2), m23 = m(2, 3);
+  // A flattened point's z is zero whatever the matrix gives: it is written as such in the same
+  // pass rather than computed and overwritten (text strokes, on their way to the device).
   if (m_axisAligned && !m_projective && m_kind == 1) {
-    for (OdInt32 i = 0; i < n; ++i)
-      out[i].set(m00 * pts[i].x + m03, m11 * pts[i].y + m13, m22 * pts[i].z + m23);
+    if (flattened) {
+      for (OdInt32 i = 0; i < n; ++i) out[i].set(m00 * pts[i].x + m03, m11 * pts[i].y + m13, 0.0);
+    } else {
+      for (OdInt32 i = 0; i < n; ++i)
+        out[i].set(m00 * pts[i].x + m03, m11 * pts[i].y + m13, m22 * pts[i].z + m23);
+    }
   } else if (!m_projective) {
     // point() term for term, without a call per point.
-    for (OdInt32 i = 0; i < n; ++i) {
-      const OdGePoint3d p = pts[i];
-      out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
-                 m20 * p.x + m21 * p.y + m22 * p.z + m23);
+    if (flattened) {
+      for (OdInt32 i = 0; i < n; ++i) {
+        const OdGePoint3d p = pts[i];
+        out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03,
+                   m10 * p.x + m11 * p.y + m12 * p.z + m13, 0.0);
+      }
+    } else {
+      for (OdInt32 i = 0; i < n; ++i) {
+        const OdGePoint3d p = pts[i];
+        out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03,
+                   m10 * p.x + m11 * p.y + m12 * p.z + m13, m20 * p.x + m21 * p.y + m22 * p.z + m23);
+      }
     }
   } else {
     for (OdInt32 i = 0; i < n; ++i) out[i] = point(pts[i]);
   }
-  if (flattened && !m_projective)
-    for (OdInt32 i = 0; i < n; ++i) out[i].z = 0.0;
 }
 
 const OdGeVector3d* OdGiXformImpl::extrusion(const OdGeVector3d* ext) {

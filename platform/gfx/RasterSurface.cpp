@@ -268,35 +268,117 @@ struct RasterSurface::State {
     });
   }
 
-  // drawThinLine from each point to the next, set up once for all of them. Text strokes are
-  // mostly steps to a neighbouring pixel: such a step writes its two pixels, start first, as
-  // the walk does, without the walk.
+  // What a run of thin lines in one colour writes with, worked out once for the run.
+  struct ThinLineRun {
+    ThinLineClip limits;
+    // The pixels a line may write without asking the clip for each (see thinPolylinePixels).
+    ClipBox open{};
+    std::uint32_t alpha = 0, source = 0;
+  };
+  void beginThinLines(Argb colour, ThinLineRun& run) {
+    run.limits = thinLineClip();
+    beginPixelWrites();
+    run.alpha = alphaOf(colour);
+    run.source = premultipliedPixel(colour);
+    run.open = run.limits.mask == nullptr ? unmaskedBox(run.limits) : ClipBox{0, 0, 0, 0};
+  }
+
+  // drawThinLine from each point to the next, set up once for all of them.
   void drawThinPolyline(Argb colour, std::span<const PointI> points) {
     if (alphaOf(colour) == 0 || points.size() < 2) return;
-    const ThinLineClip limits = thinLineClip();
+    ThinLineRun run;
+    beginThinLines(colour, run);
+    thinPolylinePixels(run, points);
+  }
 
-    beginPixelWrites();
-    const std::uint32_t a = alphaOf(colour);
-    const std::uint32_t source = premultipliedPixel(colour);
+  // drawThinPolyline for each polyline of a run (their points one after another, `counts` each
+  // one's number), set up once for all of them, when the first of them draws anything.
+  void drawThinPolylines(Argb colour, std::span<const PointI> points,
+                         std::span<const std::size_t> counts) {
+    if (alphaOf(colour) == 0) return;
+    ThinLineRun run;
+    bool begun = false;
+    std::size_t first = 0;
+    for (const std::size_t count : counts) {
+      if (count > points.size() - first) break;
+      const auto piece = points.subspan(first, count);
+      first += count;
+      if (piece.size() < 2) continue;
+      if (!begun) beginThinLines(colour, run);
+      begun = true;
+      thinPolylinePixels(run, piece);
+    }
+  }
+
+  // The pixels of the lines from each point to the next. Text strokes are mostly steps to a
+  // neighbouring pixel: such a step writes its two pixels, start first, as the walk does,
+  // without the walk.
+  void thinPolylinePixels(const ThinLineRun& run, std::span<const PointI> points) {
+    if (run.alpha == 0xFF)
+      thinPolylinePixelsIn<true>(run, points);
+    else
+      thinPolylinePixelsIn<false>(run, points);
+  }
+  template <bool Opaque>
+  void thinPolylinePixelsIn(const ThinLineRun& run, std::span<const PointI> points) {
+    const std::uint32_t source = run.source;
+    const auto write = [&](int x, int y) __attribute__((always_inline)) {
+      auto* pixel = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
+                    static_cast<std::size_t>(x);
+      *pixel = Opaque ? source : blendOver(source, *pixel);
+    };
+    const ThinLineClip& limits = run.limits;
     const auto plot = [&](int x, int y) __attribute__((always_inline)) {
-      const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
-      if (limits.blocks(x, y, row, column)) return;
-      auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
-      *pixel = a == 0xFF ? source : blendOver(source, *pixel);
+      if (!limits.blocks(x, y, static_cast<std::size_t>(y), static_cast<std::size_t>(x)))
+        write(x, y);
+    };
+    // A line's pixels lie in the box of its end pixels: with no mask, a line whose ends are
+    // both on the surface and inside the clip's box writes all of them without asking the clip
+    // pixel by pixel (text strokes nearly always are such lines).
+    const std::int64_t left = run.open.x0, top = run.open.y0;
+    const auto across = static_cast<std::uint64_t>(std::max<std::int64_t>(run.open.x1 - left, 0));
+    const auto down = static_cast<std::uint64_t>(std::max<std::int64_t>(run.open.y1 - top, 0));
+    const auto inOpenBox = [&](PointI p) {
+      return static_cast<std::uint64_t>(std::int64_t{p.x} - left) < across &&
+             static_cast<std::uint64_t>(std::int64_t{p.y} - top) < down;
     };
     const auto onSurface = [this](PointI p) {
       return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height;
     };
+    bool fromOpen = inOpenBox(points[0]);
     for (std::size_t i = 1; i < points.size(); ++i) {
       const PointI from = points[i - 1], to = points[i];
+      const bool toOpen = inOpenBox(to);
+      const bool bothOpen = fromOpen && toOpen;
+      fromOpen = toOpen;
       const int dx = to.x - from.x, dy = to.y - from.y;
-      if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && onSurface(from) && onSurface(to)) {
+      const bool neighbour = dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+      if (bothOpen) {
+        if (neighbour) {
+          write(from.x, from.y);
+          if (dx != 0 || dy != 0) write(to.x, to.y);
+        } else {
+          detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, write);
+        }
+        continue;
+      }
+      if (neighbour && onSurface(from) && onSurface(to)) {
         plot(from.x, from.y);
         if (dx != 0 || dy != 0) plot(to.x, to.y);
         continue;
       }
       detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, plot);
     }
+  }
+
+  // The surface's pixels cut to the clip's box, for a clip that is no mask (an empty box when
+  // the clip leaves nothing).
+  ClipBox unmaskedBox(const ThinLineClip& limits) const {
+    ClipBox open{0, 0, width, height};
+    if (!limits.boxed) return open;
+    open = {std::max(open.x0, limits.box.x0), std::max(open.y0, limits.box.y0),
+            std::min(open.x1, limits.box.x1), std::min(open.y1, limits.box.y1)};
+    return open;
   }
 
   // The colour as a premultiplied pixel; the last one is kept, as lines come in runs of one
@@ -443,6 +525,20 @@ void RasterSurface::drawPolyline(const Pen& pen, std::span<const PointI> points)
     return;
   }
   for (std::size_t i = 1; i < points.size(); ++i) drawLine(pen, points[i - 1], points[i]);
+}
+
+void RasterSurface::drawPolylines(const Pen& pen, std::span<const PointI> points,
+                                  std::span<const std::size_t> counts) {
+  if (!(pen.width > 1.0f) && std::all_of(points.begin(), points.end(), nearWholePixel)) {
+    state_->drawThinPolylines(pen.colour, points, counts);
+    return;
+  }
+  std::size_t first = 0;
+  for (const std::size_t count : counts) {
+    if (count > points.size() - first) break;
+    drawPolyline(pen, points.subspan(first, count));
+    first += count;
+  }
 }
 
 void RasterSurface::drawPolygonOutline(const Pen& pen, std::span<const PointI> points) {

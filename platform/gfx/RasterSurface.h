@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include "platform/gfx/Colour.h"
@@ -49,6 +50,11 @@ class RasterSurface {
   void drawLine(const Pen& pen, PointF from, PointF to);
   // Lines from each point to the next; a single point draws nothing.
   void drawPolyline(const Pen& pen, std::span<const PointI> points);
+  // drawPolyline for each of the polylines whose points follow one another in `points`,
+  // `counts` giving each one's number (a count past the points left ends the list). A thin pen
+  // sets up its colour and the clip once for all of them.
+  void drawPolylines(const Pen& pen, std::span<const PointI> points,
+                     std::span<const std::size_t> counts);
   // As drawPolyline, then the closing line from the last point to the first.
   void drawPolygonOutline(const Pen& pen, std::span<const PointI> points);
 
