@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -15,7 +15,7 @@ namespace {
 // Every point of every line passes here: the common case, a coordinate well inside the int
 // range, is answered before the tests for NaN and the limits (which it fails anyway).
 inline int truncatedPixelInRange(double v) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
   // The processor's truncation answers the int minimum for anything it cannot hold (and NaN):
   // only then are the limits asked, so a coordinate in range costs one conversion.
   const int truncated = _mm_cvttsd_si32(_mm_set_sd(v));
@@ -32,6 +32,55 @@ inline int truncatedPixelInRange(double v) {
 inline PointI surfacePixelInline(int height, const DevicePoint& p) {
   return {truncatedPixelInRange(p.x + 0.5), truncatedPixelInRange(height - p.y + 0.5)};
 }
+// The pixels where the line changes pixel, written from `steps` on; answers how many. Every
+// point of every stroke passes here (the last pixel is kept in hand, not read back).
+[[gnu::always_inline]] inline std::size_t changedSurfacePixels(
+    int height, std::span<const DevicePoint> points, PointI* steps) {
+  const auto pixelOf = [height](const DevicePoint& p) { return surfacePixelInline(height, p); };
+  std::size_t count = 1;
+  PointI last = pixelOf(points[0]);
+  std::construct_at(steps, last);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PointI next = pixelOf(points[i]);
+    if (next.x != last.x || next.y != last.y) {
+      std::construct_at(steps + count++, next);
+      last = next;
+    }
+  }
+  return count;
+}
+
+// A point entity arrives as a polyline whose points all fall on one pixel (two equal points, or
+// a single one); with every step skipped it would vanish, so it becomes a dot: four tiny strokes
+// around its pixel, as wide as the pen.
+void drawDotAt(kx::gfx::RasterSurface& surface, const kx::gfx::Pen& pen, PointI pixel) {
+  const PointF p{static_cast<double>(pixel.x), static_cast<double>(pixel.y)};
+  surface.drawLine(pen, p, PointF{p.x, p.y - 0.1});
+  surface.drawLine(pen, p, PointF{p.x, p.y + 0.1});
+  surface.drawLine(pen, p, PointF{p.x - 0.1, p.y});
+  surface.drawLine(pen, p, PointF{p.x + 0.1, p.y});
+}
+
+// Room for values on the stack, not cleared first, or on the heap past its size.
+template <class T, std::size_t OnStack>
+class PixelStackRoom {
+ public:
+  explicit PixelStackRoom(std::size_t size) {
+    if (size > OnStack) {
+      m_far.resize(size);
+      m_values = m_far.data();
+    }
+  }
+  PixelStackRoom(const PixelStackRoom&) = delete;
+  PixelStackRoom& operator=(const PixelStackRoom&) = delete;
+  T* data() { return m_values; }
+
+ private:
+  alignas(T) unsigned char m_room[OnStack * sizeof(T)];
+  std::vector<T> m_far;
+  T* m_values = reinterpret_cast<T*>(m_room);
+};
+
 }  // namespace
 
 int truncatedPixel(double v) {
@@ -62,58 +111,16 @@ std::vector<PointI> surfacePixels(int height, std::span<const DevicePointI> poin
   return pixels;
 }
 
-// The pixels where the line changes pixel, written from `steps` on; answers how many.
-std::size_t changedPixels(int height, std::span<const DevicePoint> points, PointI* steps) {
-  std::size_t count = 1;
-  std::construct_at(steps, surfacePixelInline(height, points[0]));
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI next = surfacePixelInline(height, points[i]);
-    if (next != steps[count - 1]) std::construct_at(steps + count++, next);
-  }
-  return count;
-}
-
-// A point entity arrives as a polyline whose points all fall on one pixel (two equal points, or
-// a single one); with every step skipped it would vanish, so it becomes a dot: four tiny strokes
-// around its pixel, as wide as the pen.
-void dot(kx::gfx::RasterSurface& surface, const kx::gfx::Pen& pen, PointI pixel) {
-  const PointF p{static_cast<double>(pixel.x), static_cast<double>(pixel.y)};
-  surface.drawLine(pen, p, PointF{p.x, p.y - 0.1});
-  surface.drawLine(pen, p, PointF{p.x, p.y + 0.1});
-  surface.drawLine(pen, p, PointF{p.x - 0.1, p.y});
-  surface.drawLine(pen, p, PointF{p.x + 0.1, p.y});
-}
-
-// Room for values on the stack, not cleared first, or on the heap past its size.
-template <class T, std::size_t OnStack>
-class StackRoom {
- public:
-  explicit StackRoom(std::size_t size) {
-    if (size > OnStack) {
-      m_far.resize(size);
-      m_values = m_far.data();
-    }
-  }
-  StackRoom(const StackRoom&) = delete;
-  StackRoom& operator=(const StackRoom&) = delete;
-  T* data() { return m_values; }
-
- private:
-  alignas(T) unsigned char m_room[OnStack * sizeof(T)];
-  std::vector<T> m_far;
-  T* m_values = reinterpret_cast<T*>(m_room);
-};
-
 void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
               std::span<const DevicePoint> points) {
   if (points.empty()) return;
   // Handed to the surface at once (a glyph's stroke fits on the stack).
-  StackRoom<PointI, 32> room(points.size());
-  const std::size_t count = changedPixels(height, points, room.data());
+  PixelStackRoom<PointI, 32> room(points.size());
+  const std::size_t count = changedSurfacePixels(height, points, room.data());
   if (count > 1)
     surface.drawPolyline(pen, std::span<const PointI>(room.data(), count));
   else
-    dot(surface, pen, room.data()[0]);
+    drawDotAt(surface, pen, room.data()[0]);
 }
 
 void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
@@ -133,16 +140,16 @@ void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& 
   // comes out the same whatever the order of the lines that write it). The strokes of a string
   // fit on the stack.
   constexpr std::size_t kOnStack = 256;
-  StackRoom<PointI, kOnStack> pixels(points.size());
-  StackRoom<std::size_t, kOnStack / 2> lengths(counts.size());
-  StackRoom<PointI, kOnStack / 2> dots(counts.size());
+  PixelStackRoom<PointI, kOnStack> pixels(points.size());
+  PixelStackRoom<std::size_t, kOnStack / 2> lengths(counts.size());
+  PixelStackRoom<PointI, kOnStack / 2> dots(counts.size());
   std::size_t first = 0, pixelCount = 0, lineCount = 0, dotCount = 0;
   for (const int count : counts) {
     if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
     const auto piece = points.subspan(first, static_cast<std::size_t>(count));
     first += piece.size();
     PointI* start = pixels.data() + pixelCount;
-    const std::size_t changed = changedPixels(height, piece, start);
+    const std::size_t changed = changedSurfacePixels(height, piece, start);
     if (changed > 1) {
       pixelCount += changed;
       lengths.data()[lineCount++] = changed;
@@ -152,7 +159,7 @@ void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& 
   }
   surface.drawPolylines(pen, std::span<const PointI>(pixels.data(), pixelCount),
                         std::span<const std::size_t>(lengths.data(), lineCount));
-  for (std::size_t i = 0; i < dotCount; ++i) dot(surface, pen, dots.data()[i]);
+  for (std::size_t i = 0; i < dotCount; ++i) drawDotAt(surface, pen, dots.data()[i]);
 }
 
 void extrudedPolyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <span>
 #include <vector>
 #include "fonts/OdFont.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -68,10 +69,11 @@ class OdShxGlyphBoxSink {
 };
 
 // Where a string's drawing puts the polylines of shape glyphs it takes straight from their
-// cache: each polyline of the glyph in the glyph's own units, in order.
+// cache: all polylines of a glyph at once, in the glyph's own units, their points back to back
+// in order (`counts` holding each one's number).
 class OdShxStrokeSink {
  public:
-  virtual void addStroke(OdInt32 count, const OdGePoint3d* points) = 0;
+  virtual void addStrokes(std::span<const OdInt32> counts, const OdGePoint3d* points) = 0;
 
  protected:
   ~OdShxStrokeSink() = default;

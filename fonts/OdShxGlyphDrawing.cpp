@@ -237,11 +237,7 @@ bool OdShxFont::strokesOfPublishedGlyph(OdUInt16 code, const GlyphDrawProps& pro
   const ShxGlyph* glyph = publishedGlyph(code, props, false, handle);
   if (!glyph || !glyph->arcs.empty() || !glyph->circles.empty()) return false;
   advance = glyph->advance;
-  const OdGePoint3d* points = glyph->points.data();
-  for (const OdInt32 count : glyph->counts) {
-    strokes.addStroke(count, points);
-    points += count;
-  }
+  if (!glyph->counts.empty()) strokes.addStrokes(glyph->counts, glyph->points.data());
   advance.x *= props.trackingFactor;
   return true;
 }

@@ -89,17 +89,27 @@ class ExtrusionSink : public OdGiEmptyGeometry {
 
 // The polylines of cached shape glyphs mapped by the string's transform node straight into the
 // run gatherer behind it: what the node would hand the gatherer for each, without the hand-over
-// and the copy. A polyline the gatherer does not take goes through the node as usual.
+// and the copy, a whole glyph's points in one go. A polyline the gatherer does not take goes
+// through the node as usual.
 class MappedStrokes final : public OdShxStrokeSink {
  public:
   MappedStrokes(OdGiXformImpl& xform, OdGiPolylineRunGatherer& strokes)
       : m_xform(xform), m_strokes(strokes) {}
-  void addStroke(OdInt32 count, const OdGePoint3d* points) override {
+  void addStrokes(std::span<const OdInt32> counts, const OdGePoint3d* points) override {
     const OdGeVector3d* normal = m_xform.polylineNormal(&OdGeVector3d::kZAxis);
-    if (OdGePoint3d* room = points ? m_strokes.roomFor(count, normal, nullptr, -1) : nullptr)
-      m_xform.mapPolylinePoints(count, points, room);
-    else
-      m_xform.drawPolyline(count, points, &OdGeVector3d::kZAxis, nullptr, -1);
+    std::size_t total = 0;
+    if (OdGePoint3d* room = points ? m_strokes.roomForAll(counts, normal, nullptr, -1, total)
+                                   : nullptr) {
+      m_xform.mapPolylinePoints(OdInt32(total), points, room);
+      return;
+    }
+    for (const OdInt32 count : counts) {
+      if (OdGePoint3d* room = points ? m_strokes.roomFor(count, normal, nullptr, -1) : nullptr)
+        m_xform.mapPolylinePoints(count, points, room);
+      else
+        m_xform.drawPolyline(count, points, &OdGeVector3d::kZAxis, nullptr, -1);
+      if (points) points += count;
+    }
   }
 
  private:

@@ -57,6 +57,28 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
     std::uninitialized_copy_n(points, n, room);
   }
 
+  // roomFor for several polylines whose points the caller has back to back (`counts` each
+  // one's number, their sum left in `total`), all in one run. Null, with nothing gathered, when
+  // any of them would not be gathered or they do not fit in one run together.
+  OdGePoint3d* roomForAll(std::span<const OdInt32> counts, const OdGeVector3d* normal,
+                          const OdGeVector3d* extrusion, OdInt32 marker, std::size_t& total) {
+    total = 0;
+    if (counts.empty() || counts.size() > kMaxPolylines) return nullptr;
+    for (const OdInt32 n : counts) {
+      if (n <= 0) return nullptr;
+      total += std::size_t(n);
+    }
+    if (total > kMaxPoints) return nullptr;
+    if (m_polylines > 0 && !continuesRun(normal, extrusion, marker)) finish();
+    if (m_pointCount + total > kMaxPoints || m_polylines + counts.size() > kMaxPolylines)
+      finish();
+    if (m_polylines == 0) startRun(normal, extrusion, marker);
+    OdGePoint3d* room = gathered() + m_pointCount;
+    m_pointCount += total;
+    for (const OdInt32 n : counts) m_counts[m_polylines++] = n;
+    return room;
+  }
+
   // Room for the `n` points of the next polyline of the run, which the caller fills at once
   // (a node that maps points writes them there rather than into its own buffer first). Null,
   // with nothing gathered, for a polyline that is not gathered: no points, or more than fit.
@@ -65,13 +87,7 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
     if (n <= 0 || std::size_t(n) > kMaxPoints) return nullptr;
     if (m_polylines > 0 && !continuesRun(normal, extrusion, marker)) finish();
     if (m_pointCount + std::size_t(n) > kMaxPoints || m_polylines == kMaxPolylines) finish();
-    if (m_polylines == 0) {
-      m_hasNormal = normal != nullptr;
-      if (normal) m_normal = *normal;
-      m_hasExtrusion = extrusion != nullptr;
-      if (extrusion) m_extrusion = *extrusion;
-      m_marker = marker;
-    }
+    if (m_polylines == 0) startRun(normal, extrusion, marker);
     OdGePoint3d* room = gathered() + m_pointCount;
     m_pointCount += std::size_t(n);
     m_counts[m_polylines++] = n;
@@ -79,6 +95,13 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
   }
 
  private:
+  void startRun(const OdGeVector3d* normal, const OdGeVector3d* extrusion, OdInt32 marker) {
+    m_hasNormal = normal != nullptr;
+    if (normal) m_normal = *normal;
+    m_hasExtrusion = extrusion != nullptr;
+    if (extrusion) m_extrusion = *extrusion;
+    m_marker = marker;
+  }
   static bool same(const OdGeVector3d* v, bool has, const OdGeVector3d& kept) {
     if (!v) return !has;
     return has && v->x == kept.x && v->y == kept.y && v->z == kept.z;

@@ -307,10 +307,54 @@ TEST(RasterSurface, PolylinesLightTheSamePixelsAsTheirLinesOneByOne) {
         if (round % 3 == 0) {
             whole.intersectClip(Path::rectangle(1, 1, 6, 4));
             oneByOne.intersectClip(Path::rectangle(1, 1, 6, 4));
+        } else if (round % 3 == 1) {
+            const std::vector<PointI> triangle{{0, 0}, {7, 1}, {2, 6}};
+            whole.intersectClip(Path(triangle));
+            oneByOne.intersectClip(Path(triangle));
         }
         whole.drawPolyline(pen, points);
         for (std::size_t i = 1; i < points.size(); ++i) oneByOne.drawLine(pen, points[i - 1], points[i]);
         ASSERT_TRUE(same(whole, oneByOne)) << "round " << round;
+    }
+}
+
+// A run of polylines lights the pixels of its polylines drawn one by one: polylines of one
+// point or none among them, a count past the points ending the run, under no clip, a box partly
+// off the surface, a box that leaves nothing, and a clip that is no box.
+TEST(RasterSurface, PolylineRunsLightTheSamePixelsAsTheirPolylinesOneByOne) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> step(-1, 1), anywhere(-3, 9), length(0, 6);
+    const std::vector<std::vector<PointI>> clips{
+        {}, {{-2, 1}, {5, 1}, {5, 9}, {-2, 9}}, {{3, 3}, {3, 3}, {3, 5}, {3, 5}},
+        {{0, 0}, {7, 1}, {2, 6}}};
+    for (int round = 0; round < 200; ++round) {
+        std::vector<PointI> points;
+        std::vector<std::size_t> counts;
+        for (int line = 0; line < 5; ++line) {
+            counts.push_back(static_cast<std::size_t>(length(random)));
+            for (std::size_t i = 0; i < counts.back(); ++i)
+                points.push_back(i == 0 || i % 4 == 3 ? PointI{anywhere(random), anywhere(random)}
+                                                      : PointI{points.back().x + step(random),
+                                                               points.back().y + step(random)});
+        }
+        if (round % 10 == 0) counts.push_back(points.size() + 1);
+        const Pen pen{round % 2 ? 0x80204080 : kBlack, round % 9 == 0 ? 2.0f : 1.0f};
+        const std::vector<PointI>& clip = clips[static_cast<std::size_t>(round) % clips.size()];
+        RasterSurface run(7, 6, 96, kWhite), oneByOne(7, 6, 96, kWhite);
+        if (!clip.empty()) {
+            run.intersectClip(Path(clip));
+            oneByOne.intersectClip(Path(clip));
+        }
+        run.drawPolylines(pen, points, counts);
+        std::size_t first = 0;
+        for (const std::size_t count : counts) {
+            if (count > points.size() - first) break;
+            oneByOne.drawPolyline(pen, std::span<const PointI>(points).subspan(first, count));
+            first += count;
+        }
+        for (int y = 0; y < run.height(); ++y)
+            for (int x = 0; x < run.width(); ++x)
+                ASSERT_EQ(run.pixel(x, y), oneByOne.pixel(x, y)) << "round " << round;
     }
 }
 

@@ -89,6 +89,33 @@ TEST(PolylineRunGatherer, LongStringsGoOnInPartsAndLongStrokesWhole) {
   EXPECT_EQ(log.calls[4], "run 5x1 m-1");
 }
 
+// Room for a glyph's polylines at once: they join the run, or start the next one whole when they
+// do not fit beside it; none is given for polylines that could not be gathered together.
+TEST(PolylineRunGatherer, RoomForSeveralPolylinesKeepsThemInOneRun) {
+  GathererCallLog log;
+  OdGiPolylineRunGatherer gatherer(log);
+  const auto fill = [&](std::span<const OdInt32> counts, double x) {
+    std::size_t total = 99;
+    OdGePoint3d* room = gatherer.roomForAll(counts, &kGathererUp, nullptr, -1, total);
+    if (!room) return std::size_t(0);
+    for (std::size_t i = 0; i < total; ++i) room[i] = OdGePoint3d(x + double(i), 0, 0);
+    return total;
+  };
+  const OdInt32 glyph[] = {2, 3};
+  EXPECT_EQ(fill(glyph, 10), 5u);
+  EXPECT_EQ(fill(glyph, 20), 5u);
+  const OdInt32 wide[] = {100, 150};  // fits alone, not beside the two glyphs
+  EXPECT_EQ(fill(wide, 30), 250u);
+  const OdInt32 none[] = {2, 0}, tooMany[] = {200, 57};
+  EXPECT_EQ(fill(none, 40), 0u);
+  EXPECT_EQ(fill(tooMany, 40), 0u);
+  EXPECT_EQ(fill({}, 40), 0u);
+  const std::vector<OdInt32> dots(OdGiPolylineRunGatherer::kMaxPolylines + 1, 1);
+  EXPECT_EQ(fill(dots, 40), 0u);
+  gatherer.finish();
+  EXPECT_EQ(log.calls, (GathererCalls{"run 10x2 12x3 20x2 22x3 n1 m-1", "run 30x100 130x150 n1 m-1"}));
+}
+
 TEST(PolylineRunGatherer, TheDefaultRunDrawsItsPolylinesOneByOne) {
   GathererCallLog log;
   const auto points = gathererStroke(0, 5);
