@@ -48,6 +48,14 @@ bool clipPathBox(const Path& path, ClipBox& box) {
   return true;
 }
 
+// Whole pixels within the far limit of State::drawLine are finite and already rounded: a thin
+// line between them goes straight to the pixel walk (text is mostly such lines, a few pixels
+// long).
+bool nearWholePixel(PointI p) {
+  constexpr int kNearPixel = 1'000'000'000;
+  return p.x >= -kNearPixel && p.x <= kNearPixel && p.y >= -kNearPixel && p.y <= kNearPixel;
+}
+
 }  // namespace
 
 struct RasterSurface::State {
@@ -274,12 +282,14 @@ struct RasterSurface::State {
     // The pixels a line may write without asking the clip for each (see thinPolylinePixels).
     ClipBox open{};
     std::uint32_t alpha = 0, source = 0;
+    Argb colour = 0;
   };
   void beginThinLines(Argb colour, ThinLineRun& run) {
     run.limits = thinLineClip();
     beginPixelWrites();
     run.alpha = alphaOf(colour);
     run.source = premultipliedPixel(colour);
+    run.colour = colour;
     run.open = run.limits.mask == nullptr ? unmaskedBox(run.limits) : ClipBox{0, 0, 0, 0};
   }
 
@@ -365,6 +375,12 @@ struct RasterSurface::State {
       if (neighbour && onSurface(from) && onSurface(to)) {
         plot(from.x, from.y);
         if (dx != 0 || dy != 0) plot(to.x, to.y);
+        continue;
+      }
+      // A far end is brought in first, as RasterSurface::drawLine does for such a line.
+      if (!nearWholePixel(from) || !nearWholePixel(to)) {
+        drawLine(Pen{run.colour, 1.0f}, {double(from.x), double(from.y)},
+                 {double(to.x), double(to.y)});
         continue;
       }
       detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, plot);
@@ -497,15 +513,6 @@ void RasterSurface::clear(Argb colour) {
   c->restore(cr);
 }
 
-namespace {
-// Whole pixels within the far limit of State::drawLine are finite and already rounded: a thin
-// line between them goes straight to the pixel walk (text is mostly such lines, a few pixels
-// long).
-bool nearWholePixel(PointI p) {
-  constexpr int kNearPixel = 1'000'000'000;
-  return p.x >= -kNearPixel && p.x <= kNearPixel && p.y >= -kNearPixel && p.y <= kNearPixel;
-}
-}  // namespace
 
 void RasterSurface::drawLine(const Pen& pen, PointI from, PointI to) {
   if (!(pen.width > 1.0f) && nearWholePixel(from) && nearWholePixel(to)) {
@@ -529,7 +536,8 @@ void RasterSurface::drawPolyline(const Pen& pen, std::span<const PointI> points)
 
 void RasterSurface::drawPolylines(const Pen& pen, std::span<const PointI> points,
                                   std::span<const std::size_t> counts) {
-  if (!(pen.width > 1.0f) && std::all_of(points.begin(), points.end(), nearWholePixel)) {
+  // Each line of a thin polyline is drawn as drawLine draws it alone, far ends or not.
+  if (!(pen.width > 1.0f)) {
     state_->drawThinPolylines(pen.colour, points, counts);
     return;
   }

@@ -319,8 +319,8 @@ TEST(RasterSurface, PolylinesLightTheSamePixelsAsTheirLinesOneByOne) {
 }
 
 // A run of polylines lights the pixels of its polylines drawn one by one: polylines of one
-// point or none among them, a count past the points ending the run, under no clip, a box partly
-// off the surface, a box that leaves nothing, and a clip that is no box.
+// point or none among them, far ends, a count past the points ending the run, under no clip, a
+// box partly off the surface, a box that leaves nothing, and a clip that is no box.
 TEST(RasterSurface, PolylineRunsLightTheSamePixelsAsTheirPolylinesOneByOne) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> step(-1, 1), anywhere(-3, 9), length(0, 6);
@@ -336,6 +336,10 @@ TEST(RasterSurface, PolylineRunsLightTheSamePixelsAsTheirPolylinesOneByOne) {
                 points.push_back(i == 0 || i % 4 == 3 ? PointI{anywhere(random), anywhere(random)}
                                                       : PointI{points.back().x + step(random),
                                                                points.back().y + step(random)});
+        }
+        if (round % 10 == 5) {  // a far end, brought in before its line is walked
+            points.push_back(PointI{2'000'000'000, 3});
+            ++counts.back();
         }
         if (round % 10 == 0) counts.push_back(points.size() + 1);
         const Pen pen{round % 2 ? 0x80204080 : kBlack, round % 9 == 0 ? 2.0f : 1.0f};
