@@ -42,6 +42,15 @@ class OdGiTraitsScope {
   // The fill type together with the fill plane it is drawn in (null for none).
   void setFillType(OdGiFillType type, const OdGeVector3d* plane = nullptr) {
     if (!m_traits) return;
+    // The fill type the traits already have, with no fill plane before or after (stroke text on
+    // an unfilled entity): still told to the traits, which may note its use, but nothing
+    // changes, so nothing is saved to put back and nobody is told of a change.
+    OdGeVector3d currentPlane;
+    if (!(m_saved & kFill) && !plane && m_traits->currentFillType() == type &&
+        !m_traits->currentFillPlane(currentPlane)) {
+      m_traits->assignFillType(type);
+      return;
+    }
     if (!(m_saved & kFill)) {
       m_fillType = m_traits->currentFillType();
       m_hasFillPlane = m_traits->currentFillPlane(m_fillPlane);

@@ -557,6 +557,15 @@ TEST_F(Fixture, OutlineTextFollowsTheTextFillSettingAndIsPutBack) {
                  &style);
   EXPECT_EQ(gi.calls[0], "renderText fill=2 flags=0x0");
   EXPECT_EQ(context.traits.data.fillType, kOdGiFillAlways);
+  // Stroke text of an unfilled entity changes no trait: nobody is told of one.
+  fill(false);
+  gi.calls.clear();
+  context.modifications = 0;
+  probe.drawText(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 1, false,
+                 &style);
+  EXPECT_EQ(gi.calls[0], "renderText fill=2 flags=0x0");
+  EXPECT_EQ(context.modifications, 0);
+  EXPECT_EQ(context.traits.data.fillType, kOdGiFillNever);
 }
 
 TEST_F(Fixture, RasterFrameCoversThePixelsInWhiteAndPutsTraitsBack) {
