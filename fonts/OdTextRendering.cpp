@@ -10,6 +10,7 @@
 #include <string>
 #include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontServicesImpl.h"
+#include "fonts/OdGlyphLinearMemo.h"
 #include "fonts/OdShxFont.h"
 #include "fonts/OdStyleFontsMemo.h"
 #include "fonts/OdTextIterator.h"
@@ -95,12 +96,37 @@ class MappedStrokes final : public OdShxStrokeSink {
  public:
   MappedStrokes(OdGiXformImpl& xform, OdGiPolylineRunGatherer& strokes)
       : m_xform(xform), m_strokes(strokes) {}
+  // Whether the glyphs that follow come from the thread's memo: those of `font`, while the node
+  // keeps the linear part it has now. Asked again whenever the node is given another matrix.
+  void useMemoFor(OdRxObject* font) {
+    m_memo = nullptr;
+    if (m_xform.isProjective()) return;
+    OdGlyphLinearMemo& memo = odThreadGlyphLinearMemo();
+    if (!memo.serves(m_xform.linearKey(), font)) return;
+    m_memo = &memo;
+    m_memoKind = m_xform.kind();
+    m_memoAxisAligned = m_xform.isAxisAligned();
+  }
   void addStrokes(std::span<const OdInt32> counts, const OdGePoint3d* points) override {
     const OdGeVector3d* normal = m_xform.polylineNormal(&OdGeVector3d::kZAxis);
     std::size_t total = 0;
     if (OdGePoint3d* room = points ? m_strokes.roomForAll(counts, normal, nullptr, -1, total)
                                    : nullptr) {
-      m_xform.mapPolylinePoints(OdInt32(total), points, room);
+      // A moved pen keeps the node's linear part; its kind is checked all the same, as a move
+      // that changes the bottom right entry has the node classify the matrix anew.
+      const bool memo = m_memo && m_xform.kind() == m_memoKind &&
+                        m_xform.isAxisAligned() == m_memoAxisAligned && !m_xform.isProjective();
+      const OdGePoint3d* linear =
+          memo ? m_memo->linearPoints(points, total,
+                                        [this](std::size_t n, const OdGePoint3d* p,
+                                               OdGePoint3d* out) {
+                                          m_xform.mapByLinearPart(OdInt32(n), p, out);
+                                        })
+                 : nullptr;
+      if (linear)
+        m_xform.placePolylinePoints(OdInt32(total), linear, room);
+      else
+        m_xform.mapPolylinePoints(OdInt32(total), points, room);
       return;
     }
     for (const OdInt32 count : counts) {
@@ -115,6 +141,9 @@ class MappedStrokes final : public OdShxStrokeSink {
  private:
   OdGiXformImpl& m_xform;
   OdGiPolylineRunGatherer& m_strokes;
+  OdGlyphLinearMemo* m_memo = nullptr;
+  int m_memoKind = 0;
+  bool m_memoAxisAligned = false;
 };
 
 // Shaped glyphs come as sink primitives; through a draw they go to its plain geometry.
@@ -477,17 +506,22 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   // The pen given to the node last, while no move since changed more than its last column.
   const OdGeMatrix3d* assignedPen = nullptr;
   unsigned assignedAtMoves = 0;
+  // The font the memo was last asked about, with the node's matrix.
+  const OdFont* memoFont = nullptr;
   characterLoop(
       it, raw, pens, props, rules,
       [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
           SequenceHandle* run) {
-        if (&matrix == assignedPen && pens.linearMoves == assignedAtMoves) {
+        if (&matrix == assignedPen && pens.linearMoves == assignedAtMoves &&
+            &font == memoFont) {
           xform.assignMovedTransform(matrix);
         } else {
           xform.assignTransform(matrix);
           const bool pen = &matrix == &pens.mainMatrix || &matrix == &pens.bigMatrix;
           assignedPen = pen ? &matrix : nullptr;
           assignedAtMoves = pens.linearMoves;
+          memoFont = &font;
+          if (run && !extruding) mapped.useMemoFor(&font);
         }
         // The node draws polylines itself (not the identity, not a translation):
         // a cached glyph's strokes are mapped straight into the gatherer.

@@ -1,5 +1,6 @@
 #include "gi/OdGiXformImpl.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include "gi/perspective/OdGiPerspectiveRasterImage.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
@@ -251,6 +252,41 @@ void OdGiXformImpl::mapPoints(OdInt32 n, const OdGePoint3d* pts, bool flattened,
   } else {
     for (OdInt32 i = 0; i < n; ++i) out[i] = point(pts[i]);
   }
+}
+
+void OdGiXformImpl::mapByLinearPart(OdInt32 n, const OdGePoint3d* pts, OdGePoint3d* out) const {
+  const OdGeMatrix3d& m = m_matrix;
+  const double m00 = m(0, 0), m01 = m(0, 1), m02 = m(0, 2);
+  const double m10 = m(1, 0), m11 = m(1, 1), m12 = m(1, 2);
+  const double m20 = m(2, 0), m21 = m(2, 1), m22 = m(2, 2);
+  if (m_axisAligned && m_kind == 1) {
+    for (OdInt32 i = 0; i < n; ++i) out[i].set(m00 * pts[i].x, m11 * pts[i].y, m22 * pts[i].z);
+    return;
+  }
+  for (OdInt32 i = 0; i < n; ++i) {
+    const OdGePoint3d p = pts[i];
+    out[i].set(m00 * p.x + m01 * p.y + m02 * p.z, m10 * p.x + m11 * p.y + m12 * p.z,
+               m20 * p.x + m21 * p.y + m22 * p.z);
+  }
+}
+
+void OdGiXformImpl::placePolylinePoints(OdInt32 n, const OdGePoint3d* linear,
+                                        OdGePoint3d* out) const {
+  const double m03 = m_matrix(0, 3), m13 = m_matrix(1, 3), m23 = m_matrix(2, 3);
+  if (m_flatten) {
+    for (OdInt32 i = 0; i < n; ++i) out[i].set(linear[i].x + m03, linear[i].y + m13, 0.0);
+  } else {
+    for (OdInt32 i = 0; i < n; ++i)
+      out[i].set(linear[i].x + m03, linear[i].y + m13, linear[i].z + m23);
+  }
+}
+
+OdGiXformImpl::LinearKey OdGiXformImpl::linearKey() const {
+  LinearKey key;
+  key.diagonal = m_axisAligned && m_kind == 1;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) key.bits[std::size_t(r * 3 + c)] = std::bit_cast<std::uint64_t>(m_matrix(r, c));
+  return key;
 }
 
 const OdGeVector3d* OdGiXformImpl::extrusion(const OdGeVector3d* ext) {

@@ -1,6 +1,8 @@
 // The transform node and the translation node behind OdGiXform and OdGiTranslationXform.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include "gi/OdGiShellData.h"
@@ -155,6 +157,22 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   void mapPolylinePoints(OdInt32 n, const OdGePoint3d* pts, OdGePoint3d* out) const {
     mapPoints(n, pts, m_flatten, out);
   }
+  // mapPolylinePoints in two steps, for points placed again and again under the same first
+  // three columns (the glyphs along strings): mapByLinearPart maps by those columns alone, the
+  // sums of each row as far as the last column; placePolylinePoints adds the last column to such
+  // points. Together they give what mapPolylinePoints gives, to the bit: the sums run left to
+  // right, the last column's entry last. Not for a projective matrix.
+  void mapByLinearPart(OdInt32 n, const OdGePoint3d* pts, OdGePoint3d* out) const;
+  void placePolylinePoints(OdInt32 n, const OdGePoint3d* linear, OdGePoint3d* out) const;
+  // What the two steps read of the matrix (its first three columns, bit for bit, and whether
+  // mapPoints reads only their diagonal), as a value: points mapped by the linear part under
+  // one key are placed alike under any matrix of the same key.
+  struct LinearKey {
+    std::array<std::uint64_t, 9> bits{};
+    bool diagonal = false;
+    bool operator==(const LinearKey&) const = default;
+  };
+  LinearKey linearKey() const;
 
   ODGI_XFORM_CONVEYOR_PRIMITIVES
 

@@ -488,9 +488,10 @@ bool sameBits(const std::vector<std::vector<OdGePoint3d>>& a,
   return true;
 }
 
-// Cached shape glyphs are mapped straight into the string's run of strokes; with a thickness
-// they go the whole way through the transform node. Both give the same points, bit for bit,
-// whatever the pen: turned, oblique, wide or decorated.
+// Cached shape glyphs are mapped straight into the string's run of strokes, or placed from the
+// thread's memo of glyphs under the string's linear part; with a thickness they go the whole way
+// through the transform node. All give the same points, bit for bit, whatever the pen: turned,
+// oblique, wide or decorated.
 TEST_F(TextRendering, CachedShapeGlyphsGiveTheStrokesTheTransformNodeGives) {
   std::vector<OdGiTextStyle> styles = {shxStyle("no-such-font.shx", 2.5)};
   if (haveFont("iso3098.shx")) styles.push_back(shxStyle("iso3098.shx", 1.7));
@@ -510,9 +511,12 @@ TEST_F(TextRendering, CachedShapeGlyphsGiveTheStrokesTheTransformNodeGives) {
           return sink.strokes;
         };
         strokes(nullptr);  // every glyph of the text is cached from here on
-        const auto straight = strokes(nullptr);
+        // The second string alike has the thread's memo keep its glyphs under the string's
+        // linear part, the third takes them all from there.
+        const auto straight = strokes(nullptr), remembered = strokes(nullptr);
+        const auto through = strokes(&thickness);
         ASSERT_FALSE(straight.empty());
-        EXPECT_TRUE(sameBits(straight, strokes(&thickness)))
+        EXPECT_TRUE(sameBits(straight, through) && sameBits(remembered, through))
             << "change " << change << " direction " << direction.x << "," << direction.y;
       }
     }

@@ -2,6 +2,7 @@
 // kind does to points, curves, shells and boundary information.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -230,6 +231,33 @@ TEST_F(XformTest, AMovedPenLeavesTheNodeAsAssigningTheMovedMatrixWould) {
     in().drawPolyline(2, line, &up);
     EXPECT_EQ(viaMove, m_sink.lastPoints);
   }
+}
+
+// Points mapped by the linear part and then placed by the last column are the points the node
+// maps in one go, bit for bit, for every kind that is not projective, flattened or not, with
+// zeros of both signs and coordinates that are not finite.
+TEST_F(XformTest, MappingInTwoStepsGivesTheOneStepPointsExactly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<OdGePoint3d> points{
+      {0.1, 0.7, 0}, {-0.0, 0.0, -0.0}, {3e5, -2.5, 1.25}, {inf, 1, 0}, {1, std::nan(""), 0}};
+  OdGeMatrix3d skew = axes(OdGeVector3d(2, 0, 0), OdGeVector3d(1, 3, 0), OdGeVector3d::kZAxis);
+  const OdGeMatrix3d matrices[] = {
+      OdGeMatrix3d::scaling(0.6) * OdGeMatrix3d::translation(OdGeVector3d(7.25, -3.5, 0)),
+      axes(OdGeVector3d(0.6, 0.8, 0), OdGeVector3d(-0.8, 0.6, 0), OdGeVector3d::kZAxis),
+      axes(OdGeVector3d(3, 0, 0), OdGeVector3d(0, 3, 0), OdGeVector3d(0, 0, 9)),
+      skew.setTranslation(OdGeVector3d(-0.0, 1e-9, 0))};
+  for (const OdGeMatrix3d& m : matrices)
+    for (const bool flatten : {false, true}) {
+      m_xform->assignTransform(m);
+      m_xform->setFlatten(flatten);
+      SCOPED_TRACE(testing::Message() << "kind " << impl().kind() << " flatten " << flatten);
+      const auto n = OdInt32(points.size());
+      std::vector<OdGePoint3d> once(points.size()), linear(points.size()), twice(points.size());
+      impl().mapPolylinePoints(n, points.data(), once.data());
+      impl().mapByLinearPart(n, points.data(), linear.data());
+      impl().placePolylinePoints(n, linear.data(), twice.data());
+      EXPECT_EQ(std::memcmp(once.data(), twice.data(), once.size() * sizeof(OdGePoint3d)), 0);
+    }
 }
 
 TEST_F(XformTest, CirclesStayCirclesUnderSimilarityAndBecomeEllipsesOtherwise) {
