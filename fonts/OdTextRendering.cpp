@@ -332,12 +332,13 @@ void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& pro
   for (;;) {
     const OdUInt16 code = it.stepChar();
     if (!raw) {
-      auto set = [&](OdUInt16 flag, bool on) {
-        props.flags = OdUInt16(on ? (props.flags | flag) : (props.flags & ~flag));
-      };
-      set(GlyphDrawProps::kUnderline, it.underline());
-      set(GlyphDrawProps::kOverline, it.overline());
-      set(GlyphDrawProps::kStrikeThrough, it.strikeThrough());
+      // The iterator's three decorations, set in one go.
+      constexpr unsigned kDecorations = GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline |
+                                        GlyphDrawProps::kStrikeThrough;
+      const unsigned on = (it.underline() ? unsigned(GlyphDrawProps::kUnderline) : 0u) |
+                          (it.overline() ? unsigned(GlyphDrawProps::kOverline) : 0u) |
+                          (it.strikeThrough() ? unsigned(GlyphDrawProps::kStrikeThrough) : 0u);
+      props.flags = OdUInt16((props.flags & ~kDecorations) | on);
     }
     if (code == 0) break;
     const bool fromBig = it.fromBigFont() && pens.big;
