@@ -34,8 +34,9 @@ inline PointI surfacePixelInline(int height, const DevicePoint& p) {
 }
 // The pixels where the line changes pixel, written from `steps` on; answers how many. Every
 // point of every stroke passes here (the last pixel is kept in hand, not read back).
-[[gnu::always_inline]] inline std::size_t changedSurfacePixels(
-    int height, std::span<const DevicePoint> points, PointI* steps) {
+[[gnu::always_inline]] inline std::size_t changedSurfacePixels(int height,
+                                                               std::span<const DevicePoint> points,
+                                                               PointI* steps) {
   const auto pixelOf = [height](const DevicePoint& p) { return surfacePixelInline(height, p); };
   std::size_t count = 1;
   PointI last = pixelOf(points[0]);

@@ -48,8 +48,9 @@ class OdGlyphLinearMemo {
   };
   // The slot of a glyph's points: its own, or the empty one where it would go.
   Slot& slotFor(const OdGePoint3d* glyph) {
-    std::size_t at = std::size_t((reinterpret_cast<std::uintptr_t>(glyph) >> 3) *
-                                 0x9E3779B97F4A7C15ull >> 54) % kSlots;
+    std::size_t at =
+        std::size_t((reinterpret_cast<std::uintptr_t>(glyph) >> 3) * 0x9E3779B97F4A7C15ull >> 54) %
+        kSlots;
     while (m_slots[at].glyph && m_slots[at].glyph != glyph) at = (at + 1) % kSlots;
     return m_slots[at];
   }

@@ -110,19 +110,19 @@ class MappedStrokes final : public OdShxStrokeSink {
   void addStrokes(std::span<const OdInt32> counts, const OdGePoint3d* points) override {
     const OdGeVector3d* normal = m_xform.polylineNormal(&OdGeVector3d::kZAxis);
     std::size_t total = 0;
-    if (OdGePoint3d* room = points ? m_strokes.roomForAll(counts, normal, nullptr, -1, total)
-                                   : nullptr) {
+    if (OdGePoint3d* room =
+            points ? m_strokes.roomForAll(counts, normal, nullptr, -1, total) : nullptr) {
       // A moved pen keeps the node's linear part; its kind is checked all the same, as a move
       // that changes the bottom right entry has the node classify the matrix anew.
       const bool memo = m_memo && m_xform.kind() == m_memoKind &&
                         m_xform.isAxisAligned() == m_memoAxisAligned && !m_xform.isProjective();
       const OdGePoint3d* linear =
-          memo ? m_memo->linearPoints(points, total,
-                                        [this](std::size_t n, const OdGePoint3d* p,
-                                               OdGePoint3d* out) {
-                                          m_xform.mapByLinearPart(OdInt32(n), p, out);
-                                        })
-                 : nullptr;
+          memo
+              ? m_memo->linearPoints(points, total,
+                                     [this](std::size_t n, const OdGePoint3d* p, OdGePoint3d* out) {
+                                       m_xform.mapByLinearPart(OdInt32(n), p, out);
+                                     })
+              : nullptr;
       if (linear)
         m_xform.placePolylinePoints(OdInt32(total), linear, room);
       else
@@ -333,8 +333,8 @@ void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& pro
     const OdUInt16 code = it.stepChar();
     if (!raw) {
       // The iterator's three decorations, set in one go.
-      constexpr unsigned kDecorations = GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline |
-                                        GlyphDrawProps::kStrikeThrough;
+      constexpr unsigned kDecorations =
+          GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline | GlyphDrawProps::kStrikeThrough;
       const unsigned on = (it.underline() ? unsigned(GlyphDrawProps::kUnderline) : 0u) |
                           (it.overline() ? unsigned(GlyphDrawProps::kOverline) : 0u) |
                           (it.strikeThrough() ? unsigned(GlyphDrawProps::kStrikeThrough) : 0u);
@@ -513,8 +513,7 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
       it, raw, pens, props, rules,
       [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
           SequenceHandle* run) {
-        if (&matrix == assignedPen && pens.linearMoves == assignedAtMoves &&
-            &font == memoFont) {
+        if (&matrix == assignedPen && pens.linearMoves == assignedAtMoves && &font == memoFont) {
           xform.assignMovedTransform(matrix);
         } else {
           xform.assignTransform(matrix);

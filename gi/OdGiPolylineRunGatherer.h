@@ -70,8 +70,7 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
     }
     if (total > kMaxPoints) return nullptr;
     if (m_polylines > 0 && !continuesRun(normal, extrusion, marker)) finish();
-    if (m_pointCount + total > kMaxPoints || m_polylines + counts.size() > kMaxPolylines)
-      finish();
+    if (m_pointCount + total > kMaxPoints || m_polylines + counts.size() > kMaxPolylines) finish();
     if (m_polylines == 0) startRun(normal, extrusion, marker);
     OdGePoint3d* room = gathered() + m_pointCount;
     m_pointCount += total;

@@ -239,14 +239,14 @@ void OdGiXformImpl::mapPoints(OdInt32 n, const OdGePoint3d* pts, bool flattened,
     if (flattened) {
       for (OdInt32 i = 0; i < n; ++i) {
         const OdGePoint3d p = pts[i];
-        out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03,
-                   m10 * p.x + m11 * p.y + m12 * p.z + m13, 0.0);
+        out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+                   0.0);
       }
     } else {
       for (OdInt32 i = 0; i < n; ++i) {
         const OdGePoint3d p = pts[i];
-        out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03,
-                   m10 * p.x + m11 * p.y + m12 * p.z + m13, m20 * p.x + m21 * p.y + m22 * p.z + m23);
+        out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+                   m20 * p.x + m21 * p.y + m22 * p.z + m23);
       }
     }
   } else {
@@ -285,7 +285,8 @@ OdGiXformImpl::LinearKey OdGiXformImpl::linearKey() const {
   LinearKey key;
   key.diagonal = m_axisAligned && m_kind == 1;
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) key.bits[std::size_t(r * 3 + c)] = std::bit_cast<std::uint64_t>(m_matrix(r, c));
+    for (int c = 0; c < 3; ++c)
+      key.bits[std::size_t(r * 3 + c)] = std::bit_cast<std::uint64_t>(m_matrix(r, c));
   return key;
 }
 

@@ -513,7 +513,6 @@ void RasterSurface::clear(Argb colour) {
   c->restore(cr);
 }
 
-
 void RasterSurface::drawLine(const Pen& pen, PointI from, PointI to) {
   if (!(pen.width > 1.0f) && nearWholePixel(from) && nearWholePixel(to)) {
     state_->drawThinLine(pen.colour, from.x, from.y, to.x, to.y);

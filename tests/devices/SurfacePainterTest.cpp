@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <random>
 #include <span>
 #include <vector>
-
 #include "devices/ExSurfacePainter.h"
 
 namespace {
@@ -30,8 +28,8 @@ TEST(SurfacePainter, PolylineRunsPaintWhatTheirPolylinesPaintOneByOne) {
       const DevicePoint start{anywhere(random), anywhere(random), 0.0};
       for (int i = 0; i < count; ++i) {
         const bool dot = line == 2;
-        points.push_back(dot ? start
-                             : DevicePoint{start.x + i + near(random), start.y + near(random), 0.0});
+        points.push_back(
+            dot ? start : DevicePoint{start.x + i + near(random), start.y + near(random), 0.0});
       }
     }
     if (round % 5 == 0) points[3].x = std::nan("");

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-
 #include <vector>
-
 #include "fonts/OdGlyphLinearMemo.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -113,7 +113,8 @@ TEST(PolylineRunGatherer, RoomForSeveralPolylinesKeepsThemInOneRun) {
   const std::vector<OdInt32> dots(OdGiPolylineRunGatherer::kMaxPolylines + 1, 1);
   EXPECT_EQ(fill(dots, 40), 0u);
   gatherer.finish();
-  EXPECT_EQ(log.calls, (GathererCalls{"run 10x2 12x3 20x2 22x3 n1 m-1", "run 30x100 130x150 n1 m-1"}));
+  EXPECT_EQ(log.calls,
+            (GathererCalls{"run 10x2 12x3 20x2 22x3 n1 m-1", "run 30x100 130x150 n1 m-1"}));
 }
 
 TEST(PolylineRunGatherer, TheDefaultRunDrawsItsPolylinesOneByOne) {
