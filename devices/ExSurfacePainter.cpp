@@ -64,16 +64,16 @@ void drawDotAt(kx::gfx::RasterSurface& surface, const kx::gfx::Pen& pen, PointI 
 
 // Room for values on the stack, not cleared first, or on the heap past its size.
 template <class T, std::size_t OnStack>
-class PixelStackRoom {
+class PainterStackRoom {
  public:
-  explicit PixelStackRoom(std::size_t size) {
+  explicit PainterStackRoom(std::size_t size) {
     if (size > OnStack) {
       m_far.resize(size);
       m_values = m_far.data();
     }
   }
-  PixelStackRoom(const PixelStackRoom&) = delete;
-  PixelStackRoom& operator=(const PixelStackRoom&) = delete;
+  PainterStackRoom(const PainterStackRoom&) = delete;
+  PainterStackRoom& operator=(const PainterStackRoom&) = delete;
   T* data() { return m_values; }
 
  private:
@@ -116,7 +116,7 @@ void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& p
               std::span<const DevicePoint> points) {
   if (points.empty()) return;
   // Handed to the surface at once (a glyph's stroke fits on the stack).
-  PixelStackRoom<PointI, 32> room(points.size());
+  PainterStackRoom<PointI, 32> room(points.size());
   const std::size_t count = changedSurfacePixels(height, points, room.data());
   if (count > 1)
     surface.drawPolyline(pen, std::span<const PointI>(room.data(), count));
@@ -141,9 +141,9 @@ void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& 
   // comes out the same whatever the order of the lines that write it). The strokes of a string
   // fit on the stack.
   constexpr std::size_t kOnStack = 256;
-  PixelStackRoom<PointI, kOnStack> pixels(points.size());
-  PixelStackRoom<std::size_t, kOnStack / 2> lengths(counts.size());
-  PixelStackRoom<PointI, kOnStack / 2> dots(counts.size());
+  PainterStackRoom<PointI, kOnStack> pixels(points.size());
+  PainterStackRoom<std::size_t, kOnStack / 2> lengths(counts.size());
+  PainterStackRoom<PointI, kOnStack / 2> dots(counts.size());
   std::size_t first = 0, pixelCount = 0, lineCount = 0, dotCount = 0;
   for (const int count : counts) {
     if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
