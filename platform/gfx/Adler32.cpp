@@ -57,7 +57,8 @@ __attribute__((target("avx2"))) void addBlocksOf32(const std::uint8_t* bytes, st
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * k));
     sumsBefore = _mm256_add_epi32(sumsBefore, sums);
     sums = _mm256_add_epi32(sums, _mm256_sad_epu8(v, zero));
-    weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+    const __m256i pairs = _mm256_maddubs_epi16(v, weights);
+    weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(pairs, ones));
   }
   std::uint32_t lanes[8];
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), sums);

@@ -40,9 +40,9 @@ __attribute__((target("avx2"))) std::size_t sumOfByteLanes32(__m256i lanes) {
 // the bytes that did not break, at most 255 blocks, before the lanes are added up.
 template <std::size_t bpp, bool withAbove>
 __attribute__((target("avx2"))) std::size_t countBreaksBy32(const std::uint8_t* row,
-                                                           const std::uint8_t* above,
-                                                           std::size_t bytes, std::size_t i,
-                                                           RowRunBreaks& b) {
+                                                            const std::uint8_t* above,
+                                                            std::size_t bytes, std::size_t i,
+                                                            RowRunBreaks& b) {
   while (i + 32 <= bytes) {
     __m256i none = _mm256_setzero_si256(), sub = none, up = none;
     const std::size_t end = std::min(bytes, i + 32 * 255);
@@ -52,12 +52,11 @@ __attribute__((target("avx2"))) std::size_t countBreaksBy32(const std::uint8_t* 
       const __m256i left = loadRowBytes32(row + i - bpp), left1 = loadRowBytes32(row + i - 1 - bpp);
       // An equal lane compares as all ones: subtracting it adds one.
       none = _mm256_sub_epi8(none, _mm256_cmpeq_epi8(r, r1));
-      sub = _mm256_sub_epi8(sub, _mm256_cmpeq_epi8(_mm256_sub_epi8(r, left),
-                                                   _mm256_sub_epi8(r1, left1)));
+      sub = _mm256_sub_epi8(
+          sub, _mm256_cmpeq_epi8(_mm256_sub_epi8(r, left), _mm256_sub_epi8(r1, left1)));
       if constexpr (withAbove) {
         const __m256i u = loadRowBytes32(above + i), u1 = loadRowBytes32(above + i - 1);
-        up = _mm256_sub_epi8(up, _mm256_cmpeq_epi8(_mm256_sub_epi8(r, u),
-                                                   _mm256_sub_epi8(r1, u1)));
+        up = _mm256_sub_epi8(up, _mm256_cmpeq_epi8(_mm256_sub_epi8(r, u), _mm256_sub_epi8(r1, u1)));
       }
     }
     b.none += compared - sumOfByteLanes32(none);
