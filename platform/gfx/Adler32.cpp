@@ -1,7 +1,8 @@
 #include "platform/gfx/Adler32.h"
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <algorithm>
 #include <cstring>
+#include "platform/gfx/CpuVectorLanes.h"
 
 namespace kx::gfx {
 namespace {
@@ -42,10 +43,48 @@ void addBlocksOf16(const std::uint8_t* bytes, std::size_t blocks, std::uint32_t&
   b = static_cast<std::uint32_t>(newB % kAdlerModulus);
 }
 
+// The same over 32-byte blocks, where the processor has 256-bit lanes: each block's bytes
+// times their distances from its end (32 down to 1) summed in pairs, then the pairs in fours.
+__attribute__((target("avx2"))) void addBlocksOf32(const std::uint8_t* bytes, std::size_t blocks,
+                                                   std::uint32_t& a, std::uint32_t& b) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i weights =
+      _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                       13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  const __m256i ones = _mm256_set1_epi16(1);
+  __m256i sums = zero, sumsBefore = zero, weighted = zero;
+  for (std::size_t k = 0; k < blocks; ++k) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * k));
+    sumsBefore = _mm256_add_epi32(sumsBefore, sums);
+    sums = _mm256_add_epi32(sums, _mm256_sad_epu8(v, zero));
+    const __m256i pairs = _mm256_maddubs_epi16(v, weights);
+    weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(pairs, ones));
+  }
+  std::uint32_t lanes[8];
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), sums);
+  const std::uint64_t byteSum = std::uint64_t{lanes[0]} + lanes[2] + lanes[4] + lanes[6];
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), sumsBefore);
+  const std::uint64_t before = std::uint64_t{lanes[0]} + lanes[2] + lanes[4] + lanes[6];
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), weighted);
+  std::uint64_t weightedSum = 0;
+  for (const std::uint32_t lane : lanes) weightedSum += lane;
+  const std::uint64_t newB = b + 32 * blocks * std::uint64_t{a} + 32 * before + weightedSum;
+  a = static_cast<std::uint32_t>((a + byteSum) % kAdlerModulus);
+  b = static_cast<std::uint32_t>(newB % kAdlerModulus);
+}
+
 }  // namespace
 
 std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* bytes, std::size_t count) {
   std::uint32_t a = adler & 0xFFFF, b = adler >> 16;
+  if (cpuHasAvx2()) {
+    while (count >= 32) {
+      const std::size_t blocks = std::min(count, kBytesBeforeReduction) / 32;
+      addBlocksOf32(bytes, blocks, a, b);
+      bytes += 32 * blocks;
+      count -= 32 * blocks;
+    }
+  }
   while (count >= 16) {
     const std::size_t blocks = std::min(count, kBytesBeforeReduction) / 16;
     addBlocksOf16(bytes, blocks, a, b);

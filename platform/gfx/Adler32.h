@@ -1,5 +1,6 @@
-// The Adler-32 checksum that ends a zlib stream, sixteen bytes at a time. zlib's own sums a byte
-// at a time; over the filtered rows of a picture it cost a fifth of the PNG save.
+// The Adler-32 checksum that ends a zlib stream, sixteen bytes at a time (32 where the processor
+// has 256-bit lanes). zlib's own sums a byte at a time; over the filtered rows of a picture it
+// cost a fifth of the PNG save.
 #pragma once
 
 #include <cstddef>

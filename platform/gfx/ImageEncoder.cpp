@@ -57,7 +57,8 @@ Dib allocate(int width, int height, int bitsPerPixel, double dpi) {
   return dib;
 }
 
-bool isOpaque(const PixelView& picture) {
+// Compiled twice, the one with 256-bit lanes chosen where the processor has them.
+__attribute__((target_clones("avx2", "default"))) bool isOpaque(const PixelView& picture) {
   // A whole row's alphas are combined before they are looked at: a loop without an early exit
   // runs several pixels a step, and nearly every picture is opaque to its last row.
   for (int y = 0; y < picture.height; ++y) {

@@ -1,5 +1,5 @@
 #include "platform/gfx/PngImageData.h"
-#include <tmmintrin.h>
+#include <immintrin.h>
 #include <zlib.h>
 #include <algorithm>
 #include <bit>
@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 #include "platform/gfx/Adler32.h"
+#include "platform/gfx/CpuVectorLanes.h"
 #include "platform/gfx/PngChunk.h"
 #include "platform/gfx/PngRowFilters.h"
 #include "platform/gfx/RawBytes.h"
@@ -45,9 +46,26 @@ __attribute__((target("ssse3"))) int fillOpaquePixelsByFour(const std::uint32_t*
   return x;
 }
 
+// The same eight at a time, where the processor has 256-bit lanes: the shuffle works in each
+// half, and a move of words then closes the gap between the halves' twelve bytes.
+__attribute__((target("avx2"))) int fillOpaquePixelsByEight(const std::uint32_t* pixels, int width,
+                                                            std::uint8_t* row) {
+  const __m256i toRgb = _mm256_broadcastsi128_si256(
+      _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+  const __m256i closeGap = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  int x = 0;
+  for (; x + 8 <= width; x += 8, row += 24) {
+    const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + x));
+    const __m256i rgb = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(eight, toRgb), closeGap);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(rgb));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(row + 16), _mm256_extracti128_si256(rgb, 1));
+  }
+  return x;
+}
+
 // Straight RGB (or RGBA) bytes of one row of premultiplied pixels. Without alpha every pixel
-// is opaque, its own straight colour; where the processor has the byte shuffle they go four at
-// a time, the rest each as one word whose bytes in memory are red, green, blue and a spare
+// is opaque, its own straight colour; where the processor has the byte shuffle they go eight or
+// four at a time, the rest each as one word whose bytes in memory are red, green, blue and a spare
 // byte, which the next pixel's word overwrites (the row has one byte more for the last). The
 // save asks this of every pixel of the picture.
 void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row) {
@@ -55,7 +73,9 @@ void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row)
   static const bool byteShuffle = __builtin_cpu_supports("ssse3");
   const std::uint32_t* pixels = &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords];
   if (!withAlpha) {
-    const int done = byteShuffle ? fillOpaquePixelsByFour(pixels, picture.width, row) : 0;
+    int done = cpuHasAvx2() ? fillOpaquePixelsByEight(pixels, picture.width, row) : 0;
+    if (byteShuffle)
+      done += fillOpaquePixelsByFour(pixels + done, picture.width - done, row + 3 * done);
     for (int x = done; x < picture.width; ++x) {
       // 0xAARRGGBB turned to 0xBBGGRRAA, then moved down a byte: red lowest.
       const std::uint32_t bytes = __builtin_bswap32(pixels[x]) >> 8;

@@ -1,6 +1,8 @@
 #include "platform/gfx/PngRowFilters.h"
+#include <immintrin.h>
 #include <algorithm>
 #include <cstring>
+#include "platform/gfx/CpuVectorLanes.h"
 
 namespace kx::gfx {
 namespace {
@@ -21,12 +23,56 @@ std::size_t sumOfLanes(ByteLanes v) {
   return sum;
 }
 
+__attribute__((target("avx2"))) __m256i loadRowBytes32(const std::uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+__attribute__((target("avx2"))) std::size_t sumOfByteLanes32(__m256i lanes) {
+  const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+  return static_cast<std::size_t>(_mm256_extract_epi64(sums, 0)) +
+         static_cast<std::size_t>(_mm256_extract_epi64(sums, 1)) +
+         static_cast<std::size_t>(_mm256_extract_epi64(sums, 2)) +
+         static_cast<std::size_t>(_mm256_extract_epi64(sums, 3));
+}
+
+// Adds the breaks of the 32-byte blocks from `i` on to `b` and returns where they end, where
+// the processor has 256-bit lanes: half the instructions of 16 bytes at a time. A lane counts
+// the bytes that did not break, at most 255 blocks, before the lanes are added up.
+template <std::size_t bpp, bool withAbove>
+__attribute__((target("avx2"))) std::size_t countBreaksBy32(const std::uint8_t* row,
+                                                            const std::uint8_t* above,
+                                                            std::size_t bytes, std::size_t i,
+                                                            RowRunBreaks& b) {
+  while (i + 32 <= bytes) {
+    __m256i none = _mm256_setzero_si256(), sub = none, up = none;
+    const std::size_t end = std::min(bytes, i + 32 * 255);
+    std::size_t compared = 0;
+    for (; i + 32 <= end; i += 32, compared += 32) {
+      const __m256i r = loadRowBytes32(row + i), r1 = loadRowBytes32(row + i - 1);
+      const __m256i left = loadRowBytes32(row + i - bpp), left1 = loadRowBytes32(row + i - 1 - bpp);
+      // An equal lane compares as all ones: subtracting it adds one.
+      none = _mm256_sub_epi8(none, _mm256_cmpeq_epi8(r, r1));
+      sub = _mm256_sub_epi8(
+          sub, _mm256_cmpeq_epi8(_mm256_sub_epi8(r, left), _mm256_sub_epi8(r1, left1)));
+      if constexpr (withAbove) {
+        const __m256i u = loadRowBytes32(above + i), u1 = loadRowBytes32(above + i - 1);
+        up = _mm256_sub_epi8(up, _mm256_cmpeq_epi8(_mm256_sub_epi8(r, u), _mm256_sub_epi8(r1, u1)));
+      }
+    }
+    b.none += compared - sumOfByteLanes32(none);
+    b.sub += compared - sumOfByteLanes32(sub);
+    if constexpr (withAbove) b.up += compared - sumOfByteLanes32(up);
+  }
+  return i;
+}
+
 // Compares byte i with byte i - 1 from i = 2 * bytesPerPixel on, so that every Sub residual
 // compared has a left neighbour: the first pixels of a row decide nothing.
 template <std::size_t bpp, bool withAbove>
 RowRunBreaks countBreaksOf(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes) {
   RowRunBreaks b;
   std::size_t i = 2 * bpp;
+  if (cpuHasAvx2()) i = countBreaksBy32<bpp, withAbove>(row, above, bytes, i, b);
   while (i + 16 <= bytes) {
     // A lane counts at most 255 breaks before it is added up.
     ByteLanes none{}, sub{}, up{};

@@ -492,15 +492,25 @@ int RasterSurface::width() const { return state_->width; }
 int RasterSurface::height() const { return state_->height; }
 double RasterSurface::dpi() const { return state_->dpi; }
 
+namespace {
+// Every pixel of a picture to one word, compiled twice, the one with 256-bit lanes chosen where
+// the processor has them: each picture is cleared to its background first.
+__attribute__((target_clones("avx2", "default"))) void fillPictureWords(std::uint32_t* words,
+                                                                        std::size_t count,
+                                                                        std::uint32_t word) {
+  std::fill_n(words, count, word);
+}
+}  // namespace
+
 void RasterSurface::clear(Argb colour) {
   // Opaque and fully transparent colours are written as Cairo would paint them; a colour in
   // between is left to Cairo's own rounding of the premultiplied channels.
   if (alphaOf(colour) == 0xFF || alphaOf(colour) == 0) {
     const std::uint32_t pixel = alphaOf(colour) == 0 ? 0 : state_->premultipliedPixel(colour);
     state_->beginPixelWrites();
-    std::fill_n(reinterpret_cast<std::uint32_t*>(state_->data),
-                static_cast<std::size_t>(state_->width) * static_cast<std::size_t>(state_->height),
-                pixel);
+    fillPictureWords(
+        reinterpret_cast<std::uint32_t*>(state_->data),
+        static_cast<std::size_t>(state_->width) * static_cast<std::size_t>(state_->height), pixel);
     return;
   }
   cairo_t* cr = state_->cairoContext();

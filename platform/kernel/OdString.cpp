@@ -66,16 +66,31 @@ OdChar odFoldCase(OdChar ch) noexcept {
   return lookup(odcase::kFoldMap, odcase::kFoldMapSize, ch);
 }
 
-int odStrICmp(std::u16string_view a, std::u16string_view b) noexcept {
+namespace {
+
+// odFoldCase with its ASCII part in line: the registry of classes and the drawings' tables
+// look their names up through these comparisons, thousands of them before the first drawing.
+inline OdChar foldCaseInLine(OdChar ch) noexcept {
+  if (ch < 0x80) return (ch >= u'A' && ch <= u'Z') ? static_cast<OdChar>(ch + 32) : ch;
+  return lookup(odcase::kFoldMap, odcase::kFoldMapSize, ch);
+}
+
+inline int compareFoldedCase(std::u16string_view a, std::u16string_view b) noexcept {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     if (a[i] == b[i]) continue;
-    const OdChar fa = odFoldCase(a[i]);
-    const OdChar fb = odFoldCase(b[i]);
+    const OdChar fa = foldCaseInLine(a[i]);
+    const OdChar fb = foldCaseInLine(b[i]);
     if (fa != fb) return fa < fb ? -1 : 1;
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+int odStrICmp(std::u16string_view a, std::u16string_view b) noexcept {
+  return compareFoldedCase(a, b);
 }
 
 // ---- life cycle -------------------------------------------------------------------------
@@ -226,7 +241,13 @@ int OdString::compare(const OdChar* other) const noexcept {
   return view().compare(other ? std::u16string_view(other) : std::u16string_view());
 }
 
-int OdString::iCompare(const OdString& other) const noexcept { return odStrICmp(view(), other.view()); }
+int OdString::iCompare(const OdString& other) const noexcept {
+  if (m_data == other.m_data) return 0;
+  const auto textOf = [](const Data* d) {
+    return d ? std::u16string_view(d->text) : std::u16string_view();
+  };
+  return compareFoldedCase(textOf(m_data), textOf(other.m_data));
+}
 
 int OdString::iCompare(const OdChar* other) const noexcept {
   return odStrICmp(view(), other ? std::u16string_view(other) : std::u16string_view());

@@ -158,24 +158,37 @@ TEST(PngRowFilters, FewestRunBreaksChoosesTheFilter) {
         countRowRunBreaks(c.row.data(), c.above ? c.above->data() : nullptr, 30, 3);
     EXPECT_EQ(breaks.fewest(), c.expected) << c.name;
   }
-  // Long rows are counted sixteen bytes at a time; the count must match the plain one.
-  std::vector<std::uint8_t> row(5000), above(5000);
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    row[i] = static_cast<std::uint8_t>((i / 50) % 7 == 0 ? i * 13 : 0);
-    above[i] = static_cast<std::uint8_t>((i / 70) % 5 == 0 ? i * 11 : 0);
+  // Long rows are counted 16 or 32 bytes at a time, the lanes added up every 255 blocks; the
+  // count must match the plain one whatever is left over after the blocks, with and without
+  // the row above, and for a uniform row, whose every lane fills up before it is added.
+  struct LongCase {
+    std::size_t bytes, bytesPerPixel;
+    bool withAbove, uniform;
+  };
+  for (const LongCase& c : {LongCase{5000, 4, true, false}, LongCase{5021, 3, false, false},
+                            LongCase{9000, 3, true, false}, LongCase{8231, 4, false, false},
+                            LongCase{9000, 4, true, true}, LongCase{8200, 3, false, true}}) {
+    std::vector<std::uint8_t> row(c.bytes), above(c.bytes);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      row[i] = c.uniform ? 0x80 : static_cast<std::uint8_t>((i / 50) % 7 == 0 ? i * 13 : 0);
+      above[i] = c.uniform ? 0x30 : static_cast<std::uint8_t>((i / 70) % 5 == 0 ? i * 11 : 0);
+    }
+    const std::size_t bpp = c.bytesPerPixel;
+    RowRunBreaks plain;
+    for (std::size_t i = 2 * bpp; i < row.size(); ++i) {
+      plain.none += row[i] != row[i - 1];
+      plain.sub += static_cast<std::uint8_t>(row[i] - row[i - bpp]) !=
+                   static_cast<std::uint8_t>(row[i - 1] - row[i - 1 - bpp]);
+      plain.up += static_cast<std::uint8_t>(row[i] - above[i]) !=
+                  static_cast<std::uint8_t>(row[i - 1] - above[i - 1]);
+    }
+    const RowRunBreaks counted =
+        countRowRunBreaks(row.data(), c.withAbove ? above.data() : nullptr, row.size(), bpp);
+    SCOPED_TRACE(testing::Message() << c.bytes << " bytes, " << bpp << " per pixel");
+    EXPECT_EQ(counted.none, plain.none);
+    EXPECT_EQ(counted.sub, plain.sub);
+    EXPECT_EQ(counted.up, c.withAbove ? plain.up : SIZE_MAX);
   }
-  RowRunBreaks plain;
-  for (std::size_t i = 8; i < row.size(); ++i) {
-    plain.none += row[i] != row[i - 1];
-    plain.sub += static_cast<std::uint8_t>(row[i] - row[i - 4]) !=
-                 static_cast<std::uint8_t>(row[i - 1] - row[i - 5]);
-    plain.up += static_cast<std::uint8_t>(row[i] - above[i]) !=
-                static_cast<std::uint8_t>(row[i - 1] - above[i - 1]);
-  }
-  const RowRunBreaks counted = countRowRunBreaks(row.data(), above.data(), row.size(), 4);
-  EXPECT_EQ(counted.none, plain.none);
-  EXPECT_EQ(counted.sub, plain.sub);
-  EXPECT_EQ(counted.up, plain.up);
 }
 
 TEST(PngRowFilters, FilteredBytesWrapAround) {

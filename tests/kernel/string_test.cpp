@@ -82,6 +82,11 @@ TEST(OdString, CaselessOrderIsAStrictWeakOrderIndependentOfCase) {
   EXPECT_GT(abd.iCompare(abb), 0);
   EXPECT_EQ(OdString(u"LAYER").iCompare(u"layer"), 0);
   EXPECT_LT(OdString(u"lay").iCompare(u"LAYER"), 0);  // a prefix sorts first
+  // The empty string (no text at all) sorts first; a copy, sharing the text, equals it.
+  EXPECT_LT(OdString().iCompare(abb), 0);
+  EXPECT_GT(abb.iCompare(OdString()), 0);
+  EXPECT_EQ(OdString().iCompare(OdString()), 0);
+  EXPECT_EQ(OdString(abb).iCompare(abb), 0);
 
   // Beyond ASCII: accented letters, Cyrillic, Greek final sigma, the Kelvin sign.
   EXPECT_EQ(OdString(u"\u00C9TAGE").iCompare(u"\u00E9tage"), 0);
