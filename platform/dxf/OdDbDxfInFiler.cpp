@@ -29,12 +29,14 @@ void OdDbDxfInFiler::useGroups(const std::vector<OdDxfGroup>& groups, Comments c
   m_groupsHaveComments = false;
   if (comments == kMayHoldComments)
     for (const OdDxfGroup& group : groups) m_groupsHaveComments |= group.code == 999;
+  m_next = groups.data();
+  m_end = m_next + groups.size();
+  skipComments();
 }
 
 void OdDbDxfInFiler::restartOnGroups(const std::vector<OdDxfGroup>& groups, Comments comments) {
   m_reader = nullptr;
   useGroups(groups, comments);
-  m_nextIndex = 0;
   m_pending.clear();
   m_currentGroup = nullptr;
   m_headerVariable = OdString();
@@ -90,7 +92,7 @@ void OdDbDxfInFiler::pushBackItem() {
   if (!m_currentGroup) return;
   if (m_groups) {
     // The next item is the current one again (comments before it are passed over anew).
-    m_nextIndex = std::size_t(m_currentGroup - m_groups->data());
+    m_next = m_currentGroup;
   } else {
     m_pending.push_back(m_current);
   }
@@ -114,7 +116,7 @@ bool OdDbDxfInFiler::atSubclassData(const OdString& subClassName) {
 
 bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
   if (peekCode() != 100) return false;
-  const OdDxfGroup& next = m_groups ? (*m_groups)[m_nextIndex] : m_pending.back();
+  const OdDxfGroup& next = m_groups ? *m_next : m_pending.back();
   // Every class of an object's chain asks for its marker: the units are compared as bytes, not
   // one by one.
   const std::u16string_view marker = next.text().view();

@@ -484,8 +484,8 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
   return true;
 }
 
-bool OdDxfGroupReader::readUsualValue(OdDxfValueType type, int code, std::string_view text,
-                                      OdDxfGroup::Value& value) const {
+[[gnu::always_inline]] inline bool OdDxfGroupReader::readUsualValue(
+    OdDxfValueType type, int code, std::string_view text, OdDxfGroup::Value& value) const {
   switch (type) {
     case OdDxfValueType::kDouble: {
       // The number is read up to the window's end, so that its digits go eight at a time; it
