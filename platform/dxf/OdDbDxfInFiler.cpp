@@ -127,9 +127,12 @@ bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
   return true;
 }
 
-const OdDxfGroup& OdDbDxfInFiler::current() const {
-  if (!m_currentGroup) throw OdError(eEndOfFile);
-  return *m_currentGroup;
+void OdDbDxfInFiler::failNoCurrentGroup() { throw OdError(eEndOfFile); }
+
+void OdDbDxfInFiler::failMissingCoordinate(int code) {
+  OdString text("a point lacks its group ");
+  text += OdString(std::to_string(code));
+  throw OdError(eBadDxfSequence, text);
 }
 
 OdString OdDbDxfInFiler::rdString() {
@@ -148,21 +151,19 @@ OdInt64 OdDbDxfInFiler::rdInteger() {
 
 bool OdDbDxfInFiler::rdBool() { return rdInteger() != 0; }
 
-double OdDbDxfInFiler::rdDouble() { return realValue(); }
-
-double OdDbDxfInFiler::realValue() const {
+inline double OdDbDxfInFiler::realValue() const {
   const auto& v = current().value;
   if (const auto* d = std::get_if<double>(&v)) return *d;
   if (const auto* i = std::get_if<OdInt64>(&v)) return double(*i);
   wrongType("real");
 }
 
-double OdDbDxfInFiler::rdFollowingCoordinate(int code, bool required) {
+double OdDbDxfInFiler::rdDouble() { return realValue(); }
+
+inline double OdDbDxfInFiler::rdFollowingCoordinate(int code, bool required) {
   if (peekCode() != code) {
     if (!required) return 0.0;
-    OdString text("a point lacks its group ");
-    text += OdString(std::to_string(code));
-    throw OdError(eBadDxfSequence, text);
+    failMissingCoordinate(code);
   }
   advance();
   return realValue();

@@ -94,7 +94,13 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   [[noreturn]] static void notForWrite();
   [[noreturn]] void wrongType(const char* wanted) const;
   bool readFromSource(OdDxfGroup& group);
-  const OdDxfGroup& current() const;
+  // The current group; reading when none was read raises 46.
+  const OdDxfGroup& current() const {
+    if (!m_currentGroup) failNoCurrentGroup();
+    return *m_currentGroup;
+  }
+  [[noreturn]] static void failNoCurrentGroup();
+  [[noreturn]] static void failMissingCoordinate(int code);
   OdInt64 rdInteger();
   double realValue() const;
   // The Y (and Z) of a point whose X was just read.

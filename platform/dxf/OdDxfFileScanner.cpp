@@ -52,23 +52,7 @@ class Scanner {
   // Reads the groups of the open record straight into its next places (nearly every group of a
   // file stays there) up to the first that is none of its own: the next record's group 0 or a
   // comment, left in `next`. False at the end of the data; a read that fails adds nothing.
-  bool readIntoRecord(OdDxfGroup& next) {
-    std::vector<OdDxfGroup>& groups = m_current.groups;
-    for (;;) {
-      OdDxfGroup& group = groups.emplace_back();
-      bool more = false;
-      try {
-        more = m_reader.next(group);
-      } catch (const OdDxfReadError&) {
-        groups.pop_back();
-        throw;
-      }
-      if (more && group.code != 0 && group.code != 999) continue;
-      if (more) next = std::move(group);
-      groups.pop_back();
-      return more;
-    }
-  }
+  bool readIntoRecord(OdDxfGroup& next) { return m_reader.readRecordGroups(m_current.groups, next); }
 
   [[noreturn]] void sequenceError(const OdString& detail) {
     m_reader.fail(eBadDxfSequence, detail);

@@ -484,8 +484,10 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
   return true;
 }
 
-[[gnu::always_inline]] inline bool OdDxfGroupReader::readUsualValue(
-    OdDxfValueType type, int code, std::string_view text, OdDxfGroup::Value& value) const {
+template <class Store>
+[[gnu::always_inline]] inline bool OdDxfGroupReader::readUsualValue(OdDxfValueType type, int code,
+                                                                    std::string_view text,
+                                                                    Store&& store) const {
   switch (type) {
     case OdDxfValueType::kDouble: {
       // The number is read up to the window's end, so that its digits go eight at a time; it
@@ -493,15 +495,12 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
       double d = 0.0;
       if (scanPlainReal(text.data(), m_source.windowEnd(), d) != text.data() + text.size())
         return false;
-      value = d;
+      store(d);
       return true;
     }
     case OdDxfValueType::kString:
       if (text.size() > kSharedTextLength) return false;
-      if (OdString* held = std::get_if<OdString>(&value))
-        *held = sharedText(text);
-      else
-        value.emplace<OdString>(sharedText(text));
+      store(sharedText(text));
       return true;
     case OdDxfValueType::kHandle: {
       // Handles as writers put them: one to sixteen hexadecimal digits.
@@ -512,7 +511,7 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
         if (digit > 15) return false;
         v = (v << 4) | digit;
       }
-      value = OdDbHandle(v);
+      store(OdDbHandle(v));
       return true;
     }
     case OdDxfValueType::kInt16:
@@ -523,17 +522,63 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
       if (code == m_wideCountCode || !readPlainInteger(text, v) || !inRange(type, v)) return false;
       // Values above the signed maximum keep their bit pattern, as binary files store them.
       if (type == OdDxfValueType::kBool)
-        value = v != 0;
+        store(v != 0);
       else if (type == OdDxfValueType::kInt16)
-        value = OdInt64(static_cast<OdInt16>(v));
+        store(OdInt64(static_cast<OdInt16>(v)));
       else if (type == OdDxfValueType::kInt32)
-        value = OdInt64(static_cast<OdInt32>(v));
+        store(OdInt64(static_cast<OdInt32>(v)));
       else
-        value = v;
+        store(v);
       return true;
     }
     default:
       return false;
+  }
+}
+
+bool OdDxfGroupReader::readRecordGroups(std::vector<OdDxfGroup>& groups, OdDxfGroup& stop) {
+  for (;;) {
+    // The groups taken in place, each made in its place of the record at once with its value.
+    while (!m_binary) {
+      const OdUInt64 startByte = m_source.position();
+      int code = 0;
+      std::string_view text;
+      if (!takeGroupInPlace(code, text)) break;
+      m_groupStartByte = startByte;
+      const OdDxfValueType type = odDxfValueType(code);
+      if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
+      if (code == 0 || code == 999) {
+        stop.code = code;
+        if (!readUsualValue(type, code, text, [&stop](const auto& v) { stop.value = v; }))
+          parseAsciiValue(type, code, text, stop.value);
+        return true;
+      }
+      const auto append = [&groups, code](const auto& v) {
+        groups.emplace_back(code, std::in_place_type<std::decay_t<decltype(v)>>, v);
+      };
+      if (readUsualValue(type, code, text, append)) continue;
+      OdDxfGroup& group = groups.emplace_back();
+      group.code = code;
+      try {
+        parseAsciiValue(type, code, text, group.value);
+      } catch (...) {
+        groups.pop_back();
+        throw;
+      }
+    }
+    // Anything else the general way, one group.
+    OdDxfGroup& group = groups.emplace_back();
+    bool more = false;
+    try {
+      more = next(group);
+    } catch (...) {
+      groups.pop_back();
+      throw;
+    }
+    if (more && group.code != 0 && group.code != 999) continue;
+    if (more) stop = std::move(group);
+    groups.pop_back();
+    return more;
   }
 }
 
@@ -548,7 +593,8 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
     const OdDxfValueType type = odDxfValueType(code);
     if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
     group.code = code;
-    if (readUsualValue(type, code, text, group.value)) return true;
+    const auto assign = [&group](const auto& v) { group.value = v; };
+    if (readUsualValue(type, code, text, assign)) return true;
     parseAsciiValue(type, code, text, group.value);
     return true;
   }

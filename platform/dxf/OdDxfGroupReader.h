@@ -68,6 +68,10 @@ class OdDxfGroupReader {
   // Reads the next group: false at the end of the data (trailing blank lines and a DOS end-of-file
   // mark included). Throws OdDxfReadError for anything malformed.
   bool next(OdDxfGroup& group) { return m_binary ? nextBinary(group) : nextAscii(group); }
+  // Reads groups onto the end of `groups` up to the first whose code is 0 or 999, which is read
+  // into `stop`: a record's groups, without a call for each. False at the end of the data. A
+  // group whose read fails is not added; the error is raised as by next.
+  bool readRecordGroups(std::vector<OdDxfGroup>& groups, OdDxfGroup& stop);
   // Where the last group read started: 1-based line (ASCII) or byte offset (binary).
   OdUInt64 groupStart() const { return m_groupStart; }
   // The byte offset, from where the reader started, at which the last group's code begins.
@@ -88,9 +92,10 @@ class OdDxfGroupReader {
   bool takeGroupInPlace(int& code, std::string_view& value);
   [[noreturn]] void failNoSuchCode(int code) const;
   // The value of a group taken in place when it has the form writers give it (a plain decimal,
-  // a short text, hexadecimal digits); false, storing nothing, for the general rule to read.
-  bool readUsualValue(OdDxfValueType type, int code, std::string_view text,
-                      OdDxfGroup::Value& value) const;
+  // a short text, hexadecimal digits), handed to `store`; false, storing nothing, for the
+  // general rule to read.
+  template <class Store>
+  bool readUsualValue(OdDxfValueType type, int code, std::string_view text, Store&& store) const;
   // A code that names no group: its value line is skipped and the error raised.
   [[noreturn]] void failOnBadCode(int code, bool parsed, std::string_view codeLine);
   // The value line of a group whose code was read.
