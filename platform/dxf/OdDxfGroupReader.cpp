@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/dxf/OdDxfVersion.h"
@@ -435,13 +438,31 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
                                                                      std::string_view& value) {
   const char* const begin = m_source.windowBegin();
   const char* const end = m_source.windowEnd();
-  if (end - begin < 8) return false;
-  // A code line is short: its LF is looked for among the next eight bytes at once.
-  std::uint64_t word;
-  std::memcpy(&word, begin, sizeof word);
-  const std::uint64_t lf = lineFeedFlags(word);
-  if (!lf) return false;
-  const std::size_t codeLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
+  // A code line is short: its LF is among the next eight bytes.
+  std::size_t codeLength = 0;
+  const char* valueEnd = nullptr;
+#if defined(__SSE2__)
+  if (end - begin >= 16) {
+    // Both line ends of a short group are found in one compare of sixteen bytes.
+    unsigned lineFeeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin)), _mm_set1_epi8('\n'))));
+    if (!lineFeeds) return false;
+    codeLength = std::size_t(__builtin_ctz(lineFeeds));
+    if (codeLength >= 8) return false;
+    lineFeeds &= lineFeeds - 1;
+    valueEnd = lineFeeds ? begin + __builtin_ctz(lineFeeds) : lineFeedFrom(begin + 16, end);
+  } else
+#endif
+  {
+    if (end - begin < 8) return false;
+    std::uint64_t word;
+    std::memcpy(&word, begin, sizeof word);
+    const std::uint64_t lf = lineFeedFlags(word);
+    if (!lf) return false;
+    codeLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
+    valueEnd = lineFeedFrom(begin + codeLength + 1, end);
+  }
+  if (!valueEnd) return false;
   std::size_t last = codeLength;
   if (last > 0 && begin[last - 1] == '\r') --last;
   // Writers put the code right-aligned in three columns ("  0", " 10", "330"): those three
@@ -471,8 +492,6 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
     }
   }
   const char* const valueBegin = begin + codeLength + 1;
-  const char* const valueEnd = lineFeedFrom(valueBegin, end);
-  if (!valueEnd) return false;
   const std::size_t valueLength = std::size_t(valueEnd - valueBegin);
   if (codeLength > m_lineCap || valueLength > m_lineCap) return false;  // the general way says so
   code = parsed;
