@@ -52,7 +52,9 @@ class Scanner {
   // Reads the groups of the open record straight into its next places (nearly every group of a
   // file stays there) up to the first that is none of its own: the next record's group 0 or a
   // comment, left in `next`. False at the end of the data; a read that fails adds nothing.
-  bool readIntoRecord(OdDxfGroup& next) { return m_reader.readRecordGroups(m_current.groups, next); }
+  bool readIntoRecord(OdDxfGroup& next) {
+    return m_reader.readRecordGroups(m_current.groups, next);
+  }
 
   [[noreturn]] void sequenceError(const OdString& detail) {
     m_reader.fail(eBadDxfSequence, detail);

@@ -435,7 +435,7 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
 }
 
 [[gnu::always_inline]] inline bool OdDxfGroupReader::takeGroupInPlace(int& code,
-                                                                     std::string_view& value) {
+                                                                      std::string_view& value) {
   const char* const begin = m_source.windowBegin();
   const char* const end = m_source.windowEnd();
   // A code line is short: its LF is among the next eight bytes.

@@ -135,7 +135,7 @@ class OdDxfGroupReader {
   OdUInt64 m_groupStartByte = 0;
 
   // Short texts repeat all through a file (layer names, record names, subclass markers): they
-  // share one string. The cache is a fixed table of slots chosen by the bytes' hash (FNV-1a), a
+  // share one string. The cache is a fixed table of slots chosen by a hash of the bytes, a
   // new text taking the place of the one in its slot, and is emptied when the decoding rules
   // change.
   static constexpr std::size_t kSharedTextLength = 48;
@@ -150,7 +150,7 @@ class OdDxfGroupReader {
   const OdString& takeSharedSlot(SharedText& slot, std::string_view bytes,
                                  std::uint64_t hash) const;
   static constexpr std::size_t kSharedTextSlots = 2048;  // a power of two
-  mutable std::vector<SharedText> m_sharedTexts;       // made on the first text
+  mutable std::vector<SharedText> m_sharedTexts;         // made on the first text
   mutable bool m_sharedUtf8 = false;
   mutable int m_sharedCodePage = -1;
 };
