@@ -29,12 +29,14 @@ void OdDbDxfInFiler::useGroups(const std::vector<OdDxfGroup>& groups, Comments c
   m_groupsHaveComments = false;
   if (comments == kMayHoldComments)
     for (const OdDxfGroup& group : groups) m_groupsHaveComments |= group.code == 999;
+  m_next = groups.data();
+  m_end = m_next + groups.size();
+  skipComments();
 }
 
 void OdDbDxfInFiler::restartOnGroups(const std::vector<OdDxfGroup>& groups, Comments comments) {
   m_reader = nullptr;
   useGroups(groups, comments);
-  m_nextIndex = 0;
   m_pending.clear();
   m_currentGroup = nullptr;
   m_headerVariable = OdString();
@@ -90,7 +92,7 @@ void OdDbDxfInFiler::pushBackItem() {
   if (!m_currentGroup) return;
   if (m_groups) {
     // The next item is the current one again (comments before it are passed over anew).
-    m_nextIndex = std::size_t(m_currentGroup - m_groups->data());
+    m_next = m_currentGroup;
   } else {
     m_pending.push_back(m_current);
   }
@@ -114,7 +116,7 @@ bool OdDbDxfInFiler::atSubclassData(const OdString& subClassName) {
 
 bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
   if (peekCode() != 100) return false;
-  const OdDxfGroup& next = m_groups ? (*m_groups)[m_nextIndex] : m_pending.back();
+  const OdDxfGroup& next = m_groups ? *m_next : m_pending.back();
   // Every class of an object's chain asks for its marker: the units are compared as bytes, not
   // one by one.
   const std::u16string_view marker = next.text().view();
@@ -125,9 +127,12 @@ bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
   return true;
 }
 
-const OdDxfGroup& OdDbDxfInFiler::current() const {
-  if (!m_currentGroup) throw OdError(eEndOfFile);
-  return *m_currentGroup;
+void OdDbDxfInFiler::failNoCurrentGroup() { throw OdError(eEndOfFile); }
+
+void OdDbDxfInFiler::failMissingCoordinate(int code) {
+  OdString text("a point lacks its group ");
+  text += OdString(std::to_string(code));
+  throw OdError(eBadDxfSequence, text);
 }
 
 OdString OdDbDxfInFiler::rdString() {
@@ -146,21 +151,19 @@ OdInt64 OdDbDxfInFiler::rdInteger() {
 
 bool OdDbDxfInFiler::rdBool() { return rdInteger() != 0; }
 
-double OdDbDxfInFiler::rdDouble() { return realValue(); }
-
-double OdDbDxfInFiler::realValue() const {
+inline double OdDbDxfInFiler::realValue() const {
   const auto& v = current().value;
   if (const auto* d = std::get_if<double>(&v)) return *d;
   if (const auto* i = std::get_if<OdInt64>(&v)) return double(*i);
   wrongType("real");
 }
 
-double OdDbDxfInFiler::rdFollowingCoordinate(int code, bool required) {
+double OdDbDxfInFiler::rdDouble() { return realValue(); }
+
+inline double OdDbDxfInFiler::rdFollowingCoordinate(int code, bool required) {
   if (peekCode() != code) {
     if (!required) return 0.0;
-    OdString text("a point lacks its group ");
-    text += OdString(std::to_string(code));
-    throw OdError(eBadDxfSequence, text);
+    failMissingCoordinate(code);
   }
   advance();
   return realValue();

@@ -94,18 +94,33 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   [[noreturn]] static void notForWrite();
   [[noreturn]] void wrongType(const char* wanted) const;
   bool readFromSource(OdDxfGroup& group);
-  const OdDxfGroup& current() const;
+  // The current group; reading when none was read raises 46.
+  const OdDxfGroup& current() const {
+    if (!m_currentGroup) failNoCurrentGroup();
+    return *m_currentGroup;
+  }
+  [[noreturn]] static void failNoCurrentGroup();
+  [[noreturn]] static void failMissingCoordinate(int code);
   OdInt64 rdInteger();
   double realValue() const;
   // The Y (and Z) of a point whose X was just read.
   double rdFollowingCoordinate(int code, bool required);
 
-  // Over a record's groups the filer only moves an index: the groups are read in place, never
-  // copied. Over a live reader it keeps what it read ahead or was pushed back.
+  // Over a record's groups the filer only moves a pointer: the groups are read in place, never
+  // copied, and comments are passed over as soon as the pointer comes to them (records of a
+  // scan hold none: only groups handed in by a caller are looked through for them). Over a live
+  // reader it keeps what it read ahead or was pushed back.
+  void skipComments() {
+    if (m_groupsHaveComments)
+      while (m_next != m_end && m_next->code == 999) ++m_next;
+  }
   bool nextFromGroups() {
-    m_currentGroup = peekInGroups();
-    if (!m_currentGroup) return false;
-    ++m_nextIndex;
+    if (m_next == m_end) {
+      m_currentGroup = nullptr;
+      return false;
+    }
+    m_currentGroup = m_next++;
+    skipComments();
     return true;
   }
   // The next item, as nextItem answers it.
@@ -114,28 +129,18 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
     return advanceInReader();
   }
   int advanceInReader();
-  // The next group of the record that is not a comment; null at its end. Records of a scan
-  // hold no comments: only groups handed in by a caller are looked through for them.
-  const OdDxfGroup* peekInGroups() {
-    const std::vector<OdDxfGroup>& groups = *m_groups;
-    if (m_groupsHaveComments)
-      while (m_nextIndex < groups.size() && groups[m_nextIndex].code == 999) ++m_nextIndex;
-    return m_nextIndex < groups.size() ? &groups[m_nextIndex] : nullptr;
-  }
   // The code of the next group, -1 at the end: what the field readers ask before every group.
   int peekCode() {
-    if (m_groups) {
-      const OdDxfGroup* next = peekInGroups();
-      return next ? next->code : -1;
-    }
-    return peekCodeInReader();
+    if (m_next != m_end) return m_next->code;
+    return m_groups ? -1 : peekCodeInReader();
   }
   int peekCodeInReader();
   void useGroups(const std::vector<OdDxfGroup>& groups, Comments comments);
 
   OdDxfGroupReader* m_reader = nullptr;
   const std::vector<OdDxfGroup>* m_groups = nullptr;
-  std::size_t m_nextIndex = 0;
+  const OdDxfGroup* m_next = nullptr;  // the next group of the record (not a comment)
+  const OdDxfGroup* m_end = nullptr;   // the end of the record's groups
   bool m_groupsHaveComments = false;
   std::vector<OdDxfGroup> m_pending;  // read ahead or pushed back; the last is the next item
   OdDxfGroup m_current;               // the current group of a reader

@@ -18,15 +18,11 @@ class Scanner {
     m_contents.binary = m_reader.isBinary();
     OdDxfGroup scratch;
     while (m_state != State::kDone) {
-      // Inside a record, a group is read straight into the record's next place: nearly every
-      // group of a file stays there.
-      const bool intoRecord = m_state == State::kRecords && m_inRecord;
-      OdDxfGroup* group = intoRecord ? &m_current.groups.emplace_back() : &scratch;
       bool more = false;
       try {
-        more = m_reader.next(*group);
+        more = m_state == State::kRecords && m_inRecord ? readIntoRecord(scratch)
+                                                        : m_reader.next(scratch);
       } catch (const OdDxfReadError& e) {
-        if (intoRecord) m_current.groups.pop_back();
         // Every failed read has consumed input, so going on always makes progress.
         if (!m_options.recover) throw;
         note(e);
@@ -36,20 +32,13 @@ class Scanner {
         }
         continue;
       }
-      if (intoRecord) {
-        if (more && group->code != 0 && group->code != 999) continue;
-        // The end of the data, a comment or the next record's group 0 is no group of this one.
-        if (more) scratch = std::move(*group);
-        m_current.groups.pop_back();
-        group = &scratch;
-      }
       if (!more) {
         flushRecord();
         endOfData();
         break;
       }
       try {
-        take(*group);
+        take(scratch);
       } catch (const OdDxfReadError& e) {
         if (!m_options.recover) throw;
         note(e);
@@ -60,6 +49,13 @@ class Scanner {
   }
 
  private:
+  // Reads the groups of the open record straight into its next places (nearly every group of a
+  // file stays there) up to the first that is none of its own: the next record's group 0 or a
+  // comment, left in `next`. False at the end of the data; a read that fails adds nothing.
+  bool readIntoRecord(OdDxfGroup& next) {
+    return m_reader.readRecordGroups(m_current.groups, next);
+  }
+
   [[noreturn]] void sequenceError(const OdString& detail) {
     m_reader.fail(eBadDxfSequence, detail);
   }

@@ -46,6 +46,9 @@ struct OdDxfGroup {
 
   OdDxfGroup() = default;
   OdDxfGroup(int c, Value v) : code(c), value(std::move(v)) {}
+  // A value made in place, of the alternative named.
+  template <class T>
+  OdDxfGroup(int c, std::in_place_type_t<T> type, const T& v) : code(c), value(type, v) {}
 
   // The text of a string group; empty for any other kind of value.
   const OdString& text() const {

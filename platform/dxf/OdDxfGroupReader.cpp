@@ -1,8 +1,12 @@
 #include "platform/dxf/OdDxfGroupReader.h"
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/dxf/OdDxfVersion.h"
@@ -66,6 +70,16 @@ OdString quoted(std::string_view text) {
 }
 
 OdString codeText(int code) { return OdString(std::to_string(code)); }
+
+// The value of each byte as a hexadecimal digit; 16 for bytes that are none.
+constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::uint8_t& value : table) value = 16;
+  for (int c = '0'; c <= '9'; ++c) table[std::size_t(c)] = std::uint8_t(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) table[std::size_t(c)] = std::uint8_t(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) table[std::size_t(c)] = std::uint8_t(c - 'a' + 10);
+  return table;
+}();
 
 bool parseHex(std::string_view text, std::vector<OdUInt8>& out) {
   if (text.size() % 2) return false;
@@ -165,7 +179,8 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
 // by the general rule. At most 15 digits make an exact mantissa and 10^k (k <= 15) an exact
 // divisor, so one division rounds correctly, as the general rule does.
 // Answers where the number and the blanks after it end, or null.
-const char* scanPlainReal(const char* p, const char* const end, double& value) {
+[[gnu::always_inline]] inline const char* scanPlainReal(const char* p, const char* const end,
+                                                        double& value) {
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   while (p != end && *p == ' ') ++p;
@@ -198,11 +213,23 @@ bool readPlainReal(std::string_view text, double& value) {
   return true;
 }
 
-// The LF that ends a line whose content ends at `p` (after an optional CR), or null when the
-// line goes on or its LF is not before `end`.
-const char* lineEndAt(const char* p, const char* end) {
-  if (p != end && *p == '\r') ++p;
-  return p != end && *p == '\n' ? p : nullptr;
+// Where the first LF byte of an eight-byte word is: a flag in the top bit of its byte (flags
+// above the first may be false), or no flag when the word holds none.
+[[gnu::always_inline]] inline std::uint64_t lineFeedFlags(std::uint64_t word) {
+  const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0AULL;
+  return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+}
+
+// The LF that ends the line starting at `p`, or null when the window ends first. Values are
+// mostly short: their first 32 bytes are looked at a word at a time, the rest by memchr.
+[[gnu::always_inline]] inline const char* lineFeedFrom(const char* p, const char* const end) {
+  for (int words = 0; words < 4 && end - p >= 8; ++words, p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (const std::uint64_t flags = lineFeedFlags(word))
+      return p + (std::size_t(__builtin_ctzll(flags)) >> 3);
+  }
+  return static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
 }
 
 // Integers as writers put them ("     0", "256", "-1"), at most 18 digits; anything else by the
@@ -251,6 +278,38 @@ bool readPlainInteger(std::string_view text, OdInt64& value) {
   for (std::size_t i = 0; i < size; ++i)
     if (a[i] != b[i]) return false;
   return true;
+}
+
+// The hash of a short text (at most a shared text's length) by which its place in the share
+// is chosen: the first and last words (overlapping for texts under 16 bytes) and the words
+// between them, each multiplied in, with the length.
+[[gnu::always_inline]] inline std::uint64_t shortTextHash(const char* p, std::size_t size) {
+  constexpr std::uint64_t kMultiplier = 0x9FB21C651E98DF25ULL;
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::uint64_t hash = size;
+  if (size >= 8) {
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + size - 8, sizeof last);
+    for (std::size_t at = 8; at + 8 < size; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + at, sizeof word);
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 29;
+    }
+  } else if (size >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, p, sizeof head);
+    std::memcpy(&tail, p + size - 4, sizeof tail);
+    first = head;
+    last = tail;
+  } else if (size > 0) {
+    first = std::uint8_t(p[0]) | std::uint64_t(std::uint8_t(p[size / 2])) << 8 |
+            std::uint64_t(std::uint8_t(p[size - 1])) << 16;
+  }
+  hash = (hash ^ first) * kMultiplier;
+  hash = (hash ^ (hash >> 32) ^ last) * kMultiplier;
+  return hash ^ (hash >> 29);
 }
 
 template <class T>
@@ -322,7 +381,8 @@ void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& val
     value.emplace<OdString>(text);
 }
 
-const OdString& OdDxfGroupReader::sharedText(std::string_view bytes) const {
+[[gnu::always_inline]] inline const OdString& OdDxfGroupReader::sharedText(
+    std::string_view bytes) const {
   const bool utf8 = textIsUtf8();
   if (utf8 != m_sharedUtf8 || m_codePage != m_sharedCodePage) {
     for (SharedText& slot : m_sharedTexts) slot.used = false;
@@ -330,41 +390,19 @@ const OdString& OdDxfGroupReader::sharedText(std::string_view bytes) const {
     m_sharedCodePage = m_codePage;
   }
   if (m_sharedTexts.empty()) m_sharedTexts.resize(kSharedTextSlots);
-  // The bytes are mixed eight at a time; the last few as one word that overlaps the bytes
-  // before them (the length is mixed in first, so texts of different lengths stay apart).
-  std::uint64_t hash = 0xCBF29CE484222325ULL ^ bytes.size();
-  const char* p = bytes.data();
+  const char* const p = bytes.data();
   const std::size_t size = bytes.size();
-  const auto mix = [&hash](std::uint64_t word) {
-    hash = (hash ^ word) * 0x100000001B3ULL;
-    hash ^= hash >> 29;
-  };
-  if (size >= 8) {
-    std::uint64_t word;
-    std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-      std::memcpy(&word, p + at, sizeof word);
-      mix(word);
-    }
-    if (at != size) {
-      std::memcpy(&word, p + size - 8, sizeof word);
-      mix(word);
-    }
-  } else if (size >= 4) {
-    std::uint32_t first, last;
-    std::memcpy(&first, p, sizeof first);
-    std::memcpy(&last, p + size - 4, sizeof last);
-    mix((std::uint64_t(last) << 32) | first);
-  } else if (size > 0) {
-    mix(std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[size / 2])) << 8 |
-        std::uint64_t(std::uint8_t(p[size - 1])) << 16);
-  }
+  const std::uint64_t hash = shortTextHash(p, size);
   // The slot is taken from the top bits of a last multiplication, where every byte has a say.
   constexpr int kSlotBits = std::countr_zero(kSharedTextSlots);
   SharedText& slot = m_sharedTexts[std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
-  if (slot.used && slot.hash == hash && slot.bytes.size() == size &&
-      sameShortBytes(slot.bytes.data(), p, size))
+  if (slot.used && slot.hash == hash && slot.size == size && sameShortBytes(slot.bytes, p, size))
     return slot.text;
+  return takeSharedSlot(slot, bytes, hash);
+}
+
+const OdString& OdDxfGroupReader::takeSharedSlot(SharedText& slot, std::string_view bytes,
+                                                 std::uint64_t hash) const {
   // A new text takes the slot's place. Plain ASCII (no escape) is the same text in every
   // coding: it is written into the slot's own string when nothing else shares it, so a file of
   // many names (a block inserted by name thousands of times) does not make and free a string
@@ -378,18 +416,15 @@ const OdString& OdDxfGroupReader::sharedText(std::string_view bytes) const {
       units[i] = b;
     }
     slot.text.releaseBuffer(int(i));
-    if (i != bytes.size()) slot.text = odDxfDecodeText(bytes, utf8, m_codePage);
+    if (i != bytes.size()) slot.text = odDxfDecodeText(bytes, m_sharedUtf8, m_codePage);
   } else {
-    slot.text = odDxfDecodeText(bytes, utf8, m_codePage);
+    slot.text = odDxfDecodeText(bytes, m_sharedUtf8, m_codePage);
   }
-  slot.bytes.assign(bytes);
+  std::memcpy(slot.bytes, bytes.data(), bytes.size());
+  slot.size = std::uint32_t(bytes.size());
   slot.hash = hash;
   slot.used = true;
   return slot.text;
-}
-
-bool OdDxfGroupReader::next(OdDxfGroup& group) {
-  return m_binary ? nextBinary(group) : nextAscii(group);
 }
 
 bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
@@ -399,82 +434,188 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
                        OdString("the line is longer than " + std::to_string(m_lineCap) + " bytes"));
 }
 
-bool OdDxfGroupReader::readCodeInPlace(int& code) {
+[[gnu::always_inline]] inline bool OdDxfGroupReader::takeGroupInPlace(int& code,
+                                                                      std::string_view& value) {
   const char* const begin = m_source.windowBegin();
-  if (m_source.windowEnd() - begin < 8) return false;
-  // A code line is short: its LF is looked for among the next eight bytes at once (the lowest
-  // byte that equals LF sets the lowest flag; higher flags may be false).
-  std::uint64_t word;
-  std::memcpy(&word, begin, sizeof word);
-  const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0AULL;
-  const std::uint64_t lf = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
-  if (!lf) return false;
-  const std::size_t lineLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
-  std::size_t last = lineLength;
+  const char* const end = m_source.windowEnd();
+  // A code line is short: its LF is among the next eight bytes.
+  std::size_t codeLength = 0;
+  const char* valueEnd = nullptr;
+#if defined(__SSE2__)
+  if (end - begin >= 16) {
+    // Both line ends of a short group are found in one compare of sixteen bytes.
+    unsigned lineFeeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin)), _mm_set1_epi8('\n'))));
+    if (!lineFeeds) return false;
+    codeLength = std::size_t(__builtin_ctz(lineFeeds));
+    if (codeLength >= 8) return false;
+    lineFeeds &= lineFeeds - 1;
+    valueEnd = lineFeeds ? begin + __builtin_ctz(lineFeeds) : lineFeedFrom(begin + 16, end);
+  } else
+#endif
+  {
+    if (end - begin < 8) return false;
+    std::uint64_t word;
+    std::memcpy(&word, begin, sizeof word);
+    const std::uint64_t lf = lineFeedFlags(word);
+    if (!lf) return false;
+    codeLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
+    valueEnd = lineFeedFrom(begin + codeLength + 1, end);
+  }
+  if (!valueEnd) return false;
+  std::size_t last = codeLength;
   if (last > 0 && begin[last - 1] == '\r') --last;
   // Writers put the code right-aligned in three columns ("  0", " 10", "330"): those three
   // bytes are read at once; anything else goes through the loop below, which refuses what they
   // refuse.
+  int parsed = -1;
   if (last == 3) {
     const unsigned ones = unsigned(begin[2] - '0');
     const unsigned tens = unsigned(begin[1] - '0');
     const unsigned hundreds = unsigned(begin[0] - '0');
-    int value = -1;
     if (ones < 10 && tens < 10 && hundreds < 10)
-      value = int(hundreds * 100 + tens * 10 + ones);
+      parsed = int(hundreds * 100 + tens * 10 + ones);
     else if (ones < 10 && tens < 10 && begin[0] == ' ')
-      value = int(tens * 10 + ones);
+      parsed = int(tens * 10 + ones);
     else if (ones < 10 && begin[1] == ' ' && begin[0] == ' ')
-      value = int(ones);
-    if (value >= 0 && takeLineInPlace(lineLength)) {
-      code = value;
-      return true;
+      parsed = int(ones);
+  }
+  if (parsed < 0) {
+    std::size_t i = 0;
+    while (i < last && begin[i] == ' ') ++i;
+    if (i == last || last - i > 6) return false;
+    parsed = 0;
+    for (; i < last; ++i) {
+      const unsigned digit = unsigned(begin[i] - '0');
+      if (digit > 9) return false;
+      parsed = parsed * 10 + int(digit);
     }
   }
-  std::size_t i = 0;
-  while (i < last && begin[i] == ' ') ++i;
-  if (i == last || last - i > 6) return false;
-  int value = 0;
-  for (; i < last; ++i) {
-    const unsigned digit = unsigned(begin[i] - '0');
-    if (digit > 9) return false;
-    value = value * 10 + int(digit);
-  }
-  if (!takeLineInPlace(lineLength)) return false;
-  code = value;
+  const char* const valueBegin = begin + codeLength + 1;
+  const std::size_t valueLength = std::size_t(valueEnd - valueBegin);
+  if (codeLength > m_lineCap || valueLength > m_lineCap) return false;  // the general way says so
+  code = parsed;
+  value = std::string_view(valueBegin, valueLength);
+  if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+  m_source.consume(std::size_t(valueEnd + 1 - begin));
+  m_groupStart = m_line + 1;
+  m_line += 2;
   return true;
 }
 
-bool OdDxfGroupReader::readRealInPlace(double& value) {
-  const char* const begin = m_source.windowBegin();
-  const char* const end = m_source.windowEnd();
-  double v = 0.0;
-  const char* const numberEnd = scanPlainReal(begin, end, v);
-  const char* const lineEnd = numberEnd ? lineEndAt(numberEnd, end) : nullptr;
-  if (!lineEnd || !takeLineInPlace(std::size_t(lineEnd - begin))) return false;
-  value = v;
-  return true;
+template <class Store>
+[[gnu::always_inline]] inline bool OdDxfGroupReader::readUsualValue(OdDxfValueType type, int code,
+                                                                    std::string_view text,
+                                                                    Store&& store) const {
+  switch (type) {
+    case OdDxfValueType::kDouble: {
+      // The number is read up to the window's end, so that its digits go eight at a time; it
+      // must end where its line does.
+      double d = 0.0;
+      if (scanPlainReal(text.data(), m_source.windowEnd(), d) != text.data() + text.size())
+        return false;
+      store(d);
+      return true;
+    }
+    case OdDxfValueType::kString:
+      if (text.size() > kSharedTextLength) return false;
+      store(sharedText(text));
+      return true;
+    case OdDxfValueType::kHandle: {
+      // Handles as writers put them: one to sixteen hexadecimal digits.
+      if (text.empty() || text.size() > 16) return false;
+      OdUInt64 v = 0;
+      for (const char c : text) {
+        const unsigned digit = kHexDigitValue[static_cast<unsigned char>(c)];
+        if (digit > 15) return false;
+        v = (v << 4) | digit;
+      }
+      store(OdDbHandle(v));
+      return true;
+    }
+    case OdDxfValueType::kInt16:
+    case OdDxfValueType::kInt32:
+    case OdDxfValueType::kInt64:
+    case OdDxfValueType::kBool: {
+      OdInt64 v = 0;
+      if (code == m_wideCountCode || !readPlainInteger(text, v) || !inRange(type, v)) return false;
+      // Values above the signed maximum keep their bit pattern, as binary files store them.
+      if (type == OdDxfValueType::kBool)
+        store(v != 0);
+      else if (type == OdDxfValueType::kInt16)
+        store(OdInt64(static_cast<OdInt16>(v)));
+      else if (type == OdDxfValueType::kInt32)
+        store(OdInt64(static_cast<OdInt32>(v)));
+      else
+        store(v);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool OdDxfGroupReader::readRecordGroups(std::vector<OdDxfGroup>& groups, OdDxfGroup& stop) {
+  for (;;) {
+    // The groups taken in place, each made in its place of the record at once with its value.
+    while (!m_binary) {
+      const OdUInt64 startByte = m_source.position();
+      int code = 0;
+      std::string_view text;
+      if (!takeGroupInPlace(code, text)) break;
+      m_groupStartByte = startByte;
+      const OdDxfValueType type = odDxfValueType(code);
+      if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
+      if (code == 0 || code == 999) {
+        stop.code = code;
+        if (!readUsualValue(type, code, text, [&stop](const auto& v) { stop.value = v; }))
+          parseAsciiValue(type, code, text, stop.value);
+        return true;
+      }
+      const auto append = [&groups, code](const auto& v) {
+        groups.emplace_back(code, std::in_place_type<std::decay_t<decltype(v)>>, v);
+      };
+      if (readUsualValue(type, code, text, append)) continue;
+      OdDxfGroup& group = groups.emplace_back();
+      group.code = code;
+      try {
+        parseAsciiValue(type, code, text, group.value);
+      } catch (...) {
+        groups.pop_back();
+        throw;
+      }
+    }
+    // Anything else the general way, one group.
+    OdDxfGroup& group = groups.emplace_back();
+    bool more = false;
+    try {
+      more = next(group);
+    } catch (...) {
+      groups.pop_back();
+      throw;
+    }
+    if (more && group.code != 0 && group.code != 999) continue;
+    if (more) stop = std::move(group);
+    groups.pop_back();
+    return more;
+  }
 }
 
 bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
-  int code = 0;
   m_groupStartByte = m_source.position();
-  // Most groups are a code line and a real, each a few bytes in the window: they are read in
-  // place, without looking for the end of the line first. Anything else (a line that crosses
+  // Nearly every group is a short code line and its value, both in the window: they are taken
+  // at once, and the usual forms of their values read here. Anything else (a line that crosses
   // the end of the window included) goes the general way.
-  if (readCodeInPlace(code)) {
-    m_groupStart = m_line;
+  int code = 0;
+  std::string_view text;
+  if (takeGroupInPlace(code, text)) {
     const OdDxfValueType type = odDxfValueType(code);
-    if (type == OdDxfValueType::kDouble) {
-      double d = 0.0;
-      if (readRealInPlace(d)) {
-        group.code = code;
-        group.value = d;
-        return true;
-      }
-    }
-    if (type != OdDxfValueType::kInvalid) return readValue(group, code, type);
-    failOnBadCode(code, true, std::string_view());
+    if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
+    group.code = code;
+    const auto assign = [&group](const auto& v) { group.value = v; };
+    if (readUsualValue(type, code, text, assign)) return true;
+    parseAsciiValue(type, code, text, group.value);
+    return true;
   }
   // The code line is done with before the value line is read: a read may move the window
   // the line was seen in.
@@ -518,10 +659,12 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
 
 void OdDxfGroupReader::failOnBadCode(int code, bool parsed, std::string_view codeLine) {
   // The value line goes with the bad code, so that a recovering reader stays on pairs.
-  const OdString detail = parsed
-                              ? OdString("group code ") + codeText(code) + OdString(" does not exist")
-                              : quoted(codeLine) + OdString(" is not a group code");
   std::string_view skipped;
+  if (parsed) {
+    readLine(skipped);
+    failNoSuchCode(code);
+  }
+  const OdString detail = quoted(codeLine) + OdString(" is not a group code");
   readLine(skipped);
   fail(eInvalidGroupCode, detail);
 }
@@ -598,6 +741,10 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
     case OdDxfValueType::kInvalid:
       break;
   }
+  failNoSuchCode(code);
+}
+
+void OdDxfGroupReader::failNoSuchCode(int code) const {
   fail(eInvalidGroupCode, OdString("group code ") + codeText(code) + OdString(" does not exist"));
 }
 
@@ -622,8 +769,7 @@ bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {
     }
   }
   const OdDxfValueType type = odDxfValueType(code);
-  if (type == OdDxfValueType::kInvalid)
-    fail(eInvalidGroupCode, OdString("group code ") + codeText(code) + OdString(" does not exist"));
+  if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);
   group.code = code;
   switch (type) {
     case OdDxfValueType::kString:
@@ -650,7 +796,7 @@ bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {
     case OdDxfValueType::kDouble: {
       need(b, 8);
       const OdUInt64 bits = littleEndian<OdUInt64>(b);
-      double d;
+      double d = 0.0;
       std::memcpy(&d, &bits, sizeof d);
       if (!std::isfinite(d))
         fail(eInvalidGroupCode,

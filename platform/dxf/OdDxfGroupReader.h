@@ -67,7 +67,11 @@ class OdDxfGroupReader {
 
   // Reads the next group: false at the end of the data (trailing blank lines and a DOS end-of-file
   // mark included). Throws OdDxfReadError for anything malformed.
-  bool next(OdDxfGroup& group);
+  bool next(OdDxfGroup& group) { return m_binary ? nextBinary(group) : nextAscii(group); }
+  // Reads groups onto the end of `groups` up to the first whose code is 0 or 999, which is read
+  // into `stop`: a record's groups, without a call for each. False at the end of the data. A
+  // group whose read fails is not added; the error is raised as by next.
+  bool readRecordGroups(std::vector<OdDxfGroup>& groups, OdDxfGroup& stop);
   // Where the last group read started: 1-based line (ASCII) or byte offset (binary).
   OdUInt64 groupStart() const { return m_groupStart; }
   // The byte offset, from where the reader started, at which the last group's code begins.
@@ -81,18 +85,17 @@ class OdDxfGroupReader {
  private:
   void detectFormat();
   bool nextAscii(OdDxfGroup& group);
-  // A code line and a real read in place from the window (consumed): false, consuming
-  // nothing, when the line is not there whole or is not of the plain form.
-  bool readCodeInPlace(int& code);
-  bool readRealInPlace(double& value);
-  // Consumes a line of `length` bytes (its LF after them) read in place; false, consuming
-  // nothing, past the line cap.
-  bool takeLineInPlace(std::size_t length) {
-    if (length > m_lineCap) return false;  // the general way reports it
-    m_source.consume(length + 1);
-    ++m_line;
-    return true;
-  }
+  // A whole group (code line and value line) found in the read-ahead window and consumed, its
+  // lines counted: false, consuming nothing, when the group is not there whole, a line passes
+  // the cap or the code line is not of the plain form. The value is left as bytes (without
+  // its CR), valid until the next read.
+  bool takeGroupInPlace(int& code, std::string_view& value);
+  [[noreturn]] void failNoSuchCode(int code) const;
+  // The value of a group taken in place when it has the form writers give it (a plain decimal,
+  // a short text, hexadecimal digits), handed to `store`; false, storing nothing, for the
+  // general rule to read.
+  template <class Store>
+  bool readUsualValue(OdDxfValueType type, int code, std::string_view text, Store&& store) const;
   // A code that names no group: its value line is skipped and the error raised.
   [[noreturn]] void failOnBadCode(int code, bool parsed, std::string_view codeLine);
   // The value line of a group whose code was read.
@@ -132,18 +135,22 @@ class OdDxfGroupReader {
   OdUInt64 m_groupStartByte = 0;
 
   // Short texts repeat all through a file (layer names, record names, subclass markers): they
-  // share one string. The cache is a fixed table of slots chosen by the bytes' hash (FNV-1a), a
+  // share one string. The cache is a fixed table of slots chosen by a hash of the bytes, a
   // new text taking the place of the one in its slot, and is emptied when the decoding rules
   // change.
+  static constexpr std::size_t kSharedTextLength = 48;
   struct SharedText {
     std::uint64_t hash = 0;  // of the bytes: a slot's text is compared only when it matches
-    std::string bytes;
-    OdString text;
+    std::uint32_t size = 0;
     bool used = false;
+    char bytes[kSharedTextLength];
+    OdString text;
   };
-  static constexpr std::size_t kSharedTextLength = 48;
+  // The text a new bytes' slot takes (the slot is taken over).
+  const OdString& takeSharedSlot(SharedText& slot, std::string_view bytes,
+                                 std::uint64_t hash) const;
   static constexpr std::size_t kSharedTextSlots = 2048;  // a power of two
-  mutable std::vector<SharedText> m_sharedTexts;       // made on the first text
+  mutable std::vector<SharedText> m_sharedTexts;         // made on the first text
   mutable bool m_sharedUtf8 = false;
   mutable int m_sharedCodePage = -1;
 };

@@ -71,6 +71,26 @@ TEST(DxfInFiler, ItemsPeeksAndPushBacks) {
   EXPECT_THROW(filer->wrString(1, OdString("x")), OdError);
 }
 
+TEST(DxfInFiler, CommentsAnywhereInGroupsHandedInArePassedOver) {
+  // First, in a run, last: the filer never stops on one, also after a step back.
+  const std::vector<OdDxfGroup> groups = {{999, OdString("a")}, {0, OdString("LINE")},
+                                          {999, OdString("b")}, {999, OdString("c")},
+                                          {8, OdString("0")},   {999, OdString("d")}};
+  auto filer = OdDbDxfInFiler::createOnGroups(groups);
+  EXPECT_EQ(filer->peekGroupCode(), 0);
+  EXPECT_EQ(filer->nextItem(), 0);
+  EXPECT_EQ(filer->peekGroupCode(), 8);
+  EXPECT_EQ(filer->nextItem(), 8);
+  filer->pushBackItem();
+  EXPECT_EQ(filer->nextItem(), 8);
+  EXPECT_TRUE(filer->atEOF());
+  EXPECT_EQ(filer->nextItem(), -1);
+  // Started again on the same groups, the filer reads them from their start.
+  filer->restartOnGroups(groups);
+  EXPECT_EQ(filer->nextItem(), 0);
+  EXPECT_EQ(filer->rdString(), OdString("LINE"));
+}
+
 TEST(DxfInFiler, TypeMismatchesAndBrokenPointsRaise) {
   const std::vector<OdDxfGroup> groups = {{1, OdString("text")}, {10, 1.0}, {11, 2.0}, {310, std::vector<OdUInt8>{1}}};
   auto filer = OdDbDxfInFiler::createOnGroups(groups);

@@ -248,6 +248,65 @@ TEST(DxfGroupReader, TextsStayWhatTheyWereWhenOthersTakeTheirPlaceInTheShare) {
   for (const auto& [i, text] : held) EXPECT_EQ(text, expected[i]) << i;
 }
 
+TEST(DxfGroupReader, RecordGroupsReadTogetherEqualGroupsReadOneByOne) {
+  // A record's groups in the usual forms and in those the general rule reads (an exponent, a
+  // sign, blanks, a long text, a wide table count, a chunk, a code of four columns), LF and
+  // CRLF, up to the next record, a comment or the end of the data.
+  const std::string longText(60, 't');
+  const std::string record =
+      " 70\n70000\n  5\n1A\n330\n 1f \n100\nAcDbEntity\n  8\nLayer\\U+00C4\n 10\n1e3\n"
+      " 20\r\n-2.5\r\n 30\n+7\n 62\n+5\n 62\n  256\n290\n1\n 71\n1.0\n310\n0A0B\n  1\n" +
+      longText + "\n1000\n\n1071\n-1\n 90\n4294967295\n";
+  for (const char* stop : {"  0\nLINE\n", "999\nnote\n", ""}) {
+    SCOPED_TRACE(stop);
+    const std::string data = "  0\nTABLE\n" + record + stop + " 10\n9.5\n";
+    OdDxfGroupReader oneByOne(data.data(), data.size());
+    oneByOne.setWideCountCode(70);
+    OdDxfGroup g;
+    std::vector<OdDxfGroup> expected;
+    ASSERT_TRUE(oneByOne.next(g));
+    while (oneByOne.next(g) && g.code != 0 && g.code != 999) expected.push_back(g);
+    const bool stopped = *stop != '\0';
+    const OdDxfGroup stopGroup = g;
+
+    OdDxfGroupReader together(data.data(), data.size());
+    together.setWideCountCode(70);
+    ASSERT_TRUE(together.next(g));
+    std::vector<OdDxfGroup> groups;
+    OdDxfGroup next;
+    // Without a stop the record runs to the end of the data, the last group included.
+    EXPECT_EQ(together.readRecordGroups(groups, next), stopped);
+    EXPECT_EQ(groups, expected);
+    if (stopped) {
+      EXPECT_EQ(next, stopGroup);
+      EXPECT_EQ(together.groupStart(), oneByOne.groupStart());
+      EXPECT_EQ(together.groupStartByte(), oneByOne.groupStartByte());
+      ASSERT_TRUE(together.next(g));
+      EXPECT_EQ(g, OdDxfGroup(10, 9.5));
+    }
+  }
+}
+
+TEST(DxfGroupReader, ABadGroupInARecordIsLeftOutWithTheErrorOfItsLine) {
+  // A value unfit for its code, a code without a type, no code: each raises 67 on its line,
+  // leaves the group out and consumes it, so that reading goes on with the group after it.
+  for (const char* bad : {" 10\n1.5x\n", " 85\n1\n", " 70\n70000\n", "  5\nXYZ\n", "abc\n1\n"}) {
+    SCOPED_TRACE(bad);
+    const std::string data = "  8\nA\n" + std::string(bad) + "  8\nB\n  0\nEOF\n";
+    OdDxfGroupReader reader(data.data(), data.size());
+    std::vector<OdDxfGroup> groups;
+    OdDxfGroup next;
+    const auto e = readErrorOf([&] { reader.readRecordGroups(groups, next); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), eInvalidGroupCode);
+    EXPECT_EQ(e->where(), 3u);
+    EXPECT_EQ(groups, std::vector<OdDxfGroup>{OdDxfGroup(8, OdString("A"))});
+    EXPECT_TRUE(reader.readRecordGroups(groups, next));
+    EXPECT_EQ(groups.back(), OdDxfGroup(8, OdString("B")));
+    EXPECT_EQ(next, OdDxfGroup(0, OdString("EOF")));
+  }
+}
+
 OdStreamBufPtr memoryStreamOf(const std::string& data) {
   auto stream = OdMemoryStream::createNew();
   stream->putBytes(data.data(), OdUInt32(data.size()));
