@@ -35,6 +35,21 @@ void setOwner(OdDbEntityImpl* record, const OdDbObjectId& owner) {
   if (record->m_pStub) record->m_pStub->setOwner(owner);
 }
 
+// The database's paper-space block. Asked by every entity a DXF read places in a block other
+// than model space: while the database loads, the answer found first is kept (see
+// OdDbDatabaseImpl::m_loadPaperSpace) instead of opening the block table for each.
+OdDbObjectId paperSpaceBlock(OdDbDatabase* db) {
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+  if (!impl->m_beingLoaded) return db->idOfPaperSpaceBlock();
+  OdDbDatabaseImpl::LoadPaperSpace& kept = impl->m_loadPaperSpace;
+  const OdDbObjectId table = db->idOfBlockTable();
+  if (kept.block.isNull() || kept.table != table) {
+    kept.block = db->idOfPaperSpaceBlock();
+    kept.table = kept.block.isNull() ? OdDbObjectId() : table;
+  }
+  return kept.block;
+}
+
 // The DXF filers of this system leave default values out.
 bool includesDefaults(const OdDbDxfFiler*) { return false; }
 
@@ -681,7 +696,7 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
     // most entities lie, is asked first: its id is kept, the paper space's is looked up.)
     if (OdDbDatabase* db = record->database(); db && !ownerOf(record).isNull()) {
       const OdDbObjectId modelSpace = db->idOfModelSpaceBlock();
-      if (ownerOf(record) != modelSpace && ownerOf(record) == db->idOfPaperSpaceBlock())
+      if (ownerOf(record) != modelSpace && ownerOf(record) == paperSpaceBlock(db))
         setOwner(record, modelSpace);
     }
   }

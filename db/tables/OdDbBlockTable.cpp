@@ -18,6 +18,12 @@ const OdChar* const kModelSpaceName = u"*Model_Space";
 const OdChar* const kPaperSpaceName = u"*Paper_Space";
 constexpr OdUInt32 kStubReferenced = 0x40;  // marked while a drawing was read
 
+// The paper space a load remembers (see OdDbDatabaseImpl) is forgotten when the table's paper
+// space changes in another way than being set the first time.
+void forgetLoadPaperSpace(OdDbDatabase* db) {
+  if (db) OdDbDatabaseImpl::getImpl(db)->m_loadPaperSpace = {};
+}
+
 OdDbBlockTableRecordImpl* blockRecordImpl(OdDbObject* record) {
   return dynamic_cast<OdDbBlockTableRecord*>(record) ? OdDbBlockTableRecordImpl::getImpl(record)
                                                      : nullptr;
@@ -212,6 +218,7 @@ void OdDbBlockTable::swapPaperSpaceBlock(const OdDbObjectId& recordId) {
   if (!newImpl) throw OdError_NotThatKindOfClass();
   table->m_items[k] = table->m_paperSpaceId;
   table->m_paperSpaceId = recordId;
+  forgetLoadPaperSpace(table->database());
   newImpl->m_fullName = newImpl->m_name;
   if (oldImpl) oldImpl->m_fullName = OdString().format(u"%ls%d", oldImpl->m_name.c_str(), int(k));
   // Item k now holds another record: its sorted entry must find its new place.
@@ -250,6 +257,7 @@ OdResult OdDbBlockTable::readDwgFields(OdDbDwgFiler* filer) {
   if (base != eOk) return base;
   blockTableImpl()->m_modelSpaceId = filer->rdHardOwnershipId();
   blockTableImpl()->m_paperSpaceId = filer->rdHardOwnershipId();
+  forgetLoadPaperSpace(blockTableImpl()->database());
   return eOk;
 }
 
