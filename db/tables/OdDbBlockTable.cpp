@@ -7,6 +7,7 @@
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -25,8 +26,9 @@ void forgetLoadPaperSpace(OdDbDatabase* db) {
 }
 
 OdDbBlockTableRecordImpl* blockRecordImpl(OdDbObject* record) {
-  return dynamic_cast<OdDbBlockTableRecord*>(record) ? OdDbBlockTableRecordImpl::getImpl(record)
-                                                     : nullptr;
+  // Asked of every record a read adds and of every record a walk of the table opens.
+  return odCachedCrossCast<OdDbBlockTableRecord>(record) ? OdDbBlockTableRecordImpl::getImpl(record)
+                                                         : nullptr;
 }
 
 // Iterates model space (position 0), paper space (1), then the item list (2 and on); before the
