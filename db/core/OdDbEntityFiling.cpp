@@ -7,12 +7,14 @@
 #include <type_traits>
 #include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbCoreHelpers.h"
+#include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDxfLoadResolver.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectFileFields.h"
+#include "db/core/OdEntityContainer.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -768,10 +770,20 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
         trimmed.trimLeft().trimRight();
         if (trimmed != name) layer = layerTableRecord(db, trimmed);
       }
-      if (!layer.isNull()) {
-        entity->setLayerId(layer, true, true);
-      } else {
+      if (layer.isNull()) {
         deferMissingLayer(db, objectId(), name, filer);
+        break;
+      }
+      // The read's write check covers this change of the same open: without an undo recorder,
+      // which would take the state once more, the layer is set as setLayerId sets it, without
+      // a second check.
+      if (const OdDbDatabaseLink* link = this->link(); m_pStub && (!link || !link->undoFiler())) {
+        m_layerId = layer;
+        if (!database()) setDatabase(layer.databaseOfStub());
+        if (OdEntityContainer* owned = entityContainer())
+          owned->forEachOwnedEntity([&](OdDbEntity* sub) { sub->setLayerId(layer, true, true); });
+      } else {
+        entity->setLayerId(layer, true, true);
       }
       break;
     }
