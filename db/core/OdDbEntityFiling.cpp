@@ -7,9 +7,9 @@
 #include <type_traits>
 #include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbCoreHelpers.h"
-#include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbDxfLoadResolver.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbIdMap.h"
