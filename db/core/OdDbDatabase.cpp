@@ -271,6 +271,7 @@ void OdDbDatabase::setBeingLoaded(bool loading, int version, int loaderKind) {
   m_pDbImpl->m_loadLayerNames.clear();
   m_pDbImpl->m_loadLayerSlots.fill({});
   m_pDbImpl->m_loadMissingLayers.clear();
+  m_pDbImpl->m_loadPaperSpace = {};
   if (loading) {
     m_pDbImpl->m_loadedVersion = version;
     m_pDbImpl->m_loaderKind = loaderKind;

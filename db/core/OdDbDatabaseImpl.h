@@ -138,6 +138,15 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   };
   static constexpr std::size_t kLoadLayerSlots = 64;  // a power of two
   std::array<LoadLayerSlot, kLoadLayerSlots> m_loadLayerSlots;
+  // The paper-space block as the block table named it when a load first asked (null until
+  // then): every entity of a block asks whether its owner is the paper space, and during a load
+  // the table's paper space, once set, stays (a layout switch or a table read anew forgets it).
+  // Emptied when a load starts or ends.
+  struct LoadPaperSpace {
+    OdDbObjectId table;
+    OdDbObjectId block;
+  };
+  LoadPaperSpace m_loadPaperSpace;
   // Layers a DXF load found missing, by name: the loader's controller that queued the resolver
   // and the resolver, which gathers every entity naming that layer. Emptied with the above.
   std::unordered_map<OdString, std::pair<const void*, OdRxObjectPtr>> m_loadMissingLayers;

@@ -9,10 +9,12 @@
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbDxfLoadResolver.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectFileFields.h"
+#include "db/core/OdEntityContainer.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -33,6 +35,21 @@ OdDbObjectId ownerOf(const OdDbEntityImpl* record) {
 }
 void setOwner(OdDbEntityImpl* record, const OdDbObjectId& owner) {
   if (record->m_pStub) record->m_pStub->setOwner(owner);
+}
+
+// The database's paper-space block. Asked by every entity a DXF read places in a block other
+// than model space: while the database loads, the answer found first is kept (see
+// OdDbDatabaseImpl::m_loadPaperSpace) instead of opening the block table for each.
+OdDbObjectId paperSpaceBlock(OdDbDatabase* db) {
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+  if (!impl->m_beingLoaded) return db->idOfPaperSpaceBlock();
+  OdDbDatabaseImpl::LoadPaperSpace& kept = impl->m_loadPaperSpace;
+  const OdDbObjectId table = db->idOfBlockTable();
+  if (kept.block.isNull() || kept.table != table) {
+    kept.block = db->idOfPaperSpaceBlock();
+    kept.table = kept.block.isNull() ? OdDbObjectId() : table;
+  }
+  return kept.block;
 }
 
 // The DXF filers of this system leave default values out.
@@ -681,7 +698,7 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
     // most entities lie, is asked first: its id is kept, the paper space's is looked up.)
     if (OdDbDatabase* db = record->database(); db && !ownerOf(record).isNull()) {
       const OdDbObjectId modelSpace = db->idOfModelSpaceBlock();
-      if (ownerOf(record) != modelSpace && ownerOf(record) == db->idOfPaperSpaceBlock())
+      if (ownerOf(record) != modelSpace && ownerOf(record) == paperSpaceBlock(db))
         setOwner(record, modelSpace);
     }
   }
@@ -753,10 +770,20 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
         trimmed.trimLeft().trimRight();
         if (trimmed != name) layer = layerTableRecord(db, trimmed);
       }
-      if (!layer.isNull()) {
-        entity->setLayerId(layer, true, true);
-      } else {
+      if (layer.isNull()) {
         deferMissingLayer(db, objectId(), name, filer);
+        break;
+      }
+      // The read's write check covers this change of the same open: without an undo recorder,
+      // which would take the state once more, the layer is set as setLayerId sets it, without
+      // a second check.
+      if (const OdDbDatabaseLink* link = this->link(); m_pStub && (!link || !link->undoFiler())) {
+        m_layerId = layer;
+        if (!database()) setDatabase(layer.databaseOfStub());
+        if (OdEntityContainer* owned = entityContainer())
+          owned->forEachOwnedEntity([&](OdDbEntity* sub) { sub->setLayerId(layer, true, true); });
+      } else {
+        entity->setLayerId(layer, true, true);
       }
       break;
     }

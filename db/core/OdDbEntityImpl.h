@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include "db/core/OdDbObjectImpl.h"
+#include "platform/kernel/OdRecordPool.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
@@ -36,6 +37,10 @@ using OdDbObjectContextDataPtr = OdSmartPtr<OdDbObjectContextData>;
 // annotation scales live under "ACDB_ANNOTATIONSCALES"), each in the order its records were added.
 class OdDbContextDataSet {
  public:
+  // Every block reference, text and dimension makes one as it is made, so a drawing read makes
+  // them by the hundred thousand: from the record pool, as the records are.
+  ODRX_POOLED_RECORD_ALLOCATION
+
   using Contexts = std::vector<OdDbObjectContextDataPtr>;
 
   bool isEmpty() const { return m_items.empty() && m_collections.empty(); }
@@ -140,6 +145,9 @@ constexpr OdUInt32 kByBlock = 0xC1000000;  // method 0xC1, index 0
 // and colour objects, visual styles, proxy graphics, the links of an older file's entity chain
 // and the per-scale data. A record holds them apart, made when one is first set.
 struct OdDbEntityRareFields {
+  // Made for every entity that keeps per-scale data (see OdDbContextDataSet): from the pool.
+  ODRX_POOLED_RECORD_ALLOCATION
+
   double m_linetypeScale = 1.0;
   OdDbObjectId m_plotStyleNameId;
   OdDbObjectId m_materialId;

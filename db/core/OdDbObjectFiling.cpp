@@ -313,7 +313,17 @@ OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
         }
         break;
       }
-      case 330: assignOwner(filer->rdObjectId()); break;
+      case 330: {
+        const OdDbObjectId owner = filer->rdObjectId();
+        // The write check at the top covers this change of the same open: without an undo
+        // recorder, which would take the state once more, the stub takes the owner at once.
+        const OdDbDatabaseLink* link = impl->link();
+        if (impl->m_pStub && (!link || !link->undoFiler()))
+          impl->m_pStub->setOwner(owner);
+        else
+          assignOwner(owner);
+        break;
+      }
       default: impl->dxfInUnknownGroup(filer, code); break;
     }
   }

@@ -30,8 +30,9 @@ bool hasName(const OdDbObject* record, const OdString& name) {
   const OdDbBlockTableRecordImpl* impl = recordImpl(record);
   if (!impl) return false;
   // A read asks with the name the record was read with: the same text mostly, compared before
-  // the caseless compare.
-  const OdString own = impl->name();
+  // the caseless compare. The record's name is looked at where it lies (what name() answers),
+  // not copied, at every INSERT.
+  const OdString& own = impl->m_fullName;
   return own.view() == name.view() || own.iCompare(name) == 0;
 }
 

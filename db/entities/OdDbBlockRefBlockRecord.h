@@ -16,7 +16,7 @@ enum XrefStatus { kNotAnXref = 0, kResolved = 1, kUnloaded = 2, kNoEntities = 3,
 // The record as a block table record, or null (another class, or null).
 bool isBlockRecord(const OdDbObject* record);
 OdString name(const OdDbObject* record);
-// The record is of that name (compared without case).
+// The record is a block table record of that name (compared without case).
 bool hasName(const OdDbObject* record, const OdString& name);
 // The base point: block coordinates that land on the insertion point.
 OdGePoint3d origin(const OdDbObject* record);

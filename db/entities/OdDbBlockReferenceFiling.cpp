@@ -32,8 +32,8 @@ OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdSt
     opened = id.openObject(OdDb::kForRead);
     record = opened.get();
   }
-  if (!OdDbBlockRefRecord::isBlockRecord(record) || !OdDbBlockRefRecord::hasName(record, name))
-    return OdDbObjectId();
+  // Only a block record has a name here: the name's test is the record's test too.
+  if (!OdDbBlockRefRecord::hasName(record, name)) return OdDbObjectId();
   return id;
 }
 

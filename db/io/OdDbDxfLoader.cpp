@@ -67,10 +67,17 @@ class RecordReader {
     }
     if (object.isNull()) {
       // Asked of the class's descriptor, cheaper than the cast of the conversion, which is kept
-      // for what is no database object (it raises "not that kind of class").
-      const OdRxObjectPtr created = cls->create();
-      object = odDbObjectOrNull(created.get());
-      if (object.isNull() && !created.isNull()) object = OdDbObjectPtr(created);
+      // for what is no database object (it raises "not that kind of class"). Whether the class
+      // makes database objects is asked once for a run of records of one class, and the new
+      // object's reference passes to the database object's pointer.
+      OdRxObjectPtr created = cls->create();
+      const OdRxClass* made = created.isNull() ? nullptr : created->isA();
+      if (made && (made == m_lastDatabaseClass || odDbObjectOrNull(created.get()))) {
+        m_lastDatabaseClass = made;
+        object = OdDbObjectPtr(static_cast<OdDbObject*>(created.detach()), kOdRxObjAttach);
+      } else if (!created.isNull()) {
+        object = OdDbObjectPtr(created);
+      }
     }
     if (object.isNull()) {
       cx.skip(record.type(), record.where, entity);
@@ -120,6 +127,8 @@ class RecordReader {
   Context& m_cx;
   OdDbDxfInFiler::Comments m_comments;
   OdDbDxfInFilerPtr m_filer;
+  // The class of the last new object found to be a database object.
+  const OdRxClass* m_lastDatabaseClass = nullptr;
 };
 
 // Closes an object the load has finished with as a read closes it: nothing can listen to it

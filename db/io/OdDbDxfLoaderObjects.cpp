@@ -24,7 +24,8 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   rec->moveFieldsIntoDatabase(object);
   OdDbObject::assertWriteAndRecordUndo(object, false, true);
   rec->m_fullUndoMark = db->m_transactionDepth;
-  object->assignOwner(owner);
+  // The stub took its owner above: the object's own assignment of it would only repeat the
+  // write check, once more for each of the drawing's objects.
   return OdDbObjectId(stub);
 }
 

@@ -9,6 +9,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
@@ -216,8 +217,9 @@ void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* reco
   OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
   OdDbRecordTable* records = odDbRecordTable(table.get());
   if (!records) return;
-  auto* symbolRecord = dynamic_cast<OdDbSymbolTableRecord*>(record);
-  const bool block = dynamic_cast<OdDbBlockTableRecord*>(record) != nullptr;
+  // A table's records come one class after another: the casts remember the last class.
+  auto* symbolRecord = odCachedCrossCast<OdDbSymbolTableRecord>(record);
+  const bool block = odCachedCrossCast<OdDbBlockTableRecord>(record) != nullptr;
   if (symbolRecord && !block && !cx.visRetain && symbolRecord->isXrefDependent()) {
     // What an external drawing lent is not kept without VISRETAIN.
     record->setErasedState(true);

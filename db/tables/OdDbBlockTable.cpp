@@ -7,6 +7,7 @@
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -18,9 +19,16 @@ const OdChar* const kModelSpaceName = u"*Model_Space";
 const OdChar* const kPaperSpaceName = u"*Paper_Space";
 constexpr OdUInt32 kStubReferenced = 0x40;  // marked while a drawing was read
 
+// The paper space a load remembers (see OdDbDatabaseImpl) is forgotten when the table's paper
+// space changes in another way than being set the first time.
+void forgetLoadPaperSpace(OdDbDatabase* db) {
+  if (db) OdDbDatabaseImpl::getImpl(db)->m_loadPaperSpace = {};
+}
+
 OdDbBlockTableRecordImpl* blockRecordImpl(OdDbObject* record) {
-  return dynamic_cast<OdDbBlockTableRecord*>(record) ? OdDbBlockTableRecordImpl::getImpl(record)
-                                                     : nullptr;
+  // Asked of every record a read adds and of every record a walk of the table opens.
+  return odCachedCrossCast<OdDbBlockTableRecord>(record) ? OdDbBlockTableRecordImpl::getImpl(record)
+                                                         : nullptr;
 }
 
 // Iterates model space (position 0), paper space (1), then the item list (2 and on); before the
@@ -212,6 +220,7 @@ void OdDbBlockTable::swapPaperSpaceBlock(const OdDbObjectId& recordId) {
   if (!newImpl) throw OdError_NotThatKindOfClass();
   table->m_items[k] = table->m_paperSpaceId;
   table->m_paperSpaceId = recordId;
+  forgetLoadPaperSpace(table->database());
   newImpl->m_fullName = newImpl->m_name;
   if (oldImpl) oldImpl->m_fullName = OdString().format(u"%ls%d", oldImpl->m_name.c_str(), int(k));
   // Item k now holds another record: its sorted entry must find its new place.
@@ -250,6 +259,7 @@ OdResult OdDbBlockTable::readDwgFields(OdDbDwgFiler* filer) {
   if (base != eOk) return base;
   blockTableImpl()->m_modelSpaceId = filer->rdHardOwnershipId();
   blockTableImpl()->m_paperSpaceId = filer->rdHardOwnershipId();
+  forgetLoadPaperSpace(blockTableImpl()->database());
   return eOk;
 }
 

@@ -56,7 +56,9 @@ bool eraseEntry(OdDbDictionary* dictionary, const OdString& key) {
 // The first string of the dynamic block's true-name extended data, with the application that
 // holds it; empty when neither application is there.
 OdString trueNameXdata(const OdDbObject* record, OdString& application, OdResBufPtr& chain) {
-  for (const OdChar* name : {kTrueName, kTrueName2}) {
+  // Asked of every block after a read: the names are made once, not twice per block.
+  static const OdString kTrueNames[] = {OdString(kTrueName), OdString(kTrueName2)};
+  for (const OdString& name : kTrueNames) {
     chain = record->xdataForApplication(name);
     if (chain.isNull()) continue;
     application = name;
@@ -199,9 +201,11 @@ void OdDbBlockTableRecordImpl::readEditXrecord(OdDbObject* record) {
 // ---- "DesignCenter Data" ----
 
 OdInt16 OdDbBlockTableRecordImpl::readDesignCenterUnits(const OdDbObject* record) {
-  OdResBufPtr chain = record->xdataForApplication(kBlockVersionsApp);
+  static const OdString kApplication(kBlockVersionsApp);
+  static const OdString kMarker(kDesignCenter);
+  OdResBufPtr chain = record->xdataForApplication(kApplication);
   for (const OdResBuf* item = chain.get(); item; item = item->next()) {
-    if (item->restype() != 1000 || item->getString() != OdString(kDesignCenter)) continue;
+    if (item->restype() != 1000 || item->getString() != kMarker) continue;
     const OdResBuf* brace = item->next();
     const OdResBuf* first = brace ? brace->next() : nullptr;
     const OdResBuf* units = first ? first->next() : nullptr;

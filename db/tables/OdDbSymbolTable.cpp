@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -435,8 +436,12 @@ bool OdDbSymbolTableIterator::skippable(OdUInt32 index) const {
   const OdDbObjectId& id = (*m_items)[index];
   if (id.isNull()) return true;
   if (!m_skipErased) return false;
-  // An object not loaded yet is loaded before it is asked whether it is erased.
-  if (!id.isErased()) id.openObject(OdDb::kForRead, true);
+  // An object not loaded yet is loaded before it is asked whether it is erased. One in memory
+  // (and not one that goes back to its file when let go) is asked as it stands: a walk of a
+  // table of thousands of blocks opened each only to close it again.
+  if (!id.isErased() &&
+      (!odStubResidentObject(id.stub()) || id.stub()->hasFlag(kOdDbStubReadOnDemand)))
+    id.openObject(OdDb::kForRead, true);
   return id.isErased();
 }
 
