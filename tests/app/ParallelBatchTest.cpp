@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +62,8 @@ class SlowConverter : public DrawingConverter {
   struct Shared {
     std::mutex mutex;
     std::vector<std::string> started;
+    std::condition_variable allStarted;
+    std::size_t startTogether = 0;  // this many drawings start before any of them goes on
     std::atomic<bool> stop{false};
     std::string stopAt;
   };
@@ -68,9 +72,12 @@ class SlowConverter : public DrawingConverter {
   bool convertFile(const std::string& inputPath, std::string& outputName) override {
     std::size_t number = 0;
     {
-      std::lock_guard lock(shared_->mutex);
+      std::unique_lock lock(shared_->mutex);
       shared_->started.push_back(inputPath);
       number = shared_->started.size();
+      shared_->allStarted.notify_all();
+      shared_->allStarted.wait(lock,
+                               [&] { return shared_->started.size() >= shared_->startTogether; });
     }
     if (inputPath == shared_->stopAt) shared_->stop = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(number < 4 ? 60 / number : 1));
@@ -128,10 +135,13 @@ TEST_F(ParallelBatchTest, TheLogKeepsTheInputOrderWhateverFinishesFirst) {
   ListLogSink serialLog, parallelLog;
   const std::vector<std::string> serial = run("1", serialLog);
   shared->started.clear();
+  // The four workers' first drawings are the four largest, whichever thread records first.
+  shared->startTogether = 4;
   const std::vector<std::string> parallel = run("4", parallelLog);
   ASSERT_EQ(shared->started.size(), 7u);
-  EXPECT_EQ(shared->started.front(), dir.str() + "/f.dwg");
-  EXPECT_EQ(shared->started.back(), dir.str() + "/a.dwg");
+  const std::set<std::string> firstFour(shared->started.begin(), shared->started.begin() + 4);
+  EXPECT_EQ(firstFour, (std::set<std::string>{dir.str() + "/c.dwg", dir.str() + "/d.dwg",
+                                              dir.str() + "/e.dwg", dir.str() + "/f.dwg"}));
   EXPECT_EQ(parallel, serial);
   ASSERT_EQ(parallelLog.done.size(), 7u);
   for (std::size_t i = 0; i < 7; ++i)
