@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/kernel/OdThreadHeap.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
@@ -133,6 +134,8 @@ BatchWorkers::~BatchWorkers() {
 }
 
 void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
+  // Before the thread allocates: what its drawings allocate comes in huge pages.
+  (void)odGrowThreadHeapInHugePages();
   {
     std::unique_lock lock(mutex_);
     threadIds_[thread] = odTextCacheThreadId();

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include "platform/kernel/OdHugePageHeap.h"
+#include "platform/kernel/OdThreadHeap.h"
 
 namespace {
 
@@ -50,4 +52,22 @@ TEST(HugePageHeap, WhatIsAllocatedNextLandsInHugePages) {
   EXPECT_EQ(hugePageEligibility(after), 1);
   std::free(after);
   std::free(before);
+}
+
+// A worker's own arena is marked; the main heap is not a thread's own and is left to the above.
+TEST(HugePageHeap, AWorkerThreadsArenaIsMarkedTheMainHeapIsNot) {
+  if (hugePagesOffHere()) GTEST_SKIP() << "no huge pages here (sanitizer build or kernel setting)";
+  EXPECT_FALSE(odGrowThreadHeapInHugePages()) << "the main thread's heap";
+  bool marked = false;
+  int eligibility = -1;
+  std::thread worker([&] {
+    marked = odGrowThreadHeapInHugePages();
+    // Below every mapping threshold malloc may have: from the arena.
+    void* block = std::malloc(64 * 1024);
+    eligibility = hugePageEligibility(block);
+    std::free(block);
+  });
+  worker.join();
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(eligibility, 1);
 }
