@@ -2,6 +2,8 @@
 #include <sys/mman.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,11 +18,9 @@
 #endif
 #endif
 
-#ifndef MADV_COLLAPSE
-#define MADV_COLLAPSE 25  // Linux 6.1 on; older kernels refuse it
-#endif
-
 namespace {
+
+#if !defined(KX_THREAD_HEAP_AS_IT_IS) && defined(__GLIBC__) && UINTPTR_MAX > 0xFFFFFFFFu
 
 constexpr std::size_t kThreadHeapHugePageBytes = std::size_t(2) << 20;
 // What glibc reserves for each heap of an arena other than the main one, on a 64-bit system; a
@@ -30,20 +30,43 @@ constexpr std::size_t kArenaHeapBytes = std::size_t(64) << 20;
 // The flag in a block's size word that says the block is not from the main heap.
 constexpr std::size_t kNotMainArenaFlag = 0x4;
 constexpr std::size_t kArenaRecordWithin = 4096;
+constexpr std::size_t kChunkHeaderBytes = 2 * sizeof(std::size_t);
+constexpr std::size_t kChunkFlagBits = 0x7;
+// Less than this left of the first huge page is not worth a block.
+constexpr std::size_t kWorthKeepingBytes = std::size_t(64) << 10;
 
-}  // namespace
+// Blocks kept for good, held here so that no leak check counts them.
+std::array<std::atomic<void*>, 64> keptBeforeThreadHugePages{};
+std::atomic<std::size_t> keptBeforeThreadHugePagesCount{0};
 
-bool odGrowThreadHeapInHugePages() {
-#if !defined(KX_THREAD_HEAP_AS_IT_IS) && defined(__GLIBC__) && UINTPTR_MAX > 0xFFFFFFFFu
-  void* probe = std::malloc(1);
-  if (probe == nullptr) return false;
-  const auto at = reinterpret_cast<std::uintptr_t>(probe);
+// The arena's first pages were touched when malloc made it (its header, the thread's cache), so
+// the rest of its first 2 MB would still come 4 KB at a time: it is taken by a block kept for
+// good, never touched past its header (address space only), and what the thread allocates next
+// lands in huge pages. `blockAt` is the block malloc carved last from the arena's top; the kept
+// one must start right after it, or the arena is not laid out as expected and nothing is kept.
+void keepRestOfFirstHugePage(std::uintptr_t blockAt, std::size_t sizeWord,
+                             std::uintptr_t boundary) {
+  const std::uintptr_t next = blockAt - kChunkHeaderBytes + (sizeWord & ~kChunkFlagBits);
+  if (next >= boundary || boundary - next < kWorthKeepingBytes) return;
+  const std::size_t bytes = boundary - next - sizeof(std::size_t);
+  void* kept = std::malloc(bytes);
+  if (kept == nullptr) return;
+  if (reinterpret_cast<std::uintptr_t>(kept) != next + kChunkHeaderBytes) {
+    std::free(kept);
+    return;
+  }
+  const std::size_t slot = keptBeforeThreadHugePagesCount.fetch_add(1);
+  if (slot < keptBeforeThreadHugePages.size()) keptBeforeThreadHugePages[slot].store(kept);
+}
+
+// Marks the arena that holds the block at `blockAt` for huge pages; false when it is the main
+// heap or not laid out as expected.
+bool markThreadArenaForHugePages(std::uintptr_t blockAt) {
   // The block's size word, just before it.
   std::size_t sizeWord = 0;
-  std::memcpy(&sizeWord, reinterpret_cast<const void*>(at - sizeof sizeWord), sizeof sizeWord);
-  std::free(probe);
+  std::memcpy(&sizeWord, reinterpret_cast<const void*>(blockAt - sizeof sizeWord), sizeof sizeWord);
   if ((sizeWord & kNotMainArenaFlag) == 0) return false;  // the main heap: not this thread's own
-  const std::uintptr_t heapStart = at & ~(kArenaHeapBytes - 1);
+  const std::uintptr_t heapStart = blockAt & ~(kArenaHeapBytes - 1);
   // The heap's header names its arena; the arena's first heap holds the record right after the
   // header. Anything else is a heap laid out otherwise than expected (malloc tuned to other heap
   // sizes), and left alone; the header is read through the kernel, which answers an error
@@ -55,12 +78,27 @@ bool odGrowThreadHeapInHugePages() {
     return false;
   if (arena <= heapStart || arena >= heapStart + kArenaRecordWithin) return false;
   auto* const heap = reinterpret_cast<void*>(heapStart);
+  // malloc makes its heap readable a few pages at a time as it grows; a huge page can only come
+  // where a whole 2 MB is, so every step would be touched in small pages. The whole reservation
+  // is made readable now (address space only: nothing is touched), and malloc's own steps find
+  // it so.
+  (void)mprotect(heap, kArenaHeapBytes, PROT_READ | PROT_WRITE);
   if (madvise(heap, kArenaHeapBytes, MADV_HUGEPAGE) != 0) return false;
-  // The arena's first pages were touched when malloc made it (its header, the thread's cache):
-  // the huge page that holds them is made now, or the rest of it would come 4 KB at a time.
-  // Refused (an older kernel, the heap not yet readable that far), it does.
-  (void)madvise(heap, kThreadHeapHugePageBytes, MADV_COLLAPSE);
+  keepRestOfFirstHugePage(blockAt, sizeWord, heapStart + kThreadHeapHugePageBytes);
   return true;
+}
+
+#endif
+
+}  // namespace
+
+bool odGrowThreadHeapInHugePages() {
+#if !defined(KX_THREAD_HEAP_AS_IT_IS) && defined(__GLIBC__) && UINTPTR_MAX > 0xFFFFFFFFu
+  void* probe = std::malloc(1);
+  if (probe == nullptr) return false;
+  const bool marked = markThreadArenaForHugePages(reinterpret_cast<std::uintptr_t>(probe));
+  std::free(probe);
+  return marked;
 #else
   return false;
 #endif

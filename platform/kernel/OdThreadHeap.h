@@ -10,7 +10,8 @@
 
 // Called first on a thread that will allocate much (a batch's worker), before it has allocated
 // anything else: the arena malloc gives the thread, when it is not the main heap, is marked for
-// huge pages, and the start of it, which malloc has already touched, is made one huge page.
+// huge pages, and the rest of its first 2 MB, part of which malloc has already touched in 4 KB
+// pages, is set aside unused.
 // Only advice: where it is refused, or in sanitizer builds, the heap is as before. Returns
 // whether the arena was marked.
 bool odGrowThreadHeapInHugePages();
