@@ -135,8 +135,11 @@ OdFontPtr OdDbFontServicesImpl::defaultFont() const {
 }
 
 void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* database) {
+  // Not under the table's lock as a whole: every text asks here, and a batch's threads drawing
+  // text waited on each other for it. The table guards its own entries; a conversion's entries
+  // are its own thread's (OdFontTableScope), so no other thread can find a key missing, load
+  // and add it between this thread's lookup and add.
   OdFontTable& table = *odFontTable();
-  OdMutexAutoLock guard(table.mutex());
   const FontDescriptor request = odStyleFontDescriptor(style);
   OdString cachedPath;
   const OdFontPtr cached = table.lookupStyle(request, cachedPath);
