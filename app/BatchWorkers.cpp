@@ -9,7 +9,12 @@
 #include <numeric>
 #include <string_view>
 #include <system_error>
+#include "fonts/FontLibraries.h"
+#include "fonts/OdTrueTypeFaceLookup.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/ge/OdGeTess2.h"
+#include "platform/gfx/CairoLibrary.h"
+#include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdThreadHeap.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
@@ -25,6 +30,23 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed) {
 // each of them a text cache of its own.
 constexpr unsigned kDrawingThreadGroup = 0x2;
 constexpr std::size_t kMostJobs = 64;
+
+// The libraries opened at first use that most drawings with text, fills or faces need, opened
+// before a batch's threads start. The system's loader holds one lock while it opens a library
+// (each of these takes milliseconds), and a thread's first use of each of its thread-local
+// objects waits for that lock: opened by the first drawing that needed them, they stalled every
+// other thread of the batch for as long. A library that cannot be opened says so to the drawing
+// that needs it, as before.
+void openLibrariesDrawingsShare() {
+  (void)odTextLibraries();
+  (void)OdGeTess2::engineFailure();
+  try {
+    (void)kx::gfx::cairoLibrary();
+  } catch (const std::exception&) {
+  }
+  // The code page of most drawings, whose tables come from the C library's converters.
+  (void)odCodePageToUtf16("A", CP_ANSI_1252);
+}
 
 }  // namespace
 
@@ -95,6 +117,7 @@ BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> conver
       startOrder_(std::move(startOrder)),
       outcomes_(startOrder_.size()),
       started_(startOrder_.size(), false) {
+  if (converters_.size() > 1) openLibrariesDrawingsShare();
   threadIds_.assign(converters_.size(), 0);
   for (const auto& converter : converters_) converter->setThreadShare(&threadShare_);
   for (std::size_t thread = 0; thread < converters_.size(); ++thread) {
@@ -105,6 +128,9 @@ BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> conver
     }
   }
   registerThreads();
+  // This thread only waits for outcomes from now on: it prepares what the first drawings with
+  // text would otherwise all wait for, one of them doing it.
+  if (!threads_.empty()) odPrepareSystemFontLookup();
 }
 
 void BatchWorkers::registerThreads() {
