@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KX_THREAD_HEAP_AS_IT_IS 1
@@ -59,23 +58,27 @@ void keepRestOfFirstHugePage(std::uintptr_t blockAt, std::size_t sizeWord,
   if (slot < keptBeforeThreadHugePages.size()) keptBeforeThreadHugePages[slot].store(kept);
 }
 
+// A word of malloc's own bookkeeping, read through the kernel: an error rather than a crash
+// where nothing readable is mapped, and no read outside a block as far as a memory checker sees.
+bool readMallocWord(std::uintptr_t at, std::size_t& word) {
+  iovec into{&word, sizeof word};
+  iovec from{reinterpret_cast<void*>(at), sizeof word};
+  return process_vm_readv(getpid(), &into, 1, &from, 1, 0) == static_cast<ssize_t>(sizeof word);
+}
+
 // Marks the arena that holds the block at `blockAt` for huge pages; false when it is the main
 // heap or not laid out as expected.
 bool markThreadArenaForHugePages(std::uintptr_t blockAt) {
   // The block's size word, just before it.
   std::size_t sizeWord = 0;
-  std::memcpy(&sizeWord, reinterpret_cast<const void*>(blockAt - sizeof sizeWord), sizeof sizeWord);
+  if (!readMallocWord(blockAt - sizeof sizeWord, sizeWord)) return false;
   if ((sizeWord & kNotMainArenaFlag) == 0) return false;  // the main heap: not this thread's own
   const std::uintptr_t heapStart = blockAt & ~(kArenaHeapBytes - 1);
   // The heap's header names its arena; the arena's first heap holds the record right after the
   // header. Anything else is a heap laid out otherwise than expected (malloc tuned to other heap
-  // sizes), and left alone; the header is read through the kernel, which answers an error
-  // rather than a crash where nothing readable is mapped.
+  // sizes, or another malloc), and left alone.
   std::uintptr_t arena = 0;
-  iovec into{&arena, sizeof arena};
-  iovec from{reinterpret_cast<void*>(heapStart), sizeof arena};
-  if (process_vm_readv(getpid(), &into, 1, &from, 1, 0) != static_cast<ssize_t>(sizeof arena))
-    return false;
+  if (!readMallocWord(heapStart, arena)) return false;
   if (arena <= heapStart || arena >= heapStart + kArenaRecordWithin) return false;
   auto* const heap = reinterpret_cast<void*>(heapStart);
   // malloc makes its heap readable a few pages at a time as it grows; a huge page can only come
