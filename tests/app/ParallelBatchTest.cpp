@@ -131,8 +131,12 @@ TEST_F(ParallelBatchTest, TheLogKeepsTheInputOrderWhateverFinishesFirst) {
   shared->started.clear();
   const std::vector<std::string> parallel = run("4", parallelLog);
   ASSERT_EQ(shared->started.size(), 7u);
-  EXPECT_EQ(shared->started.front(), dir.str() + "/f.dwg");
-  EXPECT_EQ(shared->started.back(), dir.str() + "/a.dwg");
+  // Each of the four workers takes one of the four largest as it starts, and the smallest go
+  // last; which thread reaches its converter first is up to the system.
+  const auto& started = shared->started;
+  EXPECT_NE(std::find(started.begin(), started.begin() + 4, dir.str() + "/f.dwg"),
+            started.begin() + 4);
+  EXPECT_NE(std::find(started.begin() + 4, started.end(), dir.str() + "/a.dwg"), started.end());
   EXPECT_EQ(parallel, serial);
   ASSERT_EQ(parallelLog.done.size(), 7u);
   for (std::size_t i = 0; i < 7; ++i)
