@@ -9,7 +9,13 @@
 #include <numeric>
 #include <string_view>
 #include <system_error>
+#include "fonts/FontLibraries.h"
+#include "fonts/OdTrueTypeFaceLookup.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/ge/OdGeTess2.h"
+#include "platform/gfx/CairoLibrary.h"
+#include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdThreadHeap.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
@@ -24,6 +30,23 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed) {
 // each of them a text cache of its own.
 constexpr unsigned kDrawingThreadGroup = 0x2;
 constexpr std::size_t kMostJobs = 64;
+
+// The libraries opened at first use that most drawings with text, fills or faces need, opened
+// before a batch's threads start. The system's loader holds one lock while it opens a library
+// (each of these takes milliseconds), and a thread's first use of each of its thread-local
+// objects waits for that lock: opened by the first drawing that needed them, they stalled every
+// other thread of the batch for as long. A library that cannot be opened says so to the drawing
+// that needs it, as before.
+void openLibrariesDrawingsShare() {
+  (void)odTextLibraries();
+  (void)OdGeTess2::engineFailure();
+  try {
+    (void)kx::gfx::cairoLibrary();
+  } catch (const std::exception&) {
+  }
+  // The code page of most drawings, whose tables come from the C library's converters.
+  (void)odCodePageToUtf16("A", CP_ANSI_1252);
+}
 
 }  // namespace
 
@@ -94,31 +117,27 @@ BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> conver
       startOrder_(std::move(startOrder)),
       outcomes_(startOrder_.size()),
       started_(startOrder_.size(), false) {
+  if (converters_.size() > 1) openLibrariesDrawingsShare();
   threadIds_.assign(converters_.size(), 0);
+  // The kernel counts one thread more than the main one before any worker starts, so that every
+  // layer takes its locks from the first drawing on; each worker then registers itself and starts
+  // at once, without waiting for the others to be made.
+  if (converters_.size() > 1) {
+    odThreadsCounter().increase(1);
+    countedAhead_ = true;
+  }
   for (const auto& converter : converters_) converter->setThreadShare(&threadShare_);
   for (std::size_t thread = 0; thread < converters_.size(); ++thread) {
+    // Before the last worker starts, while this thread has a core to itself: what the first
+    // drawings with text would otherwise all wait for, one of them doing it. (Done once every
+    // worker ran, it waited for a core while the workers waited for it.)
+    if (thread > 0 && thread + 1 == converters_.size()) odPrepareSystemFontLookup();
     try {
       threads_.emplace_back([this, thread] { work(*converters_[thread], thread); });
     } catch (const std::system_error&) {
       break;  // no more threads to be had: those that started do the work
     }
   }
-  registerThreads();
-}
-
-void BatchWorkers::registerThreads() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] {
-    return std::all_of(threadIds_.begin(), threadIds_.begin() + threads_.size(),
-                       [](unsigned id) { return id != 0; });
-  });
-  if (threads_.size() > 1) {
-    odThreadsCounter().increase(static_cast<unsigned>(threads_.size()), threadIds_.data(),
-                                kDrawingThreadGroup);
-    registered_ = true;
-  }
-  go_ = true;
-  changed_.notify_all();
 }
 
 BatchWorkers::~BatchWorkers() {
@@ -127,17 +146,20 @@ BatchWorkers::~BatchWorkers() {
     closed_ = true;
   }
   for (std::thread& thread : threads_) thread.join();
-  if (registered_)
-    odThreadsCounter().decrease(static_cast<unsigned>(threads_.size()), threadIds_.data(),
-                                kDrawingThreadGroup);
+  for (const unsigned id : threadIds_)
+    if (id != 0) odThreadsCounter().decrease(1, &id, kDrawingThreadGroup);
+  if (countedAhead_) odThreadsCounter().decrease(1);
 }
 
 void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
-  {
-    std::unique_lock lock(mutex_);
-    threadIds_[thread] = odTextCacheThreadId();
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return go_; });
+  // Before the thread allocates: what its drawings allocate comes in huge pages.
+  (void)odGrowThreadHeapInHugePages();
+  if (countedAhead_) {
+    // A drawing thread of its own: the geometry layer gives it a text cache of its own.
+    const unsigned id = odTextCacheThreadId();
+    odThreadsCounter().increase(1, &id, kDrawingThreadGroup);
+    std::lock_guard lock(mutex_);
+    threadIds_[thread] = id;
   }
   for (;;) {
     std::size_t index = 0;

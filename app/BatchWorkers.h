@@ -74,12 +74,11 @@ class BatchWorkers {
   Convert convert_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  // The kernel is told that these threads draw (the ids under which they registered) while
-  // they run: its layers take their locks, and each thread gets a text cache of its own.
-  void registerThreads();
+  // The kernel is told that these threads draw (the ids under which they registered, 0 for one
+  // not yet registered) while they run: its layers take their locks, and each thread gets a
+  // text cache of its own. It counts one thread ahead of them (countedAhead_) while they start.
   std::vector<unsigned> threadIds_;
-  bool registered_ = false;
-  bool go_ = false;  // the threads are registered: conversions may start
+  bool countedAhead_ = false;
 
   std::vector<std::size_t> startOrder_;
   std::vector<std::optional<DrawingOutcome>> outcomes_;  // by index

@@ -120,6 +120,13 @@ void nameFont(const OdFontPtr& font, const OdString& name) {
 
 }  // namespace
 
+namespace {
+OdMutex& styleFontLoadingLock() {
+  static OdMutex lock;
+  return lock;
+}
+}  // namespace
+
 FontDescriptor odStyleFontDescriptor(const OdGiTextStyle& style) {
   FontDescriptor descriptor;
   descriptor.flags = style.typefaceDescriptor();
@@ -135,11 +142,16 @@ OdFontPtr OdDbFontServicesImpl::defaultFont() const {
 }
 
 void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* database) {
+  // Every text asks here: a style whose fonts are in the table is answered without waiting for
+  // fonts being loaded (the table guards its own entries), or a batch's threads drawing text
+  // wait on each other. Loads are made one at a time, as a font that cannot be read is answered
+  // by a built-in one that every thread shares and loading names. A conversion's entries are its
+  // own thread's (OdFontTableScope): no other thread adds this key between lookup and add.
   OdFontTable& table = *odFontTable();
-  OdMutexAutoLock guard(table.mutex());
   const FontDescriptor request = odStyleFontDescriptor(style);
   OdString cachedPath;
   const OdFontPtr cached = table.lookupStyle(request, cachedPath);
+  OdMutexAutoLock loading(database && cached.isNull() ? &styleFontLoadingLock() : nullptr);
 
   if (!database) {
     if (!cached.isNull()) {

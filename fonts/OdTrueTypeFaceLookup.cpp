@@ -323,3 +323,11 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
   if (!file.isEmpty() && odTextLibraries() == nullptr) return OdString();
   return file;
 }
+
+void odPrepareSystemFontLookup() {
+  const OdTextLibrariesApi* fc = odFaceLookupLibraries();
+  if (!fc) return;
+  std::lock_guard fontconfig(odFontconfigLock());
+  // Any question reads the configuration first; this one is the cheapest.
+  if (FcStrList* folders = fc->FcConfigGetFontDirs(nullptr)) fc->FcStrListDone(folders);
+}

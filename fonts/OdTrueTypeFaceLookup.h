@@ -45,3 +45,10 @@ OdTrueTypeFaceLookup& odTrueTypeFaceLookup();
 // Each answer is kept for the rest of the process (fontconfig's configuration does not change
 // within it).
 OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic);
+
+// Opens FreeType and fontconfig and has fontconfig read its configuration and the lists of the
+// system's fonts now, as the first question for a face would: a parallel batch's main thread does
+// it while its workers read their first drawings, rather than every worker with text waiting on
+// the one that asked first. Nothing when the libraries cannot be opened (the first question
+// reports that).
+void odPrepareSystemFontLookup();

@@ -8,6 +8,26 @@ namespace kx::gfx {
 namespace {
 
 constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
+// The largest mapping a thread keeps for its next picture.
+constexpr std::size_t kMostSpareMappingBytes = std::size_t(64) << 20;
+
+// The mapping of the last picture a thread let go, kept for its next one: a batch converts
+// drawing after drawing on the same thread, and a fresh mapping for each would be touched, and
+// zeroed by the system, afresh each time (pixels of a new picture are cleared by their surface
+// anyway). Given back when the thread ends.
+struct SparePictureMapping {
+  void* mapping = nullptr;
+  std::size_t bytes = 0;
+  ~SparePictureMapping() {
+    if (mapping != nullptr) ::munmap(mapping, bytes);
+  }
+};
+thread_local SparePictureMapping sparePictureMapping;
+
+unsigned char* hugePageAlignedStart(void* mapping) {
+  const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+  return reinterpret_cast<unsigned char*>((start + kHugePageBytes - 1) & ~(kHugePageBytes - 1));
+}
 
 }  // namespace
 
@@ -20,13 +40,20 @@ PictureMemory::PictureMemory(std::size_t bytes) {
   // One huge page more than needed, so that the pixels can start on a boundary of one.
   if (rounded > SIZE_MAX - kHugePageBytes) return;
   const std::size_t mapped = rounded + kHugePageBytes;
+  SparePictureMapping& spare = sparePictureMapping;
+  if (spare.mapping != nullptr && spare.bytes >= mapped) {
+    // Already aligned and advised when it was mapped.
+    mapping_ = std::exchange(spare.mapping, nullptr);
+    mappedBytes_ = std::exchange(spare.bytes, 0);
+    data_ = hugePageAlignedStart(mapping_);
+    return;
+  }
   void* mapping =
       ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) return;
   mapping_ = mapping;
   mappedBytes_ = mapped;
-  const auto start = reinterpret_cast<std::uintptr_t>(mapping);
-  data_ = reinterpret_cast<unsigned char*>((start + kHugePageBytes - 1) & ~(kHugePageBytes - 1));
+  data_ = hugePageAlignedStart(mapping);
   // Only advice: refused, the pages are ordinary ones.
   (void)::madvise(data_, rounded, MADV_HUGEPAGE);
 }
@@ -49,9 +76,16 @@ PictureMemory& PictureMemory::operator=(PictureMemory&& other) noexcept {
 }
 
 void PictureMemory::release() {
-  if (mapping_ != nullptr)
-    ::munmap(mapping_, mappedBytes_);
-  else
+  if (mapping_ != nullptr) {
+    SparePictureMapping& spare = sparePictureMapping;
+    if (mappedBytes_ <= kMostSpareMappingBytes && mappedBytes_ > spare.bytes) {
+      if (spare.mapping != nullptr) ::munmap(spare.mapping, spare.bytes);
+      spare.mapping = mapping_;
+      spare.bytes = mappedBytes_;
+    } else {
+      ::munmap(mapping_, mappedBytes_);
+    }
+  } else
     delete[] data_;
   data_ = nullptr;
   mapping_ = nullptr;

@@ -22,6 +22,7 @@
 #include "app/LogSink.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/kernel/OdThreadsCounter.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
 
@@ -223,6 +224,31 @@ TEST(ParallelBatch, EachDrawingStartsWithoutTheTextMeasuresOfEarlierOnes) {
   for (const char* drawing : {"/drawings/a.dwg", "/drawings/b.dwg"})
     EXPECT_TRUE(convertDrawing(converter, drawing, "a", "/pictures/a").converted);
   EXPECT_EQ(converter.foundEarlier, (std::vector<bool>{false, false}));
+}
+
+// Every drawing of a parallel batch, the first included, runs while the kernel counts more than
+// one thread (its layers take their locks), each on a thread with a text cache of its own; once
+// the batch is over the count is back to the main thread alone.
+TEST(ParallelBatch, EveryDrawingRunsWhileTheKernelCountsItsThreads) {
+  const unsigned before = odThreadsCounter().count();
+  std::mutex mutex;
+  std::vector<unsigned> counts;
+  {
+    std::vector<std::unique_ptr<DrawingConverter>> converters;
+    for (int i = 0; i < 3; ++i)
+      converters.push_back(
+          std::make_unique<SlowConverter>(std::make_shared<SlowConverter::Shared>()));
+    BatchWorkers workers(std::move(converters), {0, 1, 2, 3, 4, 5}, nullptr,
+                         [&](DrawingConverter&, std::size_t) {
+                           std::lock_guard lock(mutex);
+                           counts.push_back(odThreadsCounter().count());
+                           return DrawingOutcome{};
+                         });
+    for (std::size_t index = 0; index < 6; ++index) EXPECT_TRUE(workers.take(index).has_value());
+  }
+  ASSERT_EQ(counts.size(), 6u);
+  for (const unsigned count : counts) EXPECT_GE(count, 2u);
+  EXPECT_EQ(odThreadsCounter().count(), before);
 }
 
 std::string fileText(const fs::path& path) {

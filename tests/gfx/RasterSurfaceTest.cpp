@@ -61,6 +61,21 @@ TEST(RasterSurface, SmallAndLargePicturesDrawMoveAndClear) {
     }
 }
 
+// A thread keeps the memory of its last large picture for the next: a picture made in it, of the
+// same size, a smaller or a larger one, starts with every pixel cleared, never with the last one's.
+TEST(RasterSurface, APictureAfterAnotherOnTheThreadStartsCleared) {
+    for (const int side : {1100, 900, 1200, 1100}) {
+        SCOPED_TRACE(side);
+        RasterSurface s(side, side, 96.0, kBlue);
+        std::size_t notBlue = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) notBlue += s.pixel(x, y) != kBlue;
+        EXPECT_EQ(notBlue, 0u);
+        s.clear(kRed);
+        s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 0}, PointI{side - 1, side - 1});
+    }
+}
+
 TEST(RasterSurface, RefusesBadSizesBeforeAllocating) {
     struct Case { long long w, h; double dpi; };
     for (const Case c : {Case{0, 10, 100}, Case{10, -1, 100}, Case{10, 10, 0}, Case{10, 10, -5}, Case{10, 10, 0.5}, Case{10, 10, std::nan("")},

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include "platform/kernel/OdHugePageHeap.h"
+#include "platform/kernel/OdThreadHeap.h"
 
 namespace {
 
@@ -50,4 +52,28 @@ TEST(HugePageHeap, WhatIsAllocatedNextLandsInHugePages) {
   EXPECT_EQ(hugePageEligibility(after), 1);
   std::free(after);
   std::free(before);
+}
+
+// A worker's own arena is marked, and what the worker allocates lands past the 2 MB at the start
+// of it that malloc had already touched in small pages; the main heap is not a thread's own and
+// is left to the above.
+TEST(HugePageHeap, AWorkerThreadsArenaIsMarkedTheMainHeapIsNot) {
+  if (hugePagesOffHere()) GTEST_SKIP() << "no huge pages here (sanitizer build or kernel setting)";
+  odGrowHeapInHugePages();  // as the program's main does, before its workers start
+  EXPECT_FALSE(odGrowThreadHeapInHugePages()) << "the main thread's heap";
+  bool marked = false;
+  int eligibility = -1;
+  std::uintptr_t intoItsArena = 0;
+  std::thread worker([&] {
+    marked = odGrowThreadHeapInHugePages();
+    void* block = std::malloc(64 * 1024);
+    eligibility = hugePageEligibility(block);
+    constexpr std::uintptr_t kArenaHeapBytes = std::uintptr_t(64) << 20;
+    intoItsArena = reinterpret_cast<std::uintptr_t>(block) & (kArenaHeapBytes - 1);
+    std::free(block);
+  });
+  worker.join();
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(eligibility, 1);
+  EXPECT_GE(intoItsArena, std::uintptr_t(2) << 20);
 }
