@@ -361,7 +361,8 @@ struct RasterSurface::State {
       const bool toOpen = inOpenBox(to);
       const bool bothOpen = fromOpen && toOpen;
       fromOpen = toOpen;
-      const int dx = to.x - from.x, dy = to.y - from.y;
+      // In 64 bits: far ends may lie anywhere in the int range.
+      const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
       const bool neighbour = dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
       if (bothOpen) {
         if (neighbour) {
