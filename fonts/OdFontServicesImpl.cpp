@@ -110,8 +110,10 @@ OdString trueTypeFileForStyle(const FontDescriptor& request, const OdString& hin
   return odTrueTypeFaceLookup().trueTypeFileForFace(request, path) ? path : OdString();
 }
 
-// The name a font keeps as the one it was asked for.
-void nameFont(const OdFontPtr& font, const OdString& name) {
+// The name a font keeps as the one it was asked for. The table's stand-in font, which answers
+// for every shape font that could not be read, serves every drawing and keeps its own name.
+void nameFont(const OdFontTable& table, const OdFontPtr& font, const OdString& name) {
+  if (font.get() == table.defaultFont().get()) return;
   if (auto* shx = dynamic_cast<OdShxFont*>(font.get()))
     shx->setFileName(name);
   else if (auto* trueType = dynamic_cast<OdTrueTypeFont*>(font.get()))
@@ -206,7 +208,8 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     style.setResolvedPaths(path, style.resolvedBigFontPath());
     style.setLoadedFlag(true);
     table.add(key, font, name);
-    if (auto* shx = dynamic_cast<OdShxFont*>(font.get()); shx && !path.isEmpty())
+    if (auto* shx = dynamic_cast<OdShxFont*>(font.get());
+        shx && !path.isEmpty() && font.get() != table.defaultFont().get())
       shx->setFileName(path);
     return;
   }
@@ -301,7 +304,7 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     style.setFont(font);
     style.setResolvedPaths(fontFilePath(style, database), style.resolvedBigFontPath());
     table.add(key, font, style.resolvedFontPath());
-    nameFont(font, used);
+    nameFont(table, font, used);
   } else {
     const bool gdt = isGdtName(style.fontFileName());
     font = gdt ? table.defaultGdtFont() : table.defaultFont();

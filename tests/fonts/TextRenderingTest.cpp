@@ -3,10 +3,13 @@
 // services, and the glyphs come back as polylines and shells where the style puts them. The
 // measuring answers the box the glyphs are drawn in.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -578,6 +581,30 @@ TEST_F(TextRendering, MissingLinetypeShapeFileGetsTheBuiltInShapes) {
   EXPECT_TRUE(style.flags() & OdGiTextStyle::kShapeLoaded);
 }
 
+// A shape font that is found but cannot be read is answered by the table's stand-in font, which
+// serves every drawing: a style asking for it must not give the stand-in its file's name.
+TEST_F(TextRendering, AnUnreadableShapeFontLeavesTheStandInFontItsName) {
+  Bytes truncated = shapeFontFile({{65, {0x10}}});
+  truncated.resize(truncated.size() - 6);
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("kx_unreadable_" + std::to_string(::getpid()) + ".shx");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(truncated.data()),
+              static_cast<std::streamsize>(truncated.size()));
+  }
+  const OdFontPtr standIn = odFontTable()->defaultFont();
+  const OdString nameBefore = standIn->getFileName();
+  for (const std::string& asked : {path.string(), path.filename().string()}) {
+    OdGiTextStyle style = shxStyle(path.string().c_str(), 1.0);
+    style.assignFontFileName(OdString(asked.c_str()));
+    odGiTextServices()->loadStyleFonts(style, m_database.get());
+    EXPECT_NE(style.font().get(), nullptr) << asked;
+    EXPECT_EQ(standIn->getFileName(), nameBefore) << asked;
+  }
+  std::filesystem::remove(path);
+}
+
 TEST_F(TextRendering, ShapeNamesAndNumbersComeFromTheStylesShapeFont) {
   OdDbFontServicesPtr services = odDbFontServices();
   ASSERT_FALSE(services.isNull());
@@ -650,7 +677,8 @@ TEST(TextLibraries, OneThatCannotBeOpenedIsNamedInTheDrawingsLog) {
   odReportTextLibrariesMissing(&host, OdString(u"Arial"), missing.failure);
   EXPECT_EQ(host.warnings,
             std::vector<std::string>{"Refused file Arial: TrueType text drawn with a substitute "
-                                     "font: " + missing.failure});
+                                     "font: " +
+                                     missing.failure});
   host.warnings.clear();
   odReportTextLibrariesMissing(&host, OdString(u"Arial"), odTextLibrariesFailure());
   EXPECT_TRUE(host.warnings.empty()) << "the libraries of this machine open";
