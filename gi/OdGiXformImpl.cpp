@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 #include "gi/perspective/OdGiPerspectiveRasterImage.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeCircArc3d.h"
@@ -227,30 +228,26 @@ void OdGiXformImpl::mapPoints(OdInt32 n, const OdGePoint3d* pts, bool flattened,
   const double m20 = m(2, 0), m21 = m(2, 1), m22 = m(2, 2), m23 = m(2, 3);
   // A flattened point's z is zero whatever the matrix gives: it is written as such in the same
   // pass rather than computed and overwritten (text strokes, on their way to the device).
-  if (m_axisAligned && !m_projective && m_kind == 1) {
-    if (flattened) {
-      for (OdInt32 i = 0; i < n; ++i) out[i].set(m00 * pts[i].x + m03, m11 * pts[i].y + m13, 0.0);
-    } else {
+  const auto mapAffine = [&](auto flat) {
+    constexpr bool kFlat = decltype(flat)::value;
+    if (m_axisAligned && m_kind == 1) {
       for (OdInt32 i = 0; i < n; ++i)
-        out[i].set(m00 * pts[i].x + m03, m11 * pts[i].y + m13, m22 * pts[i].z + m23);
+        out[i].set(m00 * pts[i].x + m03, m11 * pts[i].y + m13, kFlat ? 0.0 : m22 * pts[i].z + m23);
+      return;
     }
-  } else if (!m_projective) {
     // point() term for term, without a call per point.
-    if (flattened) {
-      for (OdInt32 i = 0; i < n; ++i) {
-        const OdGePoint3d p = pts[i];
-        out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
-                   0.0);
-      }
-    } else {
-      for (OdInt32 i = 0; i < n; ++i) {
-        const OdGePoint3d p = pts[i];
-        out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
-                   m20 * p.x + m21 * p.y + m22 * p.z + m23);
-      }
+    for (OdInt32 i = 0; i < n; ++i) {
+      const OdGePoint3d p = pts[i];
+      out[i].set(m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+                 kFlat ? 0.0 : m20 * p.x + m21 * p.y + m22 * p.z + m23);
     }
-  } else {
+  };
+  if (m_projective) {
     for (OdInt32 i = 0; i < n; ++i) out[i] = point(pts[i]);
+  } else if (flattened) {
+    mapAffine(std::true_type{});
+  } else {
+    mapAffine(std::false_type{});
   }
 }
 
