@@ -49,10 +49,7 @@ OdResult OdDbEntity::setLayerId(const OdDbObjectId& layerId, bool propagate, boo
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (!allowHidden && (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId)))
     return eHiddenLayerNotAllowed;
-  record->m_layerId = layerId;
-  if (!record->database() && !layerId.isNull()) record->setDatabase(layerId.databaseOfStub());
-  record->propagateToOwned(
-      propagate, [&](OdDbEntity* owned) { owned->setLayerId(layerId, true, allowHidden); });
+  record->takeLayer(layerId, propagate, allowHidden);
   return eOk;
 }
 

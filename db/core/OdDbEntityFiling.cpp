@@ -14,7 +14,6 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectFileFields.h"
-#include "db/core/OdEntityContainer.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -263,13 +262,16 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
     filer->wrUInt8(record->m_lineweightIndex);
     filer->wrUInt8(record->m_setMarks);
     if (kind == OdDb::kPageFiler) {
-      filer->wrSoftPointerId(record->entityRare().m_links ? record->entityRare().m_links->previous : OdDbObjectId());
-      filer->wrSoftPointerId(record->entityRare().m_links ? record->entityRare().m_links->next : OdDbObjectId());
+      filer->wrSoftPointerId(record->entityRare().m_links ? record->entityRare().m_links->previous
+                                                          : OdDbObjectId());
+      filer->wrSoftPointerId(record->entityRare().m_links ? record->entityRare().m_links->next
+                                                          : OdDbObjectId());
     }
     if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
       filer->wrInt32(OdInt32(record->entityRare().m_graphicsData.size()));
       if (!record->entityRare().m_graphicsData.empty())
-        filer->wrBytes(record->entityRare().m_graphicsData.data(), OdUInt32(record->entityRare().m_graphicsData.size()));
+        filer->wrBytes(record->entityRare().m_graphicsData.data(),
+                       OdUInt32(record->entityRare().m_graphicsData.size()));
     }
     // Written per entity; the per-scale records themselves travel with their own objects.
     const OdDbContextDataSet* contexts = record->contextDataSet();
@@ -305,8 +307,7 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   if (version <= OdDb::vAC15) {
     if (db && record->m_pStub) {
       // The links are consumed: a second save works them out from scratch.
-      std::unique_ptr<OdDbEntityLinks> links =
-          const_cast<OdDbEntityImpl*>(record)->takeLinks();
+      std::unique_ptr<OdDbEntityLinks> links = const_cast<OdDbEntityImpl*>(record)->takeLinks();
       const OdUInt64 handle = record->m_pStub->handle();
       const OdDbObjectId previous = links ? links->previous : OdDbObjectId();
       const OdDbObjectId next = links ? links->next : OdDbObjectId();
@@ -507,7 +508,8 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
     }
     if (version >= OdDb::vAC1021Pre) {
       const int kind = readTwoBools(filer);
-      record->storeRareId(&OdDbEntityRareFields::m_materialId, kind == 3 ? filer->rdHardPointerId() : OdDbObjectId());
+      record->storeRareId(&OdDbEntityRareFields::m_materialId,
+                          kind == 3 ? filer->rdHardPointerId() : OdDbObjectId());
       record->setMaterialKind(OdUInt8(kind));
       record->m_flags = OdUInt8((record->m_flags & ~0x03) | (filer->rdUInt8() & 0x03));
     }
@@ -525,12 +527,14 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
         record->m_plotStyleNameType = 3;
         break;
     }
-    record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, record->m_plotStyleNameType == 3 ? filer->rdHardPointerId() : OdDbObjectId());
+    record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, record->m_plotStyleNameType == 3
+                                                                      ? filer->rdHardPointerId()
+                                                                      : OdDbObjectId());
     record->mark(OdDbEntityImpl::kPlotStyleSet);
     if (version >= kFirstVisualStyleVersion) {
       for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
         record->storeVisualStyleId(kind,
-                                     filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());
+                                   filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());
     }
   }
   const OdInt16 invisible = filer->rdInt16();
@@ -600,7 +604,8 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
       const OdDbObjectId previous = filer->rdSoftPointerId();
       const OdDbObjectId next = filer->rdSoftPointerId();
       if (!previous.isNull() || !next.isNull())
-        record->entityRareForWrite().m_links = std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
+        record->entityRareForWrite().m_links =
+            std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
     }
     if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
       std::vector<OdUInt8> graphics = filer->rdCountedBytes(filer->rdInt32());
@@ -663,7 +668,8 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
   if (version >= OdDb::vAC1018Pre && (record->m_transparency >> 24) != 0)
     filer->wrInt32(440, OdInt32(record->m_transparency));
   if (record->m_flags & OdDbEntityImpl::kInvisible) filer->wrInt16(60, 1);
-  if (record->entityRare().m_linetypeScale != 1.0 || defaults) filer->wrDouble(48, record->entityRare().m_linetypeScale);
+  if (record->entityRare().m_linetypeScale != 1.0 || defaults)
+    filer->wrDouble(48, record->entityRare().m_linetypeScale);
 
   if (version >= OdDb::vAC150) {
     if (record->m_lineweightIndex != OdDbEntityImpl::kLineweightIndexByLayer || defaults)
@@ -778,10 +784,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       // which would take the state once more, the layer is set as setLayerId sets it, without
       // a second check.
       if (const OdDbDatabaseLink* link = this->link(); m_pStub && (!link || !link->undoFiler())) {
-        m_layerId = layer;
-        if (!database()) setDatabase(layer.databaseOfStub());
-        if (OdEntityContainer* owned = entityContainer())
-          owned->forEachOwnedEntity([&](OdDbEntity* sub) { sub->setLayerId(layer, true, true); });
+        takeLayer(layer, true, true);
       } else {
         entity->setLayerId(layer, true, true);
       }
@@ -929,7 +932,9 @@ void ColorNameDxfLoadResolver::resolve(OdDbDxfFiler*) {
       odFindOrAddColorObject(m_database ? m_database : record->database(), m_key, record->m_color);
   OdDbObjectPtr colorObject = colorId.openObject();
   const OdDbColorObject* named = odDbColorObject(colorObject.get());
-  record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId());
+  record->storeRareId(
+      &OdDbEntityRareFields::m_colorObjectId,
+      named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId());
 }
 
 void MissingLinetypeReferenceResolver::resolve(OdDbDxfFiler*) {

@@ -163,7 +163,9 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   OdDbEntityImpl() = default;
 
   // The rare fields to read; a shared empty set for a record that has none.
-  const OdDbEntityRareFields& entityRare() const { return m_entityRare ? *m_entityRare : noEntityRareFields(); }
+  const OdDbEntityRareFields& entityRare() const {
+    return m_entityRare ? *m_entityRare : noEntityRareFields();
+  }
   // The rare fields to change, made on first use.
   OdDbEntityRareFields& entityRareForWrite() {
     if (!m_entityRare) m_entityRare = std::make_unique<OdDbEntityRareFields>();
@@ -190,7 +192,9 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   }
 
   // Replaces the per-scale context data by a new, empty set.
-  void setContextDataSet() { entityRareForWrite().m_contextData = std::make_unique<OdDbContextDataSet>(); }
+  void setContextDataSet() {
+    entityRareForWrite().m_contextData = std::make_unique<OdDbContextDataSet>();
+  }
   OdDbContextDataSet* contextDataSet() const { return entityRare().m_contextData.get(); }
   // The per-annotation-scale records, or null when the entity keeps none.
   OdDbContextDataSet::Contexts* annotationScaleRecords() const {
@@ -228,6 +232,9 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   bool isMarked(OdUInt8 bits) const { return (m_setMarks & bits) != 0; }
   // With `propagate`, a complex entity's owned entities (its container) take the same value.
   void propagateToOwned(bool propagate, const std::function<void(OdDbEntity*)>& apply);
+  // What OdDbEntity::setLayerId changes once its checks passed: the layer, the database it
+  // gives a record not yet in one, and (propagate) the same layer for the entities it owns.
+  void takeLayer(const OdDbObjectId& layerId, bool propagate, bool allowHidden);
 
   // Laid out without padding: a drawing holds a record per entity, by the million. The colour
   // comes first, into the padding at the end of the object record.

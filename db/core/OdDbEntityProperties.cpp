@@ -30,6 +30,15 @@ void storeBack(const OdDbEntityImpl* record, OdDbObjectId& field, const OdDbObje
 }
 }  // namespace
 
+void OdDbEntityImpl::takeLayer(const OdDbObjectId& layerId, bool propagate, bool allowHidden) {
+  m_layerId = layerId;
+  if (!database() && !layerId.isNull()) setDatabase(layerId.databaseOfStub());
+  if (!propagate) return;
+  if (OdEntityContainer* owned = entityContainer())
+    owned->forEachOwnedEntity(
+        [&](OdDbEntity* sub) { sub->setLayerId(layerId, true, allowHidden); });
+}
+
 void OdDbEntityImpl::propagateToOwned(bool propagate,
                                       const std::function<void(OdDbEntity*)>& apply) {
   if (!propagate) return;
@@ -289,7 +298,8 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool propagate) {
   record->storeLinetypeScale(source->entityRare().m_linetypeScale);
   record->m_lineweightIndex = source->m_lineweightIndex;
   record->m_linetypeId = source->m_linetypeId;
-  record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, source->entityRare().m_plotStyleNameId);
+  record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId,
+                      source->entityRare().m_plotStyleNameId);
   record->m_plotStyleNameType =
       source->m_plotStyleNameType < 0 ? OdInt8(0) : source->m_plotStyleNameType;
   record->m_flags = OdUInt8((record->m_flags & ~0x1F) | (source->m_flags & 0x1F));
