@@ -55,6 +55,17 @@ inline PointI surfacePixelInline(int height, const DevicePoint& p) {
 // a single one); with every step skipped it would vanish, so it becomes a dot: four tiny strokes
 // around its pixel, as wide as the pen.
 void drawDotAt(kx::gfx::RasterSurface& surface, const kx::gfx::Pen& pen, PointI pixel) {
+  // With a thin pen each of the four strokes rounds to the dot's own pixel (the surface rounds
+  // a thin line's ends to whole pixels), so the pixel itself is drawn four times, and once is
+  // the same when the colour is opaque. Short lines of a drawing seen from far off are nearly
+  // all dots. A pixel near the surface's far limit keeps the strokes.
+  constexpr int kDotNearLimit = 1 << 29;
+  const auto near = [](int c) { return c > -kDotNearLimit && c < kDotNearLimit; };
+  if (!(pen.width > 1.0f) && near(pixel.x) && near(pixel.y)) {
+    const int strokes = kx::gfx::alphaOf(pen.colour) == 0xFF ? 1 : 4;
+    for (int i = 0; i < strokes; ++i) surface.drawLine(pen, pixel, pixel);
+    return;
+  }
   const PointF p{static_cast<double>(pixel.x), static_cast<double>(pixel.y)};
   surface.drawLine(pen, p, PointF{p.x, p.y - 0.1});
   surface.drawLine(pen, p, PointF{p.x, p.y + 0.1});

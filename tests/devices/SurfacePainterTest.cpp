@@ -52,4 +52,42 @@ TEST(SurfacePainter, PolylineRunsPaintWhatTheirPolylinesPaintOneByOne) {
   }
 }
 
+// A polyline that falls on one pixel paints what four tiny strokes around that pixel paint:
+// thin pens opaque, translucent, clear and NaN-wide, a wide pen; inside, on the edge of and off
+// the surface; with no clip, a box clip and a triangle (a mask).
+TEST(SurfacePainter, DotPaintsWhatFourTinyStrokesAroundItsPixelPaint) {
+  const kx::gfx::PointI triangle[] = {{0, 0}, {9, 0}, {0, 8}};
+  const std::vector<kx::gfx::Path> clips = {kx::gfx::Path(), kx::gfx::Path::rectangle(2, 1, 7, 6),
+                                            kx::gfx::Path(triangle)};
+  const Pen pens[] = {{0xFF102030u, 1.0f},
+                      {0x80204080u, 1.0f},
+                      {0x00FF0000u, 1.0f},
+                      {0xC0405060u, std::nanf("")},
+                      {0xFF000000u, 3.0f}};
+  const DevicePoint places[] = {{4.2, 3.7, 0.0},  {0.0, 0.0, 0.0},  {8.4, 7.6, 0.0},
+                                {-3.0, 2.0, 0.0}, {2.0, 40.0, 0.0}, {1e12, 3.0, 0.0}};
+  for (std::size_t c = 0; c < clips.size(); ++c)
+    for (const Pen& pen : pens)
+      for (const DevicePoint& place : places) {
+        RasterSurface dot(9, 8, 96, kWhite), strokes(9, 8, 96, kWhite);
+        if (!clips[c].empty()) {
+          dot.intersectClip(clips[c]);
+          strokes.intersectClip(clips[c]);
+        }
+        const DevicePoint twice[] = {place, place};
+        ExSurfacePainter::polyline(dot, 8, pen, twice);
+        const kx::gfx::PointI at = ExSurfacePainter::surfacePixel(8, place.x, place.y);
+        const kx::gfx::PointF p{double(at.x), double(at.y)};
+        for (const kx::gfx::PointF end : {kx::gfx::PointF{p.x, p.y - 0.1},
+                                          {p.x, p.y + 0.1},
+                                          {p.x - 0.1, p.y},
+                                          {p.x + 0.1, p.y}})
+          strokes.drawLine(pen, p, end);
+        for (int y = 0; y < dot.height(); ++y)
+          for (int x = 0; x < dot.width(); ++x)
+            ASSERT_EQ(dot.pixel(x, y), strokes.pixel(x, y))
+                << "clip " << c << " pen " << pen.colour << " at " << place.x << "," << place.y;
+      }
+}
+
 }  // namespace
