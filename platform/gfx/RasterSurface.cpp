@@ -564,8 +564,30 @@ void RasterSurface::drawPolygonOutline(const Pen& pen, std::span<const PointI> p
   if (points.size() >= 2) drawLine(pen, points.back(), points.front());
 }
 
+namespace {
+// Whether every corner lies on one line (or all are one point): such a polygon has no inside, and
+// Cairo fills no pixel for it. In 128 bits: corners may lie anywhere in the int range.
+bool cornersOnOneLine(std::span<const PointI> points) {
+  __extension__ typedef __int128 Wide;
+  const PointI first = points[0];
+  std::size_t i = 1;
+  while (i < points.size() && points[i] == first) ++i;
+  if (i == points.size()) return true;
+  const std::int64_t ax = std::int64_t{points[i].x} - first.x;
+  const std::int64_t ay = std::int64_t{points[i].y} - first.y;
+  for (++i; i < points.size(); ++i) {
+    const std::int64_t bx = std::int64_t{points[i].x} - first.x;
+    const std::int64_t by = std::int64_t{points[i].y} - first.y;
+    if (Wide{ax} * by != Wide{ay} * bx) return false;
+  }
+  return true;
+}
+}  // namespace
+
 void RasterSurface::fillPolygon(Argb colour, std::span<const PointI> points) {
-  if (points.size() < 3) return;
+  // Most triangles of a small glyph's fill fall on one line once their corners are whole
+  // pixels: they are left out before the path and Cairo's set-up.
+  if (points.size() < 3 || cornersOnOneLine(points)) return;
   fillPath(colour, Path(points));
 }
 

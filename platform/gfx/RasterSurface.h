@@ -58,8 +58,8 @@ class RasterSurface {
   // As drawPolyline, then the closing line from the last point to the first.
   void drawPolygonOutline(const Pen& pen, std::span<const PointI> points);
 
-  // Fills the inside of the polygon (alternate rule), no outline. Fewer than three points
-  // fill nothing.
+  // Fills the inside of the polygon (alternate rule), no outline. Fewer than three points, or
+  // points all on one line, fill nothing.
   void fillPolygon(Argb colour, std::span<const PointI> points);
   void fillPath(Argb colour, const Path& path);
 

@@ -164,6 +164,42 @@ TEST(RasterSurface, FillsCoverThePixelsInsideWithTheAlternateRule) {
     EXPECT_EQ(picture(none)[0], "........");
 }
 
+// A polygon whose corners all lie on one line has no inside: it fills what a fill of its path
+// fills (nothing), for lines of every slope, through pixel centres and off the surface, with
+// corners repeated or doubling back, opaque and translucent, clipped by a box or a mask; one
+// corner moved off the line, it fills what its path fills again.
+TEST(RasterSurface, FlatPolygonsFillWhatTheirPathFills) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> step(-3, 3), start(-4, 12), along(-3, 4), count(3, 6);
+    const PointI triangle[] = {{0, 0}, {12, 0}, {0, 10}};
+    for (int round = 0; round < 400; ++round) {
+        const PointI origin{start(random), start(random)};
+        const PointI direction{step(random), step(random)};
+        std::vector<PointI> corners;
+        for (int i = count(random); i > 0; --i) {
+            const int t = along(random);
+            corners.push_back({origin.x + t * direction.x, origin.y + t * direction.y});
+        }
+        if (round % 50 == 0) corners = {{-2000000000, 5}, {0, 5}, {2000000000, 5}};
+        if (round % 5 == 4) corners[corners.size() / 2].x += direction.y == 0 ? 0 : 1;
+        if (round % 5 == 4) corners[corners.size() / 2].y += direction.y == 0 ? 1 : 0;
+        const Argb colour = round % 3 == 0 ? 0x80336699u : kBlack;
+        RasterSurface polygon(12, 10, 96, kWhite), path(12, 10, 96, kWhite);
+        if (round % 4 == 1) {
+            polygon.intersectClip(Path::rectangle(2, 1, 9, 8));
+            path.intersectClip(Path::rectangle(2, 1, 9, 8));
+        } else if (round % 4 == 2) {
+            polygon.intersectClip(Path(triangle));
+            path.intersectClip(Path(triangle));
+        }
+        polygon.fillPolygon(colour, corners);
+        path.fillPath(colour, Path(corners));
+        for (int y = 0; y < polygon.height(); ++y)
+            for (int x = 0; x < polygon.width(); ++x)
+                ASSERT_EQ(polygon.pixel(x, y), path.pixel(x, y)) << "round " << round;
+    }
+}
+
 TEST(RasterSurface, ClipsIntersectReplaceAndReset) {
     RasterSurface s(6, 4, 96, kWhite);
     const auto fillAll = [&](Argb c) { s.fillPath(c, Path::rectangle(0, 0, 6, 4)); };
