@@ -56,14 +56,13 @@ inline PointI surfacePixelInline(int height, const DevicePoint& p) {
 // around its pixel, as wide as the pen.
 void drawDotAt(kx::gfx::RasterSurface& surface, const kx::gfx::Pen& pen, PointI pixel) {
   // With a thin pen each of the four strokes rounds to the dot's own pixel (the surface rounds
-  // a thin line's ends to whole pixels), so the pixel itself is drawn four times, and once is
-  // the same when the colour is opaque. Short lines of a drawing seen from far off are nearly
-  // all dots. A pixel near the surface's far limit keeps the strokes.
+  // a thin line's ends to whole pixels), so the pixel itself is drawn four times over. Short
+  // lines of a drawing seen from far off are nearly all dots. A pixel near the surface's far
+  // limit keeps the strokes.
   constexpr int kDotNearLimit = 1 << 29;
   const auto near = [](int c) { return c > -kDotNearLimit && c < kDotNearLimit; };
   if (!(pen.width > 1.0f) && near(pixel.x) && near(pixel.y)) {
-    const int strokes = kx::gfx::alphaOf(pen.colour) == 0xFF ? 1 : 4;
-    for (int i = 0; i < strokes; ++i) surface.drawLine(pen, pixel, pixel);
+    surface.drawThinDot(pen.colour, pixel, 4);
     return;
   }
   const PointF p{static_cast<double>(pixel.x), static_cast<double>(pixel.y)};

@@ -276,6 +276,23 @@ struct RasterSurface::State {
     });
   }
 
+  // What drawThinLine writes for a line from a pixel to itself, `times` over: that pixel alone,
+  // when it is on the surface and the clip lets it through.
+  void drawThinDot(Argb colour, int x, int y, int times) {
+    if (alphaOf(colour) == 0 || x < 0 || x >= width || y < 0 || y >= height) return;
+    const ThinLineClip limits = thinLineClip();
+    const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
+    if (limits.blocks(x, y, row, column)) return;
+    beginPixelWrites();
+    const std::uint32_t source = premultipliedPixel(colour);
+    auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
+    if (alphaOf(colour) == 0xFF) {
+      *pixel = source;
+      return;
+    }
+    for (int i = 0; i < times; ++i) *pixel = blendOver(source, *pixel);
+  }
+
   // What a run of thin lines in one colour writes with, worked out once for the run.
   struct ThinLineRun {
     ThinLineClip limits;
@@ -530,6 +547,10 @@ void RasterSurface::drawLine(const Pen& pen, PointI from, PointI to) {
     return;
   }
   state_->drawLine(pen, {double(from.x), double(from.y)}, {double(to.x), double(to.y)});
+}
+
+void RasterSurface::drawThinDot(Argb colour, PointI pixel, int times) {
+  state_->drawThinDot(colour, pixel.x, pixel.y, times);
 }
 
 void RasterSurface::drawLine(const Pen& pen, PointF from, PointF to) {

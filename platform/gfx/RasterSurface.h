@@ -48,6 +48,9 @@ class RasterSurface {
 
   void drawLine(const Pen& pen, PointI from, PointI to);
   void drawLine(const Pen& pen, PointF from, PointF to);
+  // What a thin line from the pixel to itself draws, drawn `times` over (a translucent colour
+  // blends each time, an opaque one writes once).
+  void drawThinDot(Argb colour, PointI pixel, int times);
   // Lines from each point to the next; a single point draws nothing.
   void drawPolyline(const Pen& pen, std::span<const PointI> points);
   // drawPolyline for each of the polylines whose points follow one another in `points`,
