@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -158,6 +159,77 @@ struct TessDeleter {
   void operator()(GLUtesselator* t) const { gluTessellator()->deleteTess(t); }
 };
 
+// Points kept under the keys of their cells, each key's points in the order they came, so a
+// search meets them in the order a map of lists would give: one table and one array for all of
+// them, sized once, instead of a node and a list per cell (every vertex of every face filled
+// passes here).
+class CellPoints {
+ public:
+  explicit CellPoints(std::size_t most) {
+    std::size_t slots = 16;
+    while (slots < 2 * most) slots *= 2;
+    m_keys.resize(slots);
+    m_first.assign(slots, -1);
+    m_last.assign(slots, -1);
+    m_points.reserve(most);
+    m_shift = 64 - static_cast<unsigned>(std::countr_zero(slots));
+  }
+  // The first point kept under `key` within `tol` of `p`.
+  const OdGePoint2d* firstWithin(std::uint64_t key, const OdGePoint2d& p, double tol) const {
+    const std::size_t slot = slotOf(key);
+    for (std::int32_t i = m_first[slot]; i >= 0; i = m_points[static_cast<std::size_t>(i)].next)
+      if (p.distanceTo(m_points[static_cast<std::size_t>(i)].point) <= tol)
+        return &m_points[static_cast<std::size_t>(i)].point;
+    return nullptr;
+  }
+  void add(std::uint64_t key, const OdGePoint2d& p) {
+    if (m_points.size() * 2 >= m_keys.size()) grow();
+    const std::size_t at = slotOf(key);
+    const auto index = static_cast<std::int32_t>(m_points.size());
+    m_points.push_back({p, -1});
+    if (m_first[at] < 0) {
+      m_keys[at] = key;
+      m_first[at] = index;
+    } else {
+      m_points[static_cast<std::size_t>(m_last[at])].next = index;
+    }
+    m_last[at] = index;
+  }
+
+ private:
+  struct Kept {
+    OdGePoint2d point;
+    std::int32_t next;
+  };
+  // The slot holding `key`, or the empty one where it would go (linear probing).
+  std::size_t slotOf(std::uint64_t key) const {
+    const std::size_t mask = m_keys.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+    while (m_first[slot] >= 0 && m_keys[slot] != key) slot = (slot + 1) & mask;
+    return slot;
+  }
+  void grow() {
+    std::vector<std::uint64_t> keys(m_keys.size() * 2);
+    std::vector<std::int32_t> first(keys.size(), -1), last(keys.size(), -1);
+    keys.swap(m_keys);
+    first.swap(m_first);
+    last.swap(m_last);
+    --m_shift;
+    for (std::size_t old = 0; old < keys.size(); ++old) {
+      if (first[old] < 0) continue;
+      const std::size_t at = slotOf(keys[old]);
+      m_keys[at] = keys[old];
+      m_first[at] = first[old];
+      m_last[at] = last[old];
+    }
+  }
+
+  std::vector<std::uint64_t> m_keys;
+  std::vector<std::int32_t> m_first, m_last;  // -1: an empty slot
+  std::vector<Kept> m_points;
+  unsigned m_shift = 60;
+};
+
 bool usable(const OdGePoint2d& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < kMaxCoord && std::fabs(p.y) < kMaxCoord;
 }
@@ -234,7 +306,9 @@ bool OdGeTess2::triangulate(std::vector<Triangle>& triangles, double tolerance) 
   // Vertices within the tolerance of one another get one position, so that the engine sees
   // them as the same point (it merges exact coincidences only). A grid of tolerance-sized
   // cells finds the neighbours.
-  std::unordered_map<std::uint64_t, std::vector<OdGePoint2d>> grid;
+  std::size_t ringVertices = 0;
+  for (const auto& ring : rings) ringVertices += ring.size();
+  CellPoints grid(ringVertices);
   const double cell = tol > 0.0 ? tol : 0.0;
   auto snap = [&](OdGePoint2d p) -> OdGePoint2d {
     if (cell <= 0.0) return p;
@@ -243,14 +317,11 @@ bool OdGeTess2::triangulate(std::vector<Triangle>& triangles, double tolerance) 
       for (int dy = -1; dy <= 1; ++dy) {
         const auto key = (static_cast<std::uint64_t>(static_cast<std::int64_t>(gx) + dx) << 32) ^
                          static_cast<std::uint64_t>(static_cast<std::int64_t>(gy) + dy);
-        auto it = grid.find(key);
-        if (it == grid.end()) continue;
-        for (const OdGePoint2d& q : it->second)
-          if (p.distanceTo(q) <= tol) return q;
+        if (const OdGePoint2d* q = grid.firstWithin(key, p, tol)) return *q;
       }
     const auto key = (static_cast<std::uint64_t>(static_cast<std::int64_t>(gx)) << 32) ^
                      static_cast<std::uint64_t>(static_cast<std::int64_t>(gy));
-    grid[key].push_back(p);
+    grid.add(key, p);
     return p;
   };
 
