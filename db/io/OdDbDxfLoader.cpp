@@ -145,7 +145,7 @@ OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& re
   if (!named) return OdString();
   OdString name = named->recordName();
   if (name.isEmpty() && !record.name().isEmpty()) {
-    name = record.type() == u"BLOCK_RECORD" ? normalisedBlockName(record.name()) : record.name();
+    name = isRecordType(record.type().view(), u"BLOCK_RECORD") ? normalisedBlockName(record.name()) : record.name();
     try {
       named->setRecordName(name);
     } catch (const OdError& e) {
@@ -164,8 +164,8 @@ class TableLoader {
 
   void take(const OdDxfRecord& record) {
     Context& cx = m_cx;
-    const OdString& type = record.type();
-    if (type == u"TABLE") {
+    const std::u16string_view type = record.type().view();
+    if (isRecordType(type, u"TABLE")) {
       m_tableName = record.name();
       m_tableId = tableIdByName(cx, m_tableName);
       if (!m_tableId.isNull()) return;  // a second TABLE of one name adds to the first
@@ -177,7 +177,7 @@ class TableLoader {
       closeReadObject(table);
       return;
     }
-    if (type == u"ENDTAB") {
+    if (isRecordType(type, u"ENDTAB")) {
       m_tableId = OdDbObjectId();
       m_tableName = OdString();
       return;
@@ -190,10 +190,10 @@ class TableLoader {
     OdDbObjectPtr object = m_reader.read(record, m_tableId);
     if (object.isNull()) return;
     const OdString name = ensureRecordName(cx, object.get(), record);
-    if (type == u"STYLE") odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
+    if (isRecordType(type, u"STYLE")) odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
     addRecordToTable(cx, m_tableId, object.get(), record);
     // A block that came without a name has been given one by now.
-    if (type == u"BLOCK_RECORD")
+    if (isRecordType(type, u"BLOCK_RECORD"))
       noteBlock(cx, name.isEmpty() ? odDbNamedRecord(object.get())->recordName() : name,
                 object->selfId());
     closeReadObject(object);
@@ -232,7 +232,7 @@ class EntityLoader {
   // writes its header into the record) is read with the record closed, the ENDBLK with it open.
   void takeBlockRecord(const OdDxfRecord& record) {
     const std::u16string_view type = record.type().view();
-    if (type == u"BLOCK") {
+    if (isRecordType(type, u"BLOCK")) {
       m_container.release();
       closeComplex(record);
       m_block = blockForBegin(m_cx, record);
@@ -241,7 +241,7 @@ class EntityLoader {
       closeReadObject(begin);
       return;
     }
-    if (type == u"ENDBLK") {
+    if (isRecordType(type, u"ENDBLK")) {
       closeComplex(record);
       if (m_block.isNull()) {
         m_container.release();
@@ -292,10 +292,22 @@ class EntityLoader {
   }
 
  private:
-  // Record types are compared as views: a type of another length is passed over at once, which
-  // matters for the million entities of a dense drawing.
-  static bool isSubEntity(std::u16string_view type) {
-    return type == u"VERTEX" || type == u"ATTRIB" || type == u"SEQEND";
+  // The record types the entity loader treats apart from the others.
+  enum class EntityKind { kOther, kVertex, kAttrib, kSeqEnd, kPolyline, kInsert };
+
+  // Asked once for each entity of a section: a type of another length is passed over at once.
+  static EntityKind entityKindOf(std::u16string_view type) {
+    if (isRecordType(type, u"INSERT")) return EntityKind::kInsert;
+    if (isRecordType(type, u"VERTEX")) return EntityKind::kVertex;
+    if (isRecordType(type, u"ATTRIB")) return EntityKind::kAttrib;
+    if (isRecordType(type, u"SEQEND")) return EntityKind::kSeqEnd;
+    if (isRecordType(type, u"POLYLINE")) return EntityKind::kPolyline;
+    return EntityKind::kOther;
+  }
+
+  static bool isSubEntity(EntityKind kind) {
+    return kind == EntityKind::kVertex || kind == EntityKind::kAttrib ||
+           kind == EntityKind::kSeqEnd;
   }
 
   static bool isLoaded(const OdDbObjectId& id) { return id.stub() && id.stub()->objectRaw(); }
@@ -330,7 +342,7 @@ class EntityLoader {
 
   void loadEntity(const OdDxfRecord& record, const OdDbObjectId& defaultOwner,
                   bool entitiesSection = false) {
-    const std::u16string_view kind = record.type().view();
+    const EntityKind kind = entityKindOf(record.type().view());
     const OdUInt64 ownerHandle = recordOwnerHandle(record);
     OdDbObjectId owner = ownerHandle ? m_cx.idOfHandle(ownerHandle) : defaultOwner;
     const bool subEntity = isSubEntity(kind);
@@ -351,7 +363,7 @@ class EntityLoader {
       closeComplex(record);
     }
     OdDbObjectPtr entity = m_reader.read(record, owner, OdString(), m_complexFlags, true);
-    if (kind == u"SEQEND") {
+    if (kind == EntityKind::kSeqEnd) {
       if (!entity.isNull()) appendTo(owner, entity.get(), true);
       m_complex = OdDbObjectId();
       closeReadObject(entity);
@@ -360,7 +372,8 @@ class EntityLoader {
     if (entity.isNull()) return;
     appendTo(owner, entity.get(), subEntity);
     // Vertices follow every POLYLINE; attributes follow an INSERT only when 66 says so.
-    if (kind == u"POLYLINE" || (kind == u"INSERT" && recordInt(record, 66) != 0)) {
+    if (kind == EntityKind::kPolyline ||
+        (kind == EntityKind::kInsert && recordInt(record, 66) != 0)) {
       m_complex = entity->selfId();
       m_complexFlags = int(recordInt(record, 70));
     }
@@ -477,7 +490,7 @@ class StreamingLoad : public OdDxfRecordSink {
         loadObject(*m_cx, *m_reader, record);
         break;
     }
-    if (m_stream) m_progress->atByte(m_stream->tell());
+    if (m_stream && m_progress->metered()) m_progress->atByte(m_stream->tell());
   }
 
   // After the scan: the sections left open are closed.

@@ -127,11 +127,19 @@ OdDbObjectId recordInTable(const OdDbObjectId& tableId, const OdString& name) {
 }  // namespace
 
 int EntitiesLeftInFile::plainKind(const OdDxfRecord& record) {
+  // In the order of kPlainKinds.
   const std::u16string_view type = record.type().view();
   int kind = -1;
-  for (std::size_t i = 0; i < std::size(kPlainKinds) && kind < 0; ++i)
-    if (kPlainKinds[i].type == type) kind = int(i);
-  if (kind < 0) return -1;
+  if (isRecordType(type, u"LINE"))
+    kind = 0;
+  else if (isRecordType(type, u"POINT"))
+    kind = 1;
+  else if (isRecordType(type, u"CIRCLE"))
+    kind = 2;
+  else if (isRecordType(type, u"ARC"))
+    kind = 3;
+  else
+    return -1;
   const PlainKind& plain = kPlainKinds[kind];
   const OdUInt64 modelSpace = m_cx.modelSpace.handle();
   bool layerNamed = false;
