@@ -402,22 +402,31 @@ class EntityLoader {
   }
 
   void appendTo(const OdDbObjectId& owner, OdDbObject* entity, bool subEntity) {
-    auto append = subEntity ? &odDbAppendLoadedSubEntity : &odDbBlockRecordAppendLoadedEntity;
     if (owner.isNull()) return;
-    OdDbObjectPtr complex = subEntity ? owner.openObject(OdDb::kForWrite) : OdDbObjectPtr();
-    OdDbObject* container = subEntity ? complex.get() : blockForAppend(owner);
-    if (!container) return;
-    // The entity's own group 330 named the owner the file gave it; the container it joins may be
-    // another (its section's block, when the file's owner was set aside).
-    if (entity->selfId().stub() && entity->selfId().stub()->owner() != owner)
-      entity->assignOwner(owner);
     if (!subEntity) {
-      append(container, entity);
+      OdDbObject* container = blockForAppend(owner);
+      if (!container) return;
+      takeOwner(entity, owner);
+      odDbBlockRecordAppendLoadedEntity(container, entity);
       return;
     }
+    appendSubEntity(owner, entity);
+  }
+
+  // The entity's own group 330 named the owner the file gave it; the container it joins may be
+  // another (its section's block, when the file's owner was set aside).
+  static void takeOwner(OdDbObject* entity, const OdDbObjectId& owner) {
+    const OdDbStub* stub = entity->selfId().stub();
+    if (stub && stub->owner() != owner) entity->assignOwner(owner);
+  }
+
+  [[gnu::noinline]] void appendSubEntity(const OdDbObjectId& owner, OdDbObject* entity) {
+    OdDbObjectPtr complex = owner.openObject(OdDb::kForWrite);
+    if (complex.isNull()) return;
+    takeOwner(entity, owner);
     // A record its complex entity refuses (a vertex after an INSERT) stays under it, off its list.
     try {
-      append(container, entity);
+      odDbAppendLoadedSubEntity(complex.get(), entity);
     } catch (const OdError& e) {
       m_cx.note(odDbGetObjectName(entity), e.description(),
                 OdString(u"Not added to its owner's list"));

@@ -295,6 +295,12 @@ OdUInt64 recordHandle(const OdDxfRecord& record) {
 }
 
 OdUInt64 recordOwnerHandle(const OdDxfRecord& record) {
+  // Mostly the owner follows the handle at once, before any brace group.
+  const std::vector<OdDxfGroup>& groups = record.groups;
+  if (groups.size() > 2 && groups[1].code == 5 && groups[2].code == 330) [[likely]] {
+    const auto* h = std::get_if<OdDbHandle>(&groups[2].value);
+    return h ? h->value() : 0;
+  }
   int depth = 0;
   for (const OdDxfGroup& g : record.groups) {
     if (g.code == 102) {
