@@ -221,7 +221,7 @@ class EntityLoader {
   // that close must not end the program while the error is on its way to the caller.
   ~EntityLoader() {
     try {
-      m_container.release();
+      releaseContainer();
     } catch (...) {
     }
   }
@@ -233,7 +233,7 @@ class EntityLoader {
   void takeBlockRecord(const OdDxfRecord& record) {
     const std::u16string_view type = record.type().view();
     if (isRecordType(type, u"BLOCK")) {
-      m_container.release();
+      releaseContainer();
       closeComplex(record);
       m_block = blockForBegin(m_cx, record);
       OdDbObjectPtr begin = m_reader.read(record, m_block);
@@ -244,7 +244,7 @@ class EntityLoader {
     if (isRecordType(type, u"ENDBLK")) {
       closeComplex(record);
       if (m_block.isNull()) {
-        m_container.release();
+        releaseContainer();
         m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"ENDBLK without BLOCK"),
                      OdString(u"Skipped"));
         return;
@@ -252,7 +252,7 @@ class EntityLoader {
       OdDbObjectPtr end = m_reader.read(record, m_block);
       if (!end.isNull()) attachBoundary(m_block, end.get(), true);
       closeReadObject(end);
-      m_container.release();
+      releaseContainer();
       m_block = OdDbObjectId();
       return;
     }
@@ -273,8 +273,7 @@ class EntityLoader {
     if (m_leftInFile && !paper && m_complex.isNull()) {
       const OdDbObjectId left = m_leftInFile->leave(record);
       if (!left.isNull()) {
-        if (OdDbObject* container = blockForAppend(m_cx.modelSpace))
-          odDbBlockRecordAppendUnloadedEntity(container, left);
+        if (blockForAppend(m_cx.modelSpace)) queueAppend(left, nullptr);
         return;
       }
     }
@@ -288,7 +287,7 @@ class EntityLoader {
   void endSection() {
     closeComplex(OdDxfRecord());
     m_block = OdDbObjectId();
-    m_container.release();
+    releaseContainer();
   }
 
  private:
@@ -394,7 +393,7 @@ class EntityLoader {
   // each of them.
   OdDbObject* blockForAppend(const OdDbObjectId& owner) {
     if (m_container.isNull() || m_containerId != owner) {
-      m_container.release();
+      releaseContainer();
       m_container = owner.openObject(OdDb::kForWrite);
       m_containerId = owner;
     }
@@ -404,13 +403,34 @@ class EntityLoader {
   void appendTo(const OdDbObjectId& owner, OdDbObject* entity, bool subEntity) {
     if (owner.isNull()) return;
     if (!subEntity) {
-      OdDbObject* container = blockForAppend(owner);
-      if (!container) return;
+      if (!blockForAppend(owner)) return;
       takeOwner(entity, owner);
-      odDbBlockRecordAppendLoadedEntity(container, entity);
+      queueAppend(entity->selfId(), entity);
       return;
     }
     appendSubEntity(owner, entity);
+  }
+
+  // The entities bound for the open block record go to it a run at a time (one call for the
+  // run, not one for each), in file order, and always before the record closes: nothing reads
+  // a block's list while the load still adds to it. The run stays short, so that the ids wait
+  // in no second copy of a long list.
+  void queueAppend(const OdDbObjectId& id, const OdDbObject* resident) {
+    m_toAppend.push_back(OdDbEntityToAppend{id, resident});
+    if (m_toAppend.size() >= kAppendRun) [[unlikely]]
+      appendQueued();
+  }
+
+  void appendQueued() {
+    if (m_toAppend.empty()) return;
+    if (!m_container.isNull())
+      odDbBlockRecordAppendEntities(m_container.get(), m_toAppend.data(), m_toAppend.size());
+    m_toAppend.clear();
+  }
+
+  void releaseContainer() {
+    appendQueued();
+    m_container.release();
   }
 
   // The entity's own group 330 named the owner the file gave it; the container it joins may be
@@ -448,6 +468,9 @@ class EntityLoader {
   // The block record entities were last appended to, open for write.
   OdDbObjectPtr m_container;
   OdDbObjectId m_containerId;
+  // Entities for m_container not handed to it yet (see queueAppend).
+  static constexpr std::size_t kAppendRun = 256;
+  std::vector<OdDbEntityToAppend> m_toAppend;
   // Owner handles whose entities went to their section's block instead (reported once).
   std::set<OdUInt64> m_setAside;
 };

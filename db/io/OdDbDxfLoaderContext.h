@@ -53,13 +53,15 @@ class Context {
 
   // A structural problem: normal mode throws OdError(code) with the text; recover mode writes
   // an audit line (counted found and fixed) and answers, so the caller repairs and goes on.
-  void problem(OdResult code, const OdString& object, const OdString& text, const OdString& fix);
+  // Cold: the paths that call it are laid out away from those every record takes.
+  [[gnu::cold]] void problem(OdResult code, const OdString& object, const OdString& text,
+                             const OdString& fix);
   // Something the load went past without harm: an audit line in recover mode, a host warning
   // otherwise. Never fails.
-  void note(const OdString& object, const OdString& text, const OdString& fix);
+  [[gnu::cold]] void note(const OdString& object, const OdString& text, const OdString& fix);
   // A record name that makes no object (counted; reported once per name, and each time to the
   // host's count of what the read left out; entity: the record was one of a block's entities).
-  void skip(const OdString& recordName, OdUInt64 where, bool entity);
+  [[gnu::cold]] void skip(const OdString& recordName, OdUInt64 where, bool entity);
 
   // The class of a record: by its name and, where one name stands for several classes, by its
   // subclass markers or (R12) its flags. Null when no class with a constructor answers.
@@ -139,7 +141,7 @@ OdUInt64 recordOwnerHandle(const OdDxfRecord& record);
 // An integer group of the record (first occurrence), or `fallback`.
 OdInt64 recordInt(const OdDxfRecord& record, int code, OdInt64 fallback = 0);
 // "TEXT at line 120" for messages.
-OdString recordLabel(const OdDxfRecord& record);
+[[gnu::cold]] OdString recordLabel(const OdDxfRecord& record);
 
 // The R13 name of a block whose R12 file name is "$MODEL_SPACE" or "$PAPER_SPACE".
 OdString normalisedBlockName(const OdString& name);
