@@ -1,4 +1,5 @@
 #include "db/tables/OdDbBlockTableRecordLoad.h"
+#include <algorithm>
 #include <cassert>
 #include <string_view>
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -48,12 +49,17 @@ void odDbBlockRecordAppendEntities(OdDbObject* blockRecord, const OdDbEntityToAp
                                    std::size_t count) {
   OdDbBlockTableRecordImpl* record = appendTargetRecordImpl(blockRecord);
   if (!record || !entities) return;
+  // The list grows once for the run: to the run's end, or to twice its room for a list that
+  // keeps growing (a space of a million entities).
+  OdDbObjectIdArray& list = record->m_entities;
+  const OdDbObjectIdArray::size_type needed = list.length() + OdDbObjectIdArray::size_type(count);
+  if (needed > list.physicalLength()) list.reserve(std::max(needed, list.physicalLength() * 2));
   bool appended = false;
   bool attributeDefinitions = false;
   for (std::size_t i = 0; i < count; ++i) {
     const OdDbEntityToAppend& entity = entities[i];
     if (entity.id.isNull()) continue;
-    record->m_entities.append(entity.id);
+    list.append(entity.id);
     appended = true;
     if (entity.object && loadedEntityIsAttributeDefinition(entity.object))
       attributeDefinitions = true;
