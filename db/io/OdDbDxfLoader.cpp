@@ -506,7 +506,9 @@ class StreamingLoad : public OdDxfRecordSink {
   void record(OdDxfRecordSection section, const OdDxfRecord& record,
               const OdDxfFileContents& soFar) override {
     if (!m_cx) begin(soFar);
-    reportNewIssues(soFar);
+    // A file's problems are rare: most records pass with one comparison.
+    if (m_issuesReported < soFar.issues.size()) [[unlikely]]
+      reportNewIssues(soFar);
     if (section != m_section || !m_inSection) switchTo(section);
     switch (section) {
       case OdDxfRecordSection::kTables:
