@@ -145,7 +145,8 @@ OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& re
   if (!named) return OdString();
   OdString name = named->recordName();
   if (name.isEmpty() && !record.name().isEmpty()) {
-    name = isRecordType(record.type().view(), u"BLOCK_RECORD") ? normalisedBlockName(record.name()) : record.name();
+    name = isRecordType(record.type().view(), u"BLOCK_RECORD") ? normalisedBlockName(record.name())
+                                                               : record.name();
     try {
       named->setRecordName(name);
     } catch (const OdError& e) {
@@ -190,7 +191,8 @@ class TableLoader {
     OdDbObjectPtr object = m_reader.read(record, m_tableId);
     if (object.isNull()) return;
     const OdString name = ensureRecordName(cx, object.get(), record);
-    if (isRecordType(type, u"STYLE")) odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
+    if (isRecordType(type, u"STYLE"))
+      odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
     addRecordToTable(cx, m_tableId, object.get(), record);
     // A block that came without a name has been given one by now.
     if (isRecordType(type, u"BLOCK_RECORD"))
