@@ -145,7 +145,7 @@ OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& re
   if (!named) return OdString();
   OdString name = named->recordName();
   if (name.isEmpty() && !record.name().isEmpty()) {
-    name = isRecordType(record.type().view(), u"BLOCK_RECORD") ? normalisedBlockName(record.name())
+    name = isText(record.type().view(), u"BLOCK_RECORD") ? normalisedBlockName(record.name())
                                                                : record.name();
     try {
       named->setRecordName(name);
@@ -166,7 +166,7 @@ class TableLoader {
   void take(const OdDxfRecord& record) {
     Context& cx = m_cx;
     const std::u16string_view type = record.type().view();
-    if (isRecordType(type, u"TABLE")) {
+    if (isText(type, u"TABLE")) {
       m_tableName = record.name();
       m_tableId = tableIdByName(cx, m_tableName);
       if (!m_tableId.isNull()) return;  // a second TABLE of one name adds to the first
@@ -178,7 +178,7 @@ class TableLoader {
       closeReadObject(table);
       return;
     }
-    if (isRecordType(type, u"ENDTAB")) {
+    if (isText(type, u"ENDTAB")) {
       m_tableId = OdDbObjectId();
       m_tableName = OdString();
       return;
@@ -191,11 +191,11 @@ class TableLoader {
     OdDbObjectPtr object = m_reader.read(record, m_tableId);
     if (object.isNull()) return;
     const OdString name = ensureRecordName(cx, object.get(), record);
-    if (isRecordType(type, u"STYLE"))
+    if (isText(type, u"STYLE"))
       odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
     addRecordToTable(cx, m_tableId, object.get(), record);
     // A block that came without a name has been given one by now.
-    if (isRecordType(type, u"BLOCK_RECORD"))
+    if (isText(type, u"BLOCK_RECORD"))
       noteBlock(cx, name.isEmpty() ? odDbNamedRecord(object.get())->recordName() : name,
                 object->selfId());
     closeReadObject(object);
@@ -234,7 +234,7 @@ class EntityLoader {
   // writes its header into the record) is read with the record closed, the ENDBLK with it open.
   void takeBlockRecord(const OdDxfRecord& record) {
     const std::u16string_view type = record.type().view();
-    if (isRecordType(type, u"BLOCK")) {
+    if (isText(type, u"BLOCK")) {
       releaseContainer();
       closeComplex(record);
       m_block = blockForBegin(m_cx, record);
@@ -243,7 +243,7 @@ class EntityLoader {
       closeReadObject(begin);
       return;
     }
-    if (isRecordType(type, u"ENDBLK")) {
+    if (isText(type, u"ENDBLK")) {
       closeComplex(record);
       if (m_block.isNull()) {
         releaseContainer();
@@ -298,11 +298,11 @@ class EntityLoader {
 
   // Asked once for each entity of a section: a type of another length is passed over at once.
   static EntityKind entityKindOf(std::u16string_view type) {
-    if (isRecordType(type, u"INSERT")) return EntityKind::kInsert;
-    if (isRecordType(type, u"VERTEX")) return EntityKind::kVertex;
-    if (isRecordType(type, u"ATTRIB")) return EntityKind::kAttrib;
-    if (isRecordType(type, u"SEQEND")) return EntityKind::kSeqEnd;
-    if (isRecordType(type, u"POLYLINE")) return EntityKind::kPolyline;
+    if (isText(type, u"INSERT")) return EntityKind::kInsert;
+    if (isText(type, u"VERTEX")) return EntityKind::kVertex;
+    if (isText(type, u"ATTRIB")) return EntityKind::kAttrib;
+    if (isText(type, u"SEQEND")) return EntityKind::kSeqEnd;
+    if (isText(type, u"POLYLINE")) return EntityKind::kPolyline;
     return EntityKind::kOther;
   }
 

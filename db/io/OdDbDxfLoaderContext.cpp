@@ -281,7 +281,7 @@ void Context::skip(const OdString& recordName, OdUInt64 where, bool entity) {
 }
 
 OdUInt64 recordHandle(const OdDxfRecord& record) {
-  const bool dimStyle = isRecordType(record.type().view(), u"DIMSTYLE");
+  const bool dimStyle = isText(record.type().view(), u"DIMSTYLE");
   // The handle mostly follows the group 0 at once.
   if (!dimStyle && record.groups.size() > 1 && record.groups[1].code == 5) [[likely]] {
     const auto* h = std::get_if<OdDbHandle>(&record.groups[1].value);

@@ -127,11 +127,12 @@ inline bool sameUnits(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
-// Whether a record's type is the text given: the length known at compile time makes the
-// comparison a few loads, not a call (every record asks).
+// Whether a text of a record (its type, a subclass marker) is the literal given: the length
+// known at compile time makes the comparison a few loads, not a call (every record asks).
 template <std::size_t N>
-bool isRecordType(std::u16string_view type, const char16_t (&text)[N]) {
-  return type.size() == N - 1 && std::memcmp(type.data(), text, (N - 1) * sizeof(char16_t)) == 0;
+bool isText(std::u16string_view text, const char16_t (&literal)[N]) {
+  return text.size() == N - 1 &&
+         std::memcmp(text.data(), literal, (N - 1) * sizeof(char16_t)) == 0;
 }
 
 // The handle of a record (group 5, or 105 for dimension styles), 0 when it has none.
