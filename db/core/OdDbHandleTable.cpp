@@ -61,6 +61,14 @@ OdDbHandleTable::Page* OdDbHandleTable::pageFor(OdUInt64 handle) {
 
 void OdDbHandleTable::add(OdDbStub* stub) {
   const OdUInt64 handle = stub->handle();
+  // Mostly the page is there already (a drawing numbers its objects densely).
+  const OdUInt64 index = handle >> kPageBits;
+  if (handle <= kLastPagedHandle && index < m_pages.size() && m_pages[std::size_t(index)])
+      [[likely]] {
+    m_pages[std::size_t(index)]->slots[handle & kPageMask] = stub;
+    ++m_count;
+    return;
+  }
   if (Page* page = pageFor(handle))
     page->slots[handle & kPageMask] = stub;
   else

@@ -68,6 +68,9 @@ class OdDbIdMap {
   OdDbStubOrigin m_origin;  // every stub of the map points here
   OdDbStubFactory* m_factory;
   OdDbHandleTable m_stubs;
+  // A new stub for a handle (not 0) known to be missing.
+  OdDbStub* insertMissing(OdUInt64 handle);
+
   OdDbStub* m_ownStub = nullptr;
   OdUInt64 m_nextHandle = 1;
 };

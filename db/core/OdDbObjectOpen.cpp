@@ -260,6 +260,10 @@ OdDbStub* OdDbIdMap::find(OdUInt64 handle) const { return handle ? m_stubs.find(
 
 OdDbStub* OdDbIdMap::insert(OdUInt64 handle) {
   if (handle == 0 || m_stubs.find(handle)) return nullptr;
+  return insertMissing(handle);
+}
+
+OdDbStub* OdDbIdMap::insertMissing(OdUInt64 handle) {
   OdDbStub* stub = m_factory->createStub(&m_origin, handle);
   m_stubs.add(stub);
   if (handle >= m_nextHandle && handle < kHandleCeiling) m_nextHandle = handle + 1;
@@ -267,8 +271,10 @@ OdDbStub* OdDbIdMap::insert(OdUInt64 handle) {
 }
 
 OdDbStub* OdDbIdMap::findOrInsert(OdUInt64 handle) {
-  if (OdDbStub* stub = find(handle)) return stub;
-  return insert(handle);
+  if (handle == 0) return nullptr;
+  // Looked up once: a handle the table lacks goes in without a second search.
+  if (OdDbStub* stub = m_stubs.find(handle)) return stub;
+  return insertMissing(handle);
 }
 
 OdDbStub* OdDbIdMap::databaseStub() {

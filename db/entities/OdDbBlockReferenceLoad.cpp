@@ -18,17 +18,29 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-// The reference's record as it is in memory (the load has just read it), else opened into
-// `opened`.
-OdDbBlockReferenceImpl* pendingReferenceImpl(const OdDbObjectId& id, OdDbObjectPtr& opened) {
-  const OdDbObject* reference = odDbResidentObject(id.stub());
-  if (!reference) {
-    opened = id.openObject(OdDb::kForRead, true);
-    reference = opened.get();
+// The records of the references a load put aside: each as it is in memory (the load has just
+// read it), else opened into `opened`. The references are mostly of one class: the last class
+// found to be a block reference passes without the walks of its class chain (the objects, and
+// so their classes, live through the step).
+class PendingReferenceRecords {
+ public:
+  OdDbBlockReferenceImpl* of(const OdDbObjectId& id, OdDbObjectPtr& opened) {
+    const OdRxObject* resident = odStubResidentObject(id.stub());
+    if (resident && m_lastClass && resident->isA() == m_lastClass)
+      return OdDbBlockReferenceImpl::getImpl(static_cast<const OdDbObject*>(resident));
+    const OdDbObject* reference = odDbObjectOrNull(const_cast<OdRxObject*>(resident));
+    if (!reference) {
+      opened = id.openObject(OdDb::kForRead, true);
+      reference = opened.get();
+    }
+    if (!reference || !reference->isKindOf(OdDbBlockReference::desc())) return nullptr;
+    if (opened.isNull()) m_lastClass = reference->isA();
+    return OdDbBlockReferenceImpl::getImpl(reference);
   }
-  if (!reference || !reference->isKindOf(OdDbBlockReference::desc())) return nullptr;
-  return OdDbBlockReferenceImpl::getImpl(reference);
-}
+
+ private:
+  const OdRxClass* m_lastClass = nullptr;
+};
 
 OdDbObjectId findBlock(OdDbDatabase* db, const OdString& name) {
   OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
@@ -99,14 +111,22 @@ void groupEntriesByBlock(std::vector<OdDbPendingBlockReferences::Entry>& entries
   std::vector<const OdDbStub*> blocks;
   std::vector<std::size_t> counts;
   std::vector<std::size_t> slotOfEntry(entries.size());
+  // References of one block often follow one another: the last block's slot is asked first.
+  const OdDbStub* lastBlock = nullptr;
+  std::size_t lastSlot = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto [at, added] = slotOfBlock.try_emplace(entries[i].block.stub(), blocks.size());
-    if (added) {
-      blocks.push_back(entries[i].block.stub());
-      counts.push_back(0);
+    const OdDbStub* block = entries[i].block.stub();
+    if (i == 0 || block != lastBlock) {
+      const auto [at, added] = slotOfBlock.try_emplace(block, blocks.size());
+      if (added) {
+        blocks.push_back(block);
+        counts.push_back(0);
+      }
+      lastBlock = block;
+      lastSlot = at->second;
     }
-    slotOfEntry[i] = at->second;
-    ++counts[at->second];
+    slotOfEntry[i] = lastSlot;
+    ++counts[lastSlot];
   }
   std::vector<std::size_t> order(blocks.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -130,6 +150,7 @@ void odDbBlockRefRegisterPending(OdDbPendingBlockReferences& pending) {
   groupEntriesByBlock(entries);
   std::vector<OdDbObjectId> references;
   std::vector<OdDbBlockReferenceImpl*> registered;
+  PendingReferenceRecords records;
   for (std::size_t first = 0; first < entries.size();) {
     std::size_t end = first + 1;
     while (end < entries.size() && entries[end].block.stub() == entries[first].block.stub()) ++end;
@@ -137,7 +158,7 @@ void odDbBlockRefRegisterPending(OdDbPendingBlockReferences& pending) {
     registered.clear();
     for (std::size_t i = first; i < end; ++i) {
       OdDbObjectPtr opened;
-      OdDbBlockReferenceImpl* impl = pendingReferenceImpl(entries[i].reference, opened);
+      OdDbBlockReferenceImpl* impl = records.of(entries[i].reference, opened);
       if (!impl || !impl->m_registered || impl->m_blockId != entries[i].block) continue;
       references.push_back(entries[i].reference);
       // An opened record is let go at the end of this step: its registered state is kept only

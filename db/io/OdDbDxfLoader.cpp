@@ -145,7 +145,8 @@ OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& re
   if (!named) return OdString();
   OdString name = named->recordName();
   if (name.isEmpty() && !record.name().isEmpty()) {
-    name = record.type() == u"BLOCK_RECORD" ? normalisedBlockName(record.name()) : record.name();
+    name = isText(record.type().view(), u"BLOCK_RECORD") ? normalisedBlockName(record.name())
+                                                               : record.name();
     try {
       named->setRecordName(name);
     } catch (const OdError& e) {
@@ -164,8 +165,8 @@ class TableLoader {
 
   void take(const OdDxfRecord& record) {
     Context& cx = m_cx;
-    const OdString& type = record.type();
-    if (type == u"TABLE") {
+    const std::u16string_view type = record.type().view();
+    if (isText(type, u"TABLE")) {
       m_tableName = record.name();
       m_tableId = tableIdByName(cx, m_tableName);
       if (!m_tableId.isNull()) return;  // a second TABLE of one name adds to the first
@@ -177,7 +178,7 @@ class TableLoader {
       closeReadObject(table);
       return;
     }
-    if (type == u"ENDTAB") {
+    if (isText(type, u"ENDTAB")) {
       m_tableId = OdDbObjectId();
       m_tableName = OdString();
       return;
@@ -190,10 +191,11 @@ class TableLoader {
     OdDbObjectPtr object = m_reader.read(record, m_tableId);
     if (object.isNull()) return;
     const OdString name = ensureRecordName(cx, object.get(), record);
-    if (type == u"STYLE") odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
+    if (isText(type, u"STYLE"))
+      odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
     addRecordToTable(cx, m_tableId, object.get(), record);
     // A block that came without a name has been given one by now.
-    if (type == u"BLOCK_RECORD")
+    if (isText(type, u"BLOCK_RECORD"))
       noteBlock(cx, name.isEmpty() ? odDbNamedRecord(object.get())->recordName() : name,
                 object->selfId());
     closeReadObject(object);
@@ -221,7 +223,7 @@ class EntityLoader {
   // that close must not end the program while the error is on its way to the caller.
   ~EntityLoader() {
     try {
-      m_container.release();
+      releaseContainer();
     } catch (...) {
     }
   }
@@ -232,8 +234,8 @@ class EntityLoader {
   // writes its header into the record) is read with the record closed, the ENDBLK with it open.
   void takeBlockRecord(const OdDxfRecord& record) {
     const std::u16string_view type = record.type().view();
-    if (type == u"BLOCK") {
-      m_container.release();
+    if (isText(type, u"BLOCK")) {
+      releaseContainer();
       closeComplex(record);
       m_block = blockForBegin(m_cx, record);
       OdDbObjectPtr begin = m_reader.read(record, m_block);
@@ -241,10 +243,10 @@ class EntityLoader {
       closeReadObject(begin);
       return;
     }
-    if (type == u"ENDBLK") {
+    if (isText(type, u"ENDBLK")) {
       closeComplex(record);
       if (m_block.isNull()) {
-        m_container.release();
+        releaseContainer();
         m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"ENDBLK without BLOCK"),
                      OdString(u"Skipped"));
         return;
@@ -252,7 +254,7 @@ class EntityLoader {
       OdDbObjectPtr end = m_reader.read(record, m_block);
       if (!end.isNull()) attachBoundary(m_block, end.get(), true);
       closeReadObject(end);
-      m_container.release();
+      releaseContainer();
       m_block = OdDbObjectId();
       return;
     }
@@ -273,8 +275,7 @@ class EntityLoader {
     if (m_leftInFile && !paper && m_complex.isNull()) {
       const OdDbObjectId left = m_leftInFile->leave(record);
       if (!left.isNull()) {
-        if (OdDbObject* container = blockForAppend(m_cx.modelSpace))
-          odDbBlockRecordAppendUnloadedEntity(container, left);
+        if (blockForAppend(m_cx.modelSpace)) queueAppend(left, nullptr);
         return;
       }
     }
@@ -288,14 +289,26 @@ class EntityLoader {
   void endSection() {
     closeComplex(OdDxfRecord());
     m_block = OdDbObjectId();
-    m_container.release();
+    releaseContainer();
   }
 
  private:
-  // Record types are compared as views: a type of another length is passed over at once, which
-  // matters for the million entities of a dense drawing.
-  static bool isSubEntity(std::u16string_view type) {
-    return type == u"VERTEX" || type == u"ATTRIB" || type == u"SEQEND";
+  // The record types the entity loader treats apart from the others.
+  enum class EntityKind { kOther, kVertex, kAttrib, kSeqEnd, kPolyline, kInsert };
+
+  // Asked once for each entity of a section: a type of another length is passed over at once.
+  static EntityKind entityKindOf(std::u16string_view type) {
+    if (isText(type, u"INSERT")) return EntityKind::kInsert;
+    if (isText(type, u"VERTEX")) return EntityKind::kVertex;
+    if (isText(type, u"ATTRIB")) return EntityKind::kAttrib;
+    if (isText(type, u"SEQEND")) return EntityKind::kSeqEnd;
+    if (isText(type, u"POLYLINE")) return EntityKind::kPolyline;
+    return EntityKind::kOther;
+  }
+
+  static bool isSubEntity(EntityKind kind) {
+    return kind == EntityKind::kVertex || kind == EntityKind::kAttrib ||
+           kind == EntityKind::kSeqEnd;
   }
 
   static bool isLoaded(const OdDbObjectId& id) { return id.stub() && id.stub()->objectRaw(); }
@@ -330,7 +343,7 @@ class EntityLoader {
 
   void loadEntity(const OdDxfRecord& record, const OdDbObjectId& defaultOwner,
                   bool entitiesSection = false) {
-    const std::u16string_view kind = record.type().view();
+    const EntityKind kind = entityKindOf(record.type().view());
     const OdUInt64 ownerHandle = recordOwnerHandle(record);
     OdDbObjectId owner = ownerHandle ? m_cx.idOfHandle(ownerHandle) : defaultOwner;
     const bool subEntity = isSubEntity(kind);
@@ -351,7 +364,7 @@ class EntityLoader {
       closeComplex(record);
     }
     OdDbObjectPtr entity = m_reader.read(record, owner, OdString(), m_complexFlags, true);
-    if (kind == u"SEQEND") {
+    if (kind == EntityKind::kSeqEnd) {
       if (!entity.isNull()) appendTo(owner, entity.get(), true);
       m_complex = OdDbObjectId();
       closeReadObject(entity);
@@ -360,7 +373,8 @@ class EntityLoader {
     if (entity.isNull()) return;
     appendTo(owner, entity.get(), subEntity);
     // Vertices follow every POLYLINE; attributes follow an INSERT only when 66 says so.
-    if (kind == u"POLYLINE" || (kind == u"INSERT" && recordInt(record, 66) != 0)) {
+    if (kind == EntityKind::kPolyline ||
+        (kind == EntityKind::kInsert && recordInt(record, 66) != 0)) {
       m_complex = entity->selfId();
       m_complexFlags = int(recordInt(record, 70));
     }
@@ -381,7 +395,7 @@ class EntityLoader {
   // each of them.
   OdDbObject* blockForAppend(const OdDbObjectId& owner) {
     if (m_container.isNull() || m_containerId != owner) {
-      m_container.release();
+      releaseContainer();
       m_container = owner.openObject(OdDb::kForWrite);
       m_containerId = owner;
     }
@@ -389,22 +403,52 @@ class EntityLoader {
   }
 
   void appendTo(const OdDbObjectId& owner, OdDbObject* entity, bool subEntity) {
-    auto append = subEntity ? &odDbAppendLoadedSubEntity : &odDbBlockRecordAppendLoadedEntity;
     if (owner.isNull()) return;
-    OdDbObjectPtr complex = subEntity ? owner.openObject(OdDb::kForWrite) : OdDbObjectPtr();
-    OdDbObject* container = subEntity ? complex.get() : blockForAppend(owner);
-    if (!container) return;
-    // The entity's own group 330 named the owner the file gave it; the container it joins may be
-    // another (its section's block, when the file's owner was set aside).
-    if (entity->selfId().stub() && entity->selfId().stub()->owner() != owner)
-      entity->assignOwner(owner);
     if (!subEntity) {
-      append(container, entity);
+      if (!blockForAppend(owner)) return;
+      takeOwner(entity, owner);
+      queueAppend(entity->selfId(), entity);
       return;
     }
+    appendSubEntity(owner, entity);
+  }
+
+  // The entities bound for the open block record go to it a run at a time (one call for the
+  // run, not one for each), in file order, and always before the record closes: nothing reads
+  // a block's list while the load still adds to it. The run stays short, so that the ids wait
+  // in no second copy of a long list.
+  void queueAppend(const OdDbObjectId& id, const OdDbObject* resident) {
+    m_toAppend.push_back(OdDbEntityToAppend{id, resident});
+    if (m_toAppend.size() >= kAppendRun) [[unlikely]]
+      appendQueued();
+  }
+
+  void appendQueued() {
+    if (m_toAppend.empty()) return;
+    if (!m_container.isNull())
+      odDbBlockRecordAppendEntities(m_container.get(), m_toAppend.data(), m_toAppend.size());
+    m_toAppend.clear();
+  }
+
+  void releaseContainer() {
+    appendQueued();
+    m_container.release();
+  }
+
+  // The entity's own group 330 named the owner the file gave it; the container it joins may be
+  // another (its section's block, when the file's owner was set aside).
+  static void takeOwner(OdDbObject* entity, const OdDbObjectId& owner) {
+    const OdDbStub* stub = entity->selfId().stub();
+    if (stub && stub->owner() != owner) entity->assignOwner(owner);
+  }
+
+  [[gnu::noinline]] void appendSubEntity(const OdDbObjectId& owner, OdDbObject* entity) {
+    OdDbObjectPtr complex = owner.openObject(OdDb::kForWrite);
+    if (complex.isNull()) return;
+    takeOwner(entity, owner);
     // A record its complex entity refuses (a vertex after an INSERT) stays under it, off its list.
     try {
-      append(container, entity);
+      odDbAppendLoadedSubEntity(complex.get(), entity);
     } catch (const OdError& e) {
       m_cx.note(odDbGetObjectName(entity), e.description(),
                 OdString(u"Not added to its owner's list"));
@@ -426,6 +470,9 @@ class EntityLoader {
   // The block record entities were last appended to, open for write.
   OdDbObjectPtr m_container;
   OdDbObjectId m_containerId;
+  // Entities for m_container not handed to it yet (see queueAppend).
+  static constexpr std::size_t kAppendRun = 256;
+  std::vector<OdDbEntityToAppend> m_toAppend;
   // Owner handles whose entities went to their section's block instead (reported once).
   std::set<OdUInt64> m_setAside;
 };
@@ -461,7 +508,9 @@ class StreamingLoad : public OdDxfRecordSink {
   void record(OdDxfRecordSection section, const OdDxfRecord& record,
               const OdDxfFileContents& soFar) override {
     if (!m_cx) begin(soFar);
-    reportNewIssues(soFar);
+    // A file's problems are rare: most records pass with one comparison.
+    if (m_issuesReported < soFar.issues.size()) [[unlikely]]
+      reportNewIssues(soFar);
     if (section != m_section || !m_inSection) switchTo(section);
     switch (section) {
       case OdDxfRecordSection::kTables:
@@ -477,7 +526,7 @@ class StreamingLoad : public OdDxfRecordSink {
         loadObject(*m_cx, *m_reader, record);
         break;
     }
-    if (m_stream) m_progress->atByte(m_stream->tell());
+    if (m_stream && m_progress->metered()) m_progress->atByte(m_stream->tell());
   }
 
   // After the scan: the sections left open are closed.

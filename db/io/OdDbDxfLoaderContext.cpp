@@ -146,6 +146,8 @@ void Context::addFileClass(const OdDxfClassRecord& record) {
   }
   controller.addFileClass(cls.get());
   if (hasConstructor(cls.get())) {
+    // A name remembered without classes may have one now.
+    m_recentTypes = {};
     // Classes with a fixed object type are built in: the class list never holds them.
     bool builtIn = false;
     for (int type = 0; type < OdDbDwgClassMap::kSize && !builtIn; ++type)
@@ -158,44 +160,64 @@ void Context::addFileClass(const OdDxfClassRecord& record) {
   }
 }
 
-OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tableName,
-                                  int parentPolylineFlags) const {
-  const OdString& type = record.type();
+const Context::RecordTypeEntry& Context::rememberRecordType(const OdString& type) const {
+  RecordTypeEntry entry;
+  entry.type = type;
+  entry.units = type.c_str();
   const std::u16string_view kind = type.view();
   if (kind == u"TABLE") {
+    entry.table = true;
+  } else {
+    // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
+    auto found = m_byDxfName.find(kind == u"3DLINE" ? OdString(u"LINE") : type);
+    if (found != m_byDxfName.end()) entry.candidates = &found->second;
+  }
+  RecordTypeEntry& slot = m_recentTypes[m_nextRecentType];
+  m_nextRecentType = (m_nextRecentType + 1) % kRecentTypes;
+  slot = std::move(entry);
+  return slot;
+}
+
+OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tableName,
+                                  int parentPolylineFlags) const {
+  const RecordTypeEntry& entry = recordTypeEntry(record.type());
+  if (entry.table) [[unlikely]] {
     for (const TableName& t : kTables)
       if (tableName.iCompare(t.name) == 0) return registeredByName(t.tableClass);
     return nullptr;
   }
-  // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
-  static const OdString kLine(u"LINE");
-  const OdString& name = kind == u"3DLINE" ? kLine : type;
-  if (!m_lastCandidates || !sameUnits(m_lastDxfName.view(), name.view())) {
-    auto found = m_byDxfName.find(name);
-    if (found == m_byDxfName.end()) return nullptr;
-    m_lastDxfName = name;
-    m_lastCandidates = &found->second;
-  }
-  const std::vector<OdRxClass*>& candidates = *m_lastCandidates;
+  if (!entry.candidates) return nullptr;
+  const std::vector<OdRxClass*>& candidates = *entry.candidates;
+  if (candidates.size() == 1) [[likely]]
+    return candidates.front();
   if (candidates.empty()) return nullptr;
-  if (candidates.size() == 1) return candidates.front();
 
   // Several classes share the name: the last subclass marker that names one of them decides
   // (a rotated dimension carries "AcDbAlignedDimension" before "AcDbRotatedDimension").
   for (auto g = record.groups.rbegin(); g != record.groups.rend(); ++g) {
     if (g->code != 100) continue;
-    // Records of one kind follow one another: the marker that decided last decides again.
-    if (m_lastMarkerCandidates == &candidates && sameUnits(m_lastMarker.view(), g->text().view()))
-      return m_lastMarkerClass;
+    // Records of one kind follow one another: the marker that decided last decides again (the
+    // scan shares the texts of markers as of names: mostly one pointer tells).
+    const OdString& marker = g->text();
+    if (m_lastMarkerCandidates == &candidates) {
+      if (marker.c_str() == m_lastMarker.c_str()) [[likely]]
+        return m_lastMarkerClass;
+      if (sameUnits(m_lastMarker.view(), marker.view())) {
+        // The same text in new storage: the next records share this one.
+        m_lastMarker = marker;
+        return m_lastMarkerClass;
+      }
+    }
     for (OdRxClass* c : candidates) {
-      if (sameUnits(c->name().view(), g->text().view())) {
-        m_lastMarker = g->text();
+      if (sameUnits(c->name().view(), marker.view())) {
+        m_lastMarker = marker;
         m_lastMarkerClass = c;
         m_lastMarkerCandidates = &candidates;
         return c;
       }
     }
   }
+  const std::u16string_view kind = record.type().view();
   const OdChar* byFlags = nullptr;
   if (kind == u"POLYLINE")
     byFlags = polylineClass(recordInt(record, 70));
@@ -259,7 +281,12 @@ void Context::skip(const OdString& recordName, OdUInt64 where, bool entity) {
 }
 
 OdUInt64 recordHandle(const OdDxfRecord& record) {
-  const bool dimStyle = record.type().view() == u"DIMSTYLE";
+  const bool dimStyle = isText(record.type().view(), u"DIMSTYLE");
+  // The handle mostly follows the group 0 at once.
+  if (!dimStyle && record.groups.size() > 1 && record.groups[1].code == 5) [[likely]] {
+    const auto* h = std::get_if<OdDbHandle>(&record.groups[1].value);
+    return h ? h->value() : 0;
+  }
   const OdDxfGroup* primary = record.find(dimStyle ? 105 : 5);
   const OdDxfGroup* group = primary ? primary : record.find(dimStyle ? 5 : 105);
   if (!group) return 0;
@@ -268,6 +295,12 @@ OdUInt64 recordHandle(const OdDxfRecord& record) {
 }
 
 OdUInt64 recordOwnerHandle(const OdDxfRecord& record) {
+  // Mostly the owner follows the handle at once, before any brace group.
+  const std::vector<OdDxfGroup>& groups = record.groups;
+  if (groups.size() > 2 && groups[1].code == 5 && groups[2].code == 330) [[likely]] {
+    const auto* h = std::get_if<OdDbHandle>(&groups[2].value);
+    return h ? h->value() : 0;
+  }
   int depth = 0;
   for (const OdDxfGroup& g : record.groups) {
     if (g.code == 102) {

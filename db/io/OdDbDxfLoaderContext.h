@@ -3,6 +3,7 @@
 // reporting that fails a normal read or writes an audit line in a recover read.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -52,13 +53,15 @@ class Context {
 
   // A structural problem: normal mode throws OdError(code) with the text; recover mode writes
   // an audit line (counted found and fixed) and answers, so the caller repairs and goes on.
-  void problem(OdResult code, const OdString& object, const OdString& text, const OdString& fix);
+  // Cold: the paths that call it are laid out away from those every record takes.
+  [[gnu::cold]] void problem(OdResult code, const OdString& object, const OdString& text,
+                             const OdString& fix);
   // Something the load went past without harm: an audit line in recover mode, a host warning
   // otherwise. Never fails.
-  void note(const OdString& object, const OdString& text, const OdString& fix);
+  [[gnu::cold]] void note(const OdString& object, const OdString& text, const OdString& fix);
   // A record name that makes no object (counted; reported once per name, and each time to the
   // host's count of what the read left out; entity: the record was one of a block's entities).
-  void skip(const OdString& recordName, OdUInt64 where, bool entity);
+  [[gnu::cold]] void skip(const OdString& recordName, OdUInt64 where, bool entity);
 
   // The class of a record: by its name and, where one name stands for several classes, by its
   // subclass markers or (R12) its flags. Null when no class with a constructor answers.
@@ -85,10 +88,29 @@ class Context {
  private:
   void collectRegisteredClasses();
   std::unordered_map<OdString, std::vector<OdRxClass*>> m_byDxfName;
-  // The record name last looked up and its entry: records come in runs of one name (a drawing
-  // of a million LINEs), and the entry's list stays where it is as the map grows.
-  mutable OdString m_lastDxfName;
-  mutable const std::vector<OdRxClass*>* m_lastCandidates = nullptr;
+  // What the load found for a record name: its classes (null: none) or that it is a TABLE.
+  // The few names met last are kept by the storage of their text: the scan hands every record
+  // of one name the same shared text, so a record of a name seen a moment ago (a block's BLOCK,
+  // LINEs and ENDBLK, then the next block's) is answered by comparing one pointer. The entry
+  // holds the text, so its storage cannot pass to another text while it is kept; the map's
+  // lists stay where they are as the map grows.
+  struct RecordTypeEntry {
+    OdString type;
+    const OdChar* units = nullptr;
+    const std::vector<OdRxClass*>* candidates = nullptr;
+    bool table = false;
+  };
+  const RecordTypeEntry& recordTypeEntry(const OdString& type) const {
+    const OdChar* units = type.c_str();
+    for (const RecordTypeEntry& entry : m_recentTypes)
+      if (entry.units == units) [[likely]]
+        return entry;
+    return rememberRecordType(type);
+  }
+  [[gnu::noinline]] const RecordTypeEntry& rememberRecordType(const OdString& type) const;
+  static constexpr std::size_t kRecentTypes = 4;
+  mutable std::array<RecordTypeEntry, kRecentTypes> m_recentTypes;
+  mutable std::size_t m_nextRecentType = 0;
   // The subclass marker that last chose among several classes of one name, and its choice.
   mutable OdString m_lastMarker;
   mutable OdRxClass* m_lastMarkerClass = nullptr;
@@ -99,20 +121,28 @@ class Context {
   bool m_recordsDone = false;
 };
 
-// The handle of a record (group 5, or 105 for dimension styles), 0 when it has none.
 // Whether two names or markers are the same text: equality only, so the units are compared as
 // bytes at once, not one by one in order.
 inline bool sameUnits(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
+// Whether a text of a record (its type, a subclass marker) is the literal given: the length
+// known at compile time makes the comparison a few loads, not a call (every record asks).
+template <std::size_t N>
+bool isText(std::u16string_view text, const char16_t (&literal)[N]) {
+  return text.size() == N - 1 &&
+         std::memcmp(text.data(), literal, (N - 1) * sizeof(char16_t)) == 0;
+}
+
+// The handle of a record (group 5, or 105 for dimension styles), 0 when it has none.
 OdUInt64 recordHandle(const OdDxfRecord& record);
 // The owner handle of a record: the first 330 outside the 102 brace groups; 0 when none.
 OdUInt64 recordOwnerHandle(const OdDxfRecord& record);
 // An integer group of the record (first occurrence), or `fallback`.
 OdInt64 recordInt(const OdDxfRecord& record, int code, OdInt64 fallback = 0);
 // "TEXT at line 120" for messages.
-OdString recordLabel(const OdDxfRecord& record);
+[[gnu::cold]] OdString recordLabel(const OdDxfRecord& record);
 
 // The R13 name of a block whose R12 file name is "$MODEL_SPACE" or "$PAPER_SPACE".
 OdString normalisedBlockName(const OdString& name);

@@ -21,7 +21,10 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   database->recordClassOfObject(object);
   // Objects read from R12 and older files keep their original form until converted.
   if (!(db->m_beingLoaded && db->m_loadedVersion <= 16)) stub->setFlags(OdDbStubFlags::kConverted);
-  rec->moveFieldsIntoDatabase(object);
+  // Fields kept in memory before the object had a database: rare, and only in rare fields.
+  if (const OdDbObjectRareFields* rare = rec->rareIfAny();
+      rare && !rare->m_pFieldsDictionary.isNull())
+    rec->moveFieldsIntoDatabase(object);
   OdDbObject::assertWriteAndRecordUndo(object, false, true);
   rec->m_fullUndoMark = db->m_transactionDepth;
   // The stub took its owner above: the object's own assignment of it would only repeat the

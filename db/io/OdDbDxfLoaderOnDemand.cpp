@@ -91,7 +91,7 @@ bool plainLineExtents(const OdDxfRecord& record, bool r12, OdGeExtents3d& extent
     if (g.code == 100) {
       // The entity's marker before the line's, each once at most.
       if (r12 || marked) return false;
-      marked = g.text().view() == u"AcDbLine";
+      marked = isText(g.text().view(), u"AcDbLine");
       continue;
     }
     // 10, 20, 30 and 11, 21, 31: the coordinates in the order of kPointCodes.
@@ -126,15 +126,25 @@ OdDbObjectId recordInTable(const OdDbObjectId& tableId, const OdString& name) {
 
 }  // namespace
 
-int EntitiesLeftInFile::plainKind(const OdDxfRecord& record) {
+int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, std::size_t& layer,
+                                  std::size_t& linetype) {
+  // In the order of kPlainKinds.
   const std::u16string_view type = record.type().view();
   int kind = -1;
-  for (std::size_t i = 0; i < std::size(kPlainKinds) && kind < 0; ++i)
-    if (kPlainKinds[i].type == type) kind = int(i);
-  if (kind < 0) return -1;
+  if (isText(type, u"LINE"))
+    kind = 0;
+  else if (isText(type, u"POINT"))
+    kind = 1;
+  else if (isText(type, u"CIRCLE"))
+    kind = 2;
+  else if (isText(type, u"ARC"))
+    kind = 3;
+  else
+    return -1;
   const PlainKind& plain = kPlainKinds[kind];
   const OdUInt64 modelSpace = m_cx.modelSpace.handle();
-  bool layerNamed = false;
+  layer = 0;
+  linetype = 0;
   for (std::size_t i = 1; i < record.groups.size(); ++i) {
     const OdDxfGroup& g = record.groups[i];
     if (plain.ownGroup(g.code) && g.code != 100) continue;
@@ -143,18 +153,19 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record) {
         continue;
       case 8:
         if (g.text().isEmpty()) return -1;
-        layerNamed = true;
+        if (!layer) layer = i;  // the first, as a read takes it
         continue;
       case 6:
         if (g.text().isEmpty()) return -1;
+        if (!linetype) linetype = i;
         continue;
       case 67:
         if (recordInt(record, 67) != 0) return -1;
         continue;
       case 100: {
         const std::u16string_view marker = g.text().view();
-        if (!sameUnits(marker, u"AcDbEntity") && !sameUnits(marker, plain.marker) &&
-            !(kind == 3 && sameUnits(marker, u"AcDbCircle")))
+        if (!isText(marker, u"AcDbEntity") && !sameUnits(marker, plain.marker) &&
+            !(kind == 3 && isText(marker, u"AcDbCircle")))
           return -1;
         continue;
       }
@@ -167,7 +178,7 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record) {
         if (!isPlainEntityGroup(g.code)) return -1;
     }
   }
-  return layerNamed ? kind : -1;
+  return layer ? kind : -1;
 }
 
 bool EntitiesLeftInFile::layerKnown(const OdString& name) {
@@ -197,7 +208,9 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record) {
   if (record.length == 0 || record.length > OdDbDxfRecordsOnDemand::kMaxRecordBytes ||
       m_cx.modelSpace.isNull())
     return OdDbObjectId();
-  const int kind = plainKind(record);
+  std::size_t layerAt = 0;
+  std::size_t linetypeAt = 0;
+  const int kind = plainKind(record, layerAt, linetypeAt);
   if (kind < 0) return OdDbObjectId();
   OdRxClass* cls = m_cx.classOfRecord(record);
   if (!cls || cls != kPlainKinds[kind].cls()) return OdDbObjectId();
@@ -207,10 +220,9 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record) {
     const OdDbStub* stub = m_cx.rec->m_idMap->find(handle);
     if (stub && stub->objectRaw()) return OdDbObjectId();
   }
-  if (const OdDxfGroup* linetype = record.find(6); linetype && !linetypeKnown(linetype->text()))
-    return OdDbObjectId();
+  if (linetypeAt && !linetypeKnown(record.groups[linetypeAt].text())) return OdDbObjectId();
   // Asked last: a layer found missing is left to this record's read to ask for.
-  if (!layerKnown(record.find(8)->text())) return OdDbObjectId();
+  if (!layerKnown(record.groups[layerAt].text())) return OdDbObjectId();
   OdGeExtents3d extents;
   const bool noted =
       kind == kLineKind && plainLineExtents(record, m_cx.version <= OdDb::vAC09, extents);

@@ -32,8 +32,9 @@ class EntitiesLeftInFile {
 
  private:
   enum NameState { kUnknown, kPresent, kComing, kAbsent };
-  // The kind number of a record of a plain type with only plain groups; -1 otherwise.
-  int plainKind(const OdDxfRecord& record);
+  // The kind number of a record of a plain type with only plain groups; -1 otherwise. `layer`
+  // and `linetype`: where its groups 8 and 6 are (0 when it has none).
+  int plainKind(const OdDxfRecord& record, std::size_t& layer, std::size_t& linetype);
   bool layerKnown(const OdString& name);
   bool linetypeKnown(const OdString& name);
 

@@ -44,6 +44,8 @@ class Progress {
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
   void atByte(OdUInt64 position);
+  // Whether a meter follows the load: without one, nobody asks where the read is.
+  bool metered() const { return m_meter != nullptr; }
 
  private:
   static constexpr OdUInt64 kBytesPerStep = 64 * 1024;

@@ -2,6 +2,7 @@
 // be the one a whole read makes, entities go back to the file once let go unchanged, and a
 // record the file no longer holds becomes an entity that draws nothing, not a crash.
 #include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -137,6 +138,40 @@ TEST_F(DxfOnDemandTest, ReadsTheDrawingAWholeReadMakes) {
     EXPECT_EQ(unloadedCount(onDemand.get()), left);
   }
   EXPECT_GE(drawingsLeavingEntities, std::size_t(2));
+}
+
+// Model space lists its entities in file order, those read and those left in the file alike, in
+// a read on demand and in a whole read, over more entities than the loader hands a block at once.
+TEST_F(DxfOnDemandTest, ModelSpaceListsItsEntitiesInFileOrder) {
+  Groups records;
+  std::vector<OdUInt64> handles;
+  for (OdUInt64 handle = 0x100; handle < 0x100 + 700; ++handle) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
+    const Groups record =
+        handle % 7 == 3
+            ? Groups{{0, "TEXT"}, {5, text},  {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+                     {100, "AcDbText"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "x"}}
+            : Groups{{0, "LINE"}, {5, text},  {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"},
+                     {100, "AcDbLine"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}};
+    records.insert(records.end(), record.begin(), record.end());
+    handles.push_back(handle);
+  }
+  const std::string bytes = withEntities(records);
+  OdDbDatabasePtr onDemand = readFromDisk(write(bytes));
+  ASSERT_FALSE(onDemand.isNull());
+  EXPECT_GT(unloadedCount(onDemand.get()), std::size_t(500));
+  const kxdump::ReadResult whole = read(bytes);
+  ASSERT_FALSE(whole.db.isNull());
+  for (OdDbDatabase* db : {onDemand.get(), whole.db.get()}) {
+    OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+    auto* block = dynamic_cast<OdDbBlockTableRecord*>(model.get());
+    ASSERT_NE(block, nullptr);
+    std::vector<OdUInt64> listed;
+    for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      if (it->objectId().handle() >= 0x100) listed.push_back(it->objectId().handle());
+    EXPECT_EQ(listed, handles);
+  }
 }
 
 TEST_F(DxfOnDemandTest, TheLoadLeavesPlainEntitiesUnreadAndTheirLayersMade) {

@@ -3,6 +3,7 @@
 // between a normal read (the first structural error fails it) and a recover read (reported,
 // repaired, the load goes on).
 #include <algorithm>
+#include <cstdio>
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -329,4 +330,55 @@ TEST_F(DxfReadLoader, RecordsOfOneNameTakeTheClassTheirMarkerNames) {
   EXPECT_EQ(classOf(r.db.get(), 0x51), "AcDbMInsertBlock");
   EXPECT_EQ(classOf(r.db.get(), 0x52), "AcDbMInsertBlock");
   EXPECT_EQ(classOf(r.db.get(), 0x53), "AcDbBlockReference");
+}
+
+// The loader remembers the classes of the last few record names: more names than it keeps, in
+// turn and again in another order, with a name no class reads among them, must each still make
+// their own class (and an old release's 3DLINE a line).
+TEST_F(DxfReadLoader, RecordsOfManyNamesInTurnEachTakeTheirOwnClass) {
+  struct Kind {
+    const char* type;
+    const char* cls;
+    Groups fields;  // after the entity's common groups
+  };
+  const Groups linePoints = {{100, "AcDbLine"}, {10, "1.0"}, {20, "2.0"}, {30, "0.0"},
+                             {11, "3.0"},       {21, "4.0"}, {31, "0.0"}};
+  const Kind kinds[] = {
+      {"LINE", "AcDbLine", linePoints},
+      {"CIRCLE",
+       "AcDbCircle",
+       {{100, "AcDbCircle"}, {10, "1.0"}, {20, "2.0"}, {30, "0.0"}, {40, "1.0"}}},
+      {"ARC",
+       "AcDbArc",
+       {{100, "AcDbCircle"},
+        {10, "1.0"},
+        {20, "2.0"},
+        {30, "0.0"},
+        {40, "1.0"},
+        {100, "AcDbArc"},
+        {50, "0.0"},
+        {51, "90.0"}}},
+      {"POINT", "AcDbPoint", {{100, "AcDbPoint"}, {10, "1.0"}, {20, "2.0"}, {30, "0.0"}}},
+      {"NO_SUCH_ENTITY", "AcDbProxyEntity", {}},
+      {"3DLINE", "AcDbLine", linePoints},
+  };
+  const std::size_t kKinds = std::size(kinds);
+  Groups entities;
+  std::vector<std::pair<OdUInt64, std::string>> expected;
+  OdUInt64 handle = 0x50;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < kKinds; ++i) {
+      // The second pass goes backwards: every name comes back after the others have passed.
+      const Kind& kind = kinds[pass == 0 ? i : kKinds - 1 - i];
+      char text[17];
+      std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
+      const Groups common = {{0, kind.type}, {5, text}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}};
+      entities.insert(entities.end(), common.begin(), common.end());
+      entities.insert(entities.end(), kind.fields.begin(), kind.fields.end());
+      expected.emplace_back(handle++, kind.cls);
+    }
+  }
+  kxdump::ReadResult r = read(dxfText(withEntities(smallDrawing(), entities)));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  for (const auto& [h, cls] : expected) EXPECT_EQ(classOf(r.db.get(), h), cls) << std::hex << h;
 }
