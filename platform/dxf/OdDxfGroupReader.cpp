@@ -564,6 +564,22 @@ template <class Store>
   }
 }
 
+// Rare steps of the loop below, out of it, so that its own code stays short.
+namespace {
+[[gnu::noinline]] OdDxfGroup* addGroupPlace(std::vector<OdDxfGroup>& groups) {
+  groups.emplace_back();
+  return groups.data();
+}
+}  // namespace
+
+void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_view text,
+                                     OdDxfGroup& stop) {
+  if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
+  stop.code = code;
+  if (!readUsualValue(type, code, text, [&stop](const auto& v) { stop.value = v; }))
+    parseAsciiValue(type, code, text, stop.value);
+}
+
 [[gnu::always_inline]] inline auto OdDxfGroupReader::takeRecordGroupsInPlace(
     std::vector<OdDxfGroup>& groups, std::size_t& count, OdDxfGroup& stop, unsigned limits)
     -> RecordEnd {
@@ -599,10 +615,7 @@ template <class Store>
       p = after;
       line += 2;
       settle();
-      if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
-      stop.code = code;
-      if (!readUsualValue(type, code, text, [&stop](const auto& v) { stop.value = v; }))
-        parseAsciiValue(type, code, text, stop.value);
+      takeStopGroup(type, code, text, stop);
       return RecordEnd::kStop;
     }
     if (place == placesEnd) {
@@ -611,8 +624,7 @@ template <class Store>
         return RecordEnd::kRoomFull;
       }
       const std::size_t at = std::size_t(place - groups.data());
-      groups.emplace_back();
-      place = groups.data() + at;
+      place = addGroupPlace(groups) + at;
       placesEnd = groups.data() + groups.size();
     }
     // The value is written over the element's: a text that is already there stays, without

@@ -112,6 +112,9 @@ class OdDxfGroupReader {
   // kNotInPlace where the general rule must take over.
   RecordEnd takeRecordGroupsInPlace(std::vector<OdDxfGroup>& groups, std::size_t& count,
                                     OdDxfGroup& stop, unsigned limits);
+  // The group that ends a record, taken in place: its value read into `stop`.
+  [[gnu::noinline]] void takeStopGroup(OdDxfValueType type, int code, std::string_view text,
+                                       OdDxfGroup& stop);
   [[noreturn]] void failNoSuchCode(int code) const;
   // The value of a group taken in place when it has the form writers give it (a plain decimal,
   // a short text, hexadecimal digits), handed to `store`; false, storing nothing, for the
