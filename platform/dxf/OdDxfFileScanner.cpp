@@ -1,5 +1,7 @@
 #include "platform/dxf/OdDxfFileScanner.h"
+#include <iterator>
 #include <string>
+#include <utility>
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfVersion.h"
 
@@ -20,30 +22,40 @@ class Scanner {
     while (m_state != State::kDone) {
       bool more = false;
       try {
-        more = m_state == State::kRecords && m_inRecord ? readIntoRecord(scratch)
-                                                        : m_reader.next(scratch);
+        if (m_state == State::kRecords && m_inRecord) {
+          more = readIntoRecord(scratch);
+        } else {
+          handOver();
+          more = m_reader.next(scratch);
+        }
       } catch (const OdDxfReadError& e) {
+        // The records read before the error reach the sink before the error is noted.
+        handOver();
         // Every failed read has consumed input, so going on always makes progress.
         if (!m_options.recover) throw;
         note(e);
         if (e.code() == eEndOfFile) {
           flushRecord();  // keep what was read before the early end
+          handOver();
           break;
         }
         continue;
       }
       if (!more) {
         flushRecord();
+        handOver();
         endOfData();
         break;
       }
       try {
         take(scratch);
       } catch (const OdDxfReadError& e) {
+        handOver();
         if (!m_options.recover) throw;
         note(e);
       }
     }
+    handOver();
     m_contents.version = m_reader.version();
     return std::move(m_contents);
   }
@@ -52,8 +64,27 @@ class Scanner {
   // Reads the groups of the open record straight into its next places (nearly every group of a
   // file stays there) up to the first that is none of its own: the next record's group 0 or a
   // comment, left in `next`. False at the end of the data; a read that fails adds nothing.
+  // While records wait for the sink, the reader stays in the bytes it has read ahead, so that
+  // what the sink sees of the source is as if each record had gone at once.
   bool readIntoRecord(OdDxfGroup& next) {
-    return m_reader.readRecordGroups(m_current.groups, next);
+    for (;;) {
+      unsigned limits = OdDxfGroupReader::kNoLimit;
+      if (m_waiting > 0) limits |= OdDxfGroupReader::kStayInWindow;
+      if (m_current != &m_large) limits |= OdDxfGroupReader::kStayInRoom;
+      switch (m_reader.readRecordGroups(m_current->groups, m_count, next, limits)) {
+        case OdDxfGroupReader::RecordEnd::kStop:
+          return true;
+        case OdDxfGroupReader::RecordEnd::kEndOfData:
+          return false;
+        case OdDxfGroupReader::RecordEnd::kNotInPlace:
+          handOver();
+          break;
+        case OdDxfGroupReader::RecordEnd::kRoomFull:
+          handOver();
+          moveToLarge();
+          break;
+      }
+    }
   }
 
   [[noreturn]] void sequenceError(const OdString& detail) {
@@ -110,7 +141,7 @@ class Scanner {
         break;
     }
     if (g.code == 0) {
-      if (m_inRecord) m_current.length = m_reader.groupStartByte() - m_current.offset;
+      if (m_inRecord) m_current->length = m_reader.groupStartByte() - m_current->offset;
       flushRecord();
       m_reader.setWideCountCode(-1);
       // Compared as views: a record type of another length is passed over at once.
@@ -172,18 +203,83 @@ class Scanner {
     return OdDxfRecordSection::kObjects;
   }
 
-  // Hands the record read so far to the sink, or keeps it in its section's list.
+  // Ends the record read so far: it waits for the sink with the records before it, or is kept
+  // in its section's list.
   void flushRecord() {
     if (!m_inRecord) return;
     m_inRecord = false;
+    OdDxfRecord& record = *m_current;
+    if (record.groups.size() != m_count) record.groups.resize(m_count);  // an earlier record's
     if (!m_sink) {
-      m_records->push_back(std::move(m_current));
-      m_current = OdDxfRecord();
+      m_records->push_back(std::move(record));
+      record = OdDxfRecord();
       return;
     }
+    if (m_current == &m_large) {
+      // Too large to wait: it goes at once, after the records read before it.
+      handOver();
+      deliver(m_large);
+      m_large.groups.clear();  // its room serves the next large record
+      return;
+    }
+    ++m_waiting;
+    // A record of long texts gives up its values once it is handed over.
+    const bool holdsMuch = record.length == 0 || record.length > kLargeRecordBytes;
+    if (holdsMuch) m_waitingMuch = true;
+    m_waitingBytes += record.length;
+    if (holdsMuch || m_waiting == kWaitingRecords || m_waitingBytes > kWaitingBytes) handOver();
+  }
+
+  void deliver(const OdDxfRecord& record) {
     m_contents.version = m_reader.version();
-    m_sink->record(m_recordSection, m_current, m_contents);
-    m_current.groups.clear();  // its room serves the next record
+    m_sink->record(m_recordSection, record, m_contents);
+  }
+
+  // Hands the waiting records to the sink in file order. The record being read, if any, takes
+  // the first place.
+  void handOver() {
+    if (m_waiting == 0) return;
+    const std::size_t waiting = std::exchange(m_waiting, 0);
+    m_waitingBytes = 0;
+    for (std::size_t i = 0; i < waiting; ++i) deliver(m_slots[i]);
+    if (std::exchange(m_waitingMuch, false)) {
+      for (std::size_t i = 0; i < waiting; ++i) {
+        if (m_slots[i].length == 0 || m_slots[i].length > kLargeRecordBytes)
+          m_slots[i].groups.clear();
+      }
+    }
+    if (waiting < m_slots.size() && m_current == &m_slots[waiting]) {
+      std::swap(m_slots[0], m_slots[waiting]);
+      m_current = &m_slots[0];
+    }
+  }
+
+  // The record being read outgrows a place of the batch: it goes on in the large one.
+  void moveToLarge() {
+    OdDxfRecord& from = *m_current;
+    m_large.groups.clear();
+    m_large.groups.insert(m_large.groups.end(),
+                          std::make_move_iterator(from.groups.begin()),
+                          std::make_move_iterator(from.groups.begin() + std::ptrdiff_t(m_count)));
+    m_large.where = from.where;
+    m_large.offset = from.offset;
+    m_large.length = 0;
+    from.groups.resize(0);
+    m_current = &m_large;
+  }
+
+  // The place of the record that starts now.
+  void startRecord() {
+    if (!m_sink) {
+      m_current = &m_large;
+    } else {
+      if (m_slots.empty()) {
+        m_slots.resize(kWaitingRecords);
+        for (OdDxfRecord& slot : m_slots) slot.groups.reserve(kSlotGroups);
+      }
+      m_current = &m_slots[m_waiting];
+    }
+    m_count = 0;
   }
 
   void takeHeader(OdDxfGroup& g) {
@@ -256,15 +352,34 @@ class Scanner {
       // A table's record count is a hint only: it may pass what its 16-bit group holds.
       m_reader.setWideCountCode(
           m_recordSection == OdDxfRecordSection::kTables && g.text().view() == u"TABLE" ? 70 : -1);
-      m_current.where = m_reader.groupStart();
-      m_current.offset = m_reader.groupStartByte();
-      m_current.length = 0;
-      m_current.groups.push_back(std::move(g));
+      startRecord();
+      m_current->where = m_reader.groupStart();
+      m_current->offset = m_reader.groupStartByte();
+      m_current->length = 0;
+      putGroup(std::move(g));
       m_inRecord = true;
       return;
     }
     if (!m_inRecord) sequenceError(shown(g) + OdString(" before the first record of ") + m_section);
-    m_current.groups.push_back(std::move(g));
+    putGroup(std::move(g));
+  }
+
+  void putGroup(OdDxfGroup&& g) {
+    std::vector<OdDxfGroup>& groups = m_current->groups;
+    if (m_count < groups.size()) {
+      // A record type like the last one's in this place keeps its text, without the traffic
+      // of a reference given up and taken again.
+      OdDxfGroup& place = groups[m_count];
+      place.code = g.code;
+      OdString* text = std::get_if<OdString>(&place.value);
+      const OdString* newText = std::get_if<OdString>(&g.value);
+      if (text && newText)
+        *text = *newText;
+      else
+        place.value = std::move(g.value);
+    } else
+      groups.push_back(std::move(g));
+    ++m_count;
   }
 
   OdDxfGroupReader& m_reader;
@@ -277,8 +392,22 @@ class Scanner {
   OdDxfRecordSink* m_sink;
   std::vector<OdDxfRecord>* m_records = nullptr;
   OdDxfRecordSection m_recordSection = OdDxfRecordSection::kTables;
-  OdDxfRecord m_current;  // the record being read
   bool m_inRecord = false;
+
+  // A sink's records wait in a batch and go to it together: the reader's code and the sink's
+  // each run for many records in a row instead of taking turns for every record. The batch is
+  // bounded in records, groups (the room of each place) and bytes; a larger record goes alone.
+  static constexpr std::size_t kWaitingRecords = 16;
+  static constexpr std::size_t kSlotGroups = 128;
+  static constexpr OdUInt64 kWaitingBytes = 16 * 1024;
+  static constexpr OdUInt64 kLargeRecordBytes = 4 * 1024;
+  std::vector<OdDxfRecord> m_slots;  // [0, m_waiting) wait; the next one is read into
+  std::size_t m_waiting = 0;
+  OdUInt64 m_waitingBytes = 0;
+  bool m_waitingMuch = false;  // a waiting record gives up its values once handed over
+  OdDxfRecord m_large;  // a record larger than a place, or every record without a sink
+  OdDxfRecord* m_current = &m_large;  // the record being read
+  std::size_t m_count = 0;  // the groups of m_current that are its own
 };
 
 }  // namespace

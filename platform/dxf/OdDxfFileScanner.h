@@ -22,9 +22,10 @@ struct OdDxfScanOptions {
 // The sections whose records a scan hands out one by one.
 enum class OdDxfRecordSection { kTables, kBlocks, kEntities, kObjects };
 
-// Takes each record of TABLES, BLOCKS, ENTITIES and OBJECTS as soon as its last group is read, so
-// that a large file never has all its groups in memory at once. The record's groups are reused
-// for the next record once the call returns. What the scan has read before (header variables,
+// Takes each record of TABLES, BLOCKS, ENTITIES and OBJECTS in file order, a few records after
+// its last group is read (they go in small batches), so that a large file never has all its
+// groups in memory at once. What the call sees of the scan and of its source is as if the record
+// had gone the moment it ended. The record's groups are reused once the call returns. What the scan has read before (header variables,
 // classes, the version and code page the header named) is in `soFar`; the record lists there
 // stay empty. An error the sink throws ends the scan.
 class OdDxfRecordSink {

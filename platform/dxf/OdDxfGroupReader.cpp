@@ -232,6 +232,73 @@ bool readPlainReal(std::string_view text, double& value) {
   return static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
 }
 
+// A whole group at `p` (code line and value line) inside the window that ends at `end`, its
+// code line of the plain form (blanks and at most six digits, shorter than eight bytes) and
+// neither line past `cap`: its code and its value (without the CR), and where the group ends
+// (after the value's LF). Null, with nothing set, for anything else.
+[[gnu::always_inline]] inline const char* plainGroupAt(const char* const p, const char* const end,
+                                                       std::size_t cap, int& code,
+                                                       std::string_view& value) {
+  std::size_t codeLength = 0;
+  const char* valueEnd = nullptr;
+#if defined(__SSE2__)
+  if (end - p < 16) [[unlikely]]
+    return nullptr;
+  // Both line ends of a short group are found in one compare of sixteen bytes.
+  unsigned lineFeeds = unsigned(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('\n'))));
+  if (!lineFeeds) return nullptr;
+  codeLength = std::size_t(__builtin_ctz(lineFeeds));
+  if (codeLength >= 8) return nullptr;
+  lineFeeds &= lineFeeds - 1;
+  valueEnd = lineFeeds ? p + __builtin_ctz(lineFeeds) : lineFeedFrom(p + 16, end);
+#else
+  if (end - p < 8) return nullptr;
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  const std::uint64_t lf = lineFeedFlags(word);
+  if (!lf) return nullptr;
+  codeLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
+  valueEnd = lineFeedFrom(p + codeLength + 1, end);
+#endif
+  if (!valueEnd) return nullptr;
+  std::size_t last = codeLength;
+  if (last > 0 && p[last - 1] == '\r') --last;
+  // Writers put the code right-aligned in three columns ("  0", " 10", "330"): those three
+  // bytes are read at once; anything else goes through the loop below, which refuses what they
+  // refuse.
+  int parsed = -1;
+  if (last == 3) [[likely]] {
+    const unsigned ones = unsigned(p[2] - '0');
+    const unsigned tens = unsigned(p[1] - '0');
+    const unsigned hundreds = unsigned(p[0] - '0');
+    if (ones < 10 && tens < 10 && hundreds < 10)
+      parsed = int(hundreds * 100 + tens * 10 + ones);
+    else if (ones < 10 && tens < 10 && p[0] == ' ')
+      parsed = int(tens * 10 + ones);
+    else if (ones < 10 && p[1] == ' ' && p[0] == ' ')
+      parsed = int(ones);
+  }
+  if (parsed < 0) {
+    std::size_t i = 0;
+    while (i < last && p[i] == ' ') ++i;
+    if (i == last || last - i > 6) return nullptr;
+    parsed = 0;
+    for (; i < last; ++i) {
+      const unsigned digit = unsigned(p[i] - '0');
+      if (digit > 9) return nullptr;
+      parsed = parsed * 10 + int(digit);
+    }
+  }
+  const char* const valueBegin = p + codeLength + 1;
+  std::size_t valueLength = std::size_t(valueEnd - valueBegin);
+  if (codeLength > cap || valueLength > cap) return nullptr;  // the general way says so
+  if (valueLength > 0 && valueEnd[-1] == '\r') --valueLength;
+  code = parsed;
+  value = std::string_view(valueBegin, valueLength);
+  return valueEnd + 1;
+}
+
 // Integers as writers put them ("     0", "256", "-1"), at most 18 digits; anything else by the
 // general rule.
 bool readPlainInteger(std::string_view text, OdInt64& value) {
@@ -437,67 +504,9 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
 [[gnu::always_inline]] inline bool OdDxfGroupReader::takeGroupInPlace(int& code,
                                                                       std::string_view& value) {
   const char* const begin = m_source.windowBegin();
-  const char* const end = m_source.windowEnd();
-  // A code line is short: its LF is among the next eight bytes.
-  std::size_t codeLength = 0;
-  const char* valueEnd = nullptr;
-#if defined(__SSE2__)
-  if (end - begin >= 16) {
-    // Both line ends of a short group are found in one compare of sixteen bytes.
-    unsigned lineFeeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin)), _mm_set1_epi8('\n'))));
-    if (!lineFeeds) return false;
-    codeLength = std::size_t(__builtin_ctz(lineFeeds));
-    if (codeLength >= 8) return false;
-    lineFeeds &= lineFeeds - 1;
-    valueEnd = lineFeeds ? begin + __builtin_ctz(lineFeeds) : lineFeedFrom(begin + 16, end);
-  } else
-#endif
-  {
-    if (end - begin < 8) return false;
-    std::uint64_t word;
-    std::memcpy(&word, begin, sizeof word);
-    const std::uint64_t lf = lineFeedFlags(word);
-    if (!lf) return false;
-    codeLength = std::size_t(__builtin_ctzll(lf)) >> 3;  // the LF's place
-    valueEnd = lineFeedFrom(begin + codeLength + 1, end);
-  }
-  if (!valueEnd) return false;
-  std::size_t last = codeLength;
-  if (last > 0 && begin[last - 1] == '\r') --last;
-  // Writers put the code right-aligned in three columns ("  0", " 10", "330"): those three
-  // bytes are read at once; anything else goes through the loop below, which refuses what they
-  // refuse.
-  int parsed = -1;
-  if (last == 3) {
-    const unsigned ones = unsigned(begin[2] - '0');
-    const unsigned tens = unsigned(begin[1] - '0');
-    const unsigned hundreds = unsigned(begin[0] - '0');
-    if (ones < 10 && tens < 10 && hundreds < 10)
-      parsed = int(hundreds * 100 + tens * 10 + ones);
-    else if (ones < 10 && tens < 10 && begin[0] == ' ')
-      parsed = int(tens * 10 + ones);
-    else if (ones < 10 && begin[1] == ' ' && begin[0] == ' ')
-      parsed = int(ones);
-  }
-  if (parsed < 0) {
-    std::size_t i = 0;
-    while (i < last && begin[i] == ' ') ++i;
-    if (i == last || last - i > 6) return false;
-    parsed = 0;
-    for (; i < last; ++i) {
-      const unsigned digit = unsigned(begin[i] - '0');
-      if (digit > 9) return false;
-      parsed = parsed * 10 + int(digit);
-    }
-  }
-  const char* const valueBegin = begin + codeLength + 1;
-  const std::size_t valueLength = std::size_t(valueEnd - valueBegin);
-  if (codeLength > m_lineCap || valueLength > m_lineCap) return false;  // the general way says so
-  code = parsed;
-  value = std::string_view(valueBegin, valueLength);
-  if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
-  m_source.consume(std::size_t(valueEnd + 1 - begin));
+  const char* const after = plainGroupAt(begin, m_source.windowEnd(), m_lineCap, code, value);
+  if (!after) return false;
+  m_source.consume(std::size_t(after - begin));
   m_groupStart = m_line + 1;
   m_line += 2;
   return true;
@@ -555,49 +564,116 @@ template <class Store>
   }
 }
 
-bool OdDxfGroupReader::readRecordGroups(std::vector<OdDxfGroup>& groups, OdDxfGroup& stop) {
+// Rare steps of the loop below, out of it, so that its own code stays short.
+namespace {
+[[gnu::noinline]] OdDxfGroup* addGroupPlace(std::vector<OdDxfGroup>& groups) {
+  groups.emplace_back();
+  return groups.data();
+}
+}  // namespace
+
+void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_view text,
+                                     OdDxfGroup& stop) {
+  if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
+  stop.code = code;
+  if (!readUsualValue(type, code, text, [&stop](const auto& v) { stop.value = v; }))
+    parseAsciiValue(type, code, text, stop.value);
+}
+
+[[gnu::always_inline]] inline auto OdDxfGroupReader::takeRecordGroupsInPlace(
+    std::vector<OdDxfGroup>& groups, std::size_t& count, OdDxfGroup& stop, unsigned limits)
+    -> RecordEnd {
+  // The loop keeps its place, the line count and the next element in locals, and leaves them
+  // in the members once, where it stops or before anything that may throw.
+  const char* const windowBegin = m_source.windowBegin();
+  const char* const windowEnd = m_source.windowEnd();
+  const std::size_t cap = m_lineCap;
+  const char* p = windowBegin;
+  const char* groupBegin = nullptr;  // of the last group taken
+  const char* consumedTo = windowBegin;
+  OdUInt64 line = m_line;
+  OdDxfGroup* place = groups.data() + count;
+  OdDxfGroup* placesEnd = groups.data() + groups.size();
+  const auto settle = [&] [[gnu::always_inline]] {
+    if (groupBegin) {
+      m_groupStartByte = m_source.position() + OdUInt64(groupBegin - consumedTo);
+      m_groupStart = line - 1;
+    }
+    m_source.consume(std::size_t(p - consumedTo));
+    consumedTo = p;
+    m_line = line;
+    count = std::size_t(place - groups.data());
+  };
   for (;;) {
-    // The groups taken in place, each made in its place of the record at once with its value.
-    while (!m_binary) {
-      const OdUInt64 startByte = m_source.position();
-      int code = 0;
-      std::string_view text;
-      if (!takeGroupInPlace(code, text)) break;
-      m_groupStartByte = startByte;
-      const OdDxfValueType type = odDxfValueType(code);
-      if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
-      if (code == 0 || code == 999) {
-        stop.code = code;
-        if (!readUsualValue(type, code, text, [&stop](const auto& v) { stop.value = v; }))
-          parseAsciiValue(type, code, text, stop.value);
-        return true;
-      }
-      const auto append = [&groups, code](const auto& v) {
-        groups.emplace_back(code, std::in_place_type<std::decay_t<decltype(v)>>, v);
-      };
-      if (readUsualValue(type, code, text, append)) continue;
-      OdDxfGroup& group = groups.emplace_back();
-      group.code = code;
-      try {
-        parseAsciiValue(type, code, text, group.value);
-      } catch (...) {
-        groups.pop_back();
-        throw;
-      }
+    int code = 0;
+    std::string_view text;
+    const char* const after = plainGroupAt(p, windowEnd, cap, code, text);
+    if (!after) break;
+    const OdDxfValueType type = odDxfValueType(code);
+    if (code == 0 || code == 999 || type == OdDxfValueType::kInvalid) [[unlikely]] {
+      groupBegin = p;
+      p = after;
+      line += 2;
+      settle();
+      takeStopGroup(type, code, text, stop);
+      return RecordEnd::kStop;
     }
-    // Anything else the general way, one group.
-    OdDxfGroup& group = groups.emplace_back();
-    bool more = false;
-    try {
-      more = next(group);
-    } catch (...) {
-      groups.pop_back();
-      throw;
+    if (place == placesEnd) {
+      if ((limits & kStayInRoom) && groups.size() == groups.capacity()) {
+        settle();
+        return RecordEnd::kRoomFull;
+      }
+      const std::size_t at = std::size_t(place - groups.data());
+      place = addGroupPlace(groups) + at;
+      placesEnd = groups.data() + groups.size();
     }
-    if (more && group.code != 0 && group.code != 999) continue;
-    if (more) stop = std::move(group);
-    groups.pop_back();
-    return more;
+    // The value is written over the element's: a text that is already there stays, without
+    // the traffic of a reference given up and taken again.
+    OdDxfGroup& group = *place;
+    groupBegin = p;
+    p = after;
+    line += 2;
+    group.code = code;
+    if (!readUsualValue(type, code, text, [&group](const auto& v) { group.value = v; })) {
+      settle();  // a failing read raises its error at this group, which it leaves out
+      parseAsciiValue(type, code, text, group.value);
+    }
+    ++place;
+  }
+  settle();
+  return RecordEnd::kNotInPlace;
+}
+
+bool OdDxfGroupReader::readRecordGroups(std::vector<OdDxfGroup>& groups, OdDxfGroup& stop) {
+  std::size_t count = groups.size();
+  try {
+    const RecordEnd end = readRecordGroups(groups, count, stop, kNoLimit);
+    groups.resize(count);
+    return end == RecordEnd::kStop;
+  } catch (...) {
+    groups.resize(count);
+    throw;
+  }
+}
+
+auto OdDxfGroupReader::readRecordGroups(std::vector<OdDxfGroup>& groups, std::size_t& count,
+                                        OdDxfGroup& stop, unsigned limits) -> RecordEnd {
+  for (;;) {
+    if (!m_binary) {
+      const RecordEnd end = takeRecordGroupsInPlace(groups, count, stop, limits);
+      if (end != RecordEnd::kNotInPlace) return end;
+    }
+    // The next group the general way (it may make the source read ahead).
+    if (limits & kStayInWindow) return RecordEnd::kNotInPlace;
+    if ((limits & kStayInRoom) && count == groups.size() && count == groups.capacity())
+      return RecordEnd::kRoomFull;
+    OdDxfGroup& group = count < groups.size() ? groups[count] : groups.emplace_back();
+    if (!next(group)) return RecordEnd::kEndOfData;
+    if (group.code == 0 || group.code == 999) {
+      stop = std::move(group);
+      return RecordEnd::kStop;
+    }
+    ++count;
   }
 }
 

@@ -72,6 +72,24 @@ class OdDxfGroupReader {
   // into `stop`: a record's groups, without a call for each. False at the end of the data. A
   // group whose read fails is not added; the error is raised as by next.
   bool readRecordGroups(std::vector<OdDxfGroup>& groups, OdDxfGroup& stop);
+
+  // How a reading of a record's groups ended.
+  enum class RecordEnd {
+    kStop,        // at a group 0 or 999, read into `stop`
+    kEndOfData,
+    kNotInPlace,  // the next group is not whole in the read-ahead window (nothing of it read)
+    kRoomFull,    // the next group would make `groups` grow (nothing of it read)
+  };
+  // Where a reading of a record's groups must stop short: before a group that would make the
+  // source read ahead (the data a caller has seen stays as it was), before a group that would
+  // make the vector of groups grow.
+  enum RecordLimit : unsigned { kNoLimit = 0, kStayInWindow = 1, kStayInRoom = 2 };
+  // As readRecordGroups, the record's groups being groups[0, count): the elements from `count`
+  // on are left over from an earlier record and are written over (their values' room and
+  // shared texts serve again), new ones added past the end. `count` counts the groups read,
+  // also when a read fails; the elements past it are no group of the record.
+  RecordEnd readRecordGroups(std::vector<OdDxfGroup>& groups, std::size_t& count,
+                             OdDxfGroup& stop, unsigned limits);
   // Where the last group read started: 1-based line (ASCII) or byte offset (binary).
   OdUInt64 groupStart() const { return m_groupStart; }
   // The byte offset, from where the reader started, at which the last group's code begins.
@@ -90,6 +108,13 @@ class OdDxfGroupReader {
   // the cap or the code line is not of the plain form. The value is left as bytes (without
   // its CR), valid until the next read.
   bool takeGroupInPlace(int& code, std::string_view& value);
+  // The groups of a record as far as they are whole in the window and of the plain form:
+  // kNotInPlace where the general rule must take over.
+  RecordEnd takeRecordGroupsInPlace(std::vector<OdDxfGroup>& groups, std::size_t& count,
+                                    OdDxfGroup& stop, unsigned limits);
+  // The group that ends a record, taken in place: its value read into `stop`.
+  [[gnu::noinline]] void takeStopGroup(OdDxfValueType type, int code, std::string_view text,
+                                       OdDxfGroup& stop);
   [[noreturn]] void failNoSuchCode(int code) const;
   // The value of a group taken in place when it has the form writers give it (a plain decimal,
   // a short text, hexadecimal digits), handed to `store`; false, storing nothing, for the

@@ -4,6 +4,7 @@
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
+#include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -216,6 +217,87 @@ TEST(DxfScanner, SinkTakesEachRecordAsItIsRead) {
     EXPECT_EQ(sink.taken[i].groups, expected[i].second->groups.size()) << i;
     EXPECT_EQ(sink.taken[i].where, expected[i].second->where) << i;
   }
+}
+
+// A sink's records are handed over in batches; what it sees must be what it would see if each
+// record went the moment its last group was read: the same records in file order, the issues
+// found up to then, and the source read ahead as far as then (a stream is read in blocks of
+// 64 KiB). The data crosses block borders mid-record and holds a bad group mid-record, a
+// comment, a record of many groups and one of long texts.
+TEST(DxfScanner, SinkInBatchesSeesWhatItWouldRecordByRecord) {
+  std::string data = "  0\nSECTION\n  2\nENTITIES\n";
+  for (int i = 0; i < 3000; ++i) {
+    data += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n330\n1F\n100\nAcDbEntity\n  8\nL" +
+            std::to_string(i % 7) + "\n 10\n" + std::to_string(i) + ".5\n 20\n0.0\n 11\n1.0\n";
+    if (i == 700) data += " 10\nbad\n 21\n2.0\n";
+    if (i == 1200) data += "999\nnote\n 31\n3.0\n";
+    if (i == 1500) {
+      data += "  0\nLWPOLYLINE\n 90\n400\n";
+      for (int v = 0; v < 400; ++v) data += " 10\n" + std::to_string(v) + "\n 20\n1.25\n";
+    }
+    if (i == 2100) {
+      data += "  0\nMTEXT\n";
+      for (int t = 0; t < 3; ++t) data += "  3\n" + std::string(2000, char('a' + t)) + "\n";
+    }
+  }
+  data += "  0\nENDSEC\n  0\nEOF\n";
+  ASSERT_GT(data.size(), 3u * 65536);
+  OdDxfScanOptions options;
+  options.recover = true;
+  const OdDxfFileContents whole = odDxfScanMemory(data.data(), data.size(), options);
+  ASSERT_EQ(whole.issueCount, 1u);
+  ASSERT_EQ(whole.entities.size(), 3002u);
+
+  struct Seen {
+    OdDxfRecord record;
+    std::size_t issues;
+    OdUInt64 readAhead;
+  };
+  struct Collect : OdDxfRecordSink {
+    OdStreamBuf* stream = nullptr;
+    std::vector<Seen> seen;
+    void record(OdDxfRecordSection, const OdDxfRecord& r, const OdDxfFileContents& soFar) override {
+      seen.push_back({r, soFar.issues.size(), stream->tell()});
+    }
+  } sink;
+  auto stream = OdMemoryStream::createNew();
+  stream->putBytes(data.data(), OdUInt32(data.size()));
+  stream->rewind();
+  sink.stream = stream.get();
+  OdDxfGroupReader reader(stream.get());
+  const OdDxfFileContents streamed = odDxfScan(reader, options, &sink);
+
+  ASSERT_EQ(streamed.issueCount, 1u);
+  EXPECT_EQ(streamed.issues[0].where, whole.issues[0].where);
+  EXPECT_EQ(streamed.issues[0].message, whole.issues[0].message);
+  ASSERT_EQ(sink.seen.size(), whole.entities.size());
+  for (std::size_t i = 0; i < sink.seen.size(); ++i) {
+    const OdDxfRecord& got = sink.seen[i].record;
+    const OdDxfRecord& expected = whole.entities[i];
+    ASSERT_EQ(got.groups, expected.groups) << i;
+    ASSERT_EQ(got.where, expected.where) << i;
+    ASSERT_EQ(got.offset, expected.offset) << i;
+    ASSERT_EQ(got.length, expected.length) << i;
+    // Going record by record, the sink has a record once the group that ends it is read: the
+    // issues up to there are noted, and the blocks up to there read.
+    const std::size_t ends = std::size_t(expected.offset + expected.length);
+    const std::size_t endsLine = data.find('\n', data.find('\n', ends) + 1) + 1;
+    const std::size_t lastLine = i + 1 < whole.entities.size() ? whole.entities[i + 1].where
+                                                               : ~OdUInt64(0);
+    EXPECT_EQ(sink.seen[i].issues, whole.issues[0].where < lastLine ? 1u : 0u) << i;
+    const OdUInt64 blocks = (endsLine + 65535) / 65536;
+    EXPECT_EQ(sink.seen[i].readAhead, std::min<OdUInt64>(blocks * 65536, data.size())) << i;
+  }
+
+  // A strict scan hands over every record before the one with the bad group, then fails there.
+  stream->rewind();
+  sink.seen.clear();
+  OdDxfGroupReader strictReader(stream.get());
+  const auto e = readErrorOf([&] { odDxfScan(strictReader, {}, &sink); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->where(), whole.issues[0].where);
+  ASSERT_EQ(sink.seen.size(), 700u);
+  EXPECT_EQ(sink.seen.back().record.groups, whole.entities[699].groups);
 }
 
 // The last record before an early end still reaches the sink in a recovering scan.
