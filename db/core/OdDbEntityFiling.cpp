@@ -22,6 +22,9 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
+// Markers as views whose length the compiler counts: every record asks for them.
+using namespace std::string_view_literals;
+
 namespace {
 constexpr OdUInt32 kEntityReactorBatch = 0xFFFF;
 // Owner chains are short (entity, block, or attribute, insert, block); a longer one is damage.
@@ -697,7 +700,7 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult result = OdDbObject::readDxfFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassData(u"AcDbEntity")) return eOk;
+  if (!filer->atSubclassNamed(u"AcDbEntity"sv)) return eOk;
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (filer->filerType() == OdDb::kFileFiler) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
