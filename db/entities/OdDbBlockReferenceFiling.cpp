@@ -262,7 +262,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   OdDbBlockReferenceImpl* impl = refImpl();
-  if (!filer->atSubclassData(impl->dxfSubclass())) return eOk;
+  if (!filer->atSubclassNamed(impl->dxfSubclass())) return eOk;
   OdGePoint3d ocsPosition;
   OdGeScale3d scale(1.0, 1.0, 1.0);
   double rotation = 0.0;
