@@ -22,6 +22,9 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
+// Markers as views whose length the compiler counts: every record asks for them.
+using namespace std::string_view_literals;
+
 namespace {
 constexpr OdUInt32 kEntityReactorBatch = 0xFFFF;
 // Owner chains are short (entity, block, or attribute, insert, block); a longer one is damage.
@@ -189,18 +192,18 @@ OdString dxfLinetypeName(const OdDbDatabase* db, const OdDbObjectId& id, int ver
   return recordNameOf(id);
 }
 
-OdDbDatabaseImpl::LoadLayerSlot& loadLayerSlot(OdDbDatabaseImpl* impl, const OdString& name) {
+OdDbDatabaseImpl::LoadLayerSlot& loadLayerSlot(OdDbDatabaseImpl* impl, std::u16string_view name) {
   std::uint32_t hash = 2166136261u;
-  for (const char16_t c : name.view()) hash = (hash ^ c) * 16777619u;
+  for (const char16_t c : name) hash = (hash ^ c) * 16777619u;
   return impl->m_loadLayerSlots[hash & (OdDbDatabaseImpl::kLoadLayerSlots - 1)];
 }
 
 // Whether a layer memo slot holds the name: equality only, so the units are compared as bytes
 // (every entity of a load asks).
-bool sameLayerName(const OdString& a, const OdString& b) {
-  const std::u16string_view x = a.view();
-  const std::u16string_view y = b.view();
-  return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+bool sameLayerName(const OdString& kept, std::u16string_view name) {
+  const std::u16string_view text = kept.view();
+  return text.size() == name.size() &&
+         std::memcmp(text.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
 }
 
 OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
@@ -209,8 +212,9 @@ OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
   const bool loading = impl->m_beingLoaded;
   OdDbDatabaseImpl::LoadLayerSlot* slot = nullptr;
   if (loading) {
-    slot = &loadLayerSlot(impl, name);
-    if (!slot->id.isErased() && sameLayerName(slot->name, name)) return slot->id;
+    const std::u16string_view text = name.view();
+    slot = &loadLayerSlot(impl, text);
+    if (sameLayerName(slot->name, text) && !slot->id.isErased()) return slot->id;
     auto found = impl->m_loadLayerNames.find(name);
     if (found != impl->m_loadLayerNames.end() && !found->second.isErased()) {
       *slot = {name, found->second};
@@ -696,7 +700,7 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult result = OdDbObject::readDxfFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassData(u"AcDbEntity")) return eOk;
+  if (!filer->atSubclassNamed(u"AcDbEntity"sv)) return eOk;
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (filer->filerType() == OdDb::kFileFiler) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
@@ -749,6 +753,33 @@ void deferMissingLayer(OdDbDatabase* db, const OdDbObjectId& entityId, const OdS
 void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int code,
                                   std::vector<OdUInt8>& graphics) {
   OdDbDatabase* db = database();
+  // Every entity names its layer; the other groups are rarer.
+  if (code == 8) [[likely]] {
+    const OdString name = filer->rdString();
+    if (name.isEmpty()) {
+      m_layerId = db ? db->idOfLayerZero() : OdDbObjectId();
+      return;
+    }
+    OdDbObjectId layer = layerTableRecord(db, name);
+    if (layer.isNull()) [[unlikely]] {
+      OdString trimmed = name;
+      trimmed.trimLeft().trimRight();
+      if (trimmed != name) layer = layerTableRecord(db, trimmed);
+    }
+    if (layer.isNull()) [[unlikely]] {
+      deferMissingLayer(db, objectId(), name, filer);
+      return;
+    }
+    // The read's write check covers this change of the same open: without an undo recorder,
+    // which would take the state once more, the layer is set as setLayerId sets it, without
+    // a second check.
+    if (const OdDbDatabaseLink* link = this->link(); m_pStub && (!link || !link->undoFiler())) {
+      takeLayer(layer, true, true);
+    } else {
+      entity->setLayerId(layer, true, true);
+    }
+    return;
+  }
   switch (code) {
     case 6: {
       const OdString name = filer->rdString();
@@ -762,32 +793,6 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       auto resolver = OdRxObjectImpl<MissingLinetypeReferenceResolver>::createObject();
       resolver->set(db, objectId(), name, filer->auditInfo());
       odRegisterDxfLoadResolver(resolver.get(), filer);
-      break;
-    }
-    case 8: {
-      const OdString name = filer->rdString();
-      if (name.isEmpty()) {
-        m_layerId = db ? db->idOfLayerZero() : OdDbObjectId();
-        break;
-      }
-      OdDbObjectId layer = layerTableRecord(db, name);
-      if (layer.isNull()) {
-        OdString trimmed = name;
-        trimmed.trimLeft().trimRight();
-        if (trimmed != name) layer = layerTableRecord(db, trimmed);
-      }
-      if (layer.isNull()) {
-        deferMissingLayer(db, objectId(), name, filer);
-        break;
-      }
-      // The read's write check covers this change of the same open: without an undo recorder,
-      // which would take the state once more, the layer is set as setLayerId sets it, without
-      // a second check.
-      if (const OdDbDatabaseLink* link = this->link(); m_pStub && (!link || !link->undoFiler())) {
-        takeLayer(layer, true, true);
-      } else {
-        entity->setLayerId(layer, true, true);
-      }
       break;
     }
     case 39:

@@ -34,7 +34,7 @@ void OdDbEntityImpl::takeLayer(const OdDbObjectId& layerId, bool propagate, bool
   m_layerId = layerId;
   if (!database() && !layerId.isNull()) setDatabase(layerId.databaseOfStub());
   if (!propagate) return;
-  if (OdEntityContainer* owned = entityContainer())
+  if (OdEntityContainer* owned = entityContainer(); owned && !owned->ownsNothing())
     owned->forEachOwnedEntity(
         [&](OdDbEntity* sub) { sub->setLayerId(layerId, true, allowHidden); });
 }

@@ -180,6 +180,11 @@ void OdDbEntityImpl::composeForLoad(OdDbObject* object, int format, int version,
 
 void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit,
                                                int /*version*/) {
+  // Nearly every entity of a load has neither a colour object nor extended data.
+  if (entityRare().m_colorObjectId.isNull() && !this->xdata()) [[likely]] {
+    setFlags(OdDbStatus::kGraphicsModified, false);
+    return;
+  }
   OdDbDatabase* db = database();
   if (!entityRare().m_colorObjectId.isNull()) {
     OdDbObjectPtr colorObject = entityRare().m_colorObjectId.openObject();

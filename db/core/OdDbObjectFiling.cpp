@@ -281,18 +281,35 @@ void OdDbObject::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrObjectId(330, impl->m_pStub->owner());
 }
 
+namespace {
+// Whether the write check of a field read would change nothing: the object is open for write
+// and modified already (readDxfRecord checked it just before), no undo recorder takes its state
+// and the current undo step is marked. Every record's chain of classes reads the object part.
+bool writeCheckedAlready(const OdDbObjectImpl* impl, const OdDbDatabaseLink* link,
+                         bool undoRecorder) {
+  if (!impl->isSet(kOpenForWrite) || !impl->isSet(kModified) || !impl->m_pStub) return false;
+  if (!link) return true;
+  if (undoRecorder) return false;
+  const OdInt32 step = link->currentUndoStep();
+  return step == 0 || step <= impl->m_partialUndoMark;
+}
+}  // namespace
+
 OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
-  assertWriteAndRecordUndo(this, true, true);
   OdDbObjectImpl* impl = m_pImpl;
+  const OdDbDatabaseLink* link = impl->link();
+  const bool undoRecorder = link && link->undoFiler();
+  if (!writeCheckedAlready(impl, link, undoRecorder)) assertWriteAndRecordUndo(this, true, true);
   if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_persistentReactors.clear();
-  const bool file = filer->filerType() == OdDb::kFileFiler;
-  const bool bag = filer->filerType() == OdDb::kBagFiler;
+  const OdDb::FilerType kind = filer->filerType();
+  const bool file = kind == OdDb::kFileFiler;
+  const bool bag = kind == OdDb::kBagFiler;
   while (!atObjectPartBoundary(filer)) {
     const int code = filer->nextItem();
     switch (code) {
       case 5:
       case 105: break;  // the loader has read the handle
-      case 102: {
+      case 102: [[unlikely]] {
         const OdString text = filer->rdString();
         if (text == OdString(u"{ACAD_REACTORS")) {
           readBraceGroup(filer, [&](int inner) {
@@ -317,14 +334,13 @@ OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
         const OdDbObjectId owner = filer->rdObjectId();
         // The write check at the top covers this change of the same open: without an undo
         // recorder, which would take the state once more, the stub takes the owner at once.
-        const OdDbDatabaseLink* link = impl->link();
-        if (impl->m_pStub && (!link || !link->undoFiler()))
+        if (impl->m_pStub && !undoRecorder)
           impl->m_pStub->setOwner(owner);
         else
           assignOwner(owner);
         break;
       }
-      default: impl->dxfInUnknownGroup(filer, code); break;
+      default: [[unlikely]] impl->dxfInUnknownGroup(filer, code); break;
     }
   }
   return eOk;

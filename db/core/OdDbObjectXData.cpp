@@ -219,7 +219,9 @@ void OdDbObject::readXDataDxf(OdDbDxfFiler* filer, bool discardFirst) {
     impl->m_flags |= kXDataModified | kModified;
   }
   auto atEnd = [filer]() { return filer->atEndOfObject(); };
-  if (atEnd()) return;
+  // Most records end without extended data.
+  if (atEnd()) [[likely]]
+    return;
   OdDbDatabaseLink* services = impl->link();
   if (services && services->regAppTableId().isNull()) services = nullptr;
   const bool bag = filer->filerType() == OdDb::kBagFiler;

@@ -14,6 +14,9 @@ class OdEntityContainer {
   virtual ~OdEntityContainer() = default;
   // Calls `apply` on every owned entity that is not erased, in order, each open for write.
   virtual void forEachOwnedEntity(const std::function<void(OdDbEntity*)>& apply) const = 0;
+  // True when it holds no entity at all: a value to pass on goes nowhere (a block reference
+  // being read has its attributes only after it).
+  virtual bool ownsNothing() const { return false; }
   // The owner's audit hands its list over (entries, the end marker); nothing by default.
   virtual void auditOwned(OdDbObject* /*owner*/, OdDbAuditInfo* /*auditInfo*/) {}
   // After the owner was read from a file of the given version code: what the list needs to be

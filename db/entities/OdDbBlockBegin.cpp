@@ -10,6 +10,8 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbBlockBegin, OdDbEntity, OdDbBlockBeginImpl, u"AcDb
 
 namespace {
 const OdChar* const kBlockBeginSubclass = u"AcDbBlockBegin";
+// The marker as a view whose length the compiler counts: every block asks for it.
+constexpr std::u16string_view kBlockBeginMarker = u"AcDbBlockBegin";
 
 using Record = OdDbBlockTableRecordImpl;
 constexpr OdUInt8 kDependent = 0x10;
@@ -122,7 +124,7 @@ void OdDbBlockBegin::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbBlockBegin::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kBlockBeginSubclass)) return eOk;
+  if (!filer->atSubclassNamed(kBlockBeginMarker)) return eOk;
   BlockHeader header;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();

@@ -1,6 +1,7 @@
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 
 #include <cassert>
+#include <cstring>
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 
@@ -33,7 +34,12 @@ bool hasName(const OdDbObject* record, const OdString& name) {
   // the caseless compare. The record's name is looked at where it lies (what name() answers),
   // not copied, at every INSERT.
   const OdString& own = impl->m_fullName;
-  return own.view() == name.view() || own.iCompare(name) == 0;
+  const std::u16string_view ownText = own.view();
+  const std::u16string_view text = name.view();
+  if (ownText.size() == text.size() &&
+      std::memcmp(ownText.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
+    return true;
+  return own.iCompare(name) == 0;
 }
 
 OdGePoint3d origin(const OdDbObject* record) {

@@ -35,6 +35,9 @@ OdGePoint3d OdDbBlockReferenceImpl::positionInOcs() const {
 
 void OdDbBlockReferenceImpl::setPositionFromOcs(const OdGePoint3d& ocsPoint) {
   m_position = ocsPoint;
+  // Nearly every reference lies in the world's plane: its normal is exactly the Z axis, which
+  // needs no tolerance to be told.
+  if (m_normal.x == 0.0 && m_normal.y == 0.0 && m_normal.z == 1.0) return;
   if (m_normal != OdGeVector3d::kZAxis) m_position.transformBy(OdGeMatrix3d::planeToWorld(m_normal));
 }
 

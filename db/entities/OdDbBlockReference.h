@@ -4,6 +4,7 @@
 // coordinates; the block's base point lands on the insertion point.
 #pragma once
 
+#include <string_view>
 #include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -21,6 +22,7 @@ class OdDbSequenceEnd;
 
 class OdDbBlockReferenceImpl : public OdDbEntityImpl {
  public:
+  static constexpr std::u16string_view kDxfSubclass = u"AcDbBlockReference";
   OdDbBlockReferenceImpl() { setContextDataSet(); }
 
   static OdDbBlockReferenceImpl* getImpl(const OdDbObject* object) {
@@ -62,8 +64,9 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   virtual void setRowCountR12(OdInt16 /*count*/) {}
   virtual void setColumnSpacingR12(double /*spacing*/) {}
   virtual void setRowSpacingR12(double /*spacing*/) {}
-  // The DXF subclass the reference's own groups follow.
-  virtual const OdChar* dxfSubclass() const { return u"AcDbBlockReference"; }
+  // The DXF subclass the reference's own groups follow (a view of known length: every INSERT
+  // of a file asks for its marker).
+  virtual std::u16string_view dxfSubclass() const { return kDxfSubclass; }
   // Whether a further subclass of the record follows the reference's groups (its 100 marker
   // ends them); a plain reference reads to the end of the record.
   virtual bool readsUpToNextSubclass() const { return false; }

@@ -49,17 +49,10 @@ void noteNewBlocks(OdDbNameIdMemo& memo, const OdDbRecordTable& records) {
   memo.setRecordsTaken(ids.size());
 }
 
-// The block table record of a name in the filer's database, or the null id. A read keeps a
-// memo of the block table by name (see OdDbNameIdMemo.h); what the memo cannot answer is asked
-// of the table.
-OdDbObjectId findBlockByName(OdDbFiler* filer, const OdString& name) {
-  OdDbDatabase* db = filer->database();
-  if (!db || name.isEmpty()) return OdDbObjectId();
-  OdDbFilerController* controller = filer->controller();
-  OdDbNameIdMemo* memo = controller ? controller->blockNameMemo() : nullptr;
-  if (memo) {
-    if (const OdDbObjectId id = notedBlock(*memo, db, name); !id.isNull()) return id;
-  }
+// The block table record of a name as the block table answers it; the memo, if any, takes the
+// records the table gained and the answer.
+[[gnu::noinline]] OdDbObjectId blockOfTable(OdDbDatabase* db, OdDbNameIdMemo* memo,
+                                            const OdString& name) {
   OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
   OdDbRecordTable* records = odDbRecordTable(table.get());
   if (!records) return OdDbObjectId();
@@ -70,6 +63,21 @@ OdDbObjectId findBlockByName(OdDbFiler* filer, const OdString& name) {
   const OdDbObjectId id = records->recordId(name);
   if (memo && !id.isNull()) memo->note(name, id);
   return id;
+}
+
+// The block table record of a name in the filer's database, or the null id. A read keeps a
+// memo of the block table by name (see OdDbNameIdMemo.h); what the memo cannot answer is asked
+// of the table.
+OdDbObjectId findBlockByName(OdDbFiler* filer, const OdString& name) {
+  OdDbDatabase* db = filer->database();
+  if (!db || name.isEmpty()) return OdDbObjectId();
+  OdDbFilerController* controller = filer->controller();
+  OdDbNameIdMemo* memo = controller ? controller->blockNameMemo() : nullptr;
+  if (memo) {
+    if (const OdDbObjectId id = notedBlock(*memo, db, name); !id.isNull()) [[likely]]
+      return id;
+  }
+  return blockOfTable(db, memo, name);
 }
 
 // Binds the reference to the block its read found. Under a load that registers references at
@@ -107,8 +115,11 @@ void checkNameForFile(const OdDbFiler* filer, const OdString& name, const OdDbOb
 // What every read finishes with: scale repair, angle normalization, OCS to world.
 void finishRead(OdDbBlockReference* ref, OdDbBlockReferenceImpl* impl, OdDbFiler* filer,
                 const OdGePoint3d& ocsPosition) {
-  impl->fixScaleFactors(ref, filer->auditInfo(), true, filer->database());
-  impl->m_rotation = odDbBlockRefNormalizedAngle(impl->m_rotation);
+  // Most references are unscaled and unrotated: such factors and angle need no repair.
+  const OdGeScale3d& scale = impl->m_scale;
+  if (scale.sx != 1.0 || scale.sy != 1.0 || scale.sz != 1.0) [[unlikely]]
+    impl->fixScaleFactors(ref, filer->auditInfo(), true, filer->database());
+  if (impl->m_rotation != 0.0) impl->m_rotation = odDbBlockRefNormalizedAngle(impl->m_rotation);
   impl->setPositionFromOcs(ocsPosition);
 }
 
@@ -251,12 +262,13 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   OdDbBlockReferenceImpl* impl = refImpl();
-  if (!filer->atSubclassData(impl->dxfSubclass())) return eOk;
+  if (!filer->atSubclassNamed(impl->dxfSubclass())) return eOk;
   OdGePoint3d ocsPosition;
   OdGeScale3d scale(1.0, 1.0, 1.0);
   double rotation = 0.0;
+  const bool upToNextSubclass = impl->readsUpToNextSubclass();
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    if (impl->readsUpToNextSubclass() && filer->peekGroupCode() == 100) break;
+    if (upToNextSubclass && filer->peekGroupCode() == 100) break;
     const int code = filer->nextItem();
     switch (code) {
       case 2:

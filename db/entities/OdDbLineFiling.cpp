@@ -9,6 +9,8 @@
 
 namespace {
 const OdChar* const kLineSubclass = u"AcDbLine";
+// The marker as a view whose length the compiler counts: every LINE asks for it.
+constexpr std::u16string_view kLineMarker = u"AcDbLine";
 // "AC1005": the first version whose DXF holds 3D line points and a normal.
 constexpr int kLineFirst3dVersion = 12;
 
@@ -62,7 +64,7 @@ void OdDbLine::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbLine::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kLineSubclass)) return eOk;
+  if (!filer->atSubclassNamed(kLineMarker)) return eOk;
   OdDbLineImpl* impl = lineImpl();
   impl->readDxfPlanarGroups(filer, this, *impl, [&](int code) {
     if (code == 10)

@@ -14,7 +14,8 @@ class OdDbMInsertBlockImpl : public OdDbBlockReferenceImpl {
   void setRowCountR12(OdInt16 count) override { m_rows = count; }
   void setColumnSpacingR12(double spacing) override { m_columnSpacing = spacing; }
   void setRowSpacingR12(double spacing) override { m_rowSpacing = spacing; }
-  const OdChar* dxfSubclass() const override { return u"AcDbMInsertBlock"; }
+  static constexpr std::u16string_view kDxfSubclass = u"AcDbMInsertBlock";
+  std::u16string_view dxfSubclass() const override { return kDxfSubclass; }
   // Counts always, spacings unless 0; the R12 form keeps them too, so that the array survives.
   void writeDxfArray(OdDbDxfFiler* filer, bool bag, bool r12) const override;
 

@@ -19,6 +19,7 @@ class OdEntitySeqEndContainer : public OdEntityContainer {
  public:
   // The owned entities, database-resident or held by a free-standing owner.
   void forEachOwnedEntity(const std::function<void(OdDbEntity*)>& apply) const override;
+  bool ownsNothing() const override { return m_ids.empty() && m_held.empty(); }
   // The owned ids in order (erased ones included).
   const std::vector<OdDbObjectId>& ownedIds() const { return m_ids; }
   OdDbObjectId seqEndId() const { return m_seqEndId; }

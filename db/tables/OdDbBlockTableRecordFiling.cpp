@@ -11,6 +11,9 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 
+// Markers as views whose length the compiler counts: every record asks for them.
+using namespace std::string_view_literals;
+
 namespace {
 bool endsWithDigit(const OdString& name) {
   const int n = name.getLength();
@@ -247,7 +250,7 @@ void OdDbBlockTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbBlockTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(u"AcDbBlockTableRecord")) return eOk;
+  if (!filer->atSubclassNamed(u"AcDbBlockTableRecord"sv)) return eOk;
   OdDbBlockTableRecordImpl* record = blockImpl();
   record->m_preview.clear();
   record->m_referenceIds.clear();

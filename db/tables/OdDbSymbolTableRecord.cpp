@@ -11,6 +11,9 @@
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
 
+// Markers as views whose length the compiler counts: every record asks for them.
+using namespace std::string_view_literals;
+
 ODDB_DEFINE_ABSTRACT_CLASS(OdDbSymbolTableRecord, OdDbObject, u"AcDbSymbolTableRecord")
 
 namespace {
@@ -232,7 +235,7 @@ void OdDbSymbolTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbSymbolTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (filer->atSubclassData(u"AcDbSymbolTableRecord")) {
+  if (filer->atSubclassNamed(u"AcDbSymbolTableRecord"sv)) {
     while (!filer->atEOF() && !filer->atEndOfObject() && filer->peekGroupCode() != 100 &&
            !filer->atExtendedData())
       filer->nextItem();

@@ -224,3 +224,31 @@ TEST(FilersTest, NameIdMemoFindsNamesWithoutCaseAtEveryLength) {
   memo.noteRecord(OdString(u"DOOR"), OdDbObjectId(&other));
   EXPECT_TRUE(memo.find(OdString(u"door")).isNull());
 }
+
+// A drawing of thousands of blocks: the memo grows many times over and still answers every
+// name it took (whatever the case), no name it did not, and a lookup's answer stands over one
+// the table had already settled.
+TEST(FilersTest, NameIdMemoKeepsThousandsOfNamesAcrossGrowth) {
+  constexpr int kNames = 5000;
+  std::vector<std::unique_ptr<OdDbStub>> stubs;
+  OdDbNameIdMemo memo;
+  EXPECT_TRUE(memo.find(OdString(u"B0")).isNull());  // nothing noted yet
+  for (int i = 0; i < kNames; ++i) {
+    stubs.push_back(std::make_unique<OdDbStub>(nullptr, OdUInt64(i + 1)));
+    memo.noteRecord(OdString("Blk" + std::to_string(i)), OdDbObjectId(stubs.back().get()));
+  }
+  for (int i = 0; i < kNames; ++i) {
+    const OdDbObjectId expected(stubs[std::size_t(i)].get());
+    ASSERT_EQ(memo.find(OdString("BLK" + std::to_string(i))), expected) << i;
+  }
+  EXPECT_TRUE(memo.find(OdString(u"Blk5000")).isNull());
+  EXPECT_TRUE(memo.find(OdString(u"Bl")).isNull());
+  // A lookup's find replaces a noted record; a name two records share stays the table's.
+  OdDbStub found(nullptr, 100000);
+  memo.note(OdString(u"blk7"), OdDbObjectId(&found));
+  EXPECT_EQ(memo.find(OdString(u"Blk7")), OdDbObjectId(&found));
+  OdDbStub twin(nullptr, 100001);
+  memo.noteRecord(OdString(u"BLK8"), OdDbObjectId(&twin));
+  memo.note(OdString(u"Blk8"), OdDbObjectId(&found));
+  EXPECT_TRUE(memo.find(OdString(u"blk8")).isNull());
+}

@@ -2,6 +2,8 @@
 // attributes of a block reference take their owner's colour, layer and visibility.
 #include "BlockRefTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 
 namespace {
 std::vector<OdDbEntityPtr> attributesOf(const OdDbBlockReference* ref) {
@@ -22,6 +24,11 @@ TEST_F(BlockRefTest, PropagatedPropertiesReachTheAttributes) {
   ref->setLinetypeScale(2.0, true);
   ref->setLineweight(60, true);
   ref->setVisibility(1, true);
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName(OdString(u"TAGS"));
+  const OdDbObjectId layerId =
+      OdDbSymbolTable::cast(m_db->idOfLayerTable().openObject(OdDb::kForWrite))->add(layer.get());
+  ASSERT_EQ(ref->setLayerId(layerId, true), eOk);
   // Without propagation the attributes keep what they have.
   ref->setColorIndex(5, false);
   ref->setLinetypeScale(4.0, false);
@@ -34,6 +41,7 @@ TEST_F(BlockRefTest, PropagatedPropertiesReachTheAttributes) {
     EXPECT_EQ(attribute->linetypeScale(), 2.0);
     EXPECT_EQ(attribute->lineWeight(), 60);
     EXPECT_EQ(attribute->visibility(), 1);
+    EXPECT_EQ(attribute->layerId(), layerId);
   }
   EXPECT_EQ(ref->colorIndex(), 5);
 }
