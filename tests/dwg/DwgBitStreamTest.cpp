@@ -463,7 +463,9 @@ TEST(DwgBitStream, RawDoubleAndDefaultedReadsAsItsTwoForms) {
           if (pairFailed) continue;
           EXPECT_TRUE(sameBits(a, first));
           EXPECT_TRUE(sameBits(b, second)) << b << " for " << second << " lead " << lead;
+          EXPECT_TRUE(sameBits(c, a) && sameBits(d, b));
           EXPECT_EQ(pairReader.bitPosition(), endBit);
+          EXPECT_EQ(formsReader.bitPosition(), endBit);
         }
       }
     }
