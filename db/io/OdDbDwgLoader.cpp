@@ -572,18 +572,12 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
     opened = object.get();
 
-    // The record's three streams are copies of one reader of the whole record. The type, size
-    // and handle were read when the record was framed.
+    // The record's three streams are copies of one reader of the whole record, made in the
+    // filer. The type, size and handle were read when the record was framed.
     const DwgBitReader record = file.objectReader(raw);
-    std::optional<DwgBitReader> strings;
-    if (version >= OdDb::vAC21 && raw.hasStringStream) {
-      strings = record;
-      strings->setBitLimit(raw.stringEnd);
-      strings->setBitPosition(raw.stringStart);
-    }
-    const bool noStrings = version >= OdDb::vAC21 && !raw.hasStringStream;
-    // The main stream is bounded in place, in the filer.
-    filer.setStreams(record, strings, std::nullopt, noStrings);
+    filer.setRecordStreams(record, version >= OdDb::vAC21 && !raw.hasStringStream);
+    if (version >= OdDb::vAC21 && raw.hasStringStream)
+      filer.setRecordStringStream(record, raw.stringStart, raw.stringEnd);
     DwgBitReader& main = filer.main();
     main.setBitPosition(raw.fieldsStart);
     if (version >= OdDb::vAC21)
@@ -621,9 +615,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
         dwgThrowCorrupt(where() + ": data size beyond the record");
       data.setBitLimit(handleStart);
     }
-    DwgBitReader handles = record;
-    handles.setBitPosition(handleStart);
-    filer.setHandleStream(handles);
+    filer.setRecordHandleStream(record, handleStart);
 
     const OdResult result = object->readDwgFields(&filer);
     if (result != eOk) dwgThrow(result, "the object's fields could not be read");

@@ -116,6 +116,8 @@ class DwgBitReader {
   OdUInt64 readBitLongLong();                            // BLL
   double readBitDouble();                                // BD
   double readBitDoubleWithDefault(double defaultValue);  // DD
+  // A raw double and a DD defaulting to it (one coordinate of a point pair, R2000+).
+  void readRawDoubleAndDefaulted(double& first, double& second);
   OdUInt64 readModularChar();                            // MC, unsigned
   OdInt64 readSignedModularChar();                       // MC, sign in the last byte
   OdUInt32 readModularShort();                           // MS
@@ -154,6 +156,13 @@ class DwgBitReader {
     std::memcpy(&word, at, sizeof word);
     if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
     return word;
+  }
+  // The 64 stream bits from bit `offset` of byte `byte` on, in reading order; nine bytes from
+  // `byte` on must be loadable.
+  OdUInt64 streamBitsAt(std::size_t byte, unsigned offset) const {
+    OdUInt64 bits = streamWord(m_data + byte) << offset;
+    if (offset) bits |= OdUInt64(m_data[byte + 8]) >> (8 - offset);
+    return bits;
   }
 
   const OdUInt8* m_data = nullptr;
@@ -219,9 +228,7 @@ inline OdUInt64 DwgBitReader::readRawLongLong() {
   // Nine bytes from here on: one word read and the bits of the byte after it.
   const std::size_t byte = std::size_t(m_pos >> 3);
   if (byte + 9 <= m_loadable) {
-    const unsigned offset = unsigned(m_pos & 7);
-    OdUInt64 bits = streamWord(m_data + byte) << offset;
-    if (offset) bits |= OdUInt64(m_data[byte + 8]) >> (8 - offset);
+    const OdUInt64 bits = streamBitsAt(byte, unsigned(m_pos & 7));
     m_pos += 64;
     return __builtin_bswap64(bits);
   }
@@ -293,6 +300,54 @@ inline double DwgBitReader::readBitDoubleWithDefault(double defaultValue) {
       return readRawDouble();
   }
   return std::bit_cast<double>(bits);
+}
+
+// Every LINE reads three of these. Where the raw double, the code and the longest patch lie in
+// loadable words, they come out of word loads with one limit check for the raw double and the
+// code and one for the patch; elsewhere the reads above do it.
+[[gnu::always_inline]] inline void DwgBitReader::readRawDoubleAndDefaulted(double& first,
+                                                                           double& second) {
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  // The last word a full patch needs starts at most nine bytes on.
+  if (m_limit - m_pos < 66 || byte + 18 > m_loadable) {
+    first = readRawDouble();
+    second = readBitDoubleWithDefault(first);
+    return;
+  }
+  const unsigned offset = unsigned(m_pos & 7);
+  const OdUInt64 firstBits = __builtin_bswap64(streamBitsAt(byte, offset));
+  first = std::bit_cast<double>(firstBits);
+  // The code and a partial patch of up to 48 bits: the word eight bytes on keeps 57 bits.
+  const OdUInt64 after = streamWord(m_data + byte + 8) << offset;
+  m_pos += 66;
+  const OdUInt64 patch = after << 2;
+  switch (unsigned(after >> 62)) {
+    case 0:
+      second = first;
+      return;
+    case 1: {  // the low four bytes patched
+      require(32);
+      m_pos += 32;
+      const OdUInt64 low = __builtin_bswap32(OdUInt32(patch >> 32));
+      second = std::bit_cast<double>((firstBits & ~OdUInt64(0xFFFFFFFF)) | low);
+      return;
+    }
+    case 2: {  // bytes 4 and 5, then the low four
+      require(48);
+      m_pos += 48;
+      const OdUInt64 middle = __builtin_bswap16(OdUInt16(patch >> 48));
+      const OdUInt64 low = __builtin_bswap32(OdUInt32(patch >> 16));
+      second = std::bit_cast<double>((firstBits & 0xFFFF000000000000ull) | (middle << 32) | low);
+      return;
+    }
+    default: {
+      require(64);
+      second = std::bit_cast<double>(
+          __builtin_bswap64(streamBitsAt(std::size_t(m_pos >> 3), unsigned(m_pos & 7))));
+      m_pos += 64;
+      return;
+    }
+  }
 }
 
 inline OdGePoint2d DwgBitReader::readRawPoint2d() {

@@ -113,19 +113,38 @@ DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
   object.offset = location.offset;
   if (location.offset >= bytes.size()) dwgThrowCorrupt(what() + ": offset beyond the object data");
 
-  DwgBitReader head =
-      DwgBitReader::forObject(bytes.data() + location.offset, bytes.size() - location.offset,
-                              m_version.version, location.handle);
-  object.size = head.readModularShort();
+  // The size (and from R2010 on the handle stream's size) in their one-word and one- or
+  // two-byte forms, nearly every record's, straight from the bytes; longer forms and the last
+  // bytes of the data through a reader, which checks them.
+  const OdUInt8* head = bytes.data() + location.offset;
+  const std::size_t headRoom = bytes.size() - location.offset;
   OdUInt64 handleBits = 0;
-  if (m_version.version >= OdDb::vAC24) handleBits = head.readModularChar();
-  const OdUInt64 headBytes = head.bitPosition() / 8;
+  OdUInt64 headBytes = 0;
+  const bool handleSize = m_version.version >= OdDb::vAC24;
+  if (headRoom >= 4 && (head[1] & 0x80) == 0 &&
+      (!handleSize || (head[2] & 0x80) == 0 || (head[3] & 0x80) == 0)) {
+    object.size = OdUInt32(head[0] | (head[1] << 8));
+    headBytes = 2;
+    if (handleSize) {
+      handleBits = head[2] & 0x7F;
+      headBytes = 3;
+      if (head[2] & 0x80) {
+        handleBits |= OdUInt64(head[3]) << 7;
+        headBytes = 4;
+      }
+    }
+  } else {
+    DwgBitReader reader =
+        DwgBitReader::forObject(head, headRoom, m_version.version, location.handle);
+    object.size = reader.readModularShort();
+    if (handleSize) handleBits = reader.readModularChar();
+    headBytes = reader.bitPosition() / 8;
+  }
   object.dataOffset = location.offset + headBytes;
   if (object.size == 0) dwgThrowCorrupt(what() + ": empty record");
   if (OdUInt64(object.size) + 2 > bytes.size() - object.dataOffset)
     dwgThrowEnd(what() + ": record runs past the data");
-  const OdUInt8* start = bytes.data() + location.offset;
-  const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, start, std::size_t(headBytes + object.size));
+  const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, head, std::size_t(headBytes + object.size));
   const OdUInt8* crcAt = bytes.data() + object.dataOffset + object.size;
   const OdUInt16 stored = OdUInt16(crcAt[0] | (crcAt[1] << 8));
   if (crc != stored) dwgThrowCorrupt(what() + ": CRC mismatch");

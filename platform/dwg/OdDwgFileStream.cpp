@@ -53,15 +53,12 @@ void OdDwgFileStream::rdPointPair(OdGePoint3d& first, OdGePoint3d& second) {
   // From R2000 on: a flag for both z being 0, then each coordinate of the start raw and the
   // same coordinate of the end relative to it.
   const bool flat = m_main.readBit();
-  first.x = m_main.readRawDouble();
-  second.x = m_main.readBitDoubleWithDefault(first.x);
-  first.y = m_main.readRawDouble();
-  second.y = m_main.readBitDoubleWithDefault(first.y);
+  m_main.readRawDoubleAndDefaulted(first.x, second.x);
+  m_main.readRawDoubleAndDefaulted(first.y, second.y);
   if (flat) {
     first.z = second.z = 0.0;
   } else {
-    first.z = m_main.readRawDouble();
-    second.z = m_main.readBitDoubleWithDefault(first.z);
+    m_main.readRawDoubleAndDefaulted(first.z, second.z);
   }
 }
 

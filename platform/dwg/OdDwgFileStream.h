@@ -63,9 +63,25 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   void setResolver(DwgIdResolver* resolver) { m_resolver = resolver; }
   // Ids read from the main stream while set (extended data names its applications inline).
   void setIdsInline(bool inlineIds) { m_idsInline = inlineIds; }
-  // Separate handle stream from here on (R13/R14 records say where it starts only after their
-  // extended data and graphics).
-  void setHandleStream(const DwgBitReader& handles) { m_handles = handles; }
+  // The streams of one record, each a copy of the reader of the whole record made in place
+  // (every object of a drawing is read so): the main stream alone first, then the string stream
+  // [start, end) and the handle stream from `start` on, all in bits of the record (R13/R14
+  // records say where their handles start only after their extended data and graphics).
+  void setRecordStreams(const DwgBitReader& record, bool noStrings) {
+    m_main = record;
+    m_strings.reset();
+    m_handles.reset();
+    m_noStrings = noStrings;
+    m_version = record.version();
+  }
+  void setRecordStringStream(const DwgBitReader& record, OdUInt64 start, OdUInt64 end) {
+    DwgBitReader& strings = m_strings.emplace(record);
+    strings.setBitLimit(end);
+    strings.setBitPosition(start);
+  }
+  void setRecordHandleStream(const DwgBitReader& record, OdUInt64 start) {
+    m_handles.emplace(record).setBitPosition(start);
+  }
 
   DwgBitReader& main() { return m_main; }
   // The rest of a record for a reader that keeps it as it is (proxy data): the string stream

@@ -406,3 +406,68 @@ TEST(DwgBitStream, ObjectReaderStaysInItsRecordWhenWordsReachBeyond) {
   // Its limit cannot be widened into the bytes it may only load.
   EXPECT_THROW(r.setBitLimit(OdUInt64(recordBytes + 1) * 8), OdError);
 }
+
+// A raw double and a DD defaulting to it, as the point pairs of R2000+ keep each coordinate:
+// every code of the DD at every bit offset, inside and beyond the loadable words, reads as the
+// two separate forms do, and a record cut anywhere in it fails as they do.
+TEST(DwgBitStream, RawDoubleAndDefaultedReadsAsItsTwoForms) {
+  const double first = 100.0;
+  double lowPatched, midPatched;
+  OdUInt8 bytes[8];
+  std::memcpy(bytes, &first, 8);
+  bytes[0] ^= 0x5A;
+  bytes[3] ^= 0x81;
+  std::memcpy(&lowPatched, bytes, 8);
+  bytes[4] ^= 0x11;
+  bytes[5] ^= 0xF0;
+  std::memcpy(&midPatched, bytes, 8);
+  const double seconds[] = {first, lowPatched, midPatched, -2.5e-7};  // codes 0, 1, 2, 3
+  for (const double second : seconds) {
+    for (unsigned lead = 0; lead < 8; ++lead) {
+      DwgBitWriter w;
+      for (unsigned i = 0; i < lead; ++i) w.writeBit(i % 2 == 0);
+      w.writeRawDouble(first);
+      w.writeBitDoubleWithDefault(second, first);
+      const OdUInt64 endBit = w.bitSize();
+      std::vector<OdUInt8> data = w.bytes();
+      for (const std::size_t beyond : {std::size_t(0), std::size_t(24)}) {
+        std::vector<OdUInt8> loadable = data;
+        loadable.resize(data.size() + beyond, 0xFF);  // the next record's bytes
+        for (OdUInt64 limit = lead; limit <= endBit; ++limit) {
+          const auto readerAt = [&] {
+            DwgBitReader r = DwgBitReader::forObject(loadable.data(), data.size(), OdDb::vAC15,
+                                                     0x2A, loadable.size());
+            r.setBitLimit(limit);
+            r.setBitPosition(lead);
+            return r;
+          };
+          DwgBitReader pairReader = readerAt();
+          DwgBitReader formsReader = readerAt();
+          double a = 0, b = 0;
+          bool pairFailed = false, formsFailed = false;
+          try {
+            pairReader.readRawDoubleAndDefaulted(a, b);
+          } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eEndOfFile);
+            pairFailed = true;
+          }
+          double c = 0, d = 0;
+          try {
+            c = formsReader.readRawDouble();
+            d = formsReader.readBitDoubleWithDefault(c);
+          } catch (const OdError&) {
+            formsFailed = true;
+          }
+          ASSERT_EQ(pairFailed, formsFailed) << "lead " << lead << " limit " << limit;
+          EXPECT_EQ(pairFailed, limit < endBit);
+          if (pairFailed) continue;
+          EXPECT_TRUE(sameBits(a, first));
+          EXPECT_TRUE(sameBits(b, second)) << b << " for " << second << " lead " << lead;
+          EXPECT_TRUE(sameBits(c, a) && sameBits(d, b));
+          EXPECT_EQ(pairReader.bitPosition(), endBit);
+          EXPECT_EQ(formsReader.bitPosition(), endBit);
+        }
+      }
+    }
+  }
+}
