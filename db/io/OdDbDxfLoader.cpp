@@ -90,14 +90,20 @@ class RecordReader {
                  OdString(u"Handle at the top of the handle range"), OdString(u"New handle"));
       handle = cx.handleForNewObject();
     }
+    // A run of records of one class records the class in the database once.
+    const OdRxClass* objectClass = object->isA();
+    const bool recordClass = !objectClass || objectClass != m_lastRecordedClass;
+    OdDbObjectId added;
     try {
-      odDbAddObjectForLoad(cx.db, object.get(), handle, owner);
+      added = odDbAddObjectForLoad(cx.db, object.get(), handle, owner, recordClass);
     } catch (const OdError& e) {
       if (e.code() != eHandleExists) throw;
       cx.problem(eHandleExists, recordLabel(record), OdString(u"Handle already in use"),
                  OdString(u"New handle"));
-      odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), owner);
+      added = odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), owner,
+                                   recordClass);
     }
+    if (!added.isNull()) m_lastRecordedClass = objectClass;
 
     m_filer->restartOnGroups(record.groups, m_comments);
     m_filer->nextItem();  // the record's group 0
@@ -129,6 +135,8 @@ class RecordReader {
   OdDbDxfInFilerPtr m_filer;
   // The class of the last new object found to be a database object.
   const OdRxClass* m_lastDatabaseClass = nullptr;
+  // The class the database's class list was last given (an object of it joined the database).
+  const OdRxClass* m_lastRecordedClass = nullptr;
 };
 
 // Closes an object the load has finished with as a read closes it: nothing can listen to it

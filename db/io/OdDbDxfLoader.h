@@ -32,9 +32,11 @@ inline constexpr OdUInt32 kOdDbStubReferenced = 0x40;
 
 // Binds a new object to the stub of `handle` (a stub made earlier by a forward reference is
 // taken over; 0 takes the next free handle) with `owner`, as addObjectWithOwner does. 15
-// "Handle already exists" when the handle's stub holds an object already.
+// "Handle already exists" when the handle's stub holds an object already. `recordClass` false
+// spares the database's class list the object's class, which the caller knows it recorded
+// already for this database (the list only grows).
 OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, OdUInt64 handle,
-                                  const OdDbObjectId& owner);
+                                  const OdDbObjectId& owner, bool recordClass = true);
 // Makes the stub of an object a load leaves in its file, as odDbAddObjectForLoad makes it for an
 // object it reads: bound to `source` with its note `where` (OdDbObjectsOnDemand.h).
 class OdDbOnDemandSource;

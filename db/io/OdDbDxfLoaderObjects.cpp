@@ -6,7 +6,7 @@
 #include "platform/kernel/OdError.h"
 
 OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, OdUInt64 handle,
-                                  const OdDbObjectId& owner) {
+                                  const OdDbObjectId& owner, bool recordClass) {
   if (!database || !object) throw OdError(eNullObjectPointer);
   OdDbObjectImpl* rec = OdDbObjectImpl::getImpl(object);
   if (rec->m_pStub) return OdDbObjectId();
@@ -18,7 +18,7 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   if (!stub || stub->objectRaw()) throw OdError(eHandleExists);
   stub->setObjectPointer(object);
   stub->setOwner(owner);
-  database->recordClassOfObject(object);
+  if (recordClass) database->recordClassOfObject(object);
   // Objects read from R12 and older files keep their original form until converted.
   if (!(db->m_beingLoaded && db->m_loadedVersion <= 16)) stub->setFlags(OdDbStubFlags::kConverted);
   // Fields kept in memory before the object had a database: rare, and only in rare fields.

@@ -52,6 +52,7 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
 
   // ---- names ----
   OdString name() const override { return m_fullName; }
+  const OdString& nameInPlace() const override { return m_fullName; }
   // Full name, then the base name from it.
   void assignName(const OdString& name) override;
   void setNameAndIndex(const OdString& name) override;

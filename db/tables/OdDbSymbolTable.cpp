@@ -98,6 +98,16 @@ OdString OdDbSymbolTableImpl::nameAtIndex(OdUInt32 index) const {
   return odDbRecordNameOf(id);
 }
 
+int OdDbSymbolTableImpl::compareNameAtIndex(OdUInt32 index, const OdString& name) const {
+  const OdDbObjectId id = idAtIndex(index);
+  const OdRxObject* resident = odStubResidentObject(id.stub());
+  if (resident && resident->isKindOf(OdDbSymbolTableRecord::desc()))
+    return OdDbSymbolTableRecordImpl::getImpl(static_cast<const OdDbObject*>(resident))
+        ->nameInPlace()
+        .iCompare(name);
+  return odDbRecordNameOf(id).iCompare(name);
+}
+
 void OdDbSymbolTableImpl::ensureSorted() {
   if (m_sorted) return;
   // Each name costs an open: collect them once and sort positions against the list.
@@ -114,9 +124,9 @@ bool OdDbSymbolTableImpl::findByName(const OdString& name, OdUInt32& position) {
   ensureSorted();
   auto it = std::lower_bound(
       m_sortedIndex.begin(), m_sortedIndex.end(), name,
-      [this](OdUInt32 item, const OdString& key) { return nameAtIndex(item).iCompare(key) < 0; });
+      [this](OdUInt32 item, const OdString& key) { return compareNameAtIndex(item, key) < 0; });
   position = OdUInt32(it - m_sortedIndex.begin());
-  return it != m_sortedIndex.end() && name.iCompare(nameAtIndex(*it)) >= 0;
+  return it != m_sortedIndex.end() && compareNameAtIndex(*it, name) <= 0;
 }
 
 bool OdDbSymbolTableImpl::findLiveByName(const OdString& name, OdUInt32& position,
@@ -127,8 +137,7 @@ bool OdDbSymbolTableImpl::findLiveByName(const OdString& name, OdUInt32& positio
     const OdDbObjectId& id = m_items[m_sortedIndex[position]];
     if (isLiveItem(id) && id.isLoadedOrLoadable()) return true;
     ++position;
-    if (position >= m_sortedIndex.size() ||
-        nameAtIndex(m_sortedIndex[position]).iCompare(name) != 0)
+    if (position >= m_sortedIndex.size() || compareNameAtIndex(m_sortedIndex[position], name) != 0)
       break;
   }
   if (keepErased) {
@@ -177,7 +186,7 @@ OdResult OdDbSymbolTableImpl::renameInIndex(const OdString& oldName, const OdStr
   while (position < m_sortedIndex.size() && !(m_items[m_sortedIndex[position]] == id)) {
     ++position;
     if (position >= m_sortedIndex.size() ||
-        nameAtIndex(m_sortedIndex[position]).iCompare(oldName) != 0)
+        compareNameAtIndex(m_sortedIndex[position], oldName) != 0)
       return eKeyNotFound;
   }
   if (position >= m_sortedIndex.size()) return eKeyNotFound;

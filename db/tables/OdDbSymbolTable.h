@@ -40,6 +40,9 @@ class OdDbSymbolTableImpl : public OdDbObjectImpl {
   // The name of item `index`: its record opened for read (erased too); empty when it cannot be
   // opened as a named record.
   OdString nameAtIndex(OdUInt32 index) const;
+  // nameAtIndex(index).iCompare(name), a record in memory compared in place (a search compares
+  // at every step).
+  int compareNameAtIndex(OdUInt32 index, const OdString& name) const;
   OdDbObjectId idAtIndex(OdUInt32 index) const;  // OdError_InvalidIndex outside
   void ensureSorted();
   // Position in the sorted index of the first entry not before `name`; found when its name is

@@ -29,6 +29,8 @@ class OdDbSymbolTableRecordImpl : public OdDbObjectImpl {
   static int verifyNameCharacters(const OdString& name, bool allowAnonymous);
   // The name (block records answer their full, numbered name).
   virtual OdString name() const { return m_name; }
+  // The same name where it is kept, for comparing without a copy.
+  virtual const OdString& nameInPlace() const { return m_name; }
   // Stores the name and nothing else (index renames, audits, round-trip restores).
   virtual void assignName(const OdString& name) { m_name = name; }
   // The rename that keeps the owning table's name index right (106, 104 as OdError).

@@ -89,6 +89,24 @@ TEST_F(BlockTableTest, NumberedNamesFromAFileJoinTheItemsUnchanged) {
   EXPECT_EQ(table->getPaperSpaceId(), paper);
 }
 
+TEST_F(BlockTableTest, NamesAddedOutOfOrderAreFoundInAnyCase) {
+  OdDbDatabasePtr db = newDatabase();
+  std::vector<std::pair<OdString, OdDbObjectId>> added;
+  for (int n : {7, 100, 3, 42, 10, 1, 99, 5, 64, 2, 31, 0}) {
+    const OdString name = OdString(n % 2 ? "b" : "B") + OdString(std::to_string(n).c_str());
+    added.emplace_back(name, addBlock(db.get(), name));
+  }
+  OdDbBlockTablePtr table = openBlockTable(db.get(), OdDb::kForRead);
+  for (const auto& [name, id] : added) {
+    SCOPED_TRACE(u8(name));
+    EXPECT_EQ(table->findIdByName(name), id);
+    OdString upper = name;
+    EXPECT_EQ(table->findIdByName(upper.makeUpper()), id);
+  }
+  for (const OdChar* absent : {u"B", u"B4", u"B1000", u"A", u"C"})
+    EXPECT_TRUE(table->findIdByName(absent).isNull()) << u8(OdString(absent));
+}
+
 TEST_F(BlockTableTest, SwappingPaperSpaceExchangesIdsAndNames) {
   OdDbDatabasePtr db = newDatabase();
   OdDbBlockTablePtr table = openBlockTable(db.get());
