@@ -51,27 +51,6 @@ inline PointI surfacePixelInline(int height, const DevicePoint& p) {
   return count;
 }
 
-// A point entity arrives as a polyline whose points all fall on one pixel (two equal points, or
-// a single one); with every step skipped it would vanish, so it becomes a dot: four tiny strokes
-// around its pixel, as wide as the pen.
-void drawDotAt(kx::gfx::RasterSurface& surface, const kx::gfx::Pen& pen, PointI pixel) {
-  // With a thin pen each of the four strokes rounds to the dot's own pixel (the surface rounds
-  // a thin line's ends to whole pixels), so the pixel itself is drawn four times over. Short
-  // lines of a drawing seen from far off are nearly all dots. A pixel near the surface's far
-  // limit keeps the strokes.
-  constexpr int kDotNearLimit = 1 << 29;
-  const auto near = [](int c) { return c > -kDotNearLimit && c < kDotNearLimit; };
-  if (!(pen.width > 1.0f) && near(pixel.x) && near(pixel.y)) {
-    surface.drawThinDot(pen.colour, pixel, 4);
-    return;
-  }
-  const PointF p{static_cast<double>(pixel.x), static_cast<double>(pixel.y)};
-  surface.drawLine(pen, p, PointF{p.x, p.y - 0.1});
-  surface.drawLine(pen, p, PointF{p.x, p.y + 0.1});
-  surface.drawLine(pen, p, PointF{p.x - 0.1, p.y});
-  surface.drawLine(pen, p, PointF{p.x + 0.1, p.y});
-}
-
 // Room for values on the stack, not cleared first, or on the heap past its size.
 template <class T, std::size_t OnStack>
 class PainterStackRoom {
@@ -128,10 +107,11 @@ void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& p
   // Handed to the surface at once (a glyph's stroke fits on the stack).
   PainterStackRoom<PointI, 32> room(points.size());
   const std::size_t count = changedSurfacePixels(height, points, room.data());
+  // A point (all its points on one pixel) would vanish with every step skipped: it is a dot.
   if (count > 1)
     surface.drawPolyline(pen, std::span<const PointI>(room.data(), count));
   else
-    drawDotAt(surface, pen, room.data()[0]);
+    surface.drawDot(pen, room.data()[0]);
 }
 
 void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
@@ -170,7 +150,7 @@ void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& 
   }
   surface.drawPolylines(pen, std::span<const PointI>(pixels.data(), pixelCount),
                         std::span<const std::size_t>(lengths.data(), lineCount));
-  for (std::size_t i = 0; i < dotCount; ++i) drawDotAt(surface, pen, dots.data()[i]);
+  for (std::size_t i = 0; i < dotCount; ++i) surface.drawDot(pen, dots.data()[i]);
 }
 
 void extrudedPolyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,

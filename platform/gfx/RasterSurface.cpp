@@ -549,8 +549,22 @@ void RasterSurface::drawLine(const Pen& pen, PointI from, PointI to) {
   state_->drawLine(pen, {double(from.x), double(from.y)}, {double(to.x), double(to.y)});
 }
 
-void RasterSurface::drawThinDot(Argb colour, PointI pixel, int times) {
-  state_->drawThinDot(colour, pixel.x, pixel.y, times);
+void RasterSurface::drawDot(const Pen& pen, PointI pixel) {
+  // With a thin pen each of the four strokes rounds to the dot's own pixel (a thin line's ends
+  // are rounded to whole pixels), so the pixel itself is drawn four times over, without a line's
+  // walk per stroke: short lines of a drawing seen from far off are nearly all dots. A pixel
+  // near the surface's far limit keeps the strokes.
+  constexpr int kDotNearLimit = 1 << 29;
+  const auto near = [](int c) { return c > -kDotNearLimit && c < kDotNearLimit; };
+  if (!(pen.width > 1.0f) && near(pixel.x) && near(pixel.y)) {
+    state_->drawThinDot(pen.colour, pixel.x, pixel.y, 4);
+    return;
+  }
+  const PointF p{static_cast<double>(pixel.x), static_cast<double>(pixel.y)};
+  drawLine(pen, p, PointF{p.x, p.y - 0.1});
+  drawLine(pen, p, PointF{p.x, p.y + 0.1});
+  drawLine(pen, p, PointF{p.x - 0.1, p.y});
+  drawLine(pen, p, PointF{p.x + 0.1, p.y});
 }
 
 void RasterSurface::drawLine(const Pen& pen, PointF from, PointF to) {

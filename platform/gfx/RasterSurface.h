@@ -48,9 +48,9 @@ class RasterSurface {
 
   void drawLine(const Pen& pen, PointI from, PointI to);
   void drawLine(const Pen& pen, PointF from, PointF to);
-  // What a thin line from the pixel to itself draws, drawn `times` over (a translucent colour
-  // blends each time, an opaque one writes once).
-  void drawThinDot(Argb colour, PointI pixel, int times);
+  // A dot on the pixel: four tiny strokes around it, as wide as the pen (what a point or a line
+  // shorter than a pixel draws).
+  void drawDot(const Pen& pen, PointI pixel);
   // Lines from each point to the next; a single point draws nothing.
   void drawPolyline(const Pen& pen, std::span<const PointI> points);
   // drawPolyline for each of the polylines whose points follow one another in `points`,
