@@ -254,6 +254,15 @@ void OdDbObject::assertWriteAndRecordUndo(OdDbObject* object, bool autoUndo, boo
   }
 }
 
+bool OdDbObjectImpl::writeCheckWouldChangeNothing() const {
+  if (!isSet(kOpenForWrite) || !isSet(kModified) || !m_pStub) return false;
+  const OdDbDatabaseLink* link = this->link();
+  if (!link) return true;
+  if (link->undoFiler()) return false;
+  const OdInt32 step = link->currentUndoStep();
+  return step == 0 || step <= m_partialUndoMark;
+}
+
 void OdDbObject::suppressUndoRecording(bool suppress) {
   if (suppress) {
     m_pImpl->m_undoSuppression.fetch_add(1);

@@ -148,10 +148,7 @@ void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind
 
 void odDbReadObjectFileFieldsAfterCheck(OdDbObject* object, OdDwgFileStream* filer) {
   OdDbObjectImpl* impl = object->impl();
-  const OdDbDatabaseLink* link = impl->link();
-  // After a check with the same arguments the object is open for write and modified; without
-  // an undo recording a second check would set what is set already.
-  if (!link || link->undoFiler() || !impl->isSet(kModified) || !impl->isSet(kOpenForWrite)) {
+  if (!impl->writeCheckWouldChangeNothing()) {
     object->OdDbObject::readDwgFields(filer);
     return;
   }
@@ -281,25 +278,12 @@ void OdDbObject::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrObjectId(330, impl->m_pStub->owner());
 }
 
-namespace {
-// Whether the write check of a field read would change nothing: the object is open for write
-// and modified already (readDxfRecord checked it just before), no undo recorder takes its state
-// and the current undo step is marked. Every record's chain of classes reads the object part.
-bool writeCheckedAlready(const OdDbObjectImpl* impl, const OdDbDatabaseLink* link,
-                         bool undoRecorder) {
-  if (!impl->isSet(kOpenForWrite) || !impl->isSet(kModified) || !impl->m_pStub) return false;
-  if (!link) return true;
-  if (undoRecorder) return false;
-  const OdInt32 step = link->currentUndoStep();
-  return step == 0 || step <= impl->m_partialUndoMark;
-}
-}  // namespace
-
 OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
   OdDbObjectImpl* impl = m_pImpl;
   const OdDbDatabaseLink* link = impl->link();
   const bool undoRecorder = link && link->undoFiler();
-  if (!writeCheckedAlready(impl, link, undoRecorder)) assertWriteAndRecordUndo(this, true, true);
+  // readDxfRecord checked just before.
+  if (!impl->writeCheckWouldChangeNothing()) assertWriteAndRecordUndo(this, true, true);
   if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_persistentReactors.clear();
   const OdDb::FilerType kind = filer->filerType();
   const bool file = kind == OdDb::kFileFiler;

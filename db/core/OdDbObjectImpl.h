@@ -163,6 +163,11 @@ class OdDbObjectImpl {
   int currentOpenMode() const;
 
   bool isSet(OdUInt32 bits) const { return (m_flags & bits) != 0; }
+  // Whether the write check (OdDbObject::assertWriteAndRecordUndo, modifying) would change
+  // nothing now: open for write and modified already, no undo recorder to take the state and
+  // the current undo step marked. A field read that follows the check asks, as every class of
+  // the object's chain reads its part.
+  bool writeCheckWouldChangeNothing() const;
   void setFlags(OdUInt32 bits, bool on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
 
   OdDbObjectId objectId() const { return OdDbObjectId(m_pStub); }
