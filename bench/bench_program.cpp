@@ -15,10 +15,11 @@
 // - MillionLines: a generated DXF of a million LINEs; "seconds" its wall time, "peak_MB" the
 //   process's peak resident size and "peak_x_file" that over the file's size.
 // - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
-//   folder), once with KESTRIX_JOBS=1 and once with KESTRIX_JOBS=8; "serial_s", "parallel_s"
-//   and "speedup" (serial over parallel); "serial_faults" and "parallel_faults" count the
-//   pages each run touched fresh. Its figure is only meaningful on a machine with 8 cores to
-//   spare: note the load (uptime) beside it.
+//   folder), with KESTRIX_JOBS=1 and with KESTRIX_JOBS=8 in five pairs run back to back;
+//   "serial_s" and "parallel_s" are the medians of each, "speedup" the one over the other;
+//   "serial_faults" and "parallel_faults" count the pages a run touched fresh (medians).
+//   Its figure is only meaningful on a machine with 8 cores to spare: note the load (uptime)
+//   beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -197,6 +198,8 @@ void BM_MillionLines(benchmark::State& state) {
   state.counters["peak_x_file"] = figures.peakMegabytes / fileMegabytes;
 }
 
+constexpr int kFolderBatchPairs = 5;
+
 void BM_FolderBatch40(benchmark::State& state) {
   auto drawings = corpusBySize();
   if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
@@ -213,17 +216,27 @@ void BM_FolderBatch40(benchmark::State& state) {
   const fs::path folder = workFolder();
   const std::vector<std::string> arguments = {
       "/D", batch.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
-  ProcessFigures serial, parallel;
+  // One run of each swings by half on a shared virtual machine: pairs run back to back, so
+  // both halves of a pair see the same load, and the medians of both.
+  std::vector<double> serialTimes, parallelTimes, serialFaults, parallelFaults;
   for (auto _ : state) {
-    serial = runProgram(arguments, 1);
-    parallel = runProgram(arguments, 8);
+    for (int pair = 0; pair < kFolderBatchPairs; ++pair) {
+      const ProcessFigures serial = runProgram(arguments, 1);
+      const ProcessFigures parallel = runProgram(arguments, 8);
+      if (!serial.ok || !parallel.ok) return state.SkipWithError("the program failed");
+      serialTimes.push_back(serial.seconds);
+      parallelTimes.push_back(parallel.seconds);
+      serialFaults.push_back(serial.pageFaults);
+      parallelFaults.push_back(parallel.pageFaults);
+    }
   }
-  if (!serial.ok || !parallel.ok) return state.SkipWithError("the program failed");
-  state.counters["serial_s"] = serial.seconds;
-  state.counters["parallel_s"] = parallel.seconds;
-  state.counters["speedup"] = parallel.seconds > 0.0 ? serial.seconds / parallel.seconds : 0.0;
-  state.counters["serial_faults"] = serial.pageFaults;
-  state.counters["parallel_faults"] = parallel.pageFaults;
+  const double serialSeconds = median(serialTimes);
+  const double parallelSeconds = median(parallelTimes);
+  state.counters["serial_s"] = serialSeconds;
+  state.counters["parallel_s"] = parallelSeconds;
+  state.counters["speedup"] = parallelSeconds > 0.0 ? serialSeconds / parallelSeconds : 0.0;
+  state.counters["serial_faults"] = median(serialFaults);
+  state.counters["parallel_faults"] = median(parallelFaults);
 }
 
 const int registered = [] {
