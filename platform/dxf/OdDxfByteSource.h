@@ -12,6 +12,8 @@
 #include "platform/kernel/OdStreamBuf.h"
 #include "platform/kernel/OdTypes.h"
 
+class OdFileStreamBuf;
+
 class OdDxfByteSource {
  public:
   enum class Result { kOk, kEnd, kTooLong };
@@ -84,7 +86,8 @@ class OdDxfByteSource {
   Result readUntil(char delimiter, bool endIsDelimiter, std::string_view& out, std::size_t cap);
 
   OdStreamBuf* m_stream = nullptr;
-  OdUInt64 m_streamLeft = 0;  // bytes of the stream not yet taken into the window
+  OdFileStreamBuf* m_fileStream = nullptr;  // the stream, when it is a file's
+  OdUInt64 m_streamLeft = 0;                // bytes of the stream not yet taken into the window
   // The window and the buffer the next refill is built in; they swap at every refill, so a
   // whole file goes through two buffers that are never cleared.
   struct Buffer {

@@ -15,8 +15,6 @@ const OdDxfGroup* findIn(const std::vector<OdDxfGroup>& groups, int code) {
 
 const OdDxfGroup* OdDxfHeaderVariable::find(int code) const { return findIn(groups, code); }
 
-const OdDxfGroup* OdDxfRecord::find(int code) const { return findIn(groups, code); }
-
 const OdString& OdDxfRecord::name() const {
   for (std::size_t i = 1; i < groups.size(); ++i) {
     if (groups[i].code == 2) return groups[i].text();

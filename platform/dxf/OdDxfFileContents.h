@@ -39,7 +39,13 @@ struct OdDxfRecord {
   OdUInt64 length = 0;
 
   const OdString& type() const { return groups.empty() ? OdString::kEmpty : groups.front().text(); }
-  const OdDxfGroup* find(int code) const;
+  // Inline: the loader asks every record for its handle and owner, and a copy of the loop at
+  // each place it is asked learns where that place's group usually lies.
+  const OdDxfGroup* find(int code) const {
+    for (const OdDxfGroup& g : groups)
+      if (g.code == code) return &g;
+    return nullptr;
+  }
   // The text of the first group 2 (table record and block names), empty when none.
   const OdString& name() const;
 };

@@ -144,20 +144,24 @@ class Scanner {
       if (m_inRecord) m_current->length = m_reader.groupStartByte() - m_current->offset;
       flushRecord();
       m_reader.setWideCountCode(-1);
-      // Compared as views: a record type of another length is passed over at once.
+      // Compared as views, and only a type that starts as one of these at all: every record
+      // comes here.
       const std::u16string_view type = g.text().view();
-      if (type == u"ENDSEC") {
-        m_state = State::kOutside;
-        return;
-      }
-      if (type == u"EOF") {
-        m_state = State::kDone;
-        m_contents.endOfFileFound = true;
-        sequenceError(OdString("group 0 \"EOF\" inside section ") + m_section);
-      }
-      if (type == u"SECTION") {
-        m_state = State::kSectionName;
-        sequenceError(OdString("section ") + m_section + OdString(" has no ENDSEC"));
+      const bool mayEndSection = !type.empty() && (type.front() == u'E' || type.front() == u'S');
+      if (mayEndSection) [[unlikely]] {
+        if (type == u"ENDSEC") {
+          m_state = State::kOutside;
+          return;
+        }
+        if (type == u"EOF") {
+          m_state = State::kDone;
+          m_contents.endOfFileFound = true;
+          sequenceError(OdString("group 0 \"EOF\" inside section ") + m_section);
+        }
+        if (type == u"SECTION") {
+          m_state = State::kSectionName;
+          sequenceError(OdString("section ") + m_section + OdString(" has no ENDSEC"));
+        }
       }
     }
     switch (m_state) {

@@ -304,6 +304,27 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
   }
 }
 
+void OdFileStreamBuf::getBytesWithoutMapping(void* buffer, OdUInt32 count) {
+  requireOpen();
+  if (!isMapped() || count == 0 || !buffer || !(m_access & Oda::kFileRead)) {
+    getBytes(buffer, count);  // the same rules and errors
+    return;
+  }
+  if (m_pos > m_mapping.size() || count > m_mapping.size() - m_pos) throw OdError_EndOfFile(m_path);
+  // A mapped stream keeps its position itself (the descriptor's offset is not used), so the
+  // bytes are read at the position, and a short read consumes nothing.
+  auto* out = static_cast<OdUInt8*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(m_fd, out + done, count - done, off_t(m_pos + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw OdError_FileException(eFileInternalErr, m_path);
+    if (n == 0) throw OdError_EndOfFile(m_path);
+    done += std::size_t(n);
+  }
+  m_pos += count;
+}
+
 void OdFileStreamBuf::putByte(OdUInt8 value) { putBytes(&value, 1); }
 
 void OdFileStreamBuf::putBytes(const void* buffer, OdUInt32 count) {

@@ -67,6 +67,11 @@ class OdFileStreamBuf : public OdStreamBuf {
   OdUInt64 seek(OdInt64 offset, int origin) override;
   OdUInt8 getByte() override;
   void getBytes(void* buffer, OdUInt32 count) override;
+  // As getBytes, but a mapped file's bytes are read into the buffer (read(2)) rather than copied
+  // from the mapping: for a reader that walks a file once into a block of its own, which then
+  // touches no page of the mapping. A fault on a mapped page can cost several times the copy of
+  // the page.
+  void getBytesWithoutMapping(void* buffer, OdUInt32 count);
   void putByte(OdUInt8 value) override;
   void putBytes(const void* buffer, OdUInt32 count) override;
   // A mapped stream copies straight from the mapping and keeps its position; otherwise the

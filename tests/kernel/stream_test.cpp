@@ -267,7 +267,8 @@ TEST_F(FileStreamTest, OpenFailuresNameTheFile) {
     EXPECT_EQ(e.code(), eCantOpenFile);
     EXPECT_EQ(e.fileName(), missing);
   }
-  EXPECT_EQ(thrownCode([&] { m_services.createFile(OdString(m_dir)); }), eCantOpenFile);  // a folder
+  EXPECT_EQ(thrownCode([&] { m_services.createFile(OdString(m_dir)); }),
+            eCantOpenFile);  // a folder
   EXPECT_EQ(thrownCode([&] { m_services.createFile(OdString()); }), eNoFileName);
   EXPECT_EQ(m_services.getFileSize(missing), -1);
   EXPECT_EQ(m_services.getFileCTime(missing), -1);
@@ -326,6 +327,31 @@ TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
   copy->getBytes(copied.data(), 6);
   const std::vector<OdUInt8> data = bytes(10);
   EXPECT_EQ(copied, std::vector<OdUInt8>({data[2], data[3], data[4], data[5], data[8], data[9]}));
+}
+
+TEST_F(FileStreamTest, ReadsThatBypassTheMappingKeepTheStreamsRules) {
+  // Mapped or not, the bytes, the position and the end are those of getBytes.
+  const OdString file = path("bypass.bin");
+  const std::vector<OdUInt8> data = bytes(10);
+  OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways)
+      ->putBytes(data.data(), 10);
+  for (const OdUInt32 access :
+       {OdUInt32(Oda::kFileRead), OdUInt32(Oda::kFileRead | Oda::kFileWrite)}) {
+    OdSmartPtr<OdFileStreamBuf> stream =
+        OdFileStreamBuf::createNew(file, access, Oda::kShareDenyNo, Oda::kOpenExisting);
+    SCOPED_TRACE(stream->isMapped() ? "mapped" : "not mapped");
+    stream->seek(2, OdStreamBuf::kSeekFromStart);
+    std::vector<OdUInt8> read(4);
+    stream->getBytesWithoutMapping(read.data(), 4);
+    EXPECT_EQ(read, std::vector<OdUInt8>(data.begin() + 2, data.begin() + 6));
+    EXPECT_EQ(stream->tell(), 6u);
+    EXPECT_EQ(thrownCode([&] { stream->getBytesWithoutMapping(read.data(), 5); }), eEndOfFile);
+    EXPECT_EQ(stream->tell(), 6u);  // a short read consumes nothing
+    EXPECT_EQ(stream->getByte(), data[6]);
+    stream->getBytesWithoutMapping(read.data(), 3);
+    EXPECT_EQ(read[2], data[9]);
+    EXPECT_TRUE(stream->isEof());
+  }
 }
 
 TEST_F(FileStreamTest, PagesLetGoBehindAForwardReadComeBackFromTheFile) {
