@@ -53,6 +53,7 @@ bool ExGDIVectorizeViewPDF::recordPlotGenerating() const {
 
 void ExGDIVectorizeViewPDF::attachConverter(ExConverterRoutines* converter) {
   m_converter = converter;
+  m_applied.reset();
   if (ExGsGDIVectorizeDevicePDF* device = gdiDevice())
     device->geometryOutput().setConverter(converter);
 }
@@ -61,6 +62,7 @@ void ExGDIVectorizeViewPDF::setMode(RenderMode mode) {
   int value = static_cast<int>(mode);
   if (value == 2 && !(gdiDevice() && gdiDevice()->hiddenLineCapable())) value = 1;
   if (value > 2) value = 1;
+  m_applied.reset();
   OdGsBaseViewVectorizer::setMode(static_cast<RenderMode>(value));
 }
 
@@ -72,6 +74,7 @@ bool ExGDIVectorizeViewPDF::draggingNow() const {
 void ExGDIVectorizeViewPDF::beginViewVectorization() {
   OdGsBaseVectorizer::beginViewVectorization();
   m_lastNestedClass = nullptr;
+  m_applied.reset();
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device)
     throw OdError(eNotInitializedYet, OdString(u"the view belongs to no picture device"));
@@ -171,6 +174,7 @@ void ExGDIVectorizeViewPDF::flushHiddenLines() {
 }
 
 void ExGDIVectorizeViewPDF::endViewVectorization() {
+  m_applied.reset();
   if (m_attached) flushHiddenLines();
   popRegionClip();
   if (m_attached) {
@@ -269,7 +273,76 @@ int ExGDIVectorizeViewPDF::fillRule(int fillStyle) const {
   return ExGiGDIGeometryPDF::kFillNone;
 }
 
+bool ExGDIVectorizeViewPDF::plainTraitsSetUp(const ExGsGDIVectorizeDevicePDF& device) const {
+  const ExGsWin32DevicePDF& props = device.win32();
+  return !props.drawSelection() && !props.drawDragging() && plotStyleKind() == 0 &&
+         !m_plotting && !m_hidingLines;
+}
+
+bool ExGDIVectorizeViewPDF::traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const {
+  if (!m_applied || m_applied->device != &device) return false;
+  const AppliedTraits& applied = *m_applied;
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  if (modeFlags() != applied.mode || traits.color != applied.color ||
+      traits.lineWeight != applied.lineWeight || traits.fillType != applied.fillType ||
+      traits.drawFlags != applied.drawFlags || traits.selectionWord != applied.selectionWord ||
+      traits.material != applied.material || traits.lineType != applied.lineType ||
+      traits.lineTypeScale != applied.lineTypeScale)
+    return false;
+  if (!plainTraitsSetUp(device) || !linetypeSentFor(traits) || !traitsOutputSettled(traits) ||
+      renderMode() != applied.renderMode || device.getBackgroundColor() != applied.background ||
+      lineweightPixels(traits.lineWeight) != applied.lineweightPixels)
+    return false;
+  const ExGiGDIGeometryPDF& output = device.geometryOutput();
+  const ExConverterRoutines* converter = output.converter();
+  if (converter != applied.converter ||
+      (converter && (converter->currentColor != applied.converterColor ||
+                     converter->currentColorIndex != applied.converterColorIndex ||
+                     converter->currentLineweight != applied.converterLineweight ||
+                     converter->fillPolygonFlag != applied.converterFillFlag)))
+    return false;
+  return output.traitsState().sameAs(applied.output);
+}
+
+void ExGDIVectorizeViewPDF::rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device,
+                                                  OdUInt32 modeBefore) {
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  // A set-up that changed the mode (the output switched off for selection geometry) or left
+  // the output parked is made again each time.
+  if (modeFlags() != modeBefore || !plainTraitsSetUp(device) || !linetypeSentFor(traits) ||
+      !traitsOutputSettled(traits))
+    return;
+  AppliedTraits& applied = m_applied.emplace();
+  applied.device = &device;
+  applied.mode = modeBefore;
+  applied.color = traits.color;
+  applied.lineWeight = traits.lineWeight;
+  applied.lineweightPixels = lineweightPixels(traits.lineWeight);
+  applied.fillType = traits.fillType;
+  applied.drawFlags = traits.drawFlags;
+  applied.selectionWord = traits.selectionWord;
+  applied.material = traits.material;
+  applied.lineType = traits.lineType;
+  applied.lineTypeScale = traits.lineTypeScale;
+  applied.renderMode = renderMode();
+  applied.background = device.getBackgroundColor();
+  const ExGiGDIGeometryPDF& output = device.geometryOutput();
+  applied.output = output.traitsState();
+  if (const ExConverterRoutines* converter = output.converter()) {
+    applied.converter = converter;
+    applied.converterColor = converter->currentColor;
+    applied.converterColorIndex = converter->currentColorIndex;
+    applied.converterLineweight = converter->currentLineweight;
+    applied.converterFillFlag = converter->fillPolygonFlag;
+  }
+}
+
 void ExGDIVectorizeViewPDF::onTraitsModified() {
+  if (ExGsGDIVectorizeDevicePDF* device = m_attached ? gdiDevice() : nullptr;
+      device && traitsStillApplied(*device))
+    return;
+  m_applied.reset();
+  const OdUInt32 modeBefore = modeFlags();
   OdGsBaseViewVectorizer::onTraitsModified();
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device || !m_attached) return;
@@ -317,4 +390,5 @@ void ExGDIVectorizeViewPDF::onTraitsModified() {
     output.setBackgroundMode(kx::gdi::TRANSPARENT);
   }
   output.applyPenAndBrush(plainPen);
+  rememberAppliedTraits(*device, modeBefore);
 }

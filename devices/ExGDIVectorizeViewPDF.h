@@ -4,9 +4,11 @@
 // width, linetype and fill. Nested layouts and viewports are not drawn through it.
 #pragma once
 
+#include <optional>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "devices/ExGDIViewRecords.h"
+#include "devices/ExGiGDIGeometryPDF.h"
 #include "gi/hlr/OdGiHLRemover.h"
 #include "gs/OdGsBaseVectorizeView.h"
 
@@ -55,6 +57,37 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   double lineweightPixels(OdInt32 lineweight) const;
   // The plot style the plot generator applies to what follows.
   void applyPlotStyle(const PlotStyleData& style, OdInt32 lineweight);
+
+  // What the last full set-up of the output from the traits read, and the output's state after
+  // it. Every primitive asks for the set-up, and the lines of a block come one after another
+  // with the same traits: when nothing the set-up reads has changed and the output is as that
+  // set-up left it, setting it up again would change nothing, and it is skipped. Only the plain
+  // set-up is remembered (no plot styles, plotting, selection, dragging or hidden lines).
+  struct AppliedTraits {
+    ExGsGDIVectorizeDevicePDF* device = nullptr;
+    OdUInt32 mode = 0;
+    OdCmEntityColor color;
+    OdInt32 lineWeight = 0;
+    double lineweightPixels = 0.0;
+    OdGiFillType fillType = kOdGiFillNever;
+    OdUInt32 drawFlags = 0;
+    OdUInt16 selectionWord = 0;
+    OdDbStub* material = nullptr;
+    OdDbStub* lineType = nullptr;
+    double lineTypeScale = 0.0;
+    int renderMode = 0;
+    OdUInt32 background = 0;
+    ExGiGDIGeometryPDF::TraitsState output;
+    const ExConverterRoutines* converter = nullptr;
+    std::uint32_t converterColor = 0;
+    std::uint16_t converterColorIndex = 0;
+    std::int32_t converterLineweight = 0;
+    int converterFillFlag = 0;
+  };
+  bool plainTraitsSetUp(const ExGsGDIVectorizeDevicePDF& device) const;
+  bool traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const;
+  void rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device, OdUInt32 modeBefore);
+  std::optional<AppliedTraits> m_applied;
 
   ExConverterRoutines* m_converter = nullptr;
   // The class drawNested last looked at by name, and whether it is one the view leaves out:
