@@ -53,7 +53,7 @@ bool ExGDIVectorizeViewPDF::recordPlotGenerating() const {
 
 void ExGDIVectorizeViewPDF::attachConverter(ExConverterRoutines* converter) {
   m_converter = converter;
-  m_applied.reset();
+  forgetAppliedTraits();
   if (ExGsGDIVectorizeDevicePDF* device = gdiDevice())
     device->geometryOutput().setConverter(converter);
 }
@@ -62,7 +62,7 @@ void ExGDIVectorizeViewPDF::setMode(RenderMode mode) {
   int value = static_cast<int>(mode);
   if (value == 2 && !(gdiDevice() && gdiDevice()->hiddenLineCapable())) value = 1;
   if (value > 2) value = 1;
-  m_applied.reset();
+  forgetAppliedTraits();
   OdGsBaseViewVectorizer::setMode(static_cast<RenderMode>(value));
 }
 
@@ -74,7 +74,7 @@ bool ExGDIVectorizeViewPDF::draggingNow() const {
 void ExGDIVectorizeViewPDF::beginViewVectorization() {
   OdGsBaseVectorizer::beginViewVectorization();
   m_lastNestedClass = nullptr;
-  m_applied.reset();
+  forgetAppliedTraits();
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device)
     throw OdError(eNotInitializedYet, OdString(u"the view belongs to no picture device"));
@@ -174,7 +174,7 @@ void ExGDIVectorizeViewPDF::flushHiddenLines() {
 }
 
 void ExGDIVectorizeViewPDF::endViewVectorization() {
-  m_applied.reset();
+  forgetAppliedTraits();
   if (m_attached) flushHiddenLines();
   popRegionClip();
   if (m_attached) {
@@ -275,20 +275,30 @@ int ExGDIVectorizeViewPDF::fillRule(int fillStyle) const {
 
 bool ExGDIVectorizeViewPDF::plainTraitsSetUp(const ExGsGDIVectorizeDevicePDF& device) const {
   const ExGsWin32DevicePDF& props = device.win32();
-  return !props.drawSelection() && !props.drawDragging() && plotStyleKind() == 0 &&
-         !m_plotting && !m_hidingLines;
+  return !props.drawSelection() && !props.drawDragging() && plotStyleKind() == 0 && !m_plotting &&
+         !m_hidingLines;
+}
+
+ExGDIVectorizeViewPDF::SetUpTraits ExGDIVectorizeViewPDF::setUpTraits(OdUInt32 mode) const {
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  SetUpTraits read;
+  read.mode = mode;
+  read.color = traits.color;
+  read.lineWeight = traits.lineWeight;
+  read.fillType = traits.fillType;
+  read.drawFlags = traits.drawFlags;
+  read.selectionWord = traits.selectionWord;
+  read.material = traits.material;
+  read.lineType = traits.lineType;
+  read.lineTypeScale = traits.lineTypeScale;
+  return read;
 }
 
 bool ExGDIVectorizeViewPDF::traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const {
   if (!m_applied || m_applied->device != &device) return false;
   const AppliedTraits& applied = *m_applied;
+  if (!(setUpTraits(modeFlags()) == *m_lastSetUp)) return false;
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
-  if (modeFlags() != applied.mode || traits.color != applied.color ||
-      traits.lineWeight != applied.lineWeight || traits.fillType != applied.fillType ||
-      traits.drawFlags != applied.drawFlags || traits.selectionWord != applied.selectionWord ||
-      traits.material != applied.material || traits.lineType != applied.lineType ||
-      traits.lineTypeScale != applied.lineTypeScale)
-    return false;
   if (!plainTraitsSetUp(device) || !linetypeSentFor(traits) || !traitsOutputSettled(traits) ||
       renderMode() != applied.renderMode || device.getBackgroundColor() != applied.background ||
       lineweightPixels(traits.lineWeight) != applied.lineweightPixels)
@@ -305,25 +315,16 @@ bool ExGDIVectorizeViewPDF::traitsStillApplied(ExGsGDIVectorizeDevicePDF& device
 }
 
 void ExGDIVectorizeViewPDF::rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device,
-                                                  OdUInt32 modeBefore) {
+                                                  const SetUpTraits& before) {
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
   // A set-up that changed the mode (the output switched off for selection geometry) or left
   // the output parked is made again each time.
-  if (modeFlags() != modeBefore || !plainTraitsSetUp(device) || !linetypeSentFor(traits) ||
+  if (modeFlags() != before.mode || !plainTraitsSetUp(device) || !linetypeSentFor(traits) ||
       !traitsOutputSettled(traits))
     return;
   AppliedTraits& applied = m_applied.emplace();
   applied.device = &device;
-  applied.mode = modeBefore;
-  applied.color = traits.color;
-  applied.lineWeight = traits.lineWeight;
   applied.lineweightPixels = lineweightPixels(traits.lineWeight);
-  applied.fillType = traits.fillType;
-  applied.drawFlags = traits.drawFlags;
-  applied.selectionWord = traits.selectionWord;
-  applied.material = traits.material;
-  applied.lineType = traits.lineType;
-  applied.lineTypeScale = traits.lineTypeScale;
   applied.renderMode = renderMode();
   applied.background = device.getBackgroundColor();
   const ExGiGDIGeometryPDF& output = device.geometryOutput();
@@ -338,14 +339,17 @@ void ExGDIVectorizeViewPDF::rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& dev
 }
 
 void ExGDIVectorizeViewPDF::onTraitsModified() {
-  if (ExGsGDIVectorizeDevicePDF* device = m_attached ? gdiDevice() : nullptr;
-      device && traitsStillApplied(*device))
-    return;
+  if (m_applied && m_attached)
+    if (ExGsGDIVectorizeDevicePDF* device = gdiDevice(); device && traitsStillApplied(*device))
+      return;
   m_applied.reset();
   const OdUInt32 modeBefore = modeFlags();
   OdGsBaseViewVectorizer::onTraitsModified();
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
-  if (!device || !m_attached) return;
+  if (!device || !m_attached) {
+    m_lastSetUp.reset();
+    return;
+  }
   ExGiGDIGeometryPDF& output = device->geometryOutput();
   const ExGsWin32DevicePDF& props = device->win32();
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
@@ -390,5 +394,7 @@ void ExGDIVectorizeViewPDF::onTraitsModified() {
     output.setBackgroundMode(kx::gdi::TRANSPARENT);
   }
   output.applyPenAndBrush(plainPen);
-  rememberAppliedTraits(*device, modeBefore);
+  const SetUpTraits setUp = setUpTraits(modeBefore);
+  if (m_lastSetUp && *m_lastSetUp == setUp) rememberAppliedTraits(*device, setUp);
+  m_lastSetUp = setUp;
 }

@@ -233,7 +233,8 @@ void ExGiGDIGeometryPDF::setColorIndex(std::uint16_t index) {
   m_converter->currentColorIndex = index;
   // The converter's own colour of the index, not the device palette's: its width rule compares
   // against the same table.
-  if (index < m_state.paletteSize) m_converter->currentColor = m_converter->aciColor(index) & 0xFFFFFF;
+  if (index < m_state.paletteSize)
+    m_converter->currentColor = m_converter->aciColor(index) & 0xFFFFFF;
 }
 
 void ExGiGDIGeometryPDF::setLineweight(double pixels) {
@@ -252,7 +253,8 @@ void ExGiGDIGeometryPDF::setLinetypeIndex(int index) {
   m_state.linetype = index;
   m_state.penValid = false;
   if (index >= 1 && index <= 30) {
-    m_state.penStyle = (m_state.penStyle & ~std::uint32_t(PS_STYLE_MASK)) | PS_GEOMETRIC | PS_USERSTYLE;
+    m_state.penStyle =
+        (m_state.penStyle & ~std::uint32_t(PS_STYLE_MASK)) | PS_GEOMETRIC | PS_USERSTYLE;
     m_dashes = kDashes[static_cast<std::size_t>(index)];
   } else if (index == kLinetypeDotted) {
     m_state.penStyle = (m_state.penStyle & ~std::uint32_t(PS_GEOMETRIC | PS_STYLE_MASK)) | PS_DOT;
@@ -291,7 +293,8 @@ void ExGiGDIGeometryPDF::setFillStyle(int code) {
   if (code == m_state.fillStyle) return;
   m_state.fillStyle = code;
   m_state.brushValid = false;
-  if (m_state.fillBrush.style == BS_PATTERN && m_state.fillBrush.hatch) retire(m_state.fillBrush.hatch);
+  if (m_state.fillBrush.style == BS_PATTERN && m_state.fillBrush.hatch)
+    retire(m_state.fillBrush.hatch);
   m_state.fillBrush.hatch = 0;
   auto hatched = [this](std::uint32_t hatch) {
     m_state.fillBrush.style = BS_HATCHED;
@@ -684,7 +687,8 @@ void ExGiGDIGeometryPDF::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceL
   }
   // The pen of the face's edge for the call.
   HPEN pen = 0;
-  if (!m_state.trueTypeText && m_state.fillStyle != kFillSolid && m_state.fillStyle != kFillNone) pen = m_nullPen;
+  if (!m_state.trueTypeText && m_state.fillStyle != kFillSolid && m_state.fillStyle != kFillNone)
+    pen = m_nullPen;
   if (m_state.trueTypeText && m_state.penWidth > 1) pen = m_state.thinPen;
   const HGDIOBJ previous = pen && m_state.dc ? SelectObject(m_state.dc, pen) : 0;
   struct Reselect {
@@ -749,7 +753,8 @@ int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
   }
   if (named(*drawable, u"AcDbAttribute") && m_converter && m_converter->colorMode() == 1) return 1;
   // A wipeout's mask hides what lies under it: the background, never a colour set against it.
-  if (named(*drawable, u"AcDbWipeout") && (m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone))
+  if (named(*drawable, u"AcDbWipeout") &&
+      (m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone))
     return 2;
   return 0;
 }
@@ -773,7 +778,8 @@ bool ExGiGDIGeometryPDF::drawWidePolyline(std::span<const OdGePoint3d> points, i
                         cached.width == w;
   if (!reusable) {
     if (m_widePen) retire(m_widePen);
-    m_widePen = ExtCreatePen(style, static_cast<std::uint32_t>(w), {BS_SOLID, m_state.penColor, 0}, {});
+    m_widePen =
+        ExtCreatePen(style, static_cast<std::uint32_t>(w), {BS_SOLID, m_state.penColor, 0}, {});
   }
   if (points.empty() || !m_state.dc || !m_widePen) return true;
   const HGDIOBJ previous = SelectObject(m_state.dc, m_widePen);

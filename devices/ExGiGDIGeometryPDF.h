@@ -151,9 +151,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   // pass (its device rectangle and file).
   void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image, const OdGePoint2d* boundary,
-                       OdUInt32 boundaryCount, bool transparency = false,
-                       double brightness = 50.0, double contrast = 50.0,
-                       double fade = 0.0) override;
+                       OdUInt32 boundaryCount, bool transparency = false, double brightness = 50.0,
+                       double contrast = 50.0, double fade = 0.0) override;
   // The most pixels of one picture the output reads (256 MB of colours).
   static constexpr unsigned long long kMaxDevicePicturePixels = 64ull << 20;
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
