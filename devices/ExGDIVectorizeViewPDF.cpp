@@ -53,6 +53,7 @@ bool ExGDIVectorizeViewPDF::recordPlotGenerating() const {
 
 void ExGDIVectorizeViewPDF::attachConverter(ExConverterRoutines* converter) {
   m_converter = converter;
+  forgetAppliedTraits();
   if (ExGsGDIVectorizeDevicePDF* device = gdiDevice())
     device->geometryOutput().setConverter(converter);
 }
@@ -61,6 +62,7 @@ void ExGDIVectorizeViewPDF::setMode(RenderMode mode) {
   int value = static_cast<int>(mode);
   if (value == 2 && !(gdiDevice() && gdiDevice()->hiddenLineCapable())) value = 1;
   if (value > 2) value = 1;
+  forgetAppliedTraits();
   OdGsBaseViewVectorizer::setMode(static_cast<RenderMode>(value));
 }
 
@@ -72,6 +74,7 @@ bool ExGDIVectorizeViewPDF::draggingNow() const {
 void ExGDIVectorizeViewPDF::beginViewVectorization() {
   OdGsBaseVectorizer::beginViewVectorization();
   m_lastNestedClass = nullptr;
+  forgetAppliedTraits();
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device)
     throw OdError(eNotInitializedYet, OdString(u"the view belongs to no picture device"));
@@ -171,6 +174,7 @@ void ExGDIVectorizeViewPDF::flushHiddenLines() {
 }
 
 void ExGDIVectorizeViewPDF::endViewVectorization() {
+  forgetAppliedTraits();
   if (m_attached) flushHiddenLines();
   popRegionClip();
   if (m_attached) {
@@ -269,10 +273,83 @@ int ExGDIVectorizeViewPDF::fillRule(int fillStyle) const {
   return ExGiGDIGeometryPDF::kFillNone;
 }
 
+bool ExGDIVectorizeViewPDF::plainTraitsSetUp(const ExGsGDIVectorizeDevicePDF& device) const {
+  const ExGsWin32DevicePDF& props = device.win32();
+  return !props.drawSelection() && !props.drawDragging() && plotStyleKind() == 0 && !m_plotting &&
+         !m_hidingLines;
+}
+
+ExGDIVectorizeViewPDF::SetUpTraits ExGDIVectorizeViewPDF::setUpTraits(OdUInt32 mode) const {
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  SetUpTraits read;
+  read.mode = mode;
+  read.color = traits.color;
+  read.lineWeight = traits.lineWeight;
+  read.fillType = traits.fillType;
+  read.drawFlags = traits.drawFlags;
+  read.selectionWord = traits.selectionWord;
+  read.material = traits.material;
+  read.lineType = traits.lineType;
+  read.lineTypeScale = traits.lineTypeScale;
+  return read;
+}
+
+bool ExGDIVectorizeViewPDF::traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const {
+  if (!m_applied || m_applied->device != &device) return false;
+  const AppliedTraits& applied = *m_applied;
+  if (!(setUpTraits(modeFlags()) == *m_lastSetUp)) return false;
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  if (!plainTraitsSetUp(device) || !linetypeSentFor(traits) || !traitsOutputSettled(traits) ||
+      renderMode() != applied.renderMode || device.getBackgroundColor() != applied.background ||
+      lineweightPixels(traits.lineWeight) != applied.lineweightPixels)
+    return false;
+  const ExGiGDIGeometryPDF& output = device.geometryOutput();
+  const ExConverterRoutines* converter = output.converter();
+  if (converter != applied.converter ||
+      (converter && (converter->currentColor != applied.converterColor ||
+                     converter->currentColorIndex != applied.converterColorIndex ||
+                     converter->currentLineweight != applied.converterLineweight ||
+                     converter->fillPolygonFlag != applied.converterFillFlag)))
+    return false;
+  return output.traitsState().sameAs(applied.output);
+}
+
+void ExGDIVectorizeViewPDF::rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device,
+                                                  const SetUpTraits& before) {
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  // A set-up that changed the mode (the output switched off for selection geometry) or left
+  // the output parked is made again each time.
+  if (modeFlags() != before.mode || !plainTraitsSetUp(device) || !linetypeSentFor(traits) ||
+      !traitsOutputSettled(traits))
+    return;
+  AppliedTraits& applied = m_applied.emplace();
+  applied.device = &device;
+  applied.lineweightPixels = lineweightPixels(traits.lineWeight);
+  applied.renderMode = renderMode();
+  applied.background = device.getBackgroundColor();
+  const ExGiGDIGeometryPDF& output = device.geometryOutput();
+  applied.output = output.traitsState();
+  if (const ExConverterRoutines* converter = output.converter()) {
+    applied.converter = converter;
+    applied.converterColor = converter->currentColor;
+    applied.converterColorIndex = converter->currentColorIndex;
+    applied.converterLineweight = converter->currentLineweight;
+    applied.converterFillFlag = converter->fillPolygonFlag;
+  }
+}
+
 void ExGDIVectorizeViewPDF::onTraitsModified() {
+  if (m_applied && m_attached)
+    if (ExGsGDIVectorizeDevicePDF* device = gdiDevice(); device && traitsStillApplied(*device))
+      return;
+  m_applied.reset();
+  const OdUInt32 modeBefore = modeFlags();
   OdGsBaseViewVectorizer::onTraitsModified();
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
-  if (!device || !m_attached) return;
+  if (!device || !m_attached) {
+    m_lastSetUp.reset();
+    return;
+  }
   ExGiGDIGeometryPDF& output = device->geometryOutput();
   const ExGsWin32DevicePDF& props = device->win32();
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
@@ -317,4 +394,7 @@ void ExGDIVectorizeViewPDF::onTraitsModified() {
     output.setBackgroundMode(kx::gdi::TRANSPARENT);
   }
   output.applyPenAndBrush(plainPen);
+  const SetUpTraits setUp = setUpTraits(modeBefore);
+  if (m_lastSetUp && *m_lastSetUp == setUp) rememberAppliedTraits(*device, setUp);
+  m_lastSetUp = setUp;
 }

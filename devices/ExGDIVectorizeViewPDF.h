@@ -4,9 +4,11 @@
 // width, linetype and fill. Nested layouts and viewports are not drawn through it.
 #pragma once
 
+#include <optional>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "devices/ExGDIViewRecords.h"
+#include "devices/ExGiGDIGeometryPDF.h"
 #include "gi/hlr/OdGiHLRemover.h"
 #include "gs/OdGsBaseVectorizeView.h"
 
@@ -55,6 +57,49 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   double lineweightPixels(OdInt32 lineweight) const;
   // The plot style the plot generator applies to what follows.
   void applyPlotStyle(const PlotStyleData& style, OdInt32 lineweight);
+
+  // The traits a set-up of the output reads, with the view's mode flags.
+  struct SetUpTraits {
+    OdUInt32 mode = 0;
+    OdCmEntityColor color;
+    OdInt32 lineWeight = 0;
+    OdGiFillType fillType = kOdGiFillNever;
+    OdUInt32 drawFlags = 0;
+    OdUInt16 selectionWord = 0;
+    OdDbStub* material = nullptr;
+    OdDbStub* lineType = nullptr;
+    double lineTypeScale = 0.0;
+    friend bool operator==(const SetUpTraits&, const SetUpTraits&) = default;
+  };
+  SetUpTraits setUpTraits(OdUInt32 mode) const;
+  // What a full set-up of the output from the traits read besides them, and the output's state
+  // after it. Every primitive asks for the set-up, and the lines of a block come one after
+  // another with the same traits: when nothing the set-up reads has changed and the output is
+  // as that set-up left it, setting it up again would change nothing, and it is skipped. A
+  // set-up is remembered once it is made twice in a row from the same traits (drawings whose
+  // every entity has other traits pay for no remembering), and only the plain one (no plot
+  // styles, plotting, selection, dragging or hidden lines).
+  struct AppliedTraits {
+    ExGsGDIVectorizeDevicePDF* device = nullptr;
+    double lineweightPixels = 0.0;
+    int renderMode = 0;
+    OdUInt32 background = 0;
+    ExGiGDIGeometryPDF::TraitsState output;
+    const ExConverterRoutines* converter = nullptr;
+    std::uint32_t converterColor = 0;
+    std::uint16_t converterColorIndex = 0;
+    std::int32_t converterLineweight = 0;
+    int converterFillFlag = 0;
+  };
+  bool plainTraitsSetUp(const ExGsGDIVectorizeDevicePDF& device) const;
+  bool traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const;
+  void rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device, const SetUpTraits& traits);
+  void forgetAppliedTraits() {
+    m_applied.reset();
+    m_lastSetUp.reset();
+  }
+  std::optional<AppliedTraits> m_applied;  // with the traits of m_lastSetUp
+  std::optional<SetUpTraits> m_lastSetUp;  // of the last full set-up
 
   ExConverterRoutines* m_converter = nullptr;
   // The class drawNested last looked at by name, and whether it is one the view leaves out:

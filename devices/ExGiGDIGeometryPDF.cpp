@@ -89,16 +89,16 @@ class ExGiGDIGeometryPDF::PenWidthGuard {
  public:
   PenWidthGuard(ExGiGDIGeometryPDF& output, bool active) : m_output(output), m_active(active) {
     if (!m_active) return;
-    m_width = output.m_penWidth;
-    output.m_penWidth = 1;
-    output.m_penValid = false;
-    output.applyPenAndBrush(output.m_drawSelection);
+    m_width = output.m_state.penWidth;
+    output.m_state.penWidth = 1;
+    output.m_state.penValid = false;
+    output.applyPenAndBrush(output.m_state.drawSelection);
   }
   ~PenWidthGuard() {
     if (!m_active) return;
-    m_output.m_penWidth = m_width;
-    m_output.m_penValid = false;
-    m_output.applyPenAndBrush(m_output.m_drawSelection);
+    m_output.m_state.penWidth = m_width;
+    m_output.m_state.penValid = false;
+    m_output.applyPenAndBrush(m_output.m_state.drawSelection);
   }
   PenWidthGuard(const PenWidthGuard&) = delete;
   PenWidthGuard& operator=(const PenWidthGuard&) = delete;
@@ -120,8 +120,8 @@ ExGiGDIGeometryPDF::ExGiGDIGeometryPDF() {
 ExGiGDIGeometryPDF::~ExGiGDIGeometryPDF() = default;
 
 void ExGiGDIGeometryPDF::setPalette(const std::uint32_t* palette, std::uint16_t size) {
-  m_palette = palette;
-  m_paletteSize = palette ? size : 0;
+  m_state.palette = palette;
+  m_state.paletteSize = palette ? size : 0;
 }
 
 void ExGiGDIGeometryPDF::setDeviceRect(int minX, int minY, int maxX, int maxY) {
@@ -141,71 +141,71 @@ void ExGiGDIGeometryPDF::deleteRetired() {
 }
 
 void ExGiGDIGeometryPDF::attachDc(HDC dc) {
-  m_dc = dc;
-  m_fillBrush.style = BS_SOLID;
-  m_fillBrush.hatch = 0;
-  m_penStyle = PS_GEOMETRIC;
-  m_penWidth = 1;
+  m_state.dc = dc;
+  m_state.fillBrush.style = BS_SOLID;
+  m_state.fillBrush.hatch = 0;
+  m_state.penStyle = PS_GEOMETRIC;
+  m_state.penWidth = 1;
   m_dashes.clear();
-  m_currentBrush = CreateBrushIndirect(m_fillBrush);
-  m_savedBrush = SelectObject(dc, m_currentBrush);
+  m_state.currentBrush = CreateBrushIndirect(m_state.fillBrush);
+  m_savedBrush = SelectObject(dc, m_state.currentBrush);
   makePen();
-  m_linetype = 0;
-  m_fillStyle = kFillSolid;
-  m_endStyle = 2;
-  m_joinStyle = 2;
-  m_penValid = false;
-  m_brushValid = false;
+  m_state.linetype = 0;
+  m_state.fillStyle = kFillSolid;
+  m_state.endStyle = 2;
+  m_state.joinStyle = 2;
+  m_state.penValid = false;
+  m_state.brushValid = false;
   m_nullPen = CreatePen(PS_NULL, 0, 0);
-  m_thinPen = CreatePen(PS_SOLID, 0, 0);
+  m_state.thinPen = CreatePen(PS_SOLID, 0, 0);
   m_nullBrush = CreateBrushIndirect({BS_NULL, 0, 0});
-  SetBkColor(dc, m_palette && m_paletteSize ? m_palette[0] : 0);
-  m_bkMode = TRANSPARENT;
+  SetBkColor(dc, m_state.palette && m_state.paletteSize ? m_state.palette[0] : 0);
+  m_state.bkMode = TRANSPARENT;
   SetBkMode(dc, TRANSPARENT);
 }
 
 void ExGiGDIGeometryPDF::detachDc() {
-  if (!m_dc) return;
-  SelectObject(m_dc, m_savedPen);
-  retire(m_currentPen);
-  if (m_fillBrush.style == BS_PATTERN) retire(m_fillBrush.hatch);
-  m_fillBrush.hatch = 0;
-  m_fillBrush.style = BS_SOLID;
-  SelectObject(m_dc, m_savedBrush);
-  retire(m_currentBrush);
-  for (Handle h : {m_nullPen, m_thinPen, m_nullBrush, m_widePen})
+  if (!m_state.dc) return;
+  SelectObject(m_state.dc, m_savedPen);
+  retire(m_state.currentPen);
+  if (m_state.fillBrush.style == BS_PATTERN) retire(m_state.fillBrush.hatch);
+  m_state.fillBrush.hatch = 0;
+  m_state.fillBrush.style = BS_SOLID;
+  SelectObject(m_state.dc, m_savedBrush);
+  retire(m_state.currentBrush);
+  for (Handle h : {m_nullPen, m_state.thinPen, m_nullBrush, m_widePen})
     if (h) retire(h);
-  m_nullPen = m_thinPen = m_nullBrush = m_widePen = 0;
+  m_nullPen = m_state.thinPen = m_nullBrush = m_widePen = 0;
   deleteRetired();
-  m_currentPen = m_currentBrush = m_savedPen = m_savedBrush = 0;
-  m_dc = 0;
+  m_state.currentPen = m_state.currentBrush = m_savedPen = m_savedBrush = 0;
+  m_state.dc = 0;
 }
 
 void ExGiGDIGeometryPDF::setLineweightStyle(bool on, int endStyle, int joinStyle) {
-  m_lineweightStyle = on;
-  m_lwEndStyle = endStyle;
-  m_lwJoinStyle = joinStyle;
-  m_sharpStyle = !(endStyle == 2 && joinStyle == 2);
+  m_state.lineweightStyle = on;
+  m_state.lwEndStyle = endStyle;
+  m_state.lwJoinStyle = joinStyle;
+  m_state.sharpStyle = !(endStyle == 2 && joinStyle == 2);
 }
 
 // ---- traits ----
 
 std::uint32_t ExGiGDIGeometryPDF::blended(std::uint32_t color) const {
-  if (!m_blending) return color;
+  if (!m_state.blending) return color;
   std::uint32_t out = 0;
   for (int shift : {0, 8, 16}) {
     const int c = int(color >> shift & 0xFF);
-    const int b = int(m_blendColor >> shift & 0xFF);
-    const int mixed = b - ((b - c) * m_alpha >> 8);
+    const int b = int(m_state.blendColor >> shift & 0xFF);
+    const int mixed = b - ((b - c) * m_state.alpha >> 8);
     out |= std::uint32_t(mixed & 0xFF) << shift;
   }
   return out;
 }
 
 void ExGiGDIGeometryPDF::setColorBlending(bool on, std::uint8_t alpha, std::uint32_t blend) {
-  m_blending = on;
-  m_alpha = alpha;
-  m_blendColor = blend & 0xFFFFFF;
+  m_state.blending = on;
+  m_state.alpha = alpha;
+  m_state.blendColor = blend & 0xFFFFFF;
 }
 
 void ExGiGDIGeometryPDF::setColorFromEntityColor(const OdCmEntityColor& color) {
@@ -221,11 +221,11 @@ void ExGiGDIGeometryPDF::setColor(std::uint32_t color) {
   color &= 0xFFFFFF;
   if (m_converter) m_converter->currentColor = color;
   const std::uint32_t result = blended(color);
-  if (result == m_penColor) return;
-  m_penValid = false;
-  m_brushValid = false;
-  m_fillBrush.color = m_penColor = result;
-  if (m_dc) SetTextColor(m_dc, result);
+  if (result == m_state.penColor) return;
+  m_state.penValid = false;
+  m_state.brushValid = false;
+  m_state.fillBrush.color = m_state.penColor = result;
+  if (m_state.dc) SetTextColor(m_state.dc, result);
 }
 
 void ExGiGDIGeometryPDF::setColorIndex(std::uint16_t index) {
@@ -233,14 +233,15 @@ void ExGiGDIGeometryPDF::setColorIndex(std::uint16_t index) {
   m_converter->currentColorIndex = index;
   // The converter's own colour of the index, not the device palette's: its width rule compares
   // against the same table.
-  if (index < m_paletteSize) m_converter->currentColor = m_converter->aciColor(index) & 0xFFFFFF;
+  if (index < m_state.paletteSize)
+    m_converter->currentColor = m_converter->aciColor(index) & 0xFFFFFF;
 }
 
 void ExGiGDIGeometryPDF::setLineweight(double pixels) {
   if (!(pixels > 0.0)) pixels = 0.0;
-  if (const int rounded = roundedPixel(pixels); rounded != m_penWidth) {
-    m_penWidth = rounded;
-    m_penValid = false;
+  if (const int rounded = roundedPixel(pixels); rounded != m_state.penWidth) {
+    m_state.penWidth = rounded;
+    m_state.penValid = false;
   }
   if (m_converter)
     m_converter->currentLineweight =
@@ -248,64 +249,66 @@ void ExGiGDIGeometryPDF::setLineweight(double pixels) {
 }
 
 void ExGiGDIGeometryPDF::setLinetypeIndex(int index) {
-  if (index == m_linetype) return;
-  m_linetype = index;
-  m_penValid = false;
+  if (index == m_state.linetype) return;
+  m_state.linetype = index;
+  m_state.penValid = false;
   if (index >= 1 && index <= 30) {
-    m_penStyle = (m_penStyle & ~std::uint32_t(PS_STYLE_MASK)) | PS_GEOMETRIC | PS_USERSTYLE;
+    m_state.penStyle =
+        (m_state.penStyle & ~std::uint32_t(PS_STYLE_MASK)) | PS_GEOMETRIC | PS_USERSTYLE;
     m_dashes = kDashes[static_cast<std::size_t>(index)];
   } else if (index == kLinetypeDotted) {
-    m_penStyle = (m_penStyle & ~std::uint32_t(PS_GEOMETRIC | PS_STYLE_MASK)) | PS_DOT;
+    m_state.penStyle = (m_state.penStyle & ~std::uint32_t(PS_GEOMETRIC | PS_STYLE_MASK)) | PS_DOT;
     m_dashes.clear();
   } else {
-    m_penStyle = (m_penStyle & ~std::uint32_t(PS_STYLE_MASK)) | PS_GEOMETRIC;
+    m_state.penStyle = (m_state.penStyle & ~std::uint32_t(PS_STYLE_MASK)) | PS_GEOMETRIC;
     m_dashes.clear();
   }
 }
 
 void ExGiGDIGeometryPDF::setLineEndStyle(int style) {
-  if (style == m_endStyle) return;
-  m_endStyle = style;
-  m_penValid = false;
+  if (style == m_state.endStyle) return;
+  m_state.endStyle = style;
+  m_state.penValid = false;
   if (style < 0 || style > 3) return;
-  m_penStyle &= ~std::uint32_t(PS_ENDCAP_MASK);
-  if (style == 0) m_penStyle |= PS_ENDCAP_FLAT;
-  if (style == 1) m_penStyle |= PS_ENDCAP_SQUARE;
+  m_state.penStyle &= ~std::uint32_t(PS_ENDCAP_MASK);
+  if (style == 0) m_state.penStyle |= PS_ENDCAP_FLAT;
+  if (style == 1) m_state.penStyle |= PS_ENDCAP_SQUARE;
 }
 
 void ExGiGDIGeometryPDF::setLineJoinStyle(int style) {
-  if (style == m_joinStyle) return;
-  m_joinStyle = style;
-  m_penValid = false;
+  if (style == m_state.joinStyle) return;
+  m_state.joinStyle = style;
+  m_state.penValid = false;
   if (style < 0 || style > 3) return;
-  m_penStyle &= ~std::uint32_t(PS_JOIN_MASK);
-  if (style == 0) m_penStyle |= PS_JOIN_MITER;
-  if (style == 1) m_penStyle |= PS_JOIN_BEVEL;
+  m_state.penStyle &= ~std::uint32_t(PS_JOIN_MASK);
+  if (style == 0) m_state.penStyle |= PS_JOIN_MITER;
+  if (style == 1) m_state.penStyle |= PS_JOIN_BEVEL;
 }
 
 void ExGiGDIGeometryPDF::setFillStyle(int code) {
   if (m_converter) m_converter->fillPolygonFlag = 0;
   // Glyphs are filled solid whatever the plot style says; only the highlight keeps its pattern.
-  if (m_trueTypeText && code != kFillNone && code != kFillHighlight) code = kFillSolid;
+  if (m_state.trueTypeText && code != kFillNone && code != kFillHighlight) code = kFillSolid;
   if (code == kFillSolid && m_converter) m_converter->fillPolygonFlag = 1;
-  if (code == m_fillStyle) return;
-  m_fillStyle = code;
-  m_brushValid = false;
-  if (m_fillBrush.style == BS_PATTERN && m_fillBrush.hatch) retire(m_fillBrush.hatch);
-  m_fillBrush.hatch = 0;
+  if (code == m_state.fillStyle) return;
+  m_state.fillStyle = code;
+  m_state.brushValid = false;
+  if (m_state.fillBrush.style == BS_PATTERN && m_state.fillBrush.hatch)
+    retire(m_state.fillBrush.hatch);
+  m_state.fillBrush.hatch = 0;
   auto hatched = [this](std::uint32_t hatch) {
-    m_fillBrush.style = BS_HATCHED;
-    m_fillBrush.hatch = hatch;
+    m_state.fillBrush.style = BS_HATCHED;
+    m_state.fillBrush.hatch = hatch;
   };
   switch (code) {
     case kFillSolid:
-      m_fillBrush.style = BS_SOLID;
+      m_state.fillBrush.style = BS_SOLID;
       break;
     case 65:
     case 71:
     case kFillHighlight:
-      m_fillBrush.style = BS_PATTERN;
-      m_fillBrush.hatch = patternBitmap(code);
+      m_state.fillBrush.style = BS_PATTERN;
+      m_state.fillBrush.hatch = patternBitmap(code);
       break;
     case 66:
       hatched(HS_CROSS);
@@ -326,7 +329,7 @@ void ExGiGDIGeometryPDF::setFillStyle(int code) {
       hatched(HS_VERTICAL);
       break;
     case kFillNone:
-      m_fillBrush.style = BS_NULL;
+      m_state.fillBrush.style = BS_NULL;
       break;
     default:
       break;
@@ -334,60 +337,60 @@ void ExGiGDIGeometryPDF::setFillStyle(int code) {
 }
 
 void ExGiGDIGeometryPDF::setBackgroundMode(int mode) {
-  if (mode == m_bkMode) return;
-  m_bkMode = mode;
-  if (m_dc) SetBkMode(m_dc, mode);
+  if (mode == m_state.bkMode) return;
+  m_state.bkMode = mode;
+  if (m_state.dc) SetBkMode(m_state.dc, mode);
 }
 
 void ExGiGDIGeometryPDF::selectPen(HPEN pen) {
   if (!pen) return;
-  const HGDIOBJ previous = SelectObject(m_dc, pen);
-  if (previous && previous == m_currentPen) retire(previous);
-  m_currentPen = pen;
+  const HGDIOBJ previous = SelectObject(m_state.dc, pen);
+  if (previous && previous == m_state.currentPen) retire(previous);
+  m_state.currentPen = pen;
 }
 
 void ExGiGDIGeometryPDF::makePen() {
   HPEN pen = 0;
-  const bool user = (m_penStyle & PS_STYLE_MASK) == PS_USERSTYLE;
-  if (user || (m_penStyle & (PS_ENDCAP_MASK | PS_JOIN_MASK)) != 0) {
+  const bool user = (m_state.penStyle & PS_STYLE_MASK) == PS_USERSTYLE;
+  if (user || (m_state.penStyle & (PS_ENDCAP_MASK | PS_JOIN_MASK)) != 0) {
     const std::span<const std::uint32_t> dashes =
         user ? std::span<const std::uint32_t>(m_dashes) : std::span<const std::uint32_t>();
-    pen = ExtCreatePen(m_penStyle, static_cast<std::uint32_t>(std::max(m_penWidth, 0)),
-                       {BS_SOLID, m_penColor, 0}, dashes);
+    pen = ExtCreatePen(m_state.penStyle, static_cast<std::uint32_t>(std::max(m_state.penWidth, 0)),
+                       {BS_SOLID, m_state.penColor, 0}, dashes);
   } else {
-    pen = CreatePen(PS_SOLID, m_penWidth, m_penColor);
-    if (m_trueTypeText && m_penWidth > 1) {
-      if (m_thinPen) retire(m_thinPen);
-      m_thinPen = CreatePen(PS_SOLID, 0, m_penColor);
+    pen = CreatePen(PS_SOLID, m_state.penWidth, m_state.penColor);
+    if (m_state.trueTypeText && m_state.penWidth > 1) {
+      if (m_state.thinPen) retire(m_state.thinPen);
+      m_state.thinPen = CreatePen(PS_SOLID, 0, m_state.penColor);
     }
   }
   if (!pen) return;
-  const HGDIOBJ previous = SelectObject(m_dc, pen);
+  const HGDIOBJ previous = SelectObject(m_state.dc, pen);
   if (!m_savedPen) {
     m_savedPen = previous;
-  } else if (previous && previous == m_currentPen) {
+  } else if (previous && previous == m_state.currentPen) {
     retire(previous);
   }
-  m_currentPen = pen;
+  m_state.currentPen = pen;
 }
 
 void ExGiGDIGeometryPDF::applyPenAndBrush(bool plainPen) {
-  if (!m_dc) return;
-  if (!m_penValid) {
+  if (!m_state.dc) return;
+  if (!m_state.penValid) {
     if (plainPen)
-      selectPen(CreatePen(m_penStyle, m_penWidth, m_penColor));
+      selectPen(CreatePen(m_state.penStyle, m_state.penWidth, m_state.penColor));
     else
       makePen();
-    m_penValid = true;
+    m_state.penValid = true;
   }
-  if (!m_brushValid) {
-    const HBRUSH brush = CreateBrushIndirect(m_fillBrush);
+  if (!m_state.brushValid) {
+    const HBRUSH brush = CreateBrushIndirect(m_state.fillBrush);
     if (brush) {
-      const HGDIOBJ previous = SelectObject(m_dc, brush);
-      if (previous && previous == m_currentBrush) retire(previous);
-      m_currentBrush = brush;
+      const HGDIOBJ previous = SelectObject(m_state.dc, brush);
+      if (previous && previous == m_state.currentBrush) retire(previous);
+      m_state.currentBrush = brush;
     }
-    m_brushValid = true;
+    m_state.brushValid = true;
   }
 }
 
@@ -411,8 +414,8 @@ void ExGiGDIGeometryPDF::pushRectClip(int x1, int y1, int x2, int y2) {
     const int counts[1] = {4};
     m_converter->clipToPolygons(loop, counts, true);
   }
-  m_savedStates.push_back(SaveDC(m_dc));
-  IntersectClipRect(m_dc, x1, y2, x2, y1);
+  m_savedStates.push_back(SaveDC(m_state.dc));
+  IntersectClipRect(m_state.dc, x1, y2, x2, y1);
 }
 
 void ExGiGDIGeometryPDF::pushRectsClip(std::span<const Rect> rects) {
@@ -429,9 +432,9 @@ void ExGiGDIGeometryPDF::pushRectsClip(std::span<const Rect> rects) {
     }
     m_converter->clipToPolygons(loops, counts, true);
   }
-  m_savedStates.push_back(SaveDC(m_dc));
-  const int previousMode = SetPolyFillMode(m_dc, WINDING);
-  BeginPath(m_dc);
+  m_savedStates.push_back(SaveDC(m_state.dc));
+  const int previousMode = SetPolyFillMode(m_state.dc, WINDING);
+  BeginPath(m_state.dc);
   std::vector<POINT> corners;
   std::vector<std::int32_t> counts;
   for (const Rect& r : rects) {
@@ -439,23 +442,23 @@ void ExGiGDIGeometryPDF::pushRectsClip(std::span<const Rect> rects) {
                    {{r.minX, r.minY}, {r.minX, r.maxY}, {r.maxX, r.maxY}, {r.maxX, r.minY}});
     counts.push_back(4);
   }
-  PolyPolygon(m_dc, corners, counts);
-  EndPath(m_dc);
-  SelectClipPath(m_dc);
-  if (previousMode) SetPolyFillMode(m_dc, previousMode);
+  PolyPolygon(m_state.dc, corners, counts);
+  EndPath(m_state.dc);
+  SelectClipPath(m_state.dc);
+  if (previousMode) SetPolyFillMode(m_state.dc, previousMode);
 }
 
 void ExGiGDIGeometryPDF::popClip() {
   if (m_converter) m_converter->resetClip();
   if (m_savedStates.empty()) return;
-  const HGDIOBJ pen = GetCurrentObject(m_dc, OBJ_PEN);
-  const HGDIOBJ brush = GetCurrentObject(m_dc, OBJ_BRUSH);
-  RestoreDC(m_dc, m_savedStates.back());
-  SelectObject(m_dc, pen);
-  SelectObject(m_dc, brush);
+  const HGDIOBJ pen = GetCurrentObject(m_state.dc, OBJ_PEN);
+  const HGDIOBJ brush = GetCurrentObject(m_state.dc, OBJ_BRUSH);
+  RestoreDC(m_state.dc, m_savedStates.back());
+  SelectObject(m_state.dc, pen);
+  SelectObject(m_state.dc, brush);
   m_savedStates.pop_back();
-  m_penValid = false;
-  m_brushValid = false;
+  m_state.penValid = false;
+  m_state.brushValid = false;
   deleteRetired();
 }
 
@@ -485,7 +488,7 @@ void ExGiGDIGeometryPDF::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vert
     polylineOut(numPoints, vertexList);
     return;
   }
-  if (m_sharpStyle && m_penWidth > 1) {
+  if (m_state.sharpStyle && m_state.penWidth > 1) {
     OdGiGeometrySimplifier::drawPolyline(numPoints, vertexList, normal, extrusion,
                                          baseSubEntMarker);
     return;
@@ -514,14 +517,14 @@ void ExGiGDIGeometryPDF::drawPolygon(OdInt32 numPoints, const OdGePoint3d* verte
                                      const OdGeVector3d* normal, const OdGeVector3d* extrusion) {
   bool edges = false;
   const bool filled = fillModeWithEdges(edges);
-  PenWidthGuard guard(*this, m_penWidth >= 2 && filled && !edges);
+  PenWidthGuard guard(*this, m_state.penWidth >= 2 && filled && !edges);
   OdGiGeometrySimplifier::drawPolygon(numPoints, vertexList, normal, extrusion);
 }
 
 void ExGiGDIGeometryPDF::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList,
                                          OdInt32 faceListSize, const OdInt32* faceList,
                                          const void* passedOn, const OdGiFaceData* faceData) {
-  if (GetDeviceCaps(m_dc, TECHNOLOGY) == DT_METAFILE) {
+  if (GetDeviceCaps(m_state.dc, TECHNOLOGY) == DT_METAFILE) {
     // On the batch's metafile the glyphs reach the converter as filled faces, outlined thinly
     // so that hairline strokes of small text still show.
     struct Hairline {
@@ -537,17 +540,17 @@ void ExGiGDIGeometryPDF::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d*
     return;
   }
   // A raster context of the device's own: outlines go there, never to the picture.
-  if (!m_dc || numVertices <= 0 || !vertexList) return;
+  if (!m_state.dc || numVertices <= 0 || !vertexList) return;
   (void)passedOn;
   m_points.clear();
   for (OdInt32 i = 0; i < numVertices; ++i)
     m_points.push_back({roundedPixel(vertexList[i].x), roundedPixel(vertexList[i].y)});
-  const int previousMode = SetPolyFillMode(m_dc, ALTERNATE);
-  BeginPath(m_dc);
-  Polygon(m_dc, m_points);
-  EndPath(m_dc);
-  StrokeAndFillPath(m_dc);
-  if (previousMode && previousMode != ALTERNATE) SetPolyFillMode(m_dc, previousMode);
+  const int previousMode = SetPolyFillMode(m_state.dc, ALTERNATE);
+  BeginPath(m_state.dc);
+  Polygon(m_state.dc, m_points);
+  EndPath(m_state.dc);
+  StrokeAndFillPath(m_state.dc);
+  if (previousMode && previousMode != ALTERNATE) SetPolyFillMode(m_state.dc, previousMode);
 }
 
 void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
@@ -555,7 +558,7 @@ void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVe
                                          const OdGePoint2d* boundary, OdUInt32 boundaryCount,
                                          bool transparency, double brightness, double contrast,
                                          double fade) {
-  if (m_converter == nullptr || image == nullptr || m_drawDragging) return;
+  if (m_converter == nullptr || image == nullptr || m_state.drawDragging) return;
   // A picture with pixels is drawn here, in its turn; a description that only names its file
   // (an import's embedded picture) is noted for the converter's picture pass.
   if (image->rowByteSize() == 0 || image->bitsPerPixel() == 0) {
@@ -590,7 +593,7 @@ void ExGiGDIGeometryPDF::drawRasterPixels(const OdGePoint3d& origin, const OdGeV
   const auto rgbOf = [](std::uint32_t bgr) {
     return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
   };
-  adjustment.background = rgbOf(m_palette && m_paletteSize ? m_palette[0] : 0);
+  adjustment.background = rgbOf(m_state.palette && m_state.paletteSize ? m_state.palette[0] : 0);
   adjustment.foreground = rgbOf(m_converter->currentColor);
   OdGiArgbPixels pixels;
   if (!odGiReadArgbPixels(image, adjustment, kMaxDevicePicturePixels, pixels)) return;
@@ -639,14 +642,14 @@ void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
   if (m_context) {
     const OdGiSubEntityTraitsData& traits = m_context->effectiveTraits();
     if (traits.visible()) {
-      m_fillMode = traits.fillType == kOdGiFillAlways;
-      if (m_converter) m_converter->fillPolygonFlag = m_fillMode ? 1 : 0;
+      m_state.fillMode = traits.fillType == kOdGiFillAlways;
+      if (m_converter) m_converter->fillPolygonFlag = m_state.fillMode ? 1 : 0;
     }
   }
   const std::span<const DevicePoint> device = devicePoints(count, points);
   const bool text = (options() & kTextRendering) != 0;
-  if (!text && (m_fillStyle == kFillSolid || m_fillStyle == kFillNone)) {
-    const int kind = classifyDrawable(m_fillMode);
+  if (!text && (m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone)) {
+    const int kind = classifyDrawable(m_state.fillMode);
     if (kind == 1 && !m_inShellRouting) {
       OdGiGeometrySimplifier::polygonFaceOut(count, points, normal);
       return;
@@ -655,13 +658,13 @@ void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
       callConverter([&](ExConverterRoutines& c) { c.fillBackgroundPolygon(device); });
       return;
     }
-    if (kind != 1 || m_fillMode) {
+    if (kind != 1 || m_state.fillMode) {
       callConverter([&](ExConverterRoutines& c) { c.fillPolygon(device); });
       return;
     }
   }
   callConverter([&](ExConverterRoutines& c) {
-    if (m_fillMode)
+    if (m_state.fillMode)
       c.fillPolygon(device);
     else
       c.drawPolygonOutline(device);
@@ -670,7 +673,7 @@ void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
 
 void ExGiGDIGeometryPDF::shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList,
                                        const OdGiEdgeData* edgeData, const OdGiFaceData* faceData) {
-  PenWidthGuard guard(*this, m_penWidth >= 2 && !m_trueTypeText);
+  PenWidthGuard guard(*this, m_state.penWidth >= 2 && !m_state.trueTypeText);
   OdGiGeometrySimplifier::shellFacesOut(faceListSize, faceList, edgeData, faceData);
 }
 
@@ -684,16 +687,17 @@ void ExGiGDIGeometryPDF::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceL
   }
   // The pen of the face's edge for the call.
   HPEN pen = 0;
-  if (!m_trueTypeText && m_fillStyle != kFillSolid && m_fillStyle != kFillNone) pen = m_nullPen;
-  if (m_trueTypeText && m_penWidth > 1) pen = m_thinPen;
-  const HGDIOBJ previous = pen && m_dc ? SelectObject(m_dc, pen) : 0;
+  if (!m_state.trueTypeText && m_state.fillStyle != kFillSolid && m_state.fillStyle != kFillNone)
+    pen = m_nullPen;
+  if (m_state.trueTypeText && m_state.penWidth > 1) pen = m_state.thinPen;
+  const HGDIOBJ previous = pen && m_state.dc ? SelectObject(m_state.dc, pen) : 0;
   struct Reselect {
     HDC dc;
     HGDIOBJ pen;
     ~Reselect() {
       if (pen) SelectObject(dc, pen);
     }
-  } reselect{m_dc, previous};
+  } reselect{m_state.dc, previous};
 
   if (faceListSize > count + 1) {
     // Holes: the simplifier triangulates, and the triangles come back as polygons.
@@ -749,7 +753,8 @@ int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
   }
   if (named(*drawable, u"AcDbAttribute") && m_converter && m_converter->colorMode() == 1) return 1;
   // A wipeout's mask hides what lies under it: the background, never a colour set against it.
-  if (named(*drawable, u"AcDbWipeout") && (m_fillStyle == kFillSolid || m_fillStyle == kFillNone))
+  if (named(*drawable, u"AcDbWipeout") &&
+      (m_state.fillStyle == kFillSolid || m_state.fillStyle == kFillNone))
     return 2;
   return 0;
 }
@@ -769,23 +774,24 @@ bool ExGiGDIGeometryPDF::drawWidePolyline(std::span<const OdGePoint3d> points, i
   const std::int32_t w = std::max(roundedPixel(width), 0);
   EXTLOGPEN cached;
   const bool reusable = m_widePen && GetObject(m_widePen, cached) &&
-                        cached.brush.color == m_penColor && cached.style == style &&
+                        cached.brush.color == m_state.penColor && cached.style == style &&
                         cached.width == w;
   if (!reusable) {
     if (m_widePen) retire(m_widePen);
-    m_widePen = ExtCreatePen(style, static_cast<std::uint32_t>(w), {BS_SOLID, m_penColor, 0}, {});
+    m_widePen =
+        ExtCreatePen(style, static_cast<std::uint32_t>(w), {BS_SOLID, m_state.penColor, 0}, {});
   }
-  if (points.empty() || !m_dc || !m_widePen) return true;
-  const HGDIOBJ previous = SelectObject(m_dc, m_widePen);
+  if (points.empty() || !m_state.dc || !m_widePen) return true;
+  const HGDIOBJ previous = SelectObject(m_state.dc, m_widePen);
   if (points.size() == 1) {
     const POINT p{roundedPixel(points[0].x), roundedPixel(points[0].y)};
-    MoveToEx(m_dc, p.x, p.y, nullptr);
-    LineTo(m_dc, p.x, p.y);
+    MoveToEx(m_state.dc, p.x, p.y, nullptr);
+    LineTo(m_state.dc, p.x, p.y);
   } else {
     m_points.clear();
     for (const OdGePoint3d& p : points) m_points.push_back({roundedPixel(p.x), roundedPixel(p.y)});
-    Polyline(m_dc, m_points);
+    Polyline(m_state.dc, m_points);
   }
-  if (previous) SelectObject(m_dc, previous);
+  if (previous) SelectObject(m_state.dc, previous);
   return true;
 }

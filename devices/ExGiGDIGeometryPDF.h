@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "gi/OdCmEntityColor.h"
@@ -30,6 +32,47 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   ExGiGDIGeometryPDF();
   ~ExGiGDIGeometryPDF() override;
 
+  // The output's state: what the traits setters leave behind, the context and its pen and
+  // brush, and how primitives are drawn. Setters given the values that left a state equal to
+  // the present one (and the converter's colour, lineweight and fill flag as they left them)
+  // would change nothing: a view whose traits did not change since sets nothing again. It is
+  // compared byte by byte, so it has no padding.
+  struct TraitsState {
+    kx::gdi::HDC dc = 0;
+    kx::gdi::HPEN currentPen = 0;
+    kx::gdi::HBRUSH currentBrush = 0;
+    kx::gdi::HPEN thinPen = 0;
+    const std::uint32_t* palette = nullptr;
+    kx::gdi::LOGBRUSH fillBrush;
+    std::uint32_t penStyle = kx::gdi::PS_GEOMETRIC;
+    int penWidth = 1;
+    std::uint32_t penColor = 0;
+    int endStyle = 4;
+    int joinStyle = 5;
+    int linetype = 0;
+    int fillStyle = kFillSolid;
+    int bkMode = 1;
+    std::uint32_t blendColor = 0;
+    int lwEndStyle = 2;
+    int lwJoinStyle = 2;
+    std::uint16_t paletteSize = 0;
+    std::uint8_t alpha = 255;
+    bool blending = false;
+    bool lineweightStyle = true;
+    bool sharpStyle = false;
+    bool penValid = false;
+    bool brushValid = false;
+    bool drawSelection = false;
+    bool drawDragging = false;
+    bool trueTypeText = false;
+    bool fillMode = false;
+
+    bool sameAs(const TraitsState& other) const {
+      return std::memcmp(this, &other, sizeof(TraitsState)) == 0;
+    }
+  };
+  const TraitsState& traitsState() const { return m_state; }
+
   // ---- set-up by the device and the view ----
   void setConverter(ExConverterRoutines* converter) { m_converter = converter; }
   ExConverterRoutines* converter() const { return m_converter; }
@@ -40,13 +83,13 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void attachDc(kx::gdi::HDC dc);
   // Gives the context its own pen and brush back and deletes what the output made.
   void detachDc();
-  kx::gdi::HDC dc() const { return m_dc; }
-  void setDrawSelection(bool on) { m_drawSelection = on; }
-  void setDrawDragging(bool on) { m_drawDragging = on; }
-  bool drawSelection() const { return m_drawSelection; }
-  bool drawDragging() const { return m_drawDragging; }
-  void setTrueTypeText(bool on) { m_trueTypeText = on; }
-  bool trueTypeText() const { return m_trueTypeText; }
+  kx::gdi::HDC dc() const { return m_state.dc; }
+  void setDrawSelection(bool on) { m_state.drawSelection = on; }
+  void setDrawDragging(bool on) { m_state.drawDragging = on; }
+  bool drawSelection() const { return m_state.drawSelection; }
+  bool drawDragging() const { return m_state.drawDragging; }
+  void setTrueTypeText(bool on) { m_state.trueTypeText = on; }
+  bool trueTypeText() const { return m_state.trueTypeText; }
   // The drawing context's lineweight configuration: point lineweights on, end and join style.
   void setLineweightStyle(bool on, int endStyle, int joinStyle);
 
@@ -84,12 +127,12 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
                         double width);
 
   // ---- state read by the device, the view and tests ----
-  int penWidth() const { return m_penWidth; }
-  std::uint32_t penStyle() const { return m_penStyle; }
-  int linetypeIndex() const { return m_linetype; }
-  int fillStyle() const { return m_fillStyle; }
-  const kx::gdi::LOGBRUSH& fillBrush() const { return m_fillBrush; }
-  std::uint32_t penColor() const { return m_penColor; }
+  int penWidth() const { return m_state.penWidth; }
+  std::uint32_t penStyle() const { return m_state.penStyle; }
+  int linetypeIndex() const { return m_state.linetype; }
+  int fillStyle() const { return m_state.fillStyle; }
+  const kx::gdi::LOGBRUSH& fillBrush() const { return m_state.fillBrush; }
+  std::uint32_t penColor() const { return m_state.penColor; }
   std::span<const std::uint32_t> userDashes() const { return m_dashes; }
 
   // ---- conveyor ----
@@ -108,9 +151,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   // pass (its device rectangle and file).
   void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image, const OdGePoint2d* boundary,
-                       OdUInt32 boundaryCount, bool transparency = false,
-                       double brightness = 50.0, double contrast = 50.0,
-                       double fade = 0.0) override;
+                       OdUInt32 boundaryCount, bool transparency = false, double brightness = 50.0,
+                       double contrast = 50.0, double fade = 0.0) override;
   // The most pixels of one picture the output reads (256 MB of colours).
   static constexpr unsigned long long kMaxDevicePicturePixels = 64ull << 20;
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
@@ -152,43 +194,19 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void callConverter(Fn&& fn);
 
   ExConverterRoutines* m_converter = nullptr;
+  TraitsState m_state;
   std::vector<int> m_savedStates;
   std::vector<kx::gdi::HGDIOBJ> m_retired;
-  kx::gdi::HDC m_dc = 0;
   kx::gdi::HGDIOBJ m_savedPen = 0;
   kx::gdi::HGDIOBJ m_savedBrush = 0;
   kx::gdi::HPEN m_nullPen = 0;
-  kx::gdi::HPEN m_thinPen = 0;
   kx::gdi::HPEN m_widePen = 0;
   kx::gdi::HBRUSH m_nullBrush = 0;
-  kx::gdi::HPEN m_currentPen = 0;
-  kx::gdi::HBRUSH m_currentBrush = 0;
   std::vector<kx::gdi::POINT> m_points;
-  kx::gdi::LOGBRUSH m_fillBrush;
-  std::uint32_t m_penStyle = kx::gdi::PS_GEOMETRIC;
-  int m_penWidth = 1;
   std::vector<std::uint32_t> m_dashes;
-  std::uint32_t m_penColor = 0;
-  const std::uint32_t* m_palette = nullptr;
-  std::uint16_t m_paletteSize = 0;
   Rect m_deviceRect;
-  int m_endStyle = 4;
-  int m_joinStyle = 5;
-  int m_linetype = 0;
-  int m_fillStyle = kFillSolid;
-  int m_bkMode = 1;
-  bool m_blending = false;
-  std::uint8_t m_alpha = 255;
-  std::uint32_t m_blendColor = 0;
-  bool m_lineweightStyle = true;
-  int m_lwEndStyle = 2;
-  int m_lwJoinStyle = 2;
-  bool m_sharpStyle = false;
-  bool m_penValid = false;
-  bool m_brushValid = false;
-  bool m_drawSelection = false;
-  bool m_drawDragging = false;
-  bool m_trueTypeText = false;
-  bool m_fillMode = false;
   bool m_inShellRouting = false;
 };
+
+static_assert(std::has_unique_object_representations_v<ExGiGDIGeometryPDF::TraitsState>,
+              "the output state is compared byte by byte: it must have no padding");

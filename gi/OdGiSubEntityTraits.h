@@ -16,9 +16,14 @@ class OdGiMapper;
 
 // What a drawable's applyTraits receives. Sinks answer the interfaces they implement through
 // the class query (OdGiSubEntityTraits, OdGiLayerTraits).
+class OdGiSubEntityTraits;
+
 class OdGiDrawableTraits : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdGiDrawableTraits);
+  // The traits as the sub-entity traits they are, or null when they are not: what a cast finds
+  // in the common case, without the class query (every drawn entity asks for it).
+  virtual OdGiSubEntityTraits* asSubEntityTraits() { return nullptr; }
 };
 using OdGiDrawableTraitsPtr = OdSmartPtr<OdGiDrawableTraits>;
 
@@ -59,6 +64,7 @@ static_assert(sizeof(OdGiLineStyleModifiers) == 48, "the block is copied as 48 b
 class OdGiSubEntityTraits : public OdGiDrawableTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiSubEntityTraits);
+  OdGiSubEntityTraits* asSubEntityTraits() override { return this; }
 
   // Bits of the vectorizer's changed-traits word.
   enum ChangedFlags : OdUInt32 {

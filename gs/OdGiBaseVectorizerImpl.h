@@ -91,6 +91,12 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
   virtual bool hasActiveLinetyper() const { return !m_linetyper.isNull(); }
   // The linetype stage between the model entry and the transform to the device.
   OdGiLinetypeRedir* linetyper() const { return m_linetyper.get(); }
+  // Whether the linetype stage already has the linetype of `traits`, so that telling it again
+  // would change nothing.
+  bool linetypeSentFor(const OdGiSubEntityTraitsData& traits) const {
+    return m_linetyper.isNull() || (m_linetypeValid && traits.lineType == m_linetypeSent &&
+                                    traits.lineTypeScale == m_linetypeScaleSent);
+  }
 
   // ---- OdGiViewport, over the attached view ----
   OdGeMatrix3d modelToEyeMatrix() const override;

@@ -116,6 +116,12 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   virtual void setExtraTransform(const OdGeMatrix3d& /*matrix*/) {}
   virtual OdGeMatrix3d extraTransform() const { return OdGeMatrix3d(); }
 
+  // Whether onTraitsModified, given `traits` again, would leave the output where it is: nothing
+  // is being discarded and the material is the one last asked for.
+  bool traitsOutputSettled(const OdGiSubEntityTraitsData& traits) const {
+    return m_discardReasons == 0 && traits.material == m_materialAsked;
+  }
+
   // ---- overrides ----
   void beginViewVectorization() override;
   void endViewVectorization() override;

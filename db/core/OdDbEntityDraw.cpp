@@ -119,10 +119,15 @@ OdDbObjectId resolvedPlotStyleId(const OdDbEntityImpl* record) {
 
 OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
   OdUInt32 result = OdGiDrawable::kDrawableIsAnEntity;
-  OdGiSubEntityTraitsPtr sink = traits && OdGiSubEntityTraits::desc()
-                                    ? OdGiSubEntityTraits::cast(traits)
-                                    : OdGiSubEntityTraitsPtr();
-  if (!sink.isNull()) {
+  // Traits that are sub-entity traits themselves are used as they are; others are asked.
+  const bool known = traits && OdGiSubEntityTraits::desc();
+  OdGiSubEntityTraits* sink = known ? traits->asSubEntityTraits() : nullptr;
+  OdGiSubEntityTraitsPtr asked;
+  if (!sink && known) {
+    asked = OdGiSubEntityTraits::cast(traits);
+    sink = asked.get();
+  }
+  if (sink) {
     assertReadEnabled();
     OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
     const int wanted = sink->traitsModeValue();
@@ -136,7 +141,7 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
     if (!(record->m_flags & kDgnModifiersEvaluated) ||
         (record->m_flags & (kDgnModifiersEvaluated | kDgnModifiersApply)) ==
             (kDgnModifiersEvaluated | kDgnModifiersApply))
-      applyDgnModifiers(this, record, sink.get());
+      applyDgnModifiers(this, record, sink);
     if (wanted & OdGiSubEntityTraits::kWantsMaterial) {
       sink->assignMaterial(resolvedMaterialId().stub());
       OdGiMapper mapper;
@@ -159,7 +164,7 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
   }
   // The visual style and visibility are looked at even without a traits sink; only the sink
   // receives the visual style (a sink-less call must not touch one that is not there).
-  if (!sink.isNull()) {
+  if (sink) {
     const OdDbObjectId visualStyle = OdDbEntityImpl::getImpl(this)->entityRare().m_visualStyleIds[0];
     if (!visualStyle.isNull()) sink->assignVisualStyle(visualStyle.stub());
   }

@@ -116,6 +116,41 @@ TEST_F(DeviceDrawingTest, TheCirclesPointsLieOnItInPixels) {
   EXPECT_NEAR(points.front().x, points.back().x, 1e-9) << "closed";
 }
 
+// Lines with the same traits one after another are set up once; whatever changed the drawing
+// state in between (here the converter's own colour and fill flag, as its colour mapping and
+// clips do) is set again for the next line, as is a change of traits.
+TEST_F(DeviceDrawingTest, EachLineFindsTheStateOfItsTraitsWhateverChangedItBefore) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  view.setLineweightToDcScale(0.1);  // 0.50 mm is 5 pixels
+  addLineAcross(view);
+  addLineAcross(view);
+  RecordingConverter& converter = m_converter;
+  view.add(&entity(1,
+                   [&converter](OdGiWorldDraw& wd) {
+                     converter.currentColor = 0x123456;
+                     converter.fillPolygonFlag = 1;
+                     const OdGePoint3d line[2] = {{-5, 1, 0}, {5, 1, 0}};
+                     wd.worldGeometry().drawPolyline(2, line);
+                   }),
+           nullptr);
+  KxTestEntity& wider = entity(1, [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{-5, 2, 0}, {5, 2, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  });
+  wider.lineweight = 50;
+  view.add(&wider, nullptr);
+  addLineAcross(view);
+
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  const std::vector<std::string> calls = m_converter.drawing();
+  ASSERT_EQ(calls.size(), 5u);
+  const std::string thin = "| color=0x10101 index=1 lw=63 fill=0";
+  for (std::size_t i : {0u, 1u, 2u, 4u})
+    EXPECT_NE(calls[i].find(thin), std::string::npos) << i << ": " << calls[i];
+  EXPECT_NE(calls[3].find("| color=0x10101 index=1 lw=125 fill=0"), std::string::npos) << calls[3];
+}
+
 // A plot widens lines itself: a line wider than 1.25 pixels reaches the converter as filled
 // bands and caps (which the converter draws into the picture), a thinner one as a line.
 TEST_F(DeviceDrawingTest, APlotHandsWideLinesToTheConverterAsFilledShapes) {

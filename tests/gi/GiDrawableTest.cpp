@@ -125,6 +125,7 @@ TEST_F(GiTest, ClassTreeAndInterfaceQueries) {
   KxRecordingTraits traits(log);
   OdGiDrawableTraits* asked = &traits;
   EXPECT_EQ(OdGiSubEntityTraits::cast(asked).get(), &traits);
+  EXPECT_EQ(asked->asSubEntityTraits(), OdGiSubEntityTraits::cast(asked).get());
   EXPECT_TRUE(OdGiLayerTraits::cast(asked).isNull());
 
   // A second registration and a second removal are refused.
