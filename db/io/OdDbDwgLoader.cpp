@@ -446,11 +446,16 @@ void OdDbDwgLoader::readHeader(const DwgFile& file) {
     if (result != eOk) dwgThrow(result, "the header variables could not be read");
     m_stats.headerRead = true;
     // The short trailing part after the variables is discarded; some files end their data
-    // before it, which is no damage.
-    try {
-      impl->readHeaderExtension(&filer);
-    } catch (const OdError& e) {
-      if (e.code() != eEndOfFile) throw;
+    // before it, which is no damage. Most files of the 2010 and later releases end right after
+    // the variables: they are not read past their end (the error thrown and caught there cost
+    // a small drawing's conversion some 50,000 instructions and the page faults of the tables
+    // the unwinding reads).
+    if (filer.main().bitsLeft() > 0) {
+      try {
+        impl->readHeaderExtension(&filer);
+      } catch (const OdError& e) {
+        if (e.code() != eEndOfFile) throw;
+      }
     }
   } catch (const OdError& e) {
     if (!m_audit) throw;

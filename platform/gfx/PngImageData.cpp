@@ -242,14 +242,26 @@ class PiecePipeline {
     std::uint8_t* above = bench.above.data();
     if (first > 0) fillRow(picture_, static_cast<int>(first) - 1, withAlpha_, above);
     std::uint8_t* out = filtered.data();
-    std::size_t breaks = 0;
+    std::size_t breaks = 0, lastBreaks = 0;
+    bool lastSameAsAbove = false;
     for (std::size_t y = first; y < end; ++y, out += layout_.lineBytes) {
+      // A row whose pixels and those above it are the previous row's (the background of most
+      // of a drawing's picture) filters to the previous line: it is copied, and `above`
+      // already holds its bytes.
+      const bool sameAsAbove = y > 0 && samePixelRows(static_cast<int>(y) - 1);
+      if (sameAsAbove && lastSameAsAbove && y > first) {
+        std::memcpy(out, out - layout_.lineBytes, layout_.lineBytes);
+        breaks += lastBreaks;
+        continue;
+      }
+      lastSameAsAbove = sameAsAbove;
       fillRow(picture_, static_cast<int>(y), withAlpha_, row);
       const std::uint8_t* up = y > 0 ? above : nullptr;
       const RowRunBreaks counted =
           countRowRunBreaks(row, up, layout_.rowBytes, layout_.bytesPerPixel);
       writeFilteredRow(counted.fewest(), row, up, layout_.rowBytes, layout_.bytesPerPixel, out);
-      breaks += counted.least();
+      lastBreaks = counted.least();
+      breaks += lastBreaks;
       std::swap(row, above);
     }
     piece.filteredBytes = filtered.size();
@@ -259,6 +271,13 @@ class PiecePipeline {
     if (layout_.oneStream) return true;
     return bench.compressor.compress(filtered.data(), filtered.size(), piece.detailed,
                                      layout_.endsStream(index), piece.compressed);
+  }
+
+  // Whether rows y and y + 1 have the same pixels.
+  bool samePixelRows(int y) const {
+    const std::uint32_t* upper = &picture_.pixels[static_cast<std::size_t>(y) * picture_.strideWords];
+    return std::memcmp(upper, upper + picture_.strideWords,
+                       static_cast<std::size_t>(picture_.width) * sizeof *upper) == 0;
   }
 
   const PixelView& picture_;
