@@ -355,6 +355,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   // object's class alone.
   OdRxClass* lastMadeClass = nullptr;
   bool lastMadeIsObject = false;
+  OdRxClass* lastRecordedClass = nullptr;
+  bool anyAdded = false;
   for (const DwgObjectLocation& location : map) {
     // What the object would have been, for the host's count of what the read left out.
     OdRxClass* cls = nullptr;
@@ -398,8 +400,13 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       }
       // A class this program cannot make is kept as a proxy with the record's data.
       if (object.isNull()) object = odDbCreateProxyFor(cls, entity);
-      const OdDbObjectId id = m_db->addObjectWithOwner(object.get(), OdDbObjectId(), location.handle);
+      // The database's class list only grows: a class is recorded once per run of its objects.
+      OdRxClass* const madeClass = object->isA();
+      const OdDbObjectId id = odDbAddObjectForLoad(m_db, object.get(), location.handle,
+                                                   OdDbObjectId(), madeClass != lastRecordedClass);
       if (id.isNull()) dwgThrowCorrupt("the object could not be added");
+      lastRecordedClass = madeClass;
+      anyAdded = true;
       plan.items.push_back(Plan::Item::of(raw, id, entity));
       // Nothing can listen to the new object yet: it is closed as a read closes it.
       object.detach()->releaseAfterRead();
@@ -409,6 +416,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       odDbReportObjectNotRead(m_db, cls ? cls->name() : OdString(), entity);
     }
   }
+  // What adding each object one by one would have marked.
+  if (anyAdded) OdDbDatabaseImpl::getImpl(m_db)->markDatabaseModified();
 }
 
 void OdDbDwgLoader::readHeader(const DwgFile& file) {
