@@ -315,6 +315,30 @@ TEST(DwgCrc, KnownValues) {
   EXPECT_EQ(dwgCrc16(dwgCrc16(kDwgCrcSeed, check, 4), check + 4, 5), dwgCrc16(kDwgCrcSeed, check, 9));
 }
 
+TEST(DwgCrc, Crc16AgreesWithTheBitwiseDefinitionAtEveryLength) {
+  // Long records take a different path than short ones: every length around the block size
+  // and its multiples, odd seeds and every byte value, against the definition bit by bit.
+  const auto bitwise = [](OdUInt16 crc, const std::vector<OdUInt8>& bytes) {
+    for (OdUInt8 byte : bytes) {
+      crc ^= byte;
+      for (int bit = 0; bit < 8; ++bit) crc = OdUInt16((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+  };
+  std::vector<OdUInt8> bytes;
+  OdUInt32 state = 12345;
+  for (std::size_t size = 0; size <= 300; ++size) {
+    for (const OdUInt16 seed : {OdUInt16(0), kDwgCrcSeed, OdUInt16(0xFFFF)}) {
+      EXPECT_EQ(dwgCrc16(seed, bytes.data(), bytes.size()), bitwise(seed, bytes))
+          << "size " << size << " seed " << seed;
+    }
+    state = state * 1103515245u + 12345u;
+    bytes.push_back(OdUInt8(state >> 16));
+  }
+  const std::vector<OdUInt8> ones(64, 0xFF);
+  EXPECT_EQ(dwgCrc16(kDwgCrcSeed, ones.data(), ones.size()), bitwise(kDwgCrcSeed, ones));
+}
+
 TEST(DwgCrc, PageChecksumOfLongRunsMatchesTheByteByByteSum) {
   // Runs longer than the reduction step, with bytes at their largest (the sums' worst case)
   // and mixed, seeded near the modulus: the summing in runs gives the sum of the definition.
