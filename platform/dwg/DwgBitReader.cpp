@@ -109,7 +109,19 @@ void DwgBitReader::readBytes(void* buffer, std::size_t count) {
     m_pos += OdUInt64(count) * 8;
     return;
   }
-  // Unaligned: up to seven bytes per word read, first byte in the top bits.
+  // Unaligned: eight bytes a step out of two loads while nine bytes lie ahead in the buffer
+  // (an xrecord's data is one such run), then up to seven bytes per word read, first byte in
+  // the top bits.
+  const unsigned offset = unsigned(m_pos & 7);
+  for (std::size_t byte = std::size_t(m_pos >> 3); count >= 8 && byte + 9 <= m_loadable;
+       byte += 8) {
+    OdUInt64 inOrder = streamBitsAt(byte, offset);
+    if constexpr (std::endian::native == std::endian::little) inOrder = __builtin_bswap64(inOrder);
+    std::memcpy(out, &inOrder, sizeof inOrder);
+    out += 8;
+    count -= 8;
+    m_pos += 64;
+  }
   while (count != 0) {
     const unsigned take = unsigned(std::min<std::size_t>(count, 7));
     OdUInt64 bits = readBits(8 * take);

@@ -2,6 +2,7 @@
 // values with its edge cases, the exact bits of the compact codes, and bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -302,6 +303,33 @@ TEST(DwgBitStream, ReadsStopAtTheBitLimit) {
   EXPECT_THROW(rm.readModularChar(), OdError);
   DwgBitReader rms(endless, sizeof endless);
   EXPECT_THROW(rms.readModularShort(), OdError);
+}
+
+TEST(DwgBitReader, UnalignedByteRunsOfEveryLengthReadBackWithAndWithoutRoomAfter) {
+  // Runs are taken eight bytes a step while the buffer has a byte past them, the rest a few
+  // bytes at a time: every bit offset and length, in a buffer that ends with the run and in
+  // one with bytes after it.
+  std::vector<OdUInt8> run(40);
+  for (std::size_t i = 0; i < run.size(); ++i) run[i] = OdUInt8(0x9D * (i + 1));
+  for (unsigned offset = 1; offset < 8; ++offset) {
+    for (std::size_t length = 0; length <= run.size(); ++length) {
+      DwgBitWriter w;
+      w.writeBits(0x55, offset);
+      w.writeBytes(run.data(), length);
+      for (const std::size_t slack : {std::size_t(0), std::size_t(16)}) {
+        std::vector<OdUInt8> data = w.bytes();
+        data.resize(data.size() + slack, 0xFF);
+        DwgBitReader r(data.data(), w.bytes().size());
+        r.setBitLimit(w.bitSize());
+        r.readBits(offset);
+        std::vector<OdUInt8> back(length);
+        r.readBytes(back.data(), length);
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), run.begin()))
+            << "offset " << offset << " length " << length << " slack " << slack;
+        EXPECT_EQ(r.bitPosition(), w.bitSize());
+      }
+    }
+  }
 }
 
 TEST(DwgCrc, KnownValues) {
