@@ -367,6 +367,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         dwgThrowCorrupt("the record names handle " + hex(raw.storedHandle));
       const OdUInt16 type = raw.type;
       OdDbObjectPtr object;
+      OdRxClass* objectClass = nullptr;  // the made object's class, once known
       if (type == kTypeProxyEntity || type == kTypeProxyObject) {
         // The record's own header names the class it stands for.
         entity = type == kTypeProxyEntity;
@@ -395,17 +396,20 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
             lastMadeClass = madeClass;
             lastMadeIsObject = odDbObjectOrNull(made) != nullptr;
           }
-          if (lastMadeIsObject) object = static_cast<OdDbObject*>(made);
+          if (lastMadeIsObject) {
+            object = static_cast<OdDbObject*>(made);
+            objectClass = madeClass;
+          }
         }
       }
       // A class this program cannot make is kept as a proxy with the record's data.
       if (object.isNull()) object = odDbCreateProxyFor(cls, entity);
       // The database's class list only grows: a class is recorded once per run of its objects.
-      OdRxClass* const madeClass = object->isA();
+      if (!objectClass) objectClass = object->isA();
       const OdDbObjectId id = odDbAddObjectForLoad(m_db, object.get(), location.handle,
-                                                   OdDbObjectId(), madeClass != lastRecordedClass);
+                                                   OdDbObjectId(), objectClass != lastRecordedClass);
       if (id.isNull()) dwgThrowCorrupt("the object could not be added");
-      lastRecordedClass = madeClass;
+      lastRecordedClass = objectClass;
       anyAdded = true;
       plan.items.push_back(Plan::Item::of(raw, id, entity));
       // Nothing can listen to the new object yet: it is closed as a read closes it.

@@ -201,7 +201,7 @@ inline bool DwgBitReader::readBit() {
 
 inline OdUInt8 DwgBitReader::readBitPair() { return OdUInt8(readBits(2)); }
 
-inline OdUInt8 DwgBitReader::readRawChar() {
+[[gnu::always_inline]] inline OdUInt8 DwgBitReader::readRawChar() {
   // Byte-aligned reads are the common case of section data; take the byte directly.
   if ((m_pos & 7) == 0) {
     require(8);
