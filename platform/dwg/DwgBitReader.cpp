@@ -45,17 +45,6 @@ std::string DwgBitReader::what() const {
 
 void DwgBitReader::throwEnd() const { dwgThrowEnd("read past the end of " + what()); }
 
-void DwgBitReader::setBitPosition(OdUInt64 bit) {
-  if (bit > m_limit) throwEnd();
-  m_pos = bit;
-}
-
-void DwgBitReader::setBitLimit(OdUInt64 bits) {
-  if (bits > OdUInt64(m_size) * 8) throwEnd();
-  m_limit = bits;
-  if (m_pos > m_limit) m_pos = m_limit;
-}
-
 void DwgBitReader::alignToByte() {
   const OdUInt64 aligned = (m_pos + 7) & ~OdUInt64(7);
   setBitPosition(aligned);
