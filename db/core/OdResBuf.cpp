@@ -143,6 +143,16 @@ std::vector<OdUInt8> OdResBuf::getBinaryChunk() const {
   throw OdError_InvalidResBuf();
 }
 
+OdResBuf::~OdResBuf() {
+  // Each buffer that only this chain holds is unlinked before it goes, so that its own
+  // destruction finds no chain behind it.
+  OdResBufPtr next = std::move(m_next);
+  while (!next.isNull() && next->numRefs() == 1) {
+    OdResBufPtr after = std::move(next->m_next);
+    next = std::move(after);
+  }
+}
+
 OdResBuf* OdResBuf::setNext(OdResBuf* next) {
   m_next = next;
   return next;

@@ -84,6 +84,10 @@ class OdResBuf : public OdRxObject {
   // A new buffer with this one's group code and value, linked to nothing.
   OdResBufPtr copyItem() const;
 
+  // Lets the chain after this buffer go link by link: a chain read from a file may hold
+  // millions of buffers, more than a recursion through the links has stack for.
+  ~OdResBuf() override;
+
   OdResBuf* next() const { return m_next.get(); }
   // Links `next` after this buffer (replacing the old link) and answers it.
   OdResBuf* setNext(OdResBuf* next);

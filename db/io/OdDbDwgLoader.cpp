@@ -355,6 +355,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   // object's class alone.
   OdRxClass* lastMadeClass = nullptr;
   bool lastMadeIsObject = false;
+  OdRxClass* lastRecordedClass = nullptr;
+  bool anyAdded = false;
   for (const DwgObjectLocation& location : map) {
     // What the object would have been, for the host's count of what the read left out.
     OdRxClass* cls = nullptr;
@@ -365,6 +367,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         dwgThrowCorrupt("the record names handle " + hex(raw.storedHandle));
       const OdUInt16 type = raw.type;
       OdDbObjectPtr object;
+      OdRxClass* objectClass = nullptr;  // the made object's class, once known
       if (type == kTypeProxyEntity || type == kTypeProxyObject) {
         // The record's own header names the class it stands for.
         entity = type == kTypeProxyEntity;
@@ -393,13 +396,21 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
             lastMadeClass = madeClass;
             lastMadeIsObject = odDbObjectOrNull(made) != nullptr;
           }
-          if (lastMadeIsObject) object = static_cast<OdDbObject*>(made);
+          if (lastMadeIsObject) {
+            object = static_cast<OdDbObject*>(made);
+            objectClass = madeClass;
+          }
         }
       }
       // A class this program cannot make is kept as a proxy with the record's data.
       if (object.isNull()) object = odDbCreateProxyFor(cls, entity);
-      const OdDbObjectId id = m_db->addObjectWithOwner(object.get(), OdDbObjectId(), location.handle);
+      // The database's class list only grows: a class is recorded once per run of its objects.
+      if (!objectClass) objectClass = object->isA();
+      const OdDbObjectId id = odDbAddObjectForLoad(m_db, object.get(), location.handle,
+                                                   OdDbObjectId(), objectClass != lastRecordedClass);
       if (id.isNull()) dwgThrowCorrupt("the object could not be added");
+      lastRecordedClass = objectClass;
+      anyAdded = true;
       plan.items.push_back(Plan::Item::of(raw, id, entity));
       // Nothing can listen to the new object yet: it is closed as a read closes it.
       object.detach()->releaseAfterRead();
@@ -409,6 +420,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       odDbReportObjectNotRead(m_db, cls ? cls->name() : OdString(), entity);
     }
   }
+  // What adding each object one by one would have marked.
+  if (anyAdded) OdDbDatabaseImpl::getImpl(m_db)->markDatabaseModified();
 }
 
 void OdDbDwgLoader::readHeader(const DwgFile& file) {

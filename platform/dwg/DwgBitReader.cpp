@@ -45,17 +45,6 @@ std::string DwgBitReader::what() const {
 
 void DwgBitReader::throwEnd() const { dwgThrowEnd("read past the end of " + what()); }
 
-void DwgBitReader::setBitPosition(OdUInt64 bit) {
-  if (bit > m_limit) throwEnd();
-  m_pos = bit;
-}
-
-void DwgBitReader::setBitLimit(OdUInt64 bits) {
-  if (bits > OdUInt64(m_size) * 8) throwEnd();
-  m_limit = bits;
-  if (m_pos > m_limit) m_pos = m_limit;
-}
-
 void DwgBitReader::alignToByte() {
   const OdUInt64 aligned = (m_pos + 7) & ~OdUInt64(7);
   setBitPosition(aligned);
@@ -109,7 +98,19 @@ void DwgBitReader::readBytes(void* buffer, std::size_t count) {
     m_pos += OdUInt64(count) * 8;
     return;
   }
-  // Unaligned: up to seven bytes per word read, first byte in the top bits.
+  // Unaligned: eight bytes a step out of two loads while nine bytes lie ahead in the buffer
+  // (an xrecord's data is one such run), then up to seven bytes per word read, first byte in
+  // the top bits.
+  const unsigned offset = unsigned(m_pos & 7);
+  for (std::size_t byte = std::size_t(m_pos >> 3); count >= 8 && byte + 9 <= m_loadable;
+       byte += 8) {
+    OdUInt64 inOrder = streamBitsAt(byte, offset);
+    if constexpr (std::endian::native == std::endian::little) inOrder = __builtin_bswap64(inOrder);
+    std::memcpy(out, &inOrder, sizeof inOrder);
+    out += 8;
+    count -= 8;
+    m_pos += 64;
+  }
   while (count != 0) {
     const unsigned take = unsigned(std::min<std::size_t>(count, 7));
     OdUInt64 bits = readBits(8 * take);

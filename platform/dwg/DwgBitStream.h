@@ -179,6 +179,18 @@ class DwgBitReader {
   OdUInt64 m_objectHandle = 0;
 };
 
+// Every object's streams are placed with these.
+inline void DwgBitReader::setBitPosition(OdUInt64 bit) {
+  if (bit > m_limit) throwEnd();
+  m_pos = bit;
+}
+
+inline void DwgBitReader::setBitLimit(OdUInt64 bits) {
+  if (bits > OdUInt64(m_size) * 8) throwEnd();
+  m_limit = bits;
+  if (m_pos > m_limit) m_pos = m_limit;
+}
+
 // The reads every object's fields go through, inline: called millions of times a drawing.
 inline OdUInt64 DwgBitReader::readBits(unsigned count) {
   require(count);
@@ -201,7 +213,7 @@ inline bool DwgBitReader::readBit() {
 
 inline OdUInt8 DwgBitReader::readBitPair() { return OdUInt8(readBits(2)); }
 
-inline OdUInt8 DwgBitReader::readRawChar() {
+[[gnu::always_inline]] inline OdUInt8 DwgBitReader::readRawChar() {
   // Byte-aligned reads are the common case of section data; take the byte directly.
   if ((m_pos & 7) == 0) {
     require(8);

@@ -11,5 +11,8 @@
 // R2004 and later (not R2007): decompresses `size` bytes into out[0, capacity) and answers the
 // number of bytes produced.
 std::size_t dwgDecompressR2004(const OdUInt8* in, std::size_t size, OdUInt8* out, std::size_t capacity);
+// Its short copies are whole 16-byte moves: past the bytes it produced, within its capacity, it
+// may have written up to this many bytes of scratch.
+constexpr std::size_t kDecompressScratch = 16;
 // R2007: the same contract for its own variant.
 std::size_t dwgDecompressR2007(const OdUInt8* in, std::size_t size, OdUInt8* out, std::size_t capacity);

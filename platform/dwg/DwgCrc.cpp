@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -35,9 +38,8 @@ constexpr std::array<std::array<OdUInt16, 256>, 8> makeSlicedCrc16() {
 }
 constexpr auto kCrc16Sliced = makeSlicedCrc16();
 
-}  // namespace
-
-OdUInt16 dwgCrc16(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
+// Bytes by the sliced tables.
+OdUInt16 crc16ByTables(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
   OdUInt16 crc = seed;
   const auto& t = kCrc16Sliced;
   for (; size >= 8; size -= 8, data += 8) {
@@ -49,6 +51,66 @@ OdUInt16 dwgCrc16(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i)
     crc = static_cast<OdUInt16>((crc >> 8) ^ kCrc16Table[(crc ^ data[i]) & 0xFF]);
   return crc;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KX_DWG_CRC16_FOLDING 1
+// x^n mod P for P = x^16 + x^15 + x^2 + 1, the 16-bit polynomial of the record CRC.
+constexpr OdUInt64 crc16PowerMod(unsigned n) {
+  OdUInt64 remainder = 1;
+  for (unsigned i = 0; i < n; ++i) {
+    remainder <<= 1;
+    if (remainder & 0x10000) remainder ^= 0x18005;
+  }
+  return remainder;
+}
+constexpr OdUInt64 reflect64(OdUInt64 value) {
+  OdUInt64 reflected = 0;
+  for (int bit = 0; bit < 64; ++bit) reflected |= ((value >> bit) & 1) << (63 - bit);
+  return reflected;
+}
+
+// Carry-less folding, 16 bytes a step. Bytes taken least significant bit first make a 16-byte
+// block a polynomial whose highest terms are its low register half. A block is folded onto the
+// next one by multiplying its halves by x^192 and x^128 modulo P (the block's distance from the
+// next one's end): both products stay within 80 bits and leave the remainder modulo P alone.
+// The constants are x^(n-1) mod P, reflected: a carry-less product of reflected values comes out
+// one degree short. What is left at the end is one block, whose CRC the tables give. The CRC
+// seed is the register's start: xored into the first two bytes of the first whole block.
+__attribute__((target("pclmul,sse2"))) OdUInt16 crc16ByFolding(OdUInt16 seed, const OdUInt8* data,
+                                                              std::size_t size) {
+  const std::size_t head = size % 16;
+  const OdUInt16 crc = crc16ByTables(seed, data, head);
+  data += head;
+  size -= head;
+  const __m128i constants = _mm_set_epi64x(static_cast<long long>(reflect64(crc16PowerMod(127))),
+                                           static_cast<long long>(reflect64(crc16PowerMod(191))));
+  __m128i folded = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)),
+                                 _mm_cvtsi32_si128(crc));
+  for (std::size_t at = 16; at < size; at += 16) {
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    folded = _mm_xor_si128(next, _mm_xor_si128(_mm_clmulepi64_si128(folded, constants, 0x00),
+                                               _mm_clmulepi64_si128(folded, constants, 0x11)));
+  }
+  alignas(16) OdUInt8 last[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(last), folded);
+  return crc16ByTables(0, last, sizeof last);
+}
+
+bool crc16FoldingAvailable() {
+  static const bool available = __builtin_cpu_supports("pclmul");
+  return available;
+}
+#endif
+
+}  // namespace
+
+OdUInt16 dwgCrc16(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
+#if defined(KX_DWG_CRC16_FOLDING)
+  // Below two blocks the tables are as quick.
+  if (size >= 32 && crc16FoldingAvailable()) return crc16ByFolding(seed, data, size);
+#endif
+  return crc16ByTables(seed, data, size);
 }
 
 OdUInt32 dwgCrc32(OdUInt32 seed, const OdUInt8* data, std::size_t size) {

@@ -123,7 +123,7 @@ class R2004Decompressor {
   // Most runs are a few bytes: where both sides have room, one fixed 16-byte copy (a couple of
   // instructions) replaces the library call; the bytes written past the run lie within the
   // output and are overwritten by what follows.
-  static constexpr std::size_t kShortRun = 16;
+  static constexpr std::size_t kShortRun = kDecompressScratch;
 
   void copyLiteral(std::size_t count) {
     if (count > std::size_t(m_inEnd - m_in)) corrupt("literal run past the end of the data");

@@ -186,6 +186,8 @@ void DwgFileLoader::loadR2004() {
       DwgSection section{description.name, {}};
       section.data.assign(std::size_t(description.size), 0);
       std::vector<OdUInt8> pageBuffer;
+      // The section's bytes from here on are still all zero: no page has been put there yet.
+      std::size_t untouched = 0;
       for (const SectionPage& page : description.pages) {
         const auto location = pages.find(page.number);
         if (location == pages.end()) dwgThrowCorrupt(what + ": page " + std::to_string(page.number) + " is not in the page map");
@@ -211,13 +213,27 @@ void DwgFileLoader::loadR2004() {
         if (description.compression == 2) {
           // A page may decompress to more than the section still needs (the last page of a
           // section is padded); the section's size decides what is kept.
-          pageBuffer.resize(std::size_t(
-              std::min<OdUInt64>(description.maxDecompressedSize, OdUInt64(compressedSize) * 256 + 4096)));
-          const std::size_t produced = dwgDecompressR2004(data, compressedSize, pageBuffer.data(), pageBuffer.size());
-          std::memcpy(section.data.data() + start, pageBuffer.data(), std::min(produced, room));
+          const std::size_t pageCapacity = std::size_t(
+              std::min<OdUInt64>(description.maxDecompressedSize, OdUInt64(compressedSize) * 256 + 4096));
+          OdUInt8* const at = section.data.data() + start;
+          if (pageCapacity <= room && start >= untouched) {
+            // The page fits where it belongs, past every page put so far: it is decompressed in
+            // place. The decompressor may leave a few bytes of scratch past what it produced,
+            // within its capacity: they are set back to the zeros the section had there.
+            const std::size_t produced = dwgDecompressR2004(data, compressedSize, at, pageCapacity);
+            std::memset(at + produced, 0, std::min<std::size_t>(pageCapacity - produced, kDecompressScratch));
+            untouched = std::size_t(start) + produced;
+          } else {
+            pageBuffer.resize(pageCapacity);
+            const std::size_t produced =
+                dwgDecompressR2004(data, compressedSize, pageBuffer.data(), pageBuffer.size());
+            std::memcpy(at, pageBuffer.data(), std::min(produced, room));
+            untouched = std::max(untouched, std::size_t(start) + std::min(produced, room));
+          }
         } else {
           // Stored pages are padded; only the section's own bytes are taken.
           std::memcpy(section.data.data() + start, data, std::min<std::size_t>(compressedSize, room));
+          untouched = std::max(untouched, std::size_t(start) + std::min<std::size_t>(compressedSize, room));
         }
       }
       addSection(description.name).data = std::move(section.data);

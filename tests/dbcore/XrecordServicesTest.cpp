@@ -147,3 +147,27 @@ TEST_F(XrecordServicesTest, SaveConversionErasesWhatTheTargetVersionCannotHold) 
 }
 
 }  // namespace
+
+namespace {
+
+// A chain as long as a hostile file's xrecord can make it is let go without a recursion per
+// link; a buffer someone still holds keeps its part of the chain whole.
+TEST_F(DbCoreTest, ResBufChainsOfMillionsGoWithoutDeepRecursionAndKeepHeldParts) {
+  constexpr int kLinks = 2000000;
+  OdResBufPtr head = OdResBuf::newRb(1070);
+  OdResBuf* tail = head.get();
+  OdResBufPtr held;
+  for (int i = 1; i < kLinks; ++i) {
+    tail = tail->setNext(OdResBuf::newRb(1070).get());
+    tail->setInt16(OdInt16(i & 0x7FFF));
+    if (i == kLinks - 3) held = tail;
+  }
+  head.release();
+  ASSERT_FALSE(held.isNull());
+  int rest = 0;
+  for (const OdResBuf* item = held.get(); item; item = item->next()) ++rest;
+  EXPECT_EQ(rest, 3);
+  EXPECT_EQ(held->next()->getInt16(), OdInt16((kLinks - 2) & 0x7FFF));
+}
+
+}  // namespace

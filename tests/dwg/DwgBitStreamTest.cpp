@@ -2,6 +2,7 @@
 // values with its edge cases, the exact bits of the compact codes, and bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -304,6 +305,33 @@ TEST(DwgBitStream, ReadsStopAtTheBitLimit) {
   EXPECT_THROW(rms.readModularShort(), OdError);
 }
 
+TEST(DwgBitReader, UnalignedByteRunsOfEveryLengthReadBackWithAndWithoutRoomAfter) {
+  // Runs are taken eight bytes a step while the buffer has a byte past them, the rest a few
+  // bytes at a time: every bit offset and length, in a buffer that ends with the run and in
+  // one with bytes after it.
+  std::vector<OdUInt8> run(40);
+  for (std::size_t i = 0; i < run.size(); ++i) run[i] = OdUInt8(0x9D * (i + 1));
+  for (unsigned offset = 1; offset < 8; ++offset) {
+    for (std::size_t length = 0; length <= run.size(); ++length) {
+      DwgBitWriter w;
+      w.writeBits(0x55, offset);
+      w.writeBytes(run.data(), length);
+      for (const std::size_t slack : {std::size_t(0), std::size_t(16)}) {
+        std::vector<OdUInt8> data = w.bytes();
+        data.resize(data.size() + slack, 0xFF);
+        DwgBitReader r(data.data(), w.bytes().size());
+        r.setBitLimit(w.bitSize());
+        r.readBits(offset);
+        std::vector<OdUInt8> back(length);
+        r.readBytes(back.data(), length);
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), run.begin()))
+            << "offset " << offset << " length " << length << " slack " << slack;
+        EXPECT_EQ(r.bitPosition(), w.bitSize());
+      }
+    }
+  }
+}
+
 TEST(DwgCrc, KnownValues) {
   const OdUInt8 check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
   EXPECT_EQ(dwgCrc16(0, check, 9), 0xBB3D);  // CRC-16/ARC check value
@@ -313,6 +341,30 @@ TEST(DwgCrc, KnownValues) {
   // Seeding continues a sum: two halves give the sum of the whole.
   EXPECT_EQ(dwgPageChecksum(dwgPageChecksum(0, check, 4), check + 4, 5), dwgPageChecksum(0, check, 9));
   EXPECT_EQ(dwgCrc16(dwgCrc16(kDwgCrcSeed, check, 4), check + 4, 5), dwgCrc16(kDwgCrcSeed, check, 9));
+}
+
+TEST(DwgCrc, Crc16AgreesWithTheBitwiseDefinitionAtEveryLength) {
+  // Long records take a different path than short ones: every length around the block size
+  // and its multiples, odd seeds and every byte value, against the definition bit by bit.
+  const auto bitwise = [](OdUInt16 crc, const std::vector<OdUInt8>& bytes) {
+    for (OdUInt8 byte : bytes) {
+      crc ^= byte;
+      for (int bit = 0; bit < 8; ++bit) crc = OdUInt16((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    }
+    return crc;
+  };
+  std::vector<OdUInt8> bytes;
+  OdUInt32 state = 12345;
+  for (std::size_t size = 0; size <= 300; ++size) {
+    for (const OdUInt16 seed : {OdUInt16(0), kDwgCrcSeed, OdUInt16(0xFFFF)}) {
+      EXPECT_EQ(dwgCrc16(seed, bytes.data(), bytes.size()), bitwise(seed, bytes))
+          << "size " << size << " seed " << seed;
+    }
+    state = state * 1103515245u + 12345u;
+    bytes.push_back(OdUInt8(state >> 16));
+  }
+  const std::vector<OdUInt8> ones(64, 0xFF);
+  EXPECT_EQ(dwgCrc16(kDwgCrcSeed, ones.data(), ones.size()), bitwise(kDwgCrcSeed, ones));
 }
 
 TEST(DwgCrc, PageChecksumOfLongRunsMatchesTheByteByByteSum) {

@@ -278,9 +278,13 @@ TEST(DwgDecompression, R2004TwoByteCopiesAgreeWithAndWithoutRoom) {
   for (const auto& [input, capacity] : {Case{&stream, expected.size()}, Case{&stream, 256},
                                         Case{&padded, expected.size()}, Case{&padded, 256}}) {
     SCOPED_TRACE(testing::Message() << input->size() << " bytes in, room for " << capacity);
-    std::vector<OdUInt8> out(capacity);
+    std::vector<OdUInt8> out(capacity, 0xA5);
     ASSERT_EQ(dwgDecompressR2004(input->data(), input->size(), out.data(), out.size()), expected.size());
     EXPECT_EQ(std::string(out.begin(), out.begin() + std::ptrdiff_t(expected.size())), expected);
+    // A section's pages are decompressed where they belong: past its scratch bytes, the
+    // decompressor leaves the output as it found it.
+    for (std::size_t at = expected.size() + kDecompressScratch; at < out.size(); ++at)
+      ASSERT_EQ(out[at], 0xA5) << "byte " << at;
   }
   const std::vector<OdUInt8> before = {0x01, 'a', 'b', 'c', 'd', 0x40, 0x10, 0x11, 0, 0, 0, 0, 0, 0, 0, 0};
   for (std::size_t capacity : {std::size_t(7), std::size_t(256)}) {
