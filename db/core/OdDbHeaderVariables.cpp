@@ -1,9 +1,12 @@
 #include "db/core/OdDbHeaderVariables.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "db/core/OdDbContainers.h"
@@ -448,11 +451,36 @@ const OdDbHeaderVarDesc& odDbHeaderVarAt(int index) {
   return kHeaderVarDescs[index];
 }
 
+namespace {
+struct HeaderVarByName {
+  std::u16string_view name;
+  int index;
+};
+
+// Every variable of a DXF header is looked up by name: the sorted table answers in a few
+// comparisons where a scan took hundreds. The sort is stable, so of two equal names the first
+// in the table still wins.
+const std::array<HeaderVarByName, kHeaderVarCount>& headerVarsByName() {
+  static const auto sorted = [] {
+    std::array<HeaderVarByName, kHeaderVarCount> entries{};
+    for (int i = 0; i < kHeaderVarCount; ++i) entries[std::size_t(i)] = {kHeaderVarDescs[i].name, i};
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const HeaderVarByName& a, const HeaderVarByName& b) { return a.name < b.name; });
+    return entries;
+  }();
+  return sorted;
+}
+}  // namespace
+
 int odDbHeaderVarIndex(const OdString& name) {
   const OdString key = keyOf(name);
-  for (int i = 0; i < kHeaderVarCount; ++i)
-    if (key == kHeaderVarDescs[i].name) return i;
-  return -1;
+  const std::u16string_view wanted = key.view();
+  const auto& sorted = headerVarsByName();
+  const auto found = std::lower_bound(sorted.begin(), sorted.end(), wanted,
+                                      [](const HeaderVarByName& entry, std::u16string_view text) {
+                                        return entry.name < text;
+                                      });
+  return found != sorted.end() && found->name == wanted ? found->index : -1;
 }
 
 OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,
