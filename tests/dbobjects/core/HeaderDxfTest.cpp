@@ -3,6 +3,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
+#include "db/core/OdDimensionInfo.h"
 
 namespace {
 
@@ -18,6 +19,36 @@ TEST_F(HeaderDxf, NamesAreCaselessWithOrWithoutDollar) {
   EXPECT_EQ(odDbHeaderVarIndex(u"LtScale"), index);
   EXPECT_EQ(odDbHeaderVarIndex(u"$OBSCOLOR"), odDbHeaderVarIndex(u"OBSCUREDCOLOR"));
   EXPECT_EQ(odDbHeaderVarIndex(u"$NOSUCHVAR"), -1);
+}
+
+// Every variable of both tables is found by its own name, written as DXF files write it or
+// in lower case, at the first place the name stands; names around them are not found.
+TEST_F(HeaderDxf, EveryVariableIsFoundByItsNameAtItsFirstPlace) {
+  const auto firstPlaceOf = [](auto count, auto nameAt, std::u16string_view name) {
+    for (int i = 0; i < count; ++i)
+      if (odStrICmp(nameAt(i), name) == 0) return i;
+    return -1;
+  };
+  const auto headerName = [](int i) { return std::u16string_view(odDbHeaderVarAt(i).name); };
+  for (int i = 0; i < odDbHeaderVarCount(); ++i) {
+    const OdString name(odDbHeaderVarAt(i).name);
+    SCOPED_TRACE(name.toUtf8());
+    const int first = firstPlaceOf(odDbHeaderVarCount(), headerName, name.view());
+    EXPECT_EQ(odDbHeaderVarIndex(OdString(u"$") + name), first);
+    EXPECT_EQ(odDbHeaderVarIndex(OdString(name).makeLower()), first);
+    EXPECT_EQ(odDbHeaderVarIndex(name + OdString(u"0")), -1);
+  }
+  const auto dimName = [](int i) { return std::u16string_view(odDimVarAt(i).name); };
+  for (int i = 0; i < odDimVarCount(); ++i) {
+    const OdString name(odDimVarAt(i).name);
+    SCOPED_TRACE(name.toUtf8());
+    const int first = firstPlaceOf(odDimVarCount(), dimName, name.view());
+    EXPECT_EQ(odDimVarIndex(OdString(u"$") + name), first);
+    EXPECT_EQ(odDimVarIndex(OdString(name).makeLower()), first);
+    EXPECT_EQ(odDimVarIndex(name + OdString(u"0")), -1);
+  }
+  EXPECT_EQ(odDimVarIndex(OdString()), -1);
+  EXPECT_EQ(odDbHeaderVarIndex(OdString()), -1);
 }
 
 TEST_F(HeaderDxf, ValuesOfEachKindAreStored) {
