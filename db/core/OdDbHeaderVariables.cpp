@@ -1,7 +1,5 @@
 #include "db/core/OdDbHeaderVariables.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cctype>
@@ -12,6 +10,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdSortedNames.h"
 #include "platform/dxf/OdDxfVersion.h"
 #include "platform/kernel/OdError.h"
 
@@ -451,36 +450,11 @@ const OdDbHeaderVarDesc& odDbHeaderVarAt(int index) {
   return kHeaderVarDescs[index];
 }
 
-namespace {
-struct HeaderVarByName {
-  std::u16string_view name;
-  int index;
-};
-
-// Every variable of a DXF header is looked up by name: the sorted table answers in a few
-// comparisons where a scan took hundreds. The sort is stable, so of two equal names the first
-// in the table still wins.
-const std::array<HeaderVarByName, kHeaderVarCount>& headerVarsByName() {
-  static const auto sorted = [] {
-    std::array<HeaderVarByName, kHeaderVarCount> entries{};
-    for (int i = 0; i < kHeaderVarCount; ++i) entries[std::size_t(i)] = {kHeaderVarDescs[i].name, i};
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const HeaderVarByName& a, const HeaderVarByName& b) { return a.name < b.name; });
-    return entries;
-  }();
-  return sorted;
-}
-}  // namespace
-
 int odDbHeaderVarIndex(const OdString& name) {
-  const OdString key = keyOf(name);
-  const std::u16string_view wanted = key.view();
-  const auto& sorted = headerVarsByName();
-  const auto found = std::lower_bound(sorted.begin(), sorted.end(), wanted,
-                                      [](const HeaderVarByName& entry, std::u16string_view text) {
-                                        return entry.name < text;
-                                      });
-  return found != sorted.end() && found->name == wanted ? found->index : -1;
+  // Every variable of a DXF header is looked up by name.
+  static const OdSortedNames<kHeaderVarCount, odCompareNamesExactly> byName(
+      [](int i) { return std::u16string_view(kHeaderVarDescs[i].name); });
+  return byName.find(keyOf(name).view());
 }
 
 OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,

@@ -1,10 +1,9 @@
 #include "db/core/OdDimensionInfo.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 #include <type_traits>
 
+#include "db/core/OdSortedNames.h"
 #include "platform/kernel/OdError.h"
 
 void OdDimensionInfo::setDefaults(int measurement) {
@@ -89,37 +88,13 @@ const OdDimVarDesc& odDimVarAt(int index) {
   return kDimVarDescs[index];
 }
 
-namespace {
-struct DimVarByName {
-  std::u16string_view name;
-  int index;
-};
-
-// Every dimension variable of a DXF header is looked up by name: the table in the same
-// case-insensitive order answers in a few comparisons where a scan took dozens. The sort is
-// stable, so of two equal names the first in the table still wins.
-const std::array<DimVarByName, kDimVarCount>& dimVarsByName() {
-  static const auto sorted = [] {
-    std::array<DimVarByName, kDimVarCount> entries{};
-    for (int i = 0; i < kDimVarCount; ++i) entries[std::size_t(i)] = {kDimVarDescs[i].name, i};
-    std::stable_sort(entries.begin(), entries.end(), [](const DimVarByName& a, const DimVarByName& b) {
-      return odStrICmp(a.name, b.name) < 0;
-    });
-    return entries;
-  }();
-  return sorted;
-}
-}  // namespace
-
 int odDimVarIndex(const OdString& name) {
+  // Every dimension variable of a DXF header is looked up by name.
+  static const OdSortedNames<kDimVarCount, odStrICmp> byName(
+      [](int i) { return std::u16string_view(kDimVarDescs[i].name); });
   std::u16string_view key = name.view();
   if (!key.empty() && key.front() == u'$') key.remove_prefix(1);
-  const auto& sorted = dimVarsByName();
-  const auto found = std::lower_bound(sorted.begin(), sorted.end(), key,
-                                      [](const DimVarByName& entry, std::u16string_view wanted) {
-                                        return odStrICmp(entry.name, wanted) < 0;
-                                      });
-  return found != sorted.end() && odStrICmp(found->name, key) == 0 ? found->index : -1;
+  return byName.find(key);
 }
 
 bool odDimVarEquals(const OdDimensionInfo& a, const OdDimensionInfo& b, int index) {

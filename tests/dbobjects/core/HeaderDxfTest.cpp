@@ -24,31 +24,22 @@ TEST_F(HeaderDxf, NamesAreCaselessWithOrWithoutDollar) {
 // Every variable of both tables is found by its own name, written as DXF files write it or
 // in lower case, at the first place the name stands; names around them are not found.
 TEST_F(HeaderDxf, EveryVariableIsFoundByItsNameAtItsFirstPlace) {
-  const auto firstPlaceOf = [](auto count, auto nameAt, std::u16string_view name) {
-    for (int i = 0; i < count; ++i)
-      if (odStrICmp(nameAt(i), name) == 0) return i;
-    return -1;
+  const auto checkTable = [](int count, auto nameAt, auto indexOf) {
+    for (int i = 0; i < count; ++i) {
+      const OdString name(nameAt(i));
+      SCOPED_TRACE(name.toUtf8());
+      int first = 0;
+      while (odStrICmp(nameAt(first), name.view()) != 0) ++first;
+      EXPECT_EQ(indexOf(OdString(u"$") + name), first);
+      EXPECT_EQ(indexOf(OdString(name).makeLower()), first);
+      EXPECT_EQ(indexOf(name + OdString(u"0")), -1);
+    }
+    EXPECT_EQ(indexOf(OdString()), -1);
   };
-  const auto headerName = [](int i) { return std::u16string_view(odDbHeaderVarAt(i).name); };
-  for (int i = 0; i < odDbHeaderVarCount(); ++i) {
-    const OdString name(odDbHeaderVarAt(i).name);
-    SCOPED_TRACE(name.toUtf8());
-    const int first = firstPlaceOf(odDbHeaderVarCount(), headerName, name.view());
-    EXPECT_EQ(odDbHeaderVarIndex(OdString(u"$") + name), first);
-    EXPECT_EQ(odDbHeaderVarIndex(OdString(name).makeLower()), first);
-    EXPECT_EQ(odDbHeaderVarIndex(name + OdString(u"0")), -1);
-  }
-  const auto dimName = [](int i) { return std::u16string_view(odDimVarAt(i).name); };
-  for (int i = 0; i < odDimVarCount(); ++i) {
-    const OdString name(odDimVarAt(i).name);
-    SCOPED_TRACE(name.toUtf8());
-    const int first = firstPlaceOf(odDimVarCount(), dimName, name.view());
-    EXPECT_EQ(odDimVarIndex(OdString(u"$") + name), first);
-    EXPECT_EQ(odDimVarIndex(OdString(name).makeLower()), first);
-    EXPECT_EQ(odDimVarIndex(name + OdString(u"0")), -1);
-  }
-  EXPECT_EQ(odDimVarIndex(OdString()), -1);
-  EXPECT_EQ(odDbHeaderVarIndex(OdString()), -1);
+  checkTable(odDbHeaderVarCount(), [](int i) { return odDbHeaderVarAt(i).name; },
+             [](const OdString& name) { return odDbHeaderVarIndex(name); });
+  checkTable(odDimVarCount(), [](int i) { return odDimVarAt(i).name; },
+             [](const OdString& name) { return odDimVarIndex(name); });
 }
 
 TEST_F(HeaderDxf, ValuesOfEachKindAreStored) {
