@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdSortedNames.h"
 #include "platform/dxf/OdDxfVersion.h"
 #include "platform/kernel/OdError.h"
 
@@ -449,10 +451,10 @@ const OdDbHeaderVarDesc& odDbHeaderVarAt(int index) {
 }
 
 int odDbHeaderVarIndex(const OdString& name) {
-  const OdString key = keyOf(name);
-  for (int i = 0; i < kHeaderVarCount; ++i)
-    if (key == kHeaderVarDescs[i].name) return i;
-  return -1;
+  // Every variable of a DXF header is looked up by name.
+  static const OdSortedNames<kHeaderVarCount, odCompareNamesExactly> byName(
+      [](int i) { return std::u16string_view(kHeaderVarDescs[i].name); });
+  return byName.find(keyOf(name).view());
 }
 
 OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,

@@ -1,7 +1,9 @@
 #include "db/core/OdDimensionInfo.h"
 
+#include <string_view>
 #include <type_traits>
 
+#include "db/core/OdSortedNames.h"
 #include "platform/kernel/OdError.h"
 
 void OdDimensionInfo::setDefaults(int measurement) {
@@ -87,11 +89,12 @@ const OdDimVarDesc& odDimVarAt(int index) {
 }
 
 int odDimVarIndex(const OdString& name) {
-  OdString key = name;
-  if (!key.isEmpty() && key[0] == u'$') key = key.mid(1);
-  for (int i = 0; i < kDimVarCount; ++i)
-    if (key.iCompare(kDimVarDescs[i].name) == 0) return i;
-  return -1;
+  // Every dimension variable of a DXF header is looked up by name.
+  static const OdSortedNames<kDimVarCount, odStrICmp> byName(
+      [](int i) { return std::u16string_view(kDimVarDescs[i].name); });
+  std::u16string_view key = name.view();
+  if (!key.empty() && key.front() == u'$') key.remove_prefix(1);
+  return byName.find(key);
 }
 
 bool odDimVarEquals(const OdDimensionInfo& a, const OdDimensionInfo& b, int index) {

@@ -81,25 +81,41 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
   return table;
 }();
 
+#if defined(__SSE2__)
+// Binary chunks (proxy graphics and the like) come as long lines of hexadecimal pairs: sixteen
+// digits make eight bytes at once. False, with nothing written, when one is not a digit.
+[[gnu::always_inline]] inline bool pairSixteenHexDigits(const char* text, OdUInt8* out) {
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  const __m128i decimal = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+  const __m128i isDecimal = _mm_cmpeq_epi8(_mm_min_epu8(decimal, _mm_set1_epi8(9)), decimal);
+  // Setting bit 5 makes "A"-"F" "a"-"f" and no other byte one of those.
+  const __m128i letter = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+  const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(letter, _mm_set1_epi8(5)), letter);
+  if (_mm_movemask_epi8(_mm_or_si128(isDecimal, isLetter)) != 0xFFFF) return false;
+  const __m128i digits =
+      _mm_or_si128(_mm_and_si128(isDecimal, decimal),
+                   _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
+  // Each 16-bit lane holds a pair, its first digit in the low byte.
+  const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(digits, _mm_set1_epi16(0x00FF)), 4),
+                                     _mm_srli_epi16(digits, 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+  return true;
+}
+#endif
+
 bool parseHex(std::string_view text, std::vector<OdUInt8>& out) {
   if (text.size() % 2) return false;
   out.resize(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    int v = 0;
-    for (std::size_t k = 0; k < 2; ++k) {
-      const char c = text[i + k];
-      int d;
-      if (c >= '0' && c <= '9')
-        d = c - '0';
-      else if (c >= 'A' && c <= 'F')
-        d = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f')
-        d = c - 'a' + 10;
-      else
-        return false;
-      v = v * 16 + d;
-    }
-    out[i / 2] = OdUInt8(v);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; text.size() - i >= 16; i += 16)
+    if (!pairSixteenHexDigits(text.data() + i, out.data() + i / 2)) return false;
+#endif
+  for (; i < text.size(); i += 2) {
+    const unsigned high = kHexDigitValue[static_cast<unsigned char>(text[i])];
+    const unsigned low = kHexDigitValue[static_cast<unsigned char>(text[i + 1])];
+    if ((high | low) > 15) return false;
+    out[i / 2] = OdUInt8(high << 4 | low);
   }
   return true;
 }

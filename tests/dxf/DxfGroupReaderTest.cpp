@@ -1,5 +1,6 @@
 // The group reader: line forms, value types by code, text decoding, and the errors of bad data.
 #include <gtest/gtest.h>
+#include <cctype>
 #include <cstring>
 
 #include "DxfTestUtil.h"
@@ -73,6 +74,41 @@ TEST(DxfGroupReader, MalformedGroupsRaiseTheirCodeAndLine) {
     EXPECT_EQ(e->code(), c.code);
     EXPECT_EQ(e->where(), c.line);
     EXPECT_FALSE(e->description().isEmpty());
+  }
+}
+
+// Long binary lines are paired many digits at a time, short ends one pair at a time: every
+// byte value in both cases, and a bad digit anywhere (in a full block or the end) fails.
+TEST(DxfGroupReader, BinaryChunksDecodeEveryByteAndRefuseEveryBadDigit) {
+  std::string upper;
+  std::vector<OdUInt8> bytes;
+  for (int b = 0; b < 256; ++b) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    upper += kDigits[b >> 4];
+    upper += kDigits[b & 15];
+    bytes.push_back(OdUInt8(b));
+  }
+  upper += "7f";  // an end shorter than a block
+  bytes.push_back(0x7F);
+  std::string lower = upper;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string& digits : {upper, lower}) {
+    const auto g = groupsOf("310\n" + digits + "\n310\n" + digits + "\n");
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_EQ(g[0], OdDxfGroup(310, bytes));
+    EXPECT_EQ(g[1], OdDxfGroup(310, bytes));
+  }
+  // Bytes next to the digit and letter ranges, and letters only a case fold away from them.
+  for (const char bad : {'/', ':', '@', 'G', '`', 'g', ' ', '\x80', '\xC1', '\xE1'}) {
+    for (const std::size_t at : {std::size_t(0), std::size_t(7), std::size_t(15), std::size_t(31),
+                                 upper.size() - 1}) {
+      std::string digits = upper;
+      digits[at] = bad;
+      SCOPED_TRACE(testing::Message() << int(static_cast<unsigned char>(bad)) << " at " << at);
+      const auto e = readErrorOf([&] { groupsOf("310\n" + digits + "\n"); });
+      ASSERT_TRUE(e);
+      EXPECT_EQ(e->code(), eInvalidGroupCode);
+    }
   }
 }
 

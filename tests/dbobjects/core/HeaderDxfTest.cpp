@@ -3,6 +3,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
+#include "db/core/OdDimensionInfo.h"
 
 namespace {
 
@@ -18,6 +19,27 @@ TEST_F(HeaderDxf, NamesAreCaselessWithOrWithoutDollar) {
   EXPECT_EQ(odDbHeaderVarIndex(u"LtScale"), index);
   EXPECT_EQ(odDbHeaderVarIndex(u"$OBSCOLOR"), odDbHeaderVarIndex(u"OBSCUREDCOLOR"));
   EXPECT_EQ(odDbHeaderVarIndex(u"$NOSUCHVAR"), -1);
+}
+
+// Every variable of both tables is found by its own name, written as DXF files write it or
+// in lower case, at the first place the name stands; names around them are not found.
+TEST_F(HeaderDxf, EveryVariableIsFoundByItsNameAtItsFirstPlace) {
+  const auto checkTable = [](int count, auto nameAt, auto indexOf) {
+    for (int i = 0; i < count; ++i) {
+      const OdString name(nameAt(i));
+      SCOPED_TRACE(name.toUtf8());
+      int first = 0;
+      while (odStrICmp(nameAt(first), name.view()) != 0) ++first;
+      EXPECT_EQ(indexOf(OdString(u"$") + name), first);
+      EXPECT_EQ(indexOf(OdString(name).makeLower()), first);
+      EXPECT_EQ(indexOf(name + OdString(u"0")), -1);
+    }
+    EXPECT_EQ(indexOf(OdString()), -1);
+  };
+  checkTable(odDbHeaderVarCount(), [](int i) { return odDbHeaderVarAt(i).name; },
+             [](const OdString& name) { return odDbHeaderVarIndex(name); });
+  checkTable(odDimVarCount(), [](int i) { return odDimVarAt(i).name; },
+             [](const OdString& name) { return odDimVarIndex(name); });
 }
 
 TEST_F(HeaderDxf, ValuesOfEachKindAreStored) {
