@@ -122,12 +122,6 @@ void OdDbSymbolTableImpl::ensureSorted() {
 
 bool OdDbSymbolTableImpl::findByName(const OdString& name, OdUInt32& position) {
   ensureSorted();
-  // Files mostly list a table's records in the order of their names: a name after the last
-  // one goes at the end, known from one comparison instead of a search.
-  if (!m_sortedIndex.empty() && compareNameAtIndex(m_sortedIndex.back(), name) < 0) {
-    position = OdUInt32(m_sortedIndex.size());
-    return false;
-  }
   auto it = std::lower_bound(
       m_sortedIndex.begin(), m_sortedIndex.end(), name,
       [this](OdUInt32 item, const OdString& key) { return compareNameAtIndex(item, key) < 0; });

@@ -73,8 +73,8 @@ TEST_F(SymbolTableTest, ADuplicateNameIsRefusedWithTheClashingRecord) {
             eNoDatabase);
 }
 
-// Records mostly come in the order of their names: each goes after the last one. The last name
-// in another case is still taken, and a name before the others still goes in its place.
+// Records added in the order of their names each go after the last one: the last name in
+// another case is still taken, and a name before the others still goes in its place.
 TEST_F(SymbolTableTest, NamesAddedInOrderAreFoundAndTheLastOneStaysTaken) {
   OdDbDatabasePtr db = newDatabase();
   std::vector<std::pair<OdString, OdDbObjectId>> added;
