@@ -713,8 +713,8 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
     }
   }
   std::vector<OdUInt8> graphics;
-  while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100 &&
-         filer->peekGroupCode() != 101) {
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    if (const int next = filer->peekGroupCode(); next == 100 || next == 101) break;
     const int code = filer->nextItem();
     record->readDxfGroup(this, filer, code, graphics);
   }

@@ -39,8 +39,14 @@ class OdDbIdMap {
   OdDbStub* find(OdUInt64 handle) const;
   // A new stub for the handle; null when the handle is 0 or taken. Moves the next handle past it.
   OdDbStub* insert(OdUInt64 handle);
-  // The stub of the handle, made when missing (null for handle 0).
-  OdDbStub* findOrInsert(OdUInt64 handle);
+  // The stub of the handle, made when missing (null for handle 0). Looked up once: a handle the
+  // table lacks goes in without a second search. In line: a load asks for every object and
+  // reference it reads.
+  OdDbStub* findOrInsert(OdUInt64 handle) {
+    if (handle == 0) return nullptr;
+    if (OdDbStub* stub = m_stubs.find(handle)) return stub;
+    return insertMissing(handle);
+  }
 
   // Handles from here to the top leave no room for the objects a drawing adds after its read:
   // they never move the next handle, which so never wraps to 0.

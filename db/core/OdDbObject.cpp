@@ -127,23 +127,11 @@ void OdDbObject::sendGoodbye() {
 
 // ---- identity -----------------------------------------------------------------------------
 
-void OdDbObject::assertReadEnabled() const {
-  if (!m_pImpl->isSet(kOpen)) throw OdError(eNotOpenForRead);
-}
-
-OdDbObjectId OdDbObject::selfId() const {
-  assertReadEnabled();
-  return m_pImpl->objectId();
-}
+void OdDbObject::failNotOpenForRead() { throw OdError(eNotOpenForRead); }
 
 OdDbDatabase* OdDbObject::hostDatabase() const {
   assertReadEnabled();
   return m_pImpl->database();
-}
-
-bool OdDbObject::isInDatabase() const {
-  assertReadEnabled();
-  return m_pImpl->m_pStub != nullptr;
 }
 
 OdDbObjectId OdDbObject::owningObjectId() const {

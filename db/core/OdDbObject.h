@@ -44,9 +44,15 @@ class OdDbObject : public OdGiDrawable {
   virtual void dropReference();
 
   // ---- identity (read check) ----
-  OdDbObjectId selfId() const;
+  OdDbObjectId selfId() const {
+    assertReadEnabled();
+    return m_pImpl->objectId();
+  }
   OdDbDatabase* hostDatabase() const;
-  bool isInDatabase() const;
+  bool isInDatabase() const {
+    assertReadEnabled();
+    return m_pImpl->m_pStub != nullptr;
+  }
   OdDbObjectId owningObjectId() const;
   OdUInt64 handleRef() const;
   // The extension dictionary; null without id or when it is erased.
@@ -72,8 +78,11 @@ class OdDbObject : public OdGiDrawable {
   int currentOpenMode() const;
 
   // ---- checks ----
-  // 61 "Not opened for read" unless open.
-  void assertReadEnabled() const;
+  // 61 "Not opened for read" unless open. In line: every query and field read asks first.
+  void assertReadEnabled() const {
+    if (!m_pImpl->isSet(OdDbStatus::kOpen)) [[unlikely]]
+      failNotOpenForRead();
+  }
   // 62 unless open for write (OdError_WithId with the id and the class name; the null id for a
   // null object). For a resident object it marks the object modified (first-modification events
   // on the first change of an open) and records undo as the database asks.
@@ -232,6 +241,7 @@ class OdDbObject : public OdGiDrawable {
   friend class OdDbObjectImpl;
   friend struct OdDbObjectOpenWorker;
   void releaseReference();
+  [[noreturn, gnu::cold]] static void failNotOpenForRead();
   void sendGoodbye();
   void runCloseHook();
 

@@ -363,7 +363,9 @@ void OdDbObject::writeDxfRecord(OdDbDxfFiler* filer) const {
 }
 
 OdResult OdDbObject::readDxfRecord(OdDbDxfFiler* filer) {
-  assertWriteAndRecordUndo(this, true, true);
+  // A load's new object was marked modified as it joined the database: the check would only
+  // repeat what that did.
+  if (!m_pImpl->writeCheckWouldChangeNothing()) assertWriteAndRecordUndo(this, true, true);
   const bool bag = filer->filerType() == OdDb::kBagFiler;
   if (bag) readXDataDxf(filer, true);
   const OdResult result = filer->dwgVersion() <= OdDb::vAC09 ? readDxfR12Fields(filer) : readDxfFields(filer);

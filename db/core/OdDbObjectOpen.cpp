@@ -270,12 +270,6 @@ OdDbStub* OdDbIdMap::insertMissing(OdUInt64 handle) {
   return stub;
 }
 
-OdDbStub* OdDbIdMap::findOrInsert(OdUInt64 handle) {
-  if (handle == 0) return nullptr;
-  // Looked up once: a handle the table lacks goes in without a second search.
-  if (OdDbStub* stub = m_stubs.find(handle)) return stub;
-  return insertMissing(handle);
-}
 
 OdDbStub* OdDbIdMap::databaseStub() {
   if (!m_ownStub) {

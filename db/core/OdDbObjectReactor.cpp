@@ -40,9 +40,3 @@ OdResult OdDbObjectOverrule::close(OdDbObject* subject) {
 }
 OdResult OdDbObjectOverrule::erase(OdDbObject* subject, bool erasing) { return subject->eraseHook(erasing); }
 
-OdRxOverrule* odFindApplicableOverrule(const OdRxObject* object, int kind) {
-  // Every open and close of an object asks; nearly always no class has an overrule at all,
-  // which is known without entering the search.
-  if (!odRxAnyOverruleAttached()) return nullptr;
-  return OdRxOverrule::findApplicable(object, kind);
-}

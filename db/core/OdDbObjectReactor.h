@@ -63,6 +63,7 @@ using OdDbDatabaseReactorPtr = OdSmartPtr<OdDbDatabaseReactor>;
 // Object overrules that the dispatchers of OdDbObject consult (kind 1 and 2 of the overrule
 // chains). Overruling is off in this program, so the object's own operations always run.
 #include "platform/kernel/OdRxOverrule.h"
+#include "platform/kernel/OdRxOverruleCount.h"
 
 class OdDbObjectOverrule : public OdRxOverrule {
  public:
@@ -83,4 +84,9 @@ class OdDbPropertiesOverrule : public OdRxOverrule {
 };
 
 // The first overrule of the kind's chain for the object's class that applies to it, or null.
-OdRxOverrule* odFindApplicableOverrule(const OdRxObject* object, int kind);
+// Every open and close of an object asks; nearly always no class has an overrule at all, which
+// is known in line without entering the search.
+inline OdRxOverrule* odFindApplicableOverrule(const OdRxObject* object, int kind) {
+  if (!odRxAnyOverruleAttached()) return nullptr;
+  return OdRxOverrule::findApplicable(object, kind);
+}

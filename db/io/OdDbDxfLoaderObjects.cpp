@@ -8,7 +8,7 @@
 OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, OdUInt64 handle,
                                   const OdDbObjectId& owner, bool recordClass) {
   if (!database || !object) throw OdError(eNullObjectPointer);
-  OdDbObjectImpl* rec = OdDbObjectImpl::getImpl(object);
+  OdDbObjectImpl* rec = object->impl();
   if (rec->m_pStub) return OdDbObjectId();
   OdDbDatabaseImpl* db = OdDbDatabaseImpl::getImpl(database);
   // A forward reference may have made the stub already; it is taken over as long as no object

@@ -36,10 +36,8 @@ const OdUInt64& OdDbObjectId::ownHandleRef() const { return m_id ? *m_id->handle
 
 void OdDbObjectId::resolveRedirect() { m_id = finalStub(m_id); }
 
-bool OdDbObjectId::sameTarget(const OdDbObjectId& other) const {
-  if (m_id == other.m_id) return true;
-  if (m_id && other.m_id && m_id->database() != other.m_id->database())
-    return finalStub(m_id) == finalStub(other.m_id);
+bool OdDbObjectId::sameTargetAcrossStubs(const OdDbObjectId& other) const {
+  if (m_id->database() != other.m_id->database()) return finalStub(m_id) == finalStub(other.m_id);
   return false;
 }
 

@@ -47,7 +47,10 @@ class OdDbObjectId {
   void resolveRedirect();
 
   // Equality by stub; ids of different databases are compared after one redirection step.
-  bool sameTarget(const OdDbObjectId& other) const;
+  bool sameTarget(const OdDbObjectId& other) const {
+    if (m_id == other.m_id) return true;
+    return m_id && other.m_id && sameTargetAcrossStubs(other);
+  }
   bool differentTarget(const OdDbObjectId& other) const { return !sameTarget(other); }
   // Orders by stub address: stable for the stubs' life, but not a visible order. Code that
   // shows or saves ids orders them by handle instead.
@@ -74,5 +77,8 @@ class OdDbObjectId {
   bool isErasedInOwnerChain() const;
 
  private:
+  // Two different stubs: the same target only through a redirection between databases.
+  bool sameTargetAcrossStubs(const OdDbObjectId& other) const;
+
   OdDbStub* m_id = nullptr;
 };

@@ -155,13 +155,10 @@ OdRxObjectPtr OdRxClass::delX(const OdRxClass* protocolClass) {
   return removed;
 }
 
-namespace {
 // Overrules a class still holds when it goes are never taken off: the count only errs high.
 std::atomic<long> g_attachedOverrules{0};
-}  // namespace
 
 void odRxCountAttachedOverrules(int change) { g_attachedOverrules.fetch_add(change); }
-bool odRxAnyOverruleAttached() { return g_attachedOverrules.load() > 0; }
 
 std::vector<OdSmartPtr<OdRxOverrule>> OdRxClass::overrules(int kind) const {
   if (!validKind(kind)) return {};

@@ -10,28 +10,16 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFormat.h"
 
-// The shared buffer. Narrow forms are added on request by readers on any thread, so they form a
-// list that only grows (lock-free push at the head) and that dies with the buffer; a writer owns
-// the buffer alone and may drop the list.
-struct OdString::Data {
-  struct Narrow {
-    int codePage;
-    std::string bytes;
-    Narrow* next;
-  };
-
-  explicit Data(std::u16string&& t) : text(std::move(t)) {}
-  ~Data() { dropNarrow(); }
-
-  void dropNarrow() noexcept {
-    Narrow* n = narrow.exchange(nullptr, std::memory_order_acq_rel);
-    while (n) delete std::exchange(n, n->next);
-  }
-
-  std::atomic<int> refs{1};
-  std::u16string text;
-  std::atomic<Narrow*> narrow{nullptr};
+struct OdString::Data::Narrow {
+  int codePage;
+  std::string bytes;
+  Narrow* next;
 };
+
+void OdString::Data::dropNarrow() noexcept {
+  Narrow* n = narrow.exchange(nullptr, std::memory_order_acq_rel);
+  while (n) delete std::exchange(n, n->next);
+}
 
 namespace {
 
@@ -95,29 +83,9 @@ int odStrICmp(std::u16string_view a, std::u16string_view b) noexcept {
 
 // ---- life cycle -------------------------------------------------------------------------
 
-OdString::Data* OdString::acquire(Data* d) noexcept {
-  if (d) d->refs.fetch_add(1, std::memory_order_relaxed);
-  return d;
-}
+void OdString::destroy(Data* d) noexcept { delete d; }
 
-void OdString::releaseData(Data* d) noexcept {
-  if (d && d->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete d;
-}
 
-OdString::OdString(const OdString& other) noexcept : m_data(acquire(other.m_data)) {}
-OdString::OdString(OdString&& other) noexcept : m_data(std::exchange(other.m_data, nullptr)) {}
-
-OdString& OdString::operator=(const OdString& other) noexcept {
-  if (m_data != other.m_data) releaseData(std::exchange(m_data, acquire(other.m_data)));
-  return *this;
-}
-
-OdString& OdString::operator=(OdString&& other) noexcept {
-  if (this != &other) releaseData(std::exchange(m_data, std::exchange(other.m_data, nullptr)));
-  return *this;
-}
-
-OdString::~OdString() { releaseData(m_data); }
 
 void OdString::assign(std::u16string&& text) {
   if (text.empty()) {
@@ -195,14 +163,6 @@ const char* OdString::ansiString(OdCodePageId codePage) const {
     fresh->next = head;
   } while (!m_data->narrow.compare_exchange_weak(head, fresh, std::memory_order_acq_rel, std::memory_order_acquire));
   return fresh->bytes.c_str();
-}
-
-int OdString::getLength() const noexcept { return m_data ? static_cast<int>(m_data->text.size()) : 0; }
-
-const OdChar* OdString::c_str() const noexcept { return m_data ? m_data->text.c_str() : u""; }
-
-std::u16string_view OdString::view() const noexcept {
-  return m_data ? std::u16string_view(m_data->text) : std::u16string_view();
 }
 
 OdChar OdString::getAt(int index) const {

@@ -3,6 +3,7 @@
 // converted to an 8-bit code page, so repeated narrow conversions of the same text cost nothing.
 #pragma once
 
+#include <atomic>
 #include <compare>
 #include <cstdarg>
 #include <cstddef>
@@ -20,11 +21,11 @@ class OdString {
   static const OdString kEmpty;
 
   OdString() noexcept = default;
-  OdString(const OdString& other) noexcept;
-  OdString(OdString&& other) noexcept;
-  OdString& operator=(const OdString& other) noexcept;
-  OdString& operator=(OdString&& other) noexcept;
-  ~OdString();
+  OdString(const OdString& other) noexcept : m_data(acquire(other.m_data)) {}
+  OdString(OdString&& other) noexcept : m_data(other.m_data) { other.m_data = nullptr; }
+  inline OdString& operator=(const OdString& other) noexcept;
+  inline OdString& operator=(OdString&& other) noexcept;
+  ~OdString() { releaseData(m_data); }
 
   // UTF-16 text; a null pointer gives the empty string.
   OdString(const OdChar* text);
@@ -46,12 +47,12 @@ class OdString {
   // this string changes or is destroyed.
   const char* ansiString(OdCodePageId codePage = kOdSystemCodePage) const;
 
-  int getLength() const noexcept;
+  inline int getLength() const noexcept;
   int length() const noexcept { return getLength(); }
   bool isEmpty() const noexcept { return getLength() == 0; }
   // Always null-terminated; never null.
-  const OdChar* c_str() const noexcept;
-  std::u16string_view view() const noexcept;
+  inline const OdChar* c_str() const noexcept;
+  inline std::u16string_view view() const noexcept;
   // Bounds-checked access: an index outside [0, length) throws OdError_InvalidIndex.
   OdChar getAt(int index) const;
   OdChar operator[](int index) const { return getAt(index); }
@@ -140,13 +141,72 @@ class OdString {
 
  private:
   struct Data;
-  static Data* acquire(Data* d) noexcept;
-  static void releaseData(Data* d) noexcept;
+  static inline Data* acquire(Data* d) noexcept;
+  static inline void releaseData(Data* d) noexcept;
+  [[gnu::noinline]] static void destroy(Data* d) noexcept;
   std::u16string& mutableText();  // unique, unshared storage; drops the narrow forms
   void assign(std::u16string&& text);
 
   Data* m_data = nullptr;  // null for the empty string
 };
+
+// The shared buffer, in the header so that the reads of a string's text and the copies of its
+// reference cost no call: names are looked at and passed along for every record of a drawing.
+// Narrow forms are added on request by readers on any thread, so they form a list that only
+// grows (lock-free push at the head) and that dies with the buffer; a writer owns the buffer
+// alone and may drop the list.
+struct OdString::Data {
+  struct Narrow;
+
+  explicit Data(std::u16string&& t) : text(std::move(t)) {}
+  ~Data() { dropNarrow(); }
+  Data(const Data&) = delete;
+  Data& operator=(const Data&) = delete;
+
+  void dropNarrow() noexcept;
+
+  std::atomic<int> refs{1};
+  std::u16string text;
+  std::atomic<Narrow*> narrow{nullptr};
+};
+
+inline OdString::Data* OdString::acquire(Data* d) noexcept {
+  if (d) d->refs.fetch_add(1, std::memory_order_relaxed);
+  return d;
+}
+
+inline void OdString::releaseData(Data* d) noexcept {
+  if (d && d->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(d);
+}
+
+inline OdString& OdString::operator=(const OdString& other) noexcept {
+  if (m_data != other.m_data) {
+    Data* old = m_data;
+    m_data = acquire(other.m_data);
+    releaseData(old);
+  }
+  return *this;
+}
+
+inline OdString& OdString::operator=(OdString&& other) noexcept {
+  if (this != &other) {
+    Data* old = m_data;
+    m_data = other.m_data;
+    other.m_data = nullptr;
+    releaseData(old);
+  }
+  return *this;
+}
+
+inline int OdString::getLength() const noexcept {
+  return m_data ? static_cast<int>(m_data->text.size()) : 0;
+}
+
+inline const OdChar* OdString::c_str() const noexcept { return m_data ? m_data->text.c_str() : u""; }
+
+inline std::u16string_view OdString::view() const noexcept {
+  return m_data ? std::u16string_view(m_data->text) : std::u16string_view();
+}
 
 // Orders strings caselessly; for maps and sorts that look names up without regard to case.
 struct OdStringLessNoCase {

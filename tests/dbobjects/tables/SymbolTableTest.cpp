@@ -73,6 +73,28 @@ TEST_F(SymbolTableTest, ADuplicateNameIsRefusedWithTheClashingRecord) {
             eNoDatabase);
 }
 
+// Records added in the order of their names each go after the last one: the last name in
+// another case is still taken, and a name before the others still goes in its place.
+TEST_F(SymbolTableTest, NamesAddedInOrderAreFoundAndTheLastOneStaysTaken) {
+  OdDbDatabasePtr db = newDatabase();
+  std::vector<std::pair<OdString, OdDbObjectId>> added;
+  for (const OdChar* name : {u"L1", u"l2", u"L3", u"M", u"a"})
+    added.emplace_back(name, addLayer(db.get(), name));
+  added.emplace_back(u"N", addLayer(db.get(), u"N"));
+  for (const OdChar* taken : {u"n", u"N", u"M", u"l3", u"A"})
+    EXPECT_EQ(codeOf([&] { addLayer(db.get(), taken); }), eDuplicateRecordName)
+        << u8(OdString(taken));
+  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable(), OdDb::kForRead);
+  for (const auto& [name, id] : added) {
+    SCOPED_TRACE(u8(name));
+    EXPECT_EQ(table->getAt(name), id);
+    OdString upper = name;
+    EXPECT_EQ(table->getAt(upper.makeUpper()), id);
+  }
+  for (const OdChar* absent : {u"L", u"L4", u"O", u"0a"})
+    EXPECT_TRUE(table->getAt(absent).isNull()) << u8(OdString(absent));
+}
+
 TEST_F(SymbolTableTest, RenamingKeepsTheIndexAndRefusesATakenName) {
   OdDbDatabasePtr db = newDatabase();
   const OdDbObjectId a = addLayer(db.get(), u"Alpha");
