@@ -1,12 +1,10 @@
 #include "db/core/OdDbHeaderVariables.h"
-
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cctype>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"

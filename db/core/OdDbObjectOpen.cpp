@@ -270,7 +270,6 @@ OdDbStub* OdDbIdMap::insertMissing(OdUInt64 handle) {
   return stub;
 }
 
-
 OdDbStub* OdDbIdMap::databaseStub() {
   if (!m_ownStub) {
     m_ownStub = m_factory->createStub(&m_origin, 0);

@@ -39,4 +39,3 @@ OdResult OdDbObjectOverrule::close(OdDbObject* subject) {
   return eOk;
 }
 OdResult OdDbObjectOverrule::erase(OdDbObject* subject, bool erasing) { return subject->eraseHook(erasing); }
-

@@ -1,8 +1,6 @@
 #include "db/core/OdDimensionInfo.h"
-
 #include <string_view>
 #include <type_traits>
-
 #include "db/core/OdSortedNames.h"
 #include "platform/kernel/OdError.h"
 

@@ -20,9 +20,10 @@ class OdSortedNames {
 
   // The place in the table of `name`, or -1.
   int find(std::u16string_view name) const {
-    const auto found =
-        std::lower_bound(m_places.begin(), m_places.end(), name,
-                         [](const Place& place, std::u16string_view wanted) { return Compare(place.name, wanted) < 0; });
+    const auto found = std::lower_bound(m_places.begin(), m_places.end(), name,
+                                        [](const Place& place, std::u16string_view wanted) {
+                                          return Compare(place.name, wanted) < 0;
+                                        });
     return found != m_places.end() && Compare(found->name, name) == 0 ? found->index : -1;
   }
 
@@ -35,4 +36,6 @@ class OdSortedNames {
 };
 
 // Names as they stand, for OdSortedNames.
-inline int odCompareNamesExactly(std::u16string_view a, std::u16string_view b) noexcept { return a.compare(b); }
+inline int odCompareNamesExactly(std::u16string_view a, std::u16string_view b) noexcept {
+  return a.compare(b);
+}

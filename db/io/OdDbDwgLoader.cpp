@@ -406,8 +406,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       if (object.isNull()) object = odDbCreateProxyFor(cls, entity);
       // The database's class list only grows: a class is recorded once per run of its objects.
       if (!objectClass) objectClass = object->isA();
-      const OdDbObjectId id = odDbAddObjectForLoad(m_db, object.get(), location.handle,
-                                                   OdDbObjectId(), objectClass != lastRecordedClass);
+      const OdDbObjectId id = odDbAddObjectForLoad(
+          m_db, object.get(), location.handle, OdDbObjectId(), objectClass != lastRecordedClass);
       if (id.isNull()) dwgThrowCorrupt("the object could not be added");
       lastRecordedClass = objectClass;
       anyAdded = true;

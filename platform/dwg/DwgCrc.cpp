@@ -78,7 +78,7 @@ constexpr OdUInt64 reflect64(OdUInt64 value) {
 // one degree short. What is left at the end is one block, whose CRC the tables give. The CRC
 // seed is the register's start: xored into the first two bytes of the first whole block.
 __attribute__((target("pclmul,sse2"))) OdUInt16 crc16ByFolding(OdUInt16 seed, const OdUInt8* data,
-                                                              std::size_t size) {
+                                                               std::size_t size) {
   const std::size_t head = size % 16;
   const OdUInt16 crc = crc16ByTables(seed, data, head);
   data += head;

@@ -213,15 +213,16 @@ void DwgFileLoader::loadR2004() {
         if (description.compression == 2) {
           // A page may decompress to more than the section still needs (the last page of a
           // section is padded); the section's size decides what is kept.
-          const std::size_t pageCapacity = std::size_t(
-              std::min<OdUInt64>(description.maxDecompressedSize, OdUInt64(compressedSize) * 256 + 4096));
+          const std::size_t pageCapacity = std::size_t(std::min<OdUInt64>(
+              description.maxDecompressedSize, OdUInt64(compressedSize) * 256 + 4096));
           OdUInt8* const at = section.data.data() + start;
           if (pageCapacity <= room && start >= untouched) {
             // The page fits where it belongs, past every page put so far: it is decompressed in
             // place. The decompressor may leave a few bytes of scratch past what it produced,
             // within its capacity: they are set back to the zeros the section had there.
             const std::size_t produced = dwgDecompressR2004(data, compressedSize, at, pageCapacity);
-            std::memset(at + produced, 0, std::min<std::size_t>(pageCapacity - produced, kDecompressScratch));
+            std::memset(at + produced, 0,
+                        std::min<std::size_t>(pageCapacity - produced, kDecompressScratch));
             untouched = std::size_t(start) + produced;
           } else {
             pageBuffer.resize(pageCapacity);
@@ -233,7 +234,8 @@ void DwgFileLoader::loadR2004() {
         } else {
           // Stored pages are padded; only the section's own bytes are taken.
           std::memcpy(section.data.data() + start, data, std::min<std::size_t>(compressedSize, room));
-          untouched = std::max(untouched, std::size_t(start) + std::min<std::size_t>(compressedSize, room));
+          untouched =
+              std::max(untouched, std::size_t(start) + std::min<std::size_t>(compressedSize, room));
         }
       }
       addSection(description.name).data = std::move(section.data);

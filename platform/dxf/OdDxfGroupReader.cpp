@@ -96,8 +96,8 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValue = [] {
       _mm_or_si128(_mm_and_si128(isDecimal, decimal),
                    _mm_and_si128(isLetter, _mm_add_epi8(letter, _mm_set1_epi8(10))));
   // Each 16-bit lane holds a pair, its first digit in the low byte.
-  const __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(digits, _mm_set1_epi16(0x00FF)), 4),
-                                     _mm_srli_epi16(digits, 8));
+  const __m128i pairs = _mm_or_si128(
+      _mm_slli_epi16(_mm_and_si128(digits, _mm_set1_epi16(0x00FF)), 4), _mm_srli_epi16(digits, 8));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
   return true;
 }

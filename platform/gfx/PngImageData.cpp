@@ -275,7 +275,8 @@ class PiecePipeline {
 
   // Whether rows y and y + 1 have the same pixels.
   bool samePixelRows(int y) const {
-    const std::uint32_t* upper = &picture_.pixels[static_cast<std::size_t>(y) * picture_.strideWords];
+    const std::uint32_t* upper =
+        &picture_.pixels[static_cast<std::size_t>(y) * picture_.strideWords];
     return std::memcmp(upper, upper + picture_.strideWords,
                        static_cast<std::size_t>(picture_.width) * sizeof *upper) == 0;
   }

@@ -85,8 +85,6 @@ int odStrICmp(std::u16string_view a, std::u16string_view b) noexcept {
 
 void OdString::destroy(Data* d) noexcept { delete d; }
 
-
-
 void OdString::assign(std::u16string&& text) {
   if (text.empty()) {
     releaseData(std::exchange(m_data, nullptr));

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdTypes.h"
 
@@ -202,7 +201,9 @@ inline int OdString::getLength() const noexcept {
   return m_data ? static_cast<int>(m_data->text.size()) : 0;
 }
 
-inline const OdChar* OdString::c_str() const noexcept { return m_data ? m_data->text.c_str() : u""; }
+inline const OdChar* OdString::c_str() const noexcept {
+  return m_data ? m_data->text.c_str() : u"";
+}
 
 inline std::u16string_view OdString::view() const noexcept {
   return m_data ? std::u16string_view(m_data->text) : std::u16string_view();

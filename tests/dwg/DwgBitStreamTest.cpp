@@ -1,14 +1,12 @@
 // The value forms of the DWG bit stream: each form written and read back through a table of
 // values with its edge cases, the exact bits of the compact codes, and bounds.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
-
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgCrc.h"
 #include "platform/kernel/OdError.h"

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <cctype>
 #include <cstring>
-
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
@@ -100,8 +99,8 @@ TEST(DxfGroupReader, BinaryChunksDecodeEveryByteAndRefuseEveryBadDigit) {
   }
   // Bytes next to the digit and letter ranges, and letters only a case fold away from them.
   for (const char bad : {'/', ':', '@', 'G', '`', 'g', ' ', '\x80', '\xC1', '\xE1'}) {
-    for (const std::size_t at : {std::size_t(0), std::size_t(7), std::size_t(15), std::size_t(31),
-                                 upper.size() - 1}) {
+    for (const std::size_t at :
+         {std::size_t(0), std::size_t(7), std::size_t(15), std::size_t(31), upper.size() - 1}) {
       std::string digits = upper;
       digits[at] = bad;
       SCOPED_TRACE(testing::Message() << int(static_cast<unsigned char>(bad)) << " at " << at);

@@ -36,10 +36,12 @@ TEST_F(HeaderDxf, EveryVariableIsFoundByItsNameAtItsFirstPlace) {
     }
     EXPECT_EQ(indexOf(OdString()), -1);
   };
-  checkTable(odDbHeaderVarCount(), [](int i) { return odDbHeaderVarAt(i).name; },
-             [](const OdString& name) { return odDbHeaderVarIndex(name); });
-  checkTable(odDimVarCount(), [](int i) { return odDimVarAt(i).name; },
-             [](const OdString& name) { return odDimVarIndex(name); });
+  checkTable(
+      odDbHeaderVarCount(), [](int i) { return odDbHeaderVarAt(i).name; },
+      [](const OdString& name) { return odDbHeaderVarIndex(name); });
+  checkTable(
+      odDimVarCount(), [](int i) { return odDimVarAt(i).name; },
+      [](const OdString& name) { return odDimVarIndex(name); });
 }
 
 TEST_F(HeaderDxf, ValuesOfEachKindAreStored) {
