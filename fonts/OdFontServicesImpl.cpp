@@ -122,13 +122,6 @@ void nameFont(const OdFontTable& table, const OdFontPtr& font, const OdString& n
 
 }  // namespace
 
-namespace {
-OdMutex& styleFontLoadingLock() {
-  static OdMutex lock;
-  return lock;
-}
-}  // namespace
-
 FontDescriptor odStyleFontDescriptor(const OdGiTextStyle& style) {
   FontDescriptor descriptor;
   descriptor.flags = style.typefaceDescriptor();
@@ -144,16 +137,18 @@ OdFontPtr OdDbFontServicesImpl::defaultFont() const {
 }
 
 void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* database) {
-  // Every text asks here: a style whose fonts are in the table is answered without waiting for
-  // fonts being loaded (the table guards its own entries), or a batch's threads drawing text
-  // wait on each other. Loads are made one at a time, as a font that cannot be read is answered
-  // by a built-in one that every thread shares and loading names. A conversion's entries are its
-  // own thread's (OdFontTableScope): no other thread adds this key between lookup and add.
+  // Every text asks here, and a batch's threads load the fonts of their drawings at once, each
+  // without waiting for the others: the table guards its own entries, a conversion's entries
+  // are its own thread's (OdFontTableScope), so no other thread adds this key between lookup
+  // and add, and what a load makes (the font, its name, the big font linked to it) is that
+  // conversion's own. What threads share guards itself: the built-in fonts, which a font that
+  // cannot be read is answered by, are never named by a load; FreeType, fontconfig and the face
+  // lookup each have their lock. (Loads made one at a time had every worker whose drawing
+  // needed a font wait while another searched, read or asked fontconfig for its own.)
   OdFontTable& table = *odFontTable();
   const FontDescriptor request = odStyleFontDescriptor(style);
   OdString cachedPath;
   const OdFontPtr cached = table.lookupStyle(request, cachedPath);
-  OdMutexAutoLock loading(database && cached.isNull() ? &styleFontLoadingLock() : nullptr);
 
   if (!database) {
     if (!cached.isNull()) {

@@ -50,6 +50,35 @@ inline Bytes fontInformation(OdUInt8 above, OdUInt8 below, OdUInt8 modes = 0) {
   return Bytes{above, below, modes};
 }
 
+// A big font: signature, header, one escape range (0x81-0x84), the index, then the data area
+// with its font information (height, below, modes, width) and the definitions.
+inline Bytes bigFontFile(OdUInt8 height, const std::vector<std::pair<OdUInt16, Bytes>>& shapes,
+                         OdUInt16 indexCount = 0xFFFF) {
+  Bytes out = signature("AutoCAD-86 bigfont 1.0\r\n\x1a");
+  putWord(out, 0);
+  putWord(out, indexCount == 0xFFFF ? OdUInt16(shapes.size()) : indexCount);
+  putWord(out, 1);
+  putWord(out, 0x81);
+  putWord(out, 0x84);
+  const OdUInt32 dataStart = OdUInt32(out.size() + 8 * shapes.size());
+  Bytes data = {0, height, 0, 0, 8, 0};
+  std::vector<OdUInt32> offsets;
+  for (const auto& [code, program] : shapes) {
+    offsets.push_back(dataStart + OdUInt32(data.size()));
+    data.push_back(0);
+    for (OdUInt8 b : program) data.push_back(b);
+    data.push_back(0);
+  }
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    putWord(out, shapes[i].first);
+    putWord(out, OdUInt16(shapes[i].second.size() + 2));
+    putWord(out, OdUInt16(offsets[i]));
+    putWord(out, OdUInt16(offsets[i] >> 16));
+  }
+  for (OdUInt8 b : data) out.push_back(b);
+  return out;
+}
+
 inline OdSmartPtr<OdFlatMemStream> streamOver(const Bytes& bytes) {
   return OdFlatMemStream::createNew(bytes.data(), bytes.size());
 }
