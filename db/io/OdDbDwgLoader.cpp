@@ -130,6 +130,9 @@ struct OdDbDwgLoader::Plan {
     OdUInt16 type = 0;
     bool hasStringStream = false;
     bool entity = false;
+    // The object as made, still open for write, from its making to its read (see
+    // Plan::keepsObjectsOpen); null when it was closed at once.
+    OdDbObjectPtr made;
 
     static Item of(const DwgRawObject& raw, const OdDbObjectId& id, bool entity) {
       // A record's bit positions lie within its size in bits.
@@ -165,6 +168,11 @@ struct OdDbDwgLoader::Plan {
   };
   std::vector<Item> items;
 
+  // While nothing can listen to the database and no undo is recorded, each object stays open
+  // from its making until its read, instead of being closed once made and opened again to be
+  // read: the close and the open were a fifth of the work of reading a line.
+  bool keepsObjectsOpen = false;
+
   // The block record the last entities read belong to, kept open while the entities of the map
   // keep belonging to it: an entity closes by telling its owner, which would otherwise open and
   // close the block once for each of them.
@@ -181,6 +189,14 @@ struct OdDbDwgLoader::Plan {
       letBlockGo();
     } catch (...) {
     }
+    // A read that stops early closes the objects it had not come to as they would have been
+    // closed once made.
+    for (Item& item : items) {
+      try {
+        if (!item.made.isNull()) item.made.detach()->releaseAfterRead();
+      } catch (...) {
+      }
+    }
   }
   void letBlockGo() {
     blockId = OdDbObjectId();
@@ -195,6 +211,30 @@ struct OdDbDwgLoader::Plan {
     if (!block.isNull()) blockId = owner;
   }
 };
+
+namespace {
+
+// The object an item kept open since it was made, as an open for write through its id would
+// give it: still the object its stub holds, not erased, open for write and for nothing else.
+// Anything else (an earlier read that erased or replaced it) closes it as made and answers null:
+// the read then opens it through its id, as any object.
+OdDbObjectPtr takeMadeObject(OdDbObjectPtr& kept, const OdDbObjectId& id) {
+  OdDbObjectPtr made = std::move(kept);
+  if (made.isNull()) return made;
+  const OdDbObjectImpl* impl = made->impl();
+  OdDbStub* stub = id.stub();
+  constexpr OdUInt32 kOtherOpens = OdDbStatus::kOpenForNotify | OdDbStatus::kOpenForUndo |
+                                   OdDbStatus::kNotifying;
+  if (stub && stub->objectRaw() == made.get() && impl->m_pStub == stub &&
+      !stub->hasFlag(OdDbStubFlags::kErasedMask | OdDbStubFlags::kRedirected |
+                     OdDbStubFlags::kPlaceholderMask | OdDbStubFlags::kPinned) &&
+      impl->isSet(OdDbStatus::kOpenForWrite) && !impl->isSet(kOtherOpens))
+    return made;
+  made.detach()->releaseAfterRead();
+  return OdDbObjectPtr();
+}
+
+}  // namespace
 
 OdDbDwgLoader::OdDbDwgLoader(OdDbDatabase* db, OdDbAuditInfo* audit) : m_db(db), m_audit(audit) {}
 OdDbDwgLoader::~OdDbDwgLoader() = default;
@@ -357,6 +397,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   bool lastMadeIsObject = false;
   OdRxClass* lastRecordedClass = nullptr;
   bool anyAdded = false;
+  const OdDbDatabaseLink* link = OdDbDatabaseImpl::getImpl(m_db);
+  plan.keepsObjectsOpen = link->closesReadObjectsPlainly();
   for (const DwgObjectLocation& location : map) {
     // What the object would have been, for the host's count of what the read left out.
     OdRxClass* cls = nullptr;
@@ -412,8 +454,11 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       lastRecordedClass = objectClass;
       anyAdded = true;
       plan.items.push_back(Plan::Item::of(raw, id, entity));
-      // Nothing can listen to the new object yet: it is closed as a read closes it.
-      object.detach()->releaseAfterRead();
+      if (plan.keepsObjectsOpen)
+        plan.items.back().made = std::move(object);
+      else
+        // Nothing can listen to the new object yet: it is closed as a read closes it.
+        object.detach()->releaseAfterRead();
     } catch (const OdError& e) {
       ++m_stats.objectsSkipped;
       report("object " + hex(location.handle), errorText(e));
@@ -574,7 +619,7 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
 
 bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index,
                                OdDwgFileStream& filer) {
-  const Plan::Item& item = plan.items[index];
+  Plan::Item& item = plan.items[index];
   const DwgRawObject raw = item.raw();
   const int version = file.version().version;
   // The object's label is formatted only for an error: every object of the drawing passes here.
@@ -586,7 +631,8 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
   };
   filer.setObjectHandle(raw.handle);
   try {
-    OdDbObjectPtr object = item.id.openObject(OdDb::kForWrite);
+    OdDbObjectPtr object = takeMadeObject(item.made, item.id);
+    if (object.isNull()) object = item.id.openObject(OdDb::kForWrite);
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
     opened = object.get();
 
