@@ -119,8 +119,11 @@ struct OdDbDwgLoader::Plan {
   // every object, all made before the first is read. Bit positions count from the record's data
   // and fit 32 bits, as no record reaches 512 MB.
   struct Item {
+    // The record's handle is the stub's own.
     OdDbObjectId id;
-    OdUInt64 handle = 0;
+    // The object as made, still open for write, from its making to its read (see
+    // Plan::keepsObjectsOpen); null when it was closed at once.
+    OdDbObjectPtr made;
     OdUInt64 dataOffset = 0;
     OdUInt32 size = 0;
     OdUInt32 fieldsStart = 0;
@@ -130,16 +133,12 @@ struct OdDbDwgLoader::Plan {
     OdUInt16 type = 0;
     bool hasStringStream = false;
     bool entity = false;
-    // The object as made, still open for write, from its making to its read (see
-    // Plan::keepsObjectsOpen); null when it was closed at once.
-    OdDbObjectPtr made;
 
     static Item of(const DwgRawObject& raw, const OdDbObjectId& id, bool entity) {
       // A record's bit positions lie within its size in bits.
       if (raw.bitSize() > 0xFFFFFFFFu) dwgThrowCorrupt("the record is larger than a record can be");
       Item item;
       item.id = id;
-      item.handle = raw.handle;
       item.dataOffset = raw.dataOffset;
       item.size = raw.size;
       item.fieldsStart = OdUInt32(raw.fieldsStart);
@@ -153,7 +152,7 @@ struct OdDbDwgLoader::Plan {
     }
     DwgRawObject raw() const {
       DwgRawObject raw;
-      raw.handle = handle;
+      raw.handle = id.stub()->handle();
       raw.dataOffset = dataOffset;
       raw.size = size;
       raw.type = type;
@@ -203,7 +202,7 @@ struct OdDbDwgLoader::Plan {
     block.release();
   }
   void keepBlockOpen(const OdDbObjectId& owner) {
-    if (owner == blockId || owner.isNull()) return;
+    if (owner.stub() == blockId.stub() || owner.isNull()) return;
     const OdRxObject* resident = owner.stub() ? owner.stub()->objectRaw() : nullptr;
     if (!resident || !resident->isKindOf(OdDbBlockTableRecord::desc())) return;
     letBlockGo();
@@ -431,7 +430,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       // The class's descriptor says whether it made a database object: cheaper than a cast,
       // and every object of the drawing passes here.
       if (object.isNull()) {
-        const OdRxObjectPtr created = cls->create();
+        OdRxObjectPtr created = cls->create();
         if (OdRxObject* made = created.get()) {
           OdRxClass* madeClass = made->isA();
           if (madeClass != lastMadeClass) {
@@ -439,7 +438,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
             lastMadeIsObject = odDbObjectOrNull(made) != nullptr;
           }
           if (lastMadeIsObject) {
-            object = static_cast<OdDbObject*>(made);
+            // The made reference passes over as it is.
+            object.attach(static_cast<OdDbObject*>(created.detach()));
             objectClass = madeClass;
           }
         }
@@ -549,7 +549,8 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   const auto readInTurn = [&](std::size_t index) {
     if (at++ == applications) appNames.start();
     // The block kept open is read as any other object: closed before.
-    if (plan.items[index].id == plan.blockId) plan.letBlockGo();
+    // (Ids of one database are one target when they are one stub.)
+    if (plan.items[index].id.stub() == plan.blockId.stub()) plan.letBlockGo();
     if (readObject(file, plan, index, filer))
       ++m_stats.objectsRead;
     else
