@@ -651,10 +651,17 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
       main.setBitLimit(raw.handleStreamStart);
     filer.setVersion(version, file.version().maintenance);
 
-    // Extended data names its applications inline.
-    filer.setIdsInline(true);
-    object->readXDataDwg(&filer);
-    filer.setIdsInline(false);
+    // Extended data names its applications inline. Most objects carry none: their size of 0 is
+    // read here, and the object is left to read only what there is.
+    const OdUInt64 xdataStart = main.bitPosition();
+    if (main.readBitShort() != 0) {
+      main.setBitPosition(xdataStart);
+      filer.setIdsInline(true);
+      object->readXDataDwg(&filer);
+      filer.setIdsInline(false);
+    } else if (OdDbObjectImpl* impl = object->impl(); impl->rareIfAny()) {
+      impl->dropXdata();
+    }
 
     DwgBitReader& data = filer.main();
     if (item.entity && data.readBit()) {
