@@ -119,8 +119,11 @@ struct OdDbDwgLoader::Plan {
   // every object, all made before the first is read. Bit positions count from the record's data
   // and fit 32 bits, as no record reaches 512 MB.
   struct Item {
+    // The record's handle is the stub's own.
     OdDbObjectId id;
-    OdUInt64 handle = 0;
+    // The object as made, still open for write, from its making to its read (see
+    // Plan::keepsObjectsOpen); null when it was closed at once.
+    OdDbObjectPtr made;
     OdUInt64 dataOffset = 0;
     OdUInt32 size = 0;
     OdUInt32 fieldsStart = 0;
@@ -136,7 +139,6 @@ struct OdDbDwgLoader::Plan {
       if (raw.bitSize() > 0xFFFFFFFFu) dwgThrowCorrupt("the record is larger than a record can be");
       Item item;
       item.id = id;
-      item.handle = raw.handle;
       item.dataOffset = raw.dataOffset;
       item.size = raw.size;
       item.fieldsStart = OdUInt32(raw.fieldsStart);
@@ -150,7 +152,7 @@ struct OdDbDwgLoader::Plan {
     }
     DwgRawObject raw() const {
       DwgRawObject raw;
-      raw.handle = handle;
+      raw.handle = id.stub()->handle();
       raw.dataOffset = dataOffset;
       raw.size = size;
       raw.type = type;
@@ -164,6 +166,11 @@ struct OdDbDwgLoader::Plan {
     }
   };
   std::vector<Item> items;
+
+  // While nothing can listen to the database and no undo is recorded, each object stays open
+  // from its making until its read, instead of being closed once made and opened again to be
+  // read: the close and the open were a fifth of the work of reading a line.
+  bool keepsObjectsOpen = false;
 
   // The block record the last entities read belong to, kept open while the entities of the map
   // keep belonging to it: an entity closes by telling its owner, which would otherwise open and
@@ -181,13 +188,21 @@ struct OdDbDwgLoader::Plan {
       letBlockGo();
     } catch (...) {
     }
+    // A read that stops early closes the objects it had not come to as they would have been
+    // closed once made.
+    for (Item& item : items) {
+      try {
+        if (!item.made.isNull()) item.made.detach()->releaseAfterRead();
+      } catch (...) {
+      }
+    }
   }
   void letBlockGo() {
     blockId = OdDbObjectId();
     block.release();
   }
   void keepBlockOpen(const OdDbObjectId& owner) {
-    if (owner == blockId || owner.isNull()) return;
+    if (owner.stub() == blockId.stub() || owner.isNull()) return;
     const OdRxObject* resident = owner.stub() ? owner.stub()->objectRaw() : nullptr;
     if (!resident || !resident->isKindOf(OdDbBlockTableRecord::desc())) return;
     letBlockGo();
@@ -195,6 +210,30 @@ struct OdDbDwgLoader::Plan {
     if (!block.isNull()) blockId = owner;
   }
 };
+
+namespace {
+
+// The object an item kept open since it was made, as an open for write through its id would
+// give it: still the object its stub holds, not erased, open for write and for nothing else.
+// Anything else (an earlier read that erased or replaced it) closes it as made and answers null:
+// the read then opens it through its id, as any object.
+OdDbObjectPtr takeMadeObject(OdDbObjectPtr& kept, const OdDbObjectId& id) {
+  OdDbObjectPtr made = std::move(kept);
+  if (made.isNull()) return made;
+  const OdDbObjectImpl* impl = made->impl();
+  OdDbStub* stub = id.stub();
+  constexpr OdUInt32 kOtherOpens = OdDbStatus::kOpenForNotify | OdDbStatus::kOpenForUndo |
+                                   OdDbStatus::kNotifying;
+  if (stub && stub->objectRaw() == made.get() && impl->m_pStub == stub &&
+      !stub->hasFlag(OdDbStubFlags::kErasedMask | OdDbStubFlags::kRedirected |
+                     OdDbStubFlags::kPlaceholderMask | OdDbStubFlags::kPinned) &&
+      impl->isSet(OdDbStatus::kOpenForWrite) && !impl->isSet(kOtherOpens))
+    return made;
+  made.detach()->releaseAfterRead();
+  return OdDbObjectPtr();
+}
+
+}  // namespace
 
 OdDbDwgLoader::OdDbDwgLoader(OdDbDatabase* db, OdDbAuditInfo* audit) : m_db(db), m_audit(audit) {}
 OdDbDwgLoader::~OdDbDwgLoader() = default;
@@ -357,6 +396,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   bool lastMadeIsObject = false;
   OdRxClass* lastRecordedClass = nullptr;
   bool anyAdded = false;
+  const OdDbDatabaseLink* link = OdDbDatabaseImpl::getImpl(m_db);
+  plan.keepsObjectsOpen = link->closesReadObjectsPlainly();
   for (const DwgObjectLocation& location : map) {
     // What the object would have been, for the host's count of what the read left out.
     OdRxClass* cls = nullptr;
@@ -389,7 +430,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       // The class's descriptor says whether it made a database object: cheaper than a cast,
       // and every object of the drawing passes here.
       if (object.isNull()) {
-        const OdRxObjectPtr created = cls->create();
+        OdRxObjectPtr created = cls->create();
         if (OdRxObject* made = created.get()) {
           OdRxClass* madeClass = made->isA();
           if (madeClass != lastMadeClass) {
@@ -397,7 +438,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
             lastMadeIsObject = odDbObjectOrNull(made) != nullptr;
           }
           if (lastMadeIsObject) {
-            object = static_cast<OdDbObject*>(made);
+            // The made reference passes over as it is.
+            object.attach(static_cast<OdDbObject*>(created.detach()));
             objectClass = madeClass;
           }
         }
@@ -412,8 +454,11 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       lastRecordedClass = objectClass;
       anyAdded = true;
       plan.items.push_back(Plan::Item::of(raw, id, entity));
-      // Nothing can listen to the new object yet: it is closed as a read closes it.
-      object.detach()->releaseAfterRead();
+      if (plan.keepsObjectsOpen)
+        plan.items.back().made = std::move(object);
+      else
+        // Nothing can listen to the new object yet: it is closed as a read closes it.
+        object.detach()->releaseAfterRead();
     } catch (const OdError& e) {
       ++m_stats.objectsSkipped;
       report("object " + hex(location.handle), errorText(e));
@@ -504,7 +549,8 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   const auto readInTurn = [&](std::size_t index) {
     if (at++ == applications) appNames.start();
     // The block kept open is read as any other object: closed before.
-    if (plan.items[index].id == plan.blockId) plan.letBlockGo();
+    // (Ids of one database are one target when they are one stub.)
+    if (plan.items[index].id.stub() == plan.blockId.stub()) plan.letBlockGo();
     if (readObject(file, plan, index, filer))
       ++m_stats.objectsRead;
     else
@@ -574,7 +620,7 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
 
 bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index,
                                OdDwgFileStream& filer) {
-  const Plan::Item& item = plan.items[index];
+  Plan::Item& item = plan.items[index];
   const DwgRawObject raw = item.raw();
   const int version = file.version().version;
   // The object's label is formatted only for an error: every object of the drawing passes here.
@@ -586,7 +632,8 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
   };
   filer.setObjectHandle(raw.handle);
   try {
-    OdDbObjectPtr object = item.id.openObject(OdDb::kForWrite);
+    OdDbObjectPtr object = takeMadeObject(item.made, item.id);
+    if (object.isNull()) object = item.id.openObject(OdDb::kForWrite);
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
     opened = object.get();
 
@@ -604,10 +651,17 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
       main.setBitLimit(raw.handleStreamStart);
     filer.setVersion(version, file.version().maintenance);
 
-    // Extended data names its applications inline.
-    filer.setIdsInline(true);
-    object->readXDataDwg(&filer);
-    filer.setIdsInline(false);
+    // Extended data names its applications inline. Most objects carry none: their size of 0 is
+    // read here, and the object is left to read only what there is.
+    const OdUInt64 xdataStart = main.bitPosition();
+    if (main.readBitShort() != 0) {
+      main.setBitPosition(xdataStart);
+      filer.setIdsInline(true);
+      object->readXDataDwg(&filer);
+      filer.setIdsInline(false);
+    } else if (OdDbObjectImpl* impl = object->impl(); impl->rareIfAny()) {
+      impl->dropXdata();
+    }
 
     DwgBitReader& data = filer.main();
     if (item.entity && data.readBit()) {

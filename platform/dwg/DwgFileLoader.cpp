@@ -170,6 +170,43 @@ std::vector<DwgClassRecord> DwgFileLoader::parseClasses(const OdUInt8* data, std
   return classes;
 }
 
+namespace {
+
+// One entry of an object map page read straight from its bytes: the handle delta (a modular
+// char) and the offset delta (a signed one), where the page holds both in their longest forms
+// of nine bytes each. Answers false, consuming nothing, for anything else: the bit reader then
+// reads the entry and names what is wrong with it. Every object of a drawing has an entry.
+bool readObjectMapEntryBytes(const OdUInt8* at, std::size_t room, OdUInt64& handleDelta,
+                             OdInt64& offsetDelta, std::size_t& used) {
+  constexpr std::size_t kLongestValue = 9;  // 63 value bits
+  if (room < 2 * kLongestValue) return false;
+  const OdUInt8* next = at;
+  OdUInt64 handle = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const OdUInt8 byte = *next++;
+    handle |= OdUInt64(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+    if (shift == 7 * (kLongestValue - 1)) return false;
+  }
+  OdUInt64 offset = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const OdUInt8 byte = *next++;
+    if ((byte & 0x80) == 0) {
+      // The last byte holds six value bits and the sign.
+      offset |= OdUInt64(byte & 0x3F) << shift;
+      offsetDelta = OdInt64((byte & 0x40) ? OdUInt64(0) - offset : offset);
+      break;
+    }
+    offset |= OdUInt64(byte & 0x7F) << shift;
+    if (shift == 7 * (kLongestValue - 1)) return false;
+  }
+  handleDelta = handle;
+  used = std::size_t(next - at);
+  return true;
+}
+
+}  // namespace
+
 std::vector<DwgObjectLocation> DwgFileLoader::parseObjectMap(const OdUInt8* data, std::size_t size,
                                                              std::vector<DwgIssue>* issues) {
   std::vector<DwgObjectLocation> map;
@@ -195,12 +232,25 @@ std::vector<DwgObjectLocation> DwgFileLoader::parseObjectMap(const OdUInt8* data
     const OdUInt16 stored = OdUInt16((data[at + pageSize] << 8) | data[at + pageSize + 1]);
     if (crc != stored) dwgThrowCorrupt("object map: CRC mismatch in the page at " + std::to_string(at));
     if (pageSize == 2) break;
-    DwgBitReader page(data + at + 2, pageSize - 2, OdDb::vAC15, "object map page");
+    const OdUInt8* const pageBytes = data + at + 2;
+    const std::size_t pageLength = pageSize - 2;
+    DwgBitReader page(pageBytes, pageLength, OdDb::vAC15, "object map page");
     OdUInt64 handle = 0;
     OdInt64 offset = 0;
-    while (page.bitsLeft() >= 8) {
-      const OdUInt64 handleDelta = page.readModularChar();
-      const OdInt64 offsetDelta = page.readSignedModularChar();
+    std::size_t position = 0;  // in bytes: the values are whole bytes
+    while (position < pageLength) {
+      OdUInt64 handleDelta = 0;
+      OdInt64 offsetDelta = 0;
+      std::size_t used = 0;
+      if (readObjectMapEntryBytes(pageBytes + position, pageLength - position, handleDelta,
+                                  offsetDelta, used)) {
+        position += used;
+      } else {
+        page.setBitPosition(OdUInt64(position) * 8);
+        handleDelta = page.readModularChar();
+        offsetDelta = page.readSignedModularChar();
+        position = std::size_t(page.bitPosition() / 8);
+      }
       handle += handleDelta;
       // Offsets stay far below 2^48 in any real file; checking the delta first keeps the sum from
       // overflowing on corrupt data.

@@ -185,6 +185,72 @@ TEST(DwgHostileInput, ObjectMapWithARepeatedHandle) {
   EXPECT_THROW(DwgFileLoader::parseObjectMap(section.data(), section.size() - 4, nullptr), OdError);
 }
 
+TEST(DwgHostileInput, ObjectMapEntriesOfEveryLength) {
+  // Handle deltas of one to ten bytes (the longest past what nine bytes hold) and offset deltas
+  // of both signs, repeated so that entries lie deep inside the page and in its last bytes.
+  const OdUInt64 handleSteps[] = {1, 0x7F, 0x80, 0x3FFF, 0x1FFFFF, OdUInt64(1) << 40,
+                                  OdUInt64(1) << 61, 3};
+  const OdInt64 offsetSteps[] = {0x40, -0x20, 0x3F, -0x3F, 0x2000, -0x1000, OdInt64(1) << 40,
+                                 -(OdInt64(1) << 39)};
+  DwgBitWriter pairs;
+  std::vector<DwgObjectLocation> expected;
+  OdUInt64 handle = 0;
+  OdInt64 offset = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < std::size(handleSteps); ++i) {
+      pairs.writeModularChar(handleSteps[i]);
+      pairs.writeSignedModularChar(offsetSteps[i]);
+      handle += handleSteps[i];
+      offset += offsetSteps[i];
+      expected.push_back({handle, OdUInt64(offset)});
+    }
+  }
+  pairs.writeModularChar(OdUInt64(1) << 63);  // ten bytes
+  pairs.writeSignedModularChar(-5);
+  handle += OdUInt64(1) << 63;
+  offset -= 5;
+  expected.push_back({handle, OdUInt64(offset)});
+  for (int i = 0; i < 3; ++i) {  // the last bytes of the page
+    pairs.writeModularChar(1);
+    pairs.writeSignedModularChar(1);
+    expected.push_back({++handle, OdUInt64(++offset)});
+  }
+  // The page, its closing page, and a page whose last entry runs past its end.
+  auto pageOf = [](const std::vector<OdUInt8>& data) {
+    std::vector<OdUInt8> page;
+    const std::size_t size = data.size() + 2;
+    page.push_back(OdUInt8(size >> 8));
+    page.push_back(OdUInt8(size));
+    page.insert(page.end(), data.begin(), data.end());
+    const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, page.data(), size);
+    page.push_back(OdUInt8(crc >> 8));
+    page.push_back(OdUInt8(crc));
+    return page;
+  };
+  std::vector<OdUInt8> section = pageOf(pairs.bytes());
+  const std::vector<OdUInt8> closing = pageOf({});
+  section.insert(section.end(), closing.begin(), closing.end());
+  std::vector<DwgIssue> issues;
+  const auto map = DwgFileLoader::parseObjectMap(section.data(), section.size(), &issues);
+  ASSERT_EQ(map.size(), expected.size());
+  for (std::size_t i = 0; i < map.size(); ++i) {
+    EXPECT_EQ(map[i].handle, expected[i].handle) << i;
+    EXPECT_EQ(map[i].offset, expected[i].offset) << i;
+  }
+  EXPECT_TRUE(issues.empty());
+
+  std::vector<OdUInt8> cut = pairs.bytes();
+  cut.push_back(0x81);  // a handle delta whose continuation the page does not hold
+  section = pageOf(cut);
+  section.insert(section.end(), closing.begin(), closing.end());
+  try {
+    DwgFileLoader::parseObjectMap(section.data(), section.size(), nullptr);
+    FAIL() << "an entry past its page was read";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eEndOfFile);
+  }
+}
+
 TEST(DwgHostileInput, UnknownAndOldVersions) {
   const std::vector<OdUInt8> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
   try {
