@@ -72,6 +72,8 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
     friend bool operator==(const SetUpTraits&, const SetUpTraits&) = default;
   };
   SetUpTraits setUpTraits(OdUInt32 mode) const;
+  static bool sameSetUp(const SetUpTraits& last, OdUInt32 mode,
+                        const OdGiSubEntityTraitsData& traits);
   // What a full set-up of the output from the traits read besides them, and the output's state
   // after it. Every primitive asks for the set-up, and the lines of a block come one after
   // another with the same traits: when nothing the set-up reads has changed and the output is
