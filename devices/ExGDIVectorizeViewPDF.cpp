@@ -294,16 +294,6 @@ ExGDIVectorizeViewPDF::SetUpTraits ExGDIVectorizeViewPDF::setUpTraits(OdUInt32 m
   return read;
 }
 
-// setUpTraits(mode) == last, field by field from the traits at hand, without making the copy:
-// asked before every primitive.
-bool ExGDIVectorizeViewPDF::sameSetUp(const SetUpTraits& last, OdUInt32 mode,
-                                      const OdGiSubEntityTraitsData& traits) {
-  return last.color == traits.color && last.mode == mode && last.lineWeight == traits.lineWeight &&
-         last.lineType == traits.lineType && last.drawFlags == traits.drawFlags &&
-         last.fillType == traits.fillType && last.selectionWord == traits.selectionWord &&
-         last.material == traits.material && last.lineTypeScale == traits.lineTypeScale;
-}
-
 bool ExGDIVectorizeViewPDF::traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const {
   if (!m_applied || m_applied->device != &device) return false;
   const AppliedTraits& applied = *m_applied;
