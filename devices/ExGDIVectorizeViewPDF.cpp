@@ -297,8 +297,8 @@ ExGDIVectorizeViewPDF::SetUpTraits ExGDIVectorizeViewPDF::setUpTraits(OdUInt32 m
 bool ExGDIVectorizeViewPDF::traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const {
   if (!m_applied || m_applied->device != &device) return false;
   const AppliedTraits& applied = *m_applied;
-  if (!(setUpTraits(modeFlags()) == *m_lastSetUp)) return false;
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  if (!sameSetUp(*m_lastSetUp, modeFlags(), traits)) return false;
   if (!plainTraitsSetUp(device) || !linetypeSentFor(traits) || !traitsOutputSettled(traits) ||
       renderMode() != applied.renderMode || device.getBackgroundColor() != applied.background ||
       lineweightPixels(traits.lineWeight) != applied.lineweightPixels)

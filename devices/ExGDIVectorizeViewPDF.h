@@ -72,6 +72,16 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
     friend bool operator==(const SetUpTraits&, const SetUpTraits&) = default;
   };
   SetUpTraits setUpTraits(OdUInt32 mode) const;
+  // setUpTraits(mode) == last, field by field from the traits at hand, without making the
+  // copy: asked before every primitive.
+  static bool sameSetUp(const SetUpTraits& last, OdUInt32 mode,
+                        const OdGiSubEntityTraitsData& traits) {
+    return last.color == traits.color && last.mode == mode &&
+           last.lineWeight == traits.lineWeight && last.lineType == traits.lineType &&
+           last.drawFlags == traits.drawFlags && last.fillType == traits.fillType &&
+           last.selectionWord == traits.selectionWord && last.material == traits.material &&
+           last.lineTypeScale == traits.lineTypeScale;
+  }
   // What a full set-up of the output from the traits read besides them, and the output's state
   // after it. Every primitive asks for the set-up, and the lines of a block come one after
   // another with the same traits: when nothing the set-up reads has changed and the output is

@@ -48,6 +48,23 @@ void OdCmEntityColor::assignColorIndex(OdUInt32& word, OdInt16 index) {
 
 void OdCmEntityColor::assignRawColor(OdUInt32& word, OdUInt32 newWord) {
   const OdUInt8 method = OdUInt8(newWord >> 24);
+  // The words every entity carries, set once per entity drawn: what the general path below
+  // makes of them, without its calls.
+  if (method == kByColor) {
+    word = newWord;
+    return;
+  }
+  if (method == kByLayer || method == kByBlock) {
+    word = methodWord(method);
+    return;
+  }
+  if (method == kByACI) {
+    const OdUInt16 index = OdUInt16(newWord & 0xFFFF);
+    if (index > kACIbyBlock && index < kACIbyLayer) {
+      word = methodWord(kByACI) | index;
+      return;
+    }
+  }
   if (!isSettableMethod(method)) throw OdError(eInvalidInput);
   // Work on a copy so that a refused index leaves the caller's word as it was.
   OdUInt32 result = word;

@@ -131,12 +131,14 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
     assertReadEnabled();
     OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
     const int wanted = sink->traitsModeValue();
-    sink->assignLayer(layerId().stub());
+    // The ids as the entity holds them; the accessors only fill in one it lacks.
+    sink->assignLayer(record->m_layerId.isNull() ? layerId().stub() : record->m_layerId.stub());
     OdCmEntityColor color;
     color.setColor(
         record->m_color);  // by-layer and by-block go on as they are, resolved by the sink
     sink->assignTrueColor(color);
-    sink->assignLineType(linetypeId().stub());
+    sink->assignLineType(record->m_linetypeId.isNull() ? linetypeId().stub()
+                                                       : record->m_linetypeId.stub());
     sink->assignLineTypeScale(record->entityRare().m_linetypeScale);
     if (!(record->m_flags & kDgnModifiersEvaluated) ||
         (record->m_flags & (kDgnModifiersEvaluated | kDgnModifiersApply)) ==
