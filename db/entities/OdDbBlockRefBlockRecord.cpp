@@ -9,7 +9,9 @@ namespace OdDbBlockRefRecord {
 namespace {
 // Asked of the class descriptor, cheaper than a dynamic_cast: a read asks it at every INSERT.
 const OdDbBlockTableRecord* asRecord(const OdDbObject* record) {
-  const auto* block = record && record->isKindOf(OdDbBlockTableRecord::desc())
+  // A block record of the class itself (nearly every one) is told without walking the classes.
+  const auto* block = record && (record->isA() == OdDbBlockTableRecord::desc() ||
+                                 record->isKindOf(OdDbBlockTableRecord::desc()))
                           ? static_cast<const OdDbBlockTableRecord*>(record)
                           : nullptr;
   assert(block == dynamic_cast<const OdDbBlockTableRecord*>(record));

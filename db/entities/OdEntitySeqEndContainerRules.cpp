@@ -121,8 +121,10 @@ void OdEntitySeqEndContainer::auditOwned(OdDbObject* owner, OdDbAuditInfo* audit
 bool OdEntitySeqEndContainer::nothingToFinish(const OdDbObject* owner) const {
   // A block reference is no polyline (neither converted nor cached): without attributes, by
   // list or by chain, it needs no SEQEND either.
+  // A plain INSERT, by far the most frequent, is told by its class alone.
   return m_firstId.isNull() && m_ids.empty() && owner &&
-         owner->isKindOf(OdDbBlockReference::desc());
+         (owner->isA() == OdDbBlockReference::desc() ||
+          owner->isKindOf(OdDbBlockReference::desc()));
 }
 
 void OdEntitySeqEndContainer::finishLoad(OdDbObject* owner, int fileVersion) {

@@ -7,10 +7,10 @@
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
-#include "db/annotation/OdDbDimension.h"
-#include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
+#include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextLoadAlignment.h"
@@ -308,20 +308,29 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // a visual style gets the one of its render mode (a DWG read does it once its objects are
   // loaded, below).
   const bool dwg = kind == OdDbFileLoader::kDwgLoader || kind == OdDbFileLoader::kDwgRecoverLoader;
-  if (!dwg && held.mayHold(OdDbViewport::desc()))
+  // Whether one of the three steps below ran (the class record is then taken anew after the
+  // recomposition, whatever that does).
+  bool restoredOlderData = false;
+  if (!dwg && held.mayHold(OdDbViewport::desc())) {
+    restoredOlderData = true;
     runClosingStep(auditInfo, db, u"Viewports", [&] {
       odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version);
     });
+  }
   // Multiline text takes back what older versions kept for it, and annotative text its
   // per-scale columns (a DWG read does it once its objects are loaded, below).
-  if (!dwg && held.mayHold(OdDbMText::desc()))
+  if (!dwg && held.mayHold(OdDbMText::desc())) {
+    restoredOlderData = true;
     runClosingStep(auditInfo, db, u"Multiline text of older versions",
                    [&] { odDbMTextsRestoreAfterLoad(db, version); });
+  }
   // Tables take back the cell values an older version keeps beside them (a DWG read does it
   // once its objects are loaded, below).
-  if (!dwg && held.mayHold(OdDbTable::desc()))
+  if (!dwg && held.mayHold(OdDbTable::desc())) {
+    restoredOlderData = true;
     runClosingStep(auditInfo, db, u"Tables of older versions",
                    [&] { odDbTablesRestoreAfterLoad(db); });
+  }
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   bool mayHaveReplaced = true;
@@ -353,9 +362,17 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
       if (version > 23)
         runClosingStep(auditInfo, db, u"Header round trip",
                        [&] { odReadVariableDictionaryNewer(db, auditInfo); });
-      convertVersion();
-      runClosingStep(auditInfo, db, u"Recompose", [&] { odRecomposeAfterRead(db); });
-      break;
+      {
+        convertVersion();
+        // The conversion of a DXF read only takes header values back: it puts no object in
+        // another's place. The recomposition may, when the file lists objects for it, and so may
+        // the restores of older data above; when none of them ran, the classes noted so far
+        // still stand and the steps below need no second walk of the whole drawing.
+        bool recomposed = true;
+        runClosingStep(auditInfo, db, u"Recompose", [&] { recomposed = odRecomposeAfterRead(db); });
+        mayHaveReplaced = recomposed || restoredOlderData;
+        break;
+      }
     case OdDbFileLoader::kDwgR12Loader:
     case OdDbFileLoader::kDwgR12RecoverLoader:
       convertVersion();
@@ -380,9 +397,8 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
       runClosingStep(auditInfo, db, u"Text alignment", [&] { odDbTextsRealignAfterDxfLoad(db); });
   // Every extension dictionary read with its object converts once the drawing is whole.
   if (!partial)
-    runClosingStep(auditInfo, db, u"Extension dictionaries", [&] {
-      odDbConvertExtDictsAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version);
-    });
+    runClosingStep(auditInfo, db, u"Extension dictionaries",
+                   [&] { odDbConvertExtDictsAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version); });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });

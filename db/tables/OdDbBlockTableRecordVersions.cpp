@@ -77,10 +77,8 @@ bool isSpaceRecord(const OdDbBlockTableRecordImpl* record) {
 // only those with the data a step needs are opened.
 class ResidentEntityRecords {
  public:
-  OdDbObjectImpl* of(const OdDbObjectId& id) {
-    OdDbObject* object = m_objects.residentObject(id.stub());
-    return object ? OdDbObjectImpl::getImpl(object) : nullptr;
-  }
+  // The entity in memory, or null; its class is asked once for a run of one class.
+  OdDbObject* of(const OdDbObjectId& id) { return m_objects.residentObject(id.stub()); }
 
  private:
   OdDbObjectsByClass m_objects;
@@ -105,9 +103,9 @@ void restoreInvertedClip(const OdDbObjectId& id) {
 // Complex entities read without their end marker get one now that every record of the file is
 // in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
 void completeOwnedList(const OdDbObjectId& id, int version, ResidentEntityRecords& residents) {
-  if (OdDbObjectImpl* resident = residents.of(id)) {
-    const OdEntityContainer* list = resident->entityContainer();
-    if (!list || list->nothingToFinish(odDbResidentObject(id.stub()))) return;
+  if (OdDbObject* resident = residents.of(id)) {
+    const OdEntityContainer* list = OdDbObjectImpl::getImpl(resident)->entityContainer();
+    if (!list || list->nothingToFinish(resident)) return;
   }
   OdDbObjectPtr entity = id.openObject();
   if (entity.isNull() || !OdDbObjectImpl::getImpl(entity.get())->entityContainer()) return;
@@ -128,10 +126,11 @@ void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version
   for (const OdDbObjectId& id : record->m_entities) {
     // An entity left in its file is a plain one: no extension dictionary, no owned list.
     if (odDbIsUnloaded(id.stub())) continue;
-    if (OdDbObjectImpl* resident = residents.of(id)) {
+    if (OdDbObject* object = residents.of(id)) {
+      OdDbObjectImpl* resident = OdDbObjectImpl::getImpl(object);
       const bool mayHaveClip = !resident->rare().m_xDictionaryId.isNull();
       const OdEntityContainer* list = resident->entityContainer();
-      if (!mayHaveClip && (!list || list->nothingToFinish(odDbResidentObject(id.stub())))) continue;
+      if (!mayHaveClip && (!list || list->nothingToFinish(object))) continue;
       if (mayHaveClip) restoreInvertedClip(id);
     } else {
       restoreInvertedClip(id);

@@ -17,6 +17,10 @@ struct OdString::Data::Narrow {
 };
 
 void OdString::Data::dropNarrow() noexcept {
+  // The caller owns the buffer alone (a writer, or the last reference): nobody can push a narrow
+  // form meanwhile, and a buffer without one (nearly every buffer) is left without a locked
+  // exchange.
+  if (!narrow.load(std::memory_order_acquire)) return;
   Narrow* n = narrow.exchange(nullptr, std::memory_order_acq_rel);
   while (n) delete std::exchange(n, n->next);
 }

@@ -233,6 +233,14 @@ TEST(OdString, NarrowFormIsKeptPerCodePage) {
   EXPECT_STREQ(s.ansiString(CP_ANSI_1252), "caf\xE9 ?!");
   EXPECT_STREQ(copy.ansiString(CP_ANSI_1252), "caf\xE9 ?");
   EXPECT_STREQ(OdString().ansiString(), "");
+  // A buffer nobody shares is edited in place: the narrow forms it had go with the old text.
+  OdString own(u"abc");
+  EXPECT_STREQ(own.ansiString(CP_ANSI_1252), "abc");
+  own.setAt(0, u'x');
+  EXPECT_STREQ(own.ansiString(CP_ANSI_1252), "xbc");
+  own.getBuffer(3)[1] = u'y';
+  own.releaseBuffer(3);
+  EXPECT_STREQ(own.ansiString(CP_ANSI_1252), "xyc");
 }
 
 TEST(OdString, NarrowFormsOfASharedStringOnManyThreads) {
