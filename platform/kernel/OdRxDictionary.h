@@ -104,8 +104,10 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   }
   OdRxObjectPtr putAt(const OdString& key, OdRxObject* object, OdUInt32* resultId = nullptr) override {
     Lock lock(m_mutex);
-    auto it = m_index.find(key);
-    if (it != m_index.end()) {
+    // One search finds the entry or where it goes (the class dictionary takes a thousand
+    // classes at every start).
+    const auto it = m_index.lower_bound(key);
+    if (it != m_index.end() && !m_index.key_comp()(key, it->first)) {
       if (resultId) *resultId = it->second;
       OdRxObjectPtr previous = m_items[it->second].object;
       m_items[it->second].object = object;
@@ -113,7 +115,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     }
     const OdUInt32 id = OdUInt32(m_items.size());
     m_items.push_back(Item{key, OdRxObjectPtr(object), true});
-    m_index.emplace(key, id);
+    m_index.emplace_hint(it, key, id);
     ++m_count;
     if (resultId) *resultId = id;
     return OdRxObjectPtr();
