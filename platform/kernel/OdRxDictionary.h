@@ -104,10 +104,8 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   }
   OdRxObjectPtr putAt(const OdString& key, OdRxObject* object, OdUInt32* resultId = nullptr) override {
     Lock lock(m_mutex);
-    // One search finds the entry or where it goes (the class dictionary takes a thousand
-    // classes at every start).
-    const auto it = m_index.lower_bound(key);
-    if (it != m_index.end() && !m_index.key_comp()(key, it->first)) {
+    auto it = m_index.find(key);
+    if (it != m_index.end()) {
       if (resultId) *resultId = it->second;
       OdRxObjectPtr previous = m_items[it->second].object;
       m_items[it->second].object = object;
@@ -115,7 +113,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     }
     const OdUInt32 id = OdUInt32(m_items.size());
     m_items.push_back(Item{key, OdRxObjectPtr(object), true});
-    m_index.emplace_hint(it, key, id);
+    m_index.emplace(key, id);
     ++m_count;
     if (resultId) *resultId = id;
     return OdRxObjectPtr();
