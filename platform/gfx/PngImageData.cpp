@@ -5,6 +5,7 @@
 #include <bit>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -129,14 +130,19 @@ bool nearlyAllBackground(const PixelView& picture, bool withAlpha, const PieceLa
 
 // What one thread filters and compresses pieces with. Its buffers serve all the pieces the
 // thread takes: memory touched for the first time costs a page fault for every 4 KB, which
-// on some machines costs more than compressing the page.
+// on some machines costs more than compressing the page. A helper's workbench is made by the
+// thread that starts it, from that thread's heap (in huge pages, whose memory is mostly there
+// already), and holds room for a whole piece: the helper then allocates nothing, and malloc
+// never gives it an arena of its own, whose every page would be a fresh 4 KB one.
 struct PieceWorkbench {
   RawBytes row, above;  // each one byte longer than a row: fillRow's last word
   RawBytes filtered;    // a piece's rows, when pieces start afresh
   ZlibPieceCompressor compressor;
 
   explicit PieceWorkbench(const PieceLayout& layout)
-      : row(layout.rowBytes + 1), above(layout.rowBytes + 1), compressor(layout.oneStream) {}
+      : row(layout.rowBytes + 1), above(layout.rowBytes + 1), compressor(layout.oneStream) {
+    if (!layout.oneStream) filtered.reserve(layout.rowsPerPiece * layout.lineBytes);
+  }
 };
 
 struct PreparedPiece {
@@ -152,14 +158,24 @@ struct PreparedPiece {
 // A piece is taken only within the window of slots after the one written next.
 class PiecePipeline {
  public:
+  // With helpers, the slots' room for a piece is made here, on the caller's thread (see
+  // PieceWorkbench).
   PiecePipeline(const PixelView& picture, bool withAlpha, const PieceLayout& layout,
-                std::size_t slots)
-      : picture_(picture), withAlpha_(withAlpha), layout_(layout), slots_(slots) {}
+                std::size_t slots, bool helped)
+      : picture_(picture), withAlpha_(withAlpha), layout_(layout), slots_(slots) {
+    if (!helped) return;
+    const std::size_t pieceBytes = layout.rowsPerPiece * layout.lineBytes;
+    for (PreparedPiece& piece : slots_) {
+      if (layout.oneStream)
+        piece.filtered.reserve(pieceBytes);
+      else
+        piece.compressed.reserve(ZlibPieceCompressor::mostOutputOf(pieceBytes));
+    }
+  }
 
-  // A helper thread's work: pieces until none is left or the save has failed.
-  void help() {
+  // A helper thread's work, on its workbench: pieces until none is left or the save has failed.
+  void help(PieceWorkbench& bench) {
     try {
-      PieceWorkbench bench(layout_);
       std::unique_lock guard(lock_);
       for (;;) {
         if (failed_ || nextTaken_ >= layout_.pieces) return;
@@ -291,12 +307,19 @@ class PiecePipeline {
   bool failed_ = false;
 };
 
-// The helper threads of one save, stopped and joined however the save ends.
+// The helper threads of one save, stopped and joined however the save ends, and their
+// workbenches, made on the caller's thread.
 class PieceHelpers {
  public:
-  PieceHelpers(PiecePipeline& pipeline, std::size_t count) : pipeline_(pipeline) {
+  PieceHelpers(PiecePipeline& pipeline, const PieceLayout& layout, std::size_t count)
+      : pipeline_(pipeline) {
     try {
-      for (std::size_t k = 0; k < count; ++k) threads_.emplace_back([&pipeline] { pipeline.help(); });
+      benches_.reserve(count);
+      threads_.reserve(count);
+      for (std::size_t k = 0; k < count; ++k) {
+        PieceWorkbench& bench = *benches_.emplace_back(std::make_unique<PieceWorkbench>(layout));
+        threads_.emplace_back([&pipeline, &bench] { pipeline.help(bench); });
+      }
     } catch (...) {
       // No thread (or no memory for one) to be had: the threads there are do the work.
     }
@@ -310,6 +333,7 @@ class PieceHelpers {
 
  private:
   PiecePipeline& pipeline_;
+  std::vector<std::unique_ptr<PieceWorkbench>> benches_;  // outlive the threads
   std::vector<std::thread> threads_;
 };
 
@@ -327,7 +351,8 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
   PieceWorkbench bench(layout);
   if (!bench.compressor.ok()) return false;
   helpers = std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
-  PiecePipeline pipeline(picture, withAlpha, layout, kPiecesAheadPerThread * (helpers + 1));
+  PiecePipeline pipeline(picture, withAlpha, layout, kPiecesAheadPerThread * (helpers + 1),
+                         helpers > 0);
 
   RawBytes idat(std::begin(kZlibStreamHeader), std::end(kZlibStreamHeader));
   std::uint32_t adler = 1;
@@ -345,7 +370,7 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
     return written;
   };
   {
-    PieceHelpers helping(pipeline, helpers);
+    PieceHelpers helping(pipeline, layout, helpers);
     if (!pipeline.writeInOrder(bench, write)) return false;
   }
   if (layout.emptyLastPiece && !bench.compressor.compress(nullptr, 0, false, true, idat))

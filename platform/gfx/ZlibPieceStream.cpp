@@ -66,6 +66,14 @@ bool ZlibPieceCompressor::compress(const std::uint8_t* bytes, std::size_t count,
   return ok_;
 }
 
+std::size_t ZlibPieceCompressor::mostOutputOf(std::size_t count) {
+  // What deflateAll makes room for: deflate's bound, which without a stream is the largest for
+  // any parameters, and after it the room of the empty blocks that align the piece's end.
+  constexpr std::size_t kAlignmentRoom = 2 * 4096;
+  return std::max<std::size_t>(4096, deflateBound(nullptr, static_cast<uLong>(count))) +
+         kAlignmentRoom;
+}
+
 // Runs deflate until it has taken all input and given all output.
 bool ZlibPieceCompressor::deflateAll(int flush, RawBytes& out) {
   z_stream& z = zlib_->stream;

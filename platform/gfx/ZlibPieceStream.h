@@ -43,6 +43,9 @@ class ZlibPieceCompressor {
   ZlibPieceCompressor(const ZlibPieceCompressor&) = delete;
   ZlibPieceCompressor& operator=(const ZlibPieceCompressor&) = delete;
 
+  // The most output `compress` can append for a piece of `count` bytes.
+  static std::size_t mostOutputOf(std::size_t count);
+
   // False once zlib has failed (no memory); nothing more is compressed.
   bool ok() const { return ok_; }
 
