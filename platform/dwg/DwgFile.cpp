@@ -14,14 +14,6 @@ std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgRead
   return readStructure(std::move(file));
 }
 
-std::unique_ptr<DwgFile> DwgFile::readInPlace(std::span<const OdUInt8> bytes,
-                                              const DwgReadOptions& options) {
-  std::unique_ptr<DwgFile> file(new DwgFile());
-  file->m_file = DwgFileBytes(bytes);
-  file->m_options = options;
-  return readStructure(std::move(file));
-}
-
 std::unique_ptr<DwgFile> DwgFile::readFromFile(const OdFileStreamBuf& stream, OdUInt64 size,
                                                const DwgReadOptions& options) {
   if (size > kDwgMaxAllocation) dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");

@@ -77,10 +77,6 @@ class DwgFile {
   // Reads the structure of the file held by `bytes`. Raises OdError on failure (in recover mode
   // only when nothing can be read: an unknown or unsupported version, no usable object map).
   static std::unique_ptr<DwgFile> read(std::vector<OdUInt8> bytes, const DwgReadOptions& options = {});
-  // Reads the structure of the file whose bytes lie at `bytes` without copying them (a file
-  // mapped into memory): the bytes must stay for as long as the DwgFile does.
-  static std::unique_ptr<DwgFile> readInPlace(std::span<const OdUInt8> bytes,
-                                              const DwgReadOptions& options = {});
   // Reads the structure of the file open on `stream` (for reading), of `size` bytes when the read
   // began, through pread, never its mapping: a file cut short meanwhile gives eEndOfFile. From
   // R2004 on only the pages are read, each into memory used again for the next; the older
@@ -134,8 +130,8 @@ class DwgFile {
   std::span<const OdUInt8> findObjectData() const;
   static std::unique_ptr<DwgFile> readStructure(std::unique_ptr<DwgFile> file);
 
-  // The file's bytes: held here when they were handed over or read whole, else the caller's or
-  // still in the file.
+  // The file's bytes: held here when they were handed over or read whole, else still in the
+  // file.
   std::vector<OdUInt8> m_heldFile;
   DwgFileBytes m_file;
   DwgReadOptions m_options;
