@@ -32,9 +32,12 @@ std::unique_ptr<DwgFile> DwgFile::readStructure(std::unique_ptr<DwgFile> file) {
     file->m_version = dwgIdentify(file->m_file.at(0, count, head, "file header"), count);
   }
   if (file->m_version.layout == DwgLayout::kR13 && !file->m_file.inMemory()) {
-    // Objects are framed where they lie in the file, so the file is read whole, once.
-    file->m_file.copy(0, std::size_t(file->m_file.size()), file->m_heldFile, "the file");
-    file->m_file = DwgFileBytes(file->m_heldFile);
+    // Objects are framed where they lie in the file, so the file is read whole, once (into
+    // memory not cleared first: the read fills all of it).
+    const std::size_t size = std::size_t(file->m_file.size());
+    file->m_readFile = std::make_unique_for_overwrite<OdUInt8[]>(size);
+    file->m_file.copy(0, size, file->m_readFile.get(), "the file");
+    file->m_file = DwgFileBytes(std::span<const OdUInt8>(file->m_readFile.get(), size));
   }
   DwgFileLoader loader(*file);
   switch (file->m_version.layout) {

@@ -133,6 +133,7 @@ class DwgFile {
   // The file's bytes: held here when they were handed over or read whole, else still in the
   // file.
   std::vector<OdUInt8> m_heldFile;
+  std::unique_ptr<OdUInt8[]> m_readFile;  // a file read whole
   DwgFileBytes m_file;
   DwgReadOptions m_options;
   DwgVersionInfo m_version;

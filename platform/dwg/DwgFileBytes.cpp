@@ -1,5 +1,7 @@
 #include "platform/dwg/DwgFileBytes.h"
 
+#include <cstring>
+
 #include "platform/dwg/DwgError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 
@@ -28,6 +30,15 @@ void DwgFileBytes::copy(OdUInt64 offset, std::size_t count, std::vector<OdUInt8>
   }
   out.resize(count);
   readFromFile(offset, count, out.data(), what);
+}
+
+void DwgFileBytes::copy(OdUInt64 offset, std::size_t count, OdUInt8* out, const std::string& what) const {
+  requireDwgBytesWithin(m_size, offset, count, what);
+  if (inMemory()) {
+    if (count != 0) std::memcpy(out, m_memory.data() + offset, count);
+    return;
+  }
+  readFromFile(offset, count, out, what);
 }
 
 void DwgFileBytes::readFromFile(OdUInt64 offset, std::size_t count, OdUInt8* out, const std::string& what) const {

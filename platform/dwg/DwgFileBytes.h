@@ -34,6 +34,8 @@ class DwgFileBytes {
                     const std::string& what) const;
   // As `at`, always into `out` (replacing what it held).
   void copy(OdUInt64 offset, std::size_t count, std::vector<OdUInt8>& out, const std::string& what) const;
+  // As `at`, always into the `count` bytes at `out`.
+  void copy(OdUInt64 offset, std::size_t count, OdUInt8* out, const std::string& what) const;
 
  private:
   void readFromFile(OdUInt64 offset, std::size_t count, OdUInt8* out, const std::string& what) const;
