@@ -261,20 +261,28 @@ void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password,
   const OdUInt64 length = stream->length();
   if (length > kDwgMaxAllocation)
     dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
-  // A file mapped into memory is read where it lies: a copy would cost a fresh page for every
-  // page of the file. The mapping stays while the stream does, which outlives this read.
-  const auto* mapped = dynamic_cast<const OdFileStreamBuf*>(stream);
-  if (mapped && mapped->mappedData() && mapped->mappedSize() == length) {
-    const std::span<const OdUInt8> bytes(mapped->mappedData(), std::size_t(length));
-    if (dwgIdentify(bytes.data(), bytes.size()).layout != DwgLayout::kPreR13) {
+  // A file is read with pread, never through its mapping, which would end the process should
+  // another one cut the file short meanwhile: from R2004 on page by page into memory used again,
+  // so that no fresh memory is taken for a copy of the file; the older layouts whole.
+  // (A file stream that is not mapped reads with read(2) anyway.)
+  const auto* file = dynamic_cast<const OdFileStreamBuf*>(stream);
+  if (file && !file->isMapped()) file = nullptr;
+  if (file) {
+    OdUInt8 head[16] = {};
+    const std::size_t known = file->readAt(0, head, std::size_t(std::min<OdUInt64>(length, sizeof head)));
+    if (dwgIdentify(head, known).layout != DwgLayout::kPreR13) {
       const DwgReadOptions options = readOptions(stream->fileName());
-      readStructure([&] { return DwgFile::readInPlace(bytes, options); }, stream->fileName(),
+      readStructure([&] { return DwgFile::readFromFile(*file, length, options); }, stream->fileName(),
                     password);
       return;
     }
   }
   std::vector<OdUInt8> bytes(static_cast<std::size_t>(length));
-  if (!bytes.empty()) stream->getBytes(bytes.data(), OdUInt32(bytes.size()));
+  if (file) {
+    if (file->readAt(0, bytes.data(), bytes.size()) < bytes.size()) throw OdError_EndOfFile(stream->fileName());
+  } else if (!bytes.empty()) {
+    stream->getBytes(bytes.data(), OdUInt32(bytes.size()));
+  }
   readBytes(std::move(bytes), stream->fileName(), password, meter);
 }
 

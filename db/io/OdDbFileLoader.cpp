@@ -12,6 +12,7 @@
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdFileStreamBuf.h"
 
 namespace {
 std::mutex& registryLock() {
@@ -42,7 +43,14 @@ OdDbFileLoaderPtr odDbCreateFileLoader(OdStreamBuf* stream, OdDbAuditInfo* audit
   const OdUInt64 start = stream->tell();
   OdUInt8 head[kOdDbProbeBytes] = {};
   std::size_t size = 0;
-  while (size < kOdDbProbeBytes && !stream->isEof()) head[size++] = stream->getByte();
+  if (const auto* file = dynamic_cast<const OdFileStreamBuf*>(stream); file && file->isMapped()) {
+    // Not through the mapping: a file cut short since it was opened gives a short head (and
+    // then an error of its loader), where touching the mapping past its new end would end the
+    // process.
+    size = file->readAt(start, head, std::size_t(std::min<OdUInt64>(kOdDbProbeBytes, stream->length() - start)));
+  } else {
+    while (size < kOdDbProbeBytes && !stream->isEof()) head[size++] = stream->getByte();
+  }
   stream->seek(OdInt64(start), OdStreamBuf::kSeekFromStart);
 
   std::vector<OdDbFileLoaderProbe> list;

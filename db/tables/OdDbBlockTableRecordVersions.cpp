@@ -287,6 +287,7 @@ void OdDbBlockTableRecordImpl::convertForSaveVersion(OdDbObject* record, int for
       }
       // The older version knows no dynamic blocks: the block is saved as an anonymous one.
       assignName(OdString(u"*U"));
+      nameChangedBesideIndex();
       setFlag(kAnonymous, true);
     }
   }

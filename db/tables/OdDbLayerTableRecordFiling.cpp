@@ -395,6 +395,7 @@ void OdDbLayerTableRecordImpl::convertForSave(OdDbObject* layer, int format, int
     for (int counter = 1; table && !table->recordId(newName).isNull(); ++counter)
       newName.format(u"%ls%d", base.c_str(), counter);
     m_name = newName;
+    nameChangedBesideIndex();
   }
   if (format == OdDbRoundTrip::kDwg && OdDbRoundTrip::enabled(layer)) {
     OdResBufPtr items;
@@ -428,9 +429,14 @@ void OdDbLayerTableRecordImpl::convertAfterLoad(OdDbObject* layer, int format, i
   OdDbSymbolTableRecordImpl::convertAfterLoad(layer, format, version);
   OdDbLayerTableRecord* record = OdDbLayerTableRecord::cast(layer).get();
   if (!record) return;
-  if (m_name == OdString(u"*LayerNameForDynamicConstraint")) m_name = u"*ADSK_CONSTRAINTS";
+  // The system layers are hidden from this version on: their names change in place.
+  if (m_name == OdString(u"*LayerNameForDynamicConstraint")) {
+    m_name = u"*ADSK_CONSTRAINTS";
+    nameChangedBesideIndex();
+  }
   if (m_name == OdString(kSystemLights) || m_name == OdString(u"ADSK_CONSTRAINTS")) {
     m_name = u"*" + m_name;
+    nameChangedBesideIndex();
     if (!record->xdataForApplication(u"AcAecLayerStandard").isNull())
       record->setDescription(OdString());
     setFlag(OdUInt8(kFrozenBit), false);

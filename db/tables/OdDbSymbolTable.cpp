@@ -296,8 +296,10 @@ OdDbObjectId OdDbSymbolTable::addToIndex(OdDbObject* record) {
   OdDbSymbolTableImpl* table = tableImpl();
   const OdString name = odDbNamedRecord(record)->recordName();
   if (name.isEmpty()) throw OdError(eEmptyRecordName);
+  // The record's place in the index, also in a table that takes a name more than once (the
+  // viewport table's "*Active"): there it goes beside the others of its name.
   OdUInt32 position = 0;
-  if (table->takesPartInNameCheck(nullptr) && table->findLiveByName(name, position, false)) {
+  if (table->findLiveByName(name, position, false) && table->takesPartInNameCheck(nullptr)) {
     const OdDbObjectId clash = table->m_items[table->m_sortedIndex[position]];
     throw OdError_DuplicateRecordName(clash.handle());
   }

@@ -3,6 +3,7 @@
 #include <iterator>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/core/OdDbXData.h"
 #include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbStyleFiling.h"
@@ -94,6 +95,15 @@ void OdDbSymbolTableRecordImpl::resolveXrefBlockFromName(const OdDbObjectId& blo
 void OdDbSymbolTableRecordImpl::dropXrefFlagsWithoutBar() {
   if ((flags() & kXrefDependent) && m_name.find(u'|') < 0)
     setFlags(OdUInt8(flags() & ~(kXrefDependent | kXrefResolved)));
+}
+
+void OdDbSymbolTableRecordImpl::nameChangedBesideIndex() const {
+  if (!stub()) return;
+  // The index is not part of the drawing, only the table's order of it: the table in memory is
+  // told, without an open (it may be open already); one not in memory sorts when it comes in.
+  OdRxObject* owner = const_cast<OdRxObject*>(odStubResidentObject(stub()->owner().stub()));
+  if (owner && owner->isKindOf(OdDbSymbolTable::desc()))
+    OdDbSymbolTableImpl::getImpl(static_cast<OdDbSymbolTable*>(owner))->m_sorted = false;
 }
 
 void OdDbSymbolTableRecordImpl::setNameAndIndex(const OdString& newName) {

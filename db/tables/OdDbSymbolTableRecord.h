@@ -35,6 +35,10 @@ class OdDbSymbolTableRecordImpl : public OdDbObjectImpl {
   virtual void assignName(const OdString& name) { m_name = name; }
   // The rename that keeps the owning table's name index right (106, 104 as OdError).
   virtual void setNameAndIndex(const OdString& name);
+  // After a name was changed in place (a conversion between file versions): the owning table
+  // sorts its name index again before its next lookup, which would otherwise search an order
+  // the names no longer have.
+  void nameChangedBesideIndex() const;
   // The name written to DWG and DXF.
   virtual OdString nameForFile() const { return name(); }
   virtual OdUInt8 flags() const { return OdUInt8(m_recordFlags); }

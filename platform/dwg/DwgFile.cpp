@@ -1,4 +1,5 @@
 #include "platform/dwg/DwgFile.h"
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -8,21 +9,36 @@
 std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgReadOptions& options) {
   std::unique_ptr<DwgFile> file(new DwgFile());
   file->m_heldFile = std::move(bytes);
-  file->m_file = file->m_heldFile;
+  file->m_file = DwgFileBytes(file->m_heldFile);
   file->m_options = options;
   return readStructure(std::move(file));
 }
 
-std::unique_ptr<DwgFile> DwgFile::readInPlace(std::span<const OdUInt8> bytes,
-                                              const DwgReadOptions& options) {
+std::unique_ptr<DwgFile> DwgFile::readFromFile(const OdFileStreamBuf& stream, OdUInt64 size,
+                                               const DwgReadOptions& options) {
+  if (size > kDwgMaxAllocation) dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
   std::unique_ptr<DwgFile> file(new DwgFile());
-  file->m_file = bytes;
+  file->m_file = DwgFileBytes(stream, size);
   file->m_options = options;
   return readStructure(std::move(file));
 }
 
 std::unique_ptr<DwgFile> DwgFile::readStructure(std::unique_ptr<DwgFile> file) {
-  file->m_version = dwgIdentify(file->m_file.data(), file->m_file.size());
+  {
+    // The version string and the maintenance byte after it.
+    constexpr std::size_t kIdentifyBytes = 0x10;
+    std::vector<OdUInt8> head;
+    const std::size_t count = std::size_t(std::min<OdUInt64>(file->m_file.size(), kIdentifyBytes));
+    file->m_version = dwgIdentify(file->m_file.at(0, count, head, "file header"), count);
+  }
+  if (file->m_version.layout == DwgLayout::kR13 && !file->m_file.inMemory()) {
+    // Objects are framed where they lie in the file, so the file is read whole, once (into
+    // memory not cleared first: the read fills all of it).
+    const std::size_t size = std::size_t(file->m_file.size());
+    file->m_readFile = std::make_unique_for_overwrite<OdUInt8[]>(size);
+    file->m_file.copy(0, size, file->m_readFile.get(), "the file");
+    file->m_file = DwgFileBytes(std::span<const OdUInt8>(file->m_readFile.get(), size));
+  }
   DwgFileLoader loader(*file);
   switch (file->m_version.layout) {
     case DwgLayout::kUnknown:
@@ -85,7 +101,7 @@ const DwgClassRecord* DwgFile::findClass(OdUInt16 number) const {
 }
 
 std::span<const OdUInt8> DwgFile::findObjectData() const {
-  if (m_version.layout == DwgLayout::kR13) return m_file;
+  if (m_version.layout == DwgLayout::kR13) return m_file.memory();
   const DwgSection* objects = section(kDwgSectionObjects);
   return objects ? std::span<const OdUInt8>(objects->data) : std::span<const OdUInt8>();
 }

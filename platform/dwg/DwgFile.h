@@ -15,6 +15,7 @@
 
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgError.h"
+#include "platform/dwg/DwgFileBytes.h"
 #include "platform/dwg/DwgVersion.h"
 #include "platform/kernel/OdString.h"
 
@@ -76,10 +77,12 @@ class DwgFile {
   // Reads the structure of the file held by `bytes`. Raises OdError on failure (in recover mode
   // only when nothing can be read: an unknown or unsupported version, no usable object map).
   static std::unique_ptr<DwgFile> read(std::vector<OdUInt8> bytes, const DwgReadOptions& options = {});
-  // Reads the structure of the file whose bytes lie at `bytes` without copying them (a file
-  // mapped into memory): the bytes must stay for as long as the DwgFile does.
-  static std::unique_ptr<DwgFile> readInPlace(std::span<const OdUInt8> bytes,
-                                              const DwgReadOptions& options = {});
+  // Reads the structure of the file open on `stream` (for reading), of `size` bytes when the read
+  // began, through pread, never its mapping: a file cut short meanwhile gives eEndOfFile. From
+  // R2004 on only the pages are read, each into memory used again for the next; the older
+  // layouts, whose objects are read where they lie in the file, are read whole.
+  static std::unique_ptr<DwgFile> readFromFile(const OdFileStreamBuf& stream, OdUInt64 size,
+                                               const DwgReadOptions& options = {});
   // Reads a file from disk (eCantOpenFile when it cannot be read).
   static std::unique_ptr<DwgFile> readFile(const std::string& path, DwgReadOptions options = {});
 
@@ -127,9 +130,11 @@ class DwgFile {
   std::span<const OdUInt8> findObjectData() const;
   static std::unique_ptr<DwgFile> readStructure(std::unique_ptr<DwgFile> file);
 
-  // The file's bytes: held here when they were handed over, else the caller's.
+  // The file's bytes: held here when they were handed over or read whole, else still in the
+  // file.
   std::vector<OdUInt8> m_heldFile;
-  std::span<const OdUInt8> m_file;
+  std::unique_ptr<OdUInt8[]> m_readFile;  // a file read whole
+  DwgFileBytes m_file;
   DwgReadOptions m_options;
   DwgVersionInfo m_version;
   int m_codePage = 0;

@@ -50,7 +50,7 @@ const char* r13SectionName(unsigned number) {
 }  // namespace
 
 void DwgFileLoader::loadR13() {
-  const std::span<const OdUInt8> bytes = m_file.m_file;
+  const std::span<const OdUInt8> bytes = m_file.m_file.memory();
   DwgBitReader header(bytes.data(), bytes.size(), m_file.m_version.version, "file header");
   header.setBitPosition(0x13 * 8);
   m_file.m_codePage = OdUInt16(header.readRawShort());

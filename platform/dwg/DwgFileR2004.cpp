@@ -1,6 +1,7 @@
 // The R2004 layout (also R2010, R2013, R2018): a masked file header points to the page map; the
 // page map gives each page's file address; the section map lists the named sections and the
 // pages (compressed, each with a masked header) that hold them.
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -16,6 +17,8 @@ constexpr OdUInt32 kSectionMapType = 0x4163003B;
 constexpr OdUInt32 kDataPageType = 0x4163043B;
 constexpr OdUInt32 kDataPageMask = 0x4164536B;
 constexpr std::size_t kMaskedHeaderSize = 0x6C;
+// Data pages hold at most 0x7400 compressed bytes in the files written in practice.
+constexpr OdUInt64 kPageReadAhead = OdUInt64(1) << 16;
 
 OdUInt32 loadLong(const OdUInt8* p) { return OdUInt32(p[0]) | (OdUInt32(p[1]) << 8) | (OdUInt32(p[2]) << 16) | (OdUInt32(p[3]) << 24); }
 OdUInt64 loadLongLong(const OdUInt8* p) { return OdUInt64(loadLong(p)) | (OdUInt64(loadLong(p + 4)) << 32); }
@@ -31,17 +34,19 @@ void checkDeclaredSize(OdUInt64 declared, OdUInt64 compressed, const std::string
 }
 
 // A system page (page map, section map): a 20-byte plain header, then the compressed data.
-std::vector<OdUInt8> readSystemPage(std::span<const OdUInt8> file, OdUInt64 address, OdUInt32 expectedType,
+std::vector<OdUInt8> readSystemPage(const DwgFileBytes& file, OdUInt64 address, OdUInt32 expectedType,
                                     const std::string& what) {
   if (address > file.size() || file.size() - address < 20) dwgThrowEnd(what + " lies beyond the end of the file");
-  const OdUInt8* header = file.data() + address;
+  std::vector<OdUInt8> scratch;
+  OdUInt8 header[20];
+  std::memcpy(header, file.at(address, sizeof header, scratch, what), sizeof header);
   if (loadLong(header) != expectedType) dwgThrowCorrupt(what + ": wrong page type");
   const OdUInt32 decompressedSize = loadLong(header + 4);
   const OdUInt32 compressedSize = loadLong(header + 8);
   const OdUInt32 compression = loadLong(header + 12);
   const OdUInt32 checksum = loadLong(header + 16);
   if (compressedSize > file.size() - address - 20) dwgThrowEnd(what + ": data runs past the end of the file");
-  const OdUInt8* data = header + 20;
+  const OdUInt8* data = file.at(address + 20, compressedSize, scratch, what);
   OdUInt8 zeroed[20];
   std::memcpy(zeroed, header, 20);
   storeLong(zeroed + 16, 0);
@@ -84,16 +89,19 @@ struct SectionDescription {
 }  // namespace
 
 void DwgFileLoader::loadR2004() {
-  const std::span<const OdUInt8> file = m_file.m_file;
+  const DwgFileBytes& file = m_file.m_file;
   if (file.size() < 0x100) dwgThrowEnd("file header: the file is shorter than its header");
-  m_file.m_codePage = OdUInt16(file[0x13] | (file[0x14] << 8));
-  const OdUInt32 securityFlags = loadLong(file.data() + 0x18);
+  // Bytes read from the file land here, a page at a time; the same memory serves every page.
+  std::vector<OdUInt8> pageScratch;
+  const OdUInt8* fileHeader = file.at(0, 0x100, pageScratch, "file header");
+  m_file.m_codePage = OdUInt16(fileHeader[0x13] | (fileHeader[0x14] << 8));
+  const OdUInt32 securityFlags = loadLong(fileHeader + 0x18);
 
   OdUInt8 header[kMaskedHeaderSize];
   OdUInt32 seed = 1;
   for (std::size_t i = 0; i < kMaskedHeaderSize; ++i) {
     seed = seed * 0x343FD + 0x269EC3;
-    header[i] = OdUInt8(file[0x80 + i] ^ (seed >> 16));
+    header[i] = OdUInt8(fileHeader[0x80 + i] ^ (seed >> 16));
   }
   if (std::memcmp(header, "AcFssFcAJMB", 12) != 0) dwgThrowCorrupt("file header: bad signature in the masked header");
   attempt("file header", [&] {
@@ -193,8 +201,13 @@ void DwgFileLoader::loadR2004() {
         if (location == pages.end()) dwgThrowCorrupt(what + ": page " + std::to_string(page.number) + " is not in the page map");
         const OdUInt64 address = location->second.address;
         if (address > file.size() || file.size() - address < 32) dwgThrowEnd(what + ": page beyond the end of the file");
+        // The page's header and data in one read as a rule: the page map's size for the page
+        // (capped, as it comes from the file) covers both.
+        const std::size_t readAhead = std::size_t(
+            std::min<OdUInt64>({location->second.size, file.size() - address, kPageReadAhead}));
+        const OdUInt8* pageBytes = file.at(address, std::max<std::size_t>(readAhead, 32), pageScratch, what);
         OdUInt8 pageHeader[32];
-        std::memcpy(pageHeader, file.data() + address, 32);
+        std::memcpy(pageHeader, pageBytes, 32);
         const OdUInt32 mask = kDataPageMask ^ OdUInt32(address);
         for (int w = 0; w < 8; ++w) storeLong(pageHeader + 4 * w, loadLong(pageHeader + 4 * w) ^ mask);
         if (loadLong(pageHeader) != kDataPageType) dwgThrowCorrupt(what + ": page with a wrong type");
@@ -203,7 +216,9 @@ void DwgFileLoader::loadR2004() {
         const OdUInt32 headerChecksum = loadLong(pageHeader + 24);
         const OdUInt32 dataChecksum = loadLong(pageHeader + 28);
         if (compressedSize > file.size() - address - 32) dwgThrowEnd(what + ": page data beyond the end of the file");
-        const OdUInt8* data = file.data() + address + 32;
+        const OdUInt8* data = OdUInt64(compressedSize) + 32 <= readAhead
+                                  ? pageBytes + 32
+                                  : file.at(address + 32, compressedSize, pageScratch, what);
         if (dwgPageChecksum(0, data, compressedSize) != dataChecksum) dwgThrowCorrupt(what + ": page data checksum mismatch");
         storeLong(pageHeader + 24, 0);
         if (dwgPageChecksum(dataChecksum, pageHeader, 32) != headerChecksum)

@@ -25,7 +25,7 @@ OdUInt64 loadLittleEndian64(const OdUInt8* p) {
 }
 
 // Coded bytes of `dataSize` data bytes in blocks of k: whole blocks, rounded up to 8 bytes.
-void decodePage(std::span<const OdUInt8> file, OdUInt64 address, OdUInt64 dataSize, OdUInt64 repeat, std::size_t k,
+void decodePage(const DwgFileBytes& file, OdUInt64 address, OdUInt64 dataSize, OdUInt64 repeat, std::size_t k,
                 OdUInt64 compressedSize, OdUInt64 uncompressedSize, std::vector<OdUInt8>& out, std::size_t outAt,
                 const std::string& what) {
   if (uncompressedSize > kDwgMaxAllocation || compressedSize > kDwgMaxAllocation || repeat == 0 || repeat > 64 ||
@@ -37,7 +37,8 @@ void decodePage(std::span<const OdUInt8> file, OdUInt64 address, OdUInt64 dataSi
   if (address > file.size() || stored > file.size() - address) dwgThrowEnd(what + ": page runs past the end of the file");
   // The system pages' parity checks out against the code; the data pages' parity follows a
   // rule not known here, so they rely on the CRCs of what they hold (sections, objects).
-  std::vector<OdUInt8> interleaved(file.begin() + std::ptrdiff_t(address), file.begin() + std::ptrdiff_t(address + stored));
+  std::vector<OdUInt8> interleaved;
+  file.copy(address, std::size_t(stored), interleaved, what);
   if (k == kSystemK && !dwgReedSolomonCorrect(interleaved.data(), std::size_t(blocks), k))
     dwgThrowCorrupt(what + ": Reed-Solomon check failed (damaged page)");
   const std::vector<OdUInt8> data = dwgReedSolomonDeinterleave(interleaved.data(), std::size_t(blocks), k);
@@ -61,14 +62,16 @@ struct PageEntry {
 }  // namespace
 
 void DwgFileLoader::loadR2007() {
-  const std::span<const OdUInt8> file = m_file.m_file;
+  const DwgFileBytes& file = m_file.m_file;
   if (file.size() < kPagesStart) dwgThrowEnd("file header: the file is shorter than its header");
-  m_file.m_codePage = OdUInt16(file[0x13] | (file[0x14] << 8));
+  std::vector<OdUInt8> headerBlocks;
+  const OdUInt8* codePage = file.at(0x13, 2, headerBlocks, "file header");
+  m_file.m_codePage = OdUInt16(codePage[0] | (codePage[1] << 8));
 
   // File header: three coded blocks at 0x80; after a 32-byte head of CRCs and sizes comes the
   // (usually compressed) header proper of 0x110 bytes.
   // Up to eight damaged bytes in each of its blocks are repaired by the code itself.
-  std::vector<OdUInt8> headerBlocks(file.begin() + 0x80, file.begin() + 0x80 + 3 * 255);
+  file.copy(0x80, 3 * 255, headerBlocks, "file header");
   if (!dwgReedSolomonCorrect(headerBlocks.data(), 3, kSystemK))
     dwgThrowCorrupt("file header: Reed-Solomon check failed (damaged header)");
   const std::vector<OdUInt8> coded = dwgReedSolomonDeinterleave(headerBlocks.data(), 3, kSystemK);

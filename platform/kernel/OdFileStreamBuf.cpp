@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -313,16 +314,26 @@ void OdFileStreamBuf::getBytesWithoutMapping(void* buffer, OdUInt32 count) {
   if (m_pos > m_mapping.size() || count > m_mapping.size() - m_pos) throw OdError_EndOfFile(m_path);
   // A mapped stream keeps its position itself (the descriptor's offset is not used), so the
   // bytes are read at the position, and a short read consumes nothing.
+  if (readAt(m_pos, buffer, count) < count) throw OdError_EndOfFile(m_path);
+  m_pos += count;
+}
+
+std::size_t OdFileStreamBuf::readAt(OdUInt64 offset, void* buffer, std::size_t count) const {
+  requireOpen();
+  if (!(m_access & Oda::kFileRead)) throw OdError_FileException(eFileInternalErr, m_path);
+  if (count == 0) return 0;
+  if (!buffer) throw OdError(eNullObjectPointer);
   auto* out = static_cast<OdUInt8*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::pread(m_fd, out + done, count - done, off_t(m_pos + done));
+    if (offset + done > OdUInt64(std::numeric_limits<off_t>::max())) break;
+    const ssize_t n = ::pread(m_fd, out + done, count - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw OdError_FileException(eFileInternalErr, m_path);
-    if (n == 0) throw OdError_EndOfFile(m_path);
+    if (n == 0) break;
     done += std::size_t(n);
   }
-  m_pos += count;
+  return done;
 }
 
 void OdFileStreamBuf::putByte(OdUInt8 value) { putBytes(&value, 1); }

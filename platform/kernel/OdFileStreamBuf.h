@@ -72,6 +72,12 @@ class OdFileStreamBuf : public OdStreamBuf {
   // touches no page of the mapping. A fault on a mapped page can cost several times the copy of
   // the page.
   void getBytesWithoutMapping(void* buffer, OdUInt32 count);
+  // Reads up to `count` bytes of the file at `offset` (pread(2): never through the mapping, and
+  // the position stays) and answers how many were read: fewer only where the file ends now, which
+  // may be before the end it had when opened (another process cut it short). A reader that holds
+  // its own bytes so gets a short read where one through the mapping would end the process
+  // (SIGBUS). Raises 55 on a failed read or a stream not open for reading.
+  std::size_t readAt(OdUInt64 offset, void* buffer, std::size_t count) const;
   void putByte(OdUInt8 value) override;
   void putBytes(const void* buffer, OdUInt32 count) override;
   // A mapped stream copies straight from the mapping and keeps its position; otherwise the

@@ -1,11 +1,13 @@
-// A drawing opened as the program opens it (a mapped file stream) is read where the mapping
-// lies, without a copy: the read must give what a read of the file's bytes gives, in every
-// layout, normal and recover, and a file cut short must fail as cleanly through the mapping.
+// A drawing opened as the program opens it (a mapped file stream) is read from the file with
+// pread, never through the mapping: the read must give what a read of the file's bytes gives, in
+// every layout, normal and recover; a file cut short must fail as cleanly, also when another
+// process cuts it after the stream was opened (through the mapping, that would end the process).
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include "DwgReadSupport.h"
+#include "db/io/OdDbFileLoader.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "tests/support/Corpus.h"
@@ -98,6 +100,56 @@ TEST_F(DwgReadMapped, CutShortFilesFailAsTheirBytesDo) {
       expectSameReads(cut);
       if (keep == 0x90) {
         EXPECT_NE(load(cut, true, false).code, eOk);
+      }
+    }
+  }
+  std::filesystem::remove(cut);
+}
+
+// The stream is opened (and mapped) while the file is whole; then the file is cut, then read:
+// every layout, and the first look at the file that picks its loader, give an error for the
+// drawing. Pages of the mapping past the new end would raise SIGBUS if any read touched them.
+TEST_F(DwgReadMapped, AFileCutAfterItWasOpenedGivesAnError) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::filesystem::path cut =
+      std::filesystem::temp_directory_path() / ("kx-dwg-shrunk-" + std::to_string(::getpid()));
+  for (const char* name : {"r14/v.dwg", "2000/Arc.dwg", "2018/Dynblocks.dwg",
+                           "2007/ATMOS-DC22S.dwg", "r11/ACEB10.dwg"}) {
+    const std::vector<OdUInt8> bytes = fileBytes(kxtest::corpusDrawing(name));
+    ASSERT_FALSE(bytes.empty()) << name;
+    for (const std::size_t keep : {std::size_t(0), std::size_t(0x90), bytes.size() / 3}) {
+      for (const bool recover : {false, true}) {
+        SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(keep) +
+                     (recover ? " (recover)" : ""));
+        {
+          std::ofstream out(cut, std::ios::binary | std::ios::trunc);
+          out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        const auto stream =
+            OdFileStreamBuf::createNew(OdString::fromUtf8(cut.c_str()), Oda::kFileRead);
+        ASSERT_TRUE(stream->isMapped());
+        std::filesystem::resize_file(cut, keep);
+        OdDbDatabasePtr db = emptyDatabase();
+        DwgReadAudit audit;
+        audit.setFixErrors(true);
+        OdDbDwgLoader loader(db.get(), recover ? &audit : nullptr);
+        OdResult code = eOk;
+        try {
+          loader.read(stream.get(), OdString());
+        } catch (const OdError& e) {
+          code = e.code();
+        }
+        // A recovering read steps over the pages it cannot read, then misses what they held.
+        EXPECT_TRUE(code == eEndOfFile || (recover && code == eDwgNeedsRecovery)) << code;
+        // The loader is chosen by the first bytes, read from the file as it is now.
+        code = eOk;
+        try {
+          OdDbFileLoaderPtr chosen = odDbCreateFileLoader(stream.get(), recover ? &audit : nullptr);
+          chosen->readDatabase(emptyDatabase().get(), nullptr);
+        } catch (const OdError& e) {
+          code = e.code();
+        }
+        EXPECT_NE(code, eOk);
       }
     }
   }

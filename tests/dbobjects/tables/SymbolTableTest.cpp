@@ -2,6 +2,7 @@
 // list with empty items, iteration, name checks and the whole-table DXF reader.
 #include "TablesTestSupport.h"
 #include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "db/tables/OdDbTextStyleTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -93,6 +94,47 @@ TEST_F(SymbolTableTest, NamesAddedInOrderAreFoundAndTheLastOneStaysTaken) {
   }
   for (const OdChar* absent : {u"L", u"L4", u"O", u"0a"})
     EXPECT_TRUE(table->getAt(absent).isNull()) << u8(OdString(absent));
+}
+
+namespace {
+// Every live record of the table is found by its name, and by that name in another case.
+void expectEveryTableRecordFoundByName(const OdDbObjectId& tableId) {
+  OdDbSymbolTablePtr table = openTable(tableId, OdDb::kForRead);
+  for (const OdDbObjectId& id : table->recordIds(true)) {
+    const OdString name = OdDbSymbolTableRecordImpl::getImpl(id.openObject().get())->name();
+    SCOPED_TRACE(u8(name));
+    const OdDbObjectId found = table->findIdByName(name);
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(found.openObject().get())->name().iCompare(name), 0);
+    OdString lower = name;
+    EXPECT_EQ(table->findIdByName(lower.makeLower()), found);
+  }
+}
+}  // namespace
+
+// The index is sorted by the names the records hold; wherever a name changes beside it, or the
+// table takes a name twice, a search must still find every record (a search over a stale order
+// goes the wrong way and misses names it passes).
+TEST_F(SymbolTableTest, EveryRecordStaysFoundWhereNamesChangeBesideTheIndex) {
+  OdDbDatabasePtr db = newDatabase();
+  // Loading an older drawing hides its system layers: "ADSK_SYSTEM_LIGHTS" becomes
+  // "*ADSK_SYSTEM_LIGHTS", which sorts before "0".
+  const OdDbObjectId lights = addLayer(db.get(), u"ADSK_SYSTEM_LIGHTS");
+  addLayer(db.get(), u"Walls");
+  addLayer(db.get(), u"Doors");
+  {
+    OdDbObjectPtr layer = lights.openObject(OdDb::kForWrite);
+    OdDbLayerTableRecordImpl::getImpl(layer.get())->convertAfterLoad(layer.get(), 0, 21);
+  }
+  EXPECT_EQ(openTable(db->idOfLayerTable(), OdDb::kForRead)->findIdByName(u"*ADSK_SYSTEM_LIGHTS"), lights);
+  expectEveryTableRecordFoundByName(db->idOfLayerTable());
+
+  // The viewport table takes "*Active" more than once: its other records still go in order.
+  OdDbSymbolTablePtr viewports = openTable(db->idOfViewportTable());
+  for (const OdChar* name : {u"Top", u"*Active", u"Front", u"Aside"})
+    viewports->addRecord(newRecord(u"AcDbViewportTableRecord", name).get());
+  viewports.release();
+  expectEveryTableRecordFoundByName(db->idOfViewportTable());
 }
 
 TEST_F(SymbolTableTest, RenamingKeepsTheIndexAndRefusesATakenName) {
