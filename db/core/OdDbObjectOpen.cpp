@@ -22,7 +22,11 @@ class OdErrorContextWithObjectId : public OdErrorContextWithId {
 };
 
 OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool openErased) {
-  OdDbObject* object = stub->materialise();
+  // Nearly every stub holds its object as it is: no source or placeholder to ask.
+  OdDbObject* object =
+      stub->hasFlag(OdDbStubFlags::kPlaceholderMask)
+          ? stub->materialise()
+          : static_cast<OdDbObject*>(stub->objectRaw());
   if (!object) {
     stub->setFlags(OdDbStubFlags::kPermErased, true);
     return ePermanentlyErased;
@@ -58,7 +62,7 @@ OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool
     out.release();
     return answer;
   }
-  stub->replaceObject(object);
+  if (stub->objectRaw() != object) stub->replaceObject(object);
   if (!openErased && stub->hasFlag(OdDbStubFlags::kErasedMask)) out.release();
   return eOk;
 }
