@@ -25,10 +25,9 @@ class OdErrorContextWithObjectId : public OdErrorContextWithId {
 
 OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool openErased) {
   // Nearly every stub holds its object as it is: no source or placeholder to ask.
-  OdDbObject* object =
-      stub->hasFlag(OdDbStubFlags::kPlaceholderMask)
-          ? stub->materialise()
-          : static_cast<OdDbObject*>(stub->objectRaw());
+  OdDbObject* object = stub->hasFlag(OdDbStubFlags::kPlaceholderMask)
+                           ? stub->materialise()
+                           : static_cast<OdDbObject*>(stub->objectRaw());
   if (!object) {
     stub->setFlags(OdDbStubFlags::kPermErased, true);
     return ePermanentlyErased;
@@ -168,11 +167,10 @@ bool OdDbObjectId::isErasedInOwnerChain() const {
 OdDbReadOpenScope::OdDbReadOpenScope(const OdDbObjectId& id) {
   OdDbStub* stub = id.stub();
   OdDbDatabaseLink* link = stub ? stub->link() : nullptr;
-  const bool plain =
-      stub && stub->objectRaw() && (!link || link->multiThreadMode() == 0) &&
-      !stub->hasFlag(OdDbStubFlags::kRedirected | OdDbStubFlags::kPlaceholderMask |
-                     OdDbStubFlags::kErasedMask) &&
-      !odRxAnyOverruleAttached();
+  const bool plain = stub && stub->objectRaw() && (!link || link->multiThreadMode() == 0) &&
+                     !stub->hasFlag(OdDbStubFlags::kRedirected | OdDbStubFlags::kPlaceholderMask |
+                                    OdDbStubFlags::kErasedMask) &&
+                     !odRxAnyOverruleAttached();
   auto* object = plain ? static_cast<OdDbObject*>(stub->objectRaw()) : nullptr;
   OdDbObjectImpl* impl = object ? object->impl() : nullptr;
   if (!impl || impl->currentOpenMode() != -1 || impl->stub() != stub) {
