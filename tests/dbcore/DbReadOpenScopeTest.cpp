@@ -52,14 +52,16 @@ TEST_F(DbObjectTest, ReadOpenScopeEndsAsAnOrdinaryReadOpenAndRelease) {
     OdResult openAnswer;
     int heldMode;  // -1: closed before, else the mode an earlier open holds it in
     OdUInt32 extraFlags;
+    int modeAfter;
   } cases[] = {
-      {"closed", 0, false, eOk, -1, 0},
-      {"closed, new and graphics modified", 0, false, eOk, -1, kNewObject},
-      {"already open for read", 0, false, eOk, 0, 0},
-      {"already open for write", 0, false, eOk, 1, 0},
-      {"erased", 0, true, eOk, -1, 0},
-      {"open refused", 0, false, eNotApplicable, -1, 0},
-      {"drawn by several threads", 1, false, eOk, -1, 0},
+      {"closed", 0, false, eOk, -1, 0, -1},
+      {"closed, new", 0, false, eOk, -1, kNewObject, -1},
+      {"already open for read", 0, false, eOk, 0, 0, 0},
+      {"already open for write", 0, false, eOk, 1, 0, 1},
+      {"erased", 0, true, eOk, -1, 0, -1},
+      {"open refused", 0, false, eNotApplicable, -1, 0, -1},
+      // The first read open pins the object open for the other threads.
+      {"drawn by several threads", 1, false, eOk, -1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +89,6 @@ TEST_F(DbObjectTest, ReadOpenScopeEndsAsAnOrdinaryReadOpenAndRelease) {
     });
     EXPECT_TRUE(scoped == ordinary);
     EXPECT_EQ(scoped.opened, !c.erased && c.openAnswer == eOk);
-    EXPECT_EQ(scoped.modeAfter, c.heldMode);
+    EXPECT_EQ(scoped.modeAfter, c.modeAfter);
   }
 }
