@@ -90,5 +90,7 @@ TEST_F(DbObjectTest, ReadOpenScopeEndsAsAnOrdinaryReadOpenAndRelease) {
     EXPECT_TRUE(scoped == ordinary);
     EXPECT_EQ(scoped.opened, !c.erased && c.openAnswer == eOk);
     EXPECT_EQ(scoped.modeAfter, c.modeAfter);
+    // A pinned object's extra reference goes with its pin, before the drawing goes.
+    for (const OdDbObjectId& id : ids) id.stub()->unpin();
   }
 }
