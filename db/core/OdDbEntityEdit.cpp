@@ -4,6 +4,7 @@
 #include "db/core/OdDbEntityExtension.h"
 #include "db/core/OdDbEntityOverrules.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxOverruleCount.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbGeometryOverrule, OdRxOverrule)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHighlightOverrule, OdRxOverrule)
@@ -17,6 +18,8 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbEntityIntersectionPE, OdRxObject)
 namespace {
 template <class Overrule>
 Overrule* overruleFor(const OdDbEntity* entity, OdRxOverrule::Kind kind) {
+  // Asked for every entity measured or edited: no overrule attached is the common answer.
+  if (!odRxAnyOverruleAttached()) return nullptr;
   return dynamic_cast<Overrule*>(OdRxOverrule::findApplicable(entity, kind));
 }
 

@@ -64,28 +64,6 @@ void OdDbObjectImpl::setModified(bool modified) {
 
 bool OdDbObjectImpl::hasXdataForVersion(int version) const { return xdata() && version > 13; }
 
-void OdDbObjectImpl::applyOpenMode(int mode) {
-  switch (mode) {
-    case 0: m_flags |= kOpen; break;
-    case 1: m_flags |= kOpenForWrite | kOpen; break;
-    case 2: m_flags |= kOpenForNotify | kOpenForWrite | kOpen; break;
-    case -1:
-      m_flags &= ~kOpenMask;
-      m_fullUndoMark = -1;
-      m_partialUndoMark = -1;
-      m_undoSuppression.store(0);
-      break;
-    default: break;
-  }
-}
-
-int OdDbObjectImpl::currentOpenMode() const {
-  if (m_flags & kOpenForWrite) return 1;
-  if (m_flags & kOpen) return 0;
-  if (m_flags & kOpenForNotify) return 2;
-  return -1;
-}
-
 bool OdDbObjectImpl::isErasedById() const { return m_pStub && m_pStub->hasFlag(OdDbStubFlags::kErasedMask); }
 
 OdDbXData& OdDbObjectImpl::xdataForWrite() {

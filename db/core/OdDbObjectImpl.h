@@ -157,10 +157,29 @@ class OdDbObjectImpl {
   void moveFieldsIntoDatabase(OdDbObject* object);
 
   // ---- open modes ----
-  // Sets a mode's flags cumulatively (0 read, 1 write, 2 notify); -1 closes.
-  void applyOpenMode(int mode);
+  // Sets a mode's flags cumulatively (0 read, 1 write, 2 notify); -1 closes. In line, as the
+  // next one: every open and close of an object asks.
+  void applyOpenMode(int mode) {
+    switch (mode) {
+      case 0: m_flags |= OdDbStatus::kOpen; break;
+      case 1: m_flags |= OdDbStatus::kOpenForWrite | OdDbStatus::kOpen; break;
+      case 2: m_flags |= OdDbStatus::kOpenForNotify | OdDbStatus::kOpenForWrite | OdDbStatus::kOpen; break;
+      case -1:
+        m_flags &= ~OdDbStatus::kOpenMask;
+        m_fullUndoMark = -1;
+        m_partialUndoMark = -1;
+        m_undoSuppression.store(0);
+        break;
+      default: break;
+    }
+  }
   // 1 write (also for notify), 0 read, 2 notify only, -1 closed.
-  int currentOpenMode() const;
+  int currentOpenMode() const {
+    if (m_flags & OdDbStatus::kOpenForWrite) return 1;
+    if (m_flags & OdDbStatus::kOpen) return 0;
+    if (m_flags & OdDbStatus::kOpenForNotify) return 2;
+    return -1;
+  }
 
   bool isSet(OdUInt32 bits) const { return (m_flags & bits) != 0; }
   // Whether the write check (OdDbObject::assertWriteAndRecordUndo, modifying) would change

@@ -4,7 +4,9 @@
 #include "db/core/OdDbMutexPool.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectsOnDemand.h"
+#include "db/core/OdDbReadOpenScope.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxOverruleCount.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
 using namespace OdDbStatus;
@@ -22,7 +24,10 @@ class OdErrorContextWithObjectId : public OdErrorContextWithId {
 };
 
 OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool openErased) {
-  OdDbObject* object = stub->materialise();
+  // Nearly every stub holds its object as it is: no source or placeholder to ask.
+  OdDbObject* object = stub->hasFlag(OdDbStubFlags::kPlaceholderMask)
+                           ? stub->materialise()
+                           : static_cast<OdDbObject*>(stub->objectRaw());
   if (!object) {
     stub->setFlags(OdDbStubFlags::kPermErased, true);
     return ePermanentlyErased;
@@ -58,7 +63,7 @@ OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool
     out.release();
     return answer;
   }
-  stub->replaceObject(object);
+  if (stub->objectRaw() != object) stub->replaceObject(object);
   if (!openErased && stub->hasFlag(OdDbStubFlags::kErasedMask)) out.release();
   return eOk;
 }
@@ -155,6 +160,38 @@ bool OdDbObjectId::isErasedInOwnerChain() const {
     id = owner;
   }
   return true;
+}
+
+// ---- read open scopes ---------------------------------------------------------------------------
+
+OdDbReadOpenScope::OdDbReadOpenScope(const OdDbObjectId& id) {
+  OdDbStub* stub = id.stub();
+  OdDbDatabaseLink* link = stub ? stub->link() : nullptr;
+  const bool plain = stub && stub->objectRaw() && (!link || link->multiThreadMode() == 0) &&
+                     !stub->hasFlag(OdDbStubFlags::kRedirected | OdDbStubFlags::kPlaceholderMask |
+                                    OdDbStubFlags::kErasedMask) &&
+                     !odRxAnyOverruleAttached();
+  auto* object = plain ? static_cast<OdDbObject*>(stub->objectRaw()) : nullptr;
+  OdDbObjectImpl* impl = object ? object->impl() : nullptr;
+  if (!impl || impl->currentOpenMode() != -1 || impl->stub() != stub) {
+    m_ordinary = id.openObject(OdDb::kForRead);
+    return;
+  }
+  // As plainOpen opens a closed object for read, the reference first.
+  object->addRef();
+  const OdUInt32 flagsBefore = impl->m_flags;
+  impl->setFlags(kErasedAtOpen, false);
+  impl->applyOpenMode(OdDb::kForRead);
+  if (object->openHook(OdDb::kForRead) != eOk) {
+    impl->m_flags = flagsBefore;
+    object->release();
+    return;
+  }
+  m_quick = object;
+}
+
+OdDbReadOpenScope::~OdDbReadOpenScope() {
+  if (m_quick) m_quick->release();
 }
 
 // ---- stubs -------------------------------------------------------------------------------------

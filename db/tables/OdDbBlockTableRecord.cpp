@@ -12,6 +12,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbPictureMemo.h"
+#include "db/core/OdDbReadOpenScope.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -289,7 +290,7 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
     }
     ++spentOn;
     if (noted.holds() && noted.coversAt(i)) continue;
-    OdDbObjectPtr entity = id.openObject();
+    const OdDbReadOpenScope entity(id);
     addEntity(entity.get());
   }
   if (noted.holds() && !ranOut) {

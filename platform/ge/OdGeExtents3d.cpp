@@ -17,11 +17,6 @@ OdGeExtents3d& OdGeExtents3d::comparingSet(const OdGePoint3d& p1, const OdGePoin
   return addPoint(p2);
 }
 
-OdGeExtents3d& OdGeExtents3d::addPoint(const OdGePoint3d& p) {
-  OdGeExtentsImpl::addPoint<3>(m_min, m_max, p);
-  return *this;
-}
-
 OdGeExtents3d& OdGeExtents3d::addPoints(const OdGePoint3dArray& points) {
   return addPoints(points.getPtr(), points.length());
 }
@@ -30,24 +25,6 @@ OdGeExtents3d& OdGeExtents3d::addPoints(const OdGePoint3d* points, unsigned coun
   for (unsigned i = 0; i < count; ++i) addPoint(points[i]);
   return *this;
 }
-
-OdGeExtents3d& OdGeExtents3d::addExt(const OdGeExtents3d& other) {
-  if (!other.isValidExtents()) return *this;
-  // The two corners added as points, axis by axis in the same order; a valid box holds no NaN,
-  // so the points' NaN test is left out (every entity of a block is measured through here).
-  const auto widen = [](double& low, double& high, double first, double second) {
-    if (first < low) low = first;
-    if (first > high) high = first;
-    if (second < low) low = second;
-    if (second > high) high = second;
-  };
-  widen(m_min.x, m_max.x, other.m_min.x, other.m_max.x);
-  widen(m_min.y, m_max.y, other.m_min.y, other.m_max.y);
-  widen(m_min.z, m_max.z, other.m_min.z, other.m_max.z);
-  return *this;
-}
-
-bool OdGeExtents3d::isValidExtents() const { return OdGeExtentsImpl::isValid<3>(m_min, m_max); }
 
 OdGeExtents3d& OdGeExtents3d::transformBy(const OdGeMatrix3d& m) {
   if (!isValidExtents()) return *this;

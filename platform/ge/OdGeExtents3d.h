@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include "platform/ge/OdGeArrays.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
@@ -35,15 +36,34 @@ class OdGeExtents3d {
   OdGeExtents3d& comparingSet(const OdGePoint3d& p1, const OdGePoint3d& p2);
   OdGeExtents3d& setInvalid() { return *this = kInvalid; }
 
-  // NaN coordinates are ignored so that a bad vertex cannot poison a whole box.
-  OdGeExtents3d& addPoint(const OdGePoint3d& p);
+  // NaN coordinates are ignored so that a bad vertex cannot poison a whole box. In line: every
+  // entity a block holds is measured through these.
+  OdGeExtents3d& addPoint(const OdGePoint3d& p) {
+    if (std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z)) return *this;
+    widen(m_min.x, m_max.x, p.x);
+    widen(m_min.y, m_max.y, p.y);
+    widen(m_min.z, m_max.z, p.z);
+    return *this;
+  }
   OdGeExtents3d& addPoints(const OdGePoint3dArray& points);
   OdGeExtents3d& addPoints(const OdGePoint3d* points, unsigned count);
-  // Unites with another box; an invalid box adds nothing.
-  OdGeExtents3d& addExt(const OdGeExtents3d& other);
+  // Unites with another box; an invalid box adds nothing. The two corners are added as points,
+  // axis by axis in the same order; a valid box holds no NaN, so the points' NaN test is left out.
+  OdGeExtents3d& addExt(const OdGeExtents3d& other) {
+    if (!other.isValidExtents()) return *this;
+    widen(m_min.x, m_max.x, other.m_min.x);
+    widen(m_min.x, m_max.x, other.m_max.x);
+    widen(m_min.y, m_max.y, other.m_min.y);
+    widen(m_min.y, m_max.y, other.m_max.y);
+    widen(m_min.z, m_max.z, other.m_min.z);
+    widen(m_min.z, m_max.z, other.m_max.z);
+    return *this;
+  }
 
-  // Minimum at or below maximum on every axis.
-  bool isValidExtents() const;
+  // Minimum at or below maximum on every axis (false when any coordinate is NaN).
+  bool isValidExtents() const {
+    return m_min.x <= m_max.x && m_min.y <= m_max.y && m_min.z <= m_max.z;
+  }
 
   // The box of the eight transformed corners.
   OdGeExtents3d& transformBy(const OdGeMatrix3d& m);
@@ -64,6 +84,12 @@ class OdGeExtents3d {
   bool operator!=(const OdGeExtents3d& other) const { return !isEqualTo(other); }
 
  private:
+  // Widens [low, high] to take `value`.
+  static void widen(double& low, double& high, double value) {
+    if (value < low) low = value;
+    if (value > high) high = value;
+  }
+
   OdGePoint3d m_min;
   OdGePoint3d m_max;
 };

@@ -1,0 +1,27 @@
+// An object opened for read while a scope lasts, for walks that open thousands of objects one
+// after the other only to read them (measuring a block's entities).
+//
+// It does what opening the id for read and releasing the pointer do. Where nothing but that can
+// happen it does it without the general open's path: the object lies closed in its own stub
+// (not redirected, erased, left in its file or a placeholder), its drawing is not drawn by
+// several threads, and no overrule is attached to take the open or the close. Any other object
+// is opened the ordinary way.
+#pragma once
+
+#include "db/core/OdDbObject.h"
+
+class OdDbReadOpenScope {
+ public:
+  explicit OdDbReadOpenScope(const OdDbObjectId& id);
+  ~OdDbReadOpenScope();
+  OdDbReadOpenScope(const OdDbReadOpenScope&) = delete;
+  OdDbReadOpenScope& operator=(const OdDbReadOpenScope&) = delete;
+
+  // The object open for read; null when it could not be opened.
+  const OdDbObject* get() const { return m_quick ? m_quick : m_ordinary.get(); }
+
+ private:
+  // Opened in place: the scope holds one reference and lets it go as the pointer would.
+  OdDbObject* m_quick = nullptr;
+  OdDbObjectPtr m_ordinary;
+};
