@@ -322,7 +322,10 @@ void ExGDIVectorizeViewPDF::rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& dev
   if (modeFlags() != before.mode || !plainTraitsSetUp(device) || !linetypeSentFor(traits) ||
       !traitsOutputSettled(traits))
     return;
-  AppliedTraits& applied = m_applied.emplace();
+  // Assigned, not emplaced: some compilers see the nested struct's default constructor only
+  // once the enclosing class is complete, after std::optional's checks were made.
+  m_applied = AppliedTraits{};
+  AppliedTraits& applied = *m_applied;
   applied.device = &device;
   applied.lineweightPixels = lineweightPixels(traits.lineWeight);
   applied.renderMode = renderMode();
