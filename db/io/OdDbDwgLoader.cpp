@@ -222,8 +222,8 @@ OdDbObjectPtr takeMadeObject(OdDbObjectPtr& kept, const OdDbObjectId& id) {
   if (made.isNull()) return made;
   const OdDbObjectImpl* impl = made->impl();
   OdDbStub* stub = id.stub();
-  constexpr OdUInt32 kOtherOpens = OdDbStatus::kOpenForNotify | OdDbStatus::kOpenForUndo |
-                                   OdDbStatus::kNotifying;
+  constexpr OdUInt32 kOtherOpens =
+      OdDbStatus::kOpenForNotify | OdDbStatus::kOpenForUndo | OdDbStatus::kNotifying;
   if (stub && stub->objectRaw() == made.get() && impl->m_pStub == stub &&
       !stub->hasFlag(OdDbStubFlags::kErasedMask | OdDbStubFlags::kRedirected |
                      OdDbStubFlags::kPlaceholderMask | OdDbStubFlags::kPinned) &&
@@ -269,17 +269,19 @@ void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password,
   if (file && !file->isMapped()) file = nullptr;
   if (file) {
     OdUInt8 head[16] = {};
-    const std::size_t known = file->readAt(0, head, std::size_t(std::min<OdUInt64>(length, sizeof head)));
+    const std::size_t known =
+        file->readAt(0, head, std::size_t(std::min<OdUInt64>(length, sizeof head)));
     if (dwgIdentify(head, known).layout != DwgLayout::kPreR13) {
       const DwgReadOptions options = readOptions(stream->fileName());
-      readStructure([&] { return DwgFile::readFromFile(*file, length, options); }, stream->fileName(),
-                    password);
+      readStructure([&] { return DwgFile::readFromFile(*file, length, options); },
+                    stream->fileName(), password);
       return;
     }
   }
   std::vector<OdUInt8> bytes(static_cast<std::size_t>(length));
   if (file) {
-    if (file->readAt(0, bytes.data(), bytes.size()) < bytes.size()) throw OdError_EndOfFile(stream->fileName());
+    if (file->readAt(0, bytes.data(), bytes.size()) < bytes.size())
+      throw OdError_EndOfFile(stream->fileName());
   } else if (!bytes.empty()) {
     stream->getBytes(bytes.data(), OdUInt32(bytes.size()));
   }

@@ -1,10 +1,8 @@
 #include "db/tables/OdDbBlockTableRecord.h"
-
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"

@@ -16,7 +16,8 @@ std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgRead
 
 std::unique_ptr<DwgFile> DwgFile::readFromFile(const OdFileStreamBuf& stream, OdUInt64 size,
                                                const DwgReadOptions& options) {
-  if (size > kDwgMaxAllocation) dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
+  if (size > kDwgMaxAllocation)
+    dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
   std::unique_ptr<DwgFile> file(new DwgFile());
   file->m_file = DwgFileBytes(stream, size);
   file->m_options = options;

@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgError.h"
 #include "platform/dwg/DwgFileBytes.h"

@@ -1,13 +1,13 @@
 #include "platform/dwg/DwgFileBytes.h"
-
 #include <cstring>
-
 #include "platform/dwg/DwgError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 
 namespace {
-void requireDwgBytesWithin(OdUInt64 size, OdUInt64 offset, std::size_t count, const std::string& what) {
-  if (offset > size || count > size - offset) dwgThrowEnd(what + " lies beyond the end of the file");
+void requireDwgBytesWithin(OdUInt64 size, OdUInt64 offset, std::size_t count,
+                           const std::string& what) {
+  if (offset > size || count > size - offset)
+    dwgThrowEnd(what + " lies beyond the end of the file");
 }
 }  // namespace
 
@@ -25,14 +25,16 @@ void DwgFileBytes::copy(OdUInt64 offset, std::size_t count, std::vector<OdUInt8>
                         const std::string& what) const {
   requireDwgBytesWithin(m_size, offset, count, what);
   if (inMemory()) {
-    out.assign(m_memory.begin() + std::ptrdiff_t(offset), m_memory.begin() + std::ptrdiff_t(offset + count));
+    out.assign(m_memory.begin() + std::ptrdiff_t(offset),
+               m_memory.begin() + std::ptrdiff_t(offset + count));
     return;
   }
   out.resize(count);
   readFromFile(offset, count, out.data(), what);
 }
 
-void DwgFileBytes::copy(OdUInt64 offset, std::size_t count, OdUInt8* out, const std::string& what) const {
+void DwgFileBytes::copy(OdUInt64 offset, std::size_t count, OdUInt8* out,
+                        const std::string& what) const {
   requireDwgBytesWithin(m_size, offset, count, what);
   if (inMemory()) {
     if (count != 0) std::memcpy(out, m_memory.data() + offset, count);
@@ -41,7 +43,9 @@ void DwgFileBytes::copy(OdUInt64 offset, std::size_t count, OdUInt8* out, const 
   readFromFile(offset, count, out, what);
 }
 
-void DwgFileBytes::readFromFile(OdUInt64 offset, std::size_t count, OdUInt8* out, const std::string& what) const {
+void DwgFileBytes::readFromFile(OdUInt64 offset, std::size_t count, OdUInt8* out,
+                                const std::string& what) const {
   if (m_stream->readAt(offset, out, count) < count)
-    dwgThrowEnd(what + " lies beyond the end of the file (the file became shorter while it was read)");
+    dwgThrowEnd(what +
+                " lies beyond the end of the file (the file became shorter while it was read)");
 }

@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
 #include "platform/kernel/OdTypes.h"
 
 class OdFileStreamBuf;
@@ -18,7 +17,8 @@ class OdFileStreamBuf;
 class DwgFileBytes {
  public:
   DwgFileBytes() = default;
-  explicit DwgFileBytes(std::span<const OdUInt8> memory) : m_memory(memory), m_size(memory.size()) {}
+  explicit DwgFileBytes(std::span<const OdUInt8> memory)
+      : m_memory(memory), m_size(memory.size()) {}
   // The file of `stream` (open for reading, kept open while this is used), of `size` bytes when
   // the read began.
   DwgFileBytes(const OdFileStreamBuf& stream, OdUInt64 size) : m_stream(&stream), m_size(size) {}
@@ -33,12 +33,14 @@ class DwgFileBytes {
   const OdUInt8* at(OdUInt64 offset, std::size_t count, std::vector<OdUInt8>& scratch,
                     const std::string& what) const;
   // As `at`, always into `out` (replacing what it held).
-  void copy(OdUInt64 offset, std::size_t count, std::vector<OdUInt8>& out, const std::string& what) const;
+  void copy(OdUInt64 offset, std::size_t count, std::vector<OdUInt8>& out,
+            const std::string& what) const;
   // As `at`, always into the `count` bytes at `out`.
   void copy(OdUInt64 offset, std::size_t count, OdUInt8* out, const std::string& what) const;
 
  private:
-  void readFromFile(OdUInt64 offset, std::size_t count, OdUInt8* out, const std::string& what) const;
+  void readFromFile(OdUInt64 offset, std::size_t count, OdUInt8* out,
+                    const std::string& what) const;
 
   std::span<const OdUInt8> m_memory;
   const OdFileStreamBuf* m_stream = nullptr;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgCrc.h"
@@ -34,8 +33,8 @@ void checkDeclaredSize(OdUInt64 declared, OdUInt64 compressed, const std::string
 }
 
 // A system page (page map, section map): a 20-byte plain header, then the compressed data.
-std::vector<OdUInt8> readSystemPage(const DwgFileBytes& file, OdUInt64 address, OdUInt32 expectedType,
-                                    const std::string& what) {
+std::vector<OdUInt8> readSystemPage(const DwgFileBytes& file, OdUInt64 address,
+                                    OdUInt32 expectedType, const std::string& what) {
   if (address > file.size() || file.size() - address < 20) dwgThrowEnd(what + " lies beyond the end of the file");
   std::vector<OdUInt8> scratch;
   OdUInt8 header[20];
@@ -205,7 +204,8 @@ void DwgFileLoader::loadR2004() {
         // (capped, as it comes from the file) covers both.
         const std::size_t readAhead = std::size_t(
             std::min<OdUInt64>({location->second.size, file.size() - address, kPageReadAhead}));
-        const OdUInt8* pageBytes = file.at(address, std::max<std::size_t>(readAhead, 32), pageScratch, what);
+        const OdUInt8* pageBytes =
+            file.at(address, std::max<std::size_t>(readAhead, 32), pageScratch, what);
         OdUInt8 pageHeader[32];
         std::memcpy(pageHeader, pageBytes, 32);
         const OdUInt32 mask = kDataPageMask ^ OdUInt32(address);

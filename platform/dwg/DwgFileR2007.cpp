@@ -25,9 +25,9 @@ OdUInt64 loadLittleEndian64(const OdUInt8* p) {
 }
 
 // Coded bytes of `dataSize` data bytes in blocks of k: whole blocks, rounded up to 8 bytes.
-void decodePage(const DwgFileBytes& file, OdUInt64 address, OdUInt64 dataSize, OdUInt64 repeat, std::size_t k,
-                OdUInt64 compressedSize, OdUInt64 uncompressedSize, std::vector<OdUInt8>& out, std::size_t outAt,
-                const std::string& what) {
+void decodePage(const DwgFileBytes& file, OdUInt64 address, OdUInt64 dataSize, OdUInt64 repeat,
+                std::size_t k, OdUInt64 compressedSize, OdUInt64 uncompressedSize,
+                std::vector<OdUInt8>& out, std::size_t outAt, const std::string& what) {
   if (uncompressedSize > kDwgMaxAllocation || compressedSize > kDwgMaxAllocation || repeat == 0 || repeat > 64 ||
       uncompressedSize > compressedSize * kMaxRatio + 4096)
     dwgThrowCorrupt(what + ": impossible page sizes");

@@ -188,10 +188,10 @@ TEST(DwgHostileInput, ObjectMapWithARepeatedHandle) {
 TEST(DwgHostileInput, ObjectMapEntriesOfEveryLength) {
   // Handle deltas of one to ten bytes (the longest past what nine bytes hold) and offset deltas
   // of both signs, repeated so that entries lie deep inside the page and in its last bytes.
-  const OdUInt64 handleSteps[] = {1, 0x7F, 0x80, 0x3FFF, 0x1FFFFF, OdUInt64(1) << 40,
-                                  OdUInt64(1) << 61, 3};
-  const OdInt64 offsetSteps[] = {0x40, -0x20, 0x3F, -0x3F, 0x2000, -0x1000, OdInt64(1) << 40,
-                                 -(OdInt64(1) << 39)};
+  const OdUInt64 handleSteps[] = {
+      1, 0x7F, 0x80, 0x3FFF, 0x1FFFFF, OdUInt64(1) << 40, OdUInt64(1) << 61, 3};
+  const OdInt64 offsetSteps[] = {
+      0x40, -0x20, 0x3F, -0x3F, 0x2000, -0x1000, OdInt64(1) << 40, -(OdInt64(1) << 39)};
   DwgBitWriter pairs;
   std::vector<DwgObjectLocation> expected;
   OdUInt64 handle = 0;

@@ -105,7 +105,8 @@ void expectEveryTableRecordFoundByName(const OdDbObjectId& tableId) {
     SCOPED_TRACE(u8(name));
     const OdDbObjectId found = table->findIdByName(name);
     ASSERT_FALSE(found.isNull());
-    EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(found.openObject().get())->name().iCompare(name), 0);
+    EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(found.openObject().get())->name().iCompare(name),
+              0);
     OdString lower = name;
     EXPECT_EQ(table->findIdByName(lower.makeLower()), found);
   }
@@ -126,7 +127,8 @@ TEST_F(SymbolTableTest, EveryRecordStaysFoundWhereNamesChangeBesideTheIndex) {
     OdDbObjectPtr layer = lights.openObject(OdDb::kForWrite);
     OdDbLayerTableRecordImpl::getImpl(layer.get())->convertAfterLoad(layer.get(), 0, 21);
   }
-  EXPECT_EQ(openTable(db->idOfLayerTable(), OdDb::kForRead)->findIdByName(u"*ADSK_SYSTEM_LIGHTS"), lights);
+  EXPECT_EQ(openTable(db->idOfLayerTable(), OdDb::kForRead)->findIdByName(u"*ADSK_SYSTEM_LIGHTS"),
+            lights);
   expectEveryTableRecordFoundByName(db->idOfLayerTable());
 
   // The viewport table takes "*Active" more than once: its other records still go in order.
