@@ -47,8 +47,10 @@ void odGrowHeapInHugePages() {
     if (blocks[taken] == nullptr) break;
     ++taken;
   }
-  const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
   for (std::size_t i = 0; i < taken; ++i) std::free(blocks[i]);
+  // Read after the blocks are freed: freeing them can give the heap's end back past the 8 MB
+  // kept ahead, and an end read before would misplace the top's start estimated below.
+  const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
   const std::uintptr_t first = (before + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
   const std::uintptr_t end = after & ~(kHugePageBytes - 1);
   if (end <= first) return;
