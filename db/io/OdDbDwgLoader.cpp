@@ -261,12 +261,12 @@ void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password,
   const OdUInt64 length = stream->length();
   if (length > kDwgMaxAllocation)
     dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
-  // A file is read with pread, never through its mapping, which would end the process should
-  // another one cut the file short meanwhile: from R2004 on page by page into memory used again,
-  // so that no fresh memory is taken for a copy of the file; the older layouts whole.
-  // (A file stream that is not mapped reads with read(2) anyway.)
+  // A file is read with pread where it is needed: from R2004 on page by page into memory used
+  // again, so that no fresh memory is taken for a copy of the file; the older layouts whole. A
+  // file cut short meanwhile by another process reads short, an end-of-file error. (Only a read
+  // stream: one open for writing may hold bytes not in the file yet.)
   const auto* file = dynamic_cast<const OdFileStreamBuf*>(stream);
-  if (file && !file->isMapped()) file = nullptr;
+  if (file && !file->isReadStream()) file = nullptr;
   if (file) {
     OdUInt8 head[16] = {};
     const std::size_t known =

@@ -43,10 +43,10 @@ OdDbFileLoaderPtr odDbCreateFileLoader(OdStreamBuf* stream, OdDbAuditInfo* audit
   const OdUInt64 start = stream->tell();
   OdUInt8 head[kOdDbProbeBytes] = {};
   std::size_t size = 0;
-  if (const auto* file = dynamic_cast<const OdFileStreamBuf*>(stream); file && file->isMapped()) {
-    // Not through the mapping: a file cut short since it was opened gives a short head (and
-    // then an error of its loader), where touching the mapping past its new end would end the
-    // process.
+  if (const auto* file = dynamic_cast<const OdFileStreamBuf*>(stream);
+      file && file->isReadStream()) {
+    // As the file is now: one cut short since it was opened gives a short head (and then an
+    // error of its loader).
     size = file->readAt(start, head, std::size_t(std::min<OdUInt64>(kOdDbProbeBytes, stream->length() - start)));
   } else {
     while (size < kOdDbProbeBytes && !stream->isEof()) head[size++] = stream->getByte();

@@ -16,11 +16,18 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdFileStreamBuf, OdStreamBuf)
 namespace {
 constexpr std::size_t kReadBufferSize = 1u << 16;
 
-ssize_t readRetrying(int fd, void* buffer, std::size_t count) {
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, count);
-    if (n >= 0 || errno != EINTR) return n;
+// Reads at `offset` until `count` bytes or the end of the file; -1 on a failed read.
+ssize_t readFully(int fd, OdUInt8* out, std::size_t count, OdUInt64 offset) {
+  std::size_t done = 0;
+  while (done < count) {
+    if (offset + done > OdUInt64(std::numeric_limits<off_t>::max())) break;
+    const ssize_t n = ::pread(fd, out + done, count - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += std::size_t(n);
   }
+  return ssize_t(done);
 }
 }  // namespace
 
@@ -98,11 +105,15 @@ void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share
   m_pending.clear();
   m_written = false;
   m_writeFailed = false;
-  // Only a file opened as it stands is mapped: one just created is empty, and one that may be
-  // written would not be seen through a private mapping.
+  // Only a file opened as it stands is a read stream: one just created is empty, and one that
+  // may be written has no fixed length.
   const bool existing = disposition == Oda::kOpenExisting || disposition == Oda::kOpenAlways;
-  if (existing && (access & Oda::kFileRead) && !canWrite())
-    m_mapping = OdFileMapping::wholeFile(fd);
+  struct stat info {};
+  if (existing && (access & Oda::kFileRead) && !canWrite() && ::fstat(fd, &info) == 0 &&
+      S_ISREG(info.st_mode) && info.st_size > 0) {
+    m_readStream = true;
+    m_readStreamLength = OdUInt64(info.st_size);
+  }
 }
 
 void OdFileStreamBuf::close() {
@@ -114,7 +125,6 @@ void OdFileStreamBuf::close() {
     flushed = false;
   }
   if (m_written) ::fsync(m_fd);
-  m_mapping = OdFileMapping();
   ::close(m_fd);
   m_fd = -1;
   const OdString path = m_path;
@@ -122,6 +132,8 @@ void OdFileStreamBuf::close() {
   m_access = 0;
   m_share = 0;
   m_pos = 0;
+  m_readStream = false;
+  m_readStreamLength = 0;
   m_buffer.clear();
   m_bufferStart = 0;
   m_pending.clear();
@@ -134,34 +146,22 @@ void OdFileStreamBuf::requireOpen() const {
   if (m_fd < 0) throw OdError_FileException(eFileInternalErr, m_path);
 }
 
-void OdFileStreamBuf::dropReadBuffer() {
-  if (m_buffer.empty()) return;
-  m_buffer.clear();
-  if (::lseek(m_fd, off_t(m_pos), SEEK_SET) < 0)
-    throw OdError_FileException(eFileInternalErr, m_path);
-}
-
-bool OdFileStreamBuf::fillReadBuffer() {
-  // The file offset is at m_bufferStart + m_buffer.size() while buffered, else at m_pos.
-  dropReadBuffer();
+bool OdFileStreamBuf::fillReadBuffer(OdUInt64 offset) {
   m_buffer.resize(kReadBufferSize);
-  const ssize_t n = readRetrying(m_fd, m_buffer.data(), m_buffer.size());
+  const ssize_t n = readFully(m_fd, m_buffer.data(), m_buffer.size(), offset);
   if (n < 0) {
     m_buffer.clear();
-    ::lseek(m_fd, off_t(m_pos), SEEK_SET);
     throw OdError_FileException(eFileInternalErr, m_path);
   }
   m_buffer.resize(std::size_t(n));
-  m_bufferStart = m_pos;
-  if (m_buffer.empty() && ::lseek(m_fd, off_t(m_pos), SEEK_SET) < 0)
-    throw OdError_FileException(eFileInternalErr, m_path);
+  m_bufferStart = offset;
   return !m_buffer.empty();
 }
 
-void OdFileStreamBuf::writeThrough(const OdUInt8* bytes, std::size_t count) {
+void OdFileStreamBuf::writeThrough(const OdUInt8* bytes, std::size_t count, OdUInt64 offset) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::write(m_fd, bytes + done, count - done);
+    const ssize_t n = ::pwrite(m_fd, bytes + done, count - done, off_t(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       m_writeFailed = true;
@@ -176,12 +176,7 @@ void OdFileStreamBuf::flushWrites() {
   if (m_pending.empty()) return;
   std::vector<OdUInt8> pending;
   pending.swap(m_pending);  // a failed write must not leave them to be written twice
-  try {
-    writeThrough(pending.data(), pending.size());
-  } catch (...) {
-    ::lseek(m_fd, off_t(m_pos), SEEK_SET);
-    throw;
-  }
+  writeThrough(pending.data(), pending.size(), m_pos - pending.size());
 }
 
 OdString OdFileStreamBuf::fileName() { return m_path; }
@@ -195,7 +190,7 @@ OdUInt64 OdFileStreamBuf::tell() {
 
 OdUInt64 OdFileStreamBuf::length() {
   requireOpen();
-  if (isMapped()) return m_mapping.size();
+  if (m_readStream) return m_readStreamLength;
   struct stat info {};
   if (::fstat(m_fd, &info) != 0) throw OdError_FileException(eFileInternalErr, m_path);
   const OdUInt64 size = OdUInt64(info.st_size);
@@ -206,11 +201,11 @@ void OdFileStreamBuf::truncate() {
   requireOpen();
   if (!canWrite()) {
     // Open for reading only: the file cannot be cut.
-    if (isMapped()) throw OdError_FileWriteError(m_path);
+    if (m_readStream) throw OdError_FileWriteError(m_path);
     throw OdError_FileException(eFileInternalErr, m_path);
   }
   flushWrites();
-  dropReadBuffer();
+  m_buffer.clear();
   if (::ftruncate(m_fd, off_t(m_pos)) != 0) throw OdError_FileException(eFileInternalErr, m_path);
 }
 
@@ -233,26 +228,19 @@ OdUInt64 OdFileStreamBuf::seek(OdInt64 offset, int origin) {
   if ((offset < 0 && -(offset + 1) >= base) || (offset > 0 && offset > INT64_MAX - base))
     throw OdError_FileException(eFileInternalErr, m_path);
   const OdUInt64 target = OdUInt64(base + offset);
-  if (isMapped()) {
-    // Nothing can be written past the end of a read stream, so there is nowhere to go there.
-    if (target > m_mapping.size()) throw OdError_FileException(eFileInternalErr, m_path);
-    m_pos = target;
-    return m_pos;
-  }
-  flushWrites();
-  if (!m_buffer.empty() && target >= m_bufferStart && target <= m_bufferStart + m_buffer.size()) {
-    m_pos = target;  // still inside the read-ahead
-    return m_pos;
-  }
-  m_buffer.clear();
-  if (::lseek(m_fd, off_t(target), SEEK_SET) < 0)
+  // Nothing can be written past the end of a read stream, so there is nowhere to go there.
+  if (m_readStream && target > m_readStreamLength)
     throw OdError_FileException(eFileInternalErr, m_path);
+  flushWrites();
+  // The read-ahead stays: reads name their offset, and a seek back into it reads nothing again.
   m_pos = target;
   return m_pos;
 }
 
 OdUInt8 OdFileStreamBuf::getByte() {
-  if (isMapped() && m_pos < m_mapping.size()) return m_mapping.data()[m_pos++];
+  // Read-ahead bytes are never held beside bytes to be written, nor by a closed stream.
+  if (m_pos >= m_bufferStart && m_pos - m_bufferStart < m_buffer.size())
+    return m_buffer[std::size_t(m_pos++ - m_bufferStart)];
   OdUInt8 value = 0;
   getBytes(&value, 1);
   return value;
@@ -264,14 +252,6 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
   if (!buffer) throw OdError(eNullObjectPointer);
   if (!(m_access & Oda::kFileRead)) throw OdError_FileException(eFileInternalErr, m_path);
   auto* out = static_cast<OdUInt8*>(buffer);
-  if (isMapped()) {
-    if (m_pos > m_mapping.size() || count > m_mapping.size() - m_pos)
-      throw OdError_EndOfFile(m_path);
-    std::memcpy(out, m_mapping.data() + m_pos, count);
-    m_pos += count;
-    m_mapping.releaseBefore(m_pos);
-    return;
-  }
   flushWrites();
   const bool allBuffered = !m_buffer.empty() && m_pos >= m_bufferStart &&
                            m_pos + count <= m_bufferStart + m_buffer.size();
@@ -281,40 +261,31 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
     return;
   }
   // A read that would pass the end copies nothing.
-  if (m_pos > length() || count > length() - m_pos) throw OdError_EndOfFile(m_path);
-  const OdUInt64 start = m_pos;
+  const OdUInt64 size = length();
+  if (m_pos > size || count > size - m_pos) throw OdError_EndOfFile(m_path);
+  // A short read (the file was cut short since) consumes nothing either: the position is only
+  // moved once all the bytes are in.
+  OdUInt64 at = m_pos;
   OdUInt32 done = 0;
-  try {
-    while (done < count) {
-      const bool inBuffer =
-          !m_buffer.empty() && m_pos >= m_bufferStart && m_pos < m_bufferStart + m_buffer.size();
-      if (!inBuffer && !fillReadBuffer()) break;
-      const std::size_t offset = std::size_t(m_pos - m_bufferStart);
-      const std::size_t n = std::min<std::size_t>(count - done, m_buffer.size() - offset);
-      std::memcpy(out + done, m_buffer.data() + offset, n);
-      done += OdUInt32(n);
-      m_pos += n;
+  while (done < count) {
+    const bool inBuffer =
+        !m_buffer.empty() && at >= m_bufferStart && at < m_bufferStart + m_buffer.size();
+    if (!inBuffer) {
+      if (count - done >= kReadBufferSize) {
+        // A block as large as the read-ahead goes straight to the caller, read once.
+        const ssize_t n = readFully(m_fd, out + done, count - done, at);
+        if (n < 0) throw OdError_FileException(eFileInternalErr, m_path);
+        if (std::size_t(n) < count - done) throw OdError_EndOfFile(m_path);
+        break;
+      }
+      if (!fillReadBuffer(at)) throw OdError_EndOfFile(m_path);
     }
-  } catch (...) {
-    seek(OdInt64(start), kSeekFromStart);
-    throw;
+    const std::size_t offset = std::size_t(at - m_bufferStart);
+    const std::size_t n = std::min<std::size_t>(count - done, m_buffer.size() - offset);
+    std::memcpy(out + done, m_buffer.data() + offset, n);
+    done += OdUInt32(n);
+    at += n;
   }
-  if (done < count) {
-    seek(OdInt64(start), kSeekFromStart);  // a short read consumes nothing
-    throw OdError_EndOfFile(m_path);
-  }
-}
-
-void OdFileStreamBuf::getBytesWithoutMapping(void* buffer, OdUInt32 count) {
-  requireOpen();
-  if (!isMapped() || count == 0 || !buffer || !(m_access & Oda::kFileRead)) {
-    getBytes(buffer, count);  // the same rules and errors
-    return;
-  }
-  if (m_pos > m_mapping.size() || count > m_mapping.size() - m_pos) throw OdError_EndOfFile(m_path);
-  // A mapped stream keeps its position itself (the descriptor's offset is not used), so the
-  // bytes are read at the position, and a short read consumes nothing.
-  if (readAt(m_pos, buffer, count) < count) throw OdError_EndOfFile(m_path);
   m_pos += count;
 }
 
@@ -323,17 +294,9 @@ std::size_t OdFileStreamBuf::readAt(OdUInt64 offset, void* buffer, std::size_t c
   if (!(m_access & Oda::kFileRead)) throw OdError_FileException(eFileInternalErr, m_path);
   if (count == 0) return 0;
   if (!buffer) throw OdError(eNullObjectPointer);
-  auto* out = static_cast<OdUInt8*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    if (offset + done > OdUInt64(std::numeric_limits<off_t>::max())) break;
-    const ssize_t n = ::pread(m_fd, out + done, count - done, off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw OdError_FileException(eFileInternalErr, m_path);
-    if (n == 0) break;
-    done += std::size_t(n);
-  }
-  return done;
+  const ssize_t n = readFully(m_fd, static_cast<OdUInt8*>(buffer), count, offset);
+  if (n < 0) throw OdError_FileException(eFileInternalErr, m_path);
+  return std::size_t(n);
 }
 
 void OdFileStreamBuf::putByte(OdUInt8 value) { putBytes(&value, 1); }
@@ -344,15 +307,10 @@ void OdFileStreamBuf::putBytes(const void* buffer, OdUInt32 count) {
   if (!buffer) throw OdError(eNullObjectPointer);
   if (!canWrite()) throw OdError_FileWriteError(m_path);
   const auto* in = static_cast<const OdUInt8*>(buffer);
-  if (m_pending.empty()) dropReadBuffer();  // the file offset is now the position
+  m_buffer.clear();  // what was read ahead may be written over
   if (count > kWriteBufferSize) {
     flushWrites();
-    try {
-      writeThrough(in, count);
-    } catch (...) {
-      ::lseek(m_fd, off_t(m_pos), SEEK_SET);
-      throw;
-    }
+    writeThrough(in, count, m_pos);
     m_pos += count;
     return;
   }
@@ -364,7 +322,7 @@ void OdFileStreamBuf::putBytes(const void* buffer, OdUInt32 count) {
 
 void OdFileStreamBuf::copyDataTo(OdStreamBuf* dest, OdUInt64 start, OdUInt64 end) {
   requireOpen();
-  if (!isMapped()) {
+  if (!m_readStream) {
     flushWrites();
     OdStreamBuf::copyDataTo(dest, start, end);
     return;
@@ -372,15 +330,17 @@ void OdFileStreamBuf::copyDataTo(OdStreamBuf* dest, OdUInt64 start, OdUInt64 end
   if (!dest) throw OdError_FileException(eNullObjectPointer, m_path);
   if (start == 0 && end == 0) {
     start = m_pos;
-    end = m_mapping.size();
+    end = m_readStreamLength;
   }
   if (end <= start) return;
-  if (end > m_mapping.size()) throw OdError_EndOfFile(m_path);
-  // Straight from the mapping, in pieces one write call can take; the position is not used.
-  constexpr OdUInt64 kPiece = 1u << 30;
+  if (end > m_readStreamLength) throw OdError_EndOfFile(m_path);
+  // Read at the offsets in bounded pieces (the position is not used); a file cut short since
+  // it was opened ends the copy with 46.
+  std::vector<OdUInt8> piece(std::size_t(std::min<OdUInt64>(end - start, OdUInt64(1) << 20)));
   for (OdUInt64 at = start; at < end;) {
-    const auto n = OdUInt32(std::min(end - at, kPiece));
-    dest->putBytes(m_mapping.data() + at, n);
+    const auto n = std::size_t(std::min<OdUInt64>(end - at, piece.size()));
+    if (readAt(at, piece.data(), n) < n) throw OdError_EndOfFile(m_path);
+    dest->putBytes(piece.data(), OdUInt32(n));
     at += n;
   }
 }

@@ -1,16 +1,23 @@
 // The stream over a file of the file system: the only one the system services hand out, so
 // drawings, settings and pictures all go through it.
 //
-// Opened for reading only (and as an existing file), a plain file is mapped into memory whole:
-// the readers' many small reads and seeks are then memory copies. Anything else is read through
-// a 64 KiB read-ahead. Writes go through an 8192-byte buffer; a block larger than that is
-// written straight through.
+// Reads go through a 64 KiB read-ahead, a read of at least that many bytes straight into the
+// caller's memory; every read is a pread(2) at the stream's position, so a seek costs no system
+// call, and one back into the bytes read ahead reads nothing again. The file is never mapped:
+// were it cut short by another process while it is read, touching a mapped page past its new
+// end would end the whole process (SIGBUS), a folder batch with it, where a read that comes up
+// short is an end-of-file error for this one file. Writes go through an 8192-byte buffer; a
+// block larger than that is written straight through.
+//
+// Opened for reading only as an existing file that is not empty, a stream is a read stream: its
+// length is the one the file had when opened (a file cut short since then ends its reads early,
+// with 46), a seek past that end raises 55, and truncation 50.
 //
 // Errors: an empty path raises OdError_FileException 51 "No filename"; open failures
 // OdError_CantOpenFile (48) with the path (folders cannot be opened, and emptying a file needs
 // write access); reads past the end OdError_EndOfFile (46) with the position kept; writes and
-// truncation of a stream without write access, and failed writes, OdError_FileWriteError (50)
-// (a read stream that is not mapped reports truncation as 55); failed seeks and truncations 55
+// truncation of a read stream, and failed writes, OdError_FileWriteError (50) (any other
+// stream without write access reports truncation as 55); failed seeks and truncations 55
 // "File internal error". The share value is stored and answered only: Linux has no mandatory
 // file sharing.
 #pragma once
@@ -18,7 +25,6 @@
 #include <cstddef>
 #include <vector>
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdFileMapping.h"
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdStreamBuf.h"
 
@@ -49,12 +55,9 @@ class OdFileStreamBuf : public OdStreamBuf {
   // raises 50 after the file is closed all the same.
   void close();
   bool isOpen() const { return m_fd >= 0; }
-  // Whether reads come from a memory mapping; decided once when the file is opened.
-  bool isMapped() const { return m_mapping.isMapped(); }
-  // The mapped bytes, for a reader that reads the whole file in place (null when not mapped).
-  // They stay valid while the stream stays open; the file's pages come in as they are touched.
-  const OdUInt8* mappedData() const { return m_mapping.data(); }
-  OdUInt64 mappedSize() const { return m_mapping.size(); }
+  // Whether this is a read stream (see above), decided once when the file is opened: nothing
+  // is written through it, so readAt gives the bytes getBytes would, up to length().
+  bool isReadStream() const { return m_readStream; }
   // Bytes written to the stream that are not in the file yet.
   std::size_t bufferedBytes() const { return m_pending.size(); }
 
@@ -67,45 +70,45 @@ class OdFileStreamBuf : public OdStreamBuf {
   OdUInt64 seek(OdInt64 offset, int origin) override;
   OdUInt8 getByte() override;
   void getBytes(void* buffer, OdUInt32 count) override;
-  // As getBytes, but a mapped file's bytes are read into the buffer (read(2)) rather than copied
-  // from the mapping: for a reader that walks a file once into a block of its own, which then
-  // touches no page of the mapping. A fault on a mapped page can cost several times the copy of
-  // the page.
-  void getBytesWithoutMapping(void* buffer, OdUInt32 count);
-  // Reads up to `count` bytes of the file at `offset` (pread(2): never through the mapping, and
-  // the position stays) and answers how many were read: fewer only where the file ends now, which
-  // may be before the end it had when opened (another process cut it short). A reader that holds
-  // its own bytes so gets a short read where one through the mapping would end the process
-  // (SIGBUS). Raises 55 on a failed read or a stream not open for reading.
+  // getBytes by its older name, kept for the reader that walks a file in blocks of its own
+  // (a block of the read-ahead's size or more is read straight into it).
+  void getBytesWithoutMapping(void* buffer, OdUInt32 count) { getBytes(buffer, count); }
+  // Reads up to `count` bytes of the file at `offset` (pread(2), past the read-ahead; the
+  // position stays) and answers how many were read: fewer only where the file ends now, which
+  // may be before the end it had when opened (another process cut it short). Bytes written to
+  // the stream and not yet flushed are not seen. Raises 55 on a failed read or a stream not open
+  // for reading.
   std::size_t readAt(OdUInt64 offset, void* buffer, std::size_t count) const;
   void putByte(OdUInt8 value) override;
   void putBytes(const void* buffer, OdUInt32 count) override;
-  // A mapped stream copies straight from the mapping and keeps its position; otherwise the
-  // position ends at `end`, as for every stream.
+  // A read stream copies from the file and keeps its position; otherwise the position ends at
+  // `end`, as for every stream.
   void copyDataTo(OdStreamBuf* dest, OdUInt64 start = 0, OdUInt64 end = 0) override;
   OdUInt32 getShareMode() override;
 
  private:
   void requireOpen() const;
   bool canWrite() const { return (m_access & Oda::kFileWrite) != 0; }
-  // Drops buffered bytes and puts the file offset back at the logical position.
-  void dropReadBuffer();
-  bool fillReadBuffer();
+  // Reads ahead from `offset`; false at the end of the file.
+  bool fillReadBuffer(OdUInt64 offset);
   // Writes the buffered bytes to the file.
   void flushWrites();
-  // Writes to the file at its offset; a failure marks the stream and raises 50.
-  void writeThrough(const OdUInt8* bytes, std::size_t count);
+  // Writes to the file at `offset`; a failure marks the stream and raises 50.
+  void writeThrough(const OdUInt8* bytes, std::size_t count, OdUInt64 offset);
 
   int m_fd = -1;
   OdString m_path;
   OdUInt32 m_access = 0;
   OdUInt32 m_share = 0;
-  OdUInt64 m_pos = 0;  // logical position
-  OdFileMapping m_mapping;
-  std::vector<OdUInt8> m_buffer;  // bytes read ahead, from m_bufferStart
+  // The position. The descriptor's own offset is never used: reads and writes name theirs.
+  OdUInt64 m_pos = 0;
+  bool m_readStream = false;
+  OdUInt64 m_readStreamLength = 0;  // the file's length when a read stream was opened
+  // Bytes read ahead, from m_bufferStart; they stay valid across seeks until something is written.
+  std::vector<OdUInt8> m_buffer;
   OdUInt64 m_bufferStart = 0;
-  // Bytes written but not yet in the file; they end at m_pos, and the file offset is where they
-  // start. Never held together with read-ahead bytes.
+  // Bytes written but not yet in the file; they end at m_pos. Never held together with
+  // read-ahead bytes.
   std::vector<OdUInt8> m_pending;
   bool m_written = false;
   // Set before a failed write raises, so that closing does not write the same bytes again.

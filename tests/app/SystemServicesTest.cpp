@@ -49,13 +49,13 @@ TEST_F(SystemServicesTest, MessageTexts) {
   EXPECT_EQ(services.formatMessage(48).toUtf8(), "Can't open file");
 }
 
-TEST_F(SystemServicesTest, DrawingsAreReadThroughAMappingAndWritesAreBuffered) {
+TEST_F(SystemServicesTest, DrawingsAreOpenedAsReadStreamsAndWritesAreBuffered) {
   dir.write("ten.bin", "0123456789");
   OdStreamBufPtr read = services.createFile(path("ten.bin"), Oda::kFileRead, Oda::kShareDenyWrite,
                                             Oda::kOpenExisting);
-  const auto* mapped = dynamic_cast<OdFileStreamBuf*>(read.get());
-  ASSERT_NE(mapped, nullptr);
-  EXPECT_TRUE(mapped->isMapped());
+  const auto* file = dynamic_cast<OdFileStreamBuf*>(read.get());
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->isReadStream());
   EXPECT_EQ(read->getShareMode(), unsigned(Oda::kShareDenyWrite));
   OdStreamBufPtr write =
       services.createFile(path("w.bin"), Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);

@@ -1,7 +1,7 @@
-// A drawing opened as the program opens it (a mapped file stream) is read from the file with
-// pread, never through the mapping: the read must give what a read of the file's bytes gives, in
-// every layout, normal and recover; a file cut short must fail as cleanly, also when another
-// process cuts it after the stream was opened (through the mapping, that would end the process).
+// A drawing opened as the program opens it (a read stream over the file) is read from the file
+// with pread where its bytes are needed: the read must give what a read of the file's bytes
+// gives, in every layout, normal and recover; a file cut short must fail as cleanly, also when
+// another process cuts it after the stream was opened.
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
@@ -32,18 +32,19 @@ bool sameOutcome(const MappedReadOutcome& a, const MappedReadOutcome& b) {
 
 class DwgReadMapped : public DwgReadTest {
  protected:
-  // Reads `path` through a mapped file stream (`mapped`) or from a copy of its bytes.
-  MappedReadOutcome load(const std::filesystem::path& path, bool mapped, bool recover) {
+  // Reads `path` through a file stream (`fromFile`) or from a copy of
+  // its bytes.
+  MappedReadOutcome load(const std::filesystem::path& path, bool fromFile, bool recover) {
     MappedReadOutcome outcome;
     OdDbDatabasePtr db = emptyDatabase();
     DwgReadAudit audit;
     audit.setFixErrors(true);
     OdDbDwgLoader loader(db.get(), recover ? &audit : nullptr);
     try {
-      if (mapped) {
+      if (fromFile) {
         const auto stream =
             OdFileStreamBuf::createNew(OdString::fromUtf8(path.c_str()), Oda::kFileRead);
-        EXPECT_TRUE(stream->isMapped()) << path;
+        EXPECT_TRUE(stream->isReadStream()) << path;
         loader.read(stream.get(), OdString());
       } else {
         loader.readBytes(fileBytes(path), OdString::fromUtf8(path.c_str()));
@@ -57,12 +58,12 @@ class DwgReadMapped : public DwgReadTest {
 
   void expectSameReads(const std::filesystem::path& path) {
     for (const bool recover : {false, true}) {
-      const MappedReadOutcome mapped = load(path, true, recover);
+      const MappedReadOutcome streamed = load(path, true, recover);
       const MappedReadOutcome copied = load(path, false, recover);
-      EXPECT_TRUE(sameOutcome(mapped, copied))
-          << path << (recover ? " (recover)" : "") << ": mapped read " << mapped.stats.objectsRead
-          << " objects, code " << mapped.code << "; copied read " << copied.stats.objectsRead
-          << " objects, code " << copied.code;
+      EXPECT_TRUE(sameOutcome(streamed, copied))
+          << path << (recover ? " (recover)" : "") << ": streamed read "
+          << streamed.stats.objectsRead << " objects, code " << streamed.code << "; copied read "
+          << copied.stats.objectsRead << " objects, code " << copied.code;
     }
   }
 };
@@ -75,14 +76,14 @@ TEST_F(DwgReadMapped, EveryLayoutReadsAsFromItsBytes) {
                            "2018/Dynblocks.dwg", "r11/ACEB10.dwg"}) {
     const std::filesystem::path path = kxtest::corpusDrawing(name);
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
-    const MappedReadOutcome mapped = load(path, true, false);
-    EXPECT_EQ(mapped.code, eOk) << name;
-    EXPECT_TRUE(mapped.stats.headerRead) << name;
+    const MappedReadOutcome streamed = load(path, true, false);
+    EXPECT_EQ(streamed.code, eOk) << name;
+    EXPECT_TRUE(streamed.stats.headerRead) << name;
     expectSameReads(path);
   }
 }
 
-// Cut short on disk, inside the sections and inside the objects: the mapping ends where the
+// Cut short on disk, inside the sections and inside the objects: the stream ends where the
 // file does, and every read stays within it.
 TEST_F(DwgReadMapped, CutShortFilesFailAsTheirBytesDo) {
   KX_SKIP_WITHOUT_CORPUS();
@@ -106,9 +107,9 @@ TEST_F(DwgReadMapped, CutShortFilesFailAsTheirBytesDo) {
   std::filesystem::remove(cut);
 }
 
-// The stream is opened (and mapped) while the file is whole; then the file is cut, then read:
-// every layout, and the first look at the file that picks its loader, give an error for the
-// drawing. Pages of the mapping past the new end would raise SIGBUS if any read touched them.
+// The stream is opened while the file is whole; then the file is cut, then read: every layout,
+// and the first look at the file that picks its loader, give an error for the drawing (a read
+// through a mapping of the file past its new end would raise SIGBUS).
 TEST_F(DwgReadMapped, AFileCutAfterItWasOpenedGivesAnError) {
   KX_SKIP_WITHOUT_CORPUS();
   const std::filesystem::path cut =
@@ -127,7 +128,7 @@ TEST_F(DwgReadMapped, AFileCutAfterItWasOpenedGivesAnError) {
         }
         const auto stream =
             OdFileStreamBuf::createNew(OdString::fromUtf8(cut.c_str()), Oda::kFileRead);
-        ASSERT_TRUE(stream->isMapped());
+        ASSERT_TRUE(stream->isReadStream());
         std::filesystem::resize_file(cut, keep);
         OdDbDatabasePtr db = emptyDatabase();
         DwgReadAudit audit;

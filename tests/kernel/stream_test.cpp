@@ -297,7 +297,7 @@ TEST_F(FileStreamTest, ReadsLongerThanTheReadAheadAndWritesAfterSeeks) {
   EXPECT_EQ(stream->length(), 1000u);
 }
 
-TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
+TEST_F(FileStreamTest, AnExistingFileOpenedToReadIsAReadStream) {
   const OdString file = path("ten.bin");
   {
     const std::vector<OdUInt8> data = bytes(10);
@@ -305,14 +305,14 @@ TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
         ->putBytes(data.data(), 10);
   }
   OdSmartPtr<OdFileStreamBuf> stream = OdFileStreamBuf::createNew(file, Oda::kFileRead);
-  ASSERT_TRUE(stream->isMapped());
+  ASSERT_TRUE(stream->isReadStream());
   checkEnds(*stream);
   EXPECT_EQ(thrownCode([&] { stream->seek(11, OdStreamBuf::kSeekFromStart); }), eFileInternalErr);
   EXPECT_EQ(thrownCode([&] { stream->seek(1, OdStreamBuf::kSeekFromEnd); }), eFileInternalErr);
   EXPECT_EQ(thrownCode([&] { stream->putByte(1); }), eFileWriteError);
   EXPECT_EQ(thrownCode([&] { stream->truncate(); }), eFileWriteError);
 
-  // Copies come straight from the mapping and leave the position where it was.
+  // Copies leave the position where it was.
   OdMemoryStreamPtr copy = OdMemoryStream::createNew();
   stream->seek(8, OdStreamBuf::kSeekFromStart);
   stream->copyDataTo(copy.get(), 2, 6);
@@ -329,9 +329,8 @@ TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
   EXPECT_EQ(copied, std::vector<OdUInt8>({data[2], data[3], data[4], data[5], data[8], data[9]}));
 }
 
-TEST_F(FileStreamTest, ReadsThatBypassTheMappingKeepTheStreamsRules) {
-  // Mapped or not, the bytes, the position and the end are those of getBytes.
-  const OdString file = path("bypass.bin");
+TEST_F(FileStreamTest, ReadsAtAnOffsetKeepThePositionAndEndWhereTheFileDoes) {
+  const OdString file = path("at.bin");
   const std::vector<OdUInt8> data = bytes(10);
   OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways)
       ->putBytes(data.data(), 10);
@@ -339,42 +338,48 @@ TEST_F(FileStreamTest, ReadsThatBypassTheMappingKeepTheStreamsRules) {
        {OdUInt32(Oda::kFileRead), OdUInt32(Oda::kFileRead | Oda::kFileWrite)}) {
     OdSmartPtr<OdFileStreamBuf> stream =
         OdFileStreamBuf::createNew(file, access, Oda::kShareDenyNo, Oda::kOpenExisting);
-    SCOPED_TRACE(stream->isMapped() ? "mapped" : "not mapped");
+    SCOPED_TRACE(stream->isReadStream() ? "read stream" : "open for writing");
     stream->seek(2, OdStreamBuf::kSeekFromStart);
-    std::vector<OdUInt8> read(4);
-    stream->getBytesWithoutMapping(read.data(), 4);
-    EXPECT_EQ(read, std::vector<OdUInt8>(data.begin() + 2, data.begin() + 6));
-    EXPECT_EQ(stream->tell(), 6u);
-    EXPECT_EQ(thrownCode([&] { stream->getBytesWithoutMapping(read.data(), 5); }), eEndOfFile);
-    EXPECT_EQ(stream->tell(), 6u);  // a short read consumes nothing
-    EXPECT_EQ(stream->getByte(), data[6]);
-    stream->getBytesWithoutMapping(read.data(), 3);
-    EXPECT_EQ(read[2], data[9]);
-    EXPECT_TRUE(stream->isEof());
+    std::vector<OdUInt8> read(8);
+    EXPECT_EQ(stream->readAt(4, read.data(), 8), 6u);
+    EXPECT_EQ(std::vector<OdUInt8>(read.begin(), read.begin() + 6),
+              std::vector<OdUInt8>(data.begin() + 4, data.end()));
+    EXPECT_EQ(stream->readAt(10, read.data(), 1), 0u);
+    EXPECT_EQ(stream->tell(), 2u);
+    EXPECT_EQ(stream->getByte(), data[2]);
   }
 }
 
-TEST_F(FileStreamTest, PagesLetGoBehindAForwardReadComeBackFromTheFile) {
-  // Long enough for the mapping to let go of the pages behind the reader several times.
+TEST_F(FileStreamTest, LongReadsAndReadsBackAcrossTheReadAhead) {
   const OdString file = path("long.bin");
-  std::vector<OdUInt8> data = bytes(20 << 20);
+  std::vector<OdUInt8> data = bytes(3 << 20);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] ^= OdUInt8(i >> 12);  // each page its own
   OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways)
       ->putBytes(data.data(), OdUInt32(data.size()));
   OdSmartPtr<OdFileStreamBuf> stream = OdFileStreamBuf::createNew(file, Oda::kFileRead);
-  ASSERT_TRUE(stream->isMapped());
   std::vector<OdUInt8> back(data.size());
-  const OdUInt32 block = 65536;
-  for (std::size_t at = 0; at < back.size(); at += block)
-    stream->getBytes(back.data() + at, OdUInt32(std::min<std::size_t>(block, back.size() - at)));
-  EXPECT_EQ(back, data);
-  // Read again after the forward pass: from the start, and straight from the mapping.
-  stream->rewind();
-  std::fill(back.begin(), back.end(), OdUInt8(0));
-  stream->getBytes(back.data(), OdUInt32(back.size()));
-  EXPECT_EQ(back, data);
-  stream->seek(3, OdStreamBuf::kSeekFromStart);
-  EXPECT_EQ(stream->getByte(), data[3]);
+  // Blocks of the read-ahead's size (read straight into the caller's memory), then of sizes
+  // that straddle the bytes read ahead.
+  for (const std::size_t block : {std::size_t(65536), std::size_t(40000), std::size_t(65537)}) {
+    SCOPED_TRACE(block);
+    stream->rewind();
+    std::fill(back.begin(), back.end(), OdUInt8(0));
+    for (std::size_t at = 0; at < back.size(); at += block)
+      stream->getBytes(back.data() + at, OdUInt32(std::min(block, back.size() - at)));
+    EXPECT_EQ(back, data);
+    EXPECT_TRUE(stream->isEof());
+  }
+  // A few bytes (read ahead), then a long read that starts in them and goes on past them.
+  stream->seek(100, OdStreamBuf::kSeekFromStart);
+  EXPECT_EQ(stream->getByte(), data[100]);
+  stream->getBytes(back.data(), 200000);
+  EXPECT_TRUE(std::equal(back.begin(), back.begin() + 200000, data.begin() + 101));
+  // Seeks back and forth, inside what was read ahead and outside it.
+  for (const std::size_t at :
+       {std::size_t(3), std::size_t(1000000), std::size_t(5), data.size() - 1}) {
+    stream->seek(OdInt64(at), OdStreamBuf::kSeekFromStart);
+    EXPECT_EQ(stream->getByte(), data[at]) << at;
+  }
   OdMemoryStreamPtr copy = OdMemoryStream::createNew();
   stream->copyDataTo(copy.get(), 1000, 1010);
   std::vector<OdUInt8> copied(10);
@@ -383,21 +388,82 @@ TEST_F(FileStreamTest, PagesLetGoBehindAForwardReadComeBackFromTheFile) {
   EXPECT_TRUE(std::equal(copied.begin(), copied.end(), data.begin() + 1000));
 }
 
-TEST_F(FileStreamTest, StreamsThatAreNotMapped) {
-  // Created new, empty, or open for writing: read through the descriptor.
+TEST_F(FileStreamTest, StreamsThatAreNotReadStreams) {
+  // Created new, empty, or open for writing: their length is the file's as it is now.
   OdSmartPtr<OdFileStreamBuf> created = OdFileStreamBuf::createNew(
       path("new.bin"), Oda::kFileRead, Oda::kShareDenyNo, Oda::kCreateNew);
-  EXPECT_FALSE(created->isMapped());
+  EXPECT_FALSE(created->isReadStream());
   EXPECT_EQ(thrownCode([&] { created->getByte(); }), eEndOfFile);
   EXPECT_EQ(thrownCode([&] { created->truncate(); }), eFileInternalErr);
   OdSmartPtr<OdFileStreamBuf> empty = OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead);
-  EXPECT_FALSE(empty->isMapped());
+  EXPECT_FALSE(empty->isReadStream());
   EXPECT_TRUE(empty->isEof());
   OdUInt8 block[2] = {};
   EXPECT_EQ(thrownCode([&] { empty->getBytes(block, 2); }), eEndOfFile);
   EXPECT_EQ(empty->tell(), 0u);
-  EXPECT_FALSE(
-      OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead | Oda::kFileWrite)->isMapped());
+  EXPECT_FALSE(OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead | Oda::kFileWrite)
+                   ->isReadStream());
+}
+
+// Another process cuts the file short after the stream was opened (a folder being synced, a
+// font being replaced): every kind of read then fails with 46 and keeps the position, and a
+// seek within the length the file had still succeeds. Reading a cut file through a memory
+// mapping would end the process instead (SIGBUS).
+TEST_F(FileStreamTest, AFileCutShortAfterItWasOpenedGivesEndOfFile) {
+  const OdString file = path("cut.bin");
+  const std::string onDisk = m_files.back();
+  const std::vector<OdUInt8> data = bytes(300000);  // many pages, longer than the read-ahead
+  struct Read {
+    const char* name;
+    std::function<void(OdFileStreamBuf&)> read;
+  };
+  const std::vector<Read> reads = {
+      {"getByte",
+       [](OdFileStreamBuf& s) {
+         for (int i = 0; i < 300000; ++i) s.getByte();
+       }},
+      {"getBytes",
+       [](OdFileStreamBuf& s) {
+         std::vector<OdUInt8> out(100);
+         for (int i = 0; i < 3000; ++i) s.getBytes(out.data(), 100);
+       }},
+      {"getBytes, one long block",
+       [](OdFileStreamBuf& s) {
+         std::vector<OdUInt8> out(300000);
+         s.getBytes(out.data(), 300000);
+       }},
+      {"seek and getBytes",
+       [](OdFileStreamBuf& s) {
+         s.seek(200000, OdStreamBuf::kSeekFromStart);
+         OdUInt8 out[16];
+         s.getBytes(out, 16);
+       }},
+      {"seek from the end and getByte",
+       [](OdFileStreamBuf& s) {
+         s.seek(-1, OdStreamBuf::kSeekFromEnd);
+         s.getByte();
+       }},
+      {"copyDataTo",
+       [](OdFileStreamBuf& s) {
+         OdMemoryStreamPtr copy = OdMemoryStream::createNew();
+         s.copyDataTo(copy.get(), 0, 300000);
+       }},
+  };
+  for (const std::size_t keep : {std::size_t(0), std::size_t(5), std::size_t(70000)}) {
+    for (const Read& read : reads) {
+      SCOPED_TRACE(std::string(read.name) + ", cut to " + std::to_string(keep));
+      OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways)
+          ->putBytes(data.data(), OdUInt32(data.size()));
+      OdSmartPtr<OdFileStreamBuf> stream = OdFileStreamBuf::createNew(file, Oda::kFileRead);
+      ASSERT_EQ(::truncate(onDisk.c_str(), off_t(keep)), 0);
+      EXPECT_EQ(thrownCode([&] { read.read(*stream); }), eEndOfFile);
+      const OdUInt64 at = stream->tell();
+      OdUInt8 out[2];
+      EXPECT_EQ(thrownCode([&] { stream->getBytes(out, 2); }), at + 2 <= keep ? 0 : eEndOfFile);
+      EXPECT_EQ(stream->tell(), at + 2 <= keep ? at + 2 : at);
+      EXPECT_EQ(stream->length(), data.size());  // as it was when opened
+    }
+  }
 }
 
 TEST_F(FileStreamTest, AStreamWithoutWriteAccessNeverEmptiesAFile) {
