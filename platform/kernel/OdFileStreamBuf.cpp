@@ -100,7 +100,7 @@ void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share
   m_access = access;
   m_share = share;
   m_pos = 0;
-  m_buffer.clear();
+  m_buffered = 0;
   m_bufferStart = 0;
   m_pending.clear();
   m_written = false;
@@ -134,7 +134,7 @@ void OdFileStreamBuf::close() {
   m_pos = 0;
   m_readStream = false;
   m_readStreamLength = 0;
-  m_buffer.clear();
+  m_buffered = 0;
   m_bufferStart = 0;
   m_pending.clear();
   m_written = false;
@@ -147,15 +147,14 @@ void OdFileStreamBuf::requireOpen() const {
 }
 
 bool OdFileStreamBuf::fillReadBuffer(OdUInt64 offset) {
-  m_buffer.resize(kReadBufferSize);
-  const ssize_t n = readFully(m_fd, m_buffer.data(), m_buffer.size(), offset);
-  if (n < 0) {
-    m_buffer.clear();
-    throw OdError_FileException(eFileInternalErr, m_path);
-  }
-  m_buffer.resize(std::size_t(n));
+  // Not value-initialised: the read fills what is used.
+  if (!m_ahead) m_ahead = std::make_unique_for_overwrite<OdUInt8[]>(kReadBufferSize);
+  m_buffered = 0;
+  const ssize_t n = readFully(m_fd, m_ahead.get(), kReadBufferSize, offset);
+  if (n < 0) throw OdError_FileException(eFileInternalErr, m_path);
+  m_buffered = std::size_t(n);
   m_bufferStart = offset;
-  return !m_buffer.empty();
+  return m_buffered != 0;
 }
 
 void OdFileStreamBuf::writeThrough(const OdUInt8* bytes, std::size_t count, OdUInt64 offset) {
@@ -205,7 +204,7 @@ void OdFileStreamBuf::truncate() {
     throw OdError_FileException(eFileInternalErr, m_path);
   }
   flushWrites();
-  m_buffer.clear();
+  m_buffered = 0;
   if (::ftruncate(m_fd, off_t(m_pos)) != 0) throw OdError_FileException(eFileInternalErr, m_path);
 }
 
@@ -239,8 +238,8 @@ OdUInt64 OdFileStreamBuf::seek(OdInt64 offset, int origin) {
 
 OdUInt8 OdFileStreamBuf::getByte() {
   // Read-ahead bytes are never held beside bytes to be written, nor by a closed stream.
-  if (m_pos >= m_bufferStart && m_pos - m_bufferStart < m_buffer.size())
-    return m_buffer[std::size_t(m_pos++ - m_bufferStart)];
+  if (m_pos >= m_bufferStart && m_pos - m_bufferStart < m_buffered)
+    return m_ahead[std::size_t(m_pos++ - m_bufferStart)];
   OdUInt8 value = 0;
   getBytes(&value, 1);
   return value;
@@ -253,10 +252,10 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
   if (!(m_access & Oda::kFileRead)) throw OdError_FileException(eFileInternalErr, m_path);
   auto* out = static_cast<OdUInt8*>(buffer);
   flushWrites();
-  const bool allBuffered = !m_buffer.empty() && m_pos >= m_bufferStart &&
-                           m_pos + count <= m_bufferStart + m_buffer.size();
+  const bool allBuffered =
+      m_buffered != 0 && m_pos >= m_bufferStart && m_pos + count <= m_bufferStart + m_buffered;
   if (allBuffered) {
-    std::memcpy(out, m_buffer.data() + (m_pos - m_bufferStart), count);
+    std::memcpy(out, m_ahead.get() + (m_pos - m_bufferStart), count);
     m_pos += count;
     return;
   }
@@ -268,8 +267,7 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
   OdUInt64 at = m_pos;
   OdUInt32 done = 0;
   while (done < count) {
-    const bool inBuffer =
-        !m_buffer.empty() && at >= m_bufferStart && at < m_bufferStart + m_buffer.size();
+    const bool inBuffer = m_buffered != 0 && at >= m_bufferStart && at < m_bufferStart + m_buffered;
     if (!inBuffer) {
       if (count - done >= kReadBufferSize) {
         // A block as large as the read-ahead goes straight to the caller, read once.
@@ -281,8 +279,8 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
       if (!fillReadBuffer(at)) throw OdError_EndOfFile(m_path);
     }
     const std::size_t offset = std::size_t(at - m_bufferStart);
-    const std::size_t n = std::min<std::size_t>(count - done, m_buffer.size() - offset);
-    std::memcpy(out + done, m_buffer.data() + offset, n);
+    const std::size_t n = std::min<std::size_t>(count - done, m_buffered - offset);
+    std::memcpy(out + done, m_ahead.get() + offset, n);
     done += OdUInt32(n);
     at += n;
   }
@@ -307,7 +305,7 @@ void OdFileStreamBuf::putBytes(const void* buffer, OdUInt32 count) {
   if (!buffer) throw OdError(eNullObjectPointer);
   if (!canWrite()) throw OdError_FileWriteError(m_path);
   const auto* in = static_cast<const OdUInt8*>(buffer);
-  m_buffer.clear();  // what was read ahead may be written over
+  m_buffered = 0;  // what was read ahead may be written over
   if (count > kWriteBufferSize) {
     flushWrites();
     writeThrough(in, count, m_pos);

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
@@ -104,8 +105,10 @@ class OdFileStreamBuf : public OdStreamBuf {
   OdUInt64 m_pos = 0;
   bool m_readStream = false;
   OdUInt64 m_readStreamLength = 0;  // the file's length when a read stream was opened
-  // Bytes read ahead, from m_bufferStart; they stay valid across seeks until something is written.
-  std::vector<OdUInt8> m_buffer;
+  // m_buffered bytes read ahead, from m_bufferStart; they stay valid across seeks until something
+  // is written.
+  std::unique_ptr<OdUInt8[]> m_ahead;
+  std::size_t m_buffered = 0;
   OdUInt64 m_bufferStart = 0;
   // Bytes written but not yet in the file; they end at m_pos. Never held together with
   // read-ahead bytes.
