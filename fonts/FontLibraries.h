@@ -19,7 +19,7 @@
 // Each function by its own name, grouped by the library that holds it.
 // clang-format off
 #define KX_FREETYPE_FUNCTIONS(X)                                                               \
-  X(FT_Init_FreeType) X(FT_New_Face) X(FT_Done_Face) X(FT_Get_Char_Index) X(FT_Get_First_Char) \
+  X(FT_Init_FreeType) X(FT_Open_Face) X(FT_Done_Face) X(FT_Get_Char_Index) X(FT_Get_First_Char) \
   X(FT_Get_Next_Char) X(FT_Get_Sfnt_Table) X(FT_Load_Sfnt_Table) X(FT_Load_Glyph)             \
   X(FT_Outline_Decompose) X(FT_Outline_EmboldenXY) X(FT_Outline_Get_CBox) X(FT_Outline_Transform)
 #define KX_FONTCONFIG_FUNCTIONS(X)                                                            \

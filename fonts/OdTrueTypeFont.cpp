@@ -3,9 +3,14 @@
 #include <fontconfig/fontconfig.h>
 #include <fribidi.h>
 #include <hb-ft.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <vector>
 #include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
@@ -14,6 +19,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
@@ -36,11 +42,58 @@ FT_Library odFreeTypeLibrary() {
   return library;
 }
 
+namespace {
+
+// A face's file is read with pread into FreeType's own blocks, never mapped (FreeType's own file
+// access maps it): were a font replaced or cut short while drawings are converted, the first
+// glyph read through the mapping past the file's new end would end the process (SIGBUS). A
+// read that comes up short is a glyph FreeType cannot load instead.
+unsigned long readFaceFile(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                           unsigned long count) {
+  // A count of 0 asks for a seek: 0 when it can be done.
+  if (count == 0) return offset <= stream->size ? 0 : 1;
+  const int fd = int(stream->descriptor.value);
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, buffer + done, count - done, off_t(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<unsigned long>(n);
+  }
+  return done;
+}
+
+// FreeType calls this once it is done with the stream, also when the face cannot be opened.
+void closeFaceFile(FT_Stream stream) {
+  const std::unique_ptr<FT_StreamRec> owned(stream);
+  ::close(int(owned->descriptor.value));
+}
+
+}  // namespace
+
 FT_Face odOpenFreeTypeFace(const std::string& path, long index) {
   std::lock_guard guard(odFreeTypeLibraryLock());
   FT_Library library = odFreeTypeLibrary();
+  if (!library) return nullptr;
+  const int fd = odOpenRegularFileForReading(path);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size <= 0 ||
+      OdUInt64(info.st_size) > std::numeric_limits<unsigned long>::max()) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto stream = std::make_unique<FT_StreamRec>();
+  stream->size = static_cast<unsigned long>(info.st_size);
+  stream->descriptor.value = fd;
+  stream->read = &readFaceFile;
+  stream->close = &closeFaceFile;
+  FT_Open_Args open{};
+  open.flags = FT_OPEN_STREAM;
+  // From here FreeType owns the stream: closeFaceFile ends it, the face opened or not.
+  open.stream = stream.release();
   FT_Face face = nullptr;
-  if (!library || odText().FT_New_Face(library, path.c_str(), index, &face) != 0) return nullptr;
+  if (odText().FT_Open_Face(library, &open, index, &face) != 0) return nullptr;
   if (!FT_IS_SCALABLE(face)) {
     odText().FT_Done_Face(face);
     return nullptr;

@@ -1,5 +1,6 @@
 // Every reader of a support file a drawing names (shape fonts, the font mapping file, the names
-// of a TrueType face, plot style tables) reads it through the file stream. When another process
+// of a TrueType face, plot style tables) reads it through the file stream, and a TrueType face
+// open for drawing reads its glyphs from the file. When another process
 // cuts the file short after it was opened (a font being replaced, a folder being synced), the
 // reader must give an error for that file and the process go on: read through a memory mapping
 // of the file, the first touch of a page past the new end would end the process (SIGBUS).
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 #include "ShxTestSupport.h"
+#include "fonts/FontLibraries.h"
 #include "fonts/OdFontFileSearch.h"
 #include "fonts/OdFontMapper.h"
+#include "fonts/OdTrueTypeFace.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "gi/OdPsPlotStyleFile.h"
 #include "gi/OdPsPlotStyleTableImpl.h"
@@ -139,6 +142,29 @@ TEST_F(CutFileReaders, EachReaderGivesAnErrorForAFileCutAfterItWasOpened) {
       }
       EXPECT_FALSE(read);
     }
+  }
+}
+
+// A face stays open while drawings are drawn with it; its glyphs are read from the file as they
+// are needed, so a font file cut short meanwhile makes glyphs that cannot load.
+TEST_F(CutFileReaders, AFaceWhoseFileIsCutShortLoadsNoGlyphFromBeyondTheCut) {
+  const Bytes bytes = systemTrueTypeFont();
+  ASSERT_GT(bytes.size(), 8192u) << "scripts/setup installs fonts-dejavu-core";
+  const std::filesystem::path path = m_dir / "face.ttf";
+  for (const std::size_t keep : {std::size_t(0), bytes.size() / 2}) {
+    SCOPED_TRACE("cut to " + std::to_string(keep));
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    FT_Face face = odOpenFreeTypeFace(path.string(), 0);
+    ASSERT_NE(face, nullptr);
+    std::filesystem::resize_file(path, keep);
+    int failed = 0;
+    for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph)
+      if (odText().FT_Load_Glyph(face, FT_UInt(glyph), FT_LOAD_NO_SCALE) != 0) ++failed;
+    EXPECT_GT(failed, 0);
+    odCloseFreeTypeFace(face);
   }
 }
 
