@@ -156,3 +156,35 @@ TEST_F(DwgReadMapped, AFileCutAfterItWasOpenedGivesAnError) {
   }
   std::filesystem::remove(cut);
 }
+
+// The same for DXF files, whose reader reads the stream in blocks of its own: the loader is
+// picked from the file as it is now, and the read ends with an error for the drawing.
+TEST_F(DwgReadMapped, ADxfFileCutAfterItWasOpenedGivesAnError) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::filesystem::path cut =
+      std::filesystem::temp_directory_path() / ("kx-dxf-shrunk-" + std::to_string(::getpid()));
+  for (const char* name : {"2018/TS1.dxf", "sample_2000.dxf"}) {
+    const std::vector<OdUInt8> bytes = fileBytes(kxtest::corpusDrawing(name));
+    ASSERT_GT(bytes.size(), 65536u) << name;
+    for (const std::size_t keep : {std::size_t(0), std::size_t(5), bytes.size() / 3}) {
+      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(keep));
+      {
+        std::ofstream out(cut, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
+      const auto stream =
+          OdFileStreamBuf::createNew(OdString::fromUtf8(cut.c_str()), Oda::kFileRead);
+      std::filesystem::resize_file(cut, keep);
+      OdResult code = eOk;
+      try {
+        OdDbFileLoaderPtr chosen = odDbCreateFileLoader(stream.get(), nullptr);
+        chosen->readDatabase(emptyDatabase().get(), nullptr);
+      } catch (const OdError& e) {
+        code = e.code();
+      }
+      // An empty file is of no kind; one cut inside ends its read with 46.
+      EXPECT_EQ(code, keep == 0 ? eUnknownFileType : eEndOfFile);
+    }
+  }
+  std::filesystem::remove(cut);
+}
