@@ -32,12 +32,42 @@ inline int truncatedPixelInRange(double v) {
 inline PointI surfacePixelInline(int height, const DevicePoint& p) {
   return {truncatedPixelInRange(p.x + 0.5), truncatedPixelInRange(height - p.y + 0.5)};
 }
+#if defined(__SSE2__) && defined(__x86_64__)
+// surfacePixelInline with both coordinates in one register: x + 0 + 0.5 and
+// height + -y + 0.5 are x + 0.5 and height - y + 0.5 to the last bit (adding a zero changes
+// nothing but a negative zero's sign, which the half then drops; subtracting is adding the
+// negated value), and the processor truncates both at once. A coordinate it cannot hold comes
+// back as the int minimum, as it does one at a time: then the point is worked out one
+// coordinate at a time.
+struct PixelLanes {
+  __m128d flipY, offset, half;
+  explicit PixelLanes(int height)
+      : flipY(_mm_set_pd(-0.0, 0.0)),
+        offset(_mm_set_pd(double(height), 0.0)),
+        half(_mm_set1_pd(0.5)) {}
+  [[gnu::always_inline]] PointI operator()(int height, const DevicePoint& p) const {
+    const __m128d at = _mm_add_pd(_mm_add_pd(_mm_xor_pd(_mm_loadu_pd(&p.x), flipY), offset), half);
+    const __m128i pixel = _mm_cvttpd_epi32(at);
+    const __m128i outside = _mm_cmpeq_epi32(pixel, _mm_set1_epi32(std::numeric_limits<int>::min()));
+    if ((_mm_movemask_epi8(outside) & 0xFF) != 0) return surfacePixelInline(height, p);
+    PointI result;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&result), pixel);
+    return result;
+  }
+};
+#endif
+
 // The pixels where the line changes pixel, written from `steps` on; answers how many. Every
 // point of every stroke passes here (the last pixel is kept in hand, not read back).
 [[gnu::always_inline]] inline std::size_t changedSurfacePixels(int height,
                                                                std::span<const DevicePoint> points,
                                                                PointI* steps) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const PixelLanes lanes(height);
+  const auto pixelOf = [height, &lanes](const DevicePoint& p) { return lanes(height, p); };
+#else
   const auto pixelOf = [height](const DevicePoint& p) { return surfacePixelInline(height, p); };
+#endif
   std::size_t count = 1;
   PointI last = pixelOf(points[0]);
   std::construct_at(steps, last);
@@ -89,7 +119,12 @@ PointI surfacePixel(int height, double x, double y) {
 std::vector<PointI> surfacePixels(int height, std::span<const DevicePoint> points) {
   std::vector<PointI> pixels;
   pixels.reserve(points.size());
+#if defined(__SSE2__) && defined(__x86_64__)
+  const PixelLanes lanes(height);
+  for (const DevicePoint& p : points) pixels.push_back(lanes(height, p));
+#else
   for (const DevicePoint& p : points) pixels.push_back(surfacePixel(height, p.x, p.y));
+#endif
   return pixels;
 }
 
