@@ -326,14 +326,66 @@ struct RasterSurface::State {
     ThinLineRun run;
     bool begun = false;
     std::size_t first = 0;
-    for (const std::size_t count : counts) {
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+      const std::size_t count = counts[k];
       if (count > points.size() - first) break;
       const auto piece = points.subspan(first, count);
       first += count;
       if (piece.size() < 2) continue;
-      if (!begun) beginThinLines(colour, run);
-      begun = true;
+      if (!begun) {
+        beginThinLines(colour, run);
+        begun = true;
+        const auto rest = points.subspan(first - count);
+        if (run.alpha == 0xFF && allInOpenBox(run, rest)) {
+          opaquePolylinesInOpenBox(run, rest, counts.subspan(k));
+          return;
+        }
+      }
       thinPolylinePixels(run, piece);
+    }
+  }
+
+  // Whether every point lies in the run's open box (see thinPolylinePixelsIn).
+  static bool allInOpenBox(const ThinLineRun& run, std::span<const PointI> points) {
+    const std::int64_t left = run.open.x0, top = run.open.y0;
+    const auto across = static_cast<std::uint64_t>(std::max<std::int64_t>(run.open.x1 - left, 0));
+    const auto down = static_cast<std::uint64_t>(std::max<std::int64_t>(run.open.y1 - top, 0));
+    bool inside = true;
+    for (const PointI p : points)
+      inside &= static_cast<std::uint64_t>(std::int64_t{p.x} - left) < across &&
+                static_cast<std::uint64_t>(std::int64_t{p.y} - top) < down;
+    return inside;
+  }
+
+  // What thinPolylinePixelsIn<true> writes for each polyline (as drawThinPolylines hands them
+  // over), when every point lies in the open box: every line writes the pixels of its ends and,
+  // between ends that are not neighbours, the walk's. An opaque pixel comes out the same
+  // however often and in whatever order it is written, and a line's start is the previous
+  // line's end, written already: a polyline writes its first point, then each line its end
+  // (or its walk, ends included).
+  void opaquePolylinesInOpenBox(const ThinLineRun& run, std::span<const PointI> points,
+                                std::span<const std::size_t> counts) {
+    const std::uint32_t source = run.source;
+    const auto write = [&](int x, int y) __attribute__((always_inline)) {
+      *(reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
+        static_cast<std::size_t>(x)) = source;
+    };
+    std::size_t first = 0;
+    for (const std::size_t count : counts) {
+      if (count > points.size() - first) break;
+      const PointI* piece = points.data() + first;
+      first += count;
+      if (count < 2) continue;
+      write(piece[0].x, piece[0].y);
+      for (std::size_t i = 1; i < count; ++i) {
+        const PointI from = piece[i - 1], to = piece[i];
+        // Both in the box: the differences fit in an int.
+        const int dx = to.x - from.x, dy = to.y - from.y;
+        if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u)
+          write(to.x, to.y);
+        else
+          detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, write);
+      }
     }
   }
 
