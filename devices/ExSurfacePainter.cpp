@@ -1,5 +1,6 @@
 #include "devices/ExSurfacePainter.h"
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -46,13 +47,23 @@ struct PixelLanes {
         offset(_mm_set_pd(double(height), 0.0)),
         half(_mm_set1_pd(0.5)) {}
   [[gnu::always_inline]] PointI operator()(int height, const DevicePoint& p) const {
+    return pointOf(bits(height, p));
+  }
+  // The pixel as the 64 bits of a PointI, x in the low half: compared and stored in one go.
+  [[gnu::always_inline]] std::uint64_t bits(int height, const DevicePoint& p) const {
     const __m128d at = _mm_add_pd(_mm_add_pd(_mm_xor_pd(_mm_loadu_pd(&p.x), flipY), offset), half);
     const __m128i pixel = _mm_cvttpd_epi32(at);
     const __m128i outside = _mm_cmpeq_epi32(pixel, _mm_set1_epi32(std::numeric_limits<int>::min()));
-    if ((_mm_movemask_epi8(outside) & 0xFF) != 0) return surfacePixelInline(height, p);
-    PointI result;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(&result), pixel);
-    return result;
+    if ((_mm_movemask_epi8(outside) & 0xFF) != 0) return bitsOf(surfacePixelInline(height, p));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(pixel));
+  }
+  static std::uint64_t bitsOf(PointI p) {
+    return std::uint64_t{static_cast<std::uint32_t>(p.x)} |
+           std::uint64_t{static_cast<std::uint32_t>(p.y)} << 32;
+  }
+  static PointI pointOf(std::uint64_t bits) {
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32))};
   }
 };
 #endif
@@ -64,10 +75,19 @@ struct PixelLanes {
                                                                PointI* steps) {
 #if defined(__SSE2__) && defined(__x86_64__)
   const PixelLanes lanes(height);
-  const auto pixelOf = [height, &lanes](const DevicePoint& p) { return lanes(height, p); };
+  std::size_t count = 1;
+  std::uint64_t last = lanes.bits(height, points[0]);
+  std::construct_at(steps, PixelLanes::pointOf(last));
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const std::uint64_t next = lanes.bits(height, points[i]);
+    if (next != last) {
+      std::construct_at(steps + count++, PixelLanes::pointOf(next));
+      last = next;
+    }
+  }
+  return count;
 #else
   const auto pixelOf = [height](const DevicePoint& p) { return surfacePixelInline(height, p); };
-#endif
   std::size_t count = 1;
   PointI last = pixelOf(points[0]);
   std::construct_at(steps, last);
@@ -79,6 +99,7 @@ struct PixelLanes {
     }
   }
   return count;
+#endif
 }
 
 // Room for values on the stack, not cleared first, or on the heap past its size.
