@@ -1,6 +1,8 @@
 #include "platform/gfx/RasterSurface.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include "platform/gfx/CairoLibrary.h"
@@ -8,6 +10,9 @@
 #include "platform/gfx/PictureLimits.h"
 #include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/RasterGeometry.h"
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace kx::gfx {
 namespace {
@@ -350,10 +355,33 @@ struct RasterSurface::State {
     const std::int64_t left = run.open.x0, top = run.open.y0;
     const auto across = static_cast<std::uint64_t>(std::max<std::int64_t>(run.open.x1 - left, 0));
     const auto down = static_cast<std::uint64_t>(std::max<std::int64_t>(run.open.y1 - top, 0));
+    std::size_t i = 0;
     bool inside = true;
-    for (const PointI p : points)
-      inside &= static_cast<std::uint64_t>(std::int64_t{p.x} - left) < across &&
-                static_cast<std::uint64_t>(std::int64_t{p.y} - top) < down;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Two points at a time. The box lies on the surface (its start 0 or more, its end at most
+    // the int maximum), so a coordinate's distance from the start taken modulo 2^32 is below
+    // the box's size just when the coordinate is in the box: compared unsigned, as signed
+    // numbers with the top bit flipped.
+    static_assert(sizeof(PointI) == 2 * sizeof(std::int32_t), "two points in 16 bytes");
+    const __m128i flip = _mm_set1_epi32(std::numeric_limits<std::int32_t>::min());
+    const __m128i start =
+        _mm_set_epi32(static_cast<std::int32_t>(top), static_cast<std::int32_t>(left),
+                      static_cast<std::int32_t>(top), static_cast<std::int32_t>(left));
+    const __m128i size = _mm_xor_si128(
+        _mm_set_epi32(static_cast<std::int32_t>(down), static_cast<std::int32_t>(across),
+                      static_cast<std::int32_t>(down), static_cast<std::int32_t>(across)),
+        flip);
+    __m128i all = _mm_set1_epi32(-1);
+    for (; i + 2 <= points.size(); i += 2) {
+      const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points.data() + i));
+      const __m128i distance = _mm_xor_si128(_mm_sub_epi32(at, start), flip);
+      all = _mm_and_si128(all, _mm_cmpgt_epi32(size, distance));
+    }
+    inside = _mm_movemask_epi8(all) == 0xFFFF;
+#endif
+    for (; i < points.size(); ++i)
+      inside &= static_cast<std::uint64_t>(std::int64_t{points[i].x} - left) < across &&
+                static_cast<std::uint64_t>(std::int64_t{points[i].y} - top) < down;
     return inside;
   }
 
