@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
-
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/RasterSurface.h"
 
