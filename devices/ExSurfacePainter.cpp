@@ -1,5 +1,6 @@
 #include "devices/ExSurfacePainter.h"
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -32,11 +33,60 @@ inline int truncatedPixelInRange(double v) {
 inline PointI surfacePixelInline(int height, const DevicePoint& p) {
   return {truncatedPixelInRange(p.x + 0.5), truncatedPixelInRange(height - p.y + 0.5)};
 }
+#if defined(__SSE2__) && defined(__x86_64__)
+// surfacePixelInline with both coordinates in one register: x + 0 + 0.5 and
+// height + -y + 0.5 are x + 0.5 and height - y + 0.5 to the last bit (adding a zero changes
+// nothing but a negative zero's sign, which the half then drops; subtracting is adding the
+// negated value), and the processor truncates both at once. A coordinate it cannot hold comes
+// back as the int minimum, as it does one at a time: then the point is worked out one
+// coordinate at a time.
+struct PixelLanes {
+  __m128d flipY, offset, half;
+  explicit PixelLanes(int height)
+      : flipY(_mm_set_pd(-0.0, 0.0)),
+        offset(_mm_set_pd(double(height), 0.0)),
+        half(_mm_set1_pd(0.5)) {}
+  [[gnu::always_inline]] PointI operator()(int height, const DevicePoint& p) const {
+    return pointOf(bits(height, p));
+  }
+  // The pixel as the 64 bits of a PointI, x in the low half: compared and stored in one go.
+  [[gnu::always_inline]] std::uint64_t bits(int height, const DevicePoint& p) const {
+    const __m128d at = _mm_add_pd(_mm_add_pd(_mm_xor_pd(_mm_loadu_pd(&p.x), flipY), offset), half);
+    const __m128i pixel = _mm_cvttpd_epi32(at);
+    const __m128i outside = _mm_cmpeq_epi32(pixel, _mm_set1_epi32(std::numeric_limits<int>::min()));
+    if ((_mm_movemask_epi8(outside) & 0xFF) != 0) return bitsOf(surfacePixelInline(height, p));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(pixel));
+  }
+  static std::uint64_t bitsOf(PointI p) {
+    return std::uint64_t{static_cast<std::uint32_t>(p.x)} |
+           std::uint64_t{static_cast<std::uint32_t>(p.y)} << 32;
+  }
+  static PointI pointOf(std::uint64_t bits) {
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 32))};
+  }
+};
+#endif
+
 // The pixels where the line changes pixel, written from `steps` on; answers how many. Every
 // point of every stroke passes here (the last pixel is kept in hand, not read back).
 [[gnu::always_inline]] inline std::size_t changedSurfacePixels(int height,
                                                                std::span<const DevicePoint> points,
                                                                PointI* steps) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const PixelLanes lanes(height);
+  std::size_t count = 1;
+  std::uint64_t last = lanes.bits(height, points[0]);
+  std::construct_at(steps, PixelLanes::pointOf(last));
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const std::uint64_t next = lanes.bits(height, points[i]);
+    if (next != last) {
+      std::construct_at(steps + count++, PixelLanes::pointOf(next));
+      last = next;
+    }
+  }
+  return count;
+#else
   const auto pixelOf = [height](const DevicePoint& p) { return surfacePixelInline(height, p); };
   std::size_t count = 1;
   PointI last = pixelOf(points[0]);
@@ -49,6 +99,7 @@ inline PointI surfacePixelInline(int height, const DevicePoint& p) {
     }
   }
   return count;
+#endif
 }
 
 // Room for values on the stack, not cleared first, or on the heap past its size.
@@ -89,7 +140,12 @@ PointI surfacePixel(int height, double x, double y) {
 std::vector<PointI> surfacePixels(int height, std::span<const DevicePoint> points) {
   std::vector<PointI> pixels;
   pixels.reserve(points.size());
+#if defined(__SSE2__) && defined(__x86_64__)
+  const PixelLanes lanes(height);
+  for (const DevicePoint& p : points) pixels.push_back(lanes(height, p));
+#else
   for (const DevicePoint& p : points) pixels.push_back(surfacePixel(height, p.x, p.y));
+#endif
   return pixels;
 }
 

@@ -5,10 +5,13 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
+#include <cstddef>
 #include <map>
 #include <span>
 #include <vector>
 #include "fonts/OdFont.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 // Geometry of one character in font units.
@@ -27,6 +30,11 @@ struct ShxGlyph {
   std::vector<OdInt32> counts;      // points per polyline
   std::vector<Arc> arcs;
   std::vector<Circle> circles;
+
+  // An extents pass is given the glyph's box unless the box ends at the origin.
+  bool hasExtentsBox() const {
+    return !(std::fabs(boxMax.x) <= OdGeDefaultTol && std::fabs(boxMax.y) <= OdGeDefaultTol);
+  }
 
   void clearGeometry() {
     points.clear();
@@ -125,6 +133,14 @@ class OdShxFont : public OdFont {
   // published. Null otherwise; the caller then takes the lock and builds.
   const ShxGlyph* publishedGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
                                  const SequenceHandle* handle) const;
+  // publishedGlyph for every character of a plain text at once: each unit ASCII that starts no
+  // control code or escape ('%' and '\' do), not 0, read as itself (the caller knows the code
+  // page keeps ASCII so and that no big font takes part), and each with a published glyph. The
+  // glyphs go to `glyphs` in order and their number comes back; 0, with `glyphs` left
+  // undefined, when the text is empty, longer than `glyphs`, or any character is not such a one.
+  std::size_t publishedPlainGlyphs(std::span<const OdChar> text, const GlyphDrawProps& props,
+                                   bool extentsPass, const SequenceHandle* handle,
+                                   std::span<const ShxGlyph*> glyphs) const;
   OdResult drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
                            const GlyphDrawProps& props, SequenceHandle* handle);
   OdResult drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,

@@ -23,11 +23,7 @@ OdGePoint3d at(const OdGePoint2d& p) { return OdGePoint3d(p.x, p.y, 0.0); }
 constexpr OdUInt16 kDecorationFlags =
     GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline | GlyphDrawProps::kStrikeThrough;
 
-// An extents pass is given a glyph's box unless the box ends at the origin.
-bool hasExtentsBox(const ShxGlyph& glyph) {
-  return !(std::fabs(glyph.boxMax.x) <= OdGeDefaultTol &&
-           std::fabs(glyph.boxMax.y) <= OdGeDefaultTol);
-}
+bool hasExtentsBox(const ShxGlyph& glyph) { return glyph.hasExtentsBox(); }
 
 // Sends the glyph's polylines, arcs and circles to either destination.
 template <class Polyline, class Arc, class Circle>
@@ -131,6 +127,31 @@ ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props
   const int slot = ((props.flags & GlyphDrawProps::kVertical) ? 2 : 0) + (measureOnly ? 1 : 0);
   if (!entry->published[slot].load(std::memory_order_acquire)) return nullptr;
   return &entry->slots[slot];
+}
+
+std::size_t OdShxFont::publishedPlainGlyphs(std::span<const OdChar> text,
+                                            const GlyphDrawProps& props, bool extentsPass,
+                                            const SequenceHandle* handle,
+                                            std::span<const ShxGlyph*> glyphs) const {
+  // publishedGlyph's questions about the font, the run and the slot are the same for every
+  // character: asked once. A published glyph leaves the run's scale as it is, so the answer
+  // holds for each character in turn.
+  if (text.empty() || text.size() > glyphs.size() || !handle ||
+      !isUnitScale(handle->scaleX, handle->scaleY))
+    return 0;
+  if (!m_lowCodesMade.load(std::memory_order_acquire) || m_lowCodesFrom != m_shapes.size())
+    return 0;
+  const bool measureOnly = props.flags & GlyphDrawProps::kMeasureOnly;
+  if (measureOnly && !extentsPass) return 0;
+  const int slot = ((props.flags & GlyphDrawProps::kVertical) ? 2 : 0) + (measureOnly ? 1 : 0);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const OdChar c = text[i];
+    if (c == 0 || c >= 0x80 || c == u'%' || c == u'\\') return 0;
+    const ShxShapeEntry* entry = m_lowCodes[c];
+    if (!entry || !entry->published[slot].load(std::memory_order_acquire)) return 0;
+    glyphs[i] = &entry->slots[slot];
+  }
+  return text.size();
 }
 
 OdResult OdShxFont::drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,

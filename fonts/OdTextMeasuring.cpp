@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <optional>
 #include <vector>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdShxFont.h"
 #include "gi/OdGiCommonDraw.h"
@@ -27,7 +30,17 @@ namespace {
 // whose own box then tells the caller to measure through a vectorizer instead.
 class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
  public:
-  OdGeExtents3d box() const { return OdGeExtents3d(m_low, m_high); }
+  OdGeExtents3d box() const {
+#if defined(__SSE2__) && defined(__x86_64__)
+    double low[2], high[2];
+    _mm_storeu_pd(low, m_lowXY);
+    _mm_storeu_pd(high, m_highXY);
+#else
+    const double *low = m_lowXY, *high = m_highXY;
+#endif
+    return OdGeExtents3d(OdGePoint3d(low[0], low[1], m_lowZ),
+                         OdGePoint3d(high[0], high[1], m_highZ));
+  }
   // False when something besides the primitives above was drawn.
   bool complete() const { return !rootBox().isValidExtents() && !m_unbalanced; }
 
@@ -58,8 +71,33 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
       addMappedBy(under, high);
       return;
     }
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Every glyph of every measured text passes here: x and y side by side, each lane
+    // computing exactly what its coordinate's own sum does, term for term in the same order,
+    // and boxed as addFinite boxes it (the smaller or larger of the two, the kept value on a
+    // tie).
+    const __m128d c0 = _mm_set_pd(pen(1, 0), pen(0, 0)), c1 = _mm_set_pd(pen(1, 1), pen(0, 1));
+    const __m128d c2 = _mm_set_pd(pen(1, 2), pen(0, 2)), c3 = _mm_set_pd(pen(1, 3), pen(0, 3));
+    const __m128d zero = _mm_setzero_pd();
+    for (const OdGePoint3d* corner : {&low, &high}) {
+      const OdGePoint3d& p = *corner;
+      const __m128d xy = _mm_add_pd(
+          _mm_add_pd(_mm_add_pd(_mm_mul_pd(c0, _mm_set1_pd(p.x)), _mm_mul_pd(c1, _mm_set1_pd(p.y))),
+                     _mm_mul_pd(c2, _mm_set1_pd(p.z))),
+          c3);
+      const double z = pen(2, 0) * p.x + pen(2, 1) * p.y + pen(2, 2) * p.z + pen(2, 3);
+      // Zero times a finite value is zero, times anything else not a number.
+      if (_mm_movemask_pd(_mm_cmpeq_pd(_mm_mul_pd(xy, zero), zero)) != 3 || !(z * 0.0 == 0.0))
+        continue;
+      m_lowXY = _mm_min_pd(xy, m_lowXY);
+      m_highXY = _mm_max_pd(xy, m_highXY);
+      if (z < m_lowZ) m_lowZ = z;
+      if (z > m_highZ) m_highZ = z;
+    }
+#else
     addMappedBy(pen, low);
     addMappedBy(pen, high);
+#endif
   }
   void drawPolygon(OdInt32 n, const OdGePoint3d* points) override {
     drawPolyline(n, points, nullptr, -1);
@@ -94,12 +132,18 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
   // As the extents box adds a point that is a number in every coordinate, here where every
   // glyph corner passes.
   void addFinite(const OdGePoint3d& p) {
-    if (p.x < m_low.x) m_low.x = p.x;
-    if (p.x > m_high.x) m_high.x = p.x;
-    if (p.y < m_low.y) m_low.y = p.y;
-    if (p.y > m_high.y) m_high.y = p.y;
-    if (p.z < m_low.z) m_low.z = p.z;
-    if (p.z > m_high.z) m_high.z = p.z;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128d xy = _mm_set_pd(p.y, p.x);
+    m_lowXY = _mm_min_pd(xy, m_lowXY);
+    m_highXY = _mm_max_pd(xy, m_highXY);
+#else
+    if (p.x < m_lowXY[0]) m_lowXY[0] = p.x;
+    if (p.x > m_highXY[0]) m_highXY[0] = p.x;
+    if (p.y < m_lowXY[1]) m_lowXY[1] = p.y;
+    if (p.y > m_highXY[1]) m_highXY[1] = p.y;
+#endif
+    if (p.z < m_lowZ) m_lowZ = p.z;
+    if (p.z > m_highZ) m_highZ = p.z;
   }
   static OdGePoint3d mappedBy(const OdGeMatrix3d& m, const OdGePoint3d& p) {
     return OdGePoint3d(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
@@ -108,8 +152,15 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
   }
 
   std::vector<OdGeMatrix3d> m_stack;
-  // An empty box to begin with, as the extents box's.
-  OdGePoint3d m_low = OdGeExtents3d().minPoint(), m_high = OdGeExtents3d().maxPoint();
+  // An empty box to begin with, as the extents box's: its x and y side by side, x first.
+#if defined(__SSE2__) && defined(__x86_64__)
+  __m128d m_lowXY = _mm_set_pd(OdGeExtents3d().minPoint().y, OdGeExtents3d().minPoint().x);
+  __m128d m_highXY = _mm_set_pd(OdGeExtents3d().maxPoint().y, OdGeExtents3d().maxPoint().x);
+#else
+  double m_lowXY[2] = {OdGeExtents3d().minPoint().x, OdGeExtents3d().minPoint().y};
+  double m_highXY[2] = {OdGeExtents3d().maxPoint().x, OdGeExtents3d().maxPoint().y};
+#endif
+  double m_lowZ = OdGeExtents3d().minPoint().z, m_highZ = OdGeExtents3d().maxPoint().z;
   bool m_unbalanced = false;
 };
 

@@ -3,6 +3,8 @@
 // a conveyor sink through a transform node, or through a draw with model transforms). Every
 // call builds its iterator, matrices and nodes on the stack and gives back what it changed
 // (linetype, thickness, model transforms) on every path.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -26,6 +28,7 @@
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdCachedCrossCast.h"
+#include "platform/kernel/OdCodePageAscii.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -194,27 +197,65 @@ struct Pens {
   // Whether each pen's first three columns come back bit for bit from a move (see moveBy);
   // worked out once the pens are placed, and again after a move that had to change them.
   bool mainKept = false, bigKept = false;
+  // Whether a kept pen's bottom row is 0 0 0 1, which a move leaves as it is (zeros times
+  // finite numbers, and one): it is then not worked out again at every move.
+  bool mainAffine = false, bigAffine = false;
+  // An affine kept pen's first three columns, rows 0 and 1 of each in a pair and row 2 alone,
+  // so that a move works out rows 0 and 1 side by side: each lane computes exactly what the
+  // row's own sum does, term for term in the same order.
+  using Pair = double __attribute__((vector_size(16)));
+  struct Columns {
+    Pair top[3];
+    double third[3];
+  };
+  Columns mainColumns{}, bigColumns{};
 
   void placed() {
     mainKept = linearPartSurvivesMoves(mainMatrix);
     bigKept = big && linearPartSurvivesMoves(bigMatrix);
+    mainAffine = mainKept && affineBottom(mainMatrix);
+    bigAffine = bigKept && affineBottom(bigMatrix);
+    mainColumns = columnsOf(mainMatrix);
+    bigColumns = columnsOf(bigMatrix);
   }
-  void advance(bool fromBig, const OdGePoint2d& step) {
+  [[gnu::always_inline]] void advance(bool fromBig, const OdGePoint2d& step) {
     move(fromBig, step.x, step.y, 0.0);
     if (!big) return;
     const double ratio = fromBig ? mainAbove / bigAbove : bigAbove / mainAbove;
     const OdGeVector3d scaled = OdGeVector3d(step.x, step.y, 0) * ratio;
     move(!fromBig, scaled.x, scaled.y, scaled.z);
   }
-  void move(bool fromBig, double x, double y, double z) {
+  // Every character moves a pen: the common move, of the last column alone, is inlined.
+  [[gnu::always_inline]] void move(bool fromBig, double x, double y, double z) {
     OdGeMatrix3d& m = fromBig ? bigMatrix : mainMatrix;
-    bool& kept = fromBig ? bigKept : mainKept;
-    if (kept && std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && lastColumnFinite(m)) {
+    if (fromBig ? bigAffine : mainAffine) {
+      const Columns& c = fromBig ? bigColumns : mainColumns;
+      const Pair last = {m.entry[0][3], m.entry[1][3]};
+      const Pair xx = {x, x}, yy = {y, y}, zz = {z, z};
+      // Zero times each value is zero when every one is finite, else not a number.
+      const Pair probe = xx * 0.0 + yy * 0.0 + zz * 0.0 + last * 0.0;
+      if (probe[0] + probe[1] + m.entry[2][3] * 0.0 == 0.0) {
+        const Pair moved = c.top[0] * xx + c.top[1] * yy + c.top[2] * zz + last;
+        m.entry[0][3] = moved[0];
+        m.entry[1][3] = moved[1];
+        m.entry[2][3] = c.third[0] * x + c.third[1] * y + c.third[2] * z + m.entry[2][3];
+        return;
+      }
+    } else if ((fromBig ? bigKept : mainKept) && std::isfinite(x) && std::isfinite(y) &&
+               std::isfinite(z) && std::isfinite(m.entry[0][3]) && std::isfinite(m.entry[1][3]) &&
+               std::isfinite(m.entry[2][3]) && std::isfinite(m.entry[3][3])) {
       for (auto& row : m.entry) row[3] = row[0] * x + row[1] * y + row[2] * z + row[3] * 1.0;
       return;
     }
+    moveAnew(fromBig, x, y, z);
+  }
+  [[gnu::noinline]] void moveAnew(bool fromBig, double x, double y, double z) {
+    OdGeMatrix3d& m = fromBig ? bigMatrix : mainMatrix;
     moveBy(m, x, y, z);
-    kept = linearPartSurvivesMoves(m);
+    const bool kept = linearPartSurvivesMoves(m);
+    (fromBig ? bigKept : mainKept) = kept;
+    (fromBig ? bigAffine : mainAffine) = kept && affineBottom(m);
+    (fromBig ? bigColumns : mainColumns) = columnsOf(m);
     ++linearMoves;
   }
   // Counts the moves that may have changed a pen beyond its last column.
@@ -241,9 +282,17 @@ struct Pens {
         if (!std::isfinite(row[c]) || (row[c] == 0.0 && std::signbit(row[c]))) return false;
     return true;
   }
-  static bool lastColumnFinite(const OdGeMatrix3d& m) {
-    return std::isfinite(m.entry[0][3]) && std::isfinite(m.entry[1][3]) &&
-           std::isfinite(m.entry[2][3]) && std::isfinite(m.entry[3][3]);
+  static Columns columnsOf(const OdGeMatrix3d& m) {
+    Columns c;
+    for (int k = 0; k < 3; ++k) {
+      c.top[k] = Pair{m.entry[0][k], m.entry[1][k]};
+      c.third[k] = m.entry[2][k];
+    }
+    return c;
+  }
+  static bool affineBottom(const OdGeMatrix3d& m) {
+    return m.entry[3][0] == 0.0 && m.entry[3][1] == 0.0 && m.entry[3][2] == 0.0 &&
+           m.entry[3][3] == 1.0;
   }
 };
 
@@ -322,6 +371,32 @@ double advanceWidth(OdFont& font, OdUInt16 code, GlyphDrawProps& props) {
   OdGePoint2d advance(0.0, 0.0);
   font.getDecorationGeometry(code, advance, nullptr, nullptr, props);
   return advance.x;
+}
+
+constexpr OdUInt16 kTextDecorationFlags =
+    GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline | GlyphDrawProps::kStrikeThrough;
+
+// The glyphs of a plain text, drawn in one go; a longer text is walked character by character.
+using PlainGlyphs = std::array<const ShxGlyph*, 160>;
+
+// The glyphs of a text that the character loop would draw one after another from the main
+// shape font's published cache under the main pen, with nothing else happening between them:
+// no big font, no pitch or column rule, no decoration (without control codes the iterator turns
+// none on, and the loop takes the flags from it unless the text is raw), a code page that keeps
+// ASCII as itself, and every character a plain one with its glyph published
+// (OdShxFont::publishedPlainGlyphs). Their number, or 0 when the text is to be walked; `props`
+// then holds the flags the loop would give it.
+std::size_t plainShxGlyphs(const Pens& pens, const PenRules& rules, GlyphDrawProps& props, bool raw,
+                           int codePage, const OdChar* text, OdInt32 length, bool extentsPass,
+                           PlainGlyphs& glyphs) {
+  if (!pens.mainRun || pens.big || rules.fixedPitch || rules.centring || length <= 0) return 0;
+  const OdUInt16 flags = raw ? props.flags : OdUInt16(props.flags & ~kTextDecorationFlags);
+  if ((flags & kTextDecorationFlags) || !odCodePageKeepsAscii(codePage)) return 0;
+  const std::size_t count = static_cast<const OdShxFont&>(*pens.main)
+                                .publishedPlainGlyphs({text, std::size_t(length)}, props,
+                                                      extentsPass, pens.mainRun, glyphs);
+  if (count) props.flags = flags;
+  return count;
 }
 
 // Steps through the text and hands each character, with the font and matrix it belongs to, to
@@ -504,6 +579,43 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
     return;
   }
   MappedStrokes mapped(xform, strokes);
+  PlainGlyphs plainGlyphs;
+  if (const std::size_t plain = extruding
+                                    ? 0
+                                    : plainShxGlyphs(pens, rules, props, raw, loaded.codePage(),
+                                                     text, length, false, plainGlyphs);
+      plain &&
+      std::all_of(plainGlyphs.begin(), plainGlyphs.begin() + plain, [](const ShxGlyph* glyph) {
+        return glyph->arcs.empty() && glyph->circles.empty();
+      })) {
+    // What the loop below does for each character of such a text, without the walk: the
+    // node gets the pen in full first and after a move that changed more than its last column,
+    // and the glyph's strokes go straight to the gatherer while the node draws polylines itself.
+    OdShxFont& font = static_cast<OdShxFont&>(*pens.main);
+    unsigned assignedAtMoves = 0;
+    for (std::size_t i = 0; i < plain; ++i) {
+      if (i > 0 && pens.linearMoves == assignedAtMoves) {
+        xform.assignMovedTransform(pens.mainMatrix);
+      } else {
+        xform.assignTransform(pens.mainMatrix);
+        assignedAtMoves = pens.linearMoves;
+        mapped.useMemoFor(&font);
+      }
+      const ShxGlyph& glyph = *plainGlyphs[i];
+      OdGePoint2d step;
+      if (xform.kind() >= 1 && xform.kind() <= 4) {
+        step = glyph.advance;
+        if (!glyph.counts.empty()) mapped.addStrokes(glyph.counts, glyph.points.data());
+        step.x *= props.trackingFactor;
+      } else {
+        font.drawGlyphToSink(OdUInt16(text[i]), step, &entry.geometry(), props, pens.mainRun);
+      }
+      props.previousChar = OdUInt16(text[i]);
+      pens.advance(false, step);
+    }
+    strokes.finish();
+    return;
+  }
   // The pen given to the node last, while no move since changed more than its last column.
   const OdGeMatrix3d* assignedPen = nullptr;
   unsigned assignedAtMoves = 0;
@@ -614,6 +726,21 @@ void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommo
           .drawGlyphInContext(OdUInt16(text[0]), step, &draw, props, pens.mainRun);
     }
     pens.advance(false, step);
+  } else if (PlainGlyphs plainGlyphs;
+             const std::size_t plain =
+                 boxes ? plainShxGlyphs(pens, rules, props, raw, loaded.codePage(), text, length,
+                                        true, plainGlyphs)
+                       : 0) {
+    // What the loop below does for each character of such a text, without the walk.
+    for (std::size_t i = 0; i < plain; ++i) {
+      const ShxGlyph& glyph = *plainGlyphs[i];
+      OdGePoint2d step = glyph.advance;
+      if (glyph.hasExtentsBox())
+        boxes->addGlyphBox(pens.mainMatrix, OdGePoint3d(glyph.boxMin.x, glyph.boxMin.y, 0.0),
+                           OdGePoint3d(glyph.boxMax.x, glyph.boxMax.y, 0.0));
+      step.x *= props.trackingFactor;
+      pens.advance(false, step);
+    }
   } else {
     characterLoop(it, raw, pens, props, rules,
                   [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,

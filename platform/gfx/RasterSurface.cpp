@@ -1,6 +1,8 @@
 #include "platform/gfx/RasterSurface.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include "platform/gfx/CairoLibrary.h"
@@ -8,6 +10,9 @@
 #include "platform/gfx/PictureLimits.h"
 #include "platform/gfx/PictureMemory.h"
 #include "platform/gfx/RasterGeometry.h"
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace kx::gfx {
 namespace {
@@ -326,14 +331,89 @@ struct RasterSurface::State {
     ThinLineRun run;
     bool begun = false;
     std::size_t first = 0;
-    for (const std::size_t count : counts) {
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+      const std::size_t count = counts[k];
       if (count > points.size() - first) break;
       const auto piece = points.subspan(first, count);
       first += count;
       if (piece.size() < 2) continue;
-      if (!begun) beginThinLines(colour, run);
-      begun = true;
+      if (!begun) {
+        beginThinLines(colour, run);
+        begun = true;
+        const auto rest = points.subspan(first - count);
+        if (run.alpha == 0xFF && allInOpenBox(run, rest)) {
+          opaquePolylinesInOpenBox(run, rest, counts.subspan(k));
+          return;
+        }
+      }
       thinPolylinePixels(run, piece);
+    }
+  }
+
+  // Whether every point lies in the run's open box (see thinPolylinePixelsIn).
+  static bool allInOpenBox(const ThinLineRun& run, std::span<const PointI> points) {
+    const std::int64_t left = run.open.x0, top = run.open.y0;
+    const auto across = static_cast<std::uint64_t>(std::max<std::int64_t>(run.open.x1 - left, 0));
+    const auto down = static_cast<std::uint64_t>(std::max<std::int64_t>(run.open.y1 - top, 0));
+    std::size_t i = 0;
+    bool inside = true;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Two points at a time. The box lies on the surface (its start 0 or more, its end at most
+    // the int maximum), so a coordinate's distance from the start taken modulo 2^32 is below
+    // the box's size just when the coordinate is in the box: compared unsigned, as signed
+    // numbers with the top bit flipped.
+    static_assert(sizeof(PointI) == 2 * sizeof(std::int32_t), "two points in 16 bytes");
+    const __m128i flip = _mm_set1_epi32(std::numeric_limits<std::int32_t>::min());
+    const __m128i start =
+        _mm_set_epi32(static_cast<std::int32_t>(top), static_cast<std::int32_t>(left),
+                      static_cast<std::int32_t>(top), static_cast<std::int32_t>(left));
+    const __m128i size = _mm_xor_si128(
+        _mm_set_epi32(static_cast<std::int32_t>(down), static_cast<std::int32_t>(across),
+                      static_cast<std::int32_t>(down), static_cast<std::int32_t>(across)),
+        flip);
+    __m128i all = _mm_set1_epi32(-1);
+    for (; i + 2 <= points.size(); i += 2) {
+      const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(points.data() + i));
+      const __m128i distance = _mm_xor_si128(_mm_sub_epi32(at, start), flip);
+      all = _mm_and_si128(all, _mm_cmpgt_epi32(size, distance));
+    }
+    inside = _mm_movemask_epi8(all) == 0xFFFF;
+#endif
+    for (; i < points.size(); ++i)
+      inside &= static_cast<std::uint64_t>(std::int64_t{points[i].x} - left) < across &&
+                static_cast<std::uint64_t>(std::int64_t{points[i].y} - top) < down;
+    return inside;
+  }
+
+  // What thinPolylinePixelsIn<true> writes for each polyline (as drawThinPolylines hands them
+  // over), when every point lies in the open box: every line writes the pixels of its ends and,
+  // between ends that are not neighbours, the walk's. An opaque pixel comes out the same
+  // however often and in whatever order it is written, and a line's start is the previous
+  // line's end, written already: a polyline writes its first point, then each line its end
+  // (or its walk, ends included).
+  void opaquePolylinesInOpenBox(const ThinLineRun& run, std::span<const PointI> points,
+                                std::span<const std::size_t> counts) {
+    const std::uint32_t source = run.source;
+    const auto write = [&](int x, int y) __attribute__((always_inline)) {
+      *(reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
+        static_cast<std::size_t>(x)) = source;
+    };
+    std::size_t first = 0;
+    for (const std::size_t count : counts) {
+      if (count > points.size() - first) break;
+      const PointI* piece = points.data() + first;
+      first += count;
+      if (count < 2) continue;
+      write(piece[0].x, piece[0].y);
+      for (std::size_t i = 1; i < count; ++i) {
+        const PointI from = piece[i - 1], to = piece[i];
+        // Both in the box: the differences fit in an int.
+        const int dx = to.x - from.x, dy = to.y - from.y;
+        if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u)
+          write(to.x, to.y);
+        else
+          detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, write);
+      }
     }
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <span>
 #include <vector>
@@ -49,6 +50,30 @@ TEST(SurfacePainter, PolylineRunsPaintWhatTheirPolylinesPaintOneByOne) {
     for (int y = 0; y < run.height(); ++y)
       for (int x = 0; x < run.width(); ++x)
         ASSERT_EQ(run.pixel(x, y), oneByOne.pixel(x, y)) << "round " << round;
+  }
+}
+
+// Points converted many at a time land on the pixels each converted alone lands on: halves
+// either side of a pixel's edge, negative zeros, the int range's ends and beyond, NaN and
+// infinities, under heights that flip y across those edges.
+TEST(SurfacePainter, PointsConvertedTogetherLandOnThePixelsOfEachAlone) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {
+      0.0,  -0.0,         0.5,          -0.5,         0.49999999999, -0.5000000001, 1.5,
+      -1.5, 2147483646.5, 2147483647.0, 2147483647.5, -2147483648.0, -2147483648.5, -2147483649.0,
+      3e9,  -3e9,         1e300,        std::nan(""), inf,           -inf};
+  for (const int height : {0, 8, 2147483647}) {
+    std::vector<DevicePoint> points;
+    for (const double x : values)
+      for (const double y : values) points.push_back({x, y, 0.0});
+    const std::vector<kx::gfx::PointI> together = ExSurfacePainter::surfacePixels(height, points);
+    ASSERT_EQ(together.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const kx::gfx::PointI alone =
+          ExSurfacePainter::surfacePixel(height, points[i].x, points[i].y);
+      EXPECT_TRUE(together[i] == alone)
+          << "height " << height << " point " << points[i].x << ", " << points[i].y;
+    }
   }
 }
 

@@ -255,7 +255,11 @@ TEST_F(TextRendering, MeasuringWithoutAVectorizerGivesTheVectorizersBoxExactly) 
       {"underlined", [](OdGiTextStyle& s) { s.markUnderline(true); }},
       {"vertical", [](OdGiTextStyle& s) { s.markVertical(true); }},
   };
-  const std::u16string texts[] = {u"Hxy 0.5", u"%%uA%%ob%%%%c", u"   ", u"±中1"};
+  // Plain ASCII with every glyph cached is measured from the glyphs in one go; a character the
+  // font lacks, a control code or a text longer than that path takes are walked.
+  const std::u16string texts[] = {
+      u"Hxy 0.5", u"%%uA%%ob%%%%c",        u"   ",     u"±中1",
+      u"",        u"Room 12 door D5 wall", u"A\x7f b", std::u16string(170, u'W') + u"i."};
   for (const auto& [font, base] : styles) {
     for (const Change& change : changes) {
       OdGiTextStyle style = base;
@@ -499,28 +503,31 @@ TEST_F(TextRendering, CachedShapeGlyphsGiveTheStrokesTheTransformNodeGives) {
   std::vector<OdGiTextStyle> styles = {shxStyle("no-such-font.shx", 2.5)};
   if (haveFont("iso3098.shx")) styles.push_back(shxStyle("iso3098.shx", 1.7));
   const OdGeVector3d thickness(0, 0, 1e-30);
-  const std::u16string text = u"Room 12 %%uA%%u 0.5 Wx";
-  for (OdGiTextStyle style : styles) {
-    for (int change = 0; change < 3; ++change) {
-      if (change == 1) style.assignObliqueAngle(0.3);
-      if (change == 2) style.assignXScale(0.7);
-      for (const OdGeVector3d& direction :
-           {OdGeVector3d(1, 0, 0), OdGeVector3d(0.6, 0.8, 0), OdGeVector3d(3, 0, 0)}) {
-        const OdGeVector3d up = OdGeVector3d(-direction.y, direction.x, 0);
-        auto strokes = [&](const OdGeVector3d* extrusion) {
-          StrokePointsSink sink;
-          m_context.drawTextToSink(&sink, OdGePoint3d(7.25, -3.5, 0), direction, up, text.c_str(),
-                                   OdInt32(text.size()), false, style, extrusion);
-          return sink.strokes;
-        };
-        strokes(nullptr);  // every glyph of the text is cached from here on
-        // The second string alike has the thread's memo keep its glyphs under the string's
-        // linear part, the third takes them all from there.
-        const auto straight = strokes(nullptr), remembered = strokes(nullptr);
-        const auto through = strokes(&thickness);
-        ASSERT_FALSE(straight.empty());
-        EXPECT_TRUE(sameBits(straight, through) && sameBits(remembered, through))
-            << "change " << change << " direction " << direction.x << "," << direction.y;
+  // The first text is walked for its control codes, the second is plain.
+  for (const std::u16string text : {u"Room 12 %%uA%%u 0.5 Wx", u"Room 12 door D5 wall"}) {
+    for (OdGiTextStyle style : styles) {
+      for (int change = 0; change < 3; ++change) {
+        if (change == 1) style.assignObliqueAngle(0.3);
+        if (change == 2) style.assignXScale(0.7);
+        for (const OdGeVector3d& direction :
+             {OdGeVector3d(1, 0, 0), OdGeVector3d(0.6, 0.8, 0), OdGeVector3d(3, 0, 0)}) {
+          const OdGeVector3d up = OdGeVector3d(-direction.y, direction.x, 0);
+          auto strokes = [&](const OdGeVector3d* extrusion) {
+            StrokePointsSink sink;
+            m_context.drawTextToSink(&sink, OdGePoint3d(7.25, -3.5, 0), direction, up, text.c_str(),
+                                     OdInt32(text.size()), false, style, extrusion);
+            return sink.strokes;
+          };
+          strokes(nullptr);  // every glyph of the text is cached from here on
+          // The second string alike has the thread's memo keep its glyphs under the string's
+          // linear part, the third takes them all from there.
+          const auto straight = strokes(nullptr), remembered = strokes(nullptr);
+          const auto through = strokes(&thickness);
+          ASSERT_FALSE(straight.empty());
+          EXPECT_TRUE(sameBits(straight, through) && sameBits(remembered, through))
+              << OdString(text.c_str()).toUtf8() << ", change " << change << " direction "
+              << direction.x << "," << direction.y;
+        }
       }
     }
   }

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
-
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/RasterSurface.h"
 
@@ -371,46 +370,83 @@ TEST(RasterSurface, PolylinesLightTheSamePixelsAsTheirLinesOneByOne) {
 
 // A run of polylines lights the pixels of its polylines drawn one by one: polylines of one
 // point or none among them, far ends, a count past the points ending the run, under no clip, a
-// box partly off the surface, a box that leaves nothing, and a clip that is no box.
+// box partly off the surface, a box that leaves nothing, a clip that is no box and a box on the
+// surface; runs with every point on the surface too, which an opaque pen draws without asking
+// the clip per line when they all lie in the box.
 TEST(RasterSurface, PolylineRunsLightTheSamePixelsAsTheirPolylinesOneByOne) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> step(-1, 1), anywhere(-3, 9), length(0, 6);
-    const std::vector<std::vector<PointI>> clips{
-        {}, {{-2, 1}, {5, 1}, {5, 9}, {-2, 9}}, {{3, 3}, {3, 3}, {3, 5}, {3, 5}},
-        {{0, 0}, {7, 1}, {2, 6}}};
-    for (int round = 0; round < 200; ++round) {
-        std::vector<PointI> points;
-        std::vector<std::size_t> counts;
-        for (int line = 0; line < 5; ++line) {
-            counts.push_back(static_cast<std::size_t>(length(random)));
-            for (std::size_t i = 0; i < counts.back(); ++i)
-                points.push_back(i == 0 || i % 4 == 3 ? PointI{anywhere(random), anywhere(random)}
-                                                      : PointI{points.back().x + step(random),
-                                                               points.back().y + step(random)});
+    std::uniform_int_distribution<int> acrossSurface(0, 6), downSurface(0, 5);
+    const std::vector<std::vector<PointI>> clips{{},
+                                                 {{-2, 1}, {5, 1}, {5, 9}, {-2, 9}},
+                                                 {{3, 3}, {3, 3}, {3, 5}, {3, 5}},
+                                                 {{0, 0}, {7, 1}, {2, 6}},
+                                                 {{1, 1}, {6, 1}, {6, 5}, {1, 5}}};
+    for (int round = 0; round < 300; ++round) {
+      const bool onSurface = round % 3 == 0;
+      std::vector<PointI> points;
+      std::vector<std::size_t> counts;
+      for (int line = 0; line < 5; ++line) {
+        counts.push_back(static_cast<std::size_t>(length(random)));
+        for (std::size_t i = 0; i < counts.back(); ++i) {
+          PointI p = i == 0 || i % 4 == 3
+                         ? PointI{anywhere(random), anywhere(random)}
+                         : PointI{points.back().x + step(random), points.back().y + step(random)};
+          // Some runs keep to the surface's top left corner, where a box that starts below
+          // the top takes in some of their points and not others.
+          const int right = round % 9 == 0 ? 4 : 6, bottom = round % 9 == 0 ? 4 : 5;
+          if (onSurface)
+            p = i == 0 || i % 4 == 3
+                    ? PointI{acrossSurface(random) % (right + 1),
+                             downSurface(random) % (bottom + 1)}
+                    : PointI{std::clamp(p.x, 0, right), std::clamp(p.y, 0, bottom)};
+          points.push_back(p);
         }
-        if (round % 10 == 5) {  // a far end, brought in before its line is walked
-            points.push_back(PointI{2'000'000'000, 3});
-            ++counts.back();
-        }
-        if (round % 10 == 0) counts.push_back(points.size() + 1);
-        const Pen pen{round % 2 ? 0x80204080 : kBlack, round % 9 == 0 ? 2.0f : 1.0f};
-        const std::vector<PointI>& clip = clips[static_cast<std::size_t>(round) % clips.size()];
-        RasterSurface run(7, 6, 96, kWhite), oneByOne(7, 6, 96, kWhite);
-        if (!clip.empty()) {
-            run.intersectClip(Path(clip));
-            oneByOne.intersectClip(Path(clip));
-        }
-        run.drawPolylines(pen, points, counts);
-        std::size_t first = 0;
-        for (const std::size_t count : counts) {
-            if (count > points.size() - first) break;
-            oneByOne.drawPolyline(pen, std::span<const PointI>(points).subspan(first, count));
-            first += count;
-        }
-        for (int y = 0; y < run.height(); ++y)
-            for (int x = 0; x < run.width(); ++x)
-                ASSERT_EQ(run.pixel(x, y), oneByOne.pixel(x, y)) << "round " << round;
+      }
+      if (round % 10 == 5) {  // a far end, brought in before its line is walked
+        points.push_back(PointI{2'000'000'000, 3});
+        ++counts.back();
+      }
+      if (round % 10 == 0) counts.push_back(points.size() + 1);
+      const Pen pen{round % 2 ? 0x80204080 : kBlack, round % 9 == 0 ? 2.0f : 1.0f};
+      const std::vector<PointI>& clip = clips[static_cast<std::size_t>(round / 2) % clips.size()];
+      RasterSurface run(7, 6, 96, kWhite), oneByOne(7, 6, 96, kWhite);
+      if (!clip.empty()) {
+        run.intersectClip(Path(clip));
+        oneByOne.intersectClip(Path(clip));
+      }
+      run.drawPolylines(pen, points, counts);
+      std::size_t first = 0;
+      for (const std::size_t count : counts) {
+        if (count > points.size() - first) break;
+        oneByOne.drawPolyline(pen, std::span<const PointI>(points).subspan(first, count));
+        first += count;
+      }
+      for (int y = 0; y < run.height(); ++y)
+        for (int x = 0; x < run.width(); ++x)
+          ASSERT_EQ(run.pixel(x, y), oneByOne.pixel(x, y)) << "round " << round;
     }
+}
+
+// An opaque run under a box clip away from the surface's corner: runs wholly in the box, and
+// runs with points above and left of it (inside the box's size from the surface's corner).
+TEST(RasterSurface, OpaqueRunsUnderABoxAwayFromTheCornerAreClippedAsTheirPolylines) {
+  const std::vector<std::vector<PointI>> runs{{{3, 3}, {2, 3}, {3, 2}, {5, 5}, {2, 5}},
+                                              {{3, 3}, {2, 3}, {3, 2}, {0, 0}, {1, 1}, {2, 2}},
+                                              {{2, 2}, {5, 2}, {1, 3}, {3, 3}, {5, 0}}};
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::vector<std::size_t> counts{3, runs[r].size() - 3};
+    RasterSurface run(8, 8, 96, kWhite), oneByOne(8, 8, 96, kWhite);
+    run.intersectClip(Path::rectangle(2, 2, 6, 6));
+    oneByOne.intersectClip(Path::rectangle(2, 2, 6, 6));
+    const Pen pen{kBlack, 1.0f};
+    run.drawPolylines(pen, runs[r], counts);
+    oneByOne.drawPolyline(pen, std::span<const PointI>(runs[r]).first(3));
+    oneByOne.drawPolyline(pen, std::span<const PointI>(runs[r]).subspan(3));
+    for (int y = 0; y < run.height(); ++y)
+      for (int x = 0; x < run.width(); ++x)
+        ASSERT_EQ(run.pixel(x, y), oneByOne.pixel(x, y)) << "run " << r;
+  }
 }
 
 TEST(RasterSurface, ThinLinesAndCairoDrawingKeepTheirOrder) {
