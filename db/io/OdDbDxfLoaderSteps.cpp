@@ -215,7 +215,12 @@ void setTableIdByName(Context& cx, const OdString& tableName, const OdDbObjectId
 void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* record,
                       const OdDxfRecord& file) {
   OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
-  OdDbRecordTable* records = odDbRecordTable(table.get());
+  addRecordToTable(cx, table.get(), record, file);
+}
+
+void addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record,
+                      const OdDxfRecord& file) {
+  OdDbRecordTable* records = odDbRecordTable(table);
   if (!records) return;
   // A table's records come one class after another: the casts remember the last class.
   auto* symbolRecord = odCachedCrossCast<OdDbSymbolTableRecord>(record);
