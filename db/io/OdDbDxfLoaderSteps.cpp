@@ -244,7 +244,7 @@ void addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record,
 void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id) {
   if (name.isEmpty() || id.isNull()) return;
   const OdString key = normalisedBlockName(name);
-  cx.blocks.emplace(OdDbNameIdMemo::folded(key), id);
+  cx.blocksToHash.emplace_back(key, id);
   switch (odDxfBlockSpace(key)) {
     case OdDxfBlockSpace::kModelSpace:
       if (cx.modelSpace.isNull()) cx.modelSpace = id;
@@ -291,6 +291,8 @@ OdDbObjectId blockForBegin(Context& cx, const OdDxfRecord& begin) {
                OdString(u"Skipped"));
     return OdDbObjectId();
   }
+  for (const auto& [key, id] : cx.blocksToHash) cx.blocks.emplace(OdDbNameIdMemo::folded(key), id);
+  cx.blocksToHash.clear();
   auto found = cx.blocks.find(OdDbNameIdMemo::folded(name));
   if (found != cx.blocks.end()) return found->second;
   // R12 blocks have no record of their own: the BLOCK makes it.
