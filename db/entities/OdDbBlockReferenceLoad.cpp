@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include <algorithm>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbResidentObject.h"
@@ -129,7 +127,8 @@ class BlockNumbers {
   std::size_t slotOf(const OdDbStub* block) const {
     const std::size_t mask = m_slots.size() - 1;
     // Stubs are allocated objects: the low bits say little, the multiply spreads the rest.
-    std::size_t at = std::size_t((reinterpret_cast<std::uintptr_t>(block) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+    std::size_t at =
+        std::size_t((reinterpret_cast<std::uintptr_t>(block) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
     while (m_slots[at].taken && m_slots[at].block != block) at = (at + 1) & mask;
     return at;
   }

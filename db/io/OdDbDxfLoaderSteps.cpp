@@ -218,8 +218,7 @@ void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* reco
   addRecordToTable(cx, table.get(), record, file);
 }
 
-void addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record,
-                      const OdDxfRecord& file) {
+void addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record, const OdDxfRecord& file) {
   OdDbRecordTable* records = odDbRecordTable(table);
   if (!records) return;
   // A table's records come one class after another: the casts remember the last class.

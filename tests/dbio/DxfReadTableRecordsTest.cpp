@@ -365,24 +365,24 @@ TEST_F(DxfReadBlockNames, BlocksWithoutTheirRecordsHandleFindTheirRecordByName) 
   records.insert(records.end(), window.begin(), window.end());
   Groups groups = smallDrawingWith("BLOCK_RECORD", records);
   const auto line = [](const char* handle) -> Groups {
-    return {{0, "LINE"},   {5, handle}, {100, "AcDbEntity"}, {8, "0"},   {100, "AcDbLine"},
-            {10, "0.0"},   {20, "0.0"}, {30, "0.0"},         {11, "1.0"}, {21, "1.0"},
-            {31, "0.0"}};
+    return {{0, "LINE"},       {5, handle}, {100, "AcDbEntity"}, {8, "0"},
+            {100, "AcDbLine"}, {10, "0.0"}, {20, "0.0"},         {30, "0.0"},
+            {11, "1.0"},       {21, "1.0"}, {31, "0.0"}};
   };
   const auto block = [&](const char* handle, const char* owner, const char* name,
                          const std::vector<const char*>& lines, const char* end) {
     Groups b = {{0, "BLOCK"}, {5, handle}};
     if (owner) b.push_back({330, owner});
-    const Groups rest = {{100, "AcDbEntity"}, {8, "0"},   {100, "AcDbBlockBegin"}, {2, name},
-                         {70, "0"},           {10, "0.0"}, {20, "0.0"},           {30, "0.0"},
-                         {3, name}};
+    const Groups rest = {{100, "AcDbEntity"}, {8, "0"},    {100, "AcDbBlockBegin"},
+                         {2, name},           {70, "0"},   {10, "0.0"},
+                         {20, "0.0"},         {30, "0.0"}, {3, name}};
     b.insert(b.end(), rest.begin(), rest.end());
     for (const char* l : lines) {
       const Groups g = line(l);
       b.insert(b.end(), g.begin(), g.end());
     }
-    const Groups endblk = {{0, "ENDBLK"}, {5, end}, {100, "AcDbEntity"}, {8, "0"},
-                           {100, "AcDbBlockEnd"}};
+    const Groups endblk = {
+        {0, "ENDBLK"}, {5, end}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}};
     b.insert(b.end(), endblk.begin(), endblk.end());
     return b;
   };

@@ -184,7 +184,8 @@ TEST_F(InsertBlockLookup, ManyBlocksInsertedInTurnEachListTheirOwnInsertsInReadO
   for (int b = 0; b < kBlocks; ++b) names.push_back("B" + std::to_string(b));
   std::vector<Groups> blocks;
   blocks.push_back(lookupBlockGroups("OUTER", lookupInsertGroups("LATER", "-1.0")));
-  for (const std::string& name : names) blocks.push_back(lookupBlockGroups(name.c_str(), kLookupLine));
+  for (const std::string& name : names)
+    blocks.push_back(lookupBlockGroups(name.c_str(), kLookupLine));
   blocks.push_back(lookupBlockGroups("LATER", kLookupLine));
   // Round 0 inserts the blocks in order, round 1 backwards, round 2 in order again; the x of
   // each INSERT tells its round and block.
@@ -203,7 +204,8 @@ TEST_F(InsertBlockLookup, ManyBlocksInsertedInTurnEachListTheirOwnInsertsInReadO
     const int round = k / kBlocks;
     const int i = k % kBlocks;
     const int b = round == 1 ? kBlocks - 1 - i : i;
-    inserts.push_back(lookupInsertGroups(names[std::size_t(b)].c_str(), xs[std::size_t(k)].c_str()));
+    inserts.push_back(
+        lookupInsertGroups(names[std::size_t(b)].c_str(), xs[std::size_t(k)].c_str()));
   }
   inserts.push_back(lookupInsertGroups("NOWHERE", "-2.0"));
   kxdump::ReadResult r = read(lookupR12Drawing(blocks, inserts));
