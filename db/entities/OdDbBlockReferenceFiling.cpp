@@ -7,6 +7,7 @@
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBlockReferenceLoad.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -27,7 +28,12 @@ OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdSt
       id.stub()->owner() != db->idOfBlockTable())
     return OdDbObjectId();
   OdDbObjectPtr opened;
-  const OdDbObject* record = odDbResidentObject(id.stub());
+  // A record of the block record class itself (nearly every one) is told by its class alone,
+  // without the walk that asks whether it is a database object at all.
+  const OdRxObject* resident = odStubResidentObject(id.stub());
+  const OdDbObject* record = resident && resident->isA() == OdDbBlockTableRecord::desc()
+                                 ? static_cast<const OdDbObject*>(resident)
+                                 : odDbResidentObject(id.stub());
   if (!record) {
     opened = id.openObject(OdDb::kForRead);
     record = opened.get();

@@ -1,9 +1,7 @@
 #include "db/entities/OdDbBlockReferenceLoad.h"
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
-
-#include <algorithm>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbResidentObject.h"
@@ -106,8 +104,46 @@ namespace {
 // Orders the entries by their block's stub, each block's entries in the order they came (as a
 // stable sort would): the blocks are found with a hash map and only they are sorted, which costs
 // far less than sorting a drawing's hundreds of thousands of references.
+// The blocks' numbers in order of first appearance, by stub: an open-addressed table (linear
+// probing, at most half full, a power of two long). A drawing's INSERTs mostly alternate between
+// many blocks, so the table is asked at nearly every entry: no node to allocate, no division.
+class BlockNumbers {
+ public:
+  // The block's number; a block not seen before takes the next one (`added` says so).
+  std::size_t numberOf(const OdDbStub* block, bool& added) {
+    if ((m_count + 1) * 2 > m_slots.size()) grow();
+    Slot& slot = m_slots[slotOf(block)];
+    added = !slot.taken;
+    if (added) slot = Slot{block, m_count++, true};
+    return slot.number;
+  }
+
+ private:
+  struct Slot {
+    const OdDbStub* block = nullptr;
+    std::size_t number = 0;
+    bool taken = false;
+  };
+  std::size_t slotOf(const OdDbStub* block) const {
+    const std::size_t mask = m_slots.size() - 1;
+    // Stubs are allocated objects: the low bits say little, the multiply spreads the rest.
+    std::size_t at =
+        std::size_t((reinterpret_cast<std::uintptr_t>(block) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+    while (m_slots[at].taken && m_slots[at].block != block) at = (at + 1) & mask;
+    return at;
+  }
+  void grow() {
+    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+      if (slot.taken) m_slots[slotOf(slot.block)] = slot;
+  }
+  std::vector<Slot> m_slots;
+  std::size_t m_count = 0;
+};
+
 void groupEntriesByBlock(std::vector<OdDbPendingBlockReferences::Entry>& entries) {
-  std::unordered_map<const OdDbStub*, std::size_t> slotOfBlock;
+  BlockNumbers slotOfBlock;
   std::vector<const OdDbStub*> blocks;
   std::vector<std::size_t> counts;
   std::vector<std::size_t> slotOfEntry(entries.size());
@@ -117,13 +153,13 @@ void groupEntriesByBlock(std::vector<OdDbPendingBlockReferences::Entry>& entries
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const OdDbStub* block = entries[i].block.stub();
     if (i == 0 || block != lastBlock) {
-      const auto [at, added] = slotOfBlock.try_emplace(block, blocks.size());
+      bool added = false;
+      lastSlot = slotOfBlock.numberOf(block, added);
       if (added) {
         blocks.push_back(block);
         counts.push_back(0);
       }
       lastBlock = block;
-      lastSlot = at->second;
     }
     slotOfEntry[i] = lastSlot;
     ++counts[lastSlot];

@@ -170,11 +170,22 @@ OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& re
 class TableLoader {
  public:
   TableLoader(Context& cx, RecordReader& reader) : m_cx(cx), m_reader(reader) {}
+  // A load cut short by an error closes the table it kept open on the way out: a failure of
+  // that close must not end the program while the error is on its way to the caller.
+  ~TableLoader() {
+    try {
+      m_table.release();
+    } catch (...) {
+    }
+  }
+  TableLoader(const TableLoader&) = delete;
+  TableLoader& operator=(const TableLoader&) = delete;
 
   void take(const OdDxfRecord& record) {
     Context& cx = m_cx;
     const std::u16string_view type = record.type().view();
     if (isText(type, u"TABLE")) {
+      m_table.release();
       m_tableName = record.name();
       m_tableId = tableIdByName(cx, m_tableName);
       if (!m_tableId.isNull()) return;  // a second TABLE of one name adds to the first
@@ -187,6 +198,7 @@ class TableLoader {
       return;
     }
     if (isText(type, u"ENDTAB")) {
+      m_table.release();
       m_tableId = OdDbObjectId();
       m_tableName = OdString();
       return;
@@ -201,7 +213,10 @@ class TableLoader {
     const OdString name = ensureRecordName(cx, object.get(), record);
     if (isText(type, u"STYLE"))
       odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
-    addRecordToTable(cx, m_tableId, object.get(), record);
+    // The table stays open for write while its records come: it closes once, at its ENDTAB,
+    // not once for each record.
+    if (m_table.isNull()) m_table = m_tableId.openObject(OdDb::kForWrite);
+    addRecordToTable(cx, m_table.get(), object.get(), record);
     // A block that came without a name has been given one by now.
     if (isText(type, u"BLOCK_RECORD"))
       noteBlock(cx, name.isEmpty() ? odDbNamedRecord(object.get())->recordName() : name,
@@ -211,6 +226,7 @@ class TableLoader {
 
   // A new TABLES section starts outside any table.
   void endSection() {
+    m_table.release();
     m_tableId = OdDbObjectId();
     m_tableName = OdString();
   }
@@ -219,6 +235,8 @@ class TableLoader {
   Context& m_cx;
   RecordReader& m_reader;
   OdDbObjectId m_tableId;
+  // The table of m_tableId, open for write once its first record came.
+  OdDbObjectPtr m_table;
   OdString m_tableName;
 };
 
@@ -238,14 +256,16 @@ class EntityLoader {
   EntityLoader(const EntityLoader&) = delete;
   EntityLoader& operator=(const EntityLoader&) = delete;
 
-  // A block opens for write once for its BLOCK, its entities and its ENDBLK: the BLOCK (which
-  // writes its header into the record) is read with the record closed, the ENDBLK with it open.
+  // A block opens for write once for its BLOCK, its entities and its ENDBLK, and closes once at
+  // the ENDBLK: the BLOCK writes its header into the record already open (its own open of the
+  // record is a nested one, whose close costs a count, not a write close of the record).
   void takeBlockRecord(const OdDxfRecord& record) {
     const std::u16string_view type = record.type().view();
     if (isText(type, u"BLOCK")) {
       releaseContainer();
       closeComplex(record);
       m_block = blockForBegin(m_cx, record);
+      if (!m_block.isNull()) blockForAppend(m_block);
       OdDbObjectPtr begin = m_reader.read(record, m_block);
       if (!begin.isNull()) attachBoundary(m_block, begin.get(), false);
       closeReadObject(begin);

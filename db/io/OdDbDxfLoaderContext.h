@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -44,8 +45,11 @@ class Context {
   std::map<OdString, std::size_t>& skipped;
 
   // Block table records by name (caseless, OdDbNameIdMemo::folded; R12 space names mapped to the
-  // R13 ones). Hashed: a drawing may define tens of thousands of blocks.
+  // R13 ones). Hashed: a drawing may define tens of thousands of blocks. Only a BLOCK without a
+  // usable owner handle asks it, so the records noted wait in `blocksToHash` (in the order
+  // noted, the first of a name winning as in the map) until one does.
   std::unordered_map<std::u16string, OdDbObjectId> blocks;
+  std::vector<std::pair<OdString, OdDbObjectId>> blocksToHash;
   OdDbObjectId modelSpace;
   OdDbObjectId paperSpace;
 

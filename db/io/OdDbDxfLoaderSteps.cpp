@@ -215,7 +215,11 @@ void setTableIdByName(Context& cx, const OdString& tableName, const OdDbObjectId
 void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* record,
                       const OdDxfRecord& file) {
   OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
-  OdDbRecordTable* records = odDbRecordTable(table.get());
+  addRecordToTable(cx, table.get(), record, file);
+}
+
+void addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record, const OdDxfRecord& file) {
+  OdDbRecordTable* records = odDbRecordTable(table);
   if (!records) return;
   // A table's records come one class after another: the casts remember the last class.
   auto* symbolRecord = odCachedCrossCast<OdDbSymbolTableRecord>(record);
@@ -239,7 +243,7 @@ void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* reco
 void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id) {
   if (name.isEmpty() || id.isNull()) return;
   const OdString key = normalisedBlockName(name);
-  cx.blocks.emplace(OdDbNameIdMemo::folded(key), id);
+  cx.blocksToHash.emplace_back(key, id);
   switch (odDxfBlockSpace(key)) {
     case OdDxfBlockSpace::kModelSpace:
       if (cx.modelSpace.isNull()) cx.modelSpace = id;
@@ -286,6 +290,8 @@ OdDbObjectId blockForBegin(Context& cx, const OdDxfRecord& begin) {
                OdString(u"Skipped"));
     return OdDbObjectId();
   }
+  for (const auto& [key, id] : cx.blocksToHash) cx.blocks.emplace(OdDbNameIdMemo::folded(key), id);
+  cx.blocksToHash.clear();
   auto found = cx.blocks.find(OdDbNameIdMemo::folded(name));
   if (found != cx.blocks.end()) return found->second;
   // R12 blocks have no record of their own: the BLOCK makes it.

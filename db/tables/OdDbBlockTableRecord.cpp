@@ -100,7 +100,11 @@ bool odNormalizeBlockName(OdString& name, OdString& fullName, int version) {
   return version <= 16;
 }
 
-OdDbBlockTableRecordImpl::OdDbBlockTableRecordImpl() { m_xrefPath.init(u"Acad:XRef"); }
+OdDbBlockTableRecordImpl::OdDbBlockTableRecordImpl() {
+  // Every record of a drawing's block table is made with this text: made once, then shared.
+  static const OdString kXrefFeature(u"Acad:XRef");
+  m_xrefPath.init(kXrefFeature);
+}
 
 OdDbBlockTableRecordImpl::~OdDbBlockTableRecordImpl() { setXrefDatabase(nullptr); }
 

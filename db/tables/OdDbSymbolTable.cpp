@@ -98,14 +98,30 @@ OdString OdDbSymbolTableImpl::nameAtIndex(OdUInt32 index) const {
   return odDbRecordNameOf(id);
 }
 
-int OdDbSymbolTableImpl::compareNameAtIndex(OdUInt32 index, const OdString& name) const {
-  const OdDbObjectId id = idAtIndex(index);
+namespace {
+// compareNameAtIndex for the steps of one search: a table's records are of one class (or very
+// few), so the class last found to be a record's class passes at the other steps without the
+// walk of its class chain. `recordClass` lives for the search alone.
+int compareNameAtIndexIn(const OdDbSymbolTableImpl& table, OdUInt32 index, const OdString& name,
+                         const OdRxClass*& recordClass) {
+  const OdDbObjectId id = table.idAtIndex(index);
   const OdRxObject* resident = odStubResidentObject(id.stub());
-  if (resident && resident->isKindOf(OdDbSymbolTableRecord::desc()))
-    return OdDbSymbolTableRecordImpl::getImpl(static_cast<const OdDbObject*>(resident))
-        ->nameInPlace()
-        .iCompare(name);
+  if (resident) {
+    const OdRxClass* cls = resident->isA();
+    if (cls && (cls == recordClass || resident->isKindOf(OdDbSymbolTableRecord::desc()))) {
+      recordClass = cls;
+      return OdDbSymbolTableRecordImpl::getImpl(static_cast<const OdDbObject*>(resident))
+          ->nameInPlace()
+          .iCompare(name);
+    }
+  }
   return odDbRecordNameOf(id).iCompare(name);
+}
+}  // namespace
+
+int OdDbSymbolTableImpl::compareNameAtIndex(OdUInt32 index, const OdString& name) const {
+  const OdRxClass* recordClass = nullptr;
+  return compareNameAtIndexIn(*this, index, name, recordClass);
 }
 
 void OdDbSymbolTableImpl::ensureSorted() {
@@ -122,11 +138,13 @@ void OdDbSymbolTableImpl::ensureSorted() {
 
 bool OdDbSymbolTableImpl::findByName(const OdString& name, OdUInt32& position) {
   ensureSorted();
-  auto it = std::lower_bound(
-      m_sortedIndex.begin(), m_sortedIndex.end(), name,
-      [this](OdUInt32 item, const OdString& key) { return compareNameAtIndex(item, key) < 0; });
+  const OdRxClass* recordClass = nullptr;
+  auto it = std::lower_bound(m_sortedIndex.begin(), m_sortedIndex.end(), name,
+                             [this, &recordClass](OdUInt32 item, const OdString& key) {
+                               return compareNameAtIndexIn(*this, item, key, recordClass) < 0;
+                             });
   position = OdUInt32(it - m_sortedIndex.begin());
-  return it != m_sortedIndex.end() && compareNameAtIndex(*it, name) <= 0;
+  return it != m_sortedIndex.end() && compareNameAtIndexIn(*this, *it, name, recordClass) <= 0;
 }
 
 bool OdDbSymbolTableImpl::findLiveByName(const OdString& name, OdUInt32& position,

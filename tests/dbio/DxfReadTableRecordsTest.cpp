@@ -355,3 +355,60 @@ TEST_F(DxfReadRefusedRecords, EmptyBlockNamesAreGeneratedAndDuplicateBlocksIgnor
   EXPECT_TRUE(anyWarningHas(warnings, ": Record name is empty - $TD_AUDIT_GENERATED_0"));
   EXPECT_TRUE(anyWarningHas(warnings, ": Duplicate record name \"DOOR\" - Ignored"));
 }
+
+// BLOCKs that do not name their record by a handle of the file (none, or one that names no
+// object) find it by name, in any spelling: no record is made for them, and each record gets
+// its own BLOCK's entities.
+TEST_F(DxfReadBlockNames, BlocksWithoutTheirRecordsHandleFindTheirRecordByName) {
+  Groups records = blockRecord("44", "Door");
+  const Groups window = blockRecord("45", "Window");
+  records.insert(records.end(), window.begin(), window.end());
+  Groups groups = smallDrawingWith("BLOCK_RECORD", records);
+  const auto line = [](const char* handle) -> Groups {
+    return {{0, "LINE"},       {5, handle}, {100, "AcDbEntity"}, {8, "0"},
+            {100, "AcDbLine"}, {10, "0.0"}, {20, "0.0"},         {30, "0.0"},
+            {11, "1.0"},       {21, "1.0"}, {31, "0.0"}};
+  };
+  const auto block = [&](const char* handle, const char* owner, const char* name,
+                         const std::vector<const char*>& lines, const char* end) {
+    Groups b = {{0, "BLOCK"}, {5, handle}};
+    if (owner) b.push_back({330, owner});
+    const Groups rest = {{100, "AcDbEntity"}, {8, "0"},    {100, "AcDbBlockBegin"},
+                         {2, name},           {70, "0"},   {10, "0.0"},
+                         {20, "0.0"},         {30, "0.0"}, {3, name}};
+    b.insert(b.end(), rest.begin(), rest.end());
+    for (const char* l : lines) {
+      const Groups g = line(l);
+      b.insert(b.end(), g.begin(), g.end());
+    }
+    const Groups endblk = {
+        {0, "ENDBLK"}, {5, end}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}};
+    b.insert(b.end(), endblk.begin(), endblk.end());
+    return b;
+  };
+  Groups blocks = block("46", nullptr, "DOOR", {"47"}, "48");
+  const Groups second = block("49", "99", "window", {"4A", "4B"}, "4C");
+  blocks.insert(blocks.end(), second.begin(), second.end());
+  auto section = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("BLOCKS")));
+  ASSERT_NE(section, groups.end());
+  auto end = std::find(section, groups.end(), std::make_pair(0, std::string("ENDSEC")));
+  groups.insert(end, blocks.begin(), blocks.end());
+
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(groups));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  for (const std::string& warning : kernel().host().m_warnings)
+    EXPECT_EQ(warning.find("Block record missing"), std::string::npos) << warning;
+  const auto names = kxdump::tableRecordNames(db, "BLOCK_RECORD");
+  EXPECT_EQ(names.size(), 4u);
+  for (const auto& [handle, count] : {std::pair{0x44u, 1}, std::pair{0x45u, 2}}) {
+    SCOPED_TRACE(handle);
+    OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject(OdDb::kForRead);
+    auto* record = dynamic_cast<OdDbBlockTableRecord*>(object.get());
+    ASSERT_NE(record, nullptr);
+    int entities = 0;
+    for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step()) ++entities;
+    EXPECT_EQ(entities, count);
+  }
+}

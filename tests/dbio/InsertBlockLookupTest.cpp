@@ -174,4 +174,49 @@ TEST_F(InsertBlockLookup, EveryBlockListsItsInsertsInReadOrder) {
   EXPECT_EQ(lookupReferenceXs(db, "DOOR"), (std::vector<double>{0.0, 1.0, 3.0}));
 }
 
+// Hundreds of blocks inserted in turn (the end of the load numbers far more blocks than it
+// first makes room for), one INSERT inside a block naming a block defined after it, and one
+// naming a block defined nowhere: each block lists exactly its own references, those read as
+// they came in the order they were read.
+TEST_F(InsertBlockLookup, ManyBlocksInsertedInTurnEachListTheirOwnInsertsInReadOrder) {
+  constexpr int kBlocks = 300;
+  std::vector<std::string> names;
+  for (int b = 0; b < kBlocks; ++b) names.push_back("B" + std::to_string(b));
+  std::vector<Groups> blocks;
+  blocks.push_back(lookupBlockGroups("OUTER", lookupInsertGroups("LATER", "-1.0")));
+  for (const std::string& name : names)
+    blocks.push_back(lookupBlockGroups(name.c_str(), kLookupLine));
+  blocks.push_back(lookupBlockGroups("LATER", kLookupLine));
+  // Round 0 inserts the blocks in order, round 1 backwards, round 2 in order again; the x of
+  // each INSERT tells its round and block.
+  std::vector<std::string> xs;
+  std::vector<Groups> inserts;
+  std::vector<std::vector<double>> expected(kBlocks);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kBlocks; ++i) {
+      const int b = round == 1 ? kBlocks - 1 - i : i;
+      const double x = round * 1000.0 + b;
+      xs.push_back(std::to_string(x));
+      expected[std::size_t(b)].push_back(x);
+    }
+  }
+  for (int k = 0; k < 3 * kBlocks; ++k) {
+    const int round = k / kBlocks;
+    const int i = k % kBlocks;
+    const int b = round == 1 ? kBlocks - 1 - i : i;
+    inserts.push_back(
+        lookupInsertGroups(names[std::size_t(b)].c_str(), xs[std::size_t(k)].c_str()));
+  }
+  inserts.push_back(lookupInsertGroups("NOWHERE", "-2.0"));
+  kxdump::ReadResult r = read(lookupR12Drawing(blocks, inserts));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  for (int b = 0; b < kBlocks; ++b) {
+    SCOPED_TRACE(names[std::size_t(b)]);
+    EXPECT_EQ(lookupReferenceXs(db, names[std::size_t(b)].c_str()), expected[std::size_t(b)]);
+  }
+  EXPECT_EQ(lookupReferenceXs(db, "LATER"), (std::vector<double>{-1.0}));
+  EXPECT_EQ(lookupReferenceXs(db, "NOWHERE"), (std::vector<double>{-2.0}));
+}
+
 }  // namespace
