@@ -17,9 +17,28 @@ struct SweepEdge {
   double heightAt(double x) const {
     if (x < x0) return y0;
     if (x > x1) return y1;
-    return y0 + (x - x0) * slope;
+    return lineAt(x);
   }
+  // The height where x0 <= x <= x1 is known (the ends of a sweep interval the edge crosses):
+  // the same sum heightAt makes there, without its two tests.
+  double lineAt(double x) const { return y0 + (x - x0) * slope; }
 };
+
+// Whether no crossing needs the island rule's bookkeeping under `style`: every edge takes part
+// and none is a text box, so the inside pairs are the crossings taken two by two.
+bool plainCrossings(const std::vector<SweepEdge>& edges, int style) {
+  return std::all_of(edges.begin(), edges.end(), [style](const SweepEdge& edge) {
+    const std::uint32_t bits = edge.flags;
+    if (style == 1)
+      return (bits & (kHatchLoopExternal | kHatchLoopOutermost)) != 0 &&
+             (bits & kHatchLoopTextbox) == 0;
+    if (style == 2) {
+      const std::uint32_t masked = bits & 0x19;
+      return masked == 1 || masked == 0x11;
+    }
+    return (bits & kHatchLoopTextbox) == 0;
+  });
+}
 
 // The island rule: calls `pair(lower, upper)` for each interval between the ordered crossings
 // that lies inside the area, from lowest to highest. A callback and not a list: nested loops
@@ -64,7 +83,26 @@ void forEachInsidePairOfStyle(const std::vector<const SweepEdge*>& active, bool 
 // every crossing.
 template <class Pair>
 void forEachInsidePair(const std::vector<const SweepEdge*>& active, int style, bool passOverMiddle,
-                       Pair pair) {
+                       bool plain, Pair pair) {
+  if (plain) {
+    // What the rules below give when every crossing takes part and none is a text box.
+    const size_t count = active.size();
+    if (!(passOverMiddle && style != 2 && count % 2 == 1)) {
+      for (size_t i = 0; i + 1 < count; i += 2) pair(active[i], active[i + 1]);
+      return;
+    }
+    const SweepEdge* begin = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+      if (i == count / 2) continue;
+      if (begin) {
+        pair(begin, active[i]);
+        begin = nullptr;
+      } else {
+        begin = active[i];
+      }
+    }
+    return;
+  }
   if (style == 1)
     forEachInsidePairOfStyle<1>(active, passOverMiddle, pair);
   else if (style == 2)
@@ -135,6 +173,14 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
   std::sort(edges.begin(), edges.end(),
             [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
 
+  // The ends of the edges in order: an edge that has ended is still in the list only while
+  // fewer edges have left it than have ended, so the intervals between ends skip that test.
+  std::vector<double> ends;
+  ends.reserve(edges.size());
+  for (const SweepEdge& edge : edges) ends.push_back(edge.x1);
+  std::sort(ends.begin(), ends.end());
+  size_t ended = 0, left = 0;
+
   // Between two neighbouring events the crossing edges stay the same and keep their order.
   std::vector<const SweepEdge*> active;
   std::vector<double> heights;  // of the active edges at the middle of the interval
@@ -143,6 +189,7 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
     const double prev = events[e], cur = events[e + 1];
     while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev)
       active.push_back(&edges[nextEdge++]);
+    while (ended < ends.size() && ends[ended] <= prev) ++ended;
     if (!wanted(prev, cur)) continue;
     // One pass drops the edges that have ended and orders the rest at the middle. The order of
     // the last interval holds nearly everywhere (edges cross only where loops do): an insertion
@@ -153,16 +200,14 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
     size_t kept = 0;
     double highest = 0.0;
     bool heightsSorted = true;  // and no height that fails every comparison (NaN) among them
-    for (const SweepEdge* edge : active) {
-      if (edge->x1 <= prev) continue;
-      const double height = edge->heightAt(middle);
+    auto place = [&](const SweepEdge* edge, double height) __attribute__((always_inline)) {
       if (kept == 0 || height >= highest) {  // in order already: the common case
         highest = height;
         heights[kept] = height;
         active[kept++] = edge;
         // Past the first, a height in order compared greater or equal: it is a number.
         if (kept == 1) heightsSorted = !std::isnan(height);
-        continue;
+        return;
       }
       // A new edge of nested loops goes halfway down the list: found by halving and moved in
       // one block, where the list is sorted, to the place a step-by-step walk would give it.
@@ -187,6 +232,21 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
       active[j] = edge;
       heights[j] = height;
       ++kept;
+    };
+    // Every edge still in the list starts at or before prev and ends at or after cur, so the
+    // middle lies on it unless prev + cur overflowed.
+    const bool middleOnEdges = prev <= middle && middle <= cur;
+    if (ended > left) {
+      const size_t before = active.size();
+      for (const SweepEdge* edge : active) {
+        if (edge->x1 <= prev) continue;
+        place(edge, middleOnEdges ? edge->lineAt(middle) : edge->heightAt(middle));
+      }
+      left += before - kept;
+    } else if (middleOnEdges) {
+      for (const SweepEdge* edge : active) place(edge, edge->lineAt(middle));
+    } else {
+      for (const SweepEdge* edge : active) place(edge, edge->heightAt(middle));
     }
     active.resize(kept);
     visit(prev, cur, active);
@@ -201,23 +261,25 @@ bool odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
                         std::vector<OdGeHatchSegment>& strokes, std::size_t maxStrokes) {
   strokes.clear();
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, 0);
+  const bool plain = plainCrossings(edges, hatchStyle);
   bool within = true;
   sweep(
       edges,
       [&](double prev, double cur) { return within && positions.firstAtOrAfter(prev) < cur; },
       [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
-        forEachInsidePair(active, hatchStyle, true, [&](const SweepEdge* low, const SweepEdge* up) {
-          for (double x = positions.firstAtOrAfter(prev); within && x < cur;
-               x = positions.next(x)) {
-            const double lower = low->heightAt(x), upper = up->heightAt(x);
-            if (!(lower < upper && upper - lower > tolerance.length)) continue;
-            if (strokes.size() >= maxStrokes) {
-              within = false;
-              return;
-            }
-            strokes.push_back({{x, lower}, {x, upper}});
-          }
-        });
+        forEachInsidePair(active, hatchStyle, true, plain,
+                          [&](const SweepEdge* low, const SweepEdge* up) {
+                            for (double x = positions.firstAtOrAfter(prev); within && x < cur;
+                                 x = positions.next(x)) {
+                              const double lower = low->heightAt(x), upper = up->heightAt(x);
+                              if (!(lower < upper && upper - lower > tolerance.length)) continue;
+                              if (strokes.size() >= maxStrokes) {
+                                within = false;
+                                return;
+                              }
+                              strokes.push_back({{x, lower}, {x, upper}});
+                            }
+                          });
       });
   return within;
 }
@@ -229,14 +291,15 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
   out.clear();
   const std::uint32_t passOver = kHatchLoopNotClosed | (hatchStyle == 0 ? kHatchLoopShadow : 0u);
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, passOver);
+  const bool plain = plainCrossings(edges, hatchStyle);
   if (!mergeAlongEdges) {
     sweep(
         edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
         [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
-          forEachInsidePair(active, hatchStyle, false,
+          forEachInsidePair(active, hatchStyle, false, plain,
                             [&](const SweepEdge* lower, const SweepEdge* upper) {
-                              const double l0 = lower->heightAt(prev), u0 = upper->heightAt(prev);
-                              const double l1 = lower->heightAt(cur), u1 = upper->heightAt(cur);
+                              const double l0 = lower->lineAt(prev), u0 = upper->lineAt(prev);
+                              const double l1 = lower->lineAt(cur), u1 = upper->lineAt(cur);
                               if (l0 < u0 || l1 < u1) out.push_back({prev, cur, l0, u0, l1, u1});
                             });
         });
@@ -270,9 +333,9 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
         if (still.size() < active.size()) still.resize(active.size());
         std::size_t stillCount = 0;
         forEachInsidePair(
-            active, hatchStyle, false,
+            active, hatchStyle, false, plain,
             [&](const SweepEdge* lower, const SweepEdge* upper) __attribute__((always_inline)) {
-              const double l1 = lower->heightAt(cur), u1 = upper->heightAt(cur);
+              const double l1 = lower->lineAt(cur), u1 = upper->lineAt(cur);
               const std::size_t at = lower->openPiece;
               if (lower->openVisit + 1 == visits && open[at].upper == upper &&
                   open[at].x1 == prev) {
@@ -285,7 +348,7 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
                 still[stillCount].openAtEnd = l1 < u1;
                 open[at].lower = nullptr;  // taken on
               } else {
-                const double l0 = lower->heightAt(prev), u0 = upper->heightAt(prev);
+                const double l0 = lower->lineAt(prev), u0 = upper->lineAt(prev);
                 if (!(l0 < u0 || l1 < u1)) return;
                 still[stillCount] = {lower, upper, prev, cur, l1 < u1};
               }
