@@ -255,6 +255,306 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
 
 }  // namespace
 
+namespace {
+
+// Whether every height the sweep takes on the edges is a number far from overflowing, so that
+// each edge's height is monotonic along it and the sums of the sweep stay exact comparisons.
+bool tameEdges(const std::vector<SweepEdge>& edges) {
+  constexpr double kTame = 1e300;
+  return std::all_of(edges.begin(), edges.end(), [](const SweepEdge& edge) {
+    const double reach = std::fabs(edge.y0) + std::fabs(edge.slope) * (edge.x1 - edge.x0);
+    return std::fabs(edge.x0) < kTame && std::fabs(edge.x1) < kTame && reach < kTame &&
+           std::fabs(edge.y1) < kTame;
+  });
+}
+
+// A plain fill merged along its edges, for boundaries whose crossings pair two by two (no
+// island rule) and whose heights are tame: the same pieces, in the same order, as the interval
+// by interval sweep, which visits every edge of every interval. Nested loops keep hundreds of
+// edges crossing each interval while only a few begin or end at its ends; here an interval
+// where nothing but that happens costs those few edges.
+//
+// It rests on a bound kept for each two neighbouring edges of the ordered list: up to which
+// event the lower stays strictly below the upper. A height y0 + (x - x0) * slope, rounded step
+// by step, never turns back along x, so two edges apart at both ends of a stretch are apart all
+// along it: strictly ordered neighbours keep their order and every pair of them stays a piece
+// open at its end, which is all the sweep would find for them.
+void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& tolerance,
+                     std::vector<OdGeHatchTrapezoid>& out) {
+  constexpr double kNoBound = -std::numeric_limits<double>::infinity();
+  constexpr std::size_t kNoPiece = std::numeric_limits<std::size_t>::max();
+  std::vector<double> events;
+  events.reserve(edges.size() * 2);
+  for (const SweepEdge& edge : edges) {
+    events.push_back(edge.x0);
+    events.push_back(edge.x1);
+  }
+  std::sort(events.begin(), events.end());
+  events.erase(std::unique(events.begin(), events.end()), events.end());
+  std::sort(edges.begin(), edges.end(),
+            [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
+  for (SweepEdge& edge : edges) edge.openPiece = kNoPiece;
+  std::vector<double> ends;
+  ends.reserve(edges.size());
+  for (const SweepEdge& edge : edges) ends.push_back(edge.x1);
+  std::sort(ends.begin(), ends.end());
+
+  struct Piece {
+    const SweepEdge* lower;
+    const SweepEdge* upper;
+    double x0;
+    bool openAtEnd;  // wider than nothing at the end it reaches so far
+    bool open;
+    std::size_t takenOn;  // the visit that took it on last
+  };
+  std::vector<Piece> pieces;
+  // The open pieces in the order of their pairs; each reaches up to the last interval visited.
+  std::vector<std::size_t> open, still;
+  // The ordered crossing edges, where each ends, and up to where each stays strictly below the
+  // next (for the last: nothing).
+  std::vector<const SweepEdge*> active, fresh, ordered;
+  std::vector<double> endOf, bound, heights;
+  // Whether open[i] is the piece of the pair (active[2i], active[2i + 1]) for every pair.
+  bool aligned = false;
+  bool visited = false;
+  double lastCur = 0.0;
+  std::size_t visits = 0;
+
+  // Up to which event `a` stays strictly below `b`, from `from` (an event both cross) on.
+  auto boundOf = [&events](const SweepEdge* a, const SweepEdge* b, double from) {
+    const double a0 = a->lineAt(from), b0 = b->lineAt(from);
+    if (!(a0 < b0)) return kNoBound;
+    const auto apart = [&](double x) {
+      return std::max(a0, a->lineAt(x)) < std::min(b0, b->lineAt(x));
+    };
+    const double limit = std::min(a->x1, b->x1);
+    if (apart(limit)) return limit;
+    auto lo = std::lower_bound(events.begin(), events.end(), from) - events.begin();
+    auto hi = std::lower_bound(events.begin(), events.end(), limit) - events.begin();
+    while (hi - lo > 1) {
+      const auto middle = lo + (hi - lo) / 2;
+      (apart(events[std::size_t(middle)]) ? lo : hi) = middle;
+    }
+    return events[std::size_t(lo)];
+  };
+  auto close = [&](std::size_t id) {
+    Piece& piece = pieces[id];
+    piece.open = false;
+    out.push_back({piece.x0, lastCur, piece.lower->heightAt(piece.x0),
+                   piece.upper->heightAt(piece.x0), piece.lower->heightAt(lastCur),
+                   piece.upper->heightAt(lastCur)});
+  };
+
+  // What changed since the last interval, when it is only a block of an even count of ended
+  // edges leaving, or of new edges coming in between two strictly ordered neighbours: the pairs
+  // around the block are taken again (those before it and after it stay as they were); false,
+  // with nothing done, for anything else.
+  struct Planned {
+    std::size_t piece;  // the open piece going on, or kNoPiece for a new one
+    bool openAtEnd;
+  };
+  std::vector<Planned> plan;
+  std::vector<std::size_t> window;
+  auto quickStep = [&](double prev, double cur, std::size_t endedNow) {
+    const std::size_t n = active.size();
+    const double middle = 0.5 * (prev + cur);
+    std::size_t gone = n, goneCount = 0;  // the block of ended edges
+    if (endedNow != 0) {
+      if (endedNow % 2 != 0 || !fresh.empty()) return false;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (endOf[k] > prev) continue;
+        if (goneCount == 0)
+          gone = k;
+        else if (gone + goneCount != k)
+          return false;
+        ++goneCount;
+      }
+      if (goneCount != endedNow) return false;
+    }
+    // The neighbours apart up to cur, but for those beside the ended block: the lowest of the
+    // bounds, a loop without branches.
+    double lowest = std::numeric_limits<double>::infinity();
+    const std::size_t beforeGone = gone > 0 ? std::min(gone - 1, n - 1) : 0;
+    for (std::size_t k = 0; k < beforeGone; ++k) lowest = bound[k] < lowest ? bound[k] : lowest;
+    for (std::size_t k = gone + goneCount; k + 1 < n; ++k)
+      lowest = bound[k] < lowest ? bound[k] : lowest;
+    if (!(lowest >= cur)) return false;
+    if (goneCount == 0 && fresh.empty()) return true;
+    // The new list: the old one with [start, start + removed) taken out and `added` edges of
+    // `ordered` put in at start.
+    std::size_t start = gone, added = 0;
+    const std::size_t removed = goneCount;
+    if (goneCount != 0) {
+      if (gone > 0 && gone + goneCount < n &&
+          !(boundOf(active[gone - 1], active[gone + goneCount], prev) >= cur))
+        return false;
+    } else {
+      // New edges, in the order the sweep's stable insertion gives them, all between the same
+      // two neighbours.
+      added = fresh.size();
+      if (added % 2 != 0) return false;
+      heights.resize(added);
+      ordered.resize(added);
+      for (std::size_t i = 0; i < added; ++i) {
+        const SweepEdge* edge = fresh[i];
+        const double height = edge->lineAt(middle);
+        std::size_t j = i;
+        for (; j > 0 && height < heights[j - 1]; --j) {
+          heights[j] = heights[j - 1];
+          ordered[j] = ordered[j - 1];
+        }
+        heights[j] = height;
+        ordered[j] = edge;
+      }
+      start = std::size_t(std::upper_bound(active.begin(), active.end(), heights[0],
+                                           [middle](double height, const SweepEdge* edge) {
+                                             return height < edge->lineAt(middle);
+                                           }) -
+                          active.begin());
+      if (start < n && !(heights[added - 1] < active[start]->lineAt(middle))) return false;
+    }
+    const std::size_t newCount = n - removed + added;
+    const std::size_t lo = start & ~std::size_t(1);
+    const std::size_t hi = std::min(newCount, (start + added + 1) & ~std::size_t(1));
+    const std::size_t oldHi = hi - added + removed;
+    auto edgeAt = [&](std::size_t i) {
+      if (i < start) return active[i];
+      if (i < start + added) return ordered[i - start];
+      return active[i - added + removed];
+    };
+    // The pairs of the window as the sweep would take them; each must give a piece.
+    plan.clear();
+    for (std::size_t i = lo; i + 1 < hi; i += 2) {
+      const SweepEdge* lower = edgeAt(i);
+      const SweepEdge* upper = edgeAt(i + 1);
+      const double l1 = lower->lineAt(cur), u1 = upper->lineAt(cur);
+      const std::size_t id = lower->openPiece;
+      if (id != kNoPiece && pieces[id].open && pieces[id].upper == upper) {
+        if (!pieces[id].openAtEnd && !(l1 < u1)) return false;
+        plan.push_back({id, l1 < u1});
+        continue;
+      }
+      if (!(lower->lineAt(prev) < upper->lineAt(prev) || l1 < u1)) return false;
+      plan.push_back({kNoPiece, l1 < u1});
+    }
+    window.clear();
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+      std::size_t id = plan[i].piece;
+      if (id == kNoPiece) {
+        const SweepEdge* lower = edgeAt(lo + 2 * i);
+        id = pieces.size();
+        lower->openPiece = id;
+        pieces.push_back({lower, edgeAt(lo + 2 * i + 1), prev, plan[i].openAtEnd, true, visits});
+      } else {
+        pieces[id].openAtEnd = plan[i].openAtEnd;
+        pieces[id].takenOn = visits;
+      }
+      window.push_back(id);
+    }
+    for (std::size_t i = lo / 2; i < oldHi / 2; ++i)
+      if (pieces[open[i]].takenOn != visits) close(open[i]);
+    open.erase(open.begin() + std::ptrdiff_t(lo / 2), open.begin() + std::ptrdiff_t(oldHi / 2));
+    open.insert(open.begin() + std::ptrdiff_t(lo / 2), window.begin(), window.end());
+    const auto from = std::ptrdiff_t(start);
+    if (removed != 0) {
+      const auto to = from + std::ptrdiff_t(removed);
+      active.erase(active.begin() + from, active.begin() + to);
+      endOf.erase(endOf.begin() + from, endOf.begin() + to);
+      bound.erase(bound.begin() + from, bound.begin() + to);
+    } else {
+      active.insert(active.begin() + from, ordered.begin(), ordered.end());
+      endOf.insert(endOf.begin() + from, added, 0.0);
+      bound.insert(bound.begin() + from, added, kNoBound);
+      for (std::size_t i = 0; i < added; ++i) endOf[start + i] = ordered[i]->x1;
+      fresh.clear();
+    }
+    for (std::size_t k = lo > 0 ? lo - 1 : 0; k < hi && k + 1 < newCount; ++k)
+      bound[k] = boundOf(active[k], active[k + 1], prev);
+    if (newCount > 0) bound[newCount - 1] = kNoBound;
+    return true;
+  };
+
+  // The interval as the sweep takes it: every edge ordered again and every pair looked at.
+  auto fullStep = [&](double prev, double cur, bool contiguous) {
+    active.insert(active.end(), fresh.begin(), fresh.end());
+    fresh.clear();
+    const double middle = 0.5 * (prev + cur);
+    heights.resize(active.size());
+    std::size_t kept = 0;
+    for (const SweepEdge* edge : active) {
+      if (edge->x1 <= prev) continue;
+      const double height = edge->lineAt(middle);
+      // Heights are numbers here: a stable insertion, as the sweep's.
+      std::size_t j = kept;
+      if (kept > 0 && height < heights[kept - 1]) {
+        j = std::size_t(
+            std::upper_bound(heights.begin(), heights.begin() + std::ptrdiff_t(kept), height) -
+            heights.begin());
+        std::copy_backward(active.begin() + std::ptrdiff_t(j),
+                           active.begin() + std::ptrdiff_t(kept),
+                           active.begin() + std::ptrdiff_t(kept + 1));
+        std::copy_backward(heights.begin() + std::ptrdiff_t(j),
+                           heights.begin() + std::ptrdiff_t(kept),
+                           heights.begin() + std::ptrdiff_t(kept + 1));
+      }
+      active[j] = edge;
+      heights[j] = height;
+      ++kept;
+    }
+    active.resize(kept);
+    still.clear();
+    for (std::size_t i = 0; i + 1 < kept; i += 2) {
+      const SweepEdge* lower = active[i];
+      const SweepEdge* upper = active[i + 1];
+      const double l1 = lower->lineAt(cur), u1 = upper->lineAt(cur);
+      const std::size_t id = lower->openPiece;
+      if (contiguous && id != kNoPiece && pieces[id].open && pieces[id].upper == upper) {
+        Piece& piece = pieces[id];
+        if (!piece.openAtEnd && !(l1 < u1)) continue;
+        piece.openAtEnd = l1 < u1;
+        piece.takenOn = visits;
+        still.push_back(id);
+        continue;
+      }
+      const double l0 = lower->lineAt(prev), u0 = upper->lineAt(prev);
+      if (!(l0 < u0 || l1 < u1)) continue;
+      lower->openPiece = pieces.size();
+      still.push_back(pieces.size());
+      pieces.push_back({lower, upper, prev, l1 < u1, true, visits});
+    }
+    for (std::size_t id : open)
+      if (pieces[id].takenOn != visits) close(id);
+    open.swap(still);
+    aligned = open.size() == kept / 2;
+    endOf.resize(kept);
+    bound.resize(kept);
+    for (std::size_t k = 0; k < kept; ++k) {
+      endOf[k] = active[k]->x1;
+      bound[k] = k + 1 < kept ? boundOf(active[k], active[k + 1], prev) : kNoBound;
+    }
+  };
+
+  std::size_t nextEdge = 0, ended = 0, left = 0;
+  for (std::size_t e = 0; e + 1 < events.size(); ++e) {
+    const double prev = events[e], cur = events[e + 1];
+    while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev)
+      fresh.push_back(&edges[nextEdge++]);
+    while (ended < ends.size() && ends[ended] <= prev) ++ended;
+    if (!(cur - prev > tolerance.length)) continue;
+    ++visits;
+    const bool contiguous = visited && lastCur == prev;
+    const std::size_t before = active.size() + fresh.size();
+    if (!(contiguous && aligned && quickStep(prev, cur, ended - left)))
+      fullStep(prev, cur, contiguous);
+    left += before - active.size() - fresh.size();
+    visited = true;
+    lastCur = cur;
+  }
+  for (std::size_t id : open) close(id);
+}
+
+}  // namespace
+
 bool odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
                         const std::vector<std::uint32_t>& flags, OdGeHatchStrokes& positions,
                         int hatchStyle, const OdGeHatchTolerance& tolerance,
@@ -292,6 +592,10 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
   const std::uint32_t passOver = kHatchLoopNotClosed | (hatchStyle == 0 ? kHatchLoopShadow : 0u);
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, passOver);
   const bool plain = plainCrossings(edges, hatchStyle);
+  if (mergeAlongEdges && plain && tameEdges(edges)) {
+    fillPlainMerged(edges, tolerance, out);
+    return;
+  }
   if (!mergeAlongEdges) {
     sweep(
         edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
