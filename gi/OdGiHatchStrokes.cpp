@@ -314,8 +314,13 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
   // next (for the last: nothing).
   std::vector<const SweepEdge*> active, fresh, ordered;
   std::vector<double> endOf, bound, heights;
-  // Whether open[i] is the piece of the pair (active[2i], active[2i + 1]) for every pair.
+  // Whether open[i] is the piece of the pair (active[2i], active[2i + 1]) for every pair, and
+  // the bounds are those of the list: what the quick step needs.
   bool aligned = false;
+  // Boundaries whose edges keep crossing leave the quick step nothing to do: after each failed
+  // try the bounds are left out of twice as many intervals (up to 64), so that such a fill costs
+  // about what the interval by interval sweep costs.
+  std::size_t backoff = 0, untilTry = 0;
   bool visited = false;
   double lastCur = 0.0;
   std::size_t visits = 0;
@@ -337,9 +342,31 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
     }
     return events[std::size_t(lo)];
   };
+  // The places of closed pieces, taken again by new ones: the pieces stay as few as are open at
+  // once, and close together in memory.
+  std::vector<std::size_t> freed;
+  auto make = [&](const SweepEdge* lower, const SweepEdge* upper, double x0, bool openAtEnd) {
+    const Piece piece{lower, upper, x0, openAtEnd, true, visits};
+    std::size_t id = pieces.size();
+    if (freed.empty()) {
+      pieces.push_back(piece);
+    } else {
+      id = freed.back();
+      freed.pop_back();
+      pieces[id] = piece;
+    }
+    lower->openPiece = id;
+    return id;
+  };
+  // The open piece `lower` is the lower edge of, if any.
+  auto openPieceOf = [&](const SweepEdge* lower) {
+    const std::size_t id = lower->openPiece;
+    return id != kNoPiece && pieces[id].open && pieces[id].lower == lower ? id : kNoPiece;
+  };
   auto close = [&](std::size_t id) {
     Piece& piece = pieces[id];
     piece.open = false;
+    freed.push_back(id);
     out.push_back({piece.x0, lastCur, piece.lower->heightAt(piece.x0),
                    piece.upper->heightAt(piece.x0), piece.lower->heightAt(lastCur),
                    piece.upper->heightAt(lastCur)});
@@ -428,8 +455,8 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
       const SweepEdge* lower = edgeAt(i);
       const SweepEdge* upper = edgeAt(i + 1);
       const double l1 = lower->lineAt(cur), u1 = upper->lineAt(cur);
-      const std::size_t id = lower->openPiece;
-      if (id != kNoPiece && pieces[id].open && pieces[id].upper == upper) {
+      const std::size_t id = openPieceOf(lower);
+      if (id != kNoPiece && pieces[id].upper == upper) {
         if (!pieces[id].openAtEnd && !(l1 < u1)) return false;
         plan.push_back({id, l1 < u1});
         continue;
@@ -441,10 +468,7 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
     for (std::size_t i = 0; i < plan.size(); ++i) {
       std::size_t id = plan[i].piece;
       if (id == kNoPiece) {
-        const SweepEdge* lower = edgeAt(lo + 2 * i);
-        id = pieces.size();
-        lower->openPiece = id;
-        pieces.push_back({lower, edgeAt(lo + 2 * i + 1), prev, plan[i].openAtEnd, true, visits});
+        id = make(edgeAt(lo + 2 * i), edgeAt(lo + 2 * i + 1), prev, plan[i].openAtEnd);
       } else {
         pieces[id].openAtEnd = plan[i].openAtEnd;
         pieces[id].takenOn = visits;
@@ -507,8 +531,8 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
       const SweepEdge* lower = active[i];
       const SweepEdge* upper = active[i + 1];
       const double l1 = lower->lineAt(cur), u1 = upper->lineAt(cur);
-      const std::size_t id = lower->openPiece;
-      if (contiguous && id != kNoPiece && pieces[id].open && pieces[id].upper == upper) {
+      const std::size_t id = openPieceOf(lower);
+      if (contiguous && id != kNoPiece && pieces[id].upper == upper) {
         Piece& piece = pieces[id];
         if (!piece.openAtEnd && !(l1 < u1)) continue;
         piece.openAtEnd = l1 < u1;
@@ -518,13 +542,16 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
       }
       const double l0 = lower->lineAt(prev), u0 = upper->lineAt(prev);
       if (!(l0 < u0 || l1 < u1)) continue;
-      lower->openPiece = pieces.size();
-      still.push_back(pieces.size());
-      pieces.push_back({lower, upper, prev, l1 < u1, true, visits});
+      still.push_back(make(lower, upper, prev, l1 < u1));
     }
     for (std::size_t id : open)
       if (pieces[id].takenOn != visits) close(id);
     open.swap(still);
+    aligned = false;
+    if (untilTry > 0) {
+      --untilTry;
+      return;
+    }
     aligned = open.size() == kept / 2;
     endOf.resize(kept);
     bound.resize(kept);
@@ -544,8 +571,13 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
     ++visits;
     const bool contiguous = visited && lastCur == prev;
     const std::size_t before = active.size() + fresh.size();
-    if (!(contiguous && aligned && quickStep(prev, cur, ended - left)))
-      fullStep(prev, cur, contiguous);
+    bool quick = false;
+    if (contiguous && aligned) {
+      quick = quickStep(prev, cur, ended - left);
+      backoff = quick ? 0 : std::min<std::size_t>(2 * backoff + 1, 64);
+      untilTry = backoff;
+    }
+    if (!quick) fullStep(prev, cur, contiguous);
     left += before - active.size() - fresh.size();
     visited = true;
     lastCur = cur;
