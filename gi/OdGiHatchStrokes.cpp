@@ -6,6 +6,9 @@
 namespace {
 
 constexpr double kVerticalSlope = 1.7976931348623157e308;
+// Boundaries of fewer edges than this are swept the plain way: what the shortcuts for many edges
+// prepare would cost them more than it saves.
+constexpr std::size_t kManyEdges = 64;
 
 struct SweepEdge {
   double x0, y0, x1, y1, slope;
@@ -175,10 +178,14 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
 
   // The ends of the edges in order: an edge that has ended is still in the list only while
   // fewer edges have left it than have ended, so the intervals between ends skip that test.
+  // A small boundary takes the test every time: sorting its ends would cost more.
+  const bool trackEnds = edges.size() >= kManyEdges;
   std::vector<double> ends;
-  ends.reserve(edges.size());
-  for (const SweepEdge& edge : edges) ends.push_back(edge.x1);
-  std::sort(ends.begin(), ends.end());
+  if (trackEnds) {
+    ends.reserve(edges.size());
+    for (const SweepEdge& edge : edges) ends.push_back(edge.x1);
+    std::sort(ends.begin(), ends.end());
+  }
   size_t ended = 0, left = 0;
 
   // Between two neighbouring events the crossing edges stay the same and keep their order.
@@ -236,7 +243,7 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
     // Every edge still in the list starts at or before prev and ends at or after cur, so the
     // middle lies on it unless prev + cur overflowed.
     const bool middleOnEdges = prev <= middle && middle <= cur;
-    if (ended > left) {
+    if (!trackEnds || ended > left) {
       const size_t before = active.size();
       for (const SweepEdge* edge : active) {
         if (edge->x1 <= prev) continue;
@@ -624,7 +631,7 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
   const std::uint32_t passOver = kHatchLoopNotClosed | (hatchStyle == 0 ? kHatchLoopShadow : 0u);
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, passOver);
   const bool plain = plainCrossings(edges, hatchStyle);
-  if (mergeAlongEdges && plain && tameEdges(edges)) {
+  if (mergeAlongEdges && plain && edges.size() >= kManyEdges && tameEdges(edges)) {
     fillPlainMerged(edges, tolerance, out);
     return;
   }

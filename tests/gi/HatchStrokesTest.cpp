@@ -206,9 +206,9 @@ void addLoop(std::vector<OdGeHatchSegment>& segments, std::vector<std::uint32_t>
   }
 }
 
-// The merged fill takes a plain boundary interval by interval only where edges begin or end,
-// keeping the rest from before: loops that nest off centre, slope, touch, cross or end together
-// must still give the area the piece-by-piece fill gives, in pieces of their own.
+// The merged fill of a plain boundary of many edges takes again only the pairs beside edges that
+// begin or end, keeping the rest from before: loops that nest off centre, slope, touch, cross or
+// end together must still give the area the piece-by-piece fill gives.
 TEST(HatchStrokes, MergedFillKeepsTheAreaOfOddlyNestedLoops) {
   using Points = std::vector<OdGePoint2d>;
   struct Case {
@@ -238,8 +238,10 @@ TEST(HatchStrokes, MergedFillKeepsTheAreaOfOddlyNestedLoops) {
   cases.push_back({"crossing triangles", {{{0, 0}, {10, 1}, {0, 9}}, {{2, 8}, {10, 0}, {10, 10}}}});
   Case crossing{"a loop crossing itself, with small loops beneath it beginning and ending", {}};
   crossing.loops.push_back({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
-  for (int i = 1; i < 9; ++i)
-    crossing.loops.push_back({{i + 0.0, -2}, {i + 0.5, -2}, {i + 0.5, -1}, {i + 0.0, -1}});
+  for (int i = 1; i < 40; ++i) {
+    const double x0 = i * 0.25 + 0.05, x1 = x0 + 0.1;
+    crossing.loops.push_back({{x0, -2}, {x1, -2}, {x1, -1}, {x0, -1}});
+  }
   cases.push_back(crossing);
   cases.push_back({"a loop touching its outer loop at a corner",
                    {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {5, 2}, {6, 6}, {2, 5}}}});
