@@ -198,6 +198,78 @@ TEST(HatchStrokes, MergedFillOfNestedLoopsCoversTheSameAreaInFewPieces) {
   }
 }
 
+void addLoop(std::vector<OdGeHatchSegment>& segments, std::vector<std::uint32_t>& flags,
+             const std::vector<OdGePoint2d>& points, std::uint32_t bits = 0) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    segments.push_back({points[i], points[(i + 1) % points.size()]});
+    flags.push_back(bits);
+  }
+}
+
+// The merged fill of a plain boundary of many edges takes again only the pairs beside edges that
+// begin or end, keeping the rest from before: loops that nest off centre, slope, touch, cross or
+// end together must still give the area the piece-by-piece fill gives.
+TEST(HatchStrokes, MergedFillKeepsTheAreaOfOddlyNestedLoops) {
+  using Points = std::vector<OdGePoint2d>;
+  struct Case {
+    const char* name;
+    std::vector<Points> loops;
+  };
+  std::vector<Case> cases;
+  Case offCentre{"rectangles nested off centre", {}};
+  for (int i = 0; i < 40; ++i) {
+    const double x0 = -40 + i, x1 = 40 - 0.5 * i, y0 = -40 + 0.7 * i, y1 = 40 - 0.3 * i;
+    offCentre.loops.push_back({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  }
+  cases.push_back(offCentre);
+  Case diamonds{"nested diamonds meeting the sweep at their corners", {}};
+  for (double s = 30; s > 0; --s) diamonds.loops.push_back({{-s, 0}, {0, -s}, {s, 0}, {0, s}});
+  cases.push_back(diamonds);
+  Case tilted{"nested quadrilaterals with edges of every slope", {}};
+  for (int i = 0; i < 25; ++i) {
+    const double s = 50 - 1.9 * i;
+    tilted.loops.push_back({{-s, -0.3 * s}, {0.2 * s, -s}, {s, 0.4 * s}, {-0.1 * s, s}});
+  }
+  cases.push_back(tilted);
+  Case steps{"side by side loops ending together", {}};
+  for (int i = 0; i < 12; ++i)
+    steps.loops.push_back({{double(i), 0}, {i + 1.0, 0}, {i + 1.0, i + 1.0}, {double(i), i + 1.0}});
+  cases.push_back(steps);
+  cases.push_back({"crossing triangles", {{{0, 0}, {10, 1}, {0, 9}}, {{2, 8}, {10, 0}, {10, 10}}}});
+  Case crossing{"a loop crossing itself, with small loops beneath it beginning and ending", {}};
+  crossing.loops.push_back({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+  for (int i = 1; i < 40; ++i) {
+    const double x0 = i * 0.25 + 0.05, x1 = x0 + 0.1;
+    crossing.loops.push_back({{x0, -2}, {x1, -2}, {x1, -1}, {x0, -1}});
+  }
+  cases.push_back(crossing);
+  cases.push_back({"a loop touching its outer loop at a corner",
+                   {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{0, 0}, {5, 2}, {6, 6}, {2, 5}}}});
+  cases.push_back(
+      {"a fan of thin triangles sharing a point",
+       {{{0, 0}, {10, 1}, {10, 2}}, {{0, 0}, {10, 3}, {10, 4}}, {{0, 0}, {10, 5}, {10, 6}}}});
+
+  const auto area = [](const std::vector<OdGeHatchTrapezoid>& pieces) {
+    double sum = 0;
+    for (const auto& t : pieces)
+      sum += 0.5 * (t.x1 - t.x0) * ((t.upper0 - t.lower0) + (t.upper1 - t.lower1));
+    return sum;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OdGeHatchSegment> segments;
+    std::vector<std::uint32_t> flags;
+    for (const Points& loop : c.loops) addLoop(segments, flags, loop, kHatchLoopExternal);
+    std::vector<OdGeHatchTrapezoid> cut, merged;
+    odHatchFillTrapezoids(segments, flags, 0, {}, cut);
+    odHatchFillTrapezoids(segments, flags, 0, {}, merged, true);
+    EXPECT_GT(area(cut), 0.0);
+    EXPECT_NEAR(area(merged), area(cut), 1e-9 * area(cut));
+    EXPECT_LE(merged.size(), cut.size());
+    for (const auto& t : merged) EXPECT_LT(t.x0, t.x1);
+  }
+}
+
 // A line across nested loops is cut once per loop: the pieces count against the density limit
 // even though the lines alone are few.
 TEST(HatchStrokes, LinesAcrossManyNestedLoopsAreTooDense) {
