@@ -221,6 +221,50 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
   return p;
 }
 
+#if defined(__SSE2__)
+// The value of `count` (1 to 8) decimal digits at the start of the eight bytes at `p`, as in
+// eightDigitsAt, the count being known.
+[[gnu::always_inline]] inline std::uint64_t digitsValue(const char* p, unsigned count) {
+  std::uint64_t digits;
+  std::memcpy(&digits, p, sizeof digits);
+  digits = (digits - 0x3030303030303030ULL) << (8 * (8 - count));
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;
+}
+
+// Most reals of a file are of one short form: an optional minus, at most eight digits, and at
+// most one point followed by at most eight more, 15 digits in all and nothing else on the line
+// ("0.000000", "-12.5", "7"). Such a line of at most sixteen bytes, with 24 bytes readable from
+// its start, is read here without a loop: its bytes are classed together, and the digits before
+// and after the point combined pairwise, making the same mantissa and the same one division as
+// the reading below. False, with nothing set, for every other form.
+[[gnu::always_inline]] inline bool readShortReal(const char* p, std::size_t size, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i decimal = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+  const unsigned digits =
+      unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(decimal, _mm_set1_epi8(9)), decimal)));
+  const unsigned line = (1u << size) - 1;
+  const unsigned point = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('.')))) & line;
+  const unsigned negative = p[0] == '-' ? 1u : 0u;
+  const unsigned body = line & ~negative;
+  if (((digits | point) & body) != body || (point & (point - 1)) != 0) return false;
+  const unsigned at = point ? unsigned(__builtin_ctz(point)) : unsigned(size);
+  const unsigned wholeCount = at - negative;
+  const unsigned fractionCount = point ? unsigned(size) - at - 1 : 0u;
+  if (wholeCount > 8 || fractionCount > 8 || wholeCount + fractionCount - 1 > 14) return false;
+  const std::uint64_t whole = wholeCount ? digitsValue(p + negative, wholeCount) : 0;
+  const std::uint64_t fraction = fractionCount ? digitsValue(p + at + 1, fractionCount) : 0;
+  const double magnitude =
+      double(whole * kScales[fractionCount] + fraction) / kPowersOfTen[fractionCount];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+#endif
+
 bool readPlainReal(std::string_view text, double& value) {
   const char* const end = text.data() + text.size();
   double v = 0.0;
@@ -537,6 +581,13 @@ template <class Store>
       // The number is read up to the window's end, so that its digits go eight at a time; it
       // must end where its line does.
       double d = 0.0;
+#if defined(__SSE2__)
+      if (text.size() - 1 < 16 && m_source.windowEnd() - text.data() >= 24 &&
+          readShortReal(text.data(), text.size(), d)) {
+        store(d);
+        return true;
+      }
+#endif
       if (scanPlainReal(text.data(), m_source.windowEnd(), d) != text.data() + text.size())
         return false;
       store(d);
