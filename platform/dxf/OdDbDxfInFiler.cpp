@@ -108,8 +108,6 @@ int OdDbDxfInFiler::peekCodeInReader() {
   return m_pending.back().code;
 }
 
-bool OdDbDxfInFiler::atEndOfObject() { return peekCode() <= 0; }
-
 bool OdDbDxfInFiler::atSubclassData(const OdString& subClassName) {
   return atSubclassNamed(subClassName.view());
 }
