@@ -508,8 +508,7 @@ void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& val
     value.emplace<OdString>(text);
 }
 
-[[gnu::always_inline]] inline const OdString& OdDxfGroupReader::sharedText(
-    std::string_view bytes) const {
+[[gnu::always_inline]] inline void OdDxfGroupReader::prepareShare() const {
   const bool utf8 = textIsUtf8();
   if (utf8 != m_sharedUtf8 || m_codePage != m_sharedCodePage) {
     for (SharedText& slot : m_sharedTexts) slot.used = false;
@@ -517,6 +516,10 @@ void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& val
     m_sharedCodePage = m_codePage;
   }
   if (m_sharedTexts.empty()) m_sharedTexts.resize(kSharedTextSlots);
+}
+
+[[gnu::always_inline]] inline const OdString& OdDxfGroupReader::sharedTextOfReadyShare(
+    std::string_view bytes) const {
   const char* const p = bytes.data();
   const std::size_t size = bytes.size();
   const std::uint64_t hash = shortTextHash(p, size);
@@ -572,7 +575,7 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
   return true;
 }
 
-template <class Store>
+template <bool kShareReady, class Store>
 [[gnu::always_inline]] inline bool OdDxfGroupReader::readUsualValue(OdDxfValueType type, int code,
                                                                     std::string_view text,
                                                                     Store&& store) const {
@@ -595,7 +598,7 @@ template <class Store>
     }
     case OdDxfValueType::kString:
       if (text.size() > kSharedTextLength) return false;
-      store(sharedText(text));
+      store(kShareReady ? sharedTextOfReadyShare(text) : sharedText(text));
       return true;
     case OdDxfValueType::kHandle: {
       // Handles as writers put them: one to sixteen hexadecimal digits.
@@ -661,6 +664,7 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
   OdUInt64 line = m_line;
   OdDxfGroup* place = groups.data() + count;
   OdDxfGroup* placesEnd = groups.data() + groups.size();
+  prepareShare();
   const auto settle = [&] [[gnu::always_inline]] {
     if (groupBegin) {
       m_groupStartByte = m_source.position() + OdUInt64(groupBegin - consumedTo);
@@ -701,7 +705,7 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
     p = after;
     line += 2;
     group.code = code;
-    if (!readUsualValue(type, code, text, [&group](const auto& v) { group.value = v; })) {
+    if (!readUsualValue<true>(type, code, text, [&group](const auto& v) { group.value = v; })) {
       settle();  // a failing read raises its error at this group, which it leaves out
       parseAsciiValue(type, code, text, group.value);
     }
