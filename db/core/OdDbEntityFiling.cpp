@@ -703,7 +703,11 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult result = OdDbObject::readDxfFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassNamed(u"AcDbEntity"sv)) return eOk;
+  // The loader's own filer (every entity of a DXF load) is read without a virtual call per
+  // group.
+  OdDbDxfInFiler* const in = odCachedCrossCast<OdDbDxfInFiler>(filer);
+  if (!(in ? in->atSubclassNamed(u"AcDbEntity"sv) : filer->atSubclassNamed(u"AcDbEntity"sv)))
+    return eOk;
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (filer->filerType() == OdDb::kFileFiler) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
@@ -716,8 +720,6 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
     }
   }
   std::vector<OdUInt8> graphics;
-  // The loader's own filer (every entity of a DXF load) is read without a virtual call per
-  // group.
   const auto readGroups = [&](auto* filer) {
     while (!filer->atEndOfObject() && !filer->atExtendedData()) {
       if (const int next = filer->peekGroupCode(); next == 100 || next == 101) break;
@@ -725,7 +727,7 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
       record->readDxfGroup(this, filer, code, graphics);
     }
   };
-  if (OdDbDxfInFiler* in = odCachedCrossCast<OdDbDxfInFiler>(filer))
+  if (in)
     readGroups(in);
   else
     readGroups(filer);

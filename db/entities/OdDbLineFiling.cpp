@@ -86,12 +86,12 @@ void readLineGroups(OdDbDxfInFiler* filer, OdDbLine* line, OdDbLineImpl* impl) {
 OdResult OdDbLine::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassNamed(kLineMarker)) return eOk;
   OdDbLineImpl* impl = lineImpl();
   if (OdDbDxfInFiler* in = odCachedCrossCast<OdDbDxfInFiler>(filer)) {
-    readLineGroups(in, this, impl);
+    if (in->atSubclassNamed(kLineMarker)) readLineGroups(in, this, impl);
     return eOk;
   }
+  if (!filer->atSubclassNamed(kLineMarker)) return eOk;
   impl->readDxfPlanarGroups(filer, this, *impl, [&](int code) {
     if (code == 10)
       impl->m_start = filer->rdPoint3d();

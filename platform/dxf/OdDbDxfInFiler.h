@@ -11,6 +11,7 @@
 // load) call them directly, the short ones inlined, rather than through the filer interface.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <vector>
 #include "platform/dxf/OdDxfGroup.h"
@@ -57,7 +58,17 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   bool atEndOfObject() final { return peekCode() <= 0; }
   bool atSubclassData(const OdString& subClassName) override;
   using OdDbDxfFiler::atSubclassData;
-  bool atSubclassNamed(std::u16string_view subClassName) final;
+  // Inline: every class of an object's chain asks for its marker, a name whose length the
+  // caller's compiler knows, so that the units are compared without a call.
+  bool atSubclassNamed(std::u16string_view subClassName) final {
+    if (peekCode() != 100) return false;
+    const std::u16string_view marker = (m_groups ? *m_next : m_pending.back()).text().view();
+    if (marker.size() != subClassName.size() ||
+        std::memcmp(marker.data(), subClassName.data(), marker.size() * sizeof(char16_t)) != 0)
+      return false;
+    advance();
+    return true;
+  }
   bool atExtendedData() final { return peekCode() == 1001; }
   int peekGroupCode() final { return peekCode(); }
 
