@@ -636,6 +636,14 @@ template <bool kShareReady, class Store>
 
 // Rare steps of the loop below, out of it, so that its own code stays short.
 namespace {
+// The value type of each code as the loop below sees it: none for the codes that end a record
+// (0 and 999) as for the codes that do not exist, so that one test finds them all.
+const std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> kTypeWithinRecord = [] {
+  std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> table = kOdDxfValueTypeOfCode;
+  table[0] = table[999] = OdDxfValueType::kInvalid;
+  return table;
+}();
+
 [[gnu::noinline]] OdDxfGroup* addGroupPlace(std::vector<OdDxfGroup>& groups) {
   groups.emplace_back();
   return groups.data();
@@ -646,7 +654,7 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
                                      OdDxfGroup& stop) {
   if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
   stop.code = code;
-  if (!readUsualValue(type, code, text, [&stop](const auto& v) { stop.value = v; }))
+  if (!readUsualValue<true>(type, code, text, [&stop](const auto& v) { stop.value = v; }))
     parseAsciiValue(type, code, text, stop.value);
 }
 
@@ -680,13 +688,15 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
     std::string_view text;
     const char* const after = plainGroupAt(p, windowEnd, cap, code, text);
     if (!after) break;
-    const OdDxfValueType type = odDxfValueType(code);
-    if (code == 0 || code == 999 || type == OdDxfValueType::kInvalid) [[unlikely]] {
+    const OdDxfValueType type = unsigned(code) <= unsigned(kOdDxfMaxGroupCode)
+                                    ? kTypeWithinRecord[std::size_t(code)]
+                                    : OdDxfValueType::kInvalid;
+    if (type == OdDxfValueType::kInvalid) [[unlikely]] {
       groupBegin = p;
       p = after;
       line += 2;
       settle();
-      takeStopGroup(type, code, text, stop);
+      takeStopGroup(odDxfValueType(code), code, text, stop);
       return RecordEnd::kStop;
     }
     if (place == placesEnd) {

@@ -112,7 +112,7 @@ class OdDxfGroupReader {
   // kNotInPlace where the general rule must take over.
   RecordEnd takeRecordGroupsInPlace(std::vector<OdDxfGroup>& groups, std::size_t& count,
                                     OdDxfGroup& stop, unsigned limits);
-  // The group that ends a record, taken in place: its value read into `stop`.
+  // The group that ends a record, taken in place (the share ready): its value read into `stop`.
   [[gnu::noinline]] void takeStopGroup(OdDxfValueType type, int code, std::string_view text,
                                        OdDxfGroup& stop);
   [[noreturn]] void failNoSuchCode(int code) const;
