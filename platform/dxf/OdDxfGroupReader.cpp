@@ -538,6 +538,9 @@ const OdString& OdDxfGroupReader::takeSharedSlot(SharedText& slot, std::string_v
   // many names (a block inserted by name thousands of times) does not make and free a string
   // at every turn.
   if (!bytes.empty() && !slot.text.isShared() && !slot.text.isEmpty()) {
+    // Names that take turns in a slot are mostly of one length ("B1234", "B5678"): then the
+    // string keeps its length and is not cut to it again.
+    const bool sameLength = slot.text.getLength() == int(bytes.size());
     OdChar* units = slot.text.getBuffer(int(bytes.size()));
     std::size_t i = 0;
     for (; i < bytes.size(); ++i) {
@@ -545,7 +548,7 @@ const OdString& OdDxfGroupReader::takeSharedSlot(SharedText& slot, std::string_v
       if (b >= 0x80 || b == '\\') break;
       units[i] = b;
     }
-    slot.text.releaseBuffer(int(i));
+    if (i != bytes.size() || !sameLength) slot.text.releaseBuffer(int(i));
     if (i != bytes.size()) slot.text = odDxfDecodeText(bytes, m_sharedUtf8, m_codePage);
   } else {
     slot.text = odDxfDecodeText(bytes, m_sharedUtf8, m_codePage);
