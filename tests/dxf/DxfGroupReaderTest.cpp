@@ -359,7 +359,8 @@ TEST(DxfGroupReader, RecordGroupsReadTogetherEqualGroupsReadOneByOne) {
 TEST(DxfGroupReader, ABadGroupInARecordIsLeftOutWithTheErrorOfItsLine) {
   // A value unfit for its code, a code without a type, no code: each raises 67 on its line,
   // leaves the group out and consumes it, so that reading goes on with the group after it.
-  for (const char* bad : {" 10\n1.5x\n", " 85\n1\n", " 70\n70000\n", "  5\nXYZ\n", "abc\n1\n"}) {
+  for (const char* bad :
+       {" 10\n1.5x\n", " 85\n1\n", "1072\n1\n", " 70\n70000\n", "  5\nXYZ\n", "abc\n1\n"}) {
     SCOPED_TRACE(bad);
     const std::string data = "  8\nA\n" + std::string(bad) + "  8\nB\n  0\nEOF\n";
     OdDxfGroupReader reader(data.data(), data.size());
