@@ -292,6 +292,37 @@ bool readPlainReal(std::string_view text, double& value) {
   return static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
 }
 
+// The class of each byte in a code line: a digit's value, 10 for a blank, 11 for anything else.
+constexpr std::array<std::uint8_t, 256> kCodeColumnClass = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::uint8_t& c : table) c = 11;
+  for (int c = '0'; c <= '9'; ++c) table[std::size_t(c)] = std::uint8_t(c - '0');
+  table[std::size_t(' ')] = 10;
+  return table;
+}();
+
+// The code of a three-column code line by the classes of its bytes: the digits right-aligned
+// behind blanks ("  0", " 10", "330", leading zeros too); -1 for any other three bytes. One
+// look-up, without a branch for each form.
+constexpr std::array<std::int16_t, 12 * 12 * 12> kThreeColumnCode = [] {
+  std::array<std::int16_t, 12 * 12 * 12> table{};
+  for (int first = 0; first < 12; ++first) {
+    for (int second = 0; second < 12; ++second) {
+      for (int third = 0; third < 12; ++third) {
+        int code = -1;
+        if (third < 10 && second < 10 && first < 10)
+          code = first * 100 + second * 10 + third;
+        else if (third < 10 && second < 10 && first == 10)
+          code = second * 10 + third;
+        else if (third < 10 && second == 10 && first == 10)
+          code = third;
+        table[std::size_t((first * 12 + second) * 12 + third)] = std::int16_t(code);
+      }
+    }
+  }
+  return table;
+}();
+
 // A whole group at `p` (code line and value line) inside the window that ends at `end`, its
 // code line of the plain form (blanks and at most six digits, shorter than eight bytes) and
 // neither line past `cap`: its code and its value (without the CR), and where the group ends
@@ -329,15 +360,8 @@ bool readPlainReal(std::string_view text, double& value) {
   // refuse.
   int parsed = -1;
   if (last == 3) [[likely]] {
-    const unsigned ones = unsigned(p[2] - '0');
-    const unsigned tens = unsigned(p[1] - '0');
-    const unsigned hundreds = unsigned(p[0] - '0');
-    if (ones < 10 && tens < 10 && hundreds < 10)
-      parsed = int(hundreds * 100 + tens * 10 + ones);
-    else if (ones < 10 && tens < 10 && p[0] == ' ')
-      parsed = int(tens * 10 + ones);
-    else if (ones < 10 && p[1] == ' ' && p[0] == ' ')
-      parsed = int(ones);
+    const auto column = [p](int at) { return unsigned(kCodeColumnClass[std::uint8_t(p[at])]); };
+    parsed = kThreeColumnCode[(column(0) * 12 + column(1)) * 12 + column(2)];
   }
   if (parsed < 0) {
     std::size_t i = 0;

@@ -244,12 +244,15 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
   const struct {
     const char* line;
     int code;  // -1: no group code
-  } codes[] = {{"  0", 0},  {" 10", 10}, {"330", 330}, {"090", 90},  {" 1 ", 1},
-               {"\t10", 10}, {"1 0", -1}, {"0 1", -1},  {" -1", -1}, {"  x", -1}};
+  } codes[] = {{"  0", 0},   {" 10", 10}, {"330", 330}, {"090", 90}, {" 1 ", 1},
+               {"\t10", 10}, {"1 0", -1}, {"0 1", -1},  {" -1", -1}, {"  x", -1},
+               {"007", 7},   {" 01", 1},  {"   ", -1},  {"x10", -1}, {"10 ", 10}};
   for (const auto& c : codes) {
-    for (const char* eol : {"\n", "\r\n"}) {
-      SCOPED_TRACE(std::string(c.line) + (eol[0] == '\r' ? " CRLF" : " LF"));
-      const std::string data = std::string(c.line) + eol + "7" + eol + "  0" + eol + "EOF" + eol;
+    for (const int form : {0, 1, 2}) {
+      const char* eol = form == 1 ? "\r\n" : "\n";
+      SCOPED_TRACE(std::string(c.line) + (form == 0 ? " LF" : form == 1 ? " CRLF" : " LF, room"));
+      const std::string data = std::string(c.line) + eol + "7" + eol + "  0" + eol + "EOF" + eol +
+                               (form == 2 ? room : std::string());
       if (c.code < 0) {
         const auto error = readErrorOf([&] { groupsOf(data); });
         ASSERT_TRUE(error);
