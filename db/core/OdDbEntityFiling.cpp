@@ -15,6 +15,7 @@
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectFileFields.h"
 #include "platform/dwg/OdDwgFileStream.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -199,11 +200,13 @@ OdDbDatabaseImpl::LoadLayerSlot& loadLayerSlot(OdDbDatabaseImpl* impl, std::u16s
 }
 
 // Whether a layer memo slot holds the name: equality only, so the units are compared as bytes
-// (every entity of a load asks).
+// (every entity of a load asks). Names read from a file mostly come as the one string the
+// reader shares for a repeated text, the string the slot keeps: then nothing is compared.
 bool sameLayerName(const OdString& kept, std::u16string_view name) {
   const std::u16string_view text = kept.view();
   return text.size() == name.size() &&
-         std::memcmp(text.data(), name.data(), name.size() * sizeof(char16_t)) == 0;
+         (text.data() == name.data() ||
+          std::memcmp(text.data(), name.data(), name.size() * sizeof(char16_t)) == 0);
 }
 
 OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
@@ -700,7 +703,11 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult result = OdDbObject::readDxfFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassNamed(u"AcDbEntity"sv)) return eOk;
+  // The loader's own filer (every entity of a DXF load) is read without a virtual call per
+  // group.
+  OdDbDxfInFiler* const in = odCachedCrossCast<OdDbDxfInFiler>(filer);
+  if (!(in ? in->atSubclassNamed(u"AcDbEntity"sv) : filer->atSubclassNamed(u"AcDbEntity"sv)))
+    return eOk;
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (filer->filerType() == OdDb::kFileFiler) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
@@ -713,11 +720,17 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
     }
   }
   std::vector<OdUInt8> graphics;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    if (const int next = filer->peekGroupCode(); next == 100 || next == 101) break;
-    const int code = filer->nextItem();
-    record->readDxfGroup(this, filer, code, graphics);
-  }
+  const auto readGroups = [&](auto* filer) {
+    while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+      if (const int next = filer->peekGroupCode(); next == 100 || next == 101) break;
+      const int code = filer->nextItem();
+      record->readDxfGroup(this, filer, code, graphics);
+    }
+  };
+  if (in)
+    readGroups(in);
+  else
+    readGroups(filer);
   if (!graphics.empty()) record->entityRareForWrite().m_graphicsData = std::move(graphics);
   return eOk;
 }

@@ -7,6 +7,7 @@
 #include "db/core/OdDbObjectFileFields.h"
 #include "db/core/OdDbXData.h"
 #include "platform/dwg/OdDwgFileStream.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdCachedCrossCast.h"
@@ -29,15 +30,16 @@ bool isBlockBoundary(const OdDbObject* object) {
          name == OdString(u"AcDbSequenceEnd");
 }
 
-bool atObjectPartBoundary(OdDbDxfFiler* filer) {
+template <class Filer>
+bool atObjectPartBoundary(Filer* filer) {
   const int code = filer->peekGroupCode();
   return code == -1 || code == 0 || code == 100 || code == 101 || code == 1001;
 }
 
 // Reads up to the "}" that closes a 102 group opened just before, handing every other item to
 // `onItem`. Braces nest: a 102 string starting with "{" opens a level, one with "}" closes one.
-template <class OnItem>
-void readBraceGroup(OdDbDxfFiler* filer, OnItem onItem) {
+template <class Filer, class OnItem>
+void readBraceGroup(Filer* filer, OnItem onItem) {
   int depth = 1;
   while (depth > 0) {
     const int code = filer->nextItem();
@@ -288,45 +290,58 @@ OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
   const OdDb::FilerType kind = filer->filerType();
   const bool file = kind == OdDb::kFileFiler;
   const bool bag = kind == OdDb::kBagFiler;
-  while (!atObjectPartBoundary(filer)) {
-    const int code = filer->nextItem();
-    switch (code) {
-      case 5:
-      case 105: break;  // the loader has read the handle
-      case 102: [[unlikely]] {
-        const OdString text = filer->rdString();
-        if (text == OdString(u"{ACAD_REACTORS")) {
-          readBraceGroup(filer, [&](int inner) {
-            if (inner != 330) return;
-            const OdDbObjectId id = filer->rdObjectId();
-            if (file && (id.isNull() || impl->rare().m_persistentReactors.contains(id))) return;
-            impl->rareForWrite().m_persistentReactors.append(id);
-          });
-        } else if (text == OdString(u"{ACAD_XDICTIONARY")) {
-          readBraceGroup(filer, [&](int inner) {
-            if (inner != 360) return;
-            const OdDbObjectId id = filer->rdObjectId();
-            if (bag && id != impl->rare().m_xDictionaryId) {
-              if (OdDbObjectPtr dictionary = id.openObject(OdDb::kForWrite)) dictionary->assignOwner(impl->objectId());
+  // The loader's own filer (every object of a DXF load) is read without a virtual call per
+  // group.
+  const auto readGroups = [&](auto* filer) {
+    while (!atObjectPartBoundary(filer)) {
+      const int code = filer->nextItem();
+      switch (code) {
+        case 5:
+        case 105:
+          break;  // the loader has read the handle
+        case 102:
+          [[unlikely]] {
+            const OdString text = filer->rdString();
+            if (text == OdString(u"{ACAD_REACTORS")) {
+              readBraceGroup(filer, [&](int inner) {
+                if (inner != 330) return;
+                const OdDbObjectId id = filer->rdObjectId();
+                if (file && (id.isNull() || impl->rare().m_persistentReactors.contains(id))) return;
+                impl->rareForWrite().m_persistentReactors.append(id);
+              });
+            } else if (text == OdString(u"{ACAD_XDICTIONARY")) {
+              readBraceGroup(filer, [&](int inner) {
+                if (inner != 360) return;
+                const OdDbObjectId id = filer->rdObjectId();
+                if (bag && id != impl->rare().m_xDictionaryId) {
+                  if (OdDbObjectPtr dictionary = id.openObject(OdDb::kForWrite))
+                    dictionary->assignOwner(impl->objectId());
+                }
+                impl->storeXDictionaryId(id);
+              });
             }
-            impl->storeXDictionaryId(id);
-          });
+            break;
+          }
+        case 330: {
+          const OdDbObjectId owner = filer->rdObjectId();
+          // The write check at the top covers this change of the same open: without an undo
+          // recorder, which would take the state once more, the stub takes the owner at once.
+          if (impl->m_pStub && !undoRecorder)
+            impl->m_pStub->setOwner(owner);
+          else
+            assignOwner(owner);
+          break;
         }
-        break;
+        default:
+          [[unlikely]] impl->dxfInUnknownGroup(filer, code);
+          break;
       }
-      case 330: {
-        const OdDbObjectId owner = filer->rdObjectId();
-        // The write check at the top covers this change of the same open: without an undo
-        // recorder, which would take the state once more, the stub takes the owner at once.
-        if (impl->m_pStub && !undoRecorder)
-          impl->m_pStub->setOwner(owner);
-        else
-          assignOwner(owner);
-        break;
-      }
-      default: [[unlikely]] impl->dxfInUnknownGroup(filer, code); break;
     }
-  }
+  };
+  if (OdDbDxfInFiler* in = odCachedCrossCast<OdDbDxfInFiler>(filer))
+    readGroups(in);
+  else
+    readGroups(filer);
   return eOk;
 }
 

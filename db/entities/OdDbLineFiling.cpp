@@ -3,6 +3,7 @@
 #include <type_traits>
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dwg/OdDwgStreamForms.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/kernel/OdCachedCrossCast.h"
@@ -61,11 +62,36 @@ void OdDbLine::writeDwgFields(OdDbDwgFiler* filer) const {
   impl->writeDwgThicknessAndNormal(filer);
 }
 
+namespace {
+// The line's groups from the loader's own filer (every LINE of a DXF load), without a virtual
+// call or a function object per group: the steps of readDxfPlanarGroups with the points.
+void readLineGroups(OdDbDxfInFiler* filer, OdDbLine* line, OdDbLineImpl* impl) {
+  std::vector<OdUInt8> graphics;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    if (code == 10)
+      impl->m_start = filer->rdPoint3d();
+    else if (code == 11)
+      impl->m_end = filer->rdPoint3d();
+    else if (code == 39)
+      impl->m_thickness = filer->rdDouble();
+    else if (code == 210)
+      impl->storeValidatedNormal(filer->rdVector3d(), filer, line);
+    else
+      impl->readDxfGroup(line, filer, code, graphics);
+  }
+}
+}  // namespace
+
 OdResult OdDbLine::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassNamed(kLineMarker)) return eOk;
   OdDbLineImpl* impl = lineImpl();
+  if (OdDbDxfInFiler* in = odCachedCrossCast<OdDbDxfInFiler>(filer)) {
+    if (in->atSubclassNamed(kLineMarker)) readLineGroups(in, this, impl);
+    return eOk;
+  }
+  if (!filer->atSubclassNamed(kLineMarker)) return eOk;
   impl->readDxfPlanarGroups(filer, this, *impl, [&](int code) {
     if (code == 10)
       impl->m_start = filer->rdPoint3d();

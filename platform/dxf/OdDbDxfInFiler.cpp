@@ -108,23 +108,8 @@ int OdDbDxfInFiler::peekCodeInReader() {
   return m_pending.back().code;
 }
 
-bool OdDbDxfInFiler::atEndOfObject() { return peekCode() <= 0; }
-
 bool OdDbDxfInFiler::atSubclassData(const OdString& subClassName) {
   return atSubclassNamed(subClassName.view());
-}
-
-bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
-  if (peekCode() != 100) return false;
-  const OdDxfGroup& next = m_groups ? *m_next : m_pending.back();
-  // Every class of an object's chain asks for its marker: the units are compared as bytes, not
-  // one by one.
-  const std::u16string_view marker = next.text().view();
-  if (marker.size() != subClassName.size() ||
-      std::memcmp(marker.data(), subClassName.data(), marker.size() * sizeof(char16_t)) != 0)
-    return false;
-  advance();
-  return true;
 }
 
 void OdDbDxfInFiler::failNoCurrentGroup() { throw OdError(eEndOfFile); }

@@ -6,8 +6,12 @@
 // Object references come back through a resolver the loader installs (handle -> id); without one
 // rdObjectId answers the null id. Value/type mismatches raise 67 (invalid group code); reading
 // when nothing was read raises 46.
+//
+// Its reading operations are final: field readers that find this filer (every object of a DXF
+// load) call them directly, the short ones inlined, rather than through the filer interface.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <vector>
 #include "platform/dxf/OdDxfGroup.h"
@@ -43,33 +47,43 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   // The group last read by nextItem (a default group when none).
   const OdDxfGroup& currentGroup() const;
 
-  OdDb::FilerType filerType() const override { return OdDb::kFileFiler; }
+  OdDb::FilerType filerType() const final { return OdDb::kFileFiler; }
   OdDbDatabase* database() const override { return m_database; }
   int dwgVersion(int* maintReleaseVer = nullptr) const override;
   OdDbFilerController* controller() const override { return m_controller; }
 
-  int nextItem() override { return advance(); }
-  void pushBackItem() override;
+  int nextItem() final { return advance(); }
+  void pushBackItem() final;
   bool atEOF() override { return peekCode() < 0; }
-  bool atEndOfObject() override;
+  bool atEndOfObject() final { return peekCode() <= 0; }
   bool atSubclassData(const OdString& subClassName) override;
   using OdDbDxfFiler::atSubclassData;
-  bool atSubclassNamed(std::u16string_view subClassName) override;
-  bool atExtendedData() override { return peekCode() == 1001; }
-  int peekGroupCode() override { return peekCode(); }
+  // Inline: every class of an object's chain asks for its marker, a name whose length the
+  // caller's compiler knows, so that the units are compared without a call.
+  bool atSubclassNamed(std::u16string_view subClassName) final {
+    if (peekCode() != 100) return false;
+    const std::u16string_view marker = (m_groups ? *m_next : m_pending.back()).text().view();
+    if (marker.size() != subClassName.size() ||
+        std::memcmp(marker.data(), subClassName.data(), marker.size() * sizeof(char16_t)) != 0)
+      return false;
+    advance();
+    return true;
+  }
+  bool atExtendedData() final { return peekCode() == 1001; }
+  int peekGroupCode() final { return peekCode(); }
 
-  OdString rdString() override;
-  bool rdBool() override;
-  OdInt8 rdInt8() override { return OdInt8(rdInteger()); }
-  OdInt16 rdInt16() override { return OdInt16(rdInteger()); }
-  OdInt32 rdInt32() override { return OdInt32(rdInteger()); }
-  OdInt64 rdInt64() override { return rdInteger(); }
-  double rdDouble() override;
-  OdGePoint2d rdPoint2d() override;
-  OdGePoint3d rdPoint3d() override;
-  OdGeVector3d rdVector3d() override;
-  OdDbObjectId rdObjectId() override;
-  OdDbHandle rdHandle() override;
+  OdString rdString() final;
+  bool rdBool() final;
+  OdInt8 rdInt8() final { return OdInt8(rdInteger()); }
+  OdInt16 rdInt16() final { return OdInt16(rdInteger()); }
+  OdInt32 rdInt32() final { return OdInt32(rdInteger()); }
+  OdInt64 rdInt64() final { return rdInteger(); }
+  double rdDouble() final;
+  OdGePoint2d rdPoint2d() final;
+  OdGePoint3d rdPoint3d() final;
+  OdGeVector3d rdVector3d() final;
+  OdDbObjectId rdObjectId() final;
+  OdDbHandle rdHandle() final;
   std::vector<OdUInt8> rdBinaryChunk() override;
 
   // An input filer writes nothing: every write raises 62 (not open for write).

@@ -221,6 +221,50 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
   return p;
 }
 
+#if defined(__SSE2__)
+// The value of `count` (1 to 8) decimal digits at the start of the eight bytes at `p`, as in
+// eightDigitsAt, the count being known.
+[[gnu::always_inline]] inline std::uint64_t digitsValue(const char* p, unsigned count) {
+  std::uint64_t digits;
+  std::memcpy(&digits, p, sizeof digits);
+  digits = (digits - 0x3030303030303030ULL) << (8 * (8 - count));
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;
+}
+
+// Most reals of a file are of one short form: an optional minus, at most eight digits, and at
+// most one point followed by at most eight more, 15 digits in all and nothing else on the line
+// ("0.000000", "-12.5", "7"). Such a line of at most sixteen bytes, with 24 bytes readable from
+// its start, is read here without a loop: its bytes are classed together, and the digits before
+// and after the point combined pairwise, making the same mantissa and the same one division as
+// the reading below. False, with nothing set, for every other form.
+[[gnu::always_inline]] inline bool readShortReal(const char* p, std::size_t size, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i decimal = _mm_sub_epi8(c, _mm_set1_epi8('0'));
+  const unsigned digits =
+      unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(decimal, _mm_set1_epi8(9)), decimal)));
+  const unsigned line = (1u << size) - 1;
+  const unsigned point = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('.')))) & line;
+  const unsigned negative = p[0] == '-' ? 1u : 0u;
+  const unsigned body = line & ~negative;
+  if (((digits | point) & body) != body || (point & (point - 1)) != 0) return false;
+  const unsigned at = point ? unsigned(__builtin_ctz(point)) : unsigned(size);
+  const unsigned wholeCount = at - negative;
+  const unsigned fractionCount = point ? unsigned(size) - at - 1 : 0u;
+  if (wholeCount > 8 || fractionCount > 8 || wholeCount + fractionCount - 1 > 14) return false;
+  const std::uint64_t whole = wholeCount ? digitsValue(p + negative, wholeCount) : 0;
+  const std::uint64_t fraction = fractionCount ? digitsValue(p + at + 1, fractionCount) : 0;
+  const double magnitude =
+      double(whole * kScales[fractionCount] + fraction) / kPowersOfTen[fractionCount];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+#endif
+
 bool readPlainReal(std::string_view text, double& value) {
   const char* const end = text.data() + text.size();
   double v = 0.0;
@@ -247,6 +291,37 @@ bool readPlainReal(std::string_view text, double& value) {
   }
   return static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
 }
+
+// The class of each byte in a code line: a digit's value, 10 for a blank, 11 for anything else.
+constexpr std::array<std::uint8_t, 256> kCodeColumnClass = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::uint8_t& c : table) c = 11;
+  for (int c = '0'; c <= '9'; ++c) table[std::size_t(c)] = std::uint8_t(c - '0');
+  table[std::size_t(' ')] = 10;
+  return table;
+}();
+
+// The code of a three-column code line by the classes of its bytes: the digits right-aligned
+// behind blanks ("  0", " 10", "330", leading zeros too); -1 for any other three bytes. One
+// look-up, without a branch for each form.
+constexpr std::array<std::int16_t, 12 * 12 * 12> kThreeColumnCode = [] {
+  std::array<std::int16_t, 12 * 12 * 12> table{};
+  for (int first = 0; first < 12; ++first) {
+    for (int second = 0; second < 12; ++second) {
+      for (int third = 0; third < 12; ++third) {
+        int code = -1;
+        if (third < 10 && second < 10 && first < 10)
+          code = first * 100 + second * 10 + third;
+        else if (third < 10 && second < 10 && first == 10)
+          code = second * 10 + third;
+        else if (third < 10 && second == 10 && first == 10)
+          code = third;
+        table[std::size_t((first * 12 + second) * 12 + third)] = std::int16_t(code);
+      }
+    }
+  }
+  return table;
+}();
 
 // A whole group at `p` (code line and value line) inside the window that ends at `end`, its
 // code line of the plain form (blanks and at most six digits, shorter than eight bytes) and
@@ -285,15 +360,8 @@ bool readPlainReal(std::string_view text, double& value) {
   // refuse.
   int parsed = -1;
   if (last == 3) [[likely]] {
-    const unsigned ones = unsigned(p[2] - '0');
-    const unsigned tens = unsigned(p[1] - '0');
-    const unsigned hundreds = unsigned(p[0] - '0');
-    if (ones < 10 && tens < 10 && hundreds < 10)
-      parsed = int(hundreds * 100 + tens * 10 + ones);
-    else if (ones < 10 && tens < 10 && p[0] == ' ')
-      parsed = int(tens * 10 + ones);
-    else if (ones < 10 && p[1] == ' ' && p[0] == ' ')
-      parsed = int(ones);
+    const auto column = [p](int at) { return unsigned(kCodeColumnClass[std::uint8_t(p[at])]); };
+    parsed = kThreeColumnCode[(column(0) * 12 + column(1)) * 12 + column(2)];
   }
   if (parsed < 0) {
     std::size_t i = 0;
@@ -464,8 +532,7 @@ void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& val
     value.emplace<OdString>(text);
 }
 
-[[gnu::always_inline]] inline const OdString& OdDxfGroupReader::sharedText(
-    std::string_view bytes) const {
+[[gnu::always_inline]] inline void OdDxfGroupReader::prepareShare() const {
   const bool utf8 = textIsUtf8();
   if (utf8 != m_sharedUtf8 || m_codePage != m_sharedCodePage) {
     for (SharedText& slot : m_sharedTexts) slot.used = false;
@@ -473,6 +540,10 @@ void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& val
     m_sharedCodePage = m_codePage;
   }
   if (m_sharedTexts.empty()) m_sharedTexts.resize(kSharedTextSlots);
+}
+
+[[gnu::always_inline]] inline const OdString& OdDxfGroupReader::sharedTextOfReadyShare(
+    std::string_view bytes) const {
   const char* const p = bytes.data();
   const std::size_t size = bytes.size();
   const std::uint64_t hash = shortTextHash(p, size);
@@ -491,6 +562,9 @@ const OdString& OdDxfGroupReader::takeSharedSlot(SharedText& slot, std::string_v
   // many names (a block inserted by name thousands of times) does not make and free a string
   // at every turn.
   if (!bytes.empty() && !slot.text.isShared() && !slot.text.isEmpty()) {
+    // Names that take turns in a slot are mostly of one length ("B1234", "B5678"): then the
+    // string keeps its length and is not cut to it again.
+    const bool sameLength = slot.text.getLength() == int(bytes.size());
     OdChar* units = slot.text.getBuffer(int(bytes.size()));
     std::size_t i = 0;
     for (; i < bytes.size(); ++i) {
@@ -498,7 +572,7 @@ const OdString& OdDxfGroupReader::takeSharedSlot(SharedText& slot, std::string_v
       if (b >= 0x80 || b == '\\') break;
       units[i] = b;
     }
-    slot.text.releaseBuffer(int(i));
+    if (i != bytes.size() || !sameLength) slot.text.releaseBuffer(int(i));
     if (i != bytes.size()) slot.text = odDxfDecodeText(bytes, m_sharedUtf8, m_codePage);
   } else {
     slot.text = odDxfDecodeText(bytes, m_sharedUtf8, m_codePage);
@@ -528,7 +602,7 @@ bool OdDxfGroupReader::lineNotRead(OdDxfByteSource::Result result) {
   return true;
 }
 
-template <class Store>
+template <bool kShareReady, class Store>
 [[gnu::always_inline]] inline bool OdDxfGroupReader::readUsualValue(OdDxfValueType type, int code,
                                                                     std::string_view text,
                                                                     Store&& store) const {
@@ -537,6 +611,13 @@ template <class Store>
       // The number is read up to the window's end, so that its digits go eight at a time; it
       // must end where its line does.
       double d = 0.0;
+#if defined(__SSE2__)
+      if (text.size() - 1 < 16 && m_source.windowEnd() - text.data() >= 24 &&
+          readShortReal(text.data(), text.size(), d)) {
+        store(d);
+        return true;
+      }
+#endif
       if (scanPlainReal(text.data(), m_source.windowEnd(), d) != text.data() + text.size())
         return false;
       store(d);
@@ -544,7 +625,7 @@ template <class Store>
     }
     case OdDxfValueType::kString:
       if (text.size() > kSharedTextLength) return false;
-      store(sharedText(text));
+      store(kShareReady ? sharedTextOfReadyShare(text) : sharedText(text));
       return true;
     case OdDxfValueType::kHandle: {
       // Handles as writers put them: one to sixteen hexadecimal digits.
@@ -582,6 +663,14 @@ template <class Store>
 
 // Rare steps of the loop below, out of it, so that its own code stays short.
 namespace {
+// The value type of each code as the loop below sees it: none for the codes that end a record
+// (0 and 999) as for the codes that do not exist, so that one test finds them all.
+const std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> kTypeWithinRecord = [] {
+  std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> table = kOdDxfValueTypeOfCode;
+  table[0] = table[999] = OdDxfValueType::kInvalid;
+  return table;
+}();
+
 [[gnu::noinline]] OdDxfGroup* addGroupPlace(std::vector<OdDxfGroup>& groups) {
   groups.emplace_back();
   return groups.data();
@@ -592,7 +681,7 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
                                      OdDxfGroup& stop) {
   if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
   stop.code = code;
-  if (!readUsualValue(type, code, text, [&stop](const auto& v) { stop.value = v; }))
+  if (!readUsualValue<true>(type, code, text, [&stop](const auto& v) { stop.value = v; }))
     parseAsciiValue(type, code, text, stop.value);
 }
 
@@ -610,6 +699,7 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
   OdUInt64 line = m_line;
   OdDxfGroup* place = groups.data() + count;
   OdDxfGroup* placesEnd = groups.data() + groups.size();
+  prepareShare();
   const auto settle = [&] [[gnu::always_inline]] {
     if (groupBegin) {
       m_groupStartByte = m_source.position() + OdUInt64(groupBegin - consumedTo);
@@ -625,13 +715,15 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
     std::string_view text;
     const char* const after = plainGroupAt(p, windowEnd, cap, code, text);
     if (!after) break;
-    const OdDxfValueType type = odDxfValueType(code);
-    if (code == 0 || code == 999 || type == OdDxfValueType::kInvalid) [[unlikely]] {
+    const OdDxfValueType type = unsigned(code) <= unsigned(kOdDxfMaxGroupCode)
+                                    ? kTypeWithinRecord[std::size_t(code)]
+                                    : OdDxfValueType::kInvalid;
+    if (type == OdDxfValueType::kInvalid) [[unlikely]] {
       groupBegin = p;
       p = after;
       line += 2;
       settle();
-      takeStopGroup(type, code, text, stop);
+      takeStopGroup(odDxfValueType(code), code, text, stop);
       return RecordEnd::kStop;
     }
     if (place == placesEnd) {
@@ -650,7 +742,7 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
     p = after;
     line += 2;
     group.code = code;
-    if (!readUsualValue(type, code, text, [&group](const auto& v) { group.value = v; })) {
+    if (!readUsualValue<true>(type, code, text, [&group](const auto& v) { group.value = v; })) {
       settle();  // a failing read raises its error at this group, which it leaves out
       parseAsciiValue(type, code, text, group.value);
     }

@@ -112,14 +112,15 @@ class OdDxfGroupReader {
   // kNotInPlace where the general rule must take over.
   RecordEnd takeRecordGroupsInPlace(std::vector<OdDxfGroup>& groups, std::size_t& count,
                                     OdDxfGroup& stop, unsigned limits);
-  // The group that ends a record, taken in place: its value read into `stop`.
+  // The group that ends a record, taken in place (the share ready): its value read into `stop`.
   [[gnu::noinline]] void takeStopGroup(OdDxfValueType type, int code, std::string_view text,
                                        OdDxfGroup& stop);
   [[noreturn]] void failNoSuchCode(int code) const;
   // The value of a group taken in place when it has the form writers give it (a plain decimal,
   // a short text, hexadecimal digits), handed to `store`; false, storing nothing, for the
   // general rule to read.
-  template <class Store>
+  // `kShareReady`: the share was made ready for the decoding rules before (prepareShare).
+  template <bool kShareReady = false, class Store>
   bool readUsualValue(OdDxfValueType type, int code, std::string_view text, Store&& store) const;
   // A code that names no group: its value line is skipped and the error raised.
   [[noreturn]] void failOnBadCode(int code, bool parsed, std::string_view codeLine);
@@ -142,7 +143,14 @@ class OdDxfGroupReader {
   void decodeInto(std::string_view bytes, OdDxfGroup::Value& value) const;
   // The decoded text of at most kSharedTextLength bytes, from the share (see below); valid
   // until the next text is read.
-  const OdString& sharedText(std::string_view bytes) const;
+  const OdString& sharedText(std::string_view bytes) const {
+    prepareShare();
+    return sharedTextOfReadyShare(bytes);
+  }
+  // The share made, and emptied when the decoding rules changed since its texts were decoded:
+  // once for all the groups of a record read in place, where the rules stay as they are.
+  void prepareShare() const;
+  const OdString& sharedTextOfReadyShare(std::string_view bytes) const;
   void parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
                        OdDxfGroup::Value& value) const;
   [[noreturn]] void failValue(int code, OdDxfValueType type, std::string_view text) const;

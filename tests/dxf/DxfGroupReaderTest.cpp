@@ -191,10 +191,33 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
                          // digit runs read eight at a time: shorter, exactly eight, longer
                          "12345678",    "87654321.5",  "1.23456789", "99999999.9999999",
                          "0000000000001.25",           "7654321.1234567e2", "-31415926.5358979"};
-  for (const char* text : reals) {
-    for (const char* eol : {"\n", "\r\n"}) {
-      SCOPED_TRACE(std::string(text) + (eol[0] == '\r' ? " CRLF" : " LF"));
-      const auto g = groupsOf(std::string(" 10") + eol + text + eol + "  0" + eol + "EOF" + eol);
+  // Short lines are read whole: up to eight digits each side of the point, fifteen in all,
+  // sixteen bytes; longer ones and other forms go by the rules above.
+  const char* shortReals[] = {"20.000000",
+                              "-3.500000",
+                              "7",
+                              "-0",
+                              ".12345678",
+                              "12345678.1234567",
+                              "1234567.12345678",
+                              "-1234567.1234567",
+                              "12345678.12345678",
+                              "123456789.5",
+                              "1.123456789",
+                              "-12345678",
+                              "00000000.00000001",
+                              "0.",
+                              "-.5"};
+  std::vector<const char*> all(std::begin(reals), std::end(reals));
+  all.insert(all.end(), std::begin(shortReals), std::end(shortReals));
+  // Blank lines after the data leave the window room past the value, as in a file.
+  const std::string room(32, '\n');
+  for (const char* text : all) {
+    for (const int form : {0, 1, 2}) {
+      const char* eol = form == 1 ? "\r\n" : "\n";
+      SCOPED_TRACE(std::string(text) + (form == 0 ? " LF" : form == 1 ? " CRLF" : " LF, room"));
+      const auto g = groupsOf(std::string(" 10") + eol + text + eol + "  0" + eol + "EOF" + eol +
+                              (form == 2 ? room : std::string()));
       ASSERT_EQ(g.size(), 2u);
       EXPECT_EQ(g[0].code, 10);
       double expected = 0.0;
@@ -205,17 +228,31 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
       EXPECT_EQ(g[1], OdDxfGroup(0, OdString("EOF")));
     }
   }
+  // What is no real in those forms is refused, wherever the line ends.
+  for (const char* text : {"1.2.3", "-", ".", "-.", "1-", "--1", "1 2", "-+1", "1.-2", "..5"}) {
+    for (const std::string& after : {std::string(), room}) {
+      SCOPED_TRACE(std::string(text) + (after.empty() ? "" : " room"));
+      const auto error =
+          readErrorOf([&] { groupsOf(std::string(" 10\n") + text + "\n  0\nEOF\n" + after); });
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->code(), eInvalidGroupCode);
+      EXPECT_EQ(error->where(), 1u);
+    }
+  }
   // Code lines of three columns are read at once; what that reading refuses goes the general
   // way, which trims blanks and tabs and raises its error for anything else.
   const struct {
     const char* line;
     int code;  // -1: no group code
-  } codes[] = {{"  0", 0},  {" 10", 10}, {"330", 330}, {"090", 90},  {" 1 ", 1},
-               {"\t10", 10}, {"1 0", -1}, {"0 1", -1},  {" -1", -1}, {"  x", -1}};
+  } codes[] = {{"  0", 0},   {" 10", 10}, {"330", 330}, {"090", 90}, {" 1 ", 1},
+               {"\t10", 10}, {"1 0", -1}, {"0 1", -1},  {" -1", -1}, {"  x", -1},
+               {"007", 7},   {" 01", 1},  {"   ", -1},  {"x10", -1}, {"10 ", 10}};
   for (const auto& c : codes) {
-    for (const char* eol : {"\n", "\r\n"}) {
-      SCOPED_TRACE(std::string(c.line) + (eol[0] == '\r' ? " CRLF" : " LF"));
-      const std::string data = std::string(c.line) + eol + "7" + eol + "  0" + eol + "EOF" + eol;
+    for (const int form : {0, 1, 2}) {
+      const char* eol = form == 1 ? "\r\n" : "\n";
+      SCOPED_TRACE(std::string(c.line) + (form == 0 ? " LF" : form == 1 ? " CRLF" : " LF, room"));
+      const std::string data = std::string(c.line) + eol + "7" + eol + "  0" + eol + "EOF" + eol +
+                               (form == 2 ? room : std::string());
       if (c.code < 0) {
         const auto error = readErrorOf([&] { groupsOf(data); });
         ASSERT_TRUE(error);
@@ -325,7 +362,8 @@ TEST(DxfGroupReader, RecordGroupsReadTogetherEqualGroupsReadOneByOne) {
 TEST(DxfGroupReader, ABadGroupInARecordIsLeftOutWithTheErrorOfItsLine) {
   // A value unfit for its code, a code without a type, no code: each raises 67 on its line,
   // leaves the group out and consumes it, so that reading goes on with the group after it.
-  for (const char* bad : {" 10\n1.5x\n", " 85\n1\n", " 70\n70000\n", "  5\nXYZ\n", "abc\n1\n"}) {
+  for (const char* bad :
+       {" 10\n1.5x\n", " 85\n1\n", "1072\n1\n", " 70\n70000\n", "  5\nXYZ\n", "abc\n1\n"}) {
     SCOPED_TRACE(bad);
     const std::string data = "  8\nA\n" + std::string(bad) + "  8\nB\n  0\nEOF\n";
     OdDxfGroupReader reader(data.data(), data.size());
