@@ -1,7 +1,6 @@
 #include "platform/dxf/OdDxfByteSource.h"
 #include <algorithm>
 #include <cstring>
-#include "platform/kernel/OdFileStreamBuf.h"
 
 namespace {
 constexpr std::size_t kBlockSize = 64 * 1024;
@@ -13,7 +12,7 @@ OdDxfByteSource::OdDxfByteSource(const void* data, std::size_t size)
       m_end(m_begin + (data ? size : 0)) {}
 
 OdDxfByteSource::OdDxfByteSource(OdStreamBuf* stream)
-    : m_stream(stream), m_fileStream(dynamic_cast<OdFileStreamBuf*>(stream)) {
+    : m_stream(stream) {
   if (stream) {
     const OdUInt64 length = stream->length();
     const OdUInt64 pos = stream->tell();
@@ -34,12 +33,7 @@ bool OdDxfByteSource::ensure(std::size_t count) {
   }
   OdUInt8* next = m_spare.bytes.get();
   if (have) std::memmove(next, m_cur, have);
-  // A file is read into the block rather than copied from its mapping: the block is used again
-  // and again, where the pages of a mapping would each be faulted in once.
-  if (m_fileStream)
-    m_fileStream->getBytesWithoutMapping(next + have, OdUInt32(take));
-  else
-    m_stream->getBytes(next + have, OdUInt32(take));
+  m_stream->getBytes(next + have, OdUInt32(take));
   m_streamLeft -= take;
   m_consumed += OdUInt64(m_cur - m_begin);
   std::swap(m_block, m_spare);

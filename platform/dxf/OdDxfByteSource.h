@@ -12,8 +12,6 @@
 #include "platform/kernel/OdStreamBuf.h"
 #include "platform/kernel/OdTypes.h"
 
-class OdFileStreamBuf;
-
 class OdDxfByteSource {
  public:
   enum class Result { kOk, kEnd, kTooLong };
@@ -86,7 +84,6 @@ class OdDxfByteSource {
   Result readUntil(char delimiter, bool endIsDelimiter, std::string_view& out, std::size_t cap);
 
   OdStreamBuf* m_stream = nullptr;
-  OdFileStreamBuf* m_fileStream = nullptr;  // the stream, when it is a file's
   OdUInt64 m_streamLeft = 0;                // bytes of the stream not yet taken into the window
   // The window and the buffer the next refill is built in; they swap at every refill, so a
   // whole file goes through two buffers that are never cleared.

@@ -71,9 +71,6 @@ class OdFileStreamBuf : public OdStreamBuf {
   OdUInt64 seek(OdInt64 offset, int origin) override;
   OdUInt8 getByte() override;
   void getBytes(void* buffer, OdUInt32 count) override;
-  // getBytes by its older name, kept for the reader that walks a file in blocks of its own
-  // (a block of the read-ahead's size or more is read straight into it).
-  void getBytesWithoutMapping(void* buffer, OdUInt32 count) { getBytes(buffer, count); }
   // Reads up to `count` bytes of the file at `offset` (pread(2), past the read-ahead; the
   // position stays) and answers how many were read: fewer only where the file ends now, which
   // may be before the end it had when opened (another process cut it short). Bytes written to
