@@ -3,12 +3,10 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
-#include <list>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "platform/kernel/OdMutex.h"
@@ -38,6 +36,20 @@ OdUInt32 fnvWord(OdUInt32 hash, OdUInt32 word) {
   return fnv(hash, bytes, 4);
 }
 
+// The same bytes in two blocks of plain numbers, compared a word at a time in line: every lookup
+// compares the style's numbers, and a call to memcmp costs more than the comparison.
+template <class Numbers>
+[[gnu::always_inline]] inline bool sameNumbers(const Numbers& a, const Numbers& b) {
+  static_assert(sizeof(Numbers) % sizeof(std::uint64_t) == 0);
+  constexpr std::size_t kWords = sizeof(Numbers) / sizeof(std::uint64_t);
+  std::uint64_t x[kWords], y[kWords];
+  std::memcpy(x, &a, sizeof(Numbers));
+  std::memcpy(y, &b, sizeof(Numbers));
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
+  return differ == 0;
+}
+
 // The style's own bits that can change a box; strike-through does not.
 constexpr OdUInt16 kKeyedStyleFlags = 0x0DFF;
 
@@ -50,87 +62,168 @@ OdUInt32 packedTypefaceAttributes(const OdGiTextStyle& style) {
   return (bold ? 0x1u : 0u) | (italic ? 0x2u : 0u) | (charset << 8) | (pitchAndFamily << 16);
 }
 
-// The map points at the keys its recency list holds (list nodes never move), so an entry keeps
-// one key, not two.
-struct TextExtentsKeyPointerHash {
-  std::size_t operator()(const TextExtentsKey* key) const { return key->hash(); }
-};
-struct TextExtentsKeyPointerEqual {
-  // The same key when an entry is dropped: no comparison.
-  bool operator()(const TextExtentsKey* a, const TextExtentsKey* b) const {
-    return a == b || *a == *b;
-  }
-};
-
-// One bounded cache: a map into a recency list, most recent at the front.
+// One bounded cache: its entries in one array, found through an open-addressed index of their
+// hashes and chained from the most to the least recently used. A lookup reads the index, then the
+// one entry whose hash matches: a node-based map would walk from bucket to node to key, a cache
+// miss each, and every text drawn or measured passes here.
 class TextExtentsCache {
  public:
-  explicit TextExtentsCache(std::size_t capacity) : m_capacity(capacity) {
-    m_map.max_load_factor(1.0f);
-  }
+  explicit TextExtentsCache(std::size_t capacity) : m_capacity(capacity) {}
 
   bool lookup(const TextExtentsKey& key, TextExtents& extents) {
-    const auto found = m_map.find(&key);
-    if (found == m_map.end()) return false;
-    m_recency.splice(m_recency.begin(), m_recency, found->second);
-    extents = found->second->second;
+    const OdUInt32 at = find(key);
+    if (at == kNone) return false;
+    toFront(at);
+    extents = m_entries[at].extents;
     return true;
   }
 
   void store(const TextExtentsKey& key, const TextExtents& extents) {
-    if (m_map.count(&key)) return;
-    if (m_map.size() >= m_capacity && !m_recency.empty()) {
+    if (find(key) != kNone) return;
+    if (m_slots.empty()) m_slots.assign(slotCountFor(m_capacity), Slot());
+    if (m_entries.size() >= m_capacity && m_oldest != kNone) {
       reuseLeastRecent(key, extents);
       return;
     }
     // The entry is made in place and then takes its own copies: no key is copied twice.
-    m_recency.emplace_front(key, extents);
+    m_entries.emplace_back(key, extents);
     try {
-      m_recency.front().first.ownText();
-      m_map.emplace(&m_recency.front().first, m_recency.begin());
+      m_entries.back().key.ownText();
     } catch (...) {
-      m_recency.pop_front();
+      m_entries.pop_back();
       throw;
     }
-    while (m_map.size() > m_capacity) {
-      m_map.erase(&m_recency.back().first);
-      m_recency.pop_back();
-    }
+    const OdUInt32 at = OdUInt32(m_entries.size() - 1);
+    link(at);
+    index(at);
   }
 
-  std::size_t size() const { return m_map.size(); }
+  std::size_t size() const { return m_entries.size(); }
 
   void clear() {
-    m_map.clear();
-    m_recency.clear();
+    m_entries.clear();
+    std::fill(m_slots.begin(), m_slots.end(), Slot());
+    m_newest = m_oldest = kNone;
   }
 
  private:
-  // A full cache forgets its least recent entry for the new one: the entry's list and map nodes
-  // and the room of its text take the new key, so that a store allocates nothing.
-  void reuseLeastRecent(const TextExtentsKey& key, const TextExtents& extents) {
-    auto node = m_map.extract(&m_recency.back().first);
-    m_recency.splice(m_recency.begin(), m_recency, std::prev(m_recency.end()));
-    auto& entry = m_recency.front();
-    try {
-      entry.first = key;
-      entry.first.ownText();
-    } catch (...) {
-      m_recency.pop_front();
-      throw;
-    }
-    entry.second = extents;
-    node.key() = &entry.first;
-    node.mapped() = m_recency.begin();
-    m_map.insert(std::move(node));
+  static constexpr OdUInt32 kNone = 0xFFFFFFFFu;
+  struct Entry {
+    Entry(const TextExtentsKey& k, const TextExtents& e) : key(k), extents(e) {}
+    TextExtentsKey key;
+    TextExtents extents;
+    OdUInt32 newer = kNone, older = kNone;
+  };
+  // An index slot: the entry's hash beside it, so that a probe reads no entry but the one.
+  struct Slot {
+    OdUInt32 hash = 0;
+    OdUInt32 entry = kNone;
+  };
+
+  // At most half full: probes stay short.
+  static std::size_t slotCountFor(std::size_t capacity) {
+    std::size_t count = 16;
+    while (count < capacity * 2) count *= 2;
+    return count;
   }
 
-  using Recency = std::list<std::pair<TextExtentsKey, TextExtents>>;
+  OdUInt32 find(const TextExtentsKey& key) const {
+    if (m_slots.empty()) return kNone;
+    const std::size_t mask = m_slots.size() - 1;
+    const OdUInt32 hash = key.hash();
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot slot = m_slots[i];
+      if (slot.entry == kNone) return kNone;
+      if (slot.hash == hash && m_entries[slot.entry].key == key) return slot.entry;
+    }
+  }
+
+  void index(OdUInt32 at) {
+    const std::size_t mask = m_slots.size() - 1;
+    const OdUInt32 hash = m_entries[at].key.hash();
+    std::size_t i = hash & mask;
+    while (m_slots[i].entry != kNone) i = (i + 1) & mask;
+    m_slots[i] = Slot{hash, at};
+  }
+
+  // Takes the entry out of the index, moving the slots after it back so that every probe still
+  // reaches its entry. An entry that is not indexed (one whose new key failed to copy) is left.
+  void unindex(OdUInt32 at) {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t hole = m_entries[at].key.hash() & mask;
+    for (;; hole = (hole + 1) & mask) {
+      if (m_slots[hole].entry == kNone) return;
+      if (m_slots[hole].entry == at) break;
+    }
+    for (std::size_t next = (hole + 1) & mask; m_slots[next].entry != kNone;
+         next = (next + 1) & mask) {
+      const std::size_t home = m_slots[next].hash & mask;
+      // The slot may fill the hole unless its home lies after the hole, up to it (cyclically).
+      const bool stays =
+          hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+      if (stays) continue;
+      m_slots[hole] = m_slots[next];
+      hole = next;
+    }
+    m_slots[hole] = Slot();
+  }
+
+  void link(OdUInt32 at) {
+    Entry& entry = m_entries[at];
+    entry.newer = kNone;
+    entry.older = m_newest;
+    if (m_newest != kNone) m_entries[m_newest].newer = at;
+    m_newest = at;
+    if (m_oldest == kNone) m_oldest = at;
+  }
+
+  void unlink(OdUInt32 at) {
+    Entry& entry = m_entries[at];
+    if (entry.newer != kNone)
+      m_entries[entry.newer].older = entry.older;
+    else
+      m_newest = entry.older;
+    if (entry.older != kNone)
+      m_entries[entry.older].newer = entry.newer;
+    else
+      m_oldest = entry.newer;
+    entry.newer = entry.older = kNone;
+  }
+
+  void toFront(OdUInt32 at) {
+    if (at == m_newest) return;
+    unlink(at);
+    link(at);
+  }
+
+  // A full cache forgets its least recent entry for the new one: the entry and the room of its
+  // text take the new key, so that a store allocates nothing.
+  void reuseLeastRecent(const TextExtentsKey& key, const TextExtents& extents) {
+    const OdUInt32 at = m_oldest;
+    unindex(at);
+    unlink(at);
+    Entry& entry = m_entries[at];
+    try {
+      entry.key = key;
+      entry.key.ownText();
+    } catch (...) {
+      // Unindexed, it answers no lookup; as the oldest it is the next one taken.
+      entry.older = kNone;
+      entry.newer = m_oldest;
+      if (m_oldest != kNone) m_entries[m_oldest].older = at;
+      m_oldest = at;
+      if (m_newest == kNone) m_newest = at;
+      throw;
+    }
+    entry.extents = extents;
+    link(at);
+    index(at);
+  }
+
   std::size_t m_capacity;
-  Recency m_recency;
-  std::unordered_map<const TextExtentsKey*, Recency::iterator, TextExtentsKeyPointerHash,
-                     TextExtentsKeyPointerEqual>
-      m_map;
+  std::vector<Entry> m_entries;
+  std::vector<Slot> m_slots;
+  OdUInt32 m_newest = kNone, m_oldest = kNone;
 };
 
 constexpr std::size_t kThreadCapacity = 2000;
@@ -232,13 +325,17 @@ TextExtentsKey::TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar*
   static const OdChar kEmpty[1] = {0};
   if (!text) text = kEmpty, length = 0;
   m_text = text;
+  // The text is hashed as its length is found: one pass over it.
+  OdUInt32 hash = stylePartHash();
+  OdInt32 n = 0;
   if (length < 0) {
-    while (text[m_length]) ++m_length;
+    for (; text[n]; ++n) hash = (hash ^ OdUInt32(text[n])) * kFnvPrime;
   } else {
     // Never reads past `length` units: callers may hand in a slice of a longer buffer.
-    while (m_length < length && text[m_length]) ++m_length;
+    for (; n < length && text[n]; ++n) hash = (hash ^ OdUInt32(text[n])) * kFnvPrime;
   }
-  computeHash();
+  m_length = n;
+  m_hash = hash;
 }
 
 TextExtentsKey::TextExtentsKey(const TextExtentsKey& other) { *this = other; }
@@ -280,19 +377,24 @@ void TextExtentsKey::ownText() {
   m_text = m_ownText.c_str();
 }
 
-void TextExtentsKey::computeHash() {
-  // The style's part (the numbers, the font names) is most of what is hashed, and text comes in
-  // runs of one style: a thread keeps the last style's part, known again by the names' very
-  // storage (shared by the copies of a style) and the numbers. A part taken for a string
-  // whose storage was reused would only make a lookup miss: keys compare in full.
-  struct StylePart {
-    const OdChar* fontFileName = nullptr;
-    const OdChar* typeface = nullptr;
-    OdInt32 fontFileNameLength = -1, typefaceLength = -1;
-    OdUInt32 typefaceAttributes = 0;
-    Numbers numbers;
-    OdUInt32 hash = 0;
-  };
+namespace {
+// The style's part of a key (the numbers, the font names) is most of what is hashed, and text
+// comes in runs of one style: a thread keeps the last style's part, known again by the names'
+// very storage (shared by the copies of a style) and the numbers. A part taken for a string
+// whose storage was reused would only make a lookup miss: keys compare in full.
+template <class Numbers>
+struct LastStylePart {
+  const OdChar* fontFileName = nullptr;
+  const OdChar* typeface = nullptr;
+  OdInt32 fontFileNameLength = -1, typefaceLength = -1;
+  OdUInt32 typefaceAttributes = 0;
+  Numbers numbers;
+  OdUInt32 hash = 0;
+};
+}  // namespace
+
+OdUInt32 TextExtentsKey::stylePartHash() const {
+  using StylePart = LastStylePart<Numbers>;
   thread_local StylePart last;
   const OdString& fontFileNameText = *m_names[kFontFileName];
   const OdString& typefaceText = *m_names[kTypeface];
@@ -301,8 +403,7 @@ void TextExtentsKey::computeHash() {
   if (last.fontFileName != fontFileName || last.typeface != typeface ||
       last.fontFileNameLength != fontFileNameText.getLength() ||
       last.typefaceLength != typefaceText.getLength() ||
-      last.typefaceAttributes != m_typefaceAttributes ||
-      std::memcmp(&last.numbers, &m_numbers, sizeof(m_numbers)) != 0) {
+      last.typefaceAttributes != m_typefaceAttributes || !sameNumbers(last.numbers, m_numbers)) {
     OdUInt32 hash = fnv(kFnvBasis, &m_numbers, sizeof(m_numbers));
     hash = fnvUnits(hash, fontFileName, fontFileNameText.getLength());
     hash = fnvUnits(hash, typeface, typefaceText.getLength());
@@ -315,22 +416,25 @@ void TextExtentsKey::computeHash() {
                      m_numbers,
                      hash};
   }
-  m_hash = fnvUnits(last.hash, m_text, m_length);
+  return last.hash;
 }
 
 bool TextExtentsKey::operator==(const TextExtentsKey& other) const {
   // Keys of one style share the storage of its names: the same storage is the same text.
-  auto same = [&](Name name) {
+  if (m_hash != other.m_hash || m_length != other.m_length) return false;
+  // Words are a few units long: compared in line rather than through a call.
+  for (OdInt32 i = 0; i < m_length; ++i)
+    if (m_text[i] != other.m_text[i]) return false;
+  if (!(m_typefaceAttributes == other.m_typefaceAttributes && m_context == other.m_context &&
+        m_measurer == other.m_measurer && m_codePage == other.m_codePage &&
+        sameNumbers(m_numbers, other.m_numbers)))
+    return false;
+  for (int name = 0; name < kNameCount; ++name) {
     const OdString& a = *m_names[name];
     const OdString& b = *other.m_names[name];
-    return a.c_str() == b.c_str() || a == b;
-  };
-  return m_hash == other.m_hash && m_typefaceAttributes == other.m_typefaceAttributes &&
-         m_length == other.m_length && std::equal(m_text, m_text + m_length, other.m_text) &&
-         same(kBigFontFileName) && same(kStyleName) && same(kFontFileName) && same(kTypeface) &&
-         m_context == other.m_context && m_measurer == other.m_measurer &&
-         m_codePage == other.m_codePage &&
-         std::memcmp(&m_numbers, &other.m_numbers, sizeof(m_numbers)) == 0;
+    if (a.c_str() != b.c_str() && !(a == b)) return false;
+  }
+  return true;
 }
 
 bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents) {

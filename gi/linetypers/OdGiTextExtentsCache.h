@@ -46,7 +46,8 @@ class TextExtentsKey {
   struct Borrow {};
   TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                  OdUInt32 flags, const void* context, const void* measurer);
-  void computeHash();
+  // The hash of the style's part of the key (its numbers and font names).
+  OdUInt32 stylePartHash() const;
   void ownNames();
 
   OdUInt32 m_hash = 0;

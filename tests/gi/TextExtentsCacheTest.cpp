@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
@@ -130,6 +133,45 @@ TEST_F(TextExtentsCacheTest, AFullCacheGivesItsOldestEntryWhollyToTheNewKey) {
   EXPECT_FALSE(odLookupTextExtents(TextExtentsKey(first, u"ab", -1, 0), found)) << "old names";
   ASSERT_TRUE(odLookupTextExtents(TextExtentsKey(first, textOf(2).c_str(), -1, 0), found));
   EXPECT_EQ(found.maxPoint.x, 2.0);
+}
+
+// Thousands of texts through a full cache, now and then an old one looked up again: the cache
+// must hold exactly the most recently used, each with its own extents (a slot moved wrongly when
+// an entry is forgotten would lose a neighbour or answer with another's).
+TEST_F(TextExtentsCacheTest, EntriesStayFoundWhileManyOthersComeAndGo) {
+  const OdGiTextStyle style = plainStyle();
+  auto keyOf = [&](int i) {
+    std::u16string text = u"w" + std::u16string(std::size_t(i % 7), u'x');
+    for (const char digit : std::to_string(i)) text += char16_t(digit);
+    return TextExtentsKey(style, text.c_str(), OdInt32(text.size()), 0);  // keeps a copy
+  };
+  constexpr int kStored = 9000;
+  constexpr std::size_t kHeld = 2000;
+  std::list<int> recent;  // most recent first: what the cache must hold
+  auto use = [&](int i) {
+    recent.remove(i);
+    recent.push_front(i);
+    if (recent.size() > kHeld) recent.pop_back();
+  };
+  std::vector<int> wrong;
+  for (int i = 0; i < kStored; ++i) {
+    odStoreTextExtents(keyOf(i), extentsOf(i));
+    use(i);
+    TextExtents found;
+    if (i % 100 == 99 && i >= 1600) {
+      const int old = i - 1500 - i / 100 % 7;
+      const bool held = std::find(recent.begin(), recent.end(), old) != recent.end();
+      if (odLookupTextExtents(keyOf(old), found) != held) wrong.push_back(old);
+      if (held) use(old);
+    }
+  }
+  for (int i = 0; i < kStored; ++i) {
+    TextExtents found;
+    const bool held = std::find(recent.begin(), recent.end(), i) != recent.end();
+    if (odLookupTextExtents(keyOf(i), found) != held || (held && found.maxPoint.x != i))
+      wrong.push_back(i);
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first " << wrong.front();
 }
 
 // A lookup key only points at the caller's style; the kept entry must own the names, and copies
