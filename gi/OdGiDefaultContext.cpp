@@ -126,13 +126,17 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
                                         OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
                                         OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
   OdGiTextServices& services = odGiTextServicesOrFail();
-  const TextExtentsKey key =
-      TextExtentsKey::borrowing(style, text, length, flags, database(), &services);
+  const void* const drawing = database();
   TextExtents extents;
-  if (!odLookupTextExtents(key, extents)) {
-    services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,
-                            &extents.endPosition);
-    odStoreTextExtents(key, extents);
+  if (!odRecentTextExtents(style, text, length, flags, drawing, &services, extents)) {
+    const TextExtentsKey key =
+        TextExtentsKey::borrowing(style, text, length, flags, drawing, &services);
+    if (!odLookupTextExtents(key, extents)) {
+      services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,
+                              &extents.endPosition);
+      odStoreTextExtents(key, extents);
+    }
+    odKeepRecentTextExtents(style, text, length, flags, drawing, &services, extents);
   }
   minPoint = extents.minPoint;
   maxPoint = extents.maxPoint;

@@ -40,14 +40,16 @@ OdUInt32 fnvWord(OdUInt32 hash, OdUInt32 word) {
 // compares the style's numbers, and a call to memcmp costs more than the comparison.
 template <class Numbers>
 [[gnu::always_inline]] inline bool sameNumbers(const Numbers& a, const Numbers& b) {
-  static_assert(sizeof(Numbers) % sizeof(std::uint64_t) == 0);
-  constexpr std::size_t kWords = sizeof(Numbers) / sizeof(std::uint64_t);
-  std::uint64_t x[kWords], y[kWords];
-  std::memcpy(x, &a, sizeof(Numbers));
-  std::memcpy(y, &b, sizeof(Numbers));
-  std::uint64_t differ = 0;
-  for (std::size_t i = 0; i < kWords; ++i) differ |= x[i] ^ y[i];
-  return differ == 0;
+  static_assert(sizeof(Numbers) == 6 * sizeof(std::uint64_t));
+  const auto* x = reinterpret_cast<const unsigned char*>(&a);
+  const auto* y = reinterpret_cast<const unsigned char*>(&b);
+  auto differ = [&](std::size_t word) {
+    std::uint64_t u, v;
+    std::memcpy(&u, x + word * 8, 8);
+    std::memcpy(&v, y + word * 8, 8);
+    return u ^ v;
+  };
+  return (differ(0) | differ(1) | differ(2) | differ(3) | differ(4) | differ(5)) == 0;
 }
 
 // The style's own bits that can change a box; strike-through does not.
@@ -437,6 +439,183 @@ bool TextExtentsKey::operator==(const TextExtentsKey& other) const {
   return true;
 }
 
+namespace {
+// A style as the key sees it: its numbers, font names and attributes, and the drawing and
+// services that measure with it. The names are held, so that the same storage (compared by
+// address) is the same text for as long as the style is kept.
+struct RecentStyle {
+  struct Numbers {
+    double textSize = 0.0, xScale = 0.0, obliqueAngle = 0.0, tracking = 0.0, fixedPitch = 0.0;
+    OdUInt32 flags = 0;
+    OdUInt16 styleFlags = 0;
+    OdUInt16 zero = 0;
+  };
+  static_assert(sizeof(Numbers) == 48);
+
+  OdUInt32 id = 0;  // 0 while it holds no style
+  OdString names[4];
+  const OdChar* nameText[4] = {};
+  Numbers numbers;
+  OdUInt32 typefaceAttributes = 0;
+  OdInt32 codePage = 0;
+  const void* context = nullptr;
+  const void* measurer = nullptr;
+
+  static Numbers numbersOf(const OdGiTextStyle& style, OdUInt32 flags) {
+    Numbers n;
+    n.textSize = style.textSize();
+    n.xScale = style.xScale();
+    n.obliqueAngle = style.obliquingAngle();
+    n.tracking = style.trackingPercent();
+    n.fixedPitch = style.isFixedPitch() ? style.fixedPitch() : 0.0;
+    n.flags = flags;
+    n.styleFlags = OdUInt16(style.flags() & kKeyedStyleFlags);
+    return n;
+  }
+  static const OdString& nameOf(const OdGiTextStyle& style, int i) {
+    switch (i) {
+      case 0:
+        return style.fontFileName();
+      case 1:
+        return style.typeface();
+      case 2:
+        return style.bigFontFileName();
+      default:
+        return style.styleName();
+    }
+  }
+  // What the key compares, compared alike (numbers as bytes).
+  bool matches(const OdGiTextStyle& style, const Numbers& n, const void* ctx,
+               const void* services) const {
+    return id != 0 && context == ctx && measurer == services &&
+           nameText[0] == style.fontFileName().c_str() && nameText[1] == style.typeface().c_str() &&
+           nameText[2] == style.bigFontFileName().c_str() &&
+           nameText[3] == style.styleName().c_str() && codePage == style.codePage() &&
+           typefaceAttributes == packedTypefaceAttributes(style) && sameNumbers(numbers, n);
+  }
+  void take(OdUInt32 newId, const OdGiTextStyle& style, const Numbers& n, const void* ctx,
+            const void* services) {
+    for (int i = 0; i < 4; ++i) {
+      names[i] = nameOf(style, i);
+      nameText[i] = names[i].c_str();
+    }
+    numbers = n;
+    typefaceAttributes = packedTypefaceAttributes(style);
+    codePage = style.codePage();
+    context = ctx;
+    measurer = services;
+    id = newId;
+  }
+};
+
+// One answer: the text inline, so that a lookup reads the one slot.
+constexpr OdInt32 kRecentTextUnits = 24;
+struct RecentSlot {
+  OdUInt32 style = 0;  // the id of its style; 0 while empty
+  OdUInt32 hash = 0;
+  OdInt32 length = 0;
+  OdChar text[kRecentTextUnits];
+  TextExtents extents;
+};
+
+// A few styles and a table of answers indexed by the text's hash, a newer answer taking the slot
+// of an older one.
+class RecentTexts {
+ public:
+  static constexpr int kStyles = 4;
+  static constexpr std::size_t kSlots = 512;
+
+  // The slot the text belongs in and whether it holds the answer; null for a style not kept
+  // (when `keepStyle` is false) or a text too long to keep.
+  RecentSlot* slotFor(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                      OdUInt32 flags, const void* context, const void* measurer, bool keepStyle,
+                      bool& holds, OdUInt32& styleId, OdUInt32& hash, OdInt32& units) {
+    holds = false;
+    const RecentStyle::Numbers numbers = RecentStyle::numbersOf(style, flags);
+    // The style of the last lookup is most often the style again.
+    int found = m_styles[m_lastStyle].matches(style, numbers, context, measurer) ? m_lastStyle : -1;
+    for (int at = 0; found < 0 && at < kStyles; ++at)
+      if (at != m_lastStyle && m_styles[at].matches(style, numbers, context, measurer)) found = at;
+    if (found < 0) {
+      if (!keepStyle) return nullptr;
+      found = m_nextStyle;
+      m_nextStyle = (m_nextStyle + 1) % kStyles;
+      if (++m_lastId == 0) {
+        // Ids are never given twice while slots may hold them.
+        forget();
+        m_lastId = 1;
+      }
+      m_styles[found].take(m_lastId, style, numbers, context, measurer);
+    }
+    m_lastStyle = found;
+    static const OdChar kEmpty[1] = {0};
+    if (!text) text = kEmpty, length = 0;
+    OdUInt32 h = kFnvBasis;
+    OdInt32 n = 0;
+    for (; (length < 0 || n < length) && text[n]; ++n) {
+      if (n == kRecentTextUnits) return nullptr;
+      h = (h ^ OdUInt32(text[n])) * kFnvPrime;
+    }
+    if (m_slots.empty()) {
+      if (!keepStyle) return nullptr;
+      m_slots.resize(kSlots);
+    }
+    RecentSlot& slot = m_slots[(h ^ (h >> 16)) & (kSlots - 1)];
+    styleId = m_styles[found].id;
+    hash = h;
+    units = n;
+    holds = slot.style == styleId && slot.hash == h && slot.length == n;
+    for (OdInt32 i = 0; holds && i < n; ++i) holds = text[i] == slot.text[i];
+    return &slot;
+  }
+
+  void forget() {
+    for (RecentStyle& style : m_styles) style = RecentStyle();
+    std::vector<RecentSlot>().swap(m_slots);
+  }
+
+ private:
+  RecentStyle m_styles[kStyles];
+  int m_lastStyle = 0, m_nextStyle = 0;
+  OdUInt32 m_lastId = 0;
+  std::vector<RecentSlot> m_slots;
+};
+
+RecentTexts& recentTexts() {
+  thread_local RecentTexts recent;
+  return recent;
+}
+}  // namespace
+
+bool odRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                         OdUInt32 flags, const void* context, const void* measurer,
+                         TextExtents& extents) {
+  bool holds = false;
+  OdUInt32 styleId = 0, hash = 0;
+  OdInt32 units = 0;
+  const RecentSlot* slot = recentTexts().slotFor(style, text, length, flags, context, measurer,
+                                                 false, holds, styleId, hash, units);
+  if (!slot || !holds) return false;
+  extents = slot->extents;
+  return true;
+}
+
+void odKeepRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                             OdUInt32 flags, const void* context, const void* measurer,
+                             const TextExtents& extents) {
+  bool holds = false;
+  OdUInt32 styleId = 0, hash = 0;
+  OdInt32 units = 0;
+  RecentSlot* slot = recentTexts().slotFor(style, text, length, flags, context, measurer, true,
+                                           holds, styleId, hash, units);
+  if (!slot) return;
+  slot->style = styleId;
+  slot->hash = hash;
+  slot->length = units;
+  std::copy(text, text + units, slot->text);
+  slot->extents = extents;
+}
+
 bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents) {
   if (!key.isCacheable()) return false;
   return withChosenCache([&](TextExtentsCache& cache) { return cache.lookup(key, extents); });
@@ -448,6 +627,7 @@ void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents) {
 }
 
 void odForgetTextExtents() {
+  recentTexts().forget();
   withChosenCache([](TextExtentsCache& cache) { cache.clear(); });
 }
 
@@ -490,6 +670,7 @@ void odUnregisterTextCacheThreads(unsigned count, const unsigned* threadIds) {
 void odCreateTextExtentsCaches() { registry(); }
 
 void odReleaseTextExtentsCaches() {
+  recentTexts().forget();
   std::lock_guard<std::mutex> hold(registryGuard());
   g_registry.store(nullptr, std::memory_order_release);
   registrySlot().reset();

@@ -37,15 +37,14 @@ class TextExtentsCacheTest : public ::testing::Test {
   void TearDown() override { odReleaseTextExtentsCaches(); }
 };
 
-TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
-  const OdGiTextStyle base = plainStyle();
-  const TextExtentsKey baseKey(base, u"ABC", -1, 0);
-  struct Case {
-    const char* what;
-    std::function<void(OdGiTextStyle&)> change;
-    bool sameEntry;
-  };
-  const Case cases[] = {
+// A change of the style, and whether the text keeps the box it had before the change.
+struct StyleChange {
+  const char* what;
+  std::function<void(OdGiTextStyle&)> change;
+  bool sameEntry;
+};
+std::vector<StyleChange> styleChanges() {
+  return {
       {"nothing", [](OdGiTextStyle&) {}, true},
       {"strike-through", [](OdGiTextStyle& s) { s.markStrikeThrough(true); }, true},
       {"text size", [](OdGiTextStyle& s) { s.setTextSize(3.0); }, false},
@@ -58,7 +57,12 @@ TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
       {"typeface attributes",
        [](OdGiTextStyle& s) { s.assignTypeface(OdString(u"Arial"), true, false, 0, 0); }, false},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
+  const OdGiTextStyle base = plainStyle();
+  const TextExtentsKey baseKey(base, u"ABC", -1, 0);
+  for (const StyleChange& c : styleChanges()) {
     OdGiTextStyle style = base;
     c.change(style);
     const TextExtentsKey key(style, u"ABC", -1, 0);
@@ -72,6 +76,39 @@ TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
   buffer[1] = u'x';
   EXPECT_TRUE(prefix == baseKey);
   EXPECT_EQ(prefix.hash(), baseKey.hash());
+}
+
+// The thread's latest answers are looked up without a key: they must tell styles, flags, drawings,
+// services and texts apart as the key does, and be forgotten with the cache.
+TEST_F(TextExtentsCacheTest, RecentAnswersAreGivenOnlyForTheVeryKeyTheyWereMeasuredUnder) {
+  const OdGiTextStyle base = plainStyle();
+  int drawing = 0, services = 0, otherServices = 0;
+  odKeepRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services, extentsOf(5.0));
+  TextExtents found;
+  ASSERT_TRUE(odRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services, found));
+  EXPECT_EQ(found.maxPoint.x, 5.0);
+  for (const StyleChange& c : styleChanges()) {
+    OdGiTextStyle style = base;
+    c.change(style);
+    EXPECT_EQ(odRecentTextExtents(style, u"ABC", -1, 0, &drawing, &services, found), c.sameEntry)
+        << c.what;
+  }
+  OdGiTextStyle copied = base;  // a copy shares the names' storage: the same style
+  EXPECT_TRUE(odRecentTextExtents(copied, u"ABC", -1, 0, &drawing, &services, found));
+  EXPECT_FALSE(odRecentTextExtents(base, u"ABC", -1, 4, &drawing, &services, found)) << "flags";
+  EXPECT_FALSE(odRecentTextExtents(base, u"ABC", -1, 0, &services, &services, found)) << "drawing";
+  EXPECT_FALSE(odRecentTextExtents(base, u"ABC", -1, 0, &drawing, &otherServices, found));
+  EXPECT_FALSE(odRecentTextExtents(base, u"ABD", -1, 0, &drawing, &services, found));
+  EXPECT_FALSE(odRecentTextExtents(base, u"AB", -1, 0, &drawing, &services, found));
+  EXPECT_TRUE(odRecentTextExtents(base, u"ABCD", 3, 0, &drawing, &services, found)) << "a prefix";
+
+  // Texts too long to keep there go to the cache alone.
+  const std::u16string longText(100, u'a');
+  odKeepRecentTextExtents(base, longText.c_str(), -1, 0, &drawing, &services, extentsOf(1.0));
+  EXPECT_FALSE(odRecentTextExtents(base, longText.c_str(), -1, 0, &drawing, &services, found));
+
+  odForgetTextExtents();
+  EXPECT_FALSE(odRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services, found));
 }
 
 TEST_F(TextExtentsCacheTest, StoredEntriesOutliveTheCallersTextAndTheLeastRecentIsEvicted) {
