@@ -493,6 +493,27 @@ struct RecentStyle {
            nameText[3] == style.styleName().c_str() && codePage == style.codePage() &&
            typefaceAttributes == packedTypefaceAttributes(style) && sameNumbers(numbers, n);
   }
+  // The same as matches(), reading the style's numbers one by one rather than gathering them.
+  bool matchesStyle(const OdGiTextStyle& style, OdUInt32 flags, const void* ctx,
+                    const void* services) const {
+    auto sameBits = [](double a, double b) {
+      std::uint64_t u, v;
+      std::memcpy(&u, &a, sizeof u);
+      std::memcpy(&v, &b, sizeof v);
+      return u == v;
+    };
+    return id != 0 && context == ctx && measurer == services &&
+           nameText[0] == style.fontFileName().c_str() && nameText[1] == style.typeface().c_str() &&
+           nameText[2] == style.bigFontFileName().c_str() &&
+           nameText[3] == style.styleName().c_str() && numbers.flags == flags &&
+           sameBits(numbers.textSize, style.textSize()) &&
+           sameBits(numbers.xScale, style.xScale()) &&
+           sameBits(numbers.obliqueAngle, style.obliquingAngle()) &&
+           sameBits(numbers.tracking, style.trackingPercent()) &&
+           sameBits(numbers.fixedPitch, style.isFixedPitch() ? style.fixedPitch() : 0.0) &&
+           numbers.styleFlags == OdUInt16(style.flags() & kKeyedStyleFlags) &&
+           codePage == style.codePage() && typefaceAttributes == packedTypefaceAttributes(style);
+  }
   void take(OdUInt32 newId, const OdGiTextStyle& style, const Numbers& n, const void* ctx,
             const void* services) {
     for (int i = 0; i < 4; ++i) {
@@ -525,19 +546,23 @@ class RecentTexts {
   static constexpr int kStyles = 4;
   static constexpr std::size_t kSlots = 512;
 
-  // The slot the text belongs in and whether it holds the answer; null for a style not kept
-  // (when `keepStyle` is false) or a text too long to keep.
-  RecentSlot* slotFor(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
-                      OdUInt32 flags, const void* context, const void* measurer, bool keepStyle,
-                      bool& holds, OdUInt32& styleId, OdUInt32& hash, OdInt32& units) {
-    holds = false;
+  // Keeps the answer for the text (a text too long to keep is left), taking a slot for the style
+  // from the least recently taken one when the style is new.
+  void keep(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32 flags,
+            const void* context, const void* measurer, const TextExtents& extents) {
+    static const OdChar kEmpty[1] = {0};
+    if (!text) text = kEmpty, length = 0;
+    OdUInt32 h = kFnvBasis;
+    OdInt32 n = 0;
+    for (; (length < 0 || n < length) && text[n]; ++n) {
+      if (n == kRecentTextUnits) return;
+      h = (h ^ OdUInt32(text[n])) * kFnvPrime;
+    }
     const RecentStyle::Numbers numbers = RecentStyle::numbersOf(style, flags);
-    // The style of the last lookup is most often the style again.
-    int found = m_styles[m_lastStyle].matches(style, numbers, context, measurer) ? m_lastStyle : -1;
+    int found = -1;
     for (int at = 0; found < 0 && at < kStyles; ++at)
-      if (at != m_lastStyle && m_styles[at].matches(style, numbers, context, measurer)) found = at;
+      if (m_styles[at].matches(style, numbers, context, measurer)) found = at;
     if (found < 0) {
-      if (!keepStyle) return nullptr;
       found = m_nextStyle;
       m_nextStyle = (m_nextStyle + 1) % kStyles;
       if (++m_lastId == 0) {
@@ -548,25 +573,40 @@ class RecentTexts {
       m_styles[found].take(m_lastId, style, numbers, context, measurer);
     }
     m_lastStyle = found;
-    static const OdChar kEmpty[1] = {0};
-    if (!text) text = kEmpty, length = 0;
+    if (m_slots.empty()) m_slots.resize(kSlots);
+    RecentSlot& slot = m_slots[(h ^ (h >> 16)) & (kSlots - 1)];
+    slot.style = m_styles[found].id;
+    slot.hash = h;
+    slot.length = n;
+    std::copy(text, text + n, slot.text);
+    slot.extents = extents;
+  }
+
+  // The answer for the text when held: the lookup alone, that every measuring passes through.
+  bool find(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32 flags,
+            const void* context, const void* measurer, TextExtents& extents) {
+    if (m_slots.empty() || !text) return false;
+    int found = m_lastStyle;
+    if (!m_styles[found].matchesStyle(style, flags, context, measurer)) {
+      found = -1;
+      for (int at = 0; found < 0 && at < kStyles; ++at)
+        if (at != m_lastStyle && m_styles[at].matchesStyle(style, flags, context, measurer))
+          found = at;
+      if (found < 0) return false;
+      m_lastStyle = found;
+    }
     OdUInt32 h = kFnvBasis;
     OdInt32 n = 0;
     for (; (length < 0 || n < length) && text[n]; ++n) {
-      if (n == kRecentTextUnits) return nullptr;
+      if (n == kRecentTextUnits) return false;
       h = (h ^ OdUInt32(text[n])) * kFnvPrime;
     }
-    if (m_slots.empty()) {
-      if (!keepStyle) return nullptr;
-      m_slots.resize(kSlots);
-    }
-    RecentSlot& slot = m_slots[(h ^ (h >> 16)) & (kSlots - 1)];
-    styleId = m_styles[found].id;
-    hash = h;
-    units = n;
-    holds = slot.style == styleId && slot.hash == h && slot.length == n;
-    for (OdInt32 i = 0; holds && i < n; ++i) holds = text[i] == slot.text[i];
-    return &slot;
+    const RecentSlot& slot = m_slots[(h ^ (h >> 16)) & (kSlots - 1)];
+    if (slot.style != m_styles[found].id || slot.hash != h || slot.length != n) return false;
+    for (OdInt32 i = 0; i < n; ++i)
+      if (text[i] != slot.text[i]) return false;
+    extents = slot.extents;
+    return true;
   }
 
   void forget() {
@@ -590,30 +630,13 @@ RecentTexts& recentTexts() {
 bool odRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                          OdUInt32 flags, const void* context, const void* measurer,
                          TextExtents& extents) {
-  bool holds = false;
-  OdUInt32 styleId = 0, hash = 0;
-  OdInt32 units = 0;
-  const RecentSlot* slot = recentTexts().slotFor(style, text, length, flags, context, measurer,
-                                                 false, holds, styleId, hash, units);
-  if (!slot || !holds) return false;
-  extents = slot->extents;
-  return true;
+  return recentTexts().find(style, text, length, flags, context, measurer, extents);
 }
 
 void odKeepRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                              OdUInt32 flags, const void* context, const void* measurer,
                              const TextExtents& extents) {
-  bool holds = false;
-  OdUInt32 styleId = 0, hash = 0;
-  OdInt32 units = 0;
-  RecentSlot* slot = recentTexts().slotFor(style, text, length, flags, context, measurer, true,
-                                           holds, styleId, hash, units);
-  if (!slot) return;
-  slot->style = styleId;
-  slot->hash = hash;
-  slot->length = units;
-  std::copy(text, text + units, slot->text);
-  slot->extents = extents;
+  recentTexts().keep(style, text, length, flags, context, measurer, extents);
 }
 
 bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents) {
