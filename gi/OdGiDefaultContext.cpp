@@ -127,17 +127,22 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
                                         OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
   OdGiTextServices& services = odGiTextServicesOrFail();
   const void* const drawing = database();
-  TextExtents extents;
-  if (!odRecentTextExtents(style, text, length, flags, drawing, &services, extents)) {
-    const TextExtentsKey key =
-        TextExtentsKey::borrowing(style, text, length, flags, drawing, &services);
-    if (!odLookupTextExtents(key, extents)) {
-      services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,
-                              &extents.endPosition);
-      odStoreTextExtents(key, extents);
-    }
-    odKeepRecentTextExtents(style, text, length, flags, drawing, &services, extents);
+  if (const TextExtents* recent =
+          odRecentTextExtents(style, text, length, flags, drawing, &services)) {
+    minPoint = recent->minPoint;
+    maxPoint = recent->maxPoint;
+    if (endPosition) *endPosition = recent->endPosition;
+    return;
   }
+  TextExtents extents;
+  const TextExtentsKey key =
+      TextExtentsKey::borrowing(style, text, length, flags, drawing, &services);
+  if (!odLookupTextExtents(key, extents)) {
+    services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,
+                            &extents.endPosition);
+    odStoreTextExtents(key, extents);
+  }
+  odKeepRecentTextExtents(style, text, length, flags, drawing, &services, extents);
   minPoint = extents.minPoint;
   maxPoint = extents.maxPoint;
   if (endPosition) *endPosition = extents.endPosition;

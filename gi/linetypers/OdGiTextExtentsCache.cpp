@@ -539,6 +539,15 @@ struct RecentSlot {
   TextExtents extents;
 };
 
+// The units of the text (up to `length`, or to its end when `length` is negative) hashed into
+// `hash`; stops one unit past the longest text kept, so a longer text counts one unit more.
+inline OdInt32 hashUnits(const OdChar* text, OdInt32 length, OdUInt32& hash) {
+  const OdInt32 limit = length < 0 || length > kRecentTextUnits ? kRecentTextUnits + 1 : length;
+  OdInt32 n = 0;
+  for (; n < limit && text[n]; ++n) hash = (hash ^ OdUInt32(text[n])) * kFnvPrime;
+  return n;
+}
+
 // A few styles and a table of answers indexed by the text's hash, a newer answer taking the slot
 // of an older one.
 class RecentTexts {
@@ -553,11 +562,8 @@ class RecentTexts {
     static const OdChar kEmpty[1] = {0};
     if (!text) text = kEmpty, length = 0;
     OdUInt32 h = kFnvBasis;
-    OdInt32 n = 0;
-    for (; (length < 0 || n < length) && text[n]; ++n) {
-      if (n == kRecentTextUnits) return;
-      h = (h ^ OdUInt32(text[n])) * kFnvPrime;
-    }
+    const OdInt32 n = hashUnits(text, length, h);
+    if (n > kRecentTextUnits) return;
     const RecentStyle::Numbers numbers = RecentStyle::numbersOf(style, flags);
     int found = -1;
     for (int at = 0; found < 0 && at < kStyles; ++at)
@@ -583,30 +589,26 @@ class RecentTexts {
   }
 
   // The answer for the text when held: the lookup alone, that every measuring passes through.
-  bool find(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32 flags,
-            const void* context, const void* measurer, TextExtents& extents) {
-    if (m_slots.empty() || !text) return false;
+  const TextExtents* find(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                          OdUInt32 flags, const void* context, const void* measurer) {
+    if (m_slots.empty() || !text) return nullptr;
     int found = m_lastStyle;
     if (!m_styles[found].matchesStyle(style, flags, context, measurer)) {
       found = -1;
       for (int at = 0; found < 0 && at < kStyles; ++at)
         if (at != m_lastStyle && m_styles[at].matchesStyle(style, flags, context, measurer))
           found = at;
-      if (found < 0) return false;
+      if (found < 0) return nullptr;
       m_lastStyle = found;
     }
     OdUInt32 h = kFnvBasis;
-    OdInt32 n = 0;
-    for (; (length < 0 || n < length) && text[n]; ++n) {
-      if (n == kRecentTextUnits) return false;
-      h = (h ^ OdUInt32(text[n])) * kFnvPrime;
-    }
+    const OdInt32 n = hashUnits(text, length, h);
+    if (n > kRecentTextUnits) return nullptr;
     const RecentSlot& slot = m_slots[(h ^ (h >> 16)) & (kSlots - 1)];
-    if (slot.style != m_styles[found].id || slot.hash != h || slot.length != n) return false;
+    if (slot.style != m_styles[found].id || slot.hash != h || slot.length != n) return nullptr;
     for (OdInt32 i = 0; i < n; ++i)
-      if (text[i] != slot.text[i]) return false;
-    extents = slot.extents;
-    return true;
+      if (text[i] != slot.text[i]) return nullptr;
+    return &slot.extents;
   }
 
   void forget() {
@@ -627,10 +629,10 @@ RecentTexts& recentTexts() {
 }
 }  // namespace
 
-bool odRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
-                         OdUInt32 flags, const void* context, const void* measurer,
-                         TextExtents& extents) {
-  return recentTexts().find(style, text, length, flags, context, measurer, extents);
+const TextExtents* odRecentTextExtents(const OdGiTextStyle& style, const OdChar* text,
+                                       OdInt32 length, OdUInt32 flags, const void* context,
+                                       const void* measurer) {
+  return recentTexts().find(style, text, length, flags, context, measurer);
 }
 
 void odKeepRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,

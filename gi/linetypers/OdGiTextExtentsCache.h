@@ -94,10 +94,11 @@ void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents);
 // measured in runs of one style (the words of a note, the strings a picture draws), and this is
 // where nearly every measuring of it ends. Kept only for short texts; `length` as for the key.
 // What is kept here was measured under the very same key, so it is the cache's answer; it is
-// forgotten with the cache serving the thread.
-bool odRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
-                         OdUInt32 flags, const void* context, const void* measurer,
-                         TextExtents& extents);
+// forgotten with the cache serving the thread. The answer, or null; it lives until the thread
+// keeps or forgets answers.
+const TextExtents* odRecentTextExtents(const OdGiTextStyle& style, const OdChar* text,
+                                       OdInt32 length, OdUInt32 flags, const void* context,
+                                       const void* measurer);
 void odKeepRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                              OdUInt32 flags, const void* context, const void* measurer,
                              const TextExtents& extents);

@@ -84,31 +84,37 @@ TEST_F(TextExtentsCacheTest, RecentAnswersAreGivenOnlyForTheVeryKeyTheyWereMeasu
   const OdGiTextStyle base = plainStyle();
   int drawing = 0, services = 0, otherServices = 0;
   odKeepRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services, extentsOf(5.0));
-  TextExtents found;
-  ASSERT_TRUE(odRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services, found));
-  EXPECT_EQ(found.maxPoint.x, 5.0);
+  const TextExtents* kept = odRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->maxPoint.x, 5.0);
+  auto found = [&](const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32 flags,
+                   const void* at, const void* by) {
+    return odRecentTextExtents(style, text, length, flags, at, by) != nullptr;
+  };
   for (const StyleChange& c : styleChanges()) {
     OdGiTextStyle style = base;
     c.change(style);
-    EXPECT_EQ(odRecentTextExtents(style, u"ABC", -1, 0, &drawing, &services, found), c.sameEntry)
-        << c.what;
+    EXPECT_EQ(found(style, u"ABC", -1, 0, &drawing, &services), c.sameEntry) << c.what;
   }
   OdGiTextStyle copied = base;  // a copy shares the names' storage: the same style
-  EXPECT_TRUE(odRecentTextExtents(copied, u"ABC", -1, 0, &drawing, &services, found));
-  EXPECT_FALSE(odRecentTextExtents(base, u"ABC", -1, 4, &drawing, &services, found)) << "flags";
-  EXPECT_FALSE(odRecentTextExtents(base, u"ABC", -1, 0, &services, &services, found)) << "drawing";
-  EXPECT_FALSE(odRecentTextExtents(base, u"ABC", -1, 0, &drawing, &otherServices, found));
-  EXPECT_FALSE(odRecentTextExtents(base, u"ABD", -1, 0, &drawing, &services, found));
-  EXPECT_FALSE(odRecentTextExtents(base, u"AB", -1, 0, &drawing, &services, found));
-  EXPECT_TRUE(odRecentTextExtents(base, u"ABCD", 3, 0, &drawing, &services, found)) << "a prefix";
+  EXPECT_TRUE(found(copied, u"ABC", -1, 0, &drawing, &services));
+  EXPECT_FALSE(found(base, u"ABC", -1, 4, &drawing, &services)) << "flags";
+  EXPECT_FALSE(found(base, u"ABC", -1, 0, &services, &services)) << "drawing";
+  EXPECT_FALSE(found(base, u"ABC", -1, 0, &drawing, &otherServices));
+  EXPECT_FALSE(found(base, u"ABD", -1, 0, &drawing, &services));
+  EXPECT_FALSE(found(base, u"AB", -1, 0, &drawing, &services));
+  EXPECT_TRUE(found(base, u"ABCD", 3, 0, &drawing, &services)) << "a prefix";
 
-  // Texts too long to keep there go to the cache alone.
-  const std::u16string longText(100, u'a');
-  odKeepRecentTextExtents(base, longText.c_str(), -1, 0, &drawing, &services, extentsOf(1.0));
-  EXPECT_FALSE(odRecentTextExtents(base, longText.c_str(), -1, 0, &drawing, &services, found));
+  // Texts too long to keep there (beyond 24 units) go to the cache alone.
+  for (const std::size_t units : {std::size_t(24), std::size_t(25), std::size_t(100)}) {
+    const std::u16string text(units, u'a');
+    odKeepRecentTextExtents(base, text.c_str(), -1, 0, &drawing, &services, extentsOf(1.0));
+    EXPECT_EQ(found(base, text.c_str(), -1, 0, &drawing, &services), units <= 24) << units;
+    EXPECT_EQ(found(base, text.c_str(), 40, 0, &drawing, &services), units <= 24) << units;
+  }
 
   odForgetTextExtents();
-  EXPECT_FALSE(odRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services, found));
+  EXPECT_FALSE(found(base, u"ABC", -1, 0, &drawing, &services));
 }
 
 TEST_F(TextExtentsCacheTest, StoredEntriesOutliveTheCallersTextAndTheLeastRecentIsEvicted) {
