@@ -137,12 +137,15 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
   TextExtents extents;
   const TextExtentsKey key =
       TextExtentsKey::borrowing(style, text, length, flags, drawing, &services);
-  if (!odLookupTextExtents(key, extents)) {
+  if (odLookupTextExtents(key, extents)) {
+    // Asked for again: a text of the recent answers from now on. A text met once (a drawing's
+    // labels, each of its own) would only push the repeated ones out.
+    odKeepRecentTextExtents(style, text, length, flags, drawing, &services, extents);
+  } else {
     services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,
                             &extents.endPosition);
     odStoreTextExtents(key, extents);
   }
-  odKeepRecentTextExtents(style, text, length, flags, drawing, &services, extents);
   minPoint = extents.minPoint;
   maxPoint = extents.maxPoint;
   if (endPosition) *endPosition = extents.endPosition;
