@@ -548,6 +548,12 @@ inline OdInt32 hashUnits(const OdChar* text, OdInt32 length, OdUInt32& hash) {
   return n;
 }
 
+#if defined(__clang__)
+#define KX_NOT_SPECIALISED __attribute__((noinline))
+#else
+#define KX_NOT_SPECIALISED __attribute__((noipa))
+#endif
+
 // A few styles and a table of answers indexed by the text's hash, a newer answer taking the slot
 // of an older one.
 class RecentTexts {
@@ -589,8 +595,11 @@ class RecentTexts {
   }
 
   // The answer for the text when held: the lookup alone, that every measuring passes through.
-  const TextExtents* find(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
-                          OdUInt32 flags, const void* context, const void* measurer) {
+  // Kept out of line and unspecialised: a copy made for the one thread-local table addresses it
+  // through the thread pointer at every field, where a plain `this` is one register.
+  KX_NOT_SPECIALISED const TextExtents* find(const OdGiTextStyle& style, const OdChar* text,
+                                             OdInt32 length, OdUInt32 flags, const void* context,
+                                             const void* measurer) {
     if (m_slots.empty() || !text) return nullptr;
     int found = m_lastStyle;
     if (!m_styles[found].matchesStyle(style, flags, context, measurer)) {
