@@ -734,7 +734,9 @@ void OdGiBaseVectorizer::drawText(const OdGePoint3d& position, const OdGeVector3
   m_textStyle = *style;
   m_textStyle.markBackward(false);
   m_textStyle.markUpsideDown(false);
-  m_textStyle.assignObliqueAngle(0.0);
+  // Upright already (a positive zero) in most text: normalising 0 would only give it back.
+  if (const double slant = m_textStyle.obliquingAngle(); slant != 0.0 || std::signbit(slant))
+    m_textStyle.assignObliqueAngle(0.0);
   m_textStyle.setTextSize(1.0);
   m_textStyle.assignXScale(1.0);
   sendText(position, normal, direction, msg, length, raw, style->textSize(), style->xScale(),
