@@ -632,6 +632,8 @@ class RecentTexts {
   std::vector<RecentSlot> m_slots;
 };
 
+#undef KX_NOT_SPECIALISED
+
 RecentTexts& recentTexts() {
   thread_local RecentTexts recent;
   return recent;
