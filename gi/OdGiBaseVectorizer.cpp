@@ -8,6 +8,7 @@
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePlane.h"
+#include "platform/ge/OdGeThrow.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -683,6 +684,16 @@ void OdGiBaseVectorizer::drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs
   modelInput().drawShell(n, pts, fs, faces, e, f, v);
 }
 
+namespace {
+// OdGeVector3d::normalize() with the length already known to be above the tolerance.
+void normalizeBy(OdGeVector3d& vector, double length) {
+  if (!std::isfinite(length)) odgeThrow(eInvalidInput);
+  vector.x /= length;
+  vector.y /= length;
+  vector.z /= length;
+}
+}  // namespace
+
 void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3d& normal,
                                   const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
                                   bool raw, double h, double w, double a, bool backward,
@@ -693,12 +704,17 @@ void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3
   } else if (std::fabs(w) <= OdGeDefaultTol) {
     w = 1.0;
   }
+  // Each length taken once: the zero-length tests and the normalising read the same number, and
+  // every text string of a drawing passes here.
+  const double zero = OdGeContext::gTol.equalVector();
   OdGeVector3d u = direction;
-  if (u.isZeroLength()) return;  // no baseline to write along
-  u.normalize();
+  const double uLength = u.length();
+  if (uLength <= zero) return;  // no baseline to write along
+  normalizeBy(u, uLength);
   OdGeVector3d v = normal.crossProduct(direction);
-  if (v.isZeroLength()) return;
-  if (std::fabs(v.length() - 1.0) > OdGeDefaultTol) v.normalize();
+  const double vLength = v.length();
+  if (vLength <= zero) return;
+  if (std::fabs(vLength - 1.0) > OdGeDefaultTol) normalizeBy(v, vLength);
   v *= h;
   u *= h * w;
   if (backward) u = -u;
@@ -718,7 +734,9 @@ void OdGiBaseVectorizer::drawText(const OdGePoint3d& position, const OdGeVector3
   m_textStyle = *style;
   m_textStyle.markBackward(false);
   m_textStyle.markUpsideDown(false);
-  m_textStyle.assignObliqueAngle(0.0);
+  // Upright already (a positive zero) in most text: normalising 0 would only give it back.
+  if (const double slant = m_textStyle.obliquingAngle(); slant != 0.0 || std::signbit(slant))
+    m_textStyle.assignObliqueAngle(0.0);
   m_textStyle.setTextSize(1.0);
   m_textStyle.assignXScale(1.0);
   sendText(position, normal, direction, msg, length, raw, style->textSize(), style->xScale(),

@@ -126,10 +126,22 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
                                         OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
                                         OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
   OdGiTextServices& services = odGiTextServicesOrFail();
-  const TextExtentsKey key =
-      TextExtentsKey::borrowing(style, text, length, flags, database(), &services);
+  const void* const drawing = database();
+  if (const TextExtents* recent =
+          odRecentTextExtents(style, text, length, flags, drawing, &services)) {
+    minPoint = recent->minPoint;
+    maxPoint = recent->maxPoint;
+    if (endPosition) *endPosition = recent->endPosition;
+    return;
+  }
   TextExtents extents;
-  if (!odLookupTextExtents(key, extents)) {
+  const TextExtentsKey key =
+      TextExtentsKey::borrowing(style, text, length, flags, drawing, &services);
+  if (odLookupTextExtents(key, extents)) {
+    // Asked for again: a text of the recent answers from now on. A text met once (a drawing's
+    // labels, each of its own) would only push the repeated ones out.
+    odKeepRecentTextExtents(style, text, length, flags, drawing, &services, extents);
+  } else {
     services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,
                             &extents.endPosition);
     odStoreTextExtents(key, extents);

@@ -106,13 +106,14 @@ void OdGiGeometrySimplifier::drawTextBox(const OdGePoint3d& position, const OdGe
   }
   const OdGeVector3d w = u * (high.x - low.x), h = v * (high.y - low.y);
   const OdGePoint3d p0 = position + u * low.x + v * low.y;
-  const OdGePoint3d box[4] = {p0, p0 + h, p0 + w + h, p0 + w};
   if (asLines) {
-    // The same outline as lines: no fill to switch off, so the traits stay as they are.
-    const OdGePoint3d loop[5] = {box[0], box[1], box[2], box[3], box[0]};
+    // The same outline as lines, closed on its first corner: no fill to switch off, so the
+    // traits stay as they are.
+    const OdGePoint3d loop[5] = {p0, p0 + h, p0 + w + h, p0 + w, p0};
     drawPolyline(5, loop, nullptr, shxStyle(style) ? extrusion : nullptr);
     return;
   }
+  const OdGePoint3d box[4] = {p0, p0 + h, p0 + w + h, p0 + w};
   OdGiTraitsScope scope(m_traits, m_context);
   scope.setFillType(kOdGiFillNever, nullptr);
   drawPolygon(4, box, nullptr, shxStyle(style) ? extrusion : nullptr);

@@ -88,9 +88,15 @@ bool ParagraphProps::nextTabStop(double position, double reference, TabStop& sto
 OdMTextIterator::OdMTextIterator(const OdChar* contents, int length)
     : m_begin(contents), m_end(contents), m_cursor(contents), m_charStart(contents) {
   if (!contents) return;
-  // An embedded 0 ends the contents as the terminator would.
+  // An embedded 0 ends the contents as the terminator would. The bound is settled before the
+  // walk, which then tests one limit per character.
   const OdChar* p = contents;
-  while ((length < 0 || p - contents < length) && *p) ++p;
+  if (length < 0) {
+    while (*p) ++p;
+  } else {
+    const OdChar* const limit = contents + length;
+    while (p < limit && *p) ++p;
+  }
   m_end = p;
 }
 

@@ -46,7 +46,8 @@ class TextExtentsKey {
   struct Borrow {};
   TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                  OdUInt32 flags, const void* context, const void* measurer);
-  void computeHash();
+  // The hash of the style's part of the key (its numbers and font names).
+  OdUInt32 stylePartHash() const;
   void ownNames();
 
   OdUInt32 m_hash = 0;
@@ -87,6 +88,20 @@ struct TextExtents {
 bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents);
 // Keeps the extents under the key (a copy that owns its text); a key already kept is left.
 void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents);
+
+// The thread's latest answers for the few styles it measured last, looked up without making a
+// key: the style is compared once against each of them and then only the text is. Text is
+// measured in runs of one style (the words of a note, the strings a picture draws), and this is
+// where nearly every measuring of it ends. Kept only for short texts; `length` as for the key.
+// What is kept here was measured under the very same key, so it is the cache's answer; it is
+// forgotten with the cache serving the thread. The answer, or null; it lives until the thread
+// keeps or forgets answers.
+const TextExtents* odRecentTextExtents(const OdGiTextStyle& style, const OdChar* text,
+                                       OdInt32 length, OdUInt32 flags, const void* context,
+                                       const void* measurer);
+void odKeepRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                             OdUInt32 flags, const void* context, const void* measurer,
+                             const TextExtents& extents);
 
 // Forgets what the cache serving this thread holds. A conversion starts with it empty: a key
 // tells drawings apart by their database's address, which a later drawing may be given again,

@@ -374,6 +374,42 @@ TEST_F(VectorizerTest, TextBasisFromStyle) {
   }
 }
 
+// The text's frame from the caller's direction and normal, whatever their lengths: a base line
+// or an up vector of no length draws nothing.
+TEST_F(VectorizerTest, TextFrameFromDirectionAndNormalOfAnyLength) {
+  struct Case {
+    OdGeVector3d normal, direction;
+    const char* expected;  // null: nothing drawn
+  };
+  const Case cases[] = {
+      {OdGeVector3d(0, 0, 2), OdGeVector3d(3, 0, 0), "drawText (0,0,0) u=(2,0,0) v=(0,2,0) \"A\""},
+      {OdGeVector3d(0, 0, 1), OdGeVector3d(0, -0.5, 0),
+       "drawText (0,0,0) u=(0,-2,0) v=(2,0,-0) \"A\""},
+      {OdGeVector3d(0, 0, 1), OdGeVector3d(0, 0, 0), nullptr},
+      {OdGeVector3d(0, 0, 1), OdGeVector3d(0, 0, 5), nullptr},
+      {OdGeVector3d(0, 0, 0), OdGeVector3d(1, 0, 0), nullptr},
+  };
+  m_sink->setShowTraits(false);
+  for (const Case& c : cases) {
+    KxTestEntity& e = lineOn(nullptr);
+    e.draw = [&c](OdGiWorldDraw& wd) {
+      OdGiTextStyle style;
+      style.setTextSize(2.0);
+      const OdChar text[] = u"A";
+      wd.worldGeometry().drawText(OdGePoint3d::kOrigin, c.normal, c.direction, text, 1, false,
+                                  &style);
+    };
+    m_log.lines.clear();
+    draw(e);
+    if (!c.expected) {
+      EXPECT_TRUE(m_log.lines.empty()) << m_log.lines[0];
+      continue;
+    }
+    ASSERT_EQ(m_log.lines.size(), 1u);
+    EXPECT_EQ(m_log.lines[0], c.expected);
+  }
+}
+
 TEST_F(VectorizerTest, AShapeIsPlacedLikeOneCharacterOfItsStyle) {
   m_sink->setShowTraits(false);
   KxTestEntity& e = lineOn(nullptr);

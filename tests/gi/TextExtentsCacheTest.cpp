@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
@@ -34,15 +37,14 @@ class TextExtentsCacheTest : public ::testing::Test {
   void TearDown() override { odReleaseTextExtentsCaches(); }
 };
 
-TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
-  const OdGiTextStyle base = plainStyle();
-  const TextExtentsKey baseKey(base, u"ABC", -1, 0);
-  struct Case {
-    const char* what;
-    std::function<void(OdGiTextStyle&)> change;
-    bool sameEntry;
-  };
-  const Case cases[] = {
+// A change of the style, and whether the text keeps the box it had before the change.
+struct StyleChange {
+  const char* what;
+  std::function<void(OdGiTextStyle&)> change;
+  bool sameEntry;
+};
+std::vector<StyleChange> styleChanges() {
+  return {
       {"nothing", [](OdGiTextStyle&) {}, true},
       {"strike-through", [](OdGiTextStyle& s) { s.markStrikeThrough(true); }, true},
       {"text size", [](OdGiTextStyle& s) { s.setTextSize(3.0); }, false},
@@ -55,7 +57,12 @@ TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
       {"typeface attributes",
        [](OdGiTextStyle& s) { s.assignTypeface(OdString(u"Arial"), true, false, 0, 0); }, false},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
+  const OdGiTextStyle base = plainStyle();
+  const TextExtentsKey baseKey(base, u"ABC", -1, 0);
+  for (const StyleChange& c : styleChanges()) {
     OdGiTextStyle style = base;
     c.change(style);
     const TextExtentsKey key(style, u"ABC", -1, 0);
@@ -69,6 +76,45 @@ TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
   buffer[1] = u'x';
   EXPECT_TRUE(prefix == baseKey);
   EXPECT_EQ(prefix.hash(), baseKey.hash());
+}
+
+// The thread's latest answers are looked up without a key: they must tell styles, flags, drawings,
+// services and texts apart as the key does, and be forgotten with the cache.
+TEST_F(TextExtentsCacheTest, RecentAnswersAreGivenOnlyForTheVeryKeyTheyWereMeasuredUnder) {
+  const OdGiTextStyle base = plainStyle();
+  int drawing = 0, services = 0, otherServices = 0;
+  odKeepRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services, extentsOf(5.0));
+  const TextExtents* kept = odRecentTextExtents(base, u"ABC", -1, 0, &drawing, &services);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->maxPoint.x, 5.0);
+  auto found = [&](const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32 flags,
+                   const void* at, const void* by) {
+    return odRecentTextExtents(style, text, length, flags, at, by) != nullptr;
+  };
+  for (const StyleChange& c : styleChanges()) {
+    OdGiTextStyle style = base;
+    c.change(style);
+    EXPECT_EQ(found(style, u"ABC", -1, 0, &drawing, &services), c.sameEntry) << c.what;
+  }
+  OdGiTextStyle copied = base;  // a copy shares the names' storage: the same style
+  EXPECT_TRUE(found(copied, u"ABC", -1, 0, &drawing, &services));
+  EXPECT_FALSE(found(base, u"ABC", -1, 4, &drawing, &services)) << "flags";
+  EXPECT_FALSE(found(base, u"ABC", -1, 0, &services, &services)) << "drawing";
+  EXPECT_FALSE(found(base, u"ABC", -1, 0, &drawing, &otherServices));
+  EXPECT_FALSE(found(base, u"ABD", -1, 0, &drawing, &services));
+  EXPECT_FALSE(found(base, u"AB", -1, 0, &drawing, &services));
+  EXPECT_TRUE(found(base, u"ABCD", 3, 0, &drawing, &services)) << "a prefix";
+
+  // Texts too long to keep there (beyond 24 units) go to the cache alone.
+  for (const std::size_t units : {std::size_t(24), std::size_t(25), std::size_t(100)}) {
+    const std::u16string text(units, u'a');
+    odKeepRecentTextExtents(base, text.c_str(), -1, 0, &drawing, &services, extentsOf(1.0));
+    EXPECT_EQ(found(base, text.c_str(), -1, 0, &drawing, &services), units <= 24) << units;
+    EXPECT_EQ(found(base, text.c_str(), 40, 0, &drawing, &services), units <= 24) << units;
+  }
+
+  odForgetTextExtents();
+  EXPECT_FALSE(found(base, u"ABC", -1, 0, &drawing, &services));
 }
 
 TEST_F(TextExtentsCacheTest, StoredEntriesOutliveTheCallersTextAndTheLeastRecentIsEvicted) {
@@ -130,6 +176,45 @@ TEST_F(TextExtentsCacheTest, AFullCacheGivesItsOldestEntryWhollyToTheNewKey) {
   EXPECT_FALSE(odLookupTextExtents(TextExtentsKey(first, u"ab", -1, 0), found)) << "old names";
   ASSERT_TRUE(odLookupTextExtents(TextExtentsKey(first, textOf(2).c_str(), -1, 0), found));
   EXPECT_EQ(found.maxPoint.x, 2.0);
+}
+
+// Thousands of texts through a full cache, now and then an old one looked up again: the cache
+// must hold exactly the most recently used, each with its own extents (a slot moved wrongly when
+// an entry is forgotten would lose a neighbour or answer with another's).
+TEST_F(TextExtentsCacheTest, EntriesStayFoundWhileManyOthersComeAndGo) {
+  const OdGiTextStyle style = plainStyle();
+  auto keyOf = [&](int i) {
+    std::u16string text = u"w" + std::u16string(std::size_t(i % 7), u'x');
+    for (const char digit : std::to_string(i)) text += char16_t(digit);
+    return TextExtentsKey(style, text.c_str(), OdInt32(text.size()), 0);  // keeps a copy
+  };
+  constexpr int kStored = 9000;
+  constexpr std::size_t kHeld = 2000;
+  std::list<int> recent;  // most recent first: what the cache must hold
+  auto use = [&](int i) {
+    recent.remove(i);
+    recent.push_front(i);
+    if (recent.size() > kHeld) recent.pop_back();
+  };
+  std::vector<int> wrong;
+  for (int i = 0; i < kStored; ++i) {
+    odStoreTextExtents(keyOf(i), extentsOf(i));
+    use(i);
+    TextExtents found;
+    if (i % 100 == 99 && i >= 1600) {
+      const int old = i - 1500 - i / 100 % 7;
+      const bool held = std::find(recent.begin(), recent.end(), old) != recent.end();
+      if (odLookupTextExtents(keyOf(old), found) != held) wrong.push_back(old);
+      if (held) use(old);
+    }
+  }
+  for (int i = 0; i < kStored; ++i) {
+    TextExtents found;
+    const bool held = std::find(recent.begin(), recent.end(), i) != recent.end();
+    if (odLookupTextExtents(keyOf(i), found) != held || (held && found.maxPoint.x != i))
+      wrong.push_back(i);
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first " << wrong.front();
 }
 
 // A lookup key only points at the caller's style; the kept entry must own the names, and copies
