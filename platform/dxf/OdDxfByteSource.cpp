@@ -11,8 +11,7 @@ OdDxfByteSource::OdDxfByteSource(const void* data, std::size_t size)
       m_cur(m_begin),
       m_end(m_begin + (data ? size : 0)) {}
 
-OdDxfByteSource::OdDxfByteSource(OdStreamBuf* stream)
-    : m_stream(stream) {
+OdDxfByteSource::OdDxfByteSource(OdStreamBuf* stream) : m_stream(stream) {
   if (stream) {
     const OdUInt64 length = stream->length();
     const OdUInt64 pos = stream->tell();
