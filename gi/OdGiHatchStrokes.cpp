@@ -159,12 +159,9 @@ std::vector<SweepEdge> sweepEdges(const std::vector<OdGeHatchSegment>& segments,
   return edges;
 }
 
-// Calls `visit(prev, cur, active)` for every interval between neighbouring end points of the
-// edges, with the edges crossing it ordered from lowest to highest. `wanted(prev, cur)` lets the
-// caller pass over intervals it has nothing to do in.
-template <class Wanted, class Visit>
-void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
-  if (edges.empty()) return;
+// The distinct end points of the edges in order, with the edges put in the order of their starts:
+// what every sweep walks.
+std::vector<double> sweepEvents(std::vector<SweepEdge>& edges) {
   std::vector<double> events;
   events.reserve(edges.size() * 2);
   for (const SweepEdge& edge : edges) {
@@ -175,6 +172,16 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
   events.erase(std::unique(events.begin(), events.end()), events.end());
   std::sort(edges.begin(), edges.end(),
             [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
+  return events;
+}
+
+// Calls `visit(prev, cur, active)` for every interval between neighbouring end points of the
+// edges, with the edges crossing it ordered from lowest to highest. `wanted(prev, cur)` lets the
+// caller pass over intervals it has nothing to do in.
+template <class Wanted, class Visit>
+void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
+  if (edges.empty()) return;
+  std::vector<double> events = sweepEvents(edges);
 
   // The ends of the edges in order: an edge that has ended is still in the list only while
   // fewer edges have left it than have ended, so the intervals between ends skip that test.
@@ -290,16 +297,7 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
                      std::vector<OdGeHatchTrapezoid>& out) {
   constexpr double kNoBound = -std::numeric_limits<double>::infinity();
   constexpr std::size_t kNoPiece = std::numeric_limits<std::size_t>::max();
-  std::vector<double> events;
-  events.reserve(edges.size() * 2);
-  for (const SweepEdge& edge : edges) {
-    events.push_back(edge.x0);
-    events.push_back(edge.x1);
-  }
-  std::sort(events.begin(), events.end());
-  events.erase(std::unique(events.begin(), events.end()), events.end());
-  std::sort(edges.begin(), edges.end(),
-            [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
+  std::vector<double> events = sweepEvents(edges);
   for (SweepEdge& edge : edges) edge.openPiece = kNoPiece;
   std::vector<double> ends;
   ends.reserve(edges.size());

@@ -55,6 +55,21 @@ template <class Numbers>
 // The style's own bits that can change a box; strike-through does not.
 constexpr OdUInt16 kKeyedStyleFlags = 0x0DFF;
 
+// The numbers of `style` a key compares, with the measuring flags: the key's and the recent
+// answers' blocks of numbers are filled alike, so that the two compare the same bytes.
+template <class Numbers>
+Numbers keyedNumbersOf(const OdGiTextStyle& style, OdUInt32 flags) {
+  Numbers n;
+  n.textSize = style.textSize();
+  n.xScale = style.xScale();
+  n.obliqueAngle = style.obliquingAngle();
+  n.tracking = style.trackingPercent();
+  n.fixedPitch = style.isFixedPitch() ? style.fixedPitch() : 0.0;
+  n.flags = flags;
+  n.styleFlags = OdUInt16(style.flags() & kKeyedStyleFlags);
+  return n;
+}
+
 // Bold, italic, character set and pitch and family, read from the descriptor word as
 // typefaceInfo gives them, without copying the typeface name for every measuring.
 OdUInt32 packedTypefaceAttributes(const OdGiTextStyle& style) {
@@ -316,13 +331,7 @@ TextExtentsKey::TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar*
               &style.styleName()},
       m_context(context),
       m_measurer(measurer) {
-  m_numbers.textSize = style.textSize();
-  m_numbers.xScale = style.xScale();
-  m_numbers.obliqueAngle = style.obliquingAngle();
-  m_numbers.tracking = style.trackingPercent();
-  m_numbers.fixedPitch = style.isFixedPitch() ? style.fixedPitch() : 0.0;
-  m_numbers.flags = flags;
-  m_numbers.styleFlags = OdUInt16(style.flags() & kKeyedStyleFlags);
+  m_numbers = keyedNumbersOf<Numbers>(style, flags);
   m_codePage = style.codePage();
   static const OdChar kEmpty[1] = {0};
   if (!text) text = kEmpty, length = 0;
@@ -462,15 +471,7 @@ struct RecentStyle {
   const void* measurer = nullptr;
 
   static Numbers numbersOf(const OdGiTextStyle& style, OdUInt32 flags) {
-    Numbers n;
-    n.textSize = style.textSize();
-    n.xScale = style.xScale();
-    n.obliqueAngle = style.obliquingAngle();
-    n.tracking = style.trackingPercent();
-    n.fixedPitch = style.isFixedPitch() ? style.fixedPitch() : 0.0;
-    n.flags = flags;
-    n.styleFlags = OdUInt16(style.flags() & kKeyedStyleFlags);
-    return n;
+    return keyedNumbersOf<Numbers>(style, flags);
   }
   static const OdString& nameOf(const OdGiTextStyle& style, int i) {
     switch (i) {
