@@ -159,6 +159,22 @@ std::vector<SweepEdge> sweepEdges(const std::vector<OdGeHatchSegment>& segments,
   return edges;
 }
 
+// Where `height` goes among the first `kept` heights, sorted, after those equal to it (the
+// place a step-by-step stable insertion gives it): the edges and heights from there move up one
+// place in a block, and the place is answered for the caller to fill.
+template <class Edges>
+std::size_t openPlaceAfterEqual(Edges& active, std::vector<double>& heights, std::size_t kept,
+                                double height) {
+  const auto j = std::size_t(
+      std::upper_bound(heights.begin(), heights.begin() + std::ptrdiff_t(kept), height) -
+      heights.begin());
+  std::copy_backward(active.begin() + std::ptrdiff_t(j), active.begin() + std::ptrdiff_t(kept),
+                     active.begin() + std::ptrdiff_t(kept + 1));
+  std::copy_backward(heights.begin() + std::ptrdiff_t(j), heights.begin() + std::ptrdiff_t(kept),
+                     heights.begin() + std::ptrdiff_t(kept + 1));
+  return j;
+}
+
 // The distinct end points of the edges in order, with the edges put in the order of their starts:
 // what every sweep walks.
 std::vector<double> sweepEvents(std::vector<SweepEdge>& edges) {
@@ -227,15 +243,7 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
       // one block, where the list is sorted, to the place a step-by-step walk would give it.
       size_t j = kept;
       if (heightsSorted && !std::isnan(height)) {
-        j = size_t(
-            std::upper_bound(heights.begin(), heights.begin() + std::ptrdiff_t(kept), height) -
-            heights.begin());
-        std::copy_backward(active.begin() + std::ptrdiff_t(j),
-                           active.begin() + std::ptrdiff_t(kept),
-                           active.begin() + std::ptrdiff_t(kept + 1));
-        std::copy_backward(heights.begin() + std::ptrdiff_t(j),
-                           heights.begin() + std::ptrdiff_t(kept),
-                           heights.begin() + std::ptrdiff_t(kept + 1));
+        j = openPlaceAfterEqual(active, heights, kept, height);
       } else {
         heightsSorted = false;
         for (; j > 0 && height < heights[j - 1]; --j) {
@@ -516,15 +524,7 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
       // Heights are numbers here: a stable insertion, as the sweep's.
       std::size_t j = kept;
       if (kept > 0 && height < heights[kept - 1]) {
-        j = std::size_t(
-            std::upper_bound(heights.begin(), heights.begin() + std::ptrdiff_t(kept), height) -
-            heights.begin());
-        std::copy_backward(active.begin() + std::ptrdiff_t(j),
-                           active.begin() + std::ptrdiff_t(kept),
-                           active.begin() + std::ptrdiff_t(kept + 1));
-        std::copy_backward(heights.begin() + std::ptrdiff_t(j),
-                           heights.begin() + std::ptrdiff_t(kept),
-                           heights.begin() + std::ptrdiff_t(kept + 1));
+        j = openPlaceAfterEqual(active, heights, kept, height);
       }
       active[j] = edge;
       heights[j] = height;
