@@ -390,7 +390,7 @@ void loadDrawing(benchmark::State& state, const Drawing& drawing) {
   const double fileBytes = double(fs::file_size(drawing.path));
   std::size_t heapPeak = 0;
   // The stream the program opens a drawing with: its own system services, read access, an
-  // existing file (a mapped read).
+  // existing file (read through its read-ahead with pread).
   OdStaticRxObject<ExSystemServices> services;
   for (auto _ : state) {
     const std::size_t before = g_inUse.load();

@@ -74,7 +74,7 @@ void loadDatabase(benchmark::State& state, const char* name) {
   std::size_t read = 0;
   const long faultsBefore = minorFaults();
   for (auto _ : state) {
-    // The stream the program opens a drawing with (a mapped read).
+    // The stream the program opens a drawing with (a read stream).
     OdStreamBufPtr stream =
         services.createFile(OdString(path), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
     OdDbDatabasePtr db = kxsupport::host().newDatabase(false);

@@ -93,7 +93,7 @@ void BM_DxfScanFileStream(benchmark::State& state) {
   }
   const fs::path& path = files.front();
   const auto size = fs::file_size(path);
-  // The program's own file streams (a mapped read), as its converter opens a drawing.
+  // The program's own file streams (read streams), as its converter opens a drawing.
   OdStaticRxObject<ExSystemServices> services;
   for (auto _ : state) {
     OdStreamBufPtr stream = services.createFile(OdString(path.string()), Oda::kFileRead,
