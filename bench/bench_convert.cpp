@@ -13,7 +13,7 @@
 // 10 x the file size plus the picture's pixels (the goal is at most 1). "start_MB" is the peak of
 // a child that only starts the program, the floor under every figure. The generated text
 // drawings also give "us_per_entity" (load and conversion over the number of text entities; the
-// goals are 10 for TEXT and 25 for MTEXT) and "total_s" (load and conversion; the 5 MB MTEXT's
+// goals are 10 for TEXT and 25 for MTEXT; the median of five runs) and "total_s" (load and conversion; the 5 MB MTEXT's
 // goal is 10 s).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -123,9 +123,25 @@ ChildFigures runChild(const std::string& drawing) {
   return figures;
 }
 
+// The text drawings convert in a few tenths of a second, where one run swings by a third on a
+// busy machine: their figures are those of the median of a few runs (by load and conversion).
+constexpr int kTextDrawingRuns = 5;
+
+ChildFigures medianRun(const std::string& drawing, int runs) {
+  std::vector<ChildFigures> all;
+  for (int run = 0; run < runs; ++run) {
+    all.push_back(runChild(drawing));
+    if (!all.back().ok) return all.back();
+  }
+  const auto total = [](const ChildFigures& f) { return f.loadSeconds + f.convertSeconds; };
+  std::sort(all.begin(), all.end(),
+            [&](const ChildFigures& a, const ChildFigures& b) { return total(a) < total(b); });
+  return all[all.size() / 2];
+}
+
 void BM_Convert(benchmark::State& state, const std::string& drawing, long textEntities) {
   ChildFigures figures;
-  for (auto _ : state) figures = runChild(drawing);
+  for (auto _ : state) figures = medianRun(drawing, textEntities > 0 ? kTextDrawingRuns : 1);
   if (!figures.ok) {
     state.SkipWithError("the drawing did not convert");
     return;
