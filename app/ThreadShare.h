@@ -1,8 +1,8 @@
 // How many threads one conversion may use for work it can split (compressing the pieces of a
-// picture): the machine's cores, at most 8, shared among the conversions a batch runs at once.
-// A conversion alone may use them all. A batch of several workers starts with one each; as its
-// workers run out of drawings, the cores they leave idle go to the conversions still running,
-// so that the batch never asks for more threads than there are cores.
+// picture): the cores the process may run on (odUsableCores), at most 8, shared among the
+// conversions a batch runs at once. A conversion alone may use them all. A batch of several workers
+// starts with one each; as its workers run out of drawings, the cores they leave idle go to the
+// conversions still running, so that the batch never asks for more threads than there are cores.
 #pragma once
 
 #include <atomic>
@@ -10,7 +10,7 @@
 
 class ThreadShare {
  public:
-  // The machine's cores, at most 8 (at least 1).
+  // The cores the process may run on, at most 8 (at least 1).
   static std::size_t machineCores();
 
   explicit ThreadShare(std::size_t cores = machineCores()) : cores_(cores < 1 ? 1 : cores) {}

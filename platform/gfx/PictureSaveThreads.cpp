@@ -1,6 +1,6 @@
 #include "platform/gfx/PictureSaveThreads.h"
 #include <algorithm>
-#include <thread>
+#include "platform/kernel/OdUsableCores.h"
 
 namespace kx::gfx {
 namespace {
@@ -14,7 +14,7 @@ thread_local unsigned saveThreadLimit = 0;
 
 unsigned pictureSaveThreads() {
   static const unsigned cores =
-      std::clamp(std::thread::hardware_concurrency(), 1u, kMostSaveThreads);
+      std::clamp(odUsableCores(), 1u, kMostSaveThreads);
   return saveThreadLimit > 0 ? std::min(saveThreadLimit, cores) : cores;
 }
 

@@ -23,6 +23,7 @@
 #include "gi/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdThreadsCounter.h"
+#include "platform/kernel/OdUsableCores.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
 
@@ -38,7 +39,7 @@ class JobsVariable {
 };
 
 TEST(ParallelBatch, JobsComeFromTheVariableOrTheCores) {
-  const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const std::size_t cores = std::clamp<std::size_t>(odUsableCores(), 1, 8);
   const struct {
     const char* value;  // null: unset
     std::size_t drawings;
