@@ -25,9 +25,9 @@
 //   beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <sched.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
