@@ -215,8 +215,8 @@ TEST_F(DbObjectTest, XDataDxfRecordReplacesOrDropsTheObjectsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     XFixture f;
-    f.object->setXData(xdataChain(
-        {OdResBuf::newRb(1001, OdString(u"OTHER")), OdResBuf::newRb(1070, OdInt64(5))}));
+    f.object->setXData(
+        xdataChain({OdResBuf::newRb(1001, OdString(u"OTHER")), OdResBuf::newRb(1070, OdInt64(5))}));
     std::vector<OdDxfGroup> groups = {{0, OdString(u"KXTEST")}, {5, OdDbHandle(0x77)}};
     if (c.recordHasXData) {
       groups.push_back({1001, OdString(u"APP")});
@@ -231,9 +231,12 @@ TEST_F(DbObjectTest, XDataDxfRecordReplacesOrDropsTheObjectsOwn) {
     } else {
       auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, 33);
       for (const OdDxfGroup& g : groups) {
-        if (const auto* text = std::get_if<OdString>(&g.value)) filer->add(g.code, *text);
-        else if (const auto* h = std::get_if<OdDbHandle>(&g.value)) filer->add(g.code, *h);
-        else filer->add(g.code, std::get<OdInt64>(g.value));
+        if (const auto* text = std::get_if<OdString>(&g.value))
+          filer->add(g.code, *text);
+        else if (const auto* h = std::get_if<OdDbHandle>(&g.value))
+          filer->add(g.code, *h);
+        else
+          filer->add(g.code, std::get<OdInt64>(g.value));
       }
       filer->nextItem();
       ASSERT_EQ(f.object->readDxfRecord(filer.get()), eOk);

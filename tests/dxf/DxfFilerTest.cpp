@@ -126,7 +126,11 @@ TEST(DxfInFiler, PointsOfEveryFormLeaveTheFilerOnTheirLastGroup) {
     int next;  // the code after it, -1 at the end
   };
   const Case cases[] = {
-      {"three reals", {{10, 1.5}, {20, -2.0}, {30, 3.0}, {62, OdInt64(1)}}, {1.5, -2.0, 3.0}, 30, 62},
+      {"three reals",
+       {{10, 1.5}, {20, -2.0}, {30, 3.0}, {62, OdInt64(1)}},
+       {1.5, -2.0, 3.0},
+       30,
+       62},
       {"second point", {{11, 4.0}, {21, 5.0}, {31, 6.0}}, {4.0, 5.0, 6.0}, 31, -1},
       {"integer Y", {{10, 1.0}, {20, OdInt64(2)}, {30, 3.0}}, {1.0, 2.0, 3.0}, 30, -1},
       {"integer X", {{10, OdInt64(7)}, {20, 2.0}, {30, 3.0}}, {7.0, 2.0, 3.0}, 30, -1},
