@@ -385,6 +385,13 @@ OdResult OdDbObject::readDxfRecord(OdDbDxfFiler* filer) {
   if (bag) readXDataDxf(filer, true);
   const OdResult result = filer->dwgVersion() <= OdDb::vAC09 ? readDxfR12Fields(filer) : readDxfFields(filer);
   if (result != eOk) return result;
+  // Most records of a load end without extended data: what readXDataDxf does then (the object
+  // keeps none), without its call.
+  if (OdDbDxfInFiler* in = odCachedCrossCast<OdDbDxfInFiler>(filer); in && in->atEndOfObject()) {
+    if (m_pImpl->xdata()) m_pImpl->dropXdata();
+    m_pImpl->m_flags |= kXDataModified | kModified;
+    return eOk;
+  }
   readXDataDxf(filer, !bag);
   return eOk;
 }

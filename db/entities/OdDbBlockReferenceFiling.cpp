@@ -8,11 +8,13 @@
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBlockReferenceLoad.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbNameIdMemo.h"
 #include "platform/filers/OdDbPendingBlockReferences.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -264,10 +266,10 @@ void OdDbBlockReference::writeDxfFields(OdDbDxfFiler* filer) const {
   if (bag || impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
 }
 
-OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
-  const OdResult base = OdDbEntity::readDxfFields(filer);
-  if (base != eOk) return base;
-  OdDbBlockReferenceImpl* impl = refImpl();
+namespace {
+template <class Filer>
+OdResult readDxfReferenceFields(OdDbBlockReference* ref, OdDbBlockReferenceImpl* impl,
+                                Filer* filer) {
   if (!filer->atSubclassNamed(impl->dxfSubclass())) return eOk;
   OdGePoint3d ocsPosition;
   OdGeScale3d scale(1.0, 1.0, 1.0);
@@ -278,7 +280,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
     const int code = filer->nextItem();
     switch (code) {
       case 2:
-        bindReadBlock(this, impl, filer, findBlockByName(filer, filer->rdString()));
+        bindReadBlock(ref, impl, filer, findBlockByName(filer, filer->rdString()));
         break;
       case 10:
         ocsPosition = filer->rdPoint3d();
@@ -296,7 +298,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
         rotation = filer->rdDouble() * M_PI / 180.0;
         break;
       case 210:
-        impl->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this);
+        impl->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), ref);
         break;
       case 44:
         impl->setColumnSpacingR12(filer->rdDouble());
@@ -313,14 +315,25 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
       case 66:
         break;
       default:
-        readEntityGroup(this, filer, code);
+        readEntityGroup(ref, filer, code);
         break;
     }
   }
   impl->m_scale = scale;
   impl->m_rotation = rotation;
-  finishRead(this, impl, filer, ocsPosition);
+  finishRead(ref, impl, filer, ocsPosition);
   return eOk;
+}
+}  // namespace
+
+OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
+  const OdResult base = OdDbEntity::readDxfFields(filer);
+  if (base != eOk) return base;
+  OdDbBlockReferenceImpl* impl = refImpl();
+  // The loader's own filer (every INSERT of a DXF load) is read without a virtual call per
+  // group.
+  OdDbDxfInFiler* const in = odCachedCrossCast<OdDbDxfInFiler>(filer);
+  return in ? readDxfReferenceFields(this, impl, in) : readDxfReferenceFields(this, impl, filer);
 }
 
 // ---- R12 DXF ----

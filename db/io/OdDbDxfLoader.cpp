@@ -300,7 +300,8 @@ class EntityLoader {
   // belong to the drawing's model space.
   void takeEntity(const OdDxfRecord& record) {
     const bool paper = recordInt(record, 67) != 0;
-    if (m_leftInFile && !paper && m_complex.isNull()) {
+    // An INSERT, the most common record that is never plain, is not offered.
+    if (m_leftInFile && !paper && m_complex.isNull() && !isText(record.type().view(), u"INSERT")) {
       const OdDbObjectId left = m_leftInFile->leave(record);
       if (!left.isNull()) {
         if (blockForAppend(m_cx.modelSpace)) queueAppend(left, nullptr);

@@ -243,7 +243,9 @@ OdUInt64 Context::handleForNewObject() const {
 
 OdDbObjectId Context::idOfHandle(OdUInt64 handle) {
   if (!handle) return OdDbObjectId();
-  OdDbStub* stub = rec->m_idMap->findOrInsert(handle);
+  OdDbStub* stub = handle == m_lastHandle ? m_lastStub : rec->m_idMap->findOrInsert(handle);
+  m_lastHandle = handle;
+  m_lastStub = stub;
   if (stub) stub->setFlags(kOdDbStubReferenced);
   return OdDbObjectId(stub);
 }

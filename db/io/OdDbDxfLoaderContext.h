@@ -122,6 +122,10 @@ class Context {
   std::unordered_map<OdString, OdRxClassPtr> m_proxiedByDxfName;
   std::map<OdString, std::size_t> m_reportedSkips;
   OdUInt64 m_handleSeed = 0;
+  // The handle idOfHandle answered last and its stub: an entity's owner is asked by the loader
+  // and again by the entity's read of its group 330. A handle keeps its stub while the map lives.
+  OdUInt64 m_lastHandle = 0;
+  OdDbStub* m_lastStub = nullptr;
   bool m_recordsDone = false;
 };
 

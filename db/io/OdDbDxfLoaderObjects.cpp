@@ -25,7 +25,10 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   if (const OdDbObjectRareFields* rare = rec->rareIfAny();
       rare && !rare->m_pFieldsDictionary.isNull())
     rec->moveFieldsIntoDatabase(object);
-  OdDbObject::assertWriteAndRecordUndo(object, false, true);
+  // A new object marked modified already, without an undo recorder or transaction, would gain
+  // nothing from the write check: the cheaper test of that comes first.
+  if (!rec->writeCheckWouldChangeNothing())
+    OdDbObject::assertWriteAndRecordUndo(object, false, true);
   rec->m_fullUndoMark = db->m_transactionDepth;
   // The stub took its owner above: the object's own assignment of it would only repeat the
   // write check, once more for each of the drawing's objects.

@@ -155,6 +155,19 @@ inline double OdDbDxfInFiler::rdFollowingCoordinate(int code, bool required) {
 }
 
 OdGePoint3d OdDbDxfInFiler::rdPoint3d() {
+  // A record's point mostly stands as its three reals in a row: they are taken at once, the
+  // filer left where the group by group read below leaves it.
+  if (m_groups && !m_groupsHaveComments && m_end - m_next >= 2) {
+    const OdDxfGroup& first = current();
+    const double* x = std::get_if<double>(&first.value);
+    const double* y = std::get_if<double>(&m_next[0].value);
+    const double* z = std::get_if<double>(&m_next[1].value);
+    if (x && y && z && m_next[0].code == first.code + 10 && m_next[1].code == first.code + 20) {
+      m_currentGroup = m_next + 1;
+      m_next += 2;
+      return {*x, *y, *z};
+    }
+  }
   const int code = current().code;
   const double x = realValue();
   const double y = rdFollowingCoordinate(code + 10, true);

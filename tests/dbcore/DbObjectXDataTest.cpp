@@ -5,6 +5,7 @@
 
 #include "DbObjectTestSupport.h"
 #include "db/core/OdDbXData.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
@@ -196,6 +197,57 @@ TEST_F(DbObjectTest, XDataDxfRoundTrip) {
   stray->add(1001, OdString(u"NOBODY"));
   stray->add(1070, OdInt64(1));
   EXPECT_THROW(copy->readXDataDxf(stray.get(), true), OdError);
+}
+
+// A DXF record read into an object that holds extended data: the record's own replaces it, and
+// a record without any leaves the object none, through the loader's filer (which takes a short
+// way for a record ending without extended data) as through an in-memory one.
+TEST_F(DbObjectTest, XDataDxfRecordReplacesOrDropsTheObjectsOwn) {
+  struct Case {
+    const char* what;
+    bool recordHasXData;
+    bool loaderFiler;
+  };
+  const Case cases[] = {{"none, loader's filer", false, true},
+                        {"none, in-memory filer", false, false},
+                        {"its own, loader's filer", true, true},
+                        {"its own, in-memory filer", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XFixture f;
+    f.object->setXData(
+        xdataChain({OdResBuf::newRb(1001, OdString(u"OTHER")), OdResBuf::newRb(1070, OdInt64(5))}));
+    std::vector<OdDxfGroup> groups = {{0, OdString(u"KXTEST")}, {5, OdDbHandle(0x77)}};
+    if (c.recordHasXData) {
+      groups.push_back({1001, OdString(u"APP")});
+      groups.push_back({1070, OdInt64(7)});
+    }
+    if (c.loaderFiler) {
+      auto filer = OdDbDxfInFiler::createOnGroups(groups, OdDb::vAC15);
+      filer->restartOnGroups(groups, OdDbDxfInFiler::kNoComments);
+      filer->nextItem();
+      ASSERT_EQ(f.object->readDxfRecord(filer.get()), eOk);
+      EXPECT_TRUE(filer->atEndOfObject());
+    } else {
+      auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, 33);
+      for (const OdDxfGroup& g : groups) {
+        if (const auto* text = std::get_if<OdString>(&g.value))
+          filer->add(g.code, *text);
+        else if (const auto* h = std::get_if<OdDbHandle>(&g.value))
+          filer->add(g.code, *h);
+        else
+          filer->add(g.code, std::get<OdInt64>(g.value));
+      }
+      filer->nextItem();
+      ASSERT_EQ(f.object->readDxfRecord(filer.get()), eOk);
+    }
+    EXPECT_TRUE(f.object->xdataForApplication(OdString(u"OTHER")).isNull());
+    OdResBufPtr app = f.object->xdataForApplication(OdString(u"APP"));
+    ASSERT_EQ(app.isNull(), !c.recordHasXData);
+    if (c.recordHasXData) {
+      EXPECT_EQ(codesOf(app.get()), (std::vector<int>{1001, 1070}));
+    }
+  }
 }
 
 TEST_F(DbObjectTest, XDataMovesWithTheObject) {

@@ -114,6 +114,50 @@ TEST(DxfInFiler, TypeMismatchesAndBrokenPointsRaise) {
   EXPECT_THROW(filer->rdDouble(), OdError);
 }
 
+// A point's groups as records hold them: three reals in a row are taken at once by a filer over
+// a scan's groups; any other form is read group by group. Either way the point and where the
+// filer stands after it are the same, with or without a look for comments.
+TEST(DxfInFiler, PointsOfEveryFormLeaveTheFilerOnTheirLastGroup) {
+  struct Case {
+    const char* what;
+    std::vector<OdDxfGroup> groups;  // after the point's X group 10 (or 11)
+    OdGePoint3d point;
+    int last;  // the code of the group the filer stands on after the point
+    int next;  // the code after it, -1 at the end
+  };
+  const Case cases[] = {
+      {"three reals",
+       {{10, 1.5}, {20, -2.0}, {30, 3.0}, {62, OdInt64(1)}},
+       {1.5, -2.0, 3.0},
+       30,
+       62},
+      {"second point", {{11, 4.0}, {21, 5.0}, {31, 6.0}}, {4.0, 5.0, 6.0}, 31, -1},
+      {"integer Y", {{10, 1.0}, {20, OdInt64(2)}, {30, 3.0}}, {1.0, 2.0, 3.0}, 30, -1},
+      {"integer X", {{10, OdInt64(7)}, {20, 2.0}, {30, 3.0}}, {7.0, 2.0, 3.0}, 30, -1},
+      {"no Z, another group", {{10, 1.0}, {20, 2.0}, {31, 9.0}}, {1.0, 2.0, 0.0}, 20, 31},
+      {"no Z, at the end", {{10, 1.0}, {20, 2.0}}, {1.0, 2.0, 0.0}, 20, -1},
+      {"Z of another point", {{10, 1.0}, {20, 2.0}, {11, 9.0}}, {1.0, 2.0, 0.0}, 20, 11},
+  };
+  for (const auto comments : {OdDbDxfInFiler::kNoComments, OdDbDxfInFiler::kMayHoldComments}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) +
+                   (comments == OdDbDxfInFiler::kNoComments ? ", no comments" : ", comments"));
+      auto filer = OdDbDxfInFiler::createOnGroups(c.groups);
+      filer->restartOnGroups(c.groups, comments);
+      filer->nextItem();
+      EXPECT_EQ(filer->rdPoint3d(), c.point);
+      EXPECT_EQ(filer->currentGroup().code, c.last);
+      EXPECT_EQ(filer->nextItem(), c.next);
+    }
+  }
+  // A point without its Y raises in both forms of the read.
+  const std::vector<OdDxfGroup> broken = {{10, 1.0}, {30, 2.0}, {20, 3.0}};
+  auto filer = OdDbDxfInFiler::createOnGroups(broken);
+  filer->restartOnGroups(broken, OdDbDxfInFiler::kNoComments);
+  filer->nextItem();
+  EXPECT_THROW(filer->rdPoint3d(), OdError);
+}
+
 TEST(DxfInFiler, StreamsAWholeFileWithItsCodePage) {
   const std::string data = fixture("cp1251_r2000.dxf");
   OdDxfGroupReader reader(data.data(), data.size());
