@@ -462,6 +462,8 @@ int main(int argc, char** argv) {
     auto* b = benchmark::RegisterBenchmark(("load/" + d.name).c_str(),
                                            [d](benchmark::State& s) { loadDrawing(s, d); });
     b->Unit(benchmark::kMillisecond);
+    // Its rates are of wall time, what a user waits for, not of the main thread's processor time.
+    b->UseRealTime();
     if (fs::file_size(d.path) > (32u << 20)) b->Iterations(1);
   }
   benchmark::RunSpecifiedBenchmarks();
