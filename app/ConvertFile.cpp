@@ -19,6 +19,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   struct DrawingRelease {
     CIMGOpenDwg& converter;
     ~DrawingRelease() {
+      converter.fontLookupWarmup_.finish();
       if (!converter.keepsLastDrawing()) converter.releaseLastDrawing();
       converter.removeImportFolder();
     }
@@ -81,6 +82,7 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
     const kx::gfx::PictureSaveThreadLimit saveThreads(static_cast<unsigned>(threadsAvailable()));
     savePicture(surface, outputName);
   }
+  fontLookupWarmup_.finish();
   // Decided by what reached the picture, not by its pixels: a layout drawn in the background
   // colour still drew something.
   written_.push_back({outputName, primitivesDrawn_ == 0});

@@ -14,6 +14,7 @@
 #include "app/Omissions.h"
 #include "app/OutputSurface.h"
 #include "devices/ExConverterRoutines.h"
+#include "fonts/OdTrueTypeFaceLookup.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/PixelView.h"
@@ -244,6 +245,13 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   bool keepsLastDrawing() const;
   void releaseLastDrawing();
 
+  // A conversion alone whose drawing file has at least this many bytes has fontconfig read its
+  // configuration on another thread while the drawing is read (a drawing that small converts
+  // in about the time that read takes, and would wait for it at its end). Tests set 0 (always)
+  // or the largest size (never) to run both paths.
+  static constexpr std::uintmax_t kFontLookupWarmupBytes = 256 * 1024;
+  void setFontLookupWarmupBytes(std::uintmax_t bytes) { fontLookupWarmupBytes_ = bytes; }
+
  private:
   // The pixel size that the millimetre size gives at the current resolution.
   void pixelSizeFromArea();
@@ -274,6 +282,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   const ThreadShare* threadShare_ = nullptr;
   std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there
                                // // "All Layout" names start with it; empty: the drawing's name
+  std::uintmax_t fontLookupWarmupBytes_ = kFontLookupWarmupBytes;
+  // Started by openDrawing, joined when the conversion ends (drawAndSave, convertFile).
+  OdSystemFontLookupWarmup fontLookupWarmup_;
 };
 
 // trunc(v) as a pixel count, without the undefined behaviour of converting a double that does

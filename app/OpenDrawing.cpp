@@ -9,6 +9,7 @@
 #include "dwfimport/DwfImporter.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
+#include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
   if (!std::filesystem::is_regular_file(inputPath, error)) {
     failure_ = cannotOpen + "no such file";
     return {};
+  }
+  // Only a conversion alone: a batch's workers share the cores, and its main thread prepares
+  // the lookup before they start.
+  if (threadsAvailable() > 1 && odThreadsCounter().count() < 2 && !odSystemFontLookupPrepared()) {
+    const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
+    if (!error && size >= fontLookupWarmupBytes_) fontLookupWarmup_.start();
   }
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   services.setPictureSearch(drawingFolder_, pictureBudget());

@@ -1,10 +1,13 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include <fontconfig/fontconfig.h>
+#include <sched.h>
+#include <atomic>
 #include <compare>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdTrueTypeFace.h"
@@ -228,6 +231,8 @@ OdTrueTypeFaceLookup& odTrueTypeFaceLookup() {
 
 namespace {
 
+constinit std::atomic<bool> systemFontLookupPrepared{false};
+
 // The answer of fontconfig for one typeface and style. The configuration is read once per
 // process and never rescanned, so an answer, a "no" included, holds for the whole process:
 // the standard style's "txt" is asked twice per drawing with text, and again by every drawing
@@ -305,6 +310,7 @@ OdString systemFaceAnswer(const OdTextLibrariesApi& fc, const OdString& typeface
   auto& answers = systemFaceAnswers();
   if (const auto known = answers.find(question); known != answers.end()) return known->second;
   const std::optional<OdString> file = askFontconfigForFace(fc, question.family, bold, italic);
+  systemFontLookupPrepared.store(true, std::memory_order_release);
   if (!file) return OdString();
   if (answers.size() < kMostSystemFaceAnswers) answers.emplace(std::move(question), *file);
   return *file;
@@ -326,8 +332,51 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
 
 void odPrepareSystemFontLookup() {
   const OdTextLibrariesApi* fc = odFaceLookupLibraries();
-  if (!fc) return;
-  std::lock_guard fontconfig(odFontconfigLock());
-  // Any question reads the configuration first; this one is the cheapest.
-  if (FcStrList* folders = fc->FcConfigGetFontDirs(nullptr)) fc->FcStrListDone(folders);
+  if (fc) {
+    std::lock_guard fontconfig(odFontconfigLock());
+    // Any question reads the configuration first; this one is the cheapest.
+    if (FcStrList* folders = fc->FcConfigGetFontDirs(nullptr)) fc->FcStrListDone(folders);
+  }
+  systemFontLookupPrepared.store(true, std::memory_order_release);
+}
+
+bool odSystemFontLookupPrepared() {
+  return systemFontLookupPrepared.load(std::memory_order_acquire);
+}
+
+namespace {
+
+// A new thread starts on the processor of the thread that made it, and the scheduler often
+// leaves it there: the preparation and the conversion then take turns on one core, and a
+// drawing without text is slower by the whole preparation. Any other allowed processor will do.
+void keepOffProcessor(int cpu) {
+  cpu_set_t allowed;
+  if (cpu < 0 || cpu >= CPU_SETSIZE || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  if (!CPU_ISSET(cpu, &allowed) || CPU_COUNT(&allowed) < 2) return;
+  CPU_CLR(cpu, &allowed);
+  (void)sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
+}  // namespace
+
+void OdSystemFontLookupWarmup::start() {
+  if (m_thread.joinable() || odSystemFontLookupPrepared()) return;
+  try {
+    const int callerCpu = sched_getcpu();
+    m_thread = std::jthread([callerCpu] {
+      try {
+        keepOffProcessor(callerCpu);
+        odPrepareSystemFontLookup();
+      } catch (...) {
+        // Dropped on purpose: the first question for a face does the same work again and
+        // raises, if it still fails, where it always did.
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first question reads the configuration, as without this.
+  }
+}
+
+void OdSystemFontLookupWarmup::finish() {
+  if (m_thread.joinable()) m_thread.join();
 }

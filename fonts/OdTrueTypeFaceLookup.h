@@ -4,6 +4,7 @@
 // system's fonts (fontconfig, whose aliases stand in for a font substitution table).
 #pragma once
 
+#include <thread>
 #include <vector>
 #include "fonts/OdFont.h"
 #include "platform/kernel/OdMutex.h"
@@ -52,3 +53,31 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
 // the one that asked first. Nothing when the libraries cannot be opened (the first question
 // reports that).
 void odPrepareSystemFontLookup();
+
+// True once fontconfig was made to read its configuration in this process (by
+// odPrepareSystemFontLookup or a question for a face), or once it is known that it cannot be
+// opened: preparing it again would cost nothing but a thread.
+bool odSystemFontLookupPrepared();
+
+// odPrepareSystemFontLookup on a thread of its own, for a conversion that has the machine to
+// itself: fontconfig reads its configuration (several milliseconds) on another core while the
+// drawing is read, instead of when the drawing's first text asks for a face. Nothing is logged
+// either way, and the fontconfig lock keeps the questions in order: the first question simply
+// waits for the read to end, or does it itself when it comes first.
+class OdSystemFontLookupWarmup {
+ public:
+  OdSystemFontLookupWarmup() = default;
+  OdSystemFontLookupWarmup(const OdSystemFontLookupWarmup&) = delete;
+  OdSystemFontLookupWarmup& operator=(const OdSystemFontLookupWarmup&) = delete;
+  ~OdSystemFontLookupWarmup() { finish(); }
+
+  // Starts the thread unless one runs or the lookup is prepared already; a thread that cannot
+  // be made leaves the read to the first question, as without this.
+  void start();
+  // Waits for the thread, if one was started.
+  void finish();
+  bool started() const { return m_thread.joinable(); }
+
+ private:
+  std::jthread m_thread;
+};

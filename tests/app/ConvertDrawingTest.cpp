@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -155,6 +156,32 @@ TEST_F(ConvertDrawingTest, AW2dSheetIsImportedAndDrawnInItsColours) {
   ASSERT_EQ(picture.width(), kWidth);
   EXPECT_GT(countPixels(picture, kRed), 2 * kWidth * 9 / 10 + 100);  // two lines and the fill
   EXPECT_GT(countPixels(picture, kWhite), kWidth * 9 / 10);
+}
+
+// A conversion alone may have fontconfig read its configuration on another thread while its
+// drawing is read: its text, its picture and its report of fonts are those of the one-thread
+// path. (Whichever path runs first in the process does the read.)
+TEST_F(ConvertDrawingTest, TextIsTheSameWhetherTheFontLookupIsPreparedBesideTheRead) {
+  const auto label = [](const std::string& layer, const std::string& y, const std::string& text) {
+    return Groups{{0, "TEXT"}, {8, layer}, {10, "0"}, {20, y}, {30, "0"}, {40, "8"}, {1, text}};
+  };
+  Groups labels = label("0", "0", "Warm start");
+  const Groups second = label("WALLS", "20", "second line");
+  labels.insert(labels.end(), second.begin(), second.end());
+  const std::string input = dir.write("label.dxf", drawingWith(labels));
+  std::vector<kx::gfx::Image> pictures(2);
+  std::vector<std::string> missingFonts;
+  const std::uintmax_t floors[] = {0, std::numeric_limits<std::uintmax_t>::max()};
+  for (int path = 0; path < 2; ++path) {
+    converter().setFontLookupWarmupBytes(floors[path]);
+    converter().clearMissingFonts();
+    ASSERT_TRUE(convert(input, pictures[path])) << converter().failureReason();
+    missingFonts.push_back(converter().missingFonts());
+  }
+  converter().setFontLookupWarmupBytes(CIMGOpenDwg::kFontLookupWarmupBytes);
+  EXPECT_GT(countPixels(pictures[0], kRed), 20);  // the second label was drawn
+  EXPECT_TRUE(pictures[0].pixels() == pictures[1].pixels());
+  EXPECT_EQ(missingFonts[0], missingFonts[1]);
 }
 
 TEST_F(ConvertDrawingTest, DrawingsWithoutUsableExtentsStillGiveAPictureOfTheRequestedSize) {

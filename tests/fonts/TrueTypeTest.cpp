@@ -180,6 +180,25 @@ TEST(TrueTypeLookup, KeptAnswersStayApartByStyle) {
   }
 }
 
+// A conversion alone has fontconfig read its configuration on a thread of its own while it goes
+// on, and its first text may ask for a face meanwhile (the run under the thread sanitizer is the
+// one that matters): the answer is the one asked alone, the lookup is prepared once the thread
+// is joined, and a start after that makes no thread.
+TEST(TrueTypeLookup, APreparationOnAnotherThreadServesTheQuestionsAskedMeanwhile) {
+  OdSystemFontLookupWarmup warmup;
+  warmup.start();
+  const OdString during = systemFont(u"DejaVu Sans");
+  const OdString none = systemFont(u"txt");
+  warmup.finish();
+  EXPECT_FALSE(warmup.started());
+  EXPECT_TRUE(odSystemFontLookupPrepared());
+  warmup.start();
+  EXPECT_FALSE(warmup.started());
+  EXPECT_FALSE(during.isEmpty());
+  EXPECT_EQ(during, systemFont(u"DejaVu Sans"));
+  EXPECT_TRUE(none.isEmpty());
+}
+
 class TrueTypeFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
