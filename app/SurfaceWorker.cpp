@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <utility>
 #include "devices/ExSurfacePainter.h"
 
@@ -107,42 +108,67 @@ bool SurfaceWorker::queueing(std::size_t points) {
   if (!threadAllowed_) return false;
   pointsSeen_ += points;
   if (pointsSeen_ < startAfterPoints_) return false;
-  start();
+  return start();
+}
+
+bool SurfaceWorker::start() {
+  // A thread the system cannot give leaves the painting on this one.
+  threadAllowed_ = false;
+  filling_ = std::make_unique<Batch>();
+  try {
+    // What was applied at once so far is seen by the worker: starting a thread orders it.
+    thread_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+    filling_.reset();
+    return false;
+  }
   return true;
 }
 
-void SurfaceWorker::start() {
-  filling_ = std::make_unique<Batch>();
-  // What was applied at once so far is seen by the worker: starting a thread orders it.
-  thread_ = std::thread([this] { run(); });
-}
-
-SurfaceWorker::Operation& SurfaceWorker::append(OperationKind kind) {
-  Operation& operation = filling_->operations.emplace_back();
+SurfaceWorker::Operation SurfaceWorker::drawing(OperationKind kind, int height,
+                                                const kx::gfx::Pen& pen) {
+  Operation operation;
   operation.kind = kind;
+  operation.height = height;
+  operation.pen = pen;
   return operation;
 }
 
-void SurfaceWorker::copyPoints(Operation& operation, std::span<const DevicePoint> points) {
-  operation.size = points.size();
-  operation.first = filling_->points.append(points);
+void SurfaceWorker::queue(const Operation& operation) {
+  // The operation goes in last, once what it reads is copied: an allocation that fails on the
+  // way leaves no operation pointing past its points.
+  filling_->operations.push_back(operation);
+  if (filling_->weight() >= kSurfaceBatchWeight) handOver();
 }
 
-void SurfaceWorker::handOverWhenFull() {
-  if (filling_->weight() >= kSurfaceBatchWeight) handOver();
+void SurfaceWorker::queuePoints(Operation operation, std::span<const DevicePoint> points) {
+  operation.size = points.size();
+  operation.first = filling_->points.append(points);
+  queue(operation);
+}
+
+void SurfaceWorker::queuePixels(Operation operation, std::span<const PointI> pixels) {
+  std::vector<PointI>& copies = filling_->pixels;
+  operation.first = copies.size();
+  operation.size = pixels.size();
+  copies.insert(copies.end(), pixels.begin(), pixels.end());
+  queue(operation);
 }
 
 void SurfaceWorker::handOver() {
   std::unique_lock lock(mutex_);
   workDone_.wait(lock, [this] { return queued_.size() < kSurfaceBatchesQueued; });
-  queued_.push_back(std::move(filling_));
+  std::unique_ptr<Batch> next;
   if (!spare_.empty()) {
-    filling_ = std::move(spare_.back());
+    next = std::move(spare_.back());
     spare_.pop_back();
+  } else {
+    next = std::make_unique<Batch>();
   }
+  queued_.push_back(std::move(filling_));
+  filling_ = std::move(next);
   lock.unlock();
   workWaiting_.notify_one();
-  if (!filling_) filling_ = std::make_unique<Batch>();
 }
 
 void SurfaceWorker::raiseCarried() {
@@ -170,24 +196,18 @@ void SurfaceWorker::drain() {
 void SurfaceWorker::polyline(int height, const kx::gfx::Pen& pen,
                              std::span<const DevicePoint> points) {
   if (!queueing(points.size())) return ExSurfacePainter::polyline(surface_, height, pen, points);
-  Operation& operation = append(OperationKind::Polyline);
-  operation.height = height;
-  operation.pen = pen;
-  copyPoints(operation, points);
-  handOverWhenFull();
+  queuePoints(drawing(OperationKind::Polyline, height, pen), points);
 }
 
 void SurfaceWorker::polylines(int height, const kx::gfx::Pen& pen,
                               std::span<const DevicePoint> points, std::span<const int> counts) {
   if (!queueing(points.size())) return paintPolylineRun(surface_, height, pen, points, counts);
-  Operation& operation = append(OperationKind::Polylines);
-  operation.height = height;
-  operation.pen = pen;
-  copyPoints(operation, points);
-  operation.countsFirst = filling_->counts.size();
+  std::vector<int>& copies = filling_->counts;
+  Operation operation = drawing(OperationKind::Polylines, height, pen);
+  operation.countsFirst = copies.size();
   operation.countsSize = counts.size();
-  filling_->counts.insert(filling_->counts.end(), counts.begin(), counts.end());
-  handOverWhenFull();
+  copies.insert(copies.end(), counts.begin(), counts.end());
+  queuePoints(operation, points);
 }
 
 void SurfaceWorker::extrudedPolyline(int height, const kx::gfx::Pen& pen,
@@ -195,68 +215,51 @@ void SurfaceWorker::extrudedPolyline(int height, const kx::gfx::Pen& pen,
                                      const DevicePoint& extrusion) {
   if (!queueing(2 * points.size()))
     return ExSurfacePainter::extrudedPolyline(surface_, height, pen, points, extrusion);
-  Operation& operation = append(OperationKind::ExtrudedPolyline);
-  operation.height = height;
-  operation.pen = pen;
+  Operation operation = drawing(OperationKind::ExtrudedPolyline, height, pen);
   operation.extrusion = extrusion;
-  copyPoints(operation, points);
-  handOverWhenFull();
+  queuePoints(operation, points);
 }
 
 void SurfaceWorker::polygonOutline(int height, const kx::gfx::Pen& pen,
                                    std::span<const DevicePoint> points) {
   if (!queueing(points.size()))
     return ExSurfacePainter::polygonOutline(surface_, height, pen, points);
-  Operation& operation = append(OperationKind::PolygonOutline);
-  operation.height = height;
-  operation.pen = pen;
-  copyPoints(operation, points);
-  handOverWhenFull();
+  queuePoints(drawing(OperationKind::PolygonOutline, height, pen), points);
 }
 
 void SurfaceWorker::fill(kx::gfx::Argb colour, std::span<const PointI> pixels, bool outlineEdges) {
   if (!queueing(pixels.size()))
     return ExSurfacePainter::fill(surface_, colour, pixels, outlineEdges);
-  Operation& operation = append(OperationKind::Fill);
-  operation.pen.colour = colour;
+  Operation operation = drawing(OperationKind::Fill, 0, kx::gfx::Pen{colour, 1.0f});
   operation.outlineEdges = outlineEdges;
-  operation.first = filling_->pixels.size();
-  operation.size = pixels.size();
-  filling_->pixels.insert(filling_->pixels.end(), pixels.begin(), pixels.end());
-  handOverWhenFull();
+  queuePixels(operation, pixels);
 }
 
 void SurfaceWorker::mask(kx::gfx::Argb colour, std::span<const PointI> pixels) {
   if (!queueing(pixels.size())) return surface_.fillPolygon(colour, pixels);
-  Operation& operation = append(OperationKind::Mask);
-  operation.pen.colour = colour;
-  operation.first = filling_->pixels.size();
-  operation.size = pixels.size();
-  filling_->pixels.insert(filling_->pixels.end(), pixels.begin(), pixels.end());
-  handOverWhenFull();
+  queuePixels(drawing(OperationKind::Mask, 0, kx::gfx::Pen{colour, 1.0f}), pixels);
 }
 
 void SurfaceWorker::saveClip() {
   raiseCarried();
   if (!queueing(0)) return paintSaveClip(surface_, savedClips_);
-  append(OperationKind::SaveClip);
-  handOverWhenFull();
+  queue(drawing(OperationKind::SaveClip, 0, {}));
 }
 
 void SurfaceWorker::intersectClip(kx::gfx::Path path) {
   raiseCarried();
   if (!queueing(0)) return surface_.intersectClip(path);
-  Operation& operation = append(OperationKind::IntersectClip);
-  operation.first = filling_->paths.size();
-  filling_->paths.push_back(std::move(path));
-  handOverWhenFull();
+  std::vector<kx::gfx::Path>& paths = filling_->paths;
+  Operation operation = drawing(OperationKind::IntersectClip, 0, {});
+  operation.first = paths.size();
+  paths.push_back(std::move(path));
+  queue(operation);
 }
 
 void SurfaceWorker::restoreClip() {
   raiseCarried();
   if (!queueing(0)) return paintRestoreClip(surface_, savedClips_);
-  append(OperationKind::RestoreClip);
-  handOverWhenFull();
+  queue(drawing(OperationKind::RestoreClip, 0, {}));
 }
 
 // ---- The worker ----

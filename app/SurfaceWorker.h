@@ -89,7 +89,7 @@ class SurfaceWorker {
     RestoreClip,
   };
   struct Operation {
-    OperationKind kind;
+    OperationKind kind = OperationKind::Polyline;
     bool outlineEdges = false;
     int height = 0;
     kx::gfx::Pen pen;
@@ -133,10 +133,12 @@ class SurfaceWorker {
 
   // Counts the points; starts the thread when they pay for it. True: queue the operation.
   bool queueing(std::size_t points);
-  void start();
-  Operation& append(OperationKind kind);
-  void copyPoints(Operation& operation, std::span<const DevicePoint> points);
-  void handOverWhenFull();
+  bool start();
+  static Operation drawing(OperationKind kind, int height, const kx::gfx::Pen& pen);
+  // Into the batch being filled, handed over once it is full.
+  void queue(const Operation& operation);
+  void queuePoints(Operation operation, std::span<const DevicePoint> points);
+  void queuePixels(Operation operation, std::span<const kx::gfx::PointI> pixels);
   void handOver();
   void raiseCarried();
   void run();
