@@ -104,6 +104,12 @@ SurfaceWorker::~SurfaceWorker() {
 // ---- The calling thread ----
 
 bool SurfaceWorker::queueing(std::size_t points) {
+  if (points > kSurfaceBatchWeight) {
+    // A primitive larger than a batch is painted here once the worker has caught up: a copy
+    // of it would double the memory its points take.
+    if (thread_.joinable()) settle();
+    return false;
+  }
   if (thread_.joinable()) return true;
   if (!threadAllowed_) return false;
   pointsSeen_ += points;
@@ -183,13 +189,15 @@ void SurfaceWorker::raiseCarried() {
   std::rethrow_exception(error);
 }
 
+void SurfaceWorker::settle() {
+  if (!filling_->operations.empty()) handOver();
+  std::unique_lock lock(mutex_);
+  workDone_.wait(lock, [this] { return queued_.empty() && !applying_; });
+}
+
 void SurfaceWorker::drain() {
   if (!thread_.joinable()) return;
-  if (!filling_->operations.empty()) handOver();
-  {
-    std::unique_lock lock(mutex_);
-    workDone_.wait(lock, [this] { return queued_.empty() && !applying_; });
-  }
+  settle();
   raiseCarried();
 }
 

@@ -131,7 +131,8 @@ class SurfaceWorker {
     void clear();
   };
 
-  // Counts the points; starts the thread when they pay for it. True: queue the operation.
+  // Counts the points; starts the thread when they pay for it. True: queue the operation;
+  // false: paint it at once (no thread, or a primitive too large to copy).
   bool queueing(std::size_t points);
   bool start();
   static Operation drawing(OperationKind kind, int height, const kx::gfx::Pen& pen);
@@ -140,6 +141,8 @@ class SurfaceWorker {
   void queuePoints(Operation operation, std::span<const DevicePoint> points);
   void queuePixels(Operation operation, std::span<const kx::gfx::PointI> pixels);
   void handOver();
+  // Waits until the worker has applied everything handed over (the thread has started).
+  void settle();
   void raiseCarried();
   void run();
   void apply(const Batch& batch);

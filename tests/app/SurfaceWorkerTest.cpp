@@ -2,6 +2,7 @@
 // the calling thread: the same routines on the same scenes, both ways, compared pixel by pixel,
 // and whole drawings compared byte by byte as saved.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,19 @@ const std::vector<Scene>& scenes() {
          pixels.assign(pixels.size(), 0);  // the device's pixels are its own after the call
          c.currentColor = colorTable[6];
          c.drawPolyline(std::vector<DevicePoint>{{0, 40, 0}, {63, 40, 0}});
+       }},
+      {"a polyline and a fill larger than a batch between queued strokes",
+       [](CIMGOpenDwg& c) {
+         manyStrokes(c, 2000);
+         std::vector<DevicePoint> spiral;
+         for (int i = 0; i < 40000; ++i)
+           spiral.push_back({32 + 30 * std::cos(i * 0.01) * (1 - i / 50000.0),
+                             32 + 30 * std::sin(i * 0.01) * (1 - i / 50000.0), 0});
+         c.currentColor = colorTable[2];
+         c.drawPolyline(spiral);
+         c.currentColor = colorTable[4];
+         c.fillPolygon(spiral);
+         manyStrokes(c, 2000);
        }},
       {"many batches of polylines", [](CIMGOpenDwg& c) { manyStrokes(c, 60000); }},
   };
