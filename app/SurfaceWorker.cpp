@@ -66,20 +66,14 @@ void SurfaceWorker::Batch::clear() {
   paths.clear();
 }
 
-std::size_t SurfaceWorker::CopiedPoints::append(std::span<const DevicePoint> points) {
-  const std::size_t first = size_;
-  if (points.size() > capacity_ - size_) {
-    const std::size_t capacity =
-        std::max({size_ + points.size(), 2 * capacity_, std::size_t{1024}});
-    std::unique_ptr<DevicePoint, Release> grown(
-        static_cast<DevicePoint*>(::operator new(capacity * sizeof(DevicePoint))));
-    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_ * sizeof(DevicePoint));
-    data_ = std::move(grown);
-    capacity_ = capacity;
-  }
-  if (!points.empty()) std::memcpy(data_.get() + first, points.data(), points.size_bytes());
-  size_ += points.size();
-  return first;
+void SurfaceWorker::CopiedPoints::grow(std::size_t more) {
+  // A batch is given its whole weight at once: no copying while it fills.
+  const std::size_t capacity = std::max({size_ + more, 2 * capacity_, kSurfaceBatchWeight + 1024});
+  std::unique_ptr<DevicePoint, Release> grown(
+      static_cast<DevicePoint*>(::operator new(capacity * sizeof(DevicePoint))));
+  if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_ * sizeof(DevicePoint));
+  data_ = std::move(grown);
+  capacity_ = capacity;
 }
 
 SurfaceWorker::SurfaceWorker(kx::gfx::RasterSurface& surface,
@@ -148,15 +142,15 @@ void SurfaceWorker::queue(const Operation& operation) {
 }
 
 void SurfaceWorker::queuePoints(Operation operation, std::span<const DevicePoint> points) {
-  operation.size = points.size();
+  operation.size = static_cast<std::uint32_t>(points.size());
   operation.first = filling_->points.append(points);
   queue(operation);
 }
 
 void SurfaceWorker::queuePixels(Operation operation, std::span<const PointI> pixels) {
   std::vector<PointI>& copies = filling_->pixels;
-  operation.first = copies.size();
-  operation.size = pixels.size();
+  operation.first = static_cast<std::uint32_t>(copies.size());
+  operation.size = static_cast<std::uint32_t>(pixels.size());
   copies.insert(copies.end(), pixels.begin(), pixels.end());
   queue(operation);
 }
@@ -212,8 +206,8 @@ void SurfaceWorker::polylines(int height, const kx::gfx::Pen& pen,
   if (!queueing(points.size())) return paintPolylineRun(surface_, height, pen, points, counts);
   std::vector<int>& copies = filling_->counts;
   Operation operation = drawing(OperationKind::Polylines, height, pen);
-  operation.countsFirst = copies.size();
-  operation.countsSize = counts.size();
+  operation.countsFirst = static_cast<std::uint32_t>(copies.size());
+  operation.countsSize = static_cast<std::uint32_t>(counts.size());
   copies.insert(copies.end(), counts.begin(), counts.end());
   queuePoints(operation, points);
 }
@@ -224,8 +218,10 @@ void SurfaceWorker::extrudedPolyline(int height, const kx::gfx::Pen& pen,
   if (!queueing(2 * points.size()))
     return ExSurfacePainter::extrudedPolyline(surface_, height, pen, points, extrusion);
   Operation operation = drawing(OperationKind::ExtrudedPolyline, height, pen);
-  operation.extrusion = extrusion;
-  queuePoints(operation, points);
+  operation.size = static_cast<std::uint32_t>(points.size());
+  operation.first = filling_->points.append(points);
+  filling_->points.append(std::span<const DevicePoint>(&extrusion, 1));
+  queue(operation);
 }
 
 void SurfaceWorker::polygonOutline(int height, const kx::gfx::Pen& pen,
@@ -259,7 +255,7 @@ void SurfaceWorker::intersectClip(kx::gfx::Path path) {
   if (!queueing(0)) return surface_.intersectClip(path);
   std::vector<kx::gfx::Path>& paths = filling_->paths;
   Operation operation = drawing(OperationKind::IntersectClip, 0, {});
-  operation.first = paths.size();
+  operation.first = static_cast<std::uint32_t>(paths.size());
   paths.push_back(std::move(path));
   queue(operation);
 }
@@ -349,7 +345,7 @@ void SurfaceWorker::applyOne(const Operation& operation, const Batch& batch) {
       break;
     case OperationKind::ExtrudedPolyline:
       ExSurfacePainter::extrudedPolyline(surface_, operation.height, operation.pen, points(),
-                                         operation.extrusion);
+                                         batch.points.at(operation.first + operation.size, 1)[0]);
       break;
     case OperationKind::PolygonOutline:
       ExSurfacePainter::polygonOutline(surface_, operation.height, operation.pen, points());

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -88,16 +90,16 @@ class SurfaceWorker {
     IntersectClip,
     RestoreClip,
   };
+  // 32 bytes: a batch holds at most twice its weight, so its places fit 32 bits.
   struct Operation {
     OperationKind kind = OperationKind::Polyline;
     bool outlineEdges = false;
     int height = 0;
     kx::gfx::Pen pen;
-    std::size_t first = 0;  // into points, pixels or paths
-    std::size_t size = 0;
-    std::size_t countsFirst = 0;
-    std::size_t countsSize = 0;
-    DevicePoint extrusion{};
+    std::uint32_t first = 0;  // into points (an extrusion follows its polyline's), pixels or paths
+    std::uint32_t size = 0;
+    std::uint32_t countsFirst = 0;
+    std::uint32_t countsSize = 0;
   };
   // Points copied as bytes into storage of their own: a DevicePoint is plain numbers, which
   // memcpy brings to life; a vector would first set each to its default, point by point.
@@ -107,12 +109,23 @@ class SurfaceWorker {
     std::size_t capacity() const { return capacity_; }
     void clear() { size_ = 0; }
     // Appends the points; answers where they begin.
-    std::size_t append(std::span<const DevicePoint> points);
+    std::uint32_t append(std::span<const DevicePoint> points) {
+      if (points.size() > capacity_ - size_) grow(points.size());
+      const std::size_t first = size_;
+      // Most primitives are a few points: copied in line, the rest by memcpy.
+      if (points.size() <= 8)
+        std::uninitialized_copy(points.begin(), points.end(), data_.get() + first);
+      else
+        std::memcpy(data_.get() + first, points.data(), points.size_bytes());
+      size_ += points.size();
+      return static_cast<std::uint32_t>(first);
+    }
     std::span<const DevicePoint> at(std::size_t first, std::size_t count) const {
       return {data_.get() + first, count};
     }
 
    private:
+    void grow(std::size_t more);
     struct Release {
       void operator()(DevicePoint* points) const { ::operator delete(points); }
     };
