@@ -7,6 +7,7 @@
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
+#include "app/SurfaceWorker.h"
 #include "devices/ExSurfacePainter.h"
 #include "platform/gfx/Colour.h"
 
@@ -127,7 +128,7 @@ void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return drawPolylineMetafile(points);
   if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  ExSurfacePainter::polyline(*canvas.sharedGraphics, OutPixHeight, pen, points);
+  canvas.surfaceWorker->polyline(OutPixHeight, pen, points);
 }
 
 void CIMGOpenDwg::drawPolylines(std::span<const DevicePoint> points, std::span<const int> counts) {
@@ -141,25 +142,7 @@ void CIMGOpenDwg::drawPolylines(std::span<const DevicePoint> points, std::span<c
     ++taken;
     notePrimitive(static_cast<std::size_t>(count));
   }
-  // With a thin pen the whole run at once: what stops it (the clip, memory) stops it before any
-  // pixel is written, and then each polyline is drawn alone, lost alone when it cannot be drawn.
-  if (!(pen.width > 1.0f)) {
-    try {
-      ExSurfacePainter::polylines(*canvas.sharedGraphics, OutPixHeight, pen, points.first(first),
-                                  counts.first(taken));
-      return;
-    } catch (...) {
-    }
-  }
-  first = 0;
-  for (const int count : counts.first(taken)) {
-    const auto piece = points.subspan(first, static_cast<std::size_t>(count));
-    first += piece.size();
-    try {
-      ExSurfacePainter::polyline(*canvas.sharedGraphics, OutPixHeight, pen, piece);
-    } catch (...) {
-    }
-  }
+  canvas.surfaceWorker->polylines(OutPixHeight, pen, points.first(first), counts.first(taken));
 }
 
 void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
@@ -199,7 +182,7 @@ void CIMGOpenDwg::drawExtrudedPolyline(std::span<const DevicePoint> points,
   if (metafileOutput(OutputType)) return drawExtrudedPolylineMetafile(points, extrusion);
   if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  ExSurfacePainter::extrudedPolyline(*canvas.sharedGraphics, OutPixHeight, pen, points, extrusion);
+  canvas.surfaceWorker->extrudedPolyline(OutPixHeight, pen, points, extrusion);
 }
 
 void CIMGOpenDwg::drawExtrudedPolylineMetafile(std::span<const DevicePoint> points,
@@ -230,7 +213,7 @@ void CIMGOpenDwg::drawPolygonOutline(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return drawPolygonOutlineMetafile(points);
   if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  ExSurfacePainter::polygonOutline(*canvas.sharedGraphics, OutPixHeight, pen, points);
+  canvas.surfaceWorker->polygonOutline(OutPixHeight, pen, points);
 }
 
 void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points) {
@@ -247,8 +230,7 @@ void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points
 void CIMGOpenDwg::fillRasterPolygon(const std::vector<PointI>& pixels) {
   const ColorRef colour = outputColor();
   keepMappedColor();
-  ExSurfacePainter::fill(*canvas.sharedGraphics, kx::gfx::opaqueFromColorRef(colour), pixels,
-                         outlineGlyphs != 0);
+  canvas.surfaceWorker->fill(kx::gfx::opaqueFromColorRef(colour), pixels, outlineGlyphs != 0);
 }
 
 void CIMGOpenDwg::fillMetafilePolygon(const std::vector<PointI>& pixels) {
@@ -291,8 +273,8 @@ void CIMGOpenDwg::fillBackgroundPolygon(std::span<const DevicePoint> points) {
   if (canvas.sharedGraphics == nullptr || points.size() < 3) return;
   // Masks take the background colour in every colour mode.
   currentColor = backgroundColorRef(BackColor);
-  canvas.sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(currentColor),
-                                     pixelsOf(OutPixHeight, points));
+  canvas.surfaceWorker->mask(kx::gfx::opaqueFromColorRef(currentColor),
+                             pixelsOf(OutPixHeight, points));
 }
 
 void CIMGOpenDwg::fillBackgroundPolygonMetafile(std::span<const DevicePoint> points) {
@@ -309,7 +291,7 @@ void CIMGOpenDwg::fillBackgroundPolygonMetafile(std::span<const DevicePoint> poi
 // ---- Clips (raster output only: a metafile stays unclipped) ----
 
 int CIMGOpenDwg::saveClip() {
-  if (canvas.sharedGraphics != nullptr) savedClip.push_back(canvas.sharedGraphics->clip());
+  if (canvas.sharedGraphics != nullptr) canvas.surfaceWorker->saveClip();
   return 0;
 }
 
@@ -317,19 +299,11 @@ void CIMGOpenDwg::clipToPolygons(std::span<const DevicePointI> points,
                                  std::span<const int> loopCounts, bool /*clip*/) {
   keepMappedColor();
   if (canvas.sharedGraphics == nullptr) return;
-  canvas.sharedGraphics->intersectClip(
-      ExSurfacePainter::clipPath(OutPixHeight, points, loopCounts));
+  canvas.surfaceWorker->intersectClip(ExSurfacePainter::clipPath(OutPixHeight, points, loopCounts));
 }
 
 int CIMGOpenDwg::resetClip() {
   if (canvas.sharedGraphics == nullptr) return 0;
-  // Each pop restores the clip of its push, so the outer viewport's clip survives the end of
-  // an inner one; an unmatched pop opens the whole picture.
-  if (savedClip.empty()) {
-    canvas.sharedGraphics->resetClip();
-  } else {
-    canvas.sharedGraphics->setClip(savedClip.back());
-    savedClip.pop_back();
-  }
+  canvas.surfaceWorker->restoreClip();
   return 0;
 }

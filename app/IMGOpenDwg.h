@@ -13,6 +13,7 @@
 #include "app/MyServices.h"
 #include "app/Omissions.h"
 #include "app/OutputSurface.h"
+#include "app/SurfaceWorker.h"
 #include "devices/ExConverterRoutines.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "platform/gfx/Metafile.h"
@@ -193,8 +194,11 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   ConversionCanvas canvas;
   // Per-conversion metafile of WMF and EMF output; empty between conversions.
   std::unique_ptr<kx::gfx::Metafile> metafileDc;
-  // Clips saved by clip pushes, innermost last.
+  // Clips saved by clip pushes, innermost last (pushed and popped by the surface's worker).
   std::vector<kx::gfx::ClipRegion> savedClip;
+  // Whether the raster picture may be painted on a thread of its own (tests choose; the
+  // program paints on one when the conversion runs alone).
+  SurfaceThreadUse surfaceThreadUse = SurfaceThreadUse::WhenAlone;
 
   // ---- Output surface and save ----
   // The batch's metafile, kept for the graphics device for the whole batch.

@@ -9,6 +9,7 @@
 #include "platform/gfx/RasterSurface.h"
 
 class CIMGOpenDwg;
+class SurfaceWorker;
 
 // What one converter draws on. Each converter has its own, and hands it with itself to the
 // device it is attached to: two drawings converted on two threads never share a surface.
@@ -16,6 +17,9 @@ struct ConversionCanvas {
   // The raster surface of the conversion in progress; null outside a raster conversion. The
   // drawing routines draw on it.
   kx::gfx::RasterSurface* sharedGraphics = nullptr;
+  // What paints sharedGraphics, set with it: the drawing routines hand it their pixels, and
+  // whatever reads or draws on the surface itself drains it first.
+  SurfaceWorker* surfaceWorker = nullptr;
   // The discarding metafile context of the converter's batch, handed to the graphics device as
   // "WindowHDC1"; 0 outside a batch.
   kx::gdi::HDC batchMetafileDc = 0;
@@ -35,9 +39,12 @@ class OutputSurface {
   OutputSurface(OutputSurface&& other) noexcept;
   OutputSurface& operator=(OutputSurface&&) = delete;
 
-  kx::gfx::RasterSurface* raster() const { return bitmap_.get(); }
+  // The raster surface with everything handed to its worker applied; null for a metafile.
+  // Raises what the worker carried.
+  kx::gfx::RasterSurface* raster() const;
 
  private:
   CIMGOpenDwg* converter_;
   std::unique_ptr<kx::gfx::RasterSurface> bitmap_;
+  std::unique_ptr<SurfaceWorker> worker_;  // after the bitmap: ends before it
 };

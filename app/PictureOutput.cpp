@@ -6,10 +6,12 @@
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
+#include "app/SurfaceWorker.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/gfx/OneBitImage.h"
 #include "platform/gfx/PictureLimits.h"
+#include "platform/kernel/OdThreadsCounter.h"
 
 using kx::gfx::GfxError;
 
@@ -26,15 +28,36 @@ bool isMetafileType(int outputType) { return outputType == 5 || outputType == 6;
 
 OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap)
     : converter_(&converter), bitmap_(std::move(bitmap)) {
+  if (bitmap_) {
+    // A thread of its own only when the conversion runs alone: a batch converting several
+    // drawings at once keeps its cores busy already.
+    const SurfaceThreadUse use = converter.surfaceThreadUse;
+    const bool alone = converter.threadsAvailable() > 1 && odThreadsCounter().count() < 2;
+    worker_ = std::make_unique<SurfaceWorker>(
+        *bitmap_, converter.savedClip,
+        use == SurfaceThreadUse::Always || (use == SurfaceThreadUse::WhenAlone && alone),
+        use == SurfaceThreadUse::Always ? 0 : SurfaceWorker::kStartAfterPoints);
+  }
   converter.canvas.sharedGraphics = bitmap_.get();
+  converter.canvas.surfaceWorker = worker_.get();
 }
 
 OutputSurface::OutputSurface(OutputSurface&& other) noexcept
-    : converter_(std::exchange(other.converter_, nullptr)), bitmap_(std::move(other.bitmap_)) {}
+    : converter_(std::exchange(other.converter_, nullptr)),
+      bitmap_(std::move(other.bitmap_)),
+      worker_(std::move(other.worker_)) {}
+
+kx::gfx::RasterSurface* OutputSurface::raster() const {
+  if (worker_) worker_->drain();
+  return bitmap_.get();
+}
 
 OutputSurface::~OutputSurface() {
   if (converter_ == nullptr) return;
   ConversionCanvas& canvas = converter_->canvas;
+  if (canvas.surfaceWorker == worker_.get()) canvas.surfaceWorker = nullptr;
+  // The worker applies what it was handed and ends before the surface and the clips go.
+  worker_.reset();
   if (canvas.sharedGraphics == bitmap_.get()) canvas.sharedGraphics = nullptr;
   converter_->metafileDc.reset();
   converter_->savedClip.clear();

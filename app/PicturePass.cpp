@@ -8,6 +8,7 @@
 #include "app/MetafilePictures.h"
 #include "app/OutputSurface.h"
 #include "app/PictureFiles.h"
+#include "app/SurfaceWorker.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/Image.h"
 
@@ -34,6 +35,8 @@ std::optional<kx::gfx::RectF> pictureDestination(const COleDataCentent& item, do
 void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
   // Raster output draws on its surface, metafile output as bitmap records.
   if (canvas.sharedGraphics == nullptr && !metafileDc) return;
+  // The pictures go on top of everything the render handed to the surface's worker.
+  if (canvas.surfaceWorker != nullptr) canvas.surfaceWorker->drain();
   std::string loadedPath;
   std::optional<kx::gfx::Image> loaded;
   for (const COleDataCentent& item : oleItems) {

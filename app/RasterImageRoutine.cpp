@@ -5,6 +5,7 @@
 #include "app/IMGOpenDwg.h"
 #include "app/MetafilePictures.h"
 #include "app/OutputSurface.h"
+#include "app/SurfaceWorker.h"
 #include "devices/ExSurfacePainter.h"
 
 unsigned long long CIMGOpenDwg::pictureBudget() const {
@@ -21,5 +22,8 @@ void CIMGOpenDwg::drawRasterImage(const DeviceRasterImage& image) {
     return;
   }
   notePrimitive(4);
+  // The image's pixels are the device's only for this call: drawn here, once the surface has
+  // everything before it.
+  canvas.surfaceWorker->drain();
   ExSurfacePainter::rasterImage(*canvas.sharedGraphics, OutPixHeight, image);
 }

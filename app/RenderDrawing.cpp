@@ -4,6 +4,7 @@
 #include <string>
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
+#include "app/SurfaceWorker.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -98,6 +99,17 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
 
   device->update();
+  // A clip change the surface's worker could not make fails the drawing as it fails the update
+  // when it is made on this thread.
+  if (canvas.surfaceWorker != nullptr) {
+    try {
+      canvas.surfaceWorker->drain();
+    } catch (const std::exception& error) {
+      renderFailed(*error.what() != '\0' ? error.what() : "update failed");
+    } catch (...) {
+      renderFailed("update failed");
+    }
+  }
   // A device that could not draw leaves the surface blank: that is a failed drawing, never a
   // picture of the background.
   if (const std::string& error = drawingDevice->lastUpdateError(); !error.empty())

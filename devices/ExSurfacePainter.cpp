@@ -237,7 +237,7 @@ void polygonOutline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::
   surface.drawLine(pen, pixels.back(), pixels.front());
 }
 
-void fill(kx::gfx::RasterSurface& surface, kx::gfx::Argb colour, const std::vector<PointI>& pixels,
+void fill(kx::gfx::RasterSurface& surface, kx::gfx::Argb colour, std::span<const PointI> pixels,
           bool outlineEdges) {
   surface.fillPolygon(colour, pixels);
   if (!outlineEdges) return;

@@ -35,7 +35,7 @@ void polygonOutline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::
 // A fill; with `outlineEdges` its edges are drawn too, one pixel wide, so thin strokes of small
 // glyphs do not vanish.
 void fill(kx::gfx::RasterSurface& surface, kx::gfx::Argb colour,
-          const std::vector<kx::gfx::PointI>& pixels, bool outlineEdges);
+          std::span<const kx::gfx::PointI> pixels, bool outlineEdges);
 // The clip path of the loops (loop counts past the points end the list; loops of fewer than
 // three points add nothing).
 kx::gfx::Path clipPath(int height, std::span<const DevicePointI> points,

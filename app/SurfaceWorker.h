@@ -1,0 +1,181 @@
+// The painting of a raster picture: the drawing routines hand each primitive and clip change
+// here, and it is applied to the surface either at once, on the calling thread, or - once a
+// conversion that runs alone has painted enough to pay for a thread - in the same order on a
+// thread of its own, while the calling thread goes on walking the drawing. One thread applies
+// every operation in the order given, with the same calls as the calling thread would make, so
+// the pixels are the same either way.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+#include "devices/ExConverterRoutines.h"
+#include "platform/gfx/Path.h"
+#include "platform/gfx/RasterSurface.h"
+
+// Whether a conversion may paint its raster picture on a thread of its own.
+enum class SurfaceThreadUse {
+  // When the conversion runs alone (no batch converting other drawings beside it, more than
+  // one core to use) and only once it has painted enough points to pay for the thread.
+  WhenAlone,
+  // Never: every operation is applied at once (a test's one-thread path).
+  Never,
+  // From the first operation, whatever the cores (a test's threaded path).
+  Always,
+};
+
+class SurfaceWorker {
+ public:
+  // Points painted at once before the thread starts: a small drawing never starts it.
+  static constexpr std::size_t kStartAfterPoints = 20000;
+
+  // `savedClips` is the converter's clip stack: clip pushes and pops are operations too, so
+  // only the thread applying them touches it until drain() returns or the worker ends.
+  // `threadAllowed` false applies every operation at once; `startAfterPoints` 0 starts the
+  // thread with the first operation.
+  SurfaceWorker(kx::gfx::RasterSurface& surface, std::vector<kx::gfx::ClipRegion>& savedClips,
+                bool threadAllowed, std::size_t startAfterPoints = kStartAfterPoints);
+  // Applies what was handed over, then ends the thread; anything it carried is dropped (the
+  // conversion that ends without a drain has failed already).
+  ~SurfaceWorker();
+  SurfaceWorker(const SurfaceWorker&) = delete;
+  SurfaceWorker& operator=(const SurfaceWorker&) = delete;
+
+  // The operations, each with what it needs copied. A primitive the surface cannot draw is
+  // lost alone (as the device loses a primitive whose routine fails): on the calling thread
+  // its error reaches the routine's caller, on the worker it is dropped.
+  void polyline(int height, const kx::gfx::Pen& pen, std::span<const DevicePoint> points);
+  // A run of polylines (`counts` checked against `points` by the caller): with a thin pen the
+  // whole run at once, each alone when that fails or the pen is wide.
+  void polylines(int height, const kx::gfx::Pen& pen, std::span<const DevicePoint> points,
+                 std::span<const int> counts);
+  void extrudedPolyline(int height, const kx::gfx::Pen& pen, std::span<const DevicePoint> points,
+                        const DevicePoint& extrusion);
+  void polygonOutline(int height, const kx::gfx::Pen& pen, std::span<const DevicePoint> points);
+  void fill(kx::gfx::Argb colour, std::span<const kx::gfx::PointI> pixels, bool outlineEdges);
+  // A background mask: the polygon filled, no outline.
+  void mask(kx::gfx::Argb colour, std::span<const kx::gfx::PointI> pixels);
+  // Clip push (the surface's clip onto savedClips), narrowing, and pop (the innermost saved
+  // clip back, or the whole surface when none is saved). An error of a clip change fails the
+  // drawing: on the worker it is carried, raised by the next clip change or drain.
+  void saveClip();
+  void intersectClip(kx::gfx::Path path);
+  void restoreClip();
+
+  // Waits until everything handed over is on the surface; raises the error the worker carried
+  // (again at every later clip change and drain: the drawing has failed).
+  // The surface and the clip stack are then the caller's until the next operation.
+  void drain();
+  // Whether the thread has started (tests).
+  bool threaded() const { return thread_.joinable(); }
+
+ private:
+  enum class OperationKind : unsigned char {
+    Polyline,
+    Polylines,
+    ExtrudedPolyline,
+    PolygonOutline,
+    Fill,
+    Mask,
+    SaveClip,
+    IntersectClip,
+    RestoreClip,
+  };
+  // 32 bytes: a batch holds at most twice its weight, so its places fit 32 bits.
+  struct Operation {
+    OperationKind kind = OperationKind::Polyline;
+    bool outlineEdges = false;
+    int height = 0;
+    kx::gfx::Pen pen;
+    std::uint32_t first = 0;  // into points (an extrusion follows its polyline's), pixels or paths
+    std::uint32_t size = 0;
+    std::uint32_t countsFirst = 0;
+    std::uint32_t countsSize = 0;
+  };
+  // Points copied as bytes into storage of their own: a DevicePoint is plain numbers, which
+  // memcpy brings to life; a vector would first set each to its default, point by point.
+  class CopiedPoints {
+   public:
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    void clear() { size_ = 0; }
+    // Appends the points; answers where they begin.
+    std::uint32_t append(std::span<const DevicePoint> points) {
+      if (points.size() > capacity_ - size_) grow(points.size());
+      const std::size_t first = size_;
+      // Most primitives are a few points: copied in line, the rest by memcpy.
+      if (points.size() <= 8)
+        std::uninitialized_copy(points.begin(), points.end(), data_.get() + first);
+      else
+        std::memcpy(data_.get() + first, points.data(), points.size_bytes());
+      size_ += points.size();
+      return static_cast<std::uint32_t>(first);
+    }
+    std::span<const DevicePoint> at(std::size_t first, std::size_t count) const {
+      return {data_.get() + first, count};
+    }
+
+   private:
+    void grow(std::size_t more);
+    struct Release {
+      void operator()(DevicePoint* points) const { ::operator delete(points); }
+    };
+    std::unique_ptr<DevicePoint, Release> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+  };
+  // Operations queued together, and the points they draw.
+  struct Batch {
+    std::vector<Operation> operations;
+    CopiedPoints points;
+    std::vector<int> counts;
+    std::vector<kx::gfx::PointI> pixels;
+    std::vector<kx::gfx::Path> paths;
+    std::size_t weight() const { return points.size() + pixels.size() + operations.size(); }
+    void clear();
+  };
+
+  // Counts the points; starts the thread when they pay for it. True: queue the operation;
+  // false: paint it at once (no thread, or a primitive too large to copy).
+  bool queueing(std::size_t points);
+  bool start();
+  static Operation drawing(OperationKind kind, int height, const kx::gfx::Pen& pen);
+  // Into the batch being filled, handed over once it is full.
+  void queue(const Operation& operation);
+  void queuePoints(Operation operation, std::span<const DevicePoint> points);
+  void queuePixels(Operation operation, std::span<const kx::gfx::PointI> pixels);
+  void handOver();
+  // Waits until the worker has applied everything handed over (the thread has started).
+  void settle();
+  void raiseCarried();
+  void run();
+  void apply(const Batch& batch);
+  void applyOne(const Operation& operation, const Batch& batch);
+
+  kx::gfx::RasterSurface& surface_;
+  std::vector<kx::gfx::ClipRegion>& savedClips_;
+  bool threadAllowed_;
+  std::size_t startAfterPoints_;
+  std::size_t pointsSeen_ = 0;
+  std::unique_ptr<Batch> filling_;
+
+  std::mutex mutex_;
+  std::condition_variable workWaiting_;  // the worker waits for batches
+  std::condition_variable workDone_;     // the caller waits for room or for the drain
+  std::deque<std::unique_ptr<Batch>> queued_;
+  std::vector<std::unique_ptr<Batch>> spare_;
+  bool applying_ = false;
+  bool stopping_ = false;
+  std::exception_ptr carried_;
+  std::atomic<bool> failed_{false};
+  std::thread thread_;  // last: joined in the destructor before the rest goes
+};

@@ -1,0 +1,263 @@
+// The raster picture painted on a thread of its own gives the pixels of the picture painted on
+// the calling thread: the same routines on the same scenes, both ways, compared pixel by pixel,
+// and whole drawings compared byte by byte as saved.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "app/IMGOpenDwg.h"
+#include "app/OutputSurface.h"
+#include "app/ProcessSettings.h"
+#include "app/SurfaceWorker.h"
+#include "platform/kernel/OdThreadsCounter.h"
+#include "tests/app/ConverterFixture.h"
+
+namespace {
+
+constexpr int kScene = 64;
+
+std::vector<DevicePoint> squareAt(double x, double y, double side) {
+  return {{x, y, 0}, {x + side, y, 0}, {x + side, y + side, 0}, {x, y + side, 0}};
+}
+
+// Many short strokes: enough points to fill several of the worker's batches and to make the
+// calling thread wait for room in its queue.
+void manyStrokes(CIMGOpenDwg& c, int strokes) {
+  std::vector<DevicePoint> points;
+  std::vector<int> counts;
+  for (int i = 0; i < strokes; ++i) {
+    const double x = (i * 7) % kScene, y = (i * 13) % kScene;
+    points.push_back({x, y, 0});
+    points.push_back({x + 3.5, y + (i % 5), 0});
+    points.push_back({x + 1.0, y + 4.0, 0});
+    counts.push_back(3);
+    if (counts.size() == 20) {
+      c.currentColor = colorTable[1 + i % 6];
+      c.drawPolylines(points, counts);
+      points.clear();
+      counts.clear();
+    }
+  }
+}
+
+struct Scene {
+  const char* name;
+  std::function<void(CIMGOpenDwg&)> draw;
+};
+
+const std::vector<Scene>& scenes() {
+  static const std::vector<Scene> all = {
+      {"thin lines, a dot, an outline and an extruded polyline",
+       [](CIMGOpenDwg& c) {
+         c.currentColor = colorTable[1];
+         c.drawPolyline(std::vector<DevicePoint>{{1, 1, 0}, {60, 40, 0}, {30, 62, 0}});
+         c.drawPolyline(std::vector<DevicePoint>{{10.2, 50.1, 0}});
+         c.drawPolygonOutline(squareAt(5, 5, 20));
+         c.drawExtrudedPolyline(std::vector<DevicePoint>{{30, 5, 0}, {50, 12, 0}},
+                                DevicePoint{4, 9, 0});
+       }},
+      {"wide pens, drawn polyline by polyline",
+       [](CIMGOpenDwg& c) {
+         c.currentColor = 0x00A0B0;  // a true colour: the lineweight gives the width
+         c.currentLineweight = static_cast<std::int32_t>(500 / c.pixelsPerMm);
+         const std::vector<DevicePoint> points = {{2, 2, 0},   {60, 10, 0}, {5, 30, 0},
+                                                  {50, 60, 0}, {20, 20, 0}, {21, 20, 0}};
+         const std::vector<int> counts = {2, 2, 2, 99};  // the last count runs past the points
+         c.drawPolylines(points, counts);
+         c.drawPolyline(squareAt(30, 30, 20));
+       }},
+      {"fills with outlined edges and background masks",
+       [](CIMGOpenDwg& c) {
+         c.currentColor = colorTable[3];
+         c.fillPolygon(squareAt(2, 2, 40));
+         c.outlineGlyphs = 1;
+         c.currentColor = colorTable[5];
+         c.fillPolygon(std::vector<DevicePoint>{{20, 20, 0}, {60, 25, 0}, {22, 21, 0}});
+         c.fillDevicePolygon(std::vector<DevicePointI>{{40, 40}, {63, 40}, {50, 63}});
+         c.fillBackgroundPolygon(squareAt(10, 10, 12));
+         c.outlineGlyphs = 0;
+       }},
+      {"clips pushed, narrowed and popped between the calls",
+       [](CIMGOpenDwg& c) {
+         const std::vector<int> oneLoop = {4};
+         const std::vector<DevicePointI> left = {{0, 0}, {30, 0}, {30, 64}, {0, 64}};
+         const std::vector<DevicePointI> diamond = {{15, 5}, {28, 30}, {15, 55}, {2, 30}};
+         c.currentColor = colorTable[1];
+         c.saveClip();
+         c.clipToPolygons(left, oneLoop, true);
+         c.fillPolygon(squareAt(0, 0, 64));
+         c.saveClip();
+         c.clipToPolygons(diamond, oneLoop, true);
+         c.currentColor = colorTable[4];
+         manyStrokes(c, 400);
+         c.resetClip();
+         c.currentColor = colorTable[2];
+         c.drawPolyline(std::vector<DevicePoint>{{0, 32, 0}, {63, 33, 0}});
+         c.resetClip();
+         c.resetClip();  // unmatched: the whole picture again
+         c.drawPolyline(std::vector<DevicePoint>{{0, 60, 0}, {63, 2, 0}});
+       }},
+      {"a raster image among the lines, clipped to its polygon",
+       [](CIMGOpenDwg& c) {
+         c.currentColor = colorTable[1];
+         manyStrokes(c, 300);
+         std::vector<std::uint32_t> pixels(8 * 6);
+         for (std::size_t i = 0; i < pixels.size(); ++i)
+           pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x050301);
+         DeviceRasterImage image;
+         image.pixels = pixels.data();
+         image.width = 8;
+         image.height = 6;
+         image.topLeft = {10, 50, 0};
+         image.right = {4, 1, 0};
+         image.down = {1, -4, 0};
+         const std::vector<DevicePoint> clip = {{10, 50, 0}, {45, 55, 0}, {12, 20, 0}};
+         image.clip = clip;
+         c.drawRasterImage(image);
+         pixels.assign(pixels.size(), 0);  // the device's pixels are its own after the call
+         c.currentColor = colorTable[6];
+         c.drawPolyline(std::vector<DevicePoint>{{0, 40, 0}, {63, 40, 0}});
+       }},
+      {"a polyline and a fill larger than a batch between queued strokes",
+       [](CIMGOpenDwg& c) {
+         manyStrokes(c, 2000);
+         std::vector<DevicePoint> spiral;
+         for (int i = 0; i < 40000; ++i)
+           spiral.push_back({32 + 30 * std::cos(i * 0.01) * (1 - i / 50000.0),
+                             32 + 30 * std::sin(i * 0.01) * (1 - i / 50000.0), 0});
+         c.currentColor = colorTable[2];
+         c.drawPolyline(spiral);
+         c.currentColor = colorTable[4];
+         c.fillPolygon(spiral);
+         manyStrokes(c, 2000);
+       }},
+      {"many batches of polylines", [](CIMGOpenDwg& c) { manyStrokes(c, 60000); }},
+  };
+  return all;
+}
+
+class SurfaceWorkerTest : public ::testing::Test {
+ protected:
+  std::vector<std::uint32_t> painted(const Scene& scene, SurfaceThreadUse use,
+                                     bool* threaded = nullptr) {
+    CIMGOpenDwg converter;
+    converter.surfaceThreadUse = use;
+    converter.setColorOptions(7, 0, 100 / kMillimetresPerInch);
+    converter.setOutputFormat(2, 3, 100, 0, 0, 1, kScene, kScene);
+    OutputSurface surface = converter.makeOutputSurface();
+    scene.draw(converter);
+    if (threaded != nullptr) *threaded = converter.canvas.surfaceWorker->threaded();
+    const kx::gfx::PixelView view = surface.raster()->pixels();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < view.height; ++y)
+      for (int x = 0; x < view.width; ++x) pixels.push_back(view.at(x, y));
+    return pixels;
+  }
+};
+
+TEST_F(SurfaceWorkerTest, EverySceneGivesTheSamePixelsOnEitherThread) {
+  for (const Scene& scene : scenes()) {
+    bool threaded = false;
+    const std::vector<std::uint32_t> alone = painted(scene, SurfaceThreadUse::Never);
+    const std::vector<std::uint32_t> beside = painted(scene, SurfaceThreadUse::Always, &threaded);
+    EXPECT_TRUE(threaded) << scene.name;
+    EXPECT_EQ(alone, beside) << scene.name;
+    std::size_t drawn = 0;
+    for (const std::uint32_t p : alone) drawn += p != 0xFFFFFFFFu ? 1 : 0;
+    EXPECT_GT(drawn, 0u) << scene.name << ": the scene draws something";
+  }
+}
+
+TEST_F(SurfaceWorkerTest, TheThreadStartsOnlyOnceThePointsPayForIt) {
+  kx::gfx::RasterSurface alone(kScene, kScene, 100), beside(kScene, kScene, 100);
+  std::vector<kx::gfx::ClipRegion> clipsAlone, clipsBeside;
+  SurfaceWorker never(alone, clipsAlone, false, 0);
+  SurfaceWorker later(beside, clipsBeside, true, 1000);
+  const kx::gfx::Pen pen{0xFF112233, 1.0f};
+  std::vector<DevicePoint> stroke;
+  for (int i = 0; i < 100; ++i) stroke.push_back({double(i % kScene), double(i * i % kScene), 0});
+  for (int round = 0; round < 20; ++round) {
+    for (SurfaceWorker* worker : {&never, &later}) {
+      worker->saveClip();
+      worker->intersectClip([&] {
+        kx::gfx::Path path;
+        path.addPolygon(std::vector<kx::gfx::PointI>{
+            {round, 0}, {kScene, round}, {kScene - round, kScene}, {0, kScene - round}});
+        return path;
+      }());
+      worker->polyline(kScene, pen, stroke);
+      worker->restoreClip();
+    }
+    EXPECT_EQ(later.threaded(), round >= 9) << "after " << (round + 1) * stroke.size() << " points";
+  }
+  EXPECT_FALSE(never.threaded());
+  later.drain();
+  EXPECT_TRUE(clipsBeside.empty());
+  const kx::gfx::PixelView a = alone.pixels(), b = beside.pixels();
+  ASSERT_EQ(a.strideWords, b.strideWords);
+  EXPECT_EQ(std::memcmp(a.pixels, b.pixels, a.strideWords * kScene * sizeof(std::uint32_t)), 0);
+}
+
+TEST_F(SurfaceWorkerTest, ABatchConvertingSeveralDrawingsPaintsOnItsOwnThread) {
+  const Scene& strokes = scenes().back();
+  odThreadsCounter().increase(1);  // a batch's second drawing thread
+  bool threaded = true;
+  painted(strokes, SurfaceThreadUse::WhenAlone, &threaded);
+  odThreadsCounter().decrease(1);
+  EXPECT_FALSE(threaded);
+}
+
+TEST_F(SurfaceWorkerTest, AConversionFailingMidwayLeavesNoWorkerBehind) {
+  CIMGOpenDwg converter;
+  converter.surfaceThreadUse = SurfaceThreadUse::Always;
+  converter.setColorOptions(7, 0, 100 / kMillimetresPerInch);
+  converter.setOutputFormat(2, 3, 100, 0, 0, 1, kScene, kScene);
+  EXPECT_THROW(
+      {
+        OutputSurface surface = converter.makeOutputSurface();
+        converter.saveClip();
+        const std::vector<int> oneLoop = {3};
+        converter.clipToPolygons(std::vector<DevicePointI>{{0, 0}, {9, 0}, {9, 9}}, oneLoop, true);
+        manyStrokes(converter, 30000);  // batches still queued when the surface goes
+        throw std::runtime_error("the drawing cannot be read further");
+      },
+      std::runtime_error);
+  EXPECT_EQ(converter.canvas.sharedGraphics, nullptr);
+  EXPECT_EQ(converter.canvas.surfaceWorker, nullptr);
+  EXPECT_TRUE(converter.savedClip.empty());
+}
+
+// Whole drawings, saved: the worker is drained before the picture pass and the save.
+class SurfaceWorkerDrawingsTest : public kxtest::ConverterFixture {
+ protected:
+  std::vector<char> converted(const std::string& drawing, SurfaceThreadUse use) {
+    converter().surfaceThreadUse = use;
+    std::string output = dir.str() + "/picture";
+    EXPECT_TRUE(converter().convertFile(drawing, output))
+        << drawing << ": " << converter().failureReason();
+    std::ifstream in(output, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(SurfaceWorkerDrawingsTest, DrawingsAreSavedByteForByteAsOnOneThread) {
+  std::vector<std::string> drawings = {std::string(KX_EXAMPLES_DIR) + "/sample.dxf"};
+  for (const auto& file : std::filesystem::directory_iterator(KX_TEST_DATA_DIR))
+    if (file.path().extension() == ".dxf") drawings.push_back(file.path().string());
+  converter().setOutputFormat(2, 3, 100, 0, 0, 1, 640, 480);
+  for (const std::string& drawing : drawings) {
+    const std::vector<char> alone = converted(drawing, SurfaceThreadUse::Never);
+    const std::vector<char> beside = converted(drawing, SurfaceThreadUse::Always);
+    EXPECT_FALSE(alone.empty()) << drawing;
+    EXPECT_TRUE(alone == beside) << drawing;
+  }
+}
+
+}  // namespace
