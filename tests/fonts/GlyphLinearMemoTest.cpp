@@ -22,8 +22,9 @@ OdGiXformImpl::LinearKey memoKey(std::uint64_t first, bool diagonal = false) {
 // serving them until another pair comes twice in a row, and holds the font it serves. The
 // glyphs it keeps are mapped once; a new pair starts empty; past its room glyphs are not kept.
 TEST(GlyphLinearMemo, ServesThePairTwoStringsShareAndMapsEachGlyphOnce) {
-  OdGlyphLinearMemo memo;
+  // The fonts outlive the memo, which lets go of the font it holds when it goes.
   MemoFont font, other;
+  OdGlyphLinearMemo memo;
   EXPECT_FALSE(memo.serves(memoKey(1), &font));
   EXPECT_TRUE(memo.serves(memoKey(1), &font));
   EXPECT_EQ(font.references, 1);
