@@ -13,8 +13,7 @@ thread_local unsigned saveThreadLimit = 0;
 }  // namespace
 
 unsigned pictureSaveThreads() {
-  static const unsigned cores =
-      std::clamp(odUsableCores(), 1u, kMostSaveThreads);
+  static const unsigned cores = std::clamp(odUsableCores(), 1u, kMostSaveThreads);
   return saveThreadLimit > 0 ? std::min(saveThreadLimit, cores) : cores;
 }
 
