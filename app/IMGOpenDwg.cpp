@@ -8,6 +8,7 @@
 #include "app/ProcessSettings.h"
 #include "app/ThreadShare.h"
 #include "db/core/OdDbDatabase.h"
+#include "platform/kernel/OdThreadsCounter.h"
 
 int truncatedPixels(double v) {
   if (std::isnan(v)) return 0;
@@ -46,6 +47,10 @@ std::unique_ptr<DrawingConverter> CIMGOpenDwg::workerConverter() const {
   worker->leaveLastDrawingAtExit = leaveLastDrawingAtExit;
   if (canvas.batchMetafileDc) worker->createBatchMetafile();
   return worker;
+}
+
+bool CIMGOpenDwg::runsAlone() const {
+  return threadsAvailable() > 1 && odThreadsCounter().count() < 2;
 }
 
 std::size_t CIMGOpenDwg::threadsAvailable() const {

@@ -224,6 +224,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void setThreadShare(const ThreadShare* share) override { threadShare_ = share; }
   // The threads the conversion under way may use for work it can split, its own included.
   std::size_t threadsAvailable() const;
+  // Whether the conversion runs alone, with cores to spare: no batch converts other drawings
+  // beside it. Only then does it start threads of its own (the surface's painter, the font
+  // lookup's preparation).
+  bool runsAlone() const;
   bool convertFile(const std::string& inputPath, std::string& outputName) override;
   std::string failureReason() const override { return failure_; }
   std::string pictureExtension() const override;

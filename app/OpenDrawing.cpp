@@ -9,7 +9,6 @@
 #include "dwfimport/DwfImporter.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
-#include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
   }
   // Only a conversion alone: a batch's workers share the cores, and its main thread prepares
   // the lookup before they start.
-  if (threadsAvailable() > 1 && odThreadsCounter().count() < 2 && !odSystemFontLookupPrepared()) {
+  if (runsAlone() && !odSystemFontLookupPrepared()) {
     const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
     if (!error && size >= fontLookupWarmupBytes_) fontLookupWarmup_.start();
   }

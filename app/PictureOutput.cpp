@@ -11,7 +11,6 @@
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/gfx/OneBitImage.h"
 #include "platform/gfx/PictureLimits.h"
-#include "platform/kernel/OdThreadsCounter.h"
 
 using kx::gfx::GfxError;
 
@@ -32,7 +31,7 @@ OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::Ra
     // A thread of its own only when the conversion runs alone: a batch converting several
     // drawings at once keeps its cores busy already.
     const SurfaceThreadUse use = converter.surfaceThreadUse;
-    const bool alone = converter.threadsAvailable() > 1 && odThreadsCounter().count() < 2;
+    const bool alone = converter.runsAlone();
     worker_ = std::make_unique<SurfaceWorker>(
         *bitmap_, converter.savedClip,
         use == SurfaceThreadUse::Always || (use == SurfaceThreadUse::WhenAlone && alone),
