@@ -44,6 +44,13 @@ bool hasName(const OdDbObject* record, const OdString& name) {
   return own.iCompare(name) == 0;
 }
 
+void nameAddresses(const OdDbObject* record, const void* (&out)[3]) {
+  const OdDbBlockTableRecordImpl* impl = recordImpl(record);
+  out[0] = impl ? record : nullptr;
+  out[1] = impl ? &impl->m_fullName : nullptr;
+  out[2] = impl ? impl->m_fullName.view().data() : nullptr;
+}
+
 OdGePoint3d origin(const OdDbObject* record) {
   const OdDbBlockTableRecordImpl* impl = recordImpl(record);
   return impl ? impl->m_origin : OdGePoint3d::kOrigin;

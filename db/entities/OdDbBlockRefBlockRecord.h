@@ -18,6 +18,9 @@ bool isBlockRecord(const OdDbObject* record);
 OdString name(const OdDbObject* record);
 // The record is a block table record of that name (compared without case).
 bool hasName(const OdDbObject* record, const OdString& name);
+// What hasName reads of a block record, in the order it reads it: the record, where it keeps
+// its name, the name's text. Nulls for any other object.
+void nameAddresses(const OdDbObject* record, const void* (&out)[3]);
 // The base point: block coordinates that land on the insertion point.
 OdGePoint3d origin(const OdDbObject* record);
 int xrefStatus(const OdDbObject* record);

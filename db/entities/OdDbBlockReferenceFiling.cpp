@@ -1,5 +1,7 @@
 // The file forms of a block reference: DWG fields, DXF fields and the R12 DXF form.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -23,9 +25,12 @@ bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFi
 // The memo's record of the name while it stands: live, still of that name and still in the
 // block table (a table holds one live record of a name). Null otherwise. A drawing inserts its
 // blocks thousands of times: a record in memory is asked as it stands, without an open; one that
-// is not (read on demand) is opened.
+// is not (read on demand) is opened. The record and its name lie far apart in memory: the memo
+// keeps their addresses with the answer so that they are fetched together, and they are renewed
+// here when the record's have moved.
 OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdString& name) {
-  const OdDbObjectId id = memo.find(name);
+  OdDbNameIdMemo::Hints* hints = nullptr;
+  const OdDbObjectId id = memo.find(name, &hints);
   if (id.isNull() || id.isErased() || !id.isLoadedOrLoadable() ||
       id.stub()->owner() != db->idOfBlockTable())
     return OdDbObjectId();
@@ -42,6 +47,13 @@ OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdSt
   }
   // Only a block record has a name here: the name's test is the record's test too.
   if (!OdDbBlockRefRecord::hasName(record, name)) return OdDbObjectId();
+  // Only a record that stays in memory is worth the addresses.
+  if (hints && opened.isNull()) {
+    const void* now[OdDbNameIdMemo::Hints::kCount];
+    OdDbBlockRefRecord::nameAddresses(record, now);
+    if (!std::equal(std::begin(now), std::end(now), hints->at))
+      std::copy(std::begin(now), std::end(now), hints->at);
+  }
   return id;
 }
 
@@ -327,12 +339,19 @@ OdResult readDxfReferenceFields(OdDbBlockReference* ref, OdDbBlockReferenceImpl*
 }  // namespace
 
 OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
-  const OdResult base = OdDbEntity::readDxfFields(filer);
-  if (base != eOk) return base;
-  OdDbBlockReferenceImpl* impl = refImpl();
   // The loader's own filer (every INSERT of a DXF load) is read without a virtual call per
   // group.
   OdDbDxfInFiler* const in = odCachedCrossCast<OdDbDxfInFiler>(filer);
+  // The block's name lies ahead among the record's groups: the memo's slot for it is fetched
+  // now and comes while the entity's own groups are read, not when the name is.
+  if (in) {
+    OdDbFilerController* controller = in->controller();
+    if (const OdDbNameIdMemo* memo = controller ? controller->blockNameMemo() : nullptr)
+      if (const OdString* name = in->textAhead(2)) memo->fetch(*name);
+  }
+  const OdResult base = OdDbEntity::readDxfFields(filer);
+  if (base != eOk) return base;
+  OdDbBlockReferenceImpl* impl = refImpl();
   return in ? readDxfReferenceFields(this, impl, in) : readDxfReferenceFields(this, impl, filer);
 }
 

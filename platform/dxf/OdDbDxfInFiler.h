@@ -71,6 +71,15 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   }
   bool atExtendedData() final { return peekCode() == 1001; }
   int peekGroupCode() final { return peekCode(); }
+  // The text of the first group of that code still ahead in the record; null when there is
+  // none, or the record comes from a live reader. Lets a reader fetch what it will look up
+  // with the text while it reads the groups before it.
+  const OdString* textAhead(int code) const {
+    if (!m_groups) return nullptr;
+    for (const OdDxfGroup* group = m_next; group != m_end; ++group)
+      if (group->code == code) return std::get_if<OdString>(&group->value);
+    return nullptr;
+  }
 
   OdString rdString() final;
   bool rdBool() final;

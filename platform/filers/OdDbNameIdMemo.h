@@ -4,13 +4,13 @@
 // many of them, in the table's order, it has taken) and from the lookups made; the caller checks
 // that an answer still stands (the record live and still of that name) before using it.
 //
-// Names are kept as the tables compare them, without case. A name two records of the table
+// Names are taken as the tables compare them, without case, and kept as a hash: the memo never
+// holds a name's text, so a look-up touches one small slot. A name two records of the table
 // share is left to the table, which decides between them.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,32 +20,44 @@
 
 class OdDbNameIdMemo {
  public:
-  // The record noted for the name, or null when none is (or the table must decide).
-  OdDbObjectId find(const OdString& name) const {
+  // Addresses the caller's check of an answer reads (the record, its name), kept beside the
+  // answer and fetched the moment the answer is found: the check then waits for memory once,
+  // not once for each pointer it follows. Only fetched, never read: a stale one costs nothing.
+  struct Hints {
+    static constexpr std::size_t kCount = 3;
+    const void* at[kCount] = {};
+  };
+
+  // The record noted for the name, or null when none is (or the table must decide). Names are
+  // told apart by a 64-bit hash of their folded text alone: the caller's check of the record's
+  // name settles the rare name that shares another's hash. `hints`, when asked, receives the
+  // answer's hints for the caller to renew (null with a null answer).
+  OdDbObjectId find(const OdString& name, Hints** hints = nullptr) const {
+    if (hints) *hints = nullptr;
     if (m_slots.empty()) return OdDbObjectId();
-    // Asked at every INSERT: a name of ordinary length is folded and hashed on the stack in one
-    // pass and looked up as a view, without making a key.
-    const std::u16string_view text = name.view();
-    if (text.size() <= kStackKeyLength) {
-      char16_t key[kStackKeyLength];
-      std::uint64_t hash = kHashSeed;
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        key[i] = foldedUnit(text[i]);
-        hash = (hash ^ key[i]) * kHashPrime;
-      }
-      return m_slots[slotOf(std::u16string_view(key, text.size()), hash)].id;
-    }
-    return findLongName(name);
+    // Asked at every INSERT: the name is folded and hashed in one pass, without making a key.
+    Slot& slot = m_slots[slotOf(hashOf(name))];
+    if (slot.id.isNull()) return OdDbObjectId();
+    __builtin_prefetch(slot.id.stub());
+    for (const void* address : slot.hints.at)
+      if (address) __builtin_prefetch(address);
+    if (hints) *hints = &slot.hints;
+    return slot.id;
+  }
+  // Fetches where find will look for the name, for a caller that knows the name before it
+  // asks; nothing else changes.
+  void fetch(const OdString& name) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[homeOf(hashOf(name))]);
   }
   // What a lookup of the table found for the name.
   void note(const OdString& name, const OdDbObjectId& id) {
-    auto [slot, added] = take(folded(name), id);
-    if (!added && !slot.id.isNull()) slot.id = id;
+    auto [slot, added] = take(hashOf(name), id);
+    if (!added && !slot.id.isNull() && slot.id != id) slot = Slot{slot.hash, id, {}};
   }
   // A record of the table; a second record of the same name leaves the name to the table.
   void noteRecord(const OdString& name, const OdDbObjectId& id) {
-    auto [slot, added] = take(folded(name), id);
-    if (!added && slot.id != id) slot.id = OdDbObjectId();
+    auto [slot, added] = take(hashOf(name), id);
+    if (!added && slot.id != id) slot = Slot{slot.hash, OdDbObjectId(), {}};
   }
   std::size_t recordsTaken() const { return m_recordsTaken; }
   void setRecordsTaken(std::size_t count) { m_recordsTaken = count; }
@@ -58,68 +70,59 @@ class OdDbNameIdMemo {
   }
 
  private:
-  static constexpr std::size_t kStackKeyLength = 64;
   // ASCII, nearly every name, folded here; the rest by the kernel's table.
   static char16_t foldedUnit(char16_t c) {
     if (c < 0x80) return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
     return odFoldCase(c);
   }
-  // FNV-1a over the folded units, short names being the rule.
+  // FNV-1a over the folded units, short names being the rule. The lowest bit is set so that a
+  // taken slot is told from an empty one (hash 0) by its hash alone.
   static constexpr std::uint64_t kHashSeed = 0xCBF29CE484222325ULL;
   static constexpr std::uint64_t kHashPrime = 0x100000001B3ULL;
-  static std::uint64_t hashOf(std::u16string_view key) {
+  static std::uint64_t hashOf(const OdString& name) {
     std::uint64_t hash = kHashSeed;
-    for (const char16_t c : key) hash = (hash ^ c) * kHashPrime;
-    return hash;
+    for (const char16_t c : name.view()) hash = (hash ^ foldedUnit(c)) * kHashPrime;
+    return hash | 1;
   }
 
-  [[gnu::noinline]] OdDbObjectId findLongName(const OdString& name) const {
-    const std::u16string key = folded(name);
-    return m_slots[slotOf(key, hashOf(key))].id;
-  }
-
-  // An open-addressed table (linear probing, at most half full, a power of two long): a look-up
-  // compares the stored hash before the key and never rehashes a key it passes. An empty slot
-  // holds the null id, so a miss answers null.
+  // An open-addressed table (linear probing, at most half full, a power of two long) of small
+  // slots, the hash standing for the name: a look-up reads one slot, nearly always. An empty
+  // slot holds the null id, so a miss answers null.
   struct Slot {
-    std::uint64_t hash = 0;
-    bool used = false;
-    std::u16string key;
+    std::uint64_t hash = 0;  // 0: empty
     OdDbObjectId id;
+    Hints hints;
   };
-  std::size_t slotOf(std::u16string_view key, std::uint64_t hash) const {
+  // Where a hash's search starts.
+  std::size_t homeOf(std::uint64_t hash) const {
+    hash |= 1;
+    return std::size_t(hash ^ (hash >> 29)) & (m_slots.size() - 1);
+  }
+  std::size_t slotOf(std::uint64_t hash) const {
+    hash |= 1;
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t at = std::size_t(hash ^ (hash >> 29)) & mask;
-    while (m_slots[at].used) {
-      const Slot& slot = m_slots[at];
-      if (slot.hash == hash && slot.key.size() == key.size() &&
-          std::memcmp(slot.key.data(), key.data(), key.size() * sizeof(char16_t)) == 0)
-        return at;
-      at = (at + 1) & mask;
-    }
+    std::size_t at = homeOf(hash);
+    while (m_slots[at].hash != 0 && m_slots[at].hash != hash) at = (at + 1) & mask;
     return at;
   }
-  // The slot of a key, filled with `id` when the key is new (the flag says so).
-  std::pair<Slot&, bool> take(std::u16string&& key, const OdDbObjectId& id) {
+  // The slot of a hash, filled with `id` when the hash is new (the flag says so).
+  std::pair<Slot&, bool> take(std::uint64_t hash, const OdDbObjectId& id) {
     if ((m_used + 1) * 2 > m_slots.size()) grow();
-    const std::uint64_t hash = hashOf(key);
-    Slot& slot = m_slots[slotOf(key, hash)];
-    if (slot.used) return {slot, false};
-    slot.hash = hash;
-    slot.used = true;
-    slot.key = std::move(key);
-    slot.id = id;
+    Slot& slot = m_slots[slotOf(hash)];
+    if (slot.hash != 0) return {slot, false};
+    slot = Slot{hash, id, {}};
     ++m_used;
     return {slot, true};
   }
   void grow() {
     std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2);
     old.swap(m_slots);
-    for (Slot& slot : old)
-      if (slot.used) m_slots[slotOf(slot.key, slot.hash)] = std::move(slot);
+    for (const Slot& slot : old)
+      if (slot.hash != 0) m_slots[slotOf(slot.hash)] = slot;
   }
 
-  std::vector<Slot> m_slots;
+  // The hints are renewed through a const find: they change no answer.
+  mutable std::vector<Slot> m_slots;
   std::size_t m_used = 0;
   std::size_t m_recordsTaken = 0;
 };

@@ -91,6 +91,34 @@ TEST(DxfInFiler, CommentsAnywhereInGroupsHandedInArePassedOver) {
   EXPECT_EQ(filer->rdString(), OdString("LINE"));
 }
 
+// A look ahead for a group's text sees only the groups still to come, the first of the code,
+// and answers nothing for a value that is no text or over a live reader.
+TEST(DxfInFiler, TextAheadSeesOnlyTheGroupsStillToCome) {
+  const std::vector<OdDxfGroup> groups = {{0, OdString("INSERT")}, {8, OdString("Walls")},
+                                          {70, OdInt64(2)},        {2, OdString("Door")},
+                                          {10, 1.0},               {2, OdString("Window")}};
+  auto filer = OdDbDxfInFiler::createOnGroups(groups);
+  ASSERT_NE(filer->textAhead(8), nullptr);
+  EXPECT_EQ(*filer->textAhead(8), OdString("Walls"));
+  EXPECT_EQ(filer->textAhead(70), nullptr);  // an integer
+  EXPECT_EQ(filer->textAhead(1), nullptr);
+  filer->nextItem();
+  filer->nextItem();  // on the layer: it is behind
+  EXPECT_EQ(filer->textAhead(8), nullptr);
+  ASSERT_NE(filer->textAhead(2), nullptr);
+  EXPECT_EQ(*filer->textAhead(2), OdString("Door"));
+  EXPECT_EQ(filer->nextItem(), 70);  // looking ahead moved nothing
+  filer->nextItem();
+  ASSERT_NE(filer->textAhead(2), nullptr);
+  EXPECT_EQ(*filer->textAhead(2), OdString("Window"));
+
+  const std::string data = "  0\nINSERT\n  2\nDoor\n  0\nEOF\n";
+  OdDxfGroupReader reader(data.data(), data.size());
+  auto streaming = OdDbDxfInFiler::createOnReader(reader);
+  streaming->nextItem();
+  EXPECT_EQ(streaming->textAhead(2), nullptr);
+}
+
 TEST(DxfInFiler, TypeMismatchesAndBrokenPointsRaise) {
   const std::vector<OdDxfGroup> groups = {{1, OdString("text")}, {10, 1.0}, {11, 2.0}, {310, std::vector<OdUInt8>{1}}};
   auto filer = OdDbDxfInFiler::createOnGroups(groups);
