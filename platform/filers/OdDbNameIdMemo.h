@@ -9,8 +9,8 @@
 // share is left to the table, which decides between them.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>

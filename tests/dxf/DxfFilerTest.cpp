@@ -94,9 +94,12 @@ TEST(DxfInFiler, CommentsAnywhereInGroupsHandedInArePassedOver) {
 // A look ahead for a group's text sees only the groups still to come, the first of the code,
 // and answers nothing for a value that is no text or over a live reader.
 TEST(DxfInFiler, TextAheadSeesOnlyTheGroupsStillToCome) {
-  const std::vector<OdDxfGroup> groups = {{0, OdString("INSERT")}, {8, OdString("Walls")},
-                                          {70, OdInt64(2)},        {2, OdString("Door")},
-                                          {10, 1.0},               {2, OdString("Window")}};
+  const std::vector<OdDxfGroup> groups = {{0, OdString("INSERT")},
+                                          {8, OdString("Walls")},
+                                          {70, OdInt64(2)},
+                                          {2, OdString("Door")},
+                                          {10, 1.0},
+                                          {2, OdString("Window")}};
   auto filer = OdDbDxfInFiler::createOnGroups(groups);
   ASSERT_NE(filer->textAhead(8), nullptr);
   EXPECT_EQ(*filer->textAhead(8), OdString("Walls"));
