@@ -142,7 +142,16 @@ class BlockNumbers {
   std::size_t m_count = 0;
 };
 
-void groupEntriesByBlock(std::vector<OdDbPendingBlockReferences::Entry>& entries) {
+// A pending reference with the outcome of its check: whether it still stands for its block, and
+// its record when that is in memory (where a failed registration marks it).
+struct CheckedEntry {
+  OdDbObjectId block;
+  OdDbObjectId reference;
+  OdDbBlockReferenceImpl* resident = nullptr;
+  bool stands = false;
+};
+
+void groupEntriesByBlock(std::vector<CheckedEntry>& entries) {
   BlockNumbers slotOfBlock;
   std::vector<const OdDbStub*> blocks;
   std::vector<std::size_t> counts;
@@ -175,35 +184,65 @@ void groupEntriesByBlock(std::vector<OdDbPendingBlockReferences::Entry>& entries
     start[slot] = next;
     next += counts[slot];
   }
-  std::vector<OdDbPendingBlockReferences::Entry> grouped(entries.size());
+  std::vector<CheckedEntry> grouped(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) grouped[start[slotOfEntry[i]]++] = entries[i];
   entries = std::move(grouped);
+}
+
+// How far ahead of the check the references' stubs, records and the records' data are fetched.
+constexpr std::size_t kFetchData = 4;
+constexpr std::size_t kFetchRecord = 8;
+constexpr std::size_t kFetchStub = 12;
+
+// Whether each reference still stands for the block it noted, asked in the order the references
+// were read: the order the load laid their records out in memory, so the walk streams through
+// them instead of jumping from one block's references to the next. A registration changes no
+// reference, so the answers are those the registration would find.
+std::vector<CheckedEntry> checkEntries(
+    const std::vector<OdDbPendingBlockReferences::Entry>& entries) {
+  std::vector<CheckedEntry> checked(entries.size());
+  PendingReferenceRecords records;
+  OdDbObjectsByClass ahead;
+  const std::size_t count = entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // A check follows three pointers, each waiting for the last (stub, record, the record's
+    // data): the references ahead are fetched a step at a time, so the check finds them in
+    // cache. Fetching reads nothing the check goes by.
+    if (i + kFetchStub < count) __builtin_prefetch(entries[i + kFetchStub].reference.stub());
+    if (i + kFetchRecord < count)
+      __builtin_prefetch(odStubResidentObject(entries[i + kFetchRecord].reference.stub()));
+    if (i + kFetchData < count) {
+      if (const OdDbObject* next = ahead.residentObject(entries[i + kFetchData].reference.stub()))
+        __builtin_prefetch(OdDbObjectImpl::getImpl(next));
+    }
+    CheckedEntry& entry = checked[i];
+    entry.block = entries[i].block;
+    entry.reference = entries[i].reference;
+    OdDbObjectPtr opened;
+    OdDbBlockReferenceImpl* impl = records.of(entry.reference, opened);
+    entry.stands = impl && impl->m_registered && impl->m_blockId == entry.block;
+    // An opened record is let go at the end of this step: its registered state is kept only
+    // for records in memory, which is where a load leaves the references it read.
+    if (entry.stands && opened.isNull()) entry.resident = impl;
+  }
+  return checked;
 }
 }  // namespace
 
 void odDbBlockRefRegisterPending(OdDbPendingBlockReferences& pending) {
-  std::vector<OdDbPendingBlockReferences::Entry> entries = pending.take();
+  std::vector<CheckedEntry> entries = checkEntries(pending.take());
   groupEntriesByBlock(entries);
   std::vector<OdDbObjectId> references;
-  std::vector<OdDbBlockReferenceImpl*> registered;
-  PendingReferenceRecords records;
   for (std::size_t first = 0; first < entries.size();) {
     std::size_t end = first + 1;
     while (end < entries.size() && entries[end].block.stub() == entries[first].block.stub()) ++end;
     references.clear();
-    registered.clear();
-    for (std::size_t i = first; i < end; ++i) {
-      OdDbObjectPtr opened;
-      OdDbBlockReferenceImpl* impl = records.of(entries[i].reference, opened);
-      if (!impl || !impl->m_registered || impl->m_blockId != entries[i].block) continue;
-      references.push_back(entries[i].reference);
-      // An opened record is let go at the end of this step: its registered state is kept only
-      // for records in memory, which is where a load leaves the references it read.
-      if (opened.isNull()) registered.push_back(impl);
-    }
+    for (std::size_t i = first; i < end; ++i)
+      if (entries[i].stands) references.push_back(entries[i].reference);
     OdDbObjectPtr record = entries[first].block.openObject(OdDb::kForWrite);
     if (!OdDbBlockRefRecord::addReferenceIds(record.get(), references)) {
-      for (OdDbBlockReferenceImpl* impl : registered) impl->m_registered = false;
+      for (std::size_t i = first; i < end; ++i)
+        if (entries[i].resident) entries[i].resident->m_registered = false;
     }
     first = end;
   }
