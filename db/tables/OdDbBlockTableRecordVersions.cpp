@@ -118,10 +118,10 @@ void completeOwnedList(const OdDbObjectId& id, int version, ResidentEntityRecord
 
 // How far ahead of the walk over a block's entities their stubs, records, the records' data and
 // their rare fields are fetched.
-constexpr std::size_t kFetchRare = 2;
-constexpr std::size_t kFetchData = 4;
-constexpr std::size_t kFetchRecord = 8;
-constexpr std::size_t kFetchStub = 12;
+constexpr std::size_t kFetchRare = 4;
+constexpr std::size_t kFetchData = 8;
+constexpr std::size_t kFetchRecord = 16;
+constexpr std::size_t kFetchStub = 24;
 
 // The clips of a block's entities are restored, then their owned lists completed, in one walk
 // over the block: an entity in memory without an extension dictionary and with nothing to
