@@ -117,18 +117,27 @@ class BlockNumbers {
     if (added) slot = Slot{block, m_count++, true};
     return slot.number;
   }
+  // Fetches where numberOf will look first for the block: asked a few entries ahead, it takes
+  // the table's misses off the walk.
+  void fetch(const OdDbStub* block) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[homeOf(block)]);
+  }
 
  private:
+  // Sixteen bytes: four slots to a cache line.
   struct Slot {
     const OdDbStub* block = nullptr;
-    std::size_t number = 0;
+    std::uint32_t number = 0;
     bool taken = false;
   };
+  std::size_t homeOf(const OdDbStub* block) const {
+    // Stubs are allocated objects: the low bits say little, the multiply spreads the rest.
+    return std::size_t((reinterpret_cast<std::uintptr_t>(block) * 0x9E3779B97F4A7C15ULL) >> 20) &
+           (m_slots.size() - 1);
+  }
   std::size_t slotOf(const OdDbStub* block) const {
     const std::size_t mask = m_slots.size() - 1;
-    // Stubs are allocated objects: the low bits say little, the multiply spreads the rest.
-    std::size_t at =
-        std::size_t((reinterpret_cast<std::uintptr_t>(block) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+    std::size_t at = homeOf(block);
     while (m_slots[at].taken && m_slots[at].block != block) at = (at + 1) & mask;
     return at;
   }
@@ -139,7 +148,7 @@ class BlockNumbers {
       if (slot.taken) m_slots[slotOf(slot.block)] = slot;
   }
   std::vector<Slot> m_slots;
-  std::size_t m_count = 0;
+  std::uint32_t m_count = 0;
 };
 
 // A pending reference with the outcome of its check: whether it still stands for its block, and
@@ -151,6 +160,9 @@ struct CheckedEntry {
   bool stands = false;
 };
 
+// How far ahead of the grouping the blocks' slots of the number table are fetched.
+constexpr std::size_t kFetchNumber = 16;
+
 void groupEntriesByBlock(std::vector<CheckedEntry>& entries) {
   BlockNumbers slotOfBlock;
   std::vector<const OdDbStub*> blocks;
@@ -160,6 +172,8 @@ void groupEntriesByBlock(std::vector<CheckedEntry>& entries) {
   const OdDbStub* lastBlock = nullptr;
   std::size_t lastSlot = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i + kFetchNumber < entries.size())
+      slotOfBlock.fetch(entries[i + kFetchNumber].block.stub());
     const OdDbStub* block = entries[i].block.stub();
     if (i == 0 || block != lastBlock) {
       bool added = false;
@@ -190,9 +204,9 @@ void groupEntriesByBlock(std::vector<CheckedEntry>& entries) {
 }
 
 // How far ahead of the check the references' stubs, records and the records' data are fetched.
-constexpr std::size_t kFetchData = 4;
-constexpr std::size_t kFetchRecord = 8;
-constexpr std::size_t kFetchStub = 12;
+constexpr std::size_t kFetchData = 8;
+constexpr std::size_t kFetchRecord = 16;
+constexpr std::size_t kFetchStub = 24;
 
 // Whether each reference still stands for the block it noted, asked in the order the references
 // were read: the order the load laid their records out in memory, so the walk streams through
