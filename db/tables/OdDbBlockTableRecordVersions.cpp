@@ -131,8 +131,9 @@ void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version
   ResidentEntityRecords residents;
   ResidentEntityRecords ahead;  // its own last class: the look ahead leaves the walk's alone
   std::vector<OdDbObjectId> listsToComplete;
-  const OdDbObjectIdArray& entities = record->m_entities;
-  const std::size_t count = entities.size();
+  // The ids as a range over the block's list, walked as a range-for would walk it.
+  const OdDbObjectId* const entities = record->m_entities.begin();
+  const std::size_t count = std::size_t(record->m_entities.end() - entities);
   for (std::size_t i = 0; i < count; ++i) {
     // One look at an entity follows four pointers, each waiting for the last (stub, record,
     // the record's data, its rare fields), and the entities lie far from one another: the entities
