@@ -135,8 +135,9 @@ TEST_F(SymbolTableTest, AVouchedIndexTakesNamesAsTheSearchDoes) {
   table = openTable(db->idOfLayerTable());
   std::vector<std::string> inIndex;
   for (const OdUInt32 item : impl->m_sortedIndex) inIndex.push_back(u8(impl->nameAtIndex(item)));
-  const std::vector<std::string> sorted = {"0",     "Alpha", "Bravo", "Bx10", "Bx11",    "Bx2",
-                                           "Bx20",  "charlie", "Delta", "Dx", "Echo", "Foxtrot", "Golf"};
+  const std::vector<std::string> sorted = {"0",    "Alpha",   "Bravo",   "Bx10",  "Bx11",
+                                           "Bx2",  "Bx20",    "charlie", "Delta", "Dx",
+                                           "Echo", "Foxtrot", "Golf"};
   EXPECT_EQ(inIndex, sorted);
 
   // "Bx20", in the middle where the search looks first, renamed in place to a name after the
@@ -145,7 +146,8 @@ TEST_F(SymbolTableTest, AVouchedIndexTakesNamesAsTheSearchDoes) {
   const OdDbObjectId middle = table->findIdByName(u"Bx20");
   impl->endVouch();
   table.release();
-  OdDbSymbolTableRecordImpl::getImpl(middle.openObject(OdDb::kForWrite).get())->assignName(u"Hotel");
+  OdDbSymbolTableRecordImpl::getImpl(middle.openObject(OdDb::kForWrite).get())
+      ->assignName(u"Hotel");
   table = openTable(db->idOfLayerTable());
   EXPECT_FALSE(impl->vouchForOrder());
   table.release();
