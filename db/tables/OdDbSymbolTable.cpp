@@ -173,6 +173,8 @@ bool OdDbSymbolTableImpl::vouchForOrder() {
   m_namesInOrder = false;
   OdString previous;
   for (std::size_t i = 0; i < m_sortedIndex.size(); ++i) {
+    // Only records in memory are asked: the check reads no record from its file.
+    if (!odStubResidentObject(idAtIndex(m_sortedIndex[i]).stub())) return false;
     OdString name = nameAtIndex(m_sortedIndex[i]);
     if (i > 0 && previous.iCompare(name) > 0) return false;
     previous = std::move(name);
