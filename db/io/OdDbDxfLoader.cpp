@@ -20,6 +20,7 @@
 #include "db/objects/OdDbProxyObject.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbTextStyleTable.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileScanner.h"
@@ -174,7 +175,7 @@ class TableLoader {
   // that close must not end the program while the error is on its way to the caller.
   ~TableLoader() {
     try {
-      m_table.release();
+      closeTable();
     } catch (...) {
     }
   }
@@ -185,7 +186,7 @@ class TableLoader {
     Context& cx = m_cx;
     const std::u16string_view type = record.type().view();
     if (isText(type, u"TABLE")) {
-      m_table.release();
+      closeTable();
       m_tableName = record.name();
       m_tableId = tableIdByName(cx, m_tableName);
       if (!m_tableId.isNull()) return;  // a second TABLE of one name adds to the first
@@ -198,7 +199,7 @@ class TableLoader {
       return;
     }
     if (isText(type, u"ENDTAB")) {
-      m_table.release();
+      closeTable();
       m_tableId = OdDbObjectId();
       m_tableName = OdString();
       return;
@@ -215,8 +216,8 @@ class TableLoader {
       odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
     // The table stays open for write while its records come: it closes once, at its ENDTAB,
     // not once for each record.
-    if (m_table.isNull()) m_table = m_tableId.openObject(OdDb::kForWrite);
-    addRecordToTable(cx, m_table.get(), object.get(), record);
+    if (m_table.isNull()) openTable();
+    if (!addRecordToTable(cx, m_table.get(), object.get(), record)) endVouch();
     // A block that came without a name has been given one by now.
     if (isText(type, u"BLOCK_RECORD"))
       noteBlock(cx, name.isEmpty() ? odDbNamedRecord(object.get())->recordName() : name,
@@ -226,15 +227,34 @@ class TableLoader {
 
   // A new TABLES section starts outside any table.
   void endSection() {
-    m_table.release();
+    closeTable();
     m_tableId = OdDbObjectId();
     m_tableName = OdString();
   }
 
  private:
+  // Nothing but this loader's adds touches the table's names while it is open: its name index,
+  // checked to be in order, stays so, and the records a file lists in name order each go after
+  // the last without a search. A record the table refuses takes other paths (an earlier record
+  // read again in place), which end the vouch.
+  void openTable() {
+    m_table = m_tableId.openObject(OdDb::kForWrite);
+    if (auto* table = OdDbSymbolTable::cast(m_table.get()).get())
+      m_vouched = OdDbSymbolTableImpl::getImpl(table)->vouchForOrder() ? table : nullptr;
+  }
+  void endVouch() {
+    if (m_vouched) OdDbSymbolTableImpl::getImpl(m_vouched)->endVouch();
+    m_vouched = nullptr;
+  }
+  void closeTable() {
+    endVouch();
+    m_table.release();
+  }
+
   Context& m_cx;
   RecordReader& m_reader;
   OdDbObjectId m_tableId;
+  OdDbSymbolTable* m_vouched = nullptr;  // m_table, while it keeps its index in order
   // The table of m_tableId, open for write once its first record came.
   OdDbObjectPtr m_table;
   OdString m_tableName;

@@ -218,26 +218,28 @@ void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* reco
   addRecordToTable(cx, table.get(), record, file);
 }
 
-void addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record, const OdDxfRecord& file) {
+bool addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record, const OdDxfRecord& file) {
   OdDbRecordTable* records = odDbRecordTable(table);
-  if (!records) return;
+  if (!records) return true;
   // A table's records come one class after another: the casts remember the last class.
   auto* symbolRecord = odCachedCrossCast<OdDbSymbolTableRecord>(record);
   const bool block = odCachedCrossCast<OdDbBlockTableRecord>(record) != nullptr;
   if (symbolRecord && !block && !cx.visRetain && symbolRecord->isXrefDependent()) {
     // What an external drawing lent is not kept without VISRETAIN.
     record->setErasedState(true);
-    return;
+    return true;
   }
   if (block) nameUnnamedBlock(cx, records, record);
   try {
     records->addRecord(record);
+    return true;
   } catch (const OdError& e) {
-    if (takeRefusedName(cx, records, record, e.code(), file)) return;
-    // The table refusing a record (a name it does not take) is no fault of the file's structure:
-    // the record stays out of its table and the read goes on.
-    repaired(cx, recordLabel(file), e.description(), OdString(u"Record left out of its table"));
+    if (!takeRefusedName(cx, records, record, e.code(), file))
+      // The table refusing a record (a name it does not take) is no fault of the file's
+      // structure: the record stays out of its table and the read goes on.
+      repaired(cx, recordLabel(file), e.description(), OdString(u"Record left out of its table"));
   }
+  return false;
 }
 
 void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id) {

@@ -18,8 +18,9 @@ void setTableIdByName(Context& cx, const OdString& tableName, const OdDbObjectId
 // problem of the record.
 void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* record,
                       const OdDxfRecord& file);
-// The same into a table the caller holds open for write.
-void addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record, const OdDxfRecord& file);
+// The same into a table the caller holds open for write; false when the table refused the
+// record (and the file's rules for a refused name took their course).
+bool addRecordToTable(Context& cx, OdDbObject* table, OdDbObject* record, const OdDxfRecord& file);
 // Remembers a block record by name; the space blocks also as model and paper space.
 void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id);
 // The block table, made (with the two space blocks) when the file has none: R12 files.

@@ -139,12 +139,48 @@ void OdDbSymbolTableImpl::ensureSorted() {
 bool OdDbSymbolTableImpl::findByName(const OdString& name, OdUInt32& position) {
   ensureSorted();
   const OdRxClass* recordClass = nullptr;
+  // In an index in name order, a name between two neighbours is in none of the other places.
+  // Records mostly come in runs of names that sort one after the other ("B10", "B11", ...): the
+  // gap after the record added last is tried first, then the end.
+  if (m_namesInOrder && !m_sortedIndex.empty()) {
+    const std::size_t count = m_sortedIndex.size();
+    const auto goesAfter = [&](std::size_t at) {
+      return compareNameAtIndexIn(*this, m_sortedIndex[at], name, recordClass) < 0 &&
+             (at + 1 == count ||
+              compareNameAtIndexIn(*this, m_sortedIndex[at + 1], name, recordClass) > 0);
+    };
+    std::size_t at = count - 1;
+    if (m_lastInsertPosition < at && m_sortedIndex[m_lastInsertPosition] == m_lastInsertItem &&
+        goesAfter(m_lastInsertPosition))
+      at = m_lastInsertPosition;
+    else if (!goesAfter(at))
+      at = count;
+    if (at < count) {
+      position = OdUInt32(at + 1);
+      return false;
+    }
+  }
   auto it = std::lower_bound(m_sortedIndex.begin(), m_sortedIndex.end(), name,
                              [this, &recordClass](OdUInt32 item, const OdString& key) {
                                return compareNameAtIndexIn(*this, item, key, recordClass) < 0;
                              });
   position = OdUInt32(it - m_sortedIndex.begin());
   return it != m_sortedIndex.end() && compareNameAtIndexIn(*this, *it, name, recordClass) <= 0;
+}
+
+bool OdDbSymbolTableImpl::vouchForOrder() {
+  ensureSorted();
+  m_namesInOrder = false;
+  OdString previous;
+  for (std::size_t i = 0; i < m_sortedIndex.size(); ++i) {
+    // Only records in memory are asked: the check reads no record from its file.
+    if (!odStubResidentObject(idAtIndex(m_sortedIndex[i]).stub())) return false;
+    OdString name = nameAtIndex(m_sortedIndex[i]);
+    if (i > 0 && previous.iCompare(name) > 0) return false;
+    previous = std::move(name);
+  }
+  m_namesInOrder = true;
+  return true;
 }
 
 bool OdDbSymbolTableImpl::findLiveByName(const OdString& name, OdUInt32& position,
@@ -176,6 +212,8 @@ OdUInt32 OdDbSymbolTableImpl::insertIdAt(OdUInt32 position, const OdDbObjectId& 
   m_items.push_back(id);
   position = std::min<OdUInt32>(position, OdUInt32(m_sortedIndex.size()));
   m_sortedIndex.insert(m_sortedIndex.begin() + position, item);
+  m_lastInsertPosition = position;
+  m_lastInsertItem = item;
   return item;
 }
 

@@ -68,7 +68,21 @@ class OdDbSymbolTableImpl : public OdDbObjectImpl {
   // dependent on an external reference.
   OdUInt32 countRecordsForDxf(bool visRetain) const;
 
+  // A load that fills the table vouches that no record's name changes beside the index while
+  // it adds records: the index is checked to be in the order of the names it holds and stays so
+  // (each record goes where the search puts it). A name that falls between the record added
+  // last and its neighbour, or after the last one, is then placed from two comparisons instead
+  // of a search that opens a record at every step. False when the index is out of order (the
+  // vouch is not taken).
+  bool vouchForOrder();
+  void endVouch() { m_namesInOrder = false; }
+
   bool m_sorted = true;
+  bool m_namesInOrder = false;
+  // Where insertIdAt put its last item in the sorted index (stale once the index changed
+  // otherwise: the item there is checked before use).
+  std::size_t m_lastInsertPosition = 0;
+  OdUInt32 m_lastInsertItem = 0;
   std::vector<OdDbObjectId> m_items;      // in the order added; null = empty item
   std::vector<OdUInt32> m_sortedIndex;    // item indices by record name
 };

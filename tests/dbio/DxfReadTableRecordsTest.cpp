@@ -295,6 +295,31 @@ TEST_F(DxfReadRefusedRecords, DuplicateAndEmptyNamesAreReportedAndLeftOut) {
   EXPECT_TRUE(anyWarningHas(warnings, ": Record name is empty - Ignored"));
 }
 
+// A table listed in the order of its names takes each record after the last one: a repeat of
+// the last name in another case is still refused, and a name before the others still goes in
+// its place, where a later repeat of it is refused too.
+TEST_F(DxfReadRefusedRecords, ATableInNameOrderStillRefusesRepeatsOfItsNames) {
+  Groups layers;
+  const std::vector<std::pair<std::string, int>> listed = {
+      {"Lx1", 1}, {"Lx2", 2}, {"LX2", 3}, {"Lx3", 4}, {"Apron", 5}, {"APRON", 6}, {"Lx4", 7}};
+  int handle = 64;  // handles the small drawing leaves free
+  for (const auto& [name, color] : listed) {
+    const Groups more = layerRecord(std::to_string(handle++), name, 0, color);
+    layers.insert(layers.end(), more.begin(), more.end());
+  }
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(smallDrawingWith("LAYER", layers)));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  const std::vector<std::string> expected = {"0", "Walls", "Lx1", "Lx2", "Lx3", "Apron", "Lx4"};
+  EXPECT_EQ(kxdump::tableRecordNames(r.db.get(), "LAYER"), expected);
+  for (const auto& [name, color] : std::vector<std::pair<const OdChar*, int>>{
+           {u"lx1", 1}, {u"LX2", 2}, {u"lx3", 4}, {u"apron", 5}, {u"LX4", 7}})
+    EXPECT_EQ(layerColorIndex(r.db.get(), name), color) << color;
+  const auto& warnings = kernel().host().m_warnings;
+  EXPECT_TRUE(anyWarningHas(warnings, ": Duplicate record name \"LX2\" - Ignored"));
+  EXPECT_TRUE(anyWarningHas(warnings, ": Duplicate record name \"APRON\" - Ignored"));
+}
+
 TEST_F(DxfReadRefusedRecords, R12DuplicateNameReplacesTheEarlierRecord) {
   // clang-format off
   const Groups r12 = {

@@ -113,6 +113,47 @@ void expectEveryTableRecordFoundByName(const OdDbObjectId& tableId) {
 }
 }  // namespace
 
+// A load that vouches for the order of a table's names has each name after the last one go to
+// the end unsearched; every other name still goes where the search puts it, and a repeat of any
+// name is refused. An index whose names changed beside it is not vouched for: there a name after
+// the last one may still repeat one in the middle.
+TEST_F(SymbolTableTest, AVouchedIndexTakesNamesAsTheSearchDoes) {
+  OdDbDatabasePtr db = newDatabase();
+  addLayer(db.get(), u"Bravo");
+  addLayer(db.get(), u"Delta");
+  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable());
+  OdDbSymbolTableImpl* impl = OdDbSymbolTableImpl::getImpl(table.get());
+  ASSERT_TRUE(impl->vouchForOrder());
+  table.release();
+  for (const OdChar* name : {u"Echo", u"charlie", u"Foxtrot", u"Alpha", u"Golf", u"Bx10", u"Bx11",
+                             u"Dx", u"Bx2", u"Bx20"})
+    addLayer(db.get(), name);
+  for (const OdChar* taken : {u"BX20", u"bx2", u"GOLF", u"echo", u"ALPHA", u"Delta"})
+    EXPECT_EQ(codeOf([&] { addLayer(db.get(), taken); }), eDuplicateRecordName)
+        << u8(OdString(taken));
+  expectEveryTableRecordFoundByName(db->idOfLayerTable());
+  table = openTable(db->idOfLayerTable());
+  std::vector<std::string> inIndex;
+  for (const OdUInt32 item : impl->m_sortedIndex) inIndex.push_back(u8(impl->nameAtIndex(item)));
+  const std::vector<std::string> sorted = {"0",    "Alpha",   "Bravo",   "Bx10",  "Bx11",
+                                           "Bx2",  "Bx20",    "charlie", "Delta", "Dx",
+                                           "Echo", "Foxtrot", "Golf"};
+  EXPECT_EQ(inIndex, sorted);
+
+  // "Bx20", in the middle where the search looks first, renamed in place to a name after the
+  // others: the search still meets it there, and a name after the last one is no longer known
+  // to be new.
+  const OdDbObjectId middle = table->findIdByName(u"Bx20");
+  impl->endVouch();
+  table.release();
+  OdDbSymbolTableRecordImpl::getImpl(middle.openObject(OdDb::kForWrite).get())
+      ->assignName(u"Hotel");
+  table = openTable(db->idOfLayerTable());
+  EXPECT_FALSE(impl->vouchForOrder());
+  table.release();
+  EXPECT_EQ(codeOf([&] { addLayer(db.get(), u"Hotel"); }), eDuplicateRecordName);
+}
+
 // The index is sorted by the names the records hold; wherever a name changes beside it, or the
 // table takes a name twice, a search must still find every record (a search over a stale order
 // goes the wrong way and misses names it passes).
