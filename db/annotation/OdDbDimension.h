@@ -23,7 +23,7 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   static OdDbDimensionImpl* getImpl(const OdDbObject* object) {
     return static_cast<OdDbDimensionImpl*>(OdDbObjectImpl::getImpl(object));
   }
-  OdDbDimensionImpl() { setContextDataSet(); }
+  bool keepsContextData() const override { return true; }
 
   virtual int dimensionKind() const { return 0; }
   // The shared part of a transform by a uniformly scaled orthogonal matrix: the normal, the

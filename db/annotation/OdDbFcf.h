@@ -28,7 +28,7 @@ struct OdDbFcfPlacement {
 
 class OdDbFcfImpl : public OdDbEntityImpl {
  public:
-  OdDbFcfImpl() { setContextDataSet(); }
+  bool keepsContextData() const override { return true; }
   static OdDbFcfImpl* getImpl(const OdDbObject* frame) {
     return static_cast<OdDbFcfImpl*>(OdDbObjectImpl::getImpl(frame));
   }

@@ -39,7 +39,7 @@ class OdDbTextImpl : public OdDbEntityImpl {
   static constexpr OdUInt8 kUpsideDown = 0x04;
   static constexpr OdUInt8 kGenerationMask = 0x06;
 
-  OdDbTextImpl() { setContextDataSet(); }
+  bool keepsContextData() const override { return true; }
   virtual ~OdDbTextImpl() = default;
 
   double thickness() const { return m_thickness; }

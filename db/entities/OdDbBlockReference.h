@@ -23,7 +23,7 @@ class OdDbSequenceEnd;
 class OdDbBlockReferenceImpl : public OdDbEntityImpl {
  public:
   static constexpr std::u16string_view kDxfSubclass = u"AcDbBlockReference";
-  OdDbBlockReferenceImpl() { setContextDataSet(); }
+  bool keepsContextData() const override { return true; }
 
   static OdDbBlockReferenceImpl* getImpl(const OdDbObject* object) {
     return static_cast<OdDbBlockReferenceImpl*>(OdDbObjectImpl::getImpl(object));

@@ -70,7 +70,7 @@ OdHatchPattern odDbHatchPatternLinesFor(const OdDbHatchImpl& impl, const OdGePoi
 
 class OdDbHatchImpl : public OdDbEntityImpl {
  public:
-  OdDbHatchImpl() { setContextDataSet(); }
+  bool keepsContextData() const override { return true; }
 
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   double m_elevation = 0.0;
