@@ -23,6 +23,9 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   static OdDbDimensionImpl* getImpl(const OdDbObject* object) {
     return static_cast<OdDbDimensionImpl*>(OdDbObjectImpl::getImpl(object));
   }
+  // Provided: a record made with `new T()` then runs its member initialisers alone, without
+  // zeroing the whole record first.
+  OdDbDimensionImpl() {}
   bool keepsContextData() const override { return true; }
 
   virtual int dimensionKind() const { return 0; }
