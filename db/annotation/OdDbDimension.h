@@ -23,7 +23,10 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   static OdDbDimensionImpl* getImpl(const OdDbObject* object) {
     return static_cast<OdDbDimensionImpl*>(OdDbObjectImpl::getImpl(object));
   }
-  OdDbDimensionImpl() { setContextDataSet(); }
+  // Provided: a record made with `new T()` then runs its member initialisers alone, without
+  // zeroing the whole record first.
+  OdDbDimensionImpl() {}
+  bool keepsContextData() const override { return true; }
 
   virtual int dimensionKind() const { return 0; }
   // The shared part of a transform by a uniformly scaled orthogonal matrix: the normal, the

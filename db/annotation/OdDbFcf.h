@@ -28,7 +28,10 @@ struct OdDbFcfPlacement {
 
 class OdDbFcfImpl : public OdDbEntityImpl {
  public:
-  OdDbFcfImpl() { setContextDataSet(); }
+  // Provided: a record made with `new T()` then runs its member initialisers alone, without
+  // zeroing the whole record first.
+  OdDbFcfImpl() {}
+  bool keepsContextData() const override { return true; }
   static OdDbFcfImpl* getImpl(const OdDbObject* frame) {
     return static_cast<OdDbFcfImpl*>(OdDbObjectImpl::getImpl(frame));
   }

@@ -32,7 +32,10 @@ class OdDbLeaderImpl : public OdDbEntityImpl {
  public:
   enum AnnotationKind : OdUInt8 { kMText = 0, kFcf = 1, kBlockRef = 2, kNoAnnotation = 3 };
 
-  OdDbLeaderImpl() { setContextDataSet(); }
+  // Provided: a record made with `new T()` then runs its member initialisers alone, without
+  // zeroing the whole record first.
+  OdDbLeaderImpl() {}
+  bool keepsContextData() const override { return true; }
   static OdDbLeaderImpl* getImpl(const OdDbObject* leader) {
     return static_cast<OdDbLeaderImpl*>(OdDbObjectImpl::getImpl(leader));
   }

@@ -192,10 +192,8 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // with it that leaders were turned, or do nothing at all.
   enum : OdUInt32 { kLayoutKeepLines = 0x2, kLayoutLinesTurned = 0x4, kLayoutNothing = 0x1000 };
 
-  OdDbMLeaderImpl() {
-    setContextDataSet();
-    m_context.arrowSize = 4.0;
-  }
+  bool keepsContextData() const override { return true; }
+  OdDbMLeaderImpl() { m_context.arrowSize = 4.0; }
   static OdDbMLeaderImpl* getImpl(const OdDbObject* leader) {
     return static_cast<OdDbMLeaderImpl*>(OdDbObjectImpl::getImpl(leader));
   }

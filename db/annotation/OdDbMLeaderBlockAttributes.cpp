@@ -26,7 +26,7 @@ void makeMLeaderAttributePlain(OdDbAttribute* attribute,
   if (!from->isAnnotative(definition)) return;
   static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute))->makeNonAnnotative(attribute);
   double ratio = 1.0;
-  const OdDbContextDataSet* set = from->contextDataSet();
+  const OdDbContextDataSet* set = from->contextDataSetToRead();
   const OdDbObjectContextData* scale =
       set ? set->defaultContext(kOdDbAnnotationScalesCollection) : nullptr;
   if (!scale || !odAnnoScaleRatio(scale, ratio)) ratio = 1.0;

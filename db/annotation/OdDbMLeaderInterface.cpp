@@ -43,7 +43,7 @@ OdMLeaderContext& OdDbMLeaderImpl::currentContext(const OdDbObject* entity) cons
   auto& own = const_cast<OdMLeaderContext&>(m_context);
   if (!isAnnotativeMLeader(entity)) return own;
   odDbTakeFiledScaleRecords(entity, m_scaleRecordsTaken);
-  const OdDbContextDataSet* set = contextDataSet();
+  const OdDbContextDataSet* set = contextDataSetToRead();
   if (!set) return own;
   const OdRxObjectPtr scale = odAnnotationScaleForDraw(nullptr, entity);
   OdDbObjectContextData* record =

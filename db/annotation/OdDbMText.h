@@ -23,8 +23,8 @@ class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
   static OdDbMTextImpl* getImpl(const OdDbObject* object) {
     return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(object));
   }
+  bool keepsContextData() const override { return true; }
   OdDbMTextImpl() {
-    setContextDataSet();
     // No fill colour of its own until one is chosen.
     m_backgroundFillColor.setColorMethod(0xC8);
   }

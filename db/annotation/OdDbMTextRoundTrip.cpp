@@ -909,7 +909,8 @@ void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
       if (!OdDbMText::cast(entity.get())) continue;
       // The newest versions keep nothing beside the text but its per-scale records.
       if (version >= 32) {
-        const OdDbContextDataSet* contexts = OdDbMTextImpl::getImpl(entity.get())->contextDataSet();
+        const OdDbContextDataSet* contexts =
+            OdDbMTextImpl::getImpl(entity.get())->contextDataSetToRead();
         if (!contexts || contexts->isEmpty()) continue;
       }
       // Damaged round-trip data of one text leaves it as read; the drawing loads.

@@ -13,7 +13,7 @@ namespace {
 constexpr OdInt32 kMaxColumns = 100;
 
 OdDbMTextObjectContextData* defaultRecordOf(const OdDbObject* object) {
-  const OdDbContextDataSet* contexts = OdDbMTextImpl::getImpl(object)->contextDataSet();
+  const OdDbContextDataSet* contexts = OdDbMTextImpl::getImpl(object)->contextDataSetToRead();
   if (!contexts) return nullptr;
   return dynamic_cast<OdDbMTextObjectContextData*>(
       contexts->defaultContext(kOdDbAnnotationScalesCollection));

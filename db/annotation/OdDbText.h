@@ -39,7 +39,10 @@ class OdDbTextImpl : public OdDbEntityImpl {
   static constexpr OdUInt8 kUpsideDown = 0x04;
   static constexpr OdUInt8 kGenerationMask = 0x06;
 
-  OdDbTextImpl() { setContextDataSet(); }
+  // Provided: a record made with `new T()` then runs its member initialisers alone, without
+  // zeroing the whole record first.
+  OdDbTextImpl() {}
+  bool keepsContextData() const override { return true; }
   virtual ~OdDbTextImpl() = default;
 
   double thickness() const { return m_thickness; }

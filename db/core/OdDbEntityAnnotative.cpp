@@ -61,14 +61,14 @@ OdDbObjectContextData* OdDbContextDataSet::contextForScale(std::u16string_view c
 // ---- the entity's annotative state ------------------------------------------------------------
 
 bool OdDbEntityImpl::isAnnotative(const OdDbObject* entity) const {
-  const OdDbContextDataSet* contexts = contextDataSet();
+  const OdDbContextDataSet* contexts = contextDataSetToRead();
   if (!contexts) return false;
   const OdDbContextDataSet::Contexts* scales = contexts->collection(kOdDbAnnotationScalesCollection);
   return scales && !scales->empty() && odDbHasAnnotativeMark(entity);
 }
 
 OdDbObjectContextData* OdDbEntityImpl::currentScaleContextData() const {
-  const OdDbContextDataSet* contexts = contextDataSet();
+  const OdDbContextDataSet* contexts = contextDataSetToRead();
   OdDbDatabase* db = database();
   if (!db || !contexts) return nullptr;
   OdDbObjectContextData* fallback = contexts->defaultContext(kOdDbAnnotationScalesCollection);
@@ -246,7 +246,7 @@ void OdDbEntityImpl::recomposeAnnotative(OdDbEntity* entity) {
     if (!layer || !odDbNamedRecord(layer.get()))
       m_layerId = database() ? database()->idOfLayerZero() : OdDbObjectId();
   }
-  if (const OdDbContextDataSet* contexts = contextDataSet())
+  if (const OdDbContextDataSet* contexts = contextDataSetToRead())
     if (OdDbObjectContextData* context = contexts->defaultContext(kOdDbAnnotationScalesCollection))
       applyContextData(entity, context);
 }

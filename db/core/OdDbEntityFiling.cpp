@@ -281,7 +281,7 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
                        OdUInt32(record->entityRare().m_graphicsData.size()));
     }
     // Written per entity; the per-scale records themselves travel with their own objects.
-    const OdDbContextDataSet* contexts = record->contextDataSet();
+    const OdDbContextDataSet* contexts = record->contextDataSetToRead();
     filer->wrBool(contexts != nullptr);
     return;
   }

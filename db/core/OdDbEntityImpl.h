@@ -195,10 +195,22 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   void setContextDataSet() {
     entityRareForWrite().m_contextData = std::make_unique<OdDbContextDataSet>();
   }
-  OdDbContextDataSet* contextDataSet() const { return entityRare().m_contextData.get(); }
-  // The per-annotation-scale records, or null when the entity keeps none.
+  // The per-scale context data: null for a class that keeps none (see keepsContextData) until
+  // one is set; for one that keeps it, made empty when first asked for.
+  OdDbContextDataSet* contextDataSet() const {
+    if (OdDbContextDataSet* contexts = contextDataSetIfMade()) return contexts;
+    return keepsContextData() ? makeContextDataSet() : nullptr;
+  }
+  // The same set to read only, without making one: a class that keeps per-scale data and has
+  // none made yet answers a shared empty set. The loader and the draw ask every entity.
+  const OdDbContextDataSet* contextDataSetToRead() const {
+    if (const OdDbContextDataSet* contexts = contextDataSetIfMade()) return contexts;
+    return keepsContextData() ? &noContextData() : nullptr;
+  }
+  // The per-annotation-scale records, or null when the entity keeps none. An empty set has no
+  // collection, so a set not made yet is not made for the question.
   OdDbContextDataSet::Contexts* annotationScaleRecords() const {
-    OdDbContextDataSet* contexts = contextDataSet();
+    OdDbContextDataSet* contexts = contextDataSetIfMade();
     return contexts ? contexts->collection(kOdDbAnnotationScalesCollection) : nullptr;
   }
 
@@ -248,6 +260,10 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   OdDbObjectId m_layerId;
 
   // ---- operations classes refine ----
+  // Whether the class keeps per-scale context data (block references, texts, dimensions ...):
+  // every record of it answers a set, empty until records are added. The set is made on first
+  // need, not with every record read.
+  virtual bool keepsContextData() const { return false; }
   // The thickness of classes that have one; the base has none.
   virtual void setThickness(double /*thickness*/) {}
   // Makes the entity take the geometry of one of its per-scale records; the base has none.
@@ -295,6 +311,19 @@ class OdDbEntityImpl : public OdDbObjectImpl {
     // Never destroyed: entities torn down by static destructors at exit still read it.
     static const OdDbEntityRareFields& none = *new OdDbEntityRareFields();
     return none;
+  }
+  static const OdDbContextDataSet& noContextData() {
+    static const OdDbContextDataSet& none = *new OdDbContextDataSet();  // as noEntityRareFields
+    return none;
+  }
+  OdDbContextDataSet* contextDataSetIfMade() const {
+    return m_entityRare ? m_entityRare->m_contextData.get() : nullptr;
+  }
+  // Asking a record for its set makes it, even through a const record (the database is read
+  // from one thread at a time).
+  OdDbContextDataSet* makeContextDataSet() const {
+    const_cast<OdDbEntityImpl*>(this)->setContextDataSet();
+    return m_entityRare->m_contextData.get();
   }
   std::unique_ptr<OdDbEntityRareFields> m_entityRare;
 };

@@ -111,7 +111,7 @@ bool OdDbEntityImpl::convertAnnotativeForSave(OdDbObject* object, int format, in
   if (format != 0 && version <= OdDb::vAC14) return false;
   if (!isAnnotative(object)) return false;
   // The entity keeps its representation at the current scale.
-  OdDbContextDataSet* contexts = contextDataSet();
+  const OdDbContextDataSet* contexts = contextDataSetToRead();
   OdDbObjectContextData* current = currentScaleContextData();
   if (contexts && current) applyContextData(object, current);
   return false;

@@ -6,8 +6,10 @@
 using namespace OdDbStatus;
 
 OdDbObjectImpl::OdDbObjectImpl() : m_nRefCounter(-1) {
-  // Publish the first reference only once every field is in place.
-  m_nRefCounter.exchange(1);
+  // Publish the first reference only once every field is in place: a release store orders the
+  // fields before it. An exchange would do the same at the price of a full fence, which waits
+  // for every pending store of the fresh record to reach the cache, on every object made.
+  m_nRefCounter.store(1, std::memory_order_release);
 }
 
 OdDbObjectRareFields::OdDbObjectRareFields() = default;

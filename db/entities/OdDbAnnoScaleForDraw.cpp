@@ -56,7 +56,7 @@ bool odAnnoScaleForDraw(const OdGiCommonDraw* draw, const OdDbObject* entity,
   factor = 1.0;
   OdDbDatabase* db = annoDrawDatabase(draw, entity);
   const OdDbContextDataSet* contexts =
-      entity ? OdDbEntityImpl::getImpl(entity)->contextDataSet() : nullptr;
+      entity ? OdDbEntityImpl::getImpl(entity)->contextDataSetToRead() : nullptr;
   if (!db || !contexts) return false;
   const OdRxObjectPtr scale = odAnnotationScaleForDraw(draw, entity);
   OdDbObjectContextData* defaultRecord = contexts->defaultContext(kOdDbAnnotationScalesCollection);

@@ -23,7 +23,10 @@ class OdDbSequenceEnd;
 class OdDbBlockReferenceImpl : public OdDbEntityImpl {
  public:
   static constexpr std::u16string_view kDxfSubclass = u"AcDbBlockReference";
-  OdDbBlockReferenceImpl() { setContextDataSet(); }
+  // Provided: a record made with `new T()` then runs its member initialisers alone, without
+  // zeroing the whole record first.
+  OdDbBlockReferenceImpl() {}
+  bool keepsContextData() const override { return true; }
 
   static OdDbBlockReferenceImpl* getImpl(const OdDbObject* object) {
     return static_cast<OdDbBlockReferenceImpl*>(OdDbObjectImpl::getImpl(object));

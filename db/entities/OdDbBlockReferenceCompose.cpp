@@ -33,7 +33,7 @@ void OdDbBlockReferenceImpl::composeForLoad(OdDbObject* object, int format, int 
 
   // Per-scale data against the inserted block. Most references carry an empty set: it is passed
   // over before the collection's name is made.
-  if (OdDbContextDataSet* contexts = contextDataSet();
+  if (const OdDbContextDataSet* contexts = contextDataSetToRead();
       contexts && !contexts->isEmpty() && contexts->collection(kOdDbAnnotationScalesCollection)) {
     OdDbObjectPtr record = m_blockId.openObject(OdDb::kForRead);
     const bool annotativeBlock = !record.isNull() && OdDbBlockRefRecord::isAnnotative(record.get());

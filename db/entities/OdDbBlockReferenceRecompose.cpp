@@ -19,7 +19,7 @@ bool hasDecompositionXdata(const OdDbBlockReference* ref) {
 bool hasContextData(const OdDbObject* object) {
   const OdDbEntity* entity = dynamic_cast<const OdDbEntity*>(object);
   if (!entity) return false;
-  const OdDbContextDataSet* set = OdDbEntityImpl::getImpl(entity)->contextDataSet();
+  const OdDbContextDataSet* set = OdDbEntityImpl::getImpl(entity)->contextDataSetToRead();
   return set && !set->isEmpty();
 }
 }  // namespace

@@ -70,7 +70,10 @@ OdHatchPattern odDbHatchPatternLinesFor(const OdDbHatchImpl& impl, const OdGePoi
 
 class OdDbHatchImpl : public OdDbEntityImpl {
  public:
-  OdDbHatchImpl() { setContextDataSet(); }
+  // Provided: a record made with `new T()` then runs its member initialisers alone, without
+  // zeroing the whole record first.
+  OdDbHatchImpl() {}
+  bool keepsContextData() const override { return true; }
 
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   double m_elevation = 0.0;

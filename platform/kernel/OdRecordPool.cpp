@@ -30,33 +30,44 @@ constexpr std::size_t kLargestPooledRecord = 1024;  // larger records are rare: 
 constexpr std::size_t kRecordClassCount = kLargestPooledRecord / kRecordGrain;
 constexpr std::size_t kRecordBlockBytes = std::size_t(2) << 20;  // one huge page
 
+std::size_t recordClassOf(std::size_t size) { return (size + kRecordGrain - 1) / kRecordGrain - 1; }
+
+// The free records of a class are kept as addresses in arrays (chunks of 4 KB, stacked), not
+// linked through the records themselves: taking a record then reads the array, in order,
+// instead of the record's own first word, which after a drawing is dropped lies anywhere in
+// the pool and missed the cache on every allocation.
+struct FreeChunk {
+  static constexpr std::size_t kCapacity = 4096 / sizeof(void*) - 2;
+  FreeChunk* below;   // the chunk under this one in its stack (full when this one is the top)
+  std::size_t count;  // records held, kept up to date only while the chunk is not the top
+  void* records[kCapacity];
+};
+static_assert(sizeof(FreeChunk) == 4096);
+
+// Only when no chunk could be had for a freed record (memory exhausted) is it linked through
+// its own first word instead.
 struct FreeRecord {
   FreeRecord* next;
 };
 
-using FreeRecordLists = std::array<FreeRecord*, kRecordClassCount>;
-
-std::size_t recordClassOf(std::size_t size) { return (size + kRecordGrain - 1) / kRecordGrain - 1; }
-
-// What ended threads left free, for the next thread that runs short.
-struct SharedRecordReserve {
-  std::mutex lock;
-  FreeRecordLists lists{};
-  // Whether a class's list holds anything: read without the lock, so a thread that finds its
-  // own list empty while carving fresh records does not take the lock each time.
-  std::array<std::atomic<bool>, kRecordClassCount> stocked{};
+// One class's free records: the top chunk's filled range [bottom, top) and its end. `top ==
+// bottom` means the whole stack is empty: a chunk emptied by an allocation is left at once
+// for the one below it.
+struct FreeStack {
+  void** top;
+  void** bottom;
+  void** limit;
+  FreeChunk* chunk;
+  FreeRecord* unstacked;
 };
 
-SharedRecordReserve& sharedRecordReserve() {
-  static SharedRecordReserve* reserve = new SharedRecordReserve();  // outlives every thread
-  return *reserve;
-}
+using FreeStacks = std::array<FreeStack, kRecordClassCount>;
 
-// A fresh 2 MB block aligned to 2 MB, marked for huge pages.
-char* mapRecordBlock() {
+// A fresh 2 MB block aligned to 2 MB, marked for huge pages, or null when none can be mapped.
+char* tryMapRecordBlock() noexcept {
   const std::size_t span = kRecordBlockBytes * 2;
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  if (mapped == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kRecordBlockBytes - 1) & ~(kRecordBlockBytes - 1);
   if (aligned > start) munmap(mapped, aligned - start);
@@ -66,19 +77,82 @@ char* mapRecordBlock() {
   return reinterpret_cast<char*>(aligned);
 }
 
-// A thread's own free lists and the block it is carving. Plain data, so it stays usable to the
-// very end of the thread: records freed by static destructors after the thread's handover
-// below simply join these lists again.
+char* mapRecordBlock() {
+  char* block = tryMapRecordBlock();
+  if (!block) throw std::bad_alloc();
+  return block;
+}
+
+// What ended threads left free, for the next thread that runs short.
+struct SharedRecordReserve {
+  std::mutex lock;
+  std::array<FreeChunk*, kRecordClassCount> stacks{};
+  std::array<FreeRecord*, kRecordClassCount> unstacked{};
+  FreeChunk* spareChunks = nullptr;
+  // Whether a class holds anything: read without the lock, so a thread that finds its own
+  // stack empty while carving fresh records does not take the lock each time.
+  std::array<std::atomic<bool>, kRecordClassCount> stocked{};
+};
+
+SharedRecordReserve& sharedRecordReserve() {
+  static SharedRecordReserve* reserve = new SharedRecordReserve();  // outlives every thread
+  return *reserve;
+}
+
+// A thread's own free stacks, the block it is carving records from and the one it carves
+// chunks from. Plain data, so it stays usable to the very end of the thread: records freed by
+// static destructors after the thread's handover below simply join these stacks again.
 struct ThreadRecordLists {
-  FreeRecordLists free;
+  FreeStacks free;
   char* next;
   char* end;
+  char* nextChunk;
+  char* chunksEnd;
+  FreeChunk* spareChunks;  // emptied chunks, linked through `below`
 };
 
 thread_local ThreadRecordLists threadRecordLists{};
 
-// Hands what the thread holds free to the shared reserve when the thread ends. Made when the
-// thread first carves a block, so threads that never allocate records register nothing.
+// An empty chunk: a spare one, else carved from a block of chunks; null when memory is out.
+FreeChunk* takeChunk(ThreadRecordLists& own) noexcept {
+  if (FreeChunk* spare = own.spareChunks) {
+    own.spareChunks = spare->below;
+    return spare;
+  }
+  if (own.nextChunk == own.chunksEnd) {
+    char* block = tryMapRecordBlock();
+    if (!block) return nullptr;
+    own.nextChunk = block;
+    own.chunksEnd = block + kRecordBlockBytes;
+  }
+  auto* chunk = reinterpret_cast<FreeChunk*>(own.nextChunk);
+  own.nextChunk += sizeof(FreeChunk);
+  return chunk;
+}
+
+void spareChunk(ThreadRecordLists& own, FreeChunk* chunk) noexcept {
+  chunk->below = own.spareChunks;
+  own.spareChunks = chunk;
+}
+
+// Makes `chunk`, holding `count` records, the top of `stack`.
+void settleOnChunk(FreeStack& stack, FreeChunk* chunk, std::size_t count) noexcept {
+  stack.chunk = chunk;
+  stack.bottom = chunk->records;
+  stack.top = chunk->records + count;
+  stack.limit = chunk->records + FreeChunk::kCapacity;
+}
+
+// The top chunk was just emptied: the chunk below, if any, becomes the top.
+[[gnu::noinline]] void leaveEmptiedChunk(ThreadRecordLists& own, FreeStack& stack) noexcept {
+  FreeChunk* emptied = stack.chunk;
+  if (FreeChunk* below = emptied->below) {
+    spareChunk(own, emptied);
+    settleOnChunk(stack, below, below->count);
+  }
+}
+
+// Hands what the thread holds free to the shared reserve when the thread ends.
 struct ThreadRecordHandover {
   ThreadRecordHandover() = default;
   ThreadRecordHandover(const ThreadRecordHandover&) = delete;
@@ -88,41 +162,109 @@ struct ThreadRecordHandover {
     SharedRecordReserve& reserve = sharedRecordReserve();
     std::lock_guard<std::mutex> hold(reserve.lock);
     for (std::size_t i = 0; i < kRecordClassCount; ++i) {
-      while (FreeRecord* record = own.free[i]) {
-        own.free[i] = record->next;
-        record->next = reserve.lists[i];
-        reserve.lists[i] = record;
-        reserve.stocked[i].store(true, std::memory_order_relaxed);
+      FreeStack& stack = own.free[i];
+      bool stocked = false;
+      if (FreeChunk* top = stack.chunk) {
+        if (stack.top == stack.bottom) {
+          spareChunk(own, top);
+        } else {
+          // The thread's chunks go on top of the reserve's, one link per chunk.
+          top->count = std::size_t(stack.top - stack.bottom);
+          FreeChunk* lowest = top;
+          while (lowest->below) lowest = lowest->below;
+          lowest->below = reserve.stacks[i];
+          reserve.stacks[i] = top;
+          stocked = true;
+        }
+        stack = FreeStack{nullptr, nullptr, nullptr, nullptr, stack.unstacked};
       }
+      while (FreeRecord* record = stack.unstacked) {
+        stack.unstacked = record->next;
+        record->next = reserve.unstacked[i];
+        reserve.unstacked[i] = record;
+        stocked = true;
+      }
+      if (stocked) reserve.stocked[i].store(true, std::memory_order_relaxed);
     }
-    // The rest of the block being carved is given up: at most one block per ended thread.
+    while (FreeChunk* chunk = own.spareChunks) {
+      own.spareChunks = chunk->below;
+      chunk->below = reserve.spareChunks;
+      reserve.spareChunks = chunk;
+    }
+    // The rest of the blocks being carved is given up: at most two blocks per ended thread.
   }
 };
 
+// Made the first time the thread takes a block or a chunk (the slow paths), so threads that
+// never allocate or free records register nothing.
+void registerHandover() noexcept { [[maybe_unused]] thread_local ThreadRecordHandover handover; }
+
+// Takes what the reserve holds of a class when the thread's own stack of it is empty.
 bool takeRecordsFromReserve(ThreadRecordLists& own, std::size_t recordClass) {
   SharedRecordReserve& reserve = sharedRecordReserve();
   if (!reserve.stocked[recordClass].load(std::memory_order_relaxed)) return false;
   std::lock_guard<std::mutex> hold(reserve.lock);
-  own.free[recordClass] = reserve.lists[recordClass];
-  reserve.lists[recordClass] = nullptr;
+  FreeStack& stack = own.free[recordClass];
+  if (FreeChunk* chunks = reserve.stacks[recordClass]) {
+    if (stack.chunk) spareChunk(own, stack.chunk);
+    settleOnChunk(stack, chunks, chunks->count);
+    reserve.stacks[recordClass] = nullptr;
+  }
+  if (FreeRecord* records = reserve.unstacked[recordClass]) {
+    FreeRecord* last = records;
+    while (last->next) last = last->next;
+    last->next = stack.unstacked;
+    stack.unstacked = records;
+    reserve.unstacked[recordClass] = nullptr;
+  }
+  if (!own.spareChunks) {
+    own.spareChunks = reserve.spareChunks;
+    reserve.spareChunks = nullptr;
+  }
   reserve.stocked[recordClass].store(false, std::memory_order_relaxed);
-  return own.free[recordClass] != nullptr;
+  return stack.top != stack.bottom || stack.unstacked != nullptr;
 }
 
-// A thread whose free list of a class is empty and whose block has no room: records other
-// threads left free first, else a fresh block. Kept apart from the path every record takes.
-[[gnu::noinline]] void* allocateRecordSlowly(ThreadRecordLists& own, std::size_t recordClass) {
-  if (takeRecordsFromReserve(own, recordClass)) {
-    FreeRecord* record = own.free[recordClass];
-    own.free[recordClass] = record->next;
+void* popRecord(ThreadRecordLists& own, FreeStack& stack) noexcept {
+  if (stack.top != stack.bottom) {
+    void* record = *--stack.top;
+    if (stack.top == stack.bottom) leaveEmptiedChunk(own, stack);
     return record;
   }
-  thread_local ThreadRecordHandover handover;
+  FreeRecord* record = stack.unstacked;
+  stack.unstacked = record->next;
+  return record;
+}
+
+// A thread whose stack of a class is empty and whose block has no room: records it could not
+// stack, then records other threads left free, else a fresh block. Kept apart from the path
+// every record takes.
+[[gnu::noinline]] void* allocateRecordSlowly(ThreadRecordLists& own, std::size_t recordClass) {
+  registerHandover();
+  FreeStack& stack = own.free[recordClass];
+  if (stack.unstacked || takeRecordsFromReserve(own, recordClass)) return popRecord(own, stack);
   own.next = mapRecordBlock();
   own.end = own.next + kRecordBlockBytes;
   void* record = own.next;
   own.next += (recordClass + 1) * kRecordGrain;
   return record;
+}
+
+// The top chunk of a class is full (or there is none yet): a new one on top, or, when no
+// memory is left for it, the record linked through itself.
+[[gnu::noinline]] void stackRecordSlowly(ThreadRecordLists& own, FreeStack& stack,
+                                         void* record) noexcept {
+  registerHandover();
+  if (FreeChunk* chunk = takeChunk(own)) {
+    chunk->below = stack.chunk;  // full, when there is one
+    if (stack.chunk) stack.chunk->count = FreeChunk::kCapacity;
+    settleOnChunk(stack, chunk, 0);
+    *stack.top++ = record;
+    return;
+  }
+  auto* freed = static_cast<FreeRecord*>(record);
+  freed->next = stack.unstacked;
+  stack.unstacked = freed;
 }
 
 }  // namespace
@@ -133,8 +275,13 @@ void* odRecordAllocate(std::size_t size) {
   if (size == 0 || size > kLargestPooledRecord) return ::operator new(size);
   const std::size_t recordClass = recordClassOf(size);
   ThreadRecordLists& own = threadRecordLists;
-  if (FreeRecord* record = own.free[recordClass]) {
-    own.free[recordClass] = record->next;
+  FreeStack& stack = own.free[recordClass];
+  if (stack.top != stack.bottom) {
+    void* record = *--stack.top;
+    if (stack.top == stack.bottom) [[unlikely]]
+      leaveEmptiedChunk(own, stack);
+    else
+      __builtin_prefetch(stack.top[-1], 1);
     return record;
   }
   const std::size_t bytes = (recordClass + 1) * kRecordGrain;
@@ -149,11 +296,13 @@ void* odRecordAllocate(std::size_t size) {
 void odRecordFree(void* record, std::size_t size) noexcept {
   if (!record) return;
   if (size == 0 || size > kLargestPooledRecord) return ::operator delete(record, size);
-  const std::size_t recordClass = recordClassOf(size);
   ThreadRecordLists& own = threadRecordLists;
-  auto* freed = static_cast<FreeRecord*>(record);
-  freed->next = own.free[recordClass];
-  own.free[recordClass] = freed;
+  FreeStack& stack = own.free[recordClassOf(size)];
+  if (stack.top != stack.limit) {
+    *stack.top++ = record;
+    return;
+  }
+  stackRecordSlowly(own, stack, record);
 }
 
 #endif

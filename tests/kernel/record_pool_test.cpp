@@ -55,6 +55,33 @@ TEST(RecordPool, FreedRecordsAreReusedBySize) {
   delete again;
 }
 
+// Many records freed at once, more than one array of free addresses holds, are each handed out
+// again exactly once before any fresh record is carved, whatever order they were freed in.
+TEST(RecordPool, EveryFreedRecordIsReusedOnce) {
+  constexpr std::size_t kSize = 272;  // a class no other test uses
+  for (const std::size_t count : {std::size_t(1), std::size_t(510), std::size_t(3000)}) {
+    std::vector<void*> made(count);
+    for (void*& record : made) record = odRecordAllocate(kSize);
+    // Freed in a scattered order: every third, then the rest.
+    for (std::size_t i = 0; i < count; i += 3) odRecordFree(made[i], kSize);
+    for (std::size_t i = 0; i < count; ++i)
+      if (i % 3 != 0) odRecordFree(made[i], kSize);
+    const std::set<void*> freed(made.begin(), made.end());
+    std::set<void*> again;
+    for (std::size_t i = 0; i < count; ++i) {
+      void* record = odRecordAllocate(kSize);
+      EXPECT_EQ(freed.count(record), 1u) << count << " records, allocation " << i;
+      EXPECT_TRUE(again.insert(record).second) << count << " records: handed out twice";
+      std::memset(record, 0xA5, kSize);
+    }
+    void* fresh = odRecordAllocate(kSize);
+    EXPECT_EQ(freed.count(fresh), 0u) << count;
+    odRecordFree(fresh, kSize);
+    for (void* record : again) odRecordFree(record, kSize);
+    // What is left free is taken by the next round first.
+  }
+}
+
 // Records made on one thread and freed on another, and what ended threads held free, are
 // taken again without loss or overlap: many threads making and dropping records end with
 // every record intact.

@@ -1,8 +1,17 @@
 // Annotative entities: one default record per scale, the record for the current scale, and the
 // per-scale layers that stand for annotation scaling in older files.
 #include "DbDatabaseTestSupport.h"
+#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbFcf.h"
+#include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/OdDbText.h"
 #include "db/core/OdDbEntity.h"
+#include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbMInsertBlock.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -47,6 +56,43 @@ TEST_F(EntityAnnotTest, SyncLeavesExactlyOneDefaultPerScale) {
   EXPECT_FALSE(record->isAnnotative(line.get()));
   record->resetContextData();
   EXPECT_TRUE(record->contextDataSet()->isEmpty());
+}
+
+// The classes that keep per-scale data answer a set from the start (empty, and the same set on
+// every ask, so what is added to it stays); the others answer none until one is set.
+TEST_F(EntityAnnotTest, KeepersOfPerScaleDataAnswerOneSetFromTheStart) {
+  const std::vector<std::pair<const char*, OdDbEntityPtr>> keepers = {
+      {"block reference", OdDbBlockReference::createObject()},
+      {"multiple insert", OdDbMInsertBlock::createObject()},
+      {"text", OdDbText::createObject()},
+      {"attribute", OdDbAttribute::createObject()},
+      {"mtext", OdDbMText::createObject()},
+      {"hatch", OdDbHatch::createObject()},
+      {"dimension", OdDbRotatedDimension::createObject()},
+      {"leader", OdDbLeader::createObject()},
+      {"multileader", OdDbMLeader::createObject()},
+      {"tolerance frame", OdDbFcf::createObject()},
+  };
+  OdRxObjectPtr scale = OdRxObjectImpl<OdDbObjectContextData>::createObject();
+  for (const auto& [name, entity] : keepers) {
+    const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity.get());
+    EXPECT_EQ(record->annotationScaleRecords(), nullptr) << name;
+    OdDbContextDataSet* contexts = record->contextDataSet();
+    ASSERT_NE(contexts, nullptr) << name;
+    EXPECT_TRUE(contexts->isEmpty()) << name;
+    EXPECT_EQ(record->contextDataSet(), contexts) << name;
+    contexts->addContext(kOdDbAnnotationScalesCollection, contextFor(scale.get()).get());
+    ASSERT_NE(record->annotationScaleRecords(), nullptr) << name;
+    EXPECT_EQ(record->annotationScaleRecords()->size(), 1u) << name;
+  }
+
+  OdDbLinePtr line = OdDbLine::createObject();
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(line.get());
+  EXPECT_EQ(record->contextDataSet(), nullptr);
+  EXPECT_EQ(record->annotationScaleRecords(), nullptr);
+  EXPECT_EQ(record->entityRareIfAny(), nullptr) << "asking makes nothing";
+  record->setContextDataSet();
+  EXPECT_NE(record->contextDataSet(), nullptr);
 }
 
 TEST_F(EntityAnnotTest, DecompositionLayersPerScale) {
