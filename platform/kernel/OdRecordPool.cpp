@@ -99,34 +99,36 @@ SharedRecordReserve& sharedRecordReserve() {
   return *reserve;
 }
 
-// A thread's own free stacks, the block it is carving records from and the one it carves
-// chunks from. Plain data, so it stays usable to the very end of the thread: records freed by
-// static destructors after the thread's handover below simply join these stacks again.
+// A thread's own free stacks and the block it is carving records and chunks from. Plain data,
+// so it stays usable to the very end of the thread: records freed by static destructors after
+// the thread's handover below simply join these stacks again.
 struct ThreadRecordLists {
   FreeStacks free;
   char* next;
   char* end;
-  char* nextChunk;
-  char* chunksEnd;
   FreeChunk* spareChunks;  // emptied chunks, linked through `below`
 };
 
 thread_local ThreadRecordLists threadRecordLists{};
 
-// An empty chunk: a spare one, else carved from a block of chunks; null when memory is out.
+// An empty chunk: a spare one, else a fresh one; null when memory is out.
 FreeChunk* takeChunk(ThreadRecordLists& own) noexcept {
   if (FreeChunk* spare = own.spareChunks) {
     own.spareChunks = spare->below;
     return spare;
   }
-  if (own.nextChunk == own.chunksEnd) {
+  // Carved from the block records are carved from: a block of their own would make a small
+  // drawing's conversion fault in (and the kernel zero) a whole fresh huge page for a few
+  // chunks. A block without room for one is left for a fresh block, which the records that
+  // follow are carved from too.
+  if (static_cast<std::size_t>(own.end - own.next) < sizeof(FreeChunk)) {
     char* block = tryMapRecordBlock();
     if (!block) return nullptr;
-    own.nextChunk = block;
-    own.chunksEnd = block + kRecordBlockBytes;
+    own.next = block;
+    own.end = block + kRecordBlockBytes;
   }
-  auto* chunk = reinterpret_cast<FreeChunk*>(own.nextChunk);
-  own.nextChunk += sizeof(FreeChunk);
+  auto* chunk = reinterpret_cast<FreeChunk*>(own.next);
+  own.next += sizeof(FreeChunk);
   return chunk;
 }
 
@@ -191,7 +193,7 @@ struct ThreadRecordHandover {
       chunk->below = reserve.spareChunks;
       reserve.spareChunks = chunk;
     }
-    // The rest of the blocks being carved is given up: at most two blocks per ended thread.
+    // The rest of the block being carved is given up: at most one block per ended thread.
   }
 };
 
