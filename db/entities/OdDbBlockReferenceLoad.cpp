@@ -4,6 +4,7 @@
 #include <vector>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbObjectsAhead.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefMessages.h"
@@ -203,11 +204,6 @@ void groupEntriesByBlock(std::vector<CheckedEntry>& entries) {
   entries = std::move(grouped);
 }
 
-// How far ahead of the check the references' stubs, records and the records' data are fetched.
-constexpr std::size_t kFetchData = 8;
-constexpr std::size_t kFetchRecord = 16;
-constexpr std::size_t kFetchStub = 24;
-
 // Whether each reference still stands for the block it noted, asked in the order the references
 // were read: the order the load laid their records out in memory, so the walk streams through
 // them instead of jumping from one block's references to the next. A registration changes no
@@ -216,19 +212,13 @@ std::vector<CheckedEntry> checkEntries(
     const std::vector<OdDbPendingBlockReferences::Entry>& entries) {
   std::vector<CheckedEntry> checked(entries.size());
   PendingReferenceRecords records;
-  OdDbObjectsByClass ahead;
+  OdDbObjectsAhead ahead;
   const std::size_t count = entries.size();
+  const auto stubAt = [&entries](std::size_t at) { return entries[at].reference.stub(); };
   for (std::size_t i = 0; i < count; ++i) {
     // A check follows three pointers, each waiting for the last (stub, record, the record's
-    // data): the references ahead are fetched a step at a time, so the check finds them in
-    // cache. Fetching reads nothing the check goes by.
-    if (i + kFetchStub < count) __builtin_prefetch(entries[i + kFetchStub].reference.stub());
-    if (i + kFetchRecord < count)
-      __builtin_prefetch(odStubResidentObject(entries[i + kFetchRecord].reference.stub()));
-    if (i + kFetchData < count) {
-      if (const OdDbObject* next = ahead.residentObject(entries[i + kFetchData].reference.stub()))
-        __builtin_prefetch(OdDbObjectImpl::getImpl(next));
-    }
+    // data): the references ahead are fetched so that the check finds them in cache.
+    ahead.fetch(i, count, stubAt);
     CheckedEntry& entry = checked[i];
     entry.block = entries[i].block;
     entry.reference = entries[i].reference;

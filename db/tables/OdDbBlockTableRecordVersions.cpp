@@ -8,6 +8,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbObjectsAhead.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbStubAccess.h"
@@ -116,40 +117,23 @@ void completeOwnedList(const OdDbObjectId& id, int version, ResidentEntityRecord
   }
 }
 
-// How far ahead of the walk over a block's entities their stubs, records, the records' data and
-// their rare fields are fetched.
-constexpr std::size_t kFetchRare = 4;
-constexpr std::size_t kFetchData = 8;
-constexpr std::size_t kFetchRecord = 16;
-constexpr std::size_t kFetchStub = 24;
-
 // The clips of a block's entities are restored, then their owned lists completed, in one walk
 // over the block: an entity in memory without an extension dictionary and with nothing to
 // finish (nearly every one) is passed over after one look; the others have their clip restored
 // as the walk goes and their list completed after it, as two walks would do.
 void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version) {
   ResidentEntityRecords residents;
-  ResidentEntityRecords ahead;  // its own last class: the look ahead leaves the walk's alone
+  OdDbObjectsAhead ahead;
   std::vector<OdDbObjectId> listsToComplete;
   // The ids as a range over the block's list, walked as a range-for would walk it.
   const OdDbObjectId* const entities = record->m_entities.begin();
   const std::size_t count = std::size_t(record->m_entities.end() - entities);
+  const auto stubAt = [entities](std::size_t at) { return entities[at].stub(); };
   for (std::size_t i = 0; i < count; ++i) {
     // One look at an entity follows four pointers, each waiting for the last (stub, record,
-    // the record's data, its rare fields), and the entities lie far from one another: the entities
-    // ahead are fetched a step at a time, so the look finds them in cache. Fetching reads nothing
-    // the walk goes by.
-    if (i + kFetchStub < count) __builtin_prefetch(entities[i + kFetchStub].stub());
-    if (i + kFetchRecord < count)
-      __builtin_prefetch(odStubResidentObject(entities[i + kFetchRecord].stub()));
-    if (i + kFetchData < count) {
-      if (const OdDbObject* next = ahead.of(entities[i + kFetchData]))
-        __builtin_prefetch(OdDbObjectImpl::getImpl(next));
-    }
-    if (i + kFetchRare < count) {
-      if (const OdDbObject* next = ahead.of(entities[i + kFetchRare]))
-        __builtin_prefetch(OdDbObjectImpl::getImpl(next)->rareIfAny());
-    }
+    // the record's data, its rare fields): the entities ahead are fetched so that the look finds
+    // them in cache.
+    ahead.fetch(i, count, stubAt, true);
     const OdDbObjectId& id = entities[i];
     // An entity left in its file is a plain one: no extension dictionary, no owned list.
     if (odDbIsUnloaded(id.stub())) continue;

@@ -95,11 +95,9 @@ class OdDbNameIdMemo {
   };
   // Where a hash's search starts.
   std::size_t homeOf(std::uint64_t hash) const {
-    hash |= 1;
     return std::size_t(hash ^ (hash >> 29)) & (m_slots.size() - 1);
   }
   std::size_t slotOf(std::uint64_t hash) const {
-    hash |= 1;
     const std::size_t mask = m_slots.size() - 1;
     std::size_t at = homeOf(hash);
     while (m_slots[at].hash != 0 && m_slots[at].hash != hash) at = (at + 1) & mask;
