@@ -108,32 +108,41 @@ std::vector<std::size_t> largestFirst(const std::vector<std::string>& inputPaths
   return order;
 }
 
-BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> converters,
-                           std::vector<std::size_t> startOrder, const std::atomic<bool>* stop,
-                           Convert convert)
-    : converters_(std::move(converters)),
-      stop_(stop),
+BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t jobs,
+                           const MakeConverter& makeConverter, std::vector<std::size_t> startOrder,
+                           const std::atomic<bool>* stop, Convert convert)
+    : stop_(stop),
       convert_(std::move(convert)),
       startOrder_(std::move(startOrder)),
       outcomes_(startOrder_.size()),
       started_(startOrder_.size(), false) {
-  if (converters_.size() > 1) openLibrariesDrawingsShare();
-  threadIds_.assign(converters_.size(), 0);
+  jobs = std::max<std::size_t>(jobs, 1);
+  converters_.reserve(jobs);
+  threadIds_.assign(jobs, 0);
   // The kernel counts one thread more than the main one before any worker starts, so that every
   // layer takes its locks from the first drawing on; each worker then registers itself and starts
   // at once, without waiting for the others to be made.
-  if (converters_.size() > 1) {
+  if (jobs > 1) {
     odThreadsCounter().increase(1);
     countedAhead_ = true;
   }
-  for (const auto& converter : converters_) converter->setThreadShare(&threadShare_);
-  for (std::size_t thread = 0; thread < converters_.size(); ++thread) {
+  // The first worker starts before anything else is made: it takes the largest drawing, which
+  // the whole batch waits for, and opening the shared libraries and making the other converters
+  // (milliseconds each) need not delay it. Its first steps read the drawing, which needs none of
+  // those libraries.
+  for (std::size_t thread = 0; thread < jobs; ++thread) {
+    std::unique_ptr<DrawingConverter> converter = thread == 0 ? std::move(first) : makeConverter();
+    if (!converter) break;
+    converter->setThreadShare(&threadShare_);
+    if (thread == 1) openLibrariesDrawingsShare();
     // Before the last worker starts, while this thread has a core to itself: what the first
     // drawings with text would otherwise all wait for, one of them doing it. (Done once every
     // worker ran, it waited for a core while the workers waited for it.)
-    if (thread > 0 && thread + 1 == converters_.size()) odPrepareSystemFontLookup();
+    if (thread > 0 && thread + 1 == jobs) odPrepareSystemFontLookup();
+    DrawingConverter& own = *converter;
+    converters_.push_back(std::move(converter));
     try {
-      threads_.emplace_back([this, thread] { work(*converters_[thread], thread); });
+      threads_.emplace_back([this, &own, thread] { work(own, thread); });
     } catch (const std::system_error&) {
       break;  // no more threads to be had: those that started do the work
     }

@@ -51,11 +51,15 @@ class BatchWorkers {
  public:
   using Convert = std::function<DrawingOutcome(DrawingConverter& converter, std::size_t index)>;
 
-  // One thread per converter converts the drawings (indexes into the batch) in the order of
-  // `startOrder` through `convert`; once *stop is true no further drawing starts (those under
-  // way are finished).
-  BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> converters,
-               std::vector<std::size_t> startOrder, const std::atomic<bool>* stop, Convert convert);
+  using MakeConverter = std::function<std::unique_ptr<DrawingConverter>()>;
+
+  // `jobs` threads, each with a converter of its own (`first`, then what `makeConverter` makes
+  // on this thread, as long as it makes one), convert the drawings (indexes into the batch) in
+  // the order of `startOrder` through `convert`; once *stop is true no further drawing starts
+  // (those under way are finished).
+  BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t jobs,
+               const MakeConverter& makeConverter, std::vector<std::size_t> startOrder,
+               const std::atomic<bool>* stop, Convert convert);
   // Lets no further drawing start, and waits for those under way.
   ~BatchWorkers();
   BatchWorkers(const BatchWorkers&) = delete;

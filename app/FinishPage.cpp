@@ -259,21 +259,19 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
 
   // Several drawings at once when the converter can be copied for other threads. What they
   // print while they convert is held back and printed here, in the drawings' order.
-  std::vector<std::unique_ptr<DrawingConverter>> converters;
-  for (std::size_t jobs = batchJobs(fileList.size()); jobs > 1 && converters.size() < jobs;) {
-    std::unique_ptr<DrawingConverter> worker = converter_.workerConverter();
-    if (!worker) break;
-    converters.push_back(std::move(worker));
-  }
+  const std::size_t jobs = batchJobs(fileList.size());
+  std::unique_ptr<DrawingConverter> firstWorker = jobs > 1 ? converter_.workerConverter() : nullptr;
   std::optional<ConsoleRouting> routing;
   std::optional<BatchWorkers> workers;
-  if (converters.size() > 1) {
+  if (firstWorker) {
     routing.emplace();
-    workers.emplace(std::move(converters), largestFirst(fileList), stop_,
-                    [&](DrawingConverter& converter, std::size_t index) {
-                      return convertDrawing(converter, fileList[index], bases[index],
-                                            outputFolder + bases[index] + postfixOfNames);
-                    });
+    workers.emplace(
+        std::move(firstWorker), jobs, [this] { return converter_.workerConverter(); },
+        largestFirst(fileList), stop_,
+        [&](DrawingConverter& converter, std::size_t index) {
+          return convertDrawing(converter, fileList[index], bases[index],
+                                outputFolder + bases[index] + postfixOfNames);
+        });
   }
 
   std::size_t numbered = 0;    // the drawings the batch came to

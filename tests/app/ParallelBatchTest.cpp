@@ -235,11 +235,10 @@ TEST(ParallelBatch, EveryDrawingRunsWhileTheKernelCountsItsThreads) {
   std::mutex mutex;
   std::vector<unsigned> counts;
   {
-    std::vector<std::unique_ptr<DrawingConverter>> converters;
-    for (int i = 0; i < 3; ++i)
-      converters.push_back(
-          std::make_unique<SlowConverter>(std::make_shared<SlowConverter::Shared>()));
-    BatchWorkers workers(std::move(converters), {0, 1, 2, 3, 4, 5}, nullptr,
+    const auto make = [] {
+      return std::make_unique<SlowConverter>(std::make_shared<SlowConverter::Shared>());
+    };
+    BatchWorkers workers(make(), 3, make, {0, 1, 2, 3, 4, 5}, nullptr,
                          [&](DrawingConverter&, std::size_t) {
                            std::lock_guard lock(mutex);
                            counts.push_back(odThreadsCounter().count());
@@ -250,6 +249,33 @@ TEST(ParallelBatch, EveryDrawingRunsWhileTheKernelCountsItsThreads) {
   ASSERT_EQ(counts.size(), 6u);
   for (const unsigned count : counts) EXPECT_GE(count, 2u);
   EXPECT_EQ(odThreadsCounter().count(), before);
+}
+
+// The first drawing to start (the largest) is under way before the other workers' converters
+// are made: the batch waits for that drawing, and making the others need not delay it. A
+// converter made without it would wait here for as long as the test allows.
+TEST(ParallelBatch, TheFirstDrawingStartsBeforeTheOtherConvertersAreMade) {
+  std::mutex mutex;
+  std::condition_variable firstStarted;
+  bool started = false;
+  std::vector<bool> startedBeforeMade;
+  const auto make = [&] {
+    std::unique_lock lock(mutex);
+    startedBeforeMade.push_back(
+        firstStarted.wait_for(lock, std::chrono::seconds(20), [&] { return started; }));
+    return std::make_unique<SlowConverter>(std::make_shared<SlowConverter::Shared>());
+  };
+  BatchWorkers workers(std::make_unique<SlowConverter>(std::make_shared<SlowConverter::Shared>()),
+                       3, make, {2, 0, 1}, nullptr, [&](DrawingConverter&, std::size_t index) {
+                         if (index == 2) {
+                           std::lock_guard lock(mutex);
+                           started = true;
+                           firstStarted.notify_all();
+                         }
+                         return DrawingOutcome{};
+                       });
+  for (std::size_t index = 0; index < 3; ++index) EXPECT_TRUE(workers.take(index).has_value());
+  EXPECT_EQ(startedBeforeMade, (std::vector<bool>{true, true}));
 }
 
 std::string fileText(const fs::path& path) {
