@@ -39,6 +39,7 @@ bool odRecomposeAfterRead(OdDbDatabase* db) {
   if (listObject.isNull()) return false;
   OdDbXrecordPtr list = OdDbXrecord::cast(listObject.get());
   if (list.isNull()) throw OdError_NotThatKindOfClass();
+  bool recomposed = false;
   for (OdResBufPtr item = list->rbChain(); !item.isNull(); item = item->next()) {
     if (item->restype() != 330) continue;
     OdDbObjectPtr object = item->getObjectId().openObject(OdDb::kForWrite);
@@ -46,10 +47,14 @@ bool odRecomposeAfterRead(OdDbDatabase* db) {
     if (OdDbBlockReference* ref = dynamic_cast<OdDbBlockReference*>(object.get())) {
       // A reference standing for a decomposed object keeps its per-scale copies until the
       // rebuild from the block's copies exists; it still draws them as a plain insert.
-      if (!hasDecompositionXdata(ref)) odDbBlockRefRecomposeAnnotative(ref);
+      if (!hasDecompositionXdata(ref)) {
+        odDbBlockRefRecomposeAnnotative(ref);
+        recomposed = true;
+      }
     } else if (OdDbEntity* entity = dynamic_cast<OdDbEntity*>(object.get())) {
       OdDbEntityImpl::getImpl(entity)->recomposeAnnotative(entity);
+      recomposed = true;
     }
   }
-  return true;
+  return recomposed;
 }

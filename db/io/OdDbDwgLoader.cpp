@@ -119,52 +119,66 @@ struct OdDbDwgLoader::Plan {
   // every object, all made before the first is read. Bit positions count from the record's data
   // and fit 32 bits, as no record reaches 512 MB.
   struct Item {
+    // A drawing's objects are planned all at once, so the item is kept to 32 bytes: the record's
+    // byte offset in 38 bits (256 GB, far beyond any record a section can hold), the bit where
+    // its fields start in 8 (past a type, a size word and a handle of at most 178 bits), and
+    // the string stream's bounds (R2007 on) found again when the object is read: the record's
+    // last bits say where they are, a few reads. These share one word written whole: bit fields
+    // would be read before being written, faulting each fresh page of the plan in twice.
+    static constexpr OdUInt64 kMaxDataOffset = (OdUInt64(1) << 38) - 1;
+    static constexpr unsigned kFieldsStartShift = 38;
+    static constexpr unsigned kTypeShift = 46;
+    static constexpr OdUInt64 kHasStringStream = OdUInt64(1) << 62;
+    static constexpr OdUInt64 kEntity = OdUInt64(1) << 63;
+
     // The record's handle is the stub's own.
     OdDbObjectId id;
     // The object as made, still open for write, from its making to its read (see
     // Plan::keepsObjectsOpen); null when it was closed at once.
     OdDbObjectPtr made;
-    OdUInt64 dataOffset = 0;
+    OdUInt64 packed = 0;
     OdUInt32 size = 0;
-    OdUInt32 fieldsStart = 0;
     OdUInt32 handleStreamStart = 0;
-    OdUInt32 stringStart = 0;
-    OdUInt32 stringEnd = 0;
-    OdUInt16 type = 0;
-    bool hasStringStream = false;
-    bool entity = false;
+
+    bool entity() const { return (packed & kEntity) != 0; }
+    OdUInt16 type() const { return OdUInt16(packed >> kTypeShift); }
 
     static Item of(const DwgRawObject& raw, const OdDbObjectId& id, bool entity) {
       // A record's bit positions lie within its size in bits.
       if (raw.bitSize() > 0xFFFFFFFFu) dwgThrowCorrupt("the record is larger than a record can be");
+      if (raw.dataOffset > kMaxDataOffset || raw.fieldsStart > 0xFF)
+        dwgThrowCorrupt("the record lies beyond what a record can be");
       Item item;
       item.id = id;
-      item.dataOffset = raw.dataOffset;
+      item.packed = raw.dataOffset | (raw.fieldsStart << kFieldsStartShift) |
+                    (OdUInt64(raw.type) << kTypeShift) |
+                    (raw.hasStringStream ? kHasStringStream : 0) | (entity ? kEntity : 0);
       item.size = raw.size;
-      item.fieldsStart = OdUInt32(raw.fieldsStart);
       item.handleStreamStart = OdUInt32(raw.handleStreamStart);
-      item.stringStart = OdUInt32(raw.stringStart);
-      item.stringEnd = OdUInt32(raw.stringEnd);
-      item.type = raw.type;
-      item.hasStringStream = raw.hasStringStream;
-      item.entity = entity;
       return item;
     }
-    DwgRawObject raw() const {
+    DwgRawObject raw(const DwgFile& file) const {
       DwgRawObject raw;
       raw.handle = id.stub()->handle();
-      raw.dataOffset = dataOffset;
+      raw.dataOffset = packed & kMaxDataOffset;
       raw.size = size;
-      raw.type = type;
+      raw.type = type();
       raw.storedHandle = raw.handle;
-      raw.fieldsStart = fieldsStart;
+      raw.fieldsStart = (packed >> kFieldsStartShift) & 0xFF;
       raw.handleStreamStart = handleStreamStart;
-      raw.hasStringStream = hasStringStream;
-      raw.stringStart = stringStart;
-      raw.stringEnd = stringEnd;
+      if (packed & kHasStringStream) {
+        // Found where framing found it: the same bits of the same record.
+        DwgStringStream strings;
+        if (!dwgFindStringStream(file.objectReader(raw), raw.handleStreamStart, strings))
+          dwgThrowCorrupt("the record's string stream is gone");
+        raw.hasStringStream = true;
+        raw.stringStart = strings.start;
+        raw.stringEnd = strings.end;
+      }
       return raw;
     }
   };
+  static_assert(sizeof(Item) == 32, "a plan item per object: keep it small");
   std::vector<Item> items;
 
   // While nothing can listen to the database and no undo is recorded, each object stays open
@@ -538,7 +552,7 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   // name it as owner: read after it, they would not yet); then the map's order.
   // Four ranks, each read in map order.
   auto rank = [&](std::size_t i) {
-    const OdUInt16 type = plan.items[i].type;
+    const OdUInt16 type = plan.items[i].type();
     if (type == kTypeRegAppTable || type == kTypeRegApp) return 0;
     if (type == kTypeBlockTable) return 1;
     return type == kTypeBlockBegin || type == kTypeBlockEnd ? 2 : 3;
@@ -584,9 +598,9 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
   std::map<OdUInt64, OdDbObjectId> owners;
   std::map<OdUInt64, OdDbEntityLinks> links;
   for (const Plan::Item& item : plan.items) {
-    if (!item.entity) continue;
+    if (!item.entity()) continue;
     // A block's begin and end markers belong to its record, not to the entities it holds.
-    if (item.type == kTypeBlockBegin || item.type == kTypeBlockEnd) continue;
+    if (item.type() == kTypeBlockBegin || item.type() == kTypeBlockEnd) continue;
     OdDbObjectPtr object = item.id.openObject(OdDb::kForRead);
     if (object.isNull()) continue;
     const OdDbObjectId owner = object->owningObjectId();
@@ -631,7 +645,7 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
 bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index,
                                OdDwgFileStream& filer) {
   Plan::Item& item = plan.items[index];
-  const DwgRawObject raw = item.raw();
+  const DwgRawObject raw = item.raw(file);
   const int version = file.version().version;
   // The object's label is formatted only for an error: every object of the drawing passes here.
   OdDbObject* opened = nullptr;
@@ -674,7 +688,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     }
 
     DwgBitReader& data = filer.main();
-    if (item.entity && data.readBit()) {
+    if (item.entity() && data.readBit()) {
       // The entity's own graphics (proxy graphics) are kept only by proxies, which draw from
       // them; every other entity is drawn from its data.
       const OdUInt64 size =
@@ -702,7 +716,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     const OdResult result = object->readDwgFields(&filer);
     if (result != eOk) dwgThrow(result, "the object's fields could not be read");
     odDbComposeForLoad(object.get(), 0, version, m_audit);
-    if (item.entity) plan.keepBlockOpen(object->owningObjectId());
+    if (item.entity()) plan.keepBlockOpen(object->owningObjectId());
     // A whole byte or more left over means the class read less than the record holds.
     if (filer.main().bitsLeft() >= 8) ++m_stats.objectsPartlyRead;
     object.detach()->releaseAfterRead();
@@ -710,7 +724,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
   } catch (const std::exception& e) {
     report(where(), errorText(e));
     odDbReportObjectNotRead(m_db, opened && opened->isA() ? opened->isA()->name() : OdString(),
-                            item.entity);
+                            item.entity());
   }
   // Leave the object out: its stub stays, empty, as for a reference to a missing object.
   if (OdDbStub* stub = item.id.stub()) stub->detachObject();

@@ -4,8 +4,10 @@
 
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
 #include "db/entities/OdDbMInsertBlock.h"
+#include "db/tables/OdDbDictionary.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -255,4 +257,34 @@ TEST_F(BlockRefTest, BlockRefRecomposeLeavesDrawingWithoutListAlone) {
   const OdUInt64 before = m_db->nextFreeHandle();
   odRecomposeAfterRead(m_db.get());
   EXPECT_EQ(m_db->nextFreeHandle(), before);
+}
+
+// The read walks every object again after the recomposition only when an object ran its step:
+// a list that names nothing recomposable answers false.
+TEST_F(BlockRefTest, BlockRefRecomposeAnswersWhetherAnObjectRanItsStep) {
+  const OdDbObjectId plain = addReference(addBlock("B"))->selfId();
+  struct Case {
+    const char* what;
+    std::vector<OdDbObjectId> listed;
+    bool recomposed;
+  };
+  const Case cases[] = {
+      {"an empty list", {}, false},
+      {"no entity", {m_db->idOfLayerTable()}, false},
+      {"nothing that opens", {OdDbObjectId()}, false},
+      {"a reference", {m_db->idOfLayerTable(), plain}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdResBufPtr head = OdResBuf::newRb(90, OdInt64(1));
+    OdResBuf* tail = head.get();
+    for (const OdDbObjectId& id : c.listed) tail = tail->setNext(OdResBuf::newRb(330, id).get());
+    OdDbXrecordPtr list = OdDbXrecord::createObject();
+    list->setFromRbChain(head.get());
+    OdDbDictionaryPtr named(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+    named->setAt(u"ACDB_RECOMPOSE_DATA", list.get());
+    named.release();
+    list.release();
+    EXPECT_EQ(odRecomposeAfterRead(m_db.get()), c.recomposed);
+  }
 }
