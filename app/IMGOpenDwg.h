@@ -228,6 +228,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // beside it. Only then does it start threads of its own (the surface's painter, the font
   // lookup's preparation).
   bool runsAlone() const;
+  // Whether the conversion may start a thread for its painting now: alone, or on a batch's
+  // worker while the batch leaves cores idle (its workers out of drawings), which the share
+  // tells at each moment.
+  bool hasCoresToSpare() const;
   bool convertFile(const std::string& inputPath, std::string& outputName) override;
   std::string failureReason() const override { return failure_; }
   std::string pictureExtension() const override;
