@@ -53,6 +53,10 @@ bool CIMGOpenDwg::runsAlone() const {
   return threadsAvailable() > 1 && odThreadsCounter().count() < 2;
 }
 
+bool CIMGOpenDwg::hasCoresToSpare() const {
+  return threadShare_ ? threadShare_->threadsForOneConversion() > 1 : runsAlone();
+}
+
 std::size_t CIMGOpenDwg::threadsAvailable() const {
   return threadShare_ ? threadShare_->threadsForOneConversion() : ThreadShare::machineCores();
 }

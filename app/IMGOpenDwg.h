@@ -225,9 +225,12 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // The threads the conversion under way may use for work it can split, its own included.
   std::size_t threadsAvailable() const;
   // Whether the conversion runs alone, with cores to spare: no batch converts other drawings
-  // beside it. Only then does it start threads of its own (the surface's painter, the font
-  // lookup's preparation).
+  // beside it. Only then does it start the font lookup's preparation on a thread of its own.
   bool runsAlone() const;
+  // Whether the conversion may start a thread for its painting now: alone, or on a batch's
+  // worker while the batch leaves cores idle (its workers out of drawings), which the share
+  // tells at each moment.
+  bool hasCoresToSpare() const;
   bool convertFile(const std::string& inputPath, std::string& outputName) override;
   std::string failureReason() const override { return failure_; }
   std::string pictureExtension() const override;

@@ -1,6 +1,7 @@
 // The output surface made before a drawing is opened and the saving of the picture after it
 // is drawn.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include "app/IMGOpenDwg.h"
@@ -28,14 +29,18 @@ bool isMetafileType(int outputType) { return outputType == 5 || outputType == 6;
 OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap)
     : converter_(&converter), bitmap_(std::move(bitmap)) {
   if (bitmap_) {
-    // A thread of its own only when the conversion runs alone: a batch converting several
-    // drawings at once keeps its cores busy already.
+    // A thread of its own only when the conversion has cores to spare once the painting pays
+    // for it: alone, or in a batch whose other workers have run out of drawings (a batch
+    // converting several drawings at once keeps its cores busy already). The drawing that
+    // ends a batch is its largest, started first and still drawing when the rest are done.
     const SurfaceThreadUse use = converter.surfaceThreadUse;
-    const bool alone = converter.runsAlone();
+    std::function<bool()> coresToSpare;
+    if (use == SurfaceThreadUse::WhenAlone)
+      coresToSpare = [&converter] { return converter.hasCoresToSpare(); };
     worker_ = std::make_unique<SurfaceWorker>(
-        *bitmap_, converter.savedClip,
-        use == SurfaceThreadUse::Always || (use == SurfaceThreadUse::WhenAlone && alone),
-        use == SurfaceThreadUse::Always ? 0 : SurfaceWorker::kStartAfterPoints);
+        *bitmap_, converter.savedClip, use != SurfaceThreadUse::Never,
+        use == SurfaceThreadUse::Always ? 0 : SurfaceWorker::kStartAfterPoints,
+        std::move(coresToSpare));
   }
   converter.canvas.sharedGraphics = bitmap_.get();
   converter.canvas.surfaceWorker = worker_.get();

@@ -78,11 +78,12 @@ void SurfaceWorker::CopiedPoints::grow(std::size_t more) {
 
 SurfaceWorker::SurfaceWorker(kx::gfx::RasterSurface& surface,
                              std::vector<kx::gfx::ClipRegion>& savedClips, bool threadAllowed,
-                             std::size_t startAfterPoints)
+                             std::size_t startAfterPoints, std::function<bool()> coresToSpare)
     : surface_(surface),
       savedClips_(savedClips),
       threadAllowed_(threadAllowed),
-      startAfterPoints_(startAfterPoints) {}
+      startAfterPoints_(startAfterPoints),
+      coresToSpare_(std::move(coresToSpare)) {}
 
 SurfaceWorker::~SurfaceWorker() {
   if (!thread_.joinable()) return;
@@ -108,6 +109,10 @@ bool SurfaceWorker::queueing(std::size_t points) {
   if (!threadAllowed_) return false;
   pointsSeen_ += points;
   if (pointsSeen_ < startAfterPoints_) return false;
+  if (coresToSpare_ && !coresToSpare_()) {
+    pointsSeen_ = 0;
+    return false;
+  }
   return start();
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -41,9 +42,13 @@ class SurfaceWorker {
   // `savedClips` is the converter's clip stack: clip pushes and pops are operations too, so
   // only the thread applying them touches it until drain() returns or the worker ends.
   // `threadAllowed` false applies every operation at once; `startAfterPoints` 0 starts the
-  // thread with the first operation.
+  // thread with the first operation. `coresToSpare`, when given, is asked each time the points
+  // would pay for the thread: while it answers false the operations are applied at once and it
+  // is asked again after as many points more (a batch's worker gets cores as the other workers
+  // run out of drawings).
   SurfaceWorker(kx::gfx::RasterSurface& surface, std::vector<kx::gfx::ClipRegion>& savedClips,
-                bool threadAllowed, std::size_t startAfterPoints = kStartAfterPoints);
+                bool threadAllowed, std::size_t startAfterPoints = kStartAfterPoints,
+                std::function<bool()> coresToSpare = {});
   // Applies what was handed over, then ends the thread; anything it carried is dropped (the
   // conversion that ends without a drain has failed already).
   ~SurfaceWorker();
@@ -165,6 +170,7 @@ class SurfaceWorker {
   std::vector<kx::gfx::ClipRegion>& savedClips_;
   bool threadAllowed_;
   std::size_t startAfterPoints_;
+  std::function<bool()> coresToSpare_;
   std::size_t pointsSeen_ = 0;
   std::unique_ptr<Batch> filling_;
 

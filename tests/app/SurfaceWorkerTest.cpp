@@ -16,6 +16,7 @@
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
 #include "app/SurfaceWorker.h"
+#include "app/ThreadShare.h"
 #include "platform/kernel/OdThreadsCounter.h"
 #include "tests/app/ConverterFixture.h"
 
@@ -146,9 +147,10 @@ const std::vector<Scene>& scenes() {
 class SurfaceWorkerTest : public ::testing::Test {
  protected:
   std::vector<std::uint32_t> painted(const Scene& scene, SurfaceThreadUse use,
-                                     bool* threaded = nullptr) {
+                                     bool* threaded = nullptr, const ThreadShare* share = nullptr) {
     CIMGOpenDwg converter;
     converter.surfaceThreadUse = use;
+    converter.setThreadShare(share);
     converter.setColorOptions(7, 0, 100 / kMillimetresPerInch);
     converter.setOutputFormat(2, 3, 100, 0, 0, 1, kScene, kScene);
     OutputSurface surface = converter.makeOutputSurface();
@@ -212,6 +214,45 @@ TEST_F(SurfaceWorkerTest, ABatchConvertingSeveralDrawingsPaintsOnItsOwnThread) {
   painted(strokes, SurfaceThreadUse::WhenAlone, &threaded);
   odThreadsCounter().decrease(1);
   EXPECT_FALSE(threaded);
+}
+
+TEST_F(SurfaceWorkerTest, ABatchWorkerPaintsOnItsOwnThreadOnceTheBatchLeavesCoresIdle) {
+  // The thread counter counts the batch's workers; the share says whether cores are idle.
+  const Scene& strokes = scenes().back();
+  odThreadsCounter().increase(1);
+  ThreadShare share(4);
+  for (int i = 0; i < 4; ++i) share.conversionStarted();
+  bool busy = true;
+  painted(strokes, SurfaceThreadUse::WhenAlone, &busy, &share);
+  for (int i = 0; i < 3; ++i) share.conversionEnded();
+  bool idle = false;
+  painted(strokes, SurfaceThreadUse::WhenAlone, &idle, &share);
+  odThreadsCounter().decrease(1);
+  EXPECT_FALSE(busy) << "every core converts a drawing";
+  EXPECT_TRUE(idle) << "three of four cores idle";
+}
+
+TEST_F(SurfaceWorkerTest, TheThreadStartsWhenCoresFreeUpPartWay) {
+  kx::gfx::RasterSurface alone(kScene, kScene, 100), beside(kScene, kScene, 100);
+  std::vector<kx::gfx::ClipRegion> clipsAlone, clipsBeside;
+  bool spare = false;
+  SurfaceWorker never(alone, clipsAlone, false, 0);
+  SurfaceWorker later(beside, clipsBeside, true, 1000, [&spare] { return spare; });
+  const kx::gfx::Pen pen{0xFF445566, 1.0f};
+  std::vector<DevicePoint> stroke;
+  for (int i = 0; i < 100; ++i) stroke.push_back({double(i * 3 % kScene), double(i % kScene), 0});
+  // 1,000 points pay for the thread; cores are spare from the 15th stroke of 100 points on,
+  // and the next check comes 1,000 points after the last refusal (the 20th stroke).
+  for (int round = 0; round < 30; ++round) {
+    spare = round >= 14;
+    for (SurfaceWorker* worker : {&never, &later}) worker->polyline(kScene, pen, stroke);
+    EXPECT_EQ(later.threaded(), round >= 19)
+        << "after " << (round + 1) * stroke.size() << " points";
+  }
+  later.drain();
+  const kx::gfx::PixelView a = alone.pixels(), b = beside.pixels();
+  ASSERT_EQ(a.strideWords, b.strideWords);
+  EXPECT_EQ(std::memcmp(a.pixels, b.pixels, a.strideWords * kScene * sizeof(std::uint32_t)), 0);
 }
 
 TEST_F(SurfaceWorkerTest, AConversionFailingMidwayLeavesNoWorkerBehind) {
