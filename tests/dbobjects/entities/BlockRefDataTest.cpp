@@ -1,7 +1,6 @@
 // Block reference data and its file forms: DWG scale encodings, repairs of bad values read from
 // files, the DXF object coordinate system and the R12 elevation rule.
 #include <cmath>
-
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbXrecord.h"
