@@ -44,7 +44,8 @@ bool hasName(const OdDbObject* record, const OdString& name) {
   return own.iCompare(name) == 0;
 }
 
-void nameAddresses(const OdDbObject* record, const void* (&out)[3]) {
+void nameAddresses(const OdDbObject* record, const void* (&out)[OdDbNameIdMemo::Hints::kCount]) {
+  static_assert(OdDbNameIdMemo::Hints::kCount == 3, "the record, its name field, the text");
   const OdDbBlockTableRecordImpl* impl = recordImpl(record);
   out[0] = impl ? record : nullptr;
   out[1] = impl ? &impl->m_fullName : nullptr;

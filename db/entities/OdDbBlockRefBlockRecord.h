@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/core/OdDbObject.h"
+#include "platform/filers/OdDbNameIdMemo.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint3d.h"
 
@@ -20,7 +21,7 @@ OdString name(const OdDbObject* record);
 bool hasName(const OdDbObject* record, const OdString& name);
 // What hasName reads of a block record, in the order it reads it: the record, where it keeps
 // its name, the name's text. Nulls for any other object.
-void nameAddresses(const OdDbObject* record, const void* (&out)[3]);
+void nameAddresses(const OdDbObject* record, const void* (&out)[OdDbNameIdMemo::Hints::kCount]);
 // The base point: block coordinates that land on the insertion point.
 OdGePoint3d origin(const OdDbObject* record);
 int xrefStatus(const OdDbObject* record);
