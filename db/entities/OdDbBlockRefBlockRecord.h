@@ -4,7 +4,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbObject.h"
 #include "platform/filers/OdDbNameIdMemo.h"
 #include "platform/ge/OdGeExtents3d.h"
