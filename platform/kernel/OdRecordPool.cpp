@@ -1,4 +1,5 @@
 #include "platform/kernel/OdRecordPool.h"
+#include <pthread.h>
 #include <sys/mman.h>
 #include <array>
 #include <atomic>
@@ -155,51 +156,71 @@ void settleOnChunk(FreeStack& stack, FreeChunk* chunk, std::size_t count) noexce
 }
 
 // Hands what the thread holds free to the shared reserve when the thread ends.
+void handOverThreadRecords(void* /*lists*/) noexcept {
+  ThreadRecordLists& own = threadRecordLists;
+  SharedRecordReserve& reserve = sharedRecordReserve();
+  std::lock_guard<std::mutex> hold(reserve.lock);
+  for (std::size_t i = 0; i < kRecordClassCount; ++i) {
+    FreeStack& stack = own.free[i];
+    bool stocked = false;
+    if (FreeChunk* top = stack.chunk) {
+      if (stack.top == stack.bottom) {
+        spareChunk(own, top);
+      } else {
+        // The thread's chunks go on top of the reserve's, one link per chunk.
+        top->count = std::size_t(stack.top - stack.bottom);
+        FreeChunk* lowest = top;
+        while (lowest->below) lowest = lowest->below;
+        lowest->below = reserve.stacks[i];
+        reserve.stacks[i] = top;
+        stocked = true;
+      }
+      stack = FreeStack{nullptr, nullptr, nullptr, nullptr, stack.unstacked};
+    }
+    while (FreeRecord* record = stack.unstacked) {
+      stack.unstacked = record->next;
+      record->next = reserve.unstacked[i];
+      reserve.unstacked[i] = record;
+      stocked = true;
+    }
+    if (stocked) reserve.stocked[i].store(true, std::memory_order_relaxed);
+  }
+  while (FreeChunk* chunk = own.spareChunks) {
+    own.spareChunks = chunk->below;
+    chunk->below = reserve.spareChunks;
+    reserve.spareChunks = chunk;
+  }
+  // The rest of the block being carved is given up: at most one block per ended thread.
+}
+
+// The handover is a key's destructor in the thread library, not a thread-local object's:
+// registering a thread-local object's destructor takes the program loader's lock, which a
+// thread opening a library holds for milliseconds, and a batch worker registered at its first
+// record, early in its first drawing's read, while the main thread opened the text libraries.
+// The thread library runs the keys' destructors after the thread-local objects' ones, so records
+// those free are handed over too. Made the first time the thread takes a block or a chunk (the
+// slow paths), so threads that never allocate or free records register nothing; should no key be
+// had, the handover is a thread-local object's destructor after all.
+struct HandoverKey {
+  pthread_key_t key{};
+  bool made = pthread_key_create(&key, handOverThreadRecords) == 0;
+};
+
 struct ThreadRecordHandover {
   ThreadRecordHandover() = default;
   ThreadRecordHandover(const ThreadRecordHandover&) = delete;
   ThreadRecordHandover& operator=(const ThreadRecordHandover&) = delete;
-  ~ThreadRecordHandover() {
-    ThreadRecordLists& own = threadRecordLists;
-    SharedRecordReserve& reserve = sharedRecordReserve();
-    std::lock_guard<std::mutex> hold(reserve.lock);
-    for (std::size_t i = 0; i < kRecordClassCount; ++i) {
-      FreeStack& stack = own.free[i];
-      bool stocked = false;
-      if (FreeChunk* top = stack.chunk) {
-        if (stack.top == stack.bottom) {
-          spareChunk(own, top);
-        } else {
-          // The thread's chunks go on top of the reserve's, one link per chunk.
-          top->count = std::size_t(stack.top - stack.bottom);
-          FreeChunk* lowest = top;
-          while (lowest->below) lowest = lowest->below;
-          lowest->below = reserve.stacks[i];
-          reserve.stacks[i] = top;
-          stocked = true;
-        }
-        stack = FreeStack{nullptr, nullptr, nullptr, nullptr, stack.unstacked};
-      }
-      while (FreeRecord* record = stack.unstacked) {
-        stack.unstacked = record->next;
-        record->next = reserve.unstacked[i];
-        reserve.unstacked[i] = record;
-        stocked = true;
-      }
-      if (stocked) reserve.stocked[i].store(true, std::memory_order_relaxed);
-    }
-    while (FreeChunk* chunk = own.spareChunks) {
-      own.spareChunks = chunk->below;
-      chunk->below = reserve.spareChunks;
-      reserve.spareChunks = chunk;
-    }
-    // The rest of the block being carved is given up: at most one block per ended thread.
-  }
+  ~ThreadRecordHandover() { handOverThreadRecords(nullptr); }
 };
 
-// Made the first time the thread takes a block or a chunk (the slow paths), so threads that
-// never allocate or free records register nothing.
-void registerHandover() noexcept { [[maybe_unused]] thread_local ThreadRecordHandover handover; }
+void registerHandover() noexcept {
+  thread_local bool registered = false;
+  if (registered) return;
+  registered = true;
+  static const HandoverKey handover;
+  if (handover.made && pthread_setspecific(handover.key, &threadRecordLists) == 0) return;
+  [[maybe_unused]] thread_local ThreadRecordHandover fallback;
+}
 
 // Takes what the reserve holds of a class when the thread's own stack of it is empty.
 bool takeRecordsFromReserve(ThreadRecordLists& own, std::size_t recordClass) {

@@ -112,3 +112,34 @@ TEST(RecordPool, RecordsCrossThreadsAndOutliveThem) {
   }
   for (std::thread& worker : workers) worker.join();
 }
+
+// What a thread held free when it ended goes to the next thread that needs records of that
+// size, rather than being lost with the thread: the next thread's records are those very ones.
+TEST(RecordPool, AnEndedThreadsFreeRecordsAreTakenByTheNext) {
+#ifdef KESTRIX_SANITIZE
+  GTEST_SKIP() << "sanitizer builds take records from the general heap";
+#endif
+  constexpr std::size_t kSize = 136;
+  constexpr std::size_t kCount = 500;
+  std::set<void*> freedByFirst;
+  std::thread first([&] {
+    std::vector<void*> records;
+    for (std::size_t i = 0; i < kCount; ++i) records.push_back(odRecordAllocate(kSize));
+    for (void* record : records) {
+      freedByFirst.insert(record);
+      odRecordFree(record, kSize);
+    }
+  });
+  first.join();
+  std::size_t reused = 0;
+  std::thread next([&] {
+    std::vector<void*> records;
+    for (std::size_t i = 0; i < kCount; ++i) records.push_back(odRecordAllocate(kSize));
+    for (void* record : records) {
+      reused += freedByFirst.count(record);
+      odRecordFree(record, kSize);
+    }
+  });
+  next.join();
+  EXPECT_EQ(reused, kCount);
+}
