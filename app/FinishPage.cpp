@@ -30,12 +30,6 @@ bool hasExtension(const fs::path& file, const std::string& extension) {
 
 // The entries of one folder, sorted by name, without following symbolic links to folders
 // (a link back up the tree would otherwise walk forever). Unreadable folders give nothing.
-struct FolderEntries {
-  std::vector<fs::path> files;
-  std::vector<fs::path> folders;
-  bool readable = false;
-};
-
 FolderEntries listFolder(const fs::path& folder) {
   FolderEntries entries;
   std::error_code error;
@@ -107,34 +101,35 @@ void CFinishPage::CollectFiles() {
   while (folderText.size() > 1 && folderText.back() == '/') folderText.pop_back();
   const fs::path folder(folderText.empty() ? "." : folderText);
   std::error_code error;
-  if (!fs::is_directory(folder, error) || !listFolder(folder).readable) {
+  const FolderEntries entries =
+      fs::is_directory(folder, error) ? listFolder(folder) : FolderEntries{};
+  if (!entries.readable) {
     showMessage_(kx::msg::kGetFolderFailed);
     return;
   }
-  if (settings_.DWG) AddFilesIn(".dwg", folder, folderText);
-  if (settings_.DXF) AddFilesIn(".dxf", folder, folderText);
-  if (settings_.DWF) AddFilesIn(".dwf", folder, folderText);
-  if (settings_.SubFolder) AddSubfolderFiles(folder, folderText);
+  AddFolderFiles(entries, folderText);
 }
 
-void CFinishPage::AddFilesIn(const std::string& extension, const fs::path& folder,
-                             const std::string& folderText) {
-  for (const fs::path& file : listFolder(folder).files) {
-    if (!hasExtension(file, extension)) continue;
-    const std::string name = file.filename().string();
-    if (folderText.empty()) {
-      fileList.push_back(name);
-    } else if (folderText.back() == '/') {
-      fileList.push_back(folderText + name);
-    } else {
-      fileList.push_back(folderText + "/" + name);
+void CFinishPage::AddFolderFiles(const FolderEntries& entries, const std::string& folderText) {
+  const auto addFilesOf = [&](const std::string& extension) {
+    for (const fs::path& file : entries.files) {
+      if (!hasExtension(file, extension)) continue;
+      const std::string name = file.filename().string();
+      if (folderText.empty()) {
+        fileList.push_back(name);
+      } else if (folderText.back() == '/') {
+        fileList.push_back(folderText + name);
+      } else {
+        fileList.push_back(folderText + "/" + name);
+      }
     }
-  }
-}
-
-void CFinishPage::AddSubfolderFiles(const fs::path& folder, const std::string& folderText) {
+  };
+  if (settings_.DWG) addFilesOf(".dwg");
+  if (settings_.DXF) addFilesOf(".dxf");
+  if (settings_.DWF) addFilesOf(".dwf");
+  if (!settings_.SubFolder) return;
   // Depth first: a folder's own drawings come before those of its subfolders.
-  for (const fs::path& sub : listFolder(folder).folders) {
+  for (const fs::path& sub : entries.folders) {
     const std::string name = sub.filename().string();
     std::string subText;
     if (folderText.empty())
@@ -143,10 +138,7 @@ void CFinishPage::AddSubfolderFiles(const fs::path& folder, const std::string& f
       subText = folderText + name;
     else
       subText = folderText + "/" + name;
-    if (settings_.DWG) AddFilesIn(".dwg", sub, subText);
-    if (settings_.DXF) AddFilesIn(".dxf", sub, subText);
-    if (settings_.DWF) AddFilesIn(".dwf", sub, subText);
-    AddSubfolderFiles(sub, subText);
+    AddFolderFiles(listFolder(sub), subText);
   }
 }
 
@@ -173,20 +165,13 @@ std::string picturesText(const std::vector<WrittenPicture>& pictures) {
   return text;
 }
 
-std::string comparablePath(const std::string& path) {
-  std::error_code error;
-  const fs::path canonical = fs::weakly_canonical(fs::path(path), error);
-  return error ? fs::absolute(fs::path(path), error).lexically_normal().string()
-               : canonical.string();
-}
-
 }  // namespace
 
 std::string CFinishPage::pictureBaseFor(const std::string& inputPath, const std::string& postfix,
                                         const std::string& extension) const {
   const std::string base = outputBaseName(inputPath, "", "");
   const auto taken = [&](const std::string& candidate) {
-    const std::string picture = comparablePath(outputFolder + candidate + postfix + extension);
+    const std::string picture = comparablePaths_.of(outputFolder + candidate + postfix + extension);
     return takenPictures_.count(picture) != 0 || batchInputs_.count(picture) != 0;
   };
   if (!taken(base)) return base;
@@ -244,7 +229,8 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   BatchOutcome outcome;
   takenPictures_.clear();
   batchInputs_.clear();
-  for (const std::string& path : fileList) batchInputs_.insert(comparablePath(path));
+  comparablePaths_ = {};
+  for (const std::string& path : fileList) batchInputs_.insert(comparablePaths_.of(path));
   const std::string extension = converter_.pictureExtension();
   // Every picture's name first, in input order: a name depends on the names before it alone,
   // not on how their drawings convert.
@@ -252,7 +238,8 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   bases.reserve(fileList.size());
   for (const std::string& path : fileList) {
     bases.push_back(pictureBaseFor(path, postfixOfNames, extension));
-    takenPictures_.insert(comparablePath(outputFolder + bases.back() + postfixOfNames + extension));
+    takenPictures_.insert(
+        comparablePaths_.of(outputFolder + bases.back() + postfixOfNames + extension));
   }
   const std::string total = std::to_string(fileList.size());
   log_.batchStarted(fileList.size());

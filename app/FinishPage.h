@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "app/ComparablePaths.h"
 #include "app/DrawingConverter.h"
 #include "app/LogSink.h"
 
@@ -15,6 +16,13 @@ class CIMGOpenDwg;
 struct DrawingOutcome;
 
 // How a batch ended, so the command line can set the exit status.
+// The files and folders of one folder, by name.
+struct FolderEntries {
+  std::vector<std::filesystem::path> files;
+  std::vector<std::filesystem::path> folders;
+  bool readable = false;
+};
+
 struct BatchOutcome {
   int converted = 0;      // every drawing that converted, those below included
   int withOmissions = 0;  // converted, but something of the drawing was not drawn
@@ -62,9 +70,9 @@ class CFinishPage {
   std::string postfix;
 
  private:
-  void AddFilesIn(const std::string& extension, const std::filesystem::path& folder,
-                  const std::string& folderText);
-  void AddSubfolderFiles(const std::filesystem::path& folder, const std::string& folderText);
+  // The drawings of the kinds chosen in one listed folder, then, when subfolders are chosen,
+  // those of its subfolders.
+  void AddFolderFiles(const FolderEntries& entries, const std::string& folderText);
   // Converts fileList, several drawings at once when the converter gives workers (see
   // batchJobs), logging each drawing in input order as a serial batch would.
   BatchOutcome convertEach(const std::string& postfixOfNames);
@@ -84,6 +92,8 @@ class CFinishPage {
   const std::atomic<bool>* stop_ = nullptr;
   std::set<std::string> takenPictures_;  // pictures of this batch so far, as full paths
   std::set<std::string> batchInputs_;    // the drawings of this batch, as full paths
+  // The folders this batch resolved (a cache, forgotten when a batch starts).
+  mutable ComparablePaths comparablePaths_;
 };
 
 // "Summary: 150 converted, 30 converted with omissions, 5 empty, 5 failed": each drawing counted
