@@ -52,8 +52,9 @@ class DrawingConverter {
   // when this one cannot be copied: the batch then converts one drawing after another.
   virtual std::unique_ptr<DrawingConverter> workerConverter() const { return nullptr; }
   // The batch's share of the cores, which the converter asks how many threads a conversion may
-  // use (null: the conversion runs alone and may use every core). It outlives the conversions.
-  virtual void setThreadShare(const ThreadShare* /*share*/) {}
+  // use (null: the conversion runs alone and may use every core), and tells when it begins
+  // reading a drawing. It outlives the conversions.
+  virtual void setThreadShare(ThreadShare* /*share*/) {}
 
   // Files the last drawing named that were refused (a FIFO, a device, a name leading out of
   // the search folders), one log line each.

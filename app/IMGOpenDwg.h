@@ -221,7 +221,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // The same settings, services of its own (the font folders, the password prompt), its own
   // canvas, and a discarding metafile context of its own when this one has one.
   std::unique_ptr<DrawingConverter> workerConverter() const override;
-  void setThreadShare(const ThreadShare* share) override { threadShare_ = share; }
+  void setThreadShare(ThreadShare* share) override { threadShare_ = share; }
   // The threads the conversion under way may use for work it can split, its own included.
   std::size_t threadsAvailable() const;
   // Whether the conversion runs alone, with cores to spare: no batch converts other drawings
@@ -290,7 +290,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // nothing of the layout could be drawn.
   std::size_t primitivesDrawn_ = 0;
   std::string pictureBaseName_;
-  const ThreadShare* threadShare_ = nullptr;
+  ThreadShare* threadShare_ = nullptr;
   std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there
                                // // "All Layout" names start with it; empty: the drawing's name
   std::uintmax_t fontLookupWarmupBytes_ = kFontLookupWarmupBytes;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 #include "app/IMGOpenDwg.h"
+#include "app/ThreadShare.h"
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "platform/kernel/OdError.h"
@@ -43,6 +44,8 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   services.setPictureSearch(drawingFolder_, pictureBudget());
   importedDwf_ = false;
+  // From here on the batch may open the libraries its drawings share (BatchWorkers).
+  if (threadShare_ != nullptr) threadShare_->readingBegan();
   const std::string extension = extensionOf(inputPath);
   if (extension == "dwf" || extension == "w2d" || extension == "dwfx")
     return importDwf(inputPath, cannotOpen);

@@ -3,10 +3,16 @@
 // conversions a batch runs at once. A conversion alone may use them all. A batch of several workers
 // starts with one each; as its workers run out of drawings, the cores they leave idle go to the
 // conversions still running, so that the batch never asks for more threads than there are cores.
+//
+// It also tells the batch when a conversion has begun reading its drawing: the batch opens the
+// libraries its drawings share only then (BatchWorkers).
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 
 class ThreadShare {
  public:
@@ -19,6 +25,11 @@ class ThreadShare {
   void conversionStarted() { running_.fetch_add(1, std::memory_order_relaxed); }
   void conversionEnded() { running_.fetch_sub(1, std::memory_order_relaxed); }
 
+  // A conversion has come to reading its drawing.
+  void readingBegan();
+  // Waits until a conversion has come to reading its drawing, at most `most`.
+  void waitForReading(std::chrono::milliseconds most);
+
   // The threads one conversion may use now, its own included: the cores shared evenly among
   // those running, at least 1.
   std::size_t threadsForOneConversion() const {
@@ -29,4 +40,7 @@ class ThreadShare {
  private:
   std::size_t cores_;
   std::atomic<std::size_t> running_{0};
+  std::mutex readingLock_;
+  std::condition_variable readingChanged_;
+  bool reading_ = false;
 };

@@ -147,7 +147,7 @@ const std::vector<Scene>& scenes() {
 class SurfaceWorkerTest : public ::testing::Test {
  protected:
   std::vector<std::uint32_t> painted(const Scene& scene, SurfaceThreadUse use,
-                                     bool* threaded = nullptr, const ThreadShare* share = nullptr) {
+                                     bool* threaded = nullptr, ThreadShare* share = nullptr) {
     CIMGOpenDwg converter;
     converter.surfaceThreadUse = use;
     converter.setThreadShare(share);
