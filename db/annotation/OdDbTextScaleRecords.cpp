@@ -49,6 +49,12 @@ void OdDbTextImpl::ensureScaleRecords(const OdDbObject* self) const {
   if (m_scaleRecordsTaken.done.load(std::memory_order_acquire)) return;
   // While the drawing is read the records may still be on their way.
   if (const OdDbDatabase* db = self->hostDatabase(); db && db->isBeingLoaded()) return;
+  // Records are filed under the text's extension dictionary: most texts have none, and they
+  // take neither the lock nor a set of records of their own.
+  if (self->xdictionaryId().isNullOrErased()) {
+    m_scaleRecordsTaken.done.store(true, std::memory_order_release);
+    return;
+  }
   // Texts are drawn by several threads at once; one of them takes the records.
   static std::mutex taking;
   std::lock_guard<std::mutex> lock(taking);
