@@ -15,6 +15,12 @@ std::string resolvedWhole(const fs::path& path) {
   return error ? fs::absolute(path, error).lexically_normal().string() : canonical.string();
 }
 
+// Whether the system could not tell about a file (a file that is not there it can): such a
+// path is left to it whole.
+bool unknown(const std::error_code& error) {
+  return error && error != std::errc::no_such_file_or_directory;
+}
+
 }  // namespace
 
 std::string ComparablePaths::of(const std::string& given) {
@@ -28,10 +34,6 @@ std::string ComparablePaths::of(const std::string& given) {
     if (found == folders_.end())
       found = folders_.emplace(folder.string(), resolvedWhole(folder)).first;
     const fs::path inFolder = fs::path(found->second) / name;
-    // A file the system cannot tell about is left to it whole.
-    const auto unknown = [](const std::error_code& error) {
-      return error && error != std::errc::no_such_file_or_directory;
-    };
     std::error_code error;
     const fs::file_status own = fs::symlink_status(path, error);
     if (unknown(error)) return resolvedWhole(given);

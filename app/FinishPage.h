@@ -15,7 +15,6 @@
 class CIMGOpenDwg;
 struct DrawingOutcome;
 
-// How a batch ended, so the command line can set the exit status.
 // The files and folders of one folder, by name.
 struct FolderEntries {
   std::vector<std::filesystem::path> files;
@@ -23,6 +22,7 @@ struct FolderEntries {
   bool readable = false;
 };
 
+// How a batch ended, so the command line can set the exit status.
 struct BatchOutcome {
   int converted = 0;      // every drawing that converted, those below included
   int withOmissions = 0;  // converted, but something of the drawing was not drawn
