@@ -209,7 +209,7 @@ void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, 
 }
 
 bool OdDbAttributeImpl::takeScaleRecordsOnLoad(const OdDbObject* self) {
-  if (!self->xdictionaryId().isNullOrErased()) takeFiledScaleRecords(self);
+  takeFiledScaleRecords(self);
   const OdDbContextDataSet::Contexts* records = annotationScaleRecords();
   return records && !records->empty();
 }

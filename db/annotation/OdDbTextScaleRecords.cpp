@@ -50,7 +50,7 @@ void OdDbTextImpl::ensureScaleRecords(const OdDbObject* self) const {
   // While the drawing is read the records may still be on their way.
   if (const OdDbDatabase* db = self->hostDatabase(); db && db->isBeingLoaded()) return;
   // Records are filed under the text's extension dictionary: most texts have none, and they
-  // take neither the lock nor a set of records of their own.
+  // need not take the lock.
   if (self->xdictionaryId().isNullOrErased()) {
     m_scaleRecordsTaken.done.store(true, std::memory_order_release);
     return;
@@ -68,6 +68,9 @@ void OdDbTextImpl::ensureScaleRecords(const OdDbObject* self) const {
 }
 
 void OdDbTextImpl::takeFiledScaleRecords(const OdDbObject* self) const {
+  // Records are filed under the extension dictionary: a text without one has none, and its set
+  // of records is not asked for (asking makes one).
+  if (self->xdictionaryId().isNullOrErased()) return;
   OdDbContextDataSet* contexts = contextDataSet();
   OdDbDatabase* db = self->hostDatabase();
   if (!contexts || !db || contexts->collection(kOdDbAnnotationScalesCollection)) return;
