@@ -23,8 +23,8 @@ namespace {
 // drawing's picture fits one, and a huge one keeps no more than this in memory.
 constexpr std::size_t kIdatChunkBytes = std::size_t{1} << 20;
 
-// The pieces a helper thread is started for.
-constexpr std::size_t kPiecesPerHelper = 64;
+// The pieces a helper thread is started for (PngImageData.h).
+constexpr std::size_t kPiecesPerHelper = 16;
 
 // Pieces prepared ahead of the one written next, per thread: enough that no thread waits for a
 // slow piece, few enough to bound the memory of a huge picture.
@@ -164,13 +164,11 @@ class PiecePipeline {
                 std::size_t slots, bool helped)
       : picture_(picture), withAlpha_(withAlpha), layout_(layout), slots_(slots) {
     if (!helped) return;
+    // Pieces in one stream are never helped (writePngImageData): each slot keeps what a
+    // helper compresses.
     const std::size_t pieceBytes = layout.rowsPerPiece * layout.lineBytes;
-    for (PreparedPiece& piece : slots_) {
-      if (layout.oneStream)
-        piece.filtered.reserve(pieceBytes);
-      else
-        piece.compressed.reserve(ZlibPieceCompressor::mostOutputOf(pieceBytes));
-    }
+    for (PreparedPiece& piece : slots_)
+      piece.compressed.reserve(ZlibPieceCompressor::mostOutputOf(pieceBytes));
   }
 
   // A helper thread's work, on its workbench: pieces until none is left or the save has failed.
@@ -350,7 +348,9 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
   layout.oneStream = nearlyAllBackground(picture, withAlpha, layout);
   PieceWorkbench bench(layout);
   if (!bench.compressor.ok()) return false;
-  helpers = std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
+  // In one stream the caller compresses every piece itself: a helper would only filter rows of
+  // background, less work than starting it.
+  helpers = layout.oneStream ? 0 : std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
   PiecePipeline pipeline(picture, withAlpha, layout, kPiecesAheadPerThread * (helpers + 1),
                          helpers > 0);
 

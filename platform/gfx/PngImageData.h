@@ -9,11 +9,10 @@
 namespace kx::gfx {
 
 // How many threads beside the caller's the save of the picture takes, when it may use `threads`
-// in all: one for each 64 pieces (4 MB of rows). A helper costs its start and the first pages of
+// in all: one for each 16 pieces (1 MB of rows). A helper costs its start and the first pages of
 // its stack (its buffers are the caller's), which on virtual machines that make a fault cost
-// some 25 us come to more than compressing the picture of an ordinary drawing: measured on one
-// of them, helpers made the save of a picture of 1168 x 826 (45 pieces) several times slower,
-// with their buffers made for them as well as without.
+// some 25 us come to as much as compressing a few pieces. A picture of 1168 x 826 (45 pieces)
+// takes two: its save alone took 3.0 ms with them against 4.6 ms without, and 5.4 ms with seven.
 std::size_t pngSaveHelpers(const PixelView& picture, bool withAlpha, unsigned threads);
 
 // Writes the IDAT chunks of the picture, 24 bits a pixel (32 with alpha), with `helpers`

@@ -313,8 +313,9 @@ TEST(PngWriter, HelperThreadsChangeNoByte) {
     }
     for (std::size_t k = 1; k < saved.size(); ++k) EXPECT_EQ(saved[k], saved[0]) << k;
   }
-  // Helpers only for a picture of many pieces, never more than the threads allow.
-  EXPECT_EQ(pngSaveHelpers(TestPicture(1168, 826, 0).view(), false, 8), 0u);
+  // Helpers one for each 16 pieces, never more than the threads allow.
+  EXPECT_EQ(pngSaveHelpers(TestPicture(300, 200, 0).view(), false, 8), 0u);
+  EXPECT_EQ(pngSaveHelpers(TestPicture(1168, 826, 0).view(), false, 8), 2u);
   EXPECT_EQ(pngSaveHelpers(TestPicture(4000, 3000, 0).view(), false, 8), 7u);
   EXPECT_EQ(pngSaveHelpers(TestPicture(4000, 3000, 0).view(), false, 1), 0u);
 }
