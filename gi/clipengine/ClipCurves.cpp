@@ -34,7 +34,8 @@ void arcPlaneAngles(const OdGePoint3d& centre, const OdGeVector3d& p, const OdGe
   const double r = std::hypot(a, b);
   if (r <= t) return;  // the arc's plane is parallel to the cutting plane
   const double ratio = -c / r;
-  if (ratio < -1 - t / r || ratio > 1 + t / r) return;
+  // Out of reach, or not a number (a plane that is not one crosses nothing).
+  if (!(ratio >= -1 - t / r && ratio <= 1 + t / r)) return;
   const double phi = std::atan2(b, a);
   const double delta = std::acos(std::clamp(ratio, -1.0, 1.0));
   const double twoPi = 2 * std::numbers::pi;

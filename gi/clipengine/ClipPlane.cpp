@@ -126,6 +126,8 @@ bool ClipPlane::clipLine(const OdGePoint3d& base, const OdGeVector3d& direction,
   const double l = distance(base), h = distance(base + direction);
   if (std::fabs(l - h) <= m_tolerance) return l >= 0;
   const double t = -l / (h - l);
+  // A plane (or line) that is not a number has no crossing: such a plane contains no point.
+  if (!std::isfinite(t)) return l >= 0;
   const bool entering = (l < 0) != (t < 0);
   const ClipParam at{t, 0, entering};
   if (range && range->start && range->start->isAfter(at)) return entering;

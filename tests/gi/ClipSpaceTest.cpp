@@ -143,6 +143,29 @@ TEST(ClipSpace, LinesRaysAndPolylinesAreCutIntoIntervals) {
   EXPECT_EQ(ClipSpace::pointAtPolylineParam(onPlane, *touch[0].start), OdGePoint3d(0, 0, 0));
 }
 
+// Found by fuzzing: a plane through a point that is not a number (a hostile drawing's clip)
+// contains no point, so it leaves nothing of a line, a ray or a polyline; its crossing with a
+// line, not a number either, made an interval that broke the order of the list.
+TEST(ClipSpace, APlaneThatIsNotANumberLeavesNothing) {
+  const double nan = std::nan("");
+  for (const OdGePoint3d& origin : {OdGePoint3d(1, nan, -1), OdGePoint3d(HUGE_VAL, 0, 0)}) {
+    ClipSpace space;
+    space.appendShape(space.createPlane(planeThrough(origin, {0.6, 0, 0.8}), false));
+    EXPECT_FALSE(space.containsPoint({0, 0, 0}));
+    ClipIntervalList line, ray, polyline;
+    space.clipLine({-1, 0, 0}, {1, 0, 1}, line);
+    space.clipRay({-1, 0, 0}, {1, 0, 1}, ray);
+    const OdGePoint3d points[3] = {{-1, 0, 0}, {1, 0, 1}, {2, 0, -1}};
+    space.clipPolyline(2, points, polyline);
+    EXPECT_TRUE(line.empty()) << origin.x;
+    EXPECT_TRUE(ray.empty()) << origin.x;
+    EXPECT_TRUE(polyline.empty()) << origin.x;
+    ClipIntervalList arc;
+    space.clipCurve(OdGeCircArc3d({0, 0, 0}, {0, 0, 1}, 2.0), arc);
+    EXPECT_TRUE(arc.empty()) << origin.x;
+  }
+}
+
 TEST(ClipSpace, RangesThatTouchLeaveAZeroLengthInterval) {
   ClipSpace space;
   space.appendShape(space.createPlane(planeThrough({1, 0, 0}, {1, 0, 0}), false));
