@@ -256,7 +256,9 @@ int odUnitsLimitPrecision(double value, int precision) {
   int integerDigits = static_cast<int>(std::ceil(exponent));
   if (std::ceil(exponent) - exponent <= 1e-16) ++integerDigits;
   if (integerDigits > 16) return 0;
-  if (integerDigits + precision > 16) return 16 - integerDigits;
+  // Compared so that a precision read from a drawing's format (as large as an int) cannot
+  // overflow the sum.
+  if (precision > 16 - integerDigits) return 16 - integerDigits;
   return precision;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include <cmath>
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbUnitsFormatter.h"
@@ -65,7 +66,8 @@ TEST(UnitsFormatter, DistancesInEveryKind) {
       {-2.375, kFrac, 3, 0, 0, u"-2 3/8"},
       {0.001, kFrac, 3, 0, 0, u"0"},
       {0.375, kFrac, 3, 0, 0, u"3/8"},
-      {2.5, kFrac, 99, 0, 0, u"2 1/2"},  // denominators stay within 2^30
+      {2.5, kFrac, 99, 0, 0, u"2 1/2"},                     // denominators stay within 2^30
+      {123.25, kDec, INT_MAX, 0, 0, u"123.2500000000000"},  // a format's "%pr" as large as it gets
       {3e9, kFrac, 2, 0, 0, u"3.00E+09"},
   };
   for (const Case& c : cases)
