@@ -12,7 +12,8 @@ namespace kx::gfx {
 // in all: one for each 16 pieces (1 MB of rows). A helper costs its start and the first pages of
 // its stack (its buffers are the caller's), which on virtual machines that make a fault cost
 // some 25 us come to as much as compressing a few pieces. A picture of 1168 x 826 (45 pieces)
-// takes two: its save alone took 3.0 ms with them against 4.6 ms without, and 5.4 ms with seven.
+// takes two: a dense drawing's saved in 3.0 ms with them against 4.6 ms without (5.4 ms with
+// seven); a sparse drawing's took as long with them as without.
 std::size_t pngSaveHelpers(const PixelView& picture, bool withAlpha, unsigned threads);
 
 // Writes the IDAT chunks of the picture, 24 bits a pixel (32 with alpha), with `helpers`
