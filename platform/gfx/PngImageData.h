@@ -18,8 +18,9 @@ std::size_t pngSaveHelpers(const PixelView& picture, bool withAlpha, unsigned th
 
 // Writes the IDAT chunks of the picture, 24 bits a pixel (32 with alpha), with `helpers`
 // threads beside the caller's. Each piece of rows is filtered and compressed by whichever
-// thread takes it, and written in order: the bytes are the same for any number of helpers.
-// False when zlib or the file fails.
+// thread takes it, and written in order: the bytes are the same for any number of helpers. A
+// picture compressed as one stream (nearly all background) takes no helper whatever `helpers`
+// says. False when zlib or the file fails.
 bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha,
                        std::size_t helpers);
 
