@@ -107,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const OdGeCircArc3d arc(line[0], OdGeVector3d(0, 0, 1), std::fabs(line[1].x) + 1e-3);
       ClipIntervalList d;
       space.clipCurve(arc, d);
+      checkIntervals(d);
       space.classifyExtents({line[0], line[0] + OdGeVector3d(1, 1, 1)});
       space.classifySphere({line[1], 1.0});
       space.containsPoint(line[0]);
