@@ -19,6 +19,12 @@ const std::string& inputPath() {
   return path;
 }
 
+// A picture the size of a large plot: the loader refuses larger declared sizes before decoding.
+// Without a budget a header of a few bytes (an XPM, say) may declare the 400-megapixel limit,
+// and filling that costs gigabytes before the data runs out; the program always passes the
+// budget of the picture it is making.
+constexpr unsigned long long kMostPixels = 100'000'000;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
   try {
-    const kx::gfx::Image image = kx::gfx::loadImage(inputPath());
+    const kx::gfx::Image image = kx::gfx::loadImage(inputPath(), kMostPixels);
     (void)image.view();
   } catch (const kx::gfx::GfxError&) {
   }
