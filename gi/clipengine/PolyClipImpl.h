@@ -137,6 +137,8 @@ struct PolyClip::Impl {
   static double ringArea(const OutPt* start);
   static void reverseRing(OutPt* start);
   static std::size_t ringCount(const OutPt* start);
+  // Whether `point` is on the ring that `start` is on.
+  static bool ringHolds(const OutPt* start, const OutPt* point);
   void renumberRing(Contour* c);
   void redirectFirstLeft(Contour* from, Contour* to);
   void moveInsideFirstLefts(Contour* oldOwner, Contour* newOwner, bool onlyOtherHoleState);

@@ -290,6 +290,15 @@ void PolyClip::Impl::reverseRing(OutPt* start) {
   } while (p != start);
 }
 
+bool PolyClip::Impl::ringHolds(const OutPt* start, const OutPt* point) {
+  const OutPt* p = start;
+  do {
+    if (p == point) return true;
+    p = p->next;
+  } while (p != start);
+  return false;
+}
+
 std::size_t PolyClip::Impl::ringCount(const OutPt* start) {
   std::size_t n = 0;
   const OutPt* p = start;
@@ -419,9 +428,12 @@ void PolyClip::Impl::joinCommonEdges() {
       redirectFirstLeft(r2, r1);
       continue;
     }
-    // One contour split in two.
+    // One contour split in two. Points the tolerances take for one can leave both ends on one
+    // ring: it then stays one contour, for a second contour on the same ring would have its
+    // points unlinked under it by the first one's fixup and never come round again.
     r1->start = j.first;
     r1->bottomPoint = nullptr;
+    if (ringHolds(j.first, j.second)) continue;
     Contour* r3 = newContour();
     r3->start = j.second;
     renumberRing(r3);

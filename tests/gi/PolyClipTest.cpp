@@ -3,6 +3,7 @@
 // agreement with an independent clipper on random polygons.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -280,6 +281,44 @@ TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
     if (c.closedClip && clipper.execute(PolyClipOperation::kUnion, tree))
       expectSoundTree(tree, c.what);
   }
+}
+
+// Two clip paths of huge and tiny coordinates together: a join meant to split one ring in two
+// met its two points on one ring (the tolerance took them for one), and the two contours made
+// of it shared that ring. The first one's fixup unlinked points under the second, whose walk
+// then never came round again.
+TEST(PolyClipResult, ASplitLeavingOneRingKeepsOneContour) {
+  constexpr double B = 84e12;
+  // x, y of each point.
+  const auto pathOf = [](std::initializer_list<double> xy) {
+    Path path;
+    for (auto it = xy.begin(); it != xy.end(); it += 2) path.push_back({it[0], it[1], 0});
+    return path;
+  };
+  // clang-format off
+  const Path first = pathOf({
+      -B, 0, 44e12, -B, 44e12, -B, 0.0625, 0, -81e12, -B, 65, -B, 2, -B, 0, 1,
+      -B, 0.99999999962999997, -37e12, 1.00000000012, 112e12, 112e12, 0.0625, -84, -B, 0, -B, -B,
+      -B, -B, 0.0625, 0, -81e12, -B, 65, -B, 2, -93e12, 0, 1, -B, 1, 0, -32e12, 0, 0, -8.4e-10, 0,
+      -B, 0, 0, 1, -B, 1, -B, 0.99999999916000004, 0, -128, 0, 0, 2, 0, 2, -B, 0.0625, 0,
+      -81e12, -B, 0, 1.669187711629473e-145, 19.8125, 0, -84, 0, -B, 0, -B, -8.4e-10, 0, 0, 0, 0,
+      2, -B, 0, 1, -B, 1, 0, -32e12, -32e12, -32e12, 0.0625, 0, 0.062499999989999999, -1e-11,
+      0.062499999940000002, -84, -B, 0, -70, 69, -69.999999999310006, 69.000000000719993});
+  Path second = pathOf({
+      -70, 0, -81e12, -B, 0, 1.669187711629473e-145, 19.8125, 0, -1333.25, 38e12, 0, -32e12,
+      -84, 0, -B, 0, 0, 1, -B, 1, 0, -1, -B, 69e12, -70, 0});
+  // clang-format on
+  second.resize(58, PolyPoint{0, 0, 0});
+  const ClipContourSet clip = {{first, false}, {second, false}};
+  ClipContourSet out;
+  clipContours({}, clip, PolyClipOperation::kXor, out, PolyFillRule::kEvenOdd);
+  for (const ClipContour& c : out) EXPECT_GE(c.points.size(), 3u);
+
+  PolyClip clipper;
+  clipper.addPaths({first, second}, PolyPathRole::kClip, true);
+  PolyTree tree;
+  clipper.execute(PolyClipOperation::kXor, tree);
+  expectSoundTree(tree, "two clip paths");
 }
 
 TEST(PolyClipResult, EmptyInputAndNestedPreparedStateAreHandled) {
