@@ -93,10 +93,7 @@ void OdDbHatchImpl::writeGradientRoundTrip(OdDbObject* object) const {
   // A record needs both stops; a hatch without them keeps no gradient in the older file rather
   // than failing the whole save.
   if (m_gradientColors.size() < 2 || m_gradientValues.size() < 2) return;
-  // Room for the fixed part from the start: the first growth of an empty vector, inlined into a
-  // caller at link time, trips the optimiser's overflow warning as an insert does.
   Bytes chunk;
-  chunk.reserve(kFixedPart);
   for (OdInt32 word : {0, 2, 1, 0}) putInt32(chunk, word);
   putDouble(chunk, m_patternAngle);
   putDouble(chunk, m_gradientShift);
