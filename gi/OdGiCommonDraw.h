@@ -15,6 +15,7 @@
 
 class OdDbStub;
 class OdGiContext;
+class OdGiEntityListing;
 struct OdGiDrawableDesc;
 
 // Why the drawing is made.
@@ -62,6 +63,8 @@ class OdGiWorldDraw : public OdGiCommonDraw {
  public:
   ODRX_DECLARE_MEMBERS(OdGiWorldDraw);
   virtual OdGiWorldGeometry& worldGeometry() const = 0;
+  // Set when the drawing only lists the entities a block nests (OdGiEntityListing.h).
+  virtual OdGiEntityListing* entityListing() const { return nullptr; }
 };
 using OdGiWorldDrawPtr = OdSmartPtr<OdGiWorldDraw>;
 

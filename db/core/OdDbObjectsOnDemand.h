@@ -34,7 +34,9 @@ class OdDbOnDemandSource : public OdRxObject {
   // The class of the object an unloaded stub of this source stands for (null when unknown).
   virtual OdRxClass* classOfUnloaded(const OdDbStub* stub) const = 0;
   // The union of the extents the source noted when it left records in its file, for those whose
-  // extents follow from their record alone, and how many they are (0: none noted).
+  // extents follow from their record alone, and how many they are (0: none noted). Only visible
+  // entities have their extents noted: a drawing that only lists a block's entities lists these
+  // by id alone, without reading them (OdGiEntityListing.h of gi).
   virtual std::size_t notedExtents(OdGeExtents3d& extents) const {
     (void)extents;
     return 0;
@@ -58,10 +60,10 @@ class OdDbNotedExtents {
   const OdGeExtents3d& extents() const { return m_extents; }
   // Whether the entity at `index` of the ids is one the union stands for (while it holds).
   bool coversAt(std::size_t index) const { return index < m_covered.size() && m_covered[index]; }
-
- private:
+  // Whether the union stands for this entity, asked by its stub (while it holds).
   bool covers(const OdDbStub* stub) const;
 
+ private:
   const OdDbOnDemandSource* m_source = nullptr;
   OdGeExtents3d m_extents;
   // What `covers` answered for each id, asked once: the walk that measures the block uses it.

@@ -78,7 +78,8 @@ bool isPlainLayerName(const OdString& name) {
 // it would measure them: both points given (their heights may be left out), finite, each
 // coordinate once and each point's coordinates one after another (as a point is read), no
 // elevation, thickness or extrusion, and the points where the read takes them: after the line's
-// subclass marker from R13 on, no marker before.
+// subclass marker from R13 on, no marker before. The line is visible besides (a drawing lists
+// a line of noted extents without reading it, OdDbObjectsOnDemand.h).
 bool plainLineExtents(const OdDxfRecord& record, bool r12, OdGeExtents3d& extents) {
   static constexpr int kPointCodes[6] = {10, 20, 30, 11, 21, 31};
   double coordinates[6] = {};
@@ -88,6 +89,11 @@ bool plainLineExtents(const OdDxfRecord& record, bool r12, OdGeExtents3d& extent
     const OdDxfGroup& g = record.groups[i];
     if (g.code == 38 || g.code == 39 || g.code == 210 || g.code == 220 || g.code == 230)
       return false;
+    if (g.code == 60) {
+      const auto* visibility = std::get_if<OdInt64>(&g.value);
+      if (!visibility || *visibility != 0) return false;
+      continue;
+    }
     if (g.code == 100) {
       // The entity's marker before the line's, each once at most.
       if (r12 || marked) return false;

@@ -2,11 +2,13 @@
 // entities in draw order, each handed to the geometry for nested drawing.
 #include <optional>
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbXrefLoad.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
+#include "gi/OdGiEntityListing.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbStub.h"
@@ -90,15 +92,29 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdDbBlockEntityIteratorPtr it = newIterator(true, true, inDrawOrder);
   const bool noLock = self && self->hasFlag(OdDbStubFlags::kNoLock);
   const bool resident = !selfId().isNull();
+  // A drawing that only lists the entities takes those a load left in their file, extents
+  // noted, by id alone: reading a million lines only to list them would double the work of
+  // drawing them.
+  OdGiEntityListing* const listing = resident ? worldDraw->entityListing() : nullptr;
+  std::optional<OdDbNotedExtents> noted;
+  if (listing) {
+    noted.emplace(record->database(), record->m_entities);
+    if (!noted->holds() || !listing->takeNotedExtents(noted->extents())) noted.reset();
+  }
   for (; !it->done() && !worldDraw->regenAborted(); it->step(true, true)) {
-    if (noLock) {
-      if (OdDbStub* stub = it->objectId().stub()) {
-        OdDbStub* target =
-            stub->hasFlag(OdDbStubFlags::kRedirected) ? stub->redirectTarget() : stub;
-        if (target) target->setFlags(OdDbStubFlags::kNoLock, true);
-      }
+    OdDbStub* const stub = it->objectId().stub();
+    if (noLock && stub) {
+      OdDbStub* target = stub->hasFlag(OdDbStubFlags::kRedirected) ? stub->redirectTarget() : stub;
+      if (target) target->setFlags(OdDbStubFlags::kNoLock, true);
     }
-    if (!walk.spend()) break;
+    if (!walk.spend()) {
+      if (noted) listing->abandon();
+      break;
+    }
+    if (noted && noted->covers(stub)) {
+      listing->listUnopened(stub);
+      continue;
+    }
     OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
     if (entity.isNull()) continue;
     if (!resident && isRegisteredAttributeDefinition(entity.get())) continue;

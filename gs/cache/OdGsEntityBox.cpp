@@ -3,9 +3,15 @@
 #include "gi/OdGiDrawable.h"
 
 OdGsEntityBox OdGsEntityBox::of(const OdGiDrawable& drawable) {
+  OdGeExtents3d extents;
+  if (drawable.geometricExtents(extents) != eOk) return OdGsEntityBox();
+  return ofExtents(extents);
+}
+
+OdGsEntityBox OdGsEntityBox::ofExtents(const OdGeExtents3d& extents) {
   OdGsEntityBox result;
-  if (drawable.geometricExtents(result.exact) != eOk || !result.exact.isValidExtents())
-    return result;
+  result.exact = extents;
+  if (!result.exact.isValidExtents()) return result;
   const auto outside = [](const OdGePoint3d& p) {
     return !(std::fabs(p.x) < 1e10 && std::fabs(p.y) < 1e10 && std::fabs(p.z) < 1e10);
   };

@@ -17,6 +17,8 @@ struct OdGsEntityBox {
 
   // The drawable's extents, as a list node keeps them.
   static OdGsEntityBox of(const OdGiDrawable& drawable);
+  // Extents measured otherwise, kept as the drawable's would be.
+  static OdGsEntityBox ofExtents(const OdGeExtents3d& extents);
   // The rounded box as extents (kBounded only).
   OdGeExtents3d extents() const;
 };

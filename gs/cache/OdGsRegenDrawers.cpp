@@ -119,3 +119,17 @@ void WorldDrawIdList::Nesting::drawNested(const OdGiDrawable* drawable) {
     m_owner.m_failures.push_back(error);
   }
 }
+
+bool WorldDrawIdList::takeNotedExtents(const OdGeExtents3d& extents) {
+  // Each entity's box is its extents rounded outward, so the union of the boxes is the union
+  // of the extents rounded outward. An entity beyond the box's range would not be merged at
+  // all: a union that reaches there stands for no sum of boxes.
+  const OdGsEntityBox measured = OdGsEntityBox::ofExtents(extents);
+  if (!m_usable || measured.kind != OdGsEntityBox::kBounded) return false;
+  m_measured.mergeExtents(measured.extents());
+  return true;
+}
+
+void WorldDrawIdList::listUnopened(OdDbStub* id) {
+  if (m_usable && id) m_ids.push_back(id);
+}

@@ -6,6 +6,7 @@
 
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiEntityListing.h"
 #include "gs/OdGsDroppedGeometry.h"
 #include "gs/cache/OdGsWorldDrawForwarder.h"
 #include "platform/kernel/OdError.h"
@@ -83,19 +84,25 @@ class WorldDrawRegen : public WorldDrawDummy {
 // the entities that would get a plain entity node, in drawing order, each measured as its node
 // would be into `measured` (an entity that fails to measure adds its error to `failures`). A
 // nested drawable that needs more than its id and drawing (one outside the database, a light)
-// makes the listing unusable, and the list takes its nodes after all.
-class WorldDrawIdList : public WorldDrawDummy {
+// makes the listing unusable, and the list takes its nodes after all. A block may list
+// entities by id alone, their measure given at once (OdGiEntityListing.h).
+class WorldDrawIdList : public WorldDrawDummy, private OdGiEntityListing {
  public:
   WorldDrawIdList(OdGsBaseVectorizer& vectorizer, std::vector<OdDbStub*>& ids,
                   OdGsUpdateContext& measured, std::vector<OdError>& failures)
       : WorldDrawDummy(vectorizer), m_ids(ids), m_measured(measured), m_failures(failures) {}
 
   bool usable() const { return m_usable; }
+  OdGiEntityListing* entityListing() const override { return const_cast<WorldDrawIdList*>(this); }
 
  protected:
   OdGiWorldGeometry& geometry() const override { return m_nesting; }
 
  private:
+  bool takeNotedExtents(const OdGeExtents3d& extents) override;
+  void listUnopened(OdDbStub* id) override;
+  void abandon() override { m_usable = false; }
+
   class Nesting : public OdGsDroppedGeometry {
    public:
     explicit Nesting(WorldDrawIdList& owner) : m_owner(owner) {}

@@ -10,11 +10,13 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 #include "db/objects/OdDbProxyObject.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "gi/OdGiEntityListing.h"
 #include "platform/kernel/OdFileStreamBuf.h"
+#include "tests/support/RecordingGeometry.h"
 
 using namespace dxfread;
 
@@ -361,6 +363,82 @@ TEST_F(DxfOnDemandTest, ModelSpaceExtentsAreThoseOfTheEntitiesAsTheyAre) {
     EXPECT_EQ(line->setErasedState(true), eOk);
   }
   expectSame(whole.db.get(), db.get(), "a noted line erased");
+}
+
+// A drawing that only lists model space's entities, to draw them afterwards.
+class ListingDraw : public KxRecordingWorldDraw, public OdGiEntityListing {
+ public:
+  explicit ListingDraw(KxDrawLog& log, bool takesNoted)
+      : KxRecordingWorldDraw(log), m_takesNoted(takesNoted) {}
+  OdGiEntityListing* entityListing() const override { return const_cast<ListingDraw*>(this); }
+  bool takeNotedExtents(const OdGeExtents3d& extents) override {
+    taken.push_back(extents);
+    return m_takesNoted;
+  }
+  void listUnopened(OdDbStub* id) override { order.push_back("listed " + handleOf(id)); }
+  void abandon() override { order.push_back("abandoned"); }
+  void drawNestedDrawable(const OdGiDrawable* drawable) override {
+    order.push_back("opened " + handleOf(drawable->objectIdOf()));
+  }
+
+  std::vector<OdGeExtents3d> taken;
+  std::vector<std::string> order;
+
+ private:
+  static std::string handleOf(OdDbStub* id) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%llX",
+                  static_cast<unsigned long long>(OdDbObjectId(id).handle()));
+    return text;
+  }
+  bool m_takesNoted;
+};
+
+// Such a drawing takes model space's visible lines whose extents the load noted by id alone,
+// with the union of those extents, and reads none of them; every other entity is opened, in
+// model space's order. A drawing that refuses the noted extents has every entity opened.
+TEST_F(DxfOnDemandTest, AListingTakesTheNotedLinesByIdWithoutReadingThem) {
+  auto line = [](const char* handle, Groups more) {
+    Groups groups = {{0, "LINE"},         {5, handle},  {330, "1F"},
+                     {100, "AcDbEntity"}, {8, "Walls"}, {100, "AcDbLine"}};
+    groups.insert(groups.end(), more.begin(), more.end());
+    return groups;
+  };
+  Groups records;
+  for (const Groups& record :
+       {line("40", {{10, "-1"}, {20, "-2"}, {11, "3"}, {21, "4"}}),
+        line("41", {{60, "1"}, {10, "-90"}, {20, "0"}, {11, "0"}, {21, "90"}}),  // invisible
+        line("42", {{39, "2"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}),     // thickness
+        line("43", {{60, "0"}, {10, "7"}, {20, "8"}, {11, "7"}, {21, "9"}})})
+    records.insert(records.end(), record.begin(), record.end());
+  const std::string bytes = withEntities(records);
+  for (const bool takesNoted : {true, false}) {
+    SCOPED_TRACE(takesNoted ? "noted extents taken" : "noted extents refused");
+    OdDbDatabasePtr db = readFromDisk(write(bytes));
+    ASSERT_FALSE(db.isNull());
+    OdDbDxfRecordsOnDemand* left = source(db.get());
+    ASSERT_NE(left, nullptr);
+    for (const OdUInt64 handle : {0x30, 0x31, 0x40, 0x41, 0x42, 0x43})
+      ASSERT_TRUE(odDbIsUnloaded(stubOf(db.get(), handle))) << std::hex << handle;
+    OdGeExtents3d noted;
+    // The small drawing's line (0 0 to 10 5) and lines 40 and 43.
+    ASSERT_EQ(left->notedExtents(noted), std::size_t(3));
+    EXPECT_EQ(noted, OdGeExtents3d(OdGePoint3d(-1, -2, 0), OdGePoint3d(10, 9, 0)));
+
+    OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+    KxDrawLog log;
+    ListingDraw draw(log, takesNoted);
+    model->drawInWorld(&draw);
+    EXPECT_EQ(draw.taken, std::vector<OdGeExtents3d>{noted});
+    const std::vector<std::string> expected =
+        takesNoted ? std::vector<std::string>{"listed 30", "opened 31", "listed 40",
+                                              "opened 41", "opened 42", "listed 43"}
+                   : std::vector<std::string>{"opened 30", "opened 31", "opened 40",
+                                              "opened 41", "opened 42", "opened 43"};
+    EXPECT_EQ(draw.order, expected);
+    // Only what was opened was read: the circle and lines 41 and 42, or everything.
+    EXPECT_EQ(left->recordsRead(), takesNoted ? std::size_t(3) : std::size_t(6));
+  }
 }
 
 TEST_F(DxfOnDemandTest, ARecordTheFileNoLongerHoldsBecomesAnEntityThatDrawsNothing) {

@@ -674,8 +674,10 @@ TEST_F(GraphicsCacheTest, TheDevicesModelOpensDatabaseDrawablesThroughTheContext
 class MeasuredResidentEntity : public MeasuredEntity {
  public:
   bool failsToMeasure = false;
+  mutable int measured = 0;
   bool residesInDatabase() const override { return true; }
   OdResult geometricExtents(OdGeExtents3d& out) const override {
+    ++measured;
     if (failsToMeasure) throw OdError(eInvalidInput);
     return MeasuredEntity::geometricExtents(out);
   }
@@ -805,6 +807,58 @@ TEST_F(GraphicsCacheWithoutNodesTest, AListThatNeedsNodesTakesThemAndIsDrawnAsBe
     m_device.release();
     m_deviceModel.release();
   }
+}
+
+// A block may list entities by id alone, with extents given for them all: they are drawn as
+// the others and never measured one by one. Extents the list's boxes cannot stand for are
+// refused (every entity is then measured), and a listing the block stops short takes nodes.
+TEST_F(GraphicsCacheWithoutNodesTest, EntitiesListedByIdAloneAreDrawnAndMeasuredByTheirExtents) {
+  struct Case {
+    const char* what;
+    OdGeExtents3d noted;
+    bool stopsEarly;
+    bool listingMeasures;  // whether the listing measured the entities listed by id alone
+    bool withoutNodes;
+    OdGeExtents3d content;
+  };
+  const OdGeExtents3d near(OdGePoint3d(0, 0, 0), OdGePoint3d(2, 2.1, 0));
+  const OdGeExtents3d far(OdGePoint3d(0, 0, 0), OdGePoint3d(2e10, 2, 0));
+  const Case cases[] = {
+      {"noted extents taken", near, false, false, true,
+       OdGeExtents3d(OdGePoint3d(-2, -3, 0),
+                     OdGePoint3d(2, double(std::nextafter(2.1f, 3.0f)), 0))},
+      {"noted extents beyond a box's range", far, false, true, true,
+       OdGeExtents3d(OdGePoint3d(-2, -3, 0), OdGePoint3d(2, 2, 0))},
+      {"the listing stopped short", near, true, true, false, OdGeExtents3d()},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    m_block.children.clear();
+    m_residents.clear();
+    setUpPictureDevice();
+    MeasuredResidentEntity& first = resident(1, 0, 0);
+    MeasuredResidentEntity& other = resident(3, -2, -3);
+    MeasuredResidentEntity& second = resident(2, 1, 1);
+    resident(4, 0, 0);
+    m_block.byIdAlone = {&first, &second};
+    m_block.noted = each.noted;
+    m_block.listingStopsEarly = each.stopsEarly;
+    update();
+    EXPECT_EQ(shown(), (std::vector<int>{1, 3, 2, 4}));
+    EXPECT_EQ(container().drawnWithoutNodes(), each.withoutNodes);
+    if (each.withoutNodes) {
+      // The one measured by the listing in any case shows how often the others would be.
+      const int expected = other.measured - (each.listingMeasures ? 0 : 1);
+      EXPECT_EQ(first.measured, expected);
+      EXPECT_EQ(second.measured, expected);
+      OdGeExtents3d box;
+      ASSERT_TRUE(container().extents(box));
+      EXPECT_EQ(box, each.content);
+    }
+    m_device.release();
+    m_deviceModel.release();
+  }
+  m_block.byIdAlone.clear();
 }
 
 TEST_F(GraphicsCacheWithoutNodesTest, AnEntityThatFailsToMeasureIsReportedOnceAndStillDrawn) {

@@ -2,7 +2,9 @@
 // objects do, and a list drawable that draws its children nested in order, as model space does.
 #pragma once
 
+#include <algorithm>
 #include <vector>
+#include "gi/OdGiEntityListing.h"
 #include "gs/OdGsCache.h"
 #include "tests/support/GiTestDrawables.h"
 
@@ -20,9 +22,27 @@ class KxLinkedDrawable : public Base {
 class KxTestEntityList : public KxLinkedDrawable<KxTestDrawableBase> {
  public:
   std::vector<const OdGiDrawable*> children;
+  // Children a drawing that only lists them takes by id alone, as a block does with entities
+  // whose extents a load noted (gi/OdGiEntityListing.h), `noted` given for them; with
+  // `listingStopsEarly` the list stops before its last child, as a walk that spent its budget.
+  std::vector<const OdGiDrawable*> byIdAlone;
+  OdGeExtents3d noted;
+  bool listingStopsEarly = false;
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return kDrawableUsesNesting; }
   bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
-    for (const OdGiDrawable* child : children) wd->worldGeometry().drawNested(child);
+    OdGiEntityListing* listing = byIdAlone.empty() ? nullptr : wd->entityListing();
+    if (listing && !listing->takeNotedExtents(noted)) listing = nullptr;
+    for (const OdGiDrawable* child : children) {
+      if (listing && listingStopsEarly && child == children.back()) {
+        listing->abandon();
+        break;
+      }
+      if (listing && std::find(byIdAlone.begin(), byIdAlone.end(), child) != byIdAlone.end()) {
+        listing->listUnopened(child->objectIdOf());
+        continue;
+      }
+      wd->worldGeometry().drawNested(child);
+    }
     return true;
   }
 };
