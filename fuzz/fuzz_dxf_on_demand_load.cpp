@@ -2,8 +2,10 @@
 // is first opened. That read is taken only for a regular file on disk, so the input is written to
 // a temporary file and read from there with the size threshold at 0. Every model-space entity is
 // then opened and its geometry walked, twice: the second walk opens the entities again after
-// they went back to the file. A read either succeeds or fails with an OdError; an entity's record
-// the file cannot give back must not crash, hang or grow without bound.
+// they went back to the file. Model space is then listed as a picture lists it before drawing
+// (the lines of noted extents by id alone) and each entity listed is opened. A read either
+// succeeds or fails with an OdError; an entity's record the file cannot give back must not
+// crash, hang or grow without bound.
 //
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and the fixtures).
 #include <unistd.h>
@@ -11,12 +13,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "db/io/OdDbDxfLoader.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "gi/OdGiEntityListing.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
+#include "tests/support/RecordingGeometry.h"
 
 namespace {
 
@@ -45,6 +51,36 @@ class InputOnDisk {
   std::string m_path;
 };
 
+// Lists model space's entities by id, taking the noted extents, without drawing any.
+class ListingDraw : public KxRecordingWorldDraw, public OdGiEntityListing {
+ public:
+  explicit ListingDraw(KxDrawLog& log) : KxRecordingWorldDraw(log) {}
+  OdGiEntityListing* entityListing() const override { return const_cast<ListingDraw*>(this); }
+  bool takeNotedExtents(const OdGeExtents3d&) override { return true; }
+  void listUnopened(OdDbStub* id) override { ids.push_back(id); }
+  void abandon() override { ids.clear(); }
+  void drawNestedDrawable(const OdGiDrawable* drawable) override {
+    ids.push_back(drawable->objectIdOf());
+  }
+  std::vector<OdDbStub*> ids;
+};
+
+void listModelSpace(OdDbDatabase* db) {
+  OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+  if (model.isNull()) return;
+  KxDrawLog log;
+  ListingDraw listing(log);
+  model->drawInWorld(&listing);
+  for (OdDbStub* id : listing.ids) {
+    try {
+      OdDbObjectPtr entity = OdDbObjectId(id).openObject(OdDb::kForRead);
+      OdGeExtents3d extents;
+      if (!entity.isNull()) (void)entity->geometricExtents(extents);
+    } catch (const OdError&) {
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OdDbDatabasePtr db = services.readDrawingStream(stream.get());
     kxsupport::walkEntityGeometry(db.get());
     kxsupport::walkEntityGeometry(db.get());
+    listModelSpace(db.get());
   } catch (const OdError&) {
   }
   return 0;
