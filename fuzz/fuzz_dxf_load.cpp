@@ -1,13 +1,16 @@
 // Fuzzes the whole DXF read into a database: the read path picks the loader, the loader builds
 // objects through the classes' own field readers, resolves references and repairs what is
 // missing. A normal read either succeeds or fails with an OdError; a recover read of the same
-// bytes must do no worse. No other exception, no sanitizer report, no hang.
+// bytes must do no worse. The normal read scans the file in turn with the load, the recover read
+// on a thread of its own ahead of it, as large files are read. No other exception, no sanitizer
+// report, no hang.
 //
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include "db/core/OdDbDatabase.h"
+#include "db/io/OdDbDxfLoader.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
@@ -29,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > (1u << 20)) return 0;
   kxsupport::QuietHost& services = kxsupport::host();
   bool normalRead = false;
+  OdDbDxfLoader::setReadAheadThreshold(~OdUInt64(0));
   try {
     OdMemoryStreamPtr stream = streamOf(data, size);
     OdDbDatabasePtr db = services.readDrawingStream(stream.get());
@@ -43,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ~PlineCache() { m_host.setPLINECACHE(0); }
     kxsupport::QuietHost& m_host;
   } plineCache(services);
+  struct ReadAhead {
+    ReadAhead() { OdDbDxfLoader::setReadAheadThreshold(0); }
+    ~ReadAhead() { OdDbDxfLoader::setReadAheadThreshold(~OdUInt64(0)); }
+  } readAhead;
   try {
     OdMemoryStreamPtr stream = streamOf(data, size);
     OdDbAuditInfo audit;

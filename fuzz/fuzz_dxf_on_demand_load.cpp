@@ -2,7 +2,8 @@
 // is first opened. That read is taken only for a regular file on disk, so the input is written to
 // a temporary file and read from there with the size threshold at 0. Every model-space entity is
 // then opened and its geometry walked, twice: the second walk opens the entities again after
-// they went back to the file. Model space is then listed as a picture lists it before drawing
+// they went back to the file. The file is scanned on a thread of its own ahead of the load, as
+// large files are. Model space is then listed as a picture lists it before drawing
 // (the lines of noted extents by id alone) and each entity listed is opened. A read either
 // succeeds or fails with an OdError; an entity's record the file cannot give back must not
 // crash, hang or grow without bound.
@@ -88,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kxsupport::QuietHost& services = kxsupport::host();
   static const bool everyFileOnDemand = [] {
     OdDbDxfLoader::setOnDemandThreshold(0);
+    // As large files are read: scanned on a thread of their own ahead of the load.
+    OdDbDxfLoader::setReadAheadThreshold(0);
     return true;
   }();
   (void)everyFileOnDemand;

@@ -29,6 +29,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "platform/kernel/OdUsableCores.h"
 
 using namespace OdDbDxfLoad;
 
@@ -552,7 +553,10 @@ class StreamingLoad : public OdDxfRecordSink {
         m_audit(audit),
         m_skipped(skipped),
         m_stream(stream),
-        m_meter(meter) {}
+        m_meter(meter),
+        // Asked before the scan starts: the scan may read the stream on a thread of its own.
+        m_streamLength(stream ? stream->length() : 0),
+        m_streamBase(stream ? stream->tell() : 0) {}
 
   void record(OdDxfRecordSection section, const OdDxfRecord& record,
               const OdDxfFileContents& soFar) override {
@@ -575,7 +579,9 @@ class StreamingLoad : public OdDxfRecordSink {
         loadObject(*m_cx, *m_reader, record);
         break;
     }
-    if (m_stream && m_progress->metered()) m_progress->atByte(m_stream->tell());
+    // The meter follows the records' ends: the stream is the scan's.
+    if (m_stream && m_progress->metered())
+      m_progress->atByte(m_streamBase + record.offset + record.length);
   }
 
   // After the scan: the sections left open are closed.
@@ -595,11 +601,11 @@ class StreamingLoad : public OdDxfRecordSink {
   }
 
   Context& context() { return *m_cx; }
-  // Entities of ENTITIES may stay in the file `source` reads again; `reader` is the scan's.
-  void leaveEntitiesIn(OdDbDxfRecordsOnDemandPtr source, const OdDxfGroupReader* reader,
-                       OdUInt64 base) {
+  // Entities of ENTITIES may stay in the file `source` reads again; `utf8Marked`: the scan's
+  // reader found the file's text marked as UTF-8.
+  void leaveEntitiesIn(OdDbDxfRecordsOnDemandPtr source, bool utf8Marked, OdUInt64 base) {
     m_onDemand = std::move(source);
-    m_groupReader = reader;
+    m_utf8Marked = utf8Marked;
     m_base = base;
   }
   std::size_t entitiesLeftInFile() const { return m_leftInFile ? m_leftInFile->left() : 0; }
@@ -632,15 +638,16 @@ class StreamingLoad : public OdDxfRecordSink {
         }
       }
     }
-    m_progress.emplace(m_meter, m_stream);
+    m_progress.emplace(m_meter, m_streamLength);
     for (const OdDxfClassRecord& cls : soFar.classes) cx.addFileClass(cls);
     applyEarlyHeader(cx, soFar);
     m_reader.emplace(cx, m_stream ? OdDbDxfInFiler::kNoComments : OdDbDxfInFiler::kMayHoldComments);
     m_tables.emplace(cx, *m_reader);
     m_entities.emplace(cx, *m_reader);
-    if (m_onDemand && m_groupReader) {
-      m_onDemand->setReading(m_database, rulesVersion, m_maintenance, m_groupReader->codePage(),
-                             m_groupReader->version(), m_groupReader->utf8Marked());
+    if (m_onDemand) {
+      // The reader's version and code page as the scan hands them with the records.
+      m_onDemand->setReading(m_database, rulesVersion, m_maintenance, soFar.textCodePage,
+                             soFar.version, m_utf8Marked);
       cx.rec->m_onDemandSource = m_onDemand;
       m_leftInFile.emplace(cx, m_onDemand, m_base);
       m_entities->leaveInFile(&*m_leftInFile);
@@ -682,6 +689,8 @@ class StreamingLoad : public OdDxfRecordSink {
   std::map<OdString, std::size_t>& m_skipped;
   OdStreamBuf* m_stream;
   OdDbHostAppProgressMeter* m_meter;
+  OdUInt64 m_streamLength;
+  OdUInt64 m_streamBase;
   int m_version = -1;
   int m_maintenance = 0;
   std::optional<Context> m_cx;
@@ -690,7 +699,7 @@ class StreamingLoad : public OdDxfRecordSink {
   std::optional<TableLoader> m_tables;
   std::optional<EntityLoader> m_entities;
   OdDbDxfRecordsOnDemandPtr m_onDemand;
-  const OdDxfGroupReader* m_groupReader = nullptr;
+  bool m_utf8Marked = false;
   OdUInt64 m_base = 0;
   std::optional<EntitiesLeftInFile> m_leftInFile;
   OdDxfRecordSection m_section = OdDxfRecordSection::kTables;
@@ -754,7 +763,10 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   // A large text file without an audit may leave plain entities in the file until they are
   // opened (OdDbDxfLoaderOnDemand.h).
   if (!m_auditInfo && !reader.isBinary() && m_stream->length() >= onDemandThreshold())
-    load.leaveEntitiesIn(OdDbDxfRecordsOnDemand::openFileOf(m_stream), &reader, base);
+    load.leaveEntitiesIn(OdDbDxfRecordsOnDemand::openFileOf(m_stream), reader.utf8Marked(), base);
+  // A large file is read on a thread of its own while the load takes the records read before,
+  // when the process may run on more than one core.
+  options.readAhead = m_stream->length() >= readAheadThreshold() && odUsableCores() > 1;
   const OdDxfFileContents contents = odDxfScan(reader, options, &load);
   finishDxfLoad(load, contents, m_keptHeader);
   // Nothing was left in the file: the drawing does not keep it open.
@@ -779,13 +791,19 @@ void odDbLoadDxfContents(OdDbDatabase* database, OdDbAuditInfo* auditInfo,
   finishDxfLoad(load, contents, kept);
 }
 
-
 namespace {
 std::atomic<OdUInt64> g_dxfOnDemandThreshold{OdDbDxfLoader::kDefaultOnDemandThreshold};
 }  // namespace
 
 void OdDbDxfLoader::setOnDemandThreshold(OdUInt64 bytes) { g_dxfOnDemandThreshold = bytes; }
 OdUInt64 OdDbDxfLoader::onDemandThreshold() { return g_dxfOnDemandThreshold; }
+
+namespace {
+std::atomic<OdUInt64> g_dxfReadAheadThreshold{OdDbDxfLoader::kDefaultReadAheadThreshold};
+}  // namespace
+
+void OdDbDxfLoader::setReadAheadThreshold(OdUInt64 bytes) { g_dxfReadAheadThreshold = bytes; }
+OdUInt64 OdDbDxfLoader::readAheadThreshold() { return g_dxfReadAheadThreshold; }
 
 OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,
                                      bool) {

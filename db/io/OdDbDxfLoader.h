@@ -70,6 +70,13 @@ class OdDbDxfLoader : public OdDbFileLoader {
   static void setOnDemandThreshold(OdUInt64 bytes);
   static OdUInt64 onDemandThreshold();
 
+  // Files of at least this many bytes are scanned on a thread of their own while the load takes
+  // the records scanned before (OdDxfScanOptions::readAhead), when the process may run on more
+  // than one core. For all loads of the process; tests set 0 to have every file read so.
+  static constexpr OdUInt64 kDefaultReadAheadThreshold = OdUInt64(1) << 20;
+  static void setReadAheadThreshold(OdUInt64 bytes);
+  static OdUInt64 readAheadThreshold();
+
  private:
   OdStreamBuf* m_stream;
   int m_version = -1;

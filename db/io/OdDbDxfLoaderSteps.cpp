@@ -463,10 +463,9 @@ void finishSpaces(Context& cx) {
   rec->m_currentSpaceBlockId = (tile || cx.paperSpace.isNull()) ? cx.modelSpace : cx.paperSpace;
 }
 
-Progress::Progress(OdDbHostAppProgressMeter* meter, OdStreamBuf* stream) : m_meter(meter) {
+Progress::Progress(OdDbHostAppProgressMeter* meter, OdUInt64 length) : m_meter(meter) {
   if (!m_meter) return;
   // The records are read as they are scanned: the meter follows the bytes read.
-  const OdUInt64 length = stream ? stream->length() : 0;
   m_steps = OdInt64(std::min<OdUInt64>(length / kBytesPerStep + 1, 0x7fffffff));
   m_meter->setLimit(int(m_steps));
   m_meter->start(OdString(u"Loading DXF file"));

@@ -42,7 +42,8 @@ void finishSpaces(Context& cx);
 // The host's progress meter over the bytes of the file (none: nothing).
 class Progress {
  public:
-  Progress(OdDbHostAppProgressMeter* meter, OdStreamBuf* stream);
+  // `length`: the bytes of the file the records come from.
+  Progress(OdDbHostAppProgressMeter* meter, OdUInt64 length);
   ~Progress();
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;

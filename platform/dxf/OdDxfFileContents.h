@@ -70,6 +70,9 @@ class OdDxfFileContents {
   OdString acadVer;
   int maintenanceVersion = 0;  // $ACADMAINTVER
   int codePage = 0;            // from $DWGCODEPAGE; 0 when the file does not say
+  // The code page the reader took 8-bit text in when the last record was read (the file's
+  // or the scan's default); handed to a sink with each record.
+  int textCodePage = 0;
   bool endOfFileFound = false; // the file ends with group 0 "EOF"
 
   // The name of every section in file order, the skipped ones included.

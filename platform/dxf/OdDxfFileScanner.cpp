@@ -1,18 +1,34 @@
 #include "platform/dxf/OdDxfFileScanner.h"
 #include <iterator>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include "platform/dxf/OdDxfReadError.h"
+#include "platform/dxf/OdDxfRecordChannel.h"
 #include "platform/dxf/OdDxfVersion.h"
 
 namespace {
 
 enum class State { kOutside, kSectionName, kHeader, kClasses, kRecords, kSkip, kDone };
 
+// A record of more bytes than this (or of unknown length) gives up its values once the sink had
+// it: a batch keeps the room of its places, not long texts.
+constexpr OdUInt64 kLargeRecordBytes = 4 * 1024;
+// The batches between a scan on a thread of its own and its sink.
+constexpr std::size_t kChannelBatches = 8;
+
 class Scanner {
  public:
-  Scanner(OdDxfGroupReader& reader, const OdDxfScanOptions& options, OdDxfRecordSink* sink)
-      : m_reader(reader), m_options(options), m_sink(sink) {}
+  // With a channel, the sink's records go into it (the sink itself takes them on another thread).
+  Scanner(OdDxfGroupReader& reader, const OdDxfScanOptions& options, OdDxfRecordSink* sink,
+          OdDxfRecordChannel* channel = nullptr)
+      : m_reader(reader),
+        m_options(options),
+        m_sink(sink),
+        m_channel(channel),
+        m_batchRecords(channel ? kChannelRecords : kWaitingRecords),
+        m_batchBytes(channel ? kChannelBytes : kWaitingBytes) {}
 
   OdDxfFileContents run() {
     m_reader.setLineCap(m_options.lineCap);
@@ -69,7 +85,7 @@ class Scanner {
   bool readIntoRecord(OdDxfGroup& next) {
     for (;;) {
       unsigned limits = OdDxfGroupReader::kNoLimit;
-      if (m_waiting > 0) limits |= OdDxfGroupReader::kStayInWindow;
+      if (m_waiting > 0 && !m_channel) limits |= OdDxfGroupReader::kStayInWindow;
       if (m_current != &m_large) limits |= OdDxfGroupReader::kStayInRoom;
       switch (m_reader.readRecordGroups(m_current->groups, m_count, next, limits)) {
         case OdDxfGroupReader::RecordEnd::kStop:
@@ -93,6 +109,7 @@ class Scanner {
 
   void note(const OdDxfReadError& e) {
     ++m_contents.issueCount;
+    ++m_revision;
     if (m_contents.issues.size() < OdDxfFileContents::kMaxIssues) {
       m_contents.issues.push_back({e.code(), e.where(), e.detail(), e.description()});
     }
@@ -181,6 +198,7 @@ class Scanner {
 
   void openSection(const OdString& name) {
     flushRecord();
+    ++m_revision;
     m_section = name;
     m_contents.sectionNames.push_back(name);
     m_variable = nullptr;
@@ -222,7 +240,10 @@ class Scanner {
     if (m_current == &m_large) {
       // Too large to wait: it goes at once, after the records read before it.
       handOver();
-      deliver(m_large);
+      if (m_channel)
+        sendLarge();
+      else
+        deliver(m_large);
       m_large.groups.clear();  // its room serves the next large record
       return;
     }
@@ -231,11 +252,12 @@ class Scanner {
     const bool holdsMuch = record.length == 0 || record.length > kLargeRecordBytes;
     if (holdsMuch) m_waitingMuch = true;
     m_waitingBytes += record.length;
-    if (holdsMuch || m_waiting == kWaitingRecords || m_waitingBytes > kWaitingBytes) handOver();
+    if (holdsMuch || m_waiting == m_batchRecords || m_waitingBytes > m_batchBytes) handOver();
   }
 
   void deliver(const OdDxfRecord& record) {
     m_contents.version = m_reader.version();
+    m_contents.textCodePage = m_reader.codePage();
     m_sink->record(m_recordSection, record, m_contents);
   }
 
@@ -243,6 +265,7 @@ class Scanner {
   // the first place.
   void handOver() {
     if (m_waiting == 0) return;
+    if (m_channel) return sendWaiting();
     const std::size_t waiting = std::exchange(m_waiting, 0);
     m_waitingBytes = 0;
     for (std::size_t i = 0; i < waiting; ++i) deliver(m_slots[i]);
@@ -256,6 +279,65 @@ class Scanner {
       std::swap(m_slots[0], m_slots[waiting]);
       m_current = &m_slots[0];
     }
+  }
+
+  // handOver with a channel: the waiting records go into it as one batch, whose places the scan
+  // takes in exchange (those of a batch the sink gave back). The record being read, if any,
+  // takes the first of them.
+  void sendWaiting() {
+    OdDxfRecordBatch& batch = m_channel->emptyBatch();
+    const std::size_t waiting = std::exchange(m_waiting, 0);
+    m_waitingBytes = 0;
+    std::swap(batch.records, m_slots);  // the places keep their addresses
+    batch.count = waiting;
+    batch.holdsMuch = std::exchange(m_waitingMuch, false);
+    if (m_slots.size() < m_batchRecords) makePlaces();
+    if (waiting < batch.records.size() && m_current == &batch.records[waiting]) {
+      std::swap(m_slots[0], batch.records[waiting]);
+      m_current = &m_slots[0];
+    }
+    send(batch);
+  }
+
+  // A record too large to wait goes into the channel alone.
+  void sendLarge() {
+    OdDxfRecordBatch& batch = m_channel->emptyBatch();
+    if (batch.records.empty()) batch.records.emplace_back();
+    std::swap(batch.records[0], m_large);
+    batch.count = 1;
+    batch.holdsMuch = true;
+    send(batch);
+  }
+
+  // The batch goes with the scan as the sink would have seen it when its records went.
+  void send(OdDxfRecordBatch& batch) {
+    batch.section = m_recordSection;
+    OdDxfFileContents& scalars = batch.scalars;
+    scalars.binary = m_contents.binary;
+    scalars.version = m_reader.version();
+    scalars.acadVer = m_contents.acadVer;
+    scalars.maintenanceVersion = m_contents.maintenanceVersion;
+    scalars.codePage = m_contents.codePage;
+    scalars.textCodePage = m_reader.codePage();
+    scalars.endOfFileFound = m_contents.endOfFileFound;
+    scalars.issueCount = m_contents.issueCount;
+    batch.newIssues.assign(m_contents.issues.begin() + std::ptrdiff_t(m_issuesSent),
+                           m_contents.issues.end());
+    m_issuesSent = m_contents.issues.size();
+    // Most batches: nothing changed since the one before.
+    batch.listsChanged = m_revision != m_revisionSent;
+    if (batch.listsChanged) {
+      m_revisionSent = m_revision;
+      batch.sectionNames = m_contents.sectionNames;
+      batch.header = m_contents.header;
+      batch.classes = m_contents.classes;
+    }
+    m_channel->send(batch);
+  }
+
+  void makePlaces() {
+    m_slots.resize(m_batchRecords);
+    for (OdDxfRecord& slot : m_slots) slot.groups.reserve(kSlotGroups);
   }
 
   // The record being read outgrows a place of the batch: it goes on in the large one.
@@ -277,16 +359,14 @@ class Scanner {
     if (!m_sink) {
       m_current = &m_large;
     } else {
-      if (m_slots.empty()) {
-        m_slots.resize(kWaitingRecords);
-        for (OdDxfRecord& slot : m_slots) slot.groups.reserve(kSlotGroups);
-      }
+      if (m_slots.size() < m_batchRecords) makePlaces();
       m_current = &m_slots[m_waiting];
     }
     m_count = 0;
   }
 
   void takeHeader(OdDxfGroup& g) {
+    ++m_revision;
     if (g.code == 9) {
       m_contents.header.push_back({g.text(), {}});
       m_variable = &m_contents.header.back();
@@ -306,6 +386,7 @@ class Scanner {
   }
 
   void takeClass(OdDxfGroup& g) {
+    ++m_revision;
     if (g.code == 0) {
       if (g.text() != u"CLASS") {
         m_class = nullptr;
@@ -394,6 +475,12 @@ class Scanner {
   OdDxfHeaderVariable* m_variable = nullptr;
   OdDxfClassRecord* m_class = nullptr;
   OdDxfRecordSink* m_sink;
+  OdDxfRecordChannel* m_channel;
+  // Counts the changes of what a channel's batch carries besides its records: a batch carries
+  // the header, classes and section names only when the count moved since the batch before.
+  std::size_t m_revision = 0;
+  std::size_t m_revisionSent = ~std::size_t(0);
+  std::size_t m_issuesSent = 0;
   std::vector<OdDxfRecord>* m_records = nullptr;
   OdDxfRecordSection m_recordSection = OdDxfRecordSection::kTables;
   bool m_inRecord = false;
@@ -404,7 +491,11 @@ class Scanner {
   static constexpr std::size_t kWaitingRecords = 16;
   static constexpr std::size_t kSlotGroups = 128;
   static constexpr OdUInt64 kWaitingBytes = 16 * 1024;
-  static constexpr OdUInt64 kLargeRecordBytes = 4 * 1024;
+  // Through a channel the batches are larger: the two threads meet once per batch.
+  static constexpr std::size_t kChannelRecords = 64;
+  static constexpr OdUInt64 kChannelBytes = 64 * 1024;
+  const std::size_t m_batchRecords;
+  const OdUInt64 m_batchBytes;
   std::vector<OdDxfRecord> m_slots;  // [0, m_waiting) wait; the next one is read into
   std::size_t m_waiting = 0;
   OdUInt64 m_waitingBytes = 0;
@@ -427,8 +518,83 @@ void odDxfApplyHeaderVariable(OdDxfGroupReader& reader, const OdString& name,
   }
 }
 
+namespace {
+
+// What the sink sees of the scan as a batch comes: the batch's view of it applied.
+void takeView(OdDxfRecordBatch& batch, OdDxfFileContents& seen) {
+  const OdDxfFileContents& scalars = batch.scalars;
+  seen.binary = scalars.binary;
+  seen.version = scalars.version;
+  seen.acadVer = scalars.acadVer;
+  seen.maintenanceVersion = scalars.maintenanceVersion;
+  seen.codePage = scalars.codePage;
+  seen.textCodePage = scalars.textCodePage;
+  seen.endOfFileFound = scalars.endOfFileFound;
+  seen.issueCount = scalars.issueCount;
+  seen.issues.insert(seen.issues.end(), std::make_move_iterator(batch.newIssues.begin()),
+                     std::make_move_iterator(batch.newIssues.end()));
+  batch.newIssues.clear();
+  if (batch.listsChanged) {
+    seen.sectionNames = std::move(batch.sectionNames);
+    seen.header = std::move(batch.header);
+    seen.classes = std::move(batch.classes);
+  }
+}
+
+// The scan on a thread of its own, the sink on this one (OdDxfScanOptions::readAhead).
+OdDxfFileContents scanReadingAhead(OdDxfGroupReader& reader, const OdDxfScanOptions& options,
+                                   OdDxfRecordSink* sink) {
+  OdDxfRecordChannel channel(kChannelBatches);
+  OdDxfFileContents contents;
+  std::thread scan;
+  try {
+    scan = std::thread([&] {
+      std::exception_ptr error;
+      try {
+        contents = Scanner(reader, options, sink, &channel).run();
+      } catch (const OdDxfRecordChannel::Cancelled&) {
+      } catch (...) {
+        error = std::current_exception();
+      }
+      channel.close(std::move(error));
+    });
+  } catch (const std::system_error&) {
+    return Scanner(reader, options, sink).run();  // no thread to be had: the scan reads here
+  }
+  // However this thread leaves (the sink may throw), the scan stops and is waited for.
+  struct Joined {
+    OdDxfRecordChannel& channel;
+    std::thread& scan;
+    void join() {
+      if (!scan.joinable()) return;
+      channel.cancel();
+      scan.join();
+    }
+    ~Joined() { join(); }
+  } joined{channel, scan};
+  OdDxfFileContents seen;
+  while (OdDxfRecordBatch* batch = channel.nextFull()) {
+    takeView(*batch, seen);
+    for (std::size_t i = 0; i < batch->count; ++i)
+      sink->record(batch->section, batch->records[i], seen);
+    if (batch->holdsMuch) {
+      for (std::size_t i = 0; i < batch->count; ++i) {
+        OdDxfRecord& record = batch->records[i];
+        if (record.length == 0 || record.length > kLargeRecordBytes) record.groups.clear();
+      }
+    }
+    channel.giveBack(*batch);
+  }
+  joined.join();
+  if (std::exception_ptr error = channel.error()) std::rethrow_exception(error);
+  return contents;
+}
+
+}  // namespace
+
 OdDxfFileContents odDxfScan(OdDxfGroupReader& reader, const OdDxfScanOptions& options,
                             OdDxfRecordSink* sink) {
+  if (options.readAhead && sink) return scanReadingAhead(reader, options, sink);
   return Scanner(reader, options, sink).run();
 }
 

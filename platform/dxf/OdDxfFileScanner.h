@@ -17,6 +17,10 @@ struct OdDxfScanOptions {
   std::size_t lineCap = OdDxfGroupReader::kDefaultLineCap;
   // The code page of 8-bit text when the file names none.
   int defaultCodePage = kOdSystemCodePage;
+  // With a sink: the groups are read on a thread of its own while the sink takes the records
+  // read before, on the calling thread as always (a large file on a machine of several cores).
+  // The sink sees the same records, in the same order, with the same `soFar`.
+  bool readAhead = false;
 };
 
 // The sections whose records a scan hands out one by one.
@@ -24,10 +28,12 @@ enum class OdDxfRecordSection { kTables, kBlocks, kEntities, kObjects };
 
 // Takes each record of TABLES, BLOCKS, ENTITIES and OBJECTS in file order, a few records after
 // its last group is read (they go in small batches), so that a large file never has all its
-// groups in memory at once. What the call sees of the scan and of its source is as if the record
-// had gone the moment it ended. The record's groups are reused once the call returns. What the scan has read before (header variables,
-// classes, the version and code page the header named) is in `soFar`; the record lists there
-// stay empty. An error the sink throws ends the scan.
+// groups in memory at once. What the call sees of the scan is as if the record had gone the
+// moment it ended; the sink does not look at the scan's reader or source while the scan runs
+// (it may run on another thread). The record's groups are reused once the call returns. What
+// the scan has read before (header variables, classes, the version and code page the header
+// named, the code page text is read in) is in `soFar`; the record lists there stay empty. An
+// error the sink throws ends the scan.
 class OdDxfRecordSink {
  public:
   virtual ~OdDxfRecordSink() = default;

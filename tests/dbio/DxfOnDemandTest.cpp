@@ -120,12 +120,18 @@ std::string generatedR12Drawing() {
   return dxfText(groups);
 }
 
-TEST_F(DxfOnDemandTest, ReadsTheDrawingAWholeReadMakes) {
+// Two generated drawings and every DXF drawing of the corpus, by name.
+std::vector<std::pair<std::string, std::string>> namedDrawings() {
   std::vector<std::pair<std::string, std::string>> drawings = {
       {"generated R12", generatedR12Drawing()}, {"small R2000", withEntities({})}};
   if (kxtest::haveCorpus())
     for (const std::string& relative : corpusDxfFiles())
       drawings.emplace_back(relative, fileBytes(corpusPath(relative)));
+  return drawings;
+}
+
+TEST_F(DxfOnDemandTest, ReadsTheDrawingAWholeReadMakes) {
+  const std::vector<std::pair<std::string, std::string>> drawings = namedDrawings();
   std::size_t drawingsLeavingEntities = 0;
   for (const auto& [name, bytes] : drawings) {
     SCOPED_TRACE(name);
@@ -140,6 +146,35 @@ TEST_F(DxfOnDemandTest, ReadsTheDrawingAWholeReadMakes) {
     EXPECT_EQ(unloadedCount(onDemand.get()), left);
   }
   EXPECT_GE(drawingsLeavingEntities, std::size_t(2));
+}
+
+// A file scanned on a thread of its own while the load takes the records scanned before gives the
+// drawing a scan in turn gives, with or without entities left in the file.
+TEST_F(DxfOnDemandTest, ReadingAheadMakesTheDrawingAReadInTurnMakes) {
+  const std::vector<std::pair<std::string, std::string>> drawings = namedDrawings();
+  const auto readWith = [&](const fs::path& path, OdUInt64 readAheadFrom) {
+    OdDbDxfLoader::setReadAheadThreshold(readAheadFrom);
+    OdDbDatabasePtr db;
+    try {
+      db = readFromDisk(path);
+    } catch (const OdError&) {
+    }
+    OdDbDxfLoader::setReadAheadThreshold(OdDbDxfLoader::kDefaultReadAheadThreshold);
+    return db;
+  };
+  for (const OdUInt64 onDemandFrom : {OdUInt64(0), ~OdUInt64(0)}) {
+    OdDbDxfLoader::setOnDemandThreshold(onDemandFrom);
+    for (const auto& [name, bytes] : drawings) {
+      SCOPED_TRACE(name);
+      const fs::path path = write(bytes);
+      OdDbDatabasePtr inTurn = readWith(path, ~OdUInt64(0));
+      OdDbDatabasePtr ahead = readWith(path, 0);
+      ASSERT_EQ(inTurn.isNull(), ahead.isNull());
+      if (!inTurn.isNull()) {
+        EXPECT_EQ(dumpOf(inTurn.get()), dumpOf(ahead.get()));
+      }
+    }
+  }
 }
 
 // Model space lists its entities in file order, those read and those left in the file alike, in

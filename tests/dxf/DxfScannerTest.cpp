@@ -4,6 +4,7 @@
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/Corpus.h"
 
@@ -224,7 +225,9 @@ TEST(DxfScanner, SinkTakesEachRecordAsItIsRead) {
 // found up to then, and the source read ahead as far as then (a stream is read in blocks of
 // 64 KiB). The data crosses block borders mid-record and holds a bad group mid-record, a
 // comment, a record of many groups and one of long texts.
-TEST(DxfScanner, SinkInBatchesSeesWhatItWouldRecordByRecord) {
+// LINEs across read-ahead blocks, a bad group mid-record (the 700th), a comment, a record of many
+// groups and one of long texts.
+std::string recordsOfEveryKind() {
   std::string data = "  0\nSECTION\n  2\nENTITIES\n";
   for (int i = 0; i < 3000; ++i) {
     data += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n330\n1F\n100\nAcDbEntity\n  8\nL" +
@@ -241,6 +244,11 @@ TEST(DxfScanner, SinkInBatchesSeesWhatItWouldRecordByRecord) {
     }
   }
   data += "  0\nENDSEC\n  0\nEOF\n";
+  return data;
+}
+
+TEST(DxfScanner, SinkInBatchesSeesWhatItWouldRecordByRecord) {
+  const std::string data = recordsOfEveryKind();
   ASSERT_GT(data.size(), 3u * 65536);
   OdDxfScanOptions options;
   options.recover = true;
@@ -298,6 +306,84 @@ TEST(DxfScanner, SinkInBatchesSeesWhatItWouldRecordByRecord) {
   EXPECT_EQ(e->where(), whole.issues[0].where);
   ASSERT_EQ(sink.seen.size(), 700u);
   EXPECT_EQ(sink.seen.back().record.groups, whole.entities[699].groups);
+}
+
+// A scan that reads ahead on a thread of its own hands the sink what a scan in turn hands it:
+// the same records in the same order, each with the issues, version, code page and header
+// variables the scan had read by then (here a second header comes after the records: its
+// $ACADVER switches the reader); a strict scan's error after the records before it; and an
+// error the sink throws ends the scan.
+TEST(DxfScanner, ReadingAheadHandsTheSinkWhatAScanInTurnDoes) {
+  std::string data =
+      "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n"
+      "$DWGCODEPAGE\n  3\nANSI_1251\n  0\nENDSEC\n" +
+      recordsOfEveryKind();
+  data.insert(data.size() - std::string("  0\nEOF\n").size(),
+              "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n  0\nENDSEC\n"
+              "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nENDSEC\n");
+  struct Seen {
+    OdDxfRecordSection section;
+    OdDxfRecord record;
+    std::size_t issues;
+    int version;
+    int textCodePage;
+    std::size_t header;
+  };
+  struct Collect : OdDxfRecordSink {
+    std::vector<Seen> seen;
+    std::size_t throwAt = ~std::size_t(0);
+    void record(OdDxfRecordSection section, const OdDxfRecord& r,
+                const OdDxfFileContents& soFar) override {
+      if (seen.size() == throwAt) throw OdError(eInvalidInput);
+      seen.push_back({section, r, soFar.issues.size(), soFar.version, soFar.textCodePage,
+                      soFar.header.size()});
+    }
+  };
+  const auto scanOnce = [&](bool recover, bool readAhead, Collect& sink) {
+    OdDxfScanOptions options;
+    options.recover = recover;
+    options.readAhead = readAhead;
+    OdDxfGroupReader reader(data.data(), data.size());
+    return odDxfScan(reader, options, &sink);
+  };
+  Collect inTurn, ahead;
+  const OdDxfFileContents expected = scanOnce(true, false, inTurn);
+  const OdDxfFileContents got = scanOnce(true, true, ahead);
+  ASSERT_EQ(expected.issueCount, 1u);
+  EXPECT_EQ(got.issueCount, 1u);
+  EXPECT_EQ(got.header.size(), expected.header.size());
+  EXPECT_EQ(got.version, expected.version);
+  ASSERT_EQ(inTurn.seen.size(), 3003u);
+  ASSERT_EQ(ahead.seen.size(), inTurn.seen.size());
+  for (std::size_t i = 0; i < inTurn.seen.size(); ++i) {
+    const Seen& a = ahead.seen[i];
+    const Seen& b = inTurn.seen[i];
+    ASSERT_EQ(a.section, b.section) << i;
+    ASSERT_EQ(a.record.groups, b.record.groups) << i;
+    ASSERT_EQ(a.record.offset, b.record.offset) << i;
+    ASSERT_EQ(a.record.length, b.record.length) << i;
+    ASSERT_EQ(a.issues, b.issues) << i;
+    ASSERT_EQ(a.version, b.version) << i;
+    ASSERT_EQ(a.textCodePage, b.textCodePage) << i;
+    ASSERT_EQ(a.header, b.header) << i;
+  }
+  // What the second header changed is seen by the last record alone.
+  EXPECT_NE(inTurn.seen.back().version, inTurn.seen.front().version);
+  EXPECT_EQ(inTurn.seen.back().header, 3u);
+
+  Collect strict;
+  const auto e = readErrorOf([&] { scanOnce(false, true, strict); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->where(), expected.issues[0].where);
+  ASSERT_EQ(strict.seen.size(), 700u);
+  EXPECT_EQ(strict.seen.back().record.groups, inTurn.seen[699].record.groups);
+
+  for (const std::size_t throwAt : {std::size_t(0), std::size_t(1000)}) {
+    Collect failing;
+    failing.throwAt = throwAt;
+    EXPECT_THROW(scanOnce(true, true, failing), OdError);
+    EXPECT_EQ(failing.seen.size(), throwAt);
+  }
 }
 
 // The last record before an early end still reaches the sink in a recovering scan.
