@@ -109,7 +109,6 @@ class Scanner {
 
   void note(const OdDxfReadError& e) {
     ++m_contents.issueCount;
-    ++m_revision;
     if (m_contents.issues.size() < OdDxfFileContents::kMaxIssues) {
       m_contents.issues.push_back({e.code(), e.where(), e.detail(), e.description()});
     }
@@ -198,7 +197,6 @@ class Scanner {
 
   void openSection(const OdString& name) {
     flushRecord();
-    ++m_revision;
     m_section = name;
     m_contents.sectionNames.push_back(name);
     m_variable = nullptr;
@@ -321,18 +319,20 @@ class Scanner {
     scalars.textCodePage = m_reader.codePage();
     scalars.endOfFileFound = m_contents.endOfFileFound;
     scalars.issueCount = m_contents.issueCount;
-    batch.newIssues.assign(m_contents.issues.begin() + std::ptrdiff_t(m_issuesSent),
-                           m_contents.issues.end());
-    m_issuesSent = m_contents.issues.size();
-    // Most batches: nothing changed since the one before.
-    batch.listsChanged = m_revision != m_revisionSent;
-    if (batch.listsChanged) {
-      m_revisionSent = m_revision;
-      batch.sectionNames = m_contents.sectionNames;
-      batch.header = m_contents.header;
-      batch.classes = m_contents.classes;
-    }
+    // The lists only grow, and an entry is whole before any batch follows it (header variables
+    // and classes come in sections of their own, where no batch is sent): what is new since
+    // the batch before goes, each entry once.
+    appendNew(batch.newIssues, m_contents.issues, m_sent.issues);
+    appendNew(batch.newSectionNames, m_contents.sectionNames, m_sent.sectionNames);
+    appendNew(batch.newHeader, m_contents.header, m_sent.header);
+    appendNew(batch.newClasses, m_contents.classes, m_sent.classes);
     m_channel->send(batch);
+  }
+
+  template <class T>
+  static void appendNew(std::vector<T>& to, const std::vector<T>& from, std::size_t& sent) {
+    to.assign(from.begin() + std::ptrdiff_t(sent), from.end());
+    sent = from.size();
   }
 
   void makePlaces() {
@@ -366,7 +366,6 @@ class Scanner {
   }
 
   void takeHeader(OdDxfGroup& g) {
-    ++m_revision;
     if (g.code == 9) {
       m_contents.header.push_back({g.text(), {}});
       m_variable = &m_contents.header.back();
@@ -386,7 +385,6 @@ class Scanner {
   }
 
   void takeClass(OdDxfGroup& g) {
-    ++m_revision;
     if (g.code == 0) {
       if (g.text() != u"CLASS") {
         m_class = nullptr;
@@ -476,11 +474,13 @@ class Scanner {
   OdDxfClassRecord* m_class = nullptr;
   OdDxfRecordSink* m_sink;
   OdDxfRecordChannel* m_channel;
-  // Counts the changes of what a channel's batch carries besides its records: a batch carries
-  // the header, classes and section names only when the count moved since the batch before.
-  std::size_t m_revision = 0;
-  std::size_t m_revisionSent = ~std::size_t(0);
-  std::size_t m_issuesSent = 0;
+  // How much of each list of the contents the channel's batches have carried.
+  struct Sent {
+    std::size_t issues = 0;
+    std::size_t sectionNames = 0;
+    std::size_t header = 0;
+    std::size_t classes = 0;
+  } m_sent;
   std::vector<OdDxfRecord>* m_records = nullptr;
   OdDxfRecordSection m_recordSection = OdDxfRecordSection::kTables;
   bool m_inRecord = false;
@@ -520,6 +520,12 @@ void odDxfApplyHeaderVariable(OdDxfGroupReader& reader, const OdString& name,
 
 namespace {
 
+template <class T>
+void appendTaken(std::vector<T>& to, std::vector<T>& from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  from.clear();
+}
+
 // What the sink sees of the scan as a batch comes: the batch's view of it applied.
 void takeView(OdDxfRecordBatch& batch, OdDxfFileContents& seen) {
   const OdDxfFileContents& scalars = batch.scalars;
@@ -531,14 +537,10 @@ void takeView(OdDxfRecordBatch& batch, OdDxfFileContents& seen) {
   seen.textCodePage = scalars.textCodePage;
   seen.endOfFileFound = scalars.endOfFileFound;
   seen.issueCount = scalars.issueCount;
-  seen.issues.insert(seen.issues.end(), std::make_move_iterator(batch.newIssues.begin()),
-                     std::make_move_iterator(batch.newIssues.end()));
-  batch.newIssues.clear();
-  if (batch.listsChanged) {
-    seen.sectionNames = std::move(batch.sectionNames);
-    seen.header = std::move(batch.header);
-    seen.classes = std::move(batch.classes);
-  }
+  appendTaken(seen.issues, batch.newIssues);
+  appendTaken(seen.sectionNames, batch.newSectionNames);
+  appendTaken(seen.header, batch.newHeader);
+  appendTaken(seen.classes, batch.newClasses);
 }
 
 // The scan on a thread of its own, the sink on this one (OdDxfScanOptions::readAhead).

@@ -4,9 +4,10 @@
 // the ring is free again, so that the two threads wake each other a few times per ring and not
 // once per batch.
 //
-// Each batch carries what the sink sees of the scan with its records (the version, code page,
-// issues, header variables and classes as they stood when the scan handed the batch over), so
-// that the sink never looks at the scan's own state while it changes.
+// Each batch carries what the sink sees of the scan with its records (the version and code pages
+// as they stood when the scan handed the batch over, and the issues, section names, header
+// variables and classes found since the batch before), so that the sink never looks at the
+// scan's own state while it changes, and nothing of it is copied twice.
 #pragma once
 
 #include <condition_variable>
@@ -25,14 +26,13 @@ struct OdDxfRecordBatch {
   OdDxfRecordSection section{};
   // Records of long texts in the batch: they give up their values once the sink has them.
   bool holdsMuch = false;
-  // The scan as it stood: its scalars, the issues it found since the batch before, and its
-  // header variables, classes and section names when they changed since then.
+  // The scan as it stood: its scalars, and the issues, section names, header variables and
+  // classes it found since the batch before (its lists only grow).
   OdDxfFileContents scalars;  // the lists of this one stay empty
   std::vector<OdDxfIssue> newIssues;
-  bool listsChanged = false;
-  std::vector<OdString> sectionNames;
-  std::vector<OdDxfHeaderVariable> header;
-  std::vector<OdDxfClassRecord> classes;
+  std::vector<OdString> newSectionNames;
+  std::vector<OdDxfHeaderVariable> newHeader;
+  std::vector<OdDxfClassRecord> newClasses;
 };
 
 class OdDxfRecordChannel {
