@@ -149,9 +149,10 @@ TEST_F(DxfOnDemandTest, ReadsTheDrawingAWholeReadMakes) {
 }
 
 // A file scanned on a thread of its own while the load takes the records scanned before gives the
-// drawing a scan in turn gives, with or without entities left in the file.
+// drawing a scan in turn gives, with or without entities left in the file, text or binary.
 TEST_F(DxfOnDemandTest, ReadingAheadMakesTheDrawingAReadInTurnMakes) {
-  const std::vector<std::pair<std::string, std::string>> drawings = namedDrawings();
+  std::vector<std::pair<std::string, std::string>> drawings = namedDrawings();
+  drawings.emplace_back("small R2000, binary", dxfBinary(smallDrawing()));
   const auto readWith = [&](const fs::path& path, OdUInt64 readAheadFrom) {
     OdDbDxfLoader::setReadAheadThreshold(readAheadFrom);
     OdDbDatabasePtr db;
