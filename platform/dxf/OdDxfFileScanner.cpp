@@ -15,6 +15,27 @@ enum class State { kOutside, kSectionName, kHeader, kClasses, kRecords, kSkip, k
 // A record of more bytes than this (or of unknown length) gives up its values once the sink had
 // it: a batch keeps the room of its places, not long texts.
 constexpr OdUInt64 kLargeRecordBytes = 4 * 1024;
+
+bool holdsLongValues(const OdDxfRecord& record) {
+  return record.length == 0 || record.length > kLargeRecordBytes;
+}
+
+void giveUpLongValues(OdDxfRecord* records, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (holdsLongValues(records[i])) records[i].groups.clear();
+}
+
+// What a sink sees of the contents besides their lists.
+void copyScalars(const OdDxfFileContents& from, OdDxfFileContents& to) {
+  to.binary = from.binary;
+  to.version = from.version;
+  to.acadVer = from.acadVer;
+  to.maintenanceVersion = from.maintenanceVersion;
+  to.codePage = from.codePage;
+  to.textCodePage = from.textCodePage;
+  to.endOfFileFound = from.endOfFileFound;
+  to.issueCount = from.issueCount;
+}
 // The batches between a scan on a thread of its own and its sink.
 constexpr std::size_t kChannelBatches = 8;
 
@@ -247,7 +268,7 @@ class Scanner {
     }
     ++m_waiting;
     // A record of long texts gives up its values once it is handed over.
-    const bool holdsMuch = record.length == 0 || record.length > kLargeRecordBytes;
+    const bool holdsMuch = holdsLongValues(record);
     if (holdsMuch) m_waitingMuch = true;
     m_waitingBytes += record.length;
     if (holdsMuch || m_waiting == m_batchRecords || m_waitingBytes > m_batchBytes) handOver();
@@ -267,12 +288,7 @@ class Scanner {
     const std::size_t waiting = std::exchange(m_waiting, 0);
     m_waitingBytes = 0;
     for (std::size_t i = 0; i < waiting; ++i) deliver(m_slots[i]);
-    if (std::exchange(m_waitingMuch, false)) {
-      for (std::size_t i = 0; i < waiting; ++i) {
-        if (m_slots[i].length == 0 || m_slots[i].length > kLargeRecordBytes)
-          m_slots[i].groups.clear();
-      }
-    }
+    if (std::exchange(m_waitingMuch, false)) giveUpLongValues(m_slots.data(), waiting);
     if (waiting < m_slots.size() && m_current == &m_slots[waiting]) {
       std::swap(m_slots[0], m_slots[waiting]);
       m_current = &m_slots[0];
@@ -310,15 +326,9 @@ class Scanner {
   // The batch goes with the scan as the sink would have seen it when its records went.
   void send(OdDxfRecordBatch& batch) {
     batch.section = m_recordSection;
-    OdDxfFileContents& scalars = batch.scalars;
-    scalars.binary = m_contents.binary;
-    scalars.version = m_reader.version();
-    scalars.acadVer = m_contents.acadVer;
-    scalars.maintenanceVersion = m_contents.maintenanceVersion;
-    scalars.codePage = m_contents.codePage;
-    scalars.textCodePage = m_reader.codePage();
-    scalars.endOfFileFound = m_contents.endOfFileFound;
-    scalars.issueCount = m_contents.issueCount;
+    copyScalars(m_contents, batch.scalars);
+    batch.scalars.version = m_reader.version();
+    batch.scalars.textCodePage = m_reader.codePage();
     // The lists only grow, and an entry is whole before any batch follows it (header variables
     // and classes come in sections of their own, where no batch is sent): what is new since
     // the batch before goes, each entry once.
@@ -344,8 +354,7 @@ class Scanner {
   void moveToLarge() {
     OdDxfRecord& from = *m_current;
     m_large.groups.clear();
-    m_large.groups.insert(m_large.groups.end(),
-                          std::make_move_iterator(from.groups.begin()),
+    m_large.groups.insert(m_large.groups.end(), std::make_move_iterator(from.groups.begin()),
                           std::make_move_iterator(from.groups.begin() + std::ptrdiff_t(m_count)));
     m_large.where = from.where;
     m_large.offset = from.offset;
@@ -500,9 +509,9 @@ class Scanner {
   std::size_t m_waiting = 0;
   OdUInt64 m_waitingBytes = 0;
   bool m_waitingMuch = false;  // a waiting record gives up its values once handed over
-  OdDxfRecord m_large;  // a record larger than a place, or every record without a sink
+  OdDxfRecord m_large;         // a record larger than a place, or every record without a sink
   OdDxfRecord* m_current = &m_large;  // the record being read
-  std::size_t m_count = 0;  // the groups of m_current that are its own
+  std::size_t m_count = 0;            // the groups of m_current that are its own
 };
 
 }  // namespace
@@ -528,15 +537,7 @@ void appendTaken(std::vector<T>& to, std::vector<T>& from) {
 
 // What the sink sees of the scan as a batch comes: the batch's view of it applied.
 void takeView(OdDxfRecordBatch& batch, OdDxfFileContents& seen) {
-  const OdDxfFileContents& scalars = batch.scalars;
-  seen.binary = scalars.binary;
-  seen.version = scalars.version;
-  seen.acadVer = scalars.acadVer;
-  seen.maintenanceVersion = scalars.maintenanceVersion;
-  seen.codePage = scalars.codePage;
-  seen.textCodePage = scalars.textCodePage;
-  seen.endOfFileFound = scalars.endOfFileFound;
-  seen.issueCount = scalars.issueCount;
+  copyScalars(batch.scalars, seen);
   appendTaken(seen.issues, batch.newIssues);
   appendTaken(seen.sectionNames, batch.newSectionNames);
   appendTaken(seen.header, batch.newHeader);
@@ -579,12 +580,7 @@ OdDxfFileContents scanReadingAhead(OdDxfGroupReader& reader, const OdDxfScanOpti
     takeView(*batch, seen);
     for (std::size_t i = 0; i < batch->count; ++i)
       sink->record(batch->section, batch->records[i], seen);
-    if (batch->holdsMuch) {
-      for (std::size_t i = 0; i < batch->count; ++i) {
-        OdDxfRecord& record = batch->records[i];
-        if (record.length == 0 || record.length > kLargeRecordBytes) record.groups.clear();
-      }
-    }
+    if (batch->holdsMuch) giveUpLongValues(batch->records.data(), batch->count);
     channel.giveBack(*batch);
   }
   joined.join();
