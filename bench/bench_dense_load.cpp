@@ -1,7 +1,8 @@
 // Whole loads of entity-dense drawings: the files a busy plant or survey drawing produces, where
 // nearly every byte belongs to an entity. The program writes its own drawings once (10k, 100k and
-// 1M LINEs; 100k LWPOLYLINEs of 20 vertices; 10k blocks inserted 10 times each; one polyline of
-// a million vertices, old-style and lightweight) into $TMPDIR/kestrix-bench, and loads any
+// 1M LINEs; 100k LWPOLYLINEs of 20 vertices; 10k blocks inserted 10 times each; 160k blocks whose
+// names come in no order; one polyline of a million vertices, old-style and lightweight) into
+// $TMPDIR/kestrix-bench, and loads any
 // further files named on its command line (DXF or DWG):
 //
 //     build-bench/bench/bench_dense_load [benchmark flags] [drawing ...]
@@ -15,12 +16,15 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 #include "app/SystemServices.h"
@@ -180,10 +184,14 @@ void blockBoundary(DxfWriter& w, bool begin, unsigned long long record, const st
   w.text(3, name);
 }
 
-// A drawing whose block records are the two spaces plus `blocks` named "B<n>", and whose
-// entities `body` writes (the BLOCKS section holds `blockBody` for each named block).
-template <class Body, class BlockBody>
-void writeDrawing(const fs::path& path, long blocks, Body body, BlockBody blockBody) {
+std::string numberedBlockName(long b) { return "B" + std::to_string(b); }
+
+// A drawing whose block records are the two spaces plus `blocks` named by `blockName` ("B<n>"
+// unless told otherwise), and whose entities `body` writes (the BLOCKS section holds `blockBody`
+// for each named block).
+template <class Body, class BlockBody, class BlockName = std::string (*)(long)>
+void writeDrawing(const fs::path& path, long blocks, Body body, BlockBody blockBody,
+                  BlockName blockName = numberedBlockName) {
   DxfWriter w(path);
   w.text(0, "SECTION");
   w.text(2, "HEADER");
@@ -213,7 +221,7 @@ void writeDrawing(const fs::path& path, long blocks, Body body, BlockBody blockB
   std::vector<unsigned long long> records;
   for (long b = 0; b < blocks; ++b) {
     records.push_back(w.next());
-    blockRecord(w, records.back(), "B" + std::to_string(b));
+    blockRecord(w, records.back(), blockName(b));
   }
   w.text(0, "ENDTAB");
   w.text(0, "ENDSEC");
@@ -224,7 +232,7 @@ void writeDrawing(const fs::path& path, long blocks, Body body, BlockBody blockB
   blockBoundary(w, true, kPaperRecord, "*Paper_Space");
   blockBoundary(w, false, kPaperRecord, "*Paper_Space");
   for (long b = 0; b < blocks; ++b) {
-    const std::string name = "B" + std::to_string(b);
+    const std::string name = blockName(b);
     blockBoundary(w, true, records[std::size_t(b)], name);
     blockBody(w, records[std::size_t(b)], b);
     blockBoundary(w, false, records[std::size_t(b)], name);
@@ -350,6 +358,18 @@ void writeInserts(const fs::path& path, long blocks, int insertsEach) {
       });
 }
 
+// `blocks` blocks of one line each, whose names come in no order: each record goes into the
+// middle of the block table's name index.
+void writeShuffledBlocks(const fs::path& path, long blocks) {
+  std::vector<long> numbers(std::size_t(blocks), 0);
+  std::iota(numbers.begin(), numbers.end(), 0L);
+  std::shuffle(numbers.begin(), numbers.end(), std::mt19937(1));
+  writeDrawing(
+      path, blocks, [](DxfWriter&) {},
+      [](DxfWriter& w, unsigned long long record, long b) { line(w, record, b); },
+      [&numbers](long b) { return numberedBlockName(numbers[std::size_t(b)]); });
+}
+
 struct Drawing {
   std::string name;
   fs::path path;
@@ -451,6 +471,8 @@ int main(int argc, char** argv) {
                                  [](const fs::path& p) { writePolylines(p, 100000, 20); }));
     drawings.push_back(generated("blocks_10k_x10", 10000 * 4 + 100000,
                                  [](const fs::path& p) { writeInserts(p, 10000, 10); }));
+    drawings.push_back(generated("blocks_160k_shuffled", 160000,
+                                 [](const fs::path& p) { writeShuffledBlocks(p, 160000); }));
     drawings.push_back(generated(
         "polyline_old_1M", 1, [](const fs::path& p) { writeLongPolyline(p, 1000000, true); },
         1000000));

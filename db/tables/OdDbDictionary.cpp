@@ -30,7 +30,7 @@ bool isHardOwnedKey(const OdString& key) {
 
 void OdDbDictionaryImpl::ensureSorted() {
   if (m_sorted) return;
-  std::sort(m_sortedIndex.begin(), m_sortedIndex.end(), [this](OdUInt32 a, OdUInt32 b) {
+  m_sortedIndex.sort([this](OdUInt32 a, OdUInt32 b) {
     if (a >= m_items.size() || b >= m_items.size()) throw OdError_InvalidIndex();
     return m_items[a].key.iCompare(m_items[b].key) < 0;
   });
@@ -39,12 +39,11 @@ void OdDbDictionaryImpl::ensureSorted() {
 
 bool OdDbDictionaryImpl::findByName(const OdString& key, OdUInt32& position) {
   ensureSorted();
-  auto it = std::lower_bound(m_sortedIndex.begin(), m_sortedIndex.end(), key, [this](OdUInt32 item, const OdString& k) {
+  position = OdUInt32(m_sortedIndex.partitionPoint([this, &key](OdUInt32 item) {
     if (item >= m_items.size()) throw OdError_InvalidIndex();
-    return m_items[item].key.iCompare(k) < 0;
-  });
-  position = OdUInt32(it - m_sortedIndex.begin());
-  return it != m_sortedIndex.end() && key.iCompare(m_items[*it].key) >= 0;
+    return m_items[item].key.iCompare(key) < 0;
+  }));
+  return position < m_sortedIndex.size() && key.iCompare(m_items[m_sortedIndex[position]].key) >= 0;
 }
 
 OdString OdDbDictionaryImpl::anonymousKey(const OdString& key) {
@@ -65,7 +64,7 @@ bool OdDbDictionaryImpl::setEntry(const OdString& key, const OdDbObjectId& id) {
     m_items[m_sortedIndex[position]].id = id;
     return true;
   }
-  m_sortedIndex.insert(m_sortedIndex.begin() + position, OdUInt32(m_items.size()));
+  m_sortedIndex.insert(position, OdUInt32(m_items.size()));
   m_items.push_back({key, id});
   return false;
 }
@@ -75,32 +74,33 @@ void OdDbDictionaryImpl::removeAt(OdUInt32 position) {
   const OdUInt32 item = m_sortedIndex[position];
   if (item >= m_items.size()) throw OdError_InvalidIndex();
   m_items[item] = OdDbDictItem();
-  m_sortedIndex.erase(m_sortedIndex.begin() + position);
+  m_sortedIndex.erase(position);
 }
 
 bool OdDbDictionaryImpl::renameInIndex(const OdString& oldKey, const OdString& newKey) {
   OdUInt32 position = 0;
   if (!findByName(oldKey, position)) return false;
   const OdUInt32 item = m_sortedIndex[position];
-  m_sortedIndex.erase(m_sortedIndex.begin() + position);
+  m_sortedIndex.erase(position);
   OdUInt32 target = 0;
   if (findByName(newKey, target)) {
-    m_sortedIndex.insert(m_sortedIndex.begin() + position, item);
+    m_sortedIndex.insert(position, item);
     return false;
   }
-  m_sortedIndex.insert(m_sortedIndex.begin() + target, item);
+  m_sortedIndex.insert(target, item);
   m_items[item].key = newKey;
   return true;
 }
 
 bool OdDbDictionaryImpl::findSortedEntryOfId(const OdDbObjectId& id, OdUInt32& position) const {
   if (id.isNull()) return false;
-  for (OdUInt32 i = 0; i < m_sortedIndex.size(); ++i) {
-    const OdUInt32 item = m_sortedIndex[i];
+  OdUInt32 at = 0;
+  for (const OdUInt32 item : m_sortedIndex) {
     if (item < m_items.size() && m_items[item].id == id) {
-      position = i;
+      position = at;
       return true;
     }
+    ++at;
   }
   return false;
 }
@@ -197,7 +197,7 @@ OdDbObjectId OdDbDictionary::storeEntry(const OdString& name, OdDbObject* object
       if (OdDbObjectPtr old = previous.openObject(OdDb::kForWrite)) old->setErasedState(true);
     }
   } else {
-    dict->m_sortedIndex.insert(dict->m_sortedIndex.begin() + position, OdUInt32(dict->m_items.size()));
+    dict->m_sortedIndex.insert(position, OdUInt32(dict->m_items.size()));
     dict->m_items.push_back({key, id});
   }
   if (!selfId().isNull() && object->isOpenForWriteFlag() && !object->hasPersistentReactor(selfId()))

@@ -12,6 +12,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
+#include "db/tables/OdDbNameOrder.h"
 #include "platform/kernel/OdRxDictionary.h"
 
 struct OdDbDictItem {
@@ -46,7 +47,7 @@ class OdDbDictionaryImpl : public OdDbObjectImpl {
 
   bool m_sorted = true;
   std::vector<OdDbDictItem> m_items;    // in the order stored; removed ones are empty
-  std::vector<OdUInt32> m_sortedIndex;  // item positions of existing entries, by key
+  OdDbNameOrder m_sortedIndex;          // item positions of existing entries, by key
   OdInt32 m_mergeStyle = 1;
   OdInt32 m_anonymousCounter = 0;
   OdUInt8 m_dictFlags = 0;

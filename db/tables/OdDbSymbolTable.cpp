@@ -129,7 +129,7 @@ void OdDbSymbolTableImpl::ensureSorted() {
   // Each name costs an open: collect them once and sort positions against the list.
   std::vector<OdString> names(m_items.size());
   for (std::size_t i = 0; i < m_items.size(); ++i) names[i] = odDbRecordNameOf(m_items[i]);
-  std::sort(m_sortedIndex.begin(), m_sortedIndex.end(), [&](OdUInt32 a, OdUInt32 b) {
+  m_sortedIndex.sort([&](OdUInt32 a, OdUInt32 b) {
     if (a >= names.size() || b >= names.size()) throw OdError_InvalidIndex();
     return names[a].iCompare(names[b]) < 0;
   });
@@ -160,12 +160,11 @@ bool OdDbSymbolTableImpl::findByName(const OdString& name, OdUInt32& position) {
       return false;
     }
   }
-  auto it = std::lower_bound(m_sortedIndex.begin(), m_sortedIndex.end(), name,
-                             [this, &recordClass](OdUInt32 item, const OdString& key) {
-                               return compareNameAtIndexIn(*this, item, key, recordClass) < 0;
-                             });
-  position = OdUInt32(it - m_sortedIndex.begin());
-  return it != m_sortedIndex.end() && compareNameAtIndexIn(*this, *it, name, recordClass) <= 0;
+  position = OdUInt32(m_sortedIndex.partitionPoint([this, &name, &recordClass](OdUInt32 item) {
+    return compareNameAtIndexIn(*this, item, name, recordClass) < 0;
+  }));
+  return position < m_sortedIndex.size() &&
+         compareNameAtIndexIn(*this, m_sortedIndex[position], name, recordClass) <= 0;
 }
 
 bool OdDbSymbolTableImpl::vouchForOrder() {
@@ -211,7 +210,7 @@ OdUInt32 OdDbSymbolTableImpl::insertIdAt(OdUInt32 position, const OdDbObjectId& 
   const OdUInt32 item = OdUInt32(m_items.size());
   m_items.push_back(id);
   position = std::min<OdUInt32>(position, OdUInt32(m_sortedIndex.size()));
-  m_sortedIndex.insert(m_sortedIndex.begin() + position, item);
+  m_sortedIndex.insert(position, item);
   m_lastInsertPosition = position;
   m_lastInsertItem = item;
   return item;
@@ -225,12 +224,13 @@ void OdDbSymbolTableImpl::appendUnsorted(const OdDbObjectId& id) {
 }
 
 bool OdDbSymbolTableImpl::findSortedEntryOfId(const OdDbObjectId& id, OdUInt32& position) const {
-  for (OdUInt32 i = 0; i < m_sortedIndex.size(); ++i) {
-    const OdUInt32 item = m_sortedIndex[i];
+  OdUInt32 at = 0;
+  for (const OdUInt32 item : m_sortedIndex) {
     if (item < m_items.size() && m_items[item] == id) {
-      position = i;
+      position = at;
       return true;
     }
+    ++at;
   }
   return false;
 }
@@ -247,18 +247,17 @@ OdResult OdDbSymbolTableImpl::renameInIndex(const OdString& oldName, const OdStr
   }
   if (position >= m_sortedIndex.size()) return eKeyNotFound;
   const OdUInt32 item = m_sortedIndex[position];
-  m_sortedIndex.erase(m_sortedIndex.begin() + position);
+  m_sortedIndex.erase(position);
   const bool selfErased = id.isErased();
   OdUInt32 target = 0;
   if (findLiveByName(newName, target, selfErased) && !selfErased) {
     const OdDbObjectId& other = m_items[m_sortedIndex[target]];
     if (isLiveItem(other)) {
-      m_sortedIndex.insert(m_sortedIndex.begin() + position, item);
+      m_sortedIndex.insert(position, item);
       return eDuplicateRecordName;
     }
   }
-  m_sortedIndex.insert(
-      m_sortedIndex.begin() + std::min<OdUInt32>(target, OdUInt32(m_sortedIndex.size())), item);
+  m_sortedIndex.insert(target, item);
   OdDbObjectPtr record = id.openObject(OdDb::kForWrite, true);
   if (OdDbSymbolTableRecordImpl* recordImpl =
           record.isNull() ? nullptr
@@ -272,8 +271,11 @@ void OdDbSymbolTableImpl::reinsertRecord(const OdDbObjectId& id) {
   if (!findSortedEntryOfId(id, position) || m_items.empty()) return;
   const OdUInt32 k = m_sortedIndex[position];
   OdUInt32 zeroEntry = 0;
-  for (OdUInt32 i = 0; i < m_sortedIndex.size(); ++i)
-    if (m_sortedIndex[i] == 0) zeroEntry = i, i = OdUInt32(m_sortedIndex.size());
+  for (const OdUInt32 item : m_sortedIndex) {
+    if (item == 0) break;
+    ++zeroEntry;
+  }
+  if (zeroEntry == m_sortedIndex.size()) zeroEntry = 0;
   if (!m_sortedIndex.empty() && m_sortedIndex[zeroEntry] == 0) m_sortedIndex[zeroEntry] = k;
   std::swap(m_items[0], m_items[k]);
   m_sortedIndex[position] = 0;
@@ -283,8 +285,7 @@ void OdDbSymbolTableImpl::reinsertRecord(const OdDbObjectId& id) {
 void OdDbSymbolTableImpl::clearItem(OdUInt32 index) {
   if (index >= m_items.size()) throw OdError_InvalidIndex();
   m_items[index] = OdDbObjectId();
-  m_sortedIndex.erase(std::remove(m_sortedIndex.begin(), m_sortedIndex.end(), index),
-                      m_sortedIndex.end());
+  m_sortedIndex.eraseValue(index);
 }
 
 OdUInt32 OdDbSymbolTableImpl::countRecordsForDxf(bool visRetain) const {

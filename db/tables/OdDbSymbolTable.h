@@ -9,10 +9,10 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
+#include "db/tables/OdDbNameOrder.h"
 
 class OdDbSymbolTableRecord;
 class OdDbSymbolTableIterator;
@@ -84,7 +84,7 @@ class OdDbSymbolTableImpl : public OdDbObjectImpl {
   std::size_t m_lastInsertPosition = 0;
   OdUInt32 m_lastInsertItem = 0;
   std::vector<OdDbObjectId> m_items;      // in the order added; null = empty item
-  std::vector<OdUInt32> m_sortedIndex;    // item indices by record name
+  OdDbNameOrder m_sortedIndex;            // item indices by record name
 };
 
 class OdDbSymbolTable : public OdDbObject, public OdDbRecordTable {

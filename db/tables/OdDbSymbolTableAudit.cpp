@@ -188,7 +188,7 @@ void OdDbSymbolTable::auditObject(OdDbAuditInfo* audit) {
     OdString previousName;
     OdUInt32 previousItem = 0;
     bool havePrevious = false;
-    const std::vector<OdUInt32> order = table->m_sortedIndex;
+    const std::vector<OdUInt32> order = table->m_sortedIndex.toVector();
     for (OdUInt32 item : order) {
       const OdDbObjectId id = table->m_items[item];
       if (id.isNull() || id.isErased()) continue;
