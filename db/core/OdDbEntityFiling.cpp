@@ -3,6 +3,7 @@
 // by file version, plus the in-memory form of copies, undo and cloning. References a DXF file
 // names but cannot resolve while it loads are repaired afterwards by load resolvers.
 #include <cstring>
+#include <optional>
 #include <set>
 #include <type_traits>
 #include "db/core/OdDbColorObject.h"
@@ -13,6 +14,7 @@
 #include "db/core/OdDbDxfLoadResolver.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbIdsKept.h"
 #include "db/core/OdDbObjectFileFields.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
@@ -127,13 +129,16 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, Filer* filer) {
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   if (OdDbObjectRareFields* rare = record->rareIfAny()) rare->m_persistentReactors.clear();
   OdUInt32 remaining = OdUInt32(count);
+  std::optional<OdDbIdsKept> kept;
   while (remaining > 0) {
     // Grow only as far as ids have arrived: a damaged count never forces one huge allocation.
     const OdUInt32 batch = remaining < kEntityReactorBatch ? remaining : kEntityReactorBatch;
     for (OdUInt32 i = 0; i < batch; ++i) {
       const OdDbObjectId id = filer->rdSoftPointerId();
-      if (!id.isNull() && !record->rare().m_persistentReactors.contains(id))
-        record->rareForWrite().m_persistentReactors.append(id);
+      if (id.isNull()) continue;
+      OdDbObjectIdArray& reactors = record->rareForWrite().m_persistentReactors;
+      if (!kept) kept.emplace(reactors);
+      if (!kept->contains(id)) reactors.append(id);
     }
     remaining -= batch;
   }

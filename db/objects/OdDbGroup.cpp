@@ -1,6 +1,6 @@
 #include "db/objects/OdDbGroup.h"
-
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbIdsKept.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
@@ -98,6 +98,7 @@ OdResult OdDbGroup::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   if (!filer->atSubclassData(kGroupSubclass)) return eOk;
   OdDbGroupImpl* group = groupImpl(this);
+  OdDbIdsKept kept(group->m_entities);
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
     if (code <= 0 || code == 100 || code == 1001) break;
@@ -108,9 +109,7 @@ OdResult OdDbGroup::readDxfFields(OdDbDxfFiler* filer) {
       case 300: group->m_description = filer->rdString(); break;
       case 340: {
         const OdDbObjectId id = filer->rdObjectId();
-        bool present = false;
-        for (const OdDbObjectId& member : group->m_entities) present = present || member.sameTarget(id);
-        if (!present) group->m_entities.push_back(id);
+        if (!kept.contains(id)) group->m_entities.push_back(id);
         break;
       }
       default: break;

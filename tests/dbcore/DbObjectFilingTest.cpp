@@ -104,6 +104,42 @@ TEST_F(DbObjectTest, DwgReactorListFromFileDropsNullsAndRepeatsCopyKeepsThem) {
   }
 }
 
+// Past a few reactors the repeats are found by stub rather than by a search of the list: a list
+// of 40, each named twice and in another order the second time, keeps each once, in the order
+// first met, from DWG and DXF alike.
+TEST_F(DbObjectTest, LongReactorListFromFileKeepsEachReactorOnce) {
+  Fixture f;
+  std::vector<OdDbObjectId> reactors;
+  for (int i = 0; i < 40; ++i) reactors.push_back(f.db.add(newObject<KxTestObject>().get()));
+  std::vector<OdDbObjectId> named = reactors;
+  named.insert(named.end(), reactors.rbegin(), reactors.rend());
+  named.insert(named.begin() + 30, OdDbObjectId());
+  const auto expectKept = [&](const OdDbObjectIdArray& kept) {
+    ASSERT_EQ(kept.length(), reactors.size());
+    for (std::size_t i = 0; i < reactors.size(); ++i) EXPECT_EQ(kept[i], reactors[i]) << i;
+  };
+
+  auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, 33);
+  dwg->wrSoftPointerId(f.owner);
+  dwg->wrInt32(OdInt32(named.size()));
+  for (const OdDbObjectId& id : named) dwg->wrSoftPointerId(id);
+  dwg->wrBool(true);
+  dwg->wrBool(false);
+  dwg->rewind();
+  auto fromDwg = f.target();
+  fromDwg->readDwgFields(dwg.get());
+  expectKept(fromDwg->persistentReactorIds());
+
+  auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, 33);
+  dxf->add(102, OdString(u"{ACAD_REACTORS"));
+  for (const OdDbObjectId& id : named) dxf->add(330, id);
+  dxf->add(102, OdString(u"}"));
+  dxf->add(100, OdString(u"AcDbSomething"));
+  auto fromDxf = f.target();
+  ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
+  expectKept(fromDxf->persistentReactorIds());
+}
+
 TEST_F(DbObjectTest, DwgHugeReactorCountStopsAtTheEndOfTheData) {
   for (OdInt32 count : {0x7FFFFFFF, 200000}) {
     Fixture f;
