@@ -1,6 +1,7 @@
 #include "db/annotation/OdDbFieldList.h"
 #include <algorithm>
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbIdsKept.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -70,15 +71,14 @@ OdResult OdDbFieldList::readDxfFields(OdDbDxfFiler* filer) {
   if (!filer->atSubclassData(kIdSetMarker)) return eOk;
   OdDbFieldListImpl* impl = listImpl();
   impl->m_fieldIds.clear();
+  OdDbIdsKept kept(impl->m_fieldIds);
   for (;;) {
     const int next = filer->peekGroupCode();
     if (next <= 0 || next == 100 || next == 1001) break;
     // Group 90 is a count the list does not need: it holds the ids the file names.
     if (filer->nextItem() == 330) {
       const OdDbObjectId id = filer->rdObjectId();
-      if (!id.isNull() &&
-          std::find(impl->m_fieldIds.begin(), impl->m_fieldIds.end(), id) == impl->m_fieldIds.end())
-        impl->m_fieldIds.push_back(id);
+      if (!id.isNull() && !kept.contains(id)) impl->m_fieldIds.push_back(id);
     }
   }
   filer->atSubclassData(u"AcDbFieldList");

@@ -129,7 +129,7 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, Filer* filer) {
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   if (OdDbObjectRareFields* rare = record->rareIfAny()) rare->m_persistentReactors.clear();
   OdUInt32 remaining = OdUInt32(count);
-  std::optional<OdDbIdsKept> kept;
+  std::optional<OdDbIdsKept<OdDbObjectIdArray>> kept;
   while (remaining > 0) {
     // Grow only as far as ids have arrived: a damaged count never forces one huge allocation.
     const OdUInt32 batch = remaining < kEntityReactorBatch ? remaining : kEntityReactorBatch;

@@ -124,7 +124,7 @@ void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind
   // Reactors are read in batches, growing the array only as far as ids have actually arrived:
   // a damaged count never forces one huge allocation.
   OdUInt32 remaining = OdUInt32(count);
-  std::optional<OdDbIdsKept> kept;
+  std::optional<OdDbIdsKept<OdDbObjectIdArray>> kept;
   while (remaining > 0) {
     const OdUInt32 batch = remaining < kReactorBatch ? remaining : kReactorBatch;
     OdDbObjectIdArray& reactors = impl->rareForWrite().m_persistentReactors;
@@ -307,7 +307,7 @@ OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
           [[unlikely]] {
             const OdString text = filer->rdString();
             if (text == OdString(u"{ACAD_REACTORS")) {
-              std::optional<OdDbIdsKept> kept;
+              std::optional<OdDbIdsKept<OdDbObjectIdArray>> kept;
               readBraceGroup(filer, [&](int inner) {
                 if (inner != 330) return;
                 const OdDbObjectId id = filer->rdObjectId();
