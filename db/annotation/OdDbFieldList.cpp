@@ -71,14 +71,14 @@ OdResult OdDbFieldList::readDxfFields(OdDbDxfFiler* filer) {
   if (!filer->atSubclassData(kIdSetMarker)) return eOk;
   OdDbFieldListImpl* impl = listImpl();
   impl->m_fieldIds.clear();
-  OdDbIdsKept kept(impl->m_fieldIds);
+  OdDbIdsKept kept;
   for (;;) {
     const int next = filer->peekGroupCode();
     if (next <= 0 || next == 100 || next == 1001) break;
     // Group 90 is a count the list does not need: it holds the ids the file names.
     if (filer->nextItem() == 330) {
       const OdDbObjectId id = filer->rdObjectId();
-      if (!id.isNull() && !kept.contains(id)) impl->m_fieldIds.push_back(id);
+      if (!id.isNull() && !kept.contains(impl->m_fieldIds, id)) impl->m_fieldIds.push_back(id);
     }
   }
   filer->atSubclassData(u"AcDbFieldList");

@@ -3,7 +3,6 @@
 // by file version, plus the in-memory form of copies, undo and cloning. References a DXF file
 // names but cannot resolve while it loads are repaired afterwards by load resolvers.
 #include <cstring>
-#include <optional>
 #include <set>
 #include <type_traits>
 #include "db/core/OdDbColorObject.h"
@@ -129,7 +128,7 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, Filer* filer) {
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   if (OdDbObjectRareFields* rare = record->rareIfAny()) rare->m_persistentReactors.clear();
   OdUInt32 remaining = OdUInt32(count);
-  std::optional<OdDbIdsKept<OdDbObjectIdArray>> kept;
+  OdDbIdsKept kept;
   while (remaining > 0) {
     // Grow only as far as ids have arrived: a damaged count never forces one huge allocation.
     const OdUInt32 batch = remaining < kEntityReactorBatch ? remaining : kEntityReactorBatch;
@@ -137,8 +136,7 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, Filer* filer) {
       const OdDbObjectId id = filer->rdSoftPointerId();
       if (id.isNull()) continue;
       OdDbObjectIdArray& reactors = record->rareForWrite().m_persistentReactors;
-      if (!kept) kept.emplace(reactors);
-      if (!kept->contains(id)) reactors.append(id);
+      if (!kept.contains(reactors, id)) reactors.append(id);
     }
     remaining -= batch;
   }

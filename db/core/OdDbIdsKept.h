@@ -26,32 +26,33 @@ class OdDbIdStubs {
   bool hasNull_ = false;
 };
 
-// `Ids`: a sequence of OdDbObjectId (OdArray or std::vector).
-template <class Ids>
+// What a list of ids keeps, for a list that only grows while this serves it (or is told to
+// forget). `Ids`: a sequence of OdDbObjectId (OdArray or std::vector).
 class OdDbIdsKept {
  public:
-  // `kept`: the ids kept so far; the caller appends to it each id it keeps, and changes it no
-  // other way while this lives.
-  explicit OdDbIdsKept(const Ids& kept) : kept_(kept) {}
-
   // Whether an id of `kept` is the same target as `id` (operator==).
-  bool contains(const OdDbObjectId& id) {
-    if (kept_.size() <= kSearchedUpTo) return searched(id);
-    for (; noted_ < kept_.size(); ++noted_) stubs_.note(kept_[noted_]);
+  template <class Ids>
+  bool contains(const Ids& kept, const OdDbObjectId& id) {
+    if (kept.size() <= kSearchedUpTo) return searched(kept, id);
+    if (kept.size() < noted_) forget();  // not the list this noted: start afresh
+    for (; noted_ < kept.size(); ++noted_) stubs_.note(kept[noted_]);
     bool told = true;
     const bool noted = stubs_.noted(id, told);
-    return told ? noted : searched(id);
+    return told ? noted : searched(kept, id);
   }
+
+  // The list changed otherwise than by growing.
+  void forget() { *this = OdDbIdsKept(); }
 
  private:
   // Up to this many, the list is searched as it stands.
   static constexpr std::size_t kSearchedUpTo = 16;
 
-  bool searched(const OdDbObjectId& id) const {
-    return std::find(kept_.begin(), kept_.end(), id) != kept_.end();
+  template <class Ids>
+  static bool searched(const Ids& kept, const OdDbObjectId& id) {
+    return std::find(kept.begin(), kept.end(), id) != kept.end();
   }
 
-  const Ids& kept_;
   OdDbIdStubs stubs_;
   std::size_t noted_ = 0;
 };

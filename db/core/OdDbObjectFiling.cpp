@@ -1,7 +1,6 @@
 // The object part of every object's DWG and DXF fields (owner, persistent reactors, extension
 // dictionary), whole-object input and output, copies between objects and the replay of the
 // object part's partial-undo records.
-#include <optional>
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbIdsKept.h"
@@ -124,17 +123,16 @@ void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind
   // Reactors are read in batches, growing the array only as far as ids have actually arrived:
   // a damaged count never forces one huge allocation.
   OdUInt32 remaining = OdUInt32(count);
-  std::optional<OdDbIdsKept<OdDbObjectIdArray>> kept;
+  OdDbIdsKept kept;
   while (remaining > 0) {
     const OdUInt32 batch = remaining < kReactorBatch ? remaining : kReactorBatch;
     OdDbObjectIdArray& reactors = impl->rareForWrite().m_persistentReactors;
-    if (!kept) kept.emplace(reactors);
     reactors.reserve(reactors.length() + batch);
     for (OdUInt32 i = 0; i < batch; ++i) {
       const OdDbObjectId id = filer->rdSoftPointerId();
       if (kind == OdDb::kFileFiler) {
         // A file keeps each existing reactor once.
-        if (id.isNull() || kept->contains(id)) continue;
+        if (id.isNull() || kept.contains(reactors, id)) continue;
       }
       reactors.append(id);
     }
@@ -307,14 +305,13 @@ OdResult OdDbObject::readDxfFields(OdDbDxfFiler* filer) {
           [[unlikely]] {
             const OdString text = filer->rdString();
             if (text == OdString(u"{ACAD_REACTORS")) {
-              std::optional<OdDbIdsKept<OdDbObjectIdArray>> kept;
+              OdDbIdsKept kept;
               readBraceGroup(filer, [&](int inner) {
                 if (inner != 330) return;
                 const OdDbObjectId id = filer->rdObjectId();
                 if (file && id.isNull()) return;
                 OdDbObjectIdArray& reactors = impl->rareForWrite().m_persistentReactors;
-                if (!kept) kept.emplace(reactors);
-                if (file && kept->contains(id)) return;
+                if (file && kept.contains(reactors, id)) return;
                 reactors.append(id);
               });
             } else if (text == OdString(u"{ACAD_XDICTIONARY")) {

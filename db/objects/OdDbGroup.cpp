@@ -98,7 +98,7 @@ OdResult OdDbGroup::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   if (!filer->atSubclassData(kGroupSubclass)) return eOk;
   OdDbGroupImpl* group = groupImpl(this);
-  OdDbIdsKept kept(group->m_entities);
+  OdDbIdsKept kept;
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
     if (code <= 0 || code == 100 || code == 1001) break;
@@ -109,7 +109,7 @@ OdResult OdDbGroup::readDxfFields(OdDbDxfFiler* filer) {
       case 300: group->m_description = filer->rdString(); break;
       case 340: {
         const OdDbObjectId id = filer->rdObjectId();
-        if (!kept.contains(id)) group->m_entities.push_back(id);
+        if (!kept.contains(group->m_entities, id)) group->m_entities.push_back(id);
         break;
       }
       default: break;

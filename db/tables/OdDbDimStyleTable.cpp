@@ -20,8 +20,8 @@ const std::vector<OdDbObjectId>& OdDbDimStyleTable::recordIdList() const {
 
 void OdDbDimStyleTable::recordAdded(OdDbObject* /*record*/, const OdDbObjectId& id) {
   // A DXF table lists its records before the reader adds them: each id is kept once.
-  std::vector<OdDbObjectId>& list = OdDbDimStyleTableImpl::getImpl(this)->m_recordIdList;
-  if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+  OdDbDimStyleTableImpl* impl = OdDbDimStyleTableImpl::getImpl(this);
+  if (!impl->m_recordIdsKept.contains(impl->m_recordIdList, id)) impl->m_recordIdList.push_back(id);
 }
 
 OdResult OdDbDimStyleTable::readDwgFields(OdDbDwgFiler* filer) {
@@ -29,6 +29,7 @@ OdResult OdDbDimStyleTable::readDwgFields(OdDbDwgFiler* filer) {
   if (base != eOk) return base;
   std::vector<OdDbObjectId>& list = OdDbDimStyleTableImpl::getImpl(this)->m_recordIdList;
   list.clear();
+  OdDbDimStyleTableImpl::getImpl(this)->m_recordIdsKept.forget();
   if (filer->dwgVersion() <= OdDb::vAC14) return eOk;
   const OdUInt8 count = filer->rdUInt8();
   list.reserve(count);
@@ -47,6 +48,8 @@ OdResult OdDbDimStyleTable::readDxfFields(OdDbDxfFiler* filer) {
   if (filer->atEOF() || filer->atEndOfObject() || !filer->atSubclassData(u"AcDbDimStyleTable"))
     return eOk;
   std::vector<OdDbObjectId>& list = OdDbDimStyleTableImpl::getImpl(this)->m_recordIdList;
+  // The list's entries are replaced in place: what was known of them goes.
+  OdDbDimStyleTableImpl::getImpl(this)->m_recordIdsKept.forget();
   size_t next = 0;
   while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
     switch (filer->nextItem()) {

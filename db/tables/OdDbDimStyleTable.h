@@ -4,6 +4,7 @@
 #pragma once
 
 #include <vector>
+#include "db/core/OdDbIdsKept.h"
 #include "db/tables/OdDbSymbolTable.h"
 
 class OdDbDimStyleTableImpl : public OdDbSymbolTableImpl {
@@ -14,6 +15,8 @@ class OdDbDimStyleTableImpl : public OdDbSymbolTableImpl {
   OdString recordDxfName() const override { return OdString(u"DIMSTYLE"); }
   OdString m_unnamed;
   std::vector<OdDbObjectId> m_recordIdList;
+  // What the list keeps, for each record added (the file forms' reads make it forget).
+  OdDbIdsKept m_recordIdsKept;
 };
 
 class OdDbDimStyleTable : public OdDbSymbolTable {

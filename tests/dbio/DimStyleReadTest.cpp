@@ -1,12 +1,15 @@
 // Dimension styles through the DXF loader: a style without a text style takes the standard one
 // (R2000) or the drawing's current one (R12), and R12 styles read their groups.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include "DbDump.h"
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDimStyleTable.h"
 #include "db/tables/OdDbSymbolTable.h"
 
 namespace {
@@ -71,6 +74,42 @@ TEST(DimStyleDxfRead, R12StylesReadTheirGroups) {
   EXPECT_EQ(old->fetchDimtxsty(), r12.db->getTEXTSTYLE());
 }
 
+// The table lists its styles (groups 340) before the reader adds them: each style is on the list
+// once, also when the list is long enough to be looked up by stub.
+TEST(DimStyleDxfRead, ATableListingItsStylesKeepsEachOnce) {
+  constexpr int kStyles = 40;
+  const auto handle = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", 0x100 + i);
+    return std::string(text);
+  };
+  std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$HANDSEED\n5\nFFFF\n0\nENDSEC\n"
+      "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n5\nA\n330\n0\n100\nAcDbSymbolTable\n"
+      "70\n" +
+      std::to_string(kStyles) + "\n100\nAcDbDimStyleTable\n71\n" + std::to_string(kStyles) + "\n";
+  for (int i = 0; i < kStyles; ++i) text += "340\n" + handle(i) + "\n";
+  for (int i = 0; i < kStyles; ++i)
+    text += "0\nDIMSTYLE\n105\n" + handle(i) +
+            "\n330\nA\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n2\nS" +
+            std::to_string(i) + "\n70\n0\n";
+  text += "0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  kxdump::Kernel kernel;
+  kxdump::ReadResult read = kxdump::readBytes(kernel, text);
+  ASSERT_TRUE(read.db) << read.normalError << read.recoverError;
+  OdDbDimStyleTablePtr table =
+      OdDbDimStyleTable::cast(read.db->idOfDimStyleTable().openObject().get());
+  ASSERT_TRUE(table);
+  std::vector<OdDbObjectId> expected;
+  for (int i = 0; i < kStyles; ++i)
+    expected.push_back(read.db->getOdDbObjectId(OdDbHandle(OdUInt64(0x100 + i))));
+  // Each listed style once (the list may also hold the styles the database makes itself).
+  const std::vector<OdDbObjectId>& listed = table->recordIdList();
+  for (const OdDbObjectId& id : expected)
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), id), 1) << id.handle();
+  EXPECT_LE(listed.size(), std::size_t(kStyles) + 2);
+}
+
 // A standard arrowhead is made the first time its name is asked for, under its "_" name in
 // any case, and found afterwards; other names make nothing.
 TEST(StandardArrowBlocks, AreMadeOnFirstRequestAndFoundAfterwards) {
@@ -94,7 +133,8 @@ TEST(StandardArrowBlocks, AreMadeOnFirstRequestAndFoundAfterwards) {
   ASSERT_FALSE(none.isNull());
   EXPECT_EQ(entitiesOf(none), 0);
   EXPECT_EQ(entitiesOf(odArrowBlockIdFromName(u"Integral", db)), 2);
-  for (const OdChar* nothing : {u"", u".", u"Gadget"}) EXPECT_TRUE(odArrowBlockIdFromName(nothing, db).isNull());
+  for (const OdChar* nothing : {u"", u".", u"Gadget"})
+    EXPECT_TRUE(odArrowBlockIdFromName(nothing, db).isNull());
 }
 
 // Every variable goes out by its DXF code as one item of its kind's encoding and comes back the
@@ -112,7 +152,8 @@ TEST(DimensionVariablesByCode, RoundTripThroughResultBuffersAndRefuseTheWrongKin
   }
   EXPECT_TRUE(odDimVarResBuf(metric, 9999).isNull());
   OdDimensionInfo untouched;
-  EXPECT_FALSE(odSetDimVarFromResBuf(untouched, 40, *OdResBuf::newRb(1000, OdString(u"2")), nullptr));
+  EXPECT_FALSE(
+      odSetDimVarFromResBuf(untouched, 40, *OdResBuf::newRb(1000, OdString(u"2")), nullptr));
   EXPECT_FALSE(odSetDimVarFromResBuf(untouched, 77, *OdResBuf::newRb(1040, 1.0), nullptr));
   EXPECT_EQ(untouched.dimscale, 1.0);
   EXPECT_EQ(untouched.dimtad, 0);
