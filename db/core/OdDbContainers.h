@@ -29,6 +29,16 @@ class OdDbRecordTable {
   virtual OdDbObjectId addRecord(OdDbObject* record) = 0;
   // The records in table order.
   virtual std::vector<OdDbObjectId> recordIds(bool skipErased = true) const = 0;
+  // The records (erased ones too) from the table's place `from` on, in table order, and in `from`
+  // the place after the last: a reader that took the records before `from` takes only those
+  // added since. Where the table holds fewer places than `from` (read afresh), all of them.
+  virtual std::vector<OdDbObjectId> recordIdsFrom(std::size_t& from) const {
+    std::vector<OdDbObjectId> ids = recordIds(false);
+    if (from > ids.size()) from = 0;
+    ids.erase(ids.begin(), ids.begin() + std::ptrdiff_t(from));
+    from += ids.size();
+    return ids;
+  }
   // A record held apart (model and paper space of the block table, ByLayer and ByBlock of the
   // linetype table); the null id for tables without one.
   virtual OdDbObjectId specialRecordId(Special /*which*/) const { return OdDbObjectId(); }

@@ -59,14 +59,14 @@ OdDbObjectId notedBlock(const OdDbNameIdMemo& memo, OdDbDatabase* db, const OdSt
 
 // Notes the records the table gained since the memo last looked, each opened once.
 void noteNewBlocks(OdDbNameIdMemo& memo, const OdDbRecordTable& records) {
-  const std::vector<OdDbObjectId> ids = records.recordIds(false);
-  if (ids.size() < memo.recordsTaken()) memo.setRecordsTaken(0);
-  for (std::size_t i = memo.recordsTaken(); i < ids.size(); ++i) {
-    OdDbObjectPtr record = ids[i].openObject(OdDb::kForRead);
+  // Only the records added since: a file whose blocks insert blocks defined after them asks the
+  // table at each such insert, and a walk of the whole table each time grew with the square of
+  // the blocks.
+  for (const OdDbObjectId& id : records.recordIdsFrom(memo.recordsTaken())) {
+    OdDbObjectPtr record = id.openObject(OdDb::kForRead);
     if (OdDbBlockRefRecord::isBlockRecord(record.get()))
-      memo.noteRecord(OdDbBlockRefRecord::name(record.get()), ids[i]);
+      memo.noteRecord(OdDbBlockRefRecord::name(record.get()), id);
   }
-  memo.setRecordsTaken(ids.size());
 }
 
 // The block table record of a name as the block table answers it; the memo, if any, takes the

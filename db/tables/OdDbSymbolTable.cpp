@@ -384,6 +384,17 @@ std::vector<OdDbObjectId> OdDbSymbolTable::recordIds(bool skipErased) const {
   return ids;
 }
 
+std::vector<OdDbObjectId> OdDbSymbolTable::recordIdsFrom(std::size_t& from) const {
+  assertReadEnabled();
+  const std::vector<OdDbObjectId>& items = tableImpl()->m_items;
+  if (from > items.size()) from = 0;
+  std::vector<OdDbObjectId> ids;
+  for (std::size_t i = from; i < items.size(); ++i)
+    if (!items[i].isNull()) ids.push_back(items[i]);
+  from = items.size();
+  return ids;
+}
+
 OdUInt32 OdDbSymbolTable::numEntries() const { return OdUInt32(recordIds(true).size()); }
 
 // ---- filing -------------------------------------------------------------------------------------

@@ -120,6 +120,7 @@ class OdDbSymbolTable : public OdDbObject, public OdDbRecordTable {
   // of the live record) for a duplicate; the table is unchanged on failure.
   OdDbObjectId addRecord(OdDbObject* record) override;
   std::vector<OdDbObjectId> recordIds(bool skipErased = true) const override;
+  std::vector<OdDbObjectId> recordIdsFrom(std::size_t& from) const override;
 
   // ---- filing ----
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

@@ -59,8 +59,8 @@ class OdDbNameIdMemo {
     auto [slot, added] = take(hashOf(name), id);
     if (!added && slot.id != id) slot = Slot{slot.hash, OdDbObjectId(), {}};
   }
-  std::size_t recordsTaken() const { return m_recordsTaken; }
-  void setRecordsTaken(std::size_t count) { m_recordsTaken = count; }
+  // The place in the table up to which its records were noted (OdDbRecordTable::recordIdsFrom).
+  std::size_t& recordsTaken() { return m_recordsTaken; }
 
   // The name as a key that two spellings the tables take for one name share.
   static std::u16string folded(const OdString& name) {

@@ -4,6 +4,7 @@
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "tests/support/RecordingGeometry.h"
 
 using namespace dxfread;
@@ -273,4 +274,39 @@ TEST_F(BlockReferenceRead, XclipReadFromDxfClipsTheDrawAndComesBackInverted) {
   // The other reference has no clip.
   OdDbObjectPtr plain = db->getOdDbObjectId(0x60).openObject();
   EXPECT_TRUE(odDbSpatialFilterOf(plain.get()).isNull());
+}
+
+// Blocks that insert blocks defined after them (a chain, each inserting the next): each insert
+// finds its block, however many the table gained since the insert before asked.
+TEST_F(BlockReferenceRead, InsertsOfBlocksDefinedLaterFindTheirBlocks) {
+  constexpr int kChain = 40;
+  std::string text =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
+  for (int i = 0; i < kChain; ++i) {
+    text += "0\nBLOCK\n8\n0\n2\nN" + std::to_string(i) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+    if (i + 1 < kChain)
+      text += "0\nINSERT\n8\n0\n2\nN" + std::to_string(i + 1) + "\n10\n1\n20\n0\n30\n0\n";
+    else
+      text += "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    text += "0\nENDBLK\n8\n0\n";
+  }
+  text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nN0\n10\n0\n20\n0\n30\n0\n";
+  text += "0\nENDSEC\n0\nEOF\n";
+  kxdump::ReadResult r = read(text);
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->idOfBlockTable().openObject().get());
+  ASSERT_TRUE(table);
+  for (int i = 0; i + 1 < kChain; ++i) {
+    SCOPED_TRACE(i);
+    const OdDbObjectId blockId = table->getAt(OdString(("N" + std::to_string(i)).c_str()));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject().get());
+    ASSERT_TRUE(block);
+    OdDbBlockEntityIteratorPtr it = block->newIterator();
+    ASSERT_FALSE(it->done());
+    OdDbBlockReferencePtr insert = OdDbBlockReference::cast(it->entity().get());
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(insert->blockTableRecord(),
+              table->getAt(OdString(("N" + std::to_string(i + 1)).c_str())));
+  }
 }
