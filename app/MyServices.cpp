@@ -70,7 +70,8 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
     if (!hit.isEmpty()) return hit;
   }
   // Each font is named once, however often the drawing's styles ask for it.
-  if (ext == ".SHX" && ("," + missingFonts).find("," + work + ",") == std::string::npos) {
+  if (missingFonts.empty()) m_missingFontNames.clear();
+  if (ext == ".SHX" && m_missingFontNames.insert(work).second) {
     missingFonts += work + ",";
     if (m_omissions != nullptr) m_omissions->fontSubstituted(work);
   }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 #include "app/HostAppServices.h"
 #include "app/Omissions.h"
@@ -69,6 +70,10 @@ class MyServices : public ExSystemServices,
   PasswordPrompt m_prompt;
   const std::vector<std::string>* m_fontFolders = nullptr;
   Omissions* m_omissions = nullptr;
+  // The names in missingFonts, to tell a name already there without searching the text, which
+  // grew with the square of the fonts a drawing lacks (20,000 missing fonts: 5 s). Emptied
+  // whenever missingFonts is found empty: the text is only ever emptied or added to.
+  std::unordered_set<std::string> m_missingFontNames;
   std::string m_pictureFolder;
   unsigned long long m_pictureBudget = 64ull << 20;
 };

@@ -8,9 +8,11 @@
 // case-insensitive match in the same folder is taken ("ROMANS.SHX" finds "romans.shx").
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -55,6 +57,46 @@ bool readable(const std::string& path, const OdDbHostAppServices* host) {
   return ::access(path.c_str(), R_OK) == 0;
 }
 
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The entries of a folder by their names in capitals, each name's in the order the folder lists
+// them; read again once the folder changed (its time of change). A drawing naming thousands of
+// fonts that no folder holds read every folder once for each of them: 20,000 text styles of
+// missing fonts took 27 s. The file system stamps a change with a clock of coarse steps: a
+// listing taken in the step of the folder's last change could miss a change in that same step,
+// and is not kept. Null when the folder cannot be read.
+const std::unordered_map<std::string, std::vector<std::string>>* folderEntries(
+    const std::string& folder) {
+  struct Listing {
+    timespec changed{}, listed{};
+    std::unordered_map<std::string, std::vector<std::string>> byCapitals;
+  };
+  // Per thread: the conversions of a batch search on threads of their own.
+  thread_local std::unordered_map<std::string, Listing> listings;
+  constexpr std::size_t kMostFolders = 64;
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+  const auto known = listings.find(folder);
+  if (known != listings.end() && !before(known->second.changed, info.st_mtim) &&
+      !before(info.st_mtim, known->second.changed) &&
+      before(known->second.changed, known->second.listed))
+    return &known->second.byCapitals;
+  Listing listing;
+  listing.changed = info.st_mtim;
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &listing.listed);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return nullptr;
+  while (dirent* entry = ::readdir(dir))
+    listing.byCapitals[upperAscii(entry->d_name)].push_back(entry->d_name);
+  ::closedir(dir);
+  if (known == listings.end() && listings.size() >= kMostFolders) listings.clear();
+  Listing& kept = listings[folder];
+  kept = std::move(listing);
+  return &kept.byCapitals;
+}
+
 // The path itself when readable, else the one entry of its folder whose name matches without
 // regard to case; empty when neither.
 std::string existing(const std::string& path, const OdDbHostAppServices* host) {
@@ -63,20 +105,17 @@ std::string existing(const std::string& path, const OdDbHostAppServices* host) {
   const std::string folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return std::string();
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return std::string();
-  std::string found;
-  const std::string wanted = upperAscii(name);
-  while (dirent* entry = ::readdir(dir)) {
-    if (upperAscii(entry->d_name) != wanted || name == entry->d_name) continue;
-    const std::string candidate = slash == std::string::npos ? std::string(entry->d_name) : path.substr(0, slash + 1) + entry->d_name;
-    if (readable(candidate, host)) {
-      found = candidate;
-      break;
-    }
+  const auto* entries = folderEntries(folder);
+  if (!entries) return std::string();
+  const auto same = entries->find(upperAscii(name));
+  if (same == entries->end()) return std::string();
+  for (const std::string& entry : same->second) {
+    if (name == entry) continue;
+    const std::string candidate =
+        slash == std::string::npos ? entry : path.substr(0, slash + 1) + entry;
+    if (readable(candidate, host)) return candidate;
   }
-  ::closedir(dir);
-  return found;
+  return std::string();
 }
 
 std::vector<std::string> splitList(const char* text, char separator) {

@@ -123,6 +123,11 @@ TEST_F(AppHostServices, FontFoldersAreSearchedLastAndMissingShxFontsListed) {
   // A font asked for again (each style that names it asks) is listed once.
   EXPECT_TRUE(m_services.searchFile(OdString(u"txt.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
   EXPECT_EQ(m_services.missingFonts, "txt.shx,gdt.SHX,");
+  // The list emptied (the next drawing), a font missing again is listed again.
+  m_services.missingFonts.clear();
+  EXPECT_TRUE(m_services.searchFile(OdString(u"txt.shx"), nullptr, OdDbHostAppServices::kFontFile)
+                  .isEmpty());
+  EXPECT_EQ(m_services.missingFonts, "txt.shx,");
   // Hints that are not font-like never reach the font folders.
   EXPECT_TRUE(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kEmbeddedImageFile).isEmpty());
 }
