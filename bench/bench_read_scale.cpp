@@ -5,6 +5,10 @@
 //   square of the loops: 3,000 took 2.5 GB); NestedPatternHatch10k the same loops hatched ANSI31.
 // - PolylineOld1M and PolylineLw1M: one polyline of a million vertices, old-style (a VERTEX
 //   record per vertex) and lightweight.
+// - Long lists, each once read in time that grew with the square of its length: Group100k (one
+//   group of 100,000 lines), Reactors100k (one object naming 100,000 reactors), DimStyles50k,
+//   BlockChain40k (40,000 blocks, each inserting the next, defined after it) and
+//   MissingFonts20k (20,000 text styles and texts, each of a font no folder holds).
 //
 //     build-bench/bench/bench_read_scale [benchmark flags]
 //
@@ -179,6 +183,211 @@ fs::path generated(const std::string& name, Write write) {
   return path;
 }
 
+// A whole DXF file of the groups `write` gives to `add` (code, value).
+template <class Write>
+void writeGroups(const fs::path& path, Write write) {
+  std::ofstream out(path, std::ios::binary);
+  write([&out](int code, const std::string& value) { out << code << '\n' << value << '\n'; });
+}
+
+std::string hex(long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lX", value);
+  return text;
+}
+
+template <class Add>
+void header(Add& add, const char* version) {
+  for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{{0, "SECTION"},
+                                                                            {2, "HEADER"},
+                                                                            {9, "$ACADVER"},
+                                                                            {1, version},
+                                                                            {9, "$HANDSEED"},
+                                                                            {5, "FFFFFF"},
+                                                                            {0, "ENDSEC"}})
+    add(code, value);
+}
+
+template <class Add>
+void lines(Add& add, long count, bool reactToGroup) {
+  for (long i = 0; i < count; ++i) {
+    add(0, "LINE");
+    add(5, hex(0x1000 + i));
+    if (reactToGroup) {
+      add(102, "{ACAD_REACTORS");
+      add(330, "F00");
+      add(102, "}");
+    }
+    for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{{100, "AcDbEntity"},
+                                                                              {8, "0"},
+                                                                              {100, "AcDbLine"},
+                                                                              {10, "0"},
+                                                                              {20, "0"},
+                                                                              {30, "0"},
+                                                                              {11, "1"},
+                                                                              {21, "1"},
+                                                                              {31, "0"}})
+      add(code, value);
+  }
+}
+
+// Lines, and in the objects one group of all of them (`group`) or one record whose reactors
+// they all are.
+void writeLongList(const fs::path& path, long count, bool group) {
+  writeGroups(path, [&](auto add) {
+    header(add, "AC1015");
+    add(0, "SECTION");
+    add(2, "ENTITIES");
+    lines(add, count, group);
+    add(0, "ENDSEC");
+    add(0, "SECTION");
+    add(2, "OBJECTS");
+    for (const auto& [code, value] :
+         std::vector<std::pair<int, std::string>>{{0, "DICTIONARY"},
+                                                  {5, "C"},
+                                                  {330, "0"},
+                                                  {100, "AcDbDictionary"},
+                                                  {281, "1"},
+                                                  {3, "ACAD_GROUP"},
+                                                  {350, "D"},
+                                                  {3, "LIST"},
+                                                  {350, "F02"},
+                                                  {0, "DICTIONARY"},
+                                                  {5, "D"},
+                                                  {330, "C"},
+                                                  {100, "AcDbDictionary"},
+                                                  {281, "1"},
+                                                  {3, "G"},
+                                                  {350, "F00"}})
+      add(code, value);
+    if (group) {
+      for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{{0, "GROUP"},
+                                                                                {5, "F00"},
+                                                                                {330, "D"},
+                                                                                {100, "AcDbGroup"},
+                                                                                {300, ""},
+                                                                                {70, "0"},
+                                                                                {71, "1"}})
+        add(code, value);
+      for (long i = 0; i < count; ++i) add(340, hex(0x1000 + i));
+    } else {
+      add(0, "XRECORD");
+      add(5, "F02");
+      add(102, "{ACAD_REACTORS");
+      for (long i = 0; i < count; ++i) add(330, hex(0x1000 + i));
+      add(102, "}");
+      add(330, "C");
+      add(100, "AcDbXrecord");
+      add(280, "1");
+    }
+    add(0, "ENDSEC");
+    add(0, "EOF");
+  });
+}
+
+void writeDimStyles(const fs::path& path, long count) {
+  writeGroups(path, [&](auto add) {
+    header(add, "AC1009");
+    add(0, "SECTION");
+    add(2, "TABLES");
+    add(0, "TABLE");
+    add(2, "DIMSTYLE");
+    add(70, std::to_string(count));
+    for (long i = 0; i < count; ++i) {
+      add(0, "DIMSTYLE");
+      add(2, "D" + std::to_string(i));
+      add(70, "0");
+    }
+    add(0, "ENDTAB");
+    add(0, "ENDSEC");
+    add(0, "SECTION");
+    add(2, "ENTITIES");
+    lines(add, 1, false);
+    add(0, "ENDSEC");
+    add(0, "EOF");
+  });
+}
+
+void writeBlockChain(const fs::path& path, long count) {
+  writeGroups(path, [&](auto add) {
+    header(add, "AC1009");
+    add(0, "SECTION");
+    add(2, "BLOCKS");
+    for (long i = 0; i < count; ++i) {
+      for (const auto& [code, value] :
+           std::vector<std::pair<int, std::string>>{{0, "BLOCK"},
+                                                    {8, "0"},
+                                                    {2, "N" + std::to_string(i)},
+                                                    {70, "0"},
+                                                    {10, "0"},
+                                                    {20, "0"},
+                                                    {30, "0"}})
+        add(code, value);
+      if (i + 1 < count) {
+        add(0, "INSERT");
+        add(8, "0");
+        add(2, "N" + std::to_string(i + 1));
+        add(10, "1");
+        add(20, "0");
+        add(30, "0");
+      } else {
+        lines(add, 1, false);
+      }
+      add(0, "ENDBLK");
+      add(8, "0");
+    }
+    add(0, "ENDSEC");
+    add(0, "SECTION");
+    add(2, "ENTITIES");
+    for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{
+             {0, "INSERT"}, {8, "0"}, {2, "N0"}, {10, "0"}, {20, "0"}, {30, "0"}})
+      add(code, value);
+    add(0, "ENDSEC");
+    add(0, "EOF");
+  });
+}
+
+void writeMissingFonts(const fs::path& path, long count) {
+  writeGroups(path, [&](auto add) {
+    header(add, "AC1009");
+    add(0, "SECTION");
+    add(2, "TABLES");
+    add(0, "TABLE");
+    add(2, "STYLE");
+    add(70, std::to_string(count));
+    for (long i = 0; i < count; ++i)
+      for (const auto& [code, value] :
+           std::vector<std::pair<int, std::string>>{{0, "STYLE"},
+                                                    {2, "S" + std::to_string(i)},
+                                                    {70, "0"},
+                                                    {40, "0"},
+                                                    {41, "1"},
+                                                    {50, "0"},
+                                                    {71, "0"},
+                                                    {42, "1"},
+                                                    {3, "missing" + std::to_string(i) + ".shx"},
+                                                    {4, ""}})
+        add(code, value);
+    add(0, "ENDTAB");
+    add(0, "ENDSEC");
+    add(0, "SECTION");
+    add(2, "ENTITIES");
+    for (long i = 0; i < count; ++i)
+      for (const auto& [code, value] :
+           std::vector<std::pair<int, std::string>>{{0, "TEXT"},
+                                                    {8, "0"},
+                                                    {10, std::to_string(i % 100)},
+                                                    {20, std::to_string(i / 100)},
+                                                    {30, "0"},
+                                                    {40, "0.5"},
+                                                    {1, "T"},
+                                                    {7, "S" + std::to_string(i)}})
+        add(code, value);
+    add(0, "ENDSEC");
+    add(0, "EOF");
+  });
+}
+
 double startPeakMegabytes() {
   static const double peak = [] {
     const fs::path one = generated("scale_one_line", [](const fs::path& p) {
@@ -224,6 +433,14 @@ void BM_Polyline(benchmark::State& state, bool oldStyle) {
   report(state, run, vertices);
 }
 
+template <class Write>
+void BM_LongList(benchmark::State& state, const char* name, Write write) {
+  const fs::path drawing = generated(name, write);
+  Run run;
+  for (auto _ : state) run = convert(drawing);
+  report(state, run);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_NestedHatch, 10k, true)
@@ -243,6 +460,36 @@ BENCHMARK_CAPTURE(BM_Polyline, old, true)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Polyline, lw, false)
     ->Name("PolylineLw1M")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LongList, group, "scale_group_100k",
+                  [](const fs::path& p) { writeLongList(p, 100000, true); })
+    ->Name("Group100k")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LongList, reactors, "scale_reactors_100k",
+                  [](const fs::path& p) { writeLongList(p, 100000, false); })
+    ->Name("Reactors100k")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LongList, dimstyles, "scale_dimstyles_50k",
+                  [](const fs::path& p) { writeDimStyles(p, 50000); })
+    ->Name("DimStyles50k")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LongList, chain, "scale_block_chain_40k",
+                  [](const fs::path& p) { writeBlockChain(p, 40000); })
+    ->Name("BlockChain40k")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_LongList, fonts, "scale_missing_fonts_20k",
+                  [](const fs::path& p) { writeMissingFonts(p, 20000); })
+    ->Name("MissingFonts20k")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
