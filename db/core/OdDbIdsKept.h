@@ -1,7 +1,8 @@
-// Whether an id is among those a read keeps, for reads that keep each id once (the persistent
-// reactors of an object, the members of a group, the fields of a field list). The list was
-// searched from its start for every id added: an object naming 100,000 reactors took seconds to
-// read, and the time grew with the square of the count. A long list is looked up by stub instead.
+// Whether an id is among those a list keeps, for lists that keep each id once (the persistent
+// reactors of an object, the members of a group, the fields of a field list, the dimension style
+// table's records). Searched from its start for every id added, an object naming 100,000
+// reactors took seconds to read, and the time grew with the square of the count: a long list is
+// looked up by stub instead.
 #pragma once
 
 #include <algorithm>
