@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,11 @@ void writeGroups(const fs::path& path, Write write) {
   write([&out](int code, const std::string& value) { out << code << '\n' << value << '\n'; });
 }
 
+template <class Add>
+void addAll(Add& add, const std::vector<std::pair<int, std::string>>& groups) {
+  for (const auto& [code, value] : groups) add(code, value);
+}
+
 std::string hex(long value) {
   char text[24];
   std::snprintf(text, sizeof text, "%lX", value);
@@ -198,14 +204,13 @@ std::string hex(long value) {
 
 template <class Add>
 void header(Add& add, const char* version) {
-  for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{{0, "SECTION"},
-                                                                            {2, "HEADER"},
-                                                                            {9, "$ACADVER"},
-                                                                            {1, version},
-                                                                            {9, "$HANDSEED"},
-                                                                            {5, "FFFFFF"},
-                                                                            {0, "ENDSEC"}})
-    add(code, value);
+  addAll(add, {{0, "SECTION"},
+               {2, "HEADER"},
+               {9, "$ACADVER"},
+               {1, version},
+               {9, "$HANDSEED"},
+               {5, "FFFFFF"},
+               {0, "ENDSEC"}});
 }
 
 template <class Add>
@@ -218,16 +223,15 @@ void lines(Add& add, long count, bool reactToGroup) {
       add(330, "F00");
       add(102, "}");
     }
-    for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{{100, "AcDbEntity"},
-                                                                              {8, "0"},
-                                                                              {100, "AcDbLine"},
-                                                                              {10, "0"},
-                                                                              {20, "0"},
-                                                                              {30, "0"},
-                                                                              {11, "1"},
-                                                                              {21, "1"},
-                                                                              {31, "0"}})
-      add(code, value);
+    addAll(add, {{100, "AcDbEntity"},
+                 {8, "0"},
+                 {100, "AcDbLine"},
+                 {10, "0"},
+                 {20, "0"},
+                 {30, "0"},
+                 {11, "1"},
+                 {21, "1"},
+                 {31, "0"}});
   }
 }
 
@@ -236,39 +240,34 @@ void lines(Add& add, long count, bool reactToGroup) {
 void writeLongList(const fs::path& path, long count, bool group) {
   writeGroups(path, [&](auto add) {
     header(add, "AC1015");
-    add(0, "SECTION");
-    add(2, "ENTITIES");
+    addAll(add, {{0, "SECTION"}, {2, "ENTITIES"}});
     lines(add, count, group);
     add(0, "ENDSEC");
-    add(0, "SECTION");
-    add(2, "OBJECTS");
-    for (const auto& [code, value] :
-         std::vector<std::pair<int, std::string>>{{0, "DICTIONARY"},
-                                                  {5, "C"},
-                                                  {330, "0"},
-                                                  {100, "AcDbDictionary"},
-                                                  {281, "1"},
-                                                  {3, "ACAD_GROUP"},
-                                                  {350, "D"},
-                                                  {3, "LIST"},
-                                                  {350, "F02"},
-                                                  {0, "DICTIONARY"},
-                                                  {5, "D"},
-                                                  {330, "C"},
-                                                  {100, "AcDbDictionary"},
-                                                  {281, "1"},
-                                                  {3, "G"},
-                                                  {350, "F00"}})
-      add(code, value);
+    addAll(add, {{0, "SECTION"}, {2, "OBJECTS"}});
+    addAll(add, {{0, "DICTIONARY"},
+                 {5, "C"},
+                 {330, "0"},
+                 {100, "AcDbDictionary"},
+                 {281, "1"},
+                 {3, "ACAD_GROUP"},
+                 {350, "D"},
+                 {3, "LIST"},
+                 {350, "F02"},
+                 {0, "DICTIONARY"},
+                 {5, "D"},
+                 {330, "C"},
+                 {100, "AcDbDictionary"},
+                 {281, "1"},
+                 {3, "G"},
+                 {350, "F00"}});
     if (group) {
-      for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{{0, "GROUP"},
-                                                                                {5, "F00"},
-                                                                                {330, "D"},
-                                                                                {100, "AcDbGroup"},
-                                                                                {300, ""},
-                                                                                {70, "0"},
-                                                                                {71, "1"}})
-        add(code, value);
+      addAll(add, {{0, "GROUP"},
+                   {5, "F00"},
+                   {330, "D"},
+                   {100, "AcDbGroup"},
+                   {300, ""},
+                   {70, "0"},
+                   {71, "1"}});
       for (long i = 0; i < count; ++i) add(340, hex(0x1000 + i));
     } else {
       add(0, "XRECORD");
@@ -280,49 +279,39 @@ void writeLongList(const fs::path& path, long count, bool group) {
       add(100, "AcDbXrecord");
       add(280, "1");
     }
-    add(0, "ENDSEC");
-    add(0, "EOF");
+    addAll(add, {{0, "ENDSEC"}, {0, "EOF"}});
   });
 }
 
 void writeDimStyles(const fs::path& path, long count) {
   writeGroups(path, [&](auto add) {
     header(add, "AC1009");
-    add(0, "SECTION");
-    add(2, "TABLES");
-    add(0, "TABLE");
-    add(2, "DIMSTYLE");
-    add(70, std::to_string(count));
+    addAll(add, {{0, "SECTION"}, {2, "TABLES"}});
+    addAll(add, {{0, "TABLE"}, {2, "DIMSTYLE"}, {70, std::to_string(count)}});
     for (long i = 0; i < count; ++i) {
       add(0, "DIMSTYLE");
       add(2, "D" + std::to_string(i));
       add(70, "0");
     }
-    add(0, "ENDTAB");
-    add(0, "ENDSEC");
-    add(0, "SECTION");
-    add(2, "ENTITIES");
+    addAll(add, {{0, "ENDTAB"}, {0, "ENDSEC"}});
+    addAll(add, {{0, "SECTION"}, {2, "ENTITIES"}});
     lines(add, 1, false);
-    add(0, "ENDSEC");
-    add(0, "EOF");
+    addAll(add, {{0, "ENDSEC"}, {0, "EOF"}});
   });
 }
 
 void writeBlockChain(const fs::path& path, long count) {
   writeGroups(path, [&](auto add) {
     header(add, "AC1009");
-    add(0, "SECTION");
-    add(2, "BLOCKS");
+    addAll(add, {{0, "SECTION"}, {2, "BLOCKS"}});
     for (long i = 0; i < count; ++i) {
-      for (const auto& [code, value] :
-           std::vector<std::pair<int, std::string>>{{0, "BLOCK"},
-                                                    {8, "0"},
-                                                    {2, "N" + std::to_string(i)},
-                                                    {70, "0"},
-                                                    {10, "0"},
-                                                    {20, "0"},
-                                                    {30, "0"}})
-        add(code, value);
+      addAll(add, {{0, "BLOCK"},
+                   {8, "0"},
+                   {2, "N" + std::to_string(i)},
+                   {70, "0"},
+                   {10, "0"},
+                   {20, "0"},
+                   {30, "0"}});
       if (i + 1 < count) {
         add(0, "INSERT");
         add(8, "0");
@@ -337,54 +326,40 @@ void writeBlockChain(const fs::path& path, long count) {
       add(8, "0");
     }
     add(0, "ENDSEC");
-    add(0, "SECTION");
-    add(2, "ENTITIES");
-    for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{
-             {0, "INSERT"}, {8, "0"}, {2, "N0"}, {10, "0"}, {20, "0"}, {30, "0"}})
-      add(code, value);
-    add(0, "ENDSEC");
-    add(0, "EOF");
+    addAll(add, {{0, "SECTION"}, {2, "ENTITIES"}});
+    addAll(add, {{0, "INSERT"}, {8, "0"}, {2, "N0"}, {10, "0"}, {20, "0"}, {30, "0"}});
+    addAll(add, {{0, "ENDSEC"}, {0, "EOF"}});
   });
 }
 
 void writeMissingFonts(const fs::path& path, long count) {
   writeGroups(path, [&](auto add) {
     header(add, "AC1009");
-    add(0, "SECTION");
-    add(2, "TABLES");
-    add(0, "TABLE");
-    add(2, "STYLE");
-    add(70, std::to_string(count));
+    addAll(add, {{0, "SECTION"}, {2, "TABLES"}});
+    addAll(add, {{0, "TABLE"}, {2, "STYLE"}, {70, std::to_string(count)}});
     for (long i = 0; i < count; ++i)
-      for (const auto& [code, value] :
-           std::vector<std::pair<int, std::string>>{{0, "STYLE"},
-                                                    {2, "S" + std::to_string(i)},
-                                                    {70, "0"},
-                                                    {40, "0"},
-                                                    {41, "1"},
-                                                    {50, "0"},
-                                                    {71, "0"},
-                                                    {42, "1"},
-                                                    {3, "missing" + std::to_string(i) + ".shx"},
-                                                    {4, ""}})
-        add(code, value);
-    add(0, "ENDTAB");
-    add(0, "ENDSEC");
-    add(0, "SECTION");
-    add(2, "ENTITIES");
+      addAll(add, {{0, "STYLE"},
+                   {2, "S" + std::to_string(i)},
+                   {70, "0"},
+                   {40, "0"},
+                   {41, "1"},
+                   {50, "0"},
+                   {71, "0"},
+                   {42, "1"},
+                   {3, "missing" + std::to_string(i) + ".shx"},
+                   {4, ""}});
+    addAll(add, {{0, "ENDTAB"}, {0, "ENDSEC"}});
+    addAll(add, {{0, "SECTION"}, {2, "ENTITIES"}});
     for (long i = 0; i < count; ++i)
-      for (const auto& [code, value] :
-           std::vector<std::pair<int, std::string>>{{0, "TEXT"},
-                                                    {8, "0"},
-                                                    {10, std::to_string(i % 100)},
-                                                    {20, std::to_string(i / 100)},
-                                                    {30, "0"},
-                                                    {40, "0.5"},
-                                                    {1, "T"},
-                                                    {7, "S" + std::to_string(i)}})
-        add(code, value);
-    add(0, "ENDSEC");
-    add(0, "EOF");
+      addAll(add, {{0, "TEXT"},
+                   {8, "0"},
+                   {10, std::to_string(i % 100)},
+                   {20, std::to_string(i / 100)},
+                   {30, "0"},
+                   {40, "0.5"},
+                   {1, "T"},
+                   {7, "S" + std::to_string(i)}});
+    addAll(add, {{0, "ENDSEC"}, {0, "EOF"}});
   });
 }
 
@@ -433,13 +408,39 @@ void BM_Polyline(benchmark::State& state, bool oldStyle) {
   report(state, run, vertices);
 }
 
-template <class Write>
-void BM_LongList(benchmark::State& state, const char* name, Write write) {
+void BM_LongList(benchmark::State& state, const char* name,
+                 const std::function<void(const fs::path&)>& write) {
   const fs::path drawing = generated(name, write);
   Run run;
   for (auto _ : state) run = convert(drawing);
   report(state, run);
 }
+
+// The long lists, registered from one table.
+const bool kLongListsRegistered = [] {
+  const struct {
+    const char* benchmark;
+    const char* drawing;
+    std::function<void(const fs::path&)> write;
+  } lists[] = {
+      {"Group100k", "scale_group_100k", [](const fs::path& p) { writeLongList(p, 100000, true); }},
+      {"Reactors100k", "scale_reactors_100k",
+       [](const fs::path& p) { writeLongList(p, 100000, false); }},
+      {"DimStyles50k", "scale_dimstyles_50k", [](const fs::path& p) { writeDimStyles(p, 50000); }},
+      {"BlockChain40k", "scale_block_chain_40k",
+       [](const fs::path& p) { writeBlockChain(p, 40000); }},
+      {"MissingFonts20k", "scale_missing_fonts_20k",
+       [](const fs::path& p) { writeMissingFonts(p, 20000); }},
+  };
+  for (const auto& list : lists)
+    benchmark::RegisterBenchmark(
+        list.benchmark, [drawing = list.drawing, write = list.write](
+                            benchmark::State& state) { BM_LongList(state, drawing, write); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  return true;
+}();
 
 }  // namespace
 
@@ -460,36 +461,6 @@ BENCHMARK_CAPTURE(BM_Polyline, old, true)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Polyline, lw, false)
     ->Name("PolylineLw1M")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LongList, group, "scale_group_100k",
-                  [](const fs::path& p) { writeLongList(p, 100000, true); })
-    ->Name("Group100k")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LongList, reactors, "scale_reactors_100k",
-                  [](const fs::path& p) { writeLongList(p, 100000, false); })
-    ->Name("Reactors100k")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LongList, dimstyles, "scale_dimstyles_50k",
-                  [](const fs::path& p) { writeDimStyles(p, 50000); })
-    ->Name("DimStyles50k")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LongList, chain, "scale_block_chain_40k",
-                  [](const fs::path& p) { writeBlockChain(p, 40000); })
-    ->Name("BlockChain40k")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_LongList, fonts, "scale_missing_fonts_20k",
-                  [](const fs::path& p) { writeMissingFonts(p, 20000); })
-    ->Name("MissingFonts20k")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
