@@ -283,21 +283,30 @@ void writeLongList(const fs::path& path, long count, bool group) {
   });
 }
 
-void writeDimStyles(const fs::path& path, long count) {
+// An R12 drawing of one table of `count` records, each written by `record(add, i)`, and the
+// entities `entities(add)` writes.
+template <class Record, class Entities>
+void writeOneTable(const fs::path& path, const char* table, long count, Record record,
+                   Entities entities) {
   writeGroups(path, [&](auto add) {
     header(add, "AC1009");
     addAll(add, {{0, "SECTION"}, {2, "TABLES"}});
-    addAll(add, {{0, "TABLE"}, {2, "DIMSTYLE"}, {70, std::to_string(count)}});
-    for (long i = 0; i < count; ++i) {
-      add(0, "DIMSTYLE");
-      add(2, "D" + std::to_string(i));
-      add(70, "0");
-    }
+    addAll(add, {{0, "TABLE"}, {2, table}, {70, std::to_string(count)}});
+    for (long i = 0; i < count; ++i) record(add, i);
     addAll(add, {{0, "ENDTAB"}, {0, "ENDSEC"}});
     addAll(add, {{0, "SECTION"}, {2, "ENTITIES"}});
-    lines(add, 1, false);
+    entities(add);
     addAll(add, {{0, "ENDSEC"}, {0, "EOF"}});
   });
+}
+
+void writeDimStyles(const fs::path& path, long count) {
+  writeOneTable(
+      path, "DIMSTYLE", count,
+      [](auto& add, long i) {
+        addAll(add, {{0, "DIMSTYLE"}, {2, "D" + std::to_string(i)}, {70, "0"}});
+      },
+      [](auto& add) { lines(add, 1, false); });
 }
 
 void writeBlockChain(const fs::path& path, long count) {
@@ -333,34 +342,31 @@ void writeBlockChain(const fs::path& path, long count) {
 }
 
 void writeMissingFonts(const fs::path& path, long count) {
-  writeGroups(path, [&](auto add) {
-    header(add, "AC1009");
-    addAll(add, {{0, "SECTION"}, {2, "TABLES"}});
-    addAll(add, {{0, "TABLE"}, {2, "STYLE"}, {70, std::to_string(count)}});
-    for (long i = 0; i < count; ++i)
-      addAll(add, {{0, "STYLE"},
-                   {2, "S" + std::to_string(i)},
-                   {70, "0"},
-                   {40, "0"},
-                   {41, "1"},
-                   {50, "0"},
-                   {71, "0"},
-                   {42, "1"},
-                   {3, "missing" + std::to_string(i) + ".shx"},
-                   {4, ""}});
-    addAll(add, {{0, "ENDTAB"}, {0, "ENDSEC"}});
-    addAll(add, {{0, "SECTION"}, {2, "ENTITIES"}});
-    for (long i = 0; i < count; ++i)
-      addAll(add, {{0, "TEXT"},
-                   {8, "0"},
-                   {10, std::to_string(i % 100)},
-                   {20, std::to_string(i / 100)},
-                   {30, "0"},
-                   {40, "0.5"},
-                   {1, "T"},
-                   {7, "S" + std::to_string(i)}});
-    addAll(add, {{0, "ENDSEC"}, {0, "EOF"}});
-  });
+  writeOneTable(
+      path, "STYLE", count,
+      [](auto& add, long i) {
+        addAll(add, {{0, "STYLE"},
+                     {2, "S" + std::to_string(i)},
+                     {70, "0"},
+                     {40, "0"},
+                     {41, "1"},
+                     {50, "0"},
+                     {71, "0"},
+                     {42, "1"},
+                     {3, "missing" + std::to_string(i) + ".shx"},
+                     {4, ""}});
+      },
+      [count](auto& add) {
+        for (long i = 0; i < count; ++i)
+          addAll(add, {{0, "TEXT"},
+                       {8, "0"},
+                       {10, std::to_string(i % 100)},
+                       {20, std::to_string(i / 100)},
+                       {30, "0"},
+                       {40, "0.5"},
+                       {1, "T"},
+                       {7, "S" + std::to_string(i)}});
+      });
 }
 
 double startPeakMegabytes() {
