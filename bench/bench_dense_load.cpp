@@ -7,9 +7,10 @@
 //
 //     build-bench/bench/bench_dense_load [benchmark flags] [drawing ...]
 //
-// Times are CPU times (the load is single-threaded; a busy machine leaves them steady). Counters:
+// Times are wall times, what a user waits for (the load reads ahead on a second thread). Counters:
 // "MB_per_s" of file (MiB, as Google Benchmark's own rates), "heap_peak_MB" (the most heap in use
-// during one load, counted by the allocator below, above what was in use before it),
+// during one load, counted by the allocator below, above what was in use before it, in one
+// untimed load ahead of the timed ones: the counting is off while the loads are timed),
 // "heap_x_file" (that peak over the file size), "us_per_entity", "bytes_per_vertex" (the heap
 // peak per vertex of the one-polyline drawings) and "max_rss_MB" (the process's peak resident
 // size so far).
@@ -30,6 +31,7 @@
 #include "app/SystemServices.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdHugePageHeap.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -40,14 +42,18 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
-std::atomic<std::size_t> g_inUse{0};
-std::atomic<std::size_t> g_peak{0};
+// The heap in use since the counting began (blocks of earlier freed while it runs count below
+// zero) and its peak. Counting costs two atomic operations a block on the cache line both of
+// the load's threads write: it runs in an untimed load of its own, never in a timed one.
+std::atomic<bool> g_counting{false};
+std::atomic<std::int64_t> g_inUse{0};
+std::atomic<std::int64_t> g_peak{0};
 
 void counted(void* p) {
-  if (!p) return;
-  const std::size_t now =
-      g_inUse.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
-  std::size_t peak = g_peak.load(std::memory_order_relaxed);
+  if (!p || !g_counting.load(std::memory_order_relaxed)) return;
+  const auto size = std::int64_t(malloc_usable_size(p));
+  const std::int64_t now = g_inUse.fetch_add(size, std::memory_order_relaxed) + size;
+  std::int64_t peak = g_peak.load(std::memory_order_relaxed);
   while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
   }
 }
@@ -65,7 +71,8 @@ void* allocate(std::size_t size, std::size_t alignment = 0) {
 
 void release(void* p) {
   if (!p) return;
-  g_inUse.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+  if (g_counting.load(std::memory_order_relaxed))
+    g_inUse.fetch_sub(std::int64_t(malloc_usable_size(p)), std::memory_order_relaxed);
   std::free(p);
 }
 }  // namespace
@@ -408,23 +415,31 @@ double maxRssMegabytes() {
 void loadDrawing(benchmark::State& state, const Drawing& drawing) {
   kxsupport::QuietHost& host = kxsupport::host();
   const double fileBytes = double(fs::file_size(drawing.path));
-  std::size_t heapPeak = 0;
   // The stream the program opens a drawing with: its own system services, read access, an
   // existing file (read through its read-ahead with pread).
   OdStaticRxObject<ExSystemServices> services;
-  for (auto _ : state) {
-    const std::size_t before = g_inUse.load();
-    g_peak.store(before);
+  const auto load = [&]() -> OdDbDatabasePtr {
     OdStreamBufPtr stream = services.createFile(OdString(drawing.path.string()), Oda::kFileRead,
                                                 Oda::kShareDenyNo, Oda::kOpenExisting);
-    OdDbDatabasePtr db;
     try {
-      db = host.readDrawingStream(stream.get());
+      return host.readDrawingStream(stream.get());
     } catch (const OdError& e) {
       state.SkipWithError(("the load failed: " + e.description().toUtf8()).c_str());
-      return;
+      return OdDbDatabasePtr();
     }
-    heapPeak = std::max(heapPeak, g_peak.load() - before);
+  };
+  // The heap's peak, counted in a load of its own before the timed ones.
+  g_inUse.store(0);
+  g_peak.store(0);
+  g_counting.store(true);
+  OdDbDatabasePtr measured = load();
+  g_counting.store(false);
+  if (measured.isNull()) return;
+  const auto heapPeak = std::size_t(std::max<std::int64_t>(g_peak.load(), 0));
+  measured.release();
+  for (auto _ : state) {
+    OdDbDatabasePtr db = load();
+    if (db.isNull()) return;
     benchmark::DoNotOptimize(db->nextFreeHandle());
     state.PauseTiming();
     db.release();  // freeing the database is not part of the load
@@ -450,6 +465,8 @@ void loadDrawing(benchmark::State& state, const Drawing& drawing) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap as the program's main sets it up.
+  odGrowHeapInHugePages();
   benchmark::Initialize(&argc, argv);
   std::vector<Drawing> drawings;
   for (int i = 1; i < argc; ++i) {

@@ -14,6 +14,6 @@
 
 // Called once, first thing in main(), before the heap has grown far: the heap grows 8 MB ahead
 // now, and the part of it that holds whole huge pages is marked for them. Later growth keeps
-// the same steps (and keeps up to 8 MB free at the top instead of returning it) but is not
-// marked. Only advice: where it is refused, the heap is as before.
+// the same steps (and keeps up to 64 MB free at the top instead of returning it, for the next
+// drawing to use again) but is not marked. Only advice: where it is refused, the heap is as before.
 void odGrowHeapInHugePages();

@@ -1,15 +1,25 @@
 // What the program allocates once the heap is prepared lands in memory marked for huge pages.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include "platform/kernel/OdHugePageHeap.h"
 #include "platform/kernel/OdThreadHeap.h"
 
 namespace {
+
+bool sanitizedHeap() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return true;
+#else
+  return false;
+#endif
+}
 
 bool hugePagesOffHere() {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -76,4 +86,17 @@ TEST(HugePageHeap, AWorkerThreadsArenaIsMarkedTheMainHeapIsNot) {
   EXPECT_TRUE(marked);
   EXPECT_EQ(eligibility, 1);
   EXPECT_GE(intoItsArena, std::uintptr_t(2) << 20);
+}
+
+// A drawing's worth of small blocks freed at once: the heap keeps the pages for the next drawing
+// rather than giving them back and faulting them in again.
+TEST(HugePageHeap, WhatOneDrawingFreedStaysForTheNext) {
+  if (sanitizedHeap()) GTEST_SKIP() << "the sanitizers keep the heap of their own";
+  odGrowHeapInHugePages();
+  std::vector<void*> blocks(2048);
+  for (void*& block : blocks) block = std::malloc(16 * 1024);  // 32 MB
+  const auto grown = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+  const auto afterwards = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  EXPECT_EQ(afterwards, grown) << "the heap gave back " << (grown - afterwards) / 1024 << " KB";
 }
