@@ -129,6 +129,7 @@ BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t 
     odThreadsCounter().increase(1);
     countedAhead_ = true;
   }
+  threadShare_.expectBusyWorkers(std::min(jobs, startOrder_.size()));
   // The first worker starts before anything else is made: it takes the largest drawing, which
   // the whole batch waits for, and opening the shared libraries and making the other converters
   // (milliseconds each) need not delay it. Its first steps read the drawing, which needs none of
@@ -154,6 +155,10 @@ BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t 
     } catch (const std::system_error&) {
       break;  // no more threads to be had: those that started do the work
     }
+  }
+  if (threads_.size() < jobs) {
+    std::lock_guard lock(mutex_);
+    if (next_ < startOrder_.size()) threadShare_.expectBusyWorkers(threads_.size());
   }
 }
 
@@ -184,11 +189,15 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
       std::lock_guard lock(mutex_);
       if (stop_ != nullptr && stop_->load()) closed_ = true;
       if (closed_ || next_ == startOrder_.size()) {
+        threadShare_.expectBusyWorkers(0);  // a stopped batch starts no more drawings
         changed_.notify_all();
         return;
       }
       index = startOrder_[next_++];
       started_[index] = true;
+      // The last drawing to start: as workers run out of drawings, the cores they leave go to
+      // the conversions still under way.
+      if (next_ == startOrder_.size()) threadShare_.expectBusyWorkers(0);
     }
     ConsoleText console;
     DrawingOutcome outcome;

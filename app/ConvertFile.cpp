@@ -7,13 +7,17 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "fonts/OdFontTable.h"
-#include "platform/gfx/PictureSaveThreads.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdUsableCores.h"
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
   // The fonts this drawing finds are its own (and so is the report of those it lacks), whatever
   // was converted before it or is converted beside it on another thread.
   const OdFontTableScope fonts;
+  // The conversion's share of the cores, for what splits its work over threads (the read of a
+  // large DXF): all of them alone, fewer while a batch's workers convert other drawings beside
+  // this one. The save asks again, as the share may have grown by then.
+  const OdWorkThreadLimit workThreads(static_cast<unsigned>(threadsAvailable()));
   // The drawing goes with its conversion, unless the process ends next; the pictures a DWF
   // sheet carried go once its pictures are written.
   struct DrawingRelease {
@@ -79,7 +83,7 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
   {
     // The save's share of the cores: all of them alone, fewer while a batch's workers convert
     // other drawings beside this one.
-    const kx::gfx::PictureSaveThreadLimit saveThreads(static_cast<unsigned>(threadsAvailable()));
+    const OdWorkThreadLimit saveThreads(static_cast<unsigned>(threadsAvailable()));
     savePicture(surface, outputName);
   }
   fontLookupWarmup_.finish();

@@ -8,6 +8,7 @@
 // libraries its drawings share only then (BatchWorkers).
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -25,21 +26,32 @@ class ThreadShare {
   void conversionStarted() { running_.fetch_add(1, std::memory_order_relaxed); }
   void conversionEnded() { running_.fetch_sub(1, std::memory_order_relaxed); }
 
+  // The batch's workers that convert a drawing each as long as drawings are left to start (0 once
+  // none are): the conversions under way count as at least that many. The workers start
+  // milliseconds apart, and the first drawings, counting only those under way then, took the
+  // cores of the workers about to start (a large DXF read ahead on a thread of its own while
+  // eight drawings were converted on eight cores).
+  void expectBusyWorkers(std::size_t workers) {
+    busyWorkers_.store(workers, std::memory_order_relaxed);
+  }
+
   // A conversion has come to reading its drawing.
   void readingBegan();
   // Waits until a conversion has come to reading its drawing, at most `most`.
   void waitForReading(std::chrono::milliseconds most);
 
   // The threads one conversion may use now, its own included: the cores shared evenly among
-  // those running, at least 1.
+  // those running (at least the busy workers expected), at least 1.
   std::size_t threadsForOneConversion() const {
-    const std::size_t running = running_.load(std::memory_order_relaxed);
+    const std::size_t running = std::max(running_.load(std::memory_order_relaxed),
+                                         busyWorkers_.load(std::memory_order_relaxed));
     return running <= 1 ? cores_ : (cores_ / running > 0 ? cores_ / running : 1);
   }
 
  private:
   std::size_t cores_;
   std::atomic<std::size_t> running_{0};
+  std::atomic<std::size_t> busyWorkers_{0};
   std::mutex readingLock_;
   std::condition_variable readingChanged_;
   bool reading_ = false;

@@ -765,8 +765,10 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   if (!m_auditInfo && !reader.isBinary() && m_stream->length() >= onDemandThreshold())
     load.leaveEntitiesIn(OdDbDxfRecordsOnDemand::openFileOf(m_stream), reader.utf8Marked(), base);
   // A large file is read on a thread of its own while the load takes the records read before,
-  // when the process may run on more than one core.
-  options.readAhead = m_stream->length() >= readAheadThreshold() && odUsableCores() > 1;
+  // when the load may keep more than one core busy: not while a batch converts a drawing on
+  // every core, where the thread only took turns with the others (a folder batch on 8 cores:
+  // some 15 % more processor time).
+  options.readAhead = m_stream->length() >= readAheadThreshold() && odWorkThreads() > 1;
   const OdDxfFileContents contents = odDxfScan(reader, options, &load);
   finishDxfLoad(load, contents, m_keptHeader);
   // Nothing was left in the file: the drawing does not keep it open.

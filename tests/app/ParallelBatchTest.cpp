@@ -186,6 +186,49 @@ TEST(ParallelBatch, ConversionsUnderWayShareTheCores) {
     EXPECT_EQ(share.threadsForOneConversion(), c.threads) << c.running << " running";
   }
   EXPECT_EQ(ThreadShare(0).threadsForOneConversion(), 1u);
+
+  // While drawings are left to start, the workers about to take them count as busy already.
+  share.expectBusyWorkers(8);
+  EXPECT_EQ(share.threadsForOneConversion(), 1u);
+  share.conversionStarted();
+  share.conversionStarted();
+  EXPECT_EQ(share.threadsForOneConversion(), 1u);
+  share.expectBusyWorkers(0);
+  EXPECT_EQ(share.threadsForOneConversion(), 2u);  // three under way share eight cores
+}
+
+// As long as drawings are left to start, a conversion counts every worker as busy, those not
+// yet under way too: the first drawings of a batch once took the cores of the workers about to
+// start.
+TEST(ParallelBatch, WorkersAboutToStartCountAsBusy) {
+  const std::size_t cores = ThreadShare::machineCores();
+  if (cores < 2) GTEST_SKIP() << "one core: every conversion has one thread whatever runs";
+  class ShareReader : public DrawingConverter {
+   public:
+    bool convertFile(const std::string&, std::string&) override { return true; }
+    std::string failureReason() const override { return {}; }
+    std::string pictureExtension() const override { return ".gif"; }
+    void setPictureBaseName(const std::string&) override {}
+    void clearMissingFonts() override {}
+    std::string missingFonts() const override { return {}; }
+    void setThreadShare(ThreadShare* share) override { share_ = share; }
+    ThreadShare* share_ = nullptr;
+  };
+  constexpr std::size_t kDrawings = 6;
+  std::vector<std::size_t> shares(kDrawings, 0);
+  {
+    BatchWorkers workers(
+        std::make_unique<ShareReader>(), 2, [] { return std::make_unique<ShareReader>(); },
+        {0, 1, 2, 3, 4, 5}, nullptr,
+        [&](DrawingConverter& converter, std::size_t index) {
+          shares[index] = static_cast<ShareReader&>(converter).share_->threadsForOneConversion();
+          return DrawingOutcome{};
+        });
+    for (std::size_t index = 0; index < kDrawings; ++index) ASSERT_TRUE(workers.take(index));
+  }
+  // The last drawing may find the other worker done: it then has every core.
+  for (std::size_t index = 0; index + 1 < kDrawings; ++index)
+    EXPECT_EQ(shares[index], cores / 2) << "drawing " << index;
 }
 
 TEST(ParallelBatch, DrawingsStartLargestFirstAndEqualOnesInTheirOrder) {
