@@ -189,7 +189,9 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
       std::lock_guard lock(mutex_);
       if (stop_ != nullptr && stop_->load()) closed_ = true;
       if (closed_ || next_ == startOrder_.size()) {
-        threadShare_.expectBusyWorkers(0);  // a stopped batch starts no more drawings
+        // A stopped batch starts no more drawings: its workers are busy no longer. (Once the
+        // last drawing started, the expectation was dropped already.)
+        if (closed_) threadShare_.expectBusyWorkers(0);
         changed_.notify_all();
         return;
       }
