@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include "platform/kernel/OdHugePageCost.h"
 
 namespace kx::gfx {
 namespace {
@@ -54,8 +55,9 @@ PictureMemory::PictureMemory(std::size_t bytes) {
   mapping_ = mapping;
   mappedBytes_ = mapped;
   data_ = hugePageAlignedStart(mapping);
-  // Only advice: refused, the pages are ordinary ones.
-  (void)::madvise(data_, rounded, MADV_HUGEPAGE);
+  // Only advice: refused, or where huge pages cost more than small ones here, the pages are
+  // ordinary ones.
+  (void)odMarkForHugePages(data_, rounded);
 }
 
 PictureMemory::~PictureMemory() { release(); }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include "platform/kernel/OdHugePageCost.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KX_HUGE_PAGE_HEAP_OFF 1
@@ -60,7 +61,9 @@ void odGrowHeapInHugePages() {
   const std::uintptr_t first = (before + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
   const std::uintptr_t end = after & ~(kHugePageBytes - 1);
   if (end <= first) return;
-  (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  // Its first huge page is faulted in now, to learn whether huge pages are worth it here
+  // (OdHugePageCost.h): before the blocks below, whose headers could touch it in small pages.
+  (void)odMarkForHugePages(reinterpret_cast<void*>(first), end - first);
   // malloc carves the top of the heap from its start upwards: the stretch below the first huge
   // page is taken by blocks kept for good (never touched past their headers, so they cost
   // address space only), and what the program allocates next lands in huge pages. The top's

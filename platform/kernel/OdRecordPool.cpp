@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include "platform/kernel/OdHugePageCost.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KX_RECORD_POOL_OFF 1
@@ -74,7 +75,7 @@ char* tryMapRecordBlock() noexcept {
   if (aligned > start) munmap(mapped, aligned - start);
   const std::uintptr_t tail = aligned + kRecordBlockBytes;
   if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
-  madvise(reinterpret_cast<void*>(aligned), kRecordBlockBytes, MADV_HUGEPAGE);
+  (void)odMarkForHugePages(reinterpret_cast<void*>(aligned), kRecordBlockBytes);
   return reinterpret_cast<char*>(aligned);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include "platform/kernel/OdHugePageCost.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KX_THREAD_HEAP_AS_IT_IS 1
@@ -86,7 +87,11 @@ bool markThreadArenaForHugePages(std::uintptr_t blockAt) {
   // is made readable now (address space only: nothing is touched), and malloc's own steps find
   // it so.
   (void)mprotect(heap, kArenaHeapBytes, PROT_READ | PROT_WRITE);
-  if (madvise(heap, kArenaHeapBytes, MADV_HUGEPAGE) != 0) return false;
+  // Its first huge page is the one after the 2 MB malloc has begun in small pages: faulted in
+  // now, to learn whether huge pages are worth it here (OdHugePageCost.h).
+  if (!odMarkForHugePages(heap, kArenaHeapBytes,
+                          reinterpret_cast<void*>(heapStart + kThreadHeapHugePageBytes)))
+    return false;
   keepRestOfFirstHugePage(blockAt, sizeWord, heapStart + kThreadHeapHugePageBytes);
   return true;
 }

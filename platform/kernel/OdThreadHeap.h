@@ -12,6 +12,7 @@
 // anything else: the arena malloc gives the thread, when it is not the main heap, is marked for
 // huge pages, and the rest of its first 2 MB, part of which malloc has already touched in 4 KB
 // pages, is set aside unused.
-// Only advice: where it is refused, or in sanitizer builds, the heap is as before. Returns
-// whether the arena was marked.
+// Only advice: where it is refused, where huge pages cost more than small ones here
+// (OdHugePageCost.h), or in sanitizer builds, the heap is as before. Returns whether the arena
+// was marked.
 bool odGrowThreadHeapInHugePages();

@@ -1,6 +1,8 @@
 // What the program allocates once the heap is prepared lands in memory marked for huge pages.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "platform/kernel/OdHugePageCost.h"
 #include "platform/kernel/OdHugePageHeap.h"
 #include "platform/kernel/OdThreadHeap.h"
 
@@ -57,9 +60,10 @@ TEST(HugePageHeap, WhatIsAllocatedNextLandsInHugePages) {
   void* before = std::malloc(512 * 1024);
   EXPECT_EQ(hugePageEligibility(before), 0) << "the heap as malloc leaves it";
   odGrowHeapInHugePages();
-  // Blocks below 32 MB come from the heap, and from its part marked for huge pages.
+  // Blocks below 32 MB come from the heap, and from its part marked for huge pages (unless its
+  // first huge page was found too dear here).
   void* after = std::malloc(512 * 1024);
-  EXPECT_EQ(hugePageEligibility(after), 1);
+  EXPECT_EQ(hugePageEligibility(after), odHugePagesWorthIt() ? 1 : 0);
   std::free(after);
   std::free(before);
 }
@@ -70,21 +74,25 @@ TEST(HugePageHeap, WhatIsAllocatedNextLandsInHugePages) {
 TEST(HugePageHeap, AWorkerThreadsArenaIsMarkedTheMainHeapIsNot) {
   if (hugePagesOffHere()) GTEST_SKIP() << "no huge pages here (sanitizer build or kernel setting)";
   odGrowHeapInHugePages();  // as the program's main does, before its workers start
+  if (!odHugePagesWorthIt()) GTEST_SKIP() << "huge pages cost more than small ones here";
   EXPECT_FALSE(odGrowThreadHeapInHugePages()) << "the main thread's heap";
   bool marked = false;
+  bool worthIt = false;
   int eligibility = -1;
   std::uintptr_t intoItsArena = 0;
   std::thread worker([&] {
     marked = odGrowThreadHeapInHugePages();
     void* block = std::malloc(64 * 1024);
     eligibility = hugePageEligibility(block);
+    worthIt = odHugePagesWorthIt();
     constexpr std::uintptr_t kArenaHeapBytes = std::uintptr_t(64) << 20;
     intoItsArena = reinterpret_cast<std::uintptr_t>(block) & (kArenaHeapBytes - 1);
     std::free(block);
   });
   worker.join();
   EXPECT_TRUE(marked);
-  EXPECT_EQ(eligibility, 1);
+  // Its own first huge page may have been found too dear.
+  EXPECT_EQ(eligibility, worthIt ? 1 : 0);
   EXPECT_GE(intoItsArena, std::uintptr_t(2) << 20);
 }
 
@@ -99,4 +107,58 @@ TEST(HugePageHeap, WhatOneDrawingFreedStaysForTheNext) {
   for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
   const auto afterwards = reinterpret_cast<std::uintptr_t>(sbrk(0));
   EXPECT_EQ(afterwards, grown) << "the heap gave back " << (grown - afterwards) / 1024 << " KB";
+}
+
+// The rule: a huge page is too dear only when its first touch took more than twice the 512 small
+// pages it stands for.
+TEST(HugePageCost, AHugePageIsTooDearPastTwiceItsSmallPages) {
+  using namespace std::chrono_literals;
+  struct Case {
+    std::chrono::nanoseconds smallPage, hugePage;
+    bool tooDear;
+  };
+  const Case cases[] = {
+      {2500ns, 100us, false},   // memory of the machine's own: a twelfth of its small pages
+      {2500ns, 2560us, false},  // exactly twice
+      {2500ns, 2561us, true},
+      {2500ns, 6ms, true},  // a free block the host took back, backed again 4 KB at a time
+      {25us, 6ms, false},   // where small pages are dear as well, huge ones still win
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OdHugePageCost(c.smallPage).tooDear(c.hugePage), c.tooDear)
+        << c.smallPage.count() << " ns a small page, " << c.hugePage.count() << " ns a huge one";
+  }
+}
+
+// A range marked has its first huge page faulted in, what the range held kept. When a huge page
+// is found too dear, every range marked so far is left to small pages past what it has faulted
+// in already, and later ranges are not marked at all.
+TEST(HugePageCost, ARangeMarkedKeepsWhatItHeldAndAHugePageTooDearLeavesEveryRangeSmall) {
+  if (hugePagesOffHere()) GTEST_SKIP() << "no huge pages here (sanitizer build or kernel setting)";
+  constexpr std::size_t kHuge = std::size_t(2) << 20;
+  constexpr std::size_t kRange = 3 * kHuge;
+  struct Range {
+    void* mapping = nullptr;
+    unsigned char* start = nullptr;
+    bool marked = false;
+  };
+  Range ranges[2];
+  for (Range& range : ranges) {
+    range.mapping =
+        mmap(nullptr, kRange + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(range.mapping, MAP_FAILED);
+    range.start = reinterpret_cast<unsigned char*>(
+        (reinterpret_cast<std::uintptr_t>(range.mapping) + kHuge - 1) & ~std::uintptr_t(kHuge - 1));
+    range.start[kHuge + 100] = 0x5A;  // already in use, past the page the marking times
+    const bool worthBefore = odHugePagesWorthIt();
+    range.marked = odMarkForHugePages(range.start, kRange);
+    EXPECT_EQ(range.marked, worthBefore);
+    EXPECT_EQ(range.start[0], 0);
+    EXPECT_EQ(range.start[kHuge + 100], 0x5A);
+  }
+  const int expected = odHugePagesWorthIt() ? 1 : 0;
+  for (const Range& range : ranges) {
+    EXPECT_EQ(hugePageEligibility(range.start + 2 * kHuge), expected);
+    munmap(range.mapping, kRange + kHuge);
+  }
 }

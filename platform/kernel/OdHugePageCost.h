@@ -1,0 +1,46 @@
+// Whether fresh memory is worth asking for in 2 MB pages here, learnt from what they cost.
+//
+// The kernel zeroes a huge page at its first touch: about 100 us where the machine's memory is
+// its own, against about 1 ms for the 512 small pages it stands for, so the heaps, the record
+// pool and the pictures ask for huge pages. A virtual machine whose host takes back the memory
+// its guest frees (free page reporting, at the size of a huge page) turns that round: most of
+// its free 2 MB blocks are what the host took, and the first touch of each is backed again by
+// the host 4 KB at a time, 3 to 10 ms, while small pages keep coming from the guest's own
+// fragments, which are never handed back. There a conversion started after a pause was twice as
+// slow with huge pages (a small drawing 27 ms against 14, the densest corpus drawing 130 ms
+// against 91).
+//
+// So the first huge page of each range marked for them is faulted in at once and timed against
+// the first touch of small pages (measured once, on 31 of them). Once one takes more than twice
+// what its small pages would, what is left of every range goes to small pages, and no further
+// range is marked, for the rest of the process. While huge pages stay cheap nothing changes,
+// and a page faulted in early costs nothing: it lies where the next allocations go. Where the
+// kernel cannot fault a range in on request (before Linux 5.14), nothing is timed and ranges
+// are marked as before.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+// The rule, apart from the clock: a huge page is too dear when its first touch took more than
+// twice the 512 small pages it stands for.
+class OdHugePageCost {
+ public:
+  explicit OdHugePageCost(std::chrono::nanoseconds smallPageTouch)
+      : limit_(smallPageTouch * 512 * 2) {}
+  bool tooDear(std::chrono::nanoseconds hugePageTouch) const { return hugePageTouch > limit_; }
+
+ private:
+  std::chrono::nanoseconds limit_;
+};
+
+// Marks [start, start + bytes) for huge pages while they are worth it here (`start` on a 2 MB
+// boundary), faulting in the huge page at `fresh` (2 MB aligned, inside the range, untouched so
+// far; the range's first by default) to learn what it costs. A huge page found too dear takes
+// the advice back from this range and every range marked before (what they have faulted in
+// stays as it is), and no later range is marked. Returns whether the range was marked. Only
+// advice: where the system refuses it, the memory is ordinary pages.
+bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh = nullptr);
+
+// Whether ranges are still marked for huge pages (false once one was found too dear).
+bool odHugePagesWorthIt();
