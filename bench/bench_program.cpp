@@ -10,6 +10,9 @@
 // - FixedCost: the corpus drawing of median size, converted 21 times; "median_ms" is the median
 //   wall time of one whole process, which for a drawing that small is nearly all fixed cost;
 //   "median_cpu_ms" its processor time (user and system), which other load moves less.
+// - FixedCostAfterPause: the same drawing converted 7 times, each after 3 seconds of rest, as a
+//   user converts one drawing now and then: on a virtual machine whose host takes back the
+//   memory its guest frees, each run's fresh memory is backed anew (OdHugePageCost.h).
 // - LargestDxf: the ten largest corpus DXF files, each converted 3 times; "total_s" is the sum
 //   of their median wall times, "total_cpu_s" of their median processor times.
 // - MillionLines: a generated DXF of a million LINEs; "seconds" its wall time, "peak_MB" the
@@ -35,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include "bench/GeneratedDrawings.h"
@@ -162,13 +166,15 @@ std::vector<std::pair<std::uintmax_t, fs::path>> corpusBySize(const std::string&
   return sized;
 }
 
-void BM_FixedCost(benchmark::State& state) {
+// The corpus drawing of median size converted `runs` times, each run after `pause` of rest.
+void measureFixedCost(benchmark::State& state, int runs, std::chrono::seconds pause) {
   const auto drawings = corpusBySize();
   if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
   const fs::path drawing = drawings[drawings.size() / 2].second;
   std::vector<double> times, cpuTimes;
   for (auto _ : state) {
-    for (int run = 0; run < 21; ++run) {
+    for (int run = 0; run < runs; ++run) {
+      std::this_thread::sleep_for(pause);
       const ProcessFigures figures = runProgram(convertOne(drawing));
       if (!figures.ok) return state.SkipWithError("the program failed");
       times.push_back(figures.seconds);
@@ -178,6 +184,14 @@ void BM_FixedCost(benchmark::State& state) {
   state.counters["median_ms"] = median(times) * 1000.0;
   state.counters["median_cpu_ms"] = median(cpuTimes) * 1000.0;
   state.SetLabel(fs::path(drawing).lexically_relative(kxtest::corpusDrawingsDir()).string());
+}
+
+void BM_FixedCost(benchmark::State& state) { measureFixedCost(state, 21, std::chrono::seconds(0)); }
+
+// As a user runs it, after a while of doing nothing: a virtual machine's host may have taken
+// back the memory the last run freed, and backs it again at its first touch.
+void BM_FixedCostAfterPause(benchmark::State& state) {
+  measureFixedCost(state, 7, std::chrono::seconds(3));
 }
 
 void BM_LargestDxf(benchmark::State& state) {
@@ -264,10 +278,12 @@ void BM_FolderBatch40(benchmark::State& state) {
 
 const int registered = [] {
   using Benchmark = void (*)(benchmark::State&);
-  const std::pair<const char*, Benchmark> benchmarks[] = {{"FixedCost", BM_FixedCost},
-                                                          {"LargestDxf", BM_LargestDxf},
-                                                          {"MillionLines", BM_MillionLines},
-                                                          {"FolderBatch40", BM_FolderBatch40}};
+  const std::pair<const char*, Benchmark> benchmarks[] = {
+      {"FixedCost", BM_FixedCost},
+      {"FixedCostAfterPause", BM_FixedCostAfterPause},
+      {"LargestDxf", BM_LargestDxf},
+      {"MillionLines", BM_MillionLines},
+      {"FolderBatch40", BM_FolderBatch40}};
   for (const auto& [name, function] : benchmarks) {
     benchmark::RegisterBenchmark(name, function)
         ->Iterations(1)
