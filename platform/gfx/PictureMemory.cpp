@@ -8,7 +8,6 @@
 namespace kx::gfx {
 namespace {
 
-constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 // The largest mapping a thread keeps for its next picture.
 constexpr std::size_t kMostSpareMappingBytes = std::size_t(64) << 20;
 
@@ -27,20 +26,20 @@ thread_local SparePictureMapping sparePictureMapping;
 
 unsigned char* hugePageAlignedStart(void* mapping) {
   const auto start = reinterpret_cast<std::uintptr_t>(mapping);
-  return reinterpret_cast<unsigned char*>((start + kHugePageBytes - 1) & ~(kHugePageBytes - 1));
+  return reinterpret_cast<unsigned char*>((start + kOdHugePageBytes - 1) & ~(kOdHugePageBytes - 1));
 }
 
 }  // namespace
 
 PictureMemory::PictureMemory(std::size_t bytes) {
-  if (bytes < kHugePageBytes) {
+  if (bytes < kOdHugePageBytes) {
     data_ = new (std::nothrow) unsigned char[bytes == 0 ? 1 : bytes];
     return;
   }
-  const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+  const std::size_t rounded = (bytes + kOdHugePageBytes - 1) / kOdHugePageBytes * kOdHugePageBytes;
   // One huge page more than needed, so that the pixels can start on a boundary of one.
-  if (rounded > SIZE_MAX - kHugePageBytes) return;
-  const std::size_t mapped = rounded + kHugePageBytes;
+  if (rounded > SIZE_MAX - kOdHugePageBytes) return;
+  const std::size_t mapped = rounded + kOdHugePageBytes;
   SparePictureMapping& spare = sparePictureMapping;
   if (spare.mapping != nullptr && spare.bytes >= mapped) {
     // Already aligned and advised when it was mapped.

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kTimedHugePageBytes = std::size_t(2) << 20;
 constexpr std::size_t kTimedSmallPageBytes = 4096;
 // Pages of one mapping timed, after its first: the first fault of a fresh mapping also makes
 // the page table the others then share, which would count as a dearer small page.
@@ -82,29 +81,27 @@ bool residentPage(void* page) {
 bool odHugePagesWorthIt() { return hugePagesWorthIt.load(std::memory_order_relaxed); }
 
 bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh) {
-  if (!odHugePagesWorthIt()) {
-    // Also where the system gives huge pages unasked.
+  // Small pages also where the system gives huge pages unasked.
+  const auto leaveToSmallPages = [&] {
     (void)madvise(start, bytes, MADV_NOHUGEPAGE);
     return false;
-  }
+  };
+  if (!odHugePagesWorthIt()) return leaveToSmallPages();
   if (madvise(start, bytes, MADV_HUGEPAGE) != 0) return false;
   noteMarked(start, bytes);
   // Found too dear on another thread meanwhile, whose taking back may have come before this
   // range was noted.
-  if (!odHugePagesWorthIt()) {
-    (void)madvise(start, bytes, MADV_NOHUGEPAGE);
-    return false;
-  }
+  if (!odHugePagesWorthIt()) return leaveToSmallPages();
   auto* const first = static_cast<unsigned char*>(start);
   auto* const end = first + bytes;
   auto* const page = fresh != nullptr ? static_cast<unsigned char*>(fresh) : first;
-  const bool onBoundary = (reinterpret_cast<std::uintptr_t>(page) & (kTimedHugePageBytes - 1)) == 0;
-  if (!onBoundary || page < first || page > end || std::size_t(end - page) < kTimedHugePageBytes)
+  const bool onBoundary = (reinterpret_cast<std::uintptr_t>(page) & (kOdHugePageBytes - 1)) == 0;
+  if (!onBoundary || page < first || page > end || std::size_t(end - page) < kOdHugePageBytes)
     return true;
   const std::optional<OdHugePageCost>& cost = machineHugePageCost();
   // A page touched already tells nothing of what a fresh one costs.
   if (!cost || residentPage(page)) return true;
-  const std::optional<std::chrono::nanoseconds> took = timeFaultingIn(page, kTimedHugePageBytes);
+  const std::optional<std::chrono::nanoseconds> took = timeFaultingIn(page, kOdHugePageBytes);
   if (!took || !cost->tooDear(*took)) return true;
   hugePagesWorthIt.store(false, std::memory_order_relaxed);
   // This range among them: the pages faulted in already stay as they are (the one timed lies

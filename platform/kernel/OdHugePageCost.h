@@ -22,6 +22,9 @@
 #include <chrono>
 #include <cstddef>
 
+// The size of one huge page, and the boundary a range marked for them starts on.
+inline constexpr std::size_t kOdHugePageBytes = std::size_t(2) << 20;
+
 // The rule, apart from the clock: a huge page is too dear when its first touch took more than
 // twice the 512 small pages it stands for.
 class OdHugePageCost {

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 constexpr std::size_t kHeapAheadBytes = std::size_t(8) << 20;
 constexpr std::size_t kHeapMappingThresholdBytes = std::size_t(32) << 20;
 constexpr std::size_t kHeapKeptFreeBytes = std::size_t(64) << 20;
@@ -58,8 +57,8 @@ void odGrowHeapInHugePages() {
   // Read after the blocks are freed: freeing them can give the heap's end back past the 8 MB
   // kept ahead, and an end read before would misplace the top's start estimated below.
   const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  const std::uintptr_t first = (before + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-  const std::uintptr_t end = after & ~(kHugePageBytes - 1);
+  const std::uintptr_t first = (before + kOdHugePageBytes - 1) & ~(kOdHugePageBytes - 1);
+  const std::uintptr_t end = after & ~(kOdHugePageBytes - 1);
   if (end <= first) return;
   // Its first huge page is faulted in now, to learn whether huge pages are worth it here
   // (OdHugePageCost.h): before the blocks below, whose headers could touch it in small pages.

@@ -15,7 +15,7 @@
 // Called once, first thing in main(), before the heap has grown far: the heap grows 8 MB ahead
 // now, and the part of it that holds whole huge pages is marked for them (its first huge page
 // faulted in at once and timed: where it costs more than small pages would, the rest is left
-// to them, OdHugePageCost.h). Later growth keeps
-// the same steps (and keeps up to 64 MB free at the top instead of returning it, for the next
-// drawing to use again) but is not marked. Only advice: where it is refused, the heap is as before.
+// to them, OdHugePageCost.h). Later growth keeps the same steps (and keeps up to 64 MB free at
+// the top instead of returning it, for the next drawing to use again) but is not marked. Only
+// advice: where it is refused, the heap is as before.
 void odGrowHeapInHugePages();

@@ -30,7 +30,7 @@ namespace {
 constexpr std::size_t kRecordGrain = 16;
 constexpr std::size_t kLargestPooledRecord = 1024;  // larger records are rare: the general heap
 constexpr std::size_t kRecordClassCount = kLargestPooledRecord / kRecordGrain;
-constexpr std::size_t kRecordBlockBytes = std::size_t(2) << 20;  // one huge page
+constexpr std::size_t kRecordBlockBytes = kOdHugePageBytes;
 
 std::size_t recordClassOf(std::size_t size) { return (size + kRecordGrain - 1) / kRecordGrain - 1; }
 

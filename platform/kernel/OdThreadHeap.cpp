@@ -22,7 +22,6 @@ namespace {
 
 #if !defined(KX_THREAD_HEAP_AS_IT_IS) && defined(__GLIBC__) && UINTPTR_MAX > 0xFFFFFFFFu
 
-constexpr std::size_t kThreadHeapHugePageBytes = std::size_t(2) << 20;
 // What glibc reserves for each heap of an arena other than the main one, on a 64-bit system; a
 // heap starts at a multiple of it, with its header (and, for an arena's first heap, the arena's
 // own record just after).
@@ -90,9 +89,9 @@ bool markThreadArenaForHugePages(std::uintptr_t blockAt) {
   // Its first huge page is the one after the 2 MB malloc has begun in small pages: faulted in
   // now, to learn whether huge pages are worth it here (OdHugePageCost.h).
   if (!odMarkForHugePages(heap, kArenaHeapBytes,
-                          reinterpret_cast<void*>(heapStart + kThreadHeapHugePageBytes)))
+                          reinterpret_cast<void*>(heapStart + kOdHugePageBytes)))
     return false;
-  keepRestOfFirstHugePage(blockAt, sizeWord, heapStart + kThreadHeapHugePageBytes);
+  keepRestOfFirstHugePage(blockAt, sizeWord, heapStart + kOdHugePageBytes);
   return true;
 }
 
