@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -106,6 +107,13 @@ void sweepFolderOnce(const std::filesystem::path& folder) {
     if (!swept.insert(key).second) return;
   }
   removeStaleTemporaryFiles(folder.string());
+}
+
+// What renameat2 answers where the two names cannot be exchanged (a file system or kernel
+// without it) or where the target went away since it was looked at: rename then does as ever.
+bool exchangeOutOfReach(int error) {
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP ||
+         error == ENOENT;
 }
 
 std::string randomUnique() {
@@ -220,11 +228,39 @@ TemporaryFile::~TemporaryFile() {
 }
 
 bool TemporaryFile::renameTo(const std::string& targetPath) {
+  const auto inPlace = [this] {
+    renamed_ = true;
+    releaseSlot(slot_);
+    slot_ = -1;
+    return true;
+  };
+  // Over an existing picture, rename would free the old picture's blocks while it holds the
+  // folder's lock, and where freed blocks are discarded at once every thread of the batch
+  // writing into that folder waits for the device. So the two names are exchanged and the old
+  // picture unlinked after, which frees its blocks outside the lock; a reader still finds the old
+  // picture or the new one, never none. A directory or a link there is left to rename, as ever.
+  struct stat target {};
+  if (::lstat(targetPath.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_EXCHANGE) == 0) {
+      // Until it is unlinked, the temporary name holds the old picture and stays listed for the
+      // signal handler, which may remove it as well.
+      if (::unlink(path_.c_str()) != 0 && errno == EISDIR &&
+          ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, targetPath.c_str(), RENAME_EXCHANGE) ==
+              0) {
+        // A directory took the picture's place since it was looked at: it is given its name
+        // back and the write fails, as rename over it would have.
+        errno = EISDIR;
+        return false;
+      }
+      // The new picture is in place. An old picture the unlink could not remove keeps the
+      // temporary's name, for a later run's sweep of the folder to remove (a directory that
+      // could not be given its name back stays there, hidden; the sweep leaves it alone).
+      return inPlace();
+    }
+    if (!exchangeOutOfReach(errno)) return false;
+  }
   if (::rename(path_.c_str(), targetPath.c_str()) != 0) return false;
-  renamed_ = true;
-  releaseSlot(slot_);
-  slot_ = -1;
-  return true;
+  return inPlace();
 }
 
 }  // namespace kx::gfx

@@ -43,7 +43,9 @@ class TemporaryFile {
   const std::string& path() const { return path_; }
   // The descriptor is now closed by someone else (fclose of a FILE made from it).
   void releaseDescriptor() { fd_ = -1; }
-  // Renames the file over the target; false with errno set when that fails.
+  // Puts the file in the target's place, whole; false with errno set when that fails. An
+  // existing regular file there has its name exchanged with this one and is then unlinked, so its
+  // blocks are freed outside the folder's lock; anything else there is left to rename.
   bool renameTo(const std::string& targetPath);
 
  private:

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include "platform/gfx/AtomicFile.h"
+#include "platform/gfx/GfxError.h"
 #include "platform/gfx/TemporaryFiles.h"
 #include "tests/gfx/FileBytes.h"
 
@@ -18,7 +19,13 @@ namespace kx::gfx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readBytes;
 using test::TempFolder;
+
+std::string contents(const fs::path& path) {
+  const std::vector<std::uint8_t> bytes = readBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
 
 bool validUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
@@ -145,6 +152,53 @@ TEST(TemporaryFiles, APictureNameNearTheLimitIsWrittenAndTheFirstWriteSweeps) {
                       [](std::FILE* f) { return std::fputs("new", f) >= 0; });
   EXPECT_TRUE(fs::exists(folder.path() / name));
   EXPECT_EQ(folder.entryCount(), 1u);  // neither its temporary file nor the one left behind
+}
+
+// Whatever is at the target: a picture is replaced by a new file (a hard link to the old one
+// still reads the old bytes), a link is replaced itself and the file it names kept, a folder is
+// refused and kept. The new picture is readable by all, and no temporary file stays beside it.
+TEST(TemporaryFiles, WritingOverWhatIsThereReplacesAFileOrALinkButNoFolder) {
+  enum class There { Nothing, Picture, Folder, LinkToAFile };
+  const struct {
+    const char* name;
+    There there;
+    bool written;
+  } cases[] = {
+      {"nothing", There::Nothing, true},
+      {"a picture", There::Picture, true},
+      {"a folder", There::Folder, false},
+      {"a link to a file", There::LinkToAFile, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    TempFolder elsewhere;
+    const std::string target = folder.file("plan.png");
+    const std::string old = elsewhere.file("old.png");
+    std::ofstream(old) << "old";
+    fs::permissions(old, fs::perms::owner_read);  // not to be carried over to the new picture
+    if (c.there == There::Picture) fs::create_hard_link(old, target);
+    if (c.there == There::Folder) fs::create_directory(target);
+    if (c.there == There::LinkToAFile) fs::create_symlink(old, target);
+
+    const auto write = [&] {
+      writeFileAtomically(target, "test file",
+                          [](std::FILE* f) { return std::fputs("new", f) >= 0; });
+    };
+    if (c.written) {
+      write();
+      struct stat facts {};
+      ASSERT_EQ(::lstat(target.c_str(), &facts), 0);
+      EXPECT_TRUE(S_ISREG(facts.st_mode));
+      EXPECT_EQ(facts.st_mode & 07777, 0644u);
+      EXPECT_EQ(contents(target), "new");
+    } else {
+      EXPECT_THROW(write(), GfxError);
+      EXPECT_TRUE(fs::is_directory(fs::symlink_status(target)));
+    }
+    EXPECT_EQ(contents(old), "old");
+    EXPECT_EQ(folder.entryCount(), 1u);
+  }
 }
 
 // A child writes a temporary file and waits; ended by the signal, it takes the file with it
