@@ -30,9 +30,6 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed) {
 // each of them a text cache of its own.
 constexpr unsigned kDrawingThreadGroup = 0x2;
 constexpr std::size_t kMostJobs = 64;
-// How long the batch waits for its first drawing's read to begin before it opens the libraries
-// anyway: the first steps of a conversion take a millisecond or so.
-constexpr std::chrono::milliseconds kMostWaitForFirstRead{50};
 
 // The libraries opened at first use that most drawings with text, fills or faces need, opened
 // before a batch's threads start. The system's loader holds one lock while it opens a library
@@ -130,24 +127,15 @@ BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t 
     countedAhead_ = true;
   }
   threadShare_.expectBusyWorkers(std::min(jobs, startOrder_.size()));
-  // The first worker starts before anything else is made: it takes the largest drawing, which
-  // the whole batch waits for, and opening the shared libraries and making the other converters
-  // (milliseconds each) need not delay it. Its first steps read the drawing, which needs none of
-  // those libraries. They are opened once it reads: the loader holds its lock while it opens a
-  // library, and the worker's first use of each of its thread-local objects (clearing its text
-  // cache, say) waited for that lock, up to milliseconds before its read began.
+  // Every worker starts before anything else is done here: reading a drawing, their first step,
+  // needs none of the libraries opened below, so the reads overlap the opening. (The loader holds
+  // its lock while it opens a library; the caches a worker keeps per thread are made without
+  // that lock, see OdThreadLocal.h, so a worker waits only when it needs a library still being
+  // opened.) The first worker takes the largest drawing, which the whole batch waits for.
   for (std::size_t thread = 0; thread < jobs; ++thread) {
     std::unique_ptr<DrawingConverter> converter = thread == 0 ? std::move(first) : makeConverter();
     if (!converter) break;
     converter->setThreadShare(&threadShare_);
-    if (thread == 1) {
-      threadShare_.waitForReading(kMostWaitForFirstRead);
-      openLibrariesDrawingsShare();
-    }
-    // Before the last worker starts, while this thread has a core to itself: what the first
-    // drawings with text would otherwise all wait for, one of them doing it. (Done once every
-    // worker ran, it waited for a core while the workers waited for it.)
-    if (thread > 0 && thread + 1 == jobs) odPrepareSystemFontLookup();
     DrawingConverter& own = *converter;
     converters_.push_back(std::move(converter));
     try {
@@ -155,6 +143,11 @@ BatchWorkers::BatchWorkers(std::unique_ptr<DrawingConverter> first, std::size_t 
     } catch (const std::system_error&) {
       break;  // no more threads to be had: those that started do the work
     }
+  }
+  if (threads_.size() > 1) {
+    openLibrariesDrawingsShare();
+    // What the first drawings with text would otherwise all wait for, one of them doing it.
+    odPrepareSystemFontLookup();
   }
   if (threads_.size() < jobs) {
     std::lock_guard lock(mutex_);
@@ -206,14 +199,9 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
     try {
       ConsoleCapture capture(console);
       threadShare_.conversionStarted();
-      // A conversion that ended before its read (a picture that could not be made) lets the
-      // batch go on as one that read.
       struct Ended {
         ThreadShare& share;
-        ~Ended() {
-          share.conversionEnded();
-          share.readingBegan();
-        }
+        ~Ended() { share.conversionEnded(); }
       } ended{threadShare_};
       outcome = convert_(converter, index);
     } catch (const std::exception& error) {

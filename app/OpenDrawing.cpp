@@ -44,8 +44,6 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   services.setPictureSearch(drawingFolder_, pictureBudget());
   importedDwf_ = false;
-  // From here on the batch may open the libraries its drawings share (BatchWorkers).
-  if (threadShare_ != nullptr) threadShare_->readingBegan();
   const std::string extension = extensionOf(inputPath);
   if (extension == "dwf" || extension == "w2d" || extension == "dwfx")
     return importDwf(inputPath, cannotOpen);

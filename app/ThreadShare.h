@@ -3,17 +3,11 @@
 // conversions a batch runs at once. A conversion alone may use them all. A batch of several workers
 // starts with one each; as its workers run out of drawings, the cores they leave idle go to the
 // conversions still running, so that the batch never asks for more threads than there are cores.
-//
-// It also tells the batch when a conversion has begun reading its drawing: the batch opens the
-// libraries its drawings share only then (BatchWorkers).
 #pragma once
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 
 class ThreadShare {
  public:
@@ -35,11 +29,6 @@ class ThreadShare {
     busyWorkers_.store(workers, std::memory_order_relaxed);
   }
 
-  // A conversion has come to reading its drawing.
-  void readingBegan();
-  // Waits until a conversion has come to reading its drawing, at most `most`.
-  void waitForReading(std::chrono::milliseconds most);
-
   // The threads one conversion may use now, its own included: the cores shared evenly among
   // those running (at least the busy workers expected), at least 1.
   std::size_t threadsForOneConversion() const {
@@ -52,7 +41,4 @@ class ThreadShare {
   std::size_t cores_;
   std::atomic<std::size_t> running_{0};
   std::atomic<std::size_t> busyWorkers_{0};
-  std::mutex readingLock_;
-  std::condition_variable readingChanged_;
-  bool reading_ = false;
 };

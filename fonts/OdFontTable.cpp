@@ -7,6 +7,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace {
 std::atomic<OdUInt64> g_fontTablesMade{0};
@@ -98,7 +99,8 @@ constexpr std::size_t kKeptStyleLookups = 8;
 }  // namespace
 
 OdFontPtr OdFontTable::lookupStyle(const FontDescriptor& descriptor, OdString& path) const {
-  thread_local std::array<KeptStyleLookup, kKeptStyleLookups> kept;
+  thread_local OdThreadLocal<std::array<KeptStyleLookup, kKeptStyleLookups>> threadKept;
+  std::array<KeptStyleLookup, kKeptStyleLookups>& kept = threadKept.get();
   thread_local std::size_t nextKept = 0;
   // Read before the lookup: a change made meanwhile makes the kept answer stale, never wrong.
   const OdUInt64 changes = m_changes.load(std::memory_order_acquire);

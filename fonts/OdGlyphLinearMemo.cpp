@@ -1,5 +1,6 @@
 #include "fonts/OdGlyphLinearMemo.h"
 #include <algorithm>
+#include "platform/kernel/OdThreadLocal.h"
 
 bool OdGlyphLinearMemo::serves(const OdGiXformImpl::LinearKey& key, OdRxObject* font) {
   if (m_serving && m_font.get() == font && m_key == key) return true;
@@ -25,6 +26,6 @@ void OdGlyphLinearMemo::forget() {
 }
 
 OdGlyphLinearMemo& odThreadGlyphLinearMemo() {
-  thread_local OdGlyphLinearMemo memo;
-  return memo;
+  thread_local OdThreadLocal<OdGlyphLinearMemo> memo;
+  return memo.get();
 }

@@ -1,6 +1,7 @@
 #include "fonts/OdStyleFontsMemo.h"
 #include <array>
 #include <cstddef>
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct KeptStyleFonts {
 };
 
 constexpr std::size_t kKeptStyles = 4;
-thread_local std::array<KeptStyleFonts, kKeptStyles> t_keptStyleFonts;
+thread_local OdThreadLocal<std::array<KeptStyleFonts, kKeptStyles>> t_keptStyleFonts;
 thread_local std::size_t t_nextKeptStyleFonts = 0;
 
 // Copies of one style share their names' storage: the same storage is the same name.
@@ -46,7 +47,7 @@ bool carriesNoFonts(const OdGiTextStyle& style) {
 bool odRecallStyleFonts(OdGiTextStyle& style, const OdRxObject* database) {
   if (!carriesNoFonts(style)) return false;
   const OdFontTable::Stamp now = odFontTable()->stamp();
-  for (const KeptStyleFonts& kept : t_keptStyleFonts) {
+  for (const KeptStyleFonts& kept : t_keptStyleFonts.get()) {
     if (kept.font.isNull() || !(kept.stamp == now) || !requestMatches(kept, style, database))
       continue;
     style.setFont(kept.font);
@@ -62,7 +63,7 @@ void odKeepStyleFonts(const OdGiTextStyle& request, const OdGiTextStyle& loaded,
                       const OdRxObject* database, const OdFontTable::Stamp& before) {
   if (!carriesNoFonts(request) || loaded.font().isNull() || !loaded.bigFont().isNull()) return;
   if (!(odFontTable()->stamp() == before)) return;
-  KeptStyleFonts& kept = t_keptStyleFonts[t_nextKeptStyleFonts];
+  KeptStyleFonts& kept = t_keptStyleFonts.get()[t_nextKeptStyleFonts];
   t_nextKeptStyleFonts = (t_nextKeptStyleFonts + 1) % kKeptStyles;
   kept.stamp = before;
   kept.database = database;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include "platform/kernel/OdThreadLocal.h"
 
 // Lends the calling thread's `Scratch` for the lease's life; a lease taken while the thread's
 // is lent out (work that nests) gets a `Scratch` of its own. `Scratch::endUse()` runs when the
@@ -12,7 +13,8 @@ template <class Scratch>
 class OdThreadScratchLease {
  public:
   OdThreadScratchLease() {
-    thread_local Kept kept;
+    thread_local OdThreadLocal<Kept> threadKept;
+    Kept& kept = threadKept.get();
     if (kept.lent) {
       m_own = std::make_unique<Scratch>();
       m_scratch = m_own.get();

@@ -21,6 +21,7 @@
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ const std::unordered_map<std::string, std::vector<std::string>>* folderEntries(
     std::unordered_map<std::string, std::vector<std::string>> byCapitals;
   };
   // Per thread: the conversions of a batch search on threads of their own.
-  thread_local std::unordered_map<std::string, Listing> listings;
+  thread_local OdThreadLocal<std::unordered_map<std::string, Listing>> threadListings;
+  std::unordered_map<std::string, Listing>& listings = threadListings.get();
   constexpr std::size_t kMostFolders = 64;
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;

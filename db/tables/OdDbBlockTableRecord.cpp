@@ -15,6 +15,7 @@
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbBlockTableRecord, OdDbSymbolTableRecord, OdDbBlockTableRecordImpl,
                           u"AcDbBlockTableRecord")
@@ -227,7 +228,7 @@ struct ExtentsOfWalk {
   std::uint64_t walk = 0;
   std::unordered_map<const OdDbStub*, KnownExtents> blocks;
 };
-thread_local ExtentsOfWalk t_extents;
+thread_local OdThreadLocal<ExtentsOfWalk> t_extentsOfWalk;
 }  // namespace
 
 OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const {
@@ -238,9 +239,10 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
   }
   OdDbBlockNestingWalk walk(database());
   if (!walk.mayEnter()) return eInvalidExtents;
-  if (t_extents.walk != OdDbBlockNestingWalk::currentWalk()) {
-    t_extents.blocks.clear();
-    t_extents.walk = OdDbBlockNestingWalk::currentWalk();
+  ExtentsOfWalk& ofWalk = t_extentsOfWalk.get();
+  if (ofWalk.walk != OdDbBlockNestingWalk::currentWalk()) {
+    ofWalk.blocks.clear();
+    ofWalk.walk = OdDbBlockNestingWalk::currentWalk();
   }
   const OdDbStub* key = stub();
   // An external reference's record may gain its entities when its drawing loads: its answer
@@ -248,7 +250,7 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
   if (isXrefOrOverlay()) OdDbBlockNestingWalk::noteCut();
   OdDbPictureMemo* memo = key ? OdDbPictureMemo::servingDrawing(database()) : nullptr;
   if (key) {
-    if (auto known = t_extents.blocks.find(key); known != t_extents.blocks.end()) {
+    if (auto known = ofWalk.blocks.find(key); known != ofWalk.blocks.end()) {
       if (known->second.cut) OdDbBlockNestingWalk::noteCut();
       extents = known->second.extents;
       return known->second.result;
@@ -260,7 +262,7 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
   const OdResult result = measureEntities(extents, walk);
   const bool cut = isXrefOrOverlay() || OdDbBlockNestingWalk::cutsSoFar() != cutsBefore;
   if (key) {
-    t_extents.blocks[key] = KnownExtents{result, extents, cut};
+    ofWalk.blocks[key] = KnownExtents{result, extents, cut};
     if (memo && !cut) memo->keepBlock(key, result, extents);
   }
   return result;

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <string_view>
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ namespace {
 // is kept (per thread, as loads run on several), with a reference that keeps its descriptor
 // alive, so no other class can take its address.
 bool loadedEntityIsAttributeDefinition(const OdDbObject* entity) {
-  thread_local OdRxClassPtr lastClass;
+  thread_local OdThreadLocal<OdRxClassPtr> threadLastClass;
+  OdRxClassPtr& lastClass = threadLastClass.get();
   thread_local bool lastIsAttributeDefinition = false;
   OdRxClass* entityClass = entity->isA();
   if (entityClass != lastClass.get()) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 #include "platform/kernel/OdMutex.h"
+#include "platform/kernel/OdThreadLocal.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
@@ -636,8 +637,8 @@ class RecentTexts {
 #undef KX_NOT_SPECIALISED
 
 RecentTexts& recentTexts() {
-  thread_local RecentTexts recent;
-  return recent;
+  thread_local OdThreadLocal<RecentTexts> recent;
+  return recent.get();
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 #include "platform/kernel/OdHugePageCost.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace kx::gfx {
 namespace {
@@ -22,7 +23,7 @@ struct SparePictureMapping {
     if (mapping != nullptr) ::munmap(mapping, bytes);
   }
 };
-thread_local SparePictureMapping sparePictureMapping;
+thread_local OdThreadLocal<SparePictureMapping> sparePictureMapping;
 
 unsigned char* hugePageAlignedStart(void* mapping) {
   const auto start = reinterpret_cast<std::uintptr_t>(mapping);
@@ -40,7 +41,7 @@ PictureMemory::PictureMemory(std::size_t bytes) {
   // One huge page more than needed, so that the pixels can start on a boundary of one.
   if (rounded > SIZE_MAX - kOdHugePageBytes) return;
   const std::size_t mapped = rounded + kOdHugePageBytes;
-  SparePictureMapping& spare = sparePictureMapping;
+  SparePictureMapping& spare = sparePictureMapping.get();
   if (spare.mapping != nullptr && spare.bytes >= mapped) {
     // Already aligned and advised when it was mapped.
     mapping_ = std::exchange(spare.mapping, nullptr);
@@ -78,7 +79,7 @@ PictureMemory& PictureMemory::operator=(PictureMemory&& other) noexcept {
 
 void PictureMemory::release() {
   if (mapping_ != nullptr) {
-    SparePictureMapping& spare = sparePictureMapping;
+    SparePictureMapping& spare = sparePictureMapping.get();
     if (mappedBytes_ <= kMostSpareMappingBytes && mappedBytes_ > spare.bytes) {
       if (spare.mapping != nullptr) ::munmap(spare.mapping, spare.bytes);
       spare.mapping = mapping_;
