@@ -2,9 +2,12 @@
 #include <sys/mman.h>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #ifndef MADV_POPULATE_WRITE
@@ -18,7 +21,13 @@ constexpr std::size_t kTimedSmallPageBytes = 4096;
 // the page table the others then share, which would count as a dearer small page.
 constexpr std::size_t kSmallPagesTimed = 31;
 
-std::atomic<bool> hugePagesWorthIt{true};
+// How long a range marked before the process knows what huge pages cost here waits for the
+// answer: where they are cheap it mostly comes within that (the probe's thread starting and its
+// page faulted in), where they are dear only after the 3 to 10 ms its huge page takes.
+constexpr std::chrono::microseconds kMostWaitForVerdict{1000};
+
+enum class Verdict { kUnknown, kCheap, kDear };
+std::atomic<Verdict> verdict{Verdict::kUnknown};
 
 // How long the kernel took to fault [start, start + bytes) in, writable, contents kept (what is
 // there may already be the heap's); nothing when it refused.
@@ -50,18 +59,28 @@ const std::optional<OdHugePageCost>& machineHugePageCost() {
 // The ranges marked so far. Once a huge page is found too dear, their advice is taken back:
 // what of them is not touched yet would otherwise still come in huge pages (the heap's 8 MB
 // ahead, a worker's arena). Advice only: a range given back since and mapped anew for something
-// else merely loses huge pages it would not have been given either.
+// else merely loses huge pages it would not have been given either (or, marked once the answer
+// came, gains them).
+using Ranges = std::array<std::pair<void*, std::size_t>, 64>;
 struct MarkedRanges {
   std::mutex lock;
-  std::array<std::pair<void*, std::size_t>, 64> ranges{};
+  std::condition_variable settled;  // the verdict came
+  Ranges ranges{};
   std::size_t count = 0;
+  // Ranges that came before the verdict, in small pages until it comes.
+  Ranges waiting{};
+  std::size_t waitingCount = 0;
 };
 MarkedRanges markedRanges;
 
-void noteMarked(void* start, std::size_t bytes) {
-  std::lock_guard guard(markedRanges.lock);
+void noteMarkedLocked(void* start, std::size_t bytes) {
   if (markedRanges.count < markedRanges.ranges.size())
     markedRanges.ranges[markedRanges.count++] = {start, bytes};
+}
+
+void noteMarked(void* start, std::size_t bytes) {
+  std::lock_guard guard(markedRanges.lock);
+  noteMarkedLocked(start, bytes);
 }
 
 void takeBackEveryMark() {
@@ -71,6 +90,86 @@ void takeBackEveryMark() {
   markedRanges.count = 0;
 }
 
+// What a fresh huge page costs here, learnt on a mapping of the probe's own: cheap where faults
+// cannot be timed (ranges are marked as before). The page is faulted in by a write, not asked
+// for with madvise: a fault is served under a lock of its mapping alone, while faulting in on
+// request holds the lock of all the process's mappings, which the thread going on converting
+// takes for every mapping it makes and every advice it gives (it waited out the whole 3 to
+// 10 ms). The mapping's other page is touched first: the first fault of a mapping sets up what
+// its later faults share, and takes that process-wide lock to do so.
+Verdict probeHugePages() {
+  const std::optional<OdHugePageCost>& cost = machineHugePageCost();
+  if (!cost) return Verdict::kCheap;
+  const std::size_t bytes = 2 * kOdHugePageBytes;
+  void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return Verdict::kCheap;
+  auto* const mapped = static_cast<unsigned char*>(probe);
+  auto* const page = reinterpret_cast<unsigned char*>(
+      (reinterpret_cast<std::uintptr_t>(probe) + kOdHugePageBytes - 1) & ~(kOdHugePageBytes - 1));
+  std::optional<std::chrono::nanoseconds> took;
+  (void)madvise(probe, bytes, MADV_NOHUGEPAGE);
+  // The first page lies before the huge one, or the huge one starts the mapping and the last
+  // page is past it.
+  unsigned char* const small = page != mapped ? mapped : mapped + bytes - kTimedSmallPageBytes;
+  *static_cast<volatile unsigned char*>(small) = 1;
+  if (madvise(page, kOdHugePageBytes, MADV_HUGEPAGE) == 0) {
+    const auto began = std::chrono::steady_clock::now();
+    *static_cast<volatile unsigned char*>(page) = 1;
+    took = std::chrono::steady_clock::now() - began;
+  }
+  // Given back, the page (backed now) is the first the heaps take next.
+  (void)munmap(probe, bytes);
+  return took && cost->tooDear(*took) ? Verdict::kDear : Verdict::kCheap;
+}
+
+// The verdict given: ranges that waited for it are marked where huge pages are cheap, and stay
+// in small pages where they are dear.
+void settle(Verdict found) {
+  {
+    std::lock_guard guard(markedRanges.lock);
+    verdict.store(found, std::memory_order_release);
+    for (std::size_t i = 0; i < markedRanges.waitingCount; ++i) {
+      const auto [start, bytes] = markedRanges.waiting[i];
+      if (found == Verdict::kCheap && madvise(start, bytes, MADV_HUGEPAGE) == 0)
+        noteMarkedLocked(start, bytes);
+    }
+    markedRanges.waitingCount = 0;
+  }
+  markedRanges.settled.notify_all();
+}
+
+// The verdict, learnt on a thread of its own the first time it is asked for, so that where a
+// huge page is dear no range waits the milliseconds it takes; waited for at most `most`.
+Verdict awaitVerdict(std::chrono::microseconds most) {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    try {
+      std::thread([] { settle(probeHugePages()); }).detach();
+    } catch (const std::system_error&) {
+      settle(probeHugePages());  // no thread to be had: learnt here
+    }
+  });
+  const Verdict known = verdict.load(std::memory_order_acquire);
+  if (known != Verdict::kUnknown) return known;
+  std::unique_lock lock(markedRanges.lock);
+  markedRanges.settled.wait_for(
+      lock, most, [] { return verdict.load(std::memory_order_acquire) != Verdict::kUnknown; });
+  return verdict.load(std::memory_order_acquire);
+}
+
+// Keeps the range in small pages until the verdict comes, and has it marked then if huge pages
+// are cheap; false when the verdict came meanwhile (the range is then marked as usual).
+bool waitForVerdict(void* start, std::size_t bytes) {
+  std::lock_guard guard(markedRanges.lock);
+  if (verdict.load(std::memory_order_acquire) != Verdict::kUnknown) return false;
+  // Small pages also where the system gives huge pages unasked; a range beyond the list's room
+  // stays so.
+  (void)madvise(start, bytes, MADV_NOHUGEPAGE);
+  if (markedRanges.waitingCount < markedRanges.waiting.size())
+    markedRanges.waiting[markedRanges.waitingCount++] = {start, bytes};
+  return true;
+}
+
 bool residentPage(void* page) {
   unsigned char state = 0;
   return mincore(page, kTimedSmallPageBytes, &state) == 0 && (state & 1) != 0;
@@ -78,7 +177,12 @@ bool residentPage(void* page) {
 
 }  // namespace
 
-bool odHugePagesWorthIt() { return hugePagesWorthIt.load(std::memory_order_relaxed); }
+bool odHugePagesWorthIt() { return verdict.load(std::memory_order_acquire) != Verdict::kDear; }
+
+bool odLearnHugePageCost() {
+  constexpr std::chrono::microseconds kLongerThanAnyProbe{std::chrono::seconds(10)};
+  return awaitVerdict(kLongerThanAnyProbe) != Verdict::kDear;
+}
 
 bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh) {
   // Small pages also where the system gives huge pages unasked.
@@ -86,6 +190,9 @@ bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh) {
     (void)madvise(start, bytes, MADV_NOHUGEPAGE);
     return false;
   };
+  const Verdict known = awaitVerdict(kMostWaitForVerdict);
+  if (known == Verdict::kDear) return leaveToSmallPages();
+  if (known == Verdict::kUnknown && waitForVerdict(start, bytes)) return false;
   if (!odHugePagesWorthIt()) return leaveToSmallPages();
   if (madvise(start, bytes, MADV_HUGEPAGE) != 0) return false;
   noteMarked(start, bytes);
@@ -103,7 +210,7 @@ bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh) {
   if (!cost || residentPage(page)) return true;
   const std::optional<std::chrono::nanoseconds> took = timeFaultingIn(page, kOdHugePageBytes);
   if (!took || !cost->tooDear(*took)) return true;
-  hugePagesWorthIt.store(false, std::memory_order_relaxed);
+  verdict.store(Verdict::kDear, std::memory_order_release);
   // This range among them: the pages faulted in already stay as they are (the one timed lies
   // where the next allocations go), no further one comes huge.
   takeBackEveryMark();

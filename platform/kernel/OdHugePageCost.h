@@ -10,13 +10,19 @@
 // slow with huge pages (a small drawing 27 ms against 14, the densest corpus drawing 130 ms
 // against 91).
 //
-// So the first huge page of each range marked for them is faulted in at once and timed against
-// the first touch of small pages (measured once, on 31 of them). Once one takes more than twice
-// what its small pages would, what is left of every range goes to small pages, and no further
-// range is marked, for the rest of the process. While huge pages stay cheap nothing changes,
-// and a page faulted in early costs nothing: it lies where the next allocations go. Where the
-// kernel cannot fault a range in on request (before Linux 5.14), nothing is timed and ranges
-// are marked as before.
+// So the process first learns what a fresh huge page costs here, on a thread of its own, from
+// one page of a mapping of its own timed against the first touch of small pages (measured once,
+// on 31 of them). The first range marked waits for that answer at most a millisecond, which
+// where huge pages are cheap is mostly enough; ranges marked before the answer stay in small
+// pages until it comes, and are marked then if huge pages are cheap. Where they are dear, the
+// milliseconds the timed page takes are no longer waited for first (the main heap's first huge
+// page took 4 to 5 ms to time: a small drawing converted after a pause, median 16.9 -> 15.6 ms).
+// Once huge pages are known to be cheap, the first huge page of each range marked is faulted in
+// at once and timed likewise. Once one takes more than twice what its small pages would, what
+// is left of every range goes to small pages, and no further range is marked, for the rest of
+// the process. While huge pages stay cheap nothing changes, and a page faulted in early costs
+// nothing: it lies where the next allocations go. Where the kernel cannot fault a range in on
+// request (before Linux 5.14), nothing is timed and ranges are marked as before.
 #pragma once
 
 #include <chrono>
@@ -41,9 +47,16 @@ class OdHugePageCost {
 // boundary), faulting in the huge page at `fresh` (2 MB aligned, inside the range, untouched so
 // far; the range's first by default) to learn what it costs. A huge page found too dear takes
 // the advice back from this range and every range marked before (what they have faulted in
-// stays as it is), and no later range is marked. Returns whether the range was marked. Only
-// advice: where the system refuses it, the memory is ordinary pages.
+// stays as it is), and no later range is marked. Returns whether the range was marked now: a
+// range that came before the process knew what huge pages cost is not, and is marked (without
+// a page faulted in) once they are known to be cheap. Only advice: where the system refuses it,
+// the memory is ordinary pages.
 bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh = nullptr);
 
-// Whether ranges are still marked for huge pages (false once one was found too dear).
+// Whether ranges are still marked for huge pages (false once one was found too dear; true while
+// the process has not learnt yet what they cost).
 bool odHugePagesWorthIt();
+
+// Waits until the process has learnt what a fresh huge page costs here (begun by the first
+// range marked, or now); whether huge pages are worth it.
+bool odLearnHugePageCost();

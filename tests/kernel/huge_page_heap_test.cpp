@@ -60,10 +60,11 @@ TEST(HugePageHeap, WhatIsAllocatedNextLandsInHugePages) {
   void* before = std::malloc(512 * 1024);
   EXPECT_EQ(hugePageEligibility(before), 0) << "the heap as malloc leaves it";
   odGrowHeapInHugePages();
-  // Blocks below 32 MB come from the heap, and from its part marked for huge pages (unless its
-  // first huge page was found too dear here).
+  // Blocks below 32 MB come from the heap, and from its part marked for huge pages, at once or
+  // once the process has learnt that huge pages are cheap here (unless they were found too dear).
+  const bool worthIt = odLearnHugePageCost();
   void* after = std::malloc(512 * 1024);
-  EXPECT_EQ(hugePageEligibility(after), odHugePagesWorthIt() ? 1 : 0);
+  EXPECT_EQ(hugePageEligibility(after), worthIt ? 1 : 0);
   std::free(after);
   std::free(before);
 }
@@ -74,7 +75,7 @@ TEST(HugePageHeap, WhatIsAllocatedNextLandsInHugePages) {
 TEST(HugePageHeap, AWorkerThreadsArenaIsMarkedTheMainHeapIsNot) {
   if (hugePagesOffHere()) GTEST_SKIP() << "no huge pages here (sanitizer build or kernel setting)";
   odGrowHeapInHugePages();  // as the program's main does, before its workers start
-  if (!odHugePagesWorthIt()) GTEST_SKIP() << "huge pages cost more than small ones here";
+  if (!odLearnHugePageCost()) GTEST_SKIP() << "huge pages cost more than small ones here";
   EXPECT_FALSE(odGrowThreadHeapInHugePages()) << "the main thread's heap";
   bool marked = false;
   bool worthIt = false;
@@ -143,6 +144,7 @@ TEST(HugePageCost, ARangeMarkedKeepsWhatItHeldAndAHugePageTooDearLeavesEveryRang
     bool marked = false;
   };
   Range ranges[2];
+  (void)odLearnHugePageCost();  // ranges marked before it would only wait for it
   for (Range& range : ranges) {
     range.mapping =
         mmap(nullptr, kRange + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
