@@ -32,11 +32,10 @@ constexpr unsigned kDrawingThreadGroup = 0x2;
 constexpr std::size_t kMostJobs = 64;
 
 // The libraries opened at first use that most drawings with text, fills or faces need, opened
-// before a batch's threads start. The system's loader holds one lock while it opens a library
-// (each of these takes milliseconds), and a thread's first use of each of its thread-local
-// objects waits for that lock: opened by the first drawing that needed them, they stalled every
-// other thread of the batch for as long. A library that cannot be opened says so to the drawing
-// that needs it, as before.
+// by the batch's own thread while its workers read their first drawings. Opened by the first
+// drawing that needed them, they held that drawing up for the milliseconds each takes, with
+// every other drawing needing one waiting on the loader's lock meanwhile. A library that cannot
+// be opened says so to the drawing that needs it, as before.
 void openLibrariesDrawingsShare() {
   (void)odTextLibraries();
   (void)OdGeTess2::engineFailure();
