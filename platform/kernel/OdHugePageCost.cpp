@@ -71,23 +71,30 @@ struct MarkedRanges {
   Ranges waiting{};
   std::size_t waitingCount = 0;
 };
-MarkedRanges markedRanges;
+// Made at its first use, which may come during the program's static initialization (a record
+// block), and never destroyed: the probe's thread may still be settling as the process ends.
+MarkedRanges& markedRanges() {
+  static MarkedRanges* const ranges = new MarkedRanges();
+  return *ranges;
+}
 
 void noteMarkedLocked(void* start, std::size_t bytes) {
-  if (markedRanges.count < markedRanges.ranges.size())
-    markedRanges.ranges[markedRanges.count++] = {start, bytes};
+  MarkedRanges& marked = markedRanges();
+  if (marked.count < marked.ranges.size()) marked.ranges[marked.count++] = {start, bytes};
 }
 
 void noteMarked(void* start, std::size_t bytes) {
-  std::lock_guard guard(markedRanges.lock);
+  MarkedRanges& marked = markedRanges();
+  std::lock_guard guard(marked.lock);
   noteMarkedLocked(start, bytes);
 }
 
 void takeBackEveryMark() {
-  std::lock_guard guard(markedRanges.lock);
-  for (std::size_t i = 0; i < markedRanges.count; ++i)
-    (void)madvise(markedRanges.ranges[i].first, markedRanges.ranges[i].second, MADV_NOHUGEPAGE);
-  markedRanges.count = 0;
+  MarkedRanges& marked = markedRanges();
+  std::lock_guard guard(marked.lock);
+  for (std::size_t i = 0; i < marked.count; ++i)
+    (void)madvise(marked.ranges[i].first, marked.ranges[i].second, MADV_NOHUGEPAGE);
+  marked.count = 0;
 }
 
 // What a fresh huge page costs here, learnt on a mapping of the probe's own: cheap where faults
@@ -125,22 +132,24 @@ Verdict probeHugePages() {
 // The verdict given: ranges that waited for it are marked where huge pages are cheap, and stay
 // in small pages where they are dear.
 void settle(Verdict found) {
+  MarkedRanges& marked = markedRanges();
   {
-    std::lock_guard guard(markedRanges.lock);
+    std::lock_guard guard(marked.lock);
     verdict.store(found, std::memory_order_release);
-    for (std::size_t i = 0; i < markedRanges.waitingCount; ++i) {
-      const auto [start, bytes] = markedRanges.waiting[i];
+    for (std::size_t i = 0; i < marked.waitingCount; ++i) {
+      const auto [start, bytes] = marked.waiting[i];
       if (found == Verdict::kCheap && madvise(start, bytes, MADV_HUGEPAGE) == 0)
         noteMarkedLocked(start, bytes);
     }
-    markedRanges.waitingCount = 0;
+    marked.waitingCount = 0;
   }
-  markedRanges.settled.notify_all();
+  marked.settled.notify_all();
 }
 
 // The verdict, learnt on a thread of its own the first time it is asked for, so that where a
 // huge page is dear no range waits the milliseconds it takes; waited for at most `most`.
 Verdict awaitVerdict(std::chrono::microseconds most) {
+  MarkedRanges& marked = markedRanges();
   static std::once_flag started;
   std::call_once(started, [] {
     try {
@@ -151,8 +160,8 @@ Verdict awaitVerdict(std::chrono::microseconds most) {
   });
   const Verdict known = verdict.load(std::memory_order_acquire);
   if (known != Verdict::kUnknown) return known;
-  std::unique_lock lock(markedRanges.lock);
-  markedRanges.settled.wait_for(
+  std::unique_lock lock(marked.lock);
+  marked.settled.wait_for(
       lock, most, [] { return verdict.load(std::memory_order_acquire) != Verdict::kUnknown; });
   return verdict.load(std::memory_order_acquire);
 }
@@ -160,13 +169,14 @@ Verdict awaitVerdict(std::chrono::microseconds most) {
 // Keeps the range in small pages until the verdict comes, and has it marked then if huge pages
 // are cheap; false when the verdict came meanwhile (the range is then marked as usual).
 bool waitForVerdict(void* start, std::size_t bytes) {
-  std::lock_guard guard(markedRanges.lock);
+  MarkedRanges& marked = markedRanges();
+  std::lock_guard guard(marked.lock);
   if (verdict.load(std::memory_order_acquire) != Verdict::kUnknown) return false;
   // Small pages also where the system gives huge pages unasked; a range beyond the list's room
   // stays so.
   (void)madvise(start, bytes, MADV_NOHUGEPAGE);
-  if (markedRanges.waitingCount < markedRanges.waiting.size())
-    markedRanges.waiting[markedRanges.waitingCount++] = {start, bytes};
+  if (marked.waitingCount < marked.waiting.size())
+    marked.waiting[marked.waitingCount++] = {start, bytes};
   return true;
 }
 
