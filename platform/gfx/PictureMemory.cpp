@@ -27,7 +27,7 @@ thread_local OdThreadLocal<SparePictureMapping> sparePictureMapping;
 
 unsigned char* hugePageAlignedStart(void* mapping) {
   const auto start = reinterpret_cast<std::uintptr_t>(mapping);
-  return reinterpret_cast<unsigned char*>((start + kOdHugePageBytes - 1) & ~(kOdHugePageBytes - 1));
+  return reinterpret_cast<unsigned char*>(odHugePageBoundaryFrom(start));
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ Verdict probeHugePages() {
   if (probe == MAP_FAILED) return Verdict::kCheap;
   auto* const mapped = static_cast<unsigned char*>(probe);
   auto* const page = reinterpret_cast<unsigned char*>(
-      (reinterpret_cast<std::uintptr_t>(probe) + kOdHugePageBytes - 1) & ~(kOdHugePageBytes - 1));
+      odHugePageBoundaryFrom(reinterpret_cast<std::uintptr_t>(probe)));
   std::optional<std::chrono::nanoseconds> took;
   (void)madvise(probe, bytes, MADV_NOHUGEPAGE);
   // The first page lies before the huge one, or the huge one starts the mapping and the last
@@ -200,9 +200,8 @@ bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh) {
     (void)madvise(start, bytes, MADV_NOHUGEPAGE);
     return false;
   };
-  const Verdict known = awaitVerdict(kMostWaitForVerdict);
-  if (known == Verdict::kDear) return leaveToSmallPages();
-  if (known == Verdict::kUnknown && waitForVerdict(start, bytes)) return false;
+  if (awaitVerdict(kMostWaitForVerdict) == Verdict::kUnknown && waitForVerdict(start, bytes))
+    return false;
   if (!odHugePagesWorthIt()) return leaveToSmallPages();
   if (madvise(start, bytes, MADV_HUGEPAGE) != 0) return false;
   noteMarked(start, bytes);

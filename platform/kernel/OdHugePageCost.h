@@ -27,9 +27,15 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 // The size of one huge page, and the boundary a range marked for them starts on.
 inline constexpr std::size_t kOdHugePageBytes = std::size_t(2) << 20;
+
+// The first huge page boundary at or after `address`.
+constexpr std::uintptr_t odHugePageBoundaryFrom(std::uintptr_t address) {
+  return (address + kOdHugePageBytes - 1) & ~std::uintptr_t(kOdHugePageBytes - 1);
+}
 
 // The rule, apart from the clock: a huge page is too dear when its first touch took more than
 // twice the 512 small pages it stands for.

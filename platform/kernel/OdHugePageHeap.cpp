@@ -57,7 +57,7 @@ void odGrowHeapInHugePages() {
   // Read after the blocks are freed: freeing them can give the heap's end back past the 8 MB
   // kept ahead, and an end read before would misplace the top's start estimated below.
   const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
-  const std::uintptr_t first = (before + kOdHugePageBytes - 1) & ~(kOdHugePageBytes - 1);
+  const std::uintptr_t first = odHugePageBoundaryFrom(before);
   const std::uintptr_t end = after & ~(kOdHugePageBytes - 1);
   if (end <= first) return;
   // Its first huge page is faulted in now, to learn whether huge pages are worth it here

@@ -71,7 +71,7 @@ char* tryMapRecordBlock() noexcept {
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-  const std::uintptr_t aligned = (start + kRecordBlockBytes - 1) & ~(kRecordBlockBytes - 1);
+  const std::uintptr_t aligned = odHugePageBoundaryFrom(start);
   if (aligned > start) munmap(mapped, aligned - start);
   const std::uintptr_t tail = aligned + kRecordBlockBytes;
   if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
