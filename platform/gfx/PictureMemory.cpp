@@ -55,6 +55,10 @@ PictureMemory::PictureMemory(std::size_t bytes) {
   mapping_ = mapping;
   mappedBytes_ = mapped;
   data_ = hugePageAlignedStart(mapping);
+  // The mapping's page before the pixels where there is one, else its last, past them.
+  constexpr std::size_t kSmallPageBytes = 4096;
+  auto* const first = static_cast<unsigned char*>(mapping);
+  odTouchFreshMapping(data_ > first ? first : first + mapped - kSmallPageBytes);
   // Only advice: refused, or where huge pages cost more than small ones here, the pages are
   // ordinary ones.
   (void)odMarkForHugePages(data_, rounded);

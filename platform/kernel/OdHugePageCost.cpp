@@ -37,6 +37,23 @@ std::optional<std::chrono::nanoseconds> timeFaultingIn(void* start, std::size_t 
   return std::chrono::steady_clock::now() - began;
 }
 
+// How long the first write to `page` took: a write of nothing, so what is there stays (a page
+// swapped out comes back as it was), made as one read-modify-write so that the compiler cannot
+// turn it into a read, which would map the shared zero page and fault nothing in. Unlike faulting
+// in on request, the fault holds only its own mapping's lock: the threads beside this one go on
+// mapping and advising meanwhile (a batch's workers, each timing its heap's first huge page that
+// way, waited for one another 2 to 20 ms before their first drawings).
+std::chrono::nanoseconds timeFirstWrite(unsigned char* page) {
+  const auto began = std::chrono::steady_clock::now();
+#if defined(__x86_64__) || defined(__i386__)
+  // An idempotent atomic operation may be compiled to a fenced read on this processor.
+  asm volatile("lock orb $0, %0" : "+m"(*page) : : "memory");
+#else
+  (void)__atomic_fetch_or(page, static_cast<unsigned char>(0), __ATOMIC_RELAXED);
+#endif
+  return std::chrono::steady_clock::now() - began;
+}
+
 // The rule with this machine's cost of a small page, measured at the first use; nothing where
 // faults cannot be timed.
 const std::optional<OdHugePageCost>& machineHugePageCost() {
@@ -119,11 +136,7 @@ Verdict probeHugePages() {
   // page is past it.
   unsigned char* const small = page != mapped ? mapped : mapped + bytes - kTimedSmallPageBytes;
   *static_cast<volatile unsigned char*>(small) = 1;
-  if (madvise(page, kOdHugePageBytes, MADV_HUGEPAGE) == 0) {
-    const auto began = std::chrono::steady_clock::now();
-    *static_cast<volatile unsigned char*>(page) = 1;
-    took = std::chrono::steady_clock::now() - began;
-  }
+  if (madvise(page, kOdHugePageBytes, MADV_HUGEPAGE) == 0) took = timeFirstWrite(page);
   // Given back, the page (backed now) is the first the heaps take next.
   (void)munmap(probe, bytes);
   return took && cost->tooDear(*took) ? Verdict::kDear : Verdict::kCheap;
@@ -187,6 +200,8 @@ bool residentPage(void* page) {
 
 }  // namespace
 
+void odTouchFreshMapping(void* page) { *static_cast<volatile unsigned char*>(page) = 0; }
+
 bool odHugePagesWorthIt() { return verdict.load(std::memory_order_acquire) != Verdict::kDear; }
 
 bool odLearnHugePageCost() {
@@ -217,8 +232,7 @@ bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh) {
   const std::optional<OdHugePageCost>& cost = machineHugePageCost();
   // A page touched already tells nothing of what a fresh one costs.
   if (!cost || residentPage(page)) return true;
-  const std::optional<std::chrono::nanoseconds> took = timeFaultingIn(page, kOdHugePageBytes);
-  if (!took || !cost->tooDear(*took)) return true;
+  if (!cost->tooDear(timeFirstWrite(page))) return true;
   verdict.store(Verdict::kDear, std::memory_order_release);
   // This range among them: the pages faulted in already stay as they are (the one timed lies
   // where the next allocations go), no further one comes huge.

@@ -59,6 +59,14 @@ class OdHugePageCost {
 // the memory is ordinary pages.
 bool odMarkForHugePages(void* start, std::size_t bytes, void* fresh = nullptr);
 
+// Touches the small page at `page` (4 KB aligned, in a mapping made just now, outside the range
+// to be marked, contents zero): the first fault of a mapping sets up what its later faults share
+// and is served under the lock of all the process's mappings, every mapping and advice of the
+// other threads waiting for it. Taken by a small page, it is over at once, and the range's huge
+// pages are then faulted in under their mapping's lock alone (a picture's first huge page, 1 to
+// 10 ms where the host backs it afresh, had the batch's workers wait for it).
+void odTouchFreshMapping(void* page);
+
 // Whether ranges are still marked for huge pages (false once one was found too dear; true while
 // the process has not learnt yet what they cost).
 bool odHugePagesWorthIt();

@@ -1,6 +1,7 @@
 #include "platform/kernel/OdRecordPool.h"
 #include <pthread.h>
 #include <sys/mman.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -66,15 +67,22 @@ struct FreeStack {
 using FreeStacks = std::array<FreeStack, kRecordClassCount>;
 
 // A fresh 2 MB block aligned to 2 MB, marked for huge pages, or null when none can be mapped.
+// One small page beside it is kept in the mapping and touched first (see odTouchFreshMapping).
 char* tryMapRecordBlock() noexcept {
+  constexpr std::size_t kSmallPageBytes = 4096;
   const std::size_t span = kRecordBlockBytes * 2;
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = odHugePageBoundaryFrom(start);
-  if (aligned > start) munmap(mapped, aligned - start);
   const std::uintptr_t tail = aligned + kRecordBlockBytes;
-  if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
+  // Before the block where there is room, else after it.
+  const std::uintptr_t beside = aligned > start ? aligned - kSmallPageBytes : tail;
+  const std::uintptr_t keptFrom = std::min(beside, aligned);
+  const std::uintptr_t keptTo = std::max(beside + kSmallPageBytes, tail);
+  if (keptFrom > start) munmap(mapped, keptFrom - start);
+  if (start + span > keptTo) munmap(reinterpret_cast<void*>(keptTo), start + span - keptTo);
+  odTouchFreshMapping(reinterpret_cast<void*>(beside));
   (void)odMarkForHugePages(reinterpret_cast<void*>(aligned), kRecordBlockBytes);
   return reinterpret_cast<char*>(aligned);
 }
