@@ -95,23 +95,26 @@ MarkedRanges& markedRanges() {
   return *ranges;
 }
 
-void noteMarkedLocked(void* start, std::size_t bytes) {
-  MarkedRanges& marked = markedRanges();
-  if (marked.count < marked.ranges.size()) marked.ranges[marked.count++] = {start, bytes};
-}
-
 void noteMarked(void* start, std::size_t bytes) {
   MarkedRanges& marked = markedRanges();
   std::lock_guard guard(marked.lock);
-  noteMarkedLocked(start, bytes);
+  if (marked.count < marked.ranges.size()) marked.ranges[marked.count++] = {start, bytes};
 }
 
+// Advice is given outside the list's lock: it waits for the lock of all the process's mappings,
+// which another thread may hold for milliseconds, and every thread marking a range meanwhile
+// would wait too.
 void takeBackEveryMark() {
   MarkedRanges& marked = markedRanges();
-  std::lock_guard guard(marked.lock);
-  for (std::size_t i = 0; i < marked.count; ++i)
-    (void)madvise(marked.ranges[i].first, marked.ranges[i].second, MADV_NOHUGEPAGE);
-  marked.count = 0;
+  Ranges taken;
+  std::size_t count = 0;
+  {
+    std::lock_guard guard(marked.lock);
+    taken = marked.ranges;
+    count = std::exchange(marked.count, 0);
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    (void)madvise(taken[i].first, taken[i].second, MADV_NOHUGEPAGE);
 }
 
 // What a fresh huge page costs here, learnt on a mapping of the probe's own: cheap where faults
@@ -146,17 +149,23 @@ Verdict probeHugePages() {
 // in small pages where they are dear.
 void settle(Verdict found) {
   MarkedRanges& marked = markedRanges();
+  Ranges waited;
+  std::size_t waitedCount = 0;
   {
     std::lock_guard guard(marked.lock);
     verdict.store(found, std::memory_order_release);
-    for (std::size_t i = 0; i < marked.waitingCount; ++i) {
-      const auto [start, bytes] = marked.waiting[i];
-      if (found == Verdict::kCheap && madvise(start, bytes, MADV_HUGEPAGE) == 0)
-        noteMarkedLocked(start, bytes);
-    }
-    marked.waitingCount = 0;
+    waited = marked.waiting;
+    waitedCount = std::exchange(marked.waitingCount, 0);
   }
   marked.settled.notify_all();
+  if (found != Verdict::kCheap) return;
+  for (std::size_t i = 0; i < waitedCount; ++i) {
+    const auto [start, bytes] = waited[i];
+    if (madvise(start, bytes, MADV_HUGEPAGE) != 0) continue;
+    noteMarked(start, bytes);
+    // Found too dear on another thread meanwhile, as in odMarkForHugePages.
+    if (!odHugePagesWorthIt()) (void)madvise(start, bytes, MADV_NOHUGEPAGE);
+  }
 }
 
 // The verdict, learnt on a thread of its own the first time it is asked for, so that where a
@@ -182,12 +191,12 @@ Verdict awaitVerdict(std::chrono::microseconds most) {
 // Keeps the range in small pages until the verdict comes, and has it marked then if huge pages
 // are cheap; false when the verdict came meanwhile (the range is then marked as usual).
 bool waitForVerdict(void* start, std::size_t bytes) {
+  // Small pages also where the system gives huge pages unasked; advised before the range is
+  // listed, so that the verdict's marking comes after. A range beyond the list's room stays so.
+  (void)madvise(start, bytes, MADV_NOHUGEPAGE);
   MarkedRanges& marked = markedRanges();
   std::lock_guard guard(marked.lock);
   if (verdict.load(std::memory_order_acquire) != Verdict::kUnknown) return false;
-  // Small pages also where the system gives huge pages unasked; a range beyond the list's room
-  // stays so.
-  (void)madvise(start, bytes, MADV_NOHUGEPAGE);
   if (marked.waitingCount < marked.waiting.size())
     marked.waiting[marked.waitingCount++] = {start, bytes};
   return true;
