@@ -56,9 +56,8 @@ PictureMemory::PictureMemory(std::size_t bytes) {
   mappedBytes_ = mapped;
   data_ = hugePageAlignedStart(mapping);
   // The mapping's page before the pixels where there is one, else its last, past them.
-  constexpr std::size_t kSmallPageBytes = 4096;
   auto* const first = static_cast<unsigned char*>(mapping);
-  odTouchFreshMapping(data_ > first ? first : first + mapped - kSmallPageBytes);
+  odTouchFreshMapping(data_ > first ? first : first + mapped - kOdSmallPageBytes);
   // Only advice: refused, or where huge pages cost more than small ones here, the pages are
   // ordinary ones.
   (void)odMarkForHugePages(data_, rounded);

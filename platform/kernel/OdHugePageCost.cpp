@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::size_t kTimedSmallPageBytes = 4096;
 // Pages of one mapping timed, after its first: the first fault of a fresh mapping also makes
 // the page table the others then share, which would count as a dearer small page.
 constexpr std::size_t kSmallPagesTimed = 31;
@@ -29,8 +28,7 @@ constexpr std::chrono::microseconds kMostWaitForVerdict{1000};
 enum class Verdict { kUnknown, kCheap, kDear };
 std::atomic<Verdict> verdict{Verdict::kUnknown};
 
-// How long the kernel took to fault [start, start + bytes) in, writable, contents kept (what is
-// there may already be the heap's); nothing when it refused.
+// How long the kernel took to fault [start, start + bytes) in, writable; nothing when it refused.
 std::optional<std::chrono::nanoseconds> timeFaultingIn(void* start, std::size_t bytes) {
   const auto began = std::chrono::steady_clock::now();
   if (madvise(start, bytes, MADV_POPULATE_WRITE) != 0) return std::nullopt;
@@ -58,14 +56,14 @@ std::chrono::nanoseconds timeFirstWrite(unsigned char* page) {
 // faults cannot be timed.
 const std::optional<OdHugePageCost>& machineHugePageCost() {
   static const std::optional<OdHugePageCost> cost = []() -> std::optional<OdHugePageCost> {
-    constexpr std::size_t bytes = (1 + kSmallPagesTimed) * kTimedSmallPageBytes;
+    constexpr std::size_t bytes = (1 + kSmallPagesTimed) * kOdSmallPageBytes;
     void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (probe == MAP_FAILED) return std::nullopt;
     (void)madvise(probe, bytes, MADV_NOHUGEPAGE);
-    auto* const timed = static_cast<unsigned char*>(probe) + kTimedSmallPageBytes;
+    auto* const timed = static_cast<unsigned char*>(probe) + kOdSmallPageBytes;
     std::optional<std::chrono::nanoseconds> took;
-    if (timeFaultingIn(probe, kTimedSmallPageBytes))
-      took = timeFaultingIn(timed, kSmallPagesTimed * kTimedSmallPageBytes);
+    if (timeFaultingIn(probe, kOdSmallPageBytes))
+      took = timeFaultingIn(timed, kSmallPagesTimed * kOdSmallPageBytes);
     (void)munmap(probe, bytes);
     if (!took) return std::nullopt;
     return OdHugePageCost(*took / kSmallPagesTimed);
@@ -137,8 +135,8 @@ Verdict probeHugePages() {
   (void)madvise(probe, bytes, MADV_NOHUGEPAGE);
   // The first page lies before the huge one, or the huge one starts the mapping and the last
   // page is past it.
-  unsigned char* const small = page != mapped ? mapped : mapped + bytes - kTimedSmallPageBytes;
-  *static_cast<volatile unsigned char*>(small) = 1;
+  unsigned char* const small = page != mapped ? mapped : mapped + bytes - kOdSmallPageBytes;
+  odTouchFreshMapping(small);
   if (madvise(page, kOdHugePageBytes, MADV_HUGEPAGE) == 0) took = timeFirstWrite(page);
   // Given back, the page (backed now) is the first the heaps take next.
   (void)munmap(probe, bytes);
@@ -204,7 +202,7 @@ bool waitForVerdict(void* start, std::size_t bytes) {
 
 bool residentPage(void* page) {
   unsigned char state = 0;
-  return mincore(page, kTimedSmallPageBytes, &state) == 0 && (state & 1) != 0;
+  return mincore(page, kOdSmallPageBytes, &state) == 0 && (state & 1) != 0;
 }
 
 }  // namespace

@@ -29,8 +29,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The size of one huge page, and the boundary a range marked for them starts on.
+// The size of one huge page, and the boundary a range marked for them starts on; of one small
+// page.
 inline constexpr std::size_t kOdHugePageBytes = std::size_t(2) << 20;
+inline constexpr std::size_t kOdSmallPageBytes = 4096;
 
 // The first huge page boundary at or after `address`.
 constexpr std::uintptr_t odHugePageBoundaryFrom(std::uintptr_t address) {

@@ -69,7 +69,6 @@ using FreeStacks = std::array<FreeStack, kRecordClassCount>;
 // A fresh 2 MB block aligned to 2 MB, marked for huge pages, or null when none can be mapped.
 // One small page beside it is kept in the mapping and touched first (see odTouchFreshMapping).
 char* tryMapRecordBlock() noexcept {
-  constexpr std::size_t kSmallPageBytes = 4096;
   const std::size_t span = kRecordBlockBytes * 2;
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
@@ -77,9 +76,9 @@ char* tryMapRecordBlock() noexcept {
   const std::uintptr_t aligned = odHugePageBoundaryFrom(start);
   const std::uintptr_t tail = aligned + kRecordBlockBytes;
   // Before the block where there is room, else after it.
-  const std::uintptr_t beside = aligned > start ? aligned - kSmallPageBytes : tail;
+  const std::uintptr_t beside = aligned > start ? aligned - kOdSmallPageBytes : tail;
   const std::uintptr_t keptFrom = std::min(beside, aligned);
-  const std::uintptr_t keptTo = std::max(beside + kSmallPageBytes, tail);
+  const std::uintptr_t keptTo = std::max(beside + kOdSmallPageBytes, tail);
   if (keptFrom > start) munmap(mapped, keptFrom - start);
   if (start + span > keptTo) munmap(reinterpret_cast<void*>(keptTo), start + span - keptTo);
   odTouchFreshMapping(reinterpret_cast<void*>(beside));
