@@ -271,10 +271,12 @@ void OdGiBaseVectorizerImpl::affectTraits(const OdGiSubEntityTraitsData* byBlock
     traits.fillType = facing ? kOdGiFillAlways : kOdGiFillNever;
   }
   const double scale = traits.lineTypeScale * drawContext()->headerLinetypeScale();
-  if (std::fabs(scale) <= OdGeDefaultTol || !hasActiveLinetyper())
+  if (std::fabs(scale) <= OdGeDefaultTol || !hasActiveLinetyper() || m_linetyper.isNull()) {
     traits.lineType = nullptr;
-  else
+  } else {
     traits.lineTypeScale = scale * (m_view ? linetypeScaleMultiplier() : 1.0);
+    traits.lineType = resolveLinetype(byBlock, traits);
+  }
   if (traits.color.isByPen()) {
     const int index = int(traits.color.color() & 0xFFFF);
     if (index != 0 && m_view && m_view->renderMode() == 0) {
@@ -548,33 +550,54 @@ OdDbStub* OdGiBaseVectorizerImpl::viewportEntityId() const {
 }
 const OdGsView* OdGiBaseVectorizerImpl::gsView() const { return m_view; }
 
+double OdGiBaseVectorizerImpl::invisiblePatternLength() const {
+  // A pattern shorter than three tenths of a pixel cannot be seen: it is drawn solid.
+  if (!m_view) return 0.0;
+  double x = 0.0, y = 0.0;
+  m_view->pixelDensity(OdGePoint3d::kOrigin, x, y, false);
+  const double density = std::max(x, y);
+  return density > 0.0 && std::isfinite(density) ? 0.3 / density : 0.0;
+}
+
+OdUInt32 OdGiBaseVectorizerImpl::sendLinetype(OdDbStub* id, double scale) {
+  m_linetypeSent = id;
+  m_linetypeScaleSent = scale;
+  m_linetypeValid = true;
+  return m_linetyper->setLinetype(id, scale, invisiblePatternLength());
+}
+
+// Every record resolved gets the linetype its ByLayer or ByBlock stands for: an entity takes
+// the linetype of the layer it is drawn on (for layer "0" in a block, the reference's), and a
+// block reference's record, which its children read for ByBlock, carries the linetype it was
+// drawn with, itself resolved at its own level. Only the linetype stage knows which ids are the
+// ByLayer and ByBlock linetypes; a chain of them (a damaged file) ends after a few steps.
+OdDbStub* OdGiBaseVectorizerImpl::resolveLinetype(const OdGiSubEntityTraitsData* byBlock,
+                                                  const OdGiSubEntityTraitsData& traits) {
+  OdDbStub* id = traits.lineType;
+  for (int step = 0; step < 4; ++step) {
+    const OdUInt32 flags = sendLinetype(id, traits.lineTypeScale);
+    if (flags & OdGiLinetyper::kByLayer)
+      id = currentLayerTraitsData().lineType;
+    else if (flags & OdGiLinetyper::kByBlock)
+      id = byBlock ? byBlock->lineType : nullptr;
+    else if (!(flags & OdGiLinetyper::kContinuous))
+      return id;
+    else
+      break;
+  }
+  // Continuous, or a chain that does not end: drawn as no linetype, which the stage passes
+  // through as it does the continuous one it may hold.
+  m_linetypeSent = nullptr;
+  return nullptr;
+}
+
+// The linetype stage may have been told another record's linetype since these traits were
+// resolved (a block reference's, for its children): it is told theirs again.
 void OdGiBaseVectorizerImpl::updateLinetype() {
   if (m_linetyper.isNull()) return;
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
   if (m_linetypeValid && traits.lineType == m_linetypeSent &&
       traits.lineTypeScale == m_linetypeScaleSent)
     return;
-  m_linetypeSent = traits.lineType;
-  m_linetypeScaleSent = traits.lineTypeScale;
-  m_linetypeValid = true;
-  // A pattern shorter than three tenths of a pixel cannot be seen: it is drawn solid.
-  double minimum = 0.0;
-  if (m_view) {
-    double x = 0.0, y = 0.0;
-    m_view->pixelDensity(OdGePoint3d::kOrigin, x, y, false);
-    const double density = std::max(x, y);
-    if (density > 0.0 && std::isfinite(density)) minimum = 0.3 / density;
-  }
-  OdDbStub* id = traits.lineType;
-  // ByLayer and ByBlock stand for another linetype; a chain of them ends after a few steps.
-  for (int step = 0; step < 4; ++step) {
-    const OdUInt32 flags = m_linetyper->setLinetype(id, traits.lineTypeScale, minimum);
-    if (flags & OdGiLinetyper::kByLayer)
-      id = currentLayerTraitsData().lineType;
-    else if (flags & OdGiLinetyper::kByBlock)
-      id = byBlockTraits() ? byBlockTraits()->lineType : nullptr;
-    else
-      return;
-  }
-  m_linetyper->setLinetype(nullptr, traits.lineTypeScale, minimum);
+  sendLinetype(traits.lineType, traits.lineTypeScale);
 }

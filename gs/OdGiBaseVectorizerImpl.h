@@ -170,9 +170,16 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
   };
   void noteModelTransformQuery() const;
   void applyOverrideBits(const LineweightOverride& record);
-  // Tells the linetype stage the linetype of the effective traits when it changed, following
-  // ByLayer and ByBlock to the linetype they stand for.
+  // Tells the linetype stage the (resolved) linetype of the effective traits when it is not
+  // the one the stage has.
   void updateLinetype();
+  // The linetype ByLayer or ByBlock in `traits` stands for, null for continuous.
+  OdDbStub* resolveLinetype(const OdGiSubEntityTraitsData* byBlock,
+                            const OdGiSubEntityTraitsData& traits);
+  // Tells the linetype stage a linetype and keeps what it was told.
+  OdUInt32 sendLinetype(OdDbStub* id, double scale);
+  // The length under which a pattern is drawn solid.
+  double invisiblePatternLength() const;
   void sendInfiniteLine(const OdGePoint3d& base, const OdGeVector3d& direction, bool isRay);
 
   OdGsViewImpl* m_view = nullptr;

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -379,6 +381,193 @@ TEST_F(LinetypePictureTest, EntityClippedViewportShowsTheModelInsideTheOutline) 
   paper.release();
   OdDbViewportPtr(clipped.openObject(OdDb::kForWrite))->setClipEntity(outlineId);
   compareWithGolden(render("paper_clipped"), "fixture_viewport_clipped.png");
+}
+
+// ---- a drawing made by the test: ByLayer and ByBlock resolved for every entity ----
+
+// A horizontal line found in a picture: its colour and the fraction of its length drawn.
+struct DrawnLine {
+  std::uint32_t colour = 0;
+  double drawn = 0.0;
+};
+
+// The horizontal lines of a picture, top to bottom: runs of pixel rows of which at least a
+// quarter differs from the background. A line's length runs from its first drawn pixel to its
+// last; its colour is the one most of its pixels have.
+std::vector<DrawnLine> horizontalLines(const kx::gfx::Image& picture, std::uint32_t background) {
+  const int width = picture.width();
+  const auto isLineRow = [&](int y) {
+    int drawn = 0;
+    for (int x = 0; x < width; ++x) drawn += picture.pixel(x, y) != background;
+    return drawn >= width / 4;
+  };
+  std::vector<DrawnLine> lines;
+  for (int y = 0; y < picture.height(); ++y) {
+    if (!isLineRow(y)) continue;
+    const int top = y;
+    while (y + 1 < picture.height() && isLineRow(y + 1)) ++y;
+    std::vector<bool> columns(static_cast<std::size_t>(width), false);
+    std::map<std::uint32_t, int> colours;
+    for (int row = top; row <= y; ++row) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = picture.pixel(x, row);
+        if (pixel == background) continue;
+        columns[static_cast<std::size_t>(x)] = true;
+        ++colours[pixel];
+      }
+    }
+    const auto first = std::find(columns.begin(), columns.end(), true);
+    const auto last = std::find(columns.rbegin(), columns.rend(), true).base();
+    DrawnLine line;
+    line.drawn = double(std::count(first, last, true)) / double(last - first);
+    line.colour =
+        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Lines 40 units long one under another, on a red continuous layer and a blue dashed one, drawn
+// alone and through blocks. Each takes its linetype and colour from its own layer, its own
+// settings or the block reference that draws it, whatever the lines drawn before it took.
+class TraitResolutionPictureTest : public LinetypePictureTest {
+ protected:
+  enum class Holder { kModel, kByBlockBlock, kLayerZeroBlock, kNestedBlock };
+  enum class Linetype { kByLayer, kByBlock, kContinuous, kDashed };
+  struct Row {
+    const char* what;
+    Holder holder;   // the line itself, or a reference to a block that holds it
+    bool onDashes;   // the entity's layer: DASHES (blue, dashed) or SOLID (red, continuous)
+    OdInt16 colour;  // 256 ByLayer, 0 ByBlock
+    Linetype linetype;
+    std::uint32_t wantColour;
+    bool wantDashed;
+  };
+
+  void SetUp() override {
+    LinetypePictureTest::SetUp();
+    solidLayer = addLayer(u"SOLID", 1, db->idOfContinuousLinetype());
+    dashesLayer = addLayer(u"DASHES", 5, dashed);
+    // The line is on SOLID: a ByBlock read off the line's own layer would draw it red, solid.
+    byBlockBlock = addBlock(u"BYBLOCK_LINE", [&](OdDbBlockTableRecord* block) {
+      addLine(block, 0, solidLayer, 0, db->idOfByBlockLinetype());
+    });
+    layerZeroBlock = addBlock(u"LAYER0_LINE", [&](OdDbBlockTableRecord* block) {
+      addLine(block, 0, db->idOfLayerZero(), 256, db->idOfByLayerLinetype());
+    });
+    nestedBlock = addBlock(u"NESTED", [&](OdDbBlockTableRecord* block) {
+      addReference(block, byBlockBlock, 0, solidLayer, 0, db->idOfByBlockLinetype());
+    });
+  }
+  OdDbObjectId addLayer(const char16_t* name, OdInt16 colour, OdDbObjectId linetype) {
+    OdDbLayerTablePtr layers = OdDbLayerTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(OdString(name));
+    layer->setColorIndex(colour);
+    layer->setLinetypeObjectId(linetype);
+    return layers->add(layer.get());
+  }
+  template <class Fill>
+  OdDbObjectId addBlock(const char16_t* name, Fill fill) {
+    OdDbBlockTablePtr table = OdDbBlockTablePtr(db->idOfBlockTable().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(name));
+    const OdDbObjectId id = table->addRecord(block.get());
+    fill(block.get());
+    return id;
+  }
+  static void setTraits(OdDbEntity* entity, OdDbObjectId layer, OdInt16 colour,
+                        OdDbObjectId linetype) {
+    entity->setLayer(layer);
+    entity->setColorIndex(colour);
+    entity->setLinetypeId(linetype);
+  }
+  static void addLine(OdDbBlockTableRecord* owner, double y, OdDbObjectId layer, OdInt16 colour,
+                      OdDbObjectId linetype) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(OdGePoint3d(0, y, 0));
+    line->setEndPointValue(OdGePoint3d(40, y, 0));
+    owner->appendOdDbEntity(line.get());
+    setTraits(line.get(), layer, colour, linetype);
+  }
+  static void addReference(OdDbBlockTableRecord* owner, OdDbObjectId block, double y,
+                           OdDbObjectId layer, OdInt16 colour, OdDbObjectId linetype) {
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    owner->appendOdDbEntity(ref.get());
+    ref->setBlockTableRecord(block);
+    ref->setPosition(OdGePoint3d(0, y, 0));
+    setTraits(ref.get(), layer, colour, linetype);
+  }
+  OdDbObjectId linetypeId(Linetype linetype) const {
+    const OdDbObjectId ids[] = {db->idOfByLayerLinetype(), db->idOfByBlockLinetype(),
+                                db->idOfContinuousLinetype(), dashed};
+    return ids[static_cast<int>(linetype)];
+  }
+  // One row per entry, the first at the top.
+  void addRows(const std::vector<Row>& rows) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    double y = 0.0;
+    for (const Row& row : rows) {
+      const OdDbObjectId layer = row.onDashes ? dashesLayer : solidLayer;
+      const OdDbObjectId linetype = linetypeId(row.linetype);
+      if (row.holder == Holder::kModel) {
+        addLine(model.get(), y, layer, row.colour, linetype);
+      } else {
+        const OdDbObjectId block = row.holder == Holder::kByBlockBlock     ? byBlockBlock
+                                   : row.holder == Holder::kLayerZeroBlock ? layerZeroBlock
+                                                                           : nestedBlock;
+        addReference(model.get(), block, y, layer, row.colour, linetype);
+      }
+      y -= 2.0;
+    }
+  }
+
+  OdDbObjectId solidLayer, dashesLayer, byBlockBlock, layerZeroBlock, nestedBlock;
+};
+
+// Each line's colour and dashes are measured in the picture: a continuous line is drawn over its
+// whole length, a dashed one (dashes 1, gaps 0.5 under LTSCALE 0.5) over two thirds of it.
+TEST_F(TraitResolutionPictureTest, EveryLineTakesTheColourAndLinetypeItsLayerOrBlockGivesIt) {
+  using H = Holder;
+  using L = Linetype;
+  constexpr std::uint32_t red = 0xFFFF0000u, yellow = 0xFFFFFF00u, green = 0xFF00FF00u,
+                          cyan = 0xFF00FFFFu, blue = 0xFF0000FFu, magenta = 0xFFFF00FFu,
+                          white = 0xFFFFFFFFu;
+  const std::vector<Row> rows = {
+      {"ByLayer on SOLID", H::kModel, false, 256, L::kByLayer, red, false},
+      {"ByLayer on DASHES", H::kModel, true, 256, L::kByLayer, blue, true},
+      {"ByLayer on SOLID after DASHES", H::kModel, false, 256, L::kByLayer, red, false},
+      {"ByLayer on DASHES after SOLID", H::kModel, true, 256, L::kByLayer, blue, true},
+      {"dashed over SOLID's linetype", H::kModel, false, 256, L::kDashed, red, true},
+      {"continuous over DASHES's linetype", H::kModel, true, 256, L::kContinuous, blue, false},
+      {"ByBlock outside any block", H::kModel, true, 0, L::kByBlock, white, false},
+      {"ByBlock block, green and dashed", H::kByBlockBlock, false, 3, L::kDashed, green, true},
+      {"ByBlock block, yellow and continuous on DASHES", H::kByBlockBlock, true, 2, L::kContinuous,
+       yellow, false},
+      {"ByBlock block, ByLayer on DASHES", H::kByBlockBlock, true, 256, L::kByLayer, blue, true},
+      {"layer-0 block on SOLID", H::kLayerZeroBlock, false, 256, L::kByLayer, red, false},
+      {"layer-0 block on DASHES", H::kLayerZeroBlock, true, 256, L::kByLayer, blue, true},
+      {"ByBlock block nested, magenta and dashed", H::kNestedBlock, false, 6, L::kDashed, magenta,
+       true},
+      {"ByBlock block nested, cyan and continuous", H::kNestedBlock, true, 4, L::kContinuous, cyan,
+       false},
+  };
+  addRows(rows);
+  const std::string output = render("bylayer_byblock");
+  const std::vector<DrawnLine> lines = horizontalLines(kx::gfx::loadImage(output), 0xFF000000u);
+  ASSERT_EQ(lines.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    EXPECT_EQ(lines[i].colour, rows[i].wantColour) << std::hex << lines[i].colour;
+    if (rows[i].wantDashed)
+      EXPECT_LT(lines[i].drawn, 0.9);
+    else
+      EXPECT_EQ(lines[i].drawn, 1.0);
+  }
+  compareWithGolden(output, "fixture_bylayer_byblock.png");
 }
 
 // ---- a drawing made by the test: clipped block references ----

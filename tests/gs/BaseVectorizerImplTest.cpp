@@ -171,7 +171,7 @@ TEST_F(ImplTest, PenColoursAndLinetypesAreResolvedForTheView) {
       wd.entityTraits().assignLineType(linetype);
       const OdGiSubEntityTraitsData& t = m_vectorizer->effectiveTraits();
       EXPECT_EQ(t.color.color(), c.expected) << std::hex << c.pen << " mode " << c.mode;
-      EXPECT_EQ(t.lineType, linetype) << "kept for the linetype stage";
+      EXPECT_EQ(t.lineType, nullptr) << "a linetype that does not open is drawn continuous";
     });
     m_vectorizer->endViewVectorization();
   }
