@@ -78,7 +78,7 @@ void DwfImporter::importRasterOverlays(DwfPackage& package, const DwfSection& se
     try {
       if (sized) bytes = package.extract(resource.href);
     } catch (const DwfPackageError& error) {
-      m_sheetErrors.push_back(sheetName + ": " + error.what());
+      noteFault(sheetName + ": " + error.what());
     }
     writer.rasterOverlay(bytes, dwfOverlayExtension(resource), sized ? static_cast<int>(width) : 0,
                          sized ? static_cast<int>(height) : 0, OdGePoint3d(t[12], t[13], t[14]),
@@ -118,21 +118,27 @@ void DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& sectio
     const std::vector<std::uint8_t> stream = package.extract(model->href);
     W3dReader(stream, *m_w3dWriter).read();
   } catch (const DwfPackageError& e) {
-    m_sheetErrors.push_back(name + ": " + e.what());
+    noteFault(name + ": " + e.what());
   } catch (const W3dFormatError& e) {
-    m_sheetErrors.push_back(name + ": " + e.what());
+    noteFault(name + ": " + e.what());
   } catch (const OdError& e) {
     // An object the database refused (a segment whose block name is taken) ends the model;
     // what was built before it stays.
-    m_sheetErrors.push_back(name + ": W3D stream: " + e.description().toUtf8());
+    noteFault(name + ": W3D stream: " + e.description().toUtf8());
   }
   m_w3dWriter->endModel();
 }
 DwfImporter::~DwfImporter() = default;
 
+void DwfImporter::noteFault(const std::string& error) {
+  if (m_firstFault.empty()) m_firstFault = error;
+  m_sheetErrors.push_back(error);
+}
+
 int DwfImporter::import() {
   m_failure.clear();
   m_sheetErrors.clear();
+  m_firstFault.clear();
   m_imagesNotDrawn = 0;
   m_opcodesNotRead = 0;
   if (m_properties.Database.isNull()) {
@@ -177,7 +183,7 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
   try {
     W2dReader(bytes, writer).read();
   } catch (const W2dFormatError& e) {
-    m_sheetErrors.push_back(e.what());
+    noteFault(e.what());
     m_failure = e.what();
     return kDwfImportFailed;
   }
@@ -187,9 +193,9 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
   try {
     W2dReader(bytes, writer).read();
   } catch (const W2dFormatError& e) {
-    m_sheetErrors.push_back(e.what());
+    noteFault(e.what());
   } catch (const OdError& e) {
-    m_sheetErrors.push_back("W2D stream: " + e.description().toUtf8());
+    noteFault("W2D stream: " + e.description().toUtf8());
   }
   m_imagesNotDrawn += writer.omissions().images;
   m_opcodesNotRead += writer.omissions().opcodes;
@@ -336,14 +342,14 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         writer.setExtentsPass(true);
         readPage(streams.back());
       } catch (const DwfPackageError& e) {
-        m_sheetErrors.push_back(sheetName + ": " + e.what());
+        noteFault(sheetName + ": " + e.what());
         if (std::string(e.what()).find("password") != std::string::npos) {
           m_failure = e.what();
           return kDwfImportFailed;
         }
         if (!streams.empty()) streams.pop_back();
       } catch (const W2dFormatError& e) {
-        m_sheetErrors.push_back(sheetName + ": " + e.what());
+        noteFault(sheetName + ": " + e.what());
         streams.pop_back();
       }
     }
@@ -356,12 +362,12 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
       try {
         readPage(stream);
       } catch (const W2dFormatError& e) {
-        m_sheetErrors.push_back(sheetName + ": " + e.what());
+        noteFault(sheetName + ": " + e.what());
       } catch (const DwfPackageError& e) {
-        m_sheetErrors.push_back(sheetName + ": " + e.what());
+        noteFault(sheetName + ": " + e.what());
       } catch (const OdError& e) {
         // An object the database refused ends its page; the entities made before it stay.
-        m_sheetErrors.push_back(sheetName + ": W2D stream: " + e.description().toUtf8());
+        noteFault(sheetName + ": W2D stream: " + e.description().toUtf8());
       }
     }
     m_imagesNotDrawn += writer.omissions().images;

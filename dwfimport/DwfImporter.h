@@ -52,6 +52,10 @@ class DwfImporter {
   // extended binary opcodes passed over unread.
   const std::string& failure() const { return m_failure; }
   const std::vector<std::string>& sheetErrors() const { return m_sheetErrors; }
+  // The first fault of the file the import went past, keeping what it had read before (a
+  // damaged stream or package entry, as in sheetErrors); empty when it met none. What the import
+  // does not read at all (streaming models and pages) is no fault.
+  const std::string& firstFault() const { return m_firstFault; }
   int imagesNotDrawn() const { return m_imagesNotDrawn; }
   int opcodesNotRead() const { return m_opcodesNotRead; }
   const std::vector<std::string>& layoutNames() const { return m_layoutNames; }
@@ -65,10 +69,13 @@ class DwfImporter {
                             W2dEntityWriter& writer);
   void selectSheetLayout(const std::string& name);
   std::string sheetLayoutName(const DwfSection& section) const;
+  // A fault the import went past: a sheet error, and the first fault when it is.
+  void noteFault(const std::string& error);
 
   DwfProperties m_properties;
   std::string m_failure;
   std::vector<std::string> m_sheetErrors;
+  std::string m_firstFault;
   std::vector<std::string> m_layoutNames;
   int m_imagesNotDrawn = 0;
   int m_opcodesNotRead = 0;

@@ -3,7 +3,8 @@
 // proxy, a record that could not be read), so a converter can say what its picture lacks. The
 // audit and the warnings carry the same in words; this carries it as a count by class. Host
 // services answer it by also deriving from this interface; the readers ask through
-// odDbReportObjectNotRead.
+// odDbReportObjectNotRead; a recovering read tells why it was needed through
+// odDbReportReadRecovered.
 #pragma once
 
 #include "db/core/OdDbDatabase.h"
@@ -17,6 +18,9 @@ class OdDbReadOmissionReport {
   // a DXF record name such as "ACAD_TABLE"; empty when the file does not say). entity: the
   // object would have been drawn.
   virtual void objectNotRead(const OdString& className, bool entity) = 0;
+  // A recovering read went past damage the file holds: what it found first, in plain words
+  // ("the file ends before its ENTITIES section does"). Told once a read.
+  virtual void readRecovered(const OdString& /*reason*/) {}
 };
 
 // Tells the database's host services, when they listen, that an object was left out of the read.
@@ -25,4 +29,11 @@ inline void odDbReportObjectNotRead(OdDbDatabase* database, const OdString& clas
   if (database == nullptr) return;
   if (auto* report = dynamic_cast<OdDbReadOmissionReport*>(database->appServices()))
     report->objectNotRead(className, entity);
+}
+
+// Tells the database's host services, when they listen, why a recovering read of it was needed.
+inline void odDbReportReadRecovered(OdDbDatabase* database, const OdString& reason) {
+  if (database == nullptr) return;
+  if (auto* report = dynamic_cast<OdDbReadOmissionReport*>(database->appServices()))
+    report->readRecovered(reason);
 }

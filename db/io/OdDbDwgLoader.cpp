@@ -256,9 +256,12 @@ bool OdDbDwgLoader::isDwgFile(const OdUInt8* data, std::size_t size) {
   return dwgIdentify(data, size).layout != DwgLayout::kUnknown;
 }
 
-void OdDbDwgLoader::report(const std::string& where, const std::string& what) {
-  m_stats.issues.push_back({where, what});
+void OdDbDwgLoader::report(const DwgIssue& issue) {
+  const std::string& where = issue.where;
+  const std::string& what = issue.what;
+  m_stats.issues.push_back(issue);
   if (m_audit) {
+    if (m_stats.issues.size() == 1) odDbReportReadRecovered(m_db, OdString(dwgIssueReason(issue)));
     m_audit->addErrorsFound(1);
     m_audit->addErrorsFixed(1);
     m_audit->printError(OdString(where), OdString(what), OdString(u"Invalid"),
@@ -308,7 +311,7 @@ void OdDbDwgLoader::readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadO
   const DwgPreR13Result read = dwgReadPreR13(bytes, options);
   m_stats.version = read.version;
   m_stats.headerRead = true;
-  for (const DwgIssue& issue : read.issues) report(issue.where, issue.what);
+  for (const DwgIssue& issue : read.issues) report(issue);
   for (const auto& [kind, count] : read.omitted)
     for (int i = 0; i < count; ++i) odDbReportObjectNotRead(m_db, kind, true);
   for (const auto& [table, count] : read.omittedRecords)
@@ -357,7 +360,7 @@ void OdDbDwgLoader::readStructure(const std::function<std::unique_ptr<DwgFile>()
 
   m_stats.version = file->version().version;
   m_stats.maintenance = file->version().maintenance;
-  for (const DwgIssue& issue : file->issues()) report(issue.where, issue.what);
+  for (const DwgIssue& issue : file->issues()) report(issue);
 
   OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(m_db);
   const bool wasLoading = m_db->isBeingLoaded();

@@ -98,7 +98,12 @@ class OdDbDwgLoader {
   void readObjects(const DwgFile& file, Plan& plan);
   bool readObject(const DwgFile& file, Plan& plan, std::size_t index, OdDwgFileStream& filer);
   void linkEntityChains(const Plan& plan);
-  void report(const std::string& where, const std::string& what);
+  // A problem met: an audit error of a recover read (the first also told to the host as why
+  // the drawing needed recovering), else a warning.
+  void report(const DwgIssue& issue);
+  void report(const std::string& where, const std::string& what) {
+    report(DwgIssue{where, what, {}});
+  }
 
   OdDbDatabase* m_db;
   OdDbAuditInfo* m_audit;

@@ -9,6 +9,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbReadOmissionReport.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/entities/OdDbBlockReferenceLoad.h"
 #include "db/entities/OdDbVertex.h"
@@ -34,6 +35,17 @@
 using namespace OdDbDxfLoad;
 
 namespace {
+
+// Why a recovering read of a DXF file was needed, in plain words, from a problem its scan went
+// past: a file cut short says which section it ends in.
+OdString dxfRecoveryReason(const OdDxfIssue& issue) {
+  if (issue.code != eEndOfFile) return issue.message;
+  if (issue.section.isEmpty()) return OdString(u"the file ends before its closing EOF group");
+  OdString reason(u"the file ends before its ");
+  reason += issue.section;
+  reason += u" section does";
+  return reason;
+}
 
 // Reads records into new objects of their classes, bound to the records' handles, through one
 // filer for the whole load.
@@ -595,6 +607,7 @@ class StreamingLoad : public OdDxfRecordSink {
       begin(contents);
     }
     reportNewIssues(contents);
+    if (m_audit) tellRecovery(contents);
     leaveSection();
     if (!m_blockTableChecked) ensureBlockTable(*m_cx);
     m_cx->endOfRecords();
@@ -672,6 +685,18 @@ class StreamingLoad : public OdDxfRecordSink {
     if (m_section == OdDxfRecordSection::kTables) m_tables->endSection();
     if (m_section == OdDxfRecordSection::kBlocks || m_section == OdDxfRecordSection::kEntities)
       m_entities->endSection();
+  }
+
+  // Why the recovering read was needed, told to the host once the scan is done: the file's early
+  // end when it has one (a value cut in half before it is no more than its sign), else the first
+  // problem the scan went past.
+  void tellRecovery(const OdDxfFileContents& contents) {
+    if (contents.issues.empty()) return;
+    const auto end = std::find_if(contents.issues.rbegin(), contents.issues.rend(),
+                                  [](const OdDxfIssue& issue) { return issue.code == eEndOfFile; });
+    odDbReportReadRecovered(
+        m_database,
+        dxfRecoveryReason(end != contents.issues.rend() ? *end : contents.issues.front()));
   }
 
   void reportNewIssues(const OdDxfFileContents& contents) {

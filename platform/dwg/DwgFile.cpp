@@ -107,9 +107,7 @@ std::span<const OdUInt8> DwgFile::findObjectData() const {
   return objects ? std::span<const OdUInt8>(objects->data) : std::span<const OdUInt8>();
 }
 
-void DwgFile::addIssue(const std::string& where, const std::string& what) {
-  m_issues.push_back({where, what});
-}
+void DwgFile::addIssue(DwgIssue issue) { m_issues.push_back(std::move(issue)); }
 
 namespace {
 

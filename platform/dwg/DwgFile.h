@@ -124,7 +124,7 @@ class DwgFile {
  private:
   friend class DwgFileLoader;
   DwgFile() = default;
-  void addIssue(const std::string& where, const std::string& what);
+  void addIssue(DwgIssue issue);
   // The whole file (R13 to R2000) or the objects section.
   std::span<const OdUInt8> findObjectData() const;
   static std::unique_ptr<DwgFile> readStructure(std::unique_ptr<DwgFile> file);

@@ -7,7 +7,7 @@ namespace {
 void requireDwgBytesWithin(OdUInt64 size, OdUInt64 offset, std::size_t count,
                            const std::string& what) {
   if (offset > size || count > size - offset)
-    dwgThrowEnd(what + " lies beyond the end of the file");
+    dwgThrowFileEnds(what, what + " lies beyond the end of the file");
 }
 }  // namespace
 
@@ -46,6 +46,7 @@ void DwgFileBytes::copy(OdUInt64 offset, std::size_t count, OdUInt8* out,
 void DwgFileBytes::readFromFile(OdUInt64 offset, std::size_t count, OdUInt8* out,
                                 const std::string& what) const {
   if (m_stream->readAt(offset, out, count) < count)
-    dwgThrowEnd(what +
-                " lies beyond the end of the file (the file became shorter while it was read)");
+    dwgThrowFileEnds(
+        what,
+        what + " lies beyond the end of the file (the file became shorter while it was read)");
 }

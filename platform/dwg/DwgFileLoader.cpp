@@ -82,7 +82,8 @@ void DwgFileLoader::loadR13() {
     if (name == nullptr || locator.size == 0) continue;
     attempt(std::string("section ") + name, [&] {
       if (locator.seeker > bytes.size() || locator.size > bytes.size() - locator.seeker)
-        dwgThrowEnd(std::string("section ") + name + " lies beyond the end of the file");
+        dwgThrowFileEnds(std::string("section ") + name,
+                         std::string("section ") + name + " lies beyond the end of the file");
       DwgSection& section = addSection(name);
       section.data.assign(bytes.begin() + locator.seeker, bytes.begin() + locator.seeker + locator.size);
     });
@@ -270,7 +271,7 @@ std::vector<DwgObjectLocation> DwgFileLoader::parseObjectMap(const OdUInt8* data
       }
       if (!seen.insert(handle).second) {
         // A handle listed twice: the first location wins.
-        if (issues) issues->push_back({"object map", "handle listed twice"});
+        if (issues) issues->push_back({"object map", "handle listed twice", {}});
         continue;
       }
       map.push_back({handle, OdUInt64(offset)});

@@ -43,7 +43,7 @@ class DwgFileLoader {
       return true;
     } catch (const OdError& error) {
       if (!m_file.m_options.recover) throw;
-      m_file.addIssue(where, error.what());
+      m_file.addIssue(dwgIssueOf(where, error));
       return false;
     }
   }

@@ -126,9 +126,11 @@ class PreR13Reader {
   // read takes the section as far as the file goes and says how much is missing.
   void clipToFile(std::size_t& from, std::size_t& to, const char* what) {
     if (!m_options.recover || from > to || to <= m_bytes.size()) return;
-    m_result.issues.push_back({what, "the file ends " + std::to_string(to - m_bytes.size()) +
-                                         " bytes before its " + what + " does: the entities there "
-                                         "are lost"});
+    m_result.issues.push_back({what,
+                               "the file ends " + std::to_string(to - m_bytes.size()) +
+                                   " bytes before its " + what +
+                                   " does: the entities there are lost",
+                               what});
     from = std::min(from, m_bytes.size());
     to = m_bytes.size();
   }
@@ -159,7 +161,7 @@ class PreR13Reader {
       f();
       return true;
     } catch (const OdError& e) {
-      m_result.issues.push_back({where, std::string(e.description().toUtf8())});
+      m_result.issues.push_back(dwgIssueOf(where, e));
       return false;
     }
   }
@@ -325,7 +327,7 @@ class PreR13Reader {
       if (table.itemSize < 33) dwgThrowCorrupt(where + ": records too small");
       const std::size_t size = std::size_t(table.itemSize) * table.count;
       if (table.address > m_bytes.size() || size > m_bytes.size() - table.address)
-        dwgThrowCorrupt(where + " lies outside the file");
+        dwgThrowFileEnds(where, where + " lies outside the file", eDwgNeedsRecovery);
       for (std::size_t i = 0; i < table.count; ++i) {
         const std::size_t at = table.address + i * table.itemSize;
         PreR13Cursor c(m_bytes, at, at + table.itemSize, where);
@@ -417,7 +419,7 @@ class PreR13Reader {
       if (t.itemSize < 37) dwgThrowCorrupt("table BLOCK: records too small");
       const std::size_t size = std::size_t(t.itemSize) * t.count;
       if (t.address > m_bytes.size() || size > m_bytes.size() - t.address)
-        dwgThrowCorrupt("table BLOCK lies outside the file");
+        dwgThrowFileEnds("table BLOCK", "table BLOCK lies outside the file", eDwgNeedsRecovery);
       for (std::size_t i = 0; i < t.count; ++i) {
         const std::size_t at = t.address + i * t.itemSize;
         PreR13Cursor c(m_bytes, at, at + t.itemSize, "table BLOCK");

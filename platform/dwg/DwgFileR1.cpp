@@ -110,7 +110,7 @@ class R1Reader {
       const std::string lost = "the file ends " + std::to_string(end - m_bytes.size()) +
                                " bytes before its entity section does";
       if (!m_options.recover) dwgThrowCorrupt(lost);
-      m_issues.push_back({"entity section", lost});
+      m_issues.push_back({"entity section", lost, "entity section"});
       readTo = m_bytes.size();
     }
     PreR13Cursor c(m_bytes, kR1EntitiesAt, readTo, "entity section");
@@ -135,7 +135,7 @@ class R1Reader {
       if (read < count)
         what += " (" + std::to_string(count - read) + " of " + std::to_string(count) +
                 " entities lost)";
-      m_issues.push_back({"entity section", what});
+      m_issues.push_back({"entity section", what, {}});
     }
   }
 

@@ -35,7 +35,8 @@ void checkDeclaredSize(OdUInt64 declared, OdUInt64 compressed, const std::string
 // A system page (page map, section map): a 20-byte plain header, then the compressed data.
 std::vector<OdUInt8> readSystemPage(const DwgFileBytes& file, OdUInt64 address,
                                     OdUInt32 expectedType, const std::string& what) {
-  if (address > file.size() || file.size() - address < 20) dwgThrowEnd(what + " lies beyond the end of the file");
+  if (address > file.size() || file.size() - address < 20)
+    dwgThrowFileEnds(what, what + " lies beyond the end of the file");
   std::vector<OdUInt8> scratch;
   OdUInt8 header[20];
   std::memcpy(header, file.at(address, sizeof header, scratch, what), sizeof header);
@@ -44,7 +45,8 @@ std::vector<OdUInt8> readSystemPage(const DwgFileBytes& file, OdUInt64 address,
   const OdUInt32 compressedSize = loadLong(header + 8);
   const OdUInt32 compression = loadLong(header + 12);
   const OdUInt32 checksum = loadLong(header + 16);
-  if (compressedSize > file.size() - address - 20) dwgThrowEnd(what + ": data runs past the end of the file");
+  if (compressedSize > file.size() - address - 20)
+    dwgThrowFileEnds(what, what + ": data runs past the end of the file");
   const OdUInt8* data = file.at(address + 20, compressedSize, scratch, what);
   OdUInt8 zeroed[20];
   std::memcpy(zeroed, header, 20);
@@ -199,7 +201,8 @@ void DwgFileLoader::loadR2004() {
         const auto location = pages.find(page.number);
         if (location == pages.end()) dwgThrowCorrupt(what + ": page " + std::to_string(page.number) + " is not in the page map");
         const OdUInt64 address = location->second.address;
-        if (address > file.size() || file.size() - address < 32) dwgThrowEnd(what + ": page beyond the end of the file");
+        if (address > file.size() || file.size() - address < 32)
+          dwgThrowFileEnds(what, what + ": page beyond the end of the file");
         // The page's header and data in one read as a rule: the page map's size for the page
         // (capped, as it comes from the file) covers both.
         const std::size_t readAhead = std::size_t(
@@ -215,7 +218,8 @@ void DwgFileLoader::loadR2004() {
         const OdUInt64 start = loadLongLong(pageHeader + 16);
         const OdUInt32 headerChecksum = loadLong(pageHeader + 24);
         const OdUInt32 dataChecksum = loadLong(pageHeader + 28);
-        if (compressedSize > file.size() - address - 32) dwgThrowEnd(what + ": page data beyond the end of the file");
+        if (compressedSize > file.size() - address - 32)
+          dwgThrowFileEnds(what, what + ": page data beyond the end of the file");
         const OdUInt8* data = OdUInt64(compressedSize) + 32 <= readAhead
                                   ? pageBytes + 32
                                   : file.at(address + 32, compressedSize, pageScratch, what);

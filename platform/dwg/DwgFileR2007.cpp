@@ -34,7 +34,8 @@ void decodePage(const DwgFileBytes& file, OdUInt64 address, OdUInt64 dataSize, O
   const OdUInt64 coded = ((dataSize + 7) & ~OdUInt64(7)) * repeat;
   const OdUInt64 blocks = (coded + k - 1) / k;
   const OdUInt64 stored = blocks * 255;
-  if (address > file.size() || stored > file.size() - address) dwgThrowEnd(what + ": page runs past the end of the file");
+  if (address > file.size() || stored > file.size() - address)
+    dwgThrowFileEnds(what, what + ": page runs past the end of the file");
   // The system pages' parity checks out against the code; the data pages' parity follows a
   // rule not known here, so they rely on the CRCs of what they hold (sections, objects).
   std::vector<OdUInt8> interleaved;

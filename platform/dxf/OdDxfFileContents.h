@@ -56,6 +56,7 @@ struct OdDxfIssue {
   OdUInt64 where = 0;
   OdString detail;
   OdString message;  // the full text of the error
+  OdString section;  // the section the scan was in ("ENTITIES"); empty outside every section
 };
 
 // The special blocks of model and paper space: "$MODEL_SPACE" and "$PAPER_SPACE" in R12 files,

@@ -131,7 +131,10 @@ class Scanner {
   void note(const OdDxfReadError& e) {
     ++m_contents.issueCount;
     if (m_contents.issues.size() < OdDxfFileContents::kMaxIssues) {
-      m_contents.issues.push_back({e.code(), e.where(), e.detail(), e.description()});
+      const bool inSection =
+          m_state != State::kOutside && m_state != State::kSectionName && m_state != State::kDone;
+      m_contents.issues.push_back(
+          {e.code(), e.where(), e.detail(), e.description(), inSection ? m_section : OdString()});
     }
   }
 

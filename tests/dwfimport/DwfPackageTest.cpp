@@ -127,7 +127,12 @@ TEST_F(DwfPackageImportTest, ABrokenPageFailsItsSheetAndTheOthersImport) {
   EXPECT_NE(importer.sheetErrors()[0].find("Broken: W2D stream: opcodes nested too deep"),
             std::string::npos)
       << importer.sheetErrors()[0];
+  // The fault is the import's first: the drawing it gives is a recovered one.
+  EXPECT_EQ(importer.firstFault(), importer.sheetErrors()[0]);
   EXPECT_EQ(entityClasses(blockOfLayout("B")).size(), 1u);
+  // A sound package starts without one.
+  ASSERT_EQ(import(twoSheets()), kDwfImportOk);
+  EXPECT_EQ(importer.firstFault(), "");
 }
 
 TEST_F(DwfPackageImportTest, HostilePackagesFailWithTheirReason) {

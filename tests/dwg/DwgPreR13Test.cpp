@@ -141,3 +141,31 @@ TEST(DwgPreR13, SectionsAndRecordsOutsideTheFileAreRefused) {
   std::memcpy(unknown.data(), "AC1.2\0", 6);
   EXPECT_EQ(strictCode(unknown), eInvalidDwgVersion);
 }
+
+// The reason a drawing's line gives for its recovery: where a cut file ends, or else what was
+// wrong where.
+TEST(DwgPreR13, ARecoveringReadSaysWhereACutFileEnds) {
+  PreR13Drawing drawing;
+  drawing.entity(PreR13Drawing::line(kItems));
+  std::vector<OdUInt8> cut = drawing.bytes();
+  cut[0x1B] = 0x7F;  // the entity section ends far past the file
+  DwgReadOptions recover;
+  recover.recover = true;
+  const DwgPreR13Result read = dwgReadPreR13(cut, recover);
+  ASSERT_FALSE(read.issues.empty());
+  EXPECT_EQ(dwgIssueReason(read.issues.front()), "the file ends before its entity section does");
+
+  const struct {
+    DwgIssue issue;
+    const char* reason;
+  } cases[] = {
+      {{"section AcDb:Template", "section AcDb:Template lies beyond the end of the file",
+        "section AcDb:Template"},
+       "the file ends before its AcDb:Template section does"},
+      {{"table LAYER", "table LAYER lies outside the file", "table LAYER"},
+       "the file ends before its LAYER table does"},
+      {{"object 1F", "object 1F: CRC mismatch", {}}, "object 1F: CRC mismatch"},
+      {{"entity section", "unknown item code 200", {}}, "entity section: unknown item code 200"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dwgIssueReason(c.issue), c.reason) << c.issue.where;
+}
