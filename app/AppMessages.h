@@ -15,5 +15,7 @@ inline constexpr const char* kPictureEmpty =
     "picture is empty: nothing of the layout could be drawn";
 inline constexpr const char* kNoLayoutToDraw = "no picture written: no layout has anything to draw";
 inline constexpr const char* kNotDrawn = "not drawn";
+inline constexpr const char* kRecovered = "recovered";
+inline constexpr const char* kFontsSubstituted = "fonts substituted";
 
 }  // namespace kx::msg

@@ -76,6 +76,8 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
                         : std::vector<WrittenPicture>{});
   outcome.notDrawn = converter.notDrawn();
   outcome.picturesLack = !outcome.notDrawn.empty() && converter.notDrawnChangesPictures();
+  outcome.recovered = converter.recoveredBecause();
+  outcome.fontsSubstituted = converter.fontsSubstituted();
   outcome.refusedFiles = converter.refusedFiles();
   outcome.missingFonts = converter.missingFonts();
   return outcome;

@@ -28,6 +28,8 @@ struct DrawingOutcome {
   std::vector<WrittenPicture> pictures;
   std::string notDrawn;
   bool picturesLack = false;  // what notDrawn names is missing from the pictures
+  std::string recovered;      // why the drawing was read in recover mode
+  std::string fontsSubstituted;  // the fonts drawn through a substitute
   std::vector<std::string> refusedFiles;
   std::string missingFonts;
   ConsoleText console;  // what it printed, when it ran on a worker thread

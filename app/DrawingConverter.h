@@ -43,6 +43,12 @@ class DrawingConverter {
   // Whether what notDrawn() names changes the pictures: false when it names only objects that
   // are not entities (styles, settings, history), which the batch counts as converted whole.
   virtual bool notDrawnChangesPictures() const { return !notDrawn().empty(); }
+  // Why the last drawing could only be read in recover mode, in plain words ("the file ends
+  // before its ENTITIES section does"); empty when it was read whole.
+  virtual std::string recoveredBecause() const { return {}; }
+  // The fonts the last drawing asks for that were drawn through a substitute, by the names the
+  // drawing gives them ("romans.shx, txt.shx"); empty when none was.
+  virtual std::string fontsSubstituted() const { return {}; }
 
   // SHX fonts that the last conversion could not find, each followed by ","; clearing them
   // clears the refused files too.

@@ -191,24 +191,33 @@ void CFinishPage::logDrawing(const std::string& counter, const std::string& path
   for (const WrittenPicture& picture : pictures)
     AppendLog(" \tfile " + picture.file +
               (picture.empty ? std::string(": ") + kx::msg::kPictureEmpty : std::string()));
-  const std::string& notDrawn = drawing.notDrawn;
-  if (!notDrawn.empty()) AppendLog(std::string(" \t") + kx::msg::kNotDrawn + ": " + notDrawn);
-  const std::string notDrawnPart =
-      notDrawn.empty() ? std::string()
-                       : std::string(" (") + kx::msg::kNotDrawn + ": " + notDrawn + ")";
+  // The notes of the drawing, each a log line of its own and a part of its line: why it was
+  // recovered, what was not drawn, the fonts drawn through a substitute.
+  std::string notesPart;
+  const auto note = [&](const char* label, const std::string& text) {
+    if (text.empty()) return;
+    AppendLog(std::string(" \t") + label + ": " + text);
+    notesPart += std::string(" (") + label + ": " + text + ")";
+  };
+  note(kx::msg::kRecovered, drawing.recovered);
+  note(kx::msg::kNotDrawn, drawing.notDrawn);
+  note(kx::msg::kFontsSubstituted, drawing.fontsSubstituted);
   if (drawing.converted) {
     ++outcome.converted;
     const bool nothingDrawn = std::all_of(pictures.begin(), pictures.end(),
                                           [](const WrittenPicture& p) { return p.empty; });
+    // A recovered drawing lacks what the damage took, whatever the draw could tell; a font
+    // substituted leaves nothing out.
     if (nothingDrawn)
       ++outcome.empty;
-    else if (drawing.picturesLack || std::any_of(pictures.begin(), pictures.end(),
-                                                 [](const WrittenPicture& p) { return p.empty; }))
+    else if (drawing.picturesLack || !drawing.recovered.empty() ||
+             std::any_of(pictures.begin(), pictures.end(),
+                         [](const WrittenPicture& p) { return p.empty; }))
       ++outcome.withOmissions;
     if (pictures.empty()) AppendLog(std::string(" \t") + kx::msg::kNoLayoutToDraw);
     AppendLog(" \tconverted in " + drawing.took);
     log_.drawingDone(counter + path + ": converted in " + drawing.took + " => " +
-                     picturesText(pictures) + notDrawnPart);
+                     picturesText(pictures) + notesPart);
   } else {
     ++outcome.failed;
     log_.appendFailure(std::string(kx::msg::kConvertFile) + " " + path + " " + kx::msg::kFailed);
@@ -216,7 +225,7 @@ void CFinishPage::logDrawing(const std::string& counter, const std::string& path
     AppendLog(" \tfailed in " + drawing.took);
     log_.drawingDone(counter + path + ": failed in " + drawing.took +
                      (pictures.empty() ? std::string() : " => " + picturesText(pictures)) +
-                     notDrawnPart);
+                     notesPart);
   }
   if (!drawing.raised) {
     for (const std::string& refused : drawing.refusedFiles) AppendLog(refused);

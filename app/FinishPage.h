@@ -25,7 +25,7 @@ struct FolderEntries {
 // How a batch ended, so the command line can set the exit status.
 struct BatchOutcome {
   int converted = 0;      // every drawing that converted, those below included
-  int withOmissions = 0;  // converted, but something of the drawing was not drawn
+  int withOmissions = 0;  // converted, but something of the drawing was not drawn or was recovered
   int empty = 0;          // converted, but nothing of it reached its pictures
   int failed = 0;
   bool noFiles = false;

@@ -244,6 +244,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   std::optional<std::vector<WrittenPicture>> picturesWritten() const override { return written_; }
   std::string notDrawn() const override { return omissions_.text(); }
   bool notDrawnChangesPictures() const override { return omissions_.picturesLackSomething(); }
+  std::string recoveredBecause() const override { return omissions_.recoveredBecause(); }
+  std::string fontsSubstituted() const override { return omissions_.substitutedFonts(); }
   // What the drawing being converted leaves out so far (the reads, the draw and the pictures
   // count into it).
   Omissions& omissions() { return omissions_; }

@@ -71,10 +71,7 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
   }
   // Each font is named once, however often the drawing's styles ask for it.
   if (missingFonts.empty()) m_missingFontNames.clear();
-  if (ext == ".SHX" && m_missingFontNames.insert(work).second) {
-    missingFonts += work + ",";
-    if (m_omissions != nullptr) m_omissions->fontSubstituted(work);
-  }
+  if (ext == ".SHX" && m_missingFontNames.insert(work).second) missingFonts += work + ",";
   return OdString();
 }
 
@@ -104,6 +101,21 @@ void MyServices::xrefNotDrawn(const OdString& blockName, const OdString& path, c
 
 void MyServices::objectNotRead(const OdString& className, bool entity) {
   if (m_omissions != nullptr) m_omissions->objectNotRead(className.toUtf8(), entity);
+}
+
+OdString MyServices::substituteFontName(const OdString& fontName, int fontKind) const {
+  // Named as the drawing names it, without its folder; a shape font without an extension is
+  // looked for as an SHX file. A typeface (kind 2) keeps its name.
+  std::string name = fontName.toUtf8();
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  if (fontKind != 2 && !name.empty() && name.find('.') == std::string::npos) name += ".shx";
+  if (m_omissions != nullptr && !name.empty()) m_omissions->fontSubstituted(name);
+  return ExHostAppServices::substituteFontName(fontName, fontKind);
+}
+
+void MyServices::readRecovered(const OdString& reason) {
+  if (m_omissions != nullptr) m_omissions->readRecovered(reason.toUtf8());
 }
 
 bool MyServices::promptPassword(const OdString& fileName, bool, OdString& password) {

@@ -43,6 +43,11 @@ class MyServices : public ExSystemServices,
   // of the drawing being converted (nothing is counted until it is set).
   void setOmissions(Omissions* omissions) { m_omissions = omissions; }
   void objectNotRead(const OdString& className, bool entity) override;
+  // The base answer, the font asked for counted as substituted: the font search asks for a
+  // substitute only for a font it did not find.
+  OdString substituteFontName(const OdString& fontName, int fontKind) const override;
+  // Why the drawing being read had to be recovered, counted with its omissions.
+  void readRecovered(const OdString& reason) override;
 
   // The search places of the base and the settings' font folders.
   void searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const override;
@@ -78,7 +83,8 @@ class MyServices : public ExSystemServices,
   unsigned long long m_pictureBudget = 64ull << 20;
 };
 
-// The audit information of a recover read: the reader's repair messages are discarded.
+// The audit information of a recover read: the reader's repair messages are discarded (why the
+// drawing needed recovering reaches its line through readRecovered).
 class AuditInfo : public OdDbAuditInfo {
  public:
   using OdDbAuditInfo::printError;

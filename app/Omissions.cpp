@@ -122,11 +122,25 @@ void Omissions::notImported(const OmissionKind& kind, std::size_t count) {
   if (count > 0) readCounts_[{kEntityKind, kind}] += count;
 }
 
-void Omissions::forgetRead() { readCounts_.clear(); }
+void Omissions::forgetRead() {
+  readCounts_.clear();
+  recovered_.clear();
+}
+
+void Omissions::readRecovered(const std::string& reason) {
+  if (recovered_.empty()) recovered_ = reason;
+}
 
 void Omissions::fontSubstituted(const std::string& fontName) {
-  if (!seenNames_.insert("font " + fontName).second) return;
-  add(kFont, {"font substituted", "fonts substituted"});
+  std::string key = fontName;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  substitutedFonts_.emplace(key, fontName);
+}
+
+std::string Omissions::substitutedFonts() const {
+  std::string names;
+  for (const auto& [key, name] : substitutedFonts_) names += (names.empty() ? "" : ", ") + name;
+  return names;
 }
 
 void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
@@ -146,6 +160,8 @@ void Omissions::clear() {
   readCounts_.clear();
   seenEntities_.clear();
   seenNames_.clear();
+  substitutedFonts_.clear();
+  recovered_.clear();
 }
 
 bool Omissions::empty() const { return drawCounts_.empty() && readCounts_.empty(); }

@@ -1,7 +1,8 @@
 // What one drawing's conversion left out, counted by kind: entities whose class cannot draw
-// yet (told by the drawing context), objects the read left out (told by the host services),
-// fonts substituted and picture files not found. The one place that counts: the batch prints
-// its text beside the picture ("58 3D solids, 1 table").
+// yet (told by the drawing context), objects the read left out (told by the host services) and
+// picture files not found; beside them, why the drawing had to be recovered and the fonts drawn
+// through a substitute. The one place that counts: the batch prints it on the drawing's line
+// ("(recovered: ...) (not drawn: 58 3D solids, 1 table) (fonts substituted: txt.shx)").
 #pragma once
 
 #include <cstddef>
@@ -36,8 +37,17 @@ class Omissions {
   void notImported(const OmissionKind& kind, std::size_t count);
   // Forgets what a read told, for the read that comes after a failed one.
   void forgetRead();
-  // A font the drawing names that was not found, so another was drawn in its place (once a name).
+  // The read went past damage (a recover read): what it found, in plain words ("the file ends
+  // before its ENTITIES section does"). The first reason told stays.
+  void readRecovered(const std::string& reason);
+  // Why the drawing was recovered; empty when it read whole.
+  const std::string& recoveredBecause() const { return recovered_; }
+  // A font the drawing names that was not found, so another was drawn in its place. Its text is
+  // drawn, so it is named apart from what was not drawn, by the name the drawing asks for.
   void fontSubstituted(const std::string& fontName);
+  // The fonts substituted, each once whatever its letter case (as first named), in the order of
+  // their names: "romans.shx, txt.shx".
+  std::string substitutedFonts() const;
   // A picture file the drawing names that is missing, or that could not be read (once a file).
   void imageNotFound(const std::string& fileName);
   void imageNotReadable(const std::string& fileName);
@@ -45,19 +55,19 @@ class Omissions {
   void faceNotFilled();
 
   void clear();
+  // Nothing was left out (the recovery and the fonts substituted aside).
   bool empty() const;
   // Whether anything the picture would show was left out: anything but objects that are not
   // entities (styles, settings, history and the like, which the read may leave out without the
   // picture changing).
   bool picturesLackSomething() const;
   // Every kind with its count, entity kinds first in the order of their names, then objects not
-  // read, fonts and files: "58 3D solids, 1 table, 2 fonts substituted". Empty when nothing was
-  // left out.
+  // read and files: "58 3D solids, 1 table, 1 image not found". Empty when nothing was left out.
   std::string text() const;
 
  private:
   // Ranks keep the text's groups in a fixed order whatever order the drawing met them in.
-  enum Rank { kEntityKind, kNotRead, kFont, kFile };
+  enum Rank { kEntityKind, kNotRead, kFile };
   using Key = std::pair<Rank, OmissionKind>;
   static bool isObjectsNotRead(const Key& key);
   void add(Rank rank, const OmissionKind& kind);
@@ -65,5 +75,7 @@ class Omissions {
   std::map<Key, std::size_t> drawCounts_;
   std::map<Key, std::size_t> readCounts_;
   std::set<const void*> seenEntities_;
-  std::set<std::string> seenNames_;  // fonts and files, each with its kind in front
+  std::set<std::string> seenNames_;                      // files, each with its kind in front
+  std::map<std::string, std::string> substitutedFonts_;  // by the lower-cased name
+  std::string recovered_;
 };

@@ -55,13 +55,15 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
     return lastDrawing_;
   } catch (const OdError& readError) {
     try {
-      // The repairs of a recovered drawing are not reported: it converts as if it were whole.
-      // What it leaves out is counted anew: the failed read may have told some of it already.
+      // What a recovered drawing leaves out is counted anew: the failed read may have told some
+      // of it already. Its repairs are not listed, but its line says it was recovered and why:
+      // the reader's words for what it found, else why the plain read failed.
       omissions_.forgetRead();
       AuditInfo audit;
       OdStreamBufPtr stream =
           services.createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
       lastDrawing_ = services.salvageDrawingFile(stream.get(), &audit, OdString());
+      omissions_.readRecovered(readError.description().toUtf8());
       return lastDrawing_;
     } catch (const OdError&) {
       failure_ = cannotOpen + readError.description().toUtf8();
@@ -97,7 +99,10 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
                          static_cast<std::size_t>(importer.opcodesNotRead()));
   omissions_.notImported({"DWF page stopped at a fault", "DWF pages stopped at a fault"},
                          importer.sheetErrors().size());
-  // Logged after the drawing, with the files refused.
+  // A sheet whose stream stopped at a fault keeps what was read before it: the drawing is
+  // recovered, for the first such fault. The sheets' errors are logged after the drawing, with
+  // the files refused.
+  if (!importer.firstFault().empty()) omissions_.readRecovered(importer.firstFault());
   for (const std::string& error : importer.sheetErrors())
     services.refusedFiles.push_back(inputPath + ": " + error + ".");
   importedDwf_ = true;

@@ -76,6 +76,9 @@ class FakeConverter : public DrawingConverter {
                                                                : omitted.at(calls.back().first);
   }
 
+  std::string recoveredBecause() const override { return lastOf(recovered); }
+  std::string fontsSubstituted() const override { return lastOf(fonts); }
+
   std::vector<std::pair<std::string, std::string>> calls;  // input, output name handed in
   std::set<std::string> failing;
   std::set<std::string> throwing;
@@ -85,6 +88,14 @@ class FakeConverter : public DrawingConverter {
   std::map<std::string, std::vector<WrittenPicture>> pictures;  // by drawing
   std::map<std::string, std::string> omitted;                   // by drawing
   std::set<std::string> harmless;  // drawings whose omissions leave the pictures as they are
+  std::map<std::string, std::string> recovered;  // why, by drawing
+  std::map<std::string, std::string> fonts;      // the fonts substituted, by drawing
+
+ private:
+  std::string lastOf(const std::map<std::string, std::string>& byDrawing) const {
+    if (calls.empty() || !byDrawing.count(calls.back().first)) return {};
+    return byDrawing.at(calls.back().first);
+  }
 };
 
 }  // namespace kxtest

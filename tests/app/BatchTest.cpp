@@ -224,6 +224,47 @@ TEST_F(BatchTest, EachDrawingSaysWhatWasNotDrawnAndTheBatchEndsWithASummary) {
   EXPECT_EQ(outcome.failed, 1);
 }
 
+TEST_F(BatchTest, ARecoveredDrawingHasOmissionsAndASubstitutedFontAloneLeavesItConverted) {
+  settings.DXF = 1;
+  converter.recovered[in("a.dwg")] = "the file ends before its entity section does";
+  converter.fonts[in("a.dwg")] = "simplex.shx";
+  converter.fonts[in("b.dxf")] = "romans.shx, txt.shx";
+  converter.omitted[in("s/c.dwg")] = "1 table";
+  converter.fonts[in("s/c.dwg")] = "txt.shx";
+  converter.recovered[in("r/e.dxf")] = "the file ends before its TABLES section does";
+  converter.failing.insert(in("r/e.dxf"));
+  ListLogSink log;
+  const BatchOutcome outcome = page(log).OnConvertNow();
+  std::vector<std::string> done;
+  for (std::string line : log.done) {
+    const std::size_t from = line.find(" in "), to = line.find(" s", from);
+    done.push_back(line.erase(from, to + 2 - from));
+  }
+  EXPECT_EQ(done, (std::vector<std::string>{
+                      "[1/5] " + in("A2.DWG") + ": converted => /pictures/A2.gif",
+                      "[2/5] " + in("a.dwg") +
+                          ": converted => /pictures/a.gif (recovered: the file ends before its "
+                          "entity section does) (fonts substituted: simplex.shx)",
+                      "[3/5] " + in("b.dxf") +
+                          ": converted => /pictures/b.gif (fonts substituted: romans.shx, txt.shx)",
+                      "[4/5] " + in("r/e.dxf") +
+                          ": failed (recovered: the file ends before its TABLES section does)",
+                      "[5/5] " + in("s/c.dwg") +
+                          ": converted => /pictures/c.gif (not drawn: 1 table) (fonts "
+                          "substituted: txt.shx)",
+                  }));
+  for (const std::string& line :
+       {std::string(" \trecovered: the file ends before its entity section does"),
+        std::string(" \tfonts substituted: romans.shx, txt.shx")})
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
+  // The recovered drawing lacks what the damage took; b.dxf, whose only note is a font
+  // substituted, is drawn whole.
+  EXPECT_EQ(log.summary,
+            (std::vector<std::string>{
+                "Summary: 2 converted, 2 converted with omissions, 0 empty, 1 failed"}));
+  EXPECT_EQ(outcome.withOmissions, 2);
+}
+
 TEST_F(BatchTest, EmptyBatchSaysSo) {
   settings.DWG = 0;
   ListLogSink log;

@@ -1364,8 +1364,9 @@ TEST_F(XrefPictureTest, AttachedNestedAndOverlaidDrawingsAreDrawnMissingAndCircu
           "External reference \"LOOP_A\" (LOOP_A.dxf) not drawn: Breaking circular reference from "
           "\"LOOP_B\" to \"LOOP_A\"."}));
   // The missing drawing is counted; the circular reference is cut, its drawing drawn already.
-  // (The placeholder text's font is not installed: it is substituted.)
-  EXPECT_EQ(app.converter.notDrawn(), "1 external reference, 1 font substituted");
+  // (The placeholder text names no font: drawn in the program's own, no font is substituted.)
+  EXPECT_EQ(app.converter.notDrawn(), "1 external reference");
+  EXPECT_EQ(app.converter.fontsSubstituted(), "");
   compareWithGolden(output, "fixture_xrefs.png");
 }
 

@@ -2,11 +2,14 @@
 // feeding it from the read and the draw, and telling an empty picture apart.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 #include "app/Omissions.h"
 #include "tests/app/ConverterFixture.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ TEST(OmissionKinds, ClassesAreNamedInPlainPluralEnglishUnderEitherOfTheirNames) 
     EXPECT_EQ(omissionKindOfClass(c.className, c.entity).plural, c.plural) << c.className;
 }
 
-TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsFontsAndFiles) {
+TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   Omissions omissions;
   EXPECT_TRUE(omissions.empty());
   EXPECT_EQ(omissions.text(), "");
@@ -50,17 +53,14 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsFontsAndFiles) {
   omissions.objectNotRead("ACAD_TABLE", true);
   omissions.objectNotRead("AcDbGadgetData", false);
   omissions.objectNotRead("AcDbGadgetData", false);
-  omissions.fontSubstituted("romans.shx");
-  omissions.fontSubstituted("romans.shx");
   omissions.imageNotFound("site.jpg");
   EXPECT_FALSE(omissions.empty());
-  EXPECT_EQ(omissions.text(),
-            "3 3D solids, 1 table, 2 objects not read, 1 font substituted, 1 image not found");
+  EXPECT_EQ(omissions.text(), "3 3D solids, 1 table, 2 objects not read, 1 image not found");
 
   // A read that failed and is followed by a recover read: only the second read's count stays.
   omissions.forgetRead();
   omissions.objectNotRead("AcDbProxyEntity", true);
-  EXPECT_EQ(omissions.text(), "3 3D solids, 1 proxy entity, 1 font substituted, 1 image not found");
+  EXPECT_EQ(omissions.text(), "3 3D solids, 1 proxy entity, 1 image not found");
   omissions.clear();
   EXPECT_TRUE(omissions.empty());
 
@@ -70,6 +70,29 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsFontsAndFiles) {
   EXPECT_EQ(omissions.text(), "1 object not read");
   omissions.objectNotRead("", true);
   EXPECT_TRUE(omissions.picturesLackSomething());
+}
+
+TEST(Omissions, FontsSubstitutedAndTheRecoveryAreNotedApartFromWhatWasNotDrawn) {
+  Omissions omissions;
+  // A substituted font's text is drawn: the font is named, by the name the drawing asks for,
+  // once, and nothing is missing from the picture.
+  for (const char* font : {"txt.shx", "romans.shx", "TXT.SHX"}) omissions.fontSubstituted(font);
+  EXPECT_EQ(omissions.substitutedFonts(), "romans.shx, txt.shx");
+  EXPECT_EQ(omissions.text(), "");
+  EXPECT_TRUE(omissions.empty());
+  EXPECT_FALSE(omissions.picturesLackSomething());
+
+  // The first reason a recovering read gives stays (a reader tells its own before the
+  // converter's fallback); the read after a failed one starts without any.
+  omissions.readRecovered("the file ends before its ENTITIES section does");
+  omissions.readRecovered("Unexpected end of file at line 9");
+  EXPECT_EQ(omissions.recoveredBecause(), "the file ends before its ENTITIES section does");
+  omissions.forgetRead();
+  EXPECT_EQ(omissions.recoveredBecause(), "");
+  omissions.readRecovered("object 1F: CRC mismatch");
+  omissions.clear();
+  EXPECT_EQ(omissions.recoveredBecause(), "");
+  EXPECT_EQ(omissions.substitutedFonts(), "");
 }
 
 using Groups = std::vector<std::pair<int, std::string>>;
@@ -148,6 +171,85 @@ TEST_F(ConvertedOmissionsTest, APictureThatNothingReachedIsEmptyInEveryLayoutMod
   // Nothing at all: all layouts write no picture, and say so by naming none.
   converter().SpaceType = 4;
   EXPECT_TRUE(convert({}).empty());
+}
+
+// A text whose font is not installed is drawn through a substitute: the font is named as the
+// drawing asks for it (the standard style's "txt"), not as its substitute, and not as missing.
+TEST_F(ConvertedOmissionsTest, AFontFoundThroughASubstituteIsNamedAsTheDrawingAsksForIt) {
+  const Groups text = {{0, "TEXT"}, {8, "0"},  {10, "1"},    {20, "1"},
+                       {30, "0"},   {40, "1"}, {1, "Hello"}, {7, "STANDARD"}};
+  Groups entities = kLine;
+  entities.insert(entities.end(), text.begin(), text.end());
+  const std::vector<WrittenPicture> pictures = convert(entities);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_FALSE(pictures[0].empty);
+  EXPECT_EQ(converter().fontsSubstituted(), "txt.shx");
+  EXPECT_EQ(converter().notDrawn(), "");
+  EXPECT_FALSE(converter().notDrawnChangesPictures());
+}
+
+// A drawing cut short is read in recover mode and drawn as far as it goes; its line says it
+// was recovered, in the reader's words for where the file ends, for every reader.
+TEST_F(ConvertedOmissionsTest, ACutDrawingSaysItWasRecoveredAndWhereTheFileEnds) {
+  const std::string whole = omissionsDrawingWith(kLine);
+  const auto cutBefore = [&](const std::string& text) { return whole.substr(0, whole.find(text)); };
+  const auto corpusBytes = [](const std::string& relative) {
+    std::ifstream in(kxtest::corpusDrawing(relative), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  struct Cut {
+    const char* name;
+    const char* from;  // a corpus drawing, or null for the DXF written here
+    double kept;       // the share of the file kept (a corpus drawing)
+    std::string text;  // the DXF (written here)
+    const char* reason;
+    bool converts;
+  };
+  const std::vector<Cut> cuts = {
+      {"whole.dxf", nullptr, 1, whole, "", true},
+      {"entities.dxf", nullptr, 1, cutBefore("0\nENDSEC\n0\nEOF"),
+       "the file ends before its ENTITIES section does", true},
+      {"tables.dxf", nullptr, 1, cutBefore("0\nENDTAB"),
+       "the file ends before its TABLES section does", true},
+      {"between.dxf", nullptr, 1, cutBefore("0\nEOF"), "the file ends before its closing EOF group",
+       true},
+      // Pre-R13: the entities come first, then the tables and blocks.
+      {"r9.dwg", "r9/entities.dwg", 0.31, {}, "the file ends before its entity section does", true},
+      {"r11.dwg",
+       "r11/entities-2d.dwg",
+       0.5,
+       {},
+       "the file ends before its entity section does",
+       true},
+      // R2000: the last section goes; R2013: the objects' section is cut, and with every object
+      // lost the drawing then fails, saying so all the same.
+      {"r2000.dwg",
+       "2000/Arc.dwg",
+       0.9998,
+       {},
+       "the file ends before its AcDb:Template section does",
+       true},
+      {"r2013.dwg",
+       "2013/Arc.dwg",
+       0.95,
+       {},
+       "the file ends before its AcDb:AcDbObjects section does",
+       false},
+  };
+  fs::create_directories(dir.path() / "out");
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.name);
+    std::string bytes = cut.text;
+    if (cut.from != nullptr) {
+      if (!kxtest::haveCorpus()) continue;
+      bytes = corpusBytes(cut.from);
+      bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * cut.kept));
+    }
+    const std::string input = dir.write(cut.name, bytes);
+    std::string name = (dir.path() / "out" / cut.name).string();
+    EXPECT_EQ(converter().convertFile(input, name), cut.converts) << converter().failureReason();
+    EXPECT_EQ(converter().recoveredBecause(), cut.reason);
+  }
 }
 
 }  // namespace
