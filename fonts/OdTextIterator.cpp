@@ -155,6 +155,13 @@ OdUInt16 OdTextIterator::stepAnyChar() {
           if (code == 256) m_current = odFontDegreeChar(m_font);
           if (code == 257) m_current = odFontPlusMinusChar(m_font);
           if (code == 258) m_current = odFontDiameterChar(m_font);
+        } else if (m_font && code >= 127 && code <= 129 && !m_font->hasCharacter(m_current)) {
+          // Old drawings write the signs by the codes of the "1.0" shape fonts they were made
+          // with ("%%127" degree, "%%128" plus/minus, "%%129" diameter). A font without those
+          // codes would draw its missing-character sign: the text means the signs.
+          m_current = code == 127   ? odFontDegreeChar(m_font)
+                      : code == 128 ? odFontPlusMinusChar(m_font)
+                                    : odFontDiameterChar(m_font);
         }
       } else if (m_bigFont) {
         m_cursor += 3;

@@ -28,6 +28,13 @@ TEST(TextIterator, ControlCodesAndEscapes) {
   EXPECT_EQ(codesOf(u"%%d", unifont.get()), Codes{176});
   EXPECT_EQ(codesOf(u"%%d"), Codes{256});
   EXPECT_EQ(codesOf(u"%%1234"), (Codes{123, '4'}));
+  // The sign codes of old "1.0" shape fonts mean the signs in a font that lacks them, and stay
+  // codes in one that has them (or when there is no font to ask).
+  OdShxFontPtr with127 =
+      loadedShapeFont(shapeFontFile({{127, {0x10}}}, "AutoCAD-86 shapes 1.1\r\n\x1a"));
+  EXPECT_EQ(codesOf(u"%%127%%128%%129", unifont.get()), (Codes{176, 177, 216}));
+  EXPECT_EQ(codesOf(u"%%127%%128", with127.get()), (Codes{127, 257}));
+  EXPECT_EQ(codesOf(u"%%127"), Codes{127});
   EXPECT_EQ(codesOf(u"%%%"), Codes{'%'});
   EXPECT_EQ(codesOf(u"%%", nullptr, true), (Codes{'%', '%'}));
   EXPECT_EQ(codesOf(u"a%%"), (Codes{'a', '%'}));

@@ -53,14 +53,17 @@ class FontHost : public OdDbHostAppServices {
   }
 };
 
-// Records the box of everything drawn and counts the kinds of primitive.
+// Records the box of everything drawn, the points of its lines, and counts the kinds of
+// primitive.
 class BoxDevice : public OdGiGeometrySimplifier {
  public:
   OdGeExtents3d box;
+  std::vector<OdGePoint3d> linePoints;
   int polylines = 0, shells = 0;
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override {
     ++polylines;
     for (OdInt32 i = 0; i < count; ++i) box.addPoint(points[i]);
+    linePoints.insert(linePoints.end(), points, points + count);
   }
   void drawShell(OdInt32 n, const OdGePoint3d* points, OdInt32, const OdInt32*, const OdGiEdgeData*,
                  const OdGiFaceData*, const OdGiVertexData*) override {
@@ -121,6 +124,7 @@ class TextRendering : public DbCoreTest {
                                   OdInt32(text.size()), false, &style);
     };
     m_device.box = OdGeExtents3d();
+    m_device.linePoints.clear();
     m_vectorizer->beginViewVectorization();
     m_vectorizer->drawNested(&entity);
     m_vectorizer->endViewVectorization();
@@ -557,6 +561,18 @@ TEST_F(TextRendering, MissingFontsAreSubstitutedAndReportedOncePerName) {
   }
   // Text in a missing font is still drawn, in the default font.
   EXPECT_TRUE(draw(shxStyle("nosuchfont.shx", 1.0), u"A").isValidExtents());
+}
+
+// Old drawings write the degree, plus/minus and diameter signs by the codes their "1.0" shape
+// fonts held them under; the font standing in for a missing one must draw the signs, not "?".
+TEST_F(TextRendering, OldSignCodesDrawTheSignsInTheFontStandingInForAMissingOne) {
+  const OdGiTextStyle style = shxStyle("no-such-old-font.shx", 1.0);
+  draw(style, u"%%d %%p %%c");
+  const std::vector<OdGePoint3d> signs = m_device.linePoints;
+  draw(style, u"? ? ?");
+  ASSERT_NE(m_device.linePoints, signs) << "the signs are drawn, not the missing-character sign";
+  draw(style, u"%%127 %%128 %%129");
+  EXPECT_EQ(m_device.linePoints, signs);
 }
 
 TEST_F(TextRendering, WithoutADatabaseOnlyTheFontTableAnswers) {
