@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "db/core/OdDbDatabase.h"
+#include "fonts/OdFontFileSearch.h"
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
@@ -39,6 +40,24 @@ void ExHostAppProgressMeter::advance() {
     print(m_prefix + OdString(text));
     m_lastPrinted = m_count;
   }
+}
+
+OdString ExHostAppServices::searchFile(const OdString& fileName, OdDbDatabase* database,
+                                       FindFileHint hint) {
+  const OdString found = OdDbHostAppServices::searchFile(fileName, database, hint);
+  if (!found.isEmpty() || (hint != kFontFile && hint != kTrueTypeFontFile)) return found;
+  // Only the file's name is looked for: a folder the drawing names leads nowhere else.
+  OdString name = fileName;
+  name.replace(u'\\', u'/');
+  name = name.mid(name.reverseFind(u'/') + 1);
+  OdString extension = name.getLength() >= 4 ? name.right(4) : OdString();
+  extension.makeUpper();
+  bool trueType = extension == u".TTF" || extension == u".TTC" || extension == u".OTF";
+  if (!trueType && hint == kTrueTypeFontFile && !name.isEmpty() && name.find(u'.') < 0) {
+    name += u".ttf";
+    trueType = true;
+  }
+  return trueType ? odFindSystemFontFile(name) : found;
 }
 
 OdDbDatabasePtr ExHostAppServices::loadDrawingFile(const OdString& fileName,

@@ -45,6 +45,12 @@ class ExHostAppServices : public OdDbHostAppServices {
   void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
   ExHostAppProgressMeter& meter() { return m_meter; }
 
+  // The search of the database layer, then for a TrueType file (a font file named ".ttf",
+  // ".ttc" or ".otf", or any name with the TrueType hint) the system's font folders with the
+  // folders below them, where the system keeps its fonts by family.
+  OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,
+                      FindFileHint hint = kDefault) override;
+
   // Warnings are swallowed: no warning reaches the user or a log.
   void warning(const OdString&) const override {}
   // A warning with a prefix that names its kind ("FNTSUBST"; null: none). Swallowed as well.

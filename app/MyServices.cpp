@@ -69,10 +69,14 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
         odDbExistingFileInside(OdString(collection.c_str()), OdString(folder.c_str()), this);
     if (!hit.isEmpty()) return hit;
   }
+  if (ext == ".SHX") fontNotFound(work);
+  return OdString();
+}
+
+void MyServices::fontNotFound(const std::string& name) const {
   // Each font is named once, however often the drawing's styles ask for it.
   if (missingFonts.empty()) m_missingFontNames.clear();
-  if (ext == ".SHX" && m_missingFontNames.insert(work).second) missingFonts += work + ",";
-  return OdString();
+  if (m_missingFontNames.insert(name).second) missingFonts += name + ",";
 }
 
 void MyServices::searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const {
@@ -111,6 +115,9 @@ OdString MyServices::substituteFontName(const OdString& fontName, int fontKind) 
   if (slash != std::string::npos) name.erase(0, slash + 1);
   if (fontKind != 2 && !name.empty() && name.find('.') == std::string::npos) name += ".shx";
   if (m_omissions != nullptr && !name.empty()) m_omissions->fontSubstituted(name);
+  // A TrueType font is asked for only once neither its file nor a system face for it was
+  // found: it is listed as SHX fonts the search does not find are.
+  if (fontKind == 2 && !fontName.isEmpty()) fontNotFound(fontName.toUtf8());
   return ExHostAppServices::substituteFontName(fontName, fontKind);
 }
 

@@ -44,7 +44,9 @@ class MyServices : public ExSystemServices,
   void setOmissions(Omissions* omissions) { m_omissions = omissions; }
   void objectNotRead(const OdString& className, bool entity) override;
   // The base answer, the font asked for counted as substituted: the font search asks for a
-  // substitute only for a font it did not find.
+  // substitute only for a font it did not find. A TrueType font (kind 2: a typeface, or a
+  // ".ttf", ".ttc" or ".otf" file) is asked for only once neither its file nor a system face for
+  // it was found: it is added to missingFonts as SHX fonts the search does not find are.
   OdString substituteFontName(const OdString& fontName, int fontKind) const override;
   // Why the drawing being read had to be recovered, counted with its omissions.
   void readRecovered(const OdString& reason) override;
@@ -66,19 +68,22 @@ class MyServices : public ExSystemServices,
   // "External reference "<block>" (<path>) not drawn: <why>.".
   void xrefNotDrawn(const OdString& blockName, const OdString& path, const OdString& reason) const override;
 
-  std::string missingFonts;
+  // Written by the search and by the substitute's answer, which is const.
+  mutable std::string missingFonts;
   // Cleared and logged by the batch with the missing fonts (the search is const); the
   // external references not drawn are listed here too.
   mutable std::vector<std::string> refusedFiles;
 
  private:
+  // Adds a font not found to missingFonts (once per drawing).
+  void fontNotFound(const std::string& name) const;
   PasswordPrompt m_prompt;
   const std::vector<std::string>* m_fontFolders = nullptr;
   Omissions* m_omissions = nullptr;
   // The names in missingFonts, to tell a name already there without searching the text, which
   // grew with the square of the fonts a drawing lacks (20,000 missing fonts: 5 s). Emptied
   // whenever missingFonts is found empty: the text is only ever emptied or added to.
-  std::unordered_set<std::string> m_missingFontNames;
+  mutable std::unordered_set<std::string> m_missingFontNames;
   std::string m_pictureFolder;
   unsigned long long m_pictureBudget = 64ull << 20;
 };

@@ -2,9 +2,13 @@
 #include <fontconfig/fontconfig.h>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include "fonts/FontLibraries.h"
+#include "fonts/OdFontSupport.h"
 #include "fonts/OdTrueTypeFace.h"
+#include "platform/kernel/OdRegularFile.h"
 
 namespace {
 
@@ -25,19 +29,28 @@ fs::path findInFolder(const fs::path& folder, const OdString& name) {
   return fs::path();
 }
 
-// The same below `folder`, at most `depth` levels down (system font folders nest by family).
-fs::path findBelow(const fs::path& folder, const OdString& name, int depth) {
-  fs::path found = findInFolder(folder, name);
-  if (!found.empty() || depth == 0) return found;
-  std::error_code error;
-  fs::directory_iterator it(folder, error);
-  if (error) return fs::path();
-  for (const fs::directory_entry& entry : it) {
-    if (!entry.is_directory(error)) continue;
-    found = findBelow(entry.path(), name, depth - 1);
-    if (!found.empty()) return found;
-  }
-  return fs::path();
+// The files of the system's font folders by name in lower case, each name's in the order
+// fontconfig lists its folders (a folder's subfolders are among them: system fonts nest by
+// family, /usr/share/fonts/truetype/dejavu). Made once per process, as fontconfig reads its
+// folders once: a drawing whose styles name many missing TrueType files is not a walk of every
+// font folder for each of them.
+using SystemFontIndex = std::unordered_map<std::string, std::vector<fs::path>>;
+
+const SystemFontIndex& systemFontIndex() {
+  static const SystemFontIndex index = [] {
+    SystemFontIndex made;
+    for (const OdString& folder : odSystemFontFolders()) {
+      std::error_code error;
+      fs::directory_iterator it(fs::path(folder.toUtf8()), error);
+      if (error) continue;
+      for (const fs::directory_entry& entry : it) {
+        if (entry.is_directory(error)) continue;
+        made[odLowerAscii(entry.path().filename().string())].push_back(entry.path());
+      }
+    }
+    return made;
+  }();
+  return index;
 }
 
 }  // namespace
@@ -76,10 +89,21 @@ OdString odFindFontFile(const OdString& requested, const std::vector<OdString>& 
     const fs::path found = findInFolder(fs::path(folder.toUtf8()), file);
     if (!found.empty()) return OdString::fromUtf8(found.string());
   }
-  if (systemFolders) {
-    for (const OdString& folder : odSystemFontFolders()) {
-      const fs::path found = findBelow(fs::path(folder.toUtf8()), file, 3);
-      if (!found.empty()) return OdString::fromUtf8(found.string());
+  return systemFolders ? odFindSystemFontFile(file) : OdString();
+}
+
+OdString odFindSystemFontFile(const OdString& fileName) {
+  const std::string name = fileName.toUtf8();
+  if (name.empty() || name.find('/') != std::string::npos) return OdString();
+  const SystemFontIndex& index = systemFontIndex();
+  const auto same = index.find(odLowerAscii(name));
+  if (same == index.end()) return OdString();
+  // The name as it is written wins over one that differs in case.
+  for (int exact = 1; exact >= 0; --exact) {
+    for (const fs::path& path : same->second) {
+      if ((path.filename().string() == name) != bool(exact)) continue;
+      if (odRegularFileKind(path.string()) == OdFileKind::kRegular)
+        return OdString::fromUtf8(path.string());
     }
   }
   return OdString();

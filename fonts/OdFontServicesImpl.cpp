@@ -83,11 +83,24 @@ OdString withoutFolder(const OdString& path) {
   return path.mid(cut + 1);
 }
 
+bool isTrueTypeFileName(const OdString& name) {
+  const OdString extension = upperLastFour(name);
+  return extension == u".TTF" || extension == u".TTC" || extension == u".OTF";
+}
+
+// The typeface a file name stands for when it is taken as one. Styles written by other programs
+// name a TrueType font by its file alone ("arial.ttf", "C:\Windows\Fonts\times.ttf"); where
+// the file is not installed, the system is asked for the family of its name ("arial", which its
+// configuration may give a metric-compatible face for). Any other name is the typeface itself.
+OdString typefaceOfFileName(const OdString& name) {
+  if (!isTrueTypeFileName(name)) return name;
+  const OdString file = withoutFolder(name);
+  return file.left(file.getLength() - 4);
+}
+
 // Whether a style asks for TrueType text: a typeface, or a TrueType file.
 bool asksForTrueType(const OdString& fileName, const OdString& typeface) {
-  const OdString extension = upperLastFour(trimLeft(fileName));
-  return !typeface.isEmpty() || extension == u".TTF" || extension == u".TTC" ||
-         extension == u".OTF";
+  return !typeface.isEmpty() || isTrueTypeFileName(trimLeft(fileName));
 }
 
 // TrueType text that the missing text libraries leave to a substitute: the drawing's log says
@@ -263,7 +276,7 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
   // A file name that is not a shape font, taken as a typeface.
   if (font.isNull() && !name.isEmpty() && typeface.isEmpty() && upperLastFour(name) != u".SHX") {
     FontDescriptor asFace = request;
-    asFace.typeface = name;
+    asFace.typeface = typefaceOfFileName(name);
     asFace.fileName = OdString();
     font = table.loadTrueTypeFont(trueTypeFileForStyle(asFace, OdString()), asFace);
     if (!font.isNull()) used = name;
@@ -278,12 +291,11 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
       kind = 2;
     } else if (!name.isEmpty()) {
       requested = name;
-      const OdString extension = upperLastFour(name);
-      if (extension == u".TTF" || extension == u".TTC" || extension == u".OTF") {
+      if (isTrueTypeFileName(name)) {
         kind = 2;
       } else {
         kind = 1;
-        if (extension != u".SHX") requested += u".shx";
+        if (upperLastFour(name) != u".SHX") requested += u".shx";
       }
     }
     const OdString sub = substitute(at, requested, kind);

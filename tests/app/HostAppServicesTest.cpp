@@ -132,6 +132,29 @@ TEST_F(AppHostServices, FontFoldersAreSearchedLastAndMissingShxFontsListed) {
   EXPECT_TRUE(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kEmbeddedImageFile).isEmpty());
 }
 
+// The system keeps its TrueType fonts in folders by family (/usr/share/fonts/truetype/dejavu);
+// a drawing names the file alone, often with the folder of the machine it was made on.
+TEST_F(AppHostServices, TrueTypeFilesAreFoundBelowTheSystemFontFolders) {
+  const struct {
+    const char16_t* name;
+    OdDbHostAppServices::FindFileHint hint;
+  } cases[] = {
+      {u"C:\\Windows\\Fonts\\dejavusans.TTF", OdDbHostAppServices::kFontFile},
+      {u"DejaVuSans.ttf", OdDbHostAppServices::kFontFile},
+      {u"DejaVuSans", OdDbHostAppServices::kTrueTypeFontFile},
+  };
+  for (const auto& c : cases) {
+    const std::string found = m_services.searchFile(OdString(c.name), nullptr, c.hint).toUtf8();
+    if (found.empty())
+      FAIL() << "no DejaVu fonts installed (scripts/setup installs fonts-dejavu-core)";
+    EXPECT_NE(found.find("/DejaVuSans.ttf"), std::string::npos) << found;
+  }
+  // Under the font hint a name without an extension is a shape font's, not looked for there.
+  EXPECT_TRUE(
+      m_services.searchFile(OdString(u"DejaVuSans"), nullptr, OdDbHostAppServices::kFontFile)
+          .isEmpty());
+}
+
 TEST_F(AppHostServices, NamesFromDrawingsLeadOnlyToRegularFilesInsideTheSearchPlaces) {
   ::setenv("ACAD", path("acad1").c_str(), 1);
   m_folders = {path("fonts/deep")};

@@ -132,4 +132,40 @@ TEST_F(ChineseText, IdeographsInALatinFontAreDrawnFromASystemFontNotAsQuestionMa
   EXPECT_GT(namedLitPixels(marks), namedLitPixels(blank));
 }
 
+// Other programs write a style's TrueType font as its file alone ("arial.ttf"), with no family
+// beside it. The system keeps its fonts in folders by family; a file that is not installed
+// stands for the family of its name, which the system may give a metric-compatible face for;
+// a font found neither way is named in the log, as a missing shape font is.
+class TrueTypeFontByFile : public kxtest::ConverterFixture {
+ protected:
+  // The lit pixels of a drawing of one text whose style names only the font file `font`.
+  long litPixels(const std::string& font, const std::string& name) {
+    const std::string drawing =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  2\nBYFILE\n"
+        " 70\n0\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n0\n 42\n2.5\n  3\n" +
+        font +
+        "\n  4\n\n  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n"
+        " 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n10.0\n  1\nMWMW\n  7\nBYFILE\n  0\nENDSEC\n"
+        "  0\nEOF\n";
+    const std::string input = dir.write(name + ".dxf", drawing);
+    std::string output = (dir.path() / name).string();
+    EXPECT_TRUE(converter().convertFile(input, output)) << converter().failureReason();
+    return namedLitPixels(kx::gfx::loadImage(output));
+  }
+};
+
+TEST_F(TrueTypeFontByFile, IsDrawnInFilledGlyphsWhenItsFileOrItsFamilyIsInstalled) {
+  const long strokes = litPixels("txt", "strokes");
+  const long installed = litPixels("DejaVuSans.ttf", "installed");
+  const long family = litPixels("arial.ttf", "family");
+  EXPECT_GT(installed, strokes * 2) << "DejaVuSans.ttf (installed by the setup)";
+  EXPECT_GT(family, strokes * 2) << "arial.ttf: Arial's metric-compatible face";
+  EXPECT_EQ(converter().missingFonts().find(".ttf"), std::string::npos)
+      << converter().missingFonts();
+  const long missing = litPixels("no-such-face.ttf", "missing");
+  EXPECT_LT(missing, strokes * 3 / 2) << "drawn with the built-in stroke font";
+  EXPECT_NE(converter().missingFonts().find("no-such-face.ttf,"), std::string::npos)
+      << converter().missingFonts();
+}
+
 }  // namespace

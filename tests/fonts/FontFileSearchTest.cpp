@@ -37,13 +37,3 @@ TEST(FontFileSearch, NamesFromDrawingsAreFoundWithoutRegardToCase) {
             OdString((root / "drawing" / "Txt.SHX").string()));
   fs::remove_all(root);
 }
-
-TEST(FontFileSearch, SystemFontFoldersAreSearched) {
-  if (odSystemFontFolders().empty())
-    FAIL() << "fontconfig lists no font folders (scripts/setup installs fontconfig and fonts)";
-  const OdString found =
-      odFindFontFile(OdString(u"C:\\Windows\\Fonts\\dejavusans.TTF"), {}, OdString(u".ttf"));
-  if (found.isEmpty())
-    FAIL() << "no DejaVu fonts installed (scripts/setup installs fonts-dejavu-core)";
-  EXPECT_NE(found.find(OdString(u"DejaVuSans.ttf")), -1);
-}
