@@ -1,6 +1,7 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include <fontconfig/fontconfig.h>
 #include <sched.h>
+#include <algorithm>
 #include <atomic>
 #include <compare>
 #include <map>
@@ -252,6 +253,26 @@ std::map<SystemFaceQuestion, OdString>& systemFaceAnswers() {
 }
 constexpr std::size_t kMostSystemFaceAnswers = 4096;
 
+// The families, in lower case, that the configuration binds to a substituted pattern's request
+// (its first): the request itself and its aliases. The weak defaults it appends (any sans-serif
+// face) are not among them, nor anything after a generic family.
+std::vector<std::string> familiesBoundToRequest(const OdTextLibrariesApi& fc, FcPattern* pattern) {
+  std::vector<std::string> bound;
+  FcValue family_value;
+  FcValueBinding binding;
+  for (int i = 0;
+       fc.FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value, &binding) == FcResultMatch;
+       ++i) {
+    if (family_value.type != FcTypeString || binding == FcValueBindingWeak) continue;
+    const std::string f = odLowerAscii(reinterpret_cast<const char*>(family_value.u.s));
+    if (f == "sans-serif" || f == "serif" || f == "monospace" || f == "sans" || f == "system-ui" ||
+        f == "cursive" || f == "fantasy" || f == "emoji" || f == "math")
+      break;
+    bound.push_back(f);
+  }
+  return bound;
+}
+
 // Asks fontconfig; nothing when it could not make the question (out of memory), which is no
 // answer to keep.
 std::optional<OdString> askFontconfigForFace(const OdTextLibrariesApi& fc,
@@ -265,20 +286,8 @@ std::optional<OdString> askFontconfigForFace(const OdTextLibrariesApi& fc,
   fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   fc.FcDefaultSubstitute(pattern);
   // The requested name and the aliases the configuration binds to it are acceptable; the weak
-  // defaults it appends (any sans-serif face) are not: the caller has its own fallbacks.
-  std::vector<std::string> acceptable;
-  FcValue family_value;
-  FcValueBinding binding;
-  for (int i = 0;
-       fc.FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value, &binding) == FcResultMatch;
-       ++i) {
-    if (family_value.type != FcTypeString || binding == FcValueBindingWeak) continue;
-    const std::string f = odLowerAscii(reinterpret_cast<const char*>(family_value.u.s));
-    if (f == "sans-serif" || f == "serif" || f == "monospace" || f == "sans" || f == "system-ui" ||
-        f == "cursive" || f == "fantasy" || f == "emoji" || f == "math")
-      break;
-    acceptable.push_back(f);
-  }
+  // defaults are not: the caller has its own fallbacks.
+  const std::vector<std::string> acceptable = familiesBoundToRequest(fc, pattern);
   FcChar8* value = nullptr;
   FcResult result = FcResultNoMatch;
   FcPattern* match = fc.FcFontMatch(nullptr, pattern, &result);
@@ -328,6 +337,25 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
   // A face is of use only when every text library serves (FontLibraries.h).
   if (!file.isEmpty() && odTextLibraries() == nullptr) return OdString();
   return file;
+}
+
+bool odSystemFaceStandsInFor(const OdString& typeface, const OdString& family) {
+  const OdTextLibrariesApi* fc = odFaceLookupLibraries();
+  if (!fc || typeface.isEmpty() || family.isEmpty()) return false;
+  OdString requested = typeface;
+  if (const int list = requested.find(OdString(u" & ")); list >= 0)
+    requested = requested.left(list);
+  const std::string wanted = odLowerAscii(requested.toUtf8());
+  const std::string face = odLowerAscii(family.toUtf8());
+  if (face == wanted) return false;
+  std::lock_guard fontconfig(odFontconfigLock());
+  FcPattern* pattern = fc->FcPatternCreate();
+  if (!pattern) return false;
+  fc->FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.c_str()));
+  fc->FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  const std::vector<std::string> bound = familiesBoundToRequest(*fc, pattern);
+  fc->FcPatternDestroy(pattern);
+  return std::find(bound.begin(), bound.end(), face) != bound.end();
 }
 
 void odPrepareSystemFontLookup() {

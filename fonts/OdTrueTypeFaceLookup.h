@@ -47,6 +47,11 @@ OdTrueTypeFaceLookup& odTrueTypeFaceLookup();
 // within it).
 OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic);
 
+// True when `family` is not the requested typeface (the first of a name list) but a face the
+// system's configuration binds to it as its own stand-in: fontconfig's aliases of that kind
+// are its metric-compatible faces (Liberation Sans for Arial, Tinos for Times New Roman).
+bool odSystemFaceStandsInFor(const OdString& typeface, const OdString& family);
+
 // Opens FreeType and fontconfig and has fontconfig read its configuration and the lists of the
 // system's fonts now, as the first question for a face would: a parallel batch's main thread does
 // it while its workers read their first drawings, rather than every worker with text waiting on

@@ -200,6 +200,16 @@ OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString&
       odCloseFreeTypeFace(other);
     }
   }
+  // A face the system stands in for the requested one shares its em and advance widths, but
+  // not always its capitals: scaled by its own, its text would be wider or narrower than its
+  // author laid it out, and lines would break elsewhere.
+  m_requestedCapitals = 0.0;
+  if (const OdString faceFamily = OdString::fromUtf8(face->family_name ? face->family_name : "");
+      odLowerAscii(faceFamily.toUtf8()) != odLowerAscii(first.toUtf8())) {
+    const double capitals = odKnownCapitalHeight(first);
+    if (capitals > 0.0 && odSystemFaceStandsInFor(first, faceFamily))
+      m_requestedCapitals = capitals;
+  }
   m_face = std::make_unique<Face>();
   m_face->face = face;
   m_face->shaper = odText().hb_ft_font_create_referenced(face);
@@ -226,6 +236,9 @@ void OdTrueTypeFont::measureMetrics() {
     top = double(box.yMax);
   }
   if (top <= 0) top = face->ascender > 0 ? double(face->ascender) : double(face->units_per_EM);
+  // A stand-in is scaled by the requested face's capitals, which the reference letter's top
+  // then is.
+  if (m_requestedCapitals > 0.0) top = m_requestedCapitals * face->units_per_EM;
   m_scale = 1000.0 / top;
   double winAscent = face->ascender, winDescent = -face->descender,
          averageWidth = face->units_per_EM / 2.0;
@@ -247,11 +260,26 @@ void OdTrueTypeFont::measureMetrics() {
   m_underlineSize = face->underline_thickness * m_scale;
   m_emSquare = face->units_per_EM * m_scale;
   m_above = 1000.0;
+  if (m_requestedCapitals > 0.0) return;
   GlyphDrawProps props;
   const TrueTypeGlyph* glyph = nullptr;
   if (hasCharacter(reference) && glyphFor(reference, false, props, glyph) == eOk &&
       std::fabs(glyph->boxMax.y) > 0)
     m_above = std::fabs(glyph->boxMax.y);
+}
+
+double odKnownCapitalHeight(const OdString& typeface) {
+  // Arial: sCapHeight 1467 in an em of 2048 units. Its stand-in Liberation Sans draws its
+  // capitals 1409 units tall in the same em; scaled by them, Arial text came out 4 % wide.
+  struct KnownFace {
+    const char* family;  // lower case
+    double capitalsPerEm;
+  };
+  static constexpr KnownFace kKnownCapitalHeights[] = {{"arial", 1467.0 / 2048.0}};
+  const std::string family = odLowerAscii(typeface.toUtf8());
+  for (const KnownFace& known : kKnownCapitalHeights)
+    if (family == known.family) return known.capitalsPerEm;
+  return 0.0;
 }
 
 OdUInt32 OdTrueTypeFont::getAvailableChars(OdArray<OdUInt16>& codes) {

@@ -107,6 +107,9 @@ class OdTrueTypeFont : public OdFont {
   double m_above = 1000.0, m_below = 0.0, m_averageWidth = 0.0, m_ascent = 0.0, m_height = 0.0,
          m_leading = 0.0;
   double m_underlinePosition = 0.0, m_underlineSize = 0.0, m_capHeight = 0.0, m_emSquare = 0.0;
+  // The requested face's capital height over its em when a stand-in face draws it (0: the
+  // face's own reference letter scales it).
+  double m_requestedCapitals = 0.0;
   bool m_boldWanted = false, m_italicWanted = false, m_reorders = false;
   OdString m_requestedName;
   OdString m_typeface;
@@ -120,6 +123,12 @@ class OdTrueTypeEngine : public OdRxObject {
  public:
   virtual OdFontPtr createFont(const FontDescriptor& request, const OdString& path);
 };
+
+// The capital height, over the em, of a face whose metric-compatible stand-ins do not share
+// it, as the face's own font file records it (OS/2 sCapHeight over the em); 0 for any other
+// face. Text set in such a face and drawn in its stand-in is scaled by this, not by the
+// stand-in's own capitals, so that it keeps the widths and line breaks it was laid out with.
+double odKnownCapitalHeight(const OdString& typeface);
 
 // The face list of flattened contours: each outer contour with its holes (negative counts),
 // islands inside holes as outer contours again.
