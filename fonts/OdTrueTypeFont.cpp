@@ -69,6 +69,24 @@ void closeFaceFile(FT_Stream stream) {
   ::close(int(owned->descriptor.value));
 }
 
+// The capital height, over the em, of a face whose metric-compatible stand-ins do not share
+// it, as the face's own font file records it (OS/2 sCapHeight over the em); 0 for any other
+// face. Text set in such a face and drawn in a stand-in is scaled by this, not by the
+// stand-in's own capitals, so that it keeps the widths and line breaks it was laid out with.
+double knownCapitalHeightOfFace(const OdString& typeface) {
+  // Arial: sCapHeight 1467 in an em of 2048 units. Its stand-in Liberation Sans draws its
+  // capitals 1409 units tall in the same em; scaled by them, Arial text came out 4 % wide.
+  struct KnownFace {
+    const char* family;  // lower case
+    double capitalsPerEm;
+  };
+  static constexpr KnownFace kKnownCapitalHeights[] = {{"arial", 1467.0 / 2048.0}};
+  const std::string family = odLowerAscii(typeface.toUtf8());
+  for (const KnownFace& known : kKnownCapitalHeights)
+    if (family == known.family) return known.capitalsPerEm;
+  return 0.0;
+}
+
 }  // namespace
 
 FT_Face odOpenFreeTypeFace(const std::string& path, long index) {
@@ -206,7 +224,7 @@ OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString&
   m_requestedCapitals = 0.0;
   if (const OdString faceFamily = OdString::fromUtf8(face->family_name ? face->family_name : "");
       odLowerAscii(faceFamily.toUtf8()) != odLowerAscii(first.toUtf8())) {
-    const double capitals = odKnownCapitalHeight(first);
+    const double capitals = knownCapitalHeightOfFace(first);
     if (capitals > 0.0 && odSystemFaceStandsInFor(first, faceFamily))
       m_requestedCapitals = capitals;
   }
@@ -266,20 +284,6 @@ void OdTrueTypeFont::measureMetrics() {
   if (hasCharacter(reference) && glyphFor(reference, false, props, glyph) == eOk &&
       std::fabs(glyph->boxMax.y) > 0)
     m_above = std::fabs(glyph->boxMax.y);
-}
-
-double odKnownCapitalHeight(const OdString& typeface) {
-  // Arial: sCapHeight 1467 in an em of 2048 units. Its stand-in Liberation Sans draws its
-  // capitals 1409 units tall in the same em; scaled by them, Arial text came out 4 % wide.
-  struct KnownFace {
-    const char* family;  // lower case
-    double capitalsPerEm;
-  };
-  static constexpr KnownFace kKnownCapitalHeights[] = {{"arial", 1467.0 / 2048.0}};
-  const std::string family = odLowerAscii(typeface.toUtf8());
-  for (const KnownFace& known : kKnownCapitalHeights)
-    if (family == known.family) return known.capitalsPerEm;
-  return 0.0;
 }
 
 OdUInt32 OdTrueTypeFont::getAvailableChars(OdArray<OdUInt16>& codes) {

@@ -124,12 +124,6 @@ class OdTrueTypeEngine : public OdRxObject {
   virtual OdFontPtr createFont(const FontDescriptor& request, const OdString& path);
 };
 
-// The capital height, over the em, of a face whose metric-compatible stand-ins do not share
-// it, as the face's own font file records it (OS/2 sCapHeight over the em); 0 for any other
-// face. Text set in such a face and drawn in its stand-in is scaled by this, not by the
-// stand-in's own capitals, so that it keeps the widths and line breaks it was laid out with.
-double odKnownCapitalHeight(const OdString& typeface);
-
 // The face list of flattened contours: each outer contour with its holes (negative counts),
 // islands inside holes as outer contours again.
 void odBuildTrueTypeFaceList(TrueTypeGlyph& glyph);

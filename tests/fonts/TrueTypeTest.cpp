@@ -235,6 +235,39 @@ TEST_F(TrueTypeFontTest, MetricsAndCoverage) {
   EXPECT_FALSE(odCreateTrueTypeFont(missing, OdString()));
 }
 
+// Arial is not installed; fontconfig stands Liberation Sans in for it, with Arial's em and
+// advance widths but capitals of 1409 units where Arial's are 1467. Asked for as Arial, the face
+// is scaled by Arial's capitals: its text is as wide as Arial's, its capitals a little lower.
+TEST(TrueTypeFaces, AStandInIsScaledByTheCapitalsOfTheFaceAskedFor) {
+  const OdString arial = systemFont(u"Arial");
+  if (arial.find(OdString(u"LiberationSans")) < 0)
+    GTEST_SKIP() << "Arial is installed, or fontconfig gives no Liberation Sans for it";
+  EXPECT_TRUE(odSystemFaceStandsInFor(OdString(u"Arial"), OdString(u"Liberation Sans")));
+  EXPECT_TRUE(odSystemFaceStandsInFor(OdString(u"arial & Other"), OdString(u"liberation sans")));
+  EXPECT_FALSE(odSystemFaceStandsInFor(OdString(u"Arial"), OdString(u"Arial")));
+  EXPECT_FALSE(odSystemFaceStandsInFor(OdString(u"Arial"), OdString(u"DejaVu Sans")));  // weak
+  EXPECT_FALSE(odSystemFaceStandsInFor(OdString(u"Helvetica"), OdString(u"Liberation Sans")));
+
+  const auto capitalA = [](const char16_t* typeface, double& top, double& advance) {
+    FontDescriptor request;
+    request.typeface = typeface;
+    const OdFontPtr font = odCreateTrueTypeFont(request, OdString());
+    ASSERT_TRUE(font) << OdString(typeface).toUtf8();
+    EXPECT_NEAR(font->getAbove(), 1000.0, 1.0) << OdString(typeface).toUtf8();
+    const TrueTypeGlyph* glyph = nullptr;
+    GlyphDrawProps props;
+    ASSERT_EQ(dynamic_cast<OdTrueTypeFont&>(*font).glyphFor(u'A', false, props, glyph), eOk);
+    top = glyph->boxMax.y;
+    advance = glyph->advance.x;
+  };
+  double arialTop = 0, arialAdvance = 0, ownTop = 0, ownAdvance = 0;
+  capitalA(u"Arial", arialTop, arialAdvance);
+  capitalA(u"Liberation Sans", ownTop, ownAdvance);
+  EXPECT_NEAR(ownTop, 1000.0, 1.0);
+  EXPECT_NEAR(arialTop, 1000.0 * 1409 / 1467, 1.0);
+  EXPECT_NEAR(arialAdvance, ownAdvance * 1409 / 1467, 0.5);
+}
+
 TEST(TrueTypeFaces, PitchAndFamilyComeFromTheFace) {
   struct Case {
     const char16_t* face;
