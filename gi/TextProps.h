@@ -23,8 +23,10 @@ struct TextProps {
 
   bool endsLine = false, isTab = false, endsParagraph = false, endsColumn = false, isField = false;
   bool isStacked = false, formatChanged = false, cjkRun = false, endOfText = false;
-  // The separator of a stack ('^', '/' or '#') and its two halves as offsets into `text`.
+  // The separator of a stack ('^', '/' or '#') and its two halves as offsets into `text`; the
+  // character the two halves are lined up on ("~" in the code), 0 for none.
   OdUInt16 stackKind = 0;
+  OdUInt16 stackAlignChar = 0;
   OdInt32 stackTopStart = 0, stackTopLength = 0, stackBottomStart = 0, stackBottomLength = 0;
 
   // The characters of the fragment: `run` points into the contents unless `runInText`, in which

@@ -777,23 +777,90 @@ void OdMTextIterator::parseParagraphOptions(ParagraphProps& paragraph) {
   }
 }
 
+namespace {
+bool isStackHexDigit(OdChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// The length of a "\U+XXXX" or "\M+NXXXX" escape starting at the backslash `at`, 0 for none:
+// the fonts read either as one character, so a stack keeps it whole.
+int stackEscapeLength(const OdChar* at, const OdChar* end) {
+  const std::ptrdiff_t left = end - at;
+  const auto hexRun = [&](int from, int count) {
+    for (int i = from; i < from + count; ++i)
+      if (!isStackHexDigit(at[i])) return false;
+    return true;
+  };
+  if (left >= 7 && (at[1] == u'U' || at[1] == u'u') && at[2] == u'+' && hexRun(3, 4)) return 7;
+  if (left >= 8 && (at[1] == u'M' || at[1] == u'm') && at[2] == u'+' && hexRun(3, 5)) return 8;
+  return 0;
+}
+
+// The diameter, degree and plus/minus codes of one half of a stack as their signs; other percent
+// pairs stay as they are. The diameter sign falls back to a slashed O in fonts that lack it when
+// the text is drawn.
+OdString stackHalfWithSigns(const OdString& half) {
+  if (half.find(u'%') < 0) return half;
+  std::u16string out;
+  const int length = half.getLength();
+  for (int i = 0; i < length; ++i) {
+    if (half[i] == u'%' && i + 2 < length && half[i + 1] == u'%') {
+      const OdChar code = half[i + 2];
+      const OdChar sign = (code == u'c' || code == u'C')   ? OdChar(0x2205)
+                          : (code == u'd' || code == u'D') ? OdChar(0x00B0)
+                          : (code == u'p' || code == u'P') ? OdChar(0x00B1)
+                                                           : OdChar(0);
+      if (sign != 0) {
+        out += sign;
+        i += 2;
+        continue;
+      }
+    }
+    out += half[i];
+  }
+  return OdString(out);
+}
+}  // namespace
+
 void OdMTextIterator::parseStack(TextPropsList& fragments, TextProps& current) {
-  OdString top, bottom;
-  OdUInt16 kind = 0;
+  // The halves are read into one text; the last separator met splits it, earlier ones vanish.
+  std::u16string text;
+  std::size_t separatorAt = 0;
+  OdUInt16 kind = 0, alignChar = 0;
   while (!atEnd()) {
-    OdChar c = rawChar();
+    const OdChar* at = m_cursor;
+    const OdChar c = rawChar();
     if (c == u';') break;
-    if (c == u'\\' && !atEnd()) {
-      // An escaped separator or semicolon is a character of its part.
-      c = rawChar();
-    } else if (kind == 0 && (c == u'^' || c == u'/' || c == u'#')) {
-      kind = c;
+    if (c == u'\\') {
+      if (atEnd()) break;  // a backslash at the very end ends the code
+      if (const int escape = stackEscapeLength(at, m_end)) {
+        text.append(at, at + escape);
+        m_cursor = at + escape;
+        continue;
+      }
+      text += rawChar();  // an escaped separator or semicolon is a character of its half
       continue;
     }
-    (kind == 0 ? top : bottom) += c;
+    if (c == u'^' || c == u'/' || c == u'#' || c == u'~') {
+      if (c == u'~') alignChar = atEnd() ? OdUInt16(0) : OdUInt16(rawChar());
+      kind = c == u'~' ? OdUInt16(u'^') : OdUInt16(c);
+      separatorAt = text.size();
+      continue;
+    }
+    text += c;
+  }
+  OdString top, bottom;
+  if (kind == 0) {
+    // Without a separator the whole text is the upper half of a tolerance stack.
+    top = stackHalfWithSigns(OdString(text));
+    kind = u'^';
+  } else {
+    top = stackHalfWithSigns(OdString(text.substr(0, separatorAt)));
+    bottom = stackHalfWithSigns(OdString(text.substr(separatorAt)));
   }
   current.text = top;
   current.text += bottom;
+  current.stackAlignChar = alignChar;
   current.isStacked = true;
   current.stackKind = kind;
   current.stackTopStart = 0;
@@ -805,7 +872,7 @@ void OdMTextIterator::parseStack(TextPropsList& fragments, TextProps& current) {
   if (current.text.isEmpty()) current.runInText = true;
   flushFragment(fragments, current, false);
   current.isStacked = false;
-  current.stackKind = 0;
+  current.stackKind = current.stackAlignChar = 0;
   current.stackTopLength = current.stackBottomLength = 0;
   current.stackTopStart = current.stackBottomStart = 0;
   current.formatChanged = true;

@@ -1,7 +1,9 @@
 #include "db/annotation/OdMTextLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include "db/annotation/OdMTextStacks.h"
 #include "db/annotation/OdThreadScratch.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiTextServices.h"
@@ -10,8 +12,6 @@
 namespace {
 // The pitch of single-spaced lines as a multiple of the text height.
 constexpr double kLinePitch = 5.0 / 3.0;
-// Stacked parts are drawn at this share of the surrounding height.
-constexpr double kStackScale = 0.7;
 
 bool isFiniteValue(double v) { return std::isfinite(v); }
 
@@ -422,44 +422,33 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       continue;
     }
     if (f.isStacked) {
-      TextProps top = f, bottom = f;
-      top.isStacked = bottom.isStacked = false;
-      top.text = f.stackTop();
-      bottom.text = f.stackBottom();
-      for (TextProps* part : {&top, &bottom}) {
-        part->textStyle.setTextSize(height * kStackScale);
-        part->runInText = true;
-        part->run = nullptr;
-        part->runLength = part->text.getLength();
-      }
-      const double topWidth = advanceOf(context, top.textStyle, top.runChars(), top.runLength);
-      const double bottomWidth =
-          advanceOf(context, bottom.textStyle, bottom.runChars(), bottom.runLength);
-      const double width = std::max(topWidth, bottomWidth);
-      if (wrapWidth > 0.0 && line->hasItems() && line->indent + x + width > wrapWidth) {
+      const OdMTextStackMetrics metrics = odMeasureMTextStack(context, f);
+      if (wrapWidth > 0.0 && line->hasItems() && line->indent + x + metrics.width > wrapWidth) {
         startLine(false);
         line = &lines.back();
         x = 0.0;
       }
       keep(*line, f, x);
-      const bool tolerance = f.stackKind == u'^';
-      top.position.set(x + (width - topWidth) / 2.0, height * (tolerance ? 0.5 : 0.6), 0.0);
-      bottom.position.set(x + (width - bottomWidth) / 2.0, tolerance ? 0.0 : -height * 0.4, 0.0);
-      for (TextProps* part : {&top, &bottom}) {
-        if (part->runLength == 0) continue;
-        place(std::move(*part), parsedAt);
+      f.position.set(x, 0.0, 0.0);
+      TextProps upper, lower;
+      std::optional<OdMTextStackBar> bar;
+      odSplitMTextStack(f, metrics, upper, lower, bar);
+      double lowest = 0.0;
+      for (TextProps* half : {&upper, &lower}) {
+        if (half->runLength == 0) continue;
+        lowest = std::min(lowest, half->position.y);
+        place(std::move(*half), parsedAt);
         line->endItem = placedCount;
-        inks.push_back(width);  // a stack ends a line's blanks like a word does
+        inks.push_back(metrics.width);  // a stack ends a line's blanks like a word does
       }
-      if (f.stackKind == u'/' || f.stackKind == u'#') {
-        layout.bars.push_back(OdMTextBar{OdGePoint3d(x, height * 0.45, 0.0),
-                                         OdGePoint3d(x + width, height * 0.45, 0.0), f.color});
+      if (bar) {
+        layout.bars.push_back(OdMTextBar{bar->start, bar->end, f.color});
         line->endBar = layout.bars.size();
       }
-      x += width;
+      x += metrics.width;
       line->width = std::max(line->width, x);
-      line->height = std::max(line->height, height);
-      line->below = std::min(line->below, -height * 0.5);
+      line->height = std::max({line->height, height, metrics.stackHeight});
+      line->below = std::min(line->below, lowest);
       continue;
     }
     if (!TextProps::hasText(f)) {

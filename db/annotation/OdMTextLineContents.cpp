@@ -21,12 +21,16 @@ double blankAdvance(const TextProps& fragment, OdGiContext* context, int count =
 }
 
 // A stack half as the stacking code reads it back: its separators, semicolons and backslashes
-// escaped.
+// escaped, but for the backslash of a "\U+" or "\M+" character escape, which the code keeps.
 OdString escapedStackHalf(const OdString& half) {
   OdString out;
   for (int i = 0; i < half.getLength(); ++i) {
     const OdChar c = half.c_str()[i];
-    if (c == u'\\' || c == u';' || c == u'^' || c == u'/' || c == u'#') out += u"\\";
+    const bool characterEscape = c == u'\\' && i + 2 < half.getLength() && half[i + 2] == u'+' &&
+                                 (half[i + 1] == u'U' || half[i + 1] == u'M');
+    if ((c == u'\\' && !characterEscape) || c == u';' || c == u'^' || c == u'/' || c == u'#' ||
+        c == u'~')
+      out += u"\\";
     out += OdString(&c, 1);
   }
   return out;
@@ -80,7 +84,11 @@ OdString odMTextLineContents(const OdMTextLaidLine& line, const TextProps& base,
       closeGroup();
       OdString stack = u"\\S" + escapedStackHalf(fragment.stackTop());
       const OdChar separator = OdChar(fragment.stackKind);
-      if (separator != 0) stack += OdString(&separator, 1);
+      const OdChar alignChar = OdChar(fragment.stackAlignChar);
+      if (alignChar != 0)
+        stack += u"~" + OdString(&alignChar, 1);  // a tolerance lined up on that character
+      else if (separator != 0)
+        stack += OdString(&separator, 1);
       stack += escapedStackHalf(fragment.stackBottom()) + u";";
       const OdString codes = formatCodesAgainst(fragment, base);
       out += codes.isEmpty() ? stack : u"{" + codes + stack + u"}";

@@ -801,6 +801,15 @@ TEST_F(MTextPictureTest, UnderlinesOverlinesAndStrikeThrough) {
   compareWithGolden(render("mtext_decorations"), "fixture_mtext_decorations.png");
 }
 
+// Stacked text, on the baseline of its line. Top: a fraction over its bar, a diagonal fraction
+// either side of its slanted bar, a tolerance of two halves apart without a bar. Below: a
+// tolerance lined up on its decimal points, then a slanted fraction and diagonal fraction.
+TEST_F(MTextPictureTest, StackedFractionsDiagonalsAndTolerances) {
+  addText(OdGePoint3d(0, 30, 0), u"1\\S1/2; 3\\S5#8; 40\\S+0.1^-0.2;", 7).release();
+  addText(OdGePoint3d(0, 20, 0), u"\\S1.25~.-0.5; {\\Q15;\\S3/4; \\S5#16;}", 3).release();
+  compareWithGolden(render("mtext_stacks"), "fixture_mtext_stacks.png");
+}
+
 // Reactive text: an expression's value at the time of drawing, rotated; a missing file says so.
 TEST_F(MTextPictureTest, ReactiveTextShowsItsExpressionsValue) {
   db->setLTSCALE(2.5);

@@ -108,6 +108,10 @@ TEST_F(MTextColumnContents, RewritesForOlderVersions) {
       {u"aaaa bbbb\\Pcc", 5.0, 1, "aaaa bbbb\\Pcc\\P"},
       // A paragraph after one with codes takes its own, so the codes do not carry over.
       {u"\\pxi1;a\\P\\pxi0;b", 0.0, 0, "\\pi1,l0;a\\P\\pi0,l0;b\\P"},
+      // Stacks read back as they were: separators in a half escaped, a character escape kept,
+      // a tolerance lined up on a character keeps that character.
+      {u"\\S1\\/2#\\U+00B0;", 0.0, 0, "\\S1\\/2#\\U+00B0;\\P"},
+      {u"\\S1.5~.-2.25;", 0.0, 0, "\\S1.5~.-2.25;\\P"},
   };
   for (const Case& c : cases) {
     OdDbMTextPtr text = add(c.contents);

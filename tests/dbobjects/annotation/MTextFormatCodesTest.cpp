@@ -211,6 +211,42 @@ TEST(MTextFormatCodes, StacksAndFields) {
   EXPECT_EQ(texts(parse(u"x%<y", 1.0, true)), std::vector<std::u16string>{u"x%<y"});
 }
 
+// How "\\S" splits its text: the last separator counts, escapes are characters of their half,
+// "~" names the character the halves line up on, the signs of percent codes are read per half.
+TEST(MTextFormatCodes, StackCodesSplitIntoHalves) {
+  struct Case {
+    std::u16string contents, top, bottom;
+    char16_t kind, alignChar = 0;
+  } cases[] = {
+      {u"\\S1/2;", u"1", u"2", u'/'},
+      {u"\\S+0.1^-0.2;", u"+0.1", u"-0.2", u'^'},
+      {u"\\S3;", u"3", u"", u'^'},  // no separator: a tolerance stack of its upper half
+      {u"\\S1/2/3;", u"12", u"3", u'/'},
+      {u"\\S1\\/2#3;", u"1/2", u"3", u'#'},
+      {u"\\S1\\;2^x", u"1;2", u"x", u'^'},  // no ";" at the end: the contents end it
+      {u"\\S%%d^%%p;", u"\u00B0", u"\u00B1", u'^'},
+      {u"\\S%%c/%%u;", u"\u2205", u"%%u", u'/'},
+      {u"\\S1.5~.22.25;", u"1.5", u"22.25", u'^', u'.'},
+      {u"\\S\\U+00B0/2;", u"\\U+00B0", u"2", u'/'},  // an escape stays one character
+      {u"\\S1/2\\", u"1", u"2", u'/'},               // a backslash at the end ends it
+  };
+  for (const Case& c : cases) {
+    const Parsed p = parse(c.contents);
+    ASSERT_FALSE(p.fragments.empty()) << p.contents.toUtf8();
+    const TextProps& f = p.fragments[0];
+    EXPECT_TRUE(f.isStacked);
+    EXPECT_EQ(str(f.stackTop()), c.top) << p.contents.toUtf8();
+    EXPECT_EQ(str(f.stackBottom()), c.bottom) << p.contents.toUtf8();
+    EXPECT_EQ(f.stackKind, c.kind) << p.contents.toUtf8();
+    EXPECT_EQ(f.stackAlignChar, c.alignChar) << p.contents.toUtf8();
+  }
+  // What follows a stack starts with the formatting the stack had, without its stack data.
+  const auto after = parse(u"\\S1.5~.2;x").list();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_FALSE(after[1].isStacked);
+  EXPECT_EQ(after[1].stackAlignChar, 0);
+}
+
 TEST(MTextFormatCodes, PlainModeReadsNoCodes) {
   const Parsed p = parse(u"a\\Pb  c", 1.0, false, true);
   EXPECT_EQ(texts(p), (std::vector<std::u16string>{u"a\\Pb ", u" ", u"c"}));

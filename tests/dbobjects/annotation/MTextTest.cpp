@@ -223,6 +223,78 @@ TEST(MTextLayout, TabsStacksAndIndents) {
   EXPECT_DOUBLE_EQ(indented.placed[1].position.x, 2.0);
 }
 
+// Monospace, height 1: each half of a stack is a box of 1 per character. After "x" (the line's
+// baseline, x from 0), a fraction centres its halves on a bar between them, a diagonal stack sets
+// them side by side along a bar at 55 degrees, a tolerance stacks them apart without a bar; a
+// lone upper half is a superscript, raised to the middle under centre alignment; "~" lines the
+// halves up on a character.
+TEST(MTextLayout, StacksPlaceTheirHalvesAndBars) {
+  const double sixth = 1.0 / 6.0, third = 1.0 / 3.0;
+  const double barX = std::cos(0.959931), barY = std::sin(0.959931);
+  struct Case {
+    std::u16string contents;
+    OdGePoint2d upper, lower;  // from the baseline at x = 0; a lower x below 0: no lower half
+    bool hasBar;
+    OdGePoint2d barStart, barEnd;
+    double next;  // where the "y" after the stack starts
+  } cases[] = {
+      {u"x\\S1/2;y", {1, 4 * third}, {1, 0}, true, {1, 7 * sixth}, {2, 7 * sixth}, 2},
+      {u"x\\S12/3;y", {1, 4 * third}, {1.5, 0}, true, {1, 7 * sixth}, {3, 7 * sixth}, 3},
+      {u"x\\S3^4;y", {1, 4 * third}, {1, 0}, false, {}, {}, 2},
+      {u"x\\S5#8;y",
+       {1, 1},
+       {1 + 4 * third, 0},
+       true,
+       {2 + sixth - barX, 1 - barY},
+       {2 + sixth + barX, 1 + barY},
+       1 + 7 * third},
+      {u"x\\S5#;y",
+       {1, 0.5 + sixth},
+       {-1, 0},
+       true,
+       {2 + sixth - barX, 0.5 + sixth - barY},
+       {2 + sixth + barX, 0.5 + sixth + barY},
+       2 + third},
+      {u"x\\S3;y", {1, third}, {-1, 0}, false, {}, {}, 2},
+      {u"x\\A1;\\S3;y", {1, 5 * sixth}, {-1, 0}, false, {}, {}, 2},
+      {u"x\\S1.5~.22.25;y", {2, 4 * third}, {1, 0}, false, {}, {}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(OdString(c.contents.c_str(), int(c.contents.size())).toUtf8());
+    const OdMTextLayout layout = layOut(c.contents, 0.0);
+    const bool hasLower = c.lower.x >= 0.0;
+    ASSERT_EQ(layout.placed.size(), hasLower ? 4u : 3u);
+    const OdGePoint3d origin = layout.placed[0].position;
+    const auto expectAt = [&](const OdGePoint3d& at, const OdGePoint2d& want) {
+      EXPECT_NEAR(at.x - origin.x, want.x, 1e-9);
+      EXPECT_NEAR(at.y - origin.y, want.y, 1e-9);
+    };
+    expectAt(layout.placed[1].position, c.upper);
+    if (hasLower) expectAt(layout.placed[2].position, c.lower);
+    EXPECT_NEAR(layout.placed.back().position.x - origin.x, c.next, 1e-9);
+    ASSERT_EQ(layout.bars.size(), c.hasBar ? 1u : 0u);
+    if (!c.hasBar) continue;
+    expectAt(layout.bars[0].start, c.barStart);
+    expectAt(layout.bars[0].end, c.barEnd);
+  }
+  // A stack is as tall as its upper half's top: a line of a fraction stands lower than a line of
+  // plain text.
+  EXPECT_NEAR(layOut(u"\\S1/2;", 0.0).placed[1].position.y, -7 * third, 1e-9);
+}
+
+// A slant widens a stack by its lean over the text height: a fraction by one lean, a diagonal
+// stack by two and a little room.
+TEST(MTextLayout, SlantedStacksTakeTheirLean) {
+  const double lean = std::tan(15.0 * M_PI / 180.0);
+  const OdMTextLayout fraction = layOut(u"\\Q15;\\S1/2;y", 0.0);
+  ASSERT_EQ(fraction.placed.size(), 3u);
+  EXPECT_NEAR(fraction.placed[2].position.x - fraction.placed[0].position.x, 1 + lean, 1e-9);
+  const OdMTextLayout diagonal = layOut(u"\\Q15;\\S5#8;y", 0.0);
+  ASSERT_EQ(diagonal.placed.size(), 3u);
+  EXPECT_NEAR(diagonal.placed[2].position.x - diagonal.placed[0].position.x,
+              1.4 / 12 + (lean + 1) + 1.0 / 3 + (1 + lean), 1e-9);
+}
+
 // Monospace: every character is one unit wide at height 1.
 TEST(MTextLayout, DecorationLinesFollowTheirWordsAndEndWithTheInk) {
   // "ab " underlined and "cd" overlined; the underline spans the space between the words.
