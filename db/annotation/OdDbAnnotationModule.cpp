@@ -1,24 +1,25 @@
 #include "db/annotation/OdDbAnnotationModule.h"
-#include "db/annotation/OdDbDimensionRecomputePE.h"
 #include "db/annotation/OdDb2LineAngularDimension.h"
 #include "db/annotation/OdDb3PointAngularDimension.h"
 #include "db/annotation/OdDbAlignedDimension.h"
 #include "db/annotation/OdDbAnnotationContextPEs.h"
 #include "db/annotation/OdDbAnnotationScales.h"
+#include "db/annotation/OdDbAnnotativeMLeaderPE.h"
 #include "db/annotation/OdDbArcAlignedText.h"
 #include "db/annotation/OdDbArcDimension.h"
-#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDiametricDimension.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbDimensionRecomputePE.h"
 #include "db/annotation/OdDbFcf.h"
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbFieldEvaluator.h"
 #include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbLeaderContextRecords.h"
-#include "db/annotation/OdDbAnnotativeMLeaderPE.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderRecomputePE.h"
 #include "db/annotation/OdDbMText.h"
@@ -113,9 +114,11 @@ void odDbAnnotationInitClasses() {
   odDbAttachAnnotativeMLeaderPE();
   odDbBreakDataInitClasses();
   odDbMLeaderRecomputePEInitClass();
+  odDbRegisterFieldEvaluators();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbUnregisterFieldEvaluators();
   odDbMLeaderRecomputePEUninitClass();
   odDbBreakDataUninitClasses();
   odDbDetachAnnotativeMLeaderPE();

@@ -11,8 +11,13 @@
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 
+class OdDbField;
+
 class OdDbFieldImpl : public OdDbObjectImpl {
  public:
+  // Asks the field's evaluator to compile its code: a field without one gets the status 4 ("no
+  // evaluator"); a compiled code refers to the object its "ObjectPropertyId" names by index.
+  static void compileField(OdDbField* field);
   static OdDbFieldImpl* getImpl(const OdDbObject* object) {
     return static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(object));
   }
@@ -78,8 +83,29 @@ class OdDbField : public OdDbObject, public OdDbChildFieldList {
   OdString composeFieldCode(int flags) const;
   // Sets a new code (flags: 0x100 a text made of child fields, 0x80 keep the children). A code
   // that starts with a backslash names its evaluator before the first blank and may carry a
-  // format after "\f ". No field engine is present, so the field is left "no evaluator" (4).
+  // format after "\f ". The code is then compiled by its evaluator; without one the field is
+  // left "no evaluator" (status 4) and shows its stored value.
   OdResult assignFieldCode(const OdString& code, int flags = 0);
+
+  // Evaluates the field through its evaluator when `context` is 0 or shares a bit with the
+  // field's evaluation options (`database` null: the field's own). Success stores the new value
+  // and its text (status 2) and marks the object showing the field changed; a failure keeps the
+  // value, records the evaluator's status and error and shows the engine's error text. Answers
+  // the evaluator's code (0 also when there is nothing to evaluate). Each counter given counts
+  // the fields met and the fields evaluated.
+  OdResult evaluate(OdInt32 context, OdDbDatabase* database = nullptr, int* foundCount = nullptr,
+                    int* evaluatedCount = nullptr);
+  // 1 not evaluated, 2 evaluated, 4 no evaluator, other values the evaluator's failures.
+  OdInt32 evaluationStatus() const;
+  OdInt32 evaluationErrorCode() const;
+  OdString evaluationErrorMessage() const;
+  // 1 initialised, 2 compiled, 4 code assigned, 8 evaluated.
+  OdInt32 fieldState() const;
+  // The format the value is written with: the field's format, and for a real, point or angle
+  // without a precision the drawing's (LUPREC, AUPREC for angles) appended as "%pr".
+  OdString formatWithDefaultPrecision() const;
+  // The value takes that format (the field's own format is unchanged).
+  void applyDefaultPrecision();
 
   // A "_text" field with children closed after a change: its value becomes the composed text,
   // with the checksum of that text, and the object showing it is marked changed. Nothing
@@ -95,6 +121,13 @@ class OdDbField : public OdDbObject, public OdDbChildFieldList {
   explicit OdDbField(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };
 using OdDbFieldPtr = OdSmartPtr<OdDbField>;
+
+// Evaluates the fields of `fieldIds` (opened for write) in `database` with `context` (see
+// OdDbField::evaluate); ids that are not fields are passed over. Answers the first failure's
+// code, 0 when every field evaluated or had nothing to evaluate.
+OdResult odDbEvaluateFields(OdDbDatabase* database, OdInt32 context,
+                            const OdDbObjectIdArray& fieldIds, int* foundCount = nullptr,
+                            int* evaluatedCount = nullptr);
 
 // "%<" + code + ">%", unless the code (two characters or more) already starts with "%" or has
 // "<" second.

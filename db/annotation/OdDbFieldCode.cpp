@@ -48,13 +48,18 @@ OdString OdDbField::composeFieldCode(int flags) const {
     return text;
   }
   if (flags & 0x02) {
-    // The stored text stands for the value; no field engine evaluates it again.
+    // The stored text stands for the value: showing a field never evaluates it again.
     if (field->m_evaluationStatus == 4) {
       text = field->m_valueString;
+    } else if (flags & 0x1000) {
+      text = field->m_value.format(field->m_value.formatString(), OdValue::kForEditing,
+                                   hostDatabase());
     } else {
       text = field->m_valueString.isEmpty() ? field->m_value.formattedText() : field->m_valueString;
-      // A value without its text is written by the field's format in the drawing's units.
-      if (text.isEmpty()) text = field->m_value.format(fetchFormat(), 0, hostDatabase());
+      // A value without its text is written by the field's format, at the drawing's precision
+      // when the format gives none.
+      if (text.isEmpty())
+        text = field->m_value.format(formatWithDefaultPrecision(), 0, hostDatabase());
       if (text.isEmpty()) text = OdString(u"----");
     }
   } else if (flags & 0x08) {
@@ -110,6 +115,6 @@ OdResult OdDbField::assignFieldCode(const OdString& code, int flags) {
       data.erase(data.begin() + std::ptrdiff_t(i));
   if (flags & 0x100) data.emplace_back(OdString(u"ACFD_FIELDTEXT_CHECKSUM"), OdValue(0.0));
   field->m_fieldState = 4;
-  field->m_evaluationStatus = 4;  // no field engine: nothing evaluates the code
+  OdDbFieldImpl::compileField(this);
   return eOk;
 }

@@ -397,6 +397,11 @@ bool valueFormatReal(double value, ValueOptions& options, int flags, const OdDbD
                      std::u16string& out) {
   if (options.has(u"%lu")) return valueFormatDistance(value, options, flags, db, out);
   if (options.has(u"%au")) return valueFormatAngle(value, options, flags, db, out);
+  // A precision alone (a field's default one) writes a decimal to that precision.
+  if (options.has(u"%pr")) {
+    options.text() += u"%lu2";
+    return valueFormatDistance(value, options, flags, db, out);
+  }
   if (options.text().empty() || options.has(u"%ct") || options.has(u"%ps") || options.has(u"%ds") ||
       options.has(u"%th") || options.has(u"%zs")) {
     options.text() += u"%lu2%pr6";

@@ -8,21 +8,22 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityDraw.h"
 #include "db/core/OdDbEntityOverrules.h"
-#include "db/core/OdDbHyperlink.h"
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbHeaderNotify.h"
-#include "db/core/OdDbObjectReactor.h"
-#include "db/core/OdDbTransactionReactor.h"
-#include "db/core/OdDbGraph.h"
-#include "db/core/OdDbIdBuffer.h"
 #include "db/core/OdDbEvalWatcherPE.h"
+#include "db/core/OdDbGraph.h"
+#include "db/core/OdDbHeaderNotify.h"
+#include "db/core/OdDbHyperlink.h"
+#include "db/core/OdDbIdBuffer.h"
 #include "db/core/OdDbIndex.h"
+#include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectIterator.h"
+#include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdDbSpatialFilter.h"
+#include "db/core/OdDbTransactionReactor.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/core/OdUnitsFormatter.h"
+#include "platform/fields/OdFdFieldEngine.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxEvent.h"
@@ -63,6 +64,8 @@ void odDbCoreInitClasses(OdRxModule* module) {
     odrxPutService(u"OdRxEvent", events.get());
     g_ownsEventObject = true;
   }
+  // The evaluators that give fields their values register with it as their libraries start.
+  odFdFieldEngineInit();
   OdDbXrecord::rxInitClass();
   registerDrawingClasses(module);
   odDbRegisterEntityEditClasses();
@@ -101,6 +104,7 @@ void odDbCoreUninitClasses() {
   odDbUnregisterDatabaseExtensionClasses();
   odDbUnregisterEntityEditClasses();
   unregisterDrawingClasses();
+  odFdFieldEngineUninit();
   if (g_ownsEventObject) {
     odrxRemoveService(u"OdRxEvent");
     g_ownsEventObject = false;

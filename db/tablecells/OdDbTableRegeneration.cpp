@@ -3,13 +3,14 @@
 // segment, as the drawings the tables come from store it. A table changed by the program gets
 // its block made again when it closes, so what is drawn and what is written agree with its cells.
 #include <utility>
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableLayout.h"
-#include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockEntityErase.h"
+#include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
@@ -77,6 +78,34 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
   }
 }
 
+// Every text cell showing a field takes the field's new value before its text is laid out: the
+// field is evaluated in the drawing (every evaluation context), and on success its value, with
+// the text the field shows, becomes the cell's. A field that fails keeps the cell's value.
+void bringCellFieldsUpToDate(OdDbTable* table, OdDbDatabase* db) {
+  constexpr OdInt32 kEveryEvaluationContext = 255;
+  const OdUInt32 rows = table->numRows(), columns = table->numColumns();
+  for (OdUInt32 r = 0; r < rows; ++r)
+    for (OdUInt32 c = 0; c < columns; ++c) {
+      const OdDbLegacyTableCell& cell = table->cell(r, c);
+      if (cell.cellType != OdDbLegacyTableCell::kTextCell || cell.contentId.isNull()) continue;
+      const OdDbObjectId fieldId = cell.contentId;
+      try {
+        OdDbObjectIdArray ids;
+        ids.append(fieldId);
+        if (odDbEvaluateFields(db, kEveryEvaluationContext, ids) != eOk) continue;
+        OdDbObjectPtr object;
+        if (fieldId.tryOpenReferenced(object, OdDb::kForRead) != eOk) continue;
+        const OdDbField* field = OdDbField::cast(object.get()).get();
+        OdValue value;
+        if (!field || field->fetchValue(value) != eOk) continue;
+        value.setFormattedText(field->valueString());
+        table->setValue(r, c, value);
+      } catch (const OdError&) {
+        // An evaluator that fails outright leaves the cell as it was.
+      }
+    }
+}
+
 }  // namespace
 
 OdResult OdDbTable::regenerateTableBlock(bool force) {
@@ -101,6 +130,7 @@ OdResult OdDbTable::regenerateTableBlock(bool force) {
     block = reusableTableBlock(this);
     if (block.isNull()) throw OdError(eNotApplicable);
   }
+  bringCellFieldsUpToDate(this, db);
   odDbEraseBlockEntities(block.get());
   fillTableBlock(this, block.get(), db);
   return eOk;

@@ -11,7 +11,9 @@
 #include "TableTestFixture.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbText.h"
 #include "db/core/OdDbXrecord.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tablecells/OdDbDataLink.h"
 #include "db/tablecells/OdDbDataTable.h"
@@ -734,6 +736,61 @@ TEST_F(TableCorpus, RegeneratingTheCorpusTableGivesItsStoredBlockAgain) {
             return tableTestSameSegment(line, s, 1e-6 * table->width());
           }));
   }
+}
+
+// A changed table brings its cells' fields up to date before it lays them out: the cell's field
+// is evaluated (the circle's radius, written by the field's format) and the cell shows the new
+// value. A text showing a field of the same code keeps the value its field stored: drawing a
+// field never evaluates it.
+TEST_F(TableFixture, ATablesCellFieldsAreEvaluatedWhenItClosesAndTextFieldsAreNot) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdDbObjectPtr model = r.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setRadiusValue(2.5);
+  OdDbBlockTableRecord::cast(model.get())->appendOdDbEntity(circle.get());
+  OdString code;
+  code.format(u"\\AcObjProp Object(%%<\\_ObjId %llu>%%).Radius \\f \"%%lu2%%pr2\"",
+              static_cast<unsigned long long>(circle->selfId().handle()));
+  circle.release();
+  const auto newField = [&](OdDbObject* owner) {
+    OdDbFieldPtr field = OdDbField::createObject();
+    field->setValueString(u"stored");
+    const OdDbObjectId id = r.db->addObjectWithOwner(field.get(), owner->selfId());
+    EXPECT_EQ(field->assignFieldCode(code), eOk);
+    field->storeEvaluationOptions(63);
+    return id;
+  };
+  OdDbTextPtr text = OdDbText::createObject();
+  OdDbBlockTableRecord::cast(model.get())->appendOdDbEntity(text.get());
+  model.release();
+  const OdDbObjectId textFieldId = text->setField(u"TEXT", OdDbField::createObject().get());
+  {
+    OdDbFieldPtr field = OdDbField::cast(textFieldId.openObject(OdDb::kForWrite).get());
+    field->setValueString(u"stored");
+    field->assignFieldCode(code);
+    field->storeEvaluationOptions(63);
+  }
+  text.release();
+  OdDbObjectId cellFieldId;
+  {
+    OdDbObjectPtr writable = r.db->getOdDbObjectId(0x50).openObject(OdDb::kForWrite);
+    OdDbTable* table = OdDbTable::cast(writable.get()).get();
+    cellFieldId = newField(table);
+    table->setFieldId(1, 1, cellFieldId);
+  }
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  double radius = 0.0;
+  EXPECT_TRUE(table->value(1, 1).getDouble(radius));
+  EXPECT_EQ(radius, 2.5);
+  EXPECT_EQ(table->textString(1, 1), OdString(u"2.50"));
+  OdDbFieldPtr cellField = OdDbField::cast(cellFieldId.openObject().get());
+  EXPECT_EQ(cellField->evaluationStatus(), 2);
+  EXPECT_EQ(cellField->fieldState(), 8);
+  EXPECT_EQ(cellField->valueString(), OdString(u"2.50"));
+  OdDbFieldPtr textField = OdDbField::cast(textFieldId.openObject().get());
+  EXPECT_EQ(textField->fieldState(), 2);  // compiled, never evaluated
+  EXPECT_EQ(textField->composeFieldCode(2), OdString(u"stored"));
 }
 
 TEST_F(TableFixture, ATableTheProgramChangesGetsItsBlockFromItsLayout) {

@@ -6,11 +6,13 @@
 #include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/kernel/OdTimeStamp.h"
 
 namespace {
 
@@ -422,6 +424,144 @@ TEST_F(CoreField, AssignedCodesNameTheirEvaluatorAndFormat) {
   double sum = -1.0;
   ASSERT_TRUE(checksum.getDouble(sum));
   EXPECT_EQ(sum, 0.0);
+}
+
+// A code names the object whose property it shows by the object's handle.
+OdString objectPropertyCode(const OdDbObject* object, const char16_t* rest) {
+  OdString code;
+  code.format(u"\\AcObjProp Object(%%<\\_ObjId %llu>%%).",
+              static_cast<unsigned long long>(object->selfId().handle()));
+  return code + OdString(rest);
+}
+
+// A new field of the line with the code assigned, evaluated on every occasion; open for write.
+OdDbFieldPtr assignedField(OdDbLine* line, const OdString& code, const char16_t* stored = u"") {
+  static int count = 0;
+  OdString name;
+  name.format(u"FIELD%d", ++count);
+  OdDbFieldPtr field = OdDbField::createObject();
+  field->setValueString(stored);
+  const OdDbObjectId id = line->setField(name, field.get());
+  field = OdDbField::cast(id.openObject(OdDb::kForWrite).get());
+  EXPECT_EQ(field->assignFieldCode(code), eOk);
+  field->storeEvaluationOptions(63);
+  return field;
+}
+
+// The evaluators of the drawing: an object's property in the field's format, at the drawing's
+// precision when the format gives none; the date; the drawing's file name.
+TEST_F(CoreField, EvaluatorsGiveFieldsTheirValues) {
+  OdDbLinePtr line = addLine();
+  line->setStartPointValue(OdGePoint3d(0, 0, 0));
+  line->setEndPointValue(OdGePoint3d(3, 4, 0));
+  OdDbDatabaseImpl::getImpl(m_db.get())->m_fileName = u"/drawings/plan.dwg";
+  OdTimeStamp today;
+  today.getLocalTime();
+  const OdString year = OdString::fromUtf8(std::to_string(today.year()));
+  struct Case {
+    OdString code, shown;
+  } cases[] = {
+      {objectPropertyCode(line.get(), u"Length"), u"5.0000"},  // LUPREC 4
+      {objectPropertyCode(line.get(), u"Length \\f \"%lu2%pr1\""), u"5.0"},
+      {objectPropertyCode(line.get(), u"Layer"), u"0"},
+      {u"\\AcVar Date \\f \"yyyy\"", year},
+      {u"\\AcVar Filename", u"/drawings/plan.dwg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code.toUtf8());
+    OdDbFieldPtr field = assignedField(line.get(), c.code);
+    EXPECT_EQ(field->evaluationStatus(), 2);  // compiled
+    EXPECT_EQ(field->fieldState(), 2);
+    int found = 0, evaluated = 0;
+    ASSERT_EQ(field->evaluate(0, nullptr, &found, &evaluated), eOk);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(evaluated, 1);
+    EXPECT_EQ(field->evaluationStatus(), 2);
+    EXPECT_EQ(field->fieldState(), 8);
+    EXPECT_EQ(field->valueString(), c.shown);
+    EXPECT_EQ(field->composeFieldCode(2), c.shown);
+  }
+}
+
+TEST_F(CoreField, EvaluationFailsGatesAndFallsBack) {
+  OdDbLinePtr line = addLine();
+  // An occasion the field is not evaluated on: only the counter of fields met moves.
+  OdDbFieldPtr gated = assignedField(line.get(), u"\\AcVar Date", u"kept");
+  gated->storeEvaluationOptions(1);
+  int found = 0, evaluated = 0;
+  EXPECT_EQ(gated->evaluate(2, nullptr, &found, &evaluated), eOk);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(evaluated, 0);
+  EXPECT_EQ(gated->fieldState(), 2);
+  EXPECT_EQ(gated->valueString(), OdString(u"kept"));
+
+  // An object not in the drawing: the evaluator's failure is recorded, the value stays, the
+  // field shows the engine's error text.
+  OdDbFieldPtr lost =
+      assignedField(line.get(), u"\\AcObjProp Object(%<\\_ObjId 999999>%).Length", u"12");
+  lost->setValue(OdValue(12.0));
+  EXPECT_NE(lost->evaluate(0), eOk);
+  EXPECT_EQ(lost->evaluationStatus(), 16);
+  EXPECT_EQ(lost->evaluationErrorCode(), int(eInvalidInput));
+  EXPECT_EQ(lost->valueString(), OdString(u"####"));
+  double kept = 0.0;
+  OdValue value;
+  ASSERT_EQ(lost->fetchValue(value), eOk);
+  EXPECT_TRUE(value.getDouble(kept));
+  EXPECT_EQ(kept, 12.0);
+
+  // No evaluator of that name: "no evaluator", and the stored text is what shows.
+  OdDbFieldPtr unknown = assignedField(line.get(), u"\\NoSuchEvaluator x", u"as stored");
+  EXPECT_EQ(unknown->evaluationStatus(), 4);
+  EXPECT_EQ(unknown->evaluate(0), eOk);
+  EXPECT_EQ(unknown->composeFieldCode(2), OdString(u"as stored"));
+
+  // A compiled code names the object of "ObjectPropertyId" by its place in the object list.
+  OdDbFieldPtr byIndex = OdDbField::createObject();
+  const OdDbObjectId id = line->setField(u"BYINDEX", byIndex.get());
+  byIndex = OdDbField::cast(id.openObject(OdDb::kForWrite).get());
+  OdValue object;
+  object.setObjectId(line->selfId());
+  byIndex->storeData(u"ObjectPropertyId", object);
+  byIndex->assignFieldCode(objectPropertyCode(line.get(), u"Layer"));
+  EXPECT_EQ(byIndex->fieldCode(), OdString(u"\\AcObjProp Object(%<\\_ObjIdx 0>%).Layer"));
+  ASSERT_EQ(byIndex->objectIds().size(), 1u);
+  EXPECT_EQ(byIndex->objectIds()[0], line->selfId());
+  EXPECT_EQ(byIndex->evaluate(0), eOk);
+  EXPECT_EQ(byIndex->valueString(), OdString(u"0"));
+}
+
+// A real, a point or an angle without a precision in its format takes the drawing's: LUPREC,
+// AUPREC for an angle. A format with a precision, and other values, keep theirs.
+TEST_F(CoreField, ValuesWithoutPrecisionTakeTheDrawings) {
+  OdDbDatabaseImpl::getImpl(m_db.get())->m_header.luprec = 2;
+  OdDbDatabaseImpl::getImpl(m_db.get())->m_header.auprec = 3;
+  OdDbLinePtr line = addLine();
+  struct Case {
+    OdValue value;
+    OdInt32 unitType;
+    const char16_t* format;
+    const char16_t* expected;
+  } cases[] = {
+      {OdValue(1.5), OdValue::kUnitless, u"", u"%pr2"},
+      {OdValue(1.5), OdValue::kAngle, u"", u"%pr3"},
+      {OdValue(1.5), OdValue::kUnitless, u"%lu2", u"%lu2%pr2"},
+      {OdValue(1.5), OdValue::kUnitless, u"%lu2%pr5", u"%lu2%pr5"},
+      {OdValue(OdInt32(3)), OdValue::kUnitless, u"", u""},
+  };
+  for (const Case& c : cases) {
+    OdDbFieldPtr field = assignedField(line.get(), u"\\AcVar Date");
+    OdValue value = c.value;
+    value.setUnitType(c.unitType);
+    field->setValue(value);
+    field->storeFormat(c.format);
+    EXPECT_EQ(field->formatWithDefaultPrecision(), OdString(c.expected))
+        << OdString(c.format).toUtf8();
+    field->applyDefaultPrecision();
+    ASSERT_EQ(field->fetchValue(value), eOk);
+    EXPECT_EQ(value.formatString(), OdString(c.expected));
+    EXPECT_EQ(field->fetchFormat(), OdString(c.format));  // the field's own format stays
+  }
 }
 
 }  // namespace
