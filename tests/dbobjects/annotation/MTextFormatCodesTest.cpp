@@ -281,8 +281,9 @@ TEST(MTextFormatCodes, HostileContentsEndCleanly) {
   EXPECT_DOUBLE_EQ(closed.fragments.back().textStyle.textSize(), 1.0);
   EXPECT_EQ(closed.stack.size(), 1u);
   for (const char16_t* cut :
-       {u"\\C", u"\\c12", u"\\A", u"\\f", u"\\Fa,", u"\\Fa|b", u"\\p", u"\\px", u"\\pxt", u"\\pxq",
-        u"\\pxs", u"\\S", u"\\S1/", u"\\Q", u"%%", u"%<"}) {
+       {u"\\C",       u"\\c12",    u"\\A",   u"\\f",   u"\\Fa,", u"\\Fa|b", u"\\p",
+        u"\\px",      u"\\pxt",    u"\\pxq", u"\\pxs", u"\\S",   u"\\S1/",  u"\\S1~",
+        u"\\S\\U+00", u"\\S\\M+1", u"\\S%%", u"\\Q",   u"%%",    u"%<"}) {
     const Parsed q = parse(cut);
     EXPECT_GE(q.fragments.size(), 1u);
   }

@@ -277,6 +277,9 @@ TEST(MTextLayout, StacksPlaceTheirHalvesAndBars) {
     expectAt(layout.bars[0].start, c.barStart);
     expectAt(layout.bars[0].end, c.barEnd);
   }
+  // Stacks cut short lay out as far as they go.
+  for (const char16_t* cut : {u"\\S", u"\\S~", u"\\S#", u"\\S/;", u"\\S ~ ;"})
+    EXPECT_LE(layOut(cut, 0.0).placed.size(), 2u) << OdString(cut).toUtf8();
   // A stack is as tall as its upper half's top: a line of a fraction stands lower than a line of
   // plain text.
   EXPECT_NEAR(layOut(u"\\S1/2;", 0.0).placed[1].position.y, -7 * third, 1e-9);
