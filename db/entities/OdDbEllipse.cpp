@@ -30,6 +30,13 @@ double intoTurnFrom(double start, double t) {
   return t;
 }
 
+// The end of an arc that runs anticlockwise from `start`: within one turn above it. fmod keeps
+// the sweep exact whatever the size of the parameters.
+double endAfterStart(double start, double end) {
+  if (!(end < start)) return end;
+  return start + (std::fmod(end - start, Oda2PI) + Oda2PI);
+}
+
 double convertAngle(double t, double y, double x) {
   if (std::fabs(t) <= OdGeDefaultTol) return 0.0;
   if (std::fabs(t - Oda2PI) <= OdGeDefaultTol) return Oda2PI;
@@ -51,7 +58,7 @@ void OdDbEllipseImpl::setArc(const OdGePoint3d& center, const OdGeVector3d& norm
   const double length = majorAxisVector.length();
   const OdGeVector3d major = majorAxisVector / length;
   m_arc.set(center, major, normal.crossProduct(major), length, length * ratio, startParam,
-            endParam);
+            endAfterStart(startParam, endParam));
   m_majorVector = majorAxisVector;
   m_normal = normal;
   m_ratio = ratio;

@@ -9,7 +9,9 @@
 
 class OdDbEllipseImpl : public OdDbEntityImpl {
  public:
-  // Major axis, minor axis from normal x major, radii and parameters at once.
+  // Major axis, minor axis from normal x major, radii and parameters at once. An end parameter
+  // below the start one (an arc stored across parameter 0) is moved up by whole turns: the arc
+  // always runs anticlockwise from its start, at most one turn.
   void setArc(const OdGePoint3d& center, const OdGeVector3d& normal,
               const OdGeVector3d& majorAxisVector, double ratio, double startParam,
               double endParam);
