@@ -182,11 +182,16 @@ void OdDbPoint::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   if (std::fabs(pdsize) <= 1e-10) pdsize = -5.0;
   double size = pdsize;
   if (size < 0.0) {
+    // A share of the view's height: its height in device pixels, brought into drawing units by
+    // the view's pixel density at the point (the eye transforms keep lengths, so they cannot).
+    const OdGiViewport& viewport = viewportDraw->viewportInfo();
     OdGePoint2d lowerLeft, upperRight;
-    viewportDraw->viewportInfo().viewportDcCorners(lowerLeft, upperRight);
-    const OdGeVector3d height = viewportDraw->viewportInfo().eyeToWorldMatrix() *
-                                OdGeVector3d(0.0, upperRight.y - lowerLeft.y, 0.0);
-    size = height.length() * std::fabs(pdsize) / 100.0 * 0.5;
+    viewport.viewportDcCorners(lowerLeft, upperRight);
+    OdGePoint2d pixelsPerUnit;
+    viewport.numPixelsInUnitSquare(pointImpl()->m_position, pixelsPerUnit);
+    const double height = std::fabs(upperRight.y - lowerLeft.y) / std::fabs(pixelsPerUnit.y);
+    // A view without a size (no pixels, or no drawing units across) gives no symbol size.
+    size = std::isfinite(height) ? height * std::fabs(pdsize) / 100.0 * 0.5 : 0.0;
   }
   viewportDraw->entityTraits().assignLineType(nullptr);
   pointImpl()->drawShape(viewportDraw->viewportGeometry(), size, db->getPDMODE());

@@ -209,4 +209,32 @@ TEST_F(CurveFramingPictureTest, EllipticalArcsStoredAcrossParameterZeroSpanTheir
   }
 }
 
+TEST_F(CurveFramingPictureTest, RelativePointSizesAreAShareOfThePictureHeight) {
+  // A red plus (PDMODE 2) reaches the size s to each side of the point, over a white diagonal
+  // of 40 x 30 units that sets the extents.
+  const struct {
+    double pdsize;
+    bool relative;  // PDSIZE 0 or negative: a percentage of the view's height
+  } cases[] = {{0.0, true}, {-10.0, true}, {-3.0, true}, {2.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "PDSIZE " << c.pdsize);
+    GroupList entities = framingLine(-20, -15, 20, 15, 7);
+    entities << framingPoint(0, 0);
+    const kx::gfx::Image picture = convert(framingDrawing(pointStyle(2, c.pdsize), entities));
+    const PixelBox plus = boxOfColour(picture, kRedPixel),
+                   frame = boxOfColour(picture, kWhitePixel);
+    if (plus.empty() || frame.empty()) {
+      ADD_FAILURE() << (plus.empty() ? "no point symbol" : "no frame") << " in the picture";
+      continue;
+    }
+    // 0 stands for 5 %; half of the share is the reach s of the symbol.
+    const double percent = c.pdsize == 0.0 ? 5.0 : std::fabs(c.pdsize);
+    const double reach =
+        c.relative ? kPictureHeight * percent / 100 * 0.5 : c.pdsize * frame.width() / 40.0;
+    EXPECT_NEAR(plus.width(), 2 * reach, 2.0);
+    EXPECT_NEAR(plus.height(), 2 * reach, 2.0);
+    EXPECT_NEAR((plus.left + plus.right) / 2.0, kPictureWidth / 2.0, 1.5);
+  }
+}
+
 }  // namespace curve_framing
