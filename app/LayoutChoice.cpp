@@ -10,6 +10,7 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gs/OdGsDevice.h"
+#include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsView.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -52,6 +53,35 @@ SavedView saveView(const OdGsView& view) {
 
 void restoreView(OdGsView& view, const SavedView& saved) {
   view.setView(saved.position, saved.target, saved.up, saved.width, saved.height,
+               saved.perspective ? OdGsView::kPerspective : OdGsView::kParallel);
+}
+
+// The view the zoom to extents fits: the model's active view, or a paper layout's sheet.
+OdGsView* zoomedView(OdGsDevice* device) {
+  if (auto* model = dynamic_cast<OdGsModelLayoutHelper*>(device)) return model->activeView();
+  if (auto* paper = dynamic_cast<OdGsPaperLayoutHelper*>(device)) return paper->overallView();
+  return nullptr;
+}
+
+// Extents of no size: one point, or geometry that all coincides.
+bool hasNoSize(const OdGeExtents3d& extents) {
+  return extents.isValidExtents() && isFinite(extents.minPoint()) &&
+         extents.minPoint() == extents.maxPoint();
+}
+
+// A view cannot be zoomed to a field of no size, so a drawing of one point would keep its saved
+// view, which may lie anywhere else. The view is centred on the point instead, keeping its
+// direction and the size of the saved view (one drawing unit when that has none).
+void centreOnPoint(OdGsView& view, const OdGePoint3d& point, const SavedView& saved) {
+  const OdGeVector3d direction = saved.position - saved.target;
+  if (!isFinite(saved.position) || !isFinite(saved.target) || direction.isZeroLength()) return;
+  // The point moved into the plane of the saved target, as the zoom moves its centre.
+  const OdGeVector3d normal = direction.normal();
+  const OdGePoint3d target = point - normal * normal.dotProduct(point - saved.target);
+  const bool sized = std::isfinite(saved.width) && std::isfinite(saved.height) &&
+                     saved.width > 0.0 && saved.height > 0.0;
+  view.setView(target + direction, target, saved.up, sized ? saved.width : 1.0,
+               sized ? saved.height : 1.0,
                saved.perspective ? OdGsView::kPerspective : OdGsView::kParallel);
 }
 
@@ -141,6 +171,14 @@ void CIMGOpenDwg::zoomToExtents(OdGsDevice* device, OdDbDatabase* database) cons
   } catch (const OdError& error) {
     // A layout without a viewport to zoom is drawn as it is stored.
     if (error.code() != eNullObjectId) throw;
+  }
+  // The extents come back widened by the zoom's margin about the origin; a point stays a point.
+  OdGsView* zoomed = zoomedView(device);
+  const double margin = odDbZoomExtentsFactor(zoomed, 0);
+  if (zoomed && hasNoSize(extents) && margin != 0.0) {
+    const OdGePoint3d point =
+        OdGePoint3d::kOrigin + (extents.minPoint() - OdGePoint3d::kOrigin) / margin;
+    centreOnPoint(*zoomed, point, saveView(*zoomed));
   }
   for (int i = 0; i < device->numViews() && i < static_cast<int>(before.size()); ++i) {
     OdGsView& view = *device->viewAt(i);

@@ -237,4 +237,27 @@ TEST_F(CurveFramingPictureTest, RelativePointSizesAreAShareOfThePictureHeight) {
   }
 }
 
+TEST_F(CurveFramingPictureTest, ADrawingOfOnePointIsCentredOnItAtTheSavedViewsHeight) {
+  // The saved view looks at the origin; the only entity is a point at (100, 100), a red plus
+  // of 0.1 units to each side. Its extents have no size to zoom to.
+  const struct {
+    double savedHeight;
+    double shownHeight;  // units across the picture's height
+  } cases[] = {{10.0, 10.0}, {0.0, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "saved height " << c.savedHeight);
+    const kx::gfx::Image picture =
+        convert(framingDrawing(pointStyle(2, 0.1), framingPoint(100, 100), 0, 0, c.savedHeight));
+    EXPECT_FALSE(pictureCalledEmpty());
+    const PixelBox plus = boxOfColour(picture, kRedPixel);
+    if (plus.empty()) {
+      ADD_FAILURE() << "the point is outside the picture";
+      continue;
+    }
+    EXPECT_NEAR((plus.left + plus.right) / 2.0, kPictureWidth / 2.0, 1.5);
+    EXPECT_NEAR((plus.top + plus.bottom) / 2.0, kPictureHeight / 2.0, 1.5);
+    EXPECT_NEAR(plus.height(), 2 * 0.1 * kPictureHeight / c.shownHeight, 2.0);
+  }
+}
+
 }  // namespace curve_framing
