@@ -381,13 +381,25 @@ void OdGeNurbCurve3d::interpolateFitData() {
       useStart = useEnd = true;
     }
   }
-  const int k = (useStart ? 1 : 0) + (useEnd ? 1 : 0);
+  // An end without a tangent of its own is held natural (no curvature there) when the fit is
+  // cubic: the end tangent is then the one the rest of the points imply, as the drawing
+  // programs that store such splines estimate it, instead of an end left free to swing out.
+  using End = OdGeNurbs::InterpolationEnd;
+  const bool naturalEnds = m_fitDegree == 3 && !m_periodic;
+  End startEnd, endEnd;
+  if (useStart)
+    startEnd = {End::kDerivative, startD};
+  else if (naturalEnds)
+    startEnd.kind = End::kNatural;
+  if (useEnd)
+    endEnd = {End::kDerivative, endD};
+  else if (naturalEnds)
+    endEnd.kind = End::kNatural;
+  const int k = (startEnd.kind != End::kFree ? 1 : 0) + (endEnd.kind != End::kFree ? 1 : 0);
   const int p = std::clamp(std::min(m_fitDegree, m + k), 1, 64);
   std::vector<double> U;
   std::vector<Vec> P;
-  if (!OdGeNurbs::interpolate(p, Q, params, useStart ? &startD : nullptr, useEnd ? &endD : nullptr,
-                              U, P))
-    odgeThrow(eInvalidInput);
+  if (!OdGeNurbs::interpolate(p, Q, params, startEnd, endEnd, U, P)) odgeThrow(eInvalidInput);
   std::vector<HPoint> pw;
   pw.reserve(P.size());
   for (const Vec& v : P)

@@ -341,7 +341,7 @@ bool BandSystem::solve(std::vector<Vec>& b) {
 }
 
 bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& params,
-                 const Vec* startDeriv, const Vec* endDeriv, std::vector<double>& U,
+                 const InterpolationEnd& start, const InterpolationEnd& end, std::vector<double>& U,
                  std::vector<Vec>& P) {
   const int m = static_cast<int>(Q.size()) - 1;
   if (m < 1 || static_cast<int>(params.size()) != m + 1 || p < 1)
@@ -349,26 +349,35 @@ bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& pa
   for (int i = 1; i <= m; ++i)
     if (!(params[i] > params[i - 1]))
       return false;
-  const int k = (startDeriv ? 1 : 0) + (endDeriv ? 1 : 0);
+  const bool holdStart = start.kind != InterpolationEnd::kFree;
+  const bool holdEnd = end.kind != InterpolationEnd::kFree;
+  // A zero second derivative needs a degree that has one.
+  if ((start.kind == InterpolationEnd::kNatural || end.kind == InterpolationEnd::kNatural) && p < 2)
+    return false;
+  const int k = (holdStart ? 1 : 0) + (holdEnd ? 1 : 0);
   const int nCtrl = m + 1 + k;
   if (nCtrl < p + 1)
     return false;
   const int n = nCtrl - 1;
 
-  // Knots by averaging the parameters, so that every basis function has a parameter in
-  // its support (the Schoenberg-Whitney condition) and the system is well posed.
   U.assign(nCtrl + p + 1, 0.0);
   for (int i = 0; i <= p; ++i) {
     U[i] = params[0];
     U[n + 1 + i] = params[m];
   }
   const int interior = n - p;
-  const int firstWindow = (k == 0 || (k == 1 && !startDeriv)) ? 1 : 0;
-  for (int j = 0; j < interior; ++j) {
-    double s = 0.0;
-    for (int i = 0; i < p; ++i)
-      s += params[std::min(m, firstWindow + j + i)];
-    U[p + 1 + j] = s / p;
+  if (p == 3 && k == 2) {
+    // The cubic spline proper: one piece between each two points.
+    for (int j = 0; j < interior; ++j) U[p + 1 + j] = params[j + 1];
+  } else {
+    // Knots by averaging the parameters, so that every basis function has a parameter in
+    // its support (the Schoenberg-Whitney condition) and the system is well posed.
+    const int firstWindow = (k == 0 || (k == 1 && !holdStart)) ? 1 : 0;
+    for (int j = 0; j < interior; ++j) {
+      double s = 0.0;
+      for (int i = 0; i < p; ++i) s += params[std::min(m, firstWindow + j + i)];
+      U[p + 1 + j] = s / p;
+    }
   }
 
   for (int band = p + 2;; band = nCtrl) {
@@ -385,19 +394,30 @@ bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& pa
           fits = A.set(row, span - p + j, N[j]) && fits;
       rhs[row++] = Q[i];
     };
+    // At a clamped end the first derivative is p / (the knot span) times the end leg of the
+    // control polygon, so a given derivative fixes that leg; the second derivative vanishes
+    // where the two end legs, each divided by its knot span, are equal. Spans: `nearSpan` is
+    // the end leg's, `farSpan` the next one's.
+    auto endRow = [&](const InterpolationEnd& held, bool atStart, double nearSpan, double farSpan) {
+      const int a = atStart ? 0 : n - 1;  // the end leg runs from P[a] to P[a + 1]
+      if (held.kind == InterpolationEnd::kDerivative) {
+        const double f = nearSpan / p;
+        fits = A.set(row, a, -1.0) && A.set(row, a + 1, 1.0) && fits;
+        rhs[row++] = {held.derivative.x * f, held.derivative.y * f, held.derivative.z * f};
+        return;
+      }
+      // Scaled by `nearSpan`: P0 - (1 + r) P1 + r P2 = 0 at the start, the mirror at the end.
+      const double r = nearSpan / farSpan;
+      const int outer = atStart ? 0 : n, inner = atStart ? 2 : n - 2;
+      fits = A.set(row, outer, 1.0) && A.set(row, atStart ? 1 : n - 1, -(1.0 + r)) &&
+             A.set(row, inner, r) && fits;
+      rhs[row++] = {0.0, 0.0, 0.0};
+    };
     pointRow(0);
-    if (startDeriv) {
-      const double f = (U[p + 1] - U[1]) / p;
-      fits = A.set(row, 0, -1.0) && A.set(row, 1, 1.0) && fits;
-      rhs[row++] = {startDeriv->x * f, startDeriv->y * f, startDeriv->z * f};
-    }
+    if (holdStart) endRow(start, true, U[p + 1] - U[1], U[p + 2] - U[2]);
     for (int i = 1; i < m; ++i)
       pointRow(i);
-    if (endDeriv) {
-      const double f = (U[n + p] - U[n]) / p;
-      fits = A.set(row, n - 1, -1.0) && A.set(row, n, 1.0) && fits;
-      rhs[row++] = {endDeriv->x * f, endDeriv->y * f, endDeriv->z * f};
-    }
+    if (holdEnd) endRow(end, false, U[n + p] - U[n], U[n + p - 1] - U[n - 1]);
     pointRow(m);
     if (!fits) {
       if (band >= nCtrl || nCtrl > 4000)

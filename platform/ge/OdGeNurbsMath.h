@@ -69,12 +69,21 @@ class BandSystem {
   std::vector<double> m_a;
 };
 
+// How one end of an interpolant is held beyond passing through its point: not at all, by a
+// given first derivative, or by a zero second derivative (the natural end of a cubic spline).
+struct InterpolationEnd {
+  enum Kind { kFree, kDerivative, kNatural };
+  Kind kind = kFree;
+  Vec derivative;  // for kDerivative
+};
+
 // Global interpolation through points Q[0..m] at parameters params[0..m] (strictly
-// increasing), degree p, with optional first derivatives at the start and end.
-// The knot vector is made by averaging; it and the control points are returned.
+// increasing), degree p, each end held as given. A cubic held at both ends has its inner knots
+// at the parameters themselves (the piecewise cubic with a break at every point); otherwise the
+// knot vector is made by averaging. The knots and the control points are returned.
 // Returns false when the system cannot be solved (e.g. repeated parameters).
 bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& params,
-                 const Vec* startDeriv, const Vec* endDeriv, std::vector<double>& U,
+                 const InterpolationEnd& start, const InterpolationEnd& end, std::vector<double>& U,
                  std::vector<Vec>& P);
 
 }  // namespace OdGeNurbs

@@ -59,9 +59,8 @@ const Known kKnownDifferences[] = {
     // Objects the authoring program makes anew on every save, with new handles and contents of
     // that save (thumbnails, data-store schemas keyed by session numbers, round-trip records of
     // newer properties), or keeps only in one of the two formats.
-    {"2000/TS1", "AcDbSpline 10",
-     "a fit spline's control points are interpolated anew from fit points the DXF rounds to 16 "
-     "digits"},
+    {"2000/TS1", "AcDbSpline 40",
+     "a fit spline's knots are the chord lengths of fit points the DXF rounds to 16 digits"},
     {"2007/Text", "AcDbMText 42,43",
      "the measured size of a text with columns: the DWG keeps it, a DXF file before 2018 does not"},
     {"2010/Leader 2013/Leader 2018/Leader", "AcDbLeader 40,41",

@@ -71,7 +71,9 @@ TEST_P(EntityPrimitivesCorpus, EachEntityReachesTheSinkAsItsOwnPrimitive) {
       {"Ellipse",
        {"drawEllipArc (11.1433,9.5374,0) major=(-8.7508,-8.03465,0) minor=(2.70052,-2.94122,0) "
         "angles=0,6.28319 type=0"}},
-      {"Spline", {"drawNurbs degree=2 points=3"}},
+      // Three fit points and no end tangents: a cubic of five control points, the spline the
+      // authoring program's own dump lists (Spline.txt), not the parabola through them.
+      {"Spline", {"drawNurbs degree=3 points=5"}},
       // Lightweight polylines go whole to the wide-polyline path, bulges and closed flag with
       // them: the donut is two half circles of no width, the polygon a closed decagon.
       {"Polyline", {"plineProc verts=5 closed=0 arcs=0 width=0"}},

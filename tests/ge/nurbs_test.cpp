@@ -137,6 +137,20 @@ TEST(NurbCurve3d, FitInterpolationPassesThroughFitPoints) {
           c.evalPoint(c.endParam(), 1, d);
           EXPECT_NEAR(d[0].normal().dotProduct(tanE.normal()), 1.0, 1e-9);
         }
+        // An end without a tangent has no curvature (the natural cubic spline's end), and
+        // every two points have a piece of their own: a cubic with two control points more
+        // than there are points, its inner knots at the points' parameters.
+        EXPECT_EQ(c.degree(), 3);
+        EXPECT_EQ(c.numControlPoints(), count + 2);
+        if (!s) {
+          c.evalPoint(c.startParam(), 2, d);
+          EXPECT_LE(d[1].length(), 1e-9) << count << " " << kind << " " << tangents;
+        }
+        if (!e) {
+          c.evalPoint(c.endParam(), 2, d);
+          EXPECT_LE(d[1].length(), 1e-9) << count << " " << kind << " " << tangents;
+        }
+        for (int i = 1; i + 1 < count; ++i) expectNear(c.evalPoint(c.knotAt(3 + i)), fit[i], 1e-9);
         EXPECT_EQ(c.getFitKnotParameterization(), kind);
         EXPECT_EQ(c.numFitPoints(), count);
       }

@@ -166,7 +166,7 @@ TEST_F(PipelineTest, TreeArrivesAsPrimitivesWithResolvedTraits) {
           "drawCircularArc (0,0,0) r=2 n=(0,0,1) start=(1,0,0) sweep=1.5 type=0" + onB,
           "drawCircle (5,5,0) r=1 n=(0,0,1)" + onB,
           "drawEllipArc (0,5,0) major=(3,0,0) minor=(0,1,0) angles=0,6.28319 type=0" + onB,
-          "drawNurbs degree=3 points=5" + onB,
+          "drawNurbs degree=3 points=7" + onB,
           "plineProc 0 0" + onB,
           "drawShell 8 (0,0,0) (4,0,0) (4,4,0) (0,4,0) (1,1,0) (1,3,0) (3,3,0) (3,1,0) "
           "faces=4,0,1,2,3,-4,4,5,6,7" +
