@@ -9,6 +9,7 @@
 #include "db/tables/OdDbStandardContent.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "db/tables/OdDbXrefLoad.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsView.h"
@@ -104,6 +105,9 @@ bool CIMGOpenDwg::isListedLayer(const std::string& layerName,
 
 void CIMGOpenDwg::switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names) {
   if (names.empty()) return;
+  // The external references load first, as drawing them would: their layers become the
+  // drawing's own "<reference>|<layer>" records, which the list switches off like any other.
+  odXrefLoadInserted(database);
   OdDbObjectPtr tableObject = database->idOfLayerTable().openReferencedOrThrow(OdDb::kForRead);
   const OdDbRecordTable* table = odDbRecordTable(tableObject.get());
   if (!table) throw OdError(eWrongObjectType);

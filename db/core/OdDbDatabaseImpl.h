@@ -14,6 +14,7 @@
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbIdMapping.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbUndoRecorder.h"
@@ -271,6 +272,14 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
     OdString blockName;
   };
   std::vector<XrefChainLink> m_xrefChain;
+  // A drawing loaded as an external reference keeps the mapping its load built (its symbols
+  // to the host's dependent ones) and the host's block that references it; null ends both.
+  void setXrefIdMapping(std::shared_ptr<OdDbIdMapping> mapping) {
+    m_xrefHostBlockId = mapping ? mapping->xrefBlockId() : OdDbObjectId();
+    m_xrefIdMapping = std::move(mapping);
+  }
+  std::shared_ptr<OdDbIdMapping> m_xrefIdMapping;
+  OdDbObjectId m_xrefHostBlockId;
 
   // ---- objects a save conversion changed ----
   // A save to an older version may rewrite an object in memory (contents simplified, pieces

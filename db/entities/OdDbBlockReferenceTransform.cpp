@@ -137,8 +137,10 @@ OdResult OdDbBlockReference::computeGeometricExtents(OdGeExtents3d& extents) con
   OdResult result = eInvalidExtents;
   OdGeExtents3d total;
   OdDbObjectPtr record = impl->openBlockRecord();
-  // An unresolved external block has no entities to measure; its placeholder is drawn instead,
-  // and the reference then has no extents of its own.
+  // An external block is measured by the drawing it loads, as it is drawn. One that stays
+  // unresolved has no entities to measure; its placeholder is drawn instead, and the reference
+  // then has no extents of its own.
+  if (!record.isNull()) OdDbBlockRefRecord::loadExternalDrawing(record.get());
   if (!record.isNull() && OdDbBlockRefRecord::xrefStatus(record.get()) < OdDbBlockRefRecord::kNotFound) {
     OdGeExtents3d blockExtents;
     if (OdDbBlockRefRecord::extents(record.get(), blockExtents) == eOk) {

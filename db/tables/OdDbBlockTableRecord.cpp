@@ -271,6 +271,9 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
 OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
                                                    OdDbBlockNestingWalk& walk) const {
   SecondFlagScope busy(const_cast<OdDbBlockTableRecordImpl*>(this), kComputingExtents);
+  // A loaded external reference holds no entities of its own: it measures what it draws, the
+  // model space of its drawing.
+  if (m_pXrefDatabase) return measureXrefModelSpace(extents);
   OdGeExtents3d box;
   bool any = false;
   auto addEntity = [&](const OdDbObject* entity) {
@@ -319,6 +322,17 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   }
   extents = box;
   if (!any) return eInvalidExtents;
+  if (!m_origin.isEqualTo(OdGePoint3d::kOrigin)) extents.translate(-m_origin.asVector());
+  return eOk;
+}
+
+OdResult OdDbBlockTableRecordImpl::measureXrefModelSpace(OdGeExtents3d& extents) const {
+  OdDbObjectPtr model = m_pXrefDatabase->idOfModelSpaceBlock().openObject();
+  if (!dynamic_cast<OdDbBlockTableRecord*>(model.get())) return eInvalidExtents;
+  OdGeExtents3d box;
+  const OdResult result = getImpl(model.get())->computeExtents(box);
+  if (result != eOk) return result;
+  extents = box;
   if (!m_origin.isEqualTo(OdGePoint3d::kOrigin)) extents.translate(-m_origin.asVector());
   return eOk;
 }

@@ -82,6 +82,8 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdResult computeExtents(OdGeExtents3d& extents) const;
   // The extents of the block's own entities, measured anew.
   OdResult measureEntities(OdGeExtents3d& extents, OdDbBlockNestingWalk& walk) const;
+  // A bound external reference's extents: its drawing's model space, relative to the origin.
+  OdResult measureXrefModelSpace(OdGeExtents3d& extents) const;
   // Holds an external database (reference counted; null releases).
   void setXrefDatabase(OdDbDatabase* database);
 

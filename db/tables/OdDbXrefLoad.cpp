@@ -11,8 +11,11 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrefReport.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbXrefMerge.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
+#include "platform/kernel/OdRxEvent.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
@@ -39,6 +42,61 @@ std::vector<XrefLink> chainThrough(OdDbDatabase* host, const OdString& blockName
   std::vector<XrefLink> chain = hostImpl->m_xrefChain;
   chain.push_back({hostImpl->m_fileName, blockName});
   return chain;
+}
+
+// Tells the event object's reactors of a step of the load.
+template <class Send>
+void sendXrefEvent(Send&& send) {
+  OdRxEventPtr event = odrxEvent();
+  if (auto* events = dynamic_cast<OdRxEventImpl*>(event.get())) events->broadcast(send);
+}
+
+// The referenced drawing's symbols merged into the host, in the order the steps depend on one
+// another: fixed objects first, the layers and text styles entered, then the linetypes the
+// layers take, then the overlays it attaches cut, and the mapped ids redirected.
+void mergeXrefDatabase(OdDbIdMapping& mapping, OdDbDatabase* host, OdDbDatabase* external,
+                       const OdString& blockName, bool retain) {
+  const OdDbObjectId blockId = mapping.xrefBlockId();
+  if (retain) odXrefClearResolvedMarks(host, blockId, blockName);
+  odXrefMapFixedObjects(mapping);
+  odXrefCloneTableRecords(mapping, OdDbXrefTable::kLayers);
+  odXrefCloneTableRecords(mapping, OdDbXrefTable::kTextStyles);
+  sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->cloneTranslationStarting(mapping); });
+  sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->attachOtherDatabase(host, external); });
+  odXrefMoveTableRecords(mapping, OdDbXrefTable::kLinetypes);
+  odXrefTranslateClones(mapping);
+  odXrefMergeNestedReferences(mapping);
+  odXrefUnmapFixedObjects(mapping);
+}
+
+// A load that failed part way: the reactors hear of it, the host's changes are taken back and
+// the reference's ids stand for themselves again.
+void abandonXrefLoad(OdDbIdMapping* mapping, OdDbDatabase* external, bool inTransaction) {
+  if (mapping) {
+    sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->cloneAborted(*mapping); });
+    for (const OdDbIdPair& pair : mapping->pairs())
+      if (OdDbStub* stub = pair.key.stub(); stub && stub->database() == external)
+        stub->setRedirectTarget(nullptr);
+  }
+  if (external) sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->attachAborted(external); });
+  if (!inTransaction || !mapping || !mapping->destDb()) return;
+  try {
+    mapping->destDb()->abortTransaction();
+  } catch (const OdError&) {
+    // The host stays as the merge left it.
+  }
+}
+
+// The drawing whose dependent records stand for the symbols of a drawing attached to
+// `database`: `database` itself, or for a drawing loaded as an external reference the one it
+// was merged into, up the chain.
+OdDbDatabase* xrefMergeTarget(OdDbDatabase* database) {
+  for (int depth = 0; depth <= kOdDbXrefNestingLimit; ++depth) {
+    const OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(database);
+    if (!impl->m_xrefIdMapping || !impl->m_xrefIdMapping->destDb()) break;
+    database = impl->m_xrefIdMapping->destDb();
+  }
+  return database;
 }
 
 void markFailed(OdDbBlockTableRecordImpl* record, bool notFound) {
@@ -88,14 +146,39 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     return eOutOfRange;
   }
 
+  std::shared_ptr<OdDbIdMapping> mapping;
+  OdDbDatabasePtr external;
+  bool inTransaction = false;
   try {
     OdRxSystemServices* system = odrxSystemServices();
     if (!system) throw OdError(eNotInitializedYet);
     OdStreamBufPtr stream =
         system->createFile(found, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
-    OdDbDatabasePtr external = services->readDrawingStream(stream.get(), false, false, OdString());
+    external = services->readDrawingStream(stream.get(), false, false, OdString());
     if (external.isNull()) throw OdError(eNullObjectPointer);
-    OdDbDatabaseImpl::getImpl(external.get())->m_xrefChain = chain;
+    OdDbDatabaseImpl* externalImpl = OdDbDatabaseImpl::getImpl(external.get());
+    externalImpl->m_xrefChain = chain;
+    sendXrefEvent(
+        [&](OdRxEventReactor* reactor) { reactor->attachStarting(host, path, external.get()); });
+
+    // The drawing at the top of the chain takes the symbols of every drawing attached below
+    // it: its "<block>|<name>" records decide how nested references draw as well.
+    OdDbDatabase* target = xrefMergeTarget(host);
+    // Under VISRETAIN the host's copies of the reference's symbols stay as they are kept and
+    // those the reference no longer has are purged; without it they take the reference's.
+    const bool retain = target->getVISRETAIN();
+    mapping = std::make_shared<OdDbIdMapping>(external.get(), target);
+    mapping->setXrefBlockId(block->selfId());
+    mapping->setDeepCloneContext(OdDbIdMapping::kDcXrefLoad);
+    mapping->setDuplicateRecordCloning(retain ? OdDbIdMapping::kDrcIgnore
+                                              : OdDbIdMapping::kDrcReplace);
+    sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->cloneStarting(target, *mapping); });
+    target->beginTransaction();
+    inTransaction = true;
+    mergeXrefDatabase(*mapping, target, external.get(), name, retain);
+    externalImpl->setXrefIdMapping(mapping);
+    odXrefRedirectMappedIds(*mapping);
+
     // The block is open for read while it draws: binding goes through its record, as the
     // write-enabled attachXrefDatabase does.
     record->setXrefDatabase(external.get());
@@ -105,15 +188,45 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, true);
     record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed, false);
     record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
+    if (retain) {
+      for (OdDbXrefTable which :
+           {OdDbXrefTable::kLayers, OdDbXrefTable::kLinetypes, OdDbXrefTable::kTextStyles})
+        odXrefPurgeDependentRecords(target, which, block->selfId(), name);
+    }
+    inTransaction = false;
+    target->finishTransaction();
+    sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->cloneEnded(*mapping); });
+    sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->attachEnded(target); });
     return eOk;
   } catch (const OdError& error) {
+    abandonXrefLoad(mapping.get(), external.get(), inTransaction);
     markFailed(record, error.code() == eFileNotFound);
     odDbReportXrefNotDrawn(services, name, path,
                            OdString(u"cannot be read: ") + error.description());
     return error.code() == eOk ? eLoadFailed : error.code();
   } catch (const std::exception&) {
+    abandonXrefLoad(mapping.get(), external.get(), inTransaction);
     markFailed(record, false);
     odDbReportXrefNotDrawn(services, name, path, OdString(u"cannot be read"));
     return eLoadFailed;
   }
 }
+
+namespace {
+void loadInsertedXrefs(OdDbDatabase* database, int depth) {
+  if (!database || depth > kOdDbXrefNestingLimit) return;
+  OdDbObjectPtr tableObject = database->idOfBlockTable().openObject();
+  const OdDbRecordTable* table = odDbRecordTable(tableObject.get());
+  if (!table) return;
+  for (const OdDbObjectId& id : table->recordIds(true)) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject().get());
+    if (block.isNull() || !OdDbBlockTableRecordImpl::getImpl(block.get())->isXrefOrOverlay() ||
+        !block->hasReferences())
+      continue;
+    block->loadExternalDrawingIfNeeded();
+    loadInsertedXrefs(block->xrefDatabase(), depth + 1);
+  }
+}
+}  // namespace
+
+void odXrefLoadInserted(OdDbDatabase* database) { loadInsertedXrefs(database, 0); }

@@ -4,6 +4,7 @@
 #include "platform/kernel/OdResult.h"
 
 class OdDbBlockTableRecord;
+class OdDbDatabase;
 
 // The deepest chain of drawings attached inside one another that is loaded; a reference below
 // it is not loaded (load failed, named to the host).
@@ -20,3 +21,8 @@ constexpr int kOdDbXrefNestingLimit = 16;
 // as circular and draws nothing. Each reference left undrawn is named to the host once
 // (odDbReportXrefNotDrawn).
 OdResult odXrefLoad(OdDbBlockTableRecord* record);
+
+// Loads every external reference that a block reference of the drawing inserts and, in turn,
+// those of each drawing loaded, as drawing them would: the records they merge into the host
+// are all there before anything is drawn (a layer to switch off by name, say).
+void odXrefLoadInserted(OdDbDatabase* database);

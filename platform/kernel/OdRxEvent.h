@@ -16,6 +16,7 @@
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
+class OdDbIdMapping;
 
 class OdRxEventReactor : public OdRxObject {
  public:
@@ -24,6 +25,17 @@ class OdRxEventReactor : public OdRxObject {
   virtual void databaseToBeDestroyed(OdDbDatabase*) {}
   virtual void dwgFileOpened(OdDbDatabase*, const OdString& /*fileName*/) {}
   virtual void initialDwgFileOpenComplete(OdDbDatabase*) {}
+  // An external reference's load: the referenced drawing's symbols merged into the host under
+  // the mapping, then the drawing attached to its block.
+  virtual void cloneStarting(OdDbDatabase* /*host*/, OdDbIdMapping& /*mapping*/) {}
+  virtual void cloneTranslationStarting(OdDbIdMapping& /*mapping*/) {}
+  virtual void cloneAborted(OdDbIdMapping& /*mapping*/) {}
+  virtual void cloneEnded(OdDbIdMapping& /*mapping*/) {}
+  virtual void attachStarting(OdDbDatabase* /*host*/, const OdString& /*path*/,
+                              OdDbDatabase* /*external*/) {}
+  virtual void attachOtherDatabase(OdDbDatabase* /*host*/, OdDbDatabase* /*external*/) {}
+  virtual void attachAborted(OdDbDatabase* /*external*/) {}
+  virtual void attachEnded(OdDbDatabase* /*host*/) {}
 };
 using OdRxEventReactorPtr = OdSmartPtr<OdRxEventReactor>;
 

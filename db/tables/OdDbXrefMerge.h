@@ -1,0 +1,63 @@
+// The merge of an external reference's drawing into the drawing that attaches it: the
+// referenced drawing's layers, linetypes and text styles become the host's dependent records
+// ("<block>|<name>"), and its own ids are redirected to them, so that what the host keeps of
+// them (colour, on and off, frozen, linetype) decides how the reference draws.
+#pragma once
+
+#include "db/core/OdDbIdMapping.h"
+#include "platform/kernel/OdString.h"
+
+class OdDbBlockTableRecord;
+class OdDbDatabase;
+
+// The tables a merge step walks.
+enum class OdDbXrefTable { kLayers, kTextStyles, kLinetypes };
+
+// The dependent name of a record of the referenced drawing: "<block>|<name>".
+OdString odXrefDependentName(const OdString& blockName, const OdString& recordName);
+
+// Maps the objects both drawings have to each other: the tables, layer "0" (when the source's
+// is live), "Defpoints" (when the source has one; the host's made when missing), the
+// "Continuous", ByBlock and ByLayer linetypes and the root dictionary. Nothing when both
+// drawings are one or there is no destination; 122 (thrown) without source.
+void odXrefMapFixedObjects(OdDbIdMapping& mapping);
+
+// Every record of the source table that is not itself dependent is entered in the host under
+// its dependent name and marked resolved. When the host has a record of that name, the
+// mapping's duplicate-record rule decides: kDrcIgnore keeps the host's record as it is (the
+// properties it retained), kDrcReplace gives it the source record's properties. A layer is
+// made when the host has none; a text style only stands for the host's record of its name.
+void odXrefCloneTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which);
+
+// The linetypes of the source that the mapping does not hold yet (neither a special linetype
+// nor dependent, with a name): entered in the host under their dependent names as the layers
+// are, copied when the host has none of that name.
+void odXrefMoveTableRecords(OdDbIdMapping& mapping, OdDbXrefTable which);
+
+// The layers the merge made or replaced take the host's linetype that stands for the source
+// layer's (the host's "Continuous" when the mapping has none).
+void odXrefTranslateClones(OdDbIdMapping& mapping);
+
+// Overlays that the source attaches are not brought in: each maps onto the host's block for
+// cut references, which draws nothing.
+void odXrefMergeNestedReferences(OdDbIdMapping& mapping);
+
+// Forgets the tables, the special linetypes and the root dictionary again: the source keeps
+// its own. Layer "0" and "Defpoints" stay mapped.
+void odXrefUnmapFixedObjects(OdDbIdMapping& mapping);
+
+// Every source id that has a destination stands for it from now on: opened, it opens the
+// host's record.
+void odXrefRedirectMappedIds(const OdDbIdMapping& mapping);
+
+// Clears the resolved mark of the host's dependent records of the reference (by its xref
+// block id, or for a record without one by the block name before its "|"), so that the merge
+// marks again those that come back.
+void odXrefClearResolvedMarks(OdDbDatabase* host, const OdDbObjectId& blockId,
+                              const OdString& blockName);
+
+// Erases the host's dependent records of the reference in `which` that the load did not resolve
+// again. A resolved layer first marks its dependent linetype resolved, a resolved linetype the
+// dependent text styles of its shapes, so that the passes run layers, linetypes, text styles.
+void odXrefPurgeDependentRecords(OdDbDatabase* host, OdDbXrefTable which,
+                                 const OdDbObjectId& blockId, const OdString& blockName);
