@@ -33,6 +33,8 @@ class OdDbIdMapping {
       : m_source(source), m_destination(destination) {}
 
   OdDbDatabase* origDb() const { return m_source; }
+  // The source, when it is read after the mapping was made.
+  void setOrigDb(OdDbDatabase* source) { m_source = source; }
   OdDbDatabase* destDb() const { return m_destination; }
   const OdDbObjectId& xrefBlockId() const { return m_xrefBlockId; }
   void setXrefBlockId(const OdDbObjectId& id) { m_xrefBlockId = id; }

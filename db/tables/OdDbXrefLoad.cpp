@@ -71,17 +71,19 @@ void mergeXrefDatabase(OdDbIdMapping& mapping, OdDbDatabase* host, OdDbDatabase*
 
 // A load that failed part way: the reactors hear of it, the host's changes are taken back and
 // the reference's ids stand for themselves again.
-void abandonXrefLoad(OdDbIdMapping* mapping, OdDbDatabase* external, bool inTransaction) {
+void abandonXrefLoad(OdDbDatabase* target, OdDbIdMapping* mapping, OdDbDatabase* external,
+                     bool inTransaction) {
   if (mapping) {
     sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->cloneAborted(*mapping); });
+    sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->attachAborted(external); });
     for (const OdDbIdPair& pair : mapping->pairs())
-      if (OdDbStub* stub = pair.key.stub(); stub && stub->database() == external)
+      if (OdDbStub* stub = pair.key.stub(); stub && external && stub->database() == external)
         stub->setRedirectTarget(nullptr);
+    if (external) OdDbDatabaseImpl::getImpl(external)->setXrefIdMapping(nullptr);
   }
-  if (external) sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->attachAborted(external); });
-  if (!inTransaction || !mapping || !mapping->destDb()) return;
+  if (!inTransaction) return;
   try {
-    mapping->destDb()->abortTransaction();
+    target->abortTransaction();
   } catch (const OdError&) {
     // The host stays as the merge left it.
   }
@@ -146,14 +148,23 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     return eOutOfRange;
   }
 
+  // The drawing at the top of the chain takes the symbols of every drawing attached below it:
+  // its "<block>|<name>" records decide how nested references draw as well. Under VISRETAIN
+  // its copies of the reference's symbols stay as they are kept and those the reference no
+  // longer has are purged; without it they take the reference's.
+  OdDbDatabase* target = xrefMergeTarget(host);
+  const bool retain = target->getVISRETAIN();
   std::shared_ptr<OdDbIdMapping> mapping;
   OdDbDatabasePtr external;
   bool inTransaction = false;
   try {
+    target->beginTransaction();
+    inTransaction = true;
     OdRxSystemServices* system = odrxSystemServices();
     if (!system) throw OdError(eNotInitializedYet);
     OdStreamBufPtr stream =
         system->createFile(found, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    mapping = std::make_shared<OdDbIdMapping>(nullptr, target);
     external = services->readDrawingStream(stream.get(), false, false, OdString());
     if (external.isNull()) throw OdError(eNullObjectPointer);
     OdDbDatabaseImpl* externalImpl = OdDbDatabaseImpl::getImpl(external.get());
@@ -161,20 +172,12 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     sendXrefEvent(
         [&](OdRxEventReactor* reactor) { reactor->attachStarting(host, path, external.get()); });
 
-    // The drawing at the top of the chain takes the symbols of every drawing attached below
-    // it: its "<block>|<name>" records decide how nested references draw as well.
-    OdDbDatabase* target = xrefMergeTarget(host);
-    // Under VISRETAIN the host's copies of the reference's symbols stay as they are kept and
-    // those the reference no longer has are purged; without it they take the reference's.
-    const bool retain = target->getVISRETAIN();
-    mapping = std::make_shared<OdDbIdMapping>(external.get(), target);
+    mapping->setOrigDb(external.get());
     mapping->setXrefBlockId(block->selfId());
     mapping->setDeepCloneContext(OdDbIdMapping::kDcXrefLoad);
     mapping->setDuplicateRecordCloning(retain ? OdDbIdMapping::kDrcIgnore
                                               : OdDbIdMapping::kDrcReplace);
     sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->cloneStarting(target, *mapping); });
-    target->beginTransaction();
-    inTransaction = true;
     mergeXrefDatabase(*mapping, target, external.get(), name, retain);
     externalImpl->setXrefIdMapping(mapping);
     odXrefRedirectMappedIds(*mapping);
@@ -199,13 +202,13 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     sendXrefEvent([&](OdRxEventReactor* reactor) { reactor->attachEnded(target); });
     return eOk;
   } catch (const OdError& error) {
-    abandonXrefLoad(mapping.get(), external.get(), inTransaction);
+    abandonXrefLoad(target, mapping.get(), external.get(), inTransaction);
     markFailed(record, error.code() == eFileNotFound);
     odDbReportXrefNotDrawn(services, name, path,
                            OdString(u"cannot be read: ") + error.description());
     return error.code() == eOk ? eLoadFailed : error.code();
   } catch (const std::exception&) {
-    abandonXrefLoad(mapping.get(), external.get(), inTransaction);
+    abandonXrefLoad(target, mapping.get(), external.get(), inTransaction);
     markFailed(record, false);
     odDbReportXrefNotDrawn(services, name, path, OdString(u"cannot be read"));
     return eLoadFailed;

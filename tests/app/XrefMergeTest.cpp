@@ -12,6 +12,8 @@
 #include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbXrefLoad.h"
 #include "platform/gfx/Image.h"
+#include "platform/kernel/OdRxEvent.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
@@ -241,6 +243,42 @@ TEST_F(XrefMergeTest, AVisretainLoadPurgesTheDependentLayersTheReferenceNoLonger
   EXPECT_TRUE(hasLayer(u"CHILD|WALLS"));
   EXPECT_TRUE(hasLayer(u"CHILD|DOORS"));
   EXPECT_FALSE(hasLayer(u"CHILD|GONE"));
+}
+
+// What the event object's reactors hear of each load, in order.
+class XrefLoadEventLog : public OdRxEventReactor {
+ public:
+  void cloneStarting(OdDbDatabase*, OdDbIdMapping&) override { events.push_back("clone"); }
+  void cloneTranslationStarting(OdDbIdMapping&) override { events.push_back("translate"); }
+  void cloneAborted(OdDbIdMapping&) override { events.push_back("clone aborted"); }
+  void cloneEnded(OdDbIdMapping&) override { events.push_back("clone ended"); }
+  void attachStarting(OdDbDatabase*, const OdString& path, OdDbDatabase*) override {
+    events.push_back("attach " + path.toUtf8());
+  }
+  void attachOtherDatabase(OdDbDatabase*, OdDbDatabase*) override { events.push_back("other"); }
+  void attachAborted(OdDbDatabase*) override { events.push_back("attach aborted"); }
+  void attachEnded(OdDbDatabase*) override { events.push_back("attach ended"); }
+  std::vector<std::string> events;
+};
+
+// A load tells the reactors of its steps; one whose drawing is damaged tells them it aborted,
+// and is named in the log.
+TEST_F(XrefMergeTest, ReactorsHearEachLoadAndEachAbortedOne) {
+  OdRxObjectPtr object = OdRxObjectImpl<XrefLoadEventLog>::createObject();
+  auto* log = static_cast<XrefLoadEventLog*>(object.get());
+  OdRxEventPtr events = odrxEvent();
+  ASSERT_FALSE(events.isNull());
+  events->addReactor(log);
+  convert({{"host.dxf", xrefDrawing(xrefInsert("CHILD", 0, 0) + xrefInsert("BAD", 50, 0), {},
+                                    {{"CHILD", "4", "child.dxf"}, {"BAD", "4", "bad.dxf"}})},
+           {"child.dxf", xrefChildDrawing()},
+           {"bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n"}});
+  events->removeReactor(log);
+  EXPECT_EQ(log->events, (std::vector<std::string>{"attach child.dxf", "clone", "translate",
+                                                   "other", "clone ended", "attach ended",
+                                                   "clone aborted", "attach aborted"}));
+  ASSERT_EQ(converter().refusedFiles().size(), 1u);
+  EXPECT_NE(converter().refusedFiles()[0].find("External reference \"BAD\""), std::string::npos);
 }
 
 }  // namespace
