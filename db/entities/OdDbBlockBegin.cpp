@@ -196,5 +196,8 @@ OdResult OdDbBlockBegin::readDxfR12Fields(OdDbDxfFiler* filer) {
   OdDbBlockTableRecordPtr record = ownerRecord(this, OdDb::kForWrite, filer);
   if (record.isNull()) return eOk;
   applyHeader(record.get(), header, 0x01 | 0x04 | 0x08 | kDependent | kResolved | kReferenced);
+  // An external reference is resolved once its drawing is loaded, not by the file's word: one
+  // read as resolved would never load.
+  if (header.flags & 0x04) Record::getImpl(record.get())->setFlag(kResolved, false);
   return eOk;
 }

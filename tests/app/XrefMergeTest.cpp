@@ -179,16 +179,20 @@ TEST_F(XrefMergeTest, TheOffLayersListSwitchesOffAReferencesLayers) {
 // one that only attaches such a drawing in its turn: the zoom frames the reference too.
 TEST_F(XrefMergeTest, ZoomToExtentsFramesTheReferencesContentNestedOnesToo) {
   const std::string far = xrefDrawing(xrefSquare("WALLS", 0, 0, 200), {xrefLayer("WALLS", 0, 1)});
-  const std::string host = xrefDrawing(xrefLine("0", 0, 0, 1, 0) + xrefInsert("CHILD", 20, 0), {},
-                                       {{"CHILD", "4", "child.dxf"}});
+  auto host = [](const char* flags) {
+    return xrefDrawing(xrefLine("0", 0, 0, 1, 0) + xrefInsert("CHILD", 20, 0), {},
+                       {{"CHILD", flags, "child.dxf"}});
+  };
   struct Case {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
   };
   const Case cases[] = {
-      {"attached", {{"host.dxf", host}, {"child.dxf", far}}},
+      {"attached", {{"host.dxf", host("4")}, {"child.dxf", far}}},
+      // A file may store the block as resolved (32): it is loaded all the same.
+      {"stored as resolved", {{"host.dxf", host("36")}, {"child.dxf", far}}},
       {"nested",
-       {{"host.dxf", host},
+       {{"host.dxf", host("4")},
         {"child.dxf", xrefDrawing(xrefInsert("GRAND", 0, 0), {}, {{"GRAND", "4", "grand.dxf"}})},
         {"grand.dxf", far}}},
   };
