@@ -16,6 +16,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 #include "app/ConsoleCapture.h"
 #include "app/KestrixApp.h"
@@ -1377,6 +1378,65 @@ TEST_F(XrefPictureTest, AttachedNestedAndOverlaidDrawingsAreDrawnMissingAndCircu
   EXPECT_EQ(app.converter.notDrawn(), "1 external reference");
   EXPECT_EQ(app.converter.fontsSubstituted(), "");
   compareWithGolden(output, "fixture_xrefs.png");
+}
+
+// A DXF drawing with VISRETAIN, a layer table (name, flags, colour; flags 48 a resolved
+// dependent record, a negative colour a layer that is off), external-reference blocks and the
+// entities.
+std::string xrefLayersFixtureDxf(const std::string& entities,
+                                 const std::vector<std::tuple<std::string, int, int>>& layers,
+                                 const std::vector<std::array<std::string, 3>>& references = {},
+                                 int visretain = 1) {
+  std::ostringstream text;
+  text << "0\nSECTION\n2\nHEADER\n9\n$VISRETAIN\n70\n"
+       << visretain << "\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n"
+       << layers.size() + 1 << "\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n";
+  for (const auto& [name, flags, colour] : layers)
+    text << "0\nLAYER\n2\n"
+         << name << "\n70\n"
+         << flags << "\n62\n"
+         << colour << "\n6\nCONTINUOUS\n";
+  text << "0\nENDTAB\n0\nENDSEC\n";
+  const std::string tables = text.str();
+  const std::string rest = xrefFixtureDxf(entities, references);
+  return tables + rest;
+}
+
+// The line of a square on a layer, its colour by layer.
+std::string xrefLayersFixtureSquare(const std::string& layer, double x, double y, double side) {
+  std::string square = xrefFixtureSquare(x, y, side, 256);
+  std::string::size_type at = 0;
+  while ((at = square.find("8\n0\n", at)) != std::string::npos) {
+    square.replace(at, 4, "8\n" + layer + "\n");
+    at += layer.size() + 4;
+  }
+  return square;
+}
+
+// A host (VISRETAIN 1, a short white line far left) keeps its copies of the layers of the
+// drawing it attaches: the walls (red in the child) are green, the door (a blue diagonal in the
+// child) is off, and the grandchild's layer X (cyan) is magenta. The zoom frames them all.
+TEST_F(XrefPictureTest, TheHostsDependentLayersDecideHowMergedReferencesDraw) {
+  dir.write(
+      "merged/host.dxf",
+      xrefLayersFixtureDxf("0\nLINE\n8\n0\n10\n-60\n20\n0\n30\n0\n11\n-58\n21\n0\n31\n0\n" +
+                               xrefFixtureInsert("CHILD", 0, 0),
+                           {{"CHILD|WALLS", 48, 3}, {"CHILD|DOORS", 48, -5}, {"GRAND|X", 48, 6}},
+                           {{"CHILD", "4", "child.dxf"}}));
+  dir.write(
+      "merged/child.dxf",
+      xrefLayersFixtureDxf(xrefLayersFixtureSquare("WALLS", 0, 0, 40) +
+                               "0\nLINE\n8\nDOORS\n10\n5\n20\n5\n30\n0\n11\n35\n21\n"
+                               "35\n31\n0\n" +
+                               xrefFixtureInsert("GRAND", 10, 45),
+                           {{"WALLS", 0, 1}, {"DOORS", 0, 5}}, {{"GRAND", "4", "grand.dxf"}}));
+  dir.write("merged/grand.dxf",
+            xrefLayersFixtureDxf(xrefLayersFixtureSquare("X", 0, 0, 20), {{"X", 0, 4}}));
+  std::string output = (dir.path() / "merged_host").string();
+  ASSERT_TRUE(app.converter.convertFile((dir.path() / "merged" / "host.dxf").string(), output))
+      << app.converter.failureReason();
+  EXPECT_TRUE(app.converter.refusedFiles().empty());
+  compareWithGolden(output, "fixture_xref_layers.png");
 }
 
 // ---- a drawing written by the test: an image whose picture sits beside it ----
