@@ -43,13 +43,14 @@ OdString xrefBlockNameOf(const OdDbIdMapping& mapping) {
   return record ? record->getName() : OdString();
 }
 
-// A dependent record of the reference: by its xref block id, or by the name before its "|"
-// (a DXF file names the block only there, and a nested reference's records name the host's
-// block of that name, not the block of the drawing that attaches it).
+// A dependent record of the reference: by its xref block id, or for a record read without one
+// (a DXF file names the block only in the record's name) by the name before its "|". A record
+// of another block of the same name (a nested reference reached through two drawings) is not
+// this reference's: its load resolves it, and no other load purges it.
 bool isDependentRecordOf(const OdDbSymbolTableRecordImpl* record, const OdDbObjectId& blockId,
                          const OdString& blockName) {
   if (!(record->flags() & OdDbSymbolTableRecordImpl::kXrefDependent)) return false;
-  if (!record->m_xrefBlockId.isNull() && record->m_xrefBlockId == blockId) return true;
+  if (!record->m_xrefBlockId.isNull()) return record->m_xrefBlockId == blockId;
   const int bar = record->m_name.find(u'|');
   return bar > 0 && !blockName.isEmpty() && record->m_name.left(bar).iCompare(blockName) == 0;
 }

@@ -224,6 +224,23 @@ TEST_F(XrefMergeTest, NestedReferencesTakeTheHostsRecordsAndNestedOverlaysAreLef
   EXPECT_GT(countXrefPixels(picture, 0xFFFFFFFFu), 20);
 }
 
+// Two drawings attach a drawing each under one block name, GRAND, from their own folders: the
+// second load of a "GRAND" leaves the first one's layers alone, so both draw (yellow and cyan).
+TEST_F(XrefMergeTest, NestedReferencesOfOneNameFromTwoDrawingsBothDraw) {
+  auto child = [] {
+    return xrefDrawing(xrefInsert("GRAND", 0, 0), {}, {{"GRAND", "4", "grand.dxf"}});
+  };
+  const kx::gfx::Image picture = convert(
+      {{"host.dxf", xrefDrawing(xrefInsert("ONE", 0, 0) + xrefInsert("TWO", 50, 0), {},
+                                {{"ONE", "4", "one/child.dxf"}, {"TWO", "4", "two/child.dxf"}}, 1)},
+       {"one/child.dxf", child()},
+       {"one/grand.dxf", xrefDrawing(xrefSquare("Y", 0, 0, 20), {xrefLayer("Y", 0, 2)})},
+       {"two/child.dxf", child()},
+       {"two/grand.dxf", xrefDrawing(xrefSquare("Z", 0, 0, 20), {xrefLayer("Z", 0, 4)})}});
+  EXPECT_GT(countXrefPixels(picture, kXrefYellow), 20);
+  EXPECT_GT(countXrefPixels(picture, kXrefCyan), 20);
+}
+
 // Under VISRETAIN 1 the host's dependent layers of the reference that its drawing no longer
 // has are purged as it loads; the ones it still has stay, and the missing ones are made.
 // (Under VISRETAIN 0 the reader keeps no dependent records at all.)
