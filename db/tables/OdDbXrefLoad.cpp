@@ -1,7 +1,8 @@
 // Loading an external reference's drawing: found like any file a drawing names, opened only
-// as a regular file, read through the host services and bound to its block. Each loaded
-// drawing remembers the chain of drawings that led to it, so that a chain coming back to a
-// drawing already open is cut at the first repeat, and the nesting stays bounded.
+// as a regular file, read through the host services, merged into the host (OdDbXrefMerge.h)
+// and bound to its block. Each loaded drawing remembers the chain of drawings that led to it,
+// so that a chain coming back to a drawing already open is cut at the first repeat, and the
+// nesting stays bounded.
 #include "db/tables/OdDbXrefLoad.h"
 #include <exception>
 #include <filesystem>
@@ -53,7 +54,7 @@ void sendXrefEvent(Send&& send) {
 
 // The referenced drawing's symbols merged into the host, in the order the steps depend on one
 // another: fixed objects first, the layers and text styles entered, then the linetypes the
-// layers take, then the overlays it attaches cut, and the mapped ids redirected.
+// layers take, the overlays it attaches cut, and the fixed objects forgotten again.
 void mergeXrefDatabase(OdDbIdMapping& mapping, OdDbDatabase* host, OdDbDatabase* external,
                        const OdString& blockName, bool retain) {
   const OdDbObjectId blockId = mapping.xrefBlockId();

@@ -12,8 +12,10 @@ constexpr int kOdDbXrefNestingLimit = 16;
 
 // Finds the block's drawing the way the host finds any file a drawing names (hint "xref
 // drawing": "\" read as "/", the host drawing's folder and the search places, names matched
-// without case, regular files only), reads it through the host services and binds it to the
-// block, whose entity iteration then walks the drawing's model space. Nested references of
+// without case, regular files only), reads it through the host services, merges its symbols
+// into the drawing at the top of the chain as that drawing's dependent records (the steps of
+// OdDbXrefMerge.h, in one transaction, told to the event object's reactors) and binds it to
+// the block, whose entity iteration then walks the drawing's model space. Nested references of
 // that drawing load in their turn when drawn, each found from its own drawing's folder.
 // Answers 0 when loaded (or bound already), 122 without database, 57 when the file is not
 // found ("file not found" set), the read's error when it cannot be read ("load failed" set). A
