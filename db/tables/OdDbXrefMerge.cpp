@@ -289,9 +289,13 @@ void odXrefClearResolvedMarks(OdDbDatabase* host, const OdDbObjectId& blockId,
       if (!isDependentRecordOf(record, blockId, blockName) ||
           !(record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved))
         continue;
-      object->upgradeToWrite();
-      OdDbSymbolTableRecordImpl::getImpl(object.get())
-          ->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
+      try {
+        object->upgradeToWrite();
+        OdDbSymbolTableRecordImpl::getImpl(object.get())
+            ->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
+      } catch (const OdError&) {
+        // A record that cannot be opened for write keeps its mark, and with it its place.
+      }
     }
   }
 }
