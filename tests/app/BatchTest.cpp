@@ -33,6 +33,16 @@ class BatchTest : public ::testing::Test {
                        [this](const std::string& text) { messages.push_back(text); });
   }
   std::string in(const std::string& relative) const { return dir.str() + "/" + relative; }
+  // The lines after each drawing; the time varies, so "converted in 0.01 s" is kept as
+  // "converted".
+  static std::vector<std::string> doneWithoutTimes(const ListLogSink& log) {
+    std::vector<std::string> done;
+    for (std::string line : log.done) {
+      const std::size_t from = line.find(" in "), to = line.find(" s", from);
+      done.push_back(line.erase(from, to + 2 - from));
+    }
+    return done;
+  }
 
   kxtest::TempDir dir;
   CIMGOpenDwg settings;
@@ -191,12 +201,7 @@ TEST_F(BatchTest, EachDrawingSaysWhatWasNotDrawnAndTheBatchEndsWithASummary) {
   converter.harmless.insert(in("s/f.dwg"));
   ListLogSink log;
   const BatchOutcome outcome = page(log).OnConvertNow();
-  std::vector<std::string> done;
-  for (std::string line : log.done) {
-    // The time varies: "converted in 0.01 s" is compared as "converted".
-    const std::size_t from = line.find(" in "), to = line.find(" s", from);
-    done.push_back(line.erase(from, to + 2 - from));
-  }
+  const std::vector<std::string> done = doneWithoutTimes(log);
   EXPECT_EQ(done, (std::vector<std::string>{
                       "[1/6] " + in("A2.DWG") + ": converted => " + kx::msg::kNoLayoutToDraw,
                       "[2/6] " + in("a.dwg") +
@@ -235,11 +240,7 @@ TEST_F(BatchTest, ARecoveredDrawingHasOmissionsAndASubstitutedFontAloneLeavesItC
   converter.failing.insert(in("r/e.dxf"));
   ListLogSink log;
   const BatchOutcome outcome = page(log).OnConvertNow();
-  std::vector<std::string> done;
-  for (std::string line : log.done) {
-    const std::size_t from = line.find(" in "), to = line.find(" s", from);
-    done.push_back(line.erase(from, to + 2 - from));
-  }
+  const std::vector<std::string> done = doneWithoutTimes(log);
   EXPECT_EQ(done, (std::vector<std::string>{
                       "[1/5] " + in("A2.DWG") + ": converted => /pictures/A2.gif",
                       "[2/5] " + in("a.dwg") +
