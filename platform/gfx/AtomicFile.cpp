@@ -22,12 +22,21 @@ void writeFileAtomically(const std::string& utf8Path, const std::string& what,
 
   bool written = false;
   std::string failure;
+  // An encoder stops at the first write the system refuses, so the error then is that write's.
+  int writeError = 0;
   try {
+    errno = 0;
     written = writer(file);
+    writeError = errno;
     if (!written) failure = "cannot write " + what + " \"" + utf8Path + "\": the encoder failed";
   } catch (const std::exception& e) {
+    writeError = errno;
     failure = e.what();
   }
+  // An encoder that failed because its file could not be written (a full disk) says so, not
+  // that it failed.
+  if (!written && std::ferror(file) != 0 && writeError != 0)
+    failure = systemError(what, utf8Path, writeError);
   // No fsync: the rename alone makes the picture appear whole or not at all, and forcing each
   // picture to the disk cost a batch far more than writing it.
   if (written && (std::fflush(file) != 0 || std::ferror(file) != 0)) {

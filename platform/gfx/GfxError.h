@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -13,9 +14,11 @@ class GfxError : public std::runtime_error {
   explicit GfxError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The message of a file write that the system refused with `error` (an errno value).
+// The message of a file write that the system refused with `error` (an errno value). A full
+// disk is said in so many words: the system's own text for it names no disk.
 inline std::string systemError(const std::string& what, const std::string& path, int error) {
-  return "cannot write " + what + " \"" + path + "\": " + std::strerror(error);
+  const std::string reason = error == ENOSPC ? "the disk is full" : std::strerror(error);
+  return "cannot write " + what + " \"" + path + "\": " + reason;
 }
 
 }  // namespace kx::gfx

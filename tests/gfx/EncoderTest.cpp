@@ -1,12 +1,13 @@
 #include <cairo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
-
 #include "platform/gfx/AtomicFile.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/Image.h"
@@ -336,6 +337,46 @@ TEST(AtomicFile, AFailedWriterLeavesTheOldFileAndNoTemporary) {
     writeFileAtomically(path, "test file", [](std::FILE* f) { return std::fputs("new", f) >= 0; });
     EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
     EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+// The disk fills while the picture is written (its descriptor turned to /dev/full): an encoder
+// that stops at the refused write, one that throws its own failure, and a file whose last bytes
+// fail at the flush all say the disk is full, not that the encoder failed.
+TEST(AtomicFile, AFullDiskIsSaidToBeFull) {
+  const auto fillDisk = [](std::FILE* f) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ::dup2(full, ::fileno(f));
+    ::close(full);
+  };
+  const std::vector<char> block(1 << 20, 'x');
+  const std::function<bool(std::FILE*)> writers[] = {
+      [&](std::FILE* f) {
+        fillDisk(f);
+        return std::fwrite(block.data(), 1, block.size(), f) == block.size();
+      },
+      [&](std::FILE* f) -> bool {
+        fillDisk(f);
+        if (std::fwrite(block.data(), 1, block.size(), f) != block.size())
+          throw GfxError("cannot write test file: the encoder failed");
+        return true;
+      },
+      [&](std::FILE* f) {
+        fillDisk(f);
+        return std::fputs("small", f) >= 0;
+      },
+  };
+  TempFolder folder;
+  for (std::size_t i = 0; i < std::size(writers); ++i) {
+    try {
+      writeFileAtomically(folder.file("out.bin"), "test file", writers[i]);
+      ADD_FAILURE() << "writer " << i << " wrote to a full disk";
+    } catch (const GfxError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "cannot write test file \"" + folder.file("out.bin") + "\": the disk is full")
+          << "writer " << i;
+    }
+  }
+  EXPECT_EQ(folder.entryCount(), 0u);
 }
 
 TEST(ImageLoader, RefusesWhatIsNotAPicture) {
