@@ -18,14 +18,15 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   // large DXF): all of them alone, fewer while a batch's workers convert other drawings beside
   // this one. The save asks again, as the share may have grown by then.
   const OdWorkThreadLimit workThreads(static_cast<unsigned>(threadsAvailable()));
-  // The drawing goes with its conversion, unless the process ends next; the pictures a DWF
-  // sheet carried go once its pictures are written.
+  // The drawing goes with its conversion, unless the process ends next; the conversion's
+  // temporary folders (the pictures a DWF sheet or a DWF underlay carried) go once its pictures
+  // are written, whether the drawing stays or not.
   struct DrawingRelease {
     CIMGOpenDwg& converter;
     ~DrawingRelease() {
       converter.fontLookupWarmup_.finish();
       if (!converter.keepsLastDrawing()) converter.releaseLastDrawing();
-      converter.removeImportFolder();
+      converter.services.removeConversionFolders();
     }
   } const release{*this};
   failure_.clear();

@@ -1,9 +1,8 @@
 #include "app/DwfUnderlayContent.h"
-#include <stdlib.h>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+#include "app/MyServices.h"
 #include "app/UnderlayContentModules.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -15,26 +14,30 @@
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGeExtents3d.h"
+#include "platform/gfx/TemporaryFiles.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
-// The folder the embedded pictures of one item are written to, removed with the item.
+// The folder the embedded pictures of one item are written to. The picture pass draws them
+// from their files after the render, so under the converter's services it is a folder of the
+// conversion, removed once the drawing's pictures are written (the item itself may outlive the
+// conversion, with the drawing the program leaves to the system at its end); under any other
+// services it is the item's own, removed with the item.
 class DwfUnderlayImageFolder {
  public:
-  DwfUnderlayImageFolder() {
-    std::string folder = (std::filesystem::temp_directory_path() / "kestrix-dwfu-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) m_path = folder;
+  explicit DwfUnderlayImageFolder(OdDbHostAppServices* services) {
+    if (auto* converterServices = dynamic_cast<MyServices*>(services)) {
+      m_path = converterServices->newConversionFolder("kestrix-dwfu-");
+    } else {
+      m_own = std::make_unique<kx::gfx::TemporaryFolder>("kestrix-dwfu-");
+      m_path = m_own->path();
+    }
   }
-  ~DwfUnderlayImageFolder() {
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-  }
-  DwfUnderlayImageFolder(const DwfUnderlayImageFolder&) = delete;
-  DwfUnderlayImageFolder& operator=(const DwfUnderlayImageFolder&) = delete;
   const std::string& path() const { return m_path; }
 
  private:
+  std::unique_ptr<kx::gfx::TemporaryFolder> m_own;
   std::string m_path;
 };
 
@@ -46,7 +49,7 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
             int sheet) {
     OdDbHostAppServices* services = host ? host->appServices() : nullptr;
     if (!services) return false;
-    m_folder = std::make_unique<DwfUnderlayImageFolder>();
+    m_folder = std::make_unique<DwfUnderlayImageFolder>(services);
     m_database = services->newDatabase(true, 1);
     TD_DWF_IMPORT::DwfImporter importer;
     TD_DWF_IMPORT::DwfProperties& p = importer.properties();

@@ -65,13 +65,6 @@ bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !k
 
 void CIMGOpenDwg::releaseLastDrawing() { lastDrawing_ = nullptr; }
 
-void CIMGOpenDwg::removeImportFolder() {
-  if (importFolder_.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(importFolder_, ignored);
-  importFolder_.clear();
-}
-
 void CIMGOpenDwg::setInputSettings(int convertType, int subFolder, const std::string& converFolder,
                                    int dwg, int dxf) {
   ConvertType = convertType;

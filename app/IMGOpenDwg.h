@@ -99,8 +99,6 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // null with failure_ set when none works.
   OdSmartPtr<OdDbDatabase> openDrawing(const std::string& inputPath);
   OdSmartPtr<OdDbDatabase> importDwf(const std::string& inputPath, const std::string& cannotOpen);
-  // Removes the folder of the pictures the last DWF sheet carried (drawn from their files).
-  void removeImportFolder();
   // Switches off every layer whose name is listed (case-insensitively); names from "OffLayers.txt".
   static void switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names);
   static bool isListedLayer(const std::string& layerName, const std::vector<std::string>& names);
@@ -284,7 +282,6 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // The drawing was imported from a DWF file: its pictures show the layout the import left
   // current (the last sheet), whatever the settings' space.
   bool importedDwf_ = false;
-  std::string importFolder_;
   Omissions omissions_;
   OdSmartPtr<OdDbDatabase> lastDrawing_;
   std::vector<WrittenPicture> written_;  // by the conversion under way or the last one

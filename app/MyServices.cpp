@@ -132,3 +132,10 @@ bool MyServices::promptPassword(const OdString& fileName, bool, OdString& passwo
   password = answer;
   return true;
 }
+
+std::string MyServices::newConversionFolder(const std::string& prefix) {
+  auto folder = std::make_unique<kx::gfx::TemporaryFolder>(prefix);
+  if (folder->path().empty()) return {};
+  m_conversionFolders.push_back(std::move(folder));
+  return m_conversionFolders.back()->path();
+}

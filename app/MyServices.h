@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "db/core/OdDbReadOmissionReport.h"
 #include "db/core/OdDbXrefReport.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/gfx/TemporaryFiles.h"
 
 class MyServices : public ExSystemServices,
                    public ExHostAppServices,
@@ -68,6 +70,15 @@ class MyServices : public ExSystemServices,
   // "External reference "<block>" (<path>) not drawn: <why>.".
   void xrefNotDrawn(const OdString& blockName, const OdString& path, const OdString& reason) const override;
 
+  // A folder for temporary files of the drawing being converted ("<prefix>XXXXXX" in the
+  // temporary folder; empty when it cannot be made), kept until `removeConversionFolders`:
+  // what is written there (the pictures a DWF sheet carries) is drawn from its files by the
+  // picture pass, after the render that made it. The folders are removed by SIGTERM and SIGINT
+  // too, and with the services.
+  std::string newConversionFolder(const std::string& prefix);
+  // Removes the conversion's folders with what they hold: the converter calls it once the
+  // drawing's pictures are written.
+  void removeConversionFolders() { m_conversionFolders.clear(); }
   // Written by the search and by the substitute's answer, which is const.
   mutable std::string missingFonts;
   // Cleared and logged by the batch with the missing fonts (the search is const); the
@@ -86,6 +97,7 @@ class MyServices : public ExSystemServices,
   mutable std::unordered_set<std::string> m_missingFontNames;
   std::string m_pictureFolder;
   unsigned long long m_pictureBudget = 64ull << 20;
+  std::vector<std::unique_ptr<kx::gfx::TemporaryFolder>> m_conversionFolders;
 };
 
 // The audit information of a recover read: the reader's repair messages are discarded (why the

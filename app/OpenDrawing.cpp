@@ -1,6 +1,5 @@
 // Opening one drawing file into a database: a plain read first, one recover read when that
 // fails, and a clear reason when neither gives a drawing.
-#include <stdlib.h>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -84,10 +83,7 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
   properties.PreserveColorIndices = true;
   // The pictures a sheet carries are written to a folder of this conversion, drawn from there
   // by the picture pass, and removed with it after the pictures are written.
-  removeImportFolder();
-  std::string folder = (std::filesystem::temp_directory_path() / "kestrix-dwf-XXXXXX").string();
-  if (mkdtemp(folder.data()) != nullptr) importFolder_ = folder;
-  properties.ImageFolder = importFolder_;
+  properties.ImageFolder = services.newConversionFolder("kestrix-dwf-");
   const int result = importer.import();
   if (result != TD_DWF_IMPORT::kDwfImportOk) {
     failure_ = cannotOpen + importer.failure();

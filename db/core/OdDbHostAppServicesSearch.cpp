@@ -316,9 +316,11 @@ bool OdDbHostAppServices::supportFolders(std::vector<OdString>& folders) const {
 }
 
 OdString OdDbHostAppServices::tempPath() const {
+  // TMPDIR naming no folder leaves the system's own.
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = (tmp && *tmp) ? tmp : "/tmp";
   DIR* dir = ::opendir(folder.c_str());
+  if (!dir) dir = ::opendir((folder = "/tmp").c_str());
   if (!dir) return OdString();
   ::closedir(dir);
   return OdString(withSlash(folder).c_str());

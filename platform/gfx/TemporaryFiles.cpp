@@ -1,6 +1,7 @@
 #include "platform/gfx/TemporaryFiles.h"
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -47,47 +49,145 @@ bool processAlive(long pid) {
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// ---- The files the signal handler removes ----
+// ---- The temporaries the signal handler removes ----
 //
 // The handler may run on any thread at any moment, so what it reads is a fixed table made
-// before it is needed: a slot is claimed (Filling), its path copied in, then Armed; only Armed
-// slots are read. No allocation or lock is involved.
+// before it is needed: a slot is claimed (Filling), its path copied in, the file or folder
+// made, then Armed; only Armed slots are read. No allocation or lock is involved.
+//
+// A temporary is made with the termination signals held off on its thread, so the handler
+// never runs in the middle of making one on that thread; on another thread it first marks the
+// process as stopping, then waits for every slot still Filling, then removes every Armed one. A
+// thread that claims a slot after the mark sees it (both sides order their steps sequentially)
+// and makes nothing: no temporary is made after the handler's clean-up has begun.
 
 enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
+enum SlotKind : int { kFileSlot = 0, kFolderSlot = 1 };
 
 struct Slot {
   std::atomic<int> state{kFree};
+  int kind = kFileSlot;
   char path[PATH_MAX]{};
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// As many as the batch ever writes at once (one picture at a time per conversion thread, and a
-// batch runs at most 64); a temporary file that finds no slot is still written, only not
-// removed on a signal. Pages of the table never used are never touched: the table is zero at
-// load (constinit, no code writing each state at start-up, which cost a page fault per slot).
-constinit Slot slots[64];
+// As many as the batch ever keeps at once: a picture at a time per conversion thread (a batch
+// runs at most 64), a folder per DWF import and per DWF underlay sheet. A temporary that finds no
+// slot is still made, only not removed on a signal. Pages of the table never used are never
+// touched: the table is zero at load (constinit, no code writing each state at start-up, which
+// cost a page fault per slot).
+constinit Slot slots[256];
+constinit std::atomic<bool> stopping{false};
 
-int claimSlot(const std::string& path) {
-  if (path.size() >= sizeof(Slot::path)) return -1;
-  for (int i = 0; i < static_cast<int>(std::size(slots)); ++i) {
-    int expected = kFree;
-    if (!slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire))
-      continue;
-    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
-    slots[i].state.store(kArmed, std::memory_order_release);
-    return i;
+// The termination signals held off on this thread while a temporary is made.
+class TerminationSignalsHeld {
+ public:
+  TerminationSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
   }
-  return -1;
+  ~TerminationSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// The program is being ended by a signal: the thread waits for that end, making nothing.
+[[noreturn]] void awaitTheEnd() {
+  sigset_t termination;
+  sigemptyset(&termination);
+  sigaddset(&termination, SIGTERM);
+  sigaddset(&termination, SIGINT);
+  ::pthread_sigmask(SIG_UNBLOCK, &termination, nullptr);
+  for (;;) ::pause();
+}
+
+// Claims a slot for the path and calls `make(slot's path buffer)`, which makes the temporary
+// there (a folder template is filled in place) and answers whether it did; the slot is Armed
+// when it did. Answers the slot, or -1 when the table is full or nothing was made (`made`
+// tells which). Signals are held off by the caller.
+template <typename Make>
+int makeListed(const std::string& path, SlotKind kind, bool& made, const Make& make) {
+  int claimed = -1;
+  if (path.size() < sizeof(Slot::path)) {
+    for (int i = 0; i < static_cast<int>(std::size(slots)) && claimed < 0; ++i) {
+      int expected = kFree;
+      if (slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_seq_cst))
+        claimed = i;
+    }
+  }
+  if (stopping.load(std::memory_order_seq_cst)) {
+    if (claimed >= 0) slots[claimed].state.store(kFree, std::memory_order_seq_cst);
+    awaitTheEnd();
+  }
+  if (claimed < 0) {
+    std::string unlisted = path;
+    made = make(unlisted.data());
+    return -1;
+  }
+  Slot& slot = slots[claimed];
+  slot.kind = kind;
+  std::memcpy(slot.path, path.c_str(), path.size() + 1);
+  made = make(slot.path);
+  slot.state.store(made ? kArmed : kFree, std::memory_order_release);
+  return made ? claimed : -1;
 }
 
 void releaseSlot(int slot) {
   if (slot >= 0) slots[slot].state.store(kFree, std::memory_order_release);
 }
 
-extern "C" void removeTemporariesAndEnd(int signal) {
-  for (Slot& slot : slots) {
-    if (slot.state.load(std::memory_order_acquire) == kArmed) ::unlink(slot.path);
+// Empties the folder (its files, and folders in it that are empty) and removes it. A file
+// another thread writes into it meanwhile keeps it from going, so it is emptied again until
+// it goes; once it is gone nothing more can be made in it. Async-signal-safe.
+void removeFolderFromHandler(const char* path) {
+  for (int pass = 0; pass < 100; ++pass) {
+    if (::rmdir(path) == 0 || (errno != ENOTEMPTY && errno != EEXIST)) return;
+    const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return;
+    alignas(dirent64) char entries[4096];
+    for (ssize_t length; (length = ::getdents64(folder, entries, sizeof entries)) > 0;) {
+      for (ssize_t at = 0; at < length;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+        at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        if (::unlinkat(folder, name, 0) != 0 && errno == EISDIR)
+          ::unlinkat(folder, name, AT_REMOVEDIR);
+      }
+    }
+    ::close(folder);
   }
+}
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+  const int savedErrno = errno;
+  stopping.store(true, std::memory_order_seq_cst);
+  // The temporaries being made on other threads are waited for (each takes a system call or
+  // two; a file system that hangs does not hold the end for more than two seconds).
+  for (int waited = 0; waited < 2000; ++waited) {
+    bool filling = false;
+    for (const Slot& slot : slots) filling = filling || slot.state.load() == kFilling;
+    if (!filling) break;
+    const timespec millisecond{0, 1000000};
+    ::nanosleep(&millisecond, nullptr);
+  }
+  // Files first: a temporary picture may lie in a temporary folder.
+  for (const int kind : {kFileSlot, kFolderSlot}) {
+    for (Slot& slot : slots) {
+      if (slot.state.load(std::memory_order_acquire) != kArmed || slot.kind != kind) continue;
+      if (kind == kFileSlot)
+        ::unlink(slot.path);
+      else
+        removeFolderFromHandler(slot.path);
+    }
+  }
+  errno = savedErrno;
   // The default action again, and the same signal: the program ends as it would have, and its
   // exit status says by what. The signal is blocked in here, so it arrives on return.
   struct sigaction action {};
@@ -206,16 +306,17 @@ TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& w
   sweepFolderOnce(folder);
   const std::string pictureName = target.filename().string();
   int error = EEXIST;
-  // The name is armed for the signal handler before the file exists, so no moment is left in
-  // which the file exists unlisted; the pid in the name makes it ours whatever the handler sees.
+  // The name is armed for the signal handler as the file is made (see makeListed), so no moment
+  // is left in which the file exists unlisted; the pid in the name makes it ours.
   for (int attempt = 0; attempt < 100 && fd_ < 0 && error == EEXIST; ++attempt) {
     path_ = (folder / temporaryFileName(pictureName, ::getpid(), randomUnique())).string();
-    slot_ = claimSlot(path_);
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ >= 0) break;
-    error = errno;
-    releaseSlot(slot_);
-    slot_ = -1;
+    const TerminationSignalsHeld held;
+    bool made = false;
+    slot_ = makeListed(path_, kFileSlot, made, [this](const char* path) {
+      fd_ = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      return fd_ >= 0;
+    });
+    if (!made) error = errno;
   }
   if (fd_ < 0) throw GfxError(systemError(what, targetPath, error));
   ::fchmod(fd_, 0644);  // a picture is for others to read, whatever the umask
@@ -261,6 +362,32 @@ bool TemporaryFile::renameTo(const std::string& targetPath) {
   }
   if (::rename(path_.c_str(), targetPath.c_str()) != 0) return false;
   return inPlace();
+}
+
+std::string temporaryFolder() {
+  const char* named = std::getenv("TMPDIR");
+  struct stat facts {};
+  if (named != nullptr && *named != 0 && ::stat(named, &facts) == 0 && S_ISDIR(facts.st_mode))
+    return named;
+  return "/tmp";
+}
+
+TemporaryFolder::TemporaryFolder(const std::string& prefix) {
+  const std::string pattern =
+      (std::filesystem::path(temporaryFolder()) / prefix).string() + "XXXXXX";
+  const TerminationSignalsHeld held;
+  bool made = false;
+  slot_ = makeListed(pattern, kFolderSlot, made, [this](char* path) {
+    if (::mkdtemp(path) == nullptr) return false;
+    path_ = path;
+    return true;
+  });
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  releaseSlot(slot_);
 }
 
 }  // namespace kx::gfx

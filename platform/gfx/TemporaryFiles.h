@@ -1,6 +1,6 @@
-// Temporary pictures: the hidden name a picture is written under before it is renamed into
-// place, their removal when the program is ended by SIGTERM or SIGINT, and the removal of those
-// a run killed outright left behind.
+// Temporaries: the hidden name a picture is written under before it is renamed into place, the
+// folders a conversion keeps its temporary files in, their removal when the program is ended by
+// SIGTERM or SIGINT, and the removal of the pictures a run killed outright left behind.
 #pragma once
 
 #include <optional>
@@ -25,9 +25,14 @@ std::optional<long> temporaryFileWriter(std::string_view fileName);
 // else is touched, and a folder that cannot be read is left alone. Answers how many were removed.
 int removeStaleTemporaryFiles(const std::string& folder);
 
-// Makes SIGTERM and SIGINT remove the temporary pictures being written, then end the program
-// by that signal as before. A signal the program was started ignoring stays ignored.
+// Makes SIGTERM and SIGINT remove the temporary pictures being written and the temporary
+// folders there are, then end the program by that signal as before. From the signal on, a
+// thread that would make a temporary waits for the end instead. A signal the program was
+// started ignoring stays ignored.
 void removeTemporaryFilesOnTermination();
+
+// The system's temporary folder: TMPDIR when it names a folder, else "/tmp".
+std::string temporaryFolder();
 
 // A temporary file made beside a target file (same folder), removed on termination by the
 // signals above while it lives. The destructor removes it unless it was renamed into place.
@@ -53,6 +58,23 @@ class TemporaryFile {
   int fd_ = -1;
   int slot_ = -1;  // its place in the list the signal handler reads, or -1 when it has none
   bool renamed_ = false;
+};
+
+// A folder for temporary files, prefix + six random characters in `temporaryFolder()`, removed
+// with what it holds by the destructor, or by the signals above while it lives.
+class TemporaryFolder {
+ public:
+  // The path is empty when the folder could not be made.
+  explicit TemporaryFolder(const std::string& prefix);
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int slot_ = -1;
 };
 
 }  // namespace kx::gfx

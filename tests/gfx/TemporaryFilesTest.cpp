@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -201,8 +202,9 @@ TEST(TemporaryFiles, WritingOverWhatIsThereReplacesAFileOrALinkButNoFolder) {
   }
 }
 
-// A child writes a temporary file and waits; ended by the signal, it takes the file with it
-// and still ends by that signal.
+// A child writes a temporary file and keeps a temporary folder (TMPDIR: a folder of the test)
+// with a file in it, and waits; ended by the signal, it takes both with it and still ends by
+// that signal.
 TEST(TemporaryFiles, ASignalRemovesTheFileBeingWrittenAndStillEndsTheProgram) {
   for (const int signal : {SIGTERM, SIGINT}) {
     TempFolder folder;
@@ -214,6 +216,9 @@ TEST(TemporaryFiles, ASignalRemovesTheFileBeingWrittenAndStillEndsTheProgram) {
       ::signal(signal, SIG_DFL);  // the test runner's own disposition does not count
       removeTemporaryFilesOnTermination();
       TemporaryFile file(folder.file("plan.png"), "test file");
+      ::setenv("TMPDIR", folder.path().c_str(), 1);
+      TemporaryFolder pictures("pictures-");
+      std::ofstream(pictures.path() + "/image1.png") << "x";
       (void)!::write(ready[1], "r", 1);
       for (;;) ::pause();
     }
@@ -221,13 +226,45 @@ TEST(TemporaryFiles, ASignalRemovesTheFileBeingWrittenAndStillEndsTheProgram) {
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     ::close(ready[0]);
-    EXPECT_EQ(folder.entryCount(), 1u);  // the temporary file, while it is written
+    EXPECT_EQ(folder.entryCount(), 2u);  // the temporary file and folder, while they live
     ::kill(child, signal);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     EXPECT_EQ(folder.entryCount(), 0u) << "signal " << signal;
   }
+}
+
+// The temporary folder is made in TMPDIR when that names a folder, else in "/tmp", and goes
+// with what it holds.
+TEST(TemporaryFiles, ATemporaryFolderIsMadeInTmpdirOrElseInTheSystemsOwn) {
+  TempFolder folder;
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  const struct {
+    std::string tmpdir;
+    std::string parent;
+  } cases[] = {{folder.path().string(), folder.path().string()},
+               {folder.file("none"), "/tmp"},
+               {folder.file("plain"), "/tmp"},
+               {"", "/tmp"}};
+  std::ofstream(folder.file("plain")) << "x";
+  for (const auto& c : cases) {
+    ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    std::string made;
+    {
+      TemporaryFolder temporary("kx-test-");
+      made = temporary.path();
+      EXPECT_EQ(fs::path(made).parent_path(), fs::path(c.parent)) << c.tmpdir;
+      EXPECT_EQ(fs::path(made).filename().string().rfind("kx-test-", 0), 0u) << made;
+      std::ofstream(made + "/image1.png") << "x";
+    }
+    EXPECT_FALSE(fs::exists(made)) << made;
+  }
+  if (before)
+    ::setenv("TMPDIR", kept.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 }  // namespace
