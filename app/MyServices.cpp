@@ -45,7 +45,12 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
     const std::size_t slash = work.rfind('/');
     if (slash != std::string::npos) work = work.substr(slash + 1);
   }
-  if (ext != ".SHX" && ext != ".PAT" && ext != ".TTF" && ext != ".TTC") work += ".shx";
+  // A shape font named without its extension (a text style's "txt") is looked for, and named
+  // when it is missing, as its SHX file: the line then names the font the drawing asked for
+  // first, before the substitute that was looked for after it.
+  const bool shapeFontWithoutExtension =
+      ext != ".SHX" && ext != ".PAT" && ext != ".TTF" && ext != ".TTC";
+  if (shapeFontWithoutExtension) work += ".shx";
 
   static const std::vector<std::string> kNoFolders;
   const std::vector<std::string>& folders = m_fontFolders ? *m_fontFolders : kNoFolders;
@@ -69,7 +74,9 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
         odDbExistingFileInside(OdString(collection.c_str()), OdString(folder.c_str()), this);
     if (!hit.isEmpty()) return hit;
   }
-  if (ext == ".SHX") fontNotFound(work);
+  if (ext == ".SHX" ||
+      (shapeFontWithoutExtension && (hint == kFontFile || hint == kCompiledShapeFile)))
+    fontNotFound(work);
   return OdString();
 }
 

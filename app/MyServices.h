@@ -28,7 +28,8 @@ class MyServices : public ExSystemServices,
   MyServices() { setDxfTextAdjustAlignment(1); }
 
   // The base search first; for font-like hints then every SHX font folder of `fontFolders`.
-  // SHX fonts that are still not found are added to missingFonts as "name,".
+  // SHX fonts that are still not found (a shape font named without extension as its SHX
+  // file) are added to missingFonts as "name,".
   OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,
                       FindFileHint hint = kDefault) override;
   // The GUI asks through the prompt it installs; without one (command-line mode) the answer is

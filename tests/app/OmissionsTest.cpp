@@ -184,6 +184,8 @@ TEST_F(ConvertedOmissionsTest, AFontFoundThroughASubstituteIsNamedAsTheDrawingAs
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_FALSE(pictures[0].empty);
   EXPECT_EQ(converter().fontsSubstituted(), "txt.shx");
+  // The font line names the drawing's font first, then the substitute also not found here.
+  EXPECT_EQ(converter().services.missingFonts.substr(0, 8), "txt.shx,");
   EXPECT_EQ(converter().notDrawn(), "");
   EXPECT_FALSE(converter().notDrawnChangesPictures());
 }
