@@ -207,25 +207,63 @@ OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
   return OdDbSymbolTable::addRecord(record);
 }
 
+namespace {
+// The position in the name index of the entry of `recordId`, found through its name; false
+// when the index does not hold it there.
+bool blockTableSortedEntryByName(OdDbBlockTableImpl* table, const OdDbObjectId& recordId,
+                                 const OdString& name, OdUInt32& position) {
+  if (!table->findByName(name, position)) return false;
+  for (; position < table->m_sortedIndex.size(); ++position) {
+    const OdUInt32 item = table->m_sortedIndex[position];
+    if (item < table->m_items.size() && table->m_items[item] == recordId) return true;
+    if (table->compareNameAtIndex(item, name) != 0) return false;
+  }
+  return false;
+}
+}  // namespace
+
 void OdDbBlockTable::swapPaperSpaceBlock(const OdDbObjectId& recordId) {
   assertWriteEnabled();
   OdDbBlockTableImpl* table = blockTableImpl();
-  std::size_t k = 0;
-  while (k < table->m_items.size() && !(table->m_items[k] == recordId)) ++k;
-  if (recordId.isNull() || k == table->m_items.size()) throw OdError(eInvalidDrawing);
-  OdDbObjectPtr oldPaper = table->m_paperSpaceId.openObject(OdDb::kForWrite, true);
+  if (recordId.isNull()) throw OdError(eInvalidDrawing);
   OdDbObjectPtr newPaper = recordId.openObject(OdDb::kForWrite, true);
-  OdDbBlockTableRecordImpl* oldImpl = blockRecordImpl(oldPaper.get());
   OdDbBlockTableRecordImpl* newImpl = blockRecordImpl(newPaper.get());
+  // Each layout made current swaps: the record is found through the name index, and its entry
+  // moves to the name the old paper space takes, rather than the whole index being sorted anew
+  // (a walk of the items and a sort of every name, each time a layout of thousands is chosen).
+  OdUInt32 position = 0;
+  std::size_t k = table->m_items.size();
+  const bool indexed =
+      newImpl && blockTableSortedEntryByName(table, recordId, newImpl->m_fullName, position);
+  if (indexed) {
+    k = table->m_sortedIndex[position];
+  } else {
+    k = 0;
+    while (k < table->m_items.size() && !(table->m_items[k] == recordId)) ++k;
+  }
+  if (k == table->m_items.size()) throw OdError(eInvalidDrawing);
   if (!newImpl) throw OdError_NotThatKindOfClass();
+  OdDbObjectPtr oldPaper = table->m_paperSpaceId.openObject(OdDb::kForWrite, true);
+  OdDbBlockTableRecordImpl* oldImpl = blockRecordImpl(oldPaper.get());
+  // Item k now holds another record: its sorted entry leaves before the names change, and
+  // comes back where the old paper space's name goes.
+  if (indexed) table->m_sortedIndex.erase(position);
   table->m_items[k] = table->m_paperSpaceId;
   table->m_paperSpaceId = recordId;
   forgetLoadPaperSpace(table->database());
   newImpl->m_fullName = newImpl->m_name;
   if (oldImpl) oldImpl->m_fullName = OdString().format(u"%ls%d", oldImpl->m_name.c_str(), int(k));
-  // Item k now holds another record: its sorted entry must find its new place.
-  table->m_sorted = false;
-  if (table->m_items[k].isNull()) table->clearItem(OdUInt32(k));
+  if (table->m_items[k].isNull()) {
+    if (!indexed) table->clearItem(OdUInt32(k));
+    return;
+  }
+  if (indexed && oldImpl) {
+    table->findByName(oldImpl->m_fullName, position);
+    table->m_sortedIndex.insert(position, OdUInt32(k));
+  } else {
+    if (indexed) table->m_sortedIndex.insert(position, OdUInt32(k));
+    table->m_sorted = false;
+  }
 }
 
 void OdDbBlockTable::renumberAnonymousRecords(bool eraseUnreferenced) {

@@ -124,3 +124,27 @@ TEST_F(BlockTableTest, SwappingPaperSpaceExchangesIdsAndNames) {
   EXPECT_EQ(table->findIdByName(odDbRecordNameOf(oldPaper)), oldPaper);
 }
 
+// A swap moves the record's entry in the name index to the name the old paper space takes
+// (numbered by its item, far from the file's number here): every record is still found by its
+// name after each of the swaps, among enough names that a search passes through many.
+TEST_F(BlockTableTest, SwapsKeepEveryRecordFoundByName) {
+  OdDbDatabasePtr db = newDatabase();
+  for (int n = 0; n < 60; ++n) addBlock(db.get(), OdString(("B" + std::to_string(n)).c_str()));
+  OdDbBlockTablePtr table = openBlockTable(db.get());
+  std::vector<OdDbObjectId> layouts;
+  for (const OdChar* name : {u"*Paper_Space90", u"*Paper_Space7", u"*Paper_Space3"}) {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    OdDbBlockTableRecordImpl::getImpl(record.get())->setNameFromFile(name, OdDb::vAC32, false);
+    layouts.push_back(table->addRecord(record.get()));
+  }
+  layouts.push_back(table->getPaperSpaceId());
+  for (const int next : {0, 1, 3, 2, 0, 3}) {
+    SCOPED_TRACE(next);
+    table->swapPaperSpaceBlock(layouts[std::size_t(next)]);
+    EXPECT_EQ(table->getPaperSpaceId(), layouts[std::size_t(next)]);
+    for (const OdDbObjectId& id : table->recordIds()) {
+      const OdString name = odDbRecordNameOf(id);
+      EXPECT_EQ(table->findIdByName(name), id) << u8(name);
+    }
+  }
+}
