@@ -207,9 +207,7 @@ std::string DwfImporter::sheetLayoutName(const DwfSection& section) const {
   if (!p) p = section.property("Layout Name", "AutoCAD Drawing");
   if (!p) return {};
   std::string name = p->value.empty() ? section.title : p->value;
-  const auto used = [&](const std::string& n) {
-    return std::find(m_layoutNames.begin(), m_layoutNames.end(), n) != m_layoutNames.end();
-  };
+  const auto used = [&](const std::string& n) { return m_layoutNamesUsed.count(n) != 0; };
   if (used(name)) name = section.name;
   if (used(name)) return {};
   return name;
@@ -218,9 +216,7 @@ std::string DwfImporter::sheetLayoutName(const DwfSection& section) const {
 void DwfImporter::selectSheetLayout(const std::string& wanted) {
   OdDbDatabase* db = m_properties.Database.get();
   std::string name = wanted;
-  const auto used = [&](const std::string& n) {
-    return std::find(m_layoutNames.begin(), m_layoutNames.end(), n) != m_layoutNames.end();
-  };
+  const auto used = [&](const std::string& n) { return m_layoutNamesUsed.count(n) != 0; };
   OdDbObjectId layoutId;
   if (!name.empty() && !used(name))
     layoutId = OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name.c_str()));
@@ -242,6 +238,7 @@ void DwfImporter::selectSheetLayout(const std::string& wanted) {
   }
   odDbLayoutManager()->setCurrentLayoutId(db, layoutId);
   m_layoutNames.push_back(name);
+  m_layoutNamesUsed.insert(name);
 }
 
 int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {

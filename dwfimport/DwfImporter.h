@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 #include "dwfimport/DwfProperties.h"
 
@@ -77,6 +78,8 @@ class DwfImporter {
   std::vector<std::string> m_sheetErrors;
   std::string m_firstFault;
   std::vector<std::string> m_layoutNames;
+  // The same names, looked up once a sheet: a package may hold thousands.
+  std::unordered_set<std::string> m_layoutNamesUsed;
   int m_imagesNotDrawn = 0;
   int m_opcodesNotRead = 0;
   int m_layoutCounter = 1;

@@ -4,10 +4,13 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include "DwfImportTestSupport.h"
+#include "ManySheetsFixture.h"
 #include "W2dFixture.h"
 #include "ZipFixture.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
+#include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
@@ -133,6 +136,32 @@ TEST_F(DwfPackageImportTest, ABrokenPageFailsItsSheetAndTheOthersImport) {
   // A sound package starts without one.
   ASSERT_EQ(import(twoSheets()), kDwfImportOk);
   EXPECT_EQ(importer.firstFault(), "");
+}
+
+// Ten thousand sheets: each its own layout of its own name, with its own block and line.
+TEST_F(DwfPackageImportTest, TenThousandSheetsEachBecomeALayout) {
+  constexpr int kSheets = 10000;
+  ASSERT_EQ(importBytes(manySheetsPackage(kSheets)), kDwfImportOk) << importer.failure();
+  ASSERT_EQ(importer.layoutNames().size(), std::size_t(kSheets));
+  EXPECT_EQ(
+      std::set<std::string>(importer.layoutNames().begin(), importer.layoutNames().end()).size(),
+      std::size_t(kSheets));
+  EXPECT_TRUE(importer.sheetErrors().empty());
+  EXPECT_EQ(OdDbLayoutManager::currentLayoutName(db, true), OdString(u"Sheet10000"));
+  // Every layout's block is found by its name in the block table: the table's name index
+  // stayed true while each sheet's layout took the paper space in turn.
+  OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
+  const OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
+  std::set<OdDbObjectId> blocks;
+  for (int i = 1; i <= kSheets; i += 7) {
+    const std::string name = "Sheet" + std::to_string(i);
+    SCOPED_TRACE(name);
+    const OdDbObjectId block = blockOfLayout(name.c_str());
+    ASSERT_FALSE(block.isNull());
+    EXPECT_TRUE(blocks.insert(block).second);
+    EXPECT_EQ(table->findIdByName(odDbRecordNameOf(block)), block);
+    EXPECT_EQ(entityClasses(block), std::vector<std::string>{"AcDbLine"});
+  }
 }
 
 TEST_F(DwfPackageImportTest, HostilePackagesFailWithTheirReason) {
