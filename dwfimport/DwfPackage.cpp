@@ -84,7 +84,9 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
     throw DwfPackageError("the entry " + href + " cannot be read");
   if (stat.size > m_limits.maxEntrySize || stat.size > m_limits.maxTotalSize - m_extracted)
     throw DwfPackageError("the entry " + href + " is too large");
-  if (stat.size > (std::uint64_t{1} << 20) &&
+  // Every entry above the floor, small ones too: thousands of small entries of a high ratio
+  // are a zip bomb as one large one is.
+  if (stat.size > m_limits.ratioFloor &&
       stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > m_limits.maxRatio)
     throw DwfPackageError("the entry " + href + " inflates too far (a zip bomb)");
   const bool encrypted =

@@ -64,7 +64,11 @@ struct DwfPackageLimits {
   std::size_t maxEntries = 100000;
   std::uint64_t maxEntrySize = std::uint64_t{1} << 30;  // uncompressed bytes of one entry
   std::uint64_t maxTotalSize = std::uint64_t{4} << 30;  // uncompressed bytes extracted in all
-  std::uint64_t maxRatio = 500;  // uncompressed / compressed, for entries over 1 MiB
+  std::uint64_t maxRatio = 500;  // uncompressed / compressed, of every entry above the floor
+  // An entry of at most this many bytes is not judged by its ratio: so few bytes may compress
+  // far by the fixed costs of the methods alone (a run of one byte), and it inflates to no more
+  // than the floor whatever its ratio.
+  std::uint64_t ratioFloor = 4096;
   std::size_t maxXmlSize = 64u << 20;
 };
 

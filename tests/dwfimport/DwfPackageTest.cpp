@@ -138,6 +138,24 @@ TEST_F(DwfPackageImportTest, ABrokenPageFailsItsSheetAndTheOthersImport) {
   EXPECT_EQ(importer.firstFault(), "");
 }
 
+// Every entry above the floor is judged by its ratio, however small; at or below the floor
+// it is read whatever its ratio.
+TEST(DwfPackageLimitsTest, TheRatioJudgesEveryEntryAboveTheFloor) {
+  DwfPackageLimits limits;
+  limits.maxRatio = 20;
+  limits.ratioFloor = 4096;
+  const ZipFixture zip = ZipFixture()
+                             .add("manifest.xml", manifestOf({}))
+                             .add("floor", std::string(4096, 'a'), true)
+                             .add("above", std::string(4097, 'a'), true)
+                             .add("plain", std::string(8192, 'a'), false);
+  const std::vector<std::uint8_t> bytes = zip.bytes();
+  DwfPackage package(bytes, "", limits);
+  EXPECT_EQ(package.extract("floor").size(), 4096u);
+  EXPECT_EQ(package.extract("plain").size(), 8192u);
+  EXPECT_THROW(package.extract("above"), DwfPackageError);
+}
+
 // Ten thousand sheets: each its own layout of its own name, with its own block and line.
 TEST_F(DwfPackageImportTest, TenThousandSheetsEachBecomeALayout) {
   constexpr int kSheets = 10000;
