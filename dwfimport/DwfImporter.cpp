@@ -62,9 +62,10 @@ const char* dwfOverlayExtension(const DwfResource& resource) {
 // extents' size, and it lies along the frame of its transform (the toolkit stores the matrix
 // with the translation in the last four numbers: the origin is numbers 12 to 14, the x axis
 // numbers 0 to 2, the y axis numbers 4 to 6), each axis times the extents' size.
-void DwfImporter::importRasterOverlays(DwfPackage& package, const DwfSection& section,
-                                       W2dEntityWriter& writer) {
+int DwfImporter::importRasterOverlays(DwfPackage& package, const DwfSection& section,
+                                      W2dEntityWriter& writer) {
   const std::string sheetName = section.title.empty() ? section.name : section.title;
+  int placed = 0;
   for (const DwfResource& resource : section.resources) {
     if (resource.role != "raster overlay" || !resource.imageExtents) continue;
     const auto& e = *resource.imageExtents;
@@ -80,11 +81,15 @@ void DwfImporter::importRasterOverlays(DwfPackage& package, const DwfSection& se
     } catch (const DwfPackageError& error) {
       noteFault(sheetName + ": " + error.what());
     }
+    // An overlay left out is counted among the writer's omitted images.
+    const int omittedBefore = writer.omissions().images;
     writer.rasterOverlay(bytes, dwfOverlayExtension(resource), sized ? static_cast<int>(width) : 0,
                          sized ? static_cast<int>(height) : 0, OdGePoint3d(t[12], t[13], t[14]),
                          OdGeVector3d(t[0], t[1], t[2]) * width,
                          OdGeVector3d(t[4], t[5], t[6]) * height);
+    if (writer.omissions().images == omittedBefore) ++placed;
   }
+  return placed;
 }
 
 DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size) {
@@ -100,22 +105,24 @@ DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size) {
 
 DwfImporter::DwfImporter() = default;
 
-void DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& section) {
+bool DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& section) {
   const std::string name = section.title.empty() ? section.name : section.title;
   const auto model =
       std::find_if(section.resources.begin(), section.resources.end(),
                    [](const DwfResource& r) { return r.role == "3d streaming graphics"; });
   if (model == section.resources.end()) {
     m_sheetErrors.push_back(name + ": the model has no 3D graphics");
-    return;
+    return false;
   }
   if (model->mime == "application/x-w3d-s") {
     m_sheetErrors.push_back(name + ": streaming W3D models are not read");
-    return;
+    return false;
   }
   if (!m_w3dWriter) m_w3dWriter = std::make_unique<W3dModelWriter>(m_properties.Database.get());
+  bool read = false;
   try {
     const std::vector<std::uint8_t> stream = package.extract(model->href);
+    read = true;
     W3dReader(stream, *m_w3dWriter).read();
   } catch (const DwfPackageError& e) {
     noteFault(name + ": " + e.what());
@@ -127,6 +134,7 @@ void DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& sectio
     noteFault(name + ": W3D stream: " + e.description().toUtf8());
   }
   m_w3dWriter->endModel();
+  return read;
 }
 DwfImporter::~DwfImporter() = default;
 
@@ -264,9 +272,20 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
   writer.setProcessGradients(m_properties.ProcessGradients);
   writer.setImageFolder(m_properties.ImageFolder);
   int ePlotIndex = 0;
+  // A package that draws nothing because its pages were refused fails with the first page's
+  // reason, as a single W2D stream refused in its extents pass does.
+  bool drewSomething = false;
+  std::string firstRefusal;
+  const auto refusePage = [&](const std::string& reason, bool fault) {
+    if (fault)
+      noteFault(reason);
+    else
+      m_sheetErrors.push_back(reason);
+    if (firstRefusal.empty()) firstRefusal = reason;
+  };
   for (const DwfSection& section : sections) {
     if (section.type == kEModelSection) {
-      if (m_properties.ImportW3d) importW3dSection(*package, section);
+      if (m_properties.ImportW3d && importW3dSection(*package, section)) drewSomething = true;
       continue;
     }
     if (section.type != kEPlotSection) continue;
@@ -289,7 +308,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         if (r.role == role) pages.push_back(&r);
     mapper.reset();
     writer.resetSheet();
-    importRasterOverlays(*package, section, writer);
+    if (importRasterOverlays(*package, section, writer) > 0) drewSomething = true;
     // Extents of every page, then the mapping, then the entities.
     struct Page {
       std::vector<std::uint8_t> bytes;
@@ -324,10 +343,11 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     bool failed = false;
     for (const DwfResource* page : pages) {
       if (page->mime == "application/x-w2d-s") {
-        m_sheetErrors.push_back(sheetName + ": streaming W2D pages are not read");
+        refusePage(sheetName + ": streaming W2D pages are not read", false);
         failed = true;
         break;
       }
+      bool extracted = false;
       try {
         Page read;
         read.xaml = page->mime == kDwfxPageMime;
@@ -336,21 +356,24 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         if (read.xaml && extensionOf != section.resources.end())
           read.extension = package->extract(extensionOf->href);
         streams.push_back(std::move(read));
+        extracted = true;
         writer.setExtentsPass(true);
         readPage(streams.back());
       } catch (const DwfPackageError& e) {
-        noteFault(sheetName + ": " + e.what());
         if (std::string(e.what()).find("password") != std::string::npos) {
+          noteFault(sheetName + ": " + e.what());
           m_failure = e.what();
           return kDwfImportFailed;
         }
-        if (!streams.empty()) streams.pop_back();
+        refusePage(sheetName + ": " + e.what(), true);
+        if (extracted) streams.pop_back();
       } catch (const W2dFormatError& e) {
-        noteFault(sheetName + ": " + e.what());
+        refusePage(sheetName + ": " + e.what(), true);
         streams.pop_back();
       }
     }
     if (failed) continue;
+    if (!streams.empty()) drewSomething = true;
     const double toMm = section.paperMillimetres ? 1.0 : 25.4;
     mapper.setPaper(section.paperWidth * toMm, section.paperHeight * toMm, true);
     mapper.computeSheetTransform();
@@ -369,6 +392,10 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     }
     m_imagesNotDrawn += writer.omissions().images;
     m_opcodesNotRead += writer.omissions().opcodes;
+  }
+  if (!drewSomething && !firstRefusal.empty()) {
+    m_failure = firstRefusal;
+    return kDwfImportFailed;
   }
   return kDwfImportOk;
 }

@@ -48,7 +48,8 @@ class DwfImporter {
 
   int import();
 
-  // The reason the last import failed (empty after a success), and what it could not carry
+  // The reason the last import failed (empty after a success; a package that drew nothing
+  // because its pages were refused fails with the first page's reason), and what it could not carry
   // over: sheets whose W2D stream stopped at a fault (each with its reason), images not drawn,
   // extended binary opcodes passed over unread.
   const std::string& failure() const { return m_failure; }
@@ -64,10 +65,11 @@ class DwfImporter {
  private:
   int importW2dStream(const std::vector<std::uint8_t>& bytes);
   int importPackage(const std::vector<std::uint8_t>& bytes);
-  // The W3D model of an eModel section into model space; a fault ends that model alone.
-  void importW3dSection(DwfPackage& package, const DwfSection& section);
-  void importRasterOverlays(DwfPackage& package, const DwfSection& section,
-                            W2dEntityWriter& writer);
+  // The W3D model of an eModel section into model space; a fault ends that model alone. False
+  // when the section gave no model to read.
+  bool importW3dSection(DwfPackage& package, const DwfSection& section);
+  // The sheet's raster overlays; the number placed.
+  int importRasterOverlays(DwfPackage& package, const DwfSection& section, W2dEntityWriter& writer);
   void selectSheetLayout(const std::string& name);
   std::string sheetLayoutName(const DwfSection& section) const;
   // A fault the import went past: a sheet error, and the first fault when it is.

@@ -23,6 +23,7 @@
 #include "platform/kernel/OdConsole.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
+#include "tests/dwfimport/ZipFixture.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -292,6 +293,16 @@ TEST_F(ConvertDrawingTest, HostileDrawingsStillGiveTheirPicture) {
 TEST_F(ConvertDrawingTest, DrawingsThatCannotBeReadFailWithTheirReasonAndWriteNothing) {
   std::string truncated = "AC1024";
   truncated.resize(600, '\0');
+  // A package of one sheet whose only page breaks as broken.dwf does.
+  const std::vector<std::uint8_t> refused =
+      ZipFixture()
+          .add("manifest.xml",
+               "<dwf:Manifest xmlns:dwf=\"DWF-Manifest:6.0\"><dwf:Sections>"
+               "<dwf:Section type=\"com.autodesk.dwf.ePlot\" name=\"s1\" title=\"Plan\"><dwf:Toc>"
+               "<dwf:Resource role=\"2d streaming graphics\" mime=\"application/x-w2d\" "
+               "href=\"s1\\page.w2d\"/></dwf:Toc></dwf:Section></dwf:Sections></dwf:Manifest>")
+          .add("s1\\page.w2d", "(W2D V06.00)\xEE")
+          .bytes();
   const struct {
     const char* file;
     std::string content;
@@ -302,6 +313,8 @@ TEST_F(ConvertDrawingTest, DrawingsThatCannotBeReadFailWithTheirReasonAndWriteNo
       // A DWF package that holds nothing, a W2D stream broken before it draws anything.
       {"sheet.DWF", "(DWF V06.00)", "the package is not a readable zip archive"},
       {"broken.dwf", "(W2D V06.00)\xEE", "W2D stream: unknown opcode 0xee at offset 12"},
+      {"refused.dwf", std::string(refused.begin(), refused.end()),
+       "Plan: W2D stream: unknown opcode 0xee at offset 12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -138,6 +138,61 @@ TEST_F(DwfPackageImportTest, ABrokenPageFailsItsSheetAndTheOthersImport) {
   EXPECT_EQ(importer.firstFault(), "");
 }
 
+// A package that draws nothing because its only page was refused fails with that page's
+// reason, as a W2D stream broken in the same way does; beside a page that imports, the refused
+// one is counted and the package converts.
+TEST_F(DwfPackageImportTest, APackageWhoseOnlyPageIsRefusedFailsWithThePagesReason) {
+  const std::string broken = "(W2D V06.00)\xEE";
+  // Half a mebibyte of blanks, deflated more than 500 times: small, and still a zip bomb.
+  const std::string bomb = "(W2D V06.00)" + std::string(512u << 10, ' ');
+  std::string streaming = manifestOf({{"s1", "Only"}});
+  streaming.replace(streaming.find("application/x-w2d"), 17, "application/x-w2d-s");
+  const struct {
+    const char* name;
+    ZipFixture zip;
+    const char* reason;
+  } cases[] = {
+      {"stopped at a fault",
+       ZipFixture()
+           .add("manifest.xml", manifestOf({{"s1", "Only"}}))
+           .add("s1\\descriptor.xml", descriptorOf("A"))
+           .add("s1\\page.w2d", broken),
+       "Only: W2D stream: unknown opcode 0xee at offset 12"},
+      {"a zip bomb",
+       ZipFixture()
+           .add("manifest.xml", manifestOf({{"s1", "Only"}}))
+           .add("s1\\descriptor.xml", descriptorOf("A"))
+           .add("s1\\page.w2d", bomb, true),
+       "Only: the entry s1\\page.w2d inflates too far (a zip bomb)"},
+      {"a streaming page",
+       ZipFixture()
+           .add("manifest.xml", streaming)
+           .add("s1\\descriptor.xml", descriptorOf("A"))
+           .add("s1\\page.w2d", pageWith(1)),
+       "Only: streaming W2D pages are not read"},
+  };
+  for (const auto& c : cases) {
+    DwfImporter fresh;
+    fresh.properties().Database = db;
+    fresh.properties().Stream = c.zip.bytes();
+    EXPECT_EQ(fresh.import(), kDwfImportFailed) << c.name;
+    EXPECT_EQ(fresh.failure(), c.reason) << c.name;
+  }
+
+  // One sheet of a good page and a refused overlay page: the sheet draws the good one.
+  std::string twoPages = manifestOf({{"s1", "Both"}});
+  twoPages.insert(twoPages.find("</dwf:Toc>"),
+                  "<dwf:Resource role=\"2d vector overlay\" mime=\"application/x-w2d\" "
+                  "href=\"s1\\overlay.w2d\"/>");
+  ZipFixture zip;
+  zip.add("manifest.xml", twoPages).add("s1\\descriptor.xml", descriptorOf("A"));
+  zip.add("s1\\page.w2d", pageWith(2)).add("s1\\overlay.w2d", broken);
+  ASSERT_EQ(import(zip), kDwfImportOk) << importer.failure();
+  EXPECT_EQ(importer.sheetErrors(),
+            std::vector<std::string>{"Both: W2D stream: unknown opcode 0xee at offset 12"});
+  EXPECT_EQ(entityClasses(blockOfLayout("A")).size(), 2u);
+}
+
 // Every entry above the floor is judged by its ratio, however small; at or below the floor
 // it is read whatever its ratio.
 TEST(DwfPackageLimitsTest, TheRatioJudgesEveryEntryAboveTheFloor) {

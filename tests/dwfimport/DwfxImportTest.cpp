@@ -248,23 +248,25 @@ TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
     ASSERT_EQ(fresh.sheetErrors().size(), 1u) << c.reason;
     EXPECT_NE(fresh.sheetErrors()[0].find(c.reason), std::string::npos) << fresh.sheetErrors()[0];
   }
-  // Half circles flatten to 16 points each: 280,000 of them are more than a path may hold.
+  // Half circles flatten to 16 points each: 280,000 of them are more than a path may hold. A
+  // package of that one page draws nothing, and fails with the page's reason.
   std::string halves = "<Path Data=\"M 0,0";
   for (int i = 0; i < 140000; ++i) halves += " A 1,1 0 1 1 2,0 A 1,1 0 1 1 0,0";
   {
     DwfImporter fresh;
     fresh.properties().Database = db;
     fresh.properties().Stream = dwfxPackage({{"Long", halves + "\" Stroke=\"#FF000000\"/>"}}).bytes();
-    ASSERT_EQ(fresh.import(), kDwfImportOk);
+    ASSERT_EQ(fresh.import(), kDwfImportFailed);
     ASSERT_EQ(fresh.sheetErrors().size(), 1u);
-    EXPECT_NE(fresh.sheetErrors()[0].find("too many points"), std::string::npos);
+    EXPECT_NE(fresh.failure().find("too many points"), std::string::npos) << fresh.failure();
   }
   std::string deep;
   for (int i = 0; i < 100; ++i) deep += "<Canvas>";
   for (int i = 0; i < 100; ++i) deep += "</Canvas>";
-  ASSERT_EQ(import(dwfxPackage({{"Deep", deep}})), kDwfImportOk);
+  ASSERT_EQ(import(dwfxPackage({{"Deep", deep}})), kDwfImportFailed);
   ASSERT_EQ(importer.sheetErrors().size(), 1u);
-  EXPECT_NE(importer.sheetErrors()[0].find("nested too deep"), std::string::npos);
+  EXPECT_NE(importer.failure().find("Deep: "), std::string::npos) << importer.failure();
+  EXPECT_NE(importer.failure().find("nested too deep"), std::string::npos) << importer.failure();
   // A zip that is neither kind of package.
   DwfImporter other;
   other.properties().Database = db;
