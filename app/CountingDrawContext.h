@@ -37,6 +37,10 @@ class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmission
                          reason.toUtf8());
   }
 
+  void underlayContentNotDrawn(const void* identity, bool tooCostly) override {
+    omissions_.underlayContentNotDrawn(identity, tooCostly);
+  }
+
   // Each face is counted; the reason, the same for every face of the process, is told once a
   // drawing.
   void faceNotFilled(const OdString& reason) override {

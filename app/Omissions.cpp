@@ -143,6 +143,13 @@ std::string Omissions::substitutedFonts() const {
   return names;
 }
 
+void Omissions::underlayContentNotDrawn(const void* identity, bool tooCostly) {
+  if (!seenEntities_.insert(identity).second) return;
+  add(kEntityKind,
+      tooCostly ? OmissionKind{"underlay not drawn: too costly", "underlays not drawn: too costly"}
+                : omissionKindOfClass("AcDbPdfReference", true));
+}
+
 void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
 
 void Omissions::imageNotFound(const std::string& fileName) {

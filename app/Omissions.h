@@ -51,6 +51,10 @@ class Omissions {
   // A picture file the drawing names that is missing, or that could not be read (once a file).
   void imageNotFound(const std::string& fileName);
   void imageNotReadable(const std::string& fileName);
+  // An underlay whose file loaded but whose content was not drawn, once an `identity`: it ran
+  // out of its time or memory ("underlays not drawn: too costly"), or failed (counted as an
+  // underlay whose file cannot be read).
+  void underlayContentNotDrawn(const void* identity, bool tooCostly);
   // A face left unfilled because the tessellator's library could not be loaded.
   void faceNotFilled();
 

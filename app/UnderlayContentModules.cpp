@@ -1,5 +1,4 @@
 #include "app/UnderlayContentModules.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -7,20 +6,24 @@
 #include <memory>
 #include <string>
 #include "app/DwfUnderlayContent.h"
+#include "app/PdfPageProcess.h"
 #include "app/PixelRasterImage.h"
 #include "app/PopplerLibrary.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbFileSearchPlaces.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "platform/gfx/CairoLibrary.h"
-#include "platform/gfx/GfxError.h"
+#include "gi/OdGiOmissionReport.h"
+#include "gi/OdGiTextStyle.h"
 #include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
 constexpr double kPdfPointsPerInch = 72.0;
+// The lines naming a page that was not drawn, in inches as the page is placed.
+constexpr double kPdfNotDrawnTextHeight = 0.2;
+constexpr double kPdfNotDrawnLineStep = 1.0 / 3.0;
 
 // Only reached once the library is loaded: every PDF object comes from it.
 const PopplerApi& loadedPoppler() { return *popplerLibrary(); }
@@ -31,9 +34,13 @@ struct GObjectUnref {
 
 class PdfUnderlayPage : public OdDbUnderlayItem {
  public:
-  void setPage(std::shared_ptr<PopplerDocument> document, PopplerPage* page) {
+  void setPage(std::shared_ptr<PopplerDocument> document, PopplerPage* page, int pageIndex,
+               std::shared_ptr<const PdfPageSource> source, const OdString& path) {
     m_document = std::move(document);
     m_page.reset(page);
+    m_pageIndex = pageIndex;
+    m_source = std::move(source);
+    m_path = path;
     loadedPoppler().pageSize(page, &m_widthPoints, &m_heightPoints);
   }
 
@@ -48,7 +55,10 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
 
   void drawItemInViewport(OdGiViewportDraw* viewportDraw, const OdUnderlayDrawRecord&) const override {
     const OdGiRasterImagePtr picture = renderedPage();
-    if (picture.isNull()) return;
+    if (picture.isNull()) {
+      if (m_outcome != PdfPageOutcome::kRendered) drawPageNotDrawn(viewportDraw);
+      return;
+    }
     const OdGeVector3d u(m_widthPoints / kPdfPointsPerInch / picture->widthInPixels(), 0.0, 0.0);
     const OdGeVector3d v(0.0, m_heightPoints / kPdfPointsPerInch / picture->heightInPixels(), 0.0);
     viewportDraw->viewportGeometry().drawRasterImageDc(OdGePoint3d::kOrigin, u, v, picture.get(),
@@ -56,59 +66,69 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
   }
 
  private:
-  // The page rendered once, on white, at kPdfPageDpi or smaller to fit kPdfPageMaxPixels.
+  // The page rendered once, on white, at kPdfPageDpi or smaller to fit kPdfPageMaxPixels, by a
+  // helper process within the page's budgets (PdfPageProcess).
   OdGiRasterImagePtr renderedPage() const {
     if (m_rendered) return m_picture;
     m_rendered = true;
     if (!(m_widthPoints > 0.0 && m_heightPoints > 0.0) || !std::isfinite(m_widthPoints) ||
-        !std::isfinite(m_heightPoints))
+        !std::isfinite(m_heightPoints) || !m_source)
       return m_picture;
     double scale = kPdfPageDpi / kPdfPointsPerInch;
     const double longest = std::max(m_widthPoints, m_heightPoints) * scale;
     if (longest > kPdfPageMaxPixels) scale *= kPdfPageMaxPixels / longest;
     const int width = std::max(1, int(std::lround(m_widthPoints * scale)));
     const int height = std::max(1, int(std::lround(m_heightPoints * scale)));
-    // Poppler brought Cairo in: this finds it loaded.
-    const kx::gfx::CairoApi* cairo = nullptr;
-    try {
-      cairo = &kx::gfx::cairoLibrary();
-    } catch (const kx::gfx::GfxError&) {
-      return m_picture;  // not drawn, as a page that cannot be rendered
-    }
-    const kx::gfx::CairoApi& c = *cairo;
-    cairo_surface_t* surface = c.image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (c.surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-      cairo_t* cr = c.create(surface);
-      c.set_source_rgb(cr, 1.0, 1.0, 1.0);
-      c.paint(cr);
-      c.scale(cr, double(width) / m_widthPoints, double(height) / m_heightPoints);
-      loadedPoppler().pageRender(m_page.get(), cr);
-      c.destroy(cr);
-      c.surface_flush(surface);
-      const auto* pixels =
-          reinterpret_cast<const std::uint32_t*>(c.image_surface_get_data(surface));
-      const int stride = c.image_surface_get_stride(surface);
-      m_picture = OdGiRasterImagePtr(
-          static_cast<OdGiRasterImage*>(new OdRxObjectImpl<PixelRasterImage>(
-              pixels, std::uint32_t(width), std::uint32_t(height), std::size_t(stride / 4))),
-          kOdRxObjAttach);
-    }
-    c.surface_destroy(surface);
+    const PdfPagePixels page = renderPdfPageInHelper(*m_source, m_pageIndex, width, height);
+    m_outcome = page.outcome;
+    if (page.outcome != PdfPageOutcome::kRendered) return m_picture;
+    m_picture = OdGiRasterImagePtr(
+        static_cast<OdGiRasterImage*>(new OdRxObjectImpl<PixelRasterImage>(
+            page.pixels.data(), std::uint32_t(width), std::uint32_t(height), std::size_t(width))),
+        kOdRxObjAttach);
     return m_picture;
+  }
+
+  // A page the helper could not render: counted (once, however often it is drawn), and drawn as
+  // its outline with lines naming it, so that the underlay keeps its place in the picture.
+  void drawPageNotDrawn(OdGiViewportDraw* viewportDraw) const {
+    const bool tooCostly = m_outcome == PdfPageOutcome::kTooCostly;
+    odGiReportUnderlayContentNotDrawn(viewportDraw->drawContext(), this, tooCostly);
+    OdGiViewportGeometry& geometry = viewportDraw->viewportGeometry();
+    const double w = m_widthPoints / kPdfPointsPerInch, h = m_heightPoints / kPdfPointsPerInch;
+    const OdGePoint3d outline[] = {OdGePoint3d(0, 0, 0), OdGePoint3d(w, 0, 0), OdGePoint3d(w, h, 0),
+                                   OdGePoint3d(0, h, 0), OdGePoint3d(0, 0, 0)};
+    geometry.drawPolyline(5, outline);
+    OdGiTextStyle style;
+    style.setTextSize(kPdfNotDrawnTextHeight);
+    const OdString lines[] = {
+        OdString(u"Page: ") + OdString::fromUtf8(std::to_string(m_pageIndex + 1).c_str()),
+        OdString(u"File: ") + m_path,
+        OdString(tooCostly ? u"Not drawn: too costly" : u"Not drawn: the page cannot be rendered")};
+    for (int i = 0; i < 3; ++i)
+      geometry.drawText(OdGePoint3d(0.0, kPdfNotDrawnLineStep * i, 0.0), OdGeVector3d::kZAxis,
+                        OdGeVector3d::kXAxis, lines[i].c_str(), -1, false, &style);
   }
 
   std::shared_ptr<PopplerDocument> m_document;
   std::unique_ptr<PopplerPage, GObjectUnref> m_page;
+  std::shared_ptr<const PdfPageSource> m_source;
+  OdString m_path;
+  int m_pageIndex = 0;
   double m_widthPoints = 0.0;
   double m_heightPoints = 0.0;
   mutable bool m_rendered = false;
+  mutable PdfPageOutcome m_outcome = PdfPageOutcome::kRendered;
   mutable OdGiRasterImagePtr m_picture;
 };
 
 class PdfUnderlayFile : public OdDbUnderlayFile {
  public:
-  void setDocument(PopplerDocument* document) {
+  void setDocument(PopplerDocument* document, std::shared_ptr<const PdfPageSource> source,
+                   const OdString& path) {
     m_document = std::shared_ptr<PopplerDocument>(document, GObjectUnref());
+    m_source = std::move(source);
+    m_path = path;
   }
 
   // The page of the number the name gives (counted from 1); null for any other name.
@@ -124,12 +144,14 @@ class PdfUnderlayFile : public OdDbUnderlayFile {
     if (!page) return OdDbUnderlayItemPtr();
     OdSmartPtr<OdRxObjectImpl<PdfUnderlayPage>> item(new OdRxObjectImpl<PdfUnderlayPage>(),
                                                       kOdRxObjAttach);
-    item->setPage(m_document, page);
+    item->setPage(m_document, page, number - 1, m_source, m_path);
     return OdDbUnderlayItemPtr(item.get());
   }
 
  private:
   std::shared_ptr<PopplerDocument> m_document;
+  std::shared_ptr<const PdfPageSource> m_source;
+  OdString m_path;
 };
 
 class PdfUnderlayHost : public OdDbUnderlayHostPE {
@@ -161,9 +183,15 @@ class PdfUnderlayHost : public OdDbUnderlayHostPE {
       if (error) poppler->errorFree(error);
       return locked ? eInvalidPassword : eFileAccessErr;
     }
+    // The pages are rendered by helper processes, which read the file from memory of its own.
+    std::shared_ptr<const PdfPageSource> source = PdfPageSource::create(bytes, passwordText);
+    if (!source) {
+      loadedPoppler().objectUnref(document);
+      return eFileAccessErr;
+    }
     OdSmartPtr<OdRxObjectImpl<PdfUnderlayFile>> opened(new OdRxObjectImpl<PdfUnderlayFile>(),
                                                         kOdRxObjAttach);
-    opened->setDocument(document);
+    opened->setDocument(document, std::move(source), path);
     file = OdDbUnderlayFilePtr(opened.get());
     return eOk;
   }

@@ -25,6 +25,9 @@ class OdGiOmissionReport {
   // A face that needed the tessellator was not filled because the tessellator cannot run in
   // this process (`reason` names the library that could not be loaded). Told for each face.
   virtual void faceNotFilled(const OdString& /*reason*/) {}
+  // The content of an underlay whose file loaded was not drawn: drawing it ran out of its time
+  // or memory (`tooCostly`), or failed. Told at each drawing; `identity` is the same each time.
+  virtual void underlayContentNotDrawn(const void* /*identity*/, bool /*tooCostly*/) {}
 };
 
 // Tells the context, when it listens, that the drawable drew nothing; a context that does not
@@ -48,4 +51,11 @@ inline void odGiReportPictureNotDrawn(OdGiContext* context, const OdString& file
                                       const OdString& reason) {
   if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
     report->pictureNotDrawn(fileName, reason);
+}
+
+// Tells the context, when it listens, that an underlay's content could not be drawn.
+inline void odGiReportUnderlayContentNotDrawn(OdGiContext* context, const void* identity,
+                                              bool tooCostly) {
+  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
+    report->underlayContentNotDrawn(identity, tooCostly);
 }

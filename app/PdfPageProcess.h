@@ -1,0 +1,54 @@
+// A PDF page rendered in a helper process of its own, which the program can stop: poppler's
+// rendering calls take no abort callback, and a page of nested forms or a content bomb would
+// otherwise hold its drawing (and the batch after it) for minutes or for ever. The helper is the
+// program's own file started again (/proc/self/exe, so the tests and fuzzers that link this
+// library serve as their own helper) in a mode no user switch reaches: it reads the PDF from the
+// memory file it is handed, renders the one page on Cairo and writes its pixels to a pipe. The
+// helper runs under a CPU time and an address-space limit of its own; the program waits for it
+// on the wall clock and kills it when that runs out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The budgets of one page: wall-clock and CPU seconds, and the address space the helper may map
+// beyond what it has mapped when it starts (the program and the libraries it starts with).
+inline constexpr int kPdfPageSeconds = 5;
+inline constexpr long long kPdfPageMemoryBytes = 1024LL * 1024 * 1024;
+
+// The bytes of one PDF file (and its password) in an anonymous memory file, written once and read
+// by every helper that renders one of its pages.
+class PdfPageSource {
+ public:
+  // Null when no memory file can be made or written.
+  static std::shared_ptr<const PdfPageSource> create(const std::string& pdf,
+                                                     const std::string& password);
+  ~PdfPageSource();
+  PdfPageSource(const PdfPageSource&) = delete;
+  PdfPageSource& operator=(const PdfPageSource&) = delete;
+  int descriptor() const { return m_descriptor; }
+
+ private:
+  explicit PdfPageSource(int descriptor) : m_descriptor(descriptor) {}
+  int m_descriptor;
+};
+
+enum class PdfPageOutcome {
+  kRendered,
+  kTooCostly,  // the helper ran out of its time or memory
+  kFailed,     // it could not start, or ended otherwise without the page
+};
+
+struct PdfPagePixels {
+  PdfPageOutcome outcome = PdfPageOutcome::kFailed;
+  // Cairo's premultiplied ARGB words, `width` a row, top row first; empty unless rendered.
+  std::vector<std::uint32_t> pixels;
+};
+
+// The page (`pageIndex` from 0) on white, scaled to `width` x `height` pixels (each at most
+// 8192), rendered by a helper within the budgets. Never waits longer than kPdfPageSeconds and a
+// moment to collect the helper.
+PdfPagePixels renderPdfPageInHelper(const PdfPageSource& source, int pageIndex, int width,
+                                    int height);
