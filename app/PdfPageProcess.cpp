@@ -50,6 +50,28 @@ class SpawnActions {
   posix_spawn_file_actions_t m_actions;
 };
 
+// The helper starts with no signal blocked and SIGXCPU and SIGPIPE at their defaults, whatever
+// the thread that starts it blocks or the program ignores: its CPU limit must end it.
+class SpawnSignals {
+ public:
+  SpawnSignals() {
+    ::posix_spawnattr_init(&m_attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXCPU);
+    sigaddset(&defaults, SIGPIPE);
+    ::posix_spawnattr_setsigmask(&m_attributes, &none);
+    ::posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+    ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnSignals() { ::posix_spawnattr_destroy(&m_attributes); }
+  const posix_spawnattr_t* get() const { return &m_attributes; }
+
+ private:
+  posix_spawnattr_t m_attributes;
+};
+
 // Waits for the helper to end, at most until `deadline`; kills it then. Its status.
 int collectPdfPageHelper(pid_t helper, std::chrono::steady_clock::time_point deadline,
                          bool& killed) {
@@ -114,9 +136,10 @@ PdfPagePixels renderPdfPageInHelper(const PdfPageSource& source, int pageIndex, 
   char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
                   arguments[3].data(), arguments[4].data(), nullptr};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPdfPageSeconds);
+  const SpawnSignals signals;
   pid_t helper = 0;
   const int spawned =
-      ::posix_spawn(&helper, "/proc/self/exe", actions.get(), nullptr, argv, environ);
+      ::posix_spawn(&helper, "/proc/self/exe", actions.get(), signals.get(), argv, environ);
   ::close(pipeEnds[1]);
   if (spawned != 0) {
     ::close(pipeEnds[0]);
