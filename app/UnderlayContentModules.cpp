@@ -21,9 +21,20 @@
 namespace {
 
 constexpr double kPdfPointsPerInch = 72.0;
-// The lines naming a page that was not drawn, in inches as the page is placed.
+// The lines naming a page that was not drawn: 0.2 inch high (as the lines of a file not found),
+// smaller on a page too small for them, so that they stay inside its outline.
 constexpr double kPdfNotDrawnTextHeight = 0.2;
-constexpr double kPdfNotDrawnLineStep = 1.0 / 3.0;
+constexpr double kPdfNotDrawnWidthInTextHeights = 20.0;
+constexpr double kPdfNotDrawnHeightInTextHeights = 8.0;
+constexpr double kPdfNotDrawnLineStep = 1.6;  // in text heights
+
+// The file's own name, without its folders: what a page not drawn is named by (its folder, the
+// one the file was found in, may be anywhere).
+OdString pdfFileName(const OdString& path) {
+  const std::string text = path.toUtf8();
+  const std::size_t slash = text.find_last_of("/\\");
+  return slash == std::string::npos ? path : OdString::fromUtf8(text.substr(slash + 1).c_str());
+}
 
 // Only reached once the library is loaded: every PDF object comes from it.
 const PopplerApi& loadedPoppler() { return *popplerLibrary(); }
@@ -99,15 +110,18 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
     const OdGePoint3d outline[] = {OdGePoint3d(0, 0, 0), OdGePoint3d(w, 0, 0), OdGePoint3d(w, h, 0),
                                    OdGePoint3d(0, h, 0), OdGePoint3d(0, 0, 0)};
     geometry.drawPolyline(5, outline);
+    const double textHeight = std::min({kPdfNotDrawnTextHeight, w / kPdfNotDrawnWidthInTextHeights,
+                                        h / kPdfNotDrawnHeightInTextHeights});
     OdGiTextStyle style;
-    style.setTextSize(kPdfNotDrawnTextHeight);
+    style.setTextSize(textHeight);
     const OdString lines[] = {
         OdString(u"Page: ") + OdString::fromUtf8(std::to_string(m_pageIndex + 1).c_str()),
-        OdString(u"File: ") + m_path,
+        OdString(u"File: ") + pdfFileName(m_path),
         OdString(tooCostly ? u"Not drawn: too costly" : u"Not drawn: the page cannot be rendered")};
     for (int i = 0; i < 3; ++i)
-      geometry.drawText(OdGePoint3d(0.0, kPdfNotDrawnLineStep * i, 0.0), OdGeVector3d::kZAxis,
-                        OdGeVector3d::kXAxis, lines[i].c_str(), -1, false, &style);
+      geometry.drawText(OdGePoint3d(textHeight, textHeight * (0.5 + kPdfNotDrawnLineStep * i), 0.0),
+                        OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, lines[i].c_str(), -1, false,
+                        &style);
   }
 
   std::shared_ptr<PopplerDocument> m_document;

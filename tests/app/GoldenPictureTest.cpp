@@ -57,6 +57,7 @@
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/NestedFormsPdf.h"
 #include "tests/app/PictureFileBytes.h"
 #include "tests/dwfimport/W2dFixture.h"
 #include "tests/dwfimport/W3dFixture.h"
@@ -864,6 +865,20 @@ class FillPictureTest : public LinetypePictureTest {
       line->setColorIndex(OdUInt16(firstColour + i % colours));
     }
   }
+  // Page 1 of the PDF file as an underlay at (10, 5), scaled by 4.
+  void placePdfUnderlay(const std::string& pdf) {
+    OdDbDictionaryPtr root =
+        OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+    OdDbDictionaryPtr definitions = OdDbDictionary::createObject();
+    root->setAt(u"ACAD_PDFDEFINITIONS", definitions.get());
+    OdSmartPtr<OdDbPdfDefinition> definition = OdDbPdfDefinition::createObject();
+    definition->setSourceFilePath(OdString::fromUtf8(pdf.c_str()));
+    const OdDbObjectId definitionId = definitions->setAt(u"page", definition.get());
+    OdSmartPtr<OdDbPdfReference> reference = OdDbPdfReference::createObject();
+    model()->appendOdDbEntity(reference.get());
+    reference->setDefinitionId(definitionId);
+    reference->setPlacement(OdGePoint3d(10, 5, 0), 0.0, 4.0, 4.0);
+  }
   static OdDbHatchLoop squareLoop(double x, double y, double size) {
     OdDbHatchLoop loop;
     loop.flags = OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline;
@@ -944,17 +959,7 @@ TEST_F(FillPictureTest, PdfUnderlayDrawsItsPage) {
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 
-  OdDbDictionaryPtr root =
-      OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
-  OdDbDictionaryPtr definitions = OdDbDictionary::createObject();
-  root->setAt(u"ACAD_PDFDEFINITIONS", definitions.get());
-  OdSmartPtr<OdDbPdfDefinition> definition = OdDbPdfDefinition::createObject();
-  definition->setSourceFilePath(OdString::fromUtf8(pdf.c_str()));
-  const OdDbObjectId definitionId = definitions->setAt(u"page", definition.get());
-  OdSmartPtr<OdDbPdfReference> reference = OdDbPdfReference::createObject();
-  model()->appendOdDbEntity(reference.get());
-  reference->setDefinitionId(definitionId);
-  reference->setPlacement(OdGePoint3d(10, 5, 0), 0.0, 4.0, 4.0);
+  placePdfUnderlay(pdf);
   const std::string output = render("pdf_underlay");
   const kx::gfx::Image picture = kx::gfx::loadImage(output);
   int red = 0, blue = 0;
@@ -965,6 +970,20 @@ TEST_F(FillPictureTest, PdfUnderlayDrawsItsPage) {
   EXPECT_GT(red, 100);
   EXPECT_GT(blue, 100);
   compareWithGolden(output, "fixture_pdf_underlay.png");
+}
+
+// A 2 x 2 inch page of 30 levels of nested forms (each drawing the next four times), which
+// would take hours: its helper runs out of time, and the page is drawn as its outline (8 x 8
+// units) with the lines naming its page and file, none of its blue squares.
+TEST_F(FillPictureTest, PdfUnderlayPageThatRunsOutDrawsItsOutlineAndName) {
+  const std::string pdf = dir.write("nested.pdf", kxtest::nestedFormsPdf(30));
+  placePdfUnderlay(pdf);
+  const std::string output = render("pdf_underlay_too_costly");
+  const kx::gfx::Image picture = kx::gfx::loadImage(output);
+  int blue = 0;
+  for (std::uint32_t pixel : picture.pixels()) blue += pixel == 0xFF0000FFu;
+  EXPECT_EQ(blue, 0);
+  compareWithGolden(output, "fixture_pdf_underlay_too_costly.png");
 }
 
 // A DWF underlay at (10, 5), scaled by 2, of a sheet file holding a W2D stream in millimetres:
