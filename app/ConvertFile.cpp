@@ -8,6 +8,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "fonts/OdFontTable.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdUsableCores.h"
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
@@ -18,6 +19,9 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   // large DXF): all of them alone, fewer while a batch's workers convert other drawings beside
   // this one. The save asks again, as the share may have grown by then.
   const OdWorkThreadLimit workThreads(static_cast<unsigned>(threadsAvailable()));
+  // The memory what grows with the drawing may take: its share of the machine's, fixed for the
+  // whole conversion.
+  const OdMemoryBudgetScope memory(std::make_shared<OdMemoryBudget>(memoryBudget()));
   // The drawing goes with its conversion, unless the process ends next; the conversion's
   // temporary folders (the pictures a DWF sheet or a DWF underlay carried) go once its pictures
   // are written, whether the drawing stays or not.

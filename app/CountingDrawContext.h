@@ -50,6 +50,10 @@ class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmission
     printConversionError("kestrix: faces not filled: " + reason.toUtf8());
   }
 
+  void fillOverMemoryBudget(const OdGiDrawable& drawable) override {
+    omissions_.fillOverMemoryBudget(drawable.objectIdOf());
+  }
+
  private:
   Omissions& omissions_;
   std::set<std::string> toldUnreadable_;

@@ -1,13 +1,13 @@
 #include "app/IMGOpenDwg.h"
-
-#include <filesystem>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include "app/ProcessEnd.h"
 #include "app/ProcessSettings.h"
 #include "app/ThreadShare.h"
 #include "db/core/OdDbDatabase.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
 int truncatedPixels(double v) {
@@ -59,6 +59,10 @@ bool CIMGOpenDwg::hasCoresToSpare() const {
 
 std::size_t CIMGOpenDwg::threadsAvailable() const {
   return threadShare_ ? threadShare_->threadsForOneConversion() : ThreadShare::machineCores();
+}
+
+std::uint64_t CIMGOpenDwg::memoryBudget() const {
+  return OdMemoryBudget::forOneOf(threadShare_ ? threadShare_->conversionsSharing() : 1);
 }
 
 bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !kTearDownAtExit; }

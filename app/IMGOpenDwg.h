@@ -222,6 +222,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void setThreadShare(ThreadShare* share) override { threadShare_ = share; }
   // The threads the conversion under way may use for work it can split, its own included.
   std::size_t threadsAvailable() const;
+  // The memory budget of one conversion: its share of the machine among those running beside it.
+  std::uint64_t memoryBudget() const;
   // Whether the conversion runs alone, with cores to spare: no batch converts other drawings
   // beside it. Only then does it start the font lookup's preparation on a thread of its own.
   bool runsAlone() const;

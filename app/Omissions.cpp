@@ -152,6 +152,12 @@ void Omissions::underlayContentNotDrawn(const void* identity, bool tooCostly) {
 
 void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
 
+void Omissions::fillOverMemoryBudget(const void* identity) {
+  if (identity != nullptr && !seenOverBudget_.insert(identity).second) return;
+  add(kEntityKind, {"fill drawn as its outline for want of memory",
+                    "fills drawn as their outlines for want of memory"});
+}
+
 void Omissions::imageNotFound(const std::string& fileName) {
   if (!seenNames_.insert("missing " + fileName).second) return;
   add(kFile, {"image not found", "images not found"});
@@ -166,6 +172,7 @@ void Omissions::clear() {
   drawCounts_.clear();
   readCounts_.clear();
   seenEntities_.clear();
+  seenOverBudget_.clear();
   seenNames_.clear();
   substitutedFonts_.clear();
   recovered_.clear();

@@ -57,6 +57,9 @@ class Omissions {
   void underlayContentNotDrawn(const void* identity, bool tooCostly);
   // A face left unfilled because the tessellator's library could not be loaded.
   void faceNotFilled();
+  // A fill drawn as its outline because its pieces would have passed the conversion's memory
+  // budget (once an entity, however often it is drawn).
+  void fillOverMemoryBudget(const void* identity);
 
   void clear();
   // Nothing was left out (the recovery and the fonts substituted aside).
@@ -79,6 +82,7 @@ class Omissions {
   std::map<Key, std::size_t> drawCounts_;
   std::map<Key, std::size_t> readCounts_;
   std::set<const void*> seenEntities_;
+  std::set<const void*> seenOverBudget_;
   std::set<std::string> seenNames_;                      // files, each with its kind in front
   std::map<std::string, std::string> substitutedFonts_;  // by the lower-cased name
   std::string recovered_;

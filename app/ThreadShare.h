@@ -29,6 +29,13 @@ class ThreadShare {
     busyWorkers_.store(workers, std::memory_order_relaxed);
   }
 
+  // The conversions sharing the machine now: those running, at least the busy workers expected,
+  // at least 1. A conversion's memory budget is its share of the machine's (OdMemoryBudget).
+  std::size_t conversionsSharing() const {
+    return std::max<std::size_t>({running_.load(std::memory_order_relaxed),
+                                  busyWorkers_.load(std::memory_order_relaxed), 1});
+  }
+
   // The threads one conversion may use now, its own included: the cores shared evenly among
   // those running (at least the busy workers expected), at least 1.
   std::size_t threadsForOneConversion() const {

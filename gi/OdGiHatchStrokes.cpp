@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "platform/kernel/OdMemoryBudget.h"
 
 namespace {
 
@@ -25,6 +26,30 @@ struct SweepEdge {
   // The height where x0 <= x <= x1 is known (the ends of a sweep interval the edge crosses):
   // the same sum heightAt makes there, without its two tests.
   double lineAt(double x) const { return y0 + (x - x0) * slope; }
+};
+
+// What a fill piece costs on its way to the device: the trapezoid, and the four points and five
+// face entries of the shell it is drawn as, in the caller and once more in the device's copy.
+constexpr std::uint64_t kBytesPerFillPiece = 2 * (sizeof(OdGeHatchTrapezoid) + 4 * 24 + 5 * 4);
+// Pieces asked of the budget at once.
+constexpr std::size_t kFillPiecesPerClaim = 1024;
+
+// The pieces of a fill, asked of the conversion's memory budget as they come: crossing loops cut
+// a fill into pieces that grow with the square of the loops, so that a boundary of many crossing
+// loops makes more pieces than any machine holds. Past the budget it takes no more (`over`).
+struct FillPieceSink {
+  std::vector<OdGeHatchTrapezoid>& out;
+  OdMemoryClaim claim;
+  bool over = false;
+  void add(const OdGeHatchTrapezoid& piece) {
+    if (over) return;
+    if (out.size() % kFillPiecesPerClaim == 0 &&
+        !claim.grow(kFillPiecesPerClaim * kBytesPerFillPiece)) {
+      over = true;
+      return;
+    }
+    out.push_back(piece);
+  }
 };
 
 // Whether no crossing needs the island rule's bookkeeping under `style`: every edge takes part
@@ -302,7 +327,7 @@ bool tameEdges(const std::vector<SweepEdge>& edges) {
 // along it: strictly ordered neighbours keep their order and every pair of them stays a piece
 // open at its end, which is all the sweep would find for them.
 void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& tolerance,
-                     std::vector<OdGeHatchTrapezoid>& out) {
+                     FillPieceSink& out) {
   constexpr double kNoBound = -std::numeric_limits<double>::infinity();
   constexpr std::size_t kNoPiece = std::numeric_limits<std::size_t>::max();
   std::vector<double> events = sweepEvents(edges);
@@ -380,9 +405,8 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
     Piece& piece = pieces[id];
     piece.open = false;
     freed.push_back(id);
-    out.push_back({piece.x0, lastCur, piece.lower->heightAt(piece.x0),
-                   piece.upper->heightAt(piece.x0), piece.lower->heightAt(lastCur),
-                   piece.upper->heightAt(lastCur)});
+    out.add({piece.x0, lastCur, piece.lower->heightAt(piece.x0), piece.upper->heightAt(piece.x0),
+             piece.lower->heightAt(lastCur), piece.upper->heightAt(lastCur)});
   };
 
   // What changed since the last interval, when it is only a block of an even count of ended
@@ -567,7 +591,7 @@ void fillPlainMerged(std::vector<SweepEdge>& edges, const OdGeHatchTolerance& to
   };
 
   std::size_t nextEdge = 0, ended = 0, left = 0;
-  for (std::size_t e = 0; e + 1 < events.size(); ++e) {
+  for (std::size_t e = 0; e + 1 < events.size() && !out.over; ++e) {
     const double prev = events[e], cur = events[e + 1];
     while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev)
       fresh.push_back(&edges[nextEdge++]);
@@ -621,30 +645,38 @@ bool odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
   return within;
 }
 
-void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
+bool odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
                            const std::vector<std::uint32_t>& flags, int hatchStyle,
                            const OdGeHatchTolerance& tolerance,
-                           std::vector<OdGeHatchTrapezoid>& out, bool mergeAlongEdges) {
-  out.clear();
+                           std::vector<OdGeHatchTrapezoid>& pieces, bool mergeAlongEdges) {
+  pieces.clear();
+  FillPieceSink out{pieces, OdMemoryClaim()};
+  // Past the budget the pieces so far go: a part of the fill would look like a whole one.
+  const auto finished = [&] {
+    if (!out.over) return true;
+    pieces.clear();
+    pieces.shrink_to_fit();
+    return false;
+  };
   const std::uint32_t passOver = kHatchLoopNotClosed | (hatchStyle == 0 ? kHatchLoopShadow : 0u);
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, passOver);
   const bool plain = plainCrossings(edges, hatchStyle);
   if (mergeAlongEdges && plain && edges.size() >= kManyEdges && tameEdges(edges)) {
     fillPlainMerged(edges, tolerance, out);
-    return;
+    return finished();
   }
   if (!mergeAlongEdges) {
     sweep(
-        edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
+        edges, [&](double prev, double cur) { return !out.over && cur - prev > tolerance.length; },
         [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
           forEachInsidePair(active, hatchStyle, false, plain,
                             [&](const SweepEdge* lower, const SweepEdge* upper) {
                               const double l0 = lower->lineAt(prev), u0 = upper->lineAt(prev);
                               const double l1 = lower->lineAt(cur), u1 = upper->lineAt(cur);
-                              if (l0 < u0 || l1 < u1) out.push_back({prev, cur, l0, u0, l1, u1});
+                              if (l0 < u0 || l1 < u1) out.add({prev, cur, l0, u0, l1, u1});
                             });
         });
-    return;
+    return finished();
   }
   // A piece between the same two edges goes on from one interval to the next: the edges are
   // straight, so the longer piece covers exactly what the short ones did. Nested loops, whose
@@ -661,13 +693,12 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
   std::vector<Open> open, still;
   std::size_t openCount = 0;
   auto close = [&out](const Open& piece) {
-    out.push_back({piece.x0, piece.x1, piece.lower->heightAt(piece.x0),
-                   piece.upper->heightAt(piece.x0), piece.lower->heightAt(piece.x1),
-                   piece.upper->heightAt(piece.x1)});
+    out.add({piece.x0, piece.x1, piece.lower->heightAt(piece.x0), piece.upper->heightAt(piece.x0),
+             piece.lower->heightAt(piece.x1), piece.upper->heightAt(piece.x1)});
   };
   std::size_t visits = 0;  // intervals visited, counted from 1
   sweep(
-      edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
+      edges, [&](double prev, double cur) { return !out.over && cur - prev > tolerance.length; },
       [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
         ++visits;
         // An edge is the lower side of one pair at most.
@@ -703,6 +734,7 @@ void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
         openCount = stillCount;
       });
   for (std::size_t i = 0; i < openCount; ++i) close(open[i]);
+  return finished();
 }
 
 OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,

@@ -84,7 +84,10 @@ struct OdGeHatchTrapezoid {
 // `mergeAlongEdges` a trapezoid goes on across end points of other segments as long as the same
 // two segments bound it: the same area in far fewer pieces (a plain fill); without it every
 // piece lies between two neighbouring end points (a gradient shades piece by piece).
-void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
+// False, with `out` empty, when the pieces would pass the memory budget of the conversion on
+// this thread (OdMemoryBudget): crossing loops cut a fill into pieces that grow with the square
+// of the loops.
+bool odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
                            const std::vector<std::uint32_t>& flags, int hatchStyle,
                            const OdGeHatchTolerance& tolerance,
                            std::vector<OdGeHatchTrapezoid>& out, bool mergeAlongEdges = false);

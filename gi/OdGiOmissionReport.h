@@ -28,6 +28,9 @@ class OdGiOmissionReport {
   // The content of an underlay whose file loaded was not drawn: drawing it ran out of its time
   // or memory (`tooCostly`), or failed. Told at each drawing; `identity` is the same each time.
   virtual void underlayContentNotDrawn(const void* /*identity*/, bool /*tooCostly*/) {}
+  // A fill would have needed more memory than the conversion's budget allows: the drawable's
+  // outline was drawn instead. Told for each such fill.
+  virtual void fillOverMemoryBudget(const OdGiDrawable& /*drawable*/) {}
 };
 
 // Tells the context, when it listens, that the drawable drew nothing; a context that does not
@@ -44,6 +47,12 @@ inline void odGiReportNotDrawnAs(OdGiContext* context, const OdGiDrawable& drawa
 // Tells the context, when it listens, that a face could not be filled.
 inline void odGiReportFaceNotFilled(OdGiContext* context, const OdString& reason) {
   if (auto* report = dynamic_cast<OdGiOmissionReport*>(context)) report->faceNotFilled(reason);
+}
+
+// Tells the context, when it listens, that a fill was drawn as its outline for want of memory.
+inline void odGiReportFillOverMemoryBudget(OdGiContext* context, const OdGiDrawable& drawable) {
+  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
+    report->fillOverMemoryBudget(drawable);
 }
 
 // Tells the context, when it listens, that a picture file could not be drawn.

@@ -10,6 +10,7 @@
 #include "db/entities/OdDbHatchGradient.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiHatchStrokes.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gi/OdGiShellData.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGe.h"
@@ -73,10 +74,13 @@ OdResult strokePattern(const OdDbHatch* hatch, const OdHatchPattern& lines,
 
 // A gradient is shaded piece by piece, so its pieces keep to the intervals between end points;
 // a plain fill takes each piece as far as its two edges go.
+// Empty, with `overBudget` set, when the pieces would pass the conversion's memory budget.
 std::vector<OdGeHatchTrapezoid> fillPieces(const OdDbHatchFlattened& boundary, int style,
-                                           const OdGeHatchTolerance& tolerance, bool shaded) {
+                                           const OdGeHatchTolerance& tolerance, bool shaded,
+                                           bool& overBudget) {
   std::vector<OdGeHatchTrapezoid> pieces;
-  odHatchFillTrapezoids(boundary.segments, boundary.flags, style, tolerance, pieces, !shaded);
+  overBudget =
+      !odHatchFillTrapezoids(boundary.segments, boundary.flags, style, tolerance, pieces, !shaded);
   return pieces;
 }
 
@@ -180,9 +184,17 @@ void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGi
   }
   const OdGeHatchTolerance tolerance = odDbHatchFillTolerance(boundary);
 
+  // A fill past the memory budget shows as its outline, and is counted.
+  const auto outlineOverBudget = [&] {
+    odGiReportFillOverMemoryBudget(worldDraw->drawContext(), *hatch);
+    worldDraw->entityTraits().assignSelectionMarker(0);
+    drawBoundary(geometry, boundary, toWorld, impl->m_elevation);
+  };
+  bool overBudget = false;
   if (impl->m_solidFill || impl->m_gradient) {
     const std::vector<OdGeHatchTrapezoid> pieces =
-        fillPieces(boundary, impl->m_hatchStyle, tolerance, impl->m_gradient);
+        fillPieces(boundary, impl->m_hatchStyle, tolerance, impl->m_gradient, overBudget);
+    if (overBudget) return outlineOverBudget();
     if (impl->m_gradient &&
         drawGradient(worldDraw, geometry, *impl, pieces, toWorld, impl->m_elevation))
       return;
@@ -198,8 +210,13 @@ void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGi
     OdGiSubEntityTraits& traits = worldDraw->entityTraits();
     const OdCmEntityColor own = traits.currentTrueColor();
     traits.assignTrueColor(background);
-    drawFill(worldDraw, geometry, fillPieces(boundary, impl->m_hatchStyle, tolerance, false), toWorld,
-             impl->m_elevation);
+    const std::vector<OdGeHatchTrapezoid> pieces =
+        fillPieces(boundary, impl->m_hatchStyle, tolerance, false, overBudget);
+    if (overBudget) {
+      traits.assignTrueColor(own);
+      return outlineOverBudget();
+    }
+    drawFill(worldDraw, geometry, pieces, toWorld, impl->m_elevation);
     traits.assignTrueColor(own);
   }
   WorldDashes dashes(geometry, toWorld, impl->m_elevation);

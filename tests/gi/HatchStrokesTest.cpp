@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include "gi/OdGiHatchStrokes.h"
+#include "platform/kernel/OdMemoryBudget.h"
 
 namespace {
 
@@ -203,6 +204,40 @@ void addLoop(std::vector<OdGeHatchSegment>& segments, std::vector<std::uint32_t>
   for (size_t i = 0; i < points.size(); ++i) {
     segments.push_back({points[i], points[(i + 1) % points.size()]});
     flags.push_back(bits);
+  }
+}
+
+// Loops that cross make pieces that grow with the square of the loops: past the conversion's
+// memory budget every way of filling gives up with nothing, and gives the memory back.
+TEST(HatchStrokes, FillOfManyCrossingLoopsStopsAtTheMemoryBudget) {
+  std::vector<OdGeHatchSegment> segments;
+  std::vector<std::uint32_t> flags;
+  // Triangles at random over one square: each crosses a good part of the others.
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % 1000;
+  };
+  for (int i = 0; i < 300; ++i) {
+    const OdGePoint2d a(next(), next()), b(next(), next()), c(next(), next());
+    addLoop(segments, flags, {a, b, c}, kHatchLoopExternal);
+  }
+  std::vector<OdGeHatchTrapezoid> unbounded;
+  ASSERT_TRUE(odHatchFillTrapezoids(segments, flags, 0, {}, unbounded, true));
+  ASSERT_GT(unbounded.size(), 20000u);
+  for (const bool merged : {false, true}) {
+    auto budget = std::make_shared<OdMemoryBudget>(1u << 20);
+    {
+      const OdMemoryBudgetScope scope(budget);
+      std::vector<OdGeHatchTrapezoid> pieces;
+      EXPECT_FALSE(odHatchFillTrapezoids(segments, flags, 0, {}, pieces, merged)) << merged;
+      EXPECT_TRUE(pieces.empty());
+      // The same boundary's few loops fit.
+      const std::vector<OdGeHatchSegment> few(segments.begin(), segments.begin() + 30);
+      EXPECT_TRUE(odHatchFillTrapezoids(few, flags, 0, {}, pieces, merged));
+      EXPECT_FALSE(pieces.empty());
+    }
+    EXPECT_EQ(budget->taken(), 0u);
   }
 }
 

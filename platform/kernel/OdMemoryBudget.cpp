@@ -1,0 +1,67 @@
+#include "platform/kernel/OdMemoryBudget.h"
+#include <unistd.h>
+#include <algorithm>
+
+namespace {
+thread_local std::shared_ptr<OdMemoryBudget> threadMemoryBudget;
+}  // namespace
+
+std::uint64_t OdMemoryBudget::forOneOf(std::size_t conversions) {
+  const std::uint64_t half = odMachineMemory() / 2;
+  const std::uint64_t share = half / std::max<std::size_t>(conversions, 1);
+  return std::clamp(share, kLeast, kMost);
+}
+
+bool OdMemoryBudget::take(std::uint64_t bytes) {
+  std::uint64_t now = taken_.load(std::memory_order_relaxed);
+  do {
+    if (bytes > limit_ || now > limit_ - bytes) return false;
+  } while (!taken_.compare_exchange_weak(now, now + bytes, std::memory_order_relaxed));
+  return true;
+}
+
+void OdMemoryBudget::giveBack(std::uint64_t bytes) {
+  taken_.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+std::uint64_t odMachineMemory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return std::uint64_t(pages) * std::uint64_t(pageSize);
+}
+
+std::shared_ptr<OdMemoryBudget> odMemoryBudget() { return threadMemoryBudget; }
+
+OdMemoryBudgetScope::OdMemoryBudgetScope(std::shared_ptr<OdMemoryBudget> budget)
+    : previous_(std::move(threadMemoryBudget)) {
+  threadMemoryBudget = std::move(budget);
+}
+
+OdMemoryBudgetScope::~OdMemoryBudgetScope() { threadMemoryBudget = std::move(previous_); }
+
+OdMemoryClaim& OdMemoryClaim::operator=(OdMemoryClaim&& other) noexcept {
+  if (this != &other) {
+    release();
+    budget_ = std::move(other.budget_);
+    held_ = other.held_;
+    other.held_ = 0;
+  }
+  return *this;
+}
+
+bool OdMemoryClaim::grow(std::uint64_t bytes) {
+  if (budget_ && !budget_->take(bytes)) return false;
+  held_ += bytes;
+  return true;
+}
+
+void OdMemoryClaim::release() {
+  if (budget_ && held_ != 0) budget_->giveBack(held_);
+  held_ = 0;
+}
+
+std::string odMemoryBudgetMessage(std::uint64_t limit) {
+  return "Drawing stopped: the drawing needs more than " + std::to_string(limit >> 20) +
+         " MB of memory";
+}
