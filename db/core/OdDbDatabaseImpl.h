@@ -20,7 +20,9 @@
 #include "db/core/OdDbUndoRecorder.h"
 #include "db/core/OdDbUnitsFormatter.h"
 #include "db/core/OdFileDependencyManager.h"
+#include "gi/OdGiRasterImage.h"
 #include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdTimeStamp.h"
@@ -296,6 +298,17 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   void storeDataRecord(OdUInt64 handle, std::vector<OdUInt8> bytes);
   // The record kept for the handle, taken out of the map; empty when there is none.
   std::vector<OdUInt8> takeDataRecord(OdUInt64 handle);
+
+  // ---- the pictures decoded for the drawing's image definitions ----
+  // One copy per picture file, however many definitions name it, its memory held from the
+  // conversion's budget while the drawing lives (OdGiRasterImageLoaderForDbDatabase).
+  struct DecodedPicture {
+    OdGiRasterImagePtr image;
+    OdString failure;
+    OdMemoryClaim claim;
+  };
+  std::map<OdString, DecodedPicture> m_decodedPictures;
+  std::mutex m_decodedPicturesLock;
 
  private:
   OdString lookUpAppName(const OdDbObjectId& id) const;

@@ -1,6 +1,9 @@
 // Image entities and their definitions: the pixel geometry and clip boundaries, the checked
 // setters, the drawing (picture, frame, the file name in place of a missing picture) and the
 // picture a definition holds.
+#include <unistd.h>
+#include <cstdio>
+#include <memory>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdFileDependencyManager.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -10,7 +13,10 @@
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/tables/OdDbDictionary.h"
 #include "gi/OdGiMemoryRasterImage.h"
+#include "gi/OdRxRasterServicesModule.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryBudget.h"
+#include "platform/kernel/OdRxModule.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -190,6 +196,75 @@ TEST_F(RasterImageTest, APictureIsDrawnWithItsClipAndTheFrameByTheFrameSetting) 
   EXPECT_EQ(lines[0].rfind("drawPolyline", 0), 0u);
   setFrameSetting(0);
   EXPECT_EQ(drawn(picture.get(), names).size(), 1u);
+}
+
+const OdStaticModuleEntry kRasterImageTestModules[] = {
+    ODRX_STATIC_MODULE_ENTRY("RxRasterServices", ExRasterModule),
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+
+// A 24-bit BMP file of `side` x `side` black pixels in a folder of its own; its path.
+std::string writeBlackBmp(const std::string& folder, int side) {
+  const int row = (side * 3 + 3) / 4 * 4;
+  const int size = 54 + row * side;
+  std::vector<unsigned char> bytes(std::size_t(size), 0);
+  const auto put = [&bytes](int at, int value, int count) {
+    for (int i = 0; i < count; ++i) bytes[std::size_t(at + i)] = (unsigned char)(value >> (8 * i));
+  };
+  bytes[0] = 'B', bytes[1] = 'M';
+  put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, side, 4), put(22, side, 4);
+  put(26, 1, 2), put(28, 24, 2), put(34, row * side, 4);
+  const std::string path = folder + "/black.bmp";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+// Definitions that name one picture file share its one decoded copy, which counts against the
+// conversion's memory budget: past the budget none is loaded, and each says why.
+TEST_F(RasterImageTest, DefinitionsOfOneFileShareOneDecodedPictureWithinTheBudget) {
+  odrxInitStaticModuleMap(kRasterImageTestModules);
+  char folder[] = "/tmp/kx_shared_pictureXXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const OdString path = OdString::fromUtf8(writeBlackBmp(folder, 64));
+  const auto definition = [&](OdDbDatabase* db, const OdString& name) {
+    OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();
+    OdDbDictionaryPtr images =
+        OdDbDictionary::cast(odImageDictionaryIdCreate(db).openObject(OdDb::kForWrite));
+    images->setAt(name, def.get());
+    def->setSourceFileNameValue(path);
+    return def;
+  };
+  OdDbRasterImageDefPtr first = definition(m_db.get(), u"first");
+  OdDbRasterImageDefPtr second = definition(m_db.get(), u"second");
+  auto budget = std::make_shared<OdMemoryBudget>(1 << 20);
+  {
+    const OdMemoryBudgetScope scope(budget);
+    EXPECT_EQ(first->loadImage(), eOk);
+    EXPECT_EQ(second->loadImage(), eOk);
+    EXPECT_EQ(budget->taken(), 64u * 64u * 4u);
+  }
+  ASSERT_FALSE(first->imageObject(false).isNull());
+  EXPECT_EQ(first->imageObject(false).get(), second->imageObject(false).get());
+
+  // Another drawing under a budget too small for the picture.
+  OdDbDatabasePtr other = newDatabase();
+  {
+    const OdMemoryBudgetScope scope(std::make_shared<OdMemoryBudget>(1000));
+    OdDbRasterImageDefPtr refused = definition(other.get(), u"site");
+    EXPECT_NE(refused->loadImage(), eOk);
+    EXPECT_TRUE(refused->imageObject(false).isNull());
+    EXPECT_NE(refused->loadFailure().toUtf8().find("memory"), std::string::npos)
+        << refused->loadFailure().toUtf8();
+    OdDbRasterImageDefPtr again = definition(other.get(), u"again");
+    EXPECT_NE(again->loadImage(), eOk);
+    EXPECT_EQ(again->loadFailure(), refused->loadFailure());
+  }
+  first.release(), second.release(), other.release();
+  odrxUnloadModule(u"RxRasterServices");
+  std::remove((std::string(folder) + "/black.bmp").c_str());
+  ::rmdir(folder);
 }
 
 TEST_F(RasterImageTest, DefinitionsTakeThePicturesSizeAndResolution) {
