@@ -54,13 +54,21 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   omissions.objectNotRead("AcDbGadgetData", false);
   omissions.objectNotRead("AcDbGadgetData", false);
   omissions.imageNotFound("site.jpg");
+  // A fill past the memory budget: each hatch once, however often it is drawn.
+  omissions.fillOverMemoryBudget(&solids[0]);
+  omissions.fillOverMemoryBudget(&solids[0]);
+  omissions.fillOverMemoryBudget(&solids[1]);
   EXPECT_FALSE(omissions.empty());
-  EXPECT_EQ(omissions.text(), "3 3D solids, 1 table, 2 objects not read, 1 image not found");
+  EXPECT_EQ(omissions.text(),
+            "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 table, 2 objects "
+            "not read, 1 image not found");
 
   // A read that failed and is followed by a recover read: only the second read's count stays.
   omissions.forgetRead();
   omissions.objectNotRead("AcDbProxyEntity", true);
-  EXPECT_EQ(omissions.text(), "3 3D solids, 1 proxy entity, 1 image not found");
+  EXPECT_EQ(omissions.text(),
+            "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 proxy entity, 1 "
+            "image not found");
   omissions.clear();
   EXPECT_TRUE(omissions.empty());
 
