@@ -145,9 +145,8 @@ std::string Omissions::substitutedFonts() const {
 
 void Omissions::underlayContentNotDrawn(const void* identity, bool tooCostly) {
   if (!seenEntities_.insert(identity).second) return;
-  add(kEntityKind,
-      tooCostly ? OmissionKind{"underlay not drawn: too costly", "underlays not drawn: too costly"}
-                : omissionKindOfClass("AcDbPdfReference", true));
+  add(kEntityKind, tooCostly ? OmissionKind{"underlay too costly", "underlays too costly"}
+                             : omissionKindOfClass("AcDbPdfReference", true));
 }
 
 void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }

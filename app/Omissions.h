@@ -52,7 +52,7 @@ class Omissions {
   void imageNotFound(const std::string& fileName);
   void imageNotReadable(const std::string& fileName);
   // An underlay whose file loaded but whose content was not drawn, once an `identity`: it ran
-  // out of its time or memory ("underlays not drawn: too costly"), or failed (counted as an
+  // out of its time or memory ("underlays too costly"), or failed (counted as an
   // underlay whose file cannot be read).
   void underlayContentNotDrawn(const void* identity, bool tooCostly);
   // A face left unfilled because the tessellator's library could not be loaded.

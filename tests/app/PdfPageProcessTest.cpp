@@ -79,8 +79,7 @@ TEST(PdfPageProcessProgram, ABatchGoesOnPastAPageThatRunsOut) {
   EXPECT_NE(run.output.find("Summary: 2 converted, 1 converted with omissions, 0 empty, 0 failed"),
             std::string::npos)
       << run.output;
-  EXPECT_NE(run.errors.find("(not drawn: 1 underlay not drawn: too costly)"), std::string::npos)
-      << run.errors;
+  EXPECT_NE(run.errors.find("(not drawn: 1 underlay too costly)"), std::string::npos) << run.errors;
   for (const char* picture : {"hatches.png", "sample.png", "pdf_underlay.png"})
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / picture)) << picture;
   // No blue: the page's squares were never drawn; its outline and lines were, in the reference's
