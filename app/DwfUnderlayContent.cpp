@@ -50,6 +50,8 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
     OdDbHostAppServices* services = host ? host->appServices() : nullptr;
     if (!services) return false;
     m_folder = std::make_unique<DwfUnderlayImageFolder>(services);
+    // The sheet's pictures are drawn from there: a folder of the program's own.
+    if (!m_folder->path().empty()) services->allowNamedFileFolder(m_folder->path());
     m_database = services->newDatabase(true, 1);
     TD_DWF_IMPORT::DwfImporter importer;
     TD_DWF_IMPORT::DwfProperties& p = importer.properties();

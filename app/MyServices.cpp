@@ -22,7 +22,9 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
                                 FindFileHint hint) {
   if (hint == kEmbeddedImageFile) {
     std::string refused;
-    const std::string file = findPictureFile(fileName.toUtf8(), m_pictureFolder, &refused);
+    const OdDbNamedFileFolders allowed = pictureFolders(database);
+    const std::string file =
+        findPictureFile(fileName.toUtf8(), m_pictureFolder, &refused, &allowed);
     if (!refused.empty()) {
       const std::size_t colon = refused.rfind(": ");
       fileRefused(OdString::fromUtf8(refused.substr(0, colon)),
@@ -54,14 +56,14 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
 
   static const std::vector<std::string> kNoFolders;
   const std::vector<std::string>& folders = m_fontFolders ? *m_fontFolders : kNoFolders;
+  const OdDbNamedFileFolders allowed = odDbNamedFileFoldersFor(*this, database, true);
   std::string lastCandidate;
   for (const std::string& entry : folders) {
     std::string folder = withoutTrailingSpace(entry);
     if (folder.empty()) continue;
     if (folder.back() != '/') folder += '/';
     lastCandidate = folder + work;
-    const OdString hit =
-        odDbExistingFileInside(OdString(lastCandidate.c_str()), OdString(folder.c_str()), this);
+    const OdString hit = odDbPermittedNamedFile(OdString(lastCandidate.c_str()), allowed, this);
     if (!hit.isEmpty()) return hit;
   }
   // A TrueType font may be kept as a collection of the same name.
@@ -69,9 +71,7 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
     std::string collection = lastCandidate;
     for (std::size_t at; (at = collection.find(".ttf")) != std::string::npos;)
       collection.replace(at, 4, ".TTC");
-    const std::string folder = lastCandidate.substr(0, lastCandidate.size() - work.size());
-    const OdString hit =
-        odDbExistingFileInside(OdString(collection.c_str()), OdString(folder.c_str()), this);
+    const OdString hit = odDbPermittedNamedFile(OdString(collection.c_str()), allowed, this);
     if (!hit.isEmpty()) return hit;
   }
   if (ext == ".SHX" ||
@@ -93,6 +93,22 @@ void MyServices::searchPlaces(std::vector<OdString>& folders, OdDbDatabase* data
     const std::string folder = withoutTrailingSpace(entry);
     if (!folder.empty()) folders.push_back(OdString(folder.c_str()));
   }
+}
+
+void MyServices::setConversionFolders(const std::string& batchFolder) {
+  OdDbNamedFileFolders folders;
+  if (!batchFolder.empty()) folders.allowTree(batchFolder);
+  if (m_fontFolders)
+    for (const std::string& entry : *m_fontFolders)
+      if (const std::string folder = withoutTrailingSpace(entry); !folder.empty())
+        folders.allowTree(folder);
+  setNamedFileFolders(folders);
+}
+
+OdDbNamedFileFolders MyServices::pictureFolders(OdDbDatabase* database) const {
+  OdDbNamedFileFolders folders = odDbNamedFileFoldersFor(*this, database, false);
+  if (!m_pictureFolder.empty()) folders.allowDrawingFolders(m_pictureFolder);
+  return folders;
 }
 
 void MyServices::fileRefused(const OdString& path, const OdString& reason) const {

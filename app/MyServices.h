@@ -64,6 +64,13 @@ class MyServices : public ExSystemServices,
     m_pictureBudget = pixelBudget;
   }
   unsigned long long imagePixelBudget() const override { return m_pictureBudget; }
+  // The folders of the conversion files a drawing names may be opened from besides the
+  // drawing's own and its parent's: the folder of a batch (none for one drawing) and the
+  // settings' font folders (OdDbNamedFileRule.h). Set before each drawing is read.
+  void setConversionFolders(const std::string& batchFolder);
+  // The folders picture files may be opened from: those of every file kept beside a drawing
+  // (odDbNamedFileFoldersFor) with the converted drawing's folder and its parent.
+  OdDbNamedFileFolders pictureFolders(OdDbDatabase* database) const;
 
   // Each file refused while a drawing is converted, once: "Refused <path>: <why>.".
   void fileRefused(const OdString& path, const OdString& reason) const override;

@@ -42,6 +42,7 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
   }
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   services.setPictureSearch(drawingFolder_, pictureBudget());
+  services.setConversionFolders(ConvertType == 0 ? ConverFolder : std::string());
   importedDwf_ = false;
   const std::string extension = extensionOf(inputPath);
   if (extension == "dwf" || extension == "w2d" || extension == "dwfx")
@@ -84,6 +85,8 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
   // The pictures a sheet carries are written to a folder of this conversion, drawn from there
   // by the picture pass, and removed with it after the pictures are written.
   properties.ImageFolder = services.newConversionFolder("kestrix-dwf-");
+  // The sheet's pictures are drawn from there: a folder of the program's own.
+  if (!properties.ImageFolder.empty()) services.allowNamedFileFolder(properties.ImageFolder);
   const int result = importer.import();
   if (result != TD_DWF_IMPORT::kDwfImportOk) {
     failure_ = cannotOpen + importer.failure();

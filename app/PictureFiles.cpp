@@ -3,7 +3,6 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
-#include "platform/kernel/OdRegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -46,43 +45,37 @@ std::string walkIgnoringCase(const fs::path& start, const fs::path& relative) {
   return fs::exists(fs::symlink_status(current, error)) ? current.string() : std::string();
 }
 
-// The walked path when it is a regular file; a FIFO, device or folder by the name is noted in
-// `refused` (a folder is merely not a picture).
-std::string regularOnly(const std::string& path, std::string* refused) {
-  if (path.empty()) return path;
-  const OdFileKind kind = odRegularFileKind(path);
-  if (kind == OdFileKind::kRegular) return path;
-  std::error_code error;
-  if (kind == OdFileKind::kNotRegular && refused && !fs::is_directory(path, error))
-    *refused = path + ": not a regular file";
-  return {};
+// The walked path when the named-file rule lets it be opened; a refusal is noted in `refused`
+// (the first one: the others are other spellings of the same name).
+std::string permittedPicture(const std::string& walked, const OdDbNamedFileFolders& allowed,
+                             std::string* refused) {
+  if (walked.empty()) return walked;
+  const OdDbNamedFileVerdict verdict = odDbCheckNamedFile(walked, allowed);
+  if (verdict.kind == OdDbNamedFileVerdict::kRefused && refused && refused->empty())
+    *refused = walked + ": " + verdict.reason;
+  return verdict.kind == OdDbNamedFileVerdict::kAllowed ? walked : std::string();
 }
 
 }  // namespace
 
 std::string findPictureFile(const std::string& nameInDrawing, const std::string& drawingFolder,
-                            std::string* refused) {
+                            std::string* refused, const OdDbNamedFileFolders* allowedFolders) {
   std::string name = nameInDrawing;
   std::replace(name.begin(), name.end(), '\\', '/');
   if (name.empty()) return {};
   const fs::path written(name);
   const fs::path folder = drawingFolder.empty() ? fs::path(".") : fs::path(drawingFolder);
-  if (written.is_absolute()) {
-    // The full path of the author's machine: kept when it is a regular file here.
-    if (std::string found = regularOnly(walkIgnoringCase("/", written.relative_path()), refused);
-        !found.empty())
-      return found;
-  } else if (!odPathIsInside(folder.string() + "/" + written.string(), folder.string())) {
-    // "../../etc/x.png" leads out of the drawing's folder: a drawing may not reach there.
-    if (const std::string found = walkIgnoringCase(folder, written); !found.empty() && refused)
-      *refused = found + ": outside the search folders";
-  } else if (std::string found = regularOnly(walkIgnoringCase(folder, written), refused);
-             !found.empty()) {
-    // A drive letter ("C:/plans/a.png") is not a folder here; it falls through to the bare name.
-    return found;
-  }
+  OdDbNamedFileFolders ownFolders;
+  if (!allowedFolders) ownFolders.allowDrawingFolders(folder.string());
+  const OdDbNamedFileFolders& allowed = allowedFolders ? *allowedFolders : ownFolders;
+  // The full path of the author's machine, or a name relative to the drawing's folder
+  // ("../images/a.png" from a sheet beside them). A drive letter ("C:/plans/a.png") is not a
+  // folder here; it falls through to the bare name.
+  const std::string walked = written.is_absolute() ? walkIgnoringCase("/", written.relative_path())
+                                                   : walkIgnoringCase(folder, written);
+  if (std::string found = permittedPicture(walked, allowed, refused); !found.empty()) return found;
   if (!written.has_filename()) return {};
   const std::string bare = written.filename().string();
   if (bare == "." || bare == "..") return {};
-  return regularOnly(walkIgnoringCase(folder, written.filename()), refused);
+  return permittedPicture(walkIgnoringCase(folder, written.filename()), allowed, refused);
 }

@@ -39,10 +39,11 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
   if (canvas.surfaceWorker != nullptr) canvas.surfaceWorker->drain();
   std::string loadedPath;
   std::optional<kx::gfx::Image> loaded;
+  const OdDbNamedFileFolders allowed = services.pictureFolders(nullptr);
   for (const COleDataCentent& item : oleItems) {
     if (item.filePath.empty()) continue;
     std::string refused;
-    const std::string file = findPictureFile(item.filePath, drawingFolder, &refused);
+    const std::string file = findPictureFile(item.filePath, drawingFolder, &refused, &allowed);
     if (!refused.empty()) {
       const std::size_t colon = refused.rfind(": ");
       services.fileRefused(OdString::fromUtf8(refused.substr(0, colon)),

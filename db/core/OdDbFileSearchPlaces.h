@@ -6,7 +6,9 @@
 // places hold and a refusal is a warning of the host services.
 #pragma once
 
+#include <string>
 #include <vector>
+#include "db/core/OdDbNamedFileRule.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
@@ -31,11 +33,19 @@ std::vector<OdString> odDbSearchPlaces(const OdDbHostAppServices& host, OdDbData
 void odDbReportRefusedFile(const OdDbHostAppServices* host, const OdString& path,
                            const OdString& reason);
 
+// The folders files a drawing names may be opened from (OdDbNamedFileRule.h): the folder of the
+// drawing at the top of the chain of references and its parent, the host's named-file folders,
+// the "ACAD" folders, and with `searchPlacesToo` (fonts, shapes, patterns and the other support
+// files) every search place of `host` as well.
+OdDbNamedFileFolders odDbNamedFileFoldersFor(const OdDbHostAppServices& host,
+                                             OdDbDatabase* database, bool searchPlacesToo);
+// The file at `path` (or the one of its folder whose name matches without regard to case) when
+// the named-file rule lets it be opened under `allowed`; empty text otherwise, a refusal told
+// to `host` (may be null). Nothing is opened to find the file.
+OdString odDbPermittedNamedFile(const OdString& path, const OdDbNamedFileFolders& allowed,
+                                const OdDbHostAppServices* host);
+
 // The path when it names a readable regular file, else the one regular file of the same folder
 // whose name matches without regard to letter case; empty text when neither. A FIFO or device by
 // the name is reported to `host`.
 OdString odDbExistingFileNoCase(const OdString& path, const OdDbHostAppServices* host);
-// The same for `path` built as `folder` + a name from a drawing: empty, and reported to `host`
-// when the path exists, if the name climbs out of the folder ("../../x").
-OdString odDbExistingFileInside(const OdString& path, const OdString& folder,
-                                const OdDbHostAppServices* host);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "db/core/OdDbNamedFileRule.h"
 #include "db/core/OdDbPasswordCache.h"
 #include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdRxClass.h"
@@ -92,6 +93,14 @@ class OdDbHostAppServices : public OdRxObject {
   // case-insensitive match in the same folder is taken.
   virtual OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,
                               FindFileHint hint = kDefault);
+  // The folders beyond the drawing's own and its parent's that files a drawing names may be
+  // opened from (OdDbNamedFileRule.h): set by the host for each conversion (the folder of a
+  // batch, the settings' folders), added to by the importers for the folders they write a
+  // drawing's pictures to. The search reads a copy (under the services' lock: a conversion's
+  // importers may run while it draws).
+  void setNamedFileFolders(const OdDbNamedFileFolders& folders);
+  void allowNamedFileFolder(const std::string& folder);
+  OdDbNamedFileFolders namedFileFolders() const;
   // The most pixels a picture a drawing names may have to be loaded: the picture being made
   // cannot show more, and a small file may declare a huge picture. 64 megapixels by default.
   virtual unsigned long long imagePixelBudget() const { return 64ull << 20; }
@@ -149,8 +158,9 @@ class OdDbHostAppServices : public OdRxObject {
 #undef ODDB_HOST_VAR
   bool m_recomputeDimBlocks = true;
   OdInt16 m_mtMode = 1;
-  OdMutex m_servicesLock;
+  mutable OdMutex m_servicesLock;
   OdDbPasswordCachePtr m_passwordCache;
+  OdDbNamedFileFolders m_namedFileFolders;
 };
 using OdDbHostAppServicesPtr = OdSmartPtr<OdDbHostAppServices>;
 

@@ -85,17 +85,16 @@ const std::unordered_map<std::string, std::vector<std::string>>* folderEntries(
       !before(info.st_mtim, known->second.changed) &&
       before(known->second.changed, known->second.listed))
     return &known->second.byCapitals;
-  Listing listing;
-  listing.changed = info.st_mtim;
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &listing.listed);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return nullptr;
-  while (dirent* entry = ::readdir(dir))
-    listing.byCapitals[upperAscii(entry->d_name)].push_back(entry->d_name);
-  ::closedir(dir);
   if (known == listings.end() && listings.size() >= kMostFolders) listings.clear();
   Listing& kept = listings[folder];
-  kept = std::move(listing);
+  kept.byCapitals.clear();
+  kept.changed = info.st_mtim;
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &kept.listed);
+  while (dirent* entry = ::readdir(dir))
+    kept.byCapitals[upperAscii(entry->d_name)].push_back(entry->d_name);
+  ::closedir(dir);
   return &kept.byCapitals;
 }
 
@@ -116,6 +115,30 @@ std::string existing(const std::string& path, const OdDbHostAppServices* host) {
     const std::string candidate =
         slash == std::string::npos ? entry : path.substr(0, slash + 1) + entry;
     if (readable(candidate, host)) return candidate;
+  }
+  return std::string();
+}
+
+// The path itself when something is there by the name, else the one entry of its folder whose
+// name matches without regard to case: found from the folder's listing and the entries' own
+// status, nothing opened (whether it may be opened is the named-file rule's to say).
+std::string locatedNoCase(const std::string& path) {
+  if (path.empty()) return std::string();
+  if (exists(path)) return path;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos
+                                 ? std::string(".")
+                                 : (slash == 0 ? std::string("/") : path.substr(0, slash));
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return std::string();
+  const auto* entries = folderEntries(folder);
+  if (!entries) return std::string();
+  const auto same = entries->find(upperAscii(name));
+  if (same == entries->end()) return std::string();
+  for (const std::string& entry : same->second) {
+    const std::string candidate =
+        slash == std::string::npos ? entry : path.substr(0, slash + 1) + entry;
+    if (name != entry && exists(candidate)) return candidate;
   }
   return std::string();
 }
@@ -174,14 +197,17 @@ std::string drawingFolder(OdDbDatabase* db) {
   return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-bool insideAny(const std::string& path, const std::vector<OdString>& folders) {
-  for (const OdString& folder : folders) {
-    const std::string place = folder.toUtf8();
-    // A place that is the root itself (the program run from "/") would let every name in.
-    if (place.empty() || odPathIsInside("/", place)) continue;
-    if (odPathIsInside(path, place)) return true;
-  }
-  return false;
+// The drawing at the top of a chain of references: its folders are the ones a reference
+// nested in it may name files from (each nested drawing's own would let a chain climb to "/").
+std::string topDrawingFolder(OdDbDatabase* db) {
+  const OdDbDatabaseImpl* impl = db ? OdDbDatabaseImpl::getImpl(db) : nullptr;
+  if (!impl || impl->m_xrefChain.empty() || impl->m_xrefChain.front().fileName.isEmpty())
+    return drawingFolder(db);
+  std::string name = OdString(impl->m_xrefChain.front().fileName).toUtf8();
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -192,17 +218,6 @@ OdString odDbExistingFileNoCase(const OdString& path) {
 
 OdString odDbExistingFileNoCase(const OdString& path, const OdDbHostAppServices* host) {
   return OdString(existing(path.toUtf8(), host).c_str());
-}
-
-OdString odDbExistingFileInside(const OdString& path, const OdString& folder,
-                                const OdDbHostAppServices* host) {
-  const std::string candidate = path.toUtf8();
-  if (!odPathIsInside(candidate, folder.toUtf8())) {
-    if (exists(candidate))
-      odDbReportRefusedFile(host, path, OdString(u"outside the search folders"));
-    return OdString();
-  }
-  return odDbExistingFileNoCase(path, host);
 }
 
 void odDbBaseSearchPlaces(const OdDbHostAppServices& host, std::vector<OdString>& folders,
@@ -234,6 +249,46 @@ void odDbReportRefusedFile(const OdDbHostAppServices* host, const OdString& path
     host->warning(OdString(u"Refused file ") + path + u": " + reason);
 }
 
+OdDbNamedFileFolders odDbNamedFileFoldersFor(const OdDbHostAppServices& host,
+                                             OdDbDatabase* database, bool searchPlacesToo) {
+  OdDbNamedFileFolders folders;
+  if (const std::string top = topDrawingFolder(database); !top.empty())
+    folders.allowDrawingFolders(top);
+  folders.add(host.namedFileFolders());
+  std::vector<OdString> places;
+  host.supportFolders(places);
+  if (searchPlacesToo) places = odDbSearchPlaces(host, database);
+  for (const OdString& place : places) folders.allowTree(place.toUtf8());
+  return folders;
+}
+
+OdString odDbPermittedNamedFile(const OdString& path, const OdDbNamedFileFolders& allowed,
+                                const OdDbHostAppServices* host) {
+  const std::string found = locatedNoCase(path.toUtf8());
+  if (found.empty()) return OdString();
+  const OdDbNamedFileVerdict verdict = odDbCheckNamedFile(found, allowed);
+  if (verdict.kind == OdDbNamedFileVerdict::kRefused)
+    odDbReportRefusedFile(host, OdString::fromUtf8(found), OdString::fromUtf8(verdict.reason));
+  return verdict.kind == OdDbNamedFileVerdict::kAllowed ? OdString::fromUtf8(found) : OdString();
+}
+
+void OdDbHostAppServices::setNamedFileFolders(const OdDbNamedFileFolders& folders) {
+  std::lock_guard<OdMutex> lock(m_servicesLock);
+  m_namedFileFolders = folders;
+}
+
+void OdDbHostAppServices::allowNamedFileFolder(const std::string& folder) {
+  OdDbNamedFileFolders more;
+  more.allowTree(folder);
+  std::lock_guard<OdMutex> lock(m_servicesLock);
+  m_namedFileFolders.add(more);
+}
+
+OdDbNamedFileFolders OdDbHostAppServices::namedFileFolders() const {
+  std::lock_guard<OdMutex> lock(m_servicesLock);
+  return m_namedFileFolders;
+}
+
 OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabase* database, FindFileHint hintIn) {
   int hint = int(hintIn);
   std::string name = fileNameIn.toUtf8();
@@ -247,29 +302,30 @@ OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabas
   const bool besideDrawing = hint == kEmbeddedImageFile || hint == kXRefDrawing ||
                              hint == kUnderlayFile || hint == kDataFile ||
                              hint == kPhotometricWebFile;
-  // The name as the drawing stores it. A font, shape or pattern name is taken only where it
-  // leads into a search place ("../../etc/passwd" or "/dev/zero" as a font is refused). An
-  // image, drawing or underlay is usually stored by its full path on the author's machine, and
-  // is decoded as what it claims to be, so a full path is kept whenever it is a regular file.
+  // Every candidate the search finds is opened only as the named-file rule allows: files kept
+  // beside the drawing from the drawing's folders, the host's and the "ACAD" folders; fonts,
+  // shapes, patterns and the rest from the search places as well. The first candidate allowed
+  // is the answer; each one refused is told to the host.
+  const OdDbNamedFileFolders allowed = odDbNamedFileFoldersFor(*this, database, !besideDrawing);
+  auto permitted = [&](const std::string& candidate) {
+    return odDbPermittedNamedFile(OdString::fromUtf8(candidate), allowed, this).toUtf8();
+  };
+  // The name as the drawing stores it: an image, drawing or underlay is usually stored by its
+  // full path on the author's machine, a font by its name. A relative name of a file kept
+  // beside the drawing is taken from the drawing's folder, not from the current one.
+  const std::string folder = drawingFolder(database);
+  const bool fromDrawingFolder = besideDrawing && name.front() != '/' && !folder.empty();
   std::string found;
-  const std::vector<OdString> places = odDbSearchPlaces(*this, database);
-  const bool storedPathAllowed = besideDrawing && !name.empty() && name.front() == '/';
-  if (storedPathAllowed || insideAny(name, places)) {
-    if (!(found = existing(name, this)).empty()) return answer(found);
-  } else if (exists(name)) {
-    odDbReportRefusedFile(this, OdString(name.c_str()), OdString(u"outside the search folders"));
-  }
+  if (!fromDrawingFolder && !(found = permitted(name)).empty()) return answer(found);
   const std::string fullName = name;
   const std::size_t slash = name.rfind('/');
   std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
   if (bare.empty() || bare == "." || bare == "..") return OdString();
-  if (bare != name && !(found = existing(bare, this)).empty()) return answer(found);
+  const bool besideOwnFolder = besideDrawing && !folder.empty();
+  if (!besideOwnFolder && bare != name && !(found = permitted(bare)).empty()) return answer(found);
 
-  const std::string folder = drawingFolder(database);
-  const OdString folderText(folder.c_str());
   auto inDrawingFolder = [&](const std::string& candidate) {
-    const std::string normal = odLexicallyNormalPath(candidate);
-    return odDbExistingFileInside(OdString(normal.c_str()), folderText, this).toUtf8();
+    return permitted(odLexicallyNormalPath(candidate));
   };
   if (besideDrawing) {
     if (folder.empty()) return OdString();
@@ -289,8 +345,8 @@ OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabas
     std::vector<OdString> folders;
     supportFolders(folders);
     for (const OdString& f : folders)
-      if (!(found = existing(withSlash(f.toUtf8()) + bare, this)).empty()) return answer(found);
-    if (!trueType && !folder.empty() && !(found = existing(folder + bare, this)).empty())
+      if (!(found = permitted(withSlash(f.toUtf8()) + bare)).empty()) return answer(found);
+    if (!trueType && !folder.empty() && !(found = permitted(folder + bare)).empty())
       return answer(found);
   }
   if (hint == kFontFile || hint == kTrueTypeFontFile || trueType) {
@@ -298,11 +354,11 @@ OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabas
     const std::string ext = lastFour(ttf);
     if (ext != ".TTF" && ext != ".TTC" && ext != ".OTF") ttf += ".ttf";
     for (const std::string& f : systemFontFolders())
-      if (!(found = existing(withSlash(f) + ttf, this)).empty()) return answer(found);
+      if (!(found = permitted(withSlash(f) + ttf)).empty()) return answer(found);
   }
   if (bare.size() > 5 && bare.compare(bare.size() - 5, 5, ".tsbf") == 0) {
     const std::string program = programFolder();
-    if (!program.empty() && !(found = existing(program + bare, this)).empty()) return answer(found);
+    if (!program.empty() && !(found = permitted(program + bare)).empty()) return answer(found);
   }
   return OdString();
 }

@@ -180,12 +180,12 @@ TEST_F(AppHostServices, NamesFromDrawingsLeadOnlyToRegularFilesInsideTheSearchPl
        "Refused " + path("acad1/pipe.shx") + ": not a regular file."},
       {"mono.ctb", OdDbHostAppServices::kDefault, "Refused mono.ctb: not a regular file."},
       {"/dev/zero", OdDbHostAppServices::kFontFile,
-       "Refused /dev/zero: outside the search folders."},
+       "Refused /dev/zero: outside the folders a drawing may name files in."},
       {up + "etc/passwd", OdDbHostAppServices::kFontFile,
-       "Refused " + up + "etc/passwd: outside the search folders."},
+       "Refused " + up + "etc/passwd: outside the folders a drawing may name files in."},
       // The font folders of the settings keep a TrueType name's folders: they may not climb out.
       {"../../secret.ttf", OdDbHostAppServices::kTrueTypeFontFile,
-       "Refused " + fonts + "/../../secret.ttf: outside the search folders."},
+       "Refused " + fonts + "/../../secret.ttf: outside the folders a drawing may name files in."},
       // Nothing there to refuse: no line.
       {"C:\\fonts\\none.shx", OdDbHostAppServices::kFontFile, ""},
   };

@@ -15,6 +15,7 @@
 #include <vector>
 #include "fonts/OdFallbackFont.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageEncoder.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
 
@@ -84,8 +85,9 @@ TEST(HostileFontNames, TheConversionFinishesWithTheBuiltInFontAndTheLogNamesTheR
   } cases[] = {
       // A FIFO beside the drawing: opened, it would wait for a writer for ever.
       {"pipe.shx", {"Refused in/pipe.shx: not a regular file.", "Can not find font pipe.shx,"}},
-      {"/dev/zero", {"Refused /dev/zero: outside the search folders."}},
-      {up + "etc/passwd", {"Refused " + up + "etc/passwd: outside the search folders."}},
+      {"/dev/zero", {"Refused /dev/zero: outside the folders a drawing may name files in."}},
+      {up + "etc/passwd",
+       {"Refused " + up + "etc/passwd: outside the folders a drawing may name files in."}},
   };
   dir.write("c.kxc",
             "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :200\n"
@@ -99,6 +101,141 @@ TEST(HostileFontNames, TheConversionFinishesWithTheBuiltInFontAndTheLogNamesTheR
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "plan.png")) << run.output;
     for (const std::string& line : c.logged)
       EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  }
+}
+
+// DXF group codes and values, one per line each.
+std::string namedGroups(const std::vector<std::pair<int, std::string>>& items) {
+  std::string text;
+  for (const auto& [code, value] : items) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+// A drawing of one 10 x 10 image of the picture file `file`.
+std::string namedImageDrawing(const std::string& file) {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+         "0\nSECTION\n2\nENTITIES\n"
+         "0\nIMAGE\n5\n41\n100\nAcDbEntity\n8\n0\n100\nAcDbRasterImage\n90\n0\n"
+         "10\n0\n20\n0\n30\n0\n11\n5\n21\n0\n31\n0\n12\n0\n22\n5\n32\n0\n"
+         "13\n2\n23\n2\n340\n51\n70\n7\n280\n0\n281\n50\n282\n50\n283\n0\n"
+         "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+         "0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n281\n1\n3\nACAD_IMAGE_DICT\n350\n50\n"
+         "0\nDICTIONARY\n5\n50\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nPIC\n350\n51\n"
+         "0\nIMAGEDEF\n5\n51\n330\n50\n100\nAcDbRasterImageDef\n90\n0\n1\n" +
+         file + "\n10\n2\n20\n2\n11\n1\n21\n1\n280\n1\n281\n0\n0\nENDSEC\n0\nEOF\n";
+}
+
+// A drawing attaching the drawing `file` as the external reference "BASE", or, without a
+// file, one whose content is a red square (layer 0 in colour 1).
+std::string namedXrefDrawing(const std::string& file) {
+  std::string text = namedGroups({{0, "SECTION"},
+                                  {2, "HEADER"},
+                                  {9, "$ACADVER"},
+                                  {1, "AC1009"},
+                                  {0, "ENDSEC"},
+                                  {0, "SECTION"},
+                                  {2, "BLOCKS"}});
+  if (!file.empty())
+    text += namedGroups({{0, "BLOCK"},
+                         {8, "0"},
+                         {2, "BASE"},
+                         {70, "4"},
+                         {10, "0"},
+                         {20, "0"},
+                         {30, "0"},
+                         {3, "BASE"},
+                         {1, file},
+                         {0, "ENDBLK"},
+                         {8, "0"}});
+  text += namedGroups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+  if (!file.empty()) {
+    text += namedGroups({{0, "INSERT"}, {8, "0"}, {2, "BASE"}, {10, "0"}, {20, "0"}});
+  } else {
+    const char* corners[] = {"0", "40", "40", "0", "0"};
+    for (int i = 0; i < 4; ++i)
+      text += namedGroups({{0, "LINE"},
+                           {8, "0"},
+                           {62, "1"},
+                           {10, corners[i]},
+                           {20, corners[(i + 3) % 4]},
+                           {11, corners[i + 1]},
+                           {21, corners[(i + 4) % 4]}});
+  }
+  return text + namedGroups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+long namedRedPixels(const std::string& picture) {
+  const kx::gfx::Image image = kx::gfx::loadImage(picture);
+  return std::count(image.pixels().begin(), image.pixels().end(), 0xFFFF0000u);
+}
+
+// Pictures and external references may name only regular files in the drawing's folder tree
+// and its parent's (or the batch's and the settings' folders): a file elsewhere, a FIFO, or a
+// link beside the drawing leading into /proc is refused unopened with one line naming the
+// file and the rule; sheets beside their references, "../xrefs/base.dxf", draw them.
+TEST(FilesADrawingNames, OnlyRegularFilesInTheAllowedFoldersAreOpened) {
+  kxtest::TempDir dir, elsewhere;
+  const std::string outside = elsewhere.write("secret.png", "not a picture");
+  const std::string outsideDrawing = elsewhere.write("secret.dxf", namedXrefDrawing(""));
+  const fs::path sheets = dir.path() / "project" / "sheets";
+  dir.write("project/xrefs/base.dxf", namedXrefDrawing(""));
+  std::vector<std::uint32_t> red(4, 0xFFFF0000u);
+  dir.write("project/images/.keep");
+  kx::gfx::saveImage(kx::gfx::PixelView{red.data(), 2, 2, 2, 96.0},
+                     *kx::gfx::encoderForMimeType("image/png"),
+                     (dir.path() / "project" / "images" / "red.png").string());
+  dir.write("project/sheets/.keep");
+  ASSERT_EQ(::mkfifo((sheets / "pipe.png").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((sheets / "pipe.dxf").c_str(), 0600), 0);
+  fs::create_symlink("/proc/self/mem", sheets / "mem.png");
+  fs::create_symlink("/proc/self/mem", sheets / "mem.dxf");
+  dir.write("c.kxc",
+            "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :200\n"
+            "OutPixHeight :100\nEnd OutputFormatSetPage\n");
+  const std::string rule = ": outside the folders a drawing may name files in.";
+  const std::string mem = ", outside the folders a drawing may name files in.";
+  const struct {
+    std::string drawing;
+    std::vector<std::string> logged;  // every line, in part
+    bool drawn;                       // the file's red shows in the picture
+  } cases[] = {
+      {namedImageDrawing(outside), {"Refused " + outside + rule}, false},
+      {namedImageDrawing("pipe.png"),
+       {"Refused " + (sheets / "pipe.png").string() + ": not a regular file."},
+       false},
+      {namedImageDrawing("mem.png"),
+       {"Refused " + (sheets / "mem.png").string() + ": it leads to /proc/", mem},
+       false},
+      {namedXrefDrawing(outsideDrawing),
+       {"Refused " + outsideDrawing + rule, "External reference \"BASE\""},
+       false},
+      {namedXrefDrawing("pipe.dxf"),
+       {"Refused " + (sheets / "pipe.dxf").string() + ": not a regular file."},
+       false},
+      {namedXrefDrawing("mem.dxf"),
+       {"Refused " + (sheets / "mem.dxf").string() + ": it leads to /proc/", mem},
+       false},
+      {namedXrefDrawing("..\\xrefs\\base.dxf"), {}, true},
+      {namedImageDrawing("../images/red.png"), {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawing.substr(0, 400));
+    const std::string input = dir.write("project/sheets/plan.dxf", c.drawing);
+    const fs::path picture = dir.path() / "out" / "plan.png";
+    fs::remove(picture);
+    const MergedProgramRun run = runProgramMerged("-F '" + input + "' -O out -C c.kxc", dir.str());
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    ASSERT_TRUE(fs::is_regular_file(picture)) << run.output;
+    for (const std::string& line : c.logged)
+      EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    if (c.drawn) {
+      EXPECT_EQ(run.output.find("Refused"), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("not drawn"), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("not found"), std::string::npos) << run.output;
+      EXPECT_GT(namedRedPixels(picture.string()), 0) << run.output;
+    } else {
+      EXPECT_EQ(namedRedPixels(picture.string()), 0) << run.output;
+    }
   }
 }
 

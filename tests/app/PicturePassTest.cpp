@@ -44,12 +44,15 @@ TEST(PictureFiles, NamesFromAnotherSystemFindTheirFile) {
   }
 }
 
-TEST(PictureFiles, OnlyRegularFilesAreTakenAndRelativeNamesStayInTheDrawingsFolder) {
-  kxtest::TempDir dir;
-  dir.write("outside.png");
-  dir.write("plans/.keep");
-  const std::string folder = dir.str() + "/plans";
+TEST(PictureFiles, OnlyRegularFilesInsideTheDrawingsFolderAndItsParentAreTaken) {
+  kxtest::TempDir dir, other;
+  dir.write("project/beside.png");
+  const std::string elsewhere = other.write("outside.png");
+  dir.write("project/plans/.keep");
+  const std::string folder = dir.str() + "/project/plans";
   ASSERT_EQ(::mkfifo((folder + "/pipe.png").c_str(), 0600), 0);
+  const std::string up = "../../../" + other.path().filename().string() + "/outside.png";
+  const std::string rule = ": outside the folders a drawing may name files in";
   struct Case {
     std::string written;
     std::string found;
@@ -58,10 +61,13 @@ TEST(PictureFiles, OnlyRegularFilesAreTakenAndRelativeNamesStayInTheDrawingsFold
   const Case cases[] = {
       // Opened, a FIFO would wait for a writer for ever.
       {"pipe.png", "", folder + "/pipe.png: not a regular file"},
-      {"/dev/zero", "", "/dev/zero: not a regular file"},
-      {"..\\outside.png", "", folder + "/../outside.png: outside the search folders"},
-      // The author's full path is kept when it is a regular file here.
-      {dir.str() + "/outside.png", dir.str() + "/outside.png", ""},
+      {"/dev/zero", "", "/dev/zero" + rule},
+      // Sheets and their pictures are kept side by side.
+      {"..\\beside.png", folder + "/../beside.png", ""},
+      {dir.str() + "/project/beside.png", dir.str() + "/project/beside.png", ""},
+      // Another folder, by its full path or climbing there.
+      {elsewhere, "", elsewhere + rule},
+      {up, "", folder + "/" + up + rule},
   };
   for (const Case& c : cases) {
     std::string refused;
