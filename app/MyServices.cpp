@@ -107,7 +107,7 @@ void MyServices::setConversionFolders(const std::string& batchFolder) {
 
 OdDbNamedFileFolders MyServices::pictureFolders(OdDbDatabase* database) const {
   OdDbNamedFileFolders folders = odDbNamedFileFoldersFor(*this, database, false);
-  if (!m_pictureFolder.empty()) folders.allowDrawingFolders(m_pictureFolder);
+  folders.allowDrawingFolders(m_pictureFolder);  // empty: the current folder, as the search
   return folders;
 }
 

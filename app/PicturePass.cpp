@@ -39,7 +39,8 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
   if (canvas.surfaceWorker != nullptr) canvas.surfaceWorker->drain();
   std::string loadedPath;
   std::optional<kx::gfx::Image> loaded;
-  const OdDbNamedFileFolders allowed = services.pictureFolders(nullptr);
+  OdDbNamedFileFolders allowed = services.pictureFolders(nullptr);
+  allowed.allowDrawingFolders(drawingFolder);
   for (const COleDataCentent& item : oleItems) {
     if (item.filePath.empty()) continue;
     std::string refused;

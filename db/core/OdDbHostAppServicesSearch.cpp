@@ -197,17 +197,19 @@ std::string drawingFolder(OdDbDatabase* db) {
   return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-// The drawing at the top of a chain of references: its folders are the ones a reference
-// nested in it may name files from (each nested drawing's own would let a chain climb to "/").
+// The folder of the drawing at the top of a chain of references: its folders are the ones a
+// reference nested in it may name files from (each nested drawing's own would let a chain climb
+// to "/"). "." for a drawing named without a folder; empty for one made in memory.
 std::string topDrawingFolder(OdDbDatabase* db) {
   const OdDbDatabaseImpl* impl = db ? OdDbDatabaseImpl::getImpl(db) : nullptr;
-  if (!impl || impl->m_xrefChain.empty() || impl->m_xrefChain.front().fileName.isEmpty())
-    return drawingFolder(db);
-  std::string name = OdString(impl->m_xrefChain.front().fileName).toUtf8();
+  if (!impl) return std::string();
+  const bool nested = !impl->m_xrefChain.empty() && !impl->m_xrefChain.front().fileName.isEmpty();
+  std::string name = OdString(nested ? impl->m_xrefChain.front().fileName : impl->m_fileName).toUtf8();
+  if (name.empty()) return std::string();
   for (char& c : name)
     if (c == '\\') c = '/';
   const std::size_t slash = name.rfind('/');
-  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  return slash == std::string::npos ? std::string(".") : name.substr(0, slash + 1);
 }
 
 }  // namespace

@@ -252,6 +252,8 @@ class LinetypePictureTest : public ::testing::Test {
     converter().setOutputFormat(2, 3, 100, 0, 0, 1, kGoldenWidth, kGoldenHeight);
     converter().createBatchMetafile();
     db = converter().services.newDatabase(true, 1);
+    // A drawing made here has no folder of its own: the files it names are the test's.
+    converter().services.allowNamedFileFolder(dir.str());
     db->setLTSCALE(0.5);
     dashed = addLinetype(u"DASHED", {2.0, -1.0});
     dotted = addLinetype(u"DOT", {0.0, -1.0});

@@ -2,7 +2,10 @@
 // transform, and the drawing with a content module the test attaches: no module, a file the
 // module cannot open (the lines naming it and the clip outline), and loaded content (the
 // content, its frame from the clip or the content's extents).
+#include <stdlib.h>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbUnderlayReference.h"
@@ -176,7 +179,13 @@ TEST_F(UnderlayTest, AFileThatCannotBeOpenedIsNamedInsideItsClipOutline) {
 
 TEST_F(UnderlayTest, LoadedContentIsDrawnWithItsFrameFromTheClipOrItsExtents) {
   attachHost();
-  const std::string self = "/proc/self/exe";  // any regular file the search keeps
+  // Any regular file in a folder the host lets drawings name files in (the fake host reads
+  // nothing of it).
+  std::string folder = (std::filesystem::temp_directory_path() / "kx_underlay_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string self = folder + "/sheet.pdf";
+  std::ofstream(self) << "%PDF";
+  m_db->appServices()->allowNamedFileFolder(folder);
   struct Case {
     const char* what;
     std::vector<OdGePoint2d> clip;
@@ -200,9 +209,12 @@ TEST_F(UnderlayTest, LoadedContentIsDrawnWithItsFrameFromTheClipOrItsExtents) {
       EXPECT_EQ(polygons[0].substr(0, 23), "drawPolygon 1 (7,9,100)");
     }
     const std::vector<std::string> frames = drawn(r.get(), {"drawPolyline"});
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].substr(0, c.frame.size()), c.frame);
+    EXPECT_EQ(frames.size(), 1u);
+    if (!frames.empty()) {
+      EXPECT_EQ(frames[0].substr(0, c.frame.size()), c.frame);
+    }
   }
+  std::filesystem::remove_all(folder);
 }
 
 // A coordination model: the rectangle around its extents, scaled and placed, flat; nothing when
