@@ -1,7 +1,8 @@
 // Files a drawing names, and characters its font lacks, through the whole program: a hostile
-// font name (a FIFO beside the drawing, a device, a system file reached with "../") never stalls
-// or feeds the conversion and is named in the log, and Chinese text in a Latin font is drawn
-// from a system font that has it.
+// font, picture or reference name (a FIFO beside the drawing, a device, a system file reached
+// with "../" or by its full path, a link into /proc) never stalls or feeds the conversion and is
+// named in the log, a reference beside the drawing's folder is drawn, and Chinese text in a
+// Latin font is drawn from a system font that has it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -237,6 +238,38 @@ TEST(FilesADrawingNames, OnlyRegularFilesInTheAllowedFoldersAreOpened) {
       EXPECT_EQ(namedRedPixels(picture.string()), 0) << run.output;
     }
   }
+}
+
+// A folder batch may name the files anywhere below the folder it was given; the same drawing
+// converted alone may not reach that far up.
+TEST(FilesADrawingNames, ABatchOpensTheFilesBelowItsFolder) {
+  kxtest::TempDir dir;
+  std::vector<std::uint32_t> red(4, 0xFFFF0000u);
+  dir.write("batch/pictures/.keep");
+  const std::string picture = (dir.path() / "batch" / "pictures" / "red.png").string();
+  kx::gfx::saveImage(kx::gfx::PixelView{red.data(), 2, 2, 2, 96.0},
+                     *kx::gfx::encoderForMimeType("image/png"), picture);
+  dir.write("batch/a/b/c/plan.dxf", namedImageDrawing(picture));
+  dir.write("c.kxc",
+            "Begin InPutPage\nSubFolder :1\nDWG :0\nDXF :1\nEnd InPutPage\n"
+            "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :200\n"
+            "OutPixHeight :100\nEnd OutputFormatSetPage\n");
+  const auto pictureIn = [&](const std::string& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path() / folder))
+      if (entry.path().filename() == "plan.png") return entry.path().string();
+    return std::string();
+  };
+  const MergedProgramRun batch = runProgramMerged("-D batch -O out -C c.kxc", dir.str());
+  ASSERT_FALSE(pictureIn("out").empty()) << batch.output;
+  EXPECT_EQ(batch.output.find("Refused"), std::string::npos) << batch.output;
+  EXPECT_GT(namedRedPixels(pictureIn("out")), 0) << batch.output;
+
+  const MergedProgramRun alone =
+      runProgramMerged("-F batch/a/b/c/plan.dxf -O alone -C c.kxc", dir.str());
+  ASSERT_FALSE(pictureIn("alone").empty()) << alone.output;
+  EXPECT_NE(alone.output.find("Refused " + picture + ": outside the folders"), std::string::npos)
+      << alone.output;
+  EXPECT_EQ(namedRedPixels(pictureIn("alone")), 0) << alone.output;
 }
 
 class ChineseText : public kxtest::ConverterFixture {
