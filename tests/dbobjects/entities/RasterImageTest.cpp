@@ -227,6 +227,8 @@ TEST_F(RasterImageTest, DefinitionsOfOneFileShareOneDecodedPictureWithinTheBudge
   odrxInitStaticModuleMap(kRasterImageTestModules);
   char folder[] = "/tmp/kx_shared_pictureXXXXXX";
   ASSERT_NE(::mkdtemp(folder), nullptr);
+  // A database made in memory has no folder of its own to name files from.
+  m_db->appServices()->allowNamedFileFolder(folder);
   const OdString path = OdString::fromUtf8(writeBlackBmp(folder, 64));
   const auto definition = [&](OdDbDatabase* db, const OdString& name) {
     OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();
