@@ -4,7 +4,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbNamedFileRule.h"
 #include "db/core/OdDbPasswordCache.h"
 #include "platform/kernel/OdMutex.h"

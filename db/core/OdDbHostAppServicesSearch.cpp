@@ -204,7 +204,8 @@ std::string topDrawingFolder(OdDbDatabase* db) {
   const OdDbDatabaseImpl* impl = db ? OdDbDatabaseImpl::getImpl(db) : nullptr;
   if (!impl) return std::string();
   const bool nested = !impl->m_xrefChain.empty() && !impl->m_xrefChain.front().fileName.isEmpty();
-  std::string name = OdString(nested ? impl->m_xrefChain.front().fileName : impl->m_fileName).toUtf8();
+  std::string name =
+      OdString(nested ? impl->m_xrefChain.front().fileName : impl->m_fileName).toUtf8();
   if (name.empty()) return std::string();
   for (char& c : name)
     if (c == '\\') c = '/';

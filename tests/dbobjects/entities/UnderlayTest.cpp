@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
 #include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/tables/OdDbDictionary.h"
