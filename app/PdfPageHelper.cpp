@@ -25,6 +25,7 @@ bool readHelperNumber(const char* text, int lowest, int highest, int& value) {
   return true;
 }
 
+#ifndef KESTRIX_SANITIZE
 // What the helper has mapped now (the program and the libraries it starts with), in bytes.
 long long helperMappedBytes() {
   FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -34,6 +35,7 @@ long long helperMappedBytes() {
   std::fclose(statm);
   return pages * ::sysconf(_SC_PAGESIZE);
 }
+#endif
 
 void limitHelper() {
   // The soft limit raises SIGXCPU; the hard one, a second later, kills a helper that ignores it.
