@@ -35,6 +35,7 @@ void decodeBmpRunLengths(BmpBytes& in, OdExGiRasterImage& image, bool fourBit) {
   const std::size_t rowBytes = image.rowByteSize();
   const OdUInt32 height = image.heightInPixels();
   std::size_t column = 0;  // bytes, or nibbles for four bits
+  const std::size_t columnsInRow = fourBit ? 2 * rowBytes : rowBytes;
   OdUInt32 row = 0;
   const auto put = [&](OdUInt32 value) {
     OdUInt8* line = image.row(row);
@@ -52,8 +53,11 @@ void decodeBmpRunLengths(BmpBytes& in, OdExGiRasterImage& image, bool fourBit) {
     const OdUInt32 count = in.u8();
     if (count != 0) {
       const OdUInt32 value = in.u8();
-      for (OdUInt32 i = 0; i < count; ++i)
+      // What runs past the row's end is not put: two bytes may not cost 255 steps each.
+      OdUInt32 i = 0;
+      for (; i < count && column < columnsInRow; ++i)
         put(fourBit ? (i % 2 ? value & 0x0F : value >> 4) : value);
+      column += count - i;
       continue;
     }
     const OdUInt32 escape = in.u8();

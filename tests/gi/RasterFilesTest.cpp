@@ -78,6 +78,17 @@ TEST(BmpReader, ReadsEachRowOrderCompressionAndHeader) {
   ASSERT_FALSE(runs.isNull());
   EXPECT_EQ(rows(*runs), (std::vector<OdUInt8>{0x41, 0x41, 0x41, 0, 0, 0, 0, 0}));
   EXPECT_EQ(runs->paletteColorCount(), 2u);
+  // A run longer than its row fills the row and no more; the next row starts at its own first
+  // pixel, in 8 bits and in 4.
+  const auto longRun = bmpFile(infoHeader(4, 2, 8, 1), grey, {255, 0x41, 0, 0, 2, 0x42, 0, 1});
+  OdExGiRasterImagePtr clipped = odReadBmp(longRun.data(), longRun.size(), 100);
+  ASSERT_FALSE(clipped.isNull());
+  EXPECT_EQ(rows(*clipped), (std::vector<OdUInt8>{0x41, 0x41, 0x41, 0x41, 0x42, 0x42, 0, 0}));
+  const auto longNibbles = bmpFile(infoHeader(9, 2, 4, 2), grey, {255, 0x12, 0, 0, 3, 0x34, 0, 1});
+  OdExGiRasterImagePtr nibbles = odReadBmp(longNibbles.data(), longNibbles.size(), 100);
+  ASSERT_FALSE(nibbles.isNull());
+  EXPECT_EQ(rows(*nibbles), (std::vector<OdUInt8>{0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x12,
+                                                  0x34, 0x30, 0, 0, 0, 0, 0, 0}));
 
   // 16 bits under 5-6-5 masks: a full red pixel becomes 32-bit red, opaque.
   const auto masks = le({{0xF800, 4}, {0x07E0, 4}, {0x001F, 4}});
