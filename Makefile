@@ -10,6 +10,10 @@ FUZZ_MAX_LEN_OTHER ?= 4096
 # unbounded allocation. Both are findings.
 FUZZ_TIMEOUT ?= 20
 FUZZ_RSS_LIMIT_MB ?= 2048
+# The fuzzer keeps every feature seen fewer than this many times as a rare one and searches
+# that list for each feature of each run: at its default (255) a drawing reader's tens of
+# thousands of features make that search most of the run. At 0 it keeps the 100 rarest.
+FUZZ_FLAGS ?= -entropic_feature_frequency_threshold=0
 # The drawings the fuzzers' seeds are cut from (read in place), and where the cut seeds go:
 # outside the checkout, they are made anew from the corpus each time.
 CORPUS_DRAWINGS ?= $(CURDIR)/../shared/corpus/drawings
@@ -107,7 +111,7 @@ fuzz: setup
 	  log=build-fuzz/findings/$$name.log; \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  "$$f" build-fuzz/corpus/$$name $(FUZZ_SEEDS)/$$name -max_len=$$len \
-	        -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -rss_limit_mb=$(FUZZ_RSS_LIMIT_MB) \
+	        -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -rss_limit_mb=$(FUZZ_RSS_LIMIT_MB) $(FUZZ_FLAGS) \
 	        -artifact_prefix=build-fuzz/findings/ \
 	        -print_final_stats=1 >$$log 2>&1; rc=$$?; tail -n 12 $$log; [ $$rc -eq 0 ] || exit 1; \
 	done

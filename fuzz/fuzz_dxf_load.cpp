@@ -28,6 +28,12 @@ OdMemoryStreamPtr streamOf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+// The kernel and the database module are started once for the whole run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)kxsupport::host();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
   kxsupport::QuietHost& services = kxsupport::host();
