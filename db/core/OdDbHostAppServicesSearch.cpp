@@ -31,9 +31,13 @@ std::string upperAscii(std::string text) {
   return text;
 }
 
-std::string lastFour(const std::string& name) { return name.size() >= 4 ? upperAscii(name.substr(name.size() - 4)) : std::string(); }
+std::string lastFour(const std::string& name) {
+  return name.size() >= 4 ? upperAscii(name.substr(name.size() - 4)) : std::string();
+}
 
-bool hasExtension(const std::string& name) { return name.size() > 3 && name[name.size() - 4] == '.'; }
+bool hasExtension(const std::string& name) {
+  return name.size() > 3 && name[name.size() - 4] == '.';
+}
 
 bool isFolder(const std::string& path) {
   struct stat info {};
@@ -98,33 +102,11 @@ const std::unordered_map<std::string, std::vector<std::string>>* folderEntries(
   return &kept.byCapitals;
 }
 
-// The path itself when readable, else the one entry of its folder whose name matches without
-// regard to case; empty when neither.
-std::string existing(const std::string& path, const OdDbHostAppServices* host) {
-  if (readable(path, host)) return path;
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return std::string();
-  const auto* entries = folderEntries(folder);
-  if (!entries) return std::string();
-  const auto same = entries->find(upperAscii(name));
-  if (same == entries->end()) return std::string();
-  for (const std::string& entry : same->second) {
-    if (name == entry) continue;
-    const std::string candidate =
-        slash == std::string::npos ? entry : path.substr(0, slash + 1) + entry;
-    if (readable(candidate, host)) return candidate;
-  }
-  return std::string();
-}
-
-// The path itself when something is there by the name, else the one entry of its folder whose
-// name matches without regard to case: found from the folder's listing and the entries' own
-// status, nothing opened (whether it may be opened is the named-file rule's to say).
-std::string locatedNoCase(const std::string& path) {
-  if (path.empty()) return std::string();
-  if (exists(path)) return path;
+// The path itself when `found` takes it, else the first other entry of its folder whose name
+// matches without regard to case and that `found` takes; empty when none.
+template <typename Found>
+std::string sameNameNoCase(const std::string& path, const Found& found) {
+  if (found(path)) return path;
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos
                                  ? std::string(".")
@@ -136,11 +118,27 @@ std::string locatedNoCase(const std::string& path) {
   const auto same = entries->find(upperAscii(name));
   if (same == entries->end()) return std::string();
   for (const std::string& entry : same->second) {
+    if (name == entry) continue;
     const std::string candidate =
         slash == std::string::npos ? entry : path.substr(0, slash + 1) + entry;
-    if (name != entry && exists(candidate)) return candidate;
+    if (found(candidate)) return candidate;
   }
   return std::string();
+}
+
+// The path itself when readable, else the one entry of its folder whose name matches without
+// regard to case; empty when neither.
+std::string existing(const std::string& path, const OdDbHostAppServices* host) {
+  return sameNameNoCase(path,
+                        [host](const std::string& candidate) { return readable(candidate, host); });
+}
+
+// The path itself when something is there by the name, else the one entry of its folder whose
+// name matches without regard to case: found from the folder's listing and the entries' own
+// status, nothing opened (whether it may be opened is the named-file rule's to say).
+std::string locatedNoCase(const std::string& path) {
+  if (path.empty()) return std::string();
+  return sameNameNoCase(path, [](const std::string& candidate) { return exists(candidate); });
 }
 
 std::vector<std::string> splitList(const char* text, char separator) {
@@ -171,8 +169,8 @@ std::vector<std::string> systemFontFolders() {
     folders.push_back(std::string(home) + "/.fonts");
     folders.push_back(std::string(home) + "/.local/share/fonts");
   }
-  for (const char* f : {"/usr/share/fonts/truetype", "/usr/share/fonts/TTF", "/usr/share/fonts/opentype",
-                        "/usr/share/fonts", "/usr/local/share/fonts"})
+  for (const char* f : {"/usr/share/fonts/truetype", "/usr/share/fonts/TTF",
+                        "/usr/share/fonts/opentype", "/usr/share/fonts", "/usr/local/share/fonts"})
     folders.push_back(f);
   return folders;
 }
@@ -292,7 +290,8 @@ OdDbNamedFileFolders OdDbHostAppServices::namedFileFolders() const {
   return m_namedFileFolders;
 }
 
-OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabase* database, FindFileHint hintIn) {
+OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabase* database,
+                                         FindFileHint hintIn) {
   int hint = int(hintIn);
   std::string name = fileNameIn.toUtf8();
   if (name.empty()) return OdString();
@@ -341,10 +340,13 @@ OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabas
   }
 
   bool trueType = hint == kTrueTypeFontFile;
-  if (hint == kFontFile || hint == kCompiledShapeFile || hint == kTrueTypeFontFile || hint == kPatternFile) {
+  if (hint == kFontFile || hint == kCompiledShapeFile || hint == kTrueTypeFontFile ||
+      hint == kPatternFile) {
     const std::string ext = lastFour(bare);
-    if (ext == ".TTF" || ext == ".TTC" || ext == ".OTF") trueType = true;
-    else if (ext != ".SHX" && ext != ".PAT") bare += ".shx";
+    if (ext == ".TTF" || ext == ".TTC" || ext == ".OTF")
+      trueType = true;
+    else if (ext != ".SHX" && ext != ".PAT")
+      bare += ".shx";
     std::vector<OdString> folders;
     supportFolders(folders);
     for (const OdString& f : folders)
@@ -387,7 +389,8 @@ OdString OdDbHostAppServices::tempPath() const {
 
 OdString OdDbHostAppServices::substituteFontName(const OdString& fontName, int fontKind) const {
   if (fontKind == 3 || fontKind == 4) return OdString();
-  if (fontKind == 1 && (fontName.iCompare(u"gdt") == 0 || fontName.iCompare(u"gdt.shx") == 0)) return OdString();
+  if (fontKind == 1 && (fontName.iCompare(u"gdt") == 0 || fontName.iCompare(u"gdt.shx") == 0))
+    return OdString();
   return alternateFontName();
 }
 
