@@ -226,6 +226,10 @@ TEST(ProgramTemporaries, AFullDiskIsSaidToBeFull) {
 #if !defined(__x86_64__)
   GTEST_SKIP() << "the full disk is simulated by a seccomp filter written for x86-64";
 #endif
+#if defined(KESTRIX_SANITIZE)
+  // The sanitizers' own run-time probes memory by writing to a pipe, which the filter refuses.
+  GTEST_SKIP() << "the seccomp filter's full disk refuses the sanitizers' own writes";
+#endif
   kxtest::TempDir dir;
   for (const char* type : {"3", "0"}) {
     const fs::path out = dir.path() / (std::string("out") + type);
