@@ -58,6 +58,13 @@ ZipFixture twoSheets() {
 class DwfPackageImportTest : public DwfImportTest {
  protected:
   int import(const ZipFixture& zip) { return importBytes(zip.bytes()); }
+  // The reason a fresh importer gives for a package it must refuse; empty when it imports.
+  std::string failureOf(const ZipFixture& zip) {
+    DwfImporter fresh;
+    fresh.properties().Database = db;
+    fresh.properties().Stream = zip.bytes();
+    return fresh.import() == kDwfImportFailed ? fresh.failure() : std::string();
+  }
 };
 
 TEST_F(DwfPackageImportTest, EachEPlotSheetFillsItsLayoutAndTheLastIsCurrent) {
@@ -172,11 +179,7 @@ TEST_F(DwfPackageImportTest, APackageWhoseOnlyPageIsRefusedFailsWithThePagesReas
        "Only: streaming W2D pages are not read"},
   };
   for (const auto& c : cases) {
-    DwfImporter fresh;
-    fresh.properties().Database = db;
-    fresh.properties().Stream = c.zip.bytes();
-    EXPECT_EQ(fresh.import(), kDwfImportFailed) << c.name;
-    EXPECT_EQ(fresh.failure(), c.reason) << c.name;
+    EXPECT_EQ(failureOf(c.zip), c.reason) << c.name;
   }
 
   // One sheet of a good page and a refused overlay page: the sheet draws the good one.
@@ -262,12 +265,8 @@ TEST_F(DwfPackageImportTest, HostilePackagesFailWithTheirReason) {
        "zip bomb"},
   };
   for (const auto& c : cases) {
-    DwfImporter fresh;
-    fresh.properties().Database = db;
-    fresh.properties().Stream = c.zip.bytes();
-    EXPECT_EQ(fresh.import(), kDwfImportFailed) << c.name;
-    EXPECT_NE(fresh.failure().find(c.reason), std::string::npos)
-        << c.name << ": " << fresh.failure();
+    const std::string failure = failureOf(c.zip);
+    EXPECT_NE(failure.find(c.reason), std::string::npos) << c.name << ": " << failure;
   }
 }
 
