@@ -62,6 +62,7 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
     p.ImportW3d = false;
     p.ImageFolder = m_folder->path();
     if (importer.import() != TD_DWF_IMPORT::kDwfImportOk) return false;
+    m_memory = importer.takeMemory();
     // The sheet went to the current layout (model space for a single stream).
     const OdDbObjectId layoutId = OdDbLayoutManager::currentLayoutId(m_database);
     OdDbObjectPtr layout = layoutId.openObject();
@@ -118,6 +119,8 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
  private:
   std::unique_ptr<DwfUnderlayImageFolder> m_folder;
   OdDbDatabasePtr m_database;
+  // What the sheet's entities hold from the memory budget of the conversion that loaded it.
+  OdMemoryClaim m_memory;
   OdDbObjectId m_block;
   OdGePoint2d m_lowerLeft, m_upperRight;
 };
@@ -186,6 +189,8 @@ class DwfUnderlayHost : public OdDbUnderlayHostPE {
       } catch (const TD_DWF_IMPORT::DwfPackageError& e) {
         return std::string(e.what()).find("password") != std::string::npos ? eInvalidPassword
                                                                            : eFileAccessErr;
+      } catch (const TD_DWF_IMPORT::DwfMemoryBudgetError&) {
+        return eFileAccessErr;
       }
     }
     OdSmartPtr<OdRxObjectImpl<DwfUnderlayFile>> opened(new OdRxObjectImpl<DwfUnderlayFile>(),

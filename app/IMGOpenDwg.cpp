@@ -67,7 +67,10 @@ std::uint64_t CIMGOpenDwg::memoryBudget() const {
 
 bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !kTearDownAtExit; }
 
-void CIMGOpenDwg::releaseLastDrawing() { lastDrawing_ = nullptr; }
+void CIMGOpenDwg::releaseLastDrawing() {
+  lastDrawing_ = nullptr;
+  importedMemory_.release();
+}
 
 void CIMGOpenDwg::setInputSettings(int convertType, int subFolder, const std::string& converFolder,
                                    int dwg, int dxf) {

@@ -19,6 +19,7 @@
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/PixelView.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdSmartPtr.h"
 
@@ -286,6 +287,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   bool importedDwf_ = false;
   Omissions omissions_;
   OdSmartPtr<OdDbDatabase> lastDrawing_;
+  // What the entities of an imported drawing hold from the conversion's memory budget, held as
+  // long as the drawing is.
+  OdMemoryClaim importedMemory_;
   std::vector<WrittenPicture> written_;  // by the conversion under way or the last one
   // Primitives (and pictures of raster images) that reached the picture being drawn: none means
   // nothing of the layout could be drawn.

@@ -106,5 +106,6 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
     services.refusedFiles.push_back(inputPath + ": " + error + ".");
   importedDwf_ = true;
   lastDrawing_ = database;
+  importedMemory_ = importer.takeMemory();
   return lastDrawing_;
 }

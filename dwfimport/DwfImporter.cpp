@@ -9,6 +9,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfPackage.h"
 #include "dwfimport/W2dCoordinateMapper.h"
 #include "dwfimport/W2dEntityWriter.h"
@@ -27,13 +28,17 @@ constexpr const char* kEModelSection = "com.autodesk.dwf.eModel";
 // The largest input read (the whole input is held in memory while it is imported).
 constexpr std::uintmax_t kDwfImporterMaxInput = std::uintmax_t{2} << 30;
 
-bool dwfImporterReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+// The file's bytes, asked of the memory budget first (held in `held`). Throws
+// DwfMemoryBudgetError.
+bool dwfImporterReadFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                         OdMemoryClaim& held) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0 || static_cast<std::uintmax_t>(size) > kDwfImporterMaxInput) return false;
   in.seekg(0);
+  held = dwfClaimMemory(static_cast<std::uint64_t>(size));
   bytes.resize(static_cast<std::size_t>(size));
   return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
@@ -75,17 +80,19 @@ int DwfImporter::importRasterOverlays(DwfPackage& package, const DwfSection& sec
     // Pixel sizes past the 16-bit range a picture may have are not pictures of a sheet.
     const bool sized = std::isfinite(width) && std::isfinite(height) && width < 65536.0 &&
                        height < 65536.0;
-    std::vector<std::uint8_t> bytes;
+    DwfEntryBytes bytes;
     try {
-      if (sized) bytes = package.extract(resource.href);
+      if (sized) bytes = package.extractHeld(resource.href);
     } catch (const DwfPackageError& error) {
       noteFault(sheetName + ": " + error.what());
+    } catch (const DwfMemoryBudgetError&) {
+      // A picture the budget has no room for is left out, and counted with those.
     }
     // An overlay left out is counted among the writer's omitted images.
     const int omittedBefore = writer.omissions().images;
-    writer.rasterOverlay(bytes, dwfOverlayExtension(resource), sized ? static_cast<int>(width) : 0,
-                         sized ? static_cast<int>(height) : 0, OdGePoint3d(t[12], t[13], t[14]),
-                         OdGeVector3d(t[0], t[1], t[2]) * width,
+    writer.rasterOverlay(bytes.bytes, dwfOverlayExtension(resource),
+                         sized ? static_cast<int>(width) : 0, sized ? static_cast<int>(height) : 0,
+                         OdGePoint3d(t[12], t[13], t[14]), OdGeVector3d(t[0], t[1], t[2]) * width,
                          OdGeVector3d(t[4], t[5], t[6]) * height);
     if (writer.omissions().images == omittedBefore) ++placed;
   }
@@ -118,12 +125,13 @@ bool DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& sectio
     m_sheetErrors.push_back(name + ": streaming W3D models are not read");
     return false;
   }
-  if (!m_w3dWriter) m_w3dWriter = std::make_unique<W3dModelWriter>(m_properties.Database.get());
+  if (!m_w3dWriter)
+    m_w3dWriter = std::make_unique<W3dModelWriter>(m_properties.Database.get(), m_memory);
   bool read = false;
   try {
-    const std::vector<std::uint8_t> stream = package.extract(model->href);
+    const DwfEntryBytes stream = package.extractHeld(model->href);
     read = true;
-    W3dReader(stream, *m_w3dWriter).read();
+    W3dReader(stream.bytes, *m_w3dWriter).read();
   } catch (const DwfPackageError& e) {
     noteFault(name + ": " + e.what());
   } catch (const W3dFormatError& e) {
@@ -144,6 +152,20 @@ void DwfImporter::noteFault(const std::string& error) {
 }
 
 int DwfImporter::import() {
+  // What this import fills the database with is asked of the budget of the conversion that
+  // runs it.
+  m_memory = DwfMemoryAccount();
+  try {
+    return importInput();
+  } catch (const DwfMemoryBudgetError& e) {
+    m_failure = e.what();
+    return kDwfImportFailed;
+  }
+}
+
+OdMemoryClaim DwfImporter::takeMemory() { return m_memory.handOver(); }
+
+int DwfImporter::importInput() {
   m_failure.clear();
   m_sheetErrors.clear();
   m_firstFault.clear();
@@ -154,9 +176,10 @@ int DwfImporter::import() {
     return kDwfImportNoDatabase;
   }
   std::vector<std::uint8_t> file;
+  OdMemoryClaim fileHeld;
   const std::vector<std::uint8_t>* input = &m_properties.Stream;
   if (m_properties.Stream.empty()) {
-    if (!dwfImporterReadFile(m_properties.DwfPath, file)) {
+    if (!dwfImporterReadFile(m_properties.DwfPath, file, fileHeld)) {
       m_failure = "the file cannot be read";
       return kDwfImportUnrecognised;
     }
@@ -182,7 +205,7 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
       db->tileMode() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
   W2dCoordinateMapper mapper;
   mapper.reset();
-  W2dEntityWriter writer(db, mapper);
+  W2dEntityWriter writer(db, mapper, m_memory);
   writer.setPreserveColorIndices(m_properties.PreserveColorIndices);
   writer.setProcessGradients(m_properties.ProcessGradients);
   writer.setImageFolder(m_properties.ImageFolder);
@@ -267,7 +290,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     return kDwfImportFailed;
   }
   W2dCoordinateMapper mapper;
-  W2dEntityWriter writer(db, mapper);
+  W2dEntityWriter writer(db, mapper, m_memory);
   writer.setPreserveColorIndices(m_properties.PreserveColorIndices);
   writer.setProcessGradients(m_properties.ProcessGradients);
   writer.setImageFolder(m_properties.ImageFolder);
@@ -311,33 +334,35 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     if (importRasterOverlays(*package, section, writer) > 0) drewSomething = true;
     // Extents of every page, then the mapping, then the entities.
     struct Page {
-      std::vector<std::uint8_t> bytes;
-      std::vector<std::uint8_t> extension;  // the W2X stream of a DWFx page
+      DwfEntryBytes bytes;
+      DwfEntryBytes extension;  // the W2X stream of a DWFx page
       bool xaml = false;
       std::string part;  // a DWFx page's part name, that its pictures are named from
       // The pictures a DWFx page names, each extracted once for both passes.
-      std::map<std::string, std::vector<std::uint8_t>> pictures;
+      std::map<std::string, DwfEntryBytes> pictures;
     };
     const auto extensionOf =
         std::find_if(section.resources.begin(), section.resources.end(),
                      [](const DwfResource& r) { return r.role == "2d extension"; });
     const auto readPage = [&](Page& page) {
-      // A picture the package lacks, or cannot give, is counted as left out by the sink.
+      // A picture the package lacks, or cannot give, or the budget has no room for, is
+      // counted as left out by the sink.
       const auto picture = [&](const std::string& source) {
         const auto known = page.pictures.find(source);
-        if (known != page.pictures.end()) return known->second;
-        std::vector<std::uint8_t> bytes;
+        if (known != page.pictures.end()) return known->second.bytes;
+        DwfEntryBytes bytes;
         const std::string entry = DwfPackage::referencedEntryName(page.part, source);
         try {
-          if (!entry.empty()) bytes = package->extract(entry);
+          if (!entry.empty()) bytes = package->extractHeld(entry);
         } catch (const DwfPackageError&) {
+        } catch (const DwfMemoryBudgetError&) {
         }
-        return page.pictures[source] = std::move(bytes);
+        return (page.pictures[source] = std::move(bytes)).bytes;
       };
       if (page.xaml)
-        XamlPageReader(page.bytes, page.extension, writer, picture).read();
+        XamlPageReader(page.bytes.bytes, page.extension.bytes, writer, picture).read();
       else
-        W2dReader(page.bytes, writer).read();
+        W2dReader(page.bytes.bytes, writer).read();
     };
     std::vector<Page> streams;
     bool failed = false;
@@ -352,9 +377,9 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         Page read;
         read.xaml = page->mime == kDwfxPageMime;
         read.part = page->href;
-        read.bytes = package->extract(page->href);
+        read.bytes = package->extractHeld(page->href);
         if (read.xaml && extensionOf != section.resources.end())
-          read.extension = package->extract(extensionOf->href);
+          read.extension = package->extractHeld(extensionOf->href);
         streams.push_back(std::move(read));
         extracted = true;
         writer.setExtentsPass(true);

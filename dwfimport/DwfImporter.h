@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfProperties.h"
 
 namespace TD_DWF_IMPORT {
@@ -46,7 +47,13 @@ class DwfImporter {
 
   DwfProperties& properties() { return m_properties; }
 
+  // The import asks the memory budget of the conversion on this thread (OdMemoryBudget)
+  // before it grows: the input it reads, the entries it inflates, the XML it parses, the
+  // entities it makes. Past the budget it fails with odMemoryBudgetMessage.
   int import();
+  // The memory the entities of the last import hold from the budget, for the caller to hold as
+  // long as it keeps the database (the importer gives it back when it goes, otherwise).
+  OdMemoryClaim takeMemory();
 
   // The reason the last import failed (empty after a success; a package that drew nothing
   // because its pages were refused fails with the first page's reason), and what it could not carry
@@ -63,6 +70,7 @@ class DwfImporter {
   const std::vector<std::string>& layoutNames() const { return m_layoutNames; }
 
  private:
+  int importInput();
   int importW2dStream(const std::vector<std::uint8_t>& bytes);
   int importPackage(const std::vector<std::uint8_t>& bytes);
   // The W3D model of an eModel section into model space; a fault ends that model alone. False
@@ -85,6 +93,8 @@ class DwfImporter {
   int m_imagesNotDrawn = 0;
   int m_opcodesNotRead = 0;
   int m_layoutCounter = 1;
+  // What the entities made hold from the memory budget.
+  DwfMemoryAccount m_memory;
   // The segments of every model read, kept for the importer's life.
   std::unique_ptr<W3dModelWriter> m_w3dWriter;
 };

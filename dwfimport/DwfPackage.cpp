@@ -2,6 +2,7 @@
 #include "dwfimport/DwfPackage.h"
 #include <algorithm>
 #include <cstring>
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfSystemLibraries.h"
 #include "dwfimport/DwfXml.h"
 
@@ -71,7 +72,7 @@ DwfPackage::DwfPackage(std::span<const std::uint8_t> bytes, const std::string& p
 
 DwfPackage::~DwfPackage() = default;
 
-std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
+DwfEntryBytes DwfPackage::extractHeld(const std::string& href) {
   const std::string name = normalizedEntryName(href);
   const auto entry = m_entries.find(name);
   if (name.empty() || entry == m_entries.end())
@@ -91,6 +92,7 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
     throw DwfPackageError("the entry " + href + " inflates too far (a zip bomb)");
   const bool encrypted =
       (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+  DwfEntryBytes entryBytes{{}, dwfClaimMemory(stat.size)};
   zip_file_t* file = zip.openIndex(m_archive->zip, entry->second, 0);
   if (!file) {
     const int code = zip.errorCode(zip.archiveError(m_archive->zip));
@@ -99,7 +101,8 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
     if (code == ZIP_ER_WRONGPASSWD) throw DwfPackageError("the password of the package is wrong");
     throw DwfPackageError("the entry " + href + " cannot be opened");
   }
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(stat.size));
+  std::vector<std::uint8_t>& data = entryBytes.bytes;
+  data.resize(static_cast<std::size_t>(stat.size));
   // One byte more than the stated size is asked for: an entry that inflates beyond its stated
   // size is refused rather than read on.
   std::uint8_t extra = 0;
@@ -111,7 +114,7 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
     throw DwfPackageError("the entry " + href + " is damaged");
   }
   m_extracted += stat.size;
-  return data;
+  return entryBytes;
 }
 
 namespace {
@@ -162,9 +165,10 @@ std::vector<std::string> DwfPackage::relationshipTargets(const std::string& part
   const std::string rels = folder + "_rels/" + part.substr(folder.size()) + ".rels";
   std::vector<std::string> targets;
   if (m_entries.find(rels) == m_entries.end()) return targets;
-  const std::vector<std::uint8_t> bytes = extract(rels);
-  if (bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("a relationship part is too large");
-  const DwfXmlDocument xml(bytes, "a relationship part");
+  const DwfEntryBytes bytes = extractHeld(rels);
+  if (bytes.bytes.size() > m_limits.maxXmlSize)
+    throw DwfPackageError("a relationship part is too large");
+  const DwfXmlDocument xml(bytes.bytes, "a relationship part");
   dwfXmlWalk(xml.root(), [&](xmlNode* node) {
     if (dwfXmlNodeIs(node, "Relationship") &&
         dwfPackageEndsWith(dwfXmlAttribute(node, "Type"), typeTail))
@@ -177,9 +181,10 @@ std::vector<std::string> DwfPackage::relationshipTargets(const std::string& part
 std::vector<std::string> DwfPackage::partReferences(const std::string& part, const char* element) {
   std::vector<std::string> sources;
   if (part.empty() || m_entries.find(part) == m_entries.end()) return sources;
-  const std::vector<std::uint8_t> bytes = extract(part);
-  if (bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("a document part is too large");
-  const DwfXmlDocument xml(bytes, "a document part");
+  const DwfEntryBytes bytes = extractHeld(part);
+  if (bytes.bytes.size() > m_limits.maxXmlSize)
+    throw DwfPackageError("a document part is too large");
+  const DwfXmlDocument xml(bytes.bytes, "a document part");
   const std::string folder = dwfPackageFolderOf(part);
   dwfXmlWalk(xml.root(), [&](xmlNode* node) {
     if (dwfXmlNodeIs(node, element) && sources.size() < m_limits.maxEntries)
@@ -217,9 +222,9 @@ void DwfPackage::readManifest() {
     if (m_entries.find("_rels/.rels") != m_entries.end()) return readFixedPages();
     throw DwfPackageError("the package has no manifest");
   }
-  const std::vector<std::uint8_t> bytes = extract("manifest.xml");
-  if (bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("the manifest is too large");
-  const DwfXmlDocument xml(bytes, "the manifest");
+  const DwfEntryBytes bytes = extractHeld("manifest.xml");
+  if (bytes.bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("the manifest is too large");
+  const DwfXmlDocument xml(bytes.bytes, "the manifest");
   std::vector<std::pair<std::size_t, std::string>> descriptors;
   dwfXmlWalk(xml.root(), [&](xmlNode* node) {
     if (dwfXmlNodeIs(node, "Section")) {
@@ -253,9 +258,9 @@ void DwfPackage::readManifest() {
 }
 
 void DwfPackage::readDescriptor(DwfSection& section, const std::string& href) {
-  const std::vector<std::uint8_t> bytes = extract(href);
-  if (bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("a descriptor is too large");
-  const DwfXmlDocument xml(bytes, "a descriptor");
+  const DwfEntryBytes bytes = extractHeld(href);
+  if (bytes.bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("a descriptor is too large");
+  const DwfXmlDocument xml(bytes.bytes, "a descriptor");
   dwfXmlWalk(xml.root(), [&](xmlNode* node) {
     if (dwfXmlNodeIs(node, "Paper")) {
       const std::vector<double> width = dwfXmlNumbers(dwfXmlAttribute(node, "width"));

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "platform/kernel/OdMemoryBudget.h"
 
 namespace TD_DWF_IMPORT {
 
@@ -60,10 +61,18 @@ struct DwfSection {
   const DwfProperty* property(const std::string& name, const std::string& category) const;
 };
 
+// The inflated bytes of an entry, held from the conversion's memory budget while they live.
+struct DwfEntryBytes {
+  std::vector<std::uint8_t> bytes;
+  OdMemoryClaim held;
+};
+
 struct DwfPackageLimits {
   std::size_t maxEntries = 100000;
   std::uint64_t maxEntrySize = std::uint64_t{1} << 30;  // uncompressed bytes of one entry
-  std::uint64_t maxTotalSize = std::uint64_t{4} << 30;  // uncompressed bytes extracted in all
+  // Uncompressed bytes extracted in all: a bound on the work of inflating (what is held at
+  // once is bounded by the conversion's memory budget).
+  std::uint64_t maxTotalSize = std::uint64_t{4} << 30;
   std::uint64_t maxRatio = 500;  // uncompressed / compressed, of every entry above the floor
   // An entry of at most this many bytes is not judged by its ratio: so few bytes may compress
   // far by the fixed costs of the methods alone (a run of one byte), and it inflates to no more
@@ -86,8 +95,14 @@ class DwfPackage {
   // A DWFx (XPS) package: each fixed page is an ePlot section of one page resource (kind
   // kDwfxPageMime) and, when the page names one, its W2X extension ("2d extension").
   bool isDwfx() const { return m_isDwfx; }
-  // The bytes of the entry an href names. Throws DwfPackageError.
-  std::vector<std::uint8_t> extract(const std::string& href);
+  // The bytes of the entry an href names, asked of the memory budget before they are inflated
+  // and held from it while they live. Throws DwfPackageError, or DwfMemoryBudgetError when the
+  // budget has no room for them.
+  DwfEntryBytes extractHeld(const std::string& href);
+  // The same bytes, no longer held from the budget once they are returned.
+  std::vector<std::uint8_t> extract(const std::string& href) {
+    return std::move(extractHeld(href).bytes);
+  }
 
   // "\" read as "/"; empty when the name has a ".." part, is absolute or has a drive letter.
   static std::string normalizedEntryName(const std::string& name);

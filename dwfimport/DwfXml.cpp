@@ -5,6 +5,7 @@
 #include <locale>
 #include <sstream>
 #include <string_view>
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfPackage.h"
 #include "dwfimport/DwfSystemLibraries.h"
 
@@ -17,15 +18,33 @@ DwfXmlDocument::DwfXmlDocument(const std::vector<std::uint8_t>& bytes, const std
     throw DwfPackageError(what + " declares a document type");
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
     throw DwfPackageError(what + " is too large");
+  m_held = dwfClaimMemory(treeBytes(bytes));
   const DwfXmlApi& xml = dwfXmlLibrary();
-  m_doc = xml.readMemory(reinterpret_cast<const char*>(bytes.data()),
-                         static_cast<int>(bytes.size()), what.c_str(), nullptr,
-                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  // Without XML_PARSE_HUGE the parser refuses a document read from memory once it has read
+  // ten megabytes past its start and needs more text ("Huge input lookup"): a large page, or
+  // one that ends in a long path, would read as not well-formed. Its other limits (text nodes,
+  // depth) guard against nothing here: the text is an entry of bounded size whose tree the
+  // budget has granted, walked without recursion.
+  m_doc = xml.readMemory(
+      reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), what.c_str(),
+      nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
   if (!m_doc || !xml.rootElement(m_doc)) {
     if (m_doc) xml.freeDoc(m_doc);
     m_doc = nullptr;
     throw DwfPackageError(what + " is not well-formed XML");
   }
+}
+
+std::uint64_t DwfXmlDocument::treeBytes(const std::vector<std::uint8_t>& bytes) {
+  // Measured on libxml2's tree: a node costs 136 bytes with its allocation, an attribute with
+  // the text node of its value 250 and its text; a page of small paths takes nine times its
+  // text.
+  constexpr std::uint64_t kBytesPerNode = 2 * 136, kBytesPerAttribute = 256;
+  const std::uint64_t nodes =
+      static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '<'));
+  const std::uint64_t attributes =
+      static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '='));
+  return bytes.size() + nodes * kBytesPerNode + attributes * kBytesPerAttribute;
 }
 
 DwfXmlDocument::~DwfXmlDocument() {

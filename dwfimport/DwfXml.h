@@ -1,7 +1,9 @@
 // The XML of a package (manifests, descriptors, DWFx relationships, pages and their extension
 // streams), read with libxml2 as a stranger's: a document that declares a document type (and
 // so could declare entities) is refused, nothing is fetched from the network, and elements are
-// visited without recursion.
+// visited without recursion. The tree a document becomes takes many times its text (a node
+// and its attributes some hundreds of bytes, for tens of characters): it is asked of the
+// conversion's memory budget before it is parsed, and held from it while the document lives.
 #pragma once
 
 #include <libxml/tree.h>
@@ -9,13 +11,14 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/kernel/OdMemoryBudget.h"
 
 namespace TD_DWF_IMPORT {
 
 class DwfXmlDocument {
  public:
   // Throws DwfPackageError naming `what` when the bytes are not well-formed XML or declare a
-  // document type.
+  // document type, DwfMemoryBudgetError when the budget has no room for their tree.
   DwfXmlDocument(const std::vector<std::uint8_t>& bytes, const std::string& what);
   ~DwfXmlDocument();
   DwfXmlDocument(const DwfXmlDocument&) = delete;
@@ -23,7 +26,12 @@ class DwfXmlDocument {
 
   xmlNode* root() const;
 
+  // The memory the tree of `bytes` may take, at most: the text, and for each "<" (an element
+  // or the text before it) a node, for each "=" an attribute with the text node of its value.
+  static std::uint64_t treeBytes(const std::vector<std::uint8_t>& bytes);
+
  private:
+  OdMemoryClaim m_held;
   xmlDoc* m_doc = nullptr;
 };
 

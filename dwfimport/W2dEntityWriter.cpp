@@ -55,8 +55,13 @@ std::int32_t w2dEntityWriterClamp(std::int64_t v) {
 
 }  // namespace
 
-W2dEntityWriter::W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper)
-    : m_db(database), m_mapper(mapper), m_fonts(database), m_linetypes(database) {}
+W2dEntityWriter::W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper,
+                                 DwfMemoryAccount& memory)
+    : m_db(database),
+      m_mapper(mapper),
+      m_memory(memory),
+      m_fonts(database, memory),
+      m_linetypes(database, memory) {}
 
 void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
   m_sheetBlockId = blockId;
@@ -143,6 +148,11 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
   // The layers made here are never hidden ones ("*" names are made "_"): no check is needed.
   entity->setLayerId(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero(), true, true);
   if (m_viewportPending) openViewportBlock();
+  // A group member costs its id in the group and the group's reactor on the entity; a link its
+  // texts.
+  if (!m_currentGroup.isNull()) m_memory.take(32);
+  for (const W2dUrl& url : r.urls)
+    m_memory.take(64 + 2 * (url.address.size() + url.friendlyName.size()));
   const OdDbObjectId id = m_block->appendOdDbEntity(entity);
   if (!m_currentGroup.isNull()) {
     OdDbObjectPtr object = m_currentGroup.openObject(OdDb::kForWrite);
@@ -175,6 +185,7 @@ void W2dEntityWriter::layer(std::int32_t number, const std::string& name, const 
     m_layers[number] = m_db->idOfLayerZero();
     return;
   }
+  m_memory.take(kDwfRecordBytes + 2 * name.size());
   OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_db->idOfLayerTable().openObject(OdDb::kForWrite).get());
   OdDbObjectId id = table->getAt(clean);
   if (id.isNull()) {
@@ -244,6 +255,7 @@ void W2dEntityWriter::buildViewport(std::span<const W2dPoint> contour) {
 // in it makes no block: an empty reference would have no extents to show).
 void W2dEntityWriter::openViewportBlock() {
   m_viewportPending = false;
+  m_memory.take(kDwfRecordBytes + kDwfEntityBytes + kDwfVertexBytes * m_viewportContour.size());
   OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
   OdDbSymbolTablePtr table =
       OdDbSymbolTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get());
@@ -302,6 +314,7 @@ void W2dEntityWriter::setCurrentGroup(std::int32_t number, const OdString& name)
   OdString groupName = name;
   for (std::int64_t n = number; groupName.isEmpty() || groups->has(groupName); ++n)
     groupName = OdString::fromUtf8(("Node" + std::to_string(n)).c_str());
+  m_memory.take(kDwfRecordBytes + 2 * static_cast<std::uint64_t>(groupName.getLength()));
   OdSmartPtr<OdDbGroup> group = OdDbGroup::createObject();
   group->setSelectable(true);
   m_currentGroup = groups->setAt(groupName, group.get());
@@ -340,12 +353,14 @@ void W2dEntityWriter::accumulateEllipse(const W2dEllipse& e, const W2dRendition&
 void W2dEntityWriter::pointSetToEntity(std::span<const W2dPoint> points, const W2dRendition& r) {
   if (points.empty()) return;
   if (points.size() <= 2) {
+    m_memory.take(kDwfEntityBytes);
     OdDbLinePtr line = OdDbLine::createObject();
     line->setStartPointValue(m_mapper.toDrawingPoint(points.front()));
     line->setEndPointValue(m_mapper.toDrawingPoint(points.back()));
     applyCommonProperties(line.get(), r);
     return;
   }
+  m_memory.take(kDwfEntityBytes + kDwfPolylineBytes + kDwfVertexBytes * points.size());
   OdDbPolylinePtr polyline = OdDbPolyline::createObject();
   polyline->reset(true, static_cast<unsigned>(points.size()));  // the vertices in one go
   unsigned index = 0;
@@ -366,6 +381,7 @@ void W2dEntityWriter::polymarker(std::span<const W2dPoint> points, const W2dRend
     accumulate(points, r);
     return;
   }
+  m_memory.take(kDwfEntityBytes * points.size());
   for (const W2dPoint& p : points) {
     OdDbPointPtr point = OdDbPoint::createObject();
     point->setPosition(m_mapper.toDrawingPoint(p));
@@ -408,6 +424,7 @@ void W2dEntityWriter::outlineEllipse(const W2dEllipse& e, const W2dRendition& r)
     }
   }
   if (!(a > 0.0) || !std::isfinite(a)) return;
+  m_memory.take(kDwfEntityBytes);
   if (e.major != e.minor) {
     OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
     applyCommonProperties(ellipse.get(), r);
@@ -476,6 +493,7 @@ void W2dEntityWriter::polygon(std::span<const W2dPoint> points, const W2dRenditi
     pointSetToEntity(points, r);
     return;
   }
+  m_memory.take(kDwfEntityBytes + kDwfHatchBytes + kDwfLoopVertexBytes * points.size());
   const std::vector<OdGePoint2d> loop = mappedLoop(points);
   if (loop.size() <= 2) return;
   OdSmartPtr<OdDbHatch> hatch = createFillHatch(r);
@@ -488,6 +506,8 @@ void W2dEntityWriter::contourSet(std::span<const W2dPoint> points,
     accumulate(points, r);
     return;
   }
+  m_memory.take(kDwfEntityBytes + kDwfHatchBytes + kDwfLoopVertexBytes * points.size() +
+                kDwfRecordBytes / 4 * counts.size());
   OdSmartPtr<OdDbHatch> hatch = createFillHatch(r);
   std::size_t first = 0;
   for (const std::int32_t count : counts) {
@@ -504,6 +524,7 @@ void W2dEntityWriter::polytriangle(std::span<const W2dPoint> points, const W2dRe
     accumulate(points, r);
     return;
   }
+  m_memory.take(kDwfEntityBytes + kDwfHatchBytes + kDwfLoopVertexBytes * points.size());
   std::vector<W2dPoint> outline;
   outline.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); i += 2) outline.push_back(points[i]);
@@ -525,6 +546,7 @@ void W2dEntityWriter::filledEllipse(const W2dEllipse& e, const W2dRendition& r) 
   }
   const double a = m_mapper.scaleLength(e.major), b = m_mapper.scaleLength(e.minor);
   if (!(a > 0.0) || !(b > 0.0)) return;
+  m_memory.take(kDwfEntityBytes + kDwfHatchBytes + kDwfLoopVertexBytes * 4);
   OdSmartPtr<OdDbHatch> hatch = createFillHatch(r);
   const float t = static_cast<float>(e.tilt * kW2dAngleUnit);
   const OdGePoint3d c = m_mapper.toDrawingPoint(e.centre);
@@ -561,6 +583,8 @@ void W2dEntityWriter::gouraudPolytriangle(std::span<const W2dPoint> points,
     return;
   }
   if (!m_processGradients || points.size() != 3 || colors.size() != 3) return;
+  // A gradient keeps its colours and name besides.
+  m_memory.take(kDwfEntityBytes + kDwfHatchBytes + kDwfLoopVertexBytes * 3 + 128);
   struct Corner {
     W2dPoint p;
     std::uint32_t c;
@@ -634,6 +658,8 @@ void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, cons
     return;
   }
   if (contents.empty()) return;
+  // The contents are kept as UTF-16, and laid out as runs when drawn.
+  m_memory.take(kDwfEntityBytes + kDwfTextBytes + 4 * contents.size());
   const W2dFont& f = r.font;
   std::string prefix;
   if (f.underline || (f.flags & 8u)) prefix += "\\L";
@@ -692,6 +718,7 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
     ++m_omissions.images;
     return;
   }
+  m_memory.take(kDwfEntityBytes + kDwfRecordBytes);
   const OdGePoint3d a = m_mapper.toDrawingPoint(img.minCorner);
   const OdGePoint3d b = m_mapper.toDrawingPoint(img.maxCorner);
   const OdGePoint3d lowerLeft(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
@@ -729,6 +756,7 @@ void W2dEntityWriter::rasterOverlay(std::span<const std::uint8_t> bytes, const c
     ++m_omissions.images;
     return;
   }
+  m_memory.take(kDwfEntityBytes + kDwfRecordBytes);
   OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
   picture->place(OdString::fromUtf8(path->c_str()), columns, rows, origin, u, v);
   m_block->appendOdDbEntity(picture.get());

@@ -3,7 +3,8 @@
 // in the build pass every drawable object becomes entities of the current block: lines and
 // lightweight polylines, points, circles, arcs and ellipses, hatches for fills (solid, pattern
 // and gradient), multiline text for text; each gets the rendition's colour, visibility,
-// lineweight and layer (applyCommonProperties).
+// lineweight and layer (applyCommonProperties). What it makes is asked of the import's memory
+// account before it is made (DwfMemoryBudgetError past the budget).
 #pragma once
 
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/W2dCoordinateMapper.h"
 #include "dwfimport/W2dFontManager.h"
 #include "dwfimport/W2dLinetypeManager.h"
@@ -34,7 +36,7 @@ struct W2dOmissions {
 
 class W2dEntityWriter : public W2dSink {
  public:
-  W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper);
+  W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper, DwfMemoryAccount& memory);
 
   void setExtentsPass(bool on) { m_extentsPass = on; }
   bool extentsPass() const { return m_extentsPass; }
@@ -113,6 +115,7 @@ class W2dEntityWriter : public W2dSink {
 
   OdDbDatabase* m_db;
   W2dCoordinateMapper& m_mapper;
+  DwfMemoryAccount& m_memory;
   OdSmartPtr<OdDbBlockTableRecord> m_block;
   OdDbObjectId m_sheetBlockId;
   OdDbObjectId m_targetBlockId;  // the block m_block holds open

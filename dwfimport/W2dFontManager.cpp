@@ -14,6 +14,7 @@ OdDbObjectId W2dFontManager::textStyleFor(const W2dFont& font) {
                           std::to_string(font.flags);
   const auto known = m_textStyles.find(key);
   if (known != m_textStyles.end()) return known->second;
+  m_memory.take(kDwfRecordBytes + key.size());
   OdDbSymbolTablePtr table =
       OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
   OdString name;

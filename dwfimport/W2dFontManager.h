@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include "db/core/OdDbDatabase.h"
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/W2dTypes.h"
 #include "dwfimport/W3dTypes.h"
 
@@ -12,7 +13,9 @@ namespace TD_DWF_IMPORT {
 
 class W2dFontManager {
  public:
-  explicit W2dFontManager(OdDbDatabase* database) : m_db(database) {}
+  // The styles made are asked of `memory`.
+  W2dFontManager(OdDbDatabase* database, DwfMemoryAccount& memory)
+      : m_db(database), m_memory(memory) {}
 
   // The style of a font (the current style for a font without a name), made on first use.
   OdDbObjectId textStyleFor(const W2dFont& font);
@@ -23,6 +26,7 @@ class W2dFontManager {
 
  private:
   OdDbDatabase* m_db;
+  DwfMemoryAccount& m_memory;
   std::map<std::string, OdDbObjectId> m_textStyles;
   int m_styleCounter = 0;
 };

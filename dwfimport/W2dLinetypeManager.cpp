@@ -87,6 +87,7 @@ OdDbObjectId W2dLinetypeManager::linetypeFor(const W2dRendition& r, double sheet
   if (n == 1 || n == 0 || (n > 31 && n < 36)) return {};
   const auto known = m_linetypes.find(n);
   if (known != m_linetypes.end()) return known->second;
+  m_memory.take(kDwfRecordBytes + 8 * r.dashLengths.size());
   OdDbSymbolTablePtr table =
       OdDbSymbolTable::cast(m_db->idOfLinetypeTable().openObject(OdDb::kForWrite).get());
   OdSmartPtr<OdDbLinetypeTableRecord> record = OdDbLinetypeTableRecord::createObject();

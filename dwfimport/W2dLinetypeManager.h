@@ -8,6 +8,7 @@
 
 #include <map>
 #include "db/core/OdDbDatabase.h"
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/W2dTypes.h"
 
 class OdDbLinetypeTableRecord;
@@ -16,7 +17,9 @@ namespace TD_DWF_IMPORT {
 
 class W2dLinetypeManager {
  public:
-  explicit W2dLinetypeManager(OdDbDatabase* database) : m_db(database) {}
+  // The linetypes made are asked of `memory`.
+  W2dLinetypeManager(OdDbDatabase* database, DwfMemoryAccount& memory)
+      : m_db(database), m_memory(memory) {}
 
   // The linetype of the rendition's pattern; null for a continuous one.
   OdDbObjectId linetypeFor(const W2dRendition& r, double sheetScale);
@@ -31,6 +34,7 @@ class W2dLinetypeManager {
 
  private:
   OdDbDatabase* m_db;
+  DwfMemoryAccount& m_memory;
   std::map<std::int32_t, OdDbObjectId> m_linetypes;
   int m_generated = 1;
 };

@@ -71,7 +71,8 @@ OdDbBlockTableRecordPtr w3dOpenBlock(const OdDbObjectId& id) {
 
 }  // namespace
 
-W3dModelWriter::W3dModelWriter(OdDbDatabase* database) : m_db(database), m_fonts(database) {}
+W3dModelWriter::W3dModelWriter(OdDbDatabase* database, DwfMemoryAccount& memory)
+    : m_db(database), m_memory(memory), m_fonts(database, memory) {}
 
 OdString W3dModelWriter::blockNameFor(const std::string& segmentName) {
   if (segmentName.empty()) return OdString(u"*U");
@@ -91,6 +92,8 @@ OdResult W3dModelWriter::addToCurrentSegment(OdDbEntity* entity, std::uint32_t k
 }
 
 void W3dModelWriter::openSegment(const std::string& name) {
+  // The block, its reference and the segment kept by name.
+  m_memory.take(2 * kDwfRecordBytes + 4 * name.size());
   OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
   record->setName(blockNameFor(name));
   OdDbSymbolTablePtr table =
@@ -132,6 +135,7 @@ void W3dModelWriter::referencedSegment(const std::string& name) {
   if (!m_current) return;
   const auto found = m_segments.find(name);
   if (found == m_segments.end()) return;
+  m_memory.take(kDwfEntityBytes);
   OdSmartPtr<OdDbBlockReference> reference = OdDbBlockReference::createObject();
   reference->setBlockTableRecord(found->second.blockId);
   if (addToCurrentSegment(reference.get(), kW3dInsert) != eOk)
@@ -141,6 +145,7 @@ void W3dModelWriter::referencedSegment(const std::string& name) {
 void W3dModelWriter::explodeIntoCurrentBlock(OdDbEntity* reference, const OdGeMatrix3d& matrix) {
   OdRxObjectPtrArray pieces;
   if (reference->explode(pieces) != eOk) return;
+  m_memory.take(kDwfEntityBytes * pieces.size());
   OdDbBlockTableRecordPtr block = w3dOpenBlock(m_current->blockId);
   for (const OdRxObjectPtr& object : pieces) {
     OdDbEntityPtr piece = OdDbEntity::cast(object.get());
@@ -186,6 +191,7 @@ void W3dModelWriter::textFont(const W3dFont& font) {
 }
 
 void W3dModelWriter::line(const OdGePoint3d& a, const OdGePoint3d& b) {
+  m_memory.take(kDwfEntityBytes);
   OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
   line->setStartPointValue(a);
   line->setEndPointValue(b);
@@ -193,6 +199,8 @@ void W3dModelWriter::line(const OdGePoint3d& a, const OdGePoint3d& b) {
 }
 
 void W3dModelWriter::polypoint(char opcode, std::span<const OdGePoint3d> points) {
+  // Each vertex of a 3D polyline is an object of its own; a short polygon adds a solid.
+  m_memory.take(kDwfEntityBytes * (points.size() + 2));
   OdSmartPtr<OdDb3dPolyline> polyline = OdDb3dPolyline::createObject();
   for (const OdGePoint3d& p : points) {
     OdSmartPtr<OdDb3dPolylineVertex> vertex = OdDb3dPolylineVertex::createObject();
@@ -215,6 +223,7 @@ void W3dModelWriter::circle(char opcode, const OdGePoint3d& start, const OdGePoi
     line(start, end);
     return;
   }
+  m_memory.take(kDwfEntityBytes);
   if (opcode == 'C') {
     OdSmartPtr<OdDbCircle> circle = OdDbCircle::createObject();
     circle->setCenterPoint(arc.center());
@@ -247,6 +256,7 @@ void W3dModelWriter::ellipse(char opcode, const OdGePoint3d& centre, const OdGeV
   const OdGeVector3d normal = cross.normal();
   const double ratio = std::min(1.0, minor.length() / major.length());
   if (ratio < 1e-6) return;
+  m_memory.take(2 * kDwfEntityBytes + kDwfHatchBytes);
   // The elliptical arc alone (opcode 'e') is drawn too: an outline, without fill.
   OdSmartPtr<OdDbEllipse> ellipse = OdDbEllipse::createObject();
   const bool full = opcode == 'E';
@@ -274,6 +284,8 @@ void W3dModelWriter::ellipse(char opcode, const OdGePoint3d& centre, const OdGeV
 }
 
 void W3dModelWriter::nurbsCurve(const W3dNurbsCurve& curve) {
+  // The definition is kept twice: the points and weights as given, and the curve built on them.
+  m_memory.take(kDwfEntityBytes + 2 * (32 * curve.controlPoints.size() + 8 * curve.knots.size()));
   OdGePoint3dArray points;
   for (const OdGePoint3d& p : curve.controlPoints) points.push_back(p);
   OdGeDoubleArray weights;
@@ -292,6 +304,7 @@ void W3dModelWriter::nurbsCurve(const W3dNurbsCurve& curve) {
 }
 
 void W3dModelWriter::text(const OdGePoint3d& position, const std::u16string& string) {
+  m_memory.take(kDwfEntityBytes + kDwfTextBytes + 2 * string.size());
   OdSmartPtr<OdDbText> text = OdDbText::createObject();
   if (m_current && m_current->textHeight > 0.0) text->storeHeight(m_current->textHeight);
   text->storePosition(position);
@@ -302,6 +315,8 @@ void W3dModelWriter::text(const OdGePoint3d& position, const std::u16string& str
 void W3dModelWriter::shell(const W3dShell& s) {
   // Vertex numbers of a mesh are 16-bit: a face naming a point beyond them is left out.
   constexpr std::size_t kMaxMeshVertices = 32767;
+  // Each vertex and each face record of a mesh is an object of its own.
+  m_memory.take(kDwfEntityBytes * (s.points.size() + 1));
   OdSmartPtr<OdDbPolyFaceMesh> mesh = OdDbPolyFaceMesh::createObject();
   for (const OdGePoint3d& p : s.points) {
     OdSmartPtr<OdDbPolyFaceMeshVertex> vertex = OdDbPolyFaceMeshVertex::createObject();
@@ -321,6 +336,7 @@ void W3dModelWriter::shell(const W3dShell& s) {
     }
   }
   const auto newRecord = [&](std::size_t face) {
+    m_memory.take(kDwfEntityBytes);
     OdSmartPtr<OdDbFaceRecord> record = OdDbFaceRecord::createObject();
     if (s.hasFaceAttributes && face < s.faceFlags.size() && (s.faceFlags[face] & 0x1))
       record->setColor(w3dTrueColor(s.faceColors[face]), true);
@@ -427,6 +443,7 @@ void W3dModelWriter::camera(char opcode, const W3dCamera& c) {
     record = existing.openObject(OdDb::kForWrite);
     if (OdDbViewTableRecord::cast(record.get()).isNull()) throw OdError(eNotThatKindOfClass);
   } else {
+    m_memory.take(kDwfRecordBytes + 2 * c.name.size());
     OdSmartPtr<OdDbViewTableRecord> view = OdDbViewTableRecord::createObject();
     view->setName(name);
     table->add(view.get());

@@ -4,7 +4,8 @@
 // stream's Y-up axes to the drawing's Z-up axes), and geometry becomes entities of the current
 // segment's block, taking the segment's colour, visibility and modelling matrix. Segments are
 // kept by name for the life of the writer, so a later model section may insert an earlier
-// one's segments.
+// one's segments. What it makes is asked of the import's memory account before it is made
+// (DwfMemoryBudgetError past the budget).
 #pragma once
 
 #include <map>
@@ -13,6 +14,7 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/W2dFontManager.h"
 #include "dwfimport/W3dSink.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -35,7 +37,7 @@ struct W3dSegmentState {
 
 class W3dModelWriter : public W3dSink {
  public:
-  explicit W3dModelWriter(OdDbDatabase* database);
+  W3dModelWriter(OdDbDatabase* database, DwfMemoryAccount& memory);
 
   // Appends the entity to the current segment's block with the segment's colour and visibility
   // for its kind, then transforms it by the segment's matrix: the transformation's result.
@@ -74,6 +76,7 @@ class W3dModelWriter : public W3dSink {
   void explodeIntoCurrentBlock(OdDbEntity* reference, const OdGeMatrix3d& matrix);
 
   OdDbDatabase* m_db;
+  DwfMemoryAccount& m_memory;
   std::map<std::string, W3dSegmentState> m_segments;
   W3dSegmentState* m_current = nullptr;
   OdDbObjectId m_textStyle;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfXml.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "dwfimport/W2dReader.h"
@@ -237,10 +238,17 @@ constexpr int kXamlMaxArcSteps = 32;
 // The points one path's data may flatten to (a few bytes of markup give up to 32 points).
 constexpr std::size_t kXamlMaxPathPoints = std::size_t{1} << 22;
 
-// Path markup: M L H V C Q S T A Z (and their relative forms) and F, flattened to figures.
+// What the figures of a path cost while they are read: a point or an arc (in a vector that may
+// hold half as many again), and a figure.
+constexpr std::uint64_t kXamlPointBytes = 24;
+constexpr std::uint64_t kXamlFigureBytes = sizeof(XamlFigure) + 32;
+
+// Path markup: M L H V C Q S T A Z (and their relative forms) and F, flattened to figures, which
+// are asked of `memory` as they come (a few bytes of markup make a figure or 32 points).
 class XamlPathMarkup {
  public:
-  explicit XamlPathMarkup(const std::string& text) : m_text(text) {}
+  XamlPathMarkup(const std::string& text, DwfMemoryAccount& memory)
+      : m_text(text), m_memory(memory) {}
 
   std::vector<XamlFigure> figures() {
     char command = 0;
@@ -259,7 +267,7 @@ class XamlPathMarkup {
       if (command == 'M') command = 'L';
       if (command == 'm') command = 'l';
     }
-    if (!m_figure.points.empty()) m_figures.push_back(std::move(m_figure));
+    if (!m_figure.points.empty()) endFigure();
     return std::move(m_figures);
   }
 
@@ -279,9 +287,14 @@ class XamlPathMarkup {
     m_pos += static_cast<std::size_t>(end - begin);
     return v;
   }
+  void endFigure() {
+    m_memory.take(kXamlFigureBytes);
+    m_figures.push_back(std::move(m_figure));
+  }
   void to(double x, double y) {
     if (++m_pointCount > kXamlMaxPathPoints)
       throw W2dFormatError("DWFx page: path data with too many points");
+    m_memory.take(kXamlPointBytes);
     m_x = x, m_y = y;
     m_figure.points.emplace_back(x, y);
   }
@@ -289,7 +302,7 @@ class XamlPathMarkup {
     if (m_figure.points.empty()) return;
     m_figure.closed = true;
     const auto start = m_figure.points.front();
-    m_figures.push_back(std::move(m_figure));
+    endFigure();
     m_figure = XamlFigure{};
     m_x = start.first, m_y = start.second;
   }
@@ -338,6 +351,7 @@ class XamlPathMarkup {
     }
     to(x2, y2);
     a.last = m_figure.points.size() - 1;
+    m_memory.take(sizeof(XamlArc) * 3 / 2);
     m_figure.arcs.push_back(a);
   }
 
@@ -347,7 +361,7 @@ class XamlPathMarkup {
     switch (std::toupper(static_cast<unsigned char>(command))) {
       case 'M': {
         const double x = number() + ox, y = number() + oy;
-        if (!m_figure.points.empty()) m_figures.push_back(std::move(m_figure));
+        if (!m_figure.points.empty()) endFigure();
         m_figure = XamlFigure{};
         to(x, y);
         break;
@@ -403,6 +417,7 @@ class XamlPathMarkup {
   }
 
   const std::string& m_text;
+  DwfMemoryAccount& m_memory;
   std::size_t m_pos = 0;
   double m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
   std::size_t m_pointCount = 0;
@@ -411,16 +426,19 @@ class XamlPathMarkup {
 };
 
 // The figures of a geometry property (a Path's Data, an element's Clip): the attribute's path
-// markup, or a PathGeometry (Figures, or PathFigure elements).
-std::vector<XamlFigure> xamlGeometryFigures(xmlNode* path, const char* property) {
+// markup, or a PathGeometry (Figures, or PathFigure elements). Asked of `memory`, which the
+// caller keeps as long as it keeps the figures.
+std::vector<XamlFigure> xamlGeometryFigures(xmlNode* path, const char* property,
+                                            DwfMemoryAccount& memory) {
   if (dwfXmlHasAttribute(path, property))
-    return XamlPathMarkup(dwfXmlAttribute(path, property)).figures();
+    return XamlPathMarkup(dwfXmlAttribute(path, property), memory).figures();
   std::vector<XamlFigure> figures;
   xmlNode* data = xamlPropertyElement(path, property);
   if (!data) return figures;
   dwfXmlWalk(data, [&](xmlNode* node) {
     if (dwfXmlNodeIs(node, "PathGeometry") && dwfXmlHasAttribute(node, "Figures")) {
-      std::vector<XamlFigure> more = XamlPathMarkup(dwfXmlAttribute(node, "Figures")).figures();
+      std::vector<XamlFigure> more =
+          XamlPathMarkup(dwfXmlAttribute(node, "Figures"), memory).figures();
       std::move(more.begin(), more.end(), std::back_inserter(figures));
     } else if (dwfXmlNodeIs(node, "PathFigure")) {
       // The figure's segments written as path markup, so that both forms read alike.
@@ -447,7 +465,7 @@ std::vector<XamlFigure> xamlGeometryFigures(xmlNode* path, const char* property)
         }
       }
       if (dwfXmlAttribute(node, "IsClosed") == "true") markup += " Z";
-      std::vector<XamlFigure> parsed = XamlPathMarkup(markup).figures();
+      std::vector<XamlFigure> parsed = XamlPathMarkup(markup, memory).figures();
       std::move(parsed.begin(), parsed.end(), std::back_inserter(figures));
     }
   });
@@ -696,8 +714,10 @@ void XamlPageReader::read() {
     const double opacity = item.opacity * xamlOpacity(node);
     // The clip is in the element's own space; what lies wholly outside its bounds is not drawn.
     Box clip = item.clip;
-    if (dwfXmlHasAttribute(node, "Clip") || xamlPropertyElement(node, "Clip"))
-      clip = clip.meet(figuresBox(xamlGeometryFigures(node, "Clip"), transform));
+    if (dwfXmlHasAttribute(node, "Clip") || xamlPropertyElement(node, "Clip")) {
+      DwfMemoryAccount clipMemory;
+      clip = clip.meet(figuresBox(xamlGeometryFigures(node, "Clip", clipMemory), transform));
+    }
     if (!(opacity > 0.0) || !clip.meets(clip)) continue;
     if (canvas) {
       if (item.depth >= W2dReader::kMaxNesting)
@@ -707,7 +727,8 @@ void XamlPageReader::read() {
       continue;
     }
     if (path) {
-      const std::vector<XamlFigure> figures = xamlGeometryFigures(node, "Data");
+      DwfMemoryAccount figuresMemory;
+      const std::vector<XamlFigure> figures = xamlGeometryFigures(node, "Data", figuresMemory);
       const Box bounds = figuresBox(figures, transform);
       if (!bounds.meets(clip)) continue;
       // Content wholly inside the clip is not cut.

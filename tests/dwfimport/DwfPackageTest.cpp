@@ -17,6 +17,7 @@
 #include "dwfimport/DwfImportCommand.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/DwfPackage.h"
+#include "platform/kernel/OdMemoryBudget.h"
 
 using namespace TD_DWF_IMPORT;
 
@@ -238,6 +239,59 @@ TEST_F(DwfPackageImportTest, TenThousandSheetsEachBecomeALayout) {
     EXPECT_EQ(table->findIdByName(odDbRecordNameOf(block)), block);
     EXPECT_EQ(entityClasses(block), std::vector<std::string>{"AcDbLine"});
   }
+}
+
+// A package of some kilobytes whose page inflates to hundreds of thousands of lines: under a
+// budget too small for their entities the import fails alone with the budget's message (and
+// gives back what it held); under one large enough it imports them all and hands over what they
+// hold, for the caller to keep as long as it keeps the drawing.
+TEST_F(DwfPackageImportTest, ManyLinesFailAloneUnderASmallMemoryBudget) {
+  constexpr int kLines = 300000;
+  // Lines scattered enough that the page deflates within the package's ratio.
+  W2dFixture w;
+  std::uint32_t seed = 1;
+  const auto next = [&seed] {
+    return std::int32_t((seed = seed * 1103515245u + 12345u) >> 16 & 0x3FFF);
+  };
+  for (int i = 0; i < kLines; ++i) {
+    const W2dPoint from{next(), next()};
+    w.op(kW2dLine16).point(from, false).point({from.x + next() % 64, from.y + next() % 64}, false);
+  }
+  ZipFixture zip;
+  zip.add("manifest.xml", manifestOf({{"s1", "Drawing-Plan"}}), true);
+  zip.add("s1\\descriptor.xml", descriptorOf("Plan")).add("s1\\page.w2d", w.end().text(), true);
+  const std::vector<std::uint8_t> package = zip.bytes();
+  ASSERT_LT(package.size(), 2u << 20);
+
+  const auto small = std::make_shared<OdMemoryBudget>(32u << 20);
+  {
+    const OdMemoryBudgetScope scope(small);
+    EXPECT_EQ(importBytes(package), kDwfImportFailed);
+    EXPECT_EQ(importer.failure(), odMemoryBudgetMessage(32u << 20));
+  }
+  // Another importer, into another database: the first one's layout names stay with it.
+  db = newDatabase(true, 1);
+  DwfImporter second;
+  second.properties().Database = db;
+  second.properties().Stream = package;
+  const auto large = std::make_shared<OdMemoryBudget>(1u << 30);
+  OdMemoryClaim held;
+  {
+    const OdMemoryBudgetScope scope(large);
+    ASSERT_EQ(second.import(), kDwfImportOk) << second.failure();
+    held = second.takeMemory();
+  }
+  // What the failed import made goes with its database, and with it what that held.
+  importer.takeMemory().release();
+  EXPECT_EQ(small->taken(), 0u);
+  const OdDbObjectId plan = blockOfLayout("Plan");
+  ASSERT_FALSE(plan.isNull());
+  EXPECT_EQ(entityClasses(plan).size(), std::size_t{kLines});
+  // Some hundreds of bytes a line, all of the budget taken: the page and its XML went.
+  EXPECT_GT(held.held(), std::uint64_t{kLines} * 200);
+  EXPECT_EQ(large->taken(), held.held());
+  held.release();
+  EXPECT_EQ(large->taken(), 0u);
 }
 
 TEST_F(DwfPackageImportTest, HostilePackagesFailWithTheirReason) {

@@ -2,9 +2,9 @@
 // through the W2D sink, placed on the page's paper in millimetres, with the W2X attributes
 // (layers, visibility) of the elements they name.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include "DwfImportTestSupport.h"
 #include "ZipFixture.h"
-#include <filesystem>
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbHatch.h"
@@ -13,6 +13,8 @@
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
 #include "dwfimport/DwfImporter.h"
+#include "dwfimport/DwfXml.h"
+#include "platform/kernel/OdMemoryBudget.h"
 
 using namespace TD_DWF_IMPORT;
 
@@ -273,6 +275,62 @@ TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
   other.properties().Stream = ZipFixture("").add("a.txt", "x").bytes();
   EXPECT_EQ(other.import(), kDwfImportFailed);
   EXPECT_NE(other.failure().find("no manifest"), std::string::npos) << other.failure();
+}
+
+}  // namespace
+
+namespace {
+
+// A page of many small filled figures: its XML takes many times its text, and each figure is a
+// hatch. Under a budget too small for the XML, or for the hatches once the XML fits, the import
+// fails alone with the budget's message; under one large enough every figure is a hatch.
+TEST_F(DwfxImportTest, ManyFillsFailAloneUnderASmallMemoryBudget) {
+  constexpr int kFigures = 20000;
+  std::string content;
+  for (int i = 0; i < kFigures; ++i) {
+    const std::string x = std::to_string(i % 380), y = std::to_string(i / 380 % 280);
+    content += "<Path Data=\"M " + x + "," + y + " l 3,0 0,3 Z\" Fill=\"#FF00FF00\"/>";
+  }
+  const ZipFixture zip = dwfxPackage({{"Plan", content}});
+  const std::vector<std::uint8_t> page(content.begin(), content.end());
+  const std::uint64_t tree = DwfXmlDocument::treeBytes(page);
+  for (const std::uint64_t limit : {tree / 2, tree + 2 * page.size() + (1u << 20)}) {
+    const OdMemoryBudgetScope scope(std::make_shared<OdMemoryBudget>(limit));
+    EXPECT_EQ(import(zip), kDwfImportFailed) << limit;
+    EXPECT_EQ(importer.failure(), odMemoryBudgetMessage(limit));
+    db = newDatabase(true, 1);
+  }
+  // Another importer: the first one's layout names stay with it.
+  DwfImporter fitting;
+  fitting.properties().Database = db;
+  fitting.properties().Stream = zip.bytes();
+  const OdMemoryBudgetScope scope(std::make_shared<OdMemoryBudget>(256u << 20));
+  ASSERT_EQ(fitting.import(), kDwfImportOk) << fitting.failure();
+  const OdDbObjectId plan = blockOfLayout("Plan");
+  ASSERT_FALSE(plan.isNull());
+  const std::vector<std::string> classes = entityClasses(plan);
+  EXPECT_EQ(std::count(classes.begin(), classes.end(), "AcDbHatch"), kFigures);
+}
+
+// A page is read past the ten megabytes after which the XML reader, left to its defaults,
+// refuses a document read from memory as soon as it needs more text (a page that ends in a long
+// path read as not well-formed).
+TEST_F(DwfxImportTest, APageOfMoreThanTenMegabytesIsRead) {
+  // Comments of letters that deflate within the package's ratio, a megabyte each.
+  std::string content;
+  std::uint32_t seed = 1;
+  for (int i = 0; i < 11; ++i) {
+    content += "<!--";
+    for (int c = 0; c < (1 << 20); ++c)
+      content += static_cast<char>('a' + ((seed = seed * 1103515245u + 12345u) >> 16) % 26);
+    content += "-->";
+  }
+  content += "<Path Data=\"M 10,10";
+  for (int i = 0; i < 200; ++i)
+    content += " L " + std::to_string(10 + i) + "," + std::to_string(10 + i % 7 * 40);
+  content += " Z\" Fill=\"#FF00FF00\"/>";
+  ASSERT_EQ(import(dwfxPackage({{"Plan", content}})), kDwfImportOk) << importer.failure();
+  EXPECT_EQ(entityClasses(blockOfLayout("Plan")), std::vector<std::string>{"AcDbHatch"});
 }
 
 }  // namespace
