@@ -337,6 +337,33 @@ int OdDbTable::alignment(OdUInt32 row, OdUInt32 column) const {
   return type == kDataRow ? 1 : 2;
 }
 
+bool OdDbTable::isCellBackgroundNone(OdUInt32 row, OdUInt32 column) const {
+  const OdDbLegacyTableCell& target = cell(row, column);
+  bool none = false;
+  if (target.overrides.get(OdDbLegacyTableCell::kBackgroundFillNone, none)) return none;
+  // A colour of its own fills the cell, as a save of the cell's format takes it.
+  OdCmColor color;
+  if (target.overrides.get(OdDbLegacyTableCell::kBackgroundColor, color))
+    return color.colorMethodByte() == OdCmEntityColor::kNone;
+  const int slot = tableRowTypeSlot(rowType(row));
+  if (tImpl()->m_tableOverrides.get(9 + slot, none)) return none;
+  if (tImpl()->m_tableOverrides.get(12 + slot, color))
+    return color.colorMethodByte() == OdCmEntityColor::kNone;
+  const OdSmartPtr<OdDbTableStyle> style = openTableStyleOf(tImpl());
+  return style.isNull() || style->isBackgroundNoneOfRow(rowType(row)) ||
+         style->backgroundColorOfRow(rowType(row)).colorMethodByte() == OdCmEntityColor::kNone;
+}
+
+OdCmColor OdDbTable::cellBackgroundColor(OdUInt32 row, OdUInt32 column) const {
+  OdCmColor color;
+  if (cell(row, column).overrides.get(OdDbLegacyTableCell::kBackgroundColor, color)) return color;
+  const int type = rowType(row);
+  if (tImpl()->m_tableOverrides.get(12 + tableRowTypeSlot(type), color)) return color;
+  const OdSmartPtr<OdDbTableStyle> style = openTableStyleOf(tImpl());
+  return style.isNull() ? OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kNone)
+                        : style->backgroundColorOfRow(type);
+}
+
 bool OdDbTable::hasGrid() const {
   assertReadEnabled();
   return !tImpl()->m_contentNotRead && tImpl()->m_numRows > 0 && tImpl()->m_numColumns > 0;

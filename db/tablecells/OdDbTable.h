@@ -215,6 +215,10 @@ class OdDbTable : public OdDbBlockReference {
   double textHeight(OdUInt32 row, OdUInt32 column) const;
   OdDbObjectId textStyle(OdUInt32 row, OdUInt32 column) const;
   int alignment(OdUInt32 row, OdUInt32 column) const;
+  // A cell's background: filled unless the cell, else the table's override for its row type,
+  // else the table style says none; its colour from the same order (none: no fill either).
+  bool isCellBackgroundNone(OdUInt32 row, OdUInt32 column) const;
+  OdCmColor cellBackgroundColor(OdUInt32 row, OdUInt32 column) const;
   // Grid lines of one edge of a cell (edges 1 top, 2 right, 4 bottom, 8 left): the neighbour
   // across the edge (null at the border), the edge's grid line type for the table style (1 top,
   // 2 inside horizontal, 4 bottom, 8 left, 16 inside vertical, 32 right) with the row type it
@@ -226,6 +230,12 @@ class OdDbTable : public OdDbBlockReference {
   OdCmColor gridColor(OdUInt32 row, OdUInt32 column, int edge) const;
   OdInt16 gridLineweight(OdUInt32 row, OdUInt32 column, int edge) const;
   int gridVisibility(OdUInt32 row, OdUInt32 column, int edge) const;
+  // The style of an edge's grid line, 1 single or 2 double, and the spacing of a double one's
+  // two lines: the content's format that sets it (the cell's, the neighbour's across the edge,
+  // the row's, the column's, the table's) while the content describes the grid, else the table
+  // style's cell style of the row type.
+  int gridLineStyle(OdUInt32 row, OdUInt32 column, int edge) const;
+  double gridDoubleLineSpacing(OdUInt32 row, OdUInt32 column, int edge) const;
   // Whether the cell or the neighbour holding the shared edge sets the edge's value of kind
   // `base` (136 colour, 140 lineweight, 144 visibility) itself.
   bool edgeHasOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base) const;

@@ -35,11 +35,13 @@ OdResult OdDbTable::computeGeometricExtents(OdGeExtents3d& extents) const {
   if (!hasGrid()) return eNullExtents;
   const OdGeMatrix3d toWorld = odDbTableToWorld(this);
   extents = OdGeExtents3d();
-  // Every piece of the table: its rows' height below its corner.
-  const double right = width();
+  // Every piece of the table: its rows' height below its corner, at the sizes it is drawn with.
+  const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(this);
+  double right = 0.0;
+  for (double columnWidth : sizes.columnWidths) right += columnWidth;
   for (const OdDbTableLayoutPiece& piece : odDbTableLayoutPieces(this)) {
     double bottom = 0.0;
-    for (OdUInt32 row : piece.rows) bottom -= std::max(0.0, rowHeight(row));
+    for (OdUInt32 row : piece.rows) bottom -= sizes.rowHeights[row];
     for (const OdGePoint3d& corner : {OdGePoint3d(0, 0, 0), OdGePoint3d(right, 0, 0), OdGePoint3d(0, bottom, 0),
                                       OdGePoint3d(right, bottom, 0)})
       extents.addPoint(toWorld * (corner + piece.offset));

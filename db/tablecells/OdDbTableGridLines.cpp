@@ -4,6 +4,7 @@
 // table's override for the grid line type and row type, or the table style.
 #include "db/tablecells/OdDbTableEdges.h"
 #include "db/tables/OdDbTableStyle.h"
+#include <cmath>
 
 namespace {
 
@@ -140,4 +141,91 @@ int OdDbTable::gridVisibility(OdUInt32 row, OdUInt32 column, int edge) const {
   int type = kDataRow;
   const int gridType = classifyEdge(row, column, edge, type);
   return tableGridVisibility(gridType, type);
+}
+
+namespace {
+
+// The content's grid-line type of a cell edge (1 top, 32 right, 4 bottom, 8 left).
+int tableContentEdgeType(int edge) {
+  switch (edge) {
+    case OdDbLegacyTableCell::kRightEdge:
+      return 32;
+    case OdDbLegacyTableCell::kBottomEdge:
+      return 4;
+    case OdDbLegacyTableCell::kLeftEdge:
+      return 8;
+    default:
+      return 1;
+  }
+}
+
+// The grid format of the table's content that sets `property` (a bit of its property flags)
+// for the edge of cell (row, column), `gridType` the edge's grid line type; null when none does
+// or the content does not describe the grid.
+const OdTableGridFormat* tableContentGridFormat(const OdDbTable* table, OdUInt32 row,
+                                                OdUInt32 column, int edge, int gridType,
+                                                OdInt32 property) {
+  const OdLinkedTableData& content = OdDbTableImpl::getImpl(table)->content();
+  if (content.numRows() != table->numRows() || content.numColumns() != table->numColumns())
+    return nullptr;
+  const auto setting = [property](const OdTableFormat& format,
+                                  int type) -> const OdTableGridFormat* {
+    const OdTableGridFormat* line = format.findGridFormat(type);
+    return line && (line->gridPropertyFlags & property) ? line : nullptr;
+  };
+  if (const OdTableLinkedCell* own = content.cellAt(OdInt32(row), OdInt32(column)))
+    if (const OdTableGridFormat* line = setting(own->format, tableContentEdgeType(edge)))
+      return line;
+  OdInt64 r = row, c = column;
+  if (edge == OdDbLegacyTableCell::kTopEdge) --r;
+  else if (edge == OdDbLegacyTableCell::kBottomEdge) ++r;
+  else if (edge == OdDbLegacyTableCell::kLeftEdge) --c;
+  else if (edge == OdDbLegacyTableCell::kRightEdge) ++c;
+  if (r >= 0 && c >= 0 && r < OdInt64(content.numRows()) && c < OdInt64(content.numColumns()))
+    if (const OdTableLinkedCell* across = content.cellAt(OdInt32(r), OdInt32(c)))
+      if (const OdTableGridFormat* line =
+              setting(across->format, tableContentEdgeType(odDbTableOppositeEdge(edge))))
+        return line;
+  if (const OdTableGridFormat* line = setting(content.rows[row].format, gridType)) return line;
+  if (column < content.columns.size())
+    if (const OdTableGridFormat* line = setting(content.columns[column].format, gridType))
+      return line;
+  return setting(content.tableFormat, gridType);
+}
+
+const OdChar* tableCellStyleNameOfRowType(int rowType) {
+  return rowType == OdDbTable::kTitleRow    ? u"_TITLE"
+         : rowType == OdDbTable::kHeaderRow ? u"_HEADER"
+                                            : u"_DATA";
+}
+
+}  // namespace
+
+int OdDbTable::gridLineStyle(OdUInt32 row, OdUInt32 column, int edge) const {
+  assertReadEnabled();
+  if (row >= numRows() || column >= numColumns()) return 1;
+  int type = kDataRow;
+  const int gridType = classifyEdge(row, column, edge, type);
+  if (const OdTableGridFormat* line = tableContentGridFormat(this, row, column, edge, gridType,
+                                                             OdTableGridFormat::kLineStyle))
+    return line->lineStyle;
+  const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this);
+  return style.isNull() ? 1
+                        : style->gridLineStyleOfCellStyle(gridType, tableCellStyleNameOfRowType(type));
+}
+
+double OdDbTable::gridDoubleLineSpacing(OdUInt32 row, OdUInt32 column, int edge) const {
+  assertReadEnabled();
+  constexpr double kDefaultSpacing = 0.045;
+  if (row >= numRows() || column >= numColumns()) return kDefaultSpacing;
+  int type = kDataRow;
+  const int gridType = classifyEdge(row, column, edge, type);
+  double spacing = kDefaultSpacing;
+  if (const OdTableGridFormat* line = tableContentGridFormat(this, row, column, edge, gridType,
+                                                             OdTableGridFormat::kSpacing))
+    spacing = line->doubleLineSpacing;
+  else if (const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this); !style.isNull())
+    spacing = style->gridDoubleLineSpacingOfCellStyle(gridType, tableCellStyleNameOfRowType(type));
+  // A damaged file's spacing that is negative or not finite draws the two lines as one.
+  return std::isfinite(spacing) && spacing > 0.0 ? spacing : 0.0;
 }

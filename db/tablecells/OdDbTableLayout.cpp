@@ -3,6 +3,7 @@
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbBlockReference.h"
+#include "db/entities/OdDbSolid.h"
 #include "db/tablecells/OdDbTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
@@ -18,17 +19,27 @@ struct TableLayoutEdges {
 };
 
 // `shown`: the rows laid out, one after the other.
-TableLayoutEdges tableLayoutEdgesOf(const OdDbTable* table, const std::vector<OdUInt32>& shown) {
+TableLayoutEdges tableLayoutEdgesOf(const OdDbTableLayoutSizes& sizes,
+                                    const std::vector<OdUInt32>& shown) {
   TableLayoutEdges edges;
-  const OdUInt32 rows = OdUInt32(shown.size()), columns = table->numColumns();
+  const OdUInt32 rows = OdUInt32(shown.size()), columns = OdUInt32(sizes.columnWidths.size());
   edges.x.assign(columns + 1, 0.0);
   edges.y.assign(rows + 1, 0.0);
-  // A width or height that is negative or not finite (a damaged file) counts as 0.
-  const auto size = [](double value) { return std::isfinite(value) && value > 0.0 ? value : 0.0; };
-  for (OdUInt32 c = 0; c < columns; ++c) edges.x[c + 1] = edges.x[c] + size(table->columnWidth(c));
-  for (OdUInt32 r = 0; r < rows; ++r)
-    edges.y[r + 1] = edges.y[r] - size(table->rowHeight(shown[r]));
+  for (OdUInt32 c = 0; c < columns; ++c) edges.x[c + 1] = edges.x[c] + sizes.columnWidths[c];
+  for (OdUInt32 r = 0; r < rows; ++r) edges.y[r + 1] = edges.y[r] - sizes.rowHeights[shown[r]];
   return edges;
+}
+
+// The table's own sizes; a width or height that is negative or not finite (a damaged file)
+// counts as 0.
+OdDbTableLayoutSizes tableLayoutStoredSizes(const OdDbTable* table) {
+  const auto size = [](double value) { return std::isfinite(value) && value > 0.0 ? value : 0.0; };
+  OdDbTableLayoutSizes sizes;
+  for (OdUInt32 c = 0; c < table->numColumns(); ++c)
+    sizes.columnWidths.push_back(size(table->columnWidth(c)));
+  for (OdUInt32 r = 0; r < table->numRows(); ++r)
+    sizes.rowHeights.push_back(size(table->rowHeight(r)));
+  return sizes;
 }
 
 // For each cell the top-left cell of the merged range that covers it (itself when none).
@@ -129,15 +140,297 @@ bool tableLayoutSegmentOf(const TableLayoutSide& first, const TableLayoutSide* s
   return true;
 }
 
-// The text's location in its cell for the attachment (1 to 9).
-OdGePoint3d tableLayoutTextPoint(int attachment, double left, double right, double top,
-                                 double bottom, double hMargin, double vMargin) {
-  const int across = (attachment - 1) % 3, down = (attachment - 1) / 3;
-  const double x = across == 0   ? left + hMargin
-                   : across == 1 ? (left + right) / 2
-                                 : right - hMargin;
-  const double y = down == 0 ? top - vMargin : down == 1 ? (top + bottom) / 2 : bottom + vMargin;
-  return OdGePoint3d(x, y, 0.0);
+// The quarter turn of a cell's content: 1, 2 or 3 when its rotation is (within 1e-10) a
+// quarter, a half or three quarters of a turn, else 0.
+int tableLayoutQuarterTurn(double rotation) {
+  constexpr double kTolerance = 1e-10;
+  if (std::fabs(rotation - OdaPI / 2) <= kTolerance) return 1;
+  if (std::fabs(rotation - OdaPI) <= kTolerance || std::fabs(rotation + OdaPI) <= kTolerance)
+    return 2;
+  if (std::fabs(rotation - 3 * OdaPI / 2) <= kTolerance) return 3;
+  return 0;
+}
+
+// Where a text's insertion point lies from its cell's top-left corner (x right, y up, so a point
+// inside the cell has y below 0), for its attachment (1 to 9) and rotation: the box of the
+// turned text, w wide and h high as measured along its own lines, sits in the cell by the
+// attachment within the margins mL (left and right) and mT (top and bottom).
+OdGePoint2d tableLayoutTextOffset(int attachment, double rotation, double W, double H, double mL,
+                                  double mT, double w, double h) {
+  const int a = std::clamp(attachment, 1, 9) - 1;
+  const int q = tableLayoutQuarterTurn(rotation);
+  if (std::fabs(rotation) <= 1e-10 || q != 0) {
+    const OdGePoint2d quarters[9][4] = {
+        {{mL, -mT}, {mL, -mT - w}, {mL + w, -mT - h}, {mL + h, -mT}},
+        {{W / 2, -mT}, {W / 2 - h / 2, -mT - w / 2}, {W / 2, -mT - h}, {W / 2 + h / 2, -mT - w / 2}},
+        {{W - mL, -mT}, {W - mL - h, -mT}, {W - mL - w, -mT - h}, {W - mL, -mT - w}},
+        {{mL, -H / 2}, {mL + h / 2, -H / 2 - w / 2}, {mL + w, -H / 2}, {mL + h / 2, -H / 2 + w / 2}},
+        {{W / 2, -H / 2}, {W / 2, -H / 2}, {W / 2, -H / 2}, {W / 2, -H / 2}},
+        {{W - mL, -H / 2},
+         {W - mL - h / 2, -H / 2 + w / 2},
+         {W - mL - w, -H / 2},
+         {W - mL - h / 2, -H / 2 - w / 2}},
+        {{mL, mT - H}, {mL + h, mT - H}, {mL + w, mT - H + h}, {mL, mT - H + w}},
+        {{W / 2, mT - H}, {W / 2 + h / 2, mT - H + w / 2}, {W / 2, mT - H + h}, {W / 2 - h / 2, mT - H + w / 2}},
+        {{W - mL, mT - H}, {W - mL, mT - H + w}, {W - mL - w, mT - H + h}, {W - mL - h, mT - H}},
+    };
+    return quarters[a][q];
+  }
+  // Any other angle: by the quadrant it turns the text into (a negative angle counts as the
+  // first).
+  const double s = std::sin(rotation), c = std::cos(rotation);
+  const int k = rotation < OdaPI / 2 ? 0 : rotation < OdaPI ? 1 : rotation < 3 * OdaPI / 2 ? 2 : 3;
+  const OdGePoint2d turned[9][4] = {
+      {{mL, -mT - s * w}, {mL - c * w, -mT - s * w + c * h}, {mL - c * w - s * h, -mT + c * h}, {mL - s * h, -mT}},
+      {{W / 2 - s * h / 2, -mT - s * w / 2},
+       {W / 2 - s * h / 2, -mT - s * w / 2 + c * h},
+       {W / 2 - s * h / 2, -mT + s * w / 2 + c * h},
+       {W / 2 - s * h / 2, -mT + s * w / 2}},
+      {{W - mL - s * h, -mT},
+       {W - mL + c * w - s * h, -mT + c * h},
+       {W - mL + c * w, -mT + c * h + s * w},
+       {W - mL, -mT + s * w}},
+      {{mL + s * h / 2, -H / 2 - s * w / 2},
+       {mL + s * h / 2 - c * w, -H / 2 - s * w / 2},
+       {mL - s * h / 2 - c * w, -H / 2 - s * w / 2},
+       {mL - s * h / 2, -H / 2 - s * w / 2}},
+      {{W / 2, -H / 2}, {W / 2, -H / 2}, {W / 2, -H / 2}, {W / 2, -H / 2}},
+      {{W - mL - s * h / 2, -H / 2 + s * w / 2},
+       {W - mL + c * w - s * h / 2, -H / 2 + s * w / 2},
+       {W - mL + c * w + s * h / 2, -H / 2 + s * w / 2},
+       {W - mL + s * h / 2, -H / 2 + s * w / 2}},
+      {{mL + s * h, mT - H},
+       {mL + s * h - c * w, mT - H - c * h},
+       {mL - c * w, mT - H - c * h - s * w},
+       {mL, mT - H - s * w}},
+      {{W / 2 + s * h / 2, mT - H + s * w / 2},
+       {W / 2 + s * h / 2, mT - H + s * w / 2 - c * h},
+       {W / 2 + s * h / 2, mT - H - s * w / 2 - c * h},
+       {W / 2 + s * h / 2, mT - H - s * w / 2}},
+      {{W - mL, mT - H + s * w},
+       {W - mL + c * w, mT - H + s * w - c * h},
+       {W - mL + c * w + s * h, mT - H - c * h},
+       {W - mL + s * h, mT - H}},
+  };
+  return turned[a][k];
+}
+
+// The text of text cell (r, c) at its cell's size W x H: reference width the cell's less both
+// margins (its height less both when the text turns a quarter or three quarters), not yet
+// placed; an empty text when the cell shows none.
+OdDbTableLayoutText tableLayoutCellText(const OdDbTable* table, OdUInt32 r, OdUInt32 c, double W,
+                                        double H) {
+  OdDbTableLayoutText text;
+  text.row = r;
+  text.column = c;
+  text.text = table->cellText(r, c);
+  text.attachment = table->alignment(r, c);
+  text.height = table->textHeight(r, c);
+  text.textStyle = table->textStyle(r, c);
+  const double rotation = table->cell(r, c).rotation;
+  text.rotation = std::isfinite(rotation) ? rotation : 0.0;
+  const bool across = tableLayoutQuarterTurn(text.rotation) % 2 == 1;
+  text.width = across ? std::max(0.0, H - 2 * table->verticalCellMargin())
+                      : std::max(0.0, W - 2 * table->horizontalCellMargin());
+  return text;
+}
+
+// The measured width and height of a text along its own lines, measured with the fonts of the
+// table's drawing (the text takes the table's properties, its layer among them, and with them
+// its drawing).
+void tableLayoutMeasureText(const OdDbTable* table, const OdDbTableLayoutText& text, double& w,
+                            double& h) {
+  OdDbTableLayoutText unturned = text;
+  unturned.rotation = 0.0;
+  unturned.location = OdGePoint3d::kOrigin;
+  OdDbMTextPtr mtext = odDbTableLayoutMText(unturned);
+  mtext->setPropertiesFrom(table, false);
+  OdGePoint3d corners[4];
+  mtext->boxCorners(corners, 0.0, 0.0);
+  w = corners[0].distanceTo(corners[1]);
+  h = corners[0].distanceTo(corners[2]);
+  if (!std::isfinite(w)) w = 0.0;
+  if (!std::isfinite(h)) h = 0.0;
+}
+
+// The room text cell (r, c) needs at its cell's size W x H, margins included.
+void tableLayoutTextRequirement(const OdDbTable* table, OdUInt32 r, OdUInt32 c, double W,
+                                double H, double& needWidth, double& needHeight) {
+  const OdDbTableLayoutText text = tableLayoutCellText(table, r, c, W, H);
+  const double mL = table->horizontalCellMargin(), mT = table->verticalCellMargin();
+  const bool across = tableLayoutQuarterTurn(text.rotation) % 2 == 1;
+  const double th = text.height > 0.0 ? text.height : 0.18;
+  if (text.text.isEmpty()) {
+    // One line of the cell's text height.
+    needWidth = 2 * mL + (across ? 4.0 / 3.0 * th : th);
+    needHeight = 2 * mT + (across ? th : 4.0 / 3.0 * th);
+    return;
+  }
+  double w = 0.0, h = 0.0;
+  tableLayoutMeasureText(table, text, w, h);
+  needWidth = 2 * mL + (across ? h : th);
+  needHeight = 2 * mT + (across ? th : h);
+  // A single line gets a third of its height more.
+  if (!(h - th > 1e-10)) needHeight += th / 3;
+}
+
+// The grid line styles of the rows shown: whether an edge (the table's edge bits) of the cell in
+// shown row i and column c is a double line, and half its spacing. Cells outside have single
+// lines.
+class TableLayoutDoubles {
+ public:
+  TableLayoutDoubles(const OdDbTable* table, const std::vector<OdUInt32>& shown)
+      : m_rows(OdInt64(shown.size())), m_columns(table->numColumns()) {
+    m_half.assign(std::size_t(m_rows * m_columns * 4), 0.0);
+    m_double.assign(m_half.size(), false);
+    for (OdInt64 i = 0; i < m_rows; ++i)
+      for (OdInt64 c = 0; c < m_columns; ++c)
+        for (int e = 0; e < 4; ++e) {
+          const int edge = 1 << e;
+          const OdUInt32 row = shown[std::size_t(i)], column = OdUInt32(c);
+          if (table->gridLineStyle(row, column, edge) != 2) continue;
+          const std::size_t at = slot(i, c, edge);
+          m_double[at] = true;
+          m_half[at] = table->gridDoubleLineSpacing(row, column, edge) / 2;
+          m_any = true;
+        }
+  }
+  bool any() const { return m_any; }
+  bool dbl(OdInt64 i, OdInt64 c, int edge) const {
+    return inside(i, c) && m_double[slot(i, c, edge)];
+  }
+  double half(OdInt64 i, OdInt64 c, int edge) const {
+    return inside(i, c) ? m_half[slot(i, c, edge)] : 0.0;
+  }
+  OdInt64 rows() const { return m_rows; }
+
+ private:
+  bool inside(OdInt64 i, OdInt64 c) const { return i >= 0 && c >= 0 && i < m_rows && c < m_columns; }
+  std::size_t slot(OdInt64 i, OdInt64 c, int edge) const {
+    const int e = edge == 1 ? 0 : edge == 2 ? 1 : edge == 4 ? 2 : 3;
+    return std::size_t((i * m_columns + c) * 4 + e);
+  }
+  OdInt64 m_rows, m_columns;
+  std::vector<double> m_half;
+  std::vector<bool> m_double;
+  bool m_any = false;
+};
+
+constexpr int kLayoutTop = OdDbLegacyTableCell::kTopEdge, kLayoutBottom = OdDbLegacyTableCell::kBottomEdge,
+              kLayoutLeft = OdDbLegacyTableCell::kLeftEdge, kLayoutRight = OdDbLegacyTableCell::kRightEdge;
+
+// The two lines of a double segment of `edge` of cell (i, c), both the segment when called:
+// line A (a0, a1) above or left of it, line B (b0, b1) below or right of it, each moved half the
+// spacing off the segment and their ends moved to meet the double lines across them at the
+// corners. In table coordinates columns advance along +X (R) and rows along -Y (C).
+void tableLayoutOffsetDouble(const TableLayoutDoubles& d, OdInt64 i, OdInt64 c, int edge,
+                             OdGePoint3d& a0, OdGePoint3d& a1, OdGePoint3d& b0, OdGePoint3d& b1) {
+  const OdGeVector3d R(1, 0, 0), C(0, -1, 0);
+  const double m = d.half(i, c, edge);
+  if (edge == kLayoutTop || edge == kLayoutBottom) {
+    a0 -= m * C, a1 -= m * C, b0 += m * C, b1 += m * C;
+    if (edge == kLayoutBottom) {
+      if (d.dbl(i, c, kLayoutLeft)) a0 += m * R, b0 -= m * R;
+      if (d.dbl(i, c, kLayoutRight)) a1 -= m * R, b1 += m * R;
+      return;
+    }
+    const bool upperLeft = i > 0 && d.dbl(i - 1, c, kLayoutLeft);
+    const bool upperRight = i > 0 && d.dbl(i - 1, c, kLayoutRight);
+    if (upperLeft) a0 += d.half(i - 1, c, kLayoutLeft) * R;
+    if (upperRight) a1 -= d.half(i - 1, c, kLayoutRight) * R;
+    if (d.dbl(i, c, kLayoutLeft)) {
+      b0 += d.half(i, c, kLayoutLeft) * R;
+      if (!upperLeft) a0 -= d.half(i, c, kLayoutLeft) * R;
+    } else if (upperLeft) {
+      b0 -= d.half(i - 1, c, kLayoutLeft) * R;
+    }
+    if (d.dbl(i, c, kLayoutRight)) {
+      b1 -= d.half(i, c, kLayoutRight) * R;
+      if (!upperRight) a1 += d.half(i, c, kLayoutRight) * R;
+    } else if (upperRight) {
+      b1 += d.half(i - 1, c, kLayoutRight) * R;
+    }
+    return;
+  }
+  if (edge == kLayoutRight) {
+    a0 += m * R, a1 += m * R, b0 -= m * R, b1 -= m * R;
+    if (d.dbl(i, c, kLayoutTop)) a0 -= m * C, b0 += m * C;
+    if (d.dbl(i, c, kLayoutBottom)) a1 += m * C, b1 -= m * C;
+    return;
+  }
+  a0 -= m * R, a1 -= m * R, b0 += m * R, b1 += m * R;
+  if (c > 0) {
+    const bool topLeft = d.dbl(i, c - 1, kLayoutTop), top = d.dbl(i, c, kLayoutTop);
+    if (topLeft) a0 += m * C;
+    else if (top) a0 -= m * C;
+    if (top) b0 += m * C;
+    else if (topLeft) b0 -= m * C;
+    a1 += (d.dbl(i, c - 1, kLayoutBottom) ? -m : m) * C;
+    b1 += (d.dbl(i, c, kLayoutBottom) ? -m : m) * C;
+    return;
+  }
+  if (d.dbl(i, 0, kLayoutTop)) a0 -= m * C, b0 += m * C;
+  if (d.dbl(i, 0, kLayoutBottom)) {
+    if (i == 0) {
+      b1 -= m * C;
+    } else {
+      a1 += m * C, b1 -= m * C;
+    }
+  }
+}
+
+// The ends of a single segment of `edge` of cell (i, c) moved to where it meets double lines
+// across it.
+void tableLayoutTrimSingle(const TableLayoutDoubles& d, OdInt64 i, OdInt64 c, int edge,
+                           OdGePoint3d& start, OdGePoint3d& end) {
+  const OdGeVector3d R(1, 0, 0), C(0, -1, 0);
+  if (edge == kLayoutTop) {
+    if (d.dbl(i, c, kLayoutLeft))
+      start += (i > 0 ? 1.0 : -1.0) * d.half(i, c, kLayoutLeft) * R;
+    else if (i > 0 && d.dbl(i - 1, c, kLayoutLeft))
+      start += d.half(i - 1, c, kLayoutLeft) * R;
+    if (d.dbl(i, c, kLayoutRight))
+      end -= d.half(i, c, kLayoutRight) * R;
+    else if (i > 0 && d.dbl(i - 1, c, kLayoutRight))
+      end -= d.half(i - 1, c, kLayoutRight) * R;
+    return;
+  }
+  if (edge == kLayoutBottom) {
+    if (d.dbl(i, c, kLayoutLeft)) start += d.half(i, c, kLayoutLeft) * R;
+    if (d.dbl(i, c, kLayoutRight)) end -= d.half(i, c, kLayoutRight) * R;
+    return;
+  }
+  const bool below = i + 1 < d.rows();
+  const OdInt64 g = below ? i + 1 : i;
+  const int k = below ? kLayoutTop : kLayoutBottom;
+  const bool left = edge == kLayoutLeft && c > 0;
+  const bool top = d.dbl(i, c, kLayoutTop) || (left && d.dbl(i, c - 1, kLayoutTop));
+  const bool down = d.dbl(g, c, k) || (left && d.dbl(g, c - 1, k));
+  if (top) start += d.half(i, c, kLayoutTop) * C;
+  if (down) end -= d.half(i, c, kLayoutBottom) * C;
+}
+
+// Adds the segment of `edge` of cell (i, c): one line, or the two of a double line.
+void tableLayoutAddEdge(std::vector<OdDbTableLayoutLine>& lines, const TableLayoutDoubles& doubles,
+                        OdInt64 i, OdInt64 c, int edge, const OdDbTableLayoutLine& segment,
+                        bool& joined) {
+  if (!doubles.any()) {
+    tableLayoutAddSegment(lines, segment, joined);
+    joined = true;
+    return;
+  }
+  if (doubles.dbl(i, c, edge)) {
+    OdDbTableLayoutLine a = segment, b = segment;
+    tableLayoutOffsetDouble(doubles, i, c, edge, a.start, a.end, b.start, b.end);
+    lines.push_back(a);
+    lines.push_back(b);
+    joined = false;
+    return;
+  }
+  OdDbTableLayoutLine trimmed = segment;
+  tableLayoutTrimSingle(doubles, i, c, edge, trimmed.start, trimmed.end);
+  tableLayoutAddSegment(lines, trimmed, joined);
+  joined = true;
 }
 
 }  // namespace
@@ -149,11 +442,12 @@ namespace {
 // by one merged range join; a range is drawn whole only when its rows are all shown together
 // (a piece of a broken table keeps merged rows together).
 void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
-                     const std::vector<OdUInt32>& shown, const OdGeVector3d& offset,
-                     OdDbTableLayout& layout) {
+                     const OdDbTableLayoutSizes& sizes, const std::vector<OdUInt32>& shown,
+                     const OdGeVector3d& offset, OdDbTableLayout& layout) {
   const OdUInt32 rows = OdUInt32(shown.size()), columns = table->numColumns();
   if (rows == 0 || columns == 0) return;
-  TableLayoutEdges edges = tableLayoutEdgesOf(table, shown);
+  TableLayoutEdges edges = tableLayoutEdgesOf(sizes, shown);
+  const TableLayoutDoubles doubles(table, shown);
   for (double& x : edges.x) x += offset.x;
   for (double& y : edges.y) y += offset.y;
   // The owners of the shown rows; a range's rows that are not shown next to each other split.
@@ -206,8 +500,11 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
         joined = false;
         continue;
       }
-      tableLayoutAddSegment(layout.lines, segment, joined);
-      joined = true;
+      // The row's top edge; below the last row its bottom edge.
+      if (r < rows)
+        tableLayoutAddEdge(layout.lines, doubles, r, c, kLayoutTop, segment, joined);
+      else
+        tableLayoutAddEdge(layout.lines, doubles, r - 1, c, kLayoutBottom, segment, joined);
     }
   }
   for (OdUInt32 c = 0; c <= columns; ++c) {
@@ -232,8 +529,11 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
         joined = false;
         continue;
       }
-      tableLayoutAddSegment(layout.lines, segment, joined);
-      joined = true;
+      // The column's left edge; right of the last column its right edge.
+      if (c < columns)
+        tableLayoutAddEdge(layout.lines, doubles, r, c, kLayoutLeft, segment, joined);
+      else
+        tableLayoutAddEdge(layout.lines, doubles, r, c - 1, kLayoutRight, segment, joined);
     }
   }
 
@@ -250,6 +550,16 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
       const double left = edges.x[c], right = edges.x[lastColumn + 1];
       const double top = edges.y[i], bottom = edges.y[lastRow + 1];
       const int attachment = table->alignment(r, c);
+      // The background under everything else of the cell: its whole box.
+      if (!table->isCellBackgroundNone(r, c)) {
+        OdDbTableLayoutFill fill;
+        fill.color = table->cellBackgroundColor(r, c);
+        fill.corners[0] = OdGePoint3d(left, top, 0.0);
+        fill.corners[1] = OdGePoint3d(right, top, 0.0);
+        fill.corners[2] = OdGePoint3d(left, bottom, 0.0);
+        fill.corners[3] = OdGePoint3d(right, bottom, 0.0);
+        layout.fills.push_back(fill);
+      }
       if (const OdDbTableCellContents several = odDbTableCellContentsOf(table, r, c);
           !several.items.empty()) {
         odDbTableLayoutCellContents(table, r, c, several, {left, right, top, bottom}, layout);
@@ -296,18 +606,14 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
         layout.blocks.push_back(block);
         continue;
       }
-      const OdString text = table->cellText(r, c);
-      if (text.isEmpty()) continue;
-      OdDbTableLayoutText placed;
-      placed.row = r;
-      placed.column = c;
-      placed.text = text;
-      placed.attachment = attachment;
-      placed.height = table->textHeight(r, c);
-      placed.textStyle = table->textStyle(r, c);
-      placed.width = std::max(0.0, right - left - 2 * hMargin);
-      placed.location =
-          tableLayoutTextPoint(attachment, left, right, top, bottom, hMargin, vMargin);
+      OdDbTableLayoutText placed = tableLayoutCellText(table, r, c, right - left, top - bottom);
+      if (placed.text.isEmpty()) continue;
+      // Only a turned text's place depends on its measured size.
+      double w = 0.0, h = 0.0;
+      if (std::fabs(placed.rotation) > 1e-10) tableLayoutMeasureText(table, placed, w, h);
+      const OdGePoint2d offset = tableLayoutTextOffset(
+          placed.attachment, placed.rotation, right - left, top - bottom, hMargin, vMargin, w, h);
+      placed.location = OdGePoint3d(left + offset.x, top + offset.y, 0.0);
       layout.texts.push_back(placed);
     }
 }
@@ -347,12 +653,66 @@ std::vector<OdDbTableLayoutPiece> odDbTableLayoutPieces(const OdDbTable* table) 
   return pieces;
 }
 
+OdDbTableLayoutSizes odDbTableFittedSizes(const OdDbTable* table) {
+  OdDbTableLayoutSizes sizes = tableLayoutStoredSizes(table);
+  if (!table->hasGrid()) return sizes;
+  const TableLayoutOwners owners = tableLayoutOwnersOf(table);
+  const OdUInt32 rows = owners.rows, columns = owners.columns;
+  // What each text cell that starts a range (or stands alone) needs, with the rows and columns
+  // it spans, laid out at the table's sizes.
+  struct Need {
+    OdUInt32 row, column, lastRow, lastColumn;
+    double width, height;
+  };
+  std::vector<Need> needs;
+  for (OdUInt32 r = 0; r < rows; ++r)
+    for (OdUInt32 c = 0; c < columns; ++c) {
+      const OdUInt32 self = r * columns + c;
+      if (owners.at(r, c) != self) continue;
+      if (table->cell(r, c).cellType != OdDbLegacyTableCell::kTextCell ||
+          !odDbTableCellContentsOf(table, r, c).items.empty())
+        continue;
+      Need need{r, c, r, c, 0.0, 0.0};
+      while (need.lastColumn + 1 < columns && owners.at(r, need.lastColumn + 1) == self)
+        ++need.lastColumn;
+      while (need.lastRow + 1 < rows && owners.at(need.lastRow + 1, c) == self) ++need.lastRow;
+      double W = 0.0, H = 0.0;
+      for (OdUInt32 k = c; k <= need.lastColumn; ++k) W += sizes.columnWidths[k];
+      for (OdUInt32 k = r; k <= need.lastRow; ++k) H += sizes.rowHeights[k];
+      tableLayoutTextRequirement(table, r, c, W, H, need.width, need.height);
+      if (std::isfinite(need.width) && std::isfinite(need.height)) needs.push_back(need);
+    }
+  // Rows first, then columns; a size a cell raised counts for the cells after it.
+  for (const Need& need : needs) {
+    double sum = 0.0;
+    for (OdUInt32 k = need.row; k <= need.lastRow; ++k) sum += sizes.rowHeights[k];
+    if (need.height <= sum) continue;
+    const double share = (need.height - sum) / (need.lastRow - need.row + 1);
+    for (OdUInt32 k = need.row; k <= need.lastRow; ++k) sizes.rowHeights[k] += share;
+  }
+  for (const Need& need : needs) {
+    double sum = 0.0;
+    for (OdUInt32 k = need.column; k <= need.lastColumn; ++k) sum += sizes.columnWidths[k];
+    if (need.width <= sum) continue;
+    const double share = (need.width - sum) / (need.lastColumn - need.column + 1);
+    for (OdUInt32 k = need.column; k <= need.lastColumn; ++k) sizes.columnWidths[k] += share;
+  }
+  return sizes;
+}
+
 OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table) {
+  return odDbTableLayoutOf(table, odDbTableFittedSizes(table));
+}
+
+OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table, const OdDbTableLayoutSizes& sizes) {
   OdDbTableLayout layout;
   if (!table->hasGrid()) return layout;
+  if (sizes.columnWidths.size() != table->numColumns() ||
+      sizes.rowHeights.size() != table->numRows())
+    return layout;
   const TableLayoutOwners owners = tableLayoutOwnersOf(table);
   for (const OdDbTableLayoutPiece& piece : odDbTableLayoutPieces(table))
-    tableLayoutRows(table, owners, piece.rows, piece.offset, layout);
+    tableLayoutRows(table, owners, sizes, piece.rows, piece.offset, layout);
   return layout;
 }
 
@@ -377,6 +737,13 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor tableColor = traits.currentTrueColor();
   const OdInt32 tableLineWeight = traits.currentLineWeight();
+  // The backgrounds first, under the contents and the lines.
+  for (const OdDbTableLayoutFill& fill : layout.fills) {
+    OdDbSolidPtr solid = odDbTableLayoutSolid(fill);
+    solid->setPropertiesFrom(table, false);
+    solid->setColor(fill.color);
+    geometry.drawNested(solid.get());
+  }
   for (const OdDbTableLayoutText& text : layout.texts) {
     OdDbMTextPtr mtext = odDbTableLayoutMText(text);
     mtext->setPropertiesFrom(table, false);
@@ -412,7 +779,14 @@ OdDbMTextPtr odDbTableLayoutMText(const OdDbTableLayoutText& text) {
   mtext->setTextHeight(text.height > 0.0 ? text.height : 0.18);
   mtext->setWidth(text.width);
   mtext->setAttachment(text.attachment);
+  mtext->setRotation(text.rotation);
   mtext->setLocation(text.location);
   mtext->setContents(text.text);
   return mtext;
+}
+
+OdDbSolidPtr odDbTableLayoutSolid(const OdDbTableLayoutFill& fill) {
+  OdDbSolidPtr solid = OdDbSolid::createObject();
+  for (unsigned k = 0; k < 4; ++k) solid->setCornerPoint(k, fill.corners[k]);
+  return solid;
 }

@@ -1,14 +1,17 @@
 // OdDbTableLayout: what a table draws when it has no block of its own, worked out from its grid:
-// the grid lines (segments that continue each other with the same colour and lineweight joined,
-// none inside a merged range, none where the grid line is hidden on both sides), the
-// text of each text cell placed by its alignment within the cell margins, and the block of each
-// block cell. Everything is in table coordinates: X along the rows, Y up, the table's top-left
-// corner at the origin, so rows go down from it; `odDbTableToWorld` places them.
+// the cells' backgrounds, the grid lines (segments that continue each other with the same colour
+// and lineweight joined, none inside a merged range, none where the grid line is hidden on both
+// sides, a double line as two lines half its spacing either side), the text of each text cell
+// placed by its alignment and quarter turn within the cell margins, and the block of each block
+// cell, in rows and columns grown to what their texts need. Everything is in table coordinates:
+// X along the rows, Y up, the table's top-left corner at the origin, so rows go down from it;
+// `odDbTableToWorld` places them.
 #pragma once
 
 #include <vector>
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdCmColor.h"
+#include "db/entities/OdDbSolid.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -31,7 +34,15 @@ struct OdDbTableLayoutText {
   double width = 0.0;   // the text's reference width: the cell's less both margins
   double height = 0.0;  // text height
   int attachment = 1;   // 1 top left ... 9 bottom right
+  double rotation = 0.0;
   OdDbObjectId textStyle;
+};
+
+// A cell's background: a filled four-sided solid over the cell's box, its corners in the solid's
+// order (top left, top right, bottom left, bottom right).
+struct OdDbTableLayoutFill {
+  OdGePoint3d corners[4];
+  OdCmColor color;
 };
 
 struct OdDbTableLayoutBlock {
@@ -42,6 +53,7 @@ struct OdDbTableLayoutBlock {
 };
 
 struct OdDbTableLayout {
+  std::vector<OdDbTableLayoutFill> fills;
   std::vector<OdDbTableLayoutLine> lines;
   std::vector<OdDbTableLayoutText> texts;
   std::vector<OdDbTableLayoutBlock> blocks;
@@ -92,13 +104,27 @@ void odDbTableLayoutCellContents(const OdDbTable* table, OdUInt32 row, OdUInt32 
                                  const OdDbTableCellContents& contents, const OdDbTableCellBox& box,
                                  OdDbTableLayout& layout);
 
-// The layout of the table's grid, every piece; empty for a table without one.
+// The column widths and row heights a layout uses: the table's (a width or height that is
+// negative or not finite counts as 0), each row then column grown once, by an equal share over
+// the rows or columns a cell spans, to what its text cells need: the text's lines (or one line
+// of an empty cell) with the margins, a third of the text height more for a single line; a text
+// turned a quarter needs its lines across the column and one line down the row. Nothing shrinks.
+struct OdDbTableLayoutSizes {
+  std::vector<double> columnWidths, rowHeights;
+};
+OdDbTableLayoutSizes odDbTableFittedSizes(const OdDbTable* table);
+
+// The layout of the table's grid, every piece, at the fitted sizes (or the sizes given); empty
+// for a table without one.
 OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table);
+OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table, const OdDbTableLayoutSizes& sizes);
 // Table coordinates to world: position, the row direction, the normal; a table that flows
 // bottom to top has its rows go up.
 OdGeMatrix3d odDbTableToWorld(const OdDbTable* table);
 // A text of the layout as multiline text (style, height, reference width, attachment, place);
 // without a height of its own it gets 0.18.
 OdDbMTextPtr odDbTableLayoutMText(const OdDbTableLayoutText& text);
+// A background of the layout as a solid, its colour left to the caller.
+OdDbSolidPtr odDbTableLayoutSolid(const OdDbTableLayoutFill& fill);
 // Draws the layout through the world geometry.
 void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw);

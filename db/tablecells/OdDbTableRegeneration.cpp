@@ -38,11 +38,20 @@ OdDbObjectId newTableBlock(OdDbDatabase* db) {
   return blocks->add(block.get());
 }
 
-// What the block holds, in the block's coordinates: the texts first, then the block cells, then
-// the grid lines. Everything on layer "0" and by block, so the table's own properties show;
+// What the block holds, in the block's coordinates: the backgrounds first, then the texts, the
+// block cells and the grid lines. Everything on layer "0" and by block, so the table's own properties show;
 // grid lines keep the colour and lineweight their cells give them.
 void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase* db) {
-  const OdDbTableLayout layout = odDbTableLayoutOf(table);
+  // The rows and columns grown to what the cells need are the table's from now on; the layout
+  // is made at those sizes once, not grown again.
+  const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(table);
+  const OdDbTableImpl* record = OdDbTableImpl::getImpl(table);
+  for (OdUInt32 c = 0; c < sizes.columnWidths.size() && c < record->m_columnWidths.size(); ++c)
+    if (sizes.columnWidths[c] > table->columnWidth(c))
+      table->setColumnWidth(c, sizes.columnWidths[c]);
+  for (OdUInt32 r = 0; r < sizes.rowHeights.size() && r < record->m_rowHeights.size(); ++r)
+    if (sizes.rowHeights[r] > table->rowHeight(r)) table->setRowHeight(r, sizes.rowHeights[r]);
+  const OdDbTableLayout layout = odDbTableLayoutOf(table, sizes);
   const OdGeMatrix3d toBlock = table->blockTransform().inverse() * odDbTableToWorld(table);
   const OdDbObjectId layerZero = db->idOfLayerZero();
   const OdCmColor byBlock = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
@@ -53,6 +62,12 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
     entity->setLayer(layerZero);
     if (moves) entity->transformBy(toBlock);
   };
+  // The backgrounds first, under the contents and the lines, each in its cell's colour.
+  for (const OdDbTableLayoutFill& fill : layout.fills) {
+    OdDbSolidPtr solid = odDbTableLayoutSolid(fill);
+    solid->setColor(fill.color);
+    append(solid.get());
+  }
   for (const OdDbTableLayoutText& text : layout.texts) {
     OdDbMTextPtr mtext = odDbTableLayoutMText(text);
     mtext->setColor(byBlock);
