@@ -321,6 +321,13 @@ class OdDbTable : public OdDbBlockReference {
   // cell lays its contents out so (multiline text paragraphs or spaces between them).
   OdString cellText(OdUInt32 row, OdUInt32 column) const;
 
+  // The least width a column needs for the text cells of every row (a merged cell's whole
+  // need counts for its first column), and the least height a row needs for its text cells
+  // at their sizes, as the layout measures them; past the last column or row, what one line of
+  // the table's text height needs with the margins.
+  double minimumColumnWidth(OdUInt32 column) const;
+  double minimumRowHeight(OdUInt32 row) const;
+
   // Whether the table has a grid to lay out (false for a damaged record that kept its block).
   bool hasGrid() const;
 

@@ -2,9 +2,9 @@
 // (top, inside or bottom of its row type; left, inside or right) and its colour, lineweight and
 // visibility, from the cell's own override, the neighbour's that holds the shared edge, the
 // table's override for the grid line type and row type, or the table style.
+#include <cmath>
 #include "db/tablecells/OdDbTableEdges.h"
 #include "db/tables/OdDbTableStyle.h"
-#include <cmath>
 
 namespace {
 
@@ -177,10 +177,14 @@ const OdTableGridFormat* tableContentGridFormat(const OdDbTable* table, OdUInt32
     if (const OdTableGridFormat* line = setting(own->format, tableContentEdgeType(edge)))
       return line;
   OdInt64 r = row, c = column;
-  if (edge == OdDbLegacyTableCell::kTopEdge) --r;
-  else if (edge == OdDbLegacyTableCell::kBottomEdge) ++r;
-  else if (edge == OdDbLegacyTableCell::kLeftEdge) --c;
-  else if (edge == OdDbLegacyTableCell::kRightEdge) ++c;
+  if (edge == OdDbLegacyTableCell::kTopEdge)
+    --r;
+  else if (edge == OdDbLegacyTableCell::kBottomEdge)
+    ++r;
+  else if (edge == OdDbLegacyTableCell::kLeftEdge)
+    --c;
+  else if (edge == OdDbLegacyTableCell::kRightEdge)
+    ++c;
   if (r >= 0 && c >= 0 && r < OdInt64(content.numRows()) && c < OdInt64(content.numColumns()))
     if (const OdTableLinkedCell* across = content.cellAt(OdInt32(r), OdInt32(c)))
       if (const OdTableGridFormat* line =
@@ -206,12 +210,13 @@ int OdDbTable::gridLineStyle(OdUInt32 row, OdUInt32 column, int edge) const {
   if (row >= numRows() || column >= numColumns()) return 1;
   int type = kDataRow;
   const int gridType = classifyEdge(row, column, edge, type);
-  if (const OdTableGridFormat* line = tableContentGridFormat(this, row, column, edge, gridType,
-                                                             OdTableGridFormat::kLineStyle))
+  if (const OdTableGridFormat* line =
+          tableContentGridFormat(this, row, column, edge, gridType, OdTableGridFormat::kLineStyle))
     return line->lineStyle;
   const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this);
-  return style.isNull() ? 1
-                        : style->gridLineStyleOfCellStyle(gridType, tableCellStyleNameOfRowType(type));
+  return style.isNull()
+             ? 1
+             : style->gridLineStyleOfCellStyle(gridType, tableCellStyleNameOfRowType(type));
 }
 
 double OdDbTable::gridDoubleLineSpacing(OdUInt32 row, OdUInt32 column, int edge) const {
@@ -221,8 +226,8 @@ double OdDbTable::gridDoubleLineSpacing(OdUInt32 row, OdUInt32 column, int edge)
   int type = kDataRow;
   const int gridType = classifyEdge(row, column, edge, type);
   double spacing = kDefaultSpacing;
-  if (const OdTableGridFormat* line = tableContentGridFormat(this, row, column, edge, gridType,
-                                                             OdTableGridFormat::kSpacing))
+  if (const OdTableGridFormat* line =
+          tableContentGridFormat(this, row, column, edge, gridType, OdTableGridFormat::kSpacing))
     spacing = line->doubleLineSpacing;
   else if (const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(this); !style.isNull())
     spacing = style->gridDoubleLineSpacingOfCellStyle(gridType, tableCellStyleNameOfRowType(type));

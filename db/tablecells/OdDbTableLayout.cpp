@@ -5,6 +5,7 @@
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableEdges.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
@@ -162,16 +163,25 @@ OdGePoint2d tableLayoutTextOffset(int attachment, double rotation, double W, dou
   if (std::fabs(rotation) <= 1e-10 || q != 0) {
     const OdGePoint2d quarters[9][4] = {
         {{mL, -mT}, {mL, -mT - w}, {mL + w, -mT - h}, {mL + h, -mT}},
-        {{W / 2, -mT}, {W / 2 - h / 2, -mT - w / 2}, {W / 2, -mT - h}, {W / 2 + h / 2, -mT - w / 2}},
+        {{W / 2, -mT},
+         {W / 2 - h / 2, -mT - w / 2},
+         {W / 2, -mT - h},
+         {W / 2 + h / 2, -mT - w / 2}},
         {{W - mL, -mT}, {W - mL - h, -mT}, {W - mL - w, -mT - h}, {W - mL, -mT - w}},
-        {{mL, -H / 2}, {mL + h / 2, -H / 2 - w / 2}, {mL + w, -H / 2}, {mL + h / 2, -H / 2 + w / 2}},
+        {{mL, -H / 2},
+         {mL + h / 2, -H / 2 - w / 2},
+         {mL + w, -H / 2},
+         {mL + h / 2, -H / 2 + w / 2}},
         {{W / 2, -H / 2}, {W / 2, -H / 2}, {W / 2, -H / 2}, {W / 2, -H / 2}},
         {{W - mL, -H / 2},
          {W - mL - h / 2, -H / 2 + w / 2},
          {W - mL - w, -H / 2},
          {W - mL - h / 2, -H / 2 - w / 2}},
         {{mL, mT - H}, {mL + h, mT - H}, {mL + w, mT - H + h}, {mL, mT - H + w}},
-        {{W / 2, mT - H}, {W / 2 + h / 2, mT - H + w / 2}, {W / 2, mT - H + h}, {W / 2 - h / 2, mT - H + w / 2}},
+        {{W / 2, mT - H},
+         {W / 2 + h / 2, mT - H + w / 2},
+         {W / 2, mT - H + h},
+         {W / 2 - h / 2, mT - H + w / 2}},
         {{W - mL, mT - H}, {W - mL, mT - H + w}, {W - mL - w, mT - H + h}, {W - mL - h, mT - H}},
     };
     return quarters[a][q];
@@ -181,7 +191,10 @@ OdGePoint2d tableLayoutTextOffset(int attachment, double rotation, double W, dou
   const double s = std::sin(rotation), c = std::cos(rotation);
   const int k = rotation < OdaPI / 2 ? 0 : rotation < OdaPI ? 1 : rotation < 3 * OdaPI / 2 ? 2 : 3;
   const OdGePoint2d turned[9][4] = {
-      {{mL, -mT - s * w}, {mL - c * w, -mT - s * w + c * h}, {mL - c * w - s * h, -mT + c * h}, {mL - s * h, -mT}},
+      {{mL, -mT - s * w},
+       {mL - c * w, -mT - s * w + c * h},
+       {mL - c * w - s * h, -mT + c * h},
+       {mL - s * h, -mT}},
       {{W / 2 - s * h / 2, -mT - s * w / 2},
        {W / 2 - s * h / 2, -mT - s * w / 2 + c * h},
        {W / 2 - s * h / 2, -mT + s * w / 2 + c * h},
@@ -254,8 +267,8 @@ void tableLayoutMeasureText(const OdDbTable* table, const OdDbTableLayoutText& t
 }
 
 // The room text cell (r, c) needs at its cell's size W x H, margins included.
-void tableLayoutTextRequirement(const OdDbTable* table, OdUInt32 r, OdUInt32 c, double W,
-                                double H, double& needWidth, double& needHeight) {
+void tableLayoutTextRequirement(const OdDbTable* table, OdUInt32 r, OdUInt32 c, double W, double H,
+                                double& needWidth, double& needHeight) {
   const OdDbTableLayoutText text = tableLayoutCellText(table, r, c, W, H);
   const double mL = table->horizontalCellMargin(), mT = table->verticalCellMargin();
   const bool across = tableLayoutQuarterTurn(text.rotation) % 2 == 1;
@@ -305,7 +318,9 @@ class TableLayoutDoubles {
   OdInt64 rows() const { return m_rows; }
 
  private:
-  bool inside(OdInt64 i, OdInt64 c) const { return i >= 0 && c >= 0 && i < m_rows && c < m_columns; }
+  bool inside(OdInt64 i, OdInt64 c) const {
+    return i >= 0 && c >= 0 && i < m_rows && c < m_columns;
+  }
   std::size_t slot(OdInt64 i, OdInt64 c, int edge) const {
     const int e = edge == 1 ? 0 : edge == 2 ? 1 : edge == 4 ? 2 : 3;
     return std::size_t((i * m_columns + c) * 4 + e);
@@ -316,8 +331,10 @@ class TableLayoutDoubles {
   bool m_any = false;
 };
 
-constexpr int kLayoutTop = OdDbLegacyTableCell::kTopEdge, kLayoutBottom = OdDbLegacyTableCell::kBottomEdge,
-              kLayoutLeft = OdDbLegacyTableCell::kLeftEdge, kLayoutRight = OdDbLegacyTableCell::kRightEdge;
+constexpr int kLayoutTop = OdDbLegacyTableCell::kTopEdge,
+              kLayoutBottom = OdDbLegacyTableCell::kBottomEdge,
+              kLayoutLeft = OdDbLegacyTableCell::kLeftEdge,
+              kLayoutRight = OdDbLegacyTableCell::kRightEdge;
 
 // The two lines of a double segment of `edge` of cell (i, c), both the segment when called:
 // line A (a0, a1) above or left of it, line B (b0, b1) below or right of it, each moved half the
@@ -361,10 +378,14 @@ void tableLayoutOffsetDouble(const TableLayoutDoubles& d, OdInt64 i, OdInt64 c, 
   a0 -= m * R, a1 -= m * R, b0 += m * R, b1 += m * R;
   if (c > 0) {
     const bool topLeft = d.dbl(i, c - 1, kLayoutTop), top = d.dbl(i, c, kLayoutTop);
-    if (topLeft) a0 += m * C;
-    else if (top) a0 -= m * C;
-    if (top) b0 += m * C;
-    else if (topLeft) b0 -= m * C;
+    if (topLeft)
+      a0 += m * C;
+    else if (top)
+      a0 -= m * C;
+    if (top)
+      b0 += m * C;
+    else if (topLeft)
+      b0 -= m * C;
     a1 += (d.dbl(i, c - 1, kLayoutBottom) ? -m : m) * C;
     b1 += (d.dbl(i, c, kLayoutBottom) ? -m : m) * C;
     return;
@@ -789,4 +810,63 @@ OdDbSolidPtr odDbTableLayoutSolid(const OdDbTableLayoutFill& fill) {
   OdDbSolidPtr solid = OdDbSolid::createObject();
   for (unsigned k = 0; k < 4; ++k) solid->setCornerPoint(k, fill.corners[k]);
   return solid;
+}
+
+namespace {
+
+// The text height of the table as a whole: its style's base cell style's, else 0.18.
+double tableLayoutTableTextHeight(const OdDbTable* table) {
+  const OdSmartPtr<OdDbTableStyle> style = odDbTableStyleOf(table);
+  const double height =
+      style.isNull() ? 0.0
+                     : OdDbTableStyleImpl::getImpl(style.get())->m_baseCellStyle.content.textHeight;
+  return std::isfinite(height) && height > 0.0 ? height : 0.18;
+}
+
+// What text cell (r, c) needs laid out at `W` x `H`; 0 for a cell a merged range covers and
+// for a cell of another kind or with several contents.
+void tableLayoutCellNeed(const OdDbTable* table, OdUInt32 r, OdUInt32 c, double W, double H,
+                         double& needWidth, double& needHeight) {
+  needWidth = needHeight = 0.0;
+  const OdDbLegacyTableCell& cell = table->cell(r, c);
+  if (cell.merged || cell.cellType != OdDbLegacyTableCell::kTextCell ||
+      !odDbTableCellContentsOf(table, r, c).items.empty())
+    return;
+  tableLayoutTextRequirement(table, r, c, W, H, needWidth, needHeight);
+}
+
+}  // namespace
+
+double OdDbTable::minimumColumnWidth(OdUInt32 column) const {
+  assertReadEnabled();
+  if (column >= numColumns()) return tableLayoutTableTextHeight(this) + 2 * horizontalCellMargin();
+  double most = 0.0;
+  for (OdUInt32 r = 0; r < numRows(); ++r) {
+    double needWidth = 0.0, needHeight = 0.0;
+    tableLayoutCellNeed(this, r, column, 0.0, 0.0, needWidth, needHeight);
+    most = std::max(most, needWidth);
+  }
+  return most;
+}
+
+double OdDbTable::minimumRowHeight(OdUInt32 row) const {
+  assertReadEnabled();
+  if (row >= numRows())
+    return 4.0 / 3.0 * tableLayoutTableTextHeight(this) + 2 * verticalCellMargin();
+  const OdDbTableLayoutSizes sizes = tableLayoutStoredSizes(this);
+  double most = 0.0;
+  for (OdUInt32 c = 0; c < numColumns(); ++c) {
+    const OdDbLegacyTableCell& target = cell(row, c);
+    const OdUInt32 lastRow =
+        std::min<OdUInt32>(numRows() - 1, row + OdUInt32(std::max(target.mergedHeight, 1)) - 1);
+    const OdUInt32 lastColumn =
+        std::min<OdUInt32>(numColumns() - 1, c + OdUInt32(std::max(target.mergedWidth, 1)) - 1);
+    double W = 0.0, H = 0.0;
+    for (OdUInt32 k = c; k <= lastColumn; ++k) W += sizes.columnWidths[k];
+    for (OdUInt32 k = row; k <= lastRow; ++k) H += sizes.rowHeights[k];
+    double needWidth = 0.0, needHeight = 0.0;
+    tableLayoutCellNeed(this, row, c, W, H, needWidth, needHeight);
+    most = std::max(most, needHeight);
+  }
+  return most;
 }

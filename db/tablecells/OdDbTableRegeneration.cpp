@@ -39,8 +39,8 @@ OdDbObjectId newTableBlock(OdDbDatabase* db) {
 }
 
 // What the block holds, in the block's coordinates: the backgrounds first, then the texts, the
-// block cells and the grid lines. Everything on layer "0" and by block, so the table's own properties show;
-// grid lines keep the colour and lineweight their cells give them.
+// block cells and the grid lines. Everything on layer "0" and by block, so the table's own
+// properties show; grid lines keep the colour and lineweight their cells give them.
 void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase* db) {
   // The rows and columns grown to what the cells need are the table's from now on; the layout
   // is made at those sizes once, not grown again.

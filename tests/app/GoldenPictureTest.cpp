@@ -1760,6 +1760,121 @@ TEST_F(TablePictureTest, ABrokenTableShowsItsPiecesWithTheirLabels) {
   compareWithGolden(render("table_pieces_block"), "fixture_table_pieces.png");
 }
 
+// ---- tables without a block, one thing varied each (tests/app/data/make_table_cells_dxf.py) --
+
+// A table of 2 x 2 cells, 16 x 8 units, measured in its picture: its frame (the outermost drawn
+// pixels, its border lines) and the pixels per unit.
+class TableCellPictureTest : public FixtureDrawingPictureTest {
+ protected:
+  void measure(const char* drawing, const char* golden) {
+    const std::string output = convert(drawing);
+    picture = kx::gfx::loadImage(output);
+    left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (lit(x, y))
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+          bottom = std::max(bottom, y);
+    ASSERT_GT(right, left) << drawing << " draws nothing";
+    perUnit = (right - left) / 16.0;
+    compareWithGolden(output, golden);
+  }
+  bool lit(int x, int y) const { return picture.pixel(x, y) != kBlack; }
+  // The rows of the frame's full-width lines, top to bottom.
+  std::vector<int> horizontalLines() const {
+    std::vector<int> rows;
+    for (int y = top; y <= bottom; ++y) {
+      int count = 0;
+      for (int x = left; x <= right; ++x) count += lit(x, y);
+      if (count > (right - left) * 9 / 10) rows.push_back(y);
+    }
+    return rows;
+  }
+  // The box of what is drawn strictly inside the pixel box, its edges left out.
+  struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  };
+  Box inkInside(int x0, int y0, int x1, int y1) const {
+    Box ink;
+    for (int y = y0 + 2; y <= y1 - 2; ++y)
+      for (int x = x0 + 2; x <= x1 - 2; ++x)
+        if (lit(x, y))
+          ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x),
+          ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+    return ink;
+  }
+
+  static constexpr std::uint32_t kBlack = 0xFF000000u, kRed = 0xFFFF0000u;
+  kx::gfx::Image picture;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  double perUnit = 1.0;
+};
+
+// The bottom right cell's red background fills its box inside the grid lines, all but its
+// letter; the other cells stay black.
+TEST_F(TableCellPictureTest, ARedCellBackgroundFillsTheCellsInterior) {
+  measure("table_cell_background.dxf", "fixture_table_cell_background.png");
+  const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+  const auto redShare = [&](int x0, int y0, int x1, int y1) {
+    int reds = 0, all = 0;
+    for (int y = y0 + 2; y <= y1 - 2; ++y)
+      for (int x = x0 + 2; x <= x1 - 2; ++x) reds += picture.pixel(x, y) == kRed, ++all;
+    return double(reds) / all;
+  };
+  EXPECT_GT(redShare(midX, midY, right, bottom), 0.95);
+  EXPECT_EQ(redShare(left, top, midX, midY), 0.0);
+  EXPECT_EQ(redShare(midX, top, right, midY), 0.0);
+  EXPECT_EQ(redShare(left, midY, midX, bottom), 0.0);
+  // Not past the table's frame.
+  for (int x = 0; x < picture.width(); ++x) EXPECT_NE(picture.pixel(x, bottom + 2), kRed) << x;
+}
+
+// The line between the rows is two lines, a unit apart (half a unit either side of where the
+// single line would be); the borders and the other lines stay single.
+TEST_F(TableCellPictureTest, ADoubleGridLineIsTwoParallelLinesAtItsSpacing) {
+  measure("table_double_line.dxf", "fixture_table_double_line.png");
+  const std::vector<int> lines = horizontalLines();
+  ASSERT_EQ(lines.size(), 4u) << "the top border, the two lines between the rows, the bottom";
+  const double middle = (top + bottom) / 2.0;
+  EXPECT_NEAR(lines[2] - lines[1], perUnit, 2.0);
+  EXPECT_NEAR((lines[1] + lines[2]) / 2.0, middle, 1.5);
+  EXPECT_EQ(lines[0], top);
+  EXPECT_EQ(lines[3], bottom);
+}
+
+// The top left cell's text turned a quarter reads upwards: its box is as long down the cell as
+// the word is and one line high across it, at the top of the cell, centred across it by the
+// title row's top-centre alignment.
+TEST_F(TableCellPictureTest, ATurnedCellTextHasItsBoxTurnedAQuarter) {
+  measure("table_turned_text.dxf", "fixture_table_turned_text.png");
+  const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+  const Box ink = inkInside(left, top, midX, midY);
+  ASSERT_GE(ink.right, ink.left) << "the text is drawn";
+  const int across = ink.right - ink.left, down = ink.bottom - ink.top;
+  EXPECT_GT(down, 2 * across) << across << " x " << down;
+  EXPECT_LT(across, 1.2 * perUnit);
+  EXPECT_LT(ink.top - top, 0.4 * perUnit) << "at the top of the cell";
+  EXPECT_NEAR((ink.left + ink.right) / 2.0, (left + midX) / 2.0, 0.5 * perUnit);
+}
+
+// Three lines of text 1 high need more than the first row's 4 units: the row grows (the other
+// row keeps its 4) and the text lies inside it, clear of both its lines.
+TEST_F(TableCellPictureTest, AnOverfullCellsTextLiesInsideItsGrownRow) {
+  measure("table_overfull_cell.dxf", "fixture_table_overfull_cell.png");
+  const std::vector<int> lines = horizontalLines();
+  ASSERT_EQ(lines.size(), 3u);
+  const int first = lines[1] - lines[0], second = lines[2] - lines[1];
+  EXPECT_GT(first, second + 0.3 * perUnit) << "the first row grew";
+  EXPECT_NEAR(second, 4 * perUnit, 2.0) << "the second row kept its height";
+  EXPECT_NEAR((right - left) / 2.0, 8 * perUnit, 1.0) << "the columns kept their widths";
+  const Box ink = inkInside(left, lines[0], (left + right) / 2, lines[1]);
+  ASSERT_GE(ink.bottom, ink.top) << "the text is drawn";
+  EXPECT_GT(ink.top, lines[0]);
+  EXPECT_LT(ink.bottom, lines[1]);
+  // Three lines' worth: more than the row's first 4 units less its margins.
+  EXPECT_GT(ink.bottom - ink.top, 3.5 * perUnit);
+}
+
 class ProjectionPictureTest : public LinetypePictureTest {
  protected:
   void addScene() {

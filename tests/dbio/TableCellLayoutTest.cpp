@@ -1,0 +1,215 @@
+// The layout of a table without a block of its own: rows and columns grown once to what their
+// text cells need, the two lines of a double grid line with their corners, and the block the
+// table makes from it (backgrounds first, the grown sizes kept).
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include "DxfReadTestSupport.h"
+#include "TableTestFixture.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbSolid.h"
+#include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableLayout.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbTableStyle.h"
+
+namespace {
+
+class TableCellLayoutTest : public dxfread::DxfReadTest {
+ protected:
+  void SetUp() override {
+    dxfread::DxfReadTest::SetUp();
+    result = read(dxfread::dxfText(tableTestDrawing()));
+    ASSERT_FALSE(result.db.isNull()) << result.normalError;
+  }
+  void TearDown() override {
+    result = kxdump::ReadResult();
+    dxfread::DxfReadTest::TearDown();
+  }
+  // A table of the drawing's current style, `heights.size()` x `widths.size()` cells, not yet
+  // in the drawing; texts 0.2 high.
+  OdSmartPtr<OdDbTable> newTable(const std::vector<double>& heights,
+                                 const std::vector<double>& widths) {
+    OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
+    table->setTableStyle(result.db->getCTABLESTYLE());
+    table->setSize(OdUInt32(heights.size()), OdUInt32(widths.size()));
+    for (OdUInt32 r = 0; r < heights.size(); ++r) table->setRowHeight(r, heights[r]);
+    for (OdUInt32 c = 0; c < widths.size(); ++c) table->setColumnWidth(c, widths[c]);
+    return table;
+  }
+  // Every cell style of the drawing's table style draws the grid lines of `gridMask` double,
+  // `spacing` apart.
+  void doubleLines(int gridMask, double spacing) {
+    OdDbObjectPtr object = result.db->getCTABLESTYLE().openObject(OdDb::kForWrite);
+    OdDbTableStyleImpl* style = OdDbTableStyleImpl::getImpl(object.get());
+    for (OdTableCellStyleRecord& record : style->m_cellStyles)
+      for (int k = 0; k < 6; ++k)
+        if (gridMask & (1 << k)) {
+          record.gridLines[std::size_t(k)].lineStyle = 2;
+          record.gridLines[std::size_t(k)].doubleLineSpacing = spacing;
+        }
+  }
+
+  kxdump::ReadResult result;
+};
+
+// Whether the layout has a line from `a` to `b` (either way round).
+bool tableLayoutHasLine(const OdDbTableLayout& layout, const OdGePoint3d& a, const OdGePoint3d& b) {
+  return std::any_of(layout.lines.begin(), layout.lines.end(), [&](const OdDbTableLayoutLine& l) {
+    const OdGeTol tol(1e-9);
+    return (l.start.isEqualTo(a, tol) && l.end.isEqualTo(b, tol)) ||
+           (l.start.isEqualTo(b, tol) && l.end.isEqualTo(a, tol));
+  });
+}
+
+}  // namespace
+
+TEST_F(TableCellLayoutTest, RowsAndColumnsGrowOnceToWhatTheirTextsNeed) {
+  const double m = 0.06;  // the style's margins
+  {
+    SCOPED_TRACE("a row that holds its text is left as it is");
+    OdSmartPtr<OdDbTable> table = newTable({2.0, 2.0}, {3.0});
+    table->setTextString(1, 0, u"fits");
+    const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(table.get());
+    EXPECT_EQ(sizes.rowHeights, (std::vector<double>{2.0, 2.0}));
+    EXPECT_EQ(sizes.columnWidths, std::vector<double>{3.0});
+  }
+  {
+    SCOPED_TRACE("three lines in a low row raise it to their height and the margins");
+    OdSmartPtr<OdDbTable> table = newTable({2.0, 0.5}, {3.0});
+    table->setTextString(1, 0, u"one\\Ptwo\\Pthree");
+    const double need = table->minimumRowHeight(1);
+    EXPECT_GT(need, 3 * table->textHeight(1, 0) + 2 * m);
+    const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(table.get());
+    EXPECT_NEAR(sizes.rowHeights[1], need, 1e-9);
+    EXPECT_EQ(sizes.rowHeights[0], 2.0);
+    EXPECT_EQ(sizes.columnWidths, std::vector<double>{3.0}) << "a text wraps, columns keep";
+    EXPECT_NEAR(table->rowHeight(1), 0.5, 1e-12) << "drawing it does not change the table";
+  }
+  {
+    SCOPED_TRACE("one line needs a third of its height more; an empty cell one line");
+    OdSmartPtr<OdDbTable> table = newTable({2.0, 0.1, 0.1}, {3.0});
+    table->setTextString(1, 0, u"x");
+    const double th = table->textHeight(1, 0);
+    const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(table.get());
+    EXPECT_NEAR(sizes.rowHeights[1], table->minimumRowHeight(1), 1e-9);
+    EXPECT_GE(sizes.rowHeights[1], th + th / 3 + 2 * m - 1e-9);
+    EXPECT_NEAR(sizes.rowHeights[2], 4.0 / 3.0 * table->textHeight(2, 0) + 2 * m, 1e-9);
+  }
+  {
+    SCOPED_TRACE("a cell merged over three rows raises each by an equal share");
+    OdSmartPtr<OdDbTable> table = newTable({2.0, 0.2, 0.2, 0.2}, {3.0, 3.0});
+    table->mergeCells(1, 3, 0, 0);
+    table->setTextString(1, 0, u"a\\Pb\\Pc\\Pd\\Pe");
+    const double need = table->minimumRowHeight(1);
+    ASSERT_GT(need, 0.6);
+    const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(table.get());
+    for (OdUInt32 r = 1; r <= 3; ++r) EXPECT_NEAR(sizes.rowHeights[r], need / 3, 1e-9) << r;
+  }
+  {
+    SCOPED_TRACE("a text turned a quarter needs its lines across the column");
+    OdSmartPtr<OdDbTable> table = newTable({2.0, 3.0}, {0.1});
+    table->setTextString(1, 0, u"up\\Pup");
+    OdDbTableImpl::getImpl(table.get())->cellAt(1, 0).rotation = OdaPI / 2;
+    const double th = table->textHeight(1, 0);
+    const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(table.get());
+    EXPECT_GT(sizes.columnWidths[0], 2 * th + 2 * m);
+    EXPECT_NEAR(sizes.columnWidths[0], table->minimumColumnWidth(0), 1e-9);
+    EXPECT_EQ(sizes.rowHeights[1], 3.0);
+  }
+  OdSmartPtr<OdDbTable> table = newTable({1.0}, {1.0});
+  EXPECT_NEAR(table->minimumColumnWidth(1), table->textHeight(0, 0) + 2 * m, 0.1)
+      << "past the last column: one text height and the margins";
+}
+
+// A double line is two lines half its spacing either side of the segment; where it meets the
+// double line across it at a corner the two close the corner, where it meets a single line
+// that line ends at the nearer of the two.
+TEST_F(TableCellLayoutTest, DoubleGridLinesAreTwoLinesJoinedAtTheirCorners) {
+  const double h = 0.1;  // half the spacing
+  {
+    SCOPED_TRACE("a double top border between single sides: offset, the ends unchanged");
+    doubleLines(1, 2 * h);
+    OdSmartPtr<OdDbTable> table = newTable({1.0, 1.0}, {3.0});
+    const OdDbTableLayout layout = odDbTableLayoutOf(table.get());
+    EXPECT_TRUE(tableLayoutHasLine(layout, {0, h, 0}, {3, h, 0}));
+    EXPECT_TRUE(tableLayoutHasLine(layout, {0, -h, 0}, {3, -h, 0}));
+    EXPECT_FALSE(tableLayoutHasLine(layout, {0, 0, 0}, {3, 0, 0}));
+    // The single left border starts at the lower line.
+    EXPECT_TRUE(tableLayoutHasLine(layout, {0, -h, 0}, {0, -1, 0}) ||
+                tableLayoutHasLine(layout, {0, -h, 0}, {0, -1 - h, 0}));
+  }
+  {
+    SCOPED_TRACE("a double left border under a double top: the outer lines meet");
+    doubleLines(1 | 8, 2 * h);
+    OdSmartPtr<OdDbTable> table = newTable({1.0}, {3.0});
+    const OdDbTableLayout layout = odDbTableLayoutOf(table.get());
+    // The left border's outer line A starts half a spacing higher, its inner line B lower.
+    EXPECT_TRUE(tableLayoutHasLine(layout, {-h, h, 0}, {-h, -1, 0}));
+    EXPECT_TRUE(tableLayoutHasLine(layout, {h, -h, 0}, {h, -1, 0}));
+    // The top's outer line reaches the outer left line, its inner line the inner one.
+    EXPECT_TRUE(tableLayoutHasLine(layout, {-h, h, 0}, {3, h, 0}));
+    EXPECT_TRUE(tableLayoutHasLine(layout, {h, -h, 0}, {3, -h, 0}));
+  }
+  {
+    SCOPED_TRACE("all single: the lines of the grid as before");
+    doubleLines(0, 0.0);
+    OdDbObjectPtr object = result.db->getCTABLESTYLE().openObject(OdDb::kForWrite);
+    for (OdTableCellStyleRecord& record : OdDbTableStyleImpl::getImpl(object.get())->m_cellStyles)
+      for (OdTableGridLineRecord& line : record.gridLines) line.lineStyle = 1;
+    object.release();
+    OdSmartPtr<OdDbTable> table = newTable({1.0, 1.0}, {3.0, 3.0});
+    const OdDbTableLayout layout = odDbTableLayoutOf(table.get());
+    EXPECT_EQ(layout.lines.size(), 6u);
+    EXPECT_TRUE(tableLayoutHasLine(layout, {0, 0, 0}, {6, 0, 0}));
+  }
+}
+
+// Closing a changed table makes its block: the red background's solid first, the double
+// lines as two lines each, and the row grown for its text kept as the table's height.
+TEST_F(TableCellLayoutTest, TheBlockATableMakesHasItsBackgroundsFirstAndKeepsGrownRows) {
+  doubleLines(2, 0.2);  // the lines between data rows
+  OdDbObjectId id;
+  {
+    OdSmartPtr<OdDbTable> table = newTable({1.0, 1.0, 1.0, 0.3}, {3.0});
+    OdCmColor red;
+    red.setColorIndex(1);
+    table->setCellBackgroundFillNone(2, 0, false);
+    table->setCellBackgroundColor(2, 0, red);
+    table->setTextString(3, 0, u"one\\Ptwo");
+    OdDbObjectPtr model = result.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+    id = OdDbBlockTableRecord::cast(model.get())->appendOdDbEntity(table.get());
+  }
+  OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+  const OdDbTable* table = OdDbTable::cast(object.get()).get();
+  ASSERT_NE(table, nullptr);
+  EXPECT_GT(table->rowHeight(3), 0.3 + 0.1) << "the grown row is the table's";
+  EXPECT_NEAR(table->rowHeight(3), table->minimumRowHeight(3), 1e-9);
+  OdDbObjectPtr blockObject = table->blockTableRecord().openObject(OdDb::kForRead);
+  const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(blockObject.get()).get();
+  ASSERT_NE(block, nullptr);
+  std::vector<OdDbEntityPtr> entities;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    entities.push_back(it->entity());
+  ASSERT_FALSE(entities.empty());
+  const OdDbSolid* solid = OdDbSolid::cast(entities.front().get()).get();
+  ASSERT_NE(solid, nullptr) << "the background comes first";
+  EXPECT_EQ(solid->color().colorIndex(), 1);
+  EXPECT_TRUE(solid->cornerPoint(0).isEqualTo(OdGePoint3d(0, -2, 0)));
+  EXPECT_TRUE(solid->cornerPoint(3).isEqualTo(OdGePoint3d(3, -3, 0)));
+  const std::size_t solids =
+      std::count_if(entities.begin(), entities.end(),
+                    [](const OdDbEntityPtr& e) { return !OdDbSolid::cast(e.get()).isNull(); });
+  EXPECT_EQ(solids, 1u);
+  // The two lines between rows 2 and 3 (a data row's inside line), a spacing apart.
+  std::vector<double> at;
+  for (const OdDbEntityPtr& entity : entities)
+    if (const OdDbLine* line = OdDbLine::cast(entity.get()).get())
+      if (std::fabs(line->startPointValue().y - line->endPointValue().y) < 1e-9 &&
+          std::fabs(line->startPointValue().y + 3.0) < 0.5)
+        at.push_back(line->startPointValue().y);
+  std::sort(at.begin(), at.end());
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[1] - at[0], 0.2, 1e-9);
+}
