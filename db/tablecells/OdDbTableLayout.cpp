@@ -294,26 +294,23 @@ class TableLayoutDoubles {
  public:
   TableLayoutDoubles(const OdDbTable* table, const std::vector<OdUInt32>& shown)
       : m_rows(OdInt64(shown.size())), m_columns(table->numColumns()) {
-    m_half.assign(std::size_t(m_rows * m_columns * 4), 0.0);
-    m_double.assign(m_half.size(), false);
     for (OdInt64 i = 0; i < m_rows; ++i)
       for (OdInt64 c = 0; c < m_columns; ++c)
         for (int e = 0; e < 4; ++e) {
           const int edge = 1 << e;
           const OdUInt32 row = shown[std::size_t(i)], column = OdUInt32(c);
           if (table->gridLineStyle(row, column, edge) != 2) continue;
-          const std::size_t at = slot(i, c, edge);
-          m_double[at] = true;
-          m_half[at] = table->gridDoubleLineSpacing(row, column, edge) / 2;
-          m_any = true;
+          // Only a table with double lines keeps a word per edge.
+          if (m_half.empty()) m_half.assign(std::size_t(m_rows * m_columns * 4), kSingle);
+          m_half[slot(i, c, edge)] = table->gridDoubleLineSpacing(row, column, edge) / 2;
         }
   }
-  bool any() const { return m_any; }
+  bool any() const { return !m_half.empty(); }
   bool dbl(OdInt64 i, OdInt64 c, int edge) const {
-    return inside(i, c) && m_double[slot(i, c, edge)];
+    return any() && inside(i, c) && m_half[slot(i, c, edge)] >= 0.0;
   }
   double half(OdInt64 i, OdInt64 c, int edge) const {
-    return inside(i, c) ? m_half[slot(i, c, edge)] : 0.0;
+    return dbl(i, c, edge) ? m_half[slot(i, c, edge)] : 0.0;
   }
   OdInt64 rows() const { return m_rows; }
 
@@ -325,10 +322,10 @@ class TableLayoutDoubles {
     const int e = edge == 1 ? 0 : edge == 2 ? 1 : edge == 4 ? 2 : 3;
     return std::size_t((i * m_columns + c) * 4 + e);
   }
+  // Half the spacing of each edge's double line; below 0 for a single line.
+  static constexpr double kSingle = -1.0;
   OdInt64 m_rows, m_columns;
   std::vector<double> m_half;
-  std::vector<bool> m_double;
-  bool m_any = false;
 };
 
 constexpr int kLayoutTop = OdDbLegacyTableCell::kTopEdge,
