@@ -30,6 +30,8 @@ bool hasExtension(const fs::path& file, const std::string& extension) {
 
 // The entries of one folder, sorted by name, without following symbolic links to folders
 // (a link back up the tree would otherwise walk forever). Unreadable folders give nothing.
+// Every other entry is a file: one that is no regular file (a FIFO, a device, a link to one)
+// fails with its own line when it is opened, rather than being left out unsaid.
 FolderEntries listFolder(const fs::path& folder) {
   FolderEntries entries;
   std::error_code error;
@@ -43,7 +45,7 @@ FolderEntries listFolder(const fs::path& folder) {
     if (statusError) continue;
     if (fs::is_directory(linkStatus)) {
       entries.folders.push_back(it->path());
-    } else if (fs::is_regular_file(it->status(statusError)) && !statusError) {
+    } else if (!fs::is_directory(it->status(statusError))) {
       entries.files.push_back(it->path());
     }
   }

@@ -9,6 +9,7 @@
 #include "dwfimport/DwfImporter.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
+#include "platform/kernel/OdRegularFile.h"
 
 namespace {
 
@@ -30,8 +31,17 @@ std::string extensionOf(const std::string& path) {
 OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) {
   const std::string cannotOpen = "Can not open drawing " + inputPath + ": ";
   std::error_code error;
-  if (!std::filesystem::is_regular_file(inputPath, error)) {
+  const std::filesystem::file_status status = std::filesystem::status(inputPath, error);
+  if (!std::filesystem::exists(status)) {
     failure_ = cannotOpen + "no such file";
+    return {};
+  }
+  // The input may be a link the user made, but only to a regular file: a FIFO would stop the
+  // batch, a device or a file the kernel makes up (a link to /proc/self/mem) is no drawing. The
+  // reads open it the same way again, so what is swapped in since is caught there.
+  if (!std::filesystem::is_regular_file(status) ||
+      odRegularFileKind(inputPath) == OdFileKind::kNotRegular) {
+    failure_ = cannotOpen + "not a regular file";
     return {};
   }
   // Only a conversion alone: a batch's workers share the cores, and its main thread prepares

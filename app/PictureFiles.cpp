@@ -45,15 +45,15 @@ std::string walkIgnoringCase(const fs::path& start, const fs::path& relative) {
   return fs::exists(fs::symlink_status(current, error)) ? current.string() : std::string();
 }
 
-// The walked path when the named-file rule lets it be opened; a refusal is noted in `refused`
-// (the first one: the others are other spellings of the same name).
+// The walked path, resolved, when the named-file rule lets it be opened; a refusal is noted in
+// `refused` (the first one: the others are other spellings of the same name).
 std::string permittedPicture(const std::string& walked, const OdDbNamedFileFolders& allowed,
                              std::string* refused) {
   if (walked.empty()) return walked;
   const OdDbNamedFileVerdict verdict = odDbCheckNamedFile(walked, allowed);
   if (verdict.kind == OdDbNamedFileVerdict::kRefused && refused && refused->empty())
     *refused = walked + ": " + verdict.reason;
-  return verdict.kind == OdDbNamedFileVerdict::kAllowed ? walked : std::string();
+  return verdict.kind == OdDbNamedFileVerdict::kAllowed ? verdict.resolved : std::string();
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 // The file to load for a picture named `nameInDrawing` by a drawing in `drawingFolder`, or
 // empty when there is none. Tried in order: the name as written, the name under the drawing's
 // folder, the bare file name in the drawing's folder; each matching every folder and file name
-// case-insensitively where the exact name does not exist. A file found is answered only when
-// the named-file rule lets it be opened under `allowed` (without it: the drawing's folder and
-// its parent's); what it refused goes to `refused` ("<path>: <why>") when given.
+// case-insensitively where the exact name does not exist. A file found is answered, by its
+// resolved path, only when the named-file rule lets it be opened under `allowed` (without it:
+// the drawing's folder and its parent's); what it refused goes to `refused` ("<path>: <why>")
+// when given.
 std::string findPictureFile(const std::string& nameInDrawing, const std::string& drawingFolder,
                             std::string* refused = nullptr,
                             const OdDbNamedFileFolders* allowed = nullptr);

@@ -231,7 +231,7 @@ OdSmartPtr<OdDbUnderlayHostPE> newUnderlayHost() {
 
 std::string readUnderlayFile(const OdString& path, OdResult& failure, long long maxBytes) {
   OdFileKind kind = OdFileKind::kMissing;
-  const int descriptor = path.isEmpty() ? -1 : odOpenRegularFileForReading(path.toUtf8(), &kind);
+  const int descriptor = path.isEmpty() ? -1 : odOpenResolvedFileForReading(path.toUtf8(), &kind);
   if (descriptor < 0) {
     failure = kind == OdFileKind::kNotRegular ? eFileAccessErr : eFileNotFound;
     return {};

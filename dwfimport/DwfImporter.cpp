@@ -1,10 +1,12 @@
 // The import entry, the single W2D stream path and the walk over the sheets of a package.
 #include "dwfimport/DwfImporter.h"
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -18,6 +20,7 @@
 #include "dwfimport/W3dReader.h"
 #include "dwfimport/XamlPageReader.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRegularFile.h"
 
 namespace TD_DWF_IMPORT {
 
@@ -28,19 +31,30 @@ constexpr const char* kEModelSection = "com.autodesk.dwf.eModel";
 // The largest input read (the whole input is held in memory while it is imported).
 constexpr std::uintmax_t kDwfImporterMaxInput = std::uintmax_t{2} << 30;
 
-// The file's bytes, asked of the memory budget first (held in `held`). Throws
+// The file's bytes, asked of the memory budget first (held in `held`). Only a regular file is
+// read, by an open that never waits (a FIFO swapped in for the input). Throws
 // DwfMemoryBudgetError.
 bool dwfImporterReadFile(const std::string& path, std::vector<std::uint8_t>& bytes,
                          OdMemoryClaim& held) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uintmax_t>(size) > kDwfImporterMaxInput) return false;
-  in.seekg(0);
-  held = dwfClaimMemory(static_cast<std::uint64_t>(size));
-  bytes.resize(static_cast<std::size_t>(size));
-  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+  const int fd = odOpenRegularFileForReading(path);
+  if (fd < 0) return false;
+  struct ClosesTheInput {
+    int fd;
+    ~ClosesTheInput() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || static_cast<std::uintmax_t>(info.st_size) > kDwfImporterMaxInput)
+    return false;
+  held = dwfClaimMemory(static_cast<std::uint64_t>(info.st_size));
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got == bytes.size();
 }
 
 // The picture file extension of a raster overlay: its href's own when it names a picture kind,

@@ -165,8 +165,8 @@ OdFontPtr OdFontTable::loadShxFile(const OdString& path) const {
   OdRxSystemServices& services = odFontSystemServices();
   if (!services.accessFile(path, Oda::kFileRead)) return defaultFont();
   try {
-    OdStreamBufPtr stream =
-        services.createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    OdStreamBufPtr stream = services.createFile(path, Oda::kFileRead | Oda::kFileNoLinks,
+                                                Oda::kShareDenyNo, Oda::kOpenExisting);
     if (!stream) return defaultFont();
     return odCreateShxFontFromStream(*stream);
   } catch (const OdError&) {

@@ -39,9 +39,10 @@ void odDbReportRefusedFile(const OdDbHostAppServices* host, const OdString& path
 // files) every search place of `host` as well.
 OdDbNamedFileFolders odDbNamedFileFoldersFor(const OdDbHostAppServices& host,
                                              OdDbDatabase* database, bool searchPlacesToo);
-// The file at `path` (or the one of its folder whose name matches without regard to case) when
-// the named-file rule lets it be opened under `allowed`; empty text otherwise, a refusal told
-// to `host` (may be null). Nothing is opened to find the file.
+// The file at `path` (or the one of its folder whose name matches without regard to case), by
+// its resolved path, when the named-file rule lets it be opened under `allowed`; empty text
+// otherwise, a refusal told to `host` (may be null). The file is to be opened by that path
+// through no link (Oda::kFileNoLinks).
 OdString odDbPermittedNamedFile(const OdString& path, const OdDbNamedFileFolders& allowed,
                                 const OdDbHostAppServices* host);
 

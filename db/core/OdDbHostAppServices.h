@@ -90,8 +90,9 @@ class OdDbHostAppServices : public OdRxObject {
   // "ACAD" environment variable (separated by ":"), the system font folders and the program's
   // folder, by hint. "\" in a name counts as "/"; where the exact case is not found, a
   // case-insensitive match in the same folder is taken. A candidate is answered only when the
-  // rule for files a drawing names lets it be opened (OdDbNamedFileRule.h); each one refused is
-  // told to the host (odDbReportRefusedFile).
+  // rule for files a drawing names lets it be opened (OdDbNamedFileRule.h), by its resolved
+  // path, which is opened through no link (Oda::kFileNoLinks); each one refused is told to the
+  // host (odDbReportRefusedFile).
   virtual OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,
                               FindFileHint hint = kDefault);
   // The folders beyond the drawing's own and its parent's that files a drawing names may be

@@ -270,7 +270,8 @@ OdString odDbPermittedNamedFile(const OdString& path, const OdDbNamedFileFolders
   const OdDbNamedFileVerdict verdict = odDbCheckNamedFile(found, allowed);
   if (verdict.kind == OdDbNamedFileVerdict::kRefused)
     odDbReportRefusedFile(host, OdString::fromUtf8(found), OdString::fromUtf8(verdict.reason));
-  return verdict.kind == OdDbNamedFileVerdict::kAllowed ? OdString::fromUtf8(found) : OdString();
+  return verdict.kind == OdDbNamedFileVerdict::kAllowed ? OdString::fromUtf8(verdict.resolved)
+                                                        : OdString();
 }
 
 void OdDbHostAppServices::setNamedFileFolders(const OdDbNamedFileFolders& folders) {

@@ -98,11 +98,15 @@ OdDbNamedFileVerdict odDbCheckNamedFile(const std::string& path,
     verdict.kind = OdDbNamedFileVerdict::kMissing;
     return verdict;
   }
-  if (odRegularFileKind(resolved) != OdFileKind::kRegular) {
+  // Opened as its users will open it: by the resolved path, through no link.
+  OdFileKind kind = OdFileKind::kMissing;
+  const int fd = odOpenResolvedFileForReading(resolved, &kind);
+  if (fd >= 0) ::close(fd);
+  if (kind == OdFileKind::kNotRegular) {
     verdict.reason = "not a regular file";
     return verdict;
   }
-  if (::access(resolved.c_str(), R_OK) != 0) {
+  if (kind != OdFileKind::kRegular) {
     verdict.kind = OdDbNamedFileVerdict::kMissing;
     return verdict;
   }

@@ -2,7 +2,9 @@
 // shapes, patterns, plot styles. Drawings come from strangers, and a name such as "/etc/shadow",
 // or a link beside the drawing that leads to "/proc/self/mem", must not pull a file of the
 // machine into the picture. A file the search found is resolved through its links, and opened
-// only when what it leads to is a regular file inside one of the allowed folders. Those are
+// only when what it leads to is a regular file inside one of the allowed folders, and then by
+// that resolved path, through no link (Oda::kFileNoLinks, odOpenResolvedFileForReading): a
+// link swapped in between the check and the open leaves the file unopened. The folders are
 // data of the conversion: the drawing's folder and its parent's (sheets and their references
 // are kept side by side: "../xrefs/base.dwg"), the folder of a batch, the settings' folders,
 // and for fonts the font search places. A top-level folder ("/", "/home", "/tmp") never counts
@@ -36,7 +38,7 @@ class OdDbNamedFileFolders {
 struct OdDbNamedFileVerdict {
   enum Kind { kMissing, kRefused, kAllowed };
   Kind kind = kMissing;
-  // kAllowed: the file it leads to, resolved through every link.
+  // kAllowed: the file it leads to, resolved through every link: the path to open it by.
   std::string resolved;
   // kRefused: why, as the refusal line gives it.
   std::string reason;

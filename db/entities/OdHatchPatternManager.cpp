@@ -1,11 +1,12 @@
 #include "db/entities/OdHatchPatternManager.h"
+#include <unistd.h>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include "db/core/OdDbHostAppServices.h"
 #include "db/entities/OdHatchPatternFileReader.h"
 #include "db/entities/OdHatchPatternLibraries.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdHatchPatternManager, OdRxObject, OdHatchPatternManager)
@@ -18,7 +19,7 @@ const OdString kImperialSuffix(u"_eng");
 const OdString kMetricSuffix(u"_iso");
 
 // Pattern files are a few hundred kilobytes; anything far larger is not one.
-constexpr std::streamsize kMaxPatternFileBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxPatternFileBytes = std::size_t{64} << 20;
 
 bool endsWith(const OdString& text, const OdString& suffix) {
   return text.getLength() >= suffix.getLength() && text.right(suffix.getLength()) == suffix;
@@ -29,13 +30,23 @@ bool matchesFilter(const OdString& name, const OdString& filter) {
   return filter == u"*" || name.iCompare(filter) == 0;
 }
 
-bool readWholeFile(const OdString& path, std::string& text) {
-  std::ifstream file(path.toUtf8(), std::ios::binary);
-  if (!file) throw OdError(eCantOpenFile, path);
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  if (buffer.tellp() > kMaxPatternFileBytes) return false;
-  text = std::move(buffer).str();
+// A path the search found is the one the named-file rule resolved: it is opened through no link.
+bool readWholePatternFile(const OdString& path, bool resolved, std::string& text) {
+  const std::string utf8 = path.toUtf8();
+  const int fd = resolved ? odOpenResolvedFileForReading(utf8) : odOpenRegularFileForReading(utf8);
+  if (fd < 0) throw OdError(eCantOpenFile, path);
+  std::string bytes;
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(block, std::size_t(n));
+    if (bytes.size() > kMaxPatternFileBytes) break;
+  }
+  ::close(fd);
+  if (bytes.size() > kMaxPatternFileBytes) return false;
+  text = std::move(bytes);
   return true;
 }
 
@@ -117,7 +128,7 @@ OdResult OdHatchPatternManager::loadPatternFile(const OdString& fileName, const 
   std::string fileText;
   std::string_view text;
   if (!path.isEmpty()) {
-    if (readWholeFile(path, fileText)) text = fileText;
+    if (readWholePatternFile(path, m_services != nullptr, fileText)) text = fileText;
   } else if (fileName == kImperialFile) {
     text = odBuiltInImperialPatterns();
   } else if (fileName == kMetricFile) {

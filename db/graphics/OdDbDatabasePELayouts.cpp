@@ -336,8 +336,8 @@ void OdDbDatabasePE::loadLayoutPlotStyleTable(OdGiContext* context, OdRxObject* 
   if (!odrxSystemServices()) return;
   OdStreamBufPtr stream;
   try {
-    stream = odrxSystemServices()->createFile(path, Oda::kFileRead, Oda::kShareDenyNo,
-                                              Oda::kOpenExisting);
+    stream = odrxSystemServices()->createFile(path, Oda::kFileRead | Oda::kFileNoLinks,
+                                              Oda::kShareDenyNo, Oda::kOpenExisting);
   } catch (const OdError& error) {
     odPrintConsoleText(error.description() + u" (" + path + u"); default plot styles used\n");
     return;

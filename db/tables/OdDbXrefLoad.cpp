@@ -163,8 +163,8 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     inTransaction = true;
     OdRxSystemServices* system = odrxSystemServices();
     if (!system) throw OdError(eNotInitializedYet);
-    OdStreamBufPtr stream =
-        system->createFile(found, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    OdStreamBufPtr stream = system->createFile(found, Oda::kFileRead | Oda::kFileNoLinks,
+                                               Oda::kShareDenyNo, Oda::kOpenExisting);
     mapping = std::make_shared<OdDbIdMapping>(nullptr, target);
     external = services->readDrawingStream(stream.get(), false, false, OdString());
     if (external.isNull()) throw OdError(eNullObjectPointer);

@@ -5,7 +5,13 @@
 
 namespace Oda {
 // Bits of the access argument; both may be set.
-enum FileAccessMode : OdUInt32 { kFileRead = 0x80000000u, kFileWrite = 0x40000000u };
+enum FileAccessMode : OdUInt32 {
+  kFileRead = 0x80000000u,
+  kFileWrite = 0x40000000u,
+  // With kFileRead alone: a file a drawing names, by the path the named-file rule resolved. It
+  // is opened without following a link anywhere on the path (odOpenResolvedFileForReading).
+  kFileNoLinks = 0x00100000u
+};
 
 // What other openers of the same file may do. Kept for the interface; Linux has no mandatory
 // file sharing, so file streams store the value and answer it from getShareMode() only.

@@ -74,7 +74,8 @@ int odOpenFileDescriptor(const OdString& path, OdUInt32 access, OdUInt32 disposi
   if (read && !write && disposition == Oda::kOpenExisting) {
     // Reading is what drawings ask of the files they name: only a regular file, and never an
     // open that waits (a FIFO) or reads forever (a device).
-    const int fd = odOpenRegularFileForReading(utf8);
+    const int fd = (access & Oda::kFileNoLinks) ? odOpenResolvedFileForReading(utf8)
+                                                : odOpenRegularFileForReading(utf8);
     if (fd < 0) throw OdError_CantOpenFile(path);
     return fd;
   }

@@ -22,8 +22,15 @@ inline OdFileKind odRegularFileKind(const OdString& path) {
 }
 
 // A read-only descriptor (close-on-exec, blocking again once known to be regular) of `path`
-// when it is a regular file; -1 otherwise, with `kind` telling why when given.
+// when it is a regular file; -1 otherwise, with `kind` telling why when given. A file of the
+// kernel's own file systems (/proc, /sys) is not regular: its bytes are made as it is read.
 int odOpenRegularFileForReading(const std::string& utf8Path, OdFileKind* kind = nullptr);
+
+// The same, but reached without following a link anywhere on the path (a link is refused as
+// not regular): for a path the named-file rule resolved and checked, every part of it. A part
+// swapped for a link since then leaves the file unopened, so what is opened is the file in the
+// place that was checked.
+int odOpenResolvedFileForReading(const std::string& utf8Path, OdFileKind* kind = nullptr);
 
 // The path with "." parts dropped and each ".." taking the part before it, "/" separators;
 // lexical only (links are not followed: a font folder may well be a link elsewhere). A ".."

@@ -173,7 +173,8 @@ long namedRedPixels(const std::string& picture) {
 // Pictures and external references may name only regular files in the drawing's folder tree
 // and its parent's (or the batch's and the settings' folders): a file elsewhere, a FIFO, or a
 // link beside the drawing leading into /proc is refused unopened with one line naming the
-// file and the rule; sheets beside their references, "../xrefs/base.dxf", draw them.
+// file and the rule; sheets beside their references, "../xrefs/base.dxf", draw them, and so do
+// links beside the drawing that lead to them.
 TEST(FilesADrawingNames, OnlyRegularFilesInTheAllowedFoldersAreOpened) {
   kxtest::TempDir dir, elsewhere;
   const std::string outside = elsewhere.write("secret.png", "not a picture");
@@ -190,6 +191,8 @@ TEST(FilesADrawingNames, OnlyRegularFilesInTheAllowedFoldersAreOpened) {
   ASSERT_EQ(::mkfifo((sheets / "pipe.dxf").c_str(), 0600), 0);
   fs::create_symlink("/proc/self/mem", sheets / "mem.png");
   fs::create_symlink("/proc/self/mem", sheets / "mem.dxf");
+  fs::create_symlink("../images/red.png", sheets / "red-link.png");
+  fs::create_symlink(dir.path() / "project" / "xrefs", sheets / "xref-folder");
   dir.write("c.kxc",
             "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :200\n"
             "OutPixHeight :100\nEnd OutputFormatSetPage\n");
@@ -218,6 +221,8 @@ TEST(FilesADrawingNames, OnlyRegularFilesInTheAllowedFoldersAreOpened) {
        false},
       {namedXrefDrawing("..\\xrefs\\base.dxf"), {}, true},
       {namedImageDrawing("../images/red.png"), {}, true},
+      {namedImageDrawing("red-link.png"), {}, true},
+      {namedXrefDrawing("xref-folder/base.dxf"), {}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawing.substr(0, 400));
@@ -270,6 +275,43 @@ TEST(FilesADrawingNames, ABatchOpensTheFilesBelowItsFolder) {
   EXPECT_NE(alone.output.find("Refused " + picture + ": outside the folders"), std::string::npos)
       << alone.output;
   EXPECT_EQ(namedRedPixels(pictureIn("alone")), 0) << alone.output;
+}
+
+// A batch's own inputs are read only when they are regular files; a link the user made to one
+// elsewhere is theirs to make. A FIFO or a link into /proc fails alone, at once, with its line,
+// and the batch goes on; the same file given alone fails the same way.
+TEST(FilesADrawingNames, ABatchReadsOnlyTheRegularFilesAmongItsInputs) {
+  kxtest::TempDir dir, elsewhere;
+  dir.write("batch/a.dxf", sampleText());
+  fs::create_symlink(elsewhere.write("kept.dxf", sampleText()), dir.path() / "batch" / "b.dxf");
+  ASSERT_EQ(::mkfifo((dir.path() / "batch" / "pipe.dxf").c_str(), 0600), 0);
+  fs::create_symlink("/proc/self/mem", dir.path() / "batch" / "mem.dxf");
+  dir.write("c.kxc",
+            "Begin InPutPage\nDWG :0\nDXF :1\nEnd InPutPage\n"
+            "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :200\n"
+            "OutPixHeight :100\nEnd OutputFormatSetPage\n");
+  const auto pictureOf = [&](const std::string& folder, const std::string& name) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path() / folder))
+      if (entry.path().filename() == name + ".png") return true;
+    return false;
+  };
+  const MergedProgramRun batch = runProgramMerged("-D batch -O out -C c.kxc", dir.str());
+  for (const char* name : {"pipe", "mem"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(batch.output.find("Can not open drawing batch/" + std::string(name) +
+                                ".dxf: not a regular file"),
+              std::string::npos)
+        << batch.output;
+    EXPECT_FALSE(pictureOf("out", name)) << batch.output;
+  }
+  EXPECT_TRUE(pictureOf("out", "a")) << batch.output;
+  EXPECT_TRUE(pictureOf("out", "b")) << batch.output;
+  EXPECT_EQ(batch.output.find("Unknown file type"), std::string::npos) << batch.output;
+
+  const MergedProgramRun alone = runProgramMerged("-F batch/pipe.dxf -O alone -C c.kxc", dir.str());
+  EXPECT_NE(alone.output.find("Can not open drawing batch/pipe.dxf: not a regular file"),
+            std::string::npos)
+      << alone.output;
 }
 
 class ChineseText : public kxtest::ConverterFixture {

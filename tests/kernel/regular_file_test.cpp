@@ -72,6 +72,54 @@ TEST_F(RegularFile, StreamsForReadingRefuseFifosAndDevicesAndReadRegularFiles) {
   EXPECT_EQ(stream->getByte(), 'A');
 }
 
+// A file the kernel makes up as it is read says it is regular, but is no file of bytes.
+TEST_F(RegularFile, FilesOfTheKernelsOwnFileSystemsAreNotRegular) {
+  for (const char* made : {"/proc/self/mem", "/proc/self/status", "/sys/kernel/uevent_seqnum"}) {
+    SCOPED_TRACE(made);
+    if (!fs::exists(made)) continue;
+    EXPECT_EQ(odRegularFileKind(std::string(made)), OdFileKind::kNotRegular);
+    EXPECT_THROW(openForReading(made), OdError_CantOpenFile);
+  }
+}
+
+// The named-file rule checks a file by its resolved path, and its users open it by that path
+// through no link: a part of the path swapped for a link after the check (to a file elsewhere,
+// or to a FIFO) leaves the file unopened, where an open that follows links would take it.
+TEST_F(RegularFile, AResolvedPathIsOpenedThroughNoLink) {
+  fs::create_directories(m_root / "checked");
+  std::ofstream(m_root / "checked" / "a.shx") << "AutoCAD-86 shapes 1.0";
+  const std::string resolved = path("checked/a.shx");
+  const auto resolvedKind = [](const std::string& file) {
+    OdFileKind kind = OdFileKind::kMissing;
+    const int fd = odOpenResolvedFileForReading(file, &kind);
+    if (fd >= 0) ::close(fd);
+    return kind;
+  };
+  EXPECT_EQ(resolvedKind(resolved), OdFileKind::kRegular);
+  EXPECT_EQ(resolvedKind(path("link-to-plain.shx")), OdFileKind::kNotRegular);
+  EXPECT_EQ(resolvedKind(path("pipe.shx")), OdFileKind::kNotRegular);
+  EXPECT_EQ(resolvedKind(path("checked")), OdFileKind::kNotRegular);
+  EXPECT_EQ(resolvedKind(path("checked/none.shx")), OdFileKind::kMissing);
+
+  // The checked folder swapped for a link to another one, as a racing process would.
+  fs::create_directories(m_root / "elsewhere");
+  std::ofstream(m_root / "elsewhere" / "a.shx") << "AutoCAD-86 shapes 1.0";
+  fs::rename(m_root / "checked", m_root / "moved");
+  fs::create_symlink(m_root / "elsewhere", m_root / "checked");
+  EXPECT_EQ(odRegularFileKind(resolved), OdFileKind::kRegular);  // followed
+  EXPECT_EQ(resolvedKind(resolved), OdFileKind::kNotRegular);
+  EXPECT_THROW(
+      OdFileStreamBuf::createNew(OdString::fromUtf8(resolved), Oda::kFileRead | Oda::kFileNoLinks,
+                                 Oda::kShareDenyNo, Oda::kOpenExisting),
+      OdError_CantOpenFile);
+  // The file itself swapped for a link to a FIFO: refused, and nothing waits.
+  fs::remove(m_root / "checked");
+  fs::rename(m_root / "moved", m_root / "checked");
+  fs::remove(m_root / "checked" / "a.shx");
+  fs::create_symlink(m_root / "pipe.shx", m_root / "checked" / "a.shx");
+  EXPECT_EQ(resolvedKind(resolved), OdFileKind::kNotRegular);
+}
+
 TEST(PathContainment, NamesThatClimbOutOfAFolderAreOutside) {
   const struct {
     const char* path;
