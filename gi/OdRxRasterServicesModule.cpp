@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 #include "gi/OdGiBmpFormat.h"
@@ -25,30 +26,23 @@ OdGiRasterImagePtr rasterLoadFailure(OdString* failure, const std::string& why) 
   return OdGiRasterImagePtr();
 }
 
-// The whole file, read through a descriptor of a regular file; false when it is none, cannot
-// be read or is larger than `limit`.
-bool readWholeRegularFile(const std::string& path, unsigned long long limit,
-                          std::vector<OdUInt8>& bytes, std::string& why) {
-  OdFileKind kind = OdFileKind::kMissing;
-  const int fd = odOpenRegularFileForReading(path, &kind);
-  if (fd < 0) {
-    why = kind == OdFileKind::kNotRegular ? "not a regular file" : "the file cannot be read";
-    return false;
-  }
+// The whole file of `fd` from its start; false when it cannot be read or is larger than
+// `limit`.
+bool readWholeRasterFile(int fd, unsigned long long limit, std::vector<OdUInt8>& bytes,
+                         std::string& why) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || static_cast<unsigned long long>(info.st_size) > limit) {
-    ::close(fd);
     why = "the file is too large";
     return false;
   }
   bytes.resize(static_cast<std::size_t>(info.st_size));
   std::size_t got = 0;
   while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
-  ::close(fd);
   bytes.resize(got);
   return true;
 }
@@ -95,33 +89,29 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
                                                    unsigned long long maxPixels,
                                                    OdString* failure) const {
   const std::string file = path.toUtf8();
-  std::vector<OdUInt8> head;
-  // The first bytes tell a BMP file; only a regular file is looked at.
-  {
-    OdFileKind kind = OdFileKind::kMissing;
-    const int fd = odOpenRegularFileForReading(file, &kind);
-    if (fd < 0) {
-      return rasterLoadFailure(failure, kind == OdFileKind::kNotRegular
-                                            ? "not a regular file"
-                                            : "the file cannot be read");
-    }
-    head.resize(2);
-    const ssize_t n = ::read(fd, head.data(), 2);
-    ::close(fd);
-    head.resize(n > 0 ? std::size_t(n) : 0);
+  // Only a regular file is looked at, by the path the search resolved, through no link; a BMP
+  // file, told by its first bytes, is read whole from that one descriptor.
+  OdFileKind kind = OdFileKind::kMissing;
+  const int fd = odOpenResolvedFileForReading(file, &kind);
+  if (fd < 0) {
+    return rasterLoadFailure(failure, kind == OdFileKind::kNotRegular ? "not a regular file"
+                                                                      : "the file cannot be read");
   }
-  OdGiRasterImagePtr result;
-  if (head.size() == 2 && head[0] == 'B' && head[1] == 'M') {
-    std::vector<OdUInt8> bytes;
-    std::string why;
-    if (!readWholeRegularFile(file, kMaxBmpFileBytes, bytes, why))
-      return rasterLoadFailure(failure, why);
+  OdUInt8 head[2] = {};
+  const bool bmp = ::pread(fd, head, 2, 0) == 2 && head[0] == 'B' && head[1] == 'M';
+  std::vector<OdUInt8> bytes;
+  std::string why;
+  const bool read = bmp && readWholeRasterFile(fd, kMaxBmpFileBytes, bytes, why);
+  ::close(fd);
+  if (bmp) {
+    if (!read) return rasterLoadFailure(failure, why);
     OdExGiRasterImagePtr image = odReadBmp(bytes.data(), bytes.size(), maxPixels, &why);
     if (image.isNull()) return rasterLoadFailure(failure, why);
     image->setSourcePath(path);
     return image;
   }
   try {
+    // The picture library opens the file again, by the same path.
     OdExGiRasterImagePtr image = imageOfDecodedPicture(kx::gfx::decodePicture(file, maxPixels));
     if (image.isNull()) return rasterLoadFailure(failure, "a pixel depth that is not read");
     image->setSourceKind(0);

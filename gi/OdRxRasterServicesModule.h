@@ -1,6 +1,7 @@
 // ExRasterModule: the module "RxRasterServices", the one door to picture files. BMP files are
 // read by our own reader; every other format goes through the picture library of the graphics
-// layer, which checks the declared size before decoding. Only regular files are opened.
+// layer, which checks the declared size before decoding. Only regular files are opened, by the
+// path given (the one the named-file rule resolved) through no link.
 #pragma once
 
 #include "gi/OdGiRasterProcessing.h"

@@ -1,8 +1,9 @@
 #include "db/annotation/OdDbRText.h"
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "db/annotation/OdDbTextStyleLookup.h"
@@ -31,7 +32,7 @@ ODDB_DEFINE_DRAWING_CLASS(RText, OdDbEntity, RTextImpl, u"RText")
 namespace {
 const OdChar* const kRTextSubclass = u"RText";
 // A text file is read up to this size: what a note on a drawing shows, not a book.
-constexpr std::streamsize kMostFileBytes = 64 * 1024;
+constexpr std::size_t kMostFileBytes = 64 * 1024;
 // DXF strings are cut into pieces of this many characters.
 constexpr int kDxfPiece = 250;
 
@@ -76,21 +77,29 @@ bool readNamedFile(OdDbDatabase* db, const OdString& name, OdString& text) {
   std::vector<OdString> support;
   services->supportFolders(support);
   for (const OdString& folder : support) folders.emplace_back(folder.toUtf8().c_str());
+  // The name comes from the drawing: the file is taken as the named-file rule allows (a FIFO
+  // by that name would stall the open for ever, a link beside the drawing may lead anywhere).
+  const OdDbNamedFileFolders allowed = odDbNamedFileFoldersFor(*services, db, false);
   for (const std::filesystem::path& folder : folders) {
-    // The name comes from the drawing: a FIFO by that name would stall the open for ever.
-    const std::string candidate = (folder / bare).string();
-    const OdFileKind kind = odRegularFileKind(candidate);
-    std::error_code error;
-    if (kind == OdFileKind::kNotRegular && !std::filesystem::is_directory(candidate, error))
-      odDbReportRefusedFile(services, OdString::fromUtf8(candidate),
-                            OdString(u"not a regular file"));
-    if (kind != OdFileKind::kRegular) continue;
-    std::ifstream in(candidate, std::ios::binary);
-    if (!in) continue;
+    const OdString found =
+        odDbPermittedNamedFile(OdString::fromUtf8((folder / bare).string()), allowed, services);
+    if (found.isEmpty()) continue;
+    const int fd = odOpenResolvedFileForReading(found.toUtf8());
+    if (fd < 0) continue;
     std::string bytes(size_t(kMostFileBytes), '\0');
-    in.read(bytes.data(), kMostFileBytes);
-    if (in.bad()) return false;
-    bytes.resize(size_t(in.gcount()));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        ::close(fd);
+        return false;
+      }
+      if (n == 0) break;
+      got += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
     const std::u16string wide = odCodePageToUtf16(bytes, odSystemCodePage());
     text = OdString(wide.c_str(), int(wide.size()));
     return true;

@@ -198,10 +198,13 @@ TEST_F(AppHostServices, NamesFromDrawingsLeadOnlyToRegularFilesInsideTheSearchPl
     EXPECT_EQ(m_services.refusedFiles,
               c.refused.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.refused});
   }
-  // A regular file in the same place is found as before.
-  EXPECT_EQ(m_services.searchFile(OdString(u"TABLE.CTB"), nullptr, OdDbHostAppServices::kDefault)
-                .toUtf8(),
-            "table.ctb");
+  // A regular file in the same place is found as before, by its resolved path, and so is a
+  // link to it: the path answered is the one opened.
+  fs::create_symlink("table.ctb", m_root / "drawing" / "link.ctb");
+  for (const char16_t* name : {u"TABLE.CTB", u"link.ctb"})
+    EXPECT_EQ(
+        m_services.searchFile(OdString(name), nullptr, OdDbHostAppServices::kDefault).toUtf8(),
+        fs::canonical(path("drawing/table.ctb")).string());
   fs::current_path(before);
 }
 

@@ -63,7 +63,7 @@ TEST(PictureFiles, OnlyRegularFilesInsideTheDrawingsFolderAndItsParentAreTaken) 
       {"pipe.png", "", folder + "/pipe.png: not a regular file"},
       {"/dev/zero", "", "/dev/zero" + rule},
       // Sheets and their pictures are kept side by side.
-      {"..\\beside.png", folder + "/../beside.png", ""},
+      {"..\\beside.png", dir.str() + "/project/beside.png", ""},  // answered resolved
       {dir.str() + "/project/beside.png", dir.str() + "/project/beside.png", ""},
       // Another folder, by its full path or climbing there.
       {elsewhere, "", elsewhere + rule},

@@ -102,7 +102,10 @@ TEST(ProgramLibraries, WithoutItsPdfLibraryAnUnderlayIsCountedAndTheReasonLogged
   const kxtest::ProgramRun run = kxtest::runProgram("-F drawing.dxf -O out2 -C c.kxc", dir.str(),
                                                     "env LD_LIBRARY_PATH=" + dir.str() + "/broken");
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out2" / "drawing.png")) << run.errors;
-  EXPECT_NE(run.output.find("Refused page.pdf: cannot load the PDF library ("), std::string::npos)
+  // Named by the path the search resolved, the one it was opened by.
+  const std::string page = (fs::canonical(dir.path()) / "page.pdf").string();
+  EXPECT_NE(run.output.find("Refused " + page + ": cannot load the PDF library ("),
+            std::string::npos)
       << run.output;
   // Its references (three, of one definition) are left out; with the library they are drawn.
   EXPECT_EQ(drawn.errors.find(" underlay"), std::string::npos) << drawn.errors;

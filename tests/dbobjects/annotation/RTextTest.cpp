@@ -198,6 +198,13 @@ TEST_F(RTextEntity, AFileTextShowsTheFileFoundInTheSupportFolders) {
   // A pipe of the name the drawing gives is no text file: opening it would wait for a writer.
   ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
   EXPECT_EQ(add(u"pipe.txt", 0)->evaluateContents(), OdString(u"RTEXT: file open error"));
+  // Nor is a link there that leads out of the folders a drawing may name files in.
+  const fs::path outside = folder.string() + "-outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "secret.txt") << "secret";
+  fs::create_symlink(outside / "secret.txt", folder / "secret.txt");
+  EXPECT_EQ(add(u"secret.txt", 0)->evaluateContents(), OdString(u"RTEXT: file open error"));
+  fs::remove_all(outside);
   if (saved)
     ::setenv("ACAD", savedValue.c_str(), 1);
   else
