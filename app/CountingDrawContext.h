@@ -53,6 +53,9 @@ class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmission
   void fillOverMemoryBudget(const OdGiDrawable& drawable) override {
     omissions_.fillOverMemoryBudget(drawable.objectIdOf());
   }
+  bool fillFoundOverMemoryBudget(const OdGiDrawable& drawable) const override {
+    return omissions_.fillFoundOverMemoryBudget(drawable.objectIdOf());
+  }
 
  private:
   Omissions& omissions_;

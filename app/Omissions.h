@@ -60,6 +60,10 @@ class Omissions {
   // A fill drawn as its outline because its pieces would have passed the conversion's memory
   // budget (once an entity, however often it is drawn).
   void fillOverMemoryBudget(const void* identity);
+  // Whether the fill of the entity (not null) was counted above.
+  bool fillFoundOverMemoryBudget(const void* identity) const {
+    return identity != nullptr && seenOverBudget_.count(identity) != 0;
+  }
 
   void clear();
   // Nothing was left out (the recovery and the fonts substituted aside).

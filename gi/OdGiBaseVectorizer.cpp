@@ -4,6 +4,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
+#include "gi/OdGiPolyline.h"
 #include "gi/OdGiRasterImages.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -581,9 +582,10 @@ void OdGiBaseVectorizer::beginModelTransformByNormal(const OdGeVector3d& normal)
 }
 void OdGiBaseVectorizer::endModelTransform() { m_modelToView->popModelTransform(); }
 
-bool OdGiBaseVectorizer::prologue() {
+bool OdGiBaseVectorizer::prologue(std::uint64_t elements) {
   if (!effectivelyVisible() || regenAborted()) return false;
-  if (++m_sent > m_budget) {
+  m_sent += 1 + elements / kElementsPerStep;
+  if (m_sent > m_budget) {
     m_reports.budgetExhausted = true;
     return false;
   }
@@ -640,7 +642,7 @@ void OdGiBaseVectorizer::drawCircularArc(const OdGePoint3d& center, double radiu
 
 void OdGiBaseVectorizer::drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
                                       OdInt32 baseMarker) {
-  if (n <= 0 || !pts || !prologue()) return;
+  if (n <= 0 || !pts || !prologue(std::uint64_t(n))) return;
   const OdGeVector3d* extrusion = normal ? extrusionFromNormal(*normal) : nullptr;
   if (baseMarker > 0 && (m_drawContextFlags & 0x100)) {
     if (n < 2) {
@@ -659,28 +661,30 @@ void OdGiBaseVectorizer::drawPolyline(OdInt32 n, const OdGePoint3d* pts, const O
 
 void OdGiBaseVectorizer::drawPolygonWithNormal(OdInt32 n, const OdGePoint3d* pts,
                                                const OdGeVector3d* normal) {
-  if (n <= 0 || !pts || !prologue()) return;
+  if (n <= 0 || !pts || !prologue(std::uint64_t(n))) return;
   modelInput().drawPolygon(n, pts, normal, nullptr);
 }
 void OdGiBaseVectorizer::drawPolygon(OdInt32 n, const OdGePoint3d* pts) {
-  if (n <= 0 || !pts || !prologue()) return;
+  if (n <= 0 || !pts || !prologue(std::uint64_t(n))) return;
   modelInput().drawPolygon(n, pts, nullptr, nullptr);
 }
 void OdGiBaseVectorizer::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex,
                                    OdUInt32 numSegs) {
-  if (!prologue()) return;
+  if (!prologue(polyline.numVerts())) return;
   modelInput().plineProc(polyline, nullptr, fromIndex, numSegs);
 }
 void OdGiBaseVectorizer::drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts,
                                   const OdGiEdgeData* e, const OdGiFaceData* f,
                                   const OdGiVertexData* v) {
-  if (rows <= 0 || cols <= 0 || OdInt64(rows) * cols > 0x7FFFFFFF || !pts || !prologue()) return;
+  if (rows <= 0 || cols <= 0 || OdInt64(rows) * cols > 0x7FFFFFFF || !pts ||
+      !prologue(std::uint64_t(rows) * std::uint64_t(cols)))
+    return;
   modelInput().drawMesh(rows, cols, pts, e, f, v);
 }
 void OdGiBaseVectorizer::drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs,
                                    const OdInt32* faces, const OdGiEdgeData* e,
                                    const OdGiFaceData* f, const OdGiVertexData* v) {
-  if (n <= 0 || !pts || fs <= 0 || !faces || !prologue()) return;
+  if (n <= 0 || !pts || fs <= 0 || !faces || !prologue(std::uint64_t(fs))) return;
   modelInput().drawShell(n, pts, fs, faces, e, f, v);
 }
 
@@ -821,7 +825,7 @@ void OdGiBaseVectorizer::drawImage(const OdGiBgraImageData& img, const OdGePoint
 }
 
 void OdGiBaseVectorizer::drawEdge(const OdArray<OdGeCurve2d*>& edges) {
-  if (edges.isEmpty() || !prologue()) return;
+  if (edges.isEmpty() || !prologue(edges.size())) return;
   modelInput().edgeProc(edges, nullptr);
 }
 
@@ -829,7 +833,7 @@ void OdGiBaseVectorizer::drawPolypoint(OdInt32 n, const OdGePoint3d* pts,
                                        const OdCmEntityColor* colors, const OdUInt32* transparency,
                                        const OdGeVector3d* normals, const OdInt32* markers,
                                        OdInt32 pointSize) {
-  if (n <= 0 || !pts || !prologue()) return;
+  if (n <= 0 || !pts || !prologue(std::uint64_t(n))) return;
   const double thickness = effectiveTraits().thickness;
   std::vector<OdGeVector3d> extrusions;
   if (normals && std::fabs(thickness) > OdGeDefaultTol) {
@@ -842,7 +846,7 @@ void OdGiBaseVectorizer::drawPolypoint(OdInt32 n, const OdGePoint3d* pts,
 
 void OdGiBaseVectorizer::drawRowOfDots(OdInt32 n, const OdGePoint3d& start,
                                        const OdGeVector3d& step) {
-  if (n <= 0 || !prologue()) return;
+  if (n <= 0 || !prologue(std::uint64_t(n))) return;
   modelInput().drawRowOfDots(n, start, step);
 }
 
@@ -852,19 +856,19 @@ void OdGiBaseVectorizer::openAttributesSegment() {
 }
 
 void OdGiBaseVectorizer::drawPolylineEye(OdUInt32 n, const OdGePoint3d* pts) {
-  if (n == 0 || n > 0x7FFFFFFF || !pts || !prologue()) return;
+  if (n == 0 || n > 0x7FFFFFFF || !pts || !prologue(n)) return;
   eyeInput().drawPolyline(OdInt32(n), pts, nullptr, nullptr, -1);
 }
 void OdGiBaseVectorizer::drawPolygonEye(OdUInt32 n, const OdGePoint3d* pts) {
-  if (n == 0 || n > 0x7FFFFFFF || !pts || !prologue()) return;
+  if (n == 0 || n > 0x7FFFFFFF || !pts || !prologue(n)) return;
   eyeInput().drawPolygon(OdInt32(n), pts, nullptr, nullptr);
 }
 void OdGiBaseVectorizer::drawPolylineDc(OdUInt32 n, const OdGePoint3d* pts) {
-  if (n == 0 || n > 0x7FFFFFFF || !pts || !prologue()) return;
+  if (n == 0 || n > 0x7FFFFFFF || !pts || !prologue(n)) return;
   deviceInput().drawPolyline(OdInt32(n), pts, nullptr, nullptr, -1);
 }
 void OdGiBaseVectorizer::drawPolygonDc(OdUInt32 n, const OdGePoint3d* pts) {
-  if (n == 0 || n > 0x7FFFFFFF || !pts || !prologue()) return;
+  if (n == 0 || n > 0x7FFFFFFF || !pts || !prologue(n)) return;
   deviceInput().drawPolygon(OdInt32(n), pts, nullptr, nullptr);
 }
 void OdGiBaseVectorizer::drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d& u,

@@ -6,9 +6,11 @@
 // node for device coordinates, both ending at finalOutput() where a device attaches its sink.
 //
 // Drawings come from strangers, so drawing is bounded: nesting deeper than nestingLimit() is cut
-// and reported (a block that inserts itself), and a pass stops once primitiveBudget() primitives
-// and drawables were sent (a block graph whose expansion is exponential); limitReports() says
-// what was cut.
+// and reported (a block that inserts itself), and a pass stops once primitiveBudget() drawing
+// steps were spent (a block graph whose expansion is exponential, a fill of millions of pieces
+// inserted many times); limitReports() says what was cut. A drawable is one step, a primitive
+// one and one more for each kElementsPerStep of its points, face-list entries or mesh vertices,
+// so that the steps grow with the work, not with the calls.
 #pragma once
 
 #include <cstdint>
@@ -50,10 +52,13 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
     bool budgetExhausted = false;  // the pass stopped at the primitive budget
     OdUInt64 subPixelCuts = 0;     // block contents not drawn because they cover under a pixel
   };
-  // Primitives and drawables one pass may send: far beyond any real drawing (the largest the
-  // project has seen sends under a hundred thousand), small enough that a hostile block graph
-  // stops within seconds.
+  // Drawing steps one pass may spend: far beyond any real drawing (the largest the project has
+  // seen spends under a hundred thousand), small enough that a hostile block graph stops within
+  // seconds.
   static constexpr OdUInt64 kDefaultPrimitiveBudget = 10'000'000;
+  // The points (face-list entries, mesh vertices) of a primitive that cost one step more: a
+  // conveyor and a device take about as long for them as for a primitive of its own.
+  static constexpr OdUInt64 kElementsPerStep = 4;
 
   // 255 "Not initialized yet" when the model-to-view or transform classes are not registered.
   OdGiBaseVectorizer();
@@ -279,8 +284,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void insertModelStage(OdGiConveyorNode& node);
   // Puts `node` after the model stages already there, right before the model-to-view processor.
   void appendModelStage(OdGiConveyorNode& node);
-  // The common prologue of a primitive: false when it is not to be drawn.
-  bool prologue();
+  // The common prologue of a primitive of `elements` points (face-list entries, vertices), which
+  // it charges to the budget: false when it is not to be drawn.
+  bool prologue(std::uint64_t elements = 0);
   // The thickness extrusion along a normal, or null.
   const OdGeVector3d* extrusionFromNormal(const OdGeVector3d& normal);
   const OdGeVector3d* extrusionFromPoints(const OdGePoint3d& p1, const OdGePoint3d& p2,

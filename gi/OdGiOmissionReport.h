@@ -31,6 +31,10 @@ class OdGiOmissionReport {
   // A fill would have needed more memory than the conversion's budget allows: the drawable's
   // outline was drawn instead. Told for each such fill.
   virtual void fillOverMemoryBudget(const OdGiDrawable& /*drawable*/) {}
+  // Whether the drawable's fill was told above, in this conversion: the budget does not grow
+  // back, so a drawable drawn again (a block inserted many times) goes straight to its outline
+  // instead of building its pieces up to the budget once more.
+  virtual bool fillFoundOverMemoryBudget(const OdGiDrawable& /*drawable*/) const { return false; }
 };
 
 // Tells the context, when it listens, that the drawable drew nothing; a context that does not
@@ -53,6 +57,12 @@ inline void odGiReportFaceNotFilled(OdGiContext* context, const OdString& reason
 inline void odGiReportFillOverMemoryBudget(OdGiContext* context, const OdGiDrawable& drawable) {
   if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
     report->fillOverMemoryBudget(drawable);
+}
+
+// Whether the context, when it listens, was told that the drawable's fill passed the budget.
+inline bool odGiFillFoundOverMemoryBudget(OdGiContext* context, const OdGiDrawable& drawable) {
+  const auto* report = dynamic_cast<const OdGiOmissionReport*>(context);
+  return report != nullptr && report->fillFoundOverMemoryBudget(drawable);
 }
 
 // Tells the context, when it listens, that a picture file could not be drawn.

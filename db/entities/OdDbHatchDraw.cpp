@@ -190,6 +190,10 @@ void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGi
     worldDraw->entityTraits().assignSelectionMarker(0);
     drawBoundary(geometry, boundary, toWorld, impl->m_elevation);
   };
+  const bool filled = impl->m_solidFill || impl->m_gradient ||
+                      !hatch->fetchBackgroundColor().entityColor().isNone();
+  if (filled && odGiFillFoundOverMemoryBudget(worldDraw->drawContext(), *hatch))
+    return outlineOverBudget();
   bool overBudget = false;
   if (impl->m_solidFill || impl->m_gradient) {
     const std::vector<OdGeHatchTrapezoid> pieces =

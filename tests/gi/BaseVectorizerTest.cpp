@@ -3,7 +3,9 @@
 // down the conveyor.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiExtCalc.h"
 #include "gi/OdGiModule.h"
@@ -242,6 +244,49 @@ TEST_F(VectorizerTest, ExponentialBlockGraphsAreCutByTheBudget) {
     EXPECT_EQ(m_log.lines.empty(), emptyLeaves);
     EXPECT_EQ(m_vectorizer->limitMessages().size(), 1u);
   }
+}
+
+// A primitive spends steps in proportion to its points, face-list entries or mesh vertices: a
+// block of one fill of a million pieces, inserted many times over, stops at the budget like a
+// block graph of a million primitives does.
+TEST_F(VectorizerTest, PrimitivesSpendStepsThatGrowWithTheirSize) {
+  const OdUInt64 per = OdGiBaseVectorizer::kElementsPerStep;
+  const OdInt32 count = OdInt32(100 * per);
+  const std::vector<OdGePoint3d> points(std::size_t(count), OdGePoint3d(1, 1, 0));
+  std::vector<OdInt32> triangles;  // count / 4 faces of three corners each
+  while (triangles.size() + 4 <= std::size_t(count))
+    triangles.insert(triangles.end(), {3, 0, 1, 2});
+  const struct {
+    const char* primitive;
+    std::function<void(OdGiWorldGeometry&)> draw;
+    OdUInt64 steps;
+  } cases[] = {
+      {"a line", [](OdGiWorldGeometry& g) { g.drawPolyline(2, kLine); }, 1},
+      {"a polyline", [&](OdGiWorldGeometry& g) { g.drawPolyline(count, points.data()); }, 101},
+      {"a polygon", [&](OdGiWorldGeometry& g) { g.drawPolygon(count, points.data()); }, 101},
+      {"a shell",
+       [&](OdGiWorldGeometry& g) {
+         g.drawShell(3, points.data(), OdInt32(triangles.size()), triangles.data());
+       },
+       101},
+      {"a mesh", [&](OdGiWorldGeometry& g) { g.drawMesh(10, count / 10, points.data()); }, 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.primitive);
+    m_vectorizer->beginViewVectorization();
+    KxTestEntity& e = m_drawing.entity();
+    e.draw = [&](OdGiWorldDraw& wd) { c.draw(wd.worldGeometry()); };
+    draw(e);
+    EXPECT_EQ(m_vectorizer->primitivesSent(), 1 + c.steps) << "the entity is a step of its own";
+  }
+  // Twenty copies of the shell within a budget of a thousand steps: the budget ends them.
+  m_vectorizer->beginViewVectorization();
+  m_vectorizer->setPrimitiveBudget(1000);
+  KxTestEntity& shell = m_drawing.entity();
+  shell.draw = [&](OdGiWorldDraw& wd) { cases[3].draw(wd.worldGeometry()); };
+  for (int i = 0; i < 20; ++i) draw(shell);
+  EXPECT_TRUE(m_vectorizer->limitReports().budgetExhausted);
+  EXPECT_LT(m_vectorizer->primitivesSent(), 1000u + 102u + 1u);
 }
 
 TEST_F(VectorizerTest, BlockContentsUnderOnePixelAreLeftOut) {
