@@ -2,6 +2,8 @@
 // vector drawing once the render is done (pictures with pixels are drawn in place by the device).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include "app/ConsoleCapture.h"
 #include "app/IMGOpenDwg.h"
@@ -9,8 +11,10 @@
 #include "app/OutputSurface.h"
 #include "app/PictureFiles.h"
 #include "app/SurfaceWorker.h"
+#include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/Image.h"
+#include "platform/kernel/OdMemoryBudget.h"
 
 void CIMGOpenDwg::notePicture(const COleDataCentent& item) { oleItems.push_back(item); }
 
@@ -37,8 +41,13 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
   if (canvas.sharedGraphics == nullptr && !metafileDc) return;
   // The pictures go on top of everything the render handed to the surface's worker.
   if (canvas.surfaceWorker != nullptr) canvas.surfaceWorker->drain();
-  std::string loadedPath;
-  std::optional<kx::gfx::Image> loaded;
+  // One decoded copy per picture file, however many pictures name it and in whatever order,
+  // its pixels asked of the conversion's memory budget before they are decoded.
+  struct PassPicture {
+    std::optional<kx::gfx::Image> image;
+    OdMemoryClaim memory;
+  };
+  std::map<std::string, PassPicture> decoded;
   OdDbNamedFileFolders allowed = services.pictureFolders(nullptr);
   allowed.allowDrawingFolders(drawingFolder);
   for (const COleDataCentent& item : oleItems) {
@@ -56,18 +65,25 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
     }
     const std::optional<kx::gfx::RectF> destination = pictureDestination(item, OutPixHeight);
     if (!destination) continue;
-    // An image placed many times is read once.
-    if (file != loadedPath) {
-      loadedPath = file;
-      loaded.reset();
+    const auto [known, fresh] = decoded.try_emplace(file);
+    if (fresh) {
+      PassPicture& picture = known->second;
       try {
-        loaded = kx::gfx::loadImage(file, pictureBudget());
+        long long width = 0, height = 0;
+        kx::gfx::readPictureSize(file, width, height);
+        const std::uint64_t pixels =
+            std::uint64_t(std::max(width, 0LL)) * std::uint64_t(std::max(height, 0LL));
+        if (pixels <= pictureBudget() && !picture.memory.grow(pixels * 4))
+          throw kx::gfx::GfxError("the picture needs more memory than the conversion's budget of " +
+                                  std::to_string(picture.memory.limit() >> 20) + " MB leaves");
+        picture.image = kx::gfx::loadImage(file, pictureBudget());
       } catch (const kx::gfx::GfxError& error) {
         // A picture that cannot be read leaves its area showing the drawing alone.
         printConversionError("kestrix: picture " + file + " not drawn: " + error.what());
         omissions_.imageNotReadable(file);
       }
     }
+    const std::optional<kx::gfx::Image>& loaded = known->second.image;
     if (!loaded) continue;
     if (canvas.sharedGraphics != nullptr) {
       canvas.sharedGraphics->drawImage(*loaded, *destination);

@@ -81,6 +81,7 @@ OdRxObjectPtr OdExGiRasterImage::clone() const {
   copy->m_width = m_width, copy->m_height = m_height, copy->m_depth = m_depth;
   copy->m_unit = m_unit, copy->m_xPerUnit = m_xPerUnit, copy->m_yPerUnit = m_yPerUnit;
   copy->m_pixels = m_pixels, copy->m_palette = m_palette;
+  copy->m_memory = m_memory;
   copy->m_sourceKind = m_sourceKind, copy->m_alphaMode = m_alphaMode;
   copy->m_transparentIndex = m_transparentIndex, copy->m_sourcePath = m_sourcePath;
   return held;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 #include "gi/OdGiRasterImage.h"
+#include "platform/kernel/OdMemoryBudget.h"
 
 class OdExGiRasterImage : public OdGiRasterImageParam {
  public:
@@ -50,6 +51,11 @@ class OdExGiRasterImage : public OdGiRasterImageParam {
   void setPalette(const std::vector<OdUInt8>& entries);
   void setResolution(int unit, double xPerUnit, double yPerUnit);
   void setTransparentIndex(int index) { m_transparentIndex = index; }
+  // The memory the pixels were given from the conversion's budget, held while they live (by
+  // this picture and its clones, which share them).
+  void holdMemory(OdMemoryClaim claim) {
+    m_memory = std::make_shared<OdMemoryClaim>(std::move(claim));
+  }
 
  private:
   OdUInt32 m_width = 0, m_height = 0, m_depth = 0;
@@ -59,5 +65,6 @@ class OdExGiRasterImage : public OdGiRasterImageParam {
   std::shared_ptr<std::vector<OdUInt8>> m_palette = std::make_shared<std::vector<OdUInt8>>();
   int m_sourceKind = -1, m_alphaMode = -1, m_transparentIndex = -1;
   OdString m_sourcePath;
+  std::shared_ptr<OdMemoryClaim> m_memory;
 };
 using OdExGiRasterImagePtr = OdSmartPtr<OdExGiRasterImage>;

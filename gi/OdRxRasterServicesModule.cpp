@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "gi/OdGiBmpFormat.h"
@@ -12,6 +13,7 @@
 #include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PngWriter.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRegularFile.h"
 
 namespace {
@@ -26,13 +28,61 @@ OdGiRasterImagePtr rasterLoadFailure(OdString* failure, const std::string& why) 
   return OdGiRasterImagePtr();
 }
 
-// The whole file of `fd` from its start; false when it cannot be read or is larger than
-// `limit`.
+// What a decoded pixel costs at most (four channels of a byte).
+constexpr std::uint64_t kBytesPerDecodedPixel = 4;
+
+std::string overMemoryBudget(const OdMemoryClaim& claim) {
+  return "the picture needs more memory than the conversion's budget of " +
+         std::to_string(claim.limit() >> 20) + " MB leaves";
+}
+
+// The decoded pixels of a picture its header declares `width` x `height`, asked of the
+// conversion's memory budget before a pixel is decoded; false, with the reason, past it. A size
+// of no pixels, or of more than `maxPixels`, asks nothing: the decoder refuses it with its own
+// reason.
+bool claimDecodedPixels(long long width, long long height, unsigned long long maxPixels,
+                        OdMemoryClaim& claim, std::string& why) {
+  if (width <= 0 || height <= 0) return true;
+  const unsigned long long pixels =
+      static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height);
+  if (pixels > maxPixels ||
+      pixels / static_cast<unsigned long long>(width) != static_cast<unsigned long long>(height))
+    return true;
+  if (!claim.grow(pixels * kBytesPerDecodedPixel)) {
+    why = overMemoryBudget(claim);
+    return false;
+  }
+  return true;
+}
+
+// The width and height a BMP file's first 26 bytes declare (the rows may run top-down: a
+// negative height).
+void bmpDeclaredSize(const std::vector<OdUInt8>& head, long long& width, long long& height) {
+  width = height = 0;
+  if (head.size() < 26) return;
+  const auto u16 = [&](std::size_t at) { return OdUInt32(head[at]) | OdUInt32(head[at + 1]) << 8; };
+  const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+  if (u32(14) >= 40) {
+    width = OdInt32(u32(18));
+    height = OdInt32(u32(22));
+    if (height < 0) height = -height;
+  } else {
+    width = u16(18);
+    height = u16(20);
+  }
+}
+
+// The whole file of `fd` from its start, its bytes asked of the memory budget by `claim`; false
+// when it cannot be read, is larger than `limit` or than the budget leaves.
 bool readWholeRasterFile(int fd, unsigned long long limit, std::vector<OdUInt8>& bytes,
-                         std::string& why) {
+                         std::string& why, OdMemoryClaim& claim) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || static_cast<unsigned long long>(info.st_size) > limit) {
     why = "the file is too large";
+    return false;
+  }
+  if (!claim.grow(static_cast<std::uint64_t>(info.st_size))) {
+    why = overMemoryBudget(claim);
     return false;
   }
   bytes.resize(static_cast<std::size_t>(info.st_size));
@@ -89,33 +139,50 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
                                                    unsigned long long maxPixels,
                                                    OdString* failure) const {
   const std::string file = path.toUtf8();
-  // Only a regular file is looked at, by the path the search resolved, through no link; a BMP
-  // file, told by its first bytes, is read whole from that one descriptor.
+  // Only a regular file is looked at, by the path the search resolved, through no link; its
+  // first bytes tell a BMP file, which is read whole from that one descriptor.
   OdFileKind kind = OdFileKind::kMissing;
   const int fd = odOpenResolvedFileForReading(file, &kind);
   if (fd < 0) {
     return rasterLoadFailure(failure, kind == OdFileKind::kNotRegular ? "not a regular file"
                                                                       : "the file cannot be read");
   }
-  OdUInt8 head[2] = {};
-  const bool bmp = ::pread(fd, head, 2, 0) == 2 && head[0] == 'B' && head[1] == 'M';
-  std::vector<OdUInt8> bytes;
+  std::vector<OdUInt8> head(26);
+  const ssize_t headBytes = ::pread(fd, head.data(), head.size(), 0);
+  head.resize(headBytes > 0 ? std::size_t(headBytes) : 0);
+  const bool bmp = head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
+  // The decoded pixels are asked of the conversion's memory budget before they are decoded, and
+  // held from it while the picture lives.
+  OdMemoryClaim pixels;
   std::string why;
-  const bool read = bmp && readWholeRasterFile(fd, kMaxBmpFileBytes, bytes, why);
+  long long width = 0, height = 0;
+  std::vector<OdUInt8> bytes;
+  OdMemoryClaim fileBytes;
+  bool read = false;
+  if (bmp) {
+    bmpDeclaredSize(head, width, height);
+    read = claimDecodedPixels(width, height, maxPixels, pixels, why) &&
+           readWholeRasterFile(fd, kMaxBmpFileBytes, bytes, why, fileBytes);
+  }
   ::close(fd);
   if (bmp) {
     if (!read) return rasterLoadFailure(failure, why);
     OdExGiRasterImagePtr image = odReadBmp(bytes.data(), bytes.size(), maxPixels, &why);
     if (image.isNull()) return rasterLoadFailure(failure, why);
     image->setSourcePath(path);
+    image->holdMemory(std::move(pixels));
     return image;
   }
   try {
     // The picture library opens the file again, by the same path.
+    kx::gfx::readPictureSize(file, width, height);
+    if (!claimDecodedPixels(width, height, maxPixels, pixels, why))
+      return rasterLoadFailure(failure, why);
     OdExGiRasterImagePtr image = imageOfDecodedPicture(kx::gfx::decodePicture(file, maxPixels));
     if (image.isNull()) return rasterLoadFailure(failure, "a pixel depth that is not read");
     image->setSourceKind(0);
     image->setSourcePath(path);
+    image->holdMemory(std::move(pixels));
     return image;
   } catch (const kx::gfx::GfxError& error) {
     return rasterLoadFailure(failure, error.what());

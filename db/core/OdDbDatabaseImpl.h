@@ -22,7 +22,6 @@
 #include "db/core/OdFileDependencyManager.h"
 #include "gi/OdGiRasterImage.h"
 #include "platform/kernel/OdCodePage.h"
-#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdTimeStamp.h"
@@ -301,11 +300,10 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
 
   // ---- the pictures decoded for the drawing's image definitions ----
   // One copy per picture file, however many definitions name it, its memory held from the
-  // conversion's budget while the drawing lives (OdGiRasterImageLoaderForDbDatabase).
+  // conversion's budget by the picture while it lives (OdGiRasterImageLoaderForDbDatabase).
   struct DecodedPicture {
     OdGiRasterImagePtr image;
     OdString failure;
-    OdMemoryClaim claim;
   };
   std::map<OdString, DecodedPicture> m_decodedPictures;
   std::mutex m_decodedPicturesLock;

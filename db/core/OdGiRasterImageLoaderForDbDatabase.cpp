@@ -4,14 +4,11 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "gi/OdGiRasterProcessing.h"
-#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
 // Pixels of a picture loaded without a host to ask.
 constexpr unsigned long long kLoaderPixelsWithoutHost = 64ull << 20;
-// What a decoded pixel costs at most (four channels of a byte).
-constexpr std::uint64_t kBytesPerDecodedPixel = 4;
 
 OdGiRasterImagePtr decodePicture(const OdString& path, unsigned long long maxPixels,
                                  OdString& failure) {
@@ -48,18 +45,9 @@ OdGiRasterImagePtr OdGiRasterImageLoaderForDbDatabase::loadRasterImage(
   OdDbDatabaseImpl::DecodedPicture decoded;
   decoded.image = decodePicture(path, host ? host->imagePixelBudget() : kLoaderPixelsWithoutHost,
                                 decoded.failure);
-  // The decoded pixels count against the conversion's memory budget; past it the picture is not
-  // drawn (its frame is).
-  if (!decoded.image.isNull()) {
-    const std::uint64_t bytes = std::uint64_t(decoded.image->widthInPixels()) *
-                                decoded.image->heightInPixels() * kBytesPerDecodedPixel;
-    if (!decoded.claim.grow(bytes)) {
-      decoded.image = OdGiRasterImagePtr();
-      decoded.failure =
-          OdString::fromUtf8("the picture needs more memory than the conversion's budget of " +
-                             std::to_string(decoded.claim.limit() >> 20) + " MB leaves");
-    }
-  }
+  // The raster services ask the conversion's memory budget for the decoded pixels before they
+  // decode them, and the picture holds them from it while it lives; past the budget the
+  // picture is not drawn (its frame is).
   if (failure) *failure = decoded.failure;
   OdGiRasterImagePtr image = decoded.image;
   if (record) record->m_decodedPictures.emplace(path, std::move(decoded));

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <filesystem>
+#include <memory>
 #include "app/OutputSurface.h"
 #include "app/PictureFiles.h"
 #include "platform/gfx/Colour.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "tests/app/ConverterFixture.h"
 
 namespace {
@@ -106,6 +108,33 @@ TEST_F(PicturePassTest, EachImageIsStretchedIntoItsRectangleAndMissingOnesLeaveT
   EXPECT_EQ(pixels.at(80, 25), black);
   EXPECT_EQ(pixels.at(80, 75), black);
   EXPECT_EQ(pixels.at(5, 5), black);
+}
+
+// One decoded copy per file, whatever the order the pictures come in, its pixels asked of the
+// conversion's memory budget first: with room for one 64 x 64 picture, the file named twice
+// is drawn twice and the other file is not drawn, and said so once.
+TEST_F(PicturePassTest, PicturesOfOneFileShareOneCopyWithinTheMemoryBudget) {
+  kx::gfx::saveImage(kx::gfx::Image::filled(64, 64, 96, makeArgb(255, 255, 0, 0)).view(),
+                     kx::gfx::ImageFormat::Png, dir.str() + "/red.png");
+  kx::gfx::saveImage(kx::gfx::Image::filled(64, 64, 96, makeArgb(255, 0, 0, 255)).view(),
+                     kx::gfx::ImageFormat::Png, dir.str() + "/blue.png");
+  OutputSurface surface = converter().makeOutputSurface();
+  converter().notePicture(filePicture({10, 90, 0}, {50, 60, 0}, "red.png"));
+  converter().notePicture(filePicture({60, 90, 0}, {100, 60, 0}, "blue.png"));
+  converter().notePicture(filePicture({110, 90, 0}, {150, 60, 0}, "red.png"));
+  converter().notePicture(filePicture({10, 40, 0}, {50, 10, 0}, "blue.png"));
+  auto budget = std::make_shared<OdMemoryBudget>(64 * 64 * 4 + 1000);
+  {
+    const OdMemoryBudgetScope scope(budget);
+    converter().drawCollectedPictures(dir.str());
+  }
+  EXPECT_EQ(budget->taken(), 0u) << "the copies go with the pass";
+  const kx::gfx::PixelView pixels = surface.raster()->pixels();
+  EXPECT_EQ(pixels.at(30, 25), makeArgb(255, 255, 0, 0));
+  EXPECT_EQ(pixels.at(130, 25), makeArgb(255, 255, 0, 0));
+  EXPECT_EQ(pixels.at(80, 25), makeArgb(255, 0, 0, 0));
+  EXPECT_EQ(pixels.at(30, 75), makeArgb(255, 0, 0, 0));
+  EXPECT_EQ(converter().notDrawn(), "1 image not readable");
 }
 
 TEST_F(PicturePassTest, MetafileOutputCarriesNoPictures) {
