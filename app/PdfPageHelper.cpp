@@ -37,15 +37,17 @@ long long helperMappedBytes() {
 }
 #endif
 
-void limitHelper() {
+void limitHelper(long long memoryBytes) {
   // The soft limit raises SIGXCPU; the hard one, a second later, kills a helper that ignores it.
   const rlimit cpu{rlim_t(kPdfPageSeconds), rlim_t(kPdfPageSeconds + 1)};
   ::setrlimit(RLIMIT_CPU, &cpu);
 #ifndef KESTRIX_SANITIZE
   // The sanitizers reserve terabytes of address space for their shadow: no limit there.
-  const rlim_t room = rlim_t(helperMappedBytes() + kPdfPageMemoryBytes);
+  const rlim_t room = rlim_t(helperMappedBytes() + memoryBytes);
   const rlimit memory{room, room};
   ::setrlimit(RLIMIT_AS, &memory);
+#else
+  (void)memoryBytes;
 #endif
 }
 
@@ -88,7 +90,12 @@ bool writeHelperPixels(const unsigned char* data, int stride, int width, int hei
 }  // namespace
 
 int runPdfPageHelper(char** arguments) {
-  limitHelper();
+  char* end = nullptr;
+  const long long memoryBytes = std::strtoll(arguments[3], &end, 10);
+  if (end == arguments[3] || *end != '\0' || memoryBytes < kPdfPageLeastMemoryBytes ||
+      memoryBytes > kPdfPageMemoryBytes)
+    return kPdfPageHelperFailed;
+  limitHelper(memoryBytes);
   // Poppler's own allocations fail as C++ allocations do: a page that needs more memory than
   // its budget ends the helper as out of memory rather than as a fault.
   std::set_new_handler([] { ::_exit(kPdfPageHelperOutOfMemory); });

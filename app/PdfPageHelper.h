@@ -8,5 +8,6 @@ inline constexpr int kPdfPageHelperOutOfMemory = 3;
 
 // Reads the source (its memory file is standard input), renders the page of index `arguments[0]`
 // at `arguments[1]` x `arguments[2]` pixels and writes the pixels to standard output; the exit
-// status. Sets its own CPU time and address-space limits first.
+// status. Sets its own CPU time limit and its address-space limit (`arguments[3]` bytes beyond
+// what it has mapped) first.
 int runPdfPageHelper(char** arguments);

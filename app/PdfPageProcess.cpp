@@ -22,7 +22,7 @@ constexpr char kPdfPageHelperSwitch[] = "--kestrix-internal-pdf-page";
 // of .init_array with the program's arguments. A program started with this switch
 // (only this file starts one) renders its page and ends without running anything else.
 void enterPdfPageHelperMode(int argc, char** argv, char**) {
-  if (argc == 5 && std::strcmp(argv[1], kPdfPageHelperSwitch) == 0)
+  if (argc == 6 && std::strcmp(argv[1], kPdfPageHelperSwitch) == 0)
     ::_exit(runPdfPageHelper(argv + 2));
 }
 using PdfPageHelperModeEntry = void (*)(int, char**, char**);
@@ -119,9 +119,13 @@ std::shared_ptr<const PdfPageSource> PdfPageSource::create(const std::string& pd
 PdfPageSource::~PdfPageSource() { ::close(m_descriptor); }
 
 PdfPagePixels renderPdfPageInHelper(const PdfPageSource& source, int pageIndex, int width,
-                                    int height) {
+                                    int height, long long memoryBytes) {
   PdfPagePixels result;
   if (pageIndex < 0 || width < 1 || height < 1 || width > 8192 || height > 8192) return result;
+  if (memoryBytes < kPdfPageLeastMemoryBytes) {
+    result.outcome = PdfPageOutcome::kTooCostly;
+    return result;
+  }
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return result;
   SpawnActions actions;
@@ -131,10 +135,16 @@ PdfPagePixels renderPdfPageInHelper(const PdfPageSource& source, int pageIndex, 
   ::posix_spawn_file_actions_adddup2(actions.get(), source.descriptor(), 0);
   ::posix_spawn_file_actions_adddup2(actions.get(), pipeEnds[1], 1);
   ::posix_spawn_file_actions_addopen(actions.get(), 2, "/dev/null", O_WRONLY, 0);
-  std::string arguments[] = {"kestrix-pdf-page", kPdfPageHelperSwitch, std::to_string(pageIndex),
-                             std::to_string(width), std::to_string(height)};
-  char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
-                  arguments[3].data(), arguments[4].data(), nullptr};
+  std::string arguments[] = {"kestrix-pdf-page",        kPdfPageHelperSwitch,
+                             std::to_string(pageIndex), std::to_string(width),
+                             std::to_string(height),    std::to_string(memoryBytes)};
+  char* argv[] = {arguments[0].data(),
+                  arguments[1].data(),
+                  arguments[2].data(),
+                  arguments[3].data(),
+                  arguments[4].data(),
+                  arguments[5].data(),
+                  nullptr};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPdfPageSeconds);
   const SpawnSignals signals;
   pid_t helper = 0;

@@ -14,9 +14,12 @@
 #include <vector>
 
 // The budgets of one page: wall-clock and CPU seconds, and the address space the helper may map
-// beyond what it has mapped when it starts (the program and the libraries it starts with).
+// beyond what it has mapped when it starts (the program and the libraries it starts with): at
+// most kPdfPageMemoryBytes, less when the conversion's memory budget leaves less, and never
+// below kPdfPageLeastMemoryBytes (a page with less room left is too costly unrendered).
 inline constexpr int kPdfPageSeconds = 5;
 inline constexpr long long kPdfPageMemoryBytes = 1024LL * 1024 * 1024;
+inline constexpr long long kPdfPageLeastMemoryBytes = 128LL * 1024 * 1024;
 
 // The bytes of one PDF file (and its password) in an anonymous memory file, written once and read
 // by every helper that renders one of its pages.
@@ -48,7 +51,7 @@ struct PdfPagePixels {
 };
 
 // The page (`pageIndex` from 0) on white, scaled to `width` x `height` pixels (each at most
-// 8192), rendered by a helper within the budgets. Never waits longer than kPdfPageSeconds and a
-// moment to collect the helper.
+// 8192), rendered by a helper within the budgets, its address space `memoryBytes` beyond what it
+// starts with. Never waits longer than kPdfPageSeconds and a moment to collect the helper.
 PdfPagePixels renderPdfPageInHelper(const PdfPageSource& source, int pageIndex, int width,
-                                    int height);
+                                    int height, long long memoryBytes = kPdfPageMemoryBytes);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include "app/DwfUnderlayContent.h"
@@ -15,6 +16,7 @@
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
 #include "gi/OdGiTextStyle.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -90,9 +92,34 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
     if (longest > kPdfPageMaxPixels) scale *= kPdfPageMaxPixels / longest;
     const int width = std::max(1, int(std::lround(m_widthPoints * scale)));
     const int height = std::max(1, int(std::lround(m_heightPoints * scale)));
-    const PdfPagePixels page = renderPdfPageInHelper(*m_source, m_pageIndex, width, height);
+    // The page's pixels are asked of the conversion's memory budget before the helper starts,
+    // and held while the page lives; the helper's own address space is what the budget leaves
+    // beside them, at most the page's limit, given back when it ends. A page that does not
+    // fit is too costly, as one that runs out of its time is.
+    const std::uint64_t pageBytes = std::uint64_t(width) * std::uint64_t(height) * 4;
+    OdMemoryClaim pixels;
+    if (!pixels.grow(pageBytes)) {
+      m_outcome = PdfPageOutcome::kTooCostly;
+      return m_picture;
+    }
+    const std::shared_ptr<OdMemoryBudget> budget = odMemoryBudget();
+    long long helperBytes = kPdfPageMemoryBytes;
+    if (budget && budget->taken() < budget->limit())
+      helperBytes =
+          std::min<long long>(helperBytes, (long long)(budget->limit() - budget->taken()));
+    else if (budget)
+      helperBytes = 0;
+    OdMemoryClaim helper;
+    if (helperBytes < kPdfPageLeastMemoryBytes || !helper.grow(std::uint64_t(helperBytes))) {
+      m_outcome = PdfPageOutcome::kTooCostly;
+      return m_picture;
+    }
+    const PdfPagePixels page =
+        renderPdfPageInHelper(*m_source, m_pageIndex, width, height, helperBytes);
+    helper.release();
     m_outcome = page.outcome;
     if (page.outcome != PdfPageOutcome::kRendered) return m_picture;
+    m_pixelsMemory = std::move(pixels);
     m_picture = OdGiRasterImagePtr(
         static_cast<OdGiRasterImage*>(new OdRxObjectImpl<PixelRasterImage>(
             page.pixels.data(), std::uint32_t(width), std::uint32_t(height), std::size_t(width))),
@@ -133,6 +160,7 @@ class PdfUnderlayPage : public OdDbUnderlayItem {
   double m_heightPoints = 0.0;
   mutable bool m_rendered = false;
   mutable PdfPageOutcome m_outcome = PdfPageOutcome::kRendered;
+  mutable OdMemoryClaim m_pixelsMemory;  // the picture's pixels, held from the budget
   mutable OdGiRasterImagePtr m_picture;
 };
 

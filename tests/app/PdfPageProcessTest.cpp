@@ -26,18 +26,23 @@ TEST(PdfPageProcess, PagesComeBackRenderedTooCostlyOrFailed) {
     std::string pdf;
     int pageIndex;
     PdfPageOutcome outcome;
+    long long memoryBytes = kPdfPageMemoryBytes;  // what the conversion's budget leaves
   } cases[] = {
       {"a plain page", kxtest::nestedFormsPdf(0), 0, PdfPageOutcome::kRendered},
       {"four levels of forms", kxtest::nestedFormsPdf(4), 0, PdfPageOutcome::kRendered},
       {"30 levels of forms", kxtest::nestedFormsPdf(30), 0, PdfPageOutcome::kTooCostly},
       {"a page the file lacks", kxtest::nestedFormsPdf(0), 1, PdfPageOutcome::kFailed},
       {"no PDF at all", "no PDF here", 0, PdfPageOutcome::kFailed},
+      {"the least room a helper is given", kxtest::nestedFormsPdf(4), 0, PdfPageOutcome::kRendered,
+       kPdfPageLeastMemoryBytes},
+      {"less room than that: not started", kxtest::nestedFormsPdf(0), 0, PdfPageOutcome::kTooCostly,
+       kPdfPageLeastMemoryBytes - 1},
   };
   for (const auto& c : cases) {
     const std::shared_ptr<const PdfPageSource> source = PdfPageSource::create(c.pdf, "");
     ASSERT_TRUE(source);
     const auto start = std::chrono::steady_clock::now();
-    const PdfPagePixels page = renderPdfPageInHelper(*source, c.pageIndex, 64, 64);
+    const PdfPagePixels page = renderPdfPageInHelper(*source, c.pageIndex, 64, 64, c.memoryBytes);
     // The bound the helper is held to, with room for a loaded machine to collect it.
     EXPECT_LT(secondsSince(start), kPdfPageSeconds + 3.0) << c.what;
     EXPECT_EQ(page.outcome, c.outcome) << c.what;
