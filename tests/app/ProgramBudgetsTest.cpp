@@ -1,0 +1,301 @@
+// The budgets of a conversion through the real program, as a child process whose peak memory is
+// read when it ends: a fill of ten thousand random triangles, and a block of a smaller one
+// inserted two hundred times, are drawn as the fill's outline or fail alone; two thousand
+// images of one picture file hold one decoded copy; and a batch of eight workers converting such
+// drawings side by side stays within eight conversions' budgets.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageEncoder.h"
+#include "platform/kernel/OdMemoryBudget.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MeasuredRun {
+  int exitStatus = -1;
+  std::string errors;           // standard error: the batch's lines
+  std::uint64_t peakBytes = 0;  // the largest resident size of the program (or its helpers)
+};
+
+// Runs the program in `folder` through a shell of its own, waited for alone, so that its peak
+// resident size is that of this run (not of another test's child).
+MeasuredRun runMeasured(const std::string& arguments, const std::string& folder,
+                        const std::string& environment = "") {
+  const std::string command = "cd '" + folder + "' && " + environment +
+                              " '" KX_KESTRIX_PROGRAM "' " + arguments +
+                              " >stdout.txt 2>stderr.txt";
+  MeasuredRun run;
+  const pid_t shell = ::fork();
+  if (shell == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (shell < 0) return run;
+  int status = 0;
+  rusage usage{};
+  if (::wait4(shell, &status, 0, &usage) != shell) return run;
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.peakBytes = std::uint64_t(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+  const auto read = [&](const char* name) {
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  run.errors = read("stderr.txt");
+  return run;
+}
+
+// DXF group codes and values, one per line each.
+std::string budgetGroups(const std::vector<std::pair<int, std::string>>& items) {
+  std::string text;
+  for (const auto& [code, value] : items) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+// One solid hatch of `count` triangles with corners at random in a square of 100: each crosses
+// hundreds of others, and the fill's pieces grow with the square of their number.
+std::string randomTriangleHatch(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> coordinate(0.0, 100.0);
+  std::string text = budgetGroups({{0, "HATCH"},
+                                   {5, "40"},
+                                   {100, "AcDbEntity"},
+                                   {8, "0"},
+                                   {62, "1"},
+                                   {100, "AcDbHatch"},
+                                   {10, "0"},
+                                   {20, "0"},
+                                   {30, "0"},
+                                   {210, "0"},
+                                   {220, "0"},
+                                   {230, "1"},
+                                   {2, "SOLID"},
+                                   {70, "1"},
+                                   {71, "0"},
+                                   {91, std::to_string(count)}});
+  for (int i = 0; i < count; ++i) {
+    text += budgetGroups({{92, "3"}, {72, "0"}, {73, "1"}, {93, "3"}});
+    for (int corner = 0; corner < 3; ++corner)
+      text += budgetGroups(
+          {{10, std::to_string(coordinate(random))}, {20, std::to_string(coordinate(random))}});
+    text += budgetGroups({{97, "0"}});
+  }
+  return text + budgetGroups({{75, "1"}, {76, "1"}, {98, "0"}});
+}
+
+const std::string kDrawingHead =
+    budgetGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}});
+
+// A drawing of the entities.
+std::string drawingOf(const std::string& entities) {
+  return kDrawingHead + budgetGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
+         budgetGroups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// A drawing of `inserts` references to a block of the entities, side by side.
+std::string blockInsertedDrawing(const std::string& entities, int inserts) {
+  std::string text = kDrawingHead +
+                     budgetGroups({{0, "SECTION"},
+                                   {2, "BLOCKS"},
+                                   {0, "BLOCK"},
+                                   {5, "30"},
+                                   {100, "AcDbEntity"},
+                                   {8, "0"},
+                                   {100, "AcDbBlockBegin"},
+                                   {2, "T"},
+                                   {70, "0"},
+                                   {10, "0"},
+                                   {20, "0"},
+                                   {30, "0"},
+                                   {3, "T"}}) +
+                     entities +
+                     budgetGroups({{0, "ENDBLK"},
+                                   {5, "31"},
+                                   {100, "AcDbEntity"},
+                                   {8, "0"},
+                                   {100, "AcDbBlockEnd"},
+                                   {0, "ENDSEC"},
+                                   {0, "SECTION"},
+                                   {2, "ENTITIES"}});
+  for (int i = 0; i < inserts; ++i)
+    text += budgetGroups({{0, "INSERT"},
+                          {5, std::to_string(1000 + i)},
+                          {100, "AcDbEntity"},
+                          {8, "0"},
+                          {100, "AcDbBlockReference"},
+                          {2, "T"},
+                          {10, std::to_string(i % 20)},
+                          {20, std::to_string(i / 20)}});
+  return text + budgetGroups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// A drawing of `count` images, each with a definition of its own naming the picture file
+// `file` of `pixels` x `pixels`, one unit square each in rows of fifty.
+std::string imagesOfOneFile(const std::string& file, int pixels, int count) {
+  const std::string side = std::to_string(pixels), pixel = std::to_string(1.0 / pixels);
+  std::string entities, definitions, names;
+  for (int i = 0; i < count; ++i) {
+    const std::string image = std::to_string(0x1000 + 2 * i), def = std::to_string(0x1001 + 2 * i);
+    entities += budgetGroups({{0, "IMAGE"},
+                              {5, image},
+                              {100, "AcDbEntity"},
+                              {8, "0"},
+                              {100, "AcDbRasterImage"},
+                              {90, "0"},
+                              {10, std::to_string(1.2 * (i % 50))},
+                              {20, std::to_string(1.2 * (i / 50))},
+                              {30, "0"},
+                              {11, pixel},
+                              {21, "0"},
+                              {31, "0"},
+                              {12, "0"},
+                              {22, pixel},
+                              {32, "0"},
+                              {13, side},
+                              {23, side},
+                              {340, def},
+                              {70, "7"},
+                              {280, "0"},
+                              {281, "50"},
+                              {282, "50"},
+                              {283, "0"}});
+    names += budgetGroups({{3, "PIC" + std::to_string(i)}, {350, def}});
+    definitions += budgetGroups({{0, "IMAGEDEF"},
+                                 {5, def},
+                                 {330, "50"},
+                                 {100, "AcDbRasterImageDef"},
+                                 {90, "0"},
+                                 {1, file},
+                                 {10, side},
+                                 {20, side},
+                                 {11, pixel},
+                                 {21, pixel},
+                                 {280, "1"},
+                                 {281, "0"}});
+  }
+  return kDrawingHead + budgetGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + entities +
+         budgetGroups({{0, "ENDSEC"},
+                       {0, "SECTION"},
+                       {2, "OBJECTS"},
+                       {0, "DICTIONARY"},
+                       {5, "C"},
+                       {100, "AcDbDictionary"},
+                       {281, "1"},
+                       {3, "ACAD_IMAGE_DICT"},
+                       {350, "50"},
+                       {0, "DICTIONARY"},
+                       {5, "50"},
+                       {330, "C"},
+                       {100, "AcDbDictionary"},
+                       {281, "1"}}) +
+         names + definitions + budgetGroups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// A picture of `pixels` x `pixels` in one colour.
+void writePicture(const fs::path& path, int pixels, kx::gfx::Argb colour) {
+  fs::create_directories(path.parent_path());
+  kx::gfx::saveImage(kx::gfx::Image::filled(pixels, pixels, 96, colour).view(),
+                     kx::gfx::ImageFormat::Png, path.string());
+}
+
+const std::string kPngSettings =
+    "Begin InPutPage\nDWG :1\nDXF :1\nEnd InPutPage\n"
+    "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :800\n"
+    "OutPixHeight :600\nEnd OutputFormatSetPage\n";
+
+const std::string kOutline = "fill drawn as its outline for want of memory";
+const std::string kStepsSpent = "the drawing needs more than 10000000 drawing steps";
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// The hostile hatches, each in a drawing of its own beside a plain one: the fill of ten
+// thousand triangles passes the memory budget and is drawn as its outline; a block of a
+// thousand, whose fill fits, inserted two hundred times spends the drawing steps (it ran for
+// two minutes when a fill of any size was one step) and fails alone.
+TEST(ProgramBudgets, RandomTriangleHatchesAreDrawnAsTheirOutlineOrFailAlone) {
+  kxtest::TempDir dir;
+  dir.write("png.kxc", kPngSettings);
+  dir.write("in/triangles.dxf", drawingOf(randomTriangleHatch(10000, 1)));
+  dir.write("in/inserted.dxf", blockInsertedDrawing(randomTriangleHatch(1000, 1), 200));
+  fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", dir.path() / "in" / "sample.dxf");
+  const MeasuredRun run = runMeasured("/D in /O out /C png.kxc", dir.str(), "KESTRIX_JOBS=1");
+  EXPECT_EQ(run.exitStatus, 1) << run.errors;  // one drawing failed
+  EXPECT_NE(run.errors.find("Summary: 1 converted, 1 converted with omissions, 0 empty, 1 failed"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("triangles.dxf: converted"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("(not drawn: 1 " + kOutline + ")"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("inserted.dxf: failed"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find(kStepsSpent), std::string::npos) << run.errors;
+  for (const char* picture : {"triangles.png", "sample.png"})
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / picture)) << picture;
+  EXPECT_LT(run.peakBytes, OdMemoryBudget::forOneOf(1) + (512ull << 20));
+}
+
+// Two thousand definitions of one small picture file, each drawn by an image of its own: one
+// decoded copy for them all, the program's peak under 300 MB besides it (two thousand copies
+// would be 512 MB), and every image drawn in the picture's colour.
+TEST(ProgramBudgets, TwoThousandImagesOfOneFileHoldOneDecodedCopy) {
+  kxtest::TempDir dir;
+  dir.write("png.kxc", kPngSettings);
+  constexpr int kPixels = 256;
+  writePicture(dir.path() / "in" / "red.png", kPixels, kx::gfx::makeArgb(255, 255, 0, 0));
+  dir.write("in/images.dxf", imagesOfOneFile("red.png", kPixels, 2000));
+  const MeasuredRun run = runMeasured("/F in/images.dxf /O out /C png.kxc", dir.str());
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_NE(run.errors.find("images.dxf: converted in"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("not drawn"), std::string::npos) << run.errors;
+  const std::uint64_t oneCopy = std::uint64_t(kPixels) * kPixels * 4;
+  EXPECT_LT(run.peakBytes, (300ull << 20) + oneCopy);
+  const kx::gfx::Image picture = kx::gfx::loadImage((dir.path() / "out" / "images.png").string());
+  std::size_t red = 0;
+  for (std::uint32_t pixel : picture.pixels()) red += pixel == 0xFFFF0000u;
+  EXPECT_GT(red, picture.pixels().size() / 4) << "the images cover most of the extents";
+}
+
+// Eight workers converting four hostile hatches and four drawings of images side by side: each
+// drawing is drawn, drawn as its fills' outlines, or fails alone, and the whole process stays
+// under eight conversions' budgets.
+TEST(ProgramBudgets, EightWorkersKeepEachBudget) {
+  kxtest::TempDir dir;
+  dir.write("png.kxc", kPngSettings);
+  const fs::path in = dir.path() / "in";
+  fs::create_directories(in);
+  for (int i = 0; i < 2; ++i) {
+    dir.write("in/triangles" + std::to_string(i) + ".dxf",
+              drawingOf(randomTriangleHatch(10000, 1 + i)));
+    dir.write("in/inserted" + std::to_string(i) + ".dxf",
+              blockInsertedDrawing(randomTriangleHatch(1000, 1 + i), 200));
+  }
+  for (int i = 0; i < 4; ++i) {
+    const std::string file = "picture" + std::to_string(i) + ".png";
+    writePicture(in / file, 512, kx::gfx::makeArgb(255, 0, 0, 255));
+    dir.write("in/images" + std::to_string(i) + ".dxf", imagesOfOneFile(file, 512, 500));
+  }
+  const MeasuredRun run = runMeasured("/D in /O out /C png.kxc", dir.str(), "KESTRIX_JOBS=8");
+  EXPECT_NE(run.errors.find("Summary: 4 converted, 2 converted with omissions, 0 empty, 2 failed"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(countOf(run.errors, kOutline), 2u) << run.errors;
+  EXPECT_EQ(countOf(run.errors, kStepsSpent), 2u) << run.errors;
+  EXPECT_LT(run.peakBytes, 8 * OdMemoryBudget::forOneOf(8) + (512ull << 20));
+}
+
+}  // namespace
