@@ -1,6 +1,6 @@
 #include "app/OleItemHandlerModule.h"
-
 #include <algorithm>
+#include <cstdint>
 #include "app/PixelRasterImage.h"
 #include "platform/gfx/CompoundDocument.h"
 #include "platform/gfx/GfxError.h"
@@ -23,6 +23,7 @@ void OdOleItemHandlerImpl::readData(OdUInt32 size, OdOleBytesReader& reader) {
   m_kind = kNoKind;
   m_userType.empty();
   m_picture.release();
+  m_pictureMemory.release();
 }
 
 void OdOleItemHandlerImpl::readDocument() const {
@@ -34,7 +35,11 @@ void OdOleItemHandlerImpl::readDocument() const {
     m_kind = kx::gfx::oleItemKind(document);
     m_userType = OdString::fromUtf8(kx::gfx::oleItemUserType(document).c_str());
     if (const std::optional<kx::gfx::Image> image = kx::gfx::oleItemPicture(document)) {
-      m_picture = PixelRasterImage::fromImage(*image);
+      OdMemoryClaim pixels;
+      if (pixels.grow(std::uint64_t(image->width()) * std::uint64_t(image->height()) * 4)) {
+        m_picture = PixelRasterImage::fromImage(*image);
+        m_pictureMemory = std::move(pixels);
+      }
     }
   } catch (const kx::gfx::GfxError&) {
     // A damaged document shows nothing; what was read of it before the damage stays.

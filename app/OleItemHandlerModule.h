@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 #include "db/entities/OdOleItemHandler.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxModule.h"
 
 class OdOleItemHandlerImpl : public OdOleItemSimplestHandler {
@@ -15,8 +16,9 @@ class OdOleItemHandlerImpl : public OdOleItemSimplestHandler {
   void readData(OdUInt32 size, OdOleBytesReader& reader) override;
   int itemKind() const override;
   OdString userTypeName() const override;
-  // The object's picture, rows bottom-up, read once; null when the document holds none or is
-  // damaged (the damage is not the drawing's: its frame still draws).
+  // The object's picture, rows bottom-up, read once; null when the document holds none, is
+  // damaged (the damage is not the drawing's: its frame still draws) or its pixels would pass
+  // the conversion's memory budget, from which they are held while the picture lives.
   OdGiRasterImagePtr picture() const override;
 
  private:
@@ -25,6 +27,7 @@ class OdOleItemHandlerImpl : public OdOleItemSimplestHandler {
   mutable bool m_documentRead = false;
   mutable int m_kind = kNoKind;
   mutable OdString m_userType;
+  mutable OdMemoryClaim m_pictureMemory;  // the picture's pixels, held from the budget
   mutable OdGiRasterImagePtr m_picture;
 };
 
