@@ -195,16 +195,30 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImageFromMemory(const OdUInt8* byte
                                                              unsigned long long maxPixels,
                                                              OdString* failure) const {
   if (bytes == nullptr || size == 0) return rasterLoadFailure(failure, "no picture bytes");
+  // The pixels are held from the conversion's memory budget as a file's are: a BMP's asked by
+  // its header before decoding, another format's (its header read inside the decoder, within
+  // `maxPixels`) once decoded.
+  OdMemoryClaim pixels;
+  std::string why;
+  long long width = 0, height = 0;
   if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-    std::string why;
+    bmpDeclaredSize(std::vector<OdUInt8>(bytes, bytes + std::min<std::size_t>(size, 26)), width,
+                    height);
+    if (!claimDecodedPixels(width, height, maxPixels, pixels, why))
+      return rasterLoadFailure(failure, why);
     OdExGiRasterImagePtr image = odReadBmp(bytes, size, maxPixels, &why);
     if (image.isNull()) return rasterLoadFailure(failure, why);
+    image->holdMemory(std::move(pixels));
     return image;
   }
   try {
     OdExGiRasterImagePtr image = imageOfDecodedPicture(
         kx::gfx::decodePictureBytes({bytes, size}, "picture in memory", maxPixels));
     if (image.isNull()) return rasterLoadFailure(failure, "a pixel depth that is not read");
+    if (!claimDecodedPixels(image->widthInPixels(), image->heightInPixels(), maxPixels, pixels,
+                            why))
+      return rasterLoadFailure(failure, why);
+    image->holdMemory(std::move(pixels));
     return image;
   } catch (const kx::gfx::GfxError& error) {
     return rasterLoadFailure(failure, error.what());
