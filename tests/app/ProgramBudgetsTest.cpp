@@ -24,6 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The sanitizers' shadow memory and quarantine make a peak of their own: there the peaks are
+// not compared, only what each drawing came to.
+#if defined(KESTRIX_SANITIZE)
+constexpr bool kPeaksCompared = false;
+#else
+constexpr bool kPeaksCompared = true;
+#endif
+
 struct MeasuredRun {
   int exitStatus = -1;
   std::string errors;           // standard error: the batch's lines
@@ -246,7 +254,9 @@ TEST(ProgramBudgets, RandomTriangleHatchesAreDrawnAsTheirOutlineOrFailAlone) {
   EXPECT_NE(run.errors.find(kStepsSpent), std::string::npos) << run.errors;
   for (const char* picture : {"triangles.png", "sample.png"})
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / picture)) << picture;
-  EXPECT_LT(run.peakBytes, OdMemoryBudget::forOneOf(1) + (512ull << 20));
+  if (kPeaksCompared) {
+    EXPECT_LT(run.peakBytes, OdMemoryBudget::forOneOf(1) + (512ull << 20));
+  }
 }
 
 // Two thousand definitions of one small picture file, each drawn by an image of its own: one
@@ -263,7 +273,9 @@ TEST(ProgramBudgets, TwoThousandImagesOfOneFileHoldOneDecodedCopy) {
   EXPECT_NE(run.errors.find("images.dxf: converted in"), std::string::npos) << run.errors;
   EXPECT_EQ(run.errors.find("not drawn"), std::string::npos) << run.errors;
   const std::uint64_t oneCopy = std::uint64_t(kPixels) * kPixels * 4;
-  EXPECT_LT(run.peakBytes, (300ull << 20) + oneCopy);
+  if (kPeaksCompared) {
+    EXPECT_LT(run.peakBytes, (300ull << 20) + oneCopy);
+  }
   const kx::gfx::Image picture = kx::gfx::loadImage((dir.path() / "out" / "images.png").string());
   std::size_t red = 0;
   for (std::uint32_t pixel : picture.pixels()) red += pixel == 0xFFFF0000u;
@@ -295,7 +307,9 @@ TEST(ProgramBudgets, EightWorkersKeepEachBudget) {
       << run.errors;
   EXPECT_EQ(countOf(run.errors, kOutline), 2u) << run.errors;
   EXPECT_EQ(countOf(run.errors, kStepsSpent), 2u) << run.errors;
-  EXPECT_LT(run.peakBytes, 8 * OdMemoryBudget::forOneOf(8) + (512ull << 20));
+  if (kPeaksCompared) {
+    EXPECT_LT(run.peakBytes, 8 * OdMemoryBudget::forOneOf(8) + (512ull << 20));
+  }
 }
 
 }  // namespace
