@@ -1,9 +1,11 @@
 // Fuzzes the whole DXF read into a database: the read path picks the loader, the loader builds
 // objects through the classes' own field readers, resolves references and repairs what is
 // missing. A normal read either succeeds or fails with an OdError; a recover read of the same
-// bytes must do no worse. The normal read scans the file in turn with the load, the recover read
-// on a thread of its own ahead of it, as large files are read. No other exception, no sanitizer
-// report, no hang.
+// bytes must do no worse. The normal read scans the file in turn with the load; the recover read
+// of every fourth input (by its length) scans on a thread of its own ahead of the load, as large
+// files are read: a thread started and joined for each input would take most of the run, and
+// the path through it is the same for the inputs of every length. No other exception, no
+// sanitizer report, no hang.
 //
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len).
 #include <cstddef>
@@ -54,9 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kxsupport::QuietHost& m_host;
   } plineCache(services);
   struct ReadAhead {
-    ReadAhead() { OdDbDxfLoader::setReadAheadThreshold(0); }
+    explicit ReadAhead(bool ahead) {
+      if (ahead) OdDbDxfLoader::setReadAheadThreshold(0);
+    }
     ~ReadAhead() { OdDbDxfLoader::setReadAheadThreshold(~OdUInt64(0)); }
-  } readAhead;
+  } readAhead(size % 4 == 0);
   try {
     OdMemoryStreamPtr stream = streamOf(data, size);
     OdDbAuditInfo audit;

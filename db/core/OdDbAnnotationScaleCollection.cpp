@@ -23,8 +23,12 @@ OdDbAnnotationScalePtr OdDbAnnotationScaleCollection::getScale(const OdString& n
 
 void OdDbAnnotationScaleCollection::addScale(OdDbAnnotationScale* scale) {
   if (!scale) return;
+  // Names alike without regard to case have as many units: the length tells most apart before
+  // a caseless comparison (a database's default list adds 33 scales to each of two collections).
+  const OdString name = scale->name();
   for (OdDbAnnotationScalePtr& existing : m_scales) {
-    if (existing->name().iCompare(scale->name()) == 0) {
+    const OdString existingName = existing->name();
+    if (existingName.getLength() == name.getLength() && existingName.iCompare(name) == 0) {
       existing = scale;
       return;
     }

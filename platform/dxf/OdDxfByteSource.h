@@ -28,6 +28,8 @@ class OdDxfByteSource {
   int get();
   // Bytes consumed so far.
   OdUInt64 position() const { return m_consumed + OdUInt64(m_cur - m_begin); }
+  // The bytes not yet consumed: those of the window and those the stream still holds.
+  OdUInt64 bytesLeft() const { return m_streamLeft + OdUInt64(m_end - m_cur); }
   // True when the next bytes equal `bytes` (consumes nothing).
   bool startsWith(const void* bytes, std::size_t count);
   // Copies the next `count` bytes without consuming them; false when fewer remain.

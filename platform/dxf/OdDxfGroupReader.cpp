@@ -1,4 +1,5 @@
 #include "platform/dxf/OdDxfGroupReader.h"
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -539,7 +540,17 @@ void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& val
     m_sharedUtf8 = utf8;
     m_sharedCodePage = m_codePage;
   }
-  if (m_sharedTexts.empty()) m_sharedTexts.resize(kSharedTextSlots);
+  if (m_sharedTexts.empty()) [[unlikely]] {
+    // About one slot for every 16 bytes of data: far more than the distinct short texts of a
+    // drawing of any size.
+    const OdUInt64 wanted = m_source.bytesLeft() / 16;
+    const std::size_t slots =
+        wanted >= kSharedTextSlots
+            ? kSharedTextSlots
+            : std::max(kFewestSharedTextSlots, std::bit_ceil(std::size_t(wanted)));
+    m_sharedTexts.resize(slots);
+    m_sharedSlotBits = std::countr_zero(slots);
+  }
 }
 
 [[gnu::always_inline]] inline const OdString& OdDxfGroupReader::sharedTextOfReadyShare(
@@ -548,8 +559,8 @@ void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& val
   const std::size_t size = bytes.size();
   const std::uint64_t hash = shortTextHash(p, size);
   // The slot is taken from the top bits of a last multiplication, where every byte has a say.
-  constexpr int kSlotBits = std::countr_zero(kSharedTextSlots);
-  SharedText& slot = m_sharedTexts[std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
+  SharedText& slot =
+      m_sharedTexts[std::size_t((hash * 0x9E3779B97F4A7C15ULL) >> (64 - m_sharedSlotBits))];
   if (slot.used && slot.hash == hash && slot.size == size && sameShortBytes(slot.bytes, p, size))
     return slot.text;
   return takeSharedSlot(slot, bytes, hash);

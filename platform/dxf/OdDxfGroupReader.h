@@ -182,8 +182,12 @@ class OdDxfGroupReader {
   // The text a new bytes' slot takes (the slot is taken over).
   const OdString& takeSharedSlot(SharedText& slot, std::string_view bytes,
                                  std::uint64_t hash) const;
-  static constexpr std::size_t kSharedTextSlots = 2048;  // a power of two
-  mutable std::vector<SharedText> m_sharedTexts;         // made on the first text
+  // At most this many slots (a power of two), fewer for short data: a small file has few texts
+  // to share, and the table is made and let go with each reader.
+  static constexpr std::size_t kSharedTextSlots = 2048;
+  static constexpr std::size_t kFewestSharedTextSlots = 64;
+  mutable std::vector<SharedText> m_sharedTexts;  // made on the first text
+  mutable int m_sharedSlotBits = 0;               // log2 of the slots made
   mutable bool m_sharedUtf8 = false;
   mutable int m_sharedCodePage = -1;
 };

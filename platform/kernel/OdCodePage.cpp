@@ -294,11 +294,16 @@ bool odCodePageIsMultiByte(int codePage) {
 }
 
 std::u16string odUtf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t n = utf8.size();
+  // Nearly every text is plain ASCII: its leading run is widened at once, a byte a unit,
+  // without growing the string one character at a time.
   std::size_t i = 0;
+  while (i < n && s[i] < 0x80) ++i;
+  std::u16string out(i, u'\0');
+  for (std::size_t k = 0; k < i; ++k) out[k] = static_cast<char16_t>(s[k]);
+  if (i == n) return out;
+  out.reserve(n);
   while (i < n) {
     const unsigned char b = s[i];
     if (b < 0x80) {
@@ -339,9 +344,14 @@ std::u16string odUtf8ToUtf16(std::string_view utf8) {
 }
 
 std::string odUtf16ToUtf8(std::u16string_view utf16) {
-  std::string out;
+  // The leading run of ASCII units is narrowed at once (see odUtf8ToUtf16).
+  std::size_t ascii = 0;
+  while (ascii < utf16.size() && utf16[ascii] < 0x80) ++ascii;
+  std::string out(ascii, '\0');
+  for (std::size_t k = 0; k < ascii; ++k) out[k] = static_cast<char>(utf16[k]);
+  if (ascii == utf16.size()) return out;
   out.reserve(utf16.size());
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
+  for (std::size_t i = ascii; i < utf16.size(); ++i) {
     char32_t c = utf16[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);

@@ -6,14 +6,6 @@
 
 namespace {
 
-std::shared_ptr<const std::string> makeWhat(const OdError& error) {
-  try {
-    return std::make_shared<const std::string>(error.describe().toUtf8());
-  } catch (...) {
-    return nullptr;  // what() falls back to a fixed text
-  }
-}
-
 OdString hexText(OdUInt64 value) {
   char buf[20];
   auto res = std::to_chars(buf, buf + sizeof(buf), value, 16);
@@ -49,7 +41,6 @@ OdError::OdError(OdResult code, const OdError& cause)
 
 OdError::OdError(std::shared_ptr<const OdErrorContext> context) : m_context(std::move(context)) {
   if (!m_context) m_context = std::make_shared<OdErrorContextByCode>(eNullPtr);
-  m_what = makeWhat(*this);
 }
 
 OdResult OdError::code() const noexcept { return m_context->code(); }
@@ -67,7 +58,15 @@ OdString OdError::describe() const {
   return text;
 }
 
-const char* OdError::what() const noexcept { return m_what ? m_what->c_str() : "OdError"; }
+const char* OdError::what() const noexcept {
+  const OdErrorContext& head = *m_context;
+  try {
+    std::call_once(head.m_whatMade, [&] { head.m_what = describe().toUtf8(); });
+  } catch (...) {
+    return "OdError";  // no text to be had: a fixed one
+  }
+  return head.m_what.c_str();
+}
 
 // ---- with id ----------------------------------------------------------------------------
 

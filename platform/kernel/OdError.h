@@ -7,8 +7,8 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
-
 #include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdString.h"
 #include "platform/kernel/OdTypes.h"
@@ -28,7 +28,12 @@ class OdErrorContext {
   const std::shared_ptr<const OdErrorContext>& previous() const noexcept { return m_previous; }
 
  private:
+  friend class OdError;
   std::shared_ptr<const OdErrorContext> m_previous;
+  // The UTF-8 text of the chain from this link, made on the first what(): most errors are
+  // caught and handled by their code, and a recovering reader raises thousands a drawing.
+  mutable std::once_flag m_whatMade;
+  mutable std::string m_what;
 };
 
 // A result code with the message table's text for it, or with a text of its own.
@@ -62,13 +67,12 @@ class OdError : public std::exception {
   // The full text: this context's text, then the text of each previous context on a line of
   // its own.
   OdString describe() const;
-  // describe() in UTF-8.
+  // describe() in UTF-8, made on the first call and kept by the context.
   const char* what() const noexcept override;
   const std::shared_ptr<const OdErrorContext>& context() const noexcept { return m_context; }
 
  private:
   std::shared_ptr<const OdErrorContext> m_context;  // never null
-  std::shared_ptr<const std::string> m_what;         // UTF-8 full text, made once
 };
 
 // ---- errors naming an object ------------------------------------------------------------

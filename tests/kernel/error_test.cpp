@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
-
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
@@ -67,6 +66,19 @@ TEST(OdError, CodeTextAndStdException) {
   EXPECT_STREQ(OdError(OdString(u"custom \u00E9")).what(), "custom \xC3\xA9");
   EXPECT_EQ(OdError(eInvalidInput, OdString(u"why")).description(), u"why");
   EXPECT_EQ(OdError(std::shared_ptr<const OdErrorContext>()).code(), eNullPtr);
+}
+
+TEST(OdError, WhatIsMadeOnceForAnErrorAndItsCopies) {
+  // The text is made on the first call, from whichever thread asks first.
+  const OdError error(eInvalidInput, OdError(eFileNotFound));
+  const OdError copy = error;
+  std::vector<const char*> texts(8);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    threads.emplace_back([&, i] { texts[i] = (i % 2 ? copy : error).what(); });
+  for (std::thread& thread : threads) thread.join();
+  for (const char* text : texts) EXPECT_EQ(text, texts[0]);
+  EXPECT_EQ(std::string(texts[0]), error.describe().toUtf8());
 }
 
 TEST(OdError, ContextChainIsDescribedInOrder) {

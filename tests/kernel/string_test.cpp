@@ -72,6 +72,20 @@ TEST(OdString, Utf8RoundTripAndMalformedInput) {
   // An unpaired surrogate in UTF-16 is not written as invalid UTF-8.
   const char16_t lone[] = {u'x', 0xD800, u'y', 0};
   EXPECT_EQ(OdString(lone).toUtf8(), "x\xEF\xBF\xBDy");
+
+  // Texts that are ASCII throughout, or only after their first character, or empty.
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const Case cases[] = {{"", u""},
+                        {"LAYER 0", u"LAYER 0"},
+                        {"\xC3\xA9tage", u"\u00E9tage"},
+                        {"\xE4\xB8\xAD", u"\u4E2D"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(odUtf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+    EXPECT_EQ(odUtf16ToUtf8(c.utf16), c.utf8) << c.utf8;
+  }
 }
 
 TEST(OdString, CaselessOrderIsAStrictWeakOrderIndependentOfCase) {
