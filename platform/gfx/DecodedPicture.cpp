@@ -1,10 +1,12 @@
 #include "platform/gfx/DecodedPicture.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
+#include "platform/gfx/PictureSignature.h"
 
 namespace kx::gfx {
 namespace {
@@ -24,7 +26,8 @@ void checkDecodeBudget(const std::string& path, long long width, long long heigh
 }  // namespace
 
 void readPictureSize(const std::string& utf8Path, long long& width, long long& height) {
-  (void)detail::declaredPicture(utf8Path, width, height);
+  const detail::PictureFile file = detail::openPictureFile(utf8Path);
+  (void)detail::declaredPicture(utf8Path, file.get(), width, height);
 }
 
 namespace {
@@ -96,11 +99,12 @@ DecodedPicture pictureOfLoaded(detail::Dib loaded, const std::string& utf8Path,
 
 DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels) {
   long long declaredWidth = 0, declaredHeight = 0;
+  const detail::PictureFile file = detail::openPictureFile(utf8Path);
   const FREE_IMAGE_FORMAT format =
-      detail::declaredPicture(utf8Path, declaredWidth, declaredHeight);
+      detail::declaredPicture(utf8Path, file.get(), declaredWidth, declaredHeight);
   checkDecodeBudget(utf8Path, declaredWidth, declaredHeight, maxPixels);
-  const detail::FreeImageApi& fi = detail::freeImage();
-  return pictureOfLoaded(detail::Dib(fi.Load(format, utf8Path.c_str(), 0)), utf8Path, maxPixels);
+  return pictureOfLoaded(detail::Dib(detail::loadPictureFile(format, file.get())), utf8Path,
+                         maxPixels);
 }
 
 DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std::string& label,
@@ -112,12 +116,17 @@ DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std
       ::fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
   if (!stream) throw GfxError(detail::pictureFailure(label, "it cannot be opened in memory"));
   FreeImageIO io = detail::streamIo();
-  const FREE_IMAGE_FORMAT format =
-      fi.GetFileTypeFromHandle(&io, detail::handleOf(stream.get()), 0);
+  const FREE_IMAGE_FORMAT format = detail::pictureFormatOfSignature(
+      bytes, bytes.last(std::min(bytes.size(), detail::kPictureSignatureTailBytes)), bytes.size(),
+      "");
   if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format) || !fi.FIFSupportsNoPixels(format))
     throw GfxError(detail::pictureFailure(label, "it is no picture of a format read from memory"));
+  if (!detail::pictureFormatIsDecoded(format)) {
+    throw GfxError(detail::pictureFailure(label, std::string("pictures of the format ") +
+                                                     fi.GetFormatFromFIF(format) +
+                                                     " are not supported"));
+  }
   // The declared size first, without a pixel decoded.
-  std::rewind(stream.get());
   {
     detail::Dib header(fi.LoadFromHandle(format, &io, detail::handleOf(stream.get()),
                                          FIF_LOAD_NOPIXELS));

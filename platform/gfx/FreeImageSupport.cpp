@@ -14,7 +14,12 @@ void onFreeImageMessage(FREE_IMAGE_FORMAT, const char* message) {
 }
 
 unsigned DLL_CALLCONV readProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+  std::FILE* file = static_cast<std::FILE*>(handle);
+  // Some decoders ask again and again past the end of a damaged file (the JPEG reader is given
+  // a made-up end marker of two bytes for each ask while it skips a segment declared longer
+  // than the file): once the end is seen it answers without asking the system each time.
+  if (std::feof(file)) return 0;
+  return static_cast<unsigned>(std::fread(buffer, size, count, file));
 }
 unsigned DLL_CALLCONV writeProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
   return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<std::FILE*>(handle)));
@@ -80,11 +85,7 @@ LoadedFreeImage loadFreeImage() {
   resolve(library, "FreeImage_ColorQuantize", api.ColorQuantize, missing);
   resolve(library, "FreeImage_ConvertTo32Bits", api.ConvertTo32Bits, missing);
   resolve(library, "FreeImage_SaveToHandle", api.SaveToHandle, missing);
-  resolve(library, "FreeImage_Load", api.Load, missing);
   resolve(library, "FreeImage_LoadFromHandle", api.LoadFromHandle, missing);
-  resolve(library, "FreeImage_GetFileTypeFromHandle", api.GetFileTypeFromHandle, missing);
-  resolve(library, "FreeImage_GetFileType", api.GetFileType, missing);
-  resolve(library, "FreeImage_GetFIFFromFilename", api.GetFIFFromFilename, missing);
   resolve(library, "FreeImage_FIFSupportsReading", api.FIFSupportsReading, missing);
   resolve(library, "FreeImage_FIFSupportsNoPixels", api.FIFSupportsNoPixels, missing);
   resolve(library, "FreeImage_GetFormatFromFIF", api.GetFormatFromFIF, missing);
@@ -118,6 +119,16 @@ std::string takeFreeImageMessage() {
   std::string message;
   message.swap(lastMessage);
   return message;
+}
+
+PictureFile openPictureFile(const std::string& utf8Path) {
+  return PictureFile(std::fopen(utf8Path.c_str(), "rb"));
+}
+
+FIBITMAP* loadPictureFile(FREE_IMAGE_FORMAT format, std::FILE* file, int flags) {
+  std::rewind(file);
+  FreeImageIO io = streamIo();
+  return freeImage().LoadFromHandle(format, &io, handleOf(file), flags);
 }
 
 FreeImageIO streamIo() {

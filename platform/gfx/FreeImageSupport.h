@@ -27,11 +27,7 @@ struct FreeImageApi {
   decltype(&::FreeImage_ColorQuantize) ColorQuantize;
   decltype(&::FreeImage_ConvertTo32Bits) ConvertTo32Bits;
   decltype(&::FreeImage_SaveToHandle) SaveToHandle;
-  decltype(&::FreeImage_Load) Load;
   decltype(&::FreeImage_LoadFromHandle) LoadFromHandle;
-  decltype(&::FreeImage_GetFileTypeFromHandle) GetFileTypeFromHandle;
-  decltype(&::FreeImage_GetFileType) GetFileType;
-  decltype(&::FreeImage_GetFIFFromFilename) GetFIFFromFilename;
   decltype(&::FreeImage_FIFSupportsReading) FIFSupportsReading;
   decltype(&::FreeImage_FIFSupportsNoPixels) FIFSupportsNoPixels;
   decltype(&::FreeImage_GetFormatFromFIF) GetFormatFromFIF;
@@ -59,11 +55,22 @@ struct FreeImageUnloader {
 };
 using Dib = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
 
-// The format of a picture file and the size its header declares, read without decoding a
-// pixel. Throws GfxError for a file that is no picture of a readable format, is damaged, or
-// is of a format whose size cannot be read first.
-FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, long long& width,
+struct PictureFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using PictureFile = std::unique_ptr<std::FILE, PictureFileCloser>;
+
+// A picture file opened for reading, once for every step of its reading (its signature, its
+// header, its pixels); null when it cannot be opened.
+PictureFile openPictureFile(const std::string& utf8Path);
+
+// The format of an opened picture file and the size its header declares, read without
+// decoding a pixel; the file is left at its start. Throws GfxError for a file that is no
+// picture of a readable format, is damaged, or is of a format whose size cannot be read first.
+FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, std::FILE* file, long long& width,
                                   long long& height);
+// Decodes the opened file's pixels in its format, from its start; null when it fails.
+FIBITMAP* loadPictureFile(FREE_IMAGE_FORMAT format, std::FILE* file, int flags = 0);
 // The failure texts of picture reading: "cannot read picture "<path>": <reason>", and the
 // reason for a damaged file with FreeImage's own message.
 std::string pictureFailure(const std::string& path, const std::string& reason);

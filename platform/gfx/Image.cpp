@@ -8,6 +8,7 @@
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
+#include "platform/gfx/PictureSignature.h"
 
 namespace kx::gfx {
 namespace {
@@ -36,18 +37,16 @@ std::string damaged(const std::string& detail) {
 
 // The size FreeImage will decode a GIF file at: its logical screen and its first image, each
 // of which can be up to 65535 pixels square whatever the file's length.
-std::pair<long long, long long> gifSize(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
+std::pair<long long, long long> gifSize(const std::string& path, std::FILE* file) {
   const auto bad = [&path]() {
     return GfxError(failure(path, "the file is damaged (not a whole GIF header)"));
   };
-  if (!file) throw bad();
+  std::rewind(file);
   const auto read = [&](unsigned char* to, std::size_t n) {
-    if (std::fread(to, 1, n, file.get()) != n) throw bad();
+    if (std::fread(to, 1, n, file) != n) throw bad();
   };
   const auto skip = [&](long n) {
-    if (std::fseek(file.get(), n, SEEK_CUR) != 0) throw bad();
+    if (std::fseek(file, n, SEEK_CUR) != 0) throw bad();
   };
   unsigned char header[13];
   read(header, sizeof header);
@@ -71,6 +70,20 @@ std::pair<long long, long long> gifSize(const std::string& path) {
       skip(blockSize);
     }
   }
+}
+
+// The format told from the file's first and last bytes and its name (PictureSignature.h).
+FREE_IMAGE_FORMAT pictureFormatOfFile(std::FILE* file, const std::string& path) {
+  std::uint8_t head[detail::kPictureSignatureHeadBytes];
+  const std::size_t headBytes = std::fread(head, 1, sizeof head, file);
+  std::uint8_t tail[detail::kPictureSignatureTailBytes];
+  std::size_t tailBytes = 0;
+  if (std::fseek(file, -long(sizeof tail), SEEK_END) == 0)
+    tailBytes = std::fread(tail, 1, sizeof tail, file);
+  const long fileBytes = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  if (fileBytes < 0) return FIF_UNKNOWN;
+  return detail::pictureFormatOfSignature({head, headBytes}, {tail, tailBytes},
+                                          static_cast<unsigned long long>(fileBytes), path);
 }
 
 }  // namespace
@@ -98,30 +111,35 @@ PixelView Image::view() const {
 
 namespace detail {
 
-FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, long long& width,
+FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, std::FILE* file, long long& width,
                                   long long& height) {
   ensureFreeImage();
   takeFreeImageMessage();
-  FREE_IMAGE_FORMAT format = freeImage().GetFileType(utf8Path.c_str(), 0);
-  if (format == FIF_UNKNOWN) format = freeImage().GetFIFFromFilename(utf8Path.c_str());
+  const FREE_IMAGE_FORMAT format = file ? pictureFormatOfFile(file, utf8Path) : FIF_UNKNOWN;
   if (format == FIF_UNKNOWN || !freeImage().FIFSupportsReading(format)) {
     throw GfxError(failure(utf8Path, "not a picture file of a known format, or not readable"));
+  }
+  if (!pictureFormatIsDecoded(format)) {
+    throw GfxError(failure(utf8Path, std::string("pictures of the format ") +
+                                         freeImage().GetFormatFromFIF(format) +
+                                         " are not supported"));
   }
   // The size from the header alone, before any pixel is decoded. FreeImage reads headers alone
   // for most formats; GIF's size we read ourselves; a format whose size cannot be known first
   // is not loaded at all (its decoder could allocate without bound).
   if (freeImage().FIFSupportsNoPixels(format)) {
-    Dib header(freeImage().Load(format, utf8Path.c_str(), FIF_LOAD_NOPIXELS));
+    Dib header(loadPictureFile(format, file, FIF_LOAD_NOPIXELS));
     if (!header) throw GfxError(failure(utf8Path, damaged(takeFreeImageMessage())));
     width = freeImage().GetWidth(header.get());
     height = freeImage().GetHeight(header.get());
   } else if (format == FIF_GIF) {
-    std::tie(width, height) = gifSize(utf8Path);
+    std::tie(width, height) = gifSize(utf8Path, file);
   } else {
     throw GfxError(failure(utf8Path, std::string("pictures of the format ") +
                                          freeImage().GetFormatFromFIF(format) +
                                          " are not supported"));
   }
+  std::rewind(file);
   return format;
 }
 
@@ -135,7 +153,9 @@ std::string damagedPicture(const std::string& detail) { return damaged(detail); 
 
 Image loadImage(const std::string& utf8Path, unsigned long long maxPixels) {
   long long declaredWidth = 0, declaredHeight = 0;
-  const FREE_IMAGE_FORMAT format = detail::declaredPicture(utf8Path, declaredWidth, declaredHeight);
+  const detail::PictureFile file = detail::openPictureFile(utf8Path);
+  const FREE_IMAGE_FORMAT format =
+      detail::declaredPicture(utf8Path, file.get(), declaredWidth, declaredHeight);
   checkPictureSize(declaredWidth, declaredHeight, 96.0);
   if (maxPixels != 0 && static_cast<unsigned long long>(declaredWidth) *
                                 static_cast<unsigned long long>(declaredHeight) >
@@ -145,7 +165,7 @@ Image loadImage(const std::string& utf8Path, unsigned long long maxPixels) {
                                          " pixels are more than the picture being made can show"));
   }
 
-  detail::Dib loaded(detail::freeImage().Load(format, utf8Path.c_str(), 0));
+  detail::Dib loaded(detail::loadPictureFile(format, file.get()));
   if (!loaded) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
   const long long width = detail::freeImage().GetWidth(loaded.get());
   const long long height = detail::freeImage().GetHeight(loaded.get());

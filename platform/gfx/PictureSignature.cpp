@@ -1,0 +1,116 @@
+#include "platform/gfx/PictureSignature.h"
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+namespace kx::gfx::detail {
+namespace {
+
+bool signatureStartsWith(std::span<const std::uint8_t> bytes, std::string_view signature) {
+  return bytes.size() >= signature.size() &&
+         std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
+}
+
+bool isPcxHeader(std::span<const std::uint8_t> head) {
+  if (head.size() < 4 || head[0] != 0x0A) return false;
+  const std::uint8_t version = head[1], encoding = head[2], bits = head[3];
+  return (version == 0 || (version >= 2 && version <= 5)) && encoding <= 1 &&
+         (bits == 1 || bits == 2 || bits == 4 || bits == 8);
+}
+
+bool isIconHeader(std::span<const std::uint8_t> head) {
+  return head.size() >= 6 && head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0 &&
+         (head[4] | head[5] << 8) != 0;
+}
+
+bool isPhotoshopHeader(std::span<const std::uint8_t> head) {
+  return signatureStartsWith(head, "8BPS") && head.size() >= 6 && head[4] == 0 &&
+         (head[5] == 1 || head[5] == 2);
+}
+
+// A Targa file of the second version ends in its footer's signature.
+bool hasTargaFooter(std::span<const std::uint8_t> tail) {
+  constexpr std::string_view signature{"TRUEVISION-XFILE.\0", 18};
+  return tail.size() >= signature.size() &&
+         std::memcmp(tail.data() + tail.size() - signature.size(), signature.data(),
+                     signature.size()) == 0;
+}
+
+// A Targa file of the first version has no signature: its 18-byte header is taken when every
+// field that has a fixed set of values holds one of them (the colour map, the image kind and the
+// depth it goes with).
+bool isTargaHeader(std::span<const std::uint8_t> head) {
+  const std::uint8_t mapType = head[1], kind = head[2], mapEntryBits = head[7], depth = head[16];
+  if (mapType > 1 || (head[17] & 0xC0) != 0) return false;
+  if (mapType == 1 && mapEntryBits != 15 && mapEntryBits != 16 && mapEntryBits != 24 &&
+      mapEntryBits != 32)
+    return false;
+  switch (kind) {
+    case 1:  // colour-mapped, plain or run-length encoded
+    case 9:
+      return mapType == 1 && (depth == 8 || depth == 16);
+    case 2:  // true colour
+    case 10:
+      return depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    case 3:  // grey
+    case 11:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
+  }
+}
+
+// A picture of some pixels whose identification field and colour map end before the file does.
+bool targaFieldsFit(std::span<const std::uint8_t> head, unsigned long long fileBytes) {
+  if (head.size() < 18) return false;
+  const unsigned width = head[12] | head[13] << 8, height = head[14] | head[15] << 8;
+  const unsigned long long mapEntries = head[1] == 0 ? 0 : (head[5] | head[6] << 8);
+  const unsigned long long fields = 18ull + head[0] + mapEntries * ((head[7] + 7u) / 8u);
+  return width != 0 && height != 0 && fields < fileBytes;
+}
+
+bool hasTargaName(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return false;
+  const std::string_view extension = name.substr(dot + 1);
+  const auto is = [extension](std::string_view lower) {
+    return extension.size() == lower.size() &&
+           std::equal(extension.begin(), extension.end(), lower.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+  };
+  return is("tga") || is("targa");
+}
+
+}  // namespace
+
+FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
+                                           std::span<const std::uint8_t> tail,
+                                           unsigned long long fileBytes,
+                                           std::string_view utf8Name) {
+  head = head.first(std::min(head.size(), kPictureSignatureHeadBytes));
+  if (signatureStartsWith(head, "BM")) return FIF_BMP;
+  if (signatureStartsWith(head, "\xFF\xD8\xFF")) return FIF_JPEG;
+  if (signatureStartsWith(head, "\x89PNG\r\n\x1A\n")) return FIF_PNG;
+  if (signatureStartsWith(head, "GIF87a") || signatureStartsWith(head, "GIF89a")) return FIF_GIF;
+  // Classic TIFF and BigTIFF, in either byte order.
+  if (signatureStartsWith(head, std::string_view("II*\0", 4)) ||
+      signatureStartsWith(head, std::string_view("MM\0*", 4)) ||
+      signatureStartsWith(head, std::string_view("II+\0", 4)) ||
+      signatureStartsWith(head, std::string_view("MM\0+", 4)))
+    return FIF_TIFF;
+  if (isPhotoshopHeader(head)) return FIF_PSD;
+  if (isIconHeader(head)) return FIF_ICO;
+  if (isPcxHeader(head)) return FIF_PCX;
+  if (targaFieldsFit(head, fileBytes) &&
+      (isTargaHeader(head) || hasTargaFooter(tail) || hasTargaName(utf8Name)))
+    return FIF_TARGA;
+  return FIF_UNKNOWN;
+}
+
+bool pictureFormatIsDecoded(FREE_IMAGE_FORMAT format) {
+  return format != FIF_UNKNOWN && format != FIF_PSD;
+}
+
+}  // namespace kx::gfx::detail

@@ -1,0 +1,191 @@
+// The format of a picture file is told from its own bytes before any decoder sees them: each
+// format a drawing's pictures come in reaches its loader, whatever the file is called, and a
+// picture of any other format is refused unread, as is a Photoshop file.
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "platform/gfx/DecodedPicture.h"
+#include "platform/gfx/GfxError.h"
+#include "platform/gfx/ImageEncoder.h"
+#include "tests/gfx/FileBytes.h"
+
+namespace kx::gfx {
+namespace {
+
+using test::readBytes;
+using test::TempFolder;
+
+using FileBytes = std::vector<std::uint8_t>;
+
+void putLittle(FileBytes& to, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) to.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A Targa file of 2 x 1 true-colour pixels, with the footer of the second version or without.
+FileBytes targaFile(bool withFooter) {
+  FileBytes file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  putLittle(file, 2, 2), putLittle(file, 1, 2);
+  file.insert(file.end(), {24, 0, 0, 0, 255, 255, 0, 0});
+  if (withFooter) {
+    putLittle(file, 0, 4), putLittle(file, 0, 4);
+    const std::string signature = "TRUEVISION-XFILE.";
+    file.insert(file.end(), signature.begin(), signature.end());
+    file.push_back(0);
+  }
+  return file;
+}
+
+// A PCX file of 2 x 2 pixels of 8 bits, written as they are (none marks a run), and the
+// 256-colour palette after them.
+FileBytes pcxFile() {
+  FileBytes file = {0x0A, 5, 1, 8};
+  putLittle(file, 0, 2), putLittle(file, 0, 2), putLittle(file, 1, 2), putLittle(file, 1, 2);
+  putLittle(file, 72, 2), putLittle(file, 72, 2);
+  file.resize(65, 0);  // the 16-colour palette and the reserved byte
+  file.push_back(1);   // planes
+  putLittle(file, 2, 2), putLittle(file, 1, 2);
+  file.resize(128, 0);
+  file.insert(file.end(), {1, 2, 1, 2, 0x0C});
+  file.resize(file.size() + 768, 200);
+  return file;
+}
+
+// A Windows icon of one 1 x 1 picture of 32 bits (its bitmap twice as high, for the mask).
+FileBytes iconFile() {
+  FileBytes file = {0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1, 0, 32, 0};
+  putLittle(file, 48, 4), putLittle(file, 22, 4);
+  putLittle(file, 40, 4), putLittle(file, 1, 4), putLittle(file, 2, 4), putLittle(file, 1, 2);
+  putLittle(file, 32, 2);
+  file.resize(file.size() + 24, 0);
+  file.insert(file.end(), {10, 20, 30, 255, 0, 0, 0, 0});
+  return file;
+}
+
+// A Photoshop file the fuzzer found, on which the picture library's reader of run lengths
+// wrote beyond its row.
+FileBytes photoshopFile() {
+  return {0x38, 0x42, 0x50, 0x53, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,
+          0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x04, 0x00, 0x08, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x02, 0x00, 0x02, 0xFD, 0x64, 0xFD, 0xC8};
+}
+
+// A Targa file the fuzzer found, with its footer, whose identification field runs beyond its
+// end (the picture library's reader asked for an allocation of minus 33 bytes).
+FileBytes targaBeyondItsEnd() {
+  return {0x40, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03,
+          0x00, 0x01, 0x00, 0x20, 0x08, 0x82, 0x00, 0x00, 0xFF, 0x80, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x54, 0x52, 0x55, 0x45, 0x56, 0x49, 0x53, 0x49,
+          0x4F, 0x4E, 0x2D, 0x58, 0x46, 0x49, 0x4C, 0x45, 0x2E, 0x00};
+}
+
+FileBytes encodedFile(const TempFolder& folder, ImageFormat format) {
+  const std::vector<std::uint32_t> pixels(6, 0xFF3366CC);
+  const std::string path = folder.file("encoded");
+  saveImage({pixels.data(), 3, 2, 3, 96.0}, format, path);
+  return readBytes(path);
+}
+
+void writeFile(const std::string& path, const FileBytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST(PictureFormat, EachFormatOfADrawingsPicturesReachesItsLoaderWhateverItsName) {
+  const TempFolder folder;
+  struct Case {
+    const char* format;
+    FileBytes bytes;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"BMP", encodedFile(folder, ImageFormat::Bmp), 3, 2},
+      {"JPEG", encodedFile(folder, ImageFormat::Jpeg), 3, 2},
+      {"PNG", encodedFile(folder, ImageFormat::Png), 3, 2},
+      {"GIF", encodedFile(folder, ImageFormat::Gif), 3, 2},
+      {"TIFF", encodedFile(folder, ImageFormat::Tiff), 3, 2},
+      {"Targa", targaFile(false), 2, 1},
+      {"Targa with its footer", targaFile(true), 2, 1},
+      {"PCX", pcxFile(), 2, 2},
+      {"icon", iconFile(), 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string path = folder.file("picture.dat");
+    writeFile(path, c.bytes);
+    try {
+      const DecodedPicture picture = decodePicture(path, 100);
+      EXPECT_EQ(picture.width, c.width);
+      EXPECT_EQ(picture.height, c.height);
+    } catch (const GfxError& error) {
+      ADD_FAILURE() << error.what();
+    }
+  }
+  // Named as one, a Targa file whose header tells nothing is still given to its loader.
+  FileBytes unusual = targaFile(false);
+  unusual[16] = 0;
+  writeFile(folder.file("unusual.tga"), unusual);
+  try {
+    decodePicture(folder.file("unusual.tga"), 100);
+    ADD_FAILURE() << "a Targa file of no depth was read";
+  } catch (const GfxError& error) {
+    EXPECT_NE(std::string(error.what()).find("damaged"), std::string::npos) << error.what();
+  }
+}
+
+TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
+  const TempFolder folder;
+  const auto text = [](const std::string& s) { return FileBytes(s.begin(), s.end()); };
+  // Pictures the picture library could read, of formats no drawing's picture comes in, and
+  // what is no picture at all.
+  const FileBytes others[] = {
+      text(std::string("P6\n1 1\n255\n\xFF\x00\x00", 14)),
+      text("/* XPM */\nstatic char *p[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n"),
+      text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x80\x80\x80\x80"),
+      text("not a picture"),
+      {},
+  };
+  for (const FileBytes& bytes : others) {
+    const std::string path = folder.file("picture.png");
+    writeFile(path, bytes);
+    try {
+      decodePicture(path, 100);
+      ADD_FAILURE() << "read: " << std::string(bytes.begin(), bytes.end());
+    } catch (const GfxError& error) {
+      EXPECT_NE(std::string(error.what()).find("not a picture file of a known format"),
+                std::string::npos)
+          << error.what();
+    }
+    if (bytes.empty()) continue;
+    try {
+      decodePictureBytes(bytes, "picture in memory", 100);
+      ADD_FAILURE() << "read from memory: " << std::string(bytes.begin(), bytes.end());
+    } catch (const GfxError& error) {
+      EXPECT_NE(std::string(error.what()).find("no picture of a format read from memory"),
+                std::string::npos)
+          << error.what();
+    }
+  }
+  // Nor is a Targa file whose fields run beyond its end, whatever it is named.
+  for (const char* name : {"picture.dat", "picture.tga"}) {
+    writeFile(folder.file(name), targaBeyondItsEnd());
+    EXPECT_THROW(decodePicture(folder.file(name), 100), GfxError) << name;
+  }
+  // A Photoshop file is told, and refused by name.
+  const std::string photoshop = folder.file("picture.psd");
+  writeFile(photoshop, photoshopFile());
+  try {
+    decodePicture(photoshop, 100);
+    ADD_FAILURE() << "a Photoshop file was read";
+  } catch (const GfxError& error) {
+    EXPECT_NE(std::string(error.what()).find("pictures of the format PSD are not supported"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_THROW(decodePictureBytes(photoshopFile(), "picture in memory", 100), GfxError);
+}
+
+}  // namespace
+}  // namespace kx::gfx
