@@ -1,6 +1,7 @@
 // Fuzzes the picture files a drawing's images name, as the raster services read them: our own
-// BMP reader on the bytes, the services' load of a file (our BMP reader for "BM", the picture
-// library for the rest, each with the declared size checked against the budget first), and the
+// BMP reader on the bytes, the services' load of a file (our BMP reader for "BM", for the rest
+// the picture library's reader of the one format the file's signature tells, each with the
+// declared size checked against the budget first), and the
 // reading of the loaded picture as colours, as the device does; then the same bytes as a picture
 // held in memory (a layout's preview) and as a layout's preview bitmap turned into PNG and back.
 // A damaged or oversized picture must come out as no picture, never a crash, a hang or an
@@ -8,8 +9,9 @@
 //
 // Every run reads its pictures pixel by pixel several times over, so the budget is that of a
 // small picture (128 x 128): a run stays well under a millisecond, and the seeds (`make
-// fuzz-seeds`) are the corpus screenshots declaring a size within it. What the budget refuses
-// is refused from the header, whatever the budget.
+// fuzz-seeds`) are the corpus screenshots declaring a size within it and small pictures of every
+// other format told (fuzz/picture-seeds). What the budget refuses is refused from the header,
+// whatever the budget.
 #include <unistd.h>
 #include <cstddef>
 #include <cstdint>

@@ -129,12 +129,12 @@ OdExGiRasterImagePtr imageOfDecodedPicture(const kx::gfx::DecodedPicture& pictur
 
 }  // namespace
 
-// Photoshop files are not among them: the picture library's reader of them writes beyond its
-// rows on damaged run lengths, and a drawing's picture comes from anyone.
+// Photoshop files and icons are not among them: on a damaged file the picture library's readers
+// of them write beyond their blocks, and a drawing's picture comes from anyone.
 OdArray<OdUInt32> ExRasterModule::supportedFormats() const {
   return {rasterFormatCode("BMP "), rasterFormatCode("JPEG"), rasterFormatCode("PNG "),
           rasterFormatCode("GIF "), rasterFormatCode("TIFF"), rasterFormatCode("PCX "),
-          rasterFormatCode("TARG"), rasterFormatCode("ICO ")};
+          rasterFormatCode("TARG")};
 }
 
 OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,

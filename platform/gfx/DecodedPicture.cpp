@@ -119,13 +119,13 @@ DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std
   const FREE_IMAGE_FORMAT format = detail::pictureFormatOfSignature(
       bytes, bytes.last(std::min(bytes.size(), detail::kPictureSignatureTailBytes)), bytes.size(),
       "");
-  if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format) || !fi.FIFSupportsNoPixels(format))
-    throw GfxError(detail::pictureFailure(label, "it is no picture of a format read from memory"));
-  if (!detail::pictureFormatIsDecoded(format)) {
+  if (format != FIF_UNKNOWN && !detail::pictureFormatIsDecoded(format)) {
     throw GfxError(detail::pictureFailure(label, std::string("pictures of the format ") +
                                                      fi.GetFormatFromFIF(format) +
                                                      " are not supported"));
   }
+  if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format) || !fi.FIFSupportsNoPixels(format))
+    throw GfxError(detail::pictureFailure(label, "it is no picture of a format read from memory"));
   // The declared size first, without a pixel decoded.
   {
     detail::Dib header(fi.LoadFromHandle(format, &io, detail::handleOf(stream.get()),

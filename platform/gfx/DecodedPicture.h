@@ -30,10 +30,10 @@ struct DecodedPicture {
 // GfxError for a file that is no readable picture.
 void readPictureSize(const std::string& utf8Path, long long& width, long long& height);
 
-// Decodes a picture file of any format FreeImage reads. The size its header declares is
-// checked against `maxPixels` (the caller's budget, within the picture limits) before any
-// pixel is decoded, and again after. Throws GfxError for a file that cannot be read, is no
-// picture, or is larger than the budget.
+// Decodes a picture file of a format a drawing's pictures come in (PictureSignature.h). The size
+// its header declares is checked against `maxPixels` (the caller's budget, within the picture
+// limits) before any pixel is decoded, and again after. Throws GfxError for a file that cannot be
+// read, is no picture, or is larger than the budget.
 DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels);
 
 // The same for a picture file's bytes held in memory; `label` names them in failure texts.

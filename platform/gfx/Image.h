@@ -36,11 +36,11 @@ class Image {
   std::vector<std::uint32_t> pixels_;
 };
 
-// Loads a picture file of any format FreeImage reads (BMP, PNG, JPEG, GIF, TIFF, ...), the
-// format found from the file's content. The size is checked before the pixels are decoded.
-// Throws GfxError when the file cannot be read, is not a picture or is too large: beyond the
-// picture limits, or beyond `maxPixels` when that is not 0 (the budget of the picture it is
-// drawn into).
+// Loads a picture file of a format a drawing's pictures come in (BMP, PNG, JPEG, GIF, TIFF, PCX,
+// Targa, icons: PictureSignature.h), the format found from the file's content. The size is checked
+// before the pixels are decoded. Throws GfxError when the file cannot be read, is not a picture or
+// is too large: beyond the picture limits, or beyond `maxPixels` when that is not 0 (the budget of
+// the picture it is drawn into).
 Image loadImage(const std::string& utf8Path, unsigned long long maxPixels = 0);
 
 }  // namespace kx::gfx

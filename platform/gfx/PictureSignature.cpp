@@ -110,7 +110,7 @@ FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
 }
 
 bool pictureFormatIsDecoded(FREE_IMAGE_FORMAT format) {
-  return format != FIF_UNKNOWN && format != FIF_PSD;
+  return format != FIF_UNKNOWN && format != FIF_PSD && format != FIF_ICO;
 }
 
 }  // namespace kx::gfx::detail

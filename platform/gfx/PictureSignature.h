@@ -28,8 +28,9 @@ FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
                                            std::span<const std::uint8_t> tail,
                                            unsigned long long fileBytes, std::string_view utf8Name);
 
-// Whether pictures of a told format are decoded. Photoshop files are told but refused: the
-// picture library's reader of their run lengths writes beyond its rows on a damaged file.
+// Whether pictures of a told format are decoded. Photoshop files and icons are told but
+// refused: on a damaged file the picture library's reader of Photoshop run lengths writes beyond
+// its rows, and its icon reader beyond the block it reads an icon's header into.
 bool pictureFormatIsDecoded(FREE_IMAGE_FORMAT format);
 
 }  // namespace kx::gfx::detail

@@ -1,10 +1,11 @@
 // The format of a picture file is told from its own bytes before any decoder sees them: each
 // format a drawing's pictures come in reaches its loader, whatever the file is called, and a
-// picture of any other format is refused unread, as is a Photoshop file.
+// picture of any other format is refused unread, as are Photoshop files and icons.
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
@@ -52,15 +53,21 @@ FileBytes pcxFile() {
   return file;
 }
 
-// A Windows icon of one 1 x 1 picture of 32 bits (its bitmap twice as high, for the mask).
+// An icon the fuzzer found, on which the picture library's icon reader wrote beyond the block
+// it read the icon's header into.
 FileBytes iconFile() {
-  FileBytes file = {0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1, 0, 32, 0};
-  putLittle(file, 48, 4), putLittle(file, 22, 4);
-  putLittle(file, 40, 4), putLittle(file, 1, 4), putLittle(file, 2, 4), putLittle(file, 1, 2);
-  putLittle(file, 32, 2);
-  file.resize(file.size() + 24, 0);
-  file.insert(file.end(), {10, 20, 30, 255, 0, 0, 0, 0});
-  return file;
+  return {0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x02, 0x02, 0x00, 0x00, 0x01, 0x00, 0x20, 0x00, 0x40,
+          0x00, 0x46, 0x72, 0x61, 0x6D, 0x00, 0x00, 0x28, 0x00, 0x78, 0x00, 0x02, 0x00, 0x00, 0x00,
+          0x04, 0x00, 0x00, 0x00, 0x64, 0x83, 0x64, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 }
 
 // A Photoshop file the fuzzer found, on which the picture library's reader of run lengths
@@ -109,7 +116,6 @@ TEST(PictureFormat, EachFormatOfADrawingsPicturesReachesItsLoaderWhateverItsName
       {"Targa", targaFile(false), 2, 1},
       {"Targa with its footer", targaFile(true), 2, 1},
       {"PCX", pcxFile(), 2, 2},
-      {"icon", iconFile(), 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
@@ -173,18 +179,26 @@ TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
     writeFile(folder.file(name), targaBeyondItsEnd());
     EXPECT_THROW(decodePicture(folder.file(name), 100), GfxError) << name;
   }
-  // A Photoshop file is told, and refused by name.
-  const std::string photoshop = folder.file("picture.psd");
-  writeFile(photoshop, photoshopFile());
-  try {
-    decodePicture(photoshop, 100);
-    ADD_FAILURE() << "a Photoshop file was read";
-  } catch (const GfxError& error) {
-    EXPECT_NE(std::string(error.what()).find("pictures of the format PSD are not supported"),
-              std::string::npos)
-        << error.what();
+  // Photoshop files and icons are told, and refused by name.
+  const std::pair<const char*, FileBytes> told[] = {{"PSD", photoshopFile()}, {"ICO", iconFile()}};
+  for (const auto& [format, bytes] : told) {
+    const std::string path = folder.file("picture.dat");
+    writeFile(path, bytes);
+    const std::string refusal =
+        std::string("pictures of the format ") + format + " are not supported";
+    try {
+      decodePicture(path, 100);
+      ADD_FAILURE() << format << " was read";
+    } catch (const GfxError& error) {
+      EXPECT_NE(std::string(error.what()).find(refusal), std::string::npos) << error.what();
+    }
+    try {
+      decodePictureBytes(bytes, "picture in memory", 100);
+      ADD_FAILURE() << format << " was read from memory";
+    } catch (const GfxError& error) {
+      EXPECT_NE(std::string(error.what()).find(refusal), std::string::npos) << error.what();
+    }
   }
-  EXPECT_THROW(decodePictureBytes(photoshopFile(), "picture in memory", 100), GfxError);
 }
 
 }  // namespace
