@@ -117,8 +117,7 @@ DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std
   if (!stream) throw GfxError(detail::pictureFailure(label, "it cannot be opened in memory"));
   FreeImageIO io = detail::streamIo();
   const FREE_IMAGE_FORMAT format = detail::pictureFormatOfSignature(
-      bytes, bytes.last(std::min(bytes.size(), detail::kPictureSignatureTailBytes)), bytes.size(),
-      "");
+      bytes, bytes.last(std::min(bytes.size(), detail::kPictureSignatureTailBytes)), bytes.size());
   if (format != FIF_UNKNOWN && !detail::pictureFormatIsDecoded(format)) {
     throw GfxError(detail::pictureFailure(label, std::string("pictures of the format ") +
                                                      fi.GetFormatFromFIF(format) +

@@ -72,8 +72,8 @@ std::pair<long long, long long> gifSize(const std::string& path, std::FILE* file
   }
 }
 
-// The format told from the file's first and last bytes and its name (PictureSignature.h).
-FREE_IMAGE_FORMAT pictureFormatOfFile(std::FILE* file, const std::string& path) {
+// The format told from the file's first and last bytes (PictureSignature.h).
+FREE_IMAGE_FORMAT pictureFormatOfFile(std::FILE* file) {
   std::uint8_t head[detail::kPictureSignatureHeadBytes];
   const std::size_t headBytes = std::fread(head, 1, sizeof head, file);
   std::uint8_t tail[detail::kPictureSignatureTailBytes];
@@ -83,7 +83,7 @@ FREE_IMAGE_FORMAT pictureFormatOfFile(std::FILE* file, const std::string& path) 
   const long fileBytes = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
   if (fileBytes < 0) return FIF_UNKNOWN;
   return detail::pictureFormatOfSignature({head, headBytes}, {tail, tailBytes},
-                                          static_cast<unsigned long long>(fileBytes), path);
+                                          static_cast<unsigned long long>(fileBytes));
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, std::FILE* file, 
                                   long long& height) {
   ensureFreeImage();
   takeFreeImageMessage();
-  const FREE_IMAGE_FORMAT format = file ? pictureFormatOfFile(file, utf8Path) : FIF_UNKNOWN;
+  const FREE_IMAGE_FORMAT format = file ? pictureFormatOfFile(file) : FIF_UNKNOWN;
   if (format == FIF_UNKNOWN || !freeImage().FIFSupportsReading(format)) {
     throw GfxError(failure(utf8Path, "not a picture file of a known format, or not readable"));
   }

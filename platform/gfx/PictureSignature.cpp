@@ -1,6 +1,5 @@
 #include "platform/gfx/PictureSignature.h"
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -41,6 +40,7 @@ bool hasTargaFooter(std::span<const std::uint8_t> tail) {
 // field that has a fixed set of values holds one of them (the colour map, the image kind and the
 // depth it goes with).
 bool isTargaHeader(std::span<const std::uint8_t> head) {
+  if (head.size() < 18) return false;
   const std::uint8_t mapType = head[1], kind = head[2], mapEntryBits = head[7], depth = head[16];
   if (mapType > 1 || (head[17] & 0xC0) != 0) return false;
   if (mapType == 1 && mapEntryBits != 15 && mapEntryBits != 16 && mapEntryBits != 24 &&
@@ -61,34 +61,22 @@ bool isTargaHeader(std::span<const std::uint8_t> head) {
   }
 }
 
-// A picture of some pixels whose identification field and colour map end before the file does.
-bool targaFieldsFit(std::span<const std::uint8_t> head, unsigned long long fileBytes) {
-  if (head.size() < 18) return false;
+// A picture of some pixels whose identification field, colour map and footer leave some bytes
+// in the file (the picture library's reader takes what is left as a length to allocate).
+bool targaFieldsFit(std::span<const std::uint8_t> head, std::span<const std::uint8_t> tail,
+                    unsigned long long fileBytes) {
   const unsigned width = head[12] | head[13] << 8, height = head[14] | head[15] << 8;
   const unsigned long long mapEntries = head[1] == 0 ? 0 : (head[5] | head[6] << 8);
-  const unsigned long long fields = 18ull + head[0] + mapEntries * ((head[7] + 7u) / 8u);
+  const unsigned long long fields = 18ull + head[0] + mapEntries * ((head[7] + 7u) / 8u) +
+                                    (hasTargaFooter(tail) ? kPictureSignatureTailBytes : 0);
   return width != 0 && height != 0 && fields < fileBytes;
-}
-
-bool hasTargaName(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return false;
-  const std::string_view extension = name.substr(dot + 1);
-  const auto is = [extension](std::string_view lower) {
-    return extension.size() == lower.size() &&
-           std::equal(extension.begin(), extension.end(), lower.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
-  };
-  return is("tga") || is("targa");
 }
 
 }  // namespace
 
 FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
                                            std::span<const std::uint8_t> tail,
-                                           unsigned long long fileBytes,
-                                           std::string_view utf8Name) {
+                                           unsigned long long fileBytes) {
   head = head.first(std::min(head.size(), kPictureSignatureHeadBytes));
   if (signatureStartsWith(head, "BM")) return FIF_BMP;
   if (signatureStartsWith(head, "\xFF\xD8\xFF")) return FIF_JPEG;
@@ -103,9 +91,7 @@ FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
   if (isPhotoshopHeader(head)) return FIF_PSD;
   if (isIconHeader(head)) return FIF_ICO;
   if (isPcxHeader(head)) return FIF_PCX;
-  if (targaFieldsFit(head, fileBytes) &&
-      (isTargaHeader(head) || hasTargaFooter(tail) || hasTargaName(utf8Name)))
-    return FIF_TARGA;
+  if (isTargaHeader(head) && targaFieldsFit(head, tail, fileBytes)) return FIF_TARGA;
   return FIF_UNKNOWN;
 }
 

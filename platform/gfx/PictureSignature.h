@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 namespace kx::gfx::detail {
 
@@ -14,19 +13,18 @@ namespace kx::gfx::detail {
 inline constexpr std::size_t kPictureSignatureHeadBytes = 32;
 inline constexpr std::size_t kPictureSignatureTailBytes = 26;
 
-// The format of a picture from its first bytes (`head`, up to kPictureSignatureHeadBytes), the
-// footer among its last bytes (`tail`, up to kPictureSignatureTailBytes; empty when unknown),
-// its length and its name (empty when it has none): BMP, JPEG, PNG, GIF, TIFF, PCX, Targa,
-// Windows icon or Photoshop, the formats a drawing's pictures come in; FIF_UNKNOWN for anything
-// else. Only the one format's loader then sees the file: asking the picture library to guess
-// would run the detection of each of its thirty-odd formats, camera raw and OpenEXR among them,
-// over a stranger's bytes. A Targa file, the only one of these without a signature, is told by
-// its header, its footer or, failing both, its name; whichever tells it, its header's
-// identification field and colour map must lie within the file (the library's reader takes
-// what follows them as a length to allocate).
+// The format of a picture from its first bytes (`head`, up to kPictureSignatureHeadBytes), its
+// last bytes (`tail`, up to kPictureSignatureTailBytes; empty when unknown) and its length: BMP,
+// JPEG, PNG, GIF, TIFF, PCX, Targa, Windows icon or Photoshop, the formats a drawing's pictures
+// come in; FIF_UNKNOWN for anything else. Only the one format's loader then sees the file:
+// asking the picture library to guess would run the detection of each of its thirty-odd
+// formats, camera raw and OpenEXR among them, over a stranger's bytes. A Targa file, the only
+// one of these without a signature, is told by a header whose fields of fixed values hold one
+// of them, and whose identification field and colour map, with the footer at its end if it has
+// one, leave some bytes in the file (the library's reader allocates what is left).
 FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
                                            std::span<const std::uint8_t> tail,
-                                           unsigned long long fileBytes, std::string_view utf8Name);
+                                           unsigned long long fileBytes);
 
 // Whether pictures of a told format are decoded. Photoshop files and icons are told but
 // refused: on a damaged file the picture library's reader of Photoshop run lengths writes beyond

@@ -79,13 +79,21 @@ FileBytes photoshopFile() {
           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x02, 0x00, 0x02, 0xFD, 0x64, 0xFD, 0xC8};
 }
 
-// A Targa file the fuzzer found, with its footer, whose identification field runs beyond its
-// end (the picture library's reader asked for an allocation of minus 33 bytes).
-FileBytes targaBeyondItsEnd() {
-  return {0x40, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03,
-          0x00, 0x01, 0x00, 0x20, 0x08, 0x82, 0x00, 0x00, 0xFF, 0x80, 0x00, 0x00, 0x00,
-          0x00, 0x00, 0x00, 0x00, 0x00, 0x54, 0x52, 0x55, 0x45, 0x56, 0x49, 0x53, 0x49,
-          0x4F, 0x4E, 0x2D, 0x58, 0x46, 0x49, 0x4C, 0x45, 0x2E, 0x00};
+// Targa files the fuzzer found, with their footers, whose identification field or footer runs
+// beyond their end (the picture library's reader asked for an allocation of a negative size),
+// and one whose header tells no Targa picture (a depth of no value).
+std::vector<FileBytes> targaFilesBeyondTheirEnd() {
+  FileBytes noDepth = targaFile(false);
+  noDepth[16] = 0;
+  return {
+      {0x40, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03,
+       0x00, 0x01, 0x00, 0x20, 0x08, 0x82, 0x00, 0x00, 0xFF, 0x80, 0x00, 0x00, 0x00,
+       0x00, 0x00, 0x00, 0x00, 0x00, 0x54, 0x52, 0x55, 0x45, 0x56, 0x49, 0x53, 0x49,
+       0x4F, 0x4E, 0x2D, 0x58, 0x46, 0x49, 0x4C, 0x45, 0x2E, 0x00},
+      {0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x54, 0x52, 0x55, 0x45, 0x56, 0x49,
+       0x53, 0x49, 0x4F, 0x4E, 0x2D, 0x58, 0x46, 0x49, 0x4C, 0x45, 0x2E, 0x00},
+      noDepth,
+  };
 }
 
 FileBytes encodedFile(const TempFolder& folder, ImageFormat format) {
@@ -129,16 +137,6 @@ TEST(PictureFormat, EachFormatOfADrawingsPicturesReachesItsLoaderWhateverItsName
       ADD_FAILURE() << error.what();
     }
   }
-  // Named as one, a Targa file whose header tells nothing is still given to its loader.
-  FileBytes unusual = targaFile(false);
-  unusual[16] = 0;
-  writeFile(folder.file("unusual.tga"), unusual);
-  try {
-    decodePicture(folder.file("unusual.tga"), 100);
-    ADD_FAILURE() << "a Targa file of no depth was read";
-  } catch (const GfxError& error) {
-    EXPECT_NE(std::string(error.what()).find("damaged"), std::string::npos) << error.what();
-  }
 }
 
 TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
@@ -174,10 +172,13 @@ TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
           << error.what();
     }
   }
-  // Nor is a Targa file whose fields run beyond its end, whatever it is named.
-  for (const char* name : {"picture.dat", "picture.tga"}) {
-    writeFile(folder.file(name), targaBeyondItsEnd());
-    EXPECT_THROW(decodePicture(folder.file(name), 100), GfxError) << name;
+  // Nor is a Targa file whose header is not one or whose fields run beyond its end, whatever
+  // it is named.
+  for (const FileBytes& targa : targaFilesBeyondTheirEnd()) {
+    for (const char* name : {"picture.dat", "picture.tga"}) {
+      writeFile(folder.file(name), targa);
+      EXPECT_THROW(decodePicture(folder.file(name), 100), GfxError) << name;
+    }
   }
   // Photoshop files and icons are told, and refused by name.
   const std::pair<const char*, FileBytes> told[] = {{"PSD", photoshopFile()}, {"ICO", iconFile()}};
