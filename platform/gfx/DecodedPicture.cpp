@@ -125,7 +125,12 @@ DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std
   }
   if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format) || !fi.FIFSupportsNoPixels(format))
     throw GfxError(detail::pictureFailure(label, "it is no picture of a format read from memory"));
+  if (format == FIF_TIFF && !detail::tiffLayoutIsRead(stream.get())) {
+    throw GfxError(detail::pictureFailure(
+        label, "its pixel layout (samples a pixel, bits a sample) is not supported"));
+  }
   // The declared size first, without a pixel decoded.
+  std::rewind(stream.get());
   {
     detail::Dib header(fi.LoadFromHandle(format, &io, detail::handleOf(stream.get()),
                                          FIF_LOAD_NOPIXELS));

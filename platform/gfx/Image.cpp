@@ -124,6 +124,10 @@ FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, std::FILE* file, 
                                          freeImage().GetFormatFromFIF(format) +
                                          " are not supported"));
   }
+  if (format == FIF_TIFF && !tiffLayoutIsRead(file)) {
+    throw GfxError(
+        failure(utf8Path, "its pixel layout (samples a pixel, bits a sample) is not supported"));
+  }
   // The size from the header alone, before any pixel is decoded. FreeImage reads headers alone
   // for most formats; GIF's size we read ourselves; a format whose size cannot be known first
   // is not loaded at all (its decoder could allocate without bound).
