@@ -37,7 +37,7 @@ class Image {
 };
 
 // Loads a picture file of a format a drawing's pictures come in (BMP, PNG, JPEG, GIF, TIFF, PCX,
-// Targa, icons: PictureSignature.h), the format found from the file's content. The size is checked
+// Targa: PictureSignature.h), the format found from the file's content. The size is checked
 // before the pixels are decoded. Throws GfxError when the file cannot be read, is not a picture or
 // is too large: beyond the picture limits, or beyond `maxPixels` when that is not 0 (the budget of
 // the picture it is drawn into).

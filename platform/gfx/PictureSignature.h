@@ -16,11 +16,11 @@ inline constexpr std::size_t kPictureSignatureTailBytes = 26;
 
 // The format of a picture from its first bytes (`head`, up to kPictureSignatureHeadBytes), its
 // last bytes (`tail`, up to kPictureSignatureTailBytes; empty when unknown) and its length: BMP,
-// JPEG, PNG, GIF, TIFF, PCX, Targa, Windows icon or Photoshop, the formats a drawing's pictures
-// come in; FIF_UNKNOWN for anything else. Only the one format's loader then sees the file:
-// asking the picture library to guess would run the detection of each of its thirty-odd
-// formats, camera raw and OpenEXR among them, over a stranger's bytes. A Targa file, the only
-// one of these without a signature, is told by a header whose fields of fixed values hold one
+// JPEG, PNG, GIF, TIFF, PCX or Targa, the formats a drawing's pictures come in, or Windows icon
+// or Photoshop, told to be refused; FIF_UNKNOWN for anything else. Only the one format's loader
+// then sees the file: asking the picture library to guess would run the detection of each of its
+// thirty-odd formats, camera raw and OpenEXR among them, over a stranger's bytes. A Targa file, the
+// only one of these without a signature, is told by a header whose fields of fixed values hold one
 // of them, and whose identification field and colour map, with the footer at its end if it has
 // one, leave some bytes in the file (the library's reader allocates what is left).
 FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
