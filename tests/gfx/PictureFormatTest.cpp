@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,22 @@ FileBytes tiffOfTwentyFourSamples() {
           0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0xA5, 0x5A};
 }
 
+// A TIFF file of 1 x 1 pixels whose three samples lie in planes of their own.
+FileBytes planarTiff() {
+  FileBytes file = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  const std::pair<std::uint16_t, std::uint32_t> entries[] = {
+      {256, 1},   {257, 1}, {258, 8}, {259, 1}, {262, 2},
+      {273, 134}, {277, 3}, {278, 1}, {279, 3}, {284, 2}};
+  putLittle(file, std::uint32_t(std::size(entries)), 2);
+  for (const auto& [tag, value] : entries) {
+    putLittle(file, tag, 2), putLittle(file, 3, 2), putLittle(file, 1, 4);
+    putLittle(file, value, 4);
+  }
+  putLittle(file, 0, 4);
+  file.insert(file.end(), {10, 20, 30});
+  return file;
+}
+
 FileBytes encodedFile(const TempFolder& folder, ImageFormat format) {
   const std::vector<std::uint32_t> pixels(6, 0xFF3366CC);
   const std::string path = folder.file("encoded");
@@ -195,17 +212,20 @@ TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
       EXPECT_THROW(decodePicture(folder.file(name), 100), GfxError) << name;
     }
   }
-  // A TIFF file of a pixel layout the library's reader does not have is refused.
-  writeFile(folder.file("layout.tif"), tiffOfTwentyFourSamples());
-  for (const auto& decode :
-       {std::function<void()>([&] { decodePicture(folder.file("layout.tif"), 100); }),
-        std::function<void()>(
-            [&] { decodePictureBytes(tiffOfTwentyFourSamples(), "picture in memory", 100); })}) {
-    try {
-      decode();
-      ADD_FAILURE() << "a TIFF file of 24 samples a pixel was read";
-    } catch (const GfxError& error) {
-      EXPECT_NE(std::string(error.what()).find("pixel layout"), std::string::npos) << error.what();
+  // A TIFF file of a pixel layout the library's reader does not have is refused: 24 samples a
+  // pixel, or samples in planes.
+  for (const FileBytes& tiff : {tiffOfTwentyFourSamples(), planarTiff()}) {
+    writeFile(folder.file("layout.tif"), tiff);
+    for (const auto& decode :
+         {std::function<void()>([&] { decodePicture(folder.file("layout.tif"), 100); }),
+          std::function<void()>([&] { decodePictureBytes(tiff, "picture in memory", 100); })}) {
+      try {
+        decode();
+        ADD_FAILURE() << "a TIFF file of a layout the reader lacks was read";
+      } catch (const GfxError& error) {
+        EXPECT_NE(std::string(error.what()).find("pixel layout"), std::string::npos)
+            << error.what();
+      }
     }
   }
   // Photoshop files and icons are told, and refused by name.
