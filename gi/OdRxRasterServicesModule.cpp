@@ -166,7 +166,10 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
     read = claimDecodedPixels(width, height, maxPixels, pixels, why) &&
            readWholeRasterFile(fd, kMaxBmpFileBytes, bytes, why, fileBytes);
   }
-  ::close(fd);
+  struct ClosesThePictureFile {
+    int fd;
+    ~ClosesThePictureFile() { ::close(fd); }
+  } closer{fd};
   if (bmp) {
     if (!read) return rasterLoadFailure(failure, why);
     OdExGiRasterImagePtr image = odReadBmp(bytes.data(), bytes.size(), maxPixels, &why);
@@ -176,11 +179,12 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
     return image;
   }
   try {
-    // The picture library opens the file again, by the same path.
-    kx::gfx::readPictureSize(file, width, height);
+    // The picture library reads the descriptor checked here, not the path again.
+    kx::gfx::readPictureSize(fd, file, width, height);
     if (!claimDecodedPixels(width, height, maxPixels, pixels, why))
       return rasterLoadFailure(failure, why);
-    OdExGiRasterImagePtr image = imageOfDecodedPicture(kx::gfx::decodePicture(file, maxPixels));
+    OdExGiRasterImagePtr image =
+        imageOfDecodedPicture(kx::gfx::decodePicture(fd, file, maxPixels));
     if (image.isNull()) return rasterLoadFailure(failure, "a pixel depth that is not read");
     image->setSourceKind(0);
     image->setSourcePath(path);

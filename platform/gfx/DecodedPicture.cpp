@@ -30,6 +30,12 @@ void readPictureSize(const std::string& utf8Path, long long& width, long long& h
   (void)detail::declaredPicture(utf8Path, file.get(), width, height);
 }
 
+void readPictureSize(int descriptor, const std::string& utf8Path, long long& width,
+                     long long& height) {
+  const detail::PictureFile file = detail::openPictureDescriptor(descriptor);
+  (void)detail::declaredPicture(utf8Path, file.get(), width, height);
+}
+
 namespace {
 
 struct MemoryStreamCloser {
@@ -97,14 +103,27 @@ DecodedPicture pictureOfLoaded(detail::Dib loaded, const std::string& utf8Path,
 
 }  // namespace
 
-DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels) {
+namespace {
+
+DecodedPicture decodeOpenedPicture(const detail::PictureFile& file, const std::string& utf8Path,
+                                   unsigned long long maxPixels) {
   long long declaredWidth = 0, declaredHeight = 0;
-  const detail::PictureFile file = detail::openPictureFile(utf8Path);
   const FREE_IMAGE_FORMAT format =
       detail::declaredPicture(utf8Path, file.get(), declaredWidth, declaredHeight);
   checkDecodeBudget(utf8Path, declaredWidth, declaredHeight, maxPixels);
   return pictureOfLoaded(detail::Dib(detail::loadPictureFile(format, file.get())), utf8Path,
                          maxPixels);
+}
+
+}  // namespace
+
+DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels) {
+  return decodeOpenedPicture(detail::openPictureFile(utf8Path), utf8Path, maxPixels);
+}
+
+DecodedPicture decodePicture(int descriptor, const std::string& utf8Path,
+                             unsigned long long maxPixels) {
+  return decodeOpenedPicture(detail::openPictureDescriptor(descriptor), utf8Path, maxPixels);
 }
 
 DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std::string& label,

@@ -36,6 +36,13 @@ void readPictureSize(const std::string& utf8Path, long long& width, long long& h
 // read, is no picture, or is larger than the budget.
 DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels);
 
+// The same two over a picture file the caller has opened and checked (`descriptor`, read from
+// the file's start and left open); `utf8Path` only names it in failure texts.
+void readPictureSize(int descriptor, const std::string& utf8Path, long long& width,
+                     long long& height);
+DecodedPicture decodePicture(int descriptor, const std::string& utf8Path,
+                             unsigned long long maxPixels);
+
 // The same for a picture file's bytes held in memory; `label` names them in failure texts.
 // Only formats whose size can be read before decoding (PNG, JPEG, GIF, TIFF, ...) are taken.
 DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std::string& label,

@@ -1,8 +1,11 @@
 #include "platform/gfx/FreeImageSupport.h"
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdarg>
 #include <string>
 #include "platform/gfx/GfxError.h"
+#include "platform/kernel/OdRegularFile.h"
 
 namespace kx::gfx::detail {
 namespace {
@@ -122,7 +125,25 @@ std::string takeFreeImageMessage() {
 }
 
 PictureFile openPictureFile(const std::string& utf8Path) {
-  return PictureFile(std::fopen(utf8Path.c_str(), "rb"));
+  // Only a regular file, by an open that never waits: a FIFO or a device in the place of a
+  // picture must not hold the conversion up.
+  const int descriptor = odOpenRegularFileForReading(utf8Path);
+  if (descriptor < 0) return PictureFile();
+  std::FILE* file = ::fdopen(descriptor, "rb");
+  if (file == nullptr) ::close(descriptor);
+  return PictureFile(file);
+}
+
+PictureFile openPictureDescriptor(int descriptor) {
+  const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return PictureFile();
+  std::FILE* file = ::fdopen(copy, "rb");
+  if (file == nullptr) {
+    ::close(copy);
+    return PictureFile();
+  }
+  std::rewind(file);
+  return PictureFile(file);
 }
 
 FIBITMAP* loadPictureFile(FREE_IMAGE_FORMAT format, std::FILE* file, int flags) {

@@ -63,6 +63,9 @@ using PictureFile = std::unique_ptr<std::FILE, PictureFileCloser>;
 // A picture file opened for reading, once for every step of its reading (its signature, its
 // header, its pixels); null when it cannot be opened.
 PictureFile openPictureFile(const std::string& utf8Path);
+// The same over a file the caller opened and checked (a copy of `descriptor`, from the file's
+// start; the caller's descriptor stays open), so that what is read is the file checked.
+PictureFile openPictureDescriptor(int descriptor);
 
 // The format of an opened picture file and the size its header declares, read without
 // decoding a pixel; the file is left at its start. Throws GfxError for a file that is no
