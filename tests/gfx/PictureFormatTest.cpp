@@ -2,6 +2,9 @@
 // format a drawing's pictures come in reaches its loader, whatever the file is called, and a
 // picture of any other format is refused unread, as are Photoshop files and icons.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -248,6 +251,24 @@ TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
       EXPECT_NE(std::string(error.what()).find(refusal), std::string::npos) << error.what();
     }
   }
+}
+
+// A picture is read from the file that was checked: through a descriptor the caller opened, the
+// path may since name another file; and by its path, a FIFO there is refused without waiting.
+TEST(PictureFormat, APictureIsReadFromTheFileCheckedAndNeverWaits) {
+  const TempFolder folder;
+  const std::string path = folder.file("picture.png");
+  writeFile(path, encodedFile(folder, ImageFormat::Png));
+  const int checked = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(checked, 0);
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  long long width = 0, height = 0;
+  readPictureSize(checked, path, width, height);
+  EXPECT_EQ(width, 3);
+  EXPECT_EQ(decodePicture(checked, path, 100).height, 2);
+  ::close(checked);
+  EXPECT_THROW(decodePicture(path, 100), GfxError);
 }
 
 }  // namespace
