@@ -20,18 +20,18 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include "dimrecompute/OdDimRecomputor.h"
+#include "dimrecompute/OdDimScaleContext.h"
+#include "db/annotation/OdDbDimensionContextData.h"
 #include "dimrecompute/OdMLeaderBreaks.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
-// The block the rebuild fills: the dimension's own when it belongs to it alone, else a new
-// anonymous "*D" block of the drawing's block table.
-OdDbBlockTableRecordPtr blockToFill(OdDbDimension* dimension) {
+// The dimension's own block when it belongs to it alone, else a new anonymous "*D" block of the
+// drawing's block table.
+OdDbBlockTableRecordPtr ownBlockToFill(OdDbDimension* dimension) {
   OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
-  OdDbDatabase* db = dimension->hostDatabase();
-  if (!db) throw OdError(eNoDatabase);
   if (record->m_flags & OdDbDimensionImpl::kBlockReferencedOnce) {
     OdDbObjectPtr own = dimension->findDimBlock();
     if (!own.isNull()) {
@@ -39,18 +39,39 @@ OdDbBlockTableRecordPtr blockToFill(OdDbDimension* dimension) {
       return OdDbBlockTableRecord::cast(own.get());
     }
   }
-  OdDbBlockTablePtr table =
-      OdDbBlockTable::cast(db->idOfBlockTable().openObject(OdDb::kForWrite).get());
-  if (table.isNull()) throw OdError(eNotApplicable);
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-  block->setName(u"*D");
-  record->m_blockId = table->add(block.get());
+  record->m_blockId = odDimAddAnonymousBlock(dimension);
   record->m_flags |= OdDbDimensionImpl::kBlockReferencedOnce;
-  return block;
+  return OdDbBlockTableRecord::cast(record->m_blockId.openObject(OdDb::kForWrite).get());
 }
 
-void storeBlockEntities(OdDbDimension* dimension, OdDimEntityList& entities) {
-  OdDbBlockTableRecordPtr block = blockToFill(dimension);
+// The block of a per-scale record: its own when it has one that is not the dimension's (a record
+// of another scale must not fill the block the default scale draws), the dimension's own for
+// the default record, else a new "*D" block; the record then names it.
+OdDbBlockTableRecordPtr scaleBlockToFill(OdDbDimension* dimension,
+                                         OdDbDimensionObjectContextData& record) {
+  const OdDbObjectId own = OdDbDimensionImpl::getImpl(dimension)->m_blockId;
+  if (!record.m_blockId.isNull() && (record.fetchIsDefault() || record.m_blockId != own)) {
+    OdDbObjectPtr object;
+    try {
+      object = record.m_blockId.openObject(OdDb::kForWrite);
+    } catch (const OdError&) {
+    }
+    if (OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get())
+      return OdDbBlockTableRecordPtr(block);
+  }
+  if (record.fetchIsDefault()) {
+    OdDbBlockTableRecordPtr block = ownBlockToFill(dimension);
+    record.m_blockId = OdDbDimensionImpl::getImpl(dimension)->m_blockId;
+    return block;
+  }
+  record.m_blockId = odDimAddAnonymousBlock(dimension);
+  return OdDbBlockTableRecord::cast(record.m_blockId.openObject(OdDb::kForWrite).get());
+}
+
+void storeBlockEntities(OdDbDimension* dimension, const OdDimScaleRecord* scale,
+                        OdDimEntityList& entities) {
+  OdDbBlockTableRecordPtr block =
+      scale ? scaleBlockToFill(dimension, *scale->record) : ownBlockToFill(dimension);
   if (block.isNull()) throw OdError(eNotApplicable);
   // The old entities go; the new ones take their place.
   odDbEraseBlockEntities(block.get());
@@ -108,11 +129,29 @@ const OdRxClass* const* recomputedClasses() {
 
 }  // namespace
 
-void odDimRebuildBlock(OdDbDimension* dimension) {
+OdDbObjectId odDimAddAnonymousBlock(OdDbDimension* dimension) {
+  OdDbDatabase* db = dimension->hostDatabase();
+  if (!db) throw OdError(eNoDatabase);
+  OdDbBlockTablePtr table =
+      OdDbBlockTable::cast(db->idOfBlockTable().openObject(OdDb::kForWrite).get());
+  if (table.isNull()) throw OdError(eNotApplicable);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(u"*D");
+  return table->add(block.get());
+}
+
+void odDimRebuildBlockForScale(OdDbDimension* dimension, const OdDimScaleRecord* scale) {
   dimension->assertWriteEnabled();
   std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
   if (!recomputor) return;
-  OdDimensionInfo vars = odDimRecomputeVariables(dimension, &recomputor->perScaleRecord);
+  OdDimensionInfo vars;
+  if (scale) {
+    vars = dimension->effectiveDimensionVariables();
+    odDimApplyScaleRecord(*scale, vars);
+    recomputor->perScaleRecord = true;
+  } else {
+    vars = odDimRecomputeVariables(dimension, &recomputor->perScaleRecord);
+  }
   OdDimEntityList entities;
   odDimRunRecomputor(*recomputor, dimension, vars, entities);
   odDimCutAtBreakData(dimension, *recomputor, vars, entities);
@@ -123,7 +162,7 @@ void odDimRebuildBlock(OdDbDimension* dimension) {
     for (const OdDbEntityPtr& entity : entities)
       if (OdDbMText* text = OdDbMText::cast(entity.get()).get())
         text->setDirection(-text->direction());
-  storeBlockEntities(dimension, entities);
+  storeBlockEntities(dimension, scale, entities);
   // The new block is built in place.
   record->m_blockInsertionPoint = OdGePoint2d();
   record->m_blockScale = OdGeScale3d(1.0, 1.0, 1.0);

@@ -45,3 +45,14 @@ bool odDimApplyScaleContext(const OdDbDimension* dimension, OdDimensionInfo& var
   if (flags & OdDbDimensionContextRecordImpl::kDimtmove) vars.dimtmove = values->m_dimtmove;
   return true;
 }
+
+void odDimApplyScaleRecord(const OdDimScaleRecord& scale, OdDimensionInfo& vars) {
+  const OdDbDimensionObjectContextData& record = *scale.record;
+  vars.dimscale = 1.0 / scale.ratio;
+  const OdUInt8 flags = record.m_overrideFlags;
+  if (flags & OdDbDimensionContextRecordImpl::kDimtofl) vars.dimtofl = record.m_dimtofl;
+  if (flags & OdDbDimensionContextRecordImpl::kDimsoxd) vars.dimsoxd = record.m_dimsoxd;
+  if (flags & OdDbDimensionContextRecordImpl::kDimatfit) vars.dimatfit = record.m_dimatfit;
+  if (flags & OdDbDimensionContextRecordImpl::kDimtix) vars.dimtix = record.m_dimtix;
+  if (flags & OdDbDimensionContextRecordImpl::kDimtmove) vars.dimtmove = record.m_dimtmove;
+}

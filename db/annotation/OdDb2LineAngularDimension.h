@@ -11,6 +11,7 @@ class OdDb2LineAngularDimensionImpl : public OdDbDimensionImpl {
   int dimensionKind() const override { return 2; }
   OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
   int contextPoints(OdGePoint3d* points) const override;
+  void setContextPoints(const OdGePoint3d* points) override;
 
   OdGePoint3d m_xLine1Start;  // 13
   OdGePoint3d m_xLine1End;    // 14

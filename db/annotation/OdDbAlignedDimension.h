@@ -11,6 +11,7 @@ class OdDbAlignedDimensionImpl : public OdDbDimensionImpl {
   int dimensionKind() const override { return 1; }
   OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
   int contextPoints(OdGePoint3d* points) const override;
+  void setContextPoints(const OdGePoint3d* points) override;
 
   OdGePoint3d m_xLine1Point;  // 13
   OdGePoint3d m_xLine2Point;  // 14

@@ -65,7 +65,7 @@ class DimensionContextPE : public OdDbObjectContextPE {
     record->m_defaultTextPosition = (impl->m_flags & OdDbDimensionImpl::kTextAtUserPosition) == 0;
     record->m_flipArrow1 = impl->m_flipArrow1;
     record->m_flipArrow2 = impl->m_flipArrow2;
-    impl->contextPoints(record->m_points);
+    record->m_pointCount = impl->contextPoints(record->m_points);
     record->setScale(context);
     return OdDbObjectContextDataPtr(record.get());
   }

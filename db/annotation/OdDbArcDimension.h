@@ -12,6 +12,7 @@ class OdDbArcDimensionImpl : public OdDbDimensionImpl {
   int dimensionKind() const override { return 8; }
   OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
   int contextPoints(OdGePoint3d* points) const override;
+  void setContextPoints(const OdGePoint3d* points) override;
 
   OdGePoint3d m_xLine1Point;   // 13: where the first extension line leaves the measured arc
   OdGePoint3d m_xLine2Point;   // 14

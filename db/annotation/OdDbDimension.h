@@ -37,6 +37,8 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   // The points the kind keeps per annotation scale, in the filing order of its per-scale record
   // (see OdDbDimensionContextData.h); answers their count (the base keeps none).
   virtual int contextPoints(OdGePoint3d* /*points*/) const { return 0; }
+  // Takes those points, in the same order (a rebuild for one scale reads them from its record).
+  virtual void setContextPoints(const OdGePoint3d* /*points*/) {}
   void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
   // Before a save in an older version: what the version has no place for goes where its readers
   // keep it (OdDbDimensionVersions.cpp).

@@ -123,7 +123,30 @@ OdDbObjectContextDataPtr OdDbDimensionContextRecord::makeMemoryRecord() const {
   record->m_flipArrow1 = rec->m_flipArrow1;
   record->m_flipArrow2 = rec->m_flipArrow2;
   for (int i = 0; i < 3; ++i) record->m_points[i] = rec->m_points[i];
+  record->m_pointCount = pointCount();
+  record->m_overrideFlags = rec->m_overrideFlags;
+  record->m_dimtofl = rec->m_dimtofl;
+  record->m_dimsoxd = rec->m_dimsoxd;
+  record->m_dimtix = rec->m_dimtix;
+  record->m_dimatfit = rec->m_dimatfit;
+  record->m_dimtmove = rec->m_dimtmove;
   return OdDbObjectContextDataPtr(record.get());
+}
+
+int OdDbDimensionContextRecord::pointCount() const {
+  const KindSection* sections = nullptr;
+  const int count = kindSections(sections);
+  int points = 0;
+  for (int s = 0; s < count; ++s) points += sections[s].pointCount;
+  return points;
+}
+
+void OdDbDimensionContextRecord::storeRebuilt(const OdDbDimensionObjectContextData& rebuilt) {
+  assertWriteEnabled();
+  OdDbDimensionContextRecordImpl* rec = dimRecordImpl();
+  rec->m_blockId = rebuilt.m_blockId;
+  rec->m_textPosition = rebuilt.m_textPosition;
+  for (int i = 0; i < 3; ++i) rec->m_points[i] = rebuilt.m_points[i];
 }
 
 void OdDbDimensionObjectContextData::transformBy(const OdGeMatrix3d& xform) {

@@ -20,8 +20,18 @@ class OdDbDimensionObjectContextData : public OdDbObjectContextData {
   bool m_flipArrow1 = false;
   bool m_flipArrow2 = false;
   // The kind's points of this scale, in the filing order of the kind's record (see below);
-  // unused ones stay at the origin.
+  // unused ones stay at the origin. `m_pointCount` of them are the record's own (0 when the
+  // record came without the kind's section).
   OdGePoint3d m_points[3];
+  int m_pointCount = 0;
+  // The five variables this scale may set otherwise than the style, each counting only with its
+  // bit in `m_overrideFlags` (the bits of OdDbDimensionContextRecordImpl).
+  OdUInt8 m_overrideFlags = 0;
+  bool m_dimtofl = false;
+  bool m_dimsoxd = false;
+  bool m_dimtix = false;
+  OdInt16 m_dimatfit = 0;
+  OdInt16 m_dimtmove = 0;
 
   // Moves the record with its dimension: the text position as the point (x, y, 0) under the full
   // matrix (its x and y kept), every point under the matrix.
@@ -77,6 +87,11 @@ class OdDbDimensionContextRecord : public OdDbAnnotScaleObjectContextData {
   // The kind's point `index` (0 to 2) in filing order.
   OdGePoint3d point(int index) const;
   void setPoint(int index, const OdGePoint3d& point);
+  // How many of the kind's points the record files (0 for the base record).
+  int pointCount() const;
+  // What a rebuild for the record's scale gives back: its block, its text place and the
+  // kind's points.
+  void storeRebuilt(const OdDbDimensionObjectContextData& rebuilt);
 
   OdDbObjectContextDataPtr makeMemoryRecord() const override;
 

@@ -151,3 +151,35 @@ int OdDbRadialDimensionImpl::contextPoints(OdGePoint3d* points) const {
 int OdDbRadialDimensionLargeImpl::contextPoints(OdGePoint3d* points) const {
   return keptPoints(points, {m_chordPoint, m_overrideCenter, m_jogPoint});
 }
+
+void OdDbAlignedDimensionImpl::setContextPoints(const OdGePoint3d* points) {
+  m_definingPoint = points[0];
+}
+void OdDbRotatedDimensionImpl::setContextPoints(const OdGePoint3d* points) {
+  m_definingPoint = points[0];
+}
+void OdDb3PointAngularDimensionImpl::setContextPoints(const OdGePoint3d* points) {
+  m_definingPoint = points[0];
+}
+void OdDb2LineAngularDimensionImpl::setContextPoints(const OdGePoint3d* points) {
+  m_arcPoint = points[0];
+}
+void OdDbArcDimensionImpl::setContextPoints(const OdGePoint3d* points) {
+  m_definingPoint = points[0];
+}
+void OdDbDiametricDimensionImpl::setContextPoints(const OdGePoint3d* points) {
+  m_definingPoint = points[0];
+  m_chordPoint = points[1];
+}
+void OdDbOrdinateDimensionImpl::setContextPoints(const OdGePoint3d* points) {
+  m_definingPoint = points[0];
+  m_leaderEndPoint = points[1];
+}
+void OdDbRadialDimensionImpl::setContextPoints(const OdGePoint3d* points) {
+  m_chordPoint = points[0];
+}
+void OdDbRadialDimensionLargeImpl::setContextPoints(const OdGePoint3d* points) {
+  m_chordPoint = points[0];
+  m_overrideCenter = points[1];
+  m_jogPoint = points[2];
+}

@@ -11,6 +11,7 @@ class OdDbOrdinateDimensionImpl : public OdDbDimensionImpl {
   int dimensionKind() const override { return 6; }
   OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
   int contextPoints(OdGePoint3d* points) const override;
+  void setContextPoints(const OdGePoint3d* points) override;
 
   OdGePoint3d m_definingPointOrdinate;  // 13, the feature location
   OdGePoint3d m_leaderEndPoint;         // 14

@@ -11,6 +11,7 @@ class OdDbRadialDimensionImpl : public OdDbDimensionImpl {
   int dimensionKind() const override { return 4; }
   OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
   int contextPoints(OdGePoint3d* points) const override;
+  void setContextPoints(const OdGePoint3d* points) override;
 
   OdGePoint3d m_chordPoint;  // 15
   double m_leaderLength = 0.0;  // 40

@@ -12,6 +12,7 @@ class OdDbRadialDimensionLargeImpl : public OdDbDimensionImpl {
   int dimensionKind() const override { return 9; }
   OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
   int contextPoints(OdGePoint3d* points) const override;
+  void setContextPoints(const OdGePoint3d* points) override;
 
   OdGePoint3d m_chordPoint;      // 15
   OdGePoint3d m_overrideCenter;  // 13
