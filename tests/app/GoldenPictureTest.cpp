@@ -1195,6 +1195,53 @@ TEST_F(FixtureDrawingPictureTest, AnnotativeObjectsAreDrawnWithTheirCurrentScale
   compareWithGolden(convert("annotative_objects.dxf"), "fixture_annotative_objects.png");
 }
 
+// The rows, top to bottom, of the text above the longest yellow row (the dimension line) of the
+// picture's columns [from, to): the first and the last row with yellow in the middle third.
+std::pair<int, int> dimensionTextRows(const kx::gfx::Image& picture, int from, int to) {
+  const std::uint32_t yellow = 0xFFFFFF00;
+  int lineRow = -1, longest = 0, left = to, right = from;
+  for (int y = 0; y < picture.height(); ++y) {
+    int count = 0;
+    for (int x = from; x < to; ++x)
+      if (picture.pixel(x, y) == yellow) {
+        ++count;
+        if (count > longest) lineRow = y;
+      }
+    longest = std::max(longest, count);
+  }
+  for (int x = from; x < to; ++x)
+    if (lineRow >= 0 && picture.pixel(x, lineRow) == yellow) left = std::min(left, x), right = x;
+  const int third = (right - left) / 3;
+  int top = -1, bottom = -1;
+  for (int y = 0; y < lineRow - 1; ++y)
+    for (int x = left + third; x < right - third; ++x)
+      if (picture.pixel(x, y) == yellow) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  return {top, bottom};
+}
+
+// An annotative dimension filed without any block, on a sheet with two viewports that show it
+// at the same zoom at the annotation scales 1:1 (left) and 1:2 (right): each draws the block
+// built for its scale, the right one's text twice as high
+// (tests/app/data/make_annotative_dimension_viewports_dxf.py).
+TEST_F(FixtureDrawingPictureTest, AnnotativeDimensionWithoutBlockIsBuiltForEachViewportScale) {
+  app.converter.SpaceType = 1;
+  const std::string output = convert("annotative_dimension_viewports.dxf");
+  const kx::gfx::Image picture = kx::gfx::loadImage(output);
+  const auto [leftTop, leftBottom] = dimensionTextRows(picture, 0, picture.width() / 2);
+  const auto [rightTop, rightBottom] =
+      dimensionTextRows(picture, picture.width() / 2, picture.width());
+  ASSERT_GE(leftTop, 0);
+  ASSERT_GE(rightTop, 0);
+  const double ratio = double(rightBottom - rightTop + 1) / double(leftBottom - leftTop + 1);
+  EXPECT_NEAR(ratio, 2.0, 0.25) << leftTop << "-" << leftBottom << " " << rightTop << "-"
+                                << rightBottom;
+  compareWithGolden(output, "fixture_annotative_dimension_viewports.png");
+}
+
 // An annotative multileader, tolerance frame and leader at the current annotation scale 1:2,
 // each drawn with its 1:2 record: the multileader's leader (with the gap of its break record),
 // dog-leg and framed text of that scale (text twice as high), the frame moved up and twice as
