@@ -108,6 +108,20 @@ class DimensionRecomputeExtension : public OdDbDimensionRecomputePE {
     recomputor->dimensionText = dimensionText;
     text = recomputor->formatMeasurementText(vars);
   }
+
+  void composeWithVariables(const OdDbDimension* dimension, const OdDimensionInfo& vars,
+                            const OdString& dimensionText, OdDimEntityList& entities) override {
+    std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
+    if (!recomputor) return;
+    OdDimensionInfo used = vars;
+    recomputor->fetchDimensionParams(dimension, used);
+    recomputor->dimensionText = dimensionText;
+    recomputor->userTextPosition = false;
+    recomputor->measurement = -1.0;
+    recomputor->adjustDefinitionPoints(used);
+    recomputor->computeMeasurement(used);
+    recomputor->composeBlockEntities(entities, used);
+  }
 };
 
 OdStaticRxObject<DimensionRecomputeExtension> g_dimensionRecompute;

@@ -111,6 +111,10 @@ class OdDbDimension : public OdDbEntity {
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   // The same through any pass (extents take the drawing's current annotation scale).
   void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
+  // A dimensional constraint (see isConstraintDimension): nothing while the drawing's
+  // DYNCONSTRAINTDISPLAY is off; else, per viewport, a block built for that viewport alone in
+  // RGB 186,186,186 with closed blank arrowheads and text 12 pixels high in simplex.shx.
+  void drawConstraintDisplay(OdGiViewportDraw* viewportDraw) const;
 
   // Editing. A transform must be uniformly scaled and orthogonal (137 otherwise, nothing
   // changes); the dimension's points, plane, per-scale records, jag position and extended data

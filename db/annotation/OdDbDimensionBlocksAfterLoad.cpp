@@ -3,11 +3,13 @@
 // otherwise draw nothing), annotative ones left to their per-scale records.
 #include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
 #include <vector>
+#include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
 #include "db/annotation/OdDbDimensionVersions.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
@@ -35,7 +37,12 @@ std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db) {
 
 void settleDimensionAfterLoad(OdDbDimension* dimension, int format, int version) {
   if (version <= OdDb::vAC24) odDbDimensionRestoreAfterLoad(dimension, format, version);
-  if (dimension->findDimBlock().isNull() && !dimension->isConstraintDimension()) {
+  if (dimension->isConstraintDimension()) {
+    // Its display draws closed blank arrowheads: the block is made here, not while drawing.
+    OdDbDatabase* db = dimension->hostDatabase();
+    if (db && OdDbDatabaseImpl::getImpl(db)->m_header.dynconstraintdisplay)
+      odArrowBlockIdFromName(u"_ClosedBlank", db);
+  } else if (dimension->findDimBlock().isNull()) {
     OdDbDimensionRecomputePEPtr recompute = odDimensionRecomputePE(dimension);
     if (!recompute.isNull()) recompute->rebuildDimensionBlock(dimension);
   }

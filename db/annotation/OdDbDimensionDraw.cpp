@@ -1,9 +1,15 @@
 // Drawing a dimension: the block the file stores for it (the "*D" block of lines, arrowheads and
 // text) drawn nested under the block transform. Building a block for a dimension that has none
-// is the recompute's work; until it exists such a dimension draws nothing and says so.
+// is the recompute's work; until it exists such a dimension draws nothing and says so. The
+// display of a dimensional constraint is built afresh for each viewport in a fixed look.
 #include <cmath>
+#include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionContextData.h"
+#include "db/annotation/OdDbDimensionRecomputePE.h"
+#include "db/annotation/OdDbText.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
@@ -76,6 +82,18 @@ OdDbObjectPtr openDimensionBlock(const OdDbObject* dimension, const OdDbObjectId
   return block;
 }
 
+// The drawing a pass draws from: the drawing context's, else the dimension's own.
+OdDbDatabase* drawDatabaseOf(const OdGiCommonDraw* draw, const OdDbObject* dimension) {
+  if (draw && draw->drawContext())
+    if (OdDbDatabase* db = OdDbDatabase::cast(draw->drawContext()->database()).get()) return db;
+  return dimension->hostDatabase();
+}
+
+// Dimensional constraints are shown only while the drawing's DYNCONSTRAINTDISPLAY is on.
+bool constraintsShown(const OdDbDatabase* db) {
+  return db && OdDbDatabaseImpl::getImpl(db)->m_header.dynconstraintdisplay;
+}
+
 // Whether the dimension keeps records per annotation scale and is annotative.
 bool dimensionDrawsPerScale(const OdDbDimension* dimension) {
   const OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(dimension);
@@ -97,6 +115,8 @@ OdUInt32 OdDbDimension::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 
 bool OdDbDimension::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
+  // A constraint's display is sized for the screen: each viewport builds its own.
+  if (isConstraintDimension()) return !constraintsShown(drawDatabaseOf(worldDraw, this));
   const OdGiRegenType regen = worldDraw->regenerationKind();
   if (regen <= kOdGiForExtents && dimensionDrawsPerScale(this)) {
     if (regen < kOdGiForExtents) return false;
@@ -117,7 +137,54 @@ bool OdDbDimension::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
 
 void OdDbDimension::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   assertReadEnabled();
+  if (isConstraintDimension()) {
+    drawConstraintDisplay(viewportDraw);
+    return;
+  }
   drawAtAnnotationScale(viewportDraw, viewportDraw->viewportGeometry());
+}
+
+void OdDbDimension::drawConstraintDisplay(OdGiViewportDraw* viewportDraw) const {
+  OdDbDatabase* db = drawDatabaseOf(viewportDraw, this);
+  if (!constraintsShown(db)) return;
+  OdDbDimensionRecomputePEPtr recompute = odDimensionRecomputePE(this);
+  if (recompute.isNull()) {
+    odGiReportNotDrawn(viewportDraw->drawContext(), *this);
+    return;
+  }
+  // Grey lines and text whatever the dimension's own colours, text above the line, closed blank
+  // arrowheads (when the drawing has that block) kept inside when they fit, the text at its
+  // default place in the shape font simplex.shx, 12 pixels high.
+  OdDimensionInfo vars = effectiveDimensionVariables();
+  OdCmColor grey;
+  grey.setColorMethod(OdCmEntityColor::kByColor);
+  grey.setRed(186);
+  grey.setGreen(186);
+  grey.setBlue(186);
+  vars.dimclrd = vars.dimclre = vars.dimclrt = grey;
+  vars.dimtad = 1;
+  vars.dimsah = false;
+  if (const OdDbObjectId arrow = odFindArrowBlock(u"_ClosedBlank", db); !arrow.isNull())
+    vars.dimblk = arrow;
+  vars.dimatfit = 2;
+  OdGePoint2d pixels;
+  viewportDraw->viewportInfo().numPixelsInUnitSquare(OdGePoint3d::kOrigin, pixels, true);
+  if (pixels.x > 1e-10 && vars.dimtxt > 1e-10 && std::isfinite(12.0 / pixels.x / vars.dimtxt))
+    vars.dimscale = 12.0 / pixels.x / vars.dimtxt;
+  OdString text = OdDbDimensionImpl::getImpl(this)->m_dimensionText;
+  if (!text.isEmpty()) text = odDecodeUnicodeEscapes(OdString(u"\\Fsimplex.shx;") + text);
+  std::vector<OdDbEntityPtr> entities;
+  recompute->composeWithVariables(this, vars, text, entities);
+  // The block lives only for this draw; it is built in place, under the plane's frame alone.
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  for (const OdDbEntityPtr& entity : entities) block->appendOdDbEntity(entity.get());
+  const OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(this);
+  OdGiGeometry& geometry = viewportDraw->viewportGeometry();
+  BlockTransformScope scope(geometry,
+                            OdGeMatrix3d::planeToWorld(impl->m_normal) *
+                                OdGeMatrix3d::translation(
+                                    OdGeVector3d(0.0, 0.0, impl->m_textPosition.z)));
+  geometry.drawNested(block.get());
 }
 
 void OdDbDimension::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const {

@@ -3,6 +3,9 @@
 // dimension class when it is loaded. Without it a dimension keeps whatever block it has.
 #pragma once
 
+#include <vector>
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDimensionInfo.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdString.h"
 
@@ -20,6 +23,12 @@ class OdDbDimensionRecomputePE : public OdRxObject {
   // The text the dimension would show for `measurement` with the user text `dimensionText`.
   virtual void formatMeasurement(OdDbDimension* dimension, OdString& text, double measurement,
                                  const OdString& dimensionText) = 0;
+  // The entities of a block built with `vars` in place of the dimension's own variables, the
+  // user text `dimensionText` and the text at its default place, in the dimension's plane;
+  // nothing of the dimension changes (the display of a dimensional constraint is made so).
+  virtual void composeWithVariables(const OdDbDimension* dimension, const OdDimensionInfo& vars,
+                                    const OdString& dimensionText,
+                                    std::vector<OdDbEntityPtr>& entities) = 0;
 };
 using OdDbDimensionRecomputePEPtr = OdSmartPtr<OdDbDimensionRecomputePE>;
 

@@ -15,17 +15,16 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbText, OdDbEntity, OdDbTextImpl, u"AcDbText")
 
 namespace {
-constexpr double kMaxOblique = 1.4835298641951802;  // 85 degrees
-
-int hexDigit(OdChar c) {
+int textHexDigit(OdChar c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   return -1;
 }
 
-// "\U+XXXX" with four hexadecimal digits becomes that UTF-16 unit; anything else stays.
-OdString decodeUnicodeEscapes(const OdString& text) {
+}  // namespace
+
+OdString odDecodeUnicodeEscapes(const OdString& text) {
   if (text.find(OdString(u"\\U+")) < 0) return text;
   std::u16string out;
   const int n = text.getLength();
@@ -34,7 +33,7 @@ OdString decodeUnicodeEscapes(const OdString& text) {
       int value = 0;
       bool ok = true;
       for (int k = 0; ok && k < 4; ++k) {
-        const int d = hexDigit(text[i + 3 + k]);
+        const int d = textHexDigit(text[i + 3 + k]);
         if (d < 0) ok = false;
         value = value * 16 + d;
       }
@@ -48,6 +47,9 @@ OdString decodeUnicodeEscapes(const OdString& text) {
   }
   return OdString(out.c_str(), int(out.size()));
 }
+
+namespace {
+constexpr double kMaxOblique = 1.4835298641951802;  // 85 degrees
 
 // The record of the drawing's current annotation scale (or the default record), or null. A
 // record of another kind than a text's raises OdError_NotThatKindOfClass.
@@ -72,7 +74,7 @@ const OdDbTextObjectContextData* shownRecord(const OdDbObject* self, const OdDbT
 // ------------------------------------------------------------------------------
 
 void OdDbTextImpl::assignTextString(OdDbObject* self, const OdString& text) {
-  m_text = decodeUnicodeEscapes(text);
+  m_text = odDecodeUnicodeEscapes(text);
   if (self && self->ownsFieldDictionary() && !self->fieldByName(u"TEXT").isNull())
     self->removeField(OdString(u"TEXT"));
 }

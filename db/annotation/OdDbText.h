@@ -250,3 +250,7 @@ class OdDbText : public OdDbEntity {
   }
 };
 using OdDbTextPtr = OdSmartPtr<OdDbText>;
+
+// The text with every "\U+" followed by four hexadecimal digits replaced by the UTF-16 unit it
+// names; anything else stays.
+OdString odDecodeUnicodeEscapes(const OdString& text);
