@@ -6,6 +6,7 @@
 #include "db/annotation/OdDbAlignedDimension.h"
 #include "db/annotation/OdDbArcDimension.h"
 #include "db/annotation/OdDbDiametricDimension.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderRecomputePE.h"
@@ -66,6 +67,42 @@ OdDbBlockTableRecordPtr scaleBlockToFill(OdDbDimension* dimension,
   }
   record.m_blockId = odDimAddAnonymousBlock(dimension);
   return OdDbBlockTableRecord::cast(record.m_blockId.openObject(OdDb::kForWrite).get());
+}
+
+// A copy of the field with copies of its children in place of its own (a child owned by two
+// fields goes wrong the first time either is erased, copied or filed).
+OdDbFieldPtr copyOfField(const OdDbField* source) {
+  OdDbFieldPtr copy = OdDbField::cast(source->clone().get());
+  if (copy.isNull()) throw OdError_NotThatKindOfClass(source->isA()->name(), OdDbField::desc()->name());
+  for (int i = copy->countChildFields(); i-- > 0;) copy->removeChildId(copy->childIdAt(i));
+  return copy;
+}
+
+// The dimension's "TEXT" field goes with its measurement text into the new block: a copy on the
+// first multiline text, its code written as the dimension writes its text.
+void carryTextField(OdDbDimension* dimension, OdDimRecomputor& recomputor,
+                    const OdDimensionInfo& vars, const OdDimEntityList& entities) {
+  if (!dimension->ownsFieldDictionary()) return;
+  OdDbMText* text = nullptr;
+  for (const OdDbEntityPtr& entity : entities)
+    if ((text = OdDbMText::cast(entity.get()).get()) != nullptr) break;
+  if (!text) return;
+  OdDbObjectPtr found = dimension->openFieldByName(u"TEXT", OdDb::kForWrite);
+  const OdDbField* field = OdDbField::cast(found.get()).get();
+  if (!field) throw OdError(eInvalidInput);
+  text->upgradeToWrite();
+  text->removeField(OdString(u"TEXT"));
+  OdDbFieldPtr copy = copyOfField(field);
+  text->setField(OdString(u"TEXT"), copy.get());
+  recomputor.dimensionText = copy->composeFieldCode(0);
+  recomputor.measurement = OdDbDimensionImpl::getImpl(dimension)->m_measurement;
+  copy->assignFieldCode(recomputor.formatMeasurementText(vars), 0);
+  for (int i = 0; i < field->countChildFields(); ++i) {
+    OdDbFieldPtr child = field->openChildAt(i, OdDb::kForRead);
+    if (child.isNull()) throw OdError_NotThatKindOfClass();
+    OdDbFieldPtr childCopy = copyOfField(child.get());
+    copy->setField(OdString(), childCopy.get());
+  }
 }
 
 void storeBlockEntities(OdDbDimension* dimension, const OdDimScaleRecord* scale,
@@ -181,6 +218,7 @@ void odDimRebuildBlockForScale(OdDbDimension* dimension, const OdDimScaleRecord*
   record->m_blockInsertionPoint = OdGePoint2d();
   record->m_blockScale = OdGeScale3d(1.0, 1.0, 1.0);
   record->m_blockRotation = 0.0;
+  carryTextField(dimension, *recomputor, vars, entities);
 }
 
 void OdRecomputeDimBlockModule::initApp() {

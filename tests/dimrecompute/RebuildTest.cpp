@@ -10,6 +10,7 @@
 #include "DbDump.h"
 #include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbRadialDimension.h"
@@ -500,6 +501,36 @@ TEST_F(Rebuild, DegenerateAndHugeDimensionsBuildWithoutFailing) {
       radialRecord(false, OdGePoint3d(-1e300, 0, 0), OdGePoint3d(1e300, 1e300, 0), 1e300) +
       radialRecord(true, OdGePoint3d(), OdGePoint3d(1e-300, 0, 0), -1e300));
   ASSERT_EQ(ids.size(), 11u);
+}
+
+// The dimension's "TEXT" field goes with each rebuild onto the new block's text: a copy, its
+// code written as the dimension writes its text ("<>" the measurement), its child copied too.
+TEST_F(Rebuild, ATextFieldIsCarriedOntoTheTextOfEveryNewBlock) {
+  const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 3, 4, 10, false));
+  ASSERT_EQ(ids.size(), 1u);
+  OdDbObjectPtr object = ids[0].openObject(OdDb::kForWrite);
+  OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
+  OdDbFieldPtr field = OdDbField::createObject();
+  dimension->setField(OdString(u"TEXT"), field.get());
+  OdDbFieldPtr child = OdDbField::createObject();
+  field->setField(OdString(), child.get());
+  child->setFieldCode(OdString(u"%<\\AcVar Filename>%"));
+  field->assignFieldCode(OdString(u"Span <> %<\\_FldIdx 0>%"), 0x80);
+  for (int rebuild = 0; rebuild < 2; ++rebuild) {
+    odDimRebuildBlock(dimension);
+    const OdDbMTextPtr text = blockText(ids[0]);
+    ASSERT_FALSE(text.isNull());
+    OdDbObjectPtr carriedObject = text->openFieldByName(OdString(u"TEXT"));
+    const OdDbField* carried = OdDbField::cast(carriedObject.get()).get();
+    ASSERT_NE(carried, nullptr) << rebuild;
+    EXPECT_NE(carried->selfId(), field->selfId());
+    EXPECT_EQ(carried->fieldCode().toUtf8().find("<>"), std::string::npos)
+        << carried->fieldCode().toUtf8();
+    EXPECT_NE(carried->fieldCode().toUtf8().find("Span 3"), std::string::npos)
+        << carried->fieldCode().toUtf8();
+    ASSERT_EQ(carried->countChildFields(), 1);
+    EXPECT_NE(carried->childIdAt(0), child->selfId());
+  }
 }
 
 TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
