@@ -65,6 +65,20 @@ class OdDbLeaderImpl : public OdDbEntityImpl {
   mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
 };
 
+// The dimension variables a leader has its own getter and setter of: suffix, variable, kind,
+// DXF code of the override.
+#define ODDB_LEADER_DIMVARS(X)        \
+  X(Dimasz, dimasz, Real, 41)         \
+  X(Dimclrd, dimclrd, Color, 176)     \
+  X(Dimgap, dimgap, Real, 147)        \
+  X(Dimlwd, dimlwd, LineWeight, 371)  \
+  X(Dimldrblk, dimldrblk, Id, 341)    \
+  X(Dimsah, dimsah, Bool, 173)        \
+  X(Dimscale, dimscale, Real, 40)     \
+  X(Dimtad, dimtad, Int16, 77)        \
+  X(Dimtxsty, dimtxsty, Id, 340)      \
+  X(Dimtxt, dimtxt, Real, 140)
+
 class OdDbLeader : public OdDbCurve {
  public:
   ODRX_DECLARE_MEMBERS(OdDbLeader);
@@ -93,6 +107,44 @@ class OdDbLeader : public OdDbCurve {
   void moveToPlane(const OdGePlane& plane);
   // The dimension variables the leader draws with: its style's with its own overrides.
   OdDimensionInfo effectiveDimensionVariables() const;
+
+  // ---- editing (OdDbLeaderEditing.cpp) ----
+  // The path edited is the one of the drawing's current annotation scale when the leader is
+  // annotative and has a record of that scale other than its default one; else its own.
+  // Removes the last vertex (nothing without vertices).
+  void dropLastVertex();
+  // Puts the point, taken into the leader's plane, at `index` (28 "Invalid index" outside the
+  // path); false, and nothing changes, when it equals the vertex before or after.
+  bool replaceVertex(int index, const OdGePoint3d& point);
+  // Added to the note's attachment point when the last vertex follows the note.
+  OdGeVector3d annotationShift() const;
+  void setAnnotationShift(const OdGeVector3d& shift);
+  OdGeVector3d annotationAxis() const;
+  // 0 multiline text, 1 tolerance frame, 2 block reference, 3 none.
+  int annotationKind() const;
+  // Binds the note (unbinding the one before): a multiline text, a tolerance frame or a block
+  // reference, which then tells the leader of its changes; a null id leaves the leader without
+  // one. 5 "Invalid input" for an id that does not open or an object of another class; 28
+  // "Invalid index" for a block reference bound to a leader without vertices.
+  void bindAnnotation(const OdDbObjectId& annotationId);
+  // The same, then the note's axis, its box and the hookline's side.
+  void bindAnnotationWithBox(const OdDbObjectId& annotationId, const OdGeVector3d& axis,
+                             double width, double height, bool hookAlongAxis);
+  // The note stops telling the leader of its changes; the leader has none.
+  void unbindAnnotation();
+  // The bound note erased leaves the leader without one; unerased (it still holds the leader
+  // among its reactors), bound again.
+  void erased(const OdDbObject* object, bool erasing) override;
+
+  // The dimension variables the leader uses, as it sees them (its override, else its style's),
+  // and setters that store its own override after the style's range checks.
+#define ODDB_LEADER_DIMVAR_DECLARE(Suffix, member, kind, code) \
+  OdDimVarType::kind member() const;                           \
+  void set##Suffix(const OdDimVarType::kind& value);
+  ODDB_LEADER_DIMVARS(ODDB_LEADER_DIMVAR_DECLARE)
+#undef ODDB_LEADER_DIMVAR_DECLARE
+  // The arrowhead of that standard name (found, else made).
+  void setDimldrblkByName(const OdString& arrowName);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

@@ -1,5 +1,6 @@
 // Leaders as curves and leaders following their notes.
 #include <cmath>
+#include <functional>
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbLeader.h"
@@ -212,6 +213,131 @@ TEST_F(LeaderTest, AuditUnbindsWhatDoesNotMatch) {
     EXPECT_EQ(audit.errorsFixed(), c.errors);
     EXPECT_EQ(OdDbLeaderImpl::getImpl(leader.get())->m_annotationKind, c.kindAfter);
     EXPECT_EQ(!leader->annotationObjId().isNull(), c.idAfter);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+bool reactsTo(const OdDbObject* note, const OdDbObjectId& leader) {
+  const OdDbObjectIdArray reactors = note->persistentReactorIds();
+  for (const OdDbObjectId& id : reactors)
+    if (id == leader) return true;
+  return false;
+}
+
+// The leader's own editing operations, case by case on a leader (0, 0)-(10, 0)-(12, 5) in a
+// drawing.
+TEST_F(LeaderTest, EditingCases) {
+  struct Case {
+    const char* name;
+    std::function<void(OdDbDatabase*, OdDbLeader*)> check;
+  };
+  const Case cases[] = {
+      {"a replaced vertex goes into the plane; one equal to a neighbour is refused",
+       [](OdDbDatabase*, OdDbLeader* leader) {
+         EXPECT_TRUE(leader->replaceVertex(1, OdGePoint3d(8, 1, 5)));
+         EXPECT_EQ(leader->vertexAt(1), OdGePoint3d(8, 1, 0));
+         EXPECT_FALSE(leader->replaceVertex(1, OdGePoint3d(12, 5, 0)));
+         EXPECT_FALSE(leader->replaceVertex(2, OdGePoint3d(8, 1, 0)));
+         EXPECT_EQ(leader->vertexAt(2), OdGePoint3d(12, 5, 0));
+       }},
+      {"the first vertex is compared with the second alone",
+       [](OdDbDatabase*, OdDbLeader* leader) {
+         EXPECT_TRUE(leader->replaceVertex(0, OdGePoint3d(12, 5, 0)));
+         EXPECT_FALSE(leader->replaceVertex(0, OdGePoint3d(10, 0, 0)));
+       }},
+      {"an index outside the path raises 28",
+       [](OdDbDatabase*, OdDbLeader* leader) {
+         EXPECT_TRUE(raises(eInvalidIndex, [&] { leader->replaceVertex(3, OdGePoint3d()); }));
+         EXPECT_TRUE(raises(eInvalidIndex, [&] { leader->replaceVertex(-1, OdGePoint3d()); }));
+       }},
+      {"the last vertex is dropped, and nothing more once none is left",
+       [](OdDbDatabase*, OdDbLeader* leader) {
+         leader->dropLastVertex();
+         EXPECT_EQ(leader->numVertices(), 2);
+         for (int i = 0; i < 3; ++i) leader->dropLastVertex();
+         EXPECT_EQ(leader->numVertices(), 0);
+       }},
+      {"the note's shift is kept", [](OdDbDatabase*, OdDbLeader* leader) {
+         leader->setAnnotationShift(OdGeVector3d(1, 2, 0));
+         EXPECT_EQ(leader->annotationShift(), OdGeVector3d(1, 2, 0));
+       }},
+      {"a bound block reference fixes the offset of the last vertex and hears of changes",
+       [](OdDbDatabase* db, OdDbLeader* leader) {
+         OdDbBlockReferencePtr insert = appendInsertToModelSpace(db);
+         insert->setPosition(OdGePoint3d(20, 5, 0));
+         leader->bindAnnotation(insert->selfId());
+         EXPECT_EQ(leader->annotationKind(), int(OdDbLeaderImpl::kBlockRef));
+         EXPECT_EQ(OdDbLeaderImpl::getImpl(leader)->m_geometry.blockShift,
+                   OdGeVector3d(-8, 0, 0));
+         EXPECT_TRUE(reactsTo(insert.get(), leader->selfId()));
+       }},
+      {"a text bound with its box; unbound it no longer tells the leader",
+       [](OdDbDatabase* db, OdDbLeader* leader) {
+         OdDbMTextPtr text = OdDbMText::createObject();
+         appendLeaderTestEntity(db, text.get());
+         leader->bindAnnotationWithBox(text->selfId(), OdGeVector3d(0, 1, 0), 6, 2, false);
+         EXPECT_EQ(leader->annotationKind(), int(OdDbLeaderImpl::kMText));
+         EXPECT_EQ(leader->annotationAxis(), OdGeVector3d(0, 1, 0));
+         EXPECT_EQ(OdDbLeaderImpl::getImpl(leader)->m_boxWidth, 6.0);
+         EXPECT_TRUE(reactsTo(text.get(), leader->selfId()));
+         leader->unbindAnnotation();
+         EXPECT_EQ(leader->annotationKind(), int(OdDbLeaderImpl::kNoAnnotation));
+         EXPECT_TRUE(leader->annotationObjId().isNull());
+         EXPECT_FALSE(reactsTo(text.get(), leader->selfId()));
+       }},
+      {"an object of another kind raises 5 and leaves the leader without a note",
+       [](OdDbDatabase* db, OdDbLeader* leader) {
+         OdDbMTextPtr text = OdDbMText::createObject();
+         appendLeaderTestEntity(db, text.get());
+         leader->bindAnnotation(text->selfId());
+         EXPECT_TRUE(raises(eInvalidInput, [&] { leader->bindAnnotation(leader->selfId()); }));
+         EXPECT_EQ(leader->annotationKind(), int(OdDbLeaderImpl::kNoAnnotation));
+         EXPECT_FALSE(reactsTo(text.get(), leader->selfId()));
+       }},
+      {"an erased note leaves the leader without one",
+       [](OdDbDatabase* db, OdDbLeader* leader) {
+         OdDbObjectId textId;
+         {
+           OdDbMTextPtr text = OdDbMText::createObject();
+           appendLeaderTestEntity(db, text.get());
+           textId = text->selfId();
+         }
+         leader->bindAnnotation(textId);
+         const OdDbObjectId leaderId = leader->selfId();
+         leader->downgradeToRead();
+         const auto boundNote = [&] {
+           OdDbObjectPtr seen = leaderId.openObject();
+           return OdDbLeader::cast(seen.get())->annotationObjId();
+         };
+         {
+           OdDbObjectPtr text = textId.openObject(OdDb::kForWrite);
+           ASSERT_EQ(text->setErasedState(true), eOk);
+         }
+         EXPECT_TRUE(boundNote().isNull());
+       }},
+      {"the leader's own overrides of the dimension variables, checked as a style checks them",
+       [](OdDbDatabase*, OdDbLeader* leader) {
+         leader->setDimasz(0.5);
+         leader->setDimtad(1);
+         leader->setDimsah(true);
+         leader->setDimldrblkByName(OdString(u"_Dot"));
+         EXPECT_EQ(leader->dimasz(), 0.5);
+         EXPECT_EQ(leader->dimtad(), 1);
+         EXPECT_TRUE(leader->dimsah());
+         EXPECT_FALSE(leader->dimldrblk().isNull());
+         EXPECT_FALSE(leader->xdataForApplication(OdString(u"ACAD")).isNull());
+         EXPECT_THROW(leader->setDimasz(-1.0), OdError_InvalidSysvarValue);
+         EXPECT_EQ(leader->dimasz(), 0.5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbLeaderPtr leader = leaderThrough({{0, 0, 0}, {10, 0, 0}, {12, 5, 0}});
+    appendLeaderTestEntity(m_db.get(), leader.get());
+    c.check(m_db.get(), leader.get());
   }
 }
 
