@@ -102,6 +102,10 @@ class OdDbDimension : public OdDbEntity {
 
   // A change of its dimension style reaches the dimension's watcher (OdDbEvalWatchers.h).
   void modified(const OdDbObject* object) override;
+  // Closing a new or changed dimension of a drawing (not while the drawing is read, nor during
+  // undo) builds its block again when the recompute module is loaded; a constraint's display is
+  // built when drawn.
+  void closeHook() override;
 
   // Drawing: the block nested under the block transform. A dimension without a block draws
   // nothing and tells the drawing context so.

@@ -95,6 +95,21 @@ OdResult OdDbDimension::transformByDefault(const OdGeMatrix3d& xform) {
   return eOk;
 }
 
+void OdDbDimension::closeHook() {
+  const OdDbDatabase* db = hostDatabase();
+  if (db && !db->isBeingLoaded() && !isUndoing() && !isMarkedErased() &&
+      (isNewObject() || isModified()) && !isConstraintDimension()) {
+    if (OdDbDimensionRecomputePEPtr recompute = odDimensionRecomputePE(this); !recompute.isNull()) {
+      try {
+        recompute->rebuildDimensionBlock(this);
+      } catch (const OdError&) {
+        // A rebuild that cannot be made keeps the block the dimension has.
+      }
+    }
+  }
+  OdDbEntity::closeHook();
+}
+
 OdResult OdDbDimension::getTransformedCopyDefault(const OdGeMatrix3d& xform,
                                                   OdDbEntityPtr& copy) const {
   assertReadEnabled();

@@ -10,7 +10,9 @@
 #include "DbDump.h"
 #include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbField.h"
+#include "db/core/OdResBuf.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbRadialDimension.h"
@@ -531,6 +533,20 @@ TEST_F(Rebuild, ATextFieldIsCarriedOntoTheTextOfEveryNewBlock) {
     ASSERT_EQ(carried->countChildFields(), 1);
     EXPECT_NE(carried->childIdAt(0), child->selfId());
   }
+}
+
+// A dimension closed after a change gets its block built again; one only read keeps its block.
+TEST_F(Rebuild, AChangedDimensionIsBuiltAgainWhenClosed) {
+  const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 3, 4, 10, false));
+  ASSERT_EQ(ids.size(), 1u);
+  const double before = blockText(ids[0])->textHeight();
+  ids[0].openObject(OdDb::kForRead);
+  EXPECT_EQ(blockText(ids[0])->textHeight(), before);
+  {
+    OdDbObjectPtr object = ids[0].openObject(OdDb::kForWrite);
+    odPutDstyleOverride(object.get(), 140, *OdResBuf::newRb(1040, before * 3));
+  }
+  EXPECT_NEAR(blockText(ids[0])->textHeight(), before * 3, 1e-9);
 }
 
 TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {

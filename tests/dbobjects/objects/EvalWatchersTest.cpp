@@ -113,7 +113,7 @@ TEST_F(EvalWatchersTest, StyleChangesMarkDimensionsFramesAndTablesModified) {
 }
 
 // A moved note reaches its leader, which follows it (opened for write, so its graphics are made
-// again); an erased note is not followed.
+// again); an erased note is not followed but let go of.
 TEST_F(EvalWatchersTest, LeaderHearsItsNoteUnlessTheNoteIsErased) {
   OdDbMTextPtr note = OdDbMText::createObject();
   note->setContents(u"Note");
@@ -133,9 +133,19 @@ TEST_F(EvalWatchersTest, LeaderHearsItsNoteUnlessTheNoteIsErased) {
   moved->setLocation(OdGePoint3d(20, 15, 0));
   moved.release();
   EXPECT_GE(m_heard.count, 1);
-  m_heard.count = 0;
+  OdGePoint3d followed;
+  {
+    OdDbObjectPtr seen = leaderId.openObject();
+    followed = OdDbLeader::cast(seen.get())->vertexAt(1);
+  }
   noteId.openObject(OdDb::kForWrite)->setErasedState(true);
-  EXPECT_EQ(m_heard.count, 0);
+  // Erased, the note is let go of, not followed.
+  {
+    OdDbObjectPtr seen = leaderId.openObject();
+    const OdDbLeader* after = OdDbLeader::cast(seen.get()).get();
+    EXPECT_TRUE(after->annotationObjId().isNull());
+    EXPECT_EQ(after->vertexAt(1), followed);
+  }
   leaderId.openObject(OdDb::kForWrite)->removeTransientReactor(&m_heard);
 }
 
