@@ -63,7 +63,8 @@ class OdDbFcf : public OdDbEntity {
   void setDimensionStyle(const OdDbObjectId& styleId);
   OdDimensionInfo effectiveDimensionVariables() const;
   // The frame's corners (top-left, top-right, bottom-right, bottom-left) as laid out through
-  // `context` (text measured by it; a plain estimate without one).
+  // `context` (text measured by it; a plain estimate without one), where and as large as the
+  // drawing's current annotation scale shows an annotative frame.
   void boxCorners(OdGiContext* context, std::vector<OdGePoint3d>& corners) const;
 
   // A change of its dimension style reaches the frame's watcher (OdDbEvalWatchers.h).
@@ -85,5 +86,10 @@ class OdDbFcf : public OdDbEntity {
 
  private:
   void drawFcf(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbFcfPlacement& placement) const;
+  // Where the pass (null: the drawing's current annotation scale) shows an annotative frame: its
+  // record's place, sized by the scales' ratio; false when it shows none of it.
+  bool placementAtScale(const OdGiCommonDraw* draw, OdDbFcfPlacement& placement) const;
+  // Whether the frame is annotative with records per scale.
+  bool drawsPerScale() const;
 };
 using OdDbFcfPtr = OdSmartPtr<OdDbFcf>;

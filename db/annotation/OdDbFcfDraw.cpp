@@ -261,15 +261,40 @@ OdDimensionInfo OdDbFcf::effectiveDimensionVariables() const {
   return odEffectiveDimensionVariables(this, OdDbFcfImpl::getImpl(this)->m_dimStyleId);
 }
 
+bool OdDbFcf::drawsPerScale() const {
+  const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
+  odDbTakeFiledScaleRecords(this, frame.m_scaleRecordsTaken);
+  const OdDbContextDataSet::Contexts* records = frame.annotationScaleRecords();
+  return frame.isAnnotative(this) && records && !records->empty();
+}
+
+bool OdDbFcf::placementAtScale(const OdGiCommonDraw* draw, OdDbFcfPlacement& placement) const {
+  const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
+  OdDbObjectContextData* shown = nullptr;
+  double factor = 1.0;
+  placement = fcfOwnPlacement(frame);
+  if (!odAnnoScaleForDraw(draw, this, shown, factor, false)) return false;
+  const auto* record = dynamic_cast<const OdDbFcfObjectContextData*>(shown);
+  if (record && !record->fetchIsDefault()) {
+    placement.location = record->location;
+    if (!record->direction.isZeroLength()) placement.direction = record->direction;
+  }
+  placement.sizeFactor = factor;
+  return true;
+}
+
 bool OdDbFcf::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
-  // An annotative frame with per-scale records is drawn per viewport at its scale (an explode
-  // takes its own place).
-  if (worldDraw->regenerationKind() < kOdGiForExplode) {
-    odDbTakeFiledScaleRecords(this, frame.m_scaleRecordsTaken);
-    const OdDbContextDataSet::Contexts* records = frame.annotationScaleRecords();
-    if (frame.isAnnotative(this) && records && !records->empty()) return false;
+  // An annotative frame with per-scale records is drawn per viewport at its scale, and measured
+  // for the extents at the drawing's current one (an explode takes its own place).
+  const OdGiRegenType regen = worldDraw->regenerationKind();
+  if ((regen < kOdGiForExplode || regen == kOdGiForExtents) && drawsPerScale()) {
+    if (regen != kOdGiForExtents) return false;
+    OdDbFcfPlacement placement;
+    if (placementAtScale(worldDraw, placement))
+      drawFcf(worldDraw, worldDraw->worldGeometry(), placement);
+    return true;
   }
   drawFcf(worldDraw, worldDraw->worldGeometry(), fcfOwnPlacement(frame));
   return true;
@@ -277,18 +302,9 @@ bool OdDbFcf::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
 
 void OdDbFcf::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   assertReadEnabled();
-  const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
-  OdDbObjectContextData* shown = nullptr;
-  double factor = 1.0;
-  if (!odAnnoScaleForDraw(viewportDraw, this, shown, factor, false)) return;
-  OdDbFcfPlacement placement = fcfOwnPlacement(frame);
-  const auto* record = dynamic_cast<const OdDbFcfObjectContextData*>(shown);
-  if (record && !record->fetchIsDefault()) {
-    placement.location = record->location;
-    if (!record->direction.isZeroLength()) placement.direction = record->direction;
-  }
-  placement.sizeFactor = factor;
-  drawFcf(viewportDraw, viewportDraw->viewportGeometry(), placement);
+  OdDbFcfPlacement placement;
+  if (placementAtScale(viewportDraw, placement))
+    drawFcf(viewportDraw, viewportDraw->viewportGeometry(), placement);
 }
 
 void OdDbFcf::drawFcf(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbFcfPlacement& placement) const {
@@ -338,7 +354,9 @@ void OdDbFcf::drawFcf(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
 void OdDbFcf::boxCorners(OdGiContext* context, std::vector<OdGePoint3d>& corners) const {
   assertReadEnabled();
   const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
-  const FcfLayout layout = layOutFcf(frame, effectiveDimensionVariables(), context, fcfOwnPlacement(frame));
+  OdDbFcfPlacement placement = fcfOwnPlacement(frame);
+  if (drawsPerScale() && !placementAtScale(nullptr, placement)) placement = fcfOwnPlacement(frame);
+  const FcfLayout layout = layOutFcf(frame, effectiveDimensionVariables(), context, placement);
   corners.clear();
   if (layout.separators.empty()) return;
   const double top = layout.halfHeights[0];

@@ -44,6 +44,10 @@ class OdDbLeaderImpl : public OdDbEntityImpl {
   // meets the note's axis at between 15 and 165 degrees.
   bool computeHookline(const OdDbLeaderGeometry& geometry) const;
   void refreshHookline() { m_hooklinePresent = computeHookline(m_geometry); }
+  // The path of the drawing's current annotation scale: its record's when the leader is
+  // annotative and has a record of that scale other than its default one, else its own
+  // (OdDbLeaderEditing.cpp).
+  OdDbLeaderGeometry& pathAtCurrentScale(const OdDbObject* leader);
   // The interpolating spline of a spline path through `points`; false with fewer than two
   // distinct points.
   bool buildPathSpline(const std::vector<OdGePoint3d>& points, const OdDbLeaderGeometry& geometry,

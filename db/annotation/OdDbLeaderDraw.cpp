@@ -271,9 +271,10 @@ void OdDbLeader::drawLeaderPath(const OdGiCommonDraw* worldDraw, OdGiGeometry& o
 
 OdResult OdDbLeader::computeGeometricExtents(OdGeExtents3d& extents) const {
   assertReadEnabled();
-  const OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
+  // The path the drawing's current annotation scale shows.
+  OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
   extents = OdGeExtents3d();
-  for (const OdGePoint3d& point : leader.m_geometry.vertices) extents.addPoint(point);
+  for (const OdGePoint3d& point : leader.pathAtCurrentScale(this).vertices) extents.addPoint(point);
   return extents.isValidExtents() ? eOk : eInvalidExtents;
 }
 

@@ -16,20 +16,9 @@
 
 namespace {
 
-// The path an edit works on: the current annotation scale's record of an annotative leader when
-// it is not the default one, else the leader's own.
+// The path an edit works on.
 OdDbLeaderGeometry& editedPath(const OdDbLeader* leader) {
-  OdDbLeaderImpl* impl = OdDbLeaderImpl::getImpl(leader);
-  odDbTakeFiledScaleRecords(leader, impl->m_scaleRecordsTaken);
-  if (impl->isAnnotative(leader)) {
-    OdDbObjectContextData* record = impl->currentScaleContextData();
-    if (record && !record->fetchIsDefault()) {
-      auto* leaderRecord = dynamic_cast<OdDbLeaderObjectContextData*>(record);
-      if (!leaderRecord) throw OdError_NotThatKindOfClass();
-      return leaderRecord->geometry;
-    }
-  }
-  return impl->m_geometry;
+  return OdDbLeaderImpl::getImpl(leader)->pathAtCurrentScale(leader);
 }
 
 OdGePoint3d intoLeaderPlane(const OdDbLeaderImpl* impl, const OdGePoint3d& point) {
@@ -71,6 +60,19 @@ void storeLeaderOverride(OdDbLeader* leader, int code, const OdDimensionInfo& va
 }
 
 }  // namespace
+
+OdDbLeaderGeometry& OdDbLeaderImpl::pathAtCurrentScale(const OdDbObject* leader) {
+  odDbTakeFiledScaleRecords(leader, m_scaleRecordsTaken);
+  if (isAnnotative(leader)) {
+    OdDbObjectContextData* record = currentScaleContextData();
+    if (record && !record->fetchIsDefault()) {
+      auto* leaderRecord = dynamic_cast<OdDbLeaderObjectContextData*>(record);
+      if (!leaderRecord) throw OdError_NotThatKindOfClass();
+      if (!leaderRecord->geometry.vertices.empty()) return leaderRecord->geometry;
+    }
+  }
+  return m_geometry;
+}
 
 void OdDbLeader::dropLastVertex() {
   assertWriteEnabled();

@@ -1,10 +1,11 @@
 // Zoom to extents measures a drawing before anything of it was drawn: annotative objects must
 // stand there where their record of the current annotation scale puts them, filed records or
-// not (tests/app/data/annotative_objects.dxf, current scale 1:2).
+// not (tests/app/data/annotative_objects.dxf and annotative_leaders.dxf, current scale 1:2).
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <sstream>
 #include "app/KestrixApp.h"
+#include "db/annotation/OdDbFcf.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -36,6 +37,49 @@ TEST(AnnotativeExtents, ObjectsAsReadStandWhereTheCurrentScalePutsThem) {
     EXPECT_GE(text.minPoint().y, 4.9) << "multiline text";
     EXPECT_GE(text.maxPoint().y, 9.9) << "multiline text";
     EXPECT_GE(extentsOf(0x110).maxPoint().x, 49.9) << "block reference";
+  }
+  app.ExitInstance();
+}
+
+}  // namespace
+namespace {
+
+// The multileader, tolerance frame and leader of tests/app/data/annotative_leaders.dxf (current
+// scale 1:2) stand where their 1:2 records put them: the multileader's text up at (10, 15), the
+// frame at (30, 15) twice its own size (its box corners too), the leader's path through
+// (80, 20).
+TEST(AnnotativeExtents, LeadersAndFramesStandWhereTheCurrentScalePutsThem) {
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  app.InitInstance({"/?"});
+  {
+    const std::string path =
+        (std::filesystem::path(KX_TEST_DATA_DIR) / "annotative_leaders.dxf").string();
+    OdStreamBufPtr stream = odrxSystemServices()->createFile(
+        OdString::fromUtf8(path), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    OdDbDatabasePtr db = app.converter.services.readDrawingStream(stream.get());
+    ASSERT_FALSE(db.isNull());
+    auto open = [&](OdUInt64 handle) {
+      return OdDbEntity::cast(db->getOdDbObjectId(OdDbHandle(handle)).openObject().get());
+    };
+    auto fastExtents = [&](OdUInt64 handle) {
+      OdGeExtents3d extents = OdGeExtents3d::kInvalid;
+      EXPECT_TRUE(odEntityFastExtents(open(handle).get(), extents)) << handle;
+      return extents;
+    };
+    EXPECT_GE(fastExtents(0x100).maxPoint().y, 15.0) << "multileader";
+    const OdGeExtents3d frame = fastExtents(0x110);
+    EXPECT_NEAR(frame.minPoint().y, 10.0, 1e-6) << "tolerance frame";
+    EXPECT_NEAR(frame.maxPoint().y, 20.0, 1e-6) << "tolerance frame";
+    std::vector<OdGePoint3d> corners;
+    OdDbFcf::cast(open(0x110).get())->boxCorners(nullptr, corners);
+    ASSERT_EQ(corners.size(), 4u);
+    EXPECT_NEAR(corners[0].y - corners[3].y, 10.0, 1e-6) << "twice the frame's 5 high row";
+    EXPECT_NEAR(corners[0].y, 20.0, 1e-6);
+    OdGeExtents3d leader;
+    ASSERT_EQ(open(0x120)->geometricExtents(leader), eOk);
+    EXPECT_EQ(leader.maxPoint(), OdGePoint3d(90, 20, 0)) << "leader";
+    EXPECT_EQ(fastExtents(0x120).maxPoint().y, 20.0) << "leader";
   }
   app.ExitInstance();
 }
