@@ -17,7 +17,6 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockEntityErase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include "dimrecompute/OdDimRecomputor.h"
@@ -110,12 +109,31 @@ void storeBlockEntities(OdDbDimension* dimension, const OdDimScaleRecord* scale,
   OdDbBlockTableRecordPtr block =
       scale ? scaleBlockToFill(dimension, *scale->record) : ownBlockToFill(dimension);
   if (block.isNull()) throw OdError(eNotApplicable);
-  // The old entities go; the new ones take their place.
-  odDbEraseBlockEntities(block.get());
+  // The new entities take the ids (and graphics-cache nodes) of the old ones in order; the ones
+  // left over are added, or the old ones left over erased.
+  std::vector<OdDbObjectId> old;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    old.push_back(it->objectId());
   const OdDbObjectId layer = dimension->layerId();
+  std::size_t reused = 0;
   for (const OdDbEntityPtr& entity : entities) {
     if (!layer.isNull() && !OdDbPoint::cast(entity.get())) entity->setLayerId(layer, true, true);
-    block->appendOdDbEntity(entity.get());
+    OdDbObjectPtr previous;
+    while (previous.isNull() && reused < old.size()) {
+      try {
+        previous = old[reused].openObject(OdDb::kForWrite);
+      } catch (const OdError&) {
+      }
+      ++reused;
+    }
+    if (previous.isNull())
+      block->appendOdDbEntity(entity.get());
+    else
+      previous->handOverIdentityAndGsNode(entity.get(), false, false);
+  }
+  for (; reused < old.size(); ++reused) {
+    OdDbObjectPtr surplus = old[reused].openObject(OdDb::kForWrite);
+    if (!surplus.isNull()) surplus->setErasedState(true);
   }
 }
 

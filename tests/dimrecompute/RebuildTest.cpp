@@ -549,6 +549,34 @@ TEST_F(Rebuild, AChangedDimensionIsBuiltAgainWhenClosed) {
   EXPECT_NEAR(blockText(ids[0])->textHeight(), before * 3, 1e-9);
 }
 
+// A rebuild hands the ids of the block's entities on to the new ones in order; old ones left
+// over are erased.
+TEST_F(Rebuild, TheNewEntitiesTakeTheIdsOfTheOldOnes) {
+  const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 3, 4, 10, false));
+  ASSERT_EQ(ids.size(), 1u);
+  auto blockEntities = [&] {
+    std::vector<OdDbObjectId> found;
+    OdDbObjectPtr object = ids[0].openObject();
+    OdDbObjectPtr blockObject = OdDbDimension::cast(object.get())->findDimBlock();
+    const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(blockObject.get()).get();
+    for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      found.push_back(it->objectId());
+    return found;
+  };
+  const std::vector<OdDbObjectId> first = blockEntities();
+  OdDbObjectPtr object = ids[0].openObject(OdDb::kForWrite);
+  OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
+  odDimRebuildBlock(dimension);
+  EXPECT_EQ(blockEntities(), first);
+  // A blank text: no text entity (and an unbroken dimension line), fewer entities.
+  OdDbDimensionImpl::getImpl(dimension)->m_dimensionText = u" ";
+  odDimRebuildBlock(dimension);
+  const std::vector<OdDbObjectId> fewer = blockEntities();
+  ASSERT_LT(fewer.size(), first.size());
+  EXPECT_TRUE(std::equal(fewer.begin(), fewer.end(), first.begin()));
+  for (std::size_t i = fewer.size(); i < first.size(); ++i) EXPECT_TRUE(first[i].isErased()) << i;
+}
+
 TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
   ASSERT_EQ(readDimensions(linearRecord(0, 0, 40, 0, 10, false)).size(), 1u);
   module = nullptr;
