@@ -6,8 +6,9 @@
 #include "db/annotation/OdDbAlignedDimension.h"
 #include "db/annotation/OdDbArcDimension.h"
 #include "db/annotation/OdDbDiametricDimension.h"
-#include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderRecomputePE.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
@@ -21,7 +22,6 @@
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdDimScaleContext.h"
-#include "db/annotation/OdDbDimensionContextData.h"
 #include "dimrecompute/OdMLeaderBreaks.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -72,7 +72,8 @@ OdDbBlockTableRecordPtr scaleBlockToFill(OdDbDimension* dimension,
 // fields goes wrong the first time either is erased, copied or filed).
 OdDbFieldPtr copyOfField(const OdDbField* source) {
   OdDbFieldPtr copy = OdDbField::cast(source->clone().get());
-  if (copy.isNull()) throw OdError_NotThatKindOfClass(source->isA()->name(), OdDbField::desc()->name());
+  if (copy.isNull())
+    throw OdError_NotThatKindOfClass(source->isA()->name(), OdDbField::desc()->name());
   for (int i = copy->countChildFields(); i-- > 0;) copy->removeChildId(copy->childIdAt(i));
   return copy;
 }

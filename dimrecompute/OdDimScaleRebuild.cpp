@@ -43,8 +43,8 @@ std::vector<ScaleRecordToBuild> scaleRecordsToBuild(OdDbDimension* dimension) {
       auto* record = dynamic_cast<OdDbDimensionObjectContextData*>(each.get());
       double ratio = 0.0;
       if (!record || !odAnnoScaleRatio(record, ratio) || !usableRatio(ratio)) continue;
-      found.push_back({OdDbDimensionObjectContextDataPtr(record), OdDbDimensionContextRecordPtr(),
-                       ratio});
+      found.push_back(
+          {OdDbDimensionObjectContextDataPtr(record), OdDbDimensionContextRecordPtr(), ratio});
     }
     return found;
   }

@@ -180,10 +180,9 @@ void OdDbDimension::drawConstraintDisplay(OdGiViewportDraw* viewportDraw) const 
   for (const OdDbEntityPtr& entity : entities) block->appendOdDbEntity(entity.get());
   const OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(this);
   OdGiGeometry& geometry = viewportDraw->viewportGeometry();
-  BlockTransformScope scope(geometry,
-                            OdGeMatrix3d::planeToWorld(impl->m_normal) *
-                                OdGeMatrix3d::translation(
-                                    OdGeVector3d(0.0, 0.0, impl->m_textPosition.z)));
+  BlockTransformScope scope(
+      geometry, OdGeMatrix3d::planeToWorld(impl->m_normal) *
+                    OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, impl->m_textPosition.z)));
   geometry.drawNested(block.get());
 }
 

@@ -71,16 +71,16 @@ class OdDbLeaderImpl : public OdDbEntityImpl {
 
 // The dimension variables a leader has its own getter and setter of: suffix, variable, kind,
 // DXF code of the override.
-#define ODDB_LEADER_DIMVARS(X)        \
-  X(Dimasz, dimasz, Real, 41)         \
-  X(Dimclrd, dimclrd, Color, 176)     \
-  X(Dimgap, dimgap, Real, 147)        \
-  X(Dimlwd, dimlwd, LineWeight, 371)  \
-  X(Dimldrblk, dimldrblk, Id, 341)    \
-  X(Dimsah, dimsah, Bool, 173)        \
-  X(Dimscale, dimscale, Real, 40)     \
-  X(Dimtad, dimtad, Int16, 77)        \
-  X(Dimtxsty, dimtxsty, Id, 340)      \
+#define ODDB_LEADER_DIMVARS(X)       \
+  X(Dimasz, dimasz, Real, 41)        \
+  X(Dimclrd, dimclrd, Color, 176)    \
+  X(Dimgap, dimgap, Real, 147)       \
+  X(Dimlwd, dimlwd, LineWeight, 371) \
+  X(Dimldrblk, dimldrblk, Id, 341)   \
+  X(Dimsah, dimsah, Bool, 173)       \
+  X(Dimscale, dimscale, Real, 40)    \
+  X(Dimtad, dimtad, Int16, 77)       \
+  X(Dimtxsty, dimtxsty, Id, 340)     \
   X(Dimtxt, dimtxt, Real, 140)
 
 class OdDbLeader : public OdDbCurve {

@@ -180,17 +180,17 @@ void OdDbLeader::erased(const OdDbObject* object, bool erasing) {
   }
 }
 
-#define ODDB_LEADER_DIMVAR_DEFINE(Suffix, member, kind, code)                 \
-  OdDimVarType::kind OdDbLeader::member() const {                             \
-    assertReadEnabled();                                                      \
-    return effectiveDimensionVariables().member;                              \
-  }                                                                           \
-  void OdDbLeader::set##Suffix(const OdDimVarType::kind& value) {             \
-    checkLeaderDimVar(&OdDbDimStyleTableRecord::store##Suffix, value);        \
-    assertWriteEnabled();                                                     \
-    OdDimensionInfo vars = effectiveDimensionVariables();                     \
-    vars.member = value;                                                      \
-    storeLeaderOverride(this, code, vars);                                    \
+#define ODDB_LEADER_DIMVAR_DEFINE(Suffix, member, kind, code)          \
+  OdDimVarType::kind OdDbLeader::member() const {                      \
+    assertReadEnabled();                                               \
+    return effectiveDimensionVariables().member;                       \
+  }                                                                    \
+  void OdDbLeader::set##Suffix(const OdDimVarType::kind& value) {      \
+    checkLeaderDimVar(&OdDbDimStyleTableRecord::store##Suffix, value); \
+    assertWriteEnabled();                                              \
+    OdDimensionInfo vars = effectiveDimensionVariables();              \
+    vars.member = value;                                               \
+    storeLeaderOverride(this, code, vars);                             \
   }
 ODDB_LEADER_DIMVARS(ODDB_LEADER_DIMVAR_DEFINE)
 #undef ODDB_LEADER_DIMVAR_DEFINE

@@ -9,7 +9,7 @@
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "platform/gfx/Image.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -24,7 +24,8 @@ namespace {
 // and a short one above (a display sized for the screen has no extents of its own).
 const char* const kConstraintDimensionDrawing =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n0\nENDSEC\n"
-    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n*ADSK_CONSTRAINTS\n70\n0\n62\n7\n"
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n*ADSK_"
+    "CONSTRAINTS\n70\n0\n62\n7\n"
     "6\nContinuous\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
     "0\nDIMENSION\n100\nAcDbEntity\n8\n*ADSK_CONSTRAINTS\n62\n1\n100\nAcDbDimension\n"
     "10\n40\n20\n10\n30\n0\n11\n20\n21\n10\n31\n0\n70\n0\n1\nd1=<>\\U+00B0\n3\nStandard\n"
@@ -56,7 +57,10 @@ class ConstraintDimensionDisplay : public ::testing::Test {
     OdDbDatabasePtr db = app.converter.services.readDrawingStream(stream.get());
     EXPECT_FALSE(db.isNull());
     if (db.isNull()) return {};
-    OdDbDatabaseImpl::getImpl(db.get())->m_header.dynconstraintdisplay = display;
+    // A setting of the program, not of the file: set as a DXF header would.
+    EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), OdString(u"$DYNCONSTRAINTDISPLAY"),
+                                           {OdDxfGroup(290, OdDxfGroup::Value(display))}),
+              eOk);
     app.converter.giveModelView(db.get());
     app.converter.chooseLayout(db.get());
     OutputSurface surface = app.converter.makeOutputSurface();
@@ -119,7 +123,8 @@ TEST_F(ConstraintDimensionDisplay, IsGreyAndTwelvePixelsHighWhileShownAndAbsentW
   ASSERT_FALSE(hidden.empty());
   EXPECT_EQ(constraintColourSpread(hidden, kConstraintGrey).pixels, 0);
   EXPECT_EQ(constraintColourSpread(hidden, kConstraintOwnRed).pixels, 0);
-  EXPECT_GT(constraintColourSpread(hidden, kConstraintLineGreen).pixels, 100) << "the rest of the drawing";
+  EXPECT_GT(constraintColourSpread(hidden, kConstraintLineGreen).pixels, 100)
+      << "the rest of the drawing";
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ double textHeightOfBlock(const OdDbObjectId& blockId) {
   const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get();
   if (!block) return 0.0;
   for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
-    if (OdDbMTextPtr text = OdDbMText::cast(it->entity(OdDb::kForRead, false).get()); !text.isNull())
+    if (OdDbMTextPtr text = OdDbMText::cast(it->entity(OdDb::kForRead, false).get());
+        !text.isNull())
       return text->textHeight();
   return 0.0;
 }

@@ -260,7 +260,8 @@ TEST_F(LeaderTest, EditingCases) {
          for (int i = 0; i < 3; ++i) leader->dropLastVertex();
          EXPECT_EQ(leader->numVertices(), 0);
        }},
-      {"the note's shift is kept", [](OdDbDatabase*, OdDbLeader* leader) {
+      {"the note's shift is kept",
+       [](OdDbDatabase*, OdDbLeader* leader) {
          leader->setAnnotationShift(OdGeVector3d(1, 2, 0));
          EXPECT_EQ(leader->annotationShift(), OdGeVector3d(1, 2, 0));
        }},
@@ -270,8 +271,7 @@ TEST_F(LeaderTest, EditingCases) {
          insert->setPosition(OdGePoint3d(20, 5, 0));
          leader->bindAnnotation(insert->selfId());
          EXPECT_EQ(leader->annotationKind(), int(OdDbLeaderImpl::kBlockRef));
-         EXPECT_EQ(OdDbLeaderImpl::getImpl(leader)->m_geometry.blockShift,
-                   OdGeVector3d(-8, 0, 0));
+         EXPECT_EQ(OdDbLeaderImpl::getImpl(leader)->m_geometry.blockShift, OdGeVector3d(-8, 0, 0));
          EXPECT_TRUE(reactsTo(insert.get(), leader->selfId()));
        }},
       {"a text bound with its box; unbound it no longer tells the leader",
