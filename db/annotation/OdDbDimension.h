@@ -104,7 +104,7 @@ class OdDbDimension : public OdDbEntity {
   void modified(const OdDbObject* object) override;
   // Closing a new or changed dimension of a drawing (not while the drawing is read, nor during
   // undo) builds its block again when the recompute module is loaded; a constraint's display is
-  // built when drawn.
+  // built when drawn. From its first close its style tells it of its changes (until erased).
   void closeHook() override;
 
   // Drawing: the block nested under the block transform. A dimension without a block draws

@@ -97,8 +97,23 @@ OdResult OdDbDimension::transformByDefault(const OdGeMatrix3d& xform) {
 
 void OdDbDimension::closeHook() {
   const OdDbDatabase* db = hostDatabase();
-  if (db && !db->isBeingLoaded() && !isUndoing() && !isMarkedErased() &&
-      (isNewObject() || isModified()) && !isConstraintDimension()) {
+  const bool settled = db && !db->isBeingLoaded() && !isUndoing();
+  // The style tells its dimensions of its changes: from the first close on, while not erased.
+  const OdDbObjectId style = OdDbDimensionImpl::getImpl(this)->m_dimStyleId;
+  if (settled && !style.isNull() && (isNewObject() || eraseStatusToggled())) {
+    try {
+      OdDbObjectPtr record = style.openObject(OdDb::kForWrite);
+      if (!record.isNull()) {
+        if (isMarkedErased())
+          record->detachPersistentReactorId(selfId());
+        else
+          record->attachPersistentReactorId(selfId());
+      }
+    } catch (const OdError&) {
+      // A style that cannot be opened for write tells nothing.
+    }
+  }
+  if (settled && !isMarkedErased() && (isNewObject() || isModified()) && !isConstraintDimension()) {
     if (OdDbDimensionRecomputePEPtr recompute = odDimensionRecomputePE(this); !recompute.isNull()) {
       try {
         recompute->rebuildDimensionBlock(this);

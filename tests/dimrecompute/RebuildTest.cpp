@@ -10,6 +10,7 @@
 #include "DbDump.h"
 #include "db/annotation/OdDbBreakData.h"
 #include "db/annotation/OdDbDimStyleOverrides.h"
+#include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMLeader.h"
@@ -551,6 +552,33 @@ TEST_F(Rebuild, AChangedDimensionIsBuiltAgainWhenClosed) {
 
 // A rebuild hands the ids of the block's entities on to the new ones in order; old ones left
 // over are erased.
+// A dimension added to a drawing is built when closed, and again when its style changes.
+TEST_F(Rebuild, ANewDimensionIsBuiltWhenClosedAndAgainWhenItsStyleChanges) {
+  const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 3, 4, 10, false));
+  ASSERT_EQ(ids.size(), 1u);
+  OdDbObjectId added;
+  OdDbObjectId style;
+  {
+    OdDbObjectPtr object = ids[0].openObject();
+    style = read.db->idOfStandardDimStyle();
+    ASSERT_FALSE(style.isNull());
+    OdDbEntityPtr copy = OdDbEntity::cast(object->clone().get());
+    ASSERT_FALSE(copy.isNull());
+    ASSERT_TRUE(OdDbDimension::cast(copy.get())->findDimBlock().isNull());
+    OdDbDimensionImpl::getImpl(copy.get())->m_dimStyleId = style;
+    OdDbObjectPtr space = read.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+    added = OdDbBlockTableRecord::cast(space.get())->appendOdDbEntity(copy.get());
+  }
+  const OdDbMTextPtr built = blockText(added);
+  ASSERT_FALSE(built.isNull());
+  const double height = built->textHeight();
+  {
+    OdDbObjectPtr record = style.openObject(OdDb::kForWrite);
+    OdDbDimStyleTableRecord::cast(record.get())->storeDimtxt(height * 2);
+  }
+  EXPECT_NEAR(blockText(added)->textHeight(), height * 2, 1e-9);
+}
+
 TEST_F(Rebuild, TheNewEntitiesTakeTheIdsOfTheOldOnes) {
   const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 3, 4, 10, false));
   ASSERT_EQ(ids.size(), 1u);
