@@ -737,7 +737,10 @@ int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
   if (m_context->effectiveTraits().fillType != kOdGiFillAlways) return 1;
   const OdGiDrawable* drawable = m_context->currentDrawable();
   if (!drawable) return 0;
-  if (named(*drawable, u"AcDbLayout")) return 1;
+  // A paper layout's sheet is filled in the paper colour, which is the picture's background:
+  // drawn as the background, it keeps that colour under the rule that turns every other colour
+  // equal to the background into its contrast, and the sheet's border and margins stay visible.
+  if (named(*drawable, u"AcDbLayout")) return 2;
   if (named(*drawable, u"AcDbMText")) return gdiFillsInBackgroundColour(*m_context) ? 2 : 1;
   if (named(*drawable, u"AcDbViewport")) return 2;
   if (named(*drawable, u"AcDbProxyEntity") && !fillMode) return 2;

@@ -169,7 +169,7 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
 
   // How a filled polygon of the current drawable is drawn: 0 filled by the converter, 1 back
   // through the shell path, 2 filled with the background (viewports, wipeout masks, the
-  // background-coloured mask of a multiline text).
+  // background-coloured mask of a multiline text, a paper layout's sheet).
   int classifyDrawable(bool fillMode) const;
 
   // The device rectangle (pixels, y up) given by setDeviceRect.

@@ -237,7 +237,7 @@ void OdGsBaseVectorizer::regenerateView(bool forCache) {
       OdGiGeometryMetafilePtr metafile = entry.rootMetafile;
       beginRootMetafile(metafile.get());
       OnScopeExit end{[this, &metafile] { endRootMetafile(metafile.get()); }};
-      drawNested(entry.drawable);
+      drawRootDrawable(entry.drawable);
     } else {
       entry.rootMetafile.release();
     }
@@ -264,7 +264,7 @@ void OdGsBaseVectorizer::displayRootDrawables(bool regenerate) {
       // A database root was closed after it was added: it is drawn opened again, as the
       // context hands it out.
       const OdGiDrawablePtr drawable = viewRef().openRoot(entry);
-      if (!drawable.isNull()) drawNested(drawable.get());
+      if (!drawable.isNull()) drawRootDrawable(drawable.get());
     }
     return true;
   });

@@ -46,6 +46,12 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   virtual void regenerateView(bool forCache);
   // Plays what regeneration recorded, or draws the drawable itself.
   virtual void displayRootDrawables(bool regenerate);
+  // A root without a model is drawn by the view itself, not as a nested drawable of its
+  // geometry: a device that leaves some classes out of nested drawing (a paper layout's sheet,
+  // viewports in blocks) still draws the roots it was given.
+  void drawRootDrawable(const OdGiDrawable* drawable) {
+    OdGiBaseVectorizerImpl::drawNested(drawable);
+  }
   virtual void drawViewportFrame();
   // The world extents of the root drawables, measured with every output discarded; entries of
   // models drawn on top of the main picture (render type other than the main one) do not count.

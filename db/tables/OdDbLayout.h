@@ -150,6 +150,13 @@ class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
   // (metric) or Letter paper. 35 "Invalid extents" (box empty) without a database.
   OdResult geometricExtents(OdGeExtents3d& extents) const override;
 
+  // The sheet behind the paper-space entities: the paper in the drawing context's paper
+  // colour, its border and the printable area in colour 7 (an OdDbLayoutPaperPE attached to
+  // the class may draw each of them its own way). Nothing for extents, for a plot generation
+  // context, or for a plot type past the layout's own.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+
   // The plot settings, then the "AcDbLayout" groups. The viewport lists start over: the last
   // active viewport (group 331) is kept first, the rest comes from the block at the first query.
   OdResult readDxfFields(OdDbDxfFiler* filer) override;

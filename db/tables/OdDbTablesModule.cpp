@@ -14,6 +14,7 @@
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
+#include "db/tables/OdDbLayoutPaperPE.h"
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
@@ -92,6 +93,7 @@ void odDbTablesInitClasses() {
   odDbAttachAbstractPlotData();
   odDbPlotSettingsValidatorInitClasses();
   odDbLayoutManagerInitClasses();
+  if (!OdDbLayoutPaperPE::desc()) odDbLayoutPaperPEInitClass();
   odDbViewportExplodeInitClass();
   odDbViewportZoomInitClass();
   odDbViewportLinkedObjectsInitClass();
@@ -101,6 +103,7 @@ void odDbTablesUninitClasses() {
   odDbViewportLinkedObjectsUninitClass();
   odDbViewportZoomUninitClass();
   odDbViewportExplodeUninitClass();
+  if (OdDbLayoutPaperPE::desc()) odDbLayoutPaperPEUninitClass();
   odDbLayoutManagerUninitClasses();
   odDbPlotSettingsValidatorUninitClasses();
   odDbDetachAbstractPlotData();
