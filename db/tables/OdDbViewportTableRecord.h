@@ -88,6 +88,8 @@ class OdDbViewportTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
   bool m_isometricSnap = false;
   bool m_ucsIconBit2 = false;
   OdUInt16 m_gridDisplayFlags = 3;  // group 60
+  // Not filed, not owned: the graphics view shown for the record, while it is.
+  OdRxObject* m_attachedGsView = nullptr;
 };
 
 class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
@@ -140,6 +142,59 @@ class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
   double elevation() const;
   void setElevation(double elevation);
   OdDbObjectId visualStyle() const;
+
+  // ---- the record's own settings (OdDbViewportTableRecordSettings.cpp) ----
+  // The record's place in the drawing window: each coordinate in 0..1, else 5 "Invalid input"
+  // and the corner is kept (the order of the two corners is not checked here).
+  OdGePoint2d lowerLeftValue() const;
+  void setLowerLeftValue(const OdGePoint2d& corner);
+  OdGePoint2d upperRightValue() const;
+  void setUpperRightValue(const OdGePoint2d& corner);
+  bool ucsFollowValue() const { return isUcsFollowModeOn(); }
+  void setUcsFollowValue(bool on) { setUcsFollowModeOn(on); }
+  OdUInt16 circleZoomPercentValue() const { return circleSides(); }
+  void setCircleZoomPercentValue(OdUInt16 percent) { setCircleSides(percent); }
+  bool ucsPerViewportValue() const { return isUcsSavedWithViewport(); }
+  void setUcsPerViewportValue(bool on) { setUcsPerViewport(on); }
+  bool ucsIconOnValue() const;
+  void setUcsIconOnValue(bool on);
+  bool ucsIconAtOriginValue() const;
+  void setUcsIconAtOriginValue(bool on);
+  bool fastZoomValue() const;
+  void setFastZoomValue(bool on);
+  bool gridOnValue() const;
+  void setGridOnValue(bool on);
+  OdGeVector2d gridSpacingValue() const;
+  void setGridSpacingValue(const OdGeVector2d& spacing);
+  // The grid display flags (GRIDDISPLAY): bound to the limits while bit 1 is clear, adaptive
+  // with bit 2, subdivided below the spacing only with bit 4, following the dynamic UCS with 8.
+  bool gridBoundToLimitsValue() const;
+  void setGridBoundToLimitsValue(bool on);
+  bool adaptiveGridValue() const;
+  void setAdaptiveGridValue(bool on);
+  bool gridSubdivisionRestrictedValue() const;
+  void setGridSubdivisionRestrictedValue(bool on);
+  bool gridFollowValue() const;
+  void setGridFollowValue(bool on);
+  OdUInt16 gridMajorValue() const;
+  void setGridMajorValue(OdUInt16 count);
+  bool snapOnValue() const;
+  void setSnapOnValue(bool on);
+  bool isometricSnapValue() const;
+  void setIsometricSnapValue(bool on);
+  OdUInt16 snapIsoPairValue() const;
+  void setSnapIsoPairValue(OdUInt16 pair);
+  double snapAngleValue() const;
+  void setSnapAngleValue(double angle);
+  OdGePoint2d snapBaseValue() const;
+  void setSnapBaseValue(const OdGePoint2d& base);
+  OdGeVector2d snapSpacingValue() const;
+  void setSnapSpacingValue(const OdGeVector2d& spacing);
+  // The graphics view a viewport adapter attached to the record while it is shown: not part of
+  // the drawing, not owned; the setter needs the record open for read only and records no undo.
+  OdRxObject* attachedGsView() const;
+  void setAttachedGsView(OdRxObject* view);
+
   // Closing the active record after a change makes its UCS the drawing's (while model space is
   // shown and the drawing is not being read); a new record takes the "2dWireframe" style.
   void closeHook() override;
