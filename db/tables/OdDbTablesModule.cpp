@@ -25,6 +25,7 @@
 #include "db/tables/OdDbPlotSettingsValidator.h"
 #include "db/tables/OdDbRegAppTable.h"
 #include "db/tables/OdDbRegAppTableRecord.h"
+#include "db/tables/OdDbSetPlotSettingsPE.h"
 #include "db/tables/OdDbSortentsTable.h"
 #include "db/tables/OdDbStandardContent.h"
 #include "db/tables/OdDbSymbolTable.h"
@@ -91,6 +92,7 @@ void odDbTablesInitClasses() {
   odDbRegisterXrefGraphClasses();
   odDbAttachViewportCircleZoom();
   odDbAttachAbstractPlotData();
+  odDbAttachSetPlotSettingsPE();
   odDbPlotSettingsValidatorInitClasses();
   odDbLayoutManagerInitClasses();
   if (!OdDbLayoutPaperPE::desc()) odDbLayoutPaperPEInitClass();
@@ -106,6 +108,7 @@ void odDbTablesUninitClasses() {
   if (OdDbLayoutPaperPE::desc()) odDbLayoutPaperPEUninitClass();
   odDbLayoutManagerUninitClasses();
   odDbPlotSettingsValidatorUninitClasses();
+  odDbDetachSetPlotSettingsPE();
   odDbDetachAbstractPlotData();
   odDbDetachViewportCircleZoom();
   odDbUnregisterXrefGraphClasses();

@@ -5,6 +5,7 @@
 #include "db/tables/OdDbAbstractPlotData.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbPlotSettings.h"
+#include "db/tables/OdDbSetPlotSettingsPE.h"
 #include "db/tables/OdDbViewport.h"
 
 namespace {
@@ -107,6 +108,35 @@ TEST_F(PlotDataTest, CopyingBetweenViewportsAndPageSetups) {
   EXPECT_FALSE(viewportData.plotHidden(viewport.get()));
   // Something without plot data is refused.
   EXPECT_THROW(viewportData.copyPlotData(viewport.get(), db.get()), OdError);
+}
+
+// The raw setters store what they are given, out of range or not, and refuse no object but none.
+TEST_F(PlotDataTest, RawPageSetupSettersStoreWithoutChecks) {
+  OdDbLayoutPtr layout =
+      OdDbLayoutPtr(odDbPaperSpaceLayoutId(db.get()).openObject(OdDb::kForWrite));
+  OdRxObjectPtr extension(layout->queryX(OdDbSetPlotSettingsPE::desc()), kOdRxObjAttach);
+  const auto* raw = dynamic_cast<const OdDbSetPlotSettingsPE*>(extension.get());
+  ASSERT_NE(raw, nullptr);
+  EXPECT_EQ(raw->setPlotPaperSize(nullptr, 1, 1), eNullPtr);
+  EXPECT_EQ(raw->setPlotPaperSize(layout.get(), -5.0, 0.0), eOk);
+  EXPECT_EQ(raw->setPlotRotation(layout.get(), 7), eOk);
+  EXPECT_EQ(raw->setPlotPaperMargins(layout.get(), 1, 2, 3, 4), eOk);
+  EXPECT_EQ(raw->setCustomPrintScale(layout.get(), 1, 0), eOk);
+  EXPECT_EQ(raw->setCanonicalMediaName(layout.get(), u"no such paper"), eOk);
+  EXPECT_EQ(raw->setPlotCfgName(layout.get(), u"plotter.pc3"), eOk);
+  double width = 0, height = 0, left = 0, bottom = 0, right = 0, top = 0, numerator = 0,
+         denominator = 0;
+  layout->paperSizeValues(width, height);
+  layout->getPlotPaperMargins(left, bottom, right, top);
+  layout->getCustomPrintScale(numerator, denominator);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(-5.0, 0.0));
+  EXPECT_EQ(std::vector<double>({left, bottom, right, top}), std::vector<double>({1, 2, 3, 4}));
+  EXPECT_EQ(std::make_pair(numerator, denominator), std::make_pair(1.0, 0.0));
+  EXPECT_EQ(layout->plotRotation(), 7);
+  EXPECT_EQ(layout->getCanonicalMediaName(), OdString(u"no such paper"));
+  EXPECT_EQ(layout->getPlotCfgName(), OdString(u"plotter.pc3"));
+  layout->downgradeToRead();
+  EXPECT_NE(codeOf([&] { raw->setPlotType(layout.get(), 1); }), eOk);  // not open for write
 }
 
 }  // namespace
