@@ -7,6 +7,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutUpdater.h"
 #include "db/tables/OdDbStandardContent.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -76,4 +77,6 @@ void odFixLayoutsAfterLoad(OdDbDatabase* db, bool mayHoldViewports) {
                    });
   for (std::size_t i = 0; i < layouts.size(); ++i)
     static_cast<OdDbLayoutImpl*>(OdDbObjectImpl::getImpl(layouts[i].get()))->m_tabOrder = int(i);
+  // From here on the layouts follow the header variables that show them.
+  odDbAttachLayoutUpdater(db);
 }

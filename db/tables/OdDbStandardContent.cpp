@@ -1,11 +1,11 @@
 #include "db/tables/OdDbStandardContent.h"
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutUpdater.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
 #include "db/tables/OdDbMlineStyle.h"
@@ -64,7 +64,11 @@ OdDbObjectId odCreatePaperLayout(OdDbDatabase* db, const OdDbObjectId& blockId, 
   if (pattern.isEmpty()) pattern = u"Layout%d";
   OdString name;
   name.format(pattern.c_str(), tabOrder);
-  return addLayout(db, blockId, name, tabOrder);
+  const OdDbObjectId layoutId = addLayout(db, blockId, name, tabOrder);
+  // A new drawing's layouts follow its header variables from the first paper layout on; a
+  // drawing being read takes the updater once its layouts are in order.
+  if (tabOrder == 1 && !db->isBeingLoaded()) odDbAttachLayoutUpdater(db);
+  return layoutId;
 }
 
 void odSetUpActiveViewportDefaults(OdDbObject* viewportRecord, int measurement) {

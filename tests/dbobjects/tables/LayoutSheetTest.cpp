@@ -137,3 +137,35 @@ TEST_F(LayoutSheetTest, TheExtensionClassIsRegisteredOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header variables of the spaces shown are mirrored into their layouts.
+TEST_F(LayoutSheetTest, HeaderChangesReachTheLayoutsOfTheSpacesShown) {
+  const OdDbObjectId modelLayoutId = odDbLayoutIdOfBlock(db->idOfModelSpaceBlock());
+  db->setPLIMMIN(OdGePoint2d(-3, -4));
+  db->setPLIMMAX(OdGePoint2d(30, 40));
+  db->setPINSBASE(OdGePoint3d(1, 2, 0));
+  db->setPSLTSCALE(false);
+  db->setPLIMCHECK(true);
+  db->setLIMMAX(OdGePoint2d(120, 90));
+  db->setLIMMIN(OdGePoint2d(-1, -1));
+  db->setPEXTMIN(OdGePoint3d(-2, -2, 0));
+  OdDbLayoutPtr paper = OdDbLayoutPtr(layoutId.openObject());
+  EXPECT_EQ(paper->getLimMin(), OdGePoint2d(-3, -4));
+  EXPECT_EQ(paper->getLimMax(), OdGePoint2d(30, 40));
+  EXPECT_EQ(OdDbLayoutImpl::getImpl(paper.get())->m_insertionBase, OdGePoint3d(1, 2, 0));
+  EXPECT_FALSE(paper->psLtScaleFlag());
+  EXPECT_EQ(OdDbLayoutImpl::getImpl(paper.get())->m_layoutFlags & OdDbLayoutImpl::kLimCheck,
+            OdDbLayoutImpl::kLimCheck);
+  OdDbLayoutPtr model = OdDbLayoutPtr(modelLayoutId.openObject());
+  EXPECT_EQ(model->getLimMax(), OdGePoint2d(120, 90));
+  EXPECT_EQ(model->getLimMin(), OdGePoint2d(-1, -1));
+  EXPECT_EQ(paper->storedExtMin(), OdGePoint3d(-2, -2, 0));
+  // The paper layout that is not shown keeps its own.
+  EXPECT_NE(paper->getLimMax(), model->getLimMax());
+  db->setPSLTSCALE(true);
+  EXPECT_TRUE(OdDbLayoutPtr(layoutId.openObject())->psLtScaleFlag());
+}
+
+}  // namespace
