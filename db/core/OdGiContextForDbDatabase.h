@@ -5,6 +5,7 @@
 // to null, or after the database was destroyed) every answer is the no-database value.
 #pragma once
 
+#include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiTextStyle.h"
@@ -161,14 +162,6 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   OdPsPlotStyleTablePtr m_plotStyleTable;
 };
 using OdGiContextForDbDatabasePtr = OdSmartPtr<OdGiContextForDbDatabase>;
-
-// The circle zoom percent of a viewport object (a viewport record answers its group 72, a saved
-// view 100), attached by the viewport classes to their class descriptors.
-class OdDbAbstractViewportData : public OdRxObject {
- public:
-  ODRX_DECLARE_MEMBERS(OdDbAbstractViewportData);
-  virtual OdUInt16 circleZoomPercent(const OdRxObject* viewport) const = 0;
-};
 
 // The raster image quality the "ACAD_IMAGE_VARS" object keeps (its group 71: 0 draft, 1 high);
 // implemented by the raster variables class.

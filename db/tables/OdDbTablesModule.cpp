@@ -36,9 +36,9 @@
 #include "db/tables/OdDbUCSTable.h"
 #include "db/tables/OdDbViewTable.h"
 #include "db/tables/OdDbViewport.h"
-#include "db/tables/OdDbViewportCircleZoom.h"
 #include "db/tables/OdDbViewportExplodePE.h"
 #include "db/tables/OdDbViewportLinkedObjectsPE.h"
+#include "db/tables/OdDbViewportSettingsData.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "db/tables/OdDbViewportZoomPE.h"
@@ -90,7 +90,7 @@ void odDbTablesInitClasses() {
   odDbRegisterCellStyleMapClass();
   odDbSortentsTableInitClass();
   odDbRegisterXrefGraphClasses();
-  odDbAttachViewportCircleZoom();
+  odDbAttachViewportSettingsData();
   odDbAttachAbstractPlotData();
   odDbAttachSetPlotSettingsPE();
   odDbPlotSettingsValidatorInitClasses();
@@ -110,7 +110,7 @@ void odDbTablesUninitClasses() {
   odDbPlotSettingsValidatorUninitClasses();
   odDbDetachSetPlotSettingsPE();
   odDbDetachAbstractPlotData();
-  odDbDetachViewportCircleZoom();
+  odDbDetachViewportSettingsData();
   odDbUnregisterXrefGraphClasses();
   odDbSortentsTableUninitClass();
   odDbUnregisterCellStyleMapClass();

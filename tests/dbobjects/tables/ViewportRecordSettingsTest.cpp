@@ -2,6 +2,9 @@
 // corner range check, the inverted grid display bits, the open-mode checks, and every setting
 // kept by a DXF write and read (what a drawing's round trip does with them).
 #include "TablesTestSupport.h"
+#include "db/core/OdDbAbstractViewportData.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
@@ -121,6 +124,62 @@ TEST_F(ViewportRecordSettingsTest, EverySettingSurvivesADxfWriteAndRead) {
   EXPECT_EQ(back->snapAngleValue(), 0.5);
   EXPECT_EQ(back->snapBaseValue(), OdGePoint2d(3, 4));
   EXPECT_EQ(back->snapSpacingValue(), OdGeVector2d(0.75, 1.5));
+}
+
+// The same settings asked of viewport entities and records alike through their settings data.
+const OdDbAbstractViewportData& settingsOf(const OdRxObject* object, OdRxObjectPtr& held) {
+  held = object->isA()->getX(OdDbAbstractViewportData::desc());
+  EXPECT_FALSE(held.isNull());
+  return dynamic_cast<const OdDbAbstractViewportData&>(*held);
+}
+
+TEST_F(ViewportRecordSettingsTest, SettingsDataOfViewportsAndRecords) {
+  OdDbObjectId viewportId;
+  {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setSnapIncrement(OdGeVector2d(2, 2));
+    viewportId = OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite))
+                     ->appendOdDbEntity(viewport.get());
+  }
+  OdRxObjectPtr heldViewport, heldRecord;
+  OdDbViewportPtr viewport = OdDbViewportPtr(viewportId.openObject(OdDb::kForRead));
+  const OdDbAbstractViewportData& ofViewport = settingsOf(viewport.get(), heldViewport);
+  // A viewport open for read is opened for write for the store, and read again after it.
+  ofViewport.setGridBoundToLimits(viewport.get(), true);
+  EXPECT_FALSE(viewport->isOpenForWriteFlag());
+  EXPECT_EQ(OdDbViewportImpl::of(viewport.get())->m_status & OdDbViewportImpl::kGridBeyondLimits,
+            0u);
+  EXPECT_TRUE(ofViewport.isGridBoundToLimits(viewport.get()));
+  // The viewport keeps a snap spacing with a component near 0; a record takes any.
+  ofViewport.setSnapIncrement(viewport.get(), OdGeVector2d(0, 0.5));
+  EXPECT_EQ(ofViewport.snapIncrement(viewport.get()), OdGeVector2d(2, 2));
+  OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
+  const OdDbAbstractViewportData& ofRecord = settingsOf(record.get(), heldRecord);
+  ofRecord.setSnapIncrement(record.get(), OdGeVector2d(0, 0.5));
+  EXPECT_EQ(ofRecord.snapIncrement(record.get()), OdGeVector2d(0, 0.5));
+
+  // A record's settings carried into the viewport.
+  ofRecord.setGridOn(record.get(), true);
+  ofRecord.setSnapOn(record.get(), true);
+  ofRecord.setGridMajor(record.get(), 9);
+  ofRecord.setUcsIconVisible(record.get(), false);
+  ofRecord.setSnapIncrement(record.get(), OdGeVector2d(0.25, 0.5));
+  ofRecord.setBrightness(record.get(), 40.0);
+  ofViewport.copyViewportSettings(viewport.get(), record.get());
+  EXPECT_TRUE(viewport->isGridOn());
+  EXPECT_TRUE(viewport->isSnapOn());
+  EXPECT_EQ(viewport->gridMajor(), 9);
+  EXPECT_FALSE(viewport->isUcsIconVisible());
+  EXPECT_EQ(viewport->snapIncrement(), OdGeVector2d(0.25, 0.5));
+  EXPECT_EQ(viewport->brightness(), 40.0);
+  EXPECT_EQ(ofViewport.circleZoomPercent(viewport.get()), record->circleZoomPercentValue());
+
+  // Attaching the view that shows the viewport needs read access only.
+  OdDbViewportTableRecordPtr marker = OdDbViewportTableRecord::createObject();
+  ofRecord.attachView(record.get(), marker.get());
+  EXPECT_EQ(ofRecord.attachedView(record.get()), marker.get());
+  EXPECT_EQ(codeOf([&] { ofViewport.copyViewportSettings(viewport.get(), db.get()); }),
+            eNotThatKindOfClass);
 }
 
 }  // namespace
