@@ -105,8 +105,20 @@ void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId) {
   db->setPSLTSCALE((impl->m_layoutFlags & OdDbLayoutImpl::kPsLtScale) != 0);
   db->setPLIMCHECK((impl->m_layoutFlags & OdDbLayoutImpl::kLimCheck) != 0);
   db->setPINSBASE(impl->m_insertionBase);
-  db->setPLIMMIN(impl->m_limMin);
-  db->setPLIMMAX(impl->m_limMax);
+  // A sheet that was never set up (no paper size) gets the default paper of the drawing's
+  // measurement, which sets the paper limits: a sheet without viewports keeps those and takes
+  // them as its own; any other gives the header its own limits.
+  bool paperLimitsSet = false;
+  if (!db->isBeingLoaded()) {
+    layout->upgradeToWrite();
+    paperLimitsSet = odInitPaperLayoutPlotSettings(layout.get(), db);
+  }
+  if (paperLimitsSet && layout->collectViewportIds().empty()) {
+    layout->setLimits(db->getPLIMMIN(), db->getPLIMMAX());
+  } else {
+    db->setPLIMMIN(impl->m_limMin);
+    db->setPLIMMAX(impl->m_limMax);
+  }
   db->setPEXTMIN(impl->m_extMin);
   db->setPEXTMAX(impl->m_extMax);
 }

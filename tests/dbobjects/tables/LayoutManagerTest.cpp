@@ -10,6 +10,7 @@
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
 #include "db/tables/OdDbLayoutRepair.h"
+#include "db/tables/OdDbPlotSettings.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -115,6 +116,23 @@ TEST_F(LayoutManagerTest, TheModelLayoutOfANewDrawingPlotsItsDisplayOnTheDeviceN
   EXPECT_DOUBLE_EQ(height, 279.4);
 }
 
+// A sheet never set up, made current, gets the default paper; without viewports it takes that
+// paper's limits as its own.
+TEST_F(LayoutManagerTest, AnEmptySheetMadeCurrentGetsTheDefaultPaper) {
+  addThirdLayout();
+  const OdDbObjectId layoutId = manager->findLayoutNamed(db.get(), u"Layout3");
+  manager->setCurrentLayout(db.get(), u"Layout3");
+  OdDbLayoutPtr layout = OdDbLayoutPtr(layoutId.openObject());
+  double width = 0, height = 0;
+  layout->paperSizeValues(width, height);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(215.9, 279.4));  // Letter, imperial
+  EXPECT_EQ(layout->getCanonicalMediaName(), OdString(u"Letter_(8.50_x_11.00_Inches)"));
+  EXPECT_EQ(db->getPLIMMIN(), OdGePoint2d(-0.25, -0.25));
+  EXPECT_EQ(db->getPLIMMAX(), OdGePoint2d(10.75, 8.25));
+  EXPECT_EQ(layout->getLimMin(), OdGePoint2d(-0.25, -0.25));
+  EXPECT_EQ(layout->getLimMax(), OdGePoint2d(10.75, 8.25));
+}
+
 TEST_F(LayoutManagerTest, AnotherPaperLayoutBecomesCurrentByTakingThePaperBlock) {
   addThirdLayout();
   const OdDbObjectId layout1Block = blockOf(u"Layout1"), layout3Block = blockOf(u"Layout3");
@@ -124,6 +142,10 @@ TEST_F(LayoutManagerTest, AnotherPaperLayoutBecomesCurrentByTakingThePaperBlock)
         OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Layout3").openObject(OdDb::kForWrite));
     layout3->setLimits(OdGePoint2d(-1, -2), OdGePoint2d(30, 20));
     layout3->setPsLtScaleFlag(false);
+    // A sheet already set up keeps its limits (one that is not gets the default paper).
+    OdDbPlotSettingsImpl* settings = odDbPlotSettingsForWrite(layout3.get());
+    settings->m_paperWidth = 210.0;
+    settings->m_paperHeight = 297.0;
   }
   manager->setCurrentLayout(db.get(), u"Layout3");
   EXPECT_FALSE(db->getTILEMODE());
