@@ -289,6 +289,12 @@ void W2dReader::extendedAscii(int depth) {
         font.spacing = static_cast<std::uint16_t>(A::integer(*this));
       } else if (option == "Flags") {
         font.flags = static_cast<std::uint32_t>(A::integer(*this));
+      } else if (option == "Charset") {
+        font.charset = static_cast<std::uint8_t>(A::integer(*this));
+      } else if (option == "Pitch") {
+        font.pitch = static_cast<std::uint8_t>(A::integer(*this));
+      } else if (option == "Family") {
+        font.family = static_cast<std::uint8_t>(A::integer(*this));
       }
       A::skipToClose(*this, depth + 1);
     }
@@ -300,8 +306,20 @@ void W2dReader::extendedAscii(int depth) {
   if (name == "Text") {
     const W2dPoint at = A::point(*this);
     const std::string text = A::word(*this);
+    // "(Bounds x,y x,y x,y x,y)" gives the text's four corners; other options are passed over.
+    W2dTextBounds bounds{};
+    bool hasBounds = false;
+    while (A::peekIs(*this, '(')) {
+      ++m_pos;
+      if (depth + 1 > kMaxNesting) fail("opcodes nested too deep");
+      if (A::word(*this) == "Bounds") {
+        for (W2dPoint& corner : bounds) corner = A::point(*this);
+        hasBounds = true;
+      }
+      A::skipToClose(*this, depth + 1);
+    }
     A::expectClose(*this, depth);
-    m_sink.text(at, text, r);
+    m_sink.text(at, text, r, hasBounds ? &bounds : nullptr);
     return;
   }
   if (name == "Polygon" || name == "Polyline") {

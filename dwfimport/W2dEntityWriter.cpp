@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbIndex.h"
@@ -28,6 +30,8 @@
 #include "dwfimport/W2dImageBmp.h"
 #include "dwfimport/W2dImageTiff.h"
 #include "dwfimport/W2dOpcodes.h"
+#include "gi/OdGiTextServices.h"
+#include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
@@ -647,11 +651,44 @@ void W2dEntityWriter::gouraudPolytriangle(std::span<const W2dPoint> points,
 
 void W2dEntityWriter::font(const W2dRendition& r) {
   if (m_extentsPass) return;
-  m_db->setTEXTSTYLE(m_fonts.textStyleFor(r.font));
+  m_fonts.fontToTextStyle(r.font, m_mapper.scaleLength(r.font.height));
 }
 
-void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, const W2dRendition& r) {
+namespace {
+// The box of a string in a text style at a height, through the drawing's fonts; false without
+// font services or when the style's fonts cannot be loaded. `advance` receives where a next
+// character would start.
+bool w2dMeasureText(OdDbDatabase* db, const OdDbObjectId& styleId, double height,
+                    const OdString& text, OdGePoint3d& low, OdGePoint3d& high,
+                    double* advance = nullptr) {
+  if (odGiTextServices().isNull() || text.isEmpty()) return false;
+  OdGiTextStyle style;
+  odGiTextStyleFromStyleId(styleId, style);
+  style.setTextSize(height);
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db, false);
+  OdGePoint3d end;
+  context.textExtentsBox(style, text.c_str(), text.getLength(), 0, low, high, &end);
+  context.bindDatabase(nullptr, false);
+  if (advance) *advance = end.x;
+  return std::isfinite(low.y) && std::isfinite(high.x) && high.x >= low.x;
+}
+
+// An angle brought into [-pi, pi] by one turn.
+double w2dWithinHalfTurn(double angle) {
+  if (angle > OdaPI) return angle - Oda2PI;
+  if (angle < -OdaPI) return angle + Oda2PI;
+  return angle;
+}
+}  // namespace
+
+void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, const W2dRendition& r,
+                           const W2dTextBounds* bounds) {
   if (m_extentsPass) {
+    if (bounds) {
+      accumulate(std::span<const W2dPoint>(bounds->data(), bounds->size()), r);
+      return;
+    }
     const W2dPoint corner{at.x, w2dEntityWriterClamp(std::int64_t{at.y} + r.font.height)};
     const W2dPoint both[2] = {at, corner};
     accumulate(both, r);
@@ -661,6 +698,22 @@ void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, cons
   // The contents are kept as UTF-16, and laid out as runs when drawn.
   m_memory.take(kDwfEntityBytes + kDwfTextBytes + 4 * contents.size());
   const W2dFont& f = r.font;
+  const OdString shown = OdString::fromUtf8(contents.c_str());
+  OdDbMTextPtr mtext = OdDbMText::createObject();
+  mtext->setAttachment(7);
+  double height = m_fonts.textHeightFromFont(m_mapper.scaleLength(f.height));
+  const bool heightValid = std::fabs(height) > 1e-10 && std::isfinite(height);
+  if (heightValid) mtext->setTextHeight(std::fabs(height));
+  if ((f.flags & 0x2000u) == 0) mtext->setRotation(f.rotation * kW2dAngleUnit);
+  const OdDbObjectId styleId = m_db->getTEXTSTYLE();
+  mtext->setTextStyle(styleId);
+  // The W2D position is the baseline's start; a bottom-left multiline text stands on its
+  // lowest descent, so it moves down by the depth of the string below its baseline.
+  OdGePoint3d low, high;
+  const bool measured =
+      heightValid && w2dMeasureText(m_db, styleId, std::fabs(height), shown, low, high);
+  OdGeVector3d descent(0.0, measured ? std::min(low.y, 0.0) : 0.0, 0.0);
+
   std::string prefix;
   if (f.underline || (f.flags & 8u)) prefix += "\\L";
   if (f.flags & 16u) prefix += "\\O";
@@ -669,23 +722,61 @@ void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, cons
     std::snprintf(buffer, sizeof buffer, "\\T%.3g;", std::clamp(f.spacing / 1024.0, 0.75, 4.0));
     prefix = buffer + prefix;
   }
-  if (f.oblique != 0) {
-    std::snprintf(buffer, sizeof buffer, "\\Q%d;", static_cast<int>(f.oblique * 360 / 65536));
-    prefix = buffer + prefix;
+  const bool fitted = (f.flags & 0x2000u) != 0 && bounds && (*bounds)[0] != (*bounds)[1] &&
+                      (*bounds)[0] != (*bounds)[3];
+  if (!fitted) {
+    if (f.oblique != 0) {
+      std::snprintf(buffer, sizeof buffer, "\\Q%d;", static_cast<int>(f.oblique * 360 / 65536));
+      prefix = buffer + prefix;
+    }
+    if (f.widthScale != 1024) {
+      std::snprintf(buffer, sizeof buffer, "\\W%.3g;", f.widthScale / 1024.0);
+      prefix = buffer + prefix;
+    }
+    mtext->setContents(OdString::fromUtf8((prefix + contents).c_str()));
+  } else {
+    mtext->setContents(OdString::fromUtf8((prefix + contents).c_str()));
+    fitTextToBounds(mtext.get(), *bounds, prefix, shown, styleId);
   }
-  if (f.widthScale != 1024) {
-    std::snprintf(buffer, sizeof buffer, "\\W%.3g;", f.widthScale / 1024.0);
-    prefix = buffer + prefix;
-  }
-  OdDbMTextPtr mtext = OdDbMText::createObject();
-  mtext->setAttachment(7);
-  const double height = m_mapper.scaleLength(f.height);
-  if (std::fabs(height) > 1e-10 && std::isfinite(height)) mtext->setTextHeight(std::fabs(height));
-  if ((f.flags & 0x2000u) == 0) mtext->setRotation(f.rotation * kW2dAngleUnit);
-  mtext->setTextStyle(m_db->getTEXTSTYLE());
-  mtext->setContents(OdString::fromUtf8((prefix + contents).c_str()));
-  mtext->setLocation(m_mapper.toDrawingPoint(at));
+  const OdGeVector3d offset = descent.rotateBy(mtext->rotation(), OdGeVector3d::kZAxis);
+  mtext->setLocation(m_mapper.toDrawingPoint(at) + offset);
   applyCommonProperties(mtext.get(), r);
+}
+
+void W2dEntityWriter::fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& b,
+                                      const std::string& prefix, const OdString& shown,
+                                      const OdDbObjectId& styleId) {
+  const auto along = [&](int i) {
+    return OdGeVector2d(double(b[i].x) - b[0].x, double(b[i].y) - b[0].y);
+  };
+  const OdGeVector2d base = along(1), side = along(3);
+  double rotation = std::atan2(base.y, base.x);
+  const double sideAngle = std::atan2(side.y, side.x);
+  double slant = w2dWithinHalfTurn(OdaPI / 2 - (sideAngle - rotation));
+  // A side that leans back past the baseline's normal reads the text the other way round.
+  if (std::fabs(slant) > OdaPI / 2) {
+    rotation += OdaPI;
+    slant += slant > 0 ? -OdaPI : OdaPI;
+  }
+  mtext->setRotation(rotation);
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "\\Q%g;", slant * 180.0 / OdaPI);
+  std::string fitted = buffer + prefix;
+  // The height is the fourth corner's distance from the baseline; on the baseline the font's
+  // own height stays.
+  const double height =
+      m_fonts.textHeightFromFont(m_mapper.scaleLength(std::sin(sideAngle - rotation) * side.length()));
+  if (std::fabs(height) > 1e-10 && std::isfinite(height)) mtext->setTextHeight(std::fabs(height));
+  const double width = m_mapper.scaleLength(base.length());
+  // The measured width is the string's advance, as the bounds are its cell.
+  OdGePoint3d low, high;
+  double advance = 0.0;
+  if (w2dMeasureText(m_db, styleId, mtext->textHeight(), shown, low, high, &advance) &&
+      std::isfinite(advance) && std::fabs(advance) > 1e-10) {
+    std::snprintf(buffer, sizeof buffer, "\\W%g;", width / advance);
+    fitted = buffer + fitted;
+  }
+  mtext->setContents(OdString::fromUtf8(fitted.c_str()) + shown);
 }
 
 // ---- images ----

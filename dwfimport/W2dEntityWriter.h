@@ -23,6 +23,7 @@
 class OdDbBlockReference;
 class OdDbBlockTableRecord;
 class OdDbHatch;
+class OdDbMText;
 class OdCmColor;
 
 namespace TD_DWF_IMPORT {
@@ -76,7 +77,12 @@ class W2dEntityWriter : public W2dSink {
                        const W2dRendition&) override;
   void gouraudPolytriangle(std::span<const W2dPoint>, std::span<const std::uint32_t>,
                            const W2dRendition&) override;
-  void text(const W2dPoint&, const std::string&, const W2dRendition&) override;
+  void text(const W2dPoint&, const std::string&, const W2dRendition&,
+            const W2dTextBounds* bounds) override;
+  // A text with font flag 0x2000 laid into its four corners: turned along the first edge,
+  // slanted along the side, as tall as the side stands and as wide as the first edge.
+  void fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& bounds, const std::string& prefix,
+                       const OdString& shown, const OdDbObjectId& styleId);
   void image(const W2dImage&, const W2dRendition&) override;
   void layer(std::int32_t, const std::string&, const W2dRendition&) override;
   void font(const W2dRendition&) override;

@@ -4,33 +4,84 @@
 #include <cmath>
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "fonts/OdFont.h"
+#include "gi/OdGiTextServices.h"
+#include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 
 namespace TD_DWF_IMPORT {
 
-OdDbObjectId W2dFontManager::textStyleFor(const W2dFont& font) {
+namespace {
+bool w2dSameFont(const W2dFont& a, const W2dFont& b) {
+  return a.name == b.name && a.bold == b.bold && a.italic == b.italic && a.flags == b.flags;
+}
+}  // namespace
+
+OdDbObjectId W2dFontManager::fontToTextStyle(const W2dFont& font, double drawingHeight) {
   if (font.name.empty()) return m_db->getTEXTSTYLE();
-  const std::string key = font.name + (font.bold ? "|b" : "") + (font.italic ? "|i" : "") + "|" +
-                          std::to_string(font.flags);
-  const auto known = m_textStyles.find(key);
-  if (known != m_textStyles.end()) return known->second;
-  m_memory.take(kDwfRecordBytes + key.size());
+  for (std::size_t i = 0; i < m_cache.size(); ++i) {
+    if (!w2dSameFont(m_cache[i].font, font)) continue;
+    m_current = static_cast<int>(i);
+    m_db->setTEXTSTYLE(m_cache[i].style);
+    return m_cache[i].style;
+  }
+  m_memory.take(kDwfRecordBytes + font.name.size());
   OdDbSymbolTablePtr table =
       OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
+  std::size_t counter = m_cache.size();
   OdString name;
   do {
-    name = OdString::fromUtf8(("style" + std::to_string(m_styleCounter++)).c_str());
+    name = OdString::fromUtf8(("style" + std::to_string(counter++)).c_str());
   } while (table->has(name));
   OdSmartPtr<OdDbTextStyleTableRecord> style = OdDbTextStyleTableRecord::createObject();
   style->setName(name);
-  style->setFileName(OdString::fromUtf8(font.name.c_str()));
+  const OdDbObjectId id = table->add(style.get());
+  m_cache.push_back({font, id, 1.0});
+  m_current = static_cast<int>(m_cache.size() - 1);
+  // A font the package embeds was loaded under a face name of its own.
+  std::string typeface = font.name;
+  if (m_embeddedFontNames) {
+    const auto embedded = m_embeddedFontNames->find(font.name);
+    if (embedded != m_embeddedFontNames->end()) typeface = embedded->second;
+  }
+  style->setFont(OdString::fromUtf8(typeface.c_str()), font.bold, font.italic, font.charset,
+                 font.pitch | font.family);
   if ((font.flags & 0x2000u) == 0) {
     if (font.widthScale > 0) style->setXScale(font.widthScale / 1024.0);
     style->setObliquingAngle(std::remainder(font.oblique * (Oda2PI / 65536.0), Oda2PI));
+    style->setIsVertical((font.flags & 1u) != 0);
+    style->setIsBackwards((font.flags & 2u) != 0);
+    style->setIsUpsideDown((font.flags & 4u) != 0);
   }
-  const OdDbObjectId id = table->add(style.get());
-  m_textStyles[key] = id;
+  measureFontHeightRatio(m_cache.back(), style.get(), drawingHeight);
+  m_db->setTEXTSTYLE(id);
   return id;
+}
+
+void W2dFontManager::measureFontHeightRatio(W2dFontCacheEntry& entry,
+                                            OdDbTextStyleTableRecord* style,
+                                            double drawingHeight) {
+  style->setTextSize(100.0);
+  // Without font services (a program that draws no text) the ratio stays 1.
+  if (OdGiTextServicesPtr services = odGiTextServices(); !services.isNull()) {
+    OdGiTextStyle giStyle;
+    odGiTextStyleFromStyleRecord(style, giStyle);
+    services->loadStyleFonts(giStyle, m_db);
+    if (const auto* font = dynamic_cast<const OdFont*>(giStyle.font().get())) {
+      // A shape font's below is its depth under the baseline; a TrueType face's is negative,
+      // and its full height runs from its descent to its ascent.
+      const double full = font->getHeight();
+      const double above = font->isShxFont() ? font->getAbove() : full + font->getBelow();
+      const double ratio = (full - font->getLeading()) / above;
+      if (std::isfinite(ratio) && ratio > 1e-6) entry.heightRatio = ratio;
+    }
+  }
+  style->setTextSize(std::fabs(drawingHeight) / entry.heightRatio);
+}
+
+double W2dFontManager::textHeightFromFont(double drawingHeight) const {
+  if (m_current < 0) return drawingHeight;
+  return drawingHeight / m_cache[static_cast<std::size_t>(m_current)].heightRatio;
 }
 
 W2dFont W2dFontManager::w2dFontOf(const W3dFont& font) {
@@ -51,9 +102,8 @@ W2dFont W2dFontManager::w2dFontOf(const W3dFont& font) {
 }
 
 OdDbObjectId W2dFontManager::applyW3dFont(const W3dFont& font) {
-  const OdDbObjectId id = textStyleFor(w2dFontOf(font));
-  m_db->setTEXTSTYLE(id);
-  return id;
+  // A W3D text gives its own height: the style keeps none.
+  return fontToTextStyle(w2dFontOf(font), 0.0);
 }
 
 }  // namespace TD_DWF_IMPORT

@@ -215,7 +215,7 @@ bool W2dReader::readOpcode() {
       need(length);
       const std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_pos), length);
       m_pos += length;
-      m_sink.text(at, text, r);
+      m_sink.text(at, text, r, nullptr);
       return true;
     }
     case kW2dSetOrigin32:

@@ -27,7 +27,9 @@ class W2dSink {
                                const W2dRendition&) {}
   virtual void gouraudPolytriangle(std::span<const W2dPoint>, std::span<const std::uint32_t>,
                                    const W2dRendition&) {}
-  virtual void text(const W2dPoint&, const std::string&, const W2dRendition&) {}
+  // `bounds` is null for a text without bounds.
+  virtual void text(const W2dPoint&, const std::string&, const W2dRendition&,
+                    const W2dTextBounds* /*bounds*/) {}
   virtual void image(const W2dImage&, const W2dRendition&) {}
 
   virtual void layer(std::int32_t, const std::string&, const W2dRendition&) {}

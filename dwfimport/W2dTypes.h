@@ -39,7 +39,14 @@ struct W2dFont {
   std::uint16_t oblique = 0;
   std::uint16_t spacing = 1024;
   std::uint32_t flags = 0;
+  std::uint8_t charset = 1;  // the default character set
+  std::uint8_t pitch = 0;
+  std::uint8_t family = 0;
 };
+
+// The four logical corners a text may carry: along its baseline from the first to the second,
+// up its side from the first to the fourth.
+using W2dTextBounds = std::array<W2dPoint, 4>;
 
 // The logical viewport clip box; all four zero means no clip.
 struct W2dClipBox {

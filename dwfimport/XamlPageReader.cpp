@@ -897,7 +897,7 @@ void XamlPageReader::read() {
     r.font.rotation = static_cast<std::uint16_t>(
         static_cast<std::int64_t>(std::lround(angle / Oda2PI * 65536.0)) & 0xFFFF);
     m_sink.font(r);
-    m_sink.text(origin, text, r);
+    m_sink.text(origin, text, r, nullptr);
   }
 }
 

@@ -217,6 +217,24 @@ void OdDbTextStyleTableRecord::fetchTypeface(OdString& typeface, bool& bold, boo
   pitchAndFamily = flags & 0xFF;
 }
 
+void OdDbTextStyleTableRecord::setFont(const OdString& typeface, bool bold, bool italic,
+                                       int charset, int pitchAndFamily) {
+  assertWriteEnabled();
+  if (OdDbDatabase* db = hostDatabase()) db->addRegisteredApplication(u"ACAD");
+  const OdInt32 flags = (bold ? 0x2000000 : 0) | (italic ? 0x1000000 : 0) |
+                        ((charset & 0xFF) << 8) | (pitchAndFamily & 0xFF);
+  OdResBufPtr chain = OdResBuf::newRb(1001, OdString(u"ACAD"));
+  OdResBufPtr face = OdResBuf::newRb(1000, typeface);
+  chain->setNext(face.get());
+  face->setNext(OdResBuf::newRb(1071, OdInt64(flags)).get());
+  setXData(chain.get());
+}
+
+void OdDbTextStyleTableRecord::setIsVertical(bool on) {
+  assertWriteEnabled();
+  styleImpl(this)->setFlag(OdDbTextStyleTableRecordImpl::kVertical, on);
+}
+
 namespace {
 // A file of a TrueType or OpenType font, named directly in place of a face.
 bool namesTrueTypeFile(const OdString& name) {

@@ -68,6 +68,9 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
   // Empty without one.
   void fetchTypeface(OdString& typeface, bool& bold, bool& italic, int& charset,
                      int& pitchAndFamily) const;
+  // Names the TrueType face in that extended data (the record's own "ACAD" items replaced).
+  void setFont(const OdString& typeface, bool bold, bool italic, int charset, int pitchAndFamily);
+  void setIsVertical(bool on);
 
   // Given a linetyper's text style traits, hands them the style as text and shapes draw with it.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;

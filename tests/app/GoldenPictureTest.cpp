@@ -51,7 +51,10 @@
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "fonts/OdFont.h"
 #include "gi/OdGiModule.h"
+#include "gi/OdGiTextServices.h"
+#include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
@@ -2126,5 +2129,118 @@ std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info
 
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
                          testName);
+
+
+// W2D text through the program, in millimetres (100 logical units to the millimetre): a red
+// baseline at y = 20 and a red line 30 mm above it give the picture's scale. "Hg" in Arial of
+// W2D height 10 mm stands on the baseline from x = 5: its capital is the W2D height divided by
+// the ratio of the font's em (full height less internal leading) to its ascent, drawn as the
+// font draws a capital at that text height, and the "g" hangs below the baseline. "HH" with
+// flag 0x2000 and bounds from x = 90 to 120 fills its bounds from side to side.
+class W2dTextPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, 1000, 600);
+    converter().createBatchMetafile();
+  }
+  void TearDown() override {
+    converter().deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  CIMGOpenDwg& converter() { return app.converter; }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+};
+
+// The rows (top, bottom) of white ink in columns [x0, x1), or (-1, -1).
+std::pair<int, int> w2dTextInkRows(const kx::gfx::Image& picture, int x0, int x1) {
+  int top = -1, bottom = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, picture.width()); ++x)
+      if (picture.pixel(x, y) == 0xFFFFFFFFu) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  return {top, bottom};
+}
+
+// The columns (left, right) of white ink in rows [y0, y1), or (-1, -1).
+std::pair<int, int> w2dTextInkColumns(const kx::gfx::Image& picture, int y0, int y1, int x0) {
+  int left = -1, right = -1;
+  for (int x = x0; x < picture.width(); ++x)
+    for (int y = std::max(y0, 0); y < std::min(y1, picture.height()); ++y)
+      if (picture.pixel(x, y) == 0xFFFFFFFFu) {
+        if (left < 0) left = x;
+        right = x;
+      }
+  return {left, right};
+}
+
+TEST_F(W2dTextPictureTest, TextStandsOnItsBaselineAtTheFontsHeightAndFillsItsBounds) {
+  const fs::path input = dir.path() / "text.w2d";
+  std::ofstream(input, std::ios::binary)
+      << "(W2D V06.00)(Units 'Millimeters' ((100 0 0 0)(0 100 0 0)(0 0 1 0)(0 0 0 1)))"
+         "C 255,0,0,255 L 0,2000 16000,2000 L 0,5000 16000,5000 C 255,255,255,255 "
+         "(Font 'Arial' (Height 1000))(Text 500,2000 'Hg')"
+         "(Font 'Arial' (Height 1000) (Flags 8192))"
+         "(Text 9000,2000 'HH' (Bounds 9000,2000 12000,2000 12000,3000 9000,3000))(EndOfDWF)";
+  std::string output = (dir.path() / "text").string();
+  ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
+  const kx::gfx::Image picture = kx::gfx::loadImage(output);
+
+  // The red lines: their rows and ends give logical units to pixels.
+  int baseline = -1, upper = -1, left = picture.width(), right = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y) == 0xFFFF0000u) {
+        if (upper < 0) upper = y;
+        baseline = y;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GT(baseline - upper, 100);
+  const double pixelsPerUnit = (baseline - upper) / 3000.0;
+  const auto column = [&](double x) { return left + static_cast<int>(std::lround(x * pixelsPerUnit)); };
+
+  // What the font gives: em over ascent, and the top of "H" at text height 1.
+  OdGiTextStyle style;
+  style.assignTypeface(u"Arial", false, false, 1, 0);
+  style.setTextSize(1.0);
+  OdDbDatabasePtr db = converter().services.newDatabase(true, 1);
+  odGiTextServicesOrFail().loadStyleFonts(style, db.get());
+  const auto* font = dynamic_cast<const OdFont*>(style.font().get());
+  ASSERT_NE(font, nullptr);
+  const double ratio = (font->getHeight() - font->getLeading()) / (font->getHeight() + font->getBelow());
+  EXPECT_GT(ratio, 1.0);
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db.get(), false);
+  OdGePoint3d low, high;
+  context.textExtentsBox(style, u"H", 1, 0, low, high);
+  context.bindDatabase(nullptr, false);
+  const double capital = 1000.0 * pixelsPerUnit / ratio * high.y;
+
+  const auto [capTop, capBottom] = w2dTextInkRows(picture, column(500), column(1000));
+  ASSERT_GE(capTop, 0);
+  EXPECT_NEAR(baseline - capTop, capital, 1.0);
+  EXPECT_NEAR(capBottom, baseline, 1.0);  // on the baseline, not above it
+  const auto [gTop, gBottom] = w2dTextInkRows(picture, column(1200), column(1700));
+  EXPECT_GT(gBottom, baseline + capital / 5);  // the descender
+
+  // The fitted text: its cell from the bounds' left side to their right side (the ink inside by
+  // the side bearings of "H"), on their bottom edge.
+  const auto [fitLeft, fitRight] = w2dTextInkColumns(picture, upper, baseline + 1, column(8000));
+  const int bearings = (column(12000) - column(9000)) / 10;
+  EXPECT_GE(fitLeft, column(9000));
+  EXPECT_LE(fitLeft, column(9000) + bearings);
+  EXPECT_LE(fitRight, column(12000));
+  EXPECT_GE(fitRight, column(12000) - bearings);
+  const auto [fitTop, fitBottom] = w2dTextInkRows(picture, column(9000), column(12000));
+  EXPECT_NEAR(fitBottom, baseline, 1.0);
+  EXPECT_LT(fitTop, baseline - capital * 0.8);
+  compareWithGolden(output, "fixture_w2d_text.png");
+}
 
 }  // namespace

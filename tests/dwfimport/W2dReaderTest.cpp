@@ -45,9 +45,11 @@ class RecordingSink : public W2dSink {
   void gouraudPolytriangle(std::span<const W2dPoint> p, std::span<const std::uint32_t> c, const W2dRendition& r) override {
     add("gouraud" + pointsText(p) + " " + std::to_string(c.size()), r);
   }
-  void text(const W2dPoint& at, const std::string& s, const W2dRendition& r) override {
+  void text(const W2dPoint& at, const std::string& s, const W2dRendition& r,
+            const W2dTextBounds* bounds) override {
     add("text" + pointsText(std::span(&at, 1)) + " '" + s + "' font " + r.font.name + " " +
-            std::to_string(r.font.height),
+            std::to_string(r.font.height) +
+            (bounds ? " bounds" + pointsText(std::span(bounds->data(), 4)) : ""),
         r);
   }
   void image(const W2dImage& img, const W2dRendition& r) override {
