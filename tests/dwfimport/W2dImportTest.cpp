@@ -5,6 +5,8 @@
 #include <filesystem>
 #include "DwfImportTestSupport.h"
 #include "W2dFixture.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbSpatialFilter.h"
@@ -34,6 +36,59 @@ class W2dImportTest : public DwfImportTest {
     return group ? static_cast<int>(group->memberIds().size()) : -1;
   }
 };
+
+
+// Fonts become text styles (one per name, weight, slant and flags, whatever the height) naming
+// their TrueType face; texts take the MText codes of what a style cannot hold, and a text with
+// flag 0x2000 is turned and slanted into its bounds. (Without font services here the height
+// ratio is 1 and no width is measured.)
+TEST_F(W2dImportTest, FontsBecomeTextStylesAndTextsTheirCodes) {
+  W2dFixture w;
+  w.raw("(Units 'Millimeters' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
+  w.raw("(Font 'Arial' (Height 12) (Charset 0) (Pitch 2) (Family 32) (Width 1536) (Oblique 2731)"
+        " (Spacing 512) (Flags 22))(Text 10,10 'A')");
+  w.raw("(Font 'Arial' (Height 20) (Flags 22))(Text 10,30 'B')");  // same style, other height
+  w.raw("(Font 'Arial' (Height 12) (Style bold))(Text 10,50 'C')");
+  // Bounds whose side leans back past the normal: read the other way round.
+  w.raw("(Font 'Arial' (Height 12) (Flags 8192))"
+        "(Text 100,100 'D' (Bounds 100,100 200,100 300,90 200,90))");
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  std::vector<OdDbMTextPtr> texts;
+  OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject();
+  for (OdDbBlockEntityIteratorPtr it = OdDbBlockTableRecord::cast(space.get())->newIterator();
+       !it->done(); it->step())
+    texts.push_back(OdDbMText::cast(it->entity().get()));
+  ASSERT_EQ(texts.size(), 4u);
+  const auto styleOf = [](const OdDbMText* text) {
+    OdDbObjectPtr object = text->textStyle().openObject();
+    return OdDbTextStyleTableRecordPtr(OdDbTextStyleTableRecord::cast(object.get()));
+  };
+  EXPECT_EQ(texts[0]->textStyle(), texts[1]->textStyle());
+  EXPECT_EQ(styleOf(texts[0].get())->getName(), OdString(u"style0"));
+  EXPECT_EQ(styleOf(texts[2].get())->getName(), OdString(u"style1"));
+  OdString face;
+  bool bold = false, italic = false;
+  int charset = -1, pitchAndFamily = -1;
+  styleOf(texts[0].get())->fetchTypeface(face, bold, italic, charset, pitchAndFamily);
+  EXPECT_EQ(face, OdString(u"Arial"));
+  EXPECT_EQ(charset, 0);
+  EXPECT_EQ(pitchAndFamily, 34);
+  // Flags 22: vertical (2 is mirrored in x, 4 in y, 16 overline).
+  EXPECT_FALSE(styleOf(texts[0].get())->isVertical());
+  EXPECT_TRUE(styleOf(texts[0].get())->isBackwards());
+  EXPECT_TRUE(styleOf(texts[0].get())->isUpsideDown());
+  EXPECT_NEAR(styleOf(texts[0].get())->xScale(), 1.5, 1e-12);
+  EXPECT_NEAR(styleOf(texts[0].get())->textSize(), 12.0, 1e-9);
+  EXPECT_EQ(texts[0]->contents(), OdString(u"\\W1.5;\\Q15;\\T0.75;\\OA"));
+  EXPECT_EQ(texts[1]->contents(), OdString(u"\\OB"));
+  styleOf(texts[2].get())->fetchTypeface(face, bold, italic, charset, pitchAndFamily);
+  EXPECT_TRUE(bold);
+  // r = 0, the side at -5.71 degrees: t = 95.71 degrees is past 90, so the text turns by pi and
+  // t moves by 180 degrees towards 0; the height is the side's distance from the baseline.
+  EXPECT_NEAR(texts[3]->rotation(), OdaPI, 1e-12);
+  EXPECT_EQ(texts[3]->contents(), OdString(u"\\Q-84.2894;D"));
+  EXPECT_NEAR(texts[3]->textHeight(), 10.0, 1e-9);
+}
 
 // Every family the stream can hold, binary and ASCII, and what it becomes.
 TEST_F(W2dImportTest, EveryOpcodeFamilyBecomesItsEntities) {
