@@ -16,6 +16,7 @@
 #include "dwfimport/W2dCoordinateMapper.h"
 #include "dwfimport/W2dEntityWriter.h"
 #include "dwfimport/W2dReader.h"
+#include "dwfimport/W2dSheetPaper.h"
 #include "dwfimport/W3dModelWriter.h"
 #include "dwfimport/W3dReader.h"
 #include "dwfimport/XamlPageReader.h"
@@ -232,7 +233,7 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
     m_failure = e.what();
     return kDwfImportFailed;
   }
-  mapper.setPaper(m_properties.PaperWidth, m_properties.PaperHeight, true);
+  applyPaperToLayout(db, blockId, mapper, m_properties.PaperWidth, m_properties.PaperHeight, true);
   mapper.computeSheetTransform();
   writer.setExtentsPass(false);
   try {
@@ -335,7 +336,8 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     OdDbObjectPtr layoutObject = layoutId.openObject(OdDb::kForRead);
     const OdDbLayout* layout = OdDbLayout::cast(layoutObject.get()).get();
     if (!layout) throw OdError(eNotThatKindOfClass);
-    writer.setTargetBlock(layout->getBlockTableRecordId());
+    const OdDbObjectId sheetBlockId = layout->getBlockTableRecordId();
+    writer.setTargetBlock(sheetBlockId);
     layoutObject.release();
 
     const std::string sheetName = section.title.empty() ? section.name : section.title;
@@ -414,7 +416,8 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     if (failed) continue;
     if (!streams.empty()) drewSomething = true;
     const double toMm = section.paperMillimetres ? 1.0 : 25.4;
-    mapper.setPaper(section.paperWidth * toMm, section.paperHeight * toMm, true);
+    applyPaperToLayout(db, sheetBlockId, mapper, section.paperWidth * toMm,
+                       section.paperHeight * toMm, true);
     mapper.computeSheetTransform();
     writer.setExtentsPass(false);
     for (Page& stream : streams) {

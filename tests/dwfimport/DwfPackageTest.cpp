@@ -77,6 +77,44 @@ TEST_F(DwfPackageImportTest, EachEPlotSheetFillsItsLayoutAndTheLastIsCurrent) {
   EXPECT_EQ(importer.properties().Background, 0x1E140A);  // 10 20 30, red in the low byte
 }
 
+// Each sheet's layout takes the sheet's paper: the closest media (here the sheet's own A3,
+// landscape), millimetres, limits over the paper.
+TEST_F(DwfPackageImportTest, EachSheetsLayoutTakesTheSheetsPaper) {
+  const auto paperOf = [&](const char* name) {
+    OdDbObjectPtr object = OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name)).openObject();
+    return OdDbLayoutPtr(OdDbLayout::cast(object.get()));
+  };
+  ASSERT_EQ(import(twoSheets()), kDwfImportOk) << importer.failure();
+  for (const char* name : {"Model", "Plan"}) {
+    const OdDbLayoutPtr layout = paperOf(name);
+    double width = 0.0, height = 0.0;
+    layout->paperSizeValues(width, height);
+    EXPECT_DOUBLE_EQ(width, 420.0) << name;
+    EXPECT_DOUBLE_EQ(height, 297.0) << name;
+    EXPECT_EQ(layout->plotRotation(), 0) << name;
+    EXPECT_EQ(layout->plotPaperUnits(), 1) << name;
+    EXPECT_TRUE(layout->getLimMax().isEqualTo(OdGePoint2d(420.0, 297.0))) << name;
+  }
+  EXPECT_EQ(db->getMEASUREMENT(), 1);
+
+  // A portrait A4 sheet takes the portrait media.
+  ZipFixture zip;
+  zip.add("manifest.xml", manifestOf({{"s1", "Drawing-Portrait"}}), true);
+  std::string descriptor = descriptorOf("Portrait");
+  const std::string landscape = "width=\"420\" height=\"297\"";
+  descriptor.replace(descriptor.find(landscape), landscape.size(), "width=\"210\" height=\"297\"");
+  zip.add("s1\\descriptor.xml", descriptor).add("s1\\page.w2d", pageWith(1), true);
+  DwfImporter fresh;
+  fresh.properties().Database = db;
+  fresh.properties().Stream = zip.bytes();
+  ASSERT_EQ(fresh.import(), kDwfImportOk) << fresh.failure();
+  double width = 0.0, height = 0.0;
+  paperOf("Portrait")->paperSizeValues(width, height);
+  EXPECT_DOUBLE_EQ(width, 210.0);
+  EXPECT_DOUBLE_EQ(height, 297.0);
+  EXPECT_TRUE(paperOf("Portrait")->getLimMax().isEqualTo(OdGePoint2d(210.0, 297.0)));
+}
+
 // A raster overlay is written into the image folder and placed first in the sheet's block: its
 // pixel size the extents' size, lying along its transform's frame (the translation in the last
 // numbers). Without an image folder it is counted and left out.
