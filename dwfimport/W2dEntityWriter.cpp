@@ -1,6 +1,5 @@
 // The build pass of a W2D stream: drawable objects to entities of the current block.
 #include "dwfimport/W2dEntityWriter.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -8,11 +7,11 @@
 #include <utility>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbIndex.h"
 #include "db/core/OdDbSpatialFilter.h"
+#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
@@ -23,8 +22,8 @@
 #include "db/entities/OdDbPoint.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/objects/OdDbGroup.h"
-#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "dwfimport/W2dImageBmp.h"
@@ -764,8 +763,8 @@ void W2dEntityWriter::fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& b,
   std::string fitted = buffer + prefix;
   // The height is the fourth corner's distance from the baseline; on the baseline the font's
   // own height stays.
-  const double height =
-      m_fonts.textHeightFromFont(m_mapper.scaleLength(std::sin(sideAngle - rotation) * side.length()));
+  const double height = m_fonts.textHeightFromFont(
+      m_mapper.scaleLength(std::sin(sideAngle - rotation) * side.length()));
   if (std::fabs(height) > 1e-10 && std::isfinite(height)) mtext->setTextHeight(std::fabs(height));
   const double width = m_mapper.scaleLength(base.length());
   // The measured width is the string's advance, as the bounds are its cell.

@@ -59,8 +59,7 @@ OdDbObjectId W2dFontManager::fontToTextStyle(const W2dFont& font, double drawing
 }
 
 void W2dFontManager::measureFontHeightRatio(W2dFontCacheEntry& entry,
-                                            OdDbTextStyleTableRecord* style,
-                                            double drawingHeight) {
+                                            OdDbTextStyleTableRecord* style, double drawingHeight) {
   style->setTextSize(100.0);
   // Without font services (a program that draws no text) the ratio stays 1.
   if (OdGiTextServicesPtr services = odGiTextServices(); !services.isNull()) {

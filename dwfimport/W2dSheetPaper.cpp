@@ -40,7 +40,8 @@ void applyPaperToLayout(OdDbDatabase* db, const OdDbObjectId& blockId, W2dCoordi
   const double toMm = units == 1 ? 1.0 : 25.4;
   double paperWidth = 0.0, paperHeight = 0.0;
   layout->paperSizeValues(paperWidth, paperHeight);
-  if (std::fabs(paperWidth - width * toMm) > 1e-10 && std::fabs(paperHeight - height * toMm) > 1e-10) {
+  if (std::fabs(paperWidth - width * toMm) > 1e-10 &&
+      std::fabs(paperHeight - height * toMm) > 1e-10) {
     validator.changePlotRotation(layout, 1);
     validator.selectClosestMedia(layout, height, width, units, false);
   }

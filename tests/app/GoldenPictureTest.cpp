@@ -2130,7 +2130,6 @@ std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
                          testName);
 
-
 // W2D text through the program, in millimetres (100 logical units to the millimetre): a red
 // baseline at y = 20 and a red line 30 mm above it give the picture's scale. "Hg" in Arial of
 // W2D height 10 mm stands on the baseline from x = 5: its capital is the W2D height divided by
@@ -2203,7 +2202,9 @@ TEST_F(W2dTextPictureTest, TextStandsOnItsBaselineAtTheFontsHeightAndFillsItsBou
       }
   ASSERT_GT(baseline - upper, 100);
   const double pixelsPerUnit = (baseline - upper) / 3000.0;
-  const auto column = [&](double x) { return left + static_cast<int>(std::lround(x * pixelsPerUnit)); };
+  const auto column = [&](double x) {
+    return left + static_cast<int>(std::lround(x * pixelsPerUnit));
+  };
 
   // What the font gives: em over ascent, and the top of "H" at text height 1.
   OdGiTextStyle style;
@@ -2213,7 +2214,8 @@ TEST_F(W2dTextPictureTest, TextStandsOnItsBaselineAtTheFontsHeightAndFillsItsBou
   odGiTextServicesOrFail().loadStyleFonts(style, db.get());
   const auto* font = dynamic_cast<const OdFont*>(style.font().get());
   ASSERT_NE(font, nullptr);
-  const double ratio = (font->getHeight() - font->getLeading()) / (font->getHeight() + font->getBelow());
+  const double ratio =
+      (font->getHeight() - font->getLeading()) / (font->getHeight() + font->getBelow());
   EXPECT_GT(ratio, 1.0);
   OdStaticRxObject<OdGiContextForDbDatabase> context;
   context.bindDatabase(db.get(), false);

@@ -81,7 +81,8 @@ TEST_F(DwfPackageImportTest, EachEPlotSheetFillsItsLayoutAndTheLastIsCurrent) {
 // landscape), millimetres, limits over the paper.
 TEST_F(DwfPackageImportTest, EachSheetsLayoutTakesTheSheetsPaper) {
   const auto paperOf = [&](const char* name) {
-    OdDbObjectPtr object = OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name)).openObject();
+    OdDbObjectPtr object =
+        OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name)).openObject();
     return OdDbLayoutPtr(OdDbLayout::cast(object.get()));
   };
   ASSERT_EQ(import(twoSheets()), kDwfImportOk) << importer.failure();

@@ -37,7 +37,6 @@ class W2dImportTest : public DwfImportTest {
   }
 };
 
-
 // Fonts become text styles (one per name, weight, slant and flags, whatever the height) naming
 // their TrueType face; texts take the MText codes of what a style cannot hold, and a text with
 // flag 0x2000 is turned and slanted into its bounds. (Without font services here the height
@@ -45,13 +44,15 @@ class W2dImportTest : public DwfImportTest {
 TEST_F(W2dImportTest, FontsBecomeTextStylesAndTextsTheirCodes) {
   W2dFixture w;
   w.raw("(Units 'Millimeters' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
-  w.raw("(Font 'Arial' (Height 12) (Charset 0) (Pitch 2) (Family 32) (Width 1536) (Oblique 2731)"
-        " (Spacing 512) (Flags 22))(Text 10,10 'A')");
+  w.raw(
+      "(Font 'Arial' (Height 12) (Charset 0) (Pitch 2) (Family 32) (Width 1536) (Oblique 2731)"
+      " (Spacing 512) (Flags 22))(Text 10,10 'A')");
   w.raw("(Font 'Arial' (Height 20) (Flags 22))(Text 10,30 'B')");  // same style, other height
   w.raw("(Font 'Arial' (Height 12) (Style bold))(Text 10,50 'C')");
   // Bounds whose side leans back past the normal: read the other way round.
-  w.raw("(Font 'Arial' (Height 12) (Flags 8192))"
-        "(Text 100,100 'D' (Bounds 100,100 200,100 300,90 200,90))");
+  w.raw(
+      "(Font 'Arial' (Height 12) (Flags 8192))"
+      "(Text 100,100 'D' (Bounds 100,100 200,100 300,90 200,90))");
   ASSERT_EQ(import(w.end()), kDwfImportOk);
   std::vector<OdDbMTextPtr> texts;
   OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject();
