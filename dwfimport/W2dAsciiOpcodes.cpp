@@ -369,6 +369,14 @@ void W2dReader::extendedAscii(int depth) {
     m_sink.view(a, b);
     return;
   }
+  if (name == "NamedView") {
+    const W2dPoint a = A::point(*this);
+    const W2dPoint b = A::point(*this);
+    const std::string viewName = A::peekIs(*this, ')') ? std::string() : A::word(*this);
+    A::expectClose(*this, depth);
+    m_sink.namedView(a, b, viewName);
+    return;
+  }
   if (name == "Viewport") {
     std::string viewportName;
     if (!A::peekIs(*this, '(') && !A::peekIs(*this, ')')) viewportName = A::word(*this);

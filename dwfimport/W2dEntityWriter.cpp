@@ -22,6 +22,7 @@
 #include "db/entities/OdDbPoint.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/objects/OdDbGroup.h"
+#include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTableRecord.h"
@@ -776,6 +777,33 @@ void W2dEntityWriter::fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& b,
     fitted = buffer + fitted;
   }
   mtext->setContents(OdString::fromUtf8(fitted.c_str()) + shown);
+}
+
+// ---- named views ----
+
+void W2dEntityWriter::namedView(const W2dPoint& a, const W2dPoint& b, const std::string& name) {
+  if (m_extentsPass) return;
+  const OdString viewName = sanitizeSymbolName(name);
+  const W2dPoint high{std::max(a.x, b.x), std::max(a.y, b.y)};
+  const W2dPoint low{std::min(a.x, b.x), std::min(a.y, b.y)};
+  const OdGePoint3d top = m_mapper.toDrawingPoint(high), bottom = m_mapper.toDrawingPoint(low);
+  if (viewName.isEmpty() || top.x == bottom.x || top.y == bottom.y) return;
+  OdDbSymbolTablePtr table =
+      OdDbSymbolTable::cast(m_db->idOfViewTable().openObject(OdDb::kForWrite).get());
+  if (table.isNull()) return;
+  OdDbObjectPtr existing = table->getAt(viewName).openObject(OdDb::kForWrite);
+  OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(existing.get());
+  if (view.isNull()) {
+    m_memory.take(kDwfRecordBytes + name.size());
+    view = OdDbViewTableRecord::createObject();
+    view->setName(viewName);
+    table->add(view.get());
+  }
+  view->setHeight(std::fabs(top.y - bottom.y));
+  view->setWidth(std::fabs(top.x - bottom.x));
+  view->setCenterPoint(OdGePoint2d((top.x + bottom.x) / 2, (top.y + bottom.y) / 2));
+  view->setLensLength(50.0);
+  view->setIsPaperspaceView(true);
 }
 
 // ---- images ----

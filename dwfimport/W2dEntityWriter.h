@@ -79,6 +79,8 @@ class W2dEntityWriter : public W2dSink {
                            const W2dRendition&) override;
   void text(const W2dPoint&, const std::string&, const W2dRendition&,
             const W2dTextBounds* bounds) override;
+  // A view record of that name (made, or the existing one changed) over the mapped box.
+  void namedView(const W2dPoint& a, const W2dPoint& b, const std::string& name) override;
   // A text with font flag 0x2000 laid into its four corners: turned along the first edge,
   // slanted along the side, as tall as the side stands and as wide as the first edge.
   void fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& bounds, const std::string& prefix,

@@ -42,6 +42,8 @@ class W2dSink {
   virtual void viewport(const std::string&, std::span<const W2dPoint>,
                         std::span<const std::int32_t>) {}
   virtual void view(const W2dPoint&, const W2dPoint&) {}
+  // A named view: two corners of its box and its name.
+  virtual void namedView(const W2dPoint&, const W2dPoint&, const std::string&) {}
   virtual void background(const W2dColor&) {}
   // Author, Creator, Title, ... with the text the stream gives.
   virtual void metadata(const std::string&, const std::string&) {}

@@ -12,6 +12,9 @@ class OdDbViewTableRecord : public OdDbAbstractViewTableRecord {
  public:
   ODRX_DECLARE_MEMBERS(OdDbViewTableRecord);
 
+  bool isPaperspaceView() const;
+  void setIsPaperspaceView(bool on);
+
  protected:
   explicit OdDbViewTableRecord(OdDbObjectImpl* impl) : OdDbAbstractViewTableRecord(impl) {}
 };

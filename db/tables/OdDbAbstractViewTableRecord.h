@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/tables/OdDbSymbolTableRecord.h"
+#include "platform/ge/OdGePoint2d.h"
 
 class OdDbAbstractViewTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:
@@ -18,6 +19,12 @@ class OdDbAbstractViewTableRecord : public OdDbSymbolTableRecord {
 
   double height() const;
   void setHeight(double height);
+  double width() const;
+  void setWidth(double width);
+  OdGePoint2d centerPoint() const;
+  void setCenterPoint(const OdGePoint2d& centre);
+  double lensLength() const;
+  void setLensLength(double length);
 
  protected:
   explicit OdDbAbstractViewTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}

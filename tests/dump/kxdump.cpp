@@ -4,12 +4,14 @@
 //   kxdump --dxf FILE      the database written back as DXF
 //   kxdump --audit FILE    how the read went (recover lines included)
 //   kxdump --again FILE    the dump of the database read back from its DXF (a round trip)
+// A ".dwf", ".dwfx" or ".w2d" file is imported into a new database, as the program opens it.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
-
 #include "DbDump.h"
+#include "dwfimport/DwfImporter.h"
 #include "platform/kernel/OdError.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +23,22 @@ int main(int argc, char** argv) {
   const std::string path = argv[argc - 1];
   try {
     kxdump::Kernel kernel;
-    kxdump::ReadResult read = kxdump::readFile(kernel, path);
+    kxdump::ReadResult read;
+    const std::size_t dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".dwf" || extension == ".dwfx" || extension == ".w2d") {
+      read.db = kernel.host().newDatabase(true, 1);
+      TD_DWF_IMPORT::DwfImporter importer;
+      importer.properties().Database = read.db;
+      importer.properties().DwfPath = path;
+      if (importer.import() != TD_DWF_IMPORT::kDwfImportOk) {
+        std::fprintf(stderr, "kxdump: %s\n", importer.failure().c_str());
+        return 1;
+      }
+    } else {
+      read = kxdump::readFile(kernel, path);
+    }
     if (mode == "--audit" || read.db.isNull()) {
       std::cout << (read.recovered ? "recover" : "normal") << "\n";
       if (!read.normalError.empty()) std::cout << "normal read failed: " << read.normalError << "\n";

@@ -14,6 +14,7 @@
 #include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbGroup.h"
+#include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
@@ -89,6 +90,26 @@ TEST_F(W2dImportTest, FontsBecomeTextStylesAndTextsTheirCodes) {
   EXPECT_NEAR(texts[3]->rotation(), OdaPI, 1e-12);
   EXPECT_EQ(texts[3]->contents(), OdString(u"\\Q-84.2894;D"));
   EXPECT_NEAR(texts[3]->textHeight(), 10.0, 1e-9);
+}
+
+// Named views become paper-space view records over their mapped boxes: a flat box or an empty
+// name makes none, a second view of a name changes the first record.
+TEST_F(W2dImportTest, NamedViewsBecomeViewRecords) {
+  W2dFixture w;
+  w.raw("(Units 'Millimeters' ((10 0 0 0)(0 10 0 0)(0 0 1 0)(0 0 0 1)))");
+  w.raw("(NamedView 0,0 500,400 'Detail A')(NamedView 0,0 0,400 'Flat')(NamedView 0,0 10,10 '')");
+  w.raw("(NamedView 900,800 100,200 'Detail A')(NamedView 0,0 10,20 'a/b')");
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbSymbolTablePtr views = OdDbSymbolTable::cast(db->idOfViewTable().openObject().get());
+  EXPECT_TRUE(views->getAt(u"Flat").isNull());
+  EXPECT_FALSE(views->getAt(u"a_b").isNull());
+  OdDbObjectPtr object = views->getAt(u"Detail A").openObject();
+  OdDbViewTableRecordPtr view = OdDbViewTableRecord::cast(object.get());
+  ASSERT_FALSE(view.isNull());
+  EXPECT_DOUBLE_EQ(view->width(), 80.0);
+  EXPECT_DOUBLE_EQ(view->height(), 60.0);
+  EXPECT_TRUE(view->centerPoint().isEqualTo(OdGePoint2d(50.0, 50.0)));
+  EXPECT_TRUE(view->isPaperspaceView());
 }
 
 // Every family the stream can hold, binary and ASCII, and what it becomes.
