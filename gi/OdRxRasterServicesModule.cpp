@@ -183,8 +183,7 @@ OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
     kx::gfx::readPictureSize(fd, file, width, height);
     if (!claimDecodedPixels(width, height, maxPixels, pixels, why))
       return rasterLoadFailure(failure, why);
-    OdExGiRasterImagePtr image =
-        imageOfDecodedPicture(kx::gfx::decodePicture(fd, file, maxPixels));
+    OdExGiRasterImagePtr image = imageOfDecodedPicture(kx::gfx::decodePicture(fd, file, maxPixels));
     if (image.isNull()) return rasterLoadFailure(failure, "a pixel depth that is not read");
     image->setSourceKind(0);
     image->setSourcePath(path);

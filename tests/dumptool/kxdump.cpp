@@ -41,17 +41,20 @@ int main(int argc, char** argv) {
     }
     if (mode == "--audit" || read.db.isNull()) {
       std::cout << (read.recovered ? "recover" : "normal") << "\n";
-      if (!read.normalError.empty()) std::cout << "normal read failed: " << read.normalError << "\n";
+      if (!read.normalError.empty())
+        std::cout << "normal read failed: " << read.normalError << "\n";
       if (!read.recoverError.empty()) std::cout << "recover failed: " << read.recoverError << "\n";
       for (const std::string& line : read.auditLines) std::cout << "audit: " << line << "\n";
-      for (const std::string& line : kernel.host().m_warnings) std::cout << "warning: " << line << "\n";
+      for (const std::string& line : kernel.host().m_warnings)
+        std::cout << "warning: " << line << "\n";
       if (read.db.isNull()) return 1;
       return 0;
     }
     if (mode == "--again") {
       kxdump::ReadResult again = kxdump::readBytes(kernel, kxdump::writeDxf(read.db.get()));
       if (again.db.isNull()) {
-        std::fprintf(stderr, "kxdump: the written DXF does not read back: %s\n", again.recoverError.c_str());
+        std::fprintf(stderr, "kxdump: the written DXF does not read back: %s\n",
+                     again.recoverError.c_str());
         return 1;
       }
       if (again.recovered) std::cout << "read back in recover mode: " << again.normalError << "\n";

@@ -1,8 +1,8 @@
 // The format of a picture file is told from its own bytes before any decoder sees them: each
 // format a drawing's pictures come in reaches its loader, whatever the file is called, and a
 // picture of any other format is refused unread, as are Photoshop files and icons.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdint>
