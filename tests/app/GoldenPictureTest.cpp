@@ -60,6 +60,7 @@
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ConverterFixture.h"
 #include "tests/app/NestedFormsPdf.h"
 #include "tests/app/PictureFileBytes.h"
 #include "tests/dwfimport/W2dFixture.h"
@@ -2136,22 +2137,12 @@ INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(
 // the ratio of the font's em (full height less internal leading) to its ascent, drawn as the
 // font draws a capital at that text height, and the "g" hangs below the baseline. "HH" with
 // flag 0x2000 and bounds from x = 90 to 120 fills its bounds from side to side.
-class W2dTextPictureTest : public ::testing::Test {
+class W2dTextPictureTest : public kxtest::ConverterFixture {
  protected:
   void SetUp() override {
-    app.InitInstance({"/?"});
+    ConverterFixture::SetUp();
     converter().setOutputFormat(2, 3, 100, 0, 0, 1, 1000, 600);
-    converter().createBatchMetafile();
   }
-  void TearDown() override {
-    converter().deleteBatchMetafile();
-    app.ExitInstance();
-  }
-  CIMGOpenDwg& converter() { return app.converter; }
-
-  std::ostringstream out, err;
-  CKestrixApp app{out, err};
-  kxtest::TempDir dir;
 };
 
 // The rows (top, bottom) of white ink in columns [x0, x1), or (-1, -1).

@@ -10,18 +10,8 @@
 
 namespace {
 
-class ViewportRecordSettingsTest : public TablesDbTest {
- protected:
-  void SetUp() override {
-    TablesDbTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    TablesDbTest::TearDown();
-  }
-  OdDbDatabasePtr db;
-};
+// A new database (the paper viewports' fixture, whose viewports some cases add).
+using ViewportRecordSettingsTest = PaperViewportsTest;
 
 TEST_F(ViewportRecordSettingsTest, CornersOutsideTheWindowAreRefusedAndKept) {
   OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
