@@ -55,6 +55,18 @@ class Scanner {
     m_reader.setLineCap(m_options.lineCap);
     m_reader.setCodePage(m_options.defaultCodePage);
     m_contents.binary = m_reader.isBinary();
+    // Recovering, a bad pair of lines is noted and passed without an exception thrown for it
+    // (lines out of step make hundreds of them).
+    struct HeldPairErrors {
+      HeldPairErrors(OdDxfGroupReader& reader, bool hold) : m_reader(reader) {
+        m_reader.setHoldPairErrors(hold);
+      }
+      ~HeldPairErrors() {
+        m_reader.setHoldPairErrors(false);
+        m_reader.dropHeldError();
+      }
+      OdDxfGroupReader& m_reader;
+    } heldPairErrors(m_reader, m_options.recover);
     OdDxfGroup scratch;
     while (m_state != State::kDone) {
       bool more = false;
@@ -76,6 +88,13 @@ class Scanner {
           handOver();
           break;
         }
+        continue;
+      }
+      if (const OdDxfReadError* held = m_reader.heldError()) [[unlikely]] {
+        // As an error raised above, the records read before it reaching the sink first.
+        handOver();
+        note(*held);
+        m_reader.dropHeldError();
         continue;
       }
       if (!more) {
@@ -120,6 +139,8 @@ class Scanner {
           handOver();
           moveToLarge();
           break;
+        case OdDxfGroupReader::RecordEnd::kBadPair:
+          return true;  // its error held, for run to note
       }
     }
   }

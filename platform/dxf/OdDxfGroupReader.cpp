@@ -505,14 +505,25 @@ void OdDxfGroupReader::fail(OdResult code, const OdString& detail) const {
   throw OdDxfReadError(code, m_groupStart, m_binary, detail);
 }
 
-void OdDxfGroupReader::failValue(int code, OdDxfValueType type, std::string_view text) const {
+bool OdDxfGroupReader::failPair(OdResult code, const OdString& detail) const {
+  if (!m_holdPairErrors || m_binary) fail(code, detail);
+  m_held.emplace(code, m_groupStart, m_binary, detail);
+  return false;
+}
+
+OdString OdDxfGroupReader::valueErrorDetail(int code, OdDxfValueType type,
+                                            std::string_view text) const {
   OdString detail = quoted(text);
   detail += OdString(" is not a ");
   detail += OdString(odDxfValueTypeName(type));
   detail += OdString(" (group code ");
   detail += codeText(code);
   detail += OdString(")");
-  fail(eInvalidGroupCode, detail);
+  return detail;
+}
+
+void OdDxfGroupReader::failValue(int code, OdDxfValueType type, std::string_view text) const {
+  fail(eInvalidGroupCode, valueErrorDetail(code, type, text));
 }
 
 OdString OdDxfGroupReader::decode(std::string_view bytes) const {
@@ -688,12 +699,14 @@ const std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> kTypeWithinRecord = [] 
 }
 }  // namespace
 
-void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_view text,
+bool OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_view text,
                                      OdDxfGroup& stop) {
-  if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
+  if (type == OdDxfValueType::kInvalid)  // its value line is taken
+    return failPair(eInvalidGroupCode, noSuchCodeDetail(code));
   stop.code = code;
   if (!readUsualValue<true>(type, code, text, [&stop](const auto& v) { stop.value = v; }))
-    parseAsciiValue(type, code, text, stop.value);
+    return parseAsciiValue(type, code, text, stop.value);
+  return true;
 }
 
 [[gnu::always_inline]] inline auto OdDxfGroupReader::takeRecordGroupsInPlace(
@@ -734,7 +747,7 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
       p = after;
       line += 2;
       settle();
-      takeStopGroup(odDxfValueType(code), code, text, stop);
+      if (!takeStopGroup(odDxfValueType(code), code, text, stop)) return RecordEnd::kBadPair;
       return RecordEnd::kStop;
     }
     if (place == placesEnd) {
@@ -754,8 +767,8 @@ void OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
     line += 2;
     group.code = code;
     if (!readUsualValue<true>(type, code, text, [&group](const auto& v) { group.value = v; })) {
-      settle();  // a failing read raises its error at this group, which it leaves out
-      parseAsciiValue(type, code, text, group.value);
+      settle();  // a failing read raises (or holds) its error at this group, which it leaves out
+      if (!parseAsciiValue(type, code, text, group.value)) return RecordEnd::kBadPair;
     }
     ++place;
   }
@@ -768,6 +781,11 @@ bool OdDxfGroupReader::readRecordGroups(std::vector<OdDxfGroup>& groups, OdDxfGr
   try {
     const RecordEnd end = readRecordGroups(groups, count, stop, kNoLimit);
     groups.resize(count);
+    if (end == RecordEnd::kBadPair) {
+      const OdDxfReadError error = *m_held;
+      m_held.reset();
+      throw error;
+    }
     return end == RecordEnd::kStop;
   } catch (...) {
     groups.resize(count);
@@ -788,6 +806,7 @@ auto OdDxfGroupReader::readRecordGroups(std::vector<OdDxfGroup>& groups, std::si
       return RecordEnd::kRoomFull;
     OdDxfGroup& group = count < groups.size() ? groups[count] : groups.emplace_back();
     if (!next(group)) return RecordEnd::kEndOfData;
+    if (m_held) return RecordEnd::kBadPair;
     if (group.code == 0 || group.code == 999) {
       stop = std::move(group);
       return RecordEnd::kStop;
@@ -805,7 +824,10 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
   std::string_view text;
   if (takeGroupInPlace(code, text)) {
     const OdDxfValueType type = odDxfValueType(code);
-    if (type == OdDxfValueType::kInvalid) failNoSuchCode(code);  // its value line is taken
+    if (type == OdDxfValueType::kInvalid) {  // its value line is taken
+      failPair(eInvalidGroupCode, noSuchCodeDetail(code));
+      return true;
+    }
     group.code = code;
     const auto assign = [&group](const auto& v) { group.value = v; };
     if (readUsualValue(type, code, text, assign)) return true;
@@ -848,7 +870,10 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
     parsed = parseCode(codeLine, code);
   }
   const OdDxfValueType type = parsed ? odDxfValueType(code) : OdDxfValueType::kInvalid;
-  if (type == OdDxfValueType::kInvalid) failOnBadCode(code, parsed, codeLine);
+  if (type == OdDxfValueType::kInvalid) {
+    failOnBadCode(code, parsed, codeLine);
+    return true;
+  }
   return readValue(group, code, type);
 }
 
@@ -857,11 +882,12 @@ void OdDxfGroupReader::failOnBadCode(int code, bool parsed, std::string_view cod
   std::string_view skipped;
   if (parsed) {
     readLine(skipped);
-    failNoSuchCode(code);
+    failPair(eInvalidGroupCode, noSuchCodeDetail(code));
+    return;
   }
   const OdString detail = quoted(codeLine) + OdString(" is not a group code");
   readLine(skipped);
-  fail(eInvalidGroupCode, detail);
+  failPair(eInvalidGroupCode, detail);
 }
 
 bool OdDxfGroupReader::readValue(OdDxfGroup& group, int code, OdDxfValueType type) {
@@ -876,18 +902,18 @@ bool OdDxfGroupReader::readValue(OdDxfGroup& group, int code, OdDxfValueType typ
   return true;
 }
 
-void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
+bool OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
                                        OdDxfGroup::Value& value) const {
   switch (type) {
     case OdDxfValueType::kString:
       decodeInto(text, value);
-      return;
+      return true;
     case OdDxfValueType::kDouble: {
       double d = 0.0;
       if (!readPlainReal(text, d) && (!odParseDouble(trimmed(text), d) || !std::isfinite(d)))
-        failValue(code, type, text);
+        return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
       value = d;
-      return;
+      return true;
     }
     case OdDxfValueType::kInt16:
     case OdDxfValueType::kInt32:
@@ -900,16 +926,17 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
         double d = 0.0;
         if (!odParseDouble(t, d) || !std::isfinite(d) || d != std::floor(d) ||
             std::fabs(d) > 9.0e15) {
-          failValue(code, type, text);
+          return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
         }
         v = OdInt64(d);
       }
       if (code == m_wideCountCode && type == OdDxfValueType::kInt16) {
-        if (!inRange(OdDxfValueType::kInt32, v)) failValue(code, type, text);
+        if (!inRange(OdDxfValueType::kInt32, v))
+          return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
         value = OdInt64(static_cast<OdInt32>(v));
-        return;
+        return true;
       }
-      if (!inRange(type, v)) failValue(code, type, text);
+      if (!inRange(type, v)) return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
       // Values above the signed maximum keep their bit pattern, as binary files store them.
       if (type == OdDxfValueType::kBool)
         value = v != 0;
@@ -919,28 +946,34 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
         value = OdInt64(static_cast<OdInt32>(v));
       else
         value = v;
-      return;
+      return true;
     }
     case OdDxfValueType::kHandle: {
       OdDbHandle h;
-      if (!parseHandle(text, h)) failValue(code, type, text);
+      if (!parseHandle(text, h))
+        return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
       value = h;
-      return;
+      return true;
     }
     case OdDxfValueType::kBinary: {
       std::vector<OdUInt8> bytes;
-      if (!parseHex(trimmed(text), bytes)) failValue(code, type, text);
+      if (!parseHex(trimmed(text), bytes))
+        return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
       value = std::move(bytes);
-      return;
+      return true;
     }
     case OdDxfValueType::kInvalid:
       break;
   }
-  failNoSuchCode(code);
+  return failPair(eInvalidGroupCode, noSuchCodeDetail(code));
+}
+
+OdString OdDxfGroupReader::noSuchCodeDetail(int code) const {
+  return OdString("group code ") + codeText(code) + OdString(" does not exist");
 }
 
 void OdDxfGroupReader::failNoSuchCode(int code) const {
-  fail(eInvalidGroupCode, OdString("group code ") + codeText(code) + OdString(" does not exist"));
+  fail(eInvalidGroupCode, noSuchCodeDetail(code));
 }
 
 bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {

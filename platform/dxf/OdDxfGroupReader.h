@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 #include "platform/dxf/OdDxfByteSource.h"
 #include "platform/dxf/OdDxfGroup.h"
+#include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfVersion.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdResult.h"
@@ -64,6 +66,14 @@ class OdDxfGroupReader {
   // A 16-bit group code whose value may be any 32-bit integer in text files until set back to
   // -1: a TABLE record's group 70 counts its records, and writers put counts past 65,535 there.
   void setWideCountCode(int code) { m_wideCountCode = code; }
+  // A recovering reader of a text file goes past each bad pair of lines (a code that names no
+  // group, a value its group cannot hold) and may meet hundreds where the lines are out of step:
+  // with pair errors held, such an error is kept instead of raised (the pair consumed, as when
+  // raised), next answers true and a record's reading kBadPair. Other errors are raised still.
+  void setHoldPairErrors(bool hold) { m_holdPairErrors = hold; }
+  // The error the last read held, if any; it is dropped before the next read.
+  const OdDxfReadError* heldError() const { return m_held ? &*m_held : nullptr; }
+  void dropHeldError() { m_held.reset(); }
 
   // Reads the next group: false at the end of the data (trailing blank lines and a DOS end-of-file
   // mark included). Throws OdDxfReadError for anything malformed.
@@ -75,10 +85,11 @@ class OdDxfGroupReader {
 
   // How a reading of a record's groups ended.
   enum class RecordEnd {
-    kStop,        // at a group 0 or 999, read into `stop`
+    kStop,  // at a group 0 or 999, read into `stop`
     kEndOfData,
     kNotInPlace,  // the next group is not whole in the read-ahead window (nothing of it read)
     kRoomFull,    // the next group would make `groups` grow (nothing of it read)
+    kBadPair,     // a bad pair of lines, its error held (see setHoldPairErrors)
   };
   // Where a reading of a record's groups must stop short: before a group that would make the
   // source read ahead (the data a caller has seen stays as it was), before a group that would
@@ -113,17 +124,22 @@ class OdDxfGroupReader {
   RecordEnd takeRecordGroupsInPlace(std::vector<OdDxfGroup>& groups, std::size_t& count,
                                     OdDxfGroup& stop, unsigned limits);
   // The group that ends a record, taken in place (the share ready): its value read into `stop`.
-  [[gnu::noinline]] void takeStopGroup(OdDxfValueType type, int code, std::string_view text,
+  // False when its error is held.
+  [[gnu::noinline]] bool takeStopGroup(OdDxfValueType type, int code, std::string_view text,
                                        OdDxfGroup& stop);
   [[noreturn]] void failNoSuchCode(int code) const;
+  OdString noSuchCodeDetail(int code) const;
+  // Raises the error of a bad pair of lines at the last group's start, or holds it when pair
+  // errors are held in a text file: false then.
+  bool failPair(OdResult code, const OdString& detail) const;
   // The value of a group taken in place when it has the form writers give it (a plain decimal,
   // a short text, hexadecimal digits), handed to `store`; false, storing nothing, for the
   // general rule to read.
   // `kShareReady`: the share was made ready for the decoding rules before (prepareShare).
   template <bool kShareReady = false, class Store>
   bool readUsualValue(OdDxfValueType type, int code, std::string_view text, Store&& store) const;
-  // A code that names no group: its value line is skipped and the error raised.
-  [[noreturn]] void failOnBadCode(int code, bool parsed, std::string_view codeLine);
+  // A code that names no group: its value line is skipped and the error raised (or held).
+  void failOnBadCode(int code, bool parsed, std::string_view codeLine);
   // The value line of a group whose code was read.
   bool readValue(OdDxfGroup& group, int code, OdDxfValueType type);
   bool nextBinary(OdDxfGroup& group);
@@ -151,11 +167,15 @@ class OdDxfGroupReader {
   // once for all the groups of a record read in place, where the rules stay as they are.
   void prepareShare() const;
   const OdString& sharedTextOfReadyShare(std::string_view bytes) const;
-  void parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
+  // False when its error is held.
+  bool parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
                        OdDxfGroup::Value& value) const;
   [[noreturn]] void failValue(int code, OdDxfValueType type, std::string_view text) const;
+  OdString valueErrorDetail(int code, OdDxfValueType type, std::string_view text) const;
 
   OdDxfByteSource m_source;
+  bool m_holdPairErrors = false;
+  mutable std::optional<OdDxfReadError> m_held;
   bool m_binary = false;
   bool m_twoByteCodes = true;
   bool m_utf8Marked = false;  // the data starts with a UTF-8 byte order mark

@@ -156,6 +156,45 @@ TEST(DxfScanner, RecoveringScanGoesPastBadGroups) {
   EXPECT_TRUE(c.endOfFileFound);
 }
 
+// A recovering scan notes each bad pair of lines without raising its error: the note is the
+// error a strict scan raises, at a bad pair inside a record, at its end, between records and on
+// a line too long to be read in place.
+TEST(DxfScanner, RecoveringScanNotesTheErrorAStrictScanRaises) {
+  const std::string longValue(9000, '7');
+  const struct {
+    const char* what;
+    std::string pair;
+    bool inRecord;
+  } cases[] = {
+      {"not a code", "abc\nx\n", true},
+      {"no such code", "1234\nx\n", true},
+      {"real", "10\nbad\n", true},
+      {"16-bit range", "70\n99999\n", true},
+      {"handle", "5\nXYZ\n", true},
+      {"binary", "310\nZZ\n", true},
+      {"long integer", "90\n" + longValue + "x\n", true},
+      {"between records", "10\nbad\n", false},
+      {"not a code between records", "abc\nx\n", false},
+  };
+  for (const auto& c : cases) {
+    const std::string data = std::string("0\nSECTION\n2\nENTITIES\n") +
+                             (c.inRecord ? "0\nLINE\n8\n0\n" : "") + c.pair +
+                             "0\nCIRCLE\n40\n1.0\n0\nENDSEC\n0\nEOF\n";
+    const auto strict = readErrorOf([&] { scan(data); });
+    ASSERT_TRUE(strict) << c.what;
+    const OdDxfFileContents recovered = scan(data, true);
+    ASSERT_EQ(recovered.issueCount, 1u) << c.what;
+    const OdDxfIssue& issue = recovered.issues[0];
+    EXPECT_EQ(issue.code, strict->code()) << c.what;
+    EXPECT_EQ(issue.where, strict->where()) << c.what;
+    EXPECT_EQ(issue.detail, strict->detail()) << c.what;
+    EXPECT_EQ(issue.message, strict->description()) << c.what;
+    ASSERT_FALSE(recovered.entities.empty()) << c.what;
+    EXPECT_EQ(recovered.entities.back().type(), OdString("CIRCLE")) << c.what;
+    EXPECT_TRUE(recovered.endOfFileFound) << c.what;
+  }
+}
+
 TEST(DxfScanner, HostileCountsAndSkippedSectionsCostNothing) {
   // Counts are kept as values, never used to size anything; skipped sections keep nothing.
   std::string data =
