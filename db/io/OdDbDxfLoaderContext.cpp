@@ -1,5 +1,7 @@
 #include "db/io/OdDbDxfLoaderContext.h"
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbEntity.h"
@@ -89,22 +91,55 @@ Context::Context(OdDbDatabase* database, OdDbAuditInfo* auditInfo, int fileVersi
   collectRegisteredClasses();
 }
 
-void Context::collectRegisteredClasses() {
+// The registered classes that read DXF records, by DXF name: gathered once and kept while the
+// registration stays the same (walking the class dictionary took a tenth of a small file's read).
+// The snapshot holds no references: a class leaves the dictionary only by a change that makes
+// the next load gather again, and a load holds the snapshot it started with.
+struct RegisteredDxfClasses {
+  OdUInt64 generation = 0;
+  std::unordered_map<OdString, std::vector<OdRxClass*>> byDxfName;
+  // Classes that cannot make objects yet: their records read as proxies standing for them.
+  std::unordered_map<OdString, OdRxClass*> proxiedByDxfName;
+};
+
+namespace {
+
+std::shared_ptr<const RegisteredDxfClasses> gatherRegisteredDxfClasses(OdUInt64 generation) {
+  auto gathered = std::make_shared<RegisteredDxfClasses>();
+  gathered->generation = generation;
   OdRxDictionaryPtr classes = odrxClassDictionary();
-  if (classes.isNull()) return;
   OdRxClass* objectClass = OdDbObject::desc();
   for (OdRxDictionaryIteratorPtr it = classes->newIterator(OdRx::kDictCollated); !it->done();
        it->next()) {
     OdRxClassPtr cls = OdRxClassPtr(it->object());
     if (cls.isNull() || cls->dxfName().isEmpty()) continue;
     if (objectClass && !cls->isDerivedFrom(objectClass)) continue;
-    // A class that cannot make objects yet reads its records as proxies standing for it.
     if (!hasConstructor(cls.get())) {
-      m_proxiedByDxfName.emplace(cls->dxfName(), cls);
+      gathered->proxiedByDxfName.emplace(cls->dxfName(), cls.get());
       continue;
     }
-    m_byDxfName[cls->dxfName()].push_back(cls.get());
+    gathered->byDxfName[cls->dxfName()].push_back(cls.get());
   }
+  return gathered;
+}
+
+std::shared_ptr<const RegisteredDxfClasses> registeredDxfClasses() {
+  static std::mutex mutex;
+  static std::shared_ptr<const RegisteredDxfClasses> kept;
+  std::lock_guard lock(mutex);
+  const OdUInt64 generation = odrxClassRegistrationGeneration();
+  if (!kept || kept->generation != generation) kept = gatherRegisteredDxfClasses(generation);
+  return kept;
+}
+}  // namespace
+
+void Context::collectRegisteredClasses() { m_registered = registeredDxfClasses(); }
+
+const std::vector<OdRxClass*>* Context::classesOfDxfName(const OdString& name) const {
+  auto own = m_fileByDxfName.find(name);
+  if (own != m_fileByDxfName.end()) return &own->second;
+  auto found = m_registered->byDxfName.find(name);
+  return found == m_registered->byDxfName.end() ? nullptr : &found->second;
 }
 
 namespace {
@@ -123,6 +158,8 @@ OdRxClass* Context::proxiedClassOfRecord(const OdDxfRecord& record, bool entity)
   const OdString name = record.type();
   auto found = m_proxiedByDxfName.find(name);
   if (found != m_proxiedByDxfName.end()) return found->second.get();
+  auto registered = m_registered->proxiedByDxfName.find(name);
+  if (registered != m_registered->proxiedByDxfName.end()) return registered->second;
   OdRxClassPtr made = dxfProxiedClass(name, name, OdString(), 0, entity, version);
   m_proxiedByDxfName[name] = made;
   db->addClassToDictionary(made.get());
@@ -153,7 +190,15 @@ void Context::addFileClass(const OdDxfClassRecord& record) {
     for (int type = 0; type < OdDbDwgClassMap::kSize && !builtIn; ++type)
       builtIn = odDbDwgClassMap().entry(type) == cls.get();
     if (!builtIn) db->addClassToDictionary(cls.get());
-    auto& list = m_byDxfName[record.dxfName];
+    // The file's own list of the name starts as the registered one.
+    auto own = m_fileByDxfName.find(record.dxfName);
+    if (own == m_fileByDxfName.end()) {
+      const std::vector<OdRxClass*>* registered = classesOfDxfName(record.dxfName);
+      own = m_fileByDxfName
+                .emplace(record.dxfName, registered ? *registered : std::vector<OdRxClass*>())
+                .first;
+    }
+    auto& list = own->second;
     bool known = false;
     for (OdRxClass* c : list) known = known || c == cls.get();
     if (!known) list.insert(list.begin(), cls.get());
@@ -169,8 +214,7 @@ const Context::RecordTypeEntry& Context::rememberRecordType(const OdString& type
     entry.table = true;
   } else {
     // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
-    auto found = m_byDxfName.find(kind == u"3DLINE" ? OdString(u"LINE") : type);
-    if (found != m_byDxfName.end()) entry.candidates = &found->second;
+    entry.candidates = classesOfDxfName(kind == u"3DLINE" ? OdString(u"LINE") : type);
   }
   RecordTypeEntry& slot = m_recentTypes[m_nextRecentType];
   m_nextRecentType = (m_nextRecentType + 1) % kRecentTypes;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,9 @@
 #include "platform/kernel/OdRxClass.h"
 
 namespace OdDbDxfLoad {
+
+// The registered classes by DXF name, kept while the registration stays the same.
+struct RegisteredDxfClasses;
 
 class Context {
  public:
@@ -91,7 +95,11 @@ class Context {
 
  private:
   void collectRegisteredClasses();
-  std::unordered_map<OdString, std::vector<OdRxClass*>> m_byDxfName;
+  // The classes of a DXF name: the file's own list when its CLASSES section named the name,
+  // else the registered ones; null when none.
+  const std::vector<OdRxClass*>* classesOfDxfName(const OdString& name) const;
+  std::shared_ptr<const RegisteredDxfClasses> m_registered;
+  std::unordered_map<OdString, std::vector<OdRxClass*>> m_fileByDxfName;
   // What the load found for a record name: its classes (null: none) or that it is a TABLE.
   // The few names met last are kept by the storage of their text: the scan hands every record
   // of one name the same shared text, so a record of a name seen a moment ago (a block's BLOCK,

@@ -9,6 +9,9 @@ OdRxClass*& rxObjectDescHolder();
 // Drops the class and service dictionaries (OdRxDictionary.cpp); the next access makes new,
 // empty ones.
 void resetDictionaries();
+// Notes a change to a registered class that the class dictionary does not see (a constructor
+// set): odrxClassRegistrationGeneration moves on (OdRxDictionary.cpp).
+void noteClassChanged();
 // Unloads every loaded module, newest first, and forgets the static module tables
 // (OdRxModule.cpp).
 void shutDownModules();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <shared_mutex>
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKernelInternal.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -96,6 +97,7 @@ OdPseudoConstructorType OdRxClass::constructor() const {
 }
 void OdRxClass::setConstructor(OdPseudoConstructorType ctor) {
   m_ctor.store(ctor, std::memory_order_release);
+  OdRxKernelInternal::noteClassChanged();
 }
 
 bool OdRxClass::isDerivedFrom(const OdRxClass* other) const {

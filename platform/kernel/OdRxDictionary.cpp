@@ -1,7 +1,6 @@
 #include "platform/kernel/OdRxDictionary.h"
-
+#include <atomic>
 #include <mutex>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -45,6 +44,17 @@ OdRxDictionaryPtr& serviceDictionary() {
   return dict;
 }
 
+std::atomic<OdUInt64>& changeNumbers() {
+  static std::atomic<OdUInt64> last{0};
+  return last;
+}
+// The change number of the last change to a registered class outside the class dictionary (a
+// constructor set, the dictionary dropped).
+std::atomic<OdUInt64>& lastClassChange() {
+  static std::atomic<OdUInt64> last{0};
+  return last;
+}
+
 OdRxDictionaryPtr getOrMake(OdRxDictionaryPtr& slot) {
   std::lock_guard lock(registryMutex());
   if (!slot) slot = odrxCreateRxDictionary();
@@ -70,6 +80,24 @@ OdRxDictionaryPtr odrxCreateCaseSensitiveDictionary() {
 
 OdRxDictionaryPtr odrxClassDictionary() { return getOrMake(classDictionary()); }
 
+OdUInt64 odrxNextChangeNumber() {
+  return changeNumbers().fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+OdUInt64 OdRxDictionary::lastChange() const { return odrxNextChangeNumber(); }
+
+void OdRxKernelInternal::noteClassChanged() {
+  lastClassChange().store(odrxNextChangeNumber(), std::memory_order_release);
+}
+
+OdUInt64 odrxClassRegistrationGeneration() {
+  // Every change draws a greater number: the greater of the two last ones grows with each. A
+  // dictionary made afresh starts at 0, but dropping the old one was noted as a class change.
+  const OdUInt64 classes = lastClassChange().load(std::memory_order_acquire);
+  const OdUInt64 entries = odrxClassDictionary()->lastChange();
+  return classes > entries ? classes : entries;
+}
+
 OdRxDictionaryPtr odrxServiceDictionary() { return getOrMake(serviceDictionary()); }
 
 OdRxObjectPtr odrxGetService(const OdString& name) { return odrxServiceDictionary()->getAt(name); }
@@ -89,6 +117,7 @@ void OdRxKernelInternal::resetDictionaries() {
     classDictionary() = nullptr;
     serviceDictionary() = nullptr;
   }
+  noteClassChanged();
   // Released outside the lock: destroying entries may run code that asks for the registry.
   services = nullptr;
   classes = nullptr;

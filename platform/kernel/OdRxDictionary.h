@@ -67,6 +67,10 @@ class OdRxDictionary : public OdRxObject {
   virtual OdUInt32 numEntries() const = 0;
   virtual OdRxDictionaryIteratorPtr newIterator(OdRx::DictIterType type = OdRx::kDictSorted) = 0;
   virtual bool isCaseSensitive() const = 0;
+  // A number that changes whenever an entry is added, replaced, renamed or removed (0 while
+  // none ever was): what was gathered from the dictionary stays true while it stays the same.
+  // A dictionary that does not keep count answers a new number each time.
+  virtual OdUInt64 lastChange() const;
 };
 using OdRxDictionaryPtr = OdSmartPtr<OdRxDictionary>;
 
@@ -87,6 +91,9 @@ struct OdNullMutex {
   void lock() {}
   void unlock() {}
 };
+
+// A number drawn afresh for every change of any dictionary or class: each greater than the last.
+OdUInt64 odrxNextChangeNumber();
 
 // The in-memory dictionary. Every operation takes the dictionary's own mutex for its duration;
 // iterators take a snapshot, so entries may be added and removed while one walks.
@@ -109,12 +116,14 @@ class OdRxDictionaryImpl : public OdRxDictionary {
       if (resultId) *resultId = it->second;
       OdRxObjectPtr previous = m_items[it->second].object;
       m_items[it->second].object = object;
+      m_lastChange = odrxNextChangeNumber();
       return previous;
     }
     const OdUInt32 id = OdUInt32(m_items.size());
     m_items.push_back(Item{key, OdRxObjectPtr(object), true});
     m_index.emplace(key, id);
     ++m_count;
+    m_lastChange = odrxNextChangeNumber();
     if (resultId) *resultId = id;
     return OdRxObjectPtr();
   }
@@ -123,6 +132,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     if (!liveId(id)) throwNotApplicable();
     OdRxObjectPtr previous = m_items[id].object;
     m_items[id].object = object;
+    m_lastChange = odrxNextChangeNumber();
     return previous;
   }
   void resetKey(OdUInt32 id, const OdString& newKey) override {
@@ -133,6 +143,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     m_index.erase(m_items[id].key);
     m_items[id].key = newKey;
     m_index.emplace(newKey, id);
+    m_lastChange = odrxNextChangeNumber();
   }
   OdRxObjectPtr remove(const OdString& key) override {
     Lock lock(m_mutex);
@@ -168,6 +179,10 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   }
   OdRxDictionaryIteratorPtr newIterator(OdRx::DictIterType type = OdRx::kDictSorted) override;
   bool isCaseSensitive() const override { return Less::kCaseSensitive; }
+  OdUInt64 lastChange() const override {
+    Lock lock(m_mutex);
+    return m_lastChange;
+  }
 
  private:
   struct Item {
@@ -188,6 +203,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     item.live = false;
     item.key = OdString();
     --m_count;
+    m_lastChange = odrxNextChangeNumber();
     OdRxObjectPtr removed = std::move(item.object);
     item.object = nullptr;
     return removed;
@@ -198,6 +214,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   std::vector<Item> m_items;
   std::map<OdString, OdUInt32, Less> m_index;
   OdUInt32 m_count = 0;
+  OdUInt64 m_lastChange = 0;
 
   friend struct OdRxDictionarySnapshot;
 };
@@ -247,6 +264,11 @@ OdRxDictionaryPtr odrxCreateCaseSensitiveDictionary();
 // "OdDbFontServices", "OdModelerGeometryCreator", "ThreadPool", "OdRxEvent", ...). Both exist
 // from the first call until odUninitialize.
 OdRxDictionaryPtr odrxClassDictionary();
+// Changes whenever the registered classes may have: a class entered in or removed from the class
+// dictionary, a class's constructor set, or the dictionary dropped. What a reader gathers from
+// the registered classes (by DXF name, say) it may keep while this stays the same. A class
+// changed in place by OdRxClass::init is entered again (putAt) to be seen.
+OdUInt64 odrxClassRegistrationGeneration();
 OdRxDictionaryPtr odrxServiceDictionary();
 inline OdRxDictionaryPtr odClassDictionaryObject() { return odrxClassDictionary(); }
 // Shorthands for the service dictionary.
