@@ -1,5 +1,6 @@
 #include "platform/dxf/OdDxfReadError.h"
 
+#include <memory>
 #include <string>
 
 #include "platform/kernel/OdMessageTable.h"
@@ -17,7 +18,26 @@ OdString readErrorText(OdResult code, OdUInt64 where, bool binary, const OdStrin
   return text;
 }
 
+// The error's text is made when asked for: a recovering read notes the text of at most its first
+// issues, and goes past thousands of bad lines in a garbled file.
+class DxfReadErrorContext : public OdErrorContext {
+ public:
+  DxfReadErrorContext(OdResult code, OdUInt64 where, bool binary, const OdString& detail)
+      : m_code(code), m_where(where), m_binary(binary), m_detail(detail) {}
+  OdResult code() const override { return m_code; }
+  OdString description() const override { return readErrorText(m_code, m_where, m_binary, m_detail); }
+
+ private:
+  OdResult m_code;
+  OdUInt64 m_where;
+  bool m_binary;
+  OdString m_detail;
+};
+
 }  // namespace
 
 OdDxfReadError::OdDxfReadError(OdResult code, OdUInt64 where, bool binary, const OdString& detail)
-    : OdError(code, readErrorText(code, where, binary, detail)), m_where(where), m_binary(binary), m_detail(detail) {}
+    : OdError(std::make_shared<const DxfReadErrorContext>(code, where, binary, detail)),
+      m_where(where),
+      m_binary(binary),
+      m_detail(detail) {}
