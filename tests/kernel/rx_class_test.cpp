@@ -142,6 +142,33 @@ TEST_F(RxClassTest, ThePseudoConstructorCanBeReplaced) {
   EXPECT_EQ(RxcEntity::createObject()->id, 0);
 }
 
+// What a reader gathers from the registered classes stays true while the generation does: every
+// change it could see moves the generation on, and a look-up alone does not.
+TEST_F(RxClassTest, TheRegistrationGenerationMovesOnWithEveryChange) {
+  OdUInt64 last = odrxClassRegistrationGeneration();
+  const auto movedOn = [&last] {
+    const OdUInt64 now = odrxClassRegistrationGeneration();
+    const bool moved = now != last;
+    last = now;
+    return moved;
+  };
+  (void)odrxFindClass(u"AcDbRxcLine");
+  EXPECT_FALSE(movedOn());
+  RxcLine::rxUninitClass();
+  EXPECT_TRUE(movedOn());
+  RxcLine::rxInitClass();
+  EXPECT_TRUE(movedOn());
+  OdRxClass* cls = RxcEntity::desc();
+  const OdPseudoConstructorType original = cls->constructor();
+  cls->setConstructor(nullptr);
+  EXPECT_TRUE(movedOn());
+  cls->setConstructor(original);
+  EXPECT_TRUE(movedOn());
+  odrxClassDictionary()->putAt(u"AcDbRxcLine", RxcLine::desc());  // the same class again
+  EXPECT_TRUE(movedOn());
+  EXPECT_FALSE(movedOn());
+}
+
 TEST_F(RxClassTest, ProtocolExtensionsAreFoundThroughParents) {
   OdStaticRxObject<RxcGripPEImpl<4>> onEntity;
   OdStaticRxObject<RxcGripPEImpl<2>> onLine;
