@@ -7,6 +7,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "fonts/FontLibraries.h"
+#include "fonts/OdEmbeddedFonts.h"
 #include "fonts/OdFontMapper.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdShxFont.h"
@@ -48,6 +49,8 @@ DrawingHost drawingHost(OdRxObject* database) {
 
 OdString search(const DrawingHost& at, const OdString& name, Hint hint) {
   if (!at.host || name.isEmpty()) return OdString();
+  // A font the drawing carries in memory is its own path.
+  if (odIsEmbeddedFontPath(name)) return name;
   return at.host->searchFile(name, at.database, hint);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 #include "fonts/FontLibraries.h"
+#include "fonts/OdEmbeddedFonts.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTrueTypeFace.h"
@@ -89,10 +90,43 @@ double knownCapitalHeightOfFace(const OdString& typeface) {
 
 }  // namespace
 
+namespace {
+
+// The bytes a face read from memory needs while it lives: FreeType ends them with the face.
+void releaseEmbeddedFaceBytes(void* object) {
+  auto* face = static_cast<FT_Face>(object);
+  delete static_cast<std::shared_ptr<const std::vector<std::uint8_t>>*>(face->generic.data);
+  face->generic.data = nullptr;
+}
+
+// A face of a font held in memory (odRegisterEmbeddedFont), or null; under the library lock.
+FT_Face openEmbeddedFreeTypeFace(FT_Library library,
+                                 std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                 long index) {
+  if (bytes->empty() || bytes->size() > std::numeric_limits<FT_Long>::max()) return nullptr;
+  FT_Open_Args open{};
+  open.flags = FT_OPEN_MEMORY;
+  open.memory_base = bytes->data();
+  open.memory_size = static_cast<FT_Long>(bytes->size());
+  FT_Face face = nullptr;
+  if (odText().FT_Open_Face(library, &open, index, &face) != 0) return nullptr;
+  face->generic.data = new std::shared_ptr<const std::vector<std::uint8_t>>(std::move(bytes));
+  face->generic.finalizer = &releaseEmbeddedFaceBytes;
+  if (!FT_IS_SCALABLE(face)) {
+    odText().FT_Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
+
+}  // namespace
+
 FT_Face odOpenFreeTypeFace(const std::string& path, long index) {
   std::lock_guard guard(odFreeTypeLibraryLock());
   FT_Library library = odFreeTypeLibrary();
   if (!library) return nullptr;
+  if (auto embedded = odEmbeddedFontBytes(path))
+    return openEmbeddedFreeTypeFace(library, std::move(embedded), index);
   const int fd = odOpenRegularFileForReading(path);
   if (fd < 0) return nullptr;
   struct stat info {};
@@ -185,7 +219,9 @@ OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString&
   m_request = request;
   if (request.charset() != 0) m_codePage = odCharsetToCodePage(unsigned(request.charset()));
   OdString file = path;
-  if (!file.isEmpty() && !odFontSystemServices().accessFile(file, Oda::kFileRead)) file.empty();
+  if (!file.isEmpty() && !odIsEmbeddedFontPath(file) &&
+      !odFontSystemServices().accessFile(file, Oda::kFileRead))
+    file.empty();
   m_typeface = request.typeface;
   if (m_typeface.isEmpty() && !file.isEmpty()) {
     FontDescriptor fromFile;
