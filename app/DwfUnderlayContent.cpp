@@ -53,16 +53,17 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
     // The sheet's pictures are drawn from there: a folder of the program's own.
     if (!m_folder->path().empty()) services->allowNamedFileFolder(m_folder->path());
     m_database = services->newDatabase(true, 1);
-    TD_DWF_IMPORT::DwfImporter importer;
-    TD_DWF_IMPORT::DwfProperties& p = importer.properties();
+    OdStaticRxObject<TD_DWF_IMPORT::DwfImporter> importer;
+    TD_DWF_IMPORT::DwfProperties& p = importer.settings();
     p.Database = m_database;
-    p.Stream = bytes;
+    p.StreamBytes = bytes;
     p.Password = password.toUtf8();
     p.LayoutNumber = sheet;
     p.ImportW3d = false;
     p.ImageFolder = m_folder->path();
     if (importer.import() != TD_DWF_IMPORT::kDwfImportOk) return false;
     m_memory = importer.takeMemory();
+    m_held = importer.takeHeld();
     // The sheet went to the current layout (model space for a single stream).
     const OdDbObjectId layoutId = OdDbLayoutManager::currentLayoutId(m_database);
     OdDbObjectPtr layout = layoutId.openObject();
@@ -121,6 +122,8 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
   OdDbDatabasePtr m_database;
   // What the sheet's entities hold from the memory budget of the conversion that loaded it.
   OdMemoryClaim m_memory;
+  // The embedded fonts its text styles name.
+  std::shared_ptr<const TD_DWF_IMPORT::DwfImportHeld> m_held;
   OdDbObjectId m_block;
   OdGePoint2d m_lowerLeft, m_upperRight;
 };

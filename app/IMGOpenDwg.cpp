@@ -70,6 +70,7 @@ bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !k
 void CIMGOpenDwg::releaseLastDrawing() {
   lastDrawing_ = nullptr;
   importedMemory_.release();
+  importedHeld_.reset();
 }
 
 void CIMGOpenDwg::setInputSettings(int convertType, int subFolder, const std::string& converFolder,

@@ -25,6 +25,9 @@
 
 class OdDbDatabase;
 class OdDbLayout;
+namespace TD_DWF_IMPORT {
+struct DwfImportHeld;
+}
 class OdDbObjectId;
 class OdGiContextForDbDatabase;
 class OdGsDevice;
@@ -290,6 +293,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // What the entities of an imported drawing hold from the conversion's memory budget, held as
   // long as the drawing is.
   OdMemoryClaim importedMemory_;
+  // The embedded fonts the text styles of an imported drawing name, held as long as it is.
+  std::shared_ptr<const TD_DWF_IMPORT::DwfImportHeld> importedHeld_;
   std::vector<WrittenPicture> written_;  // by the conversion under way or the last one
   // Primitives (and pictures of raster images) that reached the picture being drawn: none means
   // nothing of the layout could be drawn.

@@ -7,9 +7,11 @@
 #include "app/ThreadShare.h"
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
+#include "dwfimport/OdDwfImport.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdRegularFile.h"
+#include "platform/kernel/OdRxVariant.h"
 
 namespace {
 
@@ -86,36 +88,56 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
                                                 const std::string& cannotOpen) {
   releaseLastDrawing();
   OdDbDatabasePtr database = services.newDatabase(true, 1);
-  TD_DWF_IMPORT::DwfImporter importer;
-  TD_DWF_IMPORT::DwfProperties& properties = importer.properties();
-  properties.Database = database;
-  properties.DwfPath = inputPath;
+  // The import is the module's, found by its name in the module table.
+  TD_DWF_IMPORT::OdDwfImportPtr importer;
+  try {
+    const OdRxModulePtr module = odrxLoadModule(OdString(u"TD_Dwf7Import"), true);
+    if (auto* dwfModule = dynamic_cast<TD_DWF_IMPORT::OdDwfImportModule*>(module.get()))
+      importer = dwfModule->createImporter();
+  } catch (const OdError&) {
+  }
+  if (importer.isNull()) {
+    failure_ = cannotOpen + "the DWF import module is not available";
+    return {};
+  }
+  const OdRxDictionaryPtr properties = importer->properties();
+  properties->putAt(u"Database", database.get());
+  properties->putAt(u"DwfPath", OdRxVariantValue(OdString::fromUtf8(inputPath.c_str())));
   // The converter has no password to give: a protected package fails with its reason.
-  properties.PreserveColorIndices = true;
+  properties->putAt(u"Password", OdRxVariantValue(OdString()));
+  properties->putAt(u"PaperWidth", OdRxVariantValue(297.0));
+  properties->putAt(u"PaperHeight", OdRxVariantValue(210.0));
+  properties->putAt(u"PreserveColorIndices", OdRxVariantValue(false));
+  properties->putAt(u"LayoutNumber", OdRxVariantValue(OdInt32(-1)));
+  properties->putAt(u"ImportW3d", OdRxVariantValue(true));
   // The pictures a sheet carries are written to a folder of this conversion, drawn from there
   // by the picture pass, and removed with it after the pictures are written.
-  properties.ImageFolder = services.newConversionFolder("kestrix-dwf-");
+  const std::string imageFolder = services.newConversionFolder("kestrix-dwf-");
+  properties->putAt(u"ImageFolder", OdRxVariantValue(OdString::fromUtf8(imageFolder.c_str())));
   // The sheet's pictures are drawn from there: a folder of the program's own.
-  if (!properties.ImageFolder.empty()) services.allowNamedFileFolder(properties.ImageFolder);
-  const int result = importer.import();
+  if (!imageFolder.empty()) services.allowNamedFileFolder(imageFolder);
+  const int result = importer->import();
   if (result != TD_DWF_IMPORT::kDwfImportOk) {
-    failure_ = cannotOpen + importer.failure();
+    failure_ = cannotOpen + importer->failure();
     return {};
   }
   omissions_.notImported({"embedded image", "embedded images"},
-                         static_cast<std::size_t>(importer.imagesNotDrawn()));
+                         static_cast<std::size_t>(importer->imagesNotDrawn()));
   omissions_.notImported({"W2D object not read", "W2D objects not read"},
-                         static_cast<std::size_t>(importer.opcodesNotRead()));
+                         static_cast<std::size_t>(importer->opcodesNotRead()));
   omissions_.notImported({"DWF page stopped at a fault", "DWF pages stopped at a fault"},
-                         importer.sheetErrors().size());
+                         importer->sheetErrors().size());
+  omissions_.notImported({"embedded font not loaded", "embedded fonts not loaded"},
+                         static_cast<std::size_t>(importer->fontsNotLoaded()));
   // A sheet whose stream stopped at a fault keeps what was read before it: the drawing is
   // recovered, for the first such fault. The sheets' errors are logged after the drawing, with
   // the files refused.
-  if (!importer.firstFault().empty()) omissions_.readRecovered(importer.firstFault());
-  for (const std::string& error : importer.sheetErrors())
+  if (!importer->firstFault().empty()) omissions_.readRecovered(importer->firstFault());
+  for (const std::string& error : importer->sheetErrors())
     services.refusedFiles.push_back(inputPath + ": " + error + ".");
   importedDwf_ = true;
   lastDrawing_ = database;
-  importedMemory_ = importer.takeMemory();
+  importedMemory_ = importer->takeMemory();
+  importedHeld_ = importer->takeHeld();
   return lastDrawing_;
 }

@@ -5,6 +5,7 @@
 #include "devices/WinGDIModule.h"
 #include "devices/WinGDIModuleImage.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
+#include "dwfimport/OdDwfImport.h"
 #include "gi/OdGiRasterProcessorModule.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
 #include "gi/OdRxRasterServicesModule.h"
@@ -27,7 +28,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"ModelerGeometry", &moduleNotBuilt},
     {u"GripPoints", &moduleNotBuilt},
     {u"PlotSettingsValidator", &moduleNotBuilt},
-    {u"TD_Dwf7Import", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("TD_Dwf7Import", TD_DWF_IMPORT::Dwf7ImportModule),
     ODRX_STATIC_MODULE_ENTRY("PlotStyleServices", OdPsPlotStyleServicesImpl),
     {u"TD_DynBlocks", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("RasterProcessor", OdGiRasterProcessorModule),

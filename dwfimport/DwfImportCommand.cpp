@@ -17,8 +17,8 @@ std::optional<int> DwfImportCommand::execute(DwfImportUserIO& io,
   }
   if (path.empty()) return std::nullopt;
   const std::string password = io.getString("password <>:");
-  DwfImporter importer;
-  DwfProperties& p = importer.properties();
+  OdStaticRxObject<DwfImporter> importer;
+  DwfProperties& p = importer.settings();
   p.Database = database;
   p.DwfPath = path;
   p.Password = password;

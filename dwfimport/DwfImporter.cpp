@@ -11,6 +11,8 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
+#include "dwfimport/DwfEmbeddedFont.h"
+#include "dwfimport/DwfImportProgress.h"
 #include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfPackage.h"
 #include "dwfimport/W2dCoordinateMapper.h"
@@ -22,6 +24,7 @@
 #include "dwfimport/XamlPageReader.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRegularFile.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace TD_DWF_IMPORT {
 
@@ -56,6 +59,22 @@ bool dwfImporterReadFile(const std::string& path, std::vector<std::uint8_t>& byt
     got += static_cast<std::size_t>(n);
   }
   return got == bytes.size();
+}
+
+// The rest of a stream from its start, asked of the memory budget first.
+bool dwfImporterReadStream(OdStreamBuf& stream, std::vector<std::uint8_t>& bytes,
+                           OdMemoryClaim& held) {
+  try {
+    const OdUInt64 length = stream.length();
+    if (length > kDwfImporterMaxInput) return false;
+    held = dwfClaimMemory(length);
+    bytes.resize(static_cast<std::size_t>(length));
+    stream.rewind();
+    if (length > 0) stream.getBytes(bytes.data(), static_cast<OdUInt32>(length));
+    return true;
+  } catch (const OdError&) {
+    return false;
+  }
 }
 
 // The picture file extension of a raster overlay: its href's own when it names a picture kind,
@@ -125,7 +144,9 @@ DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size) {
   return header.version >= 600 ? DwfInputKind::kPackage : DwfInputKind::kOldDwfStream;
 }
 
-DwfImporter::DwfImporter() = default;
+DwfImporter::DwfImporter()
+    : m_properties(OdRxObjectImpl<DwfProperties>::createObject()),
+      m_held(std::make_shared<DwfImportHeld>()) {}
 
 bool DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& section) {
   const std::string name = section.title.empty() ? section.name : section.title;
@@ -141,7 +162,7 @@ bool DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& sectio
     return false;
   }
   if (!m_w3dWriter)
-    m_w3dWriter = std::make_unique<W3dModelWriter>(m_properties.Database.get(), m_memory);
+    m_w3dWriter = std::make_unique<W3dModelWriter>(m_properties->Database.get(), m_memory);
   bool read = false;
   try {
     const DwfEntryBytes stream = package.extractHeld(model->href);
@@ -160,6 +181,39 @@ bool DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& sectio
   return read;
 }
 DwfImporter::~DwfImporter() = default;
+
+void DwfImporter::loadEmbeddedFonts(DwfPackage& package, const DwfSection& section) {
+  const std::string sheetName = section.title.empty() ? section.name : section.title;
+  for (const DwfResource& resource : section.resources) {
+    if (resource.role != "font") continue;
+    std::string why;
+    try {
+      const DwfEntryBytes bytes = package.extractHeld(resource.href);
+      if (std::optional<DwfEmbeddedFace> face = dwfReadEmbeddedFont(bytes.bytes, why)) {
+        // The face stays in memory as long as the drawing that names it.
+        m_memory.take(face->bytes.size());
+        OdEmbeddedFontHandle font = odRegisterEmbeddedFont(std::move(face->bytes));
+        // A font without a logfont name is known by its family.
+        const std::string name =
+            resource.logfontName.empty() ? face->typeface : resource.logfontName;
+        m_embeddedFonts[name] = {face->typeface, odEmbeddedFontPath(font)};
+        m_held->fonts.push_back(std::move(font));
+        continue;
+      }
+    } catch (const DwfPackageError& e) {
+      why = e.what();
+    } catch (const DwfMemoryBudgetError&) {
+      why = "the memory budget has no room for it";
+    }
+    // Its text is drawn in the font the system has of that name, or a substitute; the
+    // drawing's line counts it.
+    ++m_fontsNotLoaded;
+    if (m_fontFailure.empty())
+      m_fontFailure = sheetName + ": the embedded font " +
+                      (resource.logfontName.empty() ? resource.href : resource.logfontName) +
+                      " was not loaded: " + why;
+  }
+}
 
 void DwfImporter::noteFault(const std::string& error) {
   if (m_firstFault.empty()) m_firstFault = error;
@@ -180,21 +234,33 @@ int DwfImporter::import() {
 
 OdMemoryClaim DwfImporter::takeMemory() { return m_memory.handOver(); }
 
+std::shared_ptr<const DwfImportHeld> DwfImporter::takeHeld() {
+  return std::exchange(m_held, std::make_shared<DwfImportHeld>());
+}
+
 int DwfImporter::importInput() {
   m_failure.clear();
   m_sheetErrors.clear();
   m_firstFault.clear();
   m_imagesNotDrawn = 0;
   m_opcodesNotRead = 0;
-  if (m_properties.Database.isNull()) {
+  m_fontsNotLoaded = 0;
+  m_fontFailure.clear();
+  if (m_properties->Database.isNull()) {
     m_failure = "no database to import into";
     return kDwfImportNoDatabase;
   }
   std::vector<std::uint8_t> file;
   OdMemoryClaim fileHeld;
-  const std::vector<std::uint8_t>* input = &m_properties.Stream;
-  if (m_properties.Stream.empty()) {
-    if (!dwfImporterReadFile(m_properties.DwfPath, file, fileHeld)) {
+  const std::vector<std::uint8_t>* input = &m_properties->StreamBytes;
+  if (!m_properties->Stream.isNull()) {
+    if (!dwfImporterReadStream(*m_properties->Stream, file, fileHeld)) {
+      m_failure = "the stream cannot be read";
+      return kDwfImportUnrecognised;
+    }
+    input = &file;
+  } else if (m_properties->StreamBytes.empty()) {
+    if (!dwfImporterReadFile(m_properties->DwfPath, file, fileHeld)) {
       m_failure = "the file cannot be read";
       return kDwfImportUnrecognised;
     }
@@ -215,15 +281,15 @@ int DwfImporter::importInput() {
 }
 
 int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
-  OdDbDatabase* db = m_properties.Database.get();
+  OdDbDatabase* db = m_properties->Database.get();
   const OdDbObjectId blockId =
       db->tileMode() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
   W2dCoordinateMapper mapper;
   mapper.reset();
   W2dEntityWriter writer(db, mapper, m_memory);
-  writer.setPreserveColorIndices(m_properties.PreserveColorIndices);
-  writer.setProcessGradients(m_properties.ProcessGradients);
-  writer.setImageFolder(m_properties.ImageFolder);
+  writer.setPreserveColorIndices(m_properties->PreserveColorIndices);
+  writer.setProcessGradients(m_properties->ProcessGradients);
+  writer.setImageFolder(m_properties->ImageFolder);
   writer.setTargetBlock(blockId);
   writer.setExtentsPass(true);
   try {
@@ -233,11 +299,16 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
     m_failure = e.what();
     return kDwfImportFailed;
   }
-  applyPaperToLayout(db, blockId, mapper, m_properties.PaperWidth, m_properties.PaperHeight, true);
+  applyPaperToLayout(db, blockId, mapper, m_properties->PaperWidth, m_properties->PaperHeight,
+                     true);
   mapper.computeSheetTransform();
   writer.setExtentsPass(false);
+  // The build pass moves the meter with the share of the stream read.
+  DwfImportProgress progress(db);
   try {
-    W2dReader(bytes, writer).read();
+    W2dReader reader(bytes, writer);
+    reader.setProgress({&progress, 0, 100.0, bytes.size()});
+    reader.read();
   } catch (const W2dFormatError& e) {
     noteFault(e.what());
   } catch (const OdError& e) {
@@ -260,7 +331,7 @@ std::string DwfImporter::sheetLayoutName(const DwfSection& section) const {
 }
 
 void DwfImporter::selectSheetLayout(const std::string& wanted) {
-  OdDbDatabase* db = m_properties.Database.get();
+  OdDbDatabase* db = m_properties->Database.get();
   std::string name = wanted;
   const auto used = [&](const std::string& n) { return m_layoutNamesUsed.count(n) != 0; };
   OdDbObjectId layoutId;
@@ -288,10 +359,10 @@ void DwfImporter::selectSheetLayout(const std::string& wanted) {
 }
 
 int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
-  OdDbDatabase* db = m_properties.Database.get();
+  OdDbDatabase* db = m_properties->Database.get();
   std::unique_ptr<DwfPackage> package;
   try {
-    package = std::make_unique<DwfPackage>(bytes, m_properties.Password);
+    package = std::make_unique<DwfPackage>(bytes, m_properties->Password);
   } catch (const DwfPackageError& e) {
     m_failure = e.what();
     return kDwfImportFailed;
@@ -300,15 +371,25 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
   const auto sheets = static_cast<std::int32_t>(std::count_if(
       sections.begin(), sections.end(),
       [](const DwfSection& s) { return s.type == kEPlotSection || s.type == kEModelSection; }));
-  if (m_properties.LayoutNumber > sheets) {
-    m_failure = "the package has no sheet " + std::to_string(m_properties.LayoutNumber);
+  if (m_properties->LayoutNumber > sheets) {
+    m_failure = "the package has no sheet " + std::to_string(m_properties->LayoutNumber);
     return kDwfImportFailed;
   }
   W2dCoordinateMapper mapper;
   W2dEntityWriter writer(db, mapper, m_memory);
-  writer.setPreserveColorIndices(m_properties.PreserveColorIndices);
-  writer.setProcessGradients(m_properties.ProcessGradients);
-  writer.setImageFolder(m_properties.ImageFolder);
+  writer.setPreserveColorIndices(m_properties->PreserveColorIndices);
+  writer.setProcessGradients(m_properties->ProcessGradients);
+  writer.setImageFolder(m_properties->ImageFolder);
+  // The 100 steps of the meter are shared among the sheets; a sheet's build pass moves its
+  // share with the bytes of its pages read.
+  DwfImportProgress progress(db);
+  const double sheetShare = sheets > 0 ? 100.0 / sheets : 100.0;
+  int sheetsWalked = 0;
+  const auto sheetDone = [&] {
+    ++sheetsWalked;
+    progress.advanceTo(static_cast<int>(std::lround(sheetShare * sheetsWalked)));
+  };
+  writer.fonts().setEmbeddedFonts(package->isDwfx() ? nullptr : &m_embeddedFonts);
   int ePlotIndex = 0;
   // A package that draws nothing because its pages were refused fails with the first page's
   // reason, as a single W2D stream refused in its extents pass does.
@@ -323,13 +404,18 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
   };
   for (const DwfSection& section : sections) {
     if (section.type == kEModelSection) {
-      if (m_properties.ImportW3d && importW3dSection(*package, section)) drewSomething = true;
+      if (m_properties->ImportW3d && importW3dSection(*package, section)) drewSomething = true;
+      sheetDone();
       continue;
     }
     if (section.type != kEPlotSection) continue;
-    if (m_properties.LayoutNumber != -1 && m_properties.LayoutNumber != ePlotIndex++) continue;
+    if (m_properties->LayoutNumber != -1 && m_properties->LayoutNumber != ePlotIndex++) {
+      sheetDone();
+      continue;
+    }
+    if (!package->isDwfx()) loadEmbeddedFonts(*package, section);
     const std::uint32_t c = section.paperColor;
-    m_properties.Background =
+    m_properties->Background =
         static_cast<std::int32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
     selectSheetLayout(sheetLayoutName(section));
     const OdDbObjectId layoutId = OdDbLayoutManager::currentLayoutId(db);
@@ -360,6 +446,19 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     const auto extensionOf =
         std::find_if(section.resources.begin(), section.resources.end(),
                      [](const DwfResource& r) { return r.role == "2d extension"; });
+    // The build pass's stretch of the meter: the sheet's share over the bytes of its pages.
+    struct SheetShare {
+      DwfImportProgress* progress = nullptr;
+      int base = 0;
+      double span = 0.0;
+      std::size_t total = 0, before = 0;  // bytes of all pages, and of those read before
+      DwfProgressShare forPage(std::size_t size) const {
+        const double each = total ? span / static_cast<double>(total) : 0.0;
+        return {progress, base + static_cast<int>(std::lround(each * static_cast<double>(before))),
+                each * static_cast<double>(size), size};
+      }
+      void pageRead(std::size_t size) const { forPage(size).bytesRead(size); }
+    } share;
     const auto readPage = [&](Page& page) {
       // A picture the package lacks, or cannot give, or the budget has no room for, is
       // counted as left out by the sink.
@@ -375,10 +474,14 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         }
         return (page.pictures[source] = std::move(bytes)).bytes;
       };
-      if (page.xaml)
+      if (page.xaml) {
         XamlPageReader(page.bytes.bytes, page.extension.bytes, writer, picture).read();
-      else
-        W2dReader(page.bytes.bytes, writer).read();
+        share.pageRead(page.bytes.bytes.size());
+      } else {
+        W2dReader reader(page.bytes.bytes, writer);
+        if (share.progress) reader.setProgress(share.forPage(page.bytes.bytes.size()));
+        reader.read();
+      }
     };
     std::vector<Page> streams;
     bool failed = false;
@@ -413,14 +516,23 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         streams.pop_back();
       }
     }
-    if (failed) continue;
+    if (failed) {
+      sheetDone();
+      continue;
+    }
     if (!streams.empty()) drewSomething = true;
     const double toMm = section.paperMillimetres ? 1.0 : 25.4;
     applyPaperToLayout(db, sheetBlockId, mapper, section.paperWidth * toMm,
                        section.paperHeight * toMm, true);
     mapper.computeSheetTransform();
     writer.setExtentsPass(false);
+    std::size_t pageBytes = 0;
+    for (const Page& stream : streams) pageBytes += stream.bytes.bytes.size();
+    const int sheetBase = progress.position();
+    std::size_t pagesRead = 0;
     for (Page& stream : streams) {
+      share = {&progress, sheetBase, sheetShare, pageBytes, pagesRead};
+      pagesRead += stream.bytes.bytes.size();
       try {
         readPage(stream);
       } catch (const W2dFormatError& e) {
@@ -432,8 +544,10 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         noteFault(sheetName + ": W2D stream: " + e.description().toUtf8());
       }
     }
+    share = {};
     m_imagesNotDrawn += writer.omissions().images;
     m_opcodesNotRead += writer.omissions().opcodes;
+    sheetDone();
   }
   if (!drewSomething && !firstRefusal.empty()) {
     m_failure = firstRefusal;

@@ -6,12 +6,17 @@
 // once for its extents, once to build the entities.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 #include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfProperties.h"
+#include "dwfimport/OdDwfImport.h"
+#include "dwfimport/W2dFontManager.h"
+#include "fonts/OdEmbeddedFonts.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace TD_DWF_IMPORT {
 
@@ -40,34 +45,47 @@ enum class DwfInputKind {
 };
 DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size);
 
-class DwfImporter {
+// What an import leaves for the drawing to hold: the embedded fonts its text styles name.
+struct DwfImportHeld {
+  std::vector<OdEmbeddedFontHandle> fonts;
+};
+
+// Made by the module (createImporter), or as OdStaticRxObject<DwfImporter> by a caller that
+// keeps it on its stack.
+class DwfImporter : public OdDwfImport {
  public:
   DwfImporter();
-  ~DwfImporter();
+  ~DwfImporter() override;
 
-  DwfProperties& properties() { return m_properties; }
+  OdRxDictionaryPtr properties() override { return OdRxDictionaryPtr(m_properties.get()); }
+  // The same settings as fields, for callers in the program.
+  DwfProperties& settings() { return *m_properties; }
 
   // The import asks the memory budget of the conversion on this thread (OdMemoryBudget)
   // before it grows: the input it reads, the entries it inflates, the XML it parses, the
   // entities it makes. Past the budget it fails with odMemoryBudgetMessage.
-  int import();
-  // The memory the entities of the last import hold from the budget, for the caller to hold as
-  // long as it keeps the database (the importer gives it back when it goes, otherwise).
-  OdMemoryClaim takeMemory();
+  int import() override;
+  OdMemoryClaim takeMemory() override;
+  std::shared_ptr<const DwfImportHeld> takeHeld() override;
 
   // The reason the last import failed (empty after a success; a package that drew nothing
   // because its pages were refused fails with the first page's reason), and what it could not carry
   // over: sheets whose W2D stream stopped at a fault (each with its reason), images not drawn,
-  // extended binary opcodes passed over unread.
-  const std::string& failure() const { return m_failure; }
-  const std::vector<std::string>& sheetErrors() const { return m_sheetErrors; }
+  // extended binary opcodes passed over unread, embedded fonts of a kind not read.
+  const std::string& failure() const override { return m_failure; }
+  const std::vector<std::string>& sheetErrors() const override { return m_sheetErrors; }
   // The first fault of the file the import went past, keeping what it had read before (a
   // damaged stream or package entry, as in sheetErrors); empty when it met none. What the import
   // does not read at all (streaming models and pages) is no fault.
-  const std::string& firstFault() const { return m_firstFault; }
-  int imagesNotDrawn() const { return m_imagesNotDrawn; }
-  int opcodesNotRead() const { return m_opcodesNotRead; }
+  const std::string& firstFault() const override { return m_firstFault; }
+  int imagesNotDrawn() const override { return m_imagesNotDrawn; }
+  int opcodesNotRead() const override { return m_opcodesNotRead; }
+  int fontsNotLoaded() const override { return m_fontsNotLoaded; }
+  // Why the first of them was not.
+  const std::string& fontFailure() const { return m_fontFailure; }
   const std::vector<std::string>& layoutNames() const { return m_layoutNames; }
+  // The package's embedded fonts by logfont name, each with the typeface it was loaded as.
+  const std::map<std::string, W2dEmbeddedFont>& embeddedFonts() const { return m_embeddedFonts; }
 
  private:
   int importInput();
@@ -76,6 +94,9 @@ class DwfImporter {
   // The W3D model of an eModel section into model space; a fault ends that model alone. False
   // when the section gave no model to read.
   bool importW3dSection(DwfPackage& package, const DwfSection& section);
+  // The sheet's font resources into memory, each known by its logfont name (a later one of a
+  // name takes its place); one of a kind not read is counted.
+  void loadEmbeddedFonts(DwfPackage& package, const DwfSection& section);
   // The sheet's raster overlays; the number placed.
   int importRasterOverlays(DwfPackage& package, const DwfSection& section, W2dEntityWriter& writer);
   void selectSheetLayout(const std::string& name);
@@ -83,7 +104,11 @@ class DwfImporter {
   // A fault the import went past: a sheet error, and the first fault when it is.
   void noteFault(const std::string& error);
 
-  DwfProperties m_properties;
+  DwfPropertiesPtr m_properties;
+  std::map<std::string, W2dEmbeddedFont> m_embeddedFonts;
+  std::shared_ptr<DwfImportHeld> m_held;
+  int m_fontsNotLoaded = 0;
+  std::string m_fontFailure;
   std::string m_failure;
   std::vector<std::string> m_sheetErrors;
   std::string m_firstFault;

@@ -207,11 +207,12 @@ void DwfPackage::readFixedPages() {
       const std::string file = page.substr(dwfPackageFolderOf(page).size());
       section.name = section.title = file.substr(0, file.rfind('.'));
       section.properties.push_back({"Layout Name", section.name, ""});
-      section.resources.push_back({"2d streaming graphics", kDwfxPageMime, page, {}, {}});
+      section.resources.push_back({"2d streaming graphics", kDwfxPageMime, page, {}, {}, {}});
       const std::vector<std::string> extensions =
           relationshipTargets(page, "dwfx/2007/relationships/graphics2dextensionresource");
       if (!extensions.empty() && !extensions.front().empty())
-        section.resources.push_back({"2d extension", "application/x-w2x", extensions.front(), {}, {}});
+        section.resources.push_back(
+            {"2d extension", "application/x-w2x", extensions.front(), {}, {}, {}});
       m_sections.push_back(std::move(section));
     }
   }
@@ -238,6 +239,7 @@ void DwfPackage::readManifest() {
       resource.role = dwfXmlAttribute(node, "role");
       resource.mime = dwfXmlAttribute(node, "mime");
       resource.href = dwfXmlAttribute(node, "href");
+      resource.logfontName = dwfXmlAttribute(node, "logfontName");
       if (resource.role == "descriptor")
         descriptors.emplace_back(m_sections.size() - 1, resource.href);
       else
@@ -282,7 +284,7 @@ void DwfPackage::readDescriptor(DwfSection& section, const std::string& href) {
       section.properties.push_back({dwfXmlAttribute(node, "name"), dwfXmlAttribute(node, "value"),
                                     dwfXmlAttribute(node, "category")});
     } else if (dwfXmlNodeIs(node, "Resource") || dwfXmlNodeIs(node, "GraphicResource") ||
-               dwfXmlNodeIs(node, "ImageResource")) {
+               dwfXmlNodeIs(node, "ImageResource") || dwfXmlNodeIs(node, "FontResource")) {
       const std::string resourceHref = dwfXmlAttribute(node, "href");
       const std::vector<double> numbers = dwfXmlNumbers(dwfXmlAttribute(node, "transform"));
       const std::vector<double> extents = dwfXmlNumbers(dwfXmlAttribute(node, "extents"));
@@ -295,6 +297,8 @@ void DwfPackage::readDescriptor(DwfSection& section, const std::string& href) {
           r.transform = t;
         }
         if (image && extents.size() == 4) r.imageExtents = {extents[0], extents[1], extents[2], extents[3]};
+        if (const std::string logfont = dwfXmlAttribute(node, "logfontName"); !logfont.empty())
+          r.logfontName = logfont;
       }
     }
   });

@@ -38,6 +38,8 @@ struct DwfResource {
   // An image resource's extents (min x, min y, max x, max y in sheet units), from its
   // descriptor; none for other resources.
   std::optional<std::array<double, 4>> imageExtents;
+  // A font resource's "logfontName": the name the W2D font objects give the font.
+  std::string logfontName;
 };
 
 struct DwfProperty {

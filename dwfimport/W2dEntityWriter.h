@@ -50,6 +50,7 @@ class W2dEntityWriter : public W2dSink {
   // The folder where embedded PNG and JPEG pictures are written to be drawn from; empty: they
   // are counted and left out.
   void setImageFolder(std::string folder) { m_imageFolder = std::move(folder); }
+  W2dFontManager& fonts() { return m_fonts; }
   // Sheet state (the layer map and text styles live on).
   void resetSheet();
 

@@ -38,11 +38,16 @@ OdDbObjectId W2dFontManager::fontToTextStyle(const W2dFont& font, double drawing
   const OdDbObjectId id = table->add(style.get());
   m_cache.push_back({font, id, 1.0});
   m_current = static_cast<int>(m_cache.size() - 1);
-  // A font the package embeds was loaded under a face name of its own.
+  // A font the package embeds was loaded under a face name of its own, from its bytes.
   std::string typeface = font.name;
-  if (m_embeddedFontNames) {
-    const auto embedded = m_embeddedFontNames->find(font.name);
-    if (embedded != m_embeddedFontNames->end()) typeface = embedded->second;
+  const W2dEmbeddedFont* embedded = nullptr;
+  if (m_embeddedFonts) {
+    const auto found = m_embeddedFonts->find(font.name);
+    if (found != m_embeddedFonts->end()) embedded = &found->second;
+  }
+  if (embedded) {
+    typeface = embedded->typeface;
+    style->setFileName(OdString::fromUtf8(embedded->path.c_str()));
   }
   style->setFont(OdString::fromUtf8(typeface.c_str()), font.bold, font.italic, font.charset,
                  font.pitch | font.family);

@@ -23,16 +23,24 @@ struct W2dFontCacheEntry {
   double heightRatio = 1.0;
 };
 
+// A font the package embeds: the typeface it was loaded as and the path that names it in memory
+// (fonts/OdEmbeddedFonts.h).
+struct W2dEmbeddedFont {
+  std::string typeface;
+  std::string path;
+};
+
 class W2dFontManager {
  public:
   // The styles made are asked of `memory`.
   W2dFontManager(OdDbDatabase* database, DwfMemoryAccount& memory)
       : m_db(database), m_memory(memory) {}
 
-  // Typefaces of the package's embedded fonts by the name a font object gives (the face under
-  // which each was loaded); none for DWFx pages.
-  void setEmbeddedFontNames(const std::map<std::string, std::string>* names) {
-    m_embeddedFontNames = names;
+  // The package's embedded fonts by the name a font object gives (its logfont name); none for
+  // DWFx pages. A font of such a name takes the embedded face: its style names the face and the
+  // face's path as its font file.
+  void setEmbeddedFonts(const std::map<std::string, W2dEmbeddedFont>* fonts) {
+    m_embeddedFonts = fonts;
   }
 
   // Makes the style of a font current, made on first use; `drawingHeight` is the font's height
@@ -59,7 +67,7 @@ class W2dFontManager {
 
   OdDbDatabase* m_db;
   DwfMemoryAccount& m_memory;
-  const std::map<std::string, std::string>* m_embeddedFontNames = nullptr;
+  const std::map<std::string, W2dEmbeddedFont>* m_embeddedFonts = nullptr;
   std::vector<W2dFontCacheEntry> m_cache;
   int m_current = -1;
 };

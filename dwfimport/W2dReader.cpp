@@ -65,8 +65,16 @@ void W2dReader::read() {
   m_rendition = W2dRendition{};
   m_current = {};
   m_lastNode = 0;
-  while (!m_ended && !atEnd())
+  const std::size_t progressStep = m_bytes.size() / 200 + 1;
+  m_progressNext = 0;
+  while (!m_ended && !atEnd()) {
+    if (m_progress.progress && m_pos >= m_progressNext) {
+      m_progress.bytesRead(m_pos);
+      m_progressNext = m_pos + progressStep;
+    }
     if (!readOpcode()) break;
+  }
+  m_progress.bytesRead(m_bytes.size());
 }
 
 std::size_t W2dReader::pointCount() {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "dwfimport/DwfImportProgress.h"
 #include "dwfimport/W2dSink.h"
 #include "dwfimport/W2dTypes.h"
 
@@ -41,6 +42,8 @@ class W2dReader {
 
   // Reads from the header to "(EndOfDWF)" or the end of the stream.
   void read();
+  // The meter moves with the bytes read (about every half per cent of the stream).
+  void setProgress(const DwfProgressShare& share) { m_progress = share; }
 
   const W2dRendition& rendition() const { return m_rendition; }
 
@@ -87,6 +90,8 @@ class W2dReader {
 
   std::span<const std::uint8_t> m_bytes;
   std::size_t m_pos = 0;
+  DwfProgressShare m_progress;
+  std::size_t m_progressNext = 0;
   W2dSink& m_sink;
   W2dRendition m_rendition;
   W2dPoint m_current;  // the point relative coordinates are counted from

@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".dwf" || extension == ".dwfx" || extension == ".w2d") {
       read.db = kernel.host().newDatabase(true, 1);
-      TD_DWF_IMPORT::DwfImporter importer;
-      importer.properties().Database = read.db;
-      importer.properties().DwfPath = path;
+      OdStaticRxObject<TD_DWF_IMPORT::DwfImporter> importer;
+      importer.settings().Database = read.db;
+      importer.settings().DwfPath = path;
       if (importer.import() != TD_DWF_IMPORT::kDwfImportOk) {
         std::fprintf(stderr, "kxdump: %s\n", importer.failure().c_str());
         return 1;

@@ -36,8 +36,8 @@ class DwfImportTest : public DbGraphicsTestWith<&odDbCreateObjectModelModule> {
 
   // Imports a package or stream given as its bytes into the test's database.
   int importBytes(std::vector<std::uint8_t> bytes) {
-    importer.properties().Database = db;
-    importer.properties().Stream = std::move(bytes);
+    importer.settings().Database = db;
+    importer.settings().StreamBytes = std::move(bytes);
     return importer.import();
   }
 
@@ -50,5 +50,5 @@ class DwfImportTest : public DbGraphicsTestWith<&odDbCreateObjectModelModule> {
   }
 
   OdDbDatabasePtr db;
-  TD_DWF_IMPORT::DwfImporter importer;
+  OdStaticRxObject<TD_DWF_IMPORT::DwfImporter> importer;
 };

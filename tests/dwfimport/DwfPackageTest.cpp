@@ -61,9 +61,9 @@ class DwfPackageImportTest : public DwfImportTest {
   int import(const ZipFixture& zip) { return importBytes(zip.bytes()); }
   // The reason a fresh importer gives for a package it must refuse; empty when it imports.
   std::string failureOf(const ZipFixture& zip) {
-    DwfImporter fresh;
-    fresh.properties().Database = db;
-    fresh.properties().Stream = zip.bytes();
+    OdStaticRxObject<DwfImporter> fresh;
+    fresh.settings().Database = db;
+    fresh.settings().StreamBytes = zip.bytes();
     return fresh.import() == kDwfImportFailed ? fresh.failure() : std::string();
   }
 };
@@ -74,7 +74,7 @@ TEST_F(DwfPackageImportTest, EachEPlotSheetFillsItsLayoutAndTheLastIsCurrent) {
   EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()).size(), 2u);
   EXPECT_EQ(entityClasses(blockOfLayout("Plan")), std::vector<std::string>(3, "AcDbLine"));
   EXPECT_EQ(OdDbLayoutManager::currentLayoutName(db, true), OdString(u"Plan"));
-  EXPECT_EQ(importer.properties().Background, 0x1E140A);  // 10 20 30, red in the low byte
+  EXPECT_EQ(importer.settings().Background, 0x1E140A);  // 10 20 30, red in the low byte
 }
 
 // Each sheet's layout takes the sheet's paper: the closest media (here the sheet's own A3,
@@ -105,9 +105,9 @@ TEST_F(DwfPackageImportTest, EachSheetsLayoutTakesTheSheetsPaper) {
   const std::string landscape = "width=\"420\" height=\"297\"";
   descriptor.replace(descriptor.find(landscape), landscape.size(), "width=\"210\" height=\"297\"");
   zip.add("s1\\descriptor.xml", descriptor).add("s1\\page.w2d", pageWith(1), true);
-  DwfImporter fresh;
-  fresh.properties().Database = db;
-  fresh.properties().Stream = zip.bytes();
+  OdStaticRxObject<DwfImporter> fresh;
+  fresh.settings().Database = db;
+  fresh.settings().StreamBytes = zip.bytes();
   ASSERT_EQ(fresh.import(), kDwfImportOk) << fresh.failure();
   double width = 0.0, height = 0.0;
   paperOf("Portrait")->paperSizeValues(width, height);
@@ -135,7 +135,7 @@ TEST_F(DwfPackageImportTest, RasterOverlaysArePlacedAlongTheirTransform) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrix-dwf-test-overlay";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  importer.properties().ImageFolder = folder.string();
+  importer.settings().ImageFolder = folder.string();
   ASSERT_EQ(import(zip), kDwfImportOk) << importer.failure();
   EXPECT_EQ(entityClasses(blockOfLayout("Plan")),
             (std::vector<std::string>{"AcDbEmbeddedPicture", "AcDbLine"}));
@@ -152,17 +152,17 @@ TEST_F(DwfPackageImportTest, RasterOverlaysArePlacedAlongTheirTransform) {
   EXPECT_EQ(importer.imagesNotDrawn(), 0);
   std::filesystem::remove_all(folder);
 
-  importer.properties().ImageFolder.clear();
+  importer.settings().ImageFolder.clear();
   ASSERT_EQ(import(zip), kDwfImportOk);
   EXPECT_EQ(importer.imagesNotDrawn(), 1);
 }
 
 TEST_F(DwfPackageImportTest, LayoutNumberTakesOneSheet) {
-  importer.properties().LayoutNumber = 1;
+  importer.settings().LayoutNumber = 1;
   ASSERT_EQ(import(twoSheets()), kDwfImportOk);
   EXPECT_EQ(importer.layoutNames(), (std::vector<std::string>{"Plan"}));
   EXPECT_TRUE(entityClasses(db->idOfModelSpaceBlock()).empty());
-  importer.properties().LayoutNumber = 5;
+  importer.settings().LayoutNumber = 5;
   EXPECT_EQ(import(twoSheets()), kDwfImportFailed);
 }
 
@@ -310,9 +310,9 @@ TEST_F(DwfPackageImportTest, ManyLinesFailAloneUnderASmallMemoryBudget) {
   }
   // Another importer, into another database: the first one's layout names stay with it.
   db = newDatabase(true, 1);
-  DwfImporter second;
-  second.properties().Database = db;
-  second.properties().Stream = package;
+  OdStaticRxObject<DwfImporter> second;
+  second.settings().Database = db;
+  second.settings().StreamBytes = package;
   const auto large = std::make_shared<OdMemoryBudget>(1u << 30);
   OdMemoryClaim held;
   {

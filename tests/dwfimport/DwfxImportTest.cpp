@@ -212,7 +212,7 @@ TEST_F(DwfxImportTest, ImageBrushesBecomePictures) {
       std::filesystem::temp_directory_path() / "kestrix-dwfx-test-picture";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  importer.properties().ImageFolder = folder.string();
+  importer.settings().ImageFolder = folder.string();
   ASSERT_EQ(import(zip), kDwfImportOk) << importer.failure();
   EXPECT_TRUE(importer.sheetErrors().empty());
   EXPECT_EQ(importer.imagesNotDrawn(), 1);
@@ -240,9 +240,9 @@ TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
       {"<Path Data=\"M 0,0 K 1,1\" Stroke=\"#FF000000\"/>", "unknown path command"},
   };
   for (const auto& c : cases) {
-    DwfImporter fresh;
-    fresh.properties().Database = db;
-    fresh.properties().Stream =
+    OdStaticRxObject<DwfImporter> fresh;
+    fresh.settings().Database = db;
+    fresh.settings().StreamBytes =
         dwfxPackage(
             {{"Bad", c.content}, {"Good", "<Path Data=\"M 0,0 L 9,9\" Stroke=\"#FF000000\"/>"}})
             .bytes();
@@ -255,9 +255,10 @@ TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
   std::string halves = "<Path Data=\"M 0,0";
   for (int i = 0; i < 140000; ++i) halves += " A 1,1 0 1 1 2,0 A 1,1 0 1 1 0,0";
   {
-    DwfImporter fresh;
-    fresh.properties().Database = db;
-    fresh.properties().Stream = dwfxPackage({{"Long", halves + "\" Stroke=\"#FF000000\"/>"}}).bytes();
+    OdStaticRxObject<DwfImporter> fresh;
+    fresh.settings().Database = db;
+    fresh.settings().StreamBytes =
+        dwfxPackage({{"Long", halves + "\" Stroke=\"#FF000000\"/>"}}).bytes();
     ASSERT_EQ(fresh.import(), kDwfImportFailed);
     ASSERT_EQ(fresh.sheetErrors().size(), 1u);
     EXPECT_NE(fresh.failure().find("too many points"), std::string::npos) << fresh.failure();
@@ -270,9 +271,9 @@ TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
   EXPECT_NE(importer.failure().find("Deep: "), std::string::npos) << importer.failure();
   EXPECT_NE(importer.failure().find("nested too deep"), std::string::npos) << importer.failure();
   // A zip that is neither kind of package.
-  DwfImporter other;
-  other.properties().Database = db;
-  other.properties().Stream = ZipFixture("").add("a.txt", "x").bytes();
+  OdStaticRxObject<DwfImporter> other;
+  other.settings().Database = db;
+  other.settings().StreamBytes = ZipFixture("").add("a.txt", "x").bytes();
   EXPECT_EQ(other.import(), kDwfImportFailed);
   EXPECT_NE(other.failure().find("no manifest"), std::string::npos) << other.failure();
 }
@@ -301,9 +302,9 @@ TEST_F(DwfxImportTest, ManyFillsFailAloneUnderASmallMemoryBudget) {
     db = newDatabase(true, 1);
   }
   // Another importer: the first one's layout names stay with it.
-  DwfImporter fitting;
-  fitting.properties().Database = db;
-  fitting.properties().Stream = zip.bytes();
+  OdStaticRxObject<DwfImporter> fitting;
+  fitting.settings().Database = db;
+  fitting.settings().StreamBytes = zip.bytes();
   const OdMemoryBudgetScope scope(std::make_shared<OdMemoryBudget>(256u << 20));
   ASSERT_EQ(fitting.import(), kDwfImportOk) << fitting.failure();
   const OdDbObjectId plan = blockOfLayout("Plan");

@@ -168,8 +168,8 @@ TEST_F(W2dImportTest, UnitsTransformMapsLogicalPointsToDrawingUnits) {
 TEST_F(W2dImportTest, WithoutUnitsTheContentFitsThePaperWithAMargin) {
   W2dFixture w;
   w.op(kW2dLine32).point({-1000, -500}, true).point({1000, 500}, true);
-  importer.properties().PaperWidth = 200.0;
-  importer.properties().PaperHeight = 100.0;
+  importer.settings().PaperWidth = 200.0;
+  importer.settings().PaperHeight = 100.0;
   ASSERT_EQ(import(w.end()), kDwfImportOk);
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
   OdDbLinePtr line = OdDbLine::cast(block->newIterator()->entity().get());
@@ -192,8 +192,8 @@ TEST_F(W2dImportTest, ViewportsBecomeClippedBlocksAndBoundWhatIsFitted) {
   w.raw("L 0,0 10,10 ");
   w.raw("(Viewport '')");
   w.raw("L 0,0 20,20 ");
-  importer.properties().PaperWidth = 200.0;
-  importer.properties().PaperHeight = 100.0;
+  importer.settings().PaperWidth = 200.0;
+  importer.settings().PaperHeight = 100.0;
   ASSERT_EQ(import(w.end()), kDwfImportOk);
   EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()),
             (std::vector<std::string>{"AcDbBlockReference", "AcDbBlockReference", "AcDbLine"}));
@@ -406,10 +406,10 @@ TEST_F(W2dImportTest, ObjectNodesBecomeGroups) {
 }
 
 TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
-  importer.properties().Stream = W2dFixture().end().bytes();
+  importer.settings().StreamBytes = W2dFixture().end().bytes();
   EXPECT_EQ(importer.import(), kDwfImportNoDatabase);
-  importer.properties().Database = db;
-  importer.properties().Stream = W2dFixture("AC1027 drawing").bytes();
+  importer.settings().Database = db;
+  importer.settings().StreamBytes = W2dFixture("AC1027 drawing").bytes();
   EXPECT_EQ(importer.import(), kDwfImportUnrecognised);
 }
 
@@ -429,7 +429,7 @@ TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrix-dwf-test-picture";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  importer.properties().ImageFolder = folder.string();
+  importer.settings().ImageFolder = folder.string();
   ASSERT_EQ(import(w), kDwfImportOk);
   EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), std::vector<std::string>{"AcDbEmbeddedPicture"});
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
@@ -446,24 +446,24 @@ TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
   mapped.op('{').u32(2 + 2 + 2 + 16 + 1 + 8 + 4 + 4 + 2 + 1).u16(kW2dImageMapped);
   mapped.u16(2).u16(1).point({0, 0}, true).point({20, 10}, true).count(2).u32(0xFFFF0000u).u32(0xFF0000FFu);
   mapped.u32(7).u32(2).op(1).op(0).raw("}").end();
-  DwfImporter mappedImporter;
-  mappedImporter.properties().Database = newDatabase(true, 1);
-  mappedImporter.properties().Stream = mapped.bytes();
-  mappedImporter.properties().ImageFolder = folder.string();
+  OdStaticRxObject<DwfImporter> mappedImporter;
+  mappedImporter.settings().Database = newDatabase(true, 1);
+  mappedImporter.settings().StreamBytes = mapped.bytes();
+  mappedImporter.settings().ImageFolder = folder.string();
   std::filesystem::create_directories(folder);
   ASSERT_EQ(mappedImporter.import(), kDwfImportOk);
   EXPECT_EQ(mappedImporter.imagesNotDrawn(), 0);
   OdDbBlockTableRecordPtr mappedBlock = OdDbBlockTableRecord::cast(
-      mappedImporter.properties().Database->idOfModelSpaceBlock().openObject().get());
+      mappedImporter.settings().Database->idOfModelSpaceBlock().openObject().get());
   OdSmartPtr<OdDbEmbeddedPicture> bmp = OdDbEmbeddedPicture::cast(mappedBlock->newIterator()->entity().get());
   ASSERT_FALSE(bmp.isNull());
   EXPECT_EQ(std::filesystem::path(bmp->path().toUtf8()).extension(), ".bmp");
   EXPECT_EQ(std::filesystem::file_size(bmp->path().toUtf8()), 54u + 8u + 4u);
   std::filesystem::remove_all(folder);
 
-  DwfImporter withoutFolder;
-  withoutFolder.properties().Database = newDatabase(true, 1);
-  withoutFolder.properties().Stream = w.bytes();
+  OdStaticRxObject<DwfImporter> withoutFolder;
+  withoutFolder.settings().Database = newDatabase(true, 1);
+  withoutFolder.settings().StreamBytes = w.bytes();
   ASSERT_EQ(withoutFolder.import(), kDwfImportOk);
   EXPECT_EQ(withoutFolder.imagesNotDrawn(), 1);
 }
