@@ -38,19 +38,19 @@ OdDbObjectId W2dFontManager::fontToTextStyle(const W2dFont& font, double drawing
   const OdDbObjectId id = table->add(style.get());
   m_cache.push_back({font, id, 1.0});
   m_current = static_cast<int>(m_cache.size() - 1);
-  // A font the package embeds was loaded under a face name of its own, from its bytes.
-  std::string typeface = font.name;
+  // A font the package embeds is named by the path of its bytes in memory: a style that names
+  // a typeface draws it from the system's faces, a style that names a file from that file (the
+  // face takes its own family, weight and slant from it).
   const W2dEmbeddedFont* embedded = nullptr;
   if (m_embeddedFonts) {
     const auto found = m_embeddedFonts->find(font.name);
     if (found != m_embeddedFonts->end()) embedded = &found->second;
   }
-  if (embedded) {
-    typeface = embedded->typeface;
+  if (embedded)
     style->setFileName(OdString::fromUtf8(embedded->path.c_str()));
-  }
-  style->setFont(OdString::fromUtf8(typeface.c_str()), font.bold, font.italic, font.charset,
-                 font.pitch | font.family);
+  else
+    style->setFont(OdString::fromUtf8(font.name.c_str()), font.bold, font.italic, font.charset,
+                   font.pitch | font.family);
   if ((font.flags & 0x2000u) == 0) {
     if (font.widthScale > 0) style->setXScale(font.widthScale / 1024.0);
     style->setObliquingAngle(std::remainder(font.oblique * (Oda2PI / 65536.0), Oda2PI));

@@ -10,10 +10,12 @@
 #include <string>
 #include <system_error>
 #include "fonts/FontLibraries.h"
+#include "fonts/OdEmbeddedFonts.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdTrueTypeFace.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
@@ -168,6 +170,12 @@ bool odReadFaceFromStream(OdStreamBuf& stream, FontDescriptor& descriptor) {
 }
 
 bool OdTrueTypeFaceLookup::readFaceFromFile(const OdString& path, FontDescriptor& descriptor) {
+  // A font held in memory is read from its bytes.
+  if (const auto embedded = odEmbeddedFontBytes(path.toUtf8())) {
+    OdSmartPtr<OdFlatMemStream> stream =
+        OdFlatMemStream::createNew(embedded->data(), embedded->size());
+    return odReadFaceFromStream(*stream, descriptor);
+  }
   if (path.isEmpty() || !odFontSystemServices().accessFile(path, Oda::kFileRead)) return false;
   try {
     OdStreamBufPtr stream = odFontSystemServices().createFile(

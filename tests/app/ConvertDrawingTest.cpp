@@ -23,8 +23,10 @@
 #include "platform/kernel/OdConsole.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
+#include "tests/dwfimport/FontPackageFixture.h"
 #include "tests/dwfimport/ZipFixture.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/TrueTypeFixture.h"
 
 namespace {
 
@@ -157,6 +159,35 @@ TEST_F(ConvertDrawingTest, AW2dSheetIsImportedAndDrawnInItsColours) {
   ASSERT_EQ(picture.width(), kWidth);
   EXPECT_GT(countPixels(picture, kRed), 2 * kWidth * 9 / 10 + 100);  // two lines and the fill
   EXPECT_GT(countPixels(picture, kWhite), kWidth * 9 / 10);
+}
+
+// A DWF package that embeds the font its text names is drawn in that font: the test's face
+// draws each capital as a filled square, so "AB" becomes one solid bar where, without the
+// embedded font, a substitute draws two thin letters. The import's progress lines go to the
+// console with the meter's texts.
+TEST_F(ConvertDrawingTest, ADwfPackagesEmbeddedFontDrawsItsText) {
+  int lit[2] = {0, 0};
+  for (int embedded = 0; embedded < 2; ++embedded) {
+    SCOPED_TRACE(embedded ? "embedded" : "not embedded");
+    std::vector<std::vector<std::uint8_t>> fonts;
+    if (embedded) fonts.push_back(blockTrueTypeFont("Kestrix Block Face"));
+    const std::vector<std::uint8_t> bytes = packageWithEmbeddedFonts(fonts);
+    const std::string input = dir.write("fonts.dwf", std::string(bytes.begin(), bytes.end()));
+    std::vector<std::string> printed;
+    const OdPrintConsoleFunc previous =
+        odSetPrintConsoleFunc([&](const OdString& text) { printed.push_back(text.toUtf8()); });
+    kx::gfx::Image picture;
+    const bool converted = convert(input, picture);
+    odSetPrintConsoleFunc(previous);
+    ASSERT_TRUE(converted) << converter().failureReason();
+    lit[embedded] = countPixels(picture, kWhite);
+    ASSERT_GE(printed.size(), 3u);
+    EXPECT_EQ(printed[0], "Meter Limit: 100\n");
+    EXPECT_EQ(printed[1], "------- Started \n");
+    EXPECT_EQ(printed.back(), "Progress: 100.00%\n");
+  }
+  // The bar (some 60 by 22 pixels) is a thousand pixels more than the letters' strokes.
+  EXPECT_GT(lit[1], lit[0] + 1000);
 }
 
 // A conversion alone may have fontconfig read its configuration on another thread while its
