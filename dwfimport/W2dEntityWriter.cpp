@@ -26,7 +26,10 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "db/tables/OdDbViewport.h"
+#include "db/tables/OdDbViewportTableRecord.h"
 #include "dwfimport/W2dImageBmp.h"
 #include "dwfimport/W2dImageTiff.h"
 #include "dwfimport/W2dOpcodes.h"
@@ -804,6 +807,60 @@ void W2dEntityWriter::namedView(const W2dPoint& a, const W2dPoint& b, const std:
   view->setCenterPoint(OdGePoint2d((top.x + bottom.x) / 2, (top.y + bottom.y) / 2));
   view->setLensLength(50.0);
   view->setIsPaperspaceView(true);
+}
+
+void W2dEntityWriter::view(const W2dPoint& a, const W2dPoint& b) {
+  if (m_extentsPass || !m_mapper.hasExtents()) return;
+  const W2dPoint high{std::max(a.x, b.x), std::max(a.y, b.y)};
+  const W2dPoint low{std::min(a.x, b.x), std::min(a.y, b.y)};
+  const OdGePoint3d top = m_mapper.toDrawingPoint(high), bottom = m_mapper.toDrawingPoint(low);
+  const double height = std::fabs(top.y - bottom.y), width = std::fabs(top.x - bottom.x);
+  const OdGePoint2d centre((top.x + bottom.x) / 2, (top.y + bottom.y) / 2);
+  if (!std::isfinite(height) || !std::isfinite(width)) return;
+  if (m_sheetBlockId == m_db->idOfModelSpaceBlock()) {
+    OdDbSymbolTablePtr table =
+        OdDbSymbolTable::cast(m_db->idOfViewportTable().openObject(OdDb::kForRead).get());
+    if (table.isNull()) return;
+    OdDbObjectPtr object = table->getAt(u"*Active").openObject(OdDb::kForWrite);
+    if (OdDbViewportTableRecord* active = OdDbViewportTableRecord::cast(object.get()).get()) {
+      active->setHeight(height);
+      active->setWidth(width);
+      active->setCenterPoint(centre);
+    }
+    return;
+  }
+  OdDbObjectPtr blockObject = m_sheetBlockId.openObject(OdDb::kForRead);
+  const OdDbBlockTableRecord* sheet = OdDbBlockTableRecord::cast(blockObject.get()).get();
+  if (!sheet) return;
+  OdDbObjectPtr layoutObject = sheet->getLayoutId().openObject(OdDb::kForWrite);
+  OdDbLayout* layout = OdDbLayout::cast(layoutObject.get()).get();
+  if (!layout) return;
+  OdDbObjectId viewportId = layout->overallViewportId();
+  if (viewportId.isNull()) {
+    // The layout's first viewport is its sheet's own; it is entered into the layout's lists
+    // when it is closed.
+    m_memory.take(kDwfRecordBytes);
+    OdSmartPtr<OdDbViewport> made = OdDbViewport::createObject();
+    OdDbBlockTableRecord* block = m_targetBlockId == m_sheetBlockId ? m_block.get() : nullptr;
+    OdDbObjectPtr opened;
+    if (!block) {
+      opened = m_sheetBlockId.openObject(OdDb::kForWrite);
+      block = OdDbBlockTableRecord::cast(opened.get()).get();
+    }
+    if (!block) return;
+    viewportId = block->appendOdDbEntity(made.get());
+  }
+  {
+    OdDbObjectPtr object = viewportId.openObject(OdDb::kForWrite);
+    OdDbViewport* viewport = OdDbViewport::cast(object.get()).get();
+    if (!viewport) return;
+    viewport->setHeight(height);
+    viewport->setWidth(width);
+    viewport->setCenterPoint(OdGePoint3d(centre.x, centre.y, 0.0));
+    viewport->setViewHeight(viewport->height());
+    viewport->setViewCenter(centre);
+  }
+  layout->makeViewportCurrent(viewportId);
 }
 
 // ---- images ----

@@ -82,6 +82,10 @@ class W2dEntityWriter : public W2dSink {
             const W2dTextBounds* bounds) override;
   // A view record of that name (made, or the existing one changed) over the mapped box.
   void namedView(const W2dPoint& a, const W2dPoint& b, const std::string& name) override;
+  // The sheet's view (build pass, once extents were read): the model view ("*Active") of model
+  // space takes its box; a paper layout's overall viewport (made when the layout has none)
+  // takes it as its size and its view, and becomes the layout's current viewport.
+  void view(const W2dPoint& a, const W2dPoint& b) override;
   // A text with font flag 0x2000 laid into its four corners: turned along the first edge,
   // slanted along the side, as tall as the side stands and as wide as the first edge.
   void fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& bounds, const std::string& prefix,

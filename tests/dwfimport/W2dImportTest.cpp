@@ -19,6 +19,8 @@
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "db/tables/OdDbViewport.h"
+#include "db/tables/OdDbViewportTableRecord.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W2dEntityWriter.h"
 
@@ -110,6 +112,48 @@ TEST_F(W2dImportTest, NamedViewsBecomeViewRecords) {
   EXPECT_DOUBLE_EQ(view->height(), 60.0);
   EXPECT_TRUE(view->centerPoint().isEqualTo(OdGePoint2d(50.0, 50.0)));
   EXPECT_TRUE(view->isPaperspaceView());
+}
+
+// The sheet's view fits the model view of model space, or the overall viewport of a paper
+// layout (made when the layout has none, and made current), over its mapped box.
+TEST_F(W2dImportTest, TheViewFitsTheModelViewOrThePaperViewport) {
+  for (const bool model : {true, false}) {
+    SCOPED_TRACE(model ? "model space" : "paper space");
+    db = newDatabase(true, 1);
+    db->setTILEMODE(model);
+    W2dFixture w;
+    w.raw("(Units 'Millimeters' ((10 0 0 0)(0 10 0 0)(0 0 1 0)(0 0 0 1)))");
+    w.raw("L 0,0 1000,1000 (View 100,200 600,600)");
+    ASSERT_EQ(import(w.end()), kDwfImportOk);
+    double width = 0, height = 0;
+    OdGePoint2d centre;
+    if (model) {
+      OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->idOfViewportTable().openObject().get());
+      OdDbObjectPtr object = table->getAt(u"*Active").openObject();
+      const OdDbViewportTableRecord* active = OdDbViewportTableRecord::cast(object.get()).get();
+      ASSERT_NE(active, nullptr);
+      width = active->width();
+      height = active->height();
+      centre = active->centerPoint();
+    } else {
+      OdDbObjectPtr layoutObject = OdDbLayoutManager::currentLayoutId(db).openObject();
+      const OdDbLayout* layout = OdDbLayout::cast(layoutObject.get()).get();
+      ASSERT_NE(layout, nullptr);
+      ASSERT_FALSE(layout->overallViewportId().isNull());
+      EXPECT_EQ(layout->currentViewportId(), layout->overallViewportId());
+      OdDbObjectPtr object = layout->overallViewportId().openObject();
+      const OdDbViewport* viewport = OdDbViewport::cast(object.get()).get();
+      ASSERT_NE(viewport, nullptr);
+      width = viewport->width();
+      height = viewport->height();
+      centre = OdGePoint2d(viewport->centerPoint().x, viewport->centerPoint().y);
+      EXPECT_DOUBLE_EQ(viewport->viewHeight(), 40.0);
+      EXPECT_TRUE(viewport->viewCenter().isEqualTo(OdGePoint2d(35.0, 40.0)));
+    }
+    EXPECT_DOUBLE_EQ(width, 50.0);
+    EXPECT_DOUBLE_EQ(height, 40.0);
+    EXPECT_TRUE(centre.isEqualTo(OdGePoint2d(35.0, 40.0)));
+  }
 }
 
 // Every family the stream can hold, binary and ASCII, and what it becomes.
