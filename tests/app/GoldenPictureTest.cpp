@@ -63,10 +63,12 @@
 #include "tests/app/ConverterFixture.h"
 #include "tests/app/NestedFormsPdf.h"
 #include "tests/app/PictureFileBytes.h"
+#include "tests/dwfimport/FontPackageFixture.h"
 #include "tests/dwfimport/W2dFixture.h"
 #include "tests/dwfimport/W3dFixture.h"
 #include "tests/dwfimport/ZipFixture.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/TrueTypeFixture.h"
 
 namespace {
 
@@ -2061,6 +2063,21 @@ TEST_F(DwfSheetPictureTest, ModelShellAndDwfxPageConvert) {
     EXPECT_LT(found, 320 * 240 / 2) << c.file;  // the hole, the frame and the margin stay clear
     compareWithGolden(output, std::string("fixture_") + fs::path(c.file).stem().string() + ".png");
   }
+}
+
+// A DWF 6 package whose sheet embeds the font its text names: the test's own face draws each
+// capital as a filled square, so the text "AB" shows as one solid bar on the sheet, beside the
+// sheet's diagonal line (a substitute font would draw two thin letters there).
+TEST_F(DwfSheetPictureTest, AnEmbeddedFontDrawsTheTextThatNamesIt) {
+  const std::vector<std::uint8_t> bytes =
+      packageWithEmbeddedFonts({blockTrueTypeFont("Kestrix Block Face")});
+  const fs::path input = dir.path() / "fonts.dwf";
+  std::ofstream(input, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  std::string output = (dir.path() / "fonts").string();
+  ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
+  compareWithGolden(output, "fixture_dwf_embedded_font.png");
 }
 
 // A W2D stream of every family in its own colour, in millimetres (the units transform), on a
