@@ -28,7 +28,7 @@ void DwfImportProgress::advanceTo(int position) {
 void DwfProgressShare::bytesRead(std::size_t read) const {
   if (!progress || size == 0) return;
   const double share = span * static_cast<double>(read) / static_cast<double>(size);
-  progress->advanceTo(base + static_cast<int>(std::round(share)));
+  progress->advanceTo(base + static_cast<int>(truncated ? std::trunc(share) : std::round(share)));
 }
 
 }  // namespace TD_DWF_IMPORT

@@ -31,12 +31,14 @@ class DwfImportProgress {
 };
 
 // A stretch of the meter that a stream's bytes move: from `base`, `span` steps over `size`
-// bytes (the position that `read` bytes reach rounded half away from zero).
+// bytes (the position that `read` bytes reach rounded half away from zero, or, for a W3D model,
+// truncated towards zero).
 struct DwfProgressShare {
   DwfImportProgress* progress = nullptr;
   int base = 0;
   double span = 0.0;
   std::size_t size = 0;
+  bool truncated = false;
   void bytesRead(std::size_t read) const;
 };
 

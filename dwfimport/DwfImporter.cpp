@@ -148,7 +148,8 @@ DwfImporter::DwfImporter()
     : m_properties(OdRxObjectImpl<DwfProperties>::createObject()),
       m_held(std::make_shared<DwfImportHeld>()) {}
 
-bool DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& section) {
+bool DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& section,
+                                   DwfProgressShare progress) {
   const std::string name = section.title.empty() ? section.name : section.title;
   const auto model =
       std::find_if(section.resources.begin(), section.resources.end(),
@@ -167,7 +168,10 @@ bool DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& sectio
   try {
     const DwfEntryBytes stream = package.extractHeld(model->href);
     read = true;
-    W3dReader(stream.bytes, *m_w3dWriter).read();
+    W3dReader reader(stream.bytes, *m_w3dWriter);
+    progress.size = stream.bytes.size();
+    if (progress.progress) reader.setProgress(progress);
+    reader.read();
   } catch (const DwfPackageError& e) {
     noteFault(name + ": " + e.what());
   } catch (const W3dFormatError& e) {
@@ -404,7 +408,10 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
   };
   for (const DwfSection& section : sections) {
     if (section.type == kEModelSection) {
-      if (m_properties->ImportW3d && importW3dSection(*package, section)) drewSomething = true;
+      // The model's share of the meter, counted by its bytes read and truncated.
+      const DwfProgressShare share{&progress, progress.position(), sheetShare, 0, true};
+      if (m_properties->ImportW3d && importW3dSection(*package, section, share))
+        drewSomething = true;
       sheetDone();
       continue;
     }

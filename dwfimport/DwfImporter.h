@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "dwfimport/DwfImportProgress.h"
 #include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfProperties.h"
 #include "dwfimport/OdDwfImport.h"
@@ -93,7 +94,9 @@ class DwfImporter : public OdDwfImport {
   int importPackage(const std::vector<std::uint8_t>& bytes);
   // The W3D model of an eModel section into model space; a fault ends that model alone. False
   // when the section gave no model to read.
-  bool importW3dSection(DwfPackage& package, const DwfSection& section);
+  // The meter moves over the model's share (`progress`, its size set here) as it is read.
+  bool importW3dSection(DwfPackage& package, const DwfSection& section,
+                        DwfProgressShare progress = {});
   // The sheet's font resources into memory, each known by its logfont name (a later one of a
   // name takes its place); one of a kind not read is counted.
   void loadEmbeddedFonts(DwfPackage& package, const DwfSection& section);

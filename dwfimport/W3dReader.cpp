@@ -99,8 +99,16 @@ void W3dReader::skip(std::size_t size) {
 void W3dReader::read() {
   m_pos = 0;
   m_depth = 0;
-  while (m_pos < m_bytes.size())
+  const std::size_t progressStep = m_bytes.size() / 200 + 1;
+  std::size_t progressNext = 0;
+  while (m_pos < m_bytes.size()) {
+    if (m_progress.progress && m_pos >= progressNext) {
+      m_progress.bytesRead(m_pos);
+      progressNext = m_pos + progressStep;
+    }
     if (!readOpcode()) break;
+  }
+  m_progress.bytesRead(m_bytes.size());
 }
 
 bool W3dReader::readOpcode() {

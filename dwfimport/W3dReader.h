@@ -12,6 +12,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include "dwfimport/DwfImportProgress.h"
 #include "dwfimport/W3dSink.h"
 
 namespace TD_DWF_IMPORT {
@@ -29,6 +30,8 @@ class W3dReader {
 
   // Reads to the termination opcode (0x04) or the end of the stream.
   void read();
+  // The meter moves with the bytes read (about every half per cent of the stream).
+  void setProgress(const DwfProgressShare& share) { m_progress = share; }
 
  private:
   [[noreturn]] void fail(const std::string& what) const;
@@ -54,6 +57,7 @@ class W3dReader {
 
   std::span<const std::uint8_t> m_bytes;
   std::size_t m_pos = 0;
+  DwfProgressShare m_progress;
   std::size_t m_opcodeStart = 0;
   int m_depth = 0;
   W3dSink& m_sink;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "DwfImportTestSupport.h"
 #include "FontPackageFixture.h"
+#include "ManySheetsFixture.h"
 #include "W2dFixture.h"
 #include "ZipFixture.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
@@ -191,4 +192,57 @@ TEST_F(DwfImportModuleTest, APackageWithoutFontsNamesTheFontAsItsPageDoes) {
   ASSERT_EQ(importBytes(packageWithEmbeddedFonts({})), kDwfImportOk);
   EXPECT_EQ(styleFontOf(db), (std::pair<std::string, std::string>{"Kestrix Block", ""}));
   EXPECT_EQ(importer.fontsNotLoaded(), 0);
+}
+
+namespace {
+
+// Host services whose progress meter writes down what it is asked.
+class MeteredHost : public OdDbHostAppServices {
+ public:
+  struct Meter : OdDbHostAppProgressMeter {
+    std::vector<std::string> calls;
+    int steps = 0;
+    void start(const OdString& text) override { calls.push_back("start '" + text.toUtf8() + "'"); }
+    void stop() override { calls.push_back("stop"); }
+    void advance() override { ++steps; }
+    void setLimit(int max) override { calls.push_back("limit " + std::to_string(max)); }
+  };
+  OdDbHostAppProgressMeter* newProgressMeter() override { return &meter; }
+  void releaseProgressMeter(OdDbHostAppProgressMeter*) override { ++released; }
+  Meter meter;
+  int released = 0;
+};
+
+}  // namespace
+
+// The meter gets the limit 100, starts with an empty text, takes its 100 steps over the build
+// pass of a stream or over the sheets of a package (those a sheet number leaves out included),
+// and is handed back without being stopped.
+TEST_F(DwfImportModuleTest, TheImportMovesTheHostsMeterToItsLimit) {
+  std::string w2d = W2dFixture().raw("L 0,0 100,0 ").text();
+  for (int i = 0; i < 300; ++i)
+    w2d += "L 0," + std::to_string(i) + " 100," + std::to_string(i) + " ";
+  w2d = W2dFixture().raw(w2d.substr(12)).end().text();
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> input;
+    int layoutNumber;
+  } cases[] = {
+      {"a stream", std::vector<std::uint8_t>(w2d.begin(), w2d.end()), -1},
+      {"a package of two sheets", manySheetsPackage(2), -1},
+      {"one sheet of two", manySheetsPackage(2), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdStaticRxObject<MeteredHost> host;
+    OdDbDatabasePtr metered = host.newDatabase(true, 1);
+    OdStaticRxObject<DwfImporter> fresh;
+    fresh.settings().Database = metered;
+    fresh.settings().StreamBytes = c.input;
+    fresh.settings().LayoutNumber = c.layoutNumber;
+    ASSERT_EQ(fresh.import(), kDwfImportOk) << fresh.failure();
+    EXPECT_EQ(host.meter.calls, (std::vector<std::string>{"limit 100", "start ''"}));
+    EXPECT_EQ(host.meter.steps, 100);
+    EXPECT_EQ(host.released, 1);
+  }
 }
