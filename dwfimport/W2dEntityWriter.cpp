@@ -8,6 +8,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbDatabaseSummaryInfo.h"
 #include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbIndex.h"
 #include "db/core/OdDbSpatialFilter.h"
@@ -861,6 +862,36 @@ void W2dEntityWriter::view(const W2dPoint& a, const W2dPoint& b) {
     viewport->setViewCenter(centre);
   }
   layout->makeViewportCurrent(viewportId);
+}
+
+void W2dEntityWriter::metadata(const std::string& name, const std::string& value) {
+  if (m_extentsPass) return;
+  OdDbDatabaseSummaryInfo& info = m_db->summaryInfo();
+  const OdString text = OdString::fromUtf8(value.c_str());
+  using Setter = void (OdDbDatabaseSummaryInfo::*)(const OdString&);
+  static const std::pair<const char*, Setter> kW2dSummaryFields[] = {
+      {"Author", &OdDbDatabaseSummaryInfo::setAuthor},
+      {"Creator", &OdDbDatabaseSummaryInfo::setLastSavedBy},
+      {"Title", &OdDbDatabaseSummaryInfo::setTitle},
+      {"Subject", &OdDbDatabaseSummaryInfo::setSubject},
+      {"Keywords", &OdDbDatabaseSummaryInfo::setKeywords},
+      {"Comments", &OdDbDatabaseSummaryInfo::setComments}};
+  for (const auto& [field, setter] : kW2dSummaryFields)
+    if (name == field) return (info.*setter)(text);
+  static const std::pair<const char*, const char16_t*> kW2dCustomEntries[] = {
+      {"Description", u"Description"},
+      {"Copyright", u"Copyright"},
+      {"Created", u"Creation time"},
+      {"Modified", u"Modification time"},
+      {"SourceFilename", u"Source file name"},
+      {"SourceCreated", u"Source creation time"},
+      {"SourceModified", u"Source modification time"}};
+  for (const auto& [field, key] : kW2dCustomEntries) {
+    if (name != field) continue;
+    m_memory.take(64 + 2 * value.size());
+    info.addCustomEntry(OdString(key), text);
+    return;
+  }
 }
 
 // ---- images ----

@@ -86,6 +86,11 @@ class W2dEntityWriter : public W2dSink {
   // space takes its box; a paper layout's overall viewport (made when the layout has none)
   // takes it as its size and its view, and becomes the layout's current viewport.
   void view(const W2dPoint& a, const W2dPoint& b) override;
+  // The document information of the stream (build pass): author, creator (last saved by),
+  // title, subject, keywords and comments into the drawing's summary information; the others as
+  // its custom entries ("Description", "Copyright", "Creation time", "Modification time",
+  // "Source file name", "Source creation time", "Source modification time"), one per stream.
+  void metadata(const std::string& name, const std::string& value) override;
   // A text with font flag 0x2000 laid into its four corners: turned along the first edge,
   // slanted along the side, as tall as the side stands and as wide as the first edge.
   void fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& bounds, const std::string& prefix,

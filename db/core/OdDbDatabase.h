@@ -11,6 +11,7 @@
 #include "platform/kernel/OdTimeStamp.h"
 
 class OdDbDatabaseImpl;
+class OdDbDatabaseSummaryInfo;
 class OdDbDatabaseReactor;
 class OdDbTransactionReactor;
 class OdFileDependencyManager;
@@ -340,6 +341,8 @@ class OdDbDatabase : public OdDbObject {
   // The drawing's units formatter: distances and angles in its LUNITS, LUPREC, AUNITS, AUPREC,
   // DIMZIN and UNITMODE, as they are when it is called.
   OdDbUnitsFormatter& unitsFormatter() const;
+  // The drawing's summary information (document properties and custom entries).
+  OdDbDatabaseSummaryInfo& summaryInfo() const;
 
   // ---- annotation scale ----
   // The current annotation scale: the model-space one (paper-space viewports keep their own).

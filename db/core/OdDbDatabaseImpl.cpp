@@ -96,3 +96,7 @@ std::vector<OdUInt8> OdDbDatabaseImpl::takeDataRecord(OdUInt64 handle) {
   m_dataStorage.erase(found);
   return bytes;
 }
+
+OdDbDatabaseSummaryInfo& OdDbDatabase::summaryInfo() const {
+  return OdDbDatabaseImpl::getImpl(this)->m_summaryInfo;
+}

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 #include "db/core/OdDbDatabaseLink.h"
+#include "db/core/OdDbDatabaseSummaryInfo.h"
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbIdMapping.h"
@@ -203,6 +204,7 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdDbHeaderValues m_header;
   // The drawing's units formatter, bound to m_pOwnDatabase when the database is made.
   OdStaticRxObject<OdDbUnitsFormatterImpl> m_unitsFormatter;
+  OdDbDatabaseSummaryInfo m_summaryInfo;
 
   // ---- header: DWG header section, versions, names awaiting their records ----
   // Reads the header variables of a DWG header section in their fixed order for the filer's

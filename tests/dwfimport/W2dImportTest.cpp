@@ -8,6 +8,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbDatabaseSummaryInfo.h"
 #include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbCircle.h"
@@ -154,6 +155,29 @@ TEST_F(W2dImportTest, TheViewFitsTheModelViewOrThePaperViewport) {
     EXPECT_DOUBLE_EQ(height, 40.0);
     EXPECT_TRUE(centre.isEqualTo(OdGePoint2d(35.0, 40.0)));
   }
+}
+
+// The stream's document information reaches the drawing's summary information once (the
+// build pass alone writes it): six fields of their own, the others as custom entries.
+TEST_F(W2dImportTest, MetadataBecomesTheSummaryInformation) {
+  W2dFixture w;
+  w.raw("(Author 'Ann')(Creator 'Plotter')(Title 'Bridge')(Subject 'Arch')(Keywords 'steel')");
+  w.raw("(Comments 'draft')(Description 'Elevation')(Copyright 'none')");
+  w.raw("(Created 1459663000 '03.04.2016')(SourceFilename 'bridge.dwg') L 0,0 10,10 ");
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  const OdDbDatabaseSummaryInfo& info = db->summaryInfo();
+  EXPECT_EQ(info.getAuthor(), OdString(u"Ann"));
+  EXPECT_EQ(info.getLastSavedBy(), OdString(u"Plotter"));
+  EXPECT_EQ(info.getTitle(), OdString(u"Bridge"));
+  EXPECT_EQ(info.getSubject(), OdString(u"Arch"));
+  EXPECT_EQ(info.getKeywords(), OdString(u"steel"));
+  EXPECT_EQ(info.getComments(), OdString(u"draft"));
+  std::vector<std::string> custom;
+  for (const auto& [key, value] : info.customEntries())
+    custom.push_back(key.toUtf8() + "=" + value.toUtf8());
+  EXPECT_EQ(custom,
+            (std::vector<std::string>{"Description=Elevation", "Copyright=none",
+                                      "Creation time=03.04.2016", "Source file name=bridge.dwg"}));
 }
 
 // Every family the stream can hold, binary and ASCII, and what it becomes.
