@@ -509,6 +509,7 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
       break;
     }
   }
+  if (!layout.isNull()) layout->refreshCurrentViewport();
   const bool madeActive =
       !layout.isNull() && helper->makeViewportActive(layout->currentViewportId().stub());
   if (!madeActive && helper->numViews() > 0) helper->makeViewActive(helper->viewAt(0));
@@ -623,6 +624,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   OdDbObjectId overallId = layout->overallViewportId();
   if (overallId.isErased() && !db->isBeingLoaded())
     overallId = addDefaultOverallViewport(db, layout.get());
+  layout->refreshCurrentViewport();
 
   OdDbObjectPtr overallObject;
   if (!overallId.isNull()) overallId.tryOpenReferenced(overallObject, OdDb::kForRead, true);

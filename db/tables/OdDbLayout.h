@@ -48,6 +48,9 @@ class OdDbLayoutImpl : public OdDbPlotSettingsImpl {
   OdDbObjectIdArray m_activeViewportIds = {OdDbObjectId()};
   // Set by a file read: the first walk of the block orders the lists as the file stored them.
   bool m_sortOnRebuild = false;
+  // Set when a switch to this layout stored a new TILEMODE: the layout's close announces the
+  // change. Not filed.
+  bool m_tilemodeChangePending = false;
   // The sheet's preview picture.
   OdThumbnailRecord m_thumbnail;
   // Set when a file read left the preview as the bitmap it keeps: the bitmap is made a PNG when
@@ -141,6 +144,9 @@ class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
   // layout's activation list; 0 when it is not shown or has no layout; -1 when it comes after
   // MAXACTVP shown viewports.
   static OdInt16 viewportStatusValue(const OdDbViewport* viewport);
+  // Gives the layout's current viewport (for the model layout the active VPORT record) its sun
+  // when it has none.
+  void refreshCurrentViewport() const;
   // Enters a viewport of the layout's block that the lists do not hold yet (run when a
   // viewport entity is closed): appended to the viewport list, the current one kept first.
   void registerViewport(const OdDbObjectId& viewportId) const;
@@ -155,6 +161,9 @@ class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
   // the class may draw each of them its own way). Nothing for extents, for a plot generation
   // context, or for a plot type past the layout's own.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  // The plot settings' close work, then the TILEMODE change a switch to this layout stored:
+  // the database's reactors and the editor reactors hear it once, when the layout is closed.
+  void closeHook() override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
 
   // The plot settings, then the "AcDbLayout" groups. The viewport lists start over: the last

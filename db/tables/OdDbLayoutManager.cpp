@@ -1,6 +1,8 @@
 #include "db/tables/OdDbLayoutManager.h"
 #include <algorithm>
 #include <mutex>
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderNotify.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
@@ -88,41 +90,6 @@ OdUInt32 OdDbLayoutManager::countLayouts(OdDbDatabase* db) {
 
 // ---- the current layout ----------------------------------------------------------------------
 
-void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId) {
-  OdDbLayoutPtr layout = openLayoutObjectAs<OdDbLayout>(layoutId);
-  if (layout->getBlockTableRecordId() == db->idOfModelSpaceBlock()) {
-    // Model space is shown through its active viewport record; a drawing without one gets one.
-    OdDbViewportTablePtr table = openLayoutObjectAs<OdDbViewportTable>(db->idOfViewportTable());
-    if (table->activeRecordId().isNull()) {
-      table->upgradeToWrite();
-      OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
-      record->setName(u"*Active");
-      table->addRecord(record.get());
-    }
-    return;
-  }
-  const OdDbLayoutImpl* impl = layoutImpl(layout.get());
-  db->setPSLTSCALE((impl->m_layoutFlags & OdDbLayoutImpl::kPsLtScale) != 0);
-  db->setPLIMCHECK((impl->m_layoutFlags & OdDbLayoutImpl::kLimCheck) != 0);
-  db->setPINSBASE(impl->m_insertionBase);
-  // A sheet that was never set up (no paper size) gets the default paper of the drawing's
-  // measurement, which sets the paper limits: a sheet without viewports keeps those and takes
-  // them as its own; any other gives the header its own limits.
-  bool paperLimitsSet = false;
-  if (!db->isBeingLoaded()) {
-    layout->upgradeToWrite();
-    paperLimitsSet = odInitPaperLayoutPlotSettings(layout.get(), db);
-  }
-  if (paperLimitsSet && layout->collectViewportIds().empty()) {
-    layout->setLimits(db->getPLIMMIN(), db->getPLIMMAX());
-  } else {
-    db->setPLIMMIN(impl->m_limMin);
-    db->setPLIMMAX(impl->m_limMax);
-  }
-  db->setPEXTMIN(impl->m_extMin);
-  db->setPEXTMAX(impl->m_extMax);
-}
-
 void OdDbLayoutManager::switchLayout(OdDbDatabase* db, const OdDbObjectId& newId,
                                      const OdDbObjectId& oldId) {
   if (oldId.isValid()) {
@@ -150,7 +117,17 @@ void OdDbLayoutManager::switchLayout(OdDbDatabase* db, const OdDbObjectId& newId
       oldLayout->setPsLtScaleFlag(db->getPSLTSCALE());
     }
   }
-  if (db->getTILEMODE() != isModel) db->setTILEMODE(isModel);
+  // The space changes with the layout: the change is announced before it here, and after it
+  // when the new layout is closed (so that what listens sees the layout current already).
+  OdDbLayoutPtr pending;
+  if (db->getTILEMODE() != isModel) {
+    odDbHeaderWillChange(db, u"TILEMODE");
+    OdDbDatabaseImpl* header = OdDbDatabaseImpl::getImpl(db);
+    header->m_header.tilemode = isModel;
+    header->m_currentSpaceBlockId = isModel ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
+    pending = openLayoutObjectAs<OdDbLayout>(newId, OdDb::kForWrite);
+    layoutImpl(pending.get())->m_tilemodeChangePending = true;
+  }
   odDbApplyLayoutToDatabase(db, newId);
 }
 

@@ -195,6 +195,12 @@ class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
   OdRxObject* attachedGsView() const;
   void setAttachedGsView(OdRxObject* view);
 
+  // The record's sun (group 361), the null id when it has none.
+  OdDbObjectId sunObjectId() const;
+  // The sun becomes resident in the record's database, owned by the record, which keeps its id;
+  // 122 "No Database" for a record outside a database.
+  OdDbObjectId attachSunObject(OdDbObject* sun);
+
   // Closing the active record after a change makes its UCS the drawing's (while model space is
   // shown and the drawing is not being read); a new record takes the "2dWireframe" style.
   void closeHook() override;

@@ -348,6 +348,31 @@ TEST_F(LinetypePictureTest, ModelSpaceDashesFollowLtscaleAndEachEntitysScale) {
   compareWithGolden(render("linetypes_model"), "fixture_linetypes_model.png");
 }
 
+// The length of the most frequent run of lit pixels of `colour` along the picture's rows, in the
+// left half (x below the middle) or the right half: the length of a dash as drawn.
+int commonDashRun(const kx::gfx::Image& picture, std::uint32_t colour, bool rightHalf) {
+  std::map<int, int> runs;
+  const int from = rightHalf ? picture.width() / 2 : 0;
+  const int to = rightHalf ? picture.width() : picture.width() / 2;
+  for (int y = 0; y < picture.height(); ++y) {
+    int run = 0;
+    for (int x = from; x <= to; ++x) {
+      if (x < to && (picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+        ++run;
+      } else if (run > 1) {
+        ++runs[run];
+        run = 0;
+      } else {
+        run = 0;
+      }
+    }
+  }
+  int best = 0, count = 0;
+  for (const auto& [length, seen] : runs)
+    if (seen > count) best = length, count = seen;
+  return best;
+}
+
 // Two viewports show the same model at zooms 1:1 and 1:2. With PSLTSCALE the dashes keep their
 // paper length in both; without it the zoomed-out viewport shows them half as long.
 TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
@@ -366,9 +391,18 @@ TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
     layout->setPsLtScaleFlag(scaled);
     layout.release();
     paper.release();
+    const std::string picture = render(scaled ? "paper_scaled" : "paper_plain");
+    // The red line's dashes (its layer's linetype), 1:1 on the left and 1:2 on the right.
+    const kx::gfx::Image drawn = kx::gfx::loadImage(picture);
+    const std::uint32_t red = 0xFF0000;
+    const int full = commonDashRun(drawn, red, false), half = commonDashRun(drawn, red, true);
+    ASSERT_GT(full, 3);
+    if (scaled)
+      EXPECT_NEAR(half, full, 1) << "PSLTSCALE 1 keeps the dashes' paper length";
+    else
+      EXPECT_NEAR(half, full / 2.0, 1.0) << "PSLTSCALE 0 scales the dashes with the view";
     compareWithGolden(
-        render(scaled ? "paper_scaled" : "paper_plain"),
-        scaled ? "fixture_linetypes_psltscale.png" : "fixture_linetypes_no_psltscale.png");
+        picture, scaled ? "fixture_linetypes_psltscale.png" : "fixture_linetypes_no_psltscale.png");
   }
 }
 

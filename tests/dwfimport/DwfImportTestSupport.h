@@ -24,13 +24,25 @@ class DwfImportTest : public DbGraphicsTestWith<&odDbCreateObjectModelModule> {
     Base::TearDown();
   }
 
-  // The class names of the entities of a block, in order.
-  static std::vector<std::string> entityClasses(const OdDbObjectId& blockId) {
-    std::vector<std::string> names;
+  // The entities the import made in a block, in order. A sheet's layout gets its overall
+  // viewport when it is made current; that viewport is the layout's, not the sheet's, and is
+  // left out.
+  static std::vector<OdDbEntityPtr> sheetEntities(const OdDbObjectId& blockId) {
+    std::vector<OdDbEntityPtr> entities;
     OdDbObjectPtr object = blockId.openObject(OdDb::kForRead);
     const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get();
+    OdDbObjectId overall;
+    if (OdDbObjectPtr layout = block->getLayoutId().openObject(OdDb::kForRead); !layout.isNull())
+      overall = OdDbLayout::cast(layout.get())->overallViewportId();
     for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
-      names.push_back(it->entity()->isA()->name().toUtf8());
+      if (it->objectId() != overall) entities.push_back(it->entity());
+    return entities;
+  }
+  // The class names of the sheet's entities of a block, in order.
+  static std::vector<std::string> entityClasses(const OdDbObjectId& blockId) {
+    std::vector<std::string> names;
+    for (const OdDbEntityPtr& entity : sheetEntities(blockId))
+      names.push_back(entity->isA()->name().toUtf8());
     return names;
   }
 

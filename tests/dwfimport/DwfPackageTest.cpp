@@ -73,6 +73,13 @@ TEST_F(DwfPackageImportTest, EachEPlotSheetFillsItsLayoutAndTheLastIsCurrent) {
   EXPECT_EQ(importer.layoutNames(), (std::vector<std::string>{"Model", "Plan"}));
   EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()).size(), 2u);
   EXPECT_EQ(entityClasses(blockOfLayout("Plan")), std::vector<std::string>(3, "AcDbLine"));
+  // Made current, the sheet's layout got its overall viewport first, on layer "0".
+  {
+    OdDbObjectPtr block = blockOfLayout("Plan").openObject();
+    OdDbEntityPtr first = OdDbBlockTableRecord::cast(block.get())->newIterator()->entity();
+    ASSERT_TRUE(first->isA()->name() == OdString(u"AcDbViewport"));
+    EXPECT_EQ(first->layerId(), db->idOfLayerZero());
+  }
   EXPECT_EQ(OdDbLayoutManager::currentLayoutName(db, true), OdString(u"Plan"));
   EXPECT_EQ(importer.settings().Background, 0x1E140A);  // 10 20 30, red in the low byte
 }
@@ -139,8 +146,8 @@ TEST_F(DwfPackageImportTest, RasterOverlaysArePlacedAlongTheirTransform) {
   ASSERT_EQ(import(zip), kDwfImportOk) << importer.failure();
   EXPECT_EQ(entityClasses(blockOfLayout("Plan")),
             (std::vector<std::string>{"AcDbEmbeddedPicture", "AcDbLine"}));
-  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockOfLayout("Plan").openObject().get());
-  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::cast(block->newIterator()->entity().get());
+  OdSmartPtr<OdDbEmbeddedPicture> picture =
+      OdDbEmbeddedPicture::cast(sheetEntities(blockOfLayout("Plan")).front().get());
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(std::filesystem::file_size(picture->path().toUtf8()), png.size());
   EXPECT_EQ(picture->imageImpl()->m_columns, 100u);

@@ -64,12 +64,7 @@ class DwfxImportTest : public DwfImportTest {
   int import(const ZipFixture& zip) { return importBytes(zip.bytes()); }
 
   std::vector<OdDbEntityPtr> entitiesOf(const OdDbObjectId& blockId) {
-    std::vector<OdDbEntityPtr> entities;
-    OdDbObjectPtr object = blockId.openObject();
-    for (OdDbBlockEntityIteratorPtr it = OdDbBlockTableRecord::cast(object.get())->newIterator();
-         !it->done(); it->step())
-      entities.push_back(OdDbEntity::cast(it->entity().get()));
-    return entities;
+    return sheetEntities(blockId);
   }
 };
 
@@ -98,9 +93,7 @@ TEST_F(DwfxImportTest, PagesBecomeSheetsOfPathsFillsAndText) {
   const OdDbObjectId planBlock = blockOfLayout("Plan");
   EXPECT_EQ(entityClasses(planBlock),
             (std::vector<std::string>{"AcDbLine", "AcDbHatch", "AcDbPolyline", "AcDbMText"}));
-  OdDbObjectPtr object = planBlock.openObject();
-  OdDbLinePtr line =
-      OdDbLine::cast(OdDbBlockTableRecord::cast(object.get())->newIterator()->entity().get());
+  OdDbLinePtr line = OdDbLine::cast(sheetEntities(planBlock).front().get());
   ASSERT_FALSE(line.isNull());
   // The page's bottom edge, one inch long, in millimetres from the paper's lower left corner.
   EXPECT_TRUE(line->startPointValue().isEqualTo(OdGePoint3d(0, 0, 0), OdGeTol(1e-6)))
