@@ -15,6 +15,8 @@
 #include "platform/kernel/OdString.h"
 
 // Told about the layout changes; every slot does nothing unless overridden.
+class OdDbLayout;
+
 class OdDbLayoutManagerReactor : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbLayoutManagerReactor);
@@ -22,6 +24,10 @@ class OdDbLayoutManagerReactor : public OdRxObject {
   virtual void layoutToBeRemoved(const OdString& /*name*/, const OdDbObjectId& /*id*/) {}
   virtual void layoutRemoved(const OdString& /*name*/, const OdDbObjectId& /*id*/) {}
   virtual void abortLayoutRemoved(const OdString& /*name*/, const OdDbObjectId& /*id*/) {}
+  virtual void layoutToBeCopied(const OdString& /*name*/, const OdDbObjectId& /*id*/) {}
+  virtual void layoutCopied(const OdString& /*oldName*/, const OdDbObjectId& /*oldId*/,
+                            const OdString& /*newName*/, const OdDbObjectId& /*newId*/) {}
+  virtual void abortLayoutCopied(const OdString& /*name*/, const OdDbObjectId& /*id*/) {}
   virtual void layoutToBeRenamed(const OdString& /*oldName*/, const OdString& /*newName*/,
                                  const OdDbObjectId& /*id*/) {}
   virtual void layoutRenamed(const OdString& /*oldName*/, const OdString& /*newName*/,
@@ -62,6 +68,14 @@ class OdDbLayoutManager : public OdRxObject {
   // layout. Deleting the current paper layout makes the last other one in dictionary order the
   // paper layout; the tabs after the deleted one move down by one.
   void deleteLayout(OdDbDatabase* db, const OdString& name);
+
+  // A copy of the layout under `newName` with a block of its own holding copies of every
+  // entity of the layout's block (and of what each owns), the ids among them mapped to the
+  // copies; tab order `newTabOrder`, or the last tab for 0. The reactors hear layoutToBeCopied,
+  // then layoutCopied, or abortLayoutCopied with a null result when the copy fails (a name that
+  // is taken or not allowed, a database other than the layout's).
+  OdDbObjectId cloneLayout(const OdDbLayout* layout, OdDbDatabase* db, const OdString& newName,
+                           int newTabOrder = 0);
 
   // A reactor already listed is not added again.
   void addReactor(OdDbLayoutManagerReactor* reactor);

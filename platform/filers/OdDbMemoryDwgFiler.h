@@ -39,6 +39,8 @@ class OdDbDwgValueLog {
     m_position = 0;
   }
   const std::vector<Item>& items() const { return m_items; }
+  // The recorded calls to change in place (a copy that maps ids rewrites them before reading).
+  std::vector<Item>& editableItems() { return m_items; }
 
  private:
   std::vector<Item> m_items;

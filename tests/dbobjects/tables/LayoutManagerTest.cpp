@@ -5,6 +5,9 @@
 #include <vector>
 #include "TablesTestSupport.h"
 #include "db/core/OdDbXrecord.h"
+#include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDb2dVertex.h"
+#include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayout.h"
@@ -37,6 +40,16 @@ class Recorder : public OdDbLayoutManagerReactor {
   }
   void abortLayoutRename(const OdString& from, const OdString& to, const OdDbObjectId&) override {
     log("abortRename " + from.toUtf8() + ">" + to.toUtf8());
+  }
+  void layoutToBeCopied(const OdString& name, const OdDbObjectId&) override {
+    log("toBeCopied " + name.toUtf8());
+  }
+  void layoutCopied(const OdString& from, const OdDbObjectId&, const OdString& to,
+                    const OdDbObjectId&) override {
+    log("copied " + from.toUtf8() + ">" + to.toUtf8());
+  }
+  void abortLayoutCopied(const OdString& name, const OdDbObjectId&) override {
+    log("abortCopy " + name.toUtf8());
   }
   void layoutSwitched(const OdString& name, const OdDbObjectId&) override {
     log("switched " + name.toUtf8());
@@ -279,6 +292,121 @@ TEST_F(LayoutManagerTest, AReactorMayRemoveItselfDuringANotification) {
   EXPECT_EQ(second->events.size(), 2u);
   EXPECT_EQ(tabOf(u"Layout5"), 5);
   EXPECT_THROW(manager->createLayout(db.get(), u"layout5"), OdError);
+}
+
+// A copy of Layout1 holds copies of its entities: a line with an extension dictionary, a
+// polyline with its vertices and the two viewports, each owned where its source was owned in
+// the copy, and the copy's current viewport is the copy of Layout1's.
+TEST_F(LayoutManagerTest, ACopiedLayoutHasCopiesOfItsEntitiesWithTheirIdsMapped) {
+  const OdDbObjectId sourceBlock = blockOf(u"Layout1");
+  OdDbObjectId line, polyline, floating;
+  {
+    OdDbBlockTableRecordPtr block =
+        OdDbBlockTableRecordPtr(sourceBlock.openObject(OdDb::kForWrite));
+    OdDbViewportPtr sheet = OdDbViewport::createObject();
+    block->appendOdDbEntity(sheet.get());
+    OdDbViewportPtr view = OdDbViewport::createObject();
+    view->setCenterPoint(OdGePoint3d(3, 3, 0));
+    floating = block->appendOdDbEntity(view.get());
+    OdDbLinePtr l = OdDbLine::createObject();
+    l->setEndPointValue(OdGePoint3d(4, 5, 0));
+    line = block->appendOdDbEntity(l.get());
+    OdSmartPtr<OdDbXrecord> note;
+    l->xdictEntryForWrite(note, u"NOTE");
+    OdDb2dPolylinePtr p = OdDb2dPolyline::createObject();
+    polyline = block->appendOdDbEntity(p.get());
+    for (double x : {0.0, 2.0, 7.0}) {
+      OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+      vertex->setPosition(OdGePoint3d(x, 1, 0));
+      p->appendVertex(vertex.get());
+    }
+  }
+  {
+    OdDbLayoutPtr layout1 =
+        OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Layout1").openObject(OdDb::kForWrite));
+    layout1->makeViewportCurrent(floating);
+  }
+  recorder->events.clear();
+  OdDbLayoutPtr source = OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Layout1").openObject());
+  const OdDbObjectId copyId = manager->cloneLayout(source.get(), db.get(), u"Copy");
+  source.release();
+  ASSERT_FALSE(copyId.isNull());
+  EXPECT_EQ(recorder->events, (Events{"toBeCopied Layout1", "copied Layout1>Copy"}));
+  EXPECT_EQ(manager->findLayoutNamed(db.get(), u"Copy"), copyId);
+  EXPECT_EQ(tabOf(u"Copy"), 3);  // the last tab
+  const OdDbObjectId copyBlock = blockOf(u"Copy");
+  ASSERT_NE(copyBlock, sourceBlock);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecordPtr(copyBlock.openObject());
+  EXPECT_EQ(block->getLayoutId(), copyId);
+  std::vector<OdDbObjectId> copies;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    copies.push_back(it->objectId());
+  ASSERT_EQ(copies.size(), 4u);
+  OdDbLinePtr lineCopy = OdDbLinePtr(copies[2].openObject());
+  EXPECT_NE(copies[2], line);
+  EXPECT_EQ(lineCopy->owningObjectId(), copyBlock);
+  EXPECT_EQ(lineCopy->endPointValue(), OdGePoint3d(4, 5, 0));
+  const OdDbObjectId dictionary = lineCopy->xdictionaryId();
+  ASSERT_FALSE(dictionary.isNull());
+  EXPECT_NE(dictionary, OdDbLinePtr(line.openObject())->xdictionaryId());
+  EXPECT_EQ(dictionary.openObject()->owningObjectId(), copies[2]);
+  const OdDbObjectId note =
+      odDbEntryDictionary(OdDbDictionaryPtr(dictionary.openObject()).get())->findIdByName(u"NOTE");
+  ASSERT_FALSE(note.isNull());
+  EXPECT_EQ(note.openObject()->owningObjectId(), dictionary);
+  // The polyline's vertices are copies, owned by the copy, where the source's were.
+  OdDbObjectPtr polylineCopy = copies[3].openObject();
+  const std::vector<OdDbObjectId>& vertices =
+      OdDb2dPolylineImpl::getImpl(polylineCopy.get())->m_owned.ownedIds();
+  const std::vector<OdDbObjectId>& sourceVertices =
+      OdDb2dPolylineImpl::getImpl(polyline.openObject().get())->m_owned.ownedIds();
+  ASSERT_EQ(vertices.size(), 3u);
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    EXPECT_NE(vertices[i], sourceVertices[i]);
+    OdDb2dVertexPtr vertex = OdDb2dVertexPtr(vertices[i].openObject());
+    EXPECT_EQ(vertex->owningObjectId(), copies[3]);
+    EXPECT_EQ(vertex->position(), OdDb2dVertexPtr(sourceVertices[i].openObject())->position());
+  }
+  OdDbLayoutPtr copy = OdDbLayoutPtr(copyId.openObject());
+  EXPECT_EQ(copy->overallViewportId(), copies[0]);
+  EXPECT_EQ(copy->currentViewportId(), copies[1]);
+  EXPECT_EQ(copy->getLayoutName(), OdString(u"Copy"));
+  // The source keeps its own.
+  EXPECT_EQ(OdDbLinePtr(line.openObject())->owningObjectId(), sourceBlock);
+  copy.release();
+  manager->setCurrentLayout(db.get(), u"Copy");
+  EXPECT_EQ(db->idOfPaperSpaceBlock(), copyBlock);
+  EXPECT_EQ(blockOf(u"Layout1"), sourceBlock);
+}
+
+TEST_F(LayoutManagerTest, ACopyThatCannotBeMadeIsAbortedWithANullResult) {
+  EXPECT_TRUE(manager->cloneLayout(nullptr, db.get(), u"Copy").isNull());
+  EXPECT_TRUE(recorder->events.empty());
+  struct Case {
+    const char16_t* source;
+    const char16_t* name;
+  };
+  for (const Case& c : {Case{u"Layout1", u"Layout2"}, Case{u"Layout1", u"A:B"},
+                        Case{u"Layout1", u""}, Case{u"Model", u"Copy"}}) {
+    recorder->events.clear();
+    OdDbLayoutPtr source = OdDbLayoutPtr(manager->findLayoutNamed(db.get(), c.source).openObject());
+    EXPECT_TRUE(manager->cloneLayout(source.get(), db.get(), c.name).isNull());
+    const std::string name = OdString(c.source).toUtf8();
+    EXPECT_EQ(recorder->events, (Events{"toBeCopied " + name, "abortCopy " + name}));
+  }
+  EXPECT_EQ(manager->countLayouts(db.get()), 3u);
+  // Another drawing's layout is not copied into this one.
+  OdDbDatabasePtr other = newDatabase();
+  recorder->events.clear();
+  OdDbLayoutPtr foreign =
+      OdDbLayoutPtr(manager->findLayoutNamed(other.get(), u"Layout1").openObject());
+  EXPECT_TRUE(manager->cloneLayout(foreign.get(), db.get(), u"Copy").isNull());
+  EXPECT_EQ(recorder->events, (Events{"toBeCopied Layout1", "abortCopy Layout1"}));
+  // A tab order given is taken.
+  OdDbLayoutPtr layout2 =
+      OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Layout2").openObject());
+  ASSERT_FALSE(manager->cloneLayout(layout2.get(), db.get(), u"Seven", 7).isNull());
+  EXPECT_EQ(tabOf(u"Seven"), 7);
 }
 
 }  // namespace
