@@ -364,6 +364,16 @@ OdCmColor OdDbTable::cellBackgroundColor(OdUInt32 row, OdUInt32 column) const {
                         : style->backgroundColorOfRow(type);
 }
 
+OdCmColor OdDbTable::cellContentColor(OdUInt32 row, OdUInt32 column) const {
+  OdCmColor color;
+  if (cell(row, column).overrides.get(OdDbLegacyTableCell::kContentColor, color)) return color;
+  const int type = rowType(row);
+  if (tImpl()->m_tableOverrides.get(6 + tableRowTypeSlot(type), color)) return color;
+  const OdSmartPtr<OdDbTableStyle> style = openTableStyleOf(tImpl());
+  return style.isNull() ? OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock)
+                        : style->textColorOfRow(type);
+}
+
 bool OdDbTable::hasGrid() const {
   assertReadEnabled();
   return !tImpl()->m_contentNotRead && tImpl()->m_numRows > 0 && tImpl()->m_numColumns > 0;

@@ -219,6 +219,9 @@ class OdDbTable : public OdDbBlockReference {
   // else the table style says none; its colour from the same order (none: no fill either).
   bool isCellBackgroundNone(OdUInt32 row, OdUInt32 column) const;
   OdCmColor cellBackgroundColor(OdUInt32 row, OdUInt32 column) const;
+  // The colour of a cell's content (its text): its override, else the table's override for its
+  // row type, else the table style's text colour of the row type; by block without a style.
+  OdCmColor cellContentColor(OdUInt32 row, OdUInt32 column) const;
   // Grid lines of one edge of a cell (edges 1 top, 2 right, 4 bottom, 8 left): the neighbour
   // across the edge (null at the border), the edge's grid line type for the table style (1 top,
   // 2 inside horizontal, 4 bottom, 8 left, 16 inside vertical, 32 right) with the row type it

@@ -208,6 +208,7 @@ void odDbTableLayoutCellContents(const OdDbTable* table, OdUInt32 row, OdUInt32 
   for (const OdDbTableCellContentItem& item : contents.items) {
     const double reference = arrangement == 2 ? width / double(count) : width;
     placed.push_back(cellContentMeasure(item, row, column, attachment, reference));
+    placed.back().text.color = table->cellContentColor(row, column);
     const CellContentPlaced& one = placed.back();
     if (!one.present) continue;
     ++sharing;

@@ -1,5 +1,5 @@
 #include <algorithm>
-
+#include <cmath>
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableLayout.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -17,6 +17,17 @@ bool tableBlockOpens(const OdDbTable* table) {
 }
 
 }  // namespace
+
+OdDbTableLayoutSizes odDbTableDrawnSizes(const OdDbTable* table) {
+  if (!tableBlockOpens(table)) return odDbTableFittedSizes(table);
+  OdDbTableLayoutSizes sizes;
+  const auto size = [](double value) { return std::isfinite(value) && value > 0.0 ? value : 0.0; };
+  for (OdUInt32 c = 0; c < table->numColumns(); ++c)
+    sizes.columnWidths.push_back(size(table->columnWidth(c)));
+  for (OdUInt32 r = 0; r < table->numRows(); ++r)
+    sizes.rowHeights.push_back(size(table->rowHeight(r)));
+  return sizes;
+}
 
 bool OdDbTable::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();

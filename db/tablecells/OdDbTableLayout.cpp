@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/tablecells/OdDbTable.h"
@@ -228,6 +229,14 @@ OdGePoint2d tableLayoutTextOffset(int attachment, double rotation, double W, dou
   return turned[a][k];
 }
 
+bool tableLayoutStyleIsVertical(const OdDbObjectId& styleId) {
+  OdDbObjectPtr object;
+  if (styleId.isNull() || styleId.tryOpenReferenced(object, OdDb::kForRead, false) != eOk)
+    return false;
+  const auto* style = dynamic_cast<const OdDbTextStyleTableRecord*>(object.get());
+  return style && style->isVertical();
+}
+
 // The text of text cell (r, c) at its cell's size W x H: reference width the cell's less both
 // margins (its height less both when the text turns a quarter or three quarters), not yet
 // placed; an empty text when the cell shows none.
@@ -240,11 +249,15 @@ OdDbTableLayoutText tableLayoutCellText(const OdDbTable* table, OdUInt32 r, OdUI
   text.attachment = table->alignment(r, c);
   text.height = table->textHeight(r, c);
   text.textStyle = table->textStyle(r, c);
+  text.color = table->cellContentColor(r, c);
   const double rotation = table->cell(r, c).rotation;
   text.rotation = std::isfinite(rotation) ? rotation : 0.0;
+  // A text turned a quarter, and a text of a vertical style (its lines run down the cell),
+  // wraps at the cell's height less both margins.
   const bool across = tableLayoutQuarterTurn(text.rotation) % 2 == 1;
-  text.width = across ? std::max(0.0, H - 2 * table->verticalCellMargin())
-                      : std::max(0.0, W - 2 * table->horizontalCellMargin());
+  text.width = across || tableLayoutStyleIsVertical(text.textStyle)
+                   ? std::max(0.0, H - 2 * table->verticalCellMargin())
+                   : std::max(0.0, W - 2 * table->horizontalCellMargin());
   return text;
 }
 
@@ -285,6 +298,58 @@ void tableLayoutTextRequirement(const OdDbTable* table, OdUInt32 r, OdUInt32 c, 
   needHeight = 2 * mT + (across ? th : h);
   // A single line gets a third of its height more.
   if (!(h - th > 1e-10)) needHeight += th / 3;
+}
+
+// The extents of a block inserted at the origin at scale 1; false when it has none.
+bool tableLayoutBlockExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents) {
+  OdDbBlockReferencePtr probe = OdDbBlockReference::createObject();
+  probe->setBlockTableRecord(blockId);
+  extents = OdGeExtents3d();
+  return probe->geometricExtents(extents) == eOk && extents.isValidExtents();
+}
+
+// The room block cell (r, c) needs, margins included: its block at the cell's scale; nothing
+// when the block fits itself into the cell or has no extents.
+void tableLayoutBlockRequirement(const OdDbTable* table, OdUInt32 r, OdUInt32 c, double& needWidth,
+                                 double& needHeight) {
+  needWidth = needHeight = 0.0;
+  const OdDbLegacyTableCell& cell = table->cell(r, c);
+  OdGeExtents3d extents;
+  if (cell.contentId.isNull() || cell.autoFit || !tableLayoutBlockExtents(cell.contentId, extents))
+    return;
+  const double scale = cell.blockScale > 0.0 ? cell.blockScale : 1.0;
+  needWidth =
+      2 * table->horizontalCellMargin() + (extents.maxPoint().x - extents.minPoint().x) * scale;
+  needHeight =
+      2 * table->verticalCellMargin() + (extents.maxPoint().y - extents.minPoint().y) * scale;
+}
+
+// The room a cell of several contents needs: the extents of its contents as they are arranged
+// in a cell of W x H.
+void tableLayoutContentsRequirement(const OdDbTable* table, OdUInt32 r, OdUInt32 c,
+                                    const OdDbTableCellContents& contents, double W, double H,
+                                    double& needWidth, double& needHeight) {
+  needWidth = needHeight = 0.0;
+  OdDbTableLayout arranged;
+  odDbTableLayoutCellContents(table, r, c, contents, {0.0, W, 0.0, -H}, arranged);
+  OdGeExtents3d extents;
+  for (const OdDbTableLayoutText& text : arranged.texts) {
+    OdDbMTextPtr mtext = odDbTableLayoutMText(text);
+    mtext->setPropertiesFrom(table, false);
+    OdGePoint3d corners[4];
+    mtext->boxCorners(corners, 0.0, 0.0);
+    for (const OdGePoint3d& corner : corners) extents.addPoint(corner);
+  }
+  for (const OdDbTableLayoutBlock& block : arranged.blocks) {
+    OdGeExtents3d box;
+    if (!tableLayoutBlockExtents(block.block, box)) continue;
+    box.transformBy(OdGeMatrix3d::translation(block.position.asVector()) *
+                    OdGeMatrix3d::scaling(block.scale));
+    extents.addExt(box);
+  }
+  if (!extents.isValidExtents()) return;
+  needWidth = extents.maxPoint().x - extents.minPoint().x;
+  needHeight = extents.maxPoint().y - extents.minPoint().y;
 }
 
 // The grid line styles of the rows shown: whether an edge (the table's edge bits) of the cell in
@@ -592,10 +657,8 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
         // The block's extents at scale 1 decide where its base point goes: fitted into the cell
         // less its margins when the cell fits it automatically, else at the cell's scale, placed
         // by the alignment.
-        OdDbBlockReferencePtr probe = OdDbBlockReference::createObject();
-        probe->setBlockTableRecord(cell.contentId);
         OdGeExtents3d extents;
-        if (probe->geometricExtents(extents) != eOk || !extents.isValidExtents()) {
+        if (!tableLayoutBlockExtents(cell.contentId, extents)) {
           block.position = OdGePoint3d((left + right) / 2, (top + bottom) / 2, 0.0);
           layout.blocks.push_back(block);
           continue;
@@ -687,8 +750,8 @@ OdDbTableLayoutSizes odDbTableFittedSizes(const OdDbTable* table) {
     for (OdUInt32 c = 0; c < columns; ++c) {
       const OdUInt32 self = r * columns + c;
       if (owners.at(r, c) != self) continue;
-      if (table->cell(r, c).cellType != OdDbLegacyTableCell::kTextCell ||
-          !odDbTableCellContentsOf(table, r, c).items.empty())
+      const int type = table->cell(r, c).cellType;
+      if (type != OdDbLegacyTableCell::kTextCell && type != OdDbLegacyTableCell::kBlockCell)
         continue;
       Need need{r, c, r, c, 0.0, 0.0};
       while (need.lastColumn + 1 < columns && owners.at(r, need.lastColumn + 1) == self)
@@ -697,7 +760,13 @@ OdDbTableLayoutSizes odDbTableFittedSizes(const OdDbTable* table) {
       double W = 0.0, H = 0.0;
       for (OdUInt32 k = c; k <= need.lastColumn; ++k) W += sizes.columnWidths[k];
       for (OdUInt32 k = r; k <= need.lastRow; ++k) H += sizes.rowHeights[k];
-      tableLayoutTextRequirement(table, r, c, W, H, need.width, need.height);
+      if (const OdDbTableCellContents several = odDbTableCellContentsOf(table, r, c);
+          !several.items.empty())
+        tableLayoutContentsRequirement(table, r, c, several, W, H, need.width, need.height);
+      else if (type == OdDbLegacyTableCell::kBlockCell)
+        tableLayoutBlockRequirement(table, r, c, need.width, need.height);
+      else
+        tableLayoutTextRequirement(table, r, c, W, H, need.width, need.height);
       if (std::isfinite(need.width) && std::isfinite(need.height)) needs.push_back(need);
     }
   // Rows first, then columns; a size a cell raised counts for the cells after it.
@@ -765,6 +834,7 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
   for (const OdDbTableLayoutText& text : layout.texts) {
     OdDbMTextPtr mtext = odDbTableLayoutMText(text);
     mtext->setPropertiesFrom(table, false);
+    mtext->setColor(text.color);
     geometry.drawNested(mtext.get());
   }
   for (const OdDbTableLayoutBlock& block : layout.blocks) {

@@ -36,6 +36,9 @@ struct OdDbTableLayoutText {
   int attachment = 1;   // 1 top left ... 9 bottom right
   double rotation = 0.0;
   OdDbObjectId textStyle;
+  // The cell's content colour; by block (the table's) unless the cell, its row type or the
+  // table style gives another.
+  OdCmColor color = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
 };
 
 // A cell's background: a filled four-sided solid over the cell's box, its corners in the solid's
@@ -113,6 +116,9 @@ struct OdDbTableLayoutSizes {
   std::vector<double> columnWidths, rowHeights;
 };
 OdDbTableLayoutSizes odDbTableFittedSizes(const OdDbTable* table);
+// The sizes the table is drawn at: its own when it has a block of its own (the block shows
+// them), else the fitted ones.
+OdDbTableLayoutSizes odDbTableDrawnSizes(const OdDbTable* table);
 
 // The layout of the table's grid, every piece, at the fitted sizes (or the sizes given); empty
 // for a table without one.
@@ -121,7 +127,8 @@ OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table, const OdDbTableLayoutS
 // Table coordinates to world: position, the row direction, the normal; a table that flows
 // bottom to top has its rows go up.
 OdGeMatrix3d odDbTableToWorld(const OdDbTable* table);
-// A text of the layout as multiline text (style, height, reference width, attachment, place);
+// A text of the layout as multiline text (style, height, reference width, attachment, place,
+// colour);
 // without a height of its own it gets 0.18.
 OdDbMTextPtr odDbTableLayoutMText(const OdDbTableLayoutText& text);
 // A background of the layout as a solid, its colour left to the caller.

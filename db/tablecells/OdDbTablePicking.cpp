@@ -1,7 +1,8 @@
 // Where a table's cells lie and which cell lies under a point: the corners of a cell, its extents
 // in the drawing with or without its margins, the point its content attaches to, the cell hit
 // by a pick ray (in whichever piece of a broken table), and stepping a selection from cell to
-// cell. Cells are where the layout draws them (OdDbTableLayout): the rows of each piece one
+// cell. Cells are where the layout draws them (OdDbTableLayout), at the sizes it draws them with
+// (grown where a cell needs it, for a table without a block of its own): the rows of each piece one
 // below the other from the piece's corner, the repeated label rows included.
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-
-double tablePickSize(double value) { return std::isfinite(value) && value > 0.0 ? value : 0.0; }
 
 // The table's frame without the flip of the row direction: x along the rows, y the table's
 // "up" in its plane (the rows go down it for flow direction 0 and up it otherwise).
@@ -27,7 +26,8 @@ OdGeMatrix3d tablePickFrame(const OdDbTable* table) {
 
 // The piece that draws `row` (the first that shows it) and the row's top within it, in layout
 // coordinates (rows going down from 0).
-bool tablePickRowPlace(const OdDbTable* table, OdUInt32 row, OdGeVector3d& offset, double& top) {
+bool tablePickRowPlace(const OdDbTable* table, const OdDbTableLayoutSizes& sizes, OdUInt32 row,
+                       OdGeVector3d& offset, double& top) {
   for (const OdDbTableLayoutPiece& piece : odDbTableLayoutPieces(table)) {
     double y = 0.0;
     for (OdUInt32 shown : piece.rows) {
@@ -36,10 +36,16 @@ bool tablePickRowPlace(const OdDbTable* table, OdUInt32 row, OdGeVector3d& offse
         top = y;
         return true;
       }
-      y -= tablePickSize(table->rowHeight(shown));
+      y -= sizes.rowHeights[shown];
     }
   }
   return false;
+}
+
+double tablePickSum(const std::vector<double>& sizes, OdUInt32 first, OdUInt32 last) {
+  double sum = 0.0;
+  for (OdUInt32 k = first; k <= last && k < sizes.size(); ++k) sum += sizes[k];
+  return sum;
 }
 
 }  // namespace
@@ -68,22 +74,25 @@ bool OdDbTable::mergeOrigin(OdUInt32 row, OdUInt32 column, OdUInt32& originRow,
 void OdDbTable::cellCorners(OdUInt32 row, OdUInt32 column, std::vector<OdGePoint3d>& points) const {
   assertReadEnabled();
   if (row >= numRows() || column >= numColumns()) throw OdError(eInvalidInput);
+  // Where the cell is drawn: at the sizes the table is drawn with, grown where a cell needs it.
+  const OdDbTableLayoutSizes sizes = odDbTableDrawnSizes(this);
   OdGeVector3d offset;
   double top = 0.0;
-  if (!tablePickRowPlace(this, row, offset, top))
-    top = -sumRowHeights(0, row) + tablePickSize(rowHeight(row));
+  if (!tablePickRowPlace(this, sizes, row, offset, top))
+    top = -tablePickSum(sizes.rowHeights, 0, row) + sizes.rowHeights[row];
   double left = offset.x;
-  for (OdUInt32 c = 0; c < column; ++c) left += tablePickSize(columnWidth(c));
+  for (OdUInt32 c = 0; c < column; ++c) left += sizes.columnWidths[c];
   top += offset.y;
   const OdDbLegacyTableCell& target = cell(row, column);
   const OdUInt32 lastRow =
       std::min<OdUInt32>(numRows() - 1, row + OdUInt32(std::max(target.mergedHeight, 1)) - 1);
   const OdUInt32 lastColumn =
       std::min<OdUInt32>(numColumns() - 1, column + OdUInt32(std::max(target.mergedWidth, 1)) - 1);
-  const double h = target.merged ? tablePickSize(rowHeight(row)) : sumRowHeights(row, lastRow);
+  const double h =
+      target.merged ? sizes.rowHeights[row] : tablePickSum(sizes.rowHeights, row, lastRow);
   double w = 0.0;
   for (OdUInt32 c = column; c <= (target.merged ? column : lastColumn); ++c)
-    w += tablePickSize(columnWidth(c));
+    w += sizes.columnWidths[c];
   // Layout coordinates have the rows going down; a table flowing upwards has them going up, and
   // its cells' upper side is the one of the higher row.
   if (flowDirection() == 1) {
@@ -138,19 +147,20 @@ bool OdDbTable::hitTestCell(const OdGePoint3d& point, const OdGeVector3d& direct
   row = column = piece = -1;
   const OdGePoint3d local = odDbTableToWorld(this).inverse() * onPlane;
   const std::vector<OdDbTableLayoutPiece> pieces = odDbTableLayoutPieces(this);
-  const double tableWidth = width();
+  const OdDbTableLayoutSizes sizes = odDbTableDrawnSizes(this);
+  const double tableWidth = tablePickSum(sizes.columnWidths, 0, numColumns());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const OdDbTableLayoutPiece& p = pieces[i];
     // Across the rows and down them from the piece's corner.
     const double px = local.x - p.offset.x, py = p.offset.y - local.y;
     double height = 0.0;
-    for (OdUInt32 shown : p.rows) height += tablePickSize(rowHeight(shown));
+    for (OdUInt32 shown : p.rows) height += sizes.rowHeights[shown];
     if (px < -toleranceX || px > tableWidth + toleranceX || py < -toleranceY ||
         py > height + toleranceY)
       continue;
     double a = 0.0;
     for (OdUInt32 shown : p.rows) {
-      const double h = tablePickSize(rowHeight(shown));
+      const double h = sizes.rowHeights[shown];
       if (a - toleranceY <= py && py < a + h + toleranceY) {
         row = OdInt32(shown);
         break;
@@ -159,7 +169,7 @@ bool OdDbTable::hitTestCell(const OdGePoint3d& point, const OdGeVector3d& direct
     }
     a = 0.0;
     for (OdUInt32 c = 0; c < numColumns(); ++c) {
-      const double w = tablePickSize(columnWidth(c));
+      const double w = sizes.columnWidths[c];
       if (a - toleranceX <= px && px < a + w + toleranceX) {
         column = OdInt32(c);
         break;

@@ -70,7 +70,7 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
   }
   for (const OdDbTableLayoutText& text : layout.texts) {
     OdDbMTextPtr mtext = odDbTableLayoutMText(text);
-    mtext->setColor(byBlock);
+    mtext->setColor(text.color);
     append(mtext.get());
   }
   for (const OdDbTableLayoutBlock& cellBlock : layout.blocks) {

@@ -1916,6 +1916,28 @@ TEST_F(TableCellPictureTest, ARedCellBackgroundFillsTheCellsInterior) {
   for (int x = 0; x < picture.width(); ++x) EXPECT_NE(picture.pixel(x, bottom + 2), kRed) << x;
 }
 
+// The bottom right cell's text is drawn in its content colour, red; the other texts and the
+// grid keep the table's colour.
+TEST_F(TableCellPictureTest, ACellsTextTakesItsContentColour) {
+  measure("table_content_colour.dxf", "fixture_table_content_colour.png");
+  const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+  const auto reds = [&](int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) count += picture.pixel(x, y) == kRed;
+    return count;
+  };
+  EXPECT_GT(reds(midX + 2, midY + 2, right - 2, bottom - 2), 10) << "the red text";
+  EXPECT_EQ(reds(left, top, right, midY), 0);
+  EXPECT_EQ(reds(left, midY, midX, bottom), 0);
+  EXPECT_EQ(reds(left, bottom, right, bottom), 0) << "the grid line under it";
+  int lit = 0, red = 0;
+  for (int y = midY + 2; y <= bottom - 2; ++y)
+    for (int x = midX + 2; x <= right - 2; ++x)
+      lit += this->lit(x, y), red += picture.pixel(x, y) == kRed;
+  EXPECT_GT(red, lit * 9 / 10) << "all of the text";
+}
+
 // The line between the rows is two lines, a unit apart (half a unit either side of where the
 // single line would be); the borders and the other lines stay single.
 TEST_F(TableCellPictureTest, ADoubleGridLineIsTwoParallelLinesAtItsSpacing) {

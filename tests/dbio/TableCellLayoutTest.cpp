@@ -6,12 +6,16 @@
 #include <cmath>
 #include "DxfReadTestSupport.h"
 #include "TableTestFixture.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableContent.h"
 #include "db/tablecells/OdDbTableLayout.h"
+#include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbTableStyle.h"
 
 namespace {
@@ -212,4 +216,131 @@ TEST_F(TableCellLayoutTest, TheBlockATableMakesHasItsBackgroundsFirstAndKeepsGro
   std::sort(at.begin(), at.end());
   ASSERT_EQ(at.size(), 2u);
   EXPECT_NEAR(at[1] - at[0], 0.2, 1e-9);
+}
+
+namespace {
+
+// A block of the test's drawing holding one line from (0, 0) to (2, 1).
+OdDbObjectId tableTestBoxBlock(OdDbDatabase* db) {
+  OdDbObjectPtr tableObject = db->idOfBlockTable().openObject(OdDb::kForWrite);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(u"CELLBOX");
+  const OdDbObjectId id = OdDbSymbolTable::cast(tableObject.get())->add(block.get());
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setEndPointValue(OdGePoint3d(2, 1, 0));
+  block->appendOdDbEntity(line.get());
+  return id;
+}
+
+}  // namespace
+
+// A block cell grows its row and column to its block at the cell's scale with the margins; one
+// that fits its block into the cell needs nothing. A cell of several contents grows its row to
+// them as they are arranged.
+TEST_F(TableCellLayoutTest, BlockCellsAndCellsOfSeveralContentsGrowTheirRows) {
+  const double m = 0.06;
+  const OdDbObjectId box = tableTestBoxBlock(result.db.get());
+  for (const bool autoFit : {false, true}) {
+    SCOPED_TRACE(autoFit ? "fitted into the cell" : "at scale 1.5");
+    OdSmartPtr<OdDbTable> table = newTable({2.0, 0.5}, {1.0});
+    OdDbLegacyTableCell& cell = OdDbTableImpl::getImpl(table.get())->cellAt(1, 0);
+    cell.cellType = OdDbLegacyTableCell::kBlockCell;
+    cell.contentId = box;
+    cell.blockScale = 1.5;
+    cell.autoFit = autoFit;
+    const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(table.get());
+    EXPECT_NEAR(sizes.columnWidths[0], autoFit ? 1.0 : 2 * m + 3.0, 1e-9);
+    EXPECT_NEAR(sizes.rowHeights[1], autoFit ? 0.5 : 2 * m + 1.5, 1e-9);
+  }
+  // Two texts one below the other in a row 0.3 high.
+  OdSmartPtr<OdDbTable> table = OdDbTable::createObject();
+  table->setTableStyle(result.db->getCTABLESTYLE());
+  OdDbTableImpl* record = OdDbTableImpl::getImpl(table.get());
+  OdLinkedTableData& content = record->content();
+  content.resize(1, 1);
+  content.rows[0].cellStyleId = 3;
+  content.rows[0].height = 0.3;
+  content.columns[0].width = 4.0;
+  OdTableCellContent first, second;
+  first.value = OdValue(OdString(u"upper"));
+  second.value = OdValue(OdString(u"lower"));
+  content.rows[0].cells[0].contents = {first, second};
+  content.rows[0].cells[0].format.contentLayout = 4;
+  record->resizeGrid(0, 0);
+  record->syncLegacyFromContent(false);
+  ASSERT_EQ(odDbTableCellContentsOf(table.get(), 0, 0).items.size(), 2u);
+  const double th = table->textHeight(0, 0);
+  const OdDbTableLayoutSizes sizes = odDbTableFittedSizes(table.get());
+  EXPECT_GT(sizes.rowHeights[0], 2 * th);
+  EXPECT_LT(sizes.rowHeights[0], 2 * th * 1.5 + 2 * m);
+  EXPECT_EQ(sizes.columnWidths[0], 4.0);
+}
+
+// A cell's text takes the cell's content colour, in the layout and in the block the table
+// makes; a text of a vertical style wraps at the cell's height.
+TEST_F(TableCellLayoutTest, TextsTakeTheContentColourAndVerticalStylesWrapDownTheCell) {
+  OdDbObjectId id;
+  {
+    OdSmartPtr<OdDbTable> table = newTable({1.0, 2.5}, {3.0});
+    table->setTextString(1, 0, u"red");
+    OdCmColor red;
+    red.setColorIndex(1);
+    table->setCellContentColor(1, 0, red);
+    const OdDbTableLayout layout = odDbTableLayoutOf(table.get());
+    ASSERT_EQ(layout.texts.size(), 1u);
+    EXPECT_EQ(layout.texts[0].color.colorIndex(), 1);
+    EXPECT_NEAR(layout.texts[0].width, 3.0 - 2 * 0.06, 1e-9);
+    OdDbObjectPtr model = result.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+    id = OdDbBlockTableRecord::cast(model.get())->appendOdDbEntity(table.get());
+  }
+  {
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    OdDbObjectPtr blockObject = OdDbTable::cast(object.get())->blockTableRecord().openObject();
+    bool found = false;
+    for (OdDbBlockEntityIteratorPtr it =
+             OdDbBlockTableRecord::cast(blockObject.get())->newIterator();
+         !it->done(); it->step()) {
+      const OdDbEntityPtr entity = it->entity();
+      if (const OdDbMText* text = OdDbMText::cast(entity.get()).get()) {
+        EXPECT_EQ(text->color().colorIndex(), 1);
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found);
+  }
+  OdDbObjectId vertical;
+  {
+    OdDbObjectPtr styles = result.db->idOfTextStyleTable().openObject(OdDb::kForWrite);
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(u"Down");
+    style->setIsVertical(true);
+    vertical = OdDbSymbolTable::cast(styles.get())->add(style.get());
+  }
+  OdSmartPtr<OdDbTable> table = newTable({1.0, 2.5}, {3.0});
+  table->setTextString(1, 0, u"down");
+  table->setCellTextStyle(1, 0, vertical);
+  const OdDbTableLayout layout = odDbTableLayoutOf(table.get());
+  ASSERT_EQ(layout.texts.size(), 1u);
+  EXPECT_GE(layout.texts[0].width, 2.5 - 2 * 0.06 - 1e-9);
+}
+
+// Picking finds the cells where they are drawn: a row grown to its text takes the points below
+// its stored height.
+TEST_F(TableCellLayoutTest, PickingUsesTheGrownSizes) {
+  OdSmartPtr<OdDbTable> table = newTable({0.2, 1.0}, {3.0});
+  table->setTextString(0, 0, u"one\\Ptwo\\Pthree");
+  const double grown = odDbTableFittedSizes(table.get()).rowHeights[0];
+  ASSERT_GT(grown, 0.6);
+  OdInt32 row = -1, column = -1, piece = -1;
+  // Half way down the grown row: with the stored heights this would be row 1.
+  ASSERT_TRUE(table->hitTestCell(OdGePoint3d(1.0, -grown / 2, 1.0), OdGeVector3d(0, 0, -1), 0.0,
+                                 0.0, row, column, piece));
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(column, 0);
+  ASSERT_TRUE(table->hitTestCell(OdGePoint3d(1.0, -grown - 0.5, 1.0), OdGeVector3d(0, 0, -1), 0.0,
+                                 0.0, row, column, piece));
+  EXPECT_EQ(row, 1);
+  std::vector<OdGePoint3d> corners;
+  table->cellCorners(1, 0, corners);
+  EXPECT_NEAR(corners[0].y, -grown, 1e-9);
 }

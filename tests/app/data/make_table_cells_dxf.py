@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes four drawings of tests/app/data, each a table of 2 x 2 cells (columns 8 wide, rows 4
+"""Writes five drawings of tests/app/data, each a table of 2 x 2 cells (columns 8 wide, rows 4
 high, texts 1 high) that the drawing stores without a block of its own, so that it is laid out
 from its grid, with one thing varied:
 
@@ -10,6 +10,8 @@ from its grid, with one thing varied:
 - table_turned_text.dxf: the top left cell's text "Turn" is turned a quarter (90 degrees).
 - table_overfull_cell.dxf: the top left cell holds three paragraphs, more than its row holds:
   the row grows to fit them.
+- table_content_colour.dxf: the bottom right cell's text "Red" is red (its content colour
+  override).
 
 The golden picture tests convert them and measure what they show.
 
@@ -37,8 +39,8 @@ def text_value(text):
     return [(93, 0), (90, 4), (1, text), (94, 0), (300, ""), (302, text), (304, "ACVALUE_END")]
 
 
-# Override bits of a cell (key - 130): 0x2 background fill none, 0x4 background colour, 0x20
-# text height.
+# Override bits of a cell (key - 130): 0x2 background fill none, 0x4 background colour, 0x8
+# content colour, 0x20 text height.
 def cell(text, overrides=(), flags=0x20, rotation=0.0):
     return [(171, 1), (172, 0), (173, 0), (174, 0), (175, 1), (176, 1), (91, flags), (178, 0),
             (145, rotation), (140, 1.0), *overrides, (92, 0), (301, "CELL_VALUE"), *text_value(text)]
@@ -76,6 +78,9 @@ def plain_cells(first=None):
 background = [cell(t) for t in labels[:3]] + [cell("D", [(283, 0), (63, 1)], flags=0x26)]
 
 turned = plain_cells(cell("Turn", rotation=math.pi / 2))
+
+# A red text of its own: content colour 1.
+coloured = [cell(t) for t in labels[:3]] + [cell("Red", [(64, 1)], flags=0x28)]
 
 overfull = plain_cells(cell("One\\PTwo\\PThree"))
 
@@ -134,6 +139,7 @@ files = {
     "table_double_line.dxf": drawing(table(plain_cells(), xdictionary=True), double_objects),
     "table_turned_text.dxf": drawing(table(turned)),
     "table_overfull_cell.dxf": drawing(table(overfull)),
+    "table_content_colour.dxf": drawing(table(coloured)),
 }
 for name, groups in files.items():
     with open(os.path.join(out, name), "w", newline="\n") as f:
