@@ -1,0 +1,79 @@
+// Copying each paper layout of real drawings: the copy's block holds an entity of the same class
+// for each of the layout's, none of them the source's own, and the drawing with its copies is
+// still one a DXF write and read take without recovery.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+#include "DbDump.h"
+#include "DxfReadTestSupport.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
+
+namespace {
+
+// The ids and class names of a block's entities, in order.
+std::vector<std::pair<OdDbObjectId, std::string>> layoutCloneEntities(const OdDbObjectId& blockId) {
+  std::vector<std::pair<OdDbObjectId, std::string>> entities;
+  OdDbObjectPtr object = blockId.openObject(OdDb::kForRead);
+  const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get();
+  if (!block) return entities;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    entities.emplace_back(it->objectId(), it->entity()->isA()->name().toUtf8());
+  return entities;
+}
+
+class LayoutCloneCorpus : public dxfread::DxfReadTest {
+ protected:
+  void SetUp() override {
+    KX_SKIP_WITHOUT_CORPUS();
+    DxfReadTest::SetUp();
+  }
+};
+
+TEST_F(LayoutCloneCorpus, EveryPaperLayoutCopiesWithItsEntities) {
+  int copied = 0;
+  for (const char* drawing : {"2004/material.dwg", "2013/gh44-error.dwg", "2018/Dynblocks.dwg"}) {
+    const std::string path = dxfread::corpusPath(drawing);
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(drawing);
+    kxdump::ReadResult read = kxdump::readFile(kernel(), path);
+    ASSERT_TRUE(read.db) << read.recoverError;
+    OdDbDatabase* db = read.db.get();
+    std::vector<OdDbObjectId> layouts;
+    {
+      OdDbObjectPtr dictionary = db->idOfLayoutDictionary(false).openObject();
+      for (const auto& [name, id] :
+           odDbEntryDictionary(OdDbDictionary::cast(dictionary.get()).get())->entries())
+        layouts.push_back(id);
+    }
+    for (const OdDbObjectId& id : layouts) {
+      OdDbLayoutPtr layout = OdDbLayoutPtr(id.openObject());
+      if (layout.isNull() || layout->isModelLayout()) continue;
+      const OdString name = u"Copy of " + layout->getLayoutName();
+      SCOPED_TRACE(name.toUtf8());
+      const auto before = layoutCloneEntities(layout->getBlockTableRecordId());
+      const OdDbObjectId copyId = odDbLayoutManager()->cloneLayout(layout.get(), db, name);
+      layout.release();
+      ASSERT_FALSE(copyId.isNull());
+      const auto after =
+          layoutCloneEntities(OdDbLayoutPtr(copyId.openObject())->getBlockTableRecordId());
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].second, before[i].second) << i;
+        EXPECT_NE(after[i].first, before[i].first) << i;
+      }
+      ++copied;
+    }
+    kxdump::ReadResult again = kxdump::readBytes(kernel(), kxdump::writeDxf(db));
+    ASSERT_TRUE(again.db) << again.recoverError;
+    EXPECT_FALSE(again.recovered) << again.normalError;
+  }
+  if (copied == 0) GTEST_SKIP() << "no corpus drawing with a paper layout";
+}
+
+}  // namespace
