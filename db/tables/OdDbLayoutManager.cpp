@@ -129,6 +129,9 @@ void OdDbLayoutManager::switchLayout(OdDbDatabase* db, const OdDbObjectId& newId
     layoutImpl(pending.get())->m_tilemodeChangePending = true;
   }
   odDbApplyLayoutToDatabase(db, newId);
+  // Closed here rather than by the pointer's destructor, so that an error of the notice
+  // reaches the caller.
+  if (!pending.isNull()) pending.release();
 }
 
 void OdDbLayoutManager::setCurrentLayoutId(OdDbDatabase* db, const OdDbObjectId& layoutId) {
