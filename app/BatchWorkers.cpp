@@ -56,7 +56,6 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
   // One bad drawing must never end the batch, whatever it throws.
   try {
     converter.clearMissingFonts();
-    odForgetTextExtents();
     converter.setPictureBaseName(pictureBase);
     outcome.converted = converter.convertFile(inputPath, outputName);
     if (!outcome.converted) outcome.reason = converter.failureReason();

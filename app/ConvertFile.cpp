@@ -1,7 +1,7 @@
 // One drawing into one picture.
 #include <exception>
 #include <optional>
-#include "app/CountingDrawContext.h"
+#include "app/ConversionDrawContext.h"
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "db/core/OdDbDatabase.h"
@@ -12,6 +12,9 @@
 #include "platform/kernel/OdUsableCores.h"
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
+  // One state for the whole conversion: its text services, its report of what is left out and
+  // its memory budget.
+  const OdGiConversion conversion = startConversion();
   // The fonts this drawing finds are its own (and so is the report of those it lacks), whatever
   // was converted before it or is converted beside it on another thread.
   const OdFontTableScope fonts;
@@ -19,9 +22,6 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   // large DXF): all of them alone, fewer while a batch's workers convert other drawings beside
   // this one. The save asks again, as the share may have grown by then.
   const OdWorkThreadLimit workThreads(static_cast<unsigned>(threadsAvailable()));
-  // The memory what grows with the drawing may take: its share of the machine's, fixed for the
-  // whole conversion.
-  const OdMemoryBudgetScope memory(std::make_shared<OdMemoryBudget>(memoryBudget()));
   // The drawing goes with its conversion, unless the process ends next; the conversion's
   // temporary folders (the pictures a DWF sheet or a DWF underlay carried) go once its pictures
   // are written, whether the drawing stays or not.
@@ -71,12 +71,21 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   return false;
 }
 
+OdGiConversion CIMGOpenDwg::startConversion() {
+  // The memory what grows with the drawing may take: its share of the machine's, fixed for the
+  // whole conversion.
+  return OdGiConversion(&drawReport_, std::make_shared<OdMemoryBudget>(memoryBudget()));
+}
+
 void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
                               std::string& outputName) {
+  std::optional<OdGiConversion> own;
+  if (OdGiConversion::current() == nullptr) own.emplace(&drawReport_);
+  drawReport_.startPicture();
   {
     // The context forgets the database should the database go first; the device made on the
     // context goes before the context does.
-    OdStaticRxObject<CountingDrawContext> context(omissions_);
+    OdStaticRxObject<ConversionDrawContext> context(*OdGiConversion::current());
     context.bindDatabase(database, true);
     oleItems.clear();
     primitivesDrawn_ = 0;

@@ -10,12 +10,14 @@
 #include "app/ColorTable.h"
 #include "app/ConverterSettings.h"
 #include "app/DrawingConverter.h"
+#include "app/DrawingOmissionReport.h"
 #include "app/MyServices.h"
 #include "app/Omissions.h"
 #include "app/OutputSurface.h"
 #include "app/SurfaceWorker.h"
 #include "devices/ExConverterRoutines.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
+#include "gi/OdGiConversion.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/PixelView.h"
@@ -137,8 +139,14 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void showLineweights(OdGsDevice* device, OdDbDatabase* database,
                        const OdGiContextForDbDatabase& context) const;
 
+  // The state of one conversion (OdGiConversion), in force on this thread while it lives: the
+  // report of what its pictures leave out (counted in omissions()) and its memory budget.
+  // convertFile holds one; so does whoever reads and draws a drawing through openDrawing and
+  // drawAndSave.
+  OdGiConversion startConversion();
   // Binds a drawing context to the database, renders its current layout onto the surface and
-  // saves the picture under outputName plus the output type's extension.
+  // saves the picture under outputName plus the output type's extension. Within the conversion
+  // of startConversion (without one, in a conversion of its own).
   void drawAndSave(OdDbDatabase* database, OutputSurface& surface, std::string& outputName);
 
   // ---- "All Layout" (SpaceType 4) ----
@@ -289,6 +297,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // current (the last sheet), whatever the settings' space.
   bool importedDwf_ = false;
   Omissions omissions_;
+  DrawingOmissionReport drawReport_{omissions_};
   OdSmartPtr<OdDbDatabase> lastDrawing_;
   // What the entities of an imported drawing hold from the conversion's memory budget, held as
   // long as the drawing is.

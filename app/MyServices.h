@@ -46,6 +46,8 @@ class MyServices : public ExSystemServices,
   // of the drawing being converted (nothing is counted until it is set).
   void setOmissions(Omissions* omissions) { m_omissions = omissions; }
   void objectNotRead(const OdString& className, bool entity) override;
+  OdDbReadOmissionReport* readOmissionReport() override { return this; }
+  const OdDbXrefReport* xrefReport() const override { return this; }
   // The base answer, the font asked for counted as substituted: the font search asks for a
   // substitute only for a font it did not find. A TrueType font (kind 2: a typeface, or a
   // ".ttf", ".ttc" or ".otf" file) is asked for only once neither its file nor a system face for

@@ -11,7 +11,6 @@
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "devices/ExGDIVectorizeViewPDF.h"
-#include "gi/OdGiTextServices.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDevice.h"
@@ -93,8 +92,6 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   // The zoom measures every entity and the update measures them again for their nodes; the
   // drawing does not change in between, so texts are laid out for that only once.
   OdDbPictureMemo measuredOnce(database);
-  // Every text of the picture asks for the font services: they are found once.
-  OdGiTextServicesHeld fontsFoundOnce;
   if (AreaType == 0) zoomToExtents(device.get(), database);
   if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
 

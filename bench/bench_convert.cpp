@@ -75,6 +75,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
       fs::create_directories(folder);
       std::string name = (folder / fs::path(drawing).stem()).string();
       try {
+        const OdGiConversion conversion = converter.startConversion();
         auto started = std::chrono::steady_clock::now();
         OdDbDatabasePtr database = converter.openDrawing(drawing);
         load = secondsSince(started);

@@ -4,6 +4,7 @@
 #include <string>
 #include "fonts/OdBuiltinFonts.h"
 #include "fonts/OdFontSupport.h"
+#include "gi/OdGiConversion.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -62,21 +63,24 @@ OdString OdFontTable::styleKey(const FontDescriptor& descriptor) {
 
 namespace {
 
-// The scope of this thread's font lookups; 0 outside every OdFontTableScope.
-thread_local OdUInt64 t_scope = 0;
-std::atomic<OdUInt64> g_lastScope{0};
+// The scope of this thread's font lookups: its conversion's; 0 outside every conversion.
+OdUInt64 currentFontScope() {
+  const OdGiConversion* conversion = OdGiConversion::current();
+  return conversion ? conversion->serial() : 0;
+}
 
 // A scope's entries live under keys of their own.
-OdString scopedKey(const OdString& key) {
-  if (t_scope == 0) return key;
-  return key + OdString(("#" + std::to_string(t_scope)).c_str());
+OdString scopedKey(const OdString& key, OdUInt64 scope) {
+  if (scope == 0) return key;
+  return key + OdString(("#" + std::to_string(scope)).c_str());
 }
 
 }  // namespace
 
 OdFontPtr OdFontTable::lookup(const OdString& key, OdString& path) const {
+  const OdString scoped = scopedKey(key, currentFontScope());
   OdMutexAutoLock guard(m_lock);
-  const auto it = m_entries.find(scopedKey(key));
+  const auto it = m_entries.find(scoped);
   if (it == m_entries.end()) return OdFontPtr();
   path = it->second.path;
   return it->second.font;
@@ -102,10 +106,11 @@ OdFontPtr OdFontTable::lookupStyle(const FontDescriptor& descriptor, OdString& p
   thread_local OdThreadLocal<std::array<KeptStyleLookup, kKeptStyleLookups>> threadKept;
   std::array<KeptStyleLookup, kKeptStyleLookups>& kept = threadKept.get();
   thread_local std::size_t nextKept = 0;
+  const OdUInt64 scope = currentFontScope();
   // Read before the lookup: a change made meanwhile makes the kept answer stale, never wrong.
   const OdUInt64 changes = m_changes.load(std::memory_order_acquire);
   for (const KeptStyleLookup& k : kept) {
-    if (k.table == m_serial && k.changes == changes && k.scope == t_scope &&
+    if (k.table == m_serial && k.changes == changes && k.scope == scope &&
         k.flags == descriptor.flags && k.trailing == descriptor.trailing &&
         k.fileName == descriptor.fileName && k.typeface == descriptor.typeface) {
       if (!k.font.isNull()) path = k.path;
@@ -116,7 +121,7 @@ OdFontPtr OdFontTable::lookupStyle(const FontDescriptor& descriptor, OdString& p
   OdFontPtr font = lookup(styleKey(descriptor), foundPath);
   kept[nextKept] = KeptStyleLookup{m_serial,
                                    changes,
-                                   t_scope,
+                                   scope,
                                    descriptor.flags,
                                    descriptor.trailing,
                                    descriptor.fileName,
@@ -129,12 +134,14 @@ OdFontPtr OdFontTable::lookupStyle(const FontDescriptor& descriptor, OdString& p
 }
 
 OdFontTable::Stamp OdFontTable::stamp() const {
-  return Stamp{m_serial, m_changes.load(std::memory_order_acquire), t_scope};
+  return Stamp{m_serial, m_changes.load(std::memory_order_acquire), currentFontScope()};
 }
 
 void OdFontTable::add(const OdString& key, const OdFontPtr& font, const OdString& path) {
+  const OdUInt64 scope = currentFontScope();
+  const OdString scoped = scopedKey(key, scope);
   OdMutexAutoLock guard(m_lock);
-  m_entries.try_emplace(scopedKey(key), Entry{path, font, t_scope});
+  m_entries.try_emplace(scoped, Entry{path, font, scope});
   m_changes.fetch_add(1, std::memory_order_release);
 }
 
@@ -144,12 +151,10 @@ void OdFontTable::forgetScope(OdUInt64 scope) {
   m_changes.fetch_add(1, std::memory_order_release);
 }
 
-OdFontTableScope::OdFontTableScope() : m_scope(++g_lastScope), m_previous(t_scope) {
-  t_scope = m_scope;
-}
+OdFontTableScope::OdFontTableScope() : m_scope(currentFontScope()) {}
 
 OdFontTableScope::~OdFontTableScope() {
-  t_scope = m_previous;
+  if (m_scope == 0) return;
   // A conversion that looked no font up stored nothing: its end does not make the table (and
   // its default fonts) only to find nothing in it.
   if (g_processFontTableMade.load(std::memory_order_acquire)) odFontTable()->forgetScope(m_scope);

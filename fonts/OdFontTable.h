@@ -19,7 +19,7 @@ class OdFontTable : public OdRxObject {
   static OdString styleKey(const FontDescriptor& descriptor);
 
   // The font stored under the key (null when none); `path` receives its path when found. Within
-  // an OdFontTableScope only what was stored in that scope is found.
+  // a conversion (OdGiConversion) only what was stored in that conversion is found.
   OdFontPtr lookup(const OdString& key, OdString& path) const;
   // The same as lookup(styleKey(descriptor), path). Every text asks with its style, and a
   // drawing's texts use few styles: a thread keeps its last answers while the table is unchanged.
@@ -44,7 +44,8 @@ class OdFontTable : public OdRxObject {
   OdMutex& mutex() const { return m_lock; }
 
   // What every answer worked out from the table rests on: which table, its count of changes and
-  // the thread's scope. An answer worked out while the stamp did not move holds while it stays.
+  // the thread's conversion. An answer worked out while the stamp did not move holds while it
+  // stays.
   struct Stamp {
     OdUInt64 table = 0, changes = 0, scope = 0;
     bool operator==(const Stamp&) const = default;
@@ -72,11 +73,12 @@ using OdFontTablePtr = OdSmartPtr<OdFontTable>;
 // The process-wide table, made on first use.
 OdFontTable* odFontTable();
 
-// While it lives, the fonts this thread finds through the table are its own: which file a font
-// name leads to depends on the drawing (its folder, the host's search), and each drawing finds,
-// and reports as missing, its own fonts, whichever drawings were converted before it or beside
-// it on other threads. A conversion holds one; the fonts it found are forgotten at its end.
-// Without one, entries are shared by the whole process.
+// Within a conversion (OdGiConversion) the fonts its thread finds through the table are its
+// own: which file a font name leads to depends on the drawing (its folder, the host's search),
+// and each drawing finds, and reports as missing, its own fonts, whichever drawings were
+// converted before it or beside it on other threads. Outside every conversion, entries are
+// shared by the whole process. A conversion holds one of these (made after the conversion
+// starts): at its end the fonts the conversion found are forgotten.
 class OdFontTableScope {
  public:
   OdFontTableScope();
@@ -85,8 +87,7 @@ class OdFontTableScope {
   OdFontTableScope& operator=(const OdFontTableScope&) = delete;
 
  private:
-  OdUInt64 m_scope;
-  OdUInt64 m_previous;
+  OdUInt64 m_scope;  // the conversion's serial; 0 outside every conversion
 };
 
 // Made by the TrueType engine (FreeType); null when no face fits the request and path.

@@ -13,6 +13,7 @@
 #include "platform/kernel/OdString.h"
 
 class OdDbStub;
+class OdGiConversion;
 class OdGiConveyorGeometry;
 class OdGiTextStyle;
 struct OdPsPlotStyleData;
@@ -87,6 +88,9 @@ class OdGiContext : public OdRxObject {
   virtual bool lineSmoothingEnabled() const { return false; }
   // True when the drawing's XREFOVERRIDE is above 0.
   virtual bool xrefOverride() const { return false; }
+  // The conversion the context draws for (its report of what is left out), set when the
+  // context is made; null for a context that reports nothing.
+  virtual OdGiConversion* conversion() const { return nullptr; }
 };
 using OdGiContextPtr = OdSmartPtr<OdGiContext>;
 

@@ -1,11 +1,13 @@
 // What a drawing context that wants to know what its picture leaves out implements: told of
 // every drawable that reached the draw but whose class has no drawing of its own yet, so a
 // converter can say what it did not draw instead of writing a picture that looks complete.
-// A context answers it by also deriving from this interface; the drawables ask through
-// odGiReportNotDrawn and never need to know who listens.
+// The converter gives its conversion (OdGiConversion) the report, and its drawing context
+// answers with that conversion; the drawables ask through odGiReportNotDrawn and never need to
+// know who listens.
 #pragma once
 
 #include "gi/OdGiContext.h"
+#include "gi/OdGiConversion.h"
 #include "platform/kernel/OdString.h"
 
 class OdGiOmissionReport {
@@ -37,44 +39,47 @@ class OdGiOmissionReport {
   virtual bool fillFoundOverMemoryBudget(const OdGiDrawable& /*drawable*/) const { return false; }
 };
 
+// The report of the conversion the context draws for; null when nothing listens.
+inline OdGiOmissionReport* odGiOmissionReportOf(const OdGiContext* context) {
+  const OdGiConversion* conversion = context ? context->conversion() : nullptr;
+  return conversion ? conversion->omissionReport() : nullptr;
+}
+
 // Tells the context, when it listens, that the drawable drew nothing; a context that does not
 // listen (or none) is left alone.
 inline void odGiReportNotDrawn(OdGiContext* context, const OdGiDrawable& drawable) {
-  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context)) report->drawableNotDrawn(drawable);
+  if (auto* report = odGiOmissionReportOf(context)) report->drawableNotDrawn(drawable);
 }
 inline void odGiReportNotDrawnAs(OdGiContext* context, const OdGiDrawable& drawable,
                                  const OdString& className) {
-  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
-    report->drawableNotDrawnAs(drawable, className);
+  if (auto* report = odGiOmissionReportOf(context)) report->drawableNotDrawnAs(drawable, className);
 }
 
 // Tells the context, when it listens, that a face could not be filled.
 inline void odGiReportFaceNotFilled(OdGiContext* context, const OdString& reason) {
-  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context)) report->faceNotFilled(reason);
+  if (auto* report = odGiOmissionReportOf(context)) report->faceNotFilled(reason);
 }
 
 // Tells the context, when it listens, that a fill was drawn as its outline for want of memory.
 inline void odGiReportFillOverMemoryBudget(OdGiContext* context, const OdGiDrawable& drawable) {
-  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
-    report->fillOverMemoryBudget(drawable);
+  if (auto* report = odGiOmissionReportOf(context)) report->fillOverMemoryBudget(drawable);
 }
 
 // Whether the context, when it listens, was told that the drawable's fill passed the budget.
 inline bool odGiFillFoundOverMemoryBudget(OdGiContext* context, const OdGiDrawable& drawable) {
-  const auto* report = dynamic_cast<const OdGiOmissionReport*>(context);
+  const auto* report = odGiOmissionReportOf(context);
   return report != nullptr && report->fillFoundOverMemoryBudget(drawable);
 }
 
 // Tells the context, when it listens, that a picture file could not be drawn.
 inline void odGiReportPictureNotDrawn(OdGiContext* context, const OdString& fileName,
                                       const OdString& reason) {
-  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
-    report->pictureNotDrawn(fileName, reason);
+  if (auto* report = odGiOmissionReportOf(context)) report->pictureNotDrawn(fileName, reason);
 }
 
 // Tells the context, when it listens, that an underlay's content could not be drawn.
 inline void odGiReportUnderlayContentNotDrawn(OdGiContext* context, const void* identity,
                                               bool tooCostly) {
-  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
+  if (auto* report = odGiOmissionReportOf(context))
     report->underlayContentNotDrawn(identity, tooCostly);
 }

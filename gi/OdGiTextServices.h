@@ -49,24 +49,11 @@ class OdGiTextServices : public OdRxObject {
 };
 using OdGiTextServicesPtr = OdSmartPtr<OdGiTextServices>;
 
-// The registered text services, or null.
+// The text services registered in the kernel's service dictionary now, or null.
+OdGiTextServicesPtr odGiRegisteredTextServices();
+// Within a conversion (OdGiConversion) the services registered when it started, else those
+// registered now; null when there are none.
 OdGiTextServicesPtr odGiTextServices();
-// The registered text services; raises 255 "Not initialized yet" with a plain description when
-// none are registered, so that text is never dropped without a word.
+// The same; raises 255 "Not initialized yet" with a plain description when there are none, so
+// that text is never dropped without a word.
 OdGiTextServices& odGiTextServicesOrFail();
-
-// Holds the text services registered when it was made for this thread while it lives: a
-// conversion draws thousands of texts, and each text call would otherwise find the services in
-// the kernel's dictionary again (a lock and two reference counts). Registering other services
-// meanwhile reaches the thread only after the holder ends. Holders nest.
-class OdGiTextServicesHeld {
- public:
-  OdGiTextServicesHeld();
-  ~OdGiTextServicesHeld();
-  OdGiTextServicesHeld(const OdGiTextServicesHeld&) = delete;
-  OdGiTextServicesHeld& operator=(const OdGiTextServicesHeld&) = delete;
-
- private:
-  OdGiTextServicesPtr m_services;
-  OdGiTextServicesHeld* m_outer;
-};

@@ -16,6 +16,8 @@ class OdDbAuditInfo;
 class OdDbDatabase;
 class OdDbHostFont;
 class OdDbObject;
+class OdDbReadOmissionReport;
+class OdDbXrefReport;
 class OdError;
 class OdStreamBuf;
 using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;
@@ -124,6 +126,11 @@ class OdDbHostAppServices : public OdRxObject {
   virtual OdString fontFileFor(const OdDbHostFont* font, OdUInt32 code, OdDbDatabase* database);
   // The text shown in place of an object that cannot be shown.
   virtual OdString unsupportedText() const { return OdString(u"*unsupported*"); }
+  // Where the reads tell what they leave out (OdDbReadOmissionReport.h) and the loader of
+  // external references the ones it cannot attach (OdDbXrefReport.h); none here (a reference
+  // not drawn is then a warning).
+  virtual OdDbReadOmissionReport* readOmissionReport() { return nullptr; }
+  virtual const OdDbXrefReport* xrefReport() const { return nullptr; }
   // Warnings by message code and by error: their texts go to warning().
   void warnCode(unsigned int code) const { warning(formatMessage(code)); }
   void warnError(const OdError& error) const;

@@ -2,7 +2,7 @@
 // of the file that did not make it into the database (a class this program does not know, a
 // proxy, a record that could not be read), so a converter can say what its picture lacks. The
 // audit and the warnings carry the same in words; this carries it as a count by class. Host
-// services answer it by also deriving from this interface; the readers ask through
+// services hand it out through readOmissionReport(); the readers ask through
 // odDbReportObjectNotRead; a recovering read tells why it was needed through
 // odDbReportReadRecovered.
 #pragma once
@@ -23,17 +23,20 @@ class OdDbReadOmissionReport {
   virtual void readRecovered(const OdString& /*reason*/) {}
 };
 
+inline OdDbReadOmissionReport* odDbReadOmissionReportOf(OdDbDatabase* database) {
+  OdDbHostAppServices* host = database->appServices();
+  return host ? host->readOmissionReport() : nullptr;
+}
+
 // Tells the database's host services, when they listen, that an object was left out of the read.
 inline void odDbReportObjectNotRead(OdDbDatabase* database, const OdString& className,
                                     bool entity) {
   if (database == nullptr) return;
-  if (auto* report = dynamic_cast<OdDbReadOmissionReport*>(database->appServices()))
-    report->objectNotRead(className, entity);
+  if (auto* report = odDbReadOmissionReportOf(database)) report->objectNotRead(className, entity);
 }
 
 // Tells the database's host services, when they listen, why a recovering read of it was needed.
 inline void odDbReportReadRecovered(OdDbDatabase* database, const OdString& reason) {
   if (database == nullptr) return;
-  if (auto* report = dynamic_cast<OdDbReadOmissionReport*>(database->appServices()))
-    report->readRecovered(reason);
+  if (auto* report = odDbReadOmissionReportOf(database)) report->readRecovered(reason);
 }

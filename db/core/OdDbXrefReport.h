@@ -1,7 +1,7 @@
 // What host services that want to hear of external references left undrawn also implement: a
 // drawing attached to another that cannot be found or read, or whose chain of attachments
-// comes back to a drawing already open. The loader names each such reference once; a host
-// without this interface gets a warning.
+// comes back to a drawing already open. The loader names each such reference once to the
+// host's xrefReport(); a host without one gets a warning.
 #pragma once
 
 #include "db/core/OdDbHostAppServices.h"
@@ -18,7 +18,7 @@ class OdDbXrefReport {
 inline void odDbReportXrefNotDrawn(const OdDbHostAppServices* host, const OdString& blockName,
                                    const OdString& path, const OdString& reason) {
   if (!host) return;
-  if (const auto* report = dynamic_cast<const OdDbXrefReport*>(host))
+  if (const auto* report = host->xrefReport())
     report->xrefNotDrawn(blockName, path, reason);
   else
     host->warning(OdString(u"External reference ") + blockName + u" (" + path + u"): " + reason);

@@ -103,11 +103,11 @@ void odKeepRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdI
                              OdUInt32 flags, const void* context, const void* measurer,
                              const TextExtents& extents);
 
-// Forgets what the cache serving this thread holds. A conversion starts with it empty: a key
-// tells drawings apart by their database's address, which a later drawing may be given again,
-// and the later drawing's fonts may be other files of the same names. Nor does what a drawing
-// reports (the fonts it lacks, in the order its texts first ask for them) then hang on which
-// drawings the thread converted before it.
+// Forgets what the cache serving this thread holds. A conversion (OdGiConversion) starts with it
+// empty: a key tells drawings apart by their database's address, which a later drawing may be
+// given again, and the later drawing's fonts may be other files of the same names. Nor does what a
+// drawing reports (the fonts it lacks, in the order its texts first ask for them) then hang on
+// which drawings the thread converted before it.
 void odForgetTextExtents();
 
 // Threads of a starting group get caches (reused ones first, with their entries); the caches

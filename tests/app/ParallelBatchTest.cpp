@@ -20,6 +20,7 @@
 #include "app/FinishPage.h"
 #include "app/IMGOpenDwg.h"
 #include "app/LogSink.h"
+#include "gi/OdGiConversion.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -247,12 +248,14 @@ TEST(ParallelBatch, DrawingsStartLargestFirstAndEqualOnesInTheirOrder) {
 }
 
 // Text measures are kept by the address of their drawing's database, which a later drawing may
-// be given again: each drawing starts without those of the drawings its thread converted before.
+// be given again: each drawing's conversion starts without those of the drawings its thread
+// converted before.
 TEST(ParallelBatch, EachDrawingStartsWithoutTheTextMeasuresOfEarlierOnes) {
   class MeasuringConverter : public SlowConverter {
    public:
     using SlowConverter::SlowConverter;
     bool convertFile(const std::string&, std::string& outputName) override {
+      const OdGiConversion conversion;  // as every conversion holds one
       OdGiTextStyle style;
       style.assignFontFileName(OdString(u"txt.shx"));
       const TextExtentsKey key(style, u"same text", -1, 0);

@@ -14,6 +14,7 @@
 #include "fonts/OdFontServicesModule.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdShxFont.h"
+#include "gi/OdGiConversion.h"
 #include "gi/OdGiModule.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"
@@ -124,7 +125,8 @@ TEST_F(ConcurrentFontLoading, EveryThreadGetsTheFontsOfALoneConversion) {
       faceStyle(u"No Such Face 7f3a"),
   };
   const auto loadAll = [&] {
-    OdFontTableScope conversion;
+    OdGiConversion conversion;
+    OdFontTableScope fonts;
     std::vector<std::string> seen;
     for (const OdGiTextStyle& style : styles)
       seen.push_back(loadedFontsOf(style, m_database.get()));

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
-#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include "ShxTestSupport.h"
 #include "fonts/OdBuiltinFonts.h"
 #include "fonts/OdFontMapper.h"
 #include "fonts/OdFontTable.h"
+#include "gi/OdGiConversion.h"
 
 using namespace fonttest;
 
@@ -186,12 +187,14 @@ TEST(FontTable, StyleLookupsFollowTheEntriesAndTheScope) {
     EXPECT_EQ(fonts->lookupStyle(request, path).get(), font.get()) << table;
     EXPECT_EQ(path, OdString(u"/fonts/romans.shx"));
     {
+      OdGiConversion conversion;
       OdFontTableScope scope;
       EXPECT_FALSE(fonts->lookupStyle(request, path)) << "a scope finds only its own";
       fonts->add(key, fonts->defaultGdtFont(), OdString());
       EXPECT_EQ(fonts->lookupStyle(request, path).get(), fonts->defaultGdtFont().get());
     }
     {
+      OdGiConversion conversion;
       OdFontTableScope next;
       EXPECT_FALSE(fonts->lookupStyle(request, path)) << "nor what an earlier scope found";
     }

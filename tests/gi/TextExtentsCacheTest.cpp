@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "gi/OdGiConversion.h"
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
@@ -299,6 +300,23 @@ TEST_F(TextExtentsCacheTest, ForgettingEmptiesTheCacheServingTheThread) {
   EXPECT_EQ(found.maxPoint.x, 3.0);
 }
 
+// A conversion forgets at its start; one inside another (a drawing converted for the outer
+// one's picture) keeps what the outer one measured.
+TEST_F(TextExtentsCacheTest, AConversionStartsWithTheThreadsTextBoxesForgotten) {
+  const OdGiTextStyle style = plainStyle();
+  const TextExtentsKey key(style, u"T", -1, 0);
+  TextExtents found;
+  odStoreTextExtents(key, extentsOf(1.0));
+  const OdGiConversion outer;
+  EXPECT_FALSE(odLookupTextExtents(key, found));
+  odStoreTextExtents(key, extentsOf(2.0));
+  {
+    const OdGiConversion inner;
+    EXPECT_TRUE(odLookupTextExtents(key, found));
+    EXPECT_NE(inner.serial(), outer.serial());
+  }
+}
+
 // A batch may convert on threads the kernel's counter never hears of: the unlocked cache stays
 // with the thread that used it first, and the others share the locked one.
 TEST_F(TextExtentsCacheTest, UncountedThreadsDoNotShareTheFirstThreadsUnlockedCache) {
@@ -358,13 +376,14 @@ TEST_F(TextExtentsCacheTest, TheDrawingContextMeasuresARepeatedTextOnce) {
 }
 
 // A conversion holds the font services it found at its start for its thread: registrations made
-// meanwhile reach that thread only when the holder ends; other threads look them up as before.
-TEST(TextServicesHeldTest, TheThreadKeepsTheServicesFoundAtTheStartUntilTheHolderEnds) {
+// meanwhile reach that thread only when the conversion ends; other threads look them up as
+// before.
+TEST(ConversionTextServicesTest, TheThreadKeepsTheServicesFoundAtTheStartUntilTheConversionEnds) {
   const OdString name(u"OdDbFontServices");
   OdStaticRxObject<CountingTextServices> first, second;
   odrxPutService(name, &first);
   {
-    OdGiTextServicesHeld held;
+    OdGiConversion held;
     odrxPutService(name, &second);
     EXPECT_EQ(&odGiTextServicesOrFail(), &first);
     EXPECT_EQ(odGiTextServices().get(), &first);
@@ -372,16 +391,16 @@ TEST(TextServicesHeldTest, TheThreadKeepsTheServicesFoundAtTheStartUntilTheHolde
     std::thread([&] { elsewhere = &odGiTextServicesOrFail(); }).join();
     EXPECT_EQ(elsewhere, &second) << "other threads are not held";
     {
-      OdGiTextServicesHeld inner;
+      OdGiConversion inner;
       EXPECT_EQ(&odGiTextServicesOrFail(), &second);
     }
-    EXPECT_EQ(&odGiTextServicesOrFail(), &first) << "the outer holder serves again";
+    EXPECT_EQ(&odGiTextServicesOrFail(), &first) << "the outer conversion serves again";
   }
   EXPECT_EQ(&odGiTextServicesOrFail(), &second);
   odrxRemoveService(name);
 
   // Held while none are registered: text still raises rather than vanishing.
-  OdGiTextServicesHeld none;
+  OdGiConversion none;
   EXPECT_TRUE(odGiTextServices().isNull());
   try {
     odGiTextServicesOrFail();

@@ -1,19 +1,25 @@
-// The converter's drawing context: the database's, and it counts into the drawing's omissions
-// every entity that reached the draw but whose class cannot draw yet, and every picture file
-// that could not be drawn (one line on stderr for each file that could not be read).
+// What the converter's conversions report of their pictures: it counts into the drawing's
+// omissions every entity that reached the draw but whose class cannot draw yet, and every
+// picture file that could not be drawn (one line on stderr for each file that could not be
+// read). The converter's drawing context reaches it through the conversion (OdGiConversion).
 #pragma once
 
 #include <set>
 #include <string>
 #include "app/ConsoleCapture.h"
 #include "app/Omissions.h"
-#include "db/core/OdGiContextForDbDatabase.h"
 #include "gi/OdGiOmissionReport.h"
 #include "platform/kernel/OdRxClass.h"
 
-class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmissionReport {
+class DrawingOmissionReport : public OdGiOmissionReport {
  public:
-  explicit CountingDrawContext(Omissions& omissions) : omissions_(omissions) {}
+  explicit DrawingOmissionReport(Omissions& omissions) : omissions_(omissions) {}
+
+  // A picture is drawn: the files and the reason already told are told again for it.
+  void startPicture() {
+    toldUnreadable_.clear();
+    toldFaceReason_ = false;
+  }
 
   void drawableNotDrawn(const OdGiDrawable& drawable) override {
     const OdRxClass* cls = drawable.isA();
@@ -33,8 +39,8 @@ class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmission
     }
     if (!toldUnreadable_.insert(fileName.toUtf8()).second) return;
     omissions_.imageNotReadable(fileName.toUtf8());
-    printConversionError("kestrix: picture " + fileName.toUtf8() + " not drawn: " +
-                         reason.toUtf8());
+    printConversionError("kestrix: picture " + fileName.toUtf8() +
+                         " not drawn: " + reason.toUtf8());
   }
 
   void underlayContentNotDrawn(const void* identity, bool tooCostly) override {
@@ -42,7 +48,7 @@ class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmission
   }
 
   // Each face is counted; the reason, the same for every face of the process, is told once a
-  // drawing.
+  // picture.
   void faceNotFilled(const OdString& reason) override {
     omissions_.faceNotFilled();
     if (toldFaceReason_) return;

@@ -1,0 +1,43 @@
+// The state of one conversion, set once when it starts: the text services (found in the
+// kernel's service dictionary then, not at every text), the report of what its pictures leave
+// out, its memory budget and its identity, under which the font table keeps the fonts the
+// conversion found. It is in force on the thread that made it until it ends, and conversions
+// nest (a drawing converted inside another's conversion has its own). The converter's drawing
+// context answers conversion() with it, so the drawables tell the report through the context
+// they are drawn with; code that has no context at hand (the text layout of the database)
+// reaches the thread's conversion through odGiTextServices().
+#pragma once
+
+#include <memory>
+#include "gi/OdGiTextServices.h"
+#include "platform/kernel/OdMemoryBudget.h"
+
+class OdGiOmissionReport;
+
+class OdGiConversion {
+ public:
+  // `omissions` (may be null: nothing is told) outlives the conversion. With a budget, it is
+  // the thread's (odMemoryBudget) while the conversion lives.
+  explicit OdGiConversion(OdGiOmissionReport* omissions = nullptr,
+                          std::shared_ptr<OdMemoryBudget> budget = nullptr);
+  ~OdGiConversion();
+  OdGiConversion(const OdGiConversion&) = delete;
+  OdGiConversion& operator=(const OdGiConversion&) = delete;
+
+  // The innermost conversion of this thread; null outside every conversion.
+  static OdGiConversion* current();
+
+  // The text services registered when the conversion started, or null.
+  OdGiTextServices* textServices() const { return m_textServices.get(); }
+  OdGiOmissionReport* omissionReport() const { return m_omissions; }
+  // Unique in the process for its whole run (never 0): another conversion, before, after or
+  // beside this one, has another.
+  OdUInt64 serial() const { return m_serial; }
+
+ private:
+  OdGiConversion* m_outer;
+  OdGiTextServicesPtr m_textServices;
+  OdGiOmissionReport* m_omissions;
+  std::unique_ptr<OdMemoryBudgetScope> m_budget;
+  OdUInt64 m_serial;
+};
