@@ -8,6 +8,7 @@
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdShxFont.h"
+#include "gi/OdGiConversion.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -24,9 +25,12 @@ SubstitutionLog& substitutionLog() {
   return log;
 }
 
-// True the first time a name is seen since the log was last cleared.
+// True the first time a name is seen in the thread's conversion; outside every conversion, since
+// the log was last cleared.
 bool firstReport(const OdString& name) {
   if (name.isEmpty()) return false;
+  if (OdGiConversion* conversion = OdGiConversion::current())
+    return conversion->firstTold(OdString(u"FNTSUBST ") + name);
   SubstitutionLog& log = substitutionLog();
   OdMutexAutoLock guard(log.lock);
   return log.names.insert(name).second;

@@ -24,3 +24,7 @@ OdGiConversion::OdGiConversion(OdGiOmissionReport* omissions,
 OdGiConversion::~OdGiConversion() { t_conversion = m_outer; }
 
 OdGiConversion* OdGiConversion::current() { return t_conversion; }
+
+bool OdGiConversion::firstTold(const OdString& what) {
+  return m_told.emplace(what.c_str(), std::size_t(what.getLength())).second;
+}

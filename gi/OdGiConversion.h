@@ -9,6 +9,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include "gi/OdGiTextServices.h"
 #include "platform/kernel/OdMemoryBudget.h"
 
@@ -33,6 +35,10 @@ class OdGiConversion {
   // Unique in the process for its whole run (never 0): another conversion, before, after or
   // beside this one, has another.
   OdUInt64 serial() const { return m_serial; }
+  // True the first time the conversion is asked about `what`: what is said once a conversion
+  // (a font substituted) is said again by the next one, as by a conversion in a process of its
+  // own.
+  bool firstTold(const OdString& what);
 
  private:
   OdGiConversion* m_outer;
@@ -40,4 +46,5 @@ class OdGiConversion {
   OdGiOmissionReport* m_omissions;
   std::unique_ptr<OdMemoryBudgetScope> m_budget;
   OdUInt64 m_serial;
+  std::set<std::u16string> m_told;
 };

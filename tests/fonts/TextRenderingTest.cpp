@@ -23,6 +23,7 @@
 #include "fonts/OdFontServicesModule.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdShxFont.h"
+#include "gi/OdGiConversion.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiEmptyGeometry.h"
@@ -561,6 +562,24 @@ TEST_F(TextRendering, MissingFontsAreSubstitutedAndReportedOncePerName) {
   }
   // Text in a missing font is still drawn, in the default font.
   EXPECT_TRUE(draw(shxStyle("nosuchfont.shx", 1.0), u"A").isValidExtents());
+}
+
+// Within a conversion a missing font is reported once; the next conversion reports it again, as
+// a conversion in a process of its own does, whatever the process reported before.
+TEST_F(TextRendering, EachConversionReportsItsSubstitutedFontsOnce) {
+  const auto warningsOfTwoLoads = [&] {
+    m_host.warnings.clear();
+    for (int load = 0; load < 2; ++load) {
+      OdGiTextStyle style = shxStyle("no-such-font-of-a-conversion.shx", 1.0);
+      odGiTextServices()->loadStyleFonts(style, m_database.get());
+    }
+    return m_host.warnings.size();
+  };
+  for (int conversion = 0; conversion < 2; ++conversion) {
+    const OdGiConversion converting;
+    const OdFontTableScope fonts;
+    EXPECT_EQ(warningsOfTwoLoads(), 1u) << "conversion " << conversion;
+  }
 }
 
 // Old drawings write the degree, plus/minus and diameter signs by the codes their "1.0" shape
