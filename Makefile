@@ -49,12 +49,13 @@ test: check-layering build
 
 # The tests once more, built with the address and undefined-behaviour sanitizers: those of the
 # readers (DWG, DXF, filers, database reading), of the geometry pipeline (gi, gs, devices) and
-# of the program end to end (app), where hostile drawings and memory faults meet. A second
+# of the program end to end (app), where hostile drawings and memory faults meet, and the
+# kernel's, whose record pool the sanitized build runs too, its free memory poisoned. A second
 # build of every test program would not fit a two-core CI machine. ASAN_TEST_AREAS= (empty)
 # builds them all. -O1 and line tables alone keep the sanitized build quick to compile; the test
 # programs' own code is left uninstrumented, and each program runs as one test, so the
 # sanitizers' start-up is paid once a program rather than once a test.
-ASAN_TEST_AREAS ?= dwg;dxf;filers;dbio;gi;gs;devices;app
+ASAN_TEST_AREAS ?= kernel;dwg;dxf;filers;dbio;gi;gs;devices;app
 test-asan: setup
 	cmake -S . -B build-asan -G Ninja -DKESTRIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \

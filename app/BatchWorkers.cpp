@@ -15,7 +15,6 @@
 #include "platform/ge/OdGeTess2.h"
 #include "platform/gfx/CairoLibrary.h"
 #include "platform/kernel/OdCodePage.h"
-#include "platform/kernel/OdThreadHeap.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
@@ -167,8 +166,6 @@ BatchWorkers::~BatchWorkers() {
 }
 
 void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
-  // Before the thread allocates: what its drawings allocate comes in huge pages.
-  (void)odGrowThreadHeapInHugePages();
   if (countedAhead_) {
     // A drawing thread of its own: the geometry layer gives it a text cache of its own.
     const unsigned id = odTextCacheThreadId();

@@ -33,7 +33,6 @@
 #include "app/OutputSurface.h"
 #include "bench/GeneratedDrawings.h"
 #include "db/core/OdDbDatabase.h"
-#include "platform/kernel/OdHugePageHeap.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -56,8 +55,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 // In the child: start the program, read the drawing, convert it; the two times go up the pipe.
 [[noreturn]] void convertInChild(const std::string& drawing, int pipeOut) {
-  // As the program's main() does first: its heap grows in huge pages.
-  odGrowHeapInHugePages();
   // The progress meter's lines would drown the benchmark's table.
   if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
   std::ostringstream out, err;

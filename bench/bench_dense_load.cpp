@@ -31,7 +31,6 @@
 #include "app/SystemServices.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdHugePageHeap.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -465,8 +464,6 @@ void loadDrawing(benchmark::State& state, const Drawing& drawing) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The heap as the program's main sets it up.
-  odGrowHeapInHugePages();
   benchmark::Initialize(&argc, argv);
   std::vector<Drawing> drawings;
   for (int i = 1; i < argc; ++i) {

@@ -12,7 +12,7 @@
 //   "median_cpu_ms" its processor time (user and system), which other load moves less.
 // - FixedCostAfterPause: the same drawing converted 7 times, each after 3 seconds of rest, as a
 //   user converts one drawing now and then: on a virtual machine whose host takes back the
-//   memory its guest frees, each run's fresh memory is backed anew (OdHugePageCost.h).
+//   memory its guest frees, each run's fresh memory is backed anew.
 // - LargestDxf: the ten largest corpus DXF files, each converted 3 times; "total_s" is the sum
 //   of their median wall times, "total_cpu_s" of their median processor times.
 // - MillionLines: a generated DXF of a million LINEs; "seconds" its wall time, "peak_MB" the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <new>
 #include <utility>
-#include "platform/kernel/OdHugePageCost.h"
+#include "platform/kernel/OdHugePages.h"
 #include "platform/kernel/OdThreadLocal.h"
 
 namespace kx::gfx {
@@ -55,12 +55,8 @@ PictureMemory::PictureMemory(std::size_t bytes) {
   mapping_ = mapping;
   mappedBytes_ = mapped;
   data_ = hugePageAlignedStart(mapping);
-  // The mapping's page before the pixels where there is one, else its last, past them.
-  auto* const first = static_cast<unsigned char*>(mapping);
-  odTouchFreshMapping(data_ > first ? first : first + mapped - kOdSmallPageBytes);
-  // Only advice: refused, or where huge pages cost more than small ones here, the pages are
-  // ordinary ones.
-  (void)odMarkForHugePages(data_, rounded);
+  // Only advice: refused, the pages are ordinary ones.
+  (void)odAdviseHugePages(data_, rounded);
 }
 
 PictureMemory::~PictureMemory() { release(); }

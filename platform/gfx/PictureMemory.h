@@ -2,9 +2,8 @@
 // the system's, and on the machines measured a fault of a small page cost as much as filling
 // twenty pages: a picture of a few megabytes spent more time in faults than in being drawn. So
 // a picture of 2 MB or more is mapped on a 2 MB boundary and the system is asked for huge pages
-// there (one fault for 2 MB); where it has none to give, or where huge pages cost more than small
-// ones (OdHugePageCost.h), the memory is ordinary pages. A thread keeps the mapping of the last
-// large picture it let go for its next one.
+// there (one fault for 2 MB, OdHugePages.h); where it has none to give, the memory is ordinary
+// pages. A thread keeps the mapping of the last large picture it let go for its next one.
 #pragma once
 
 #include <cstddef>

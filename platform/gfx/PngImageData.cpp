@@ -131,9 +131,9 @@ bool nearlyAllBackground(const PixelView& picture, bool withAlpha, const PieceLa
 // What one thread filters and compresses pieces with. Its buffers serve all the pieces the
 // thread takes: memory touched for the first time costs a page fault for every 4 KB, which
 // on some machines costs more than compressing the page. A helper's workbench is made by the
-// thread that starts it, from that thread's heap (in huge pages, whose memory is mostly there
-// already), and holds room for a whole piece: the helper then allocates nothing, and malloc
-// never gives it an arena of its own, whose every page would be a fresh 4 KB one.
+// thread that starts it, from that thread's heap (whose memory is mostly there already), and
+// holds room for a whole piece: the helper then allocates nothing, and never starts a heap of
+// its own, whose every page would be a fresh one.
 struct PieceWorkbench {
   RawBytes row, above;  // each one byte longer than a row: fillRow's last word
   RawBytes filtered;    // a piece's rows, when pieces start afresh

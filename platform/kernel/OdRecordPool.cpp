@@ -7,24 +7,20 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include "platform/kernel/OdHugePageCost.h"
+#include "platform/kernel/OdHugePages.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define KX_RECORD_POOL_OFF 1
+#if defined(__SANITIZE_ADDRESS__)
+#define KX_RECORD_POOL_POISONED 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define KX_RECORD_POOL_OFF 1
+#if __has_feature(address_sanitizer)
+#define KX_RECORD_POOL_POISONED 1
 #endif
 #endif
 
-#ifdef KX_RECORD_POOL_OFF
-
-void* odRecordAllocate(std::size_t size) { return ::operator new(size); }
-// Unsized: clang enables sized deallocation only on request, and the heap does not need the size.
-void odRecordFree(void* record, std::size_t) noexcept { ::operator delete(record); }
-
-#else
+#ifdef KX_RECORD_POOL_POISONED
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -66,8 +62,32 @@ struct FreeStack {
 
 using FreeStacks = std::array<FreeStack, kRecordClassCount>;
 
-// A fresh 2 MB block aligned to 2 MB, marked for huge pages, or null when none can be mapped.
-// One small page beside it is kept in the mapping and touched first (see odTouchFreshMapping).
+// Under the address sanitizer the pool's memory that holds no live record is poisoned (a
+// block's part not carved yet, a freed record), so that touching it is reported as touching
+// freed heap memory would be; a record is unpoisoned for the bytes asked for, so that an overrun
+// into its size class's slack is reported too. The blocks are roots of the leak check, which
+// does not look into memory the program maps itself: what live records point to is reachable.
+void poisonRecordMemory([[maybe_unused]] void* start, [[maybe_unused]] std::size_t bytes) noexcept {
+#ifdef KX_RECORD_POOL_POISONED
+  ASAN_POISON_MEMORY_REGION(start, bytes);
+#endif
+}
+
+void unpoisonRecordMemory([[maybe_unused]] void* start,
+                          [[maybe_unused]] std::size_t bytes) noexcept {
+#ifdef KX_RECORD_POOL_POISONED
+  ASAN_UNPOISON_MEMORY_REGION(start, bytes);
+#endif
+}
+
+// A record freed twice is reported as a write to freed memory, here, where it is freed again.
+void reportRecordFreedTwice([[maybe_unused]] void* record) noexcept {
+#ifdef KX_RECORD_POOL_POISONED
+  if (__asan_address_is_poisoned(record)) *static_cast<volatile char*>(record) = 0;
+#endif
+}
+
+// A fresh 2 MB block aligned to 2 MB, advised for huge pages, or null when none can be mapped.
 char* tryMapRecordBlock() noexcept {
   const std::size_t span = kRecordBlockBytes * 2;
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -75,15 +95,15 @@ char* tryMapRecordBlock() noexcept {
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = odHugePageBoundaryFrom(start);
   const std::uintptr_t tail = aligned + kRecordBlockBytes;
-  // Before the block where there is room, else after it.
-  const std::uintptr_t beside = aligned > start ? aligned - kOdSmallPageBytes : tail;
-  const std::uintptr_t keptFrom = std::min(beside, aligned);
-  const std::uintptr_t keptTo = std::max(beside + kOdSmallPageBytes, tail);
-  if (keptFrom > start) munmap(mapped, keptFrom - start);
-  if (start + span > keptTo) munmap(reinterpret_cast<void*>(keptTo), start + span - keptTo);
-  odTouchFreshMapping(reinterpret_cast<void*>(beside));
-  (void)odMarkForHugePages(reinterpret_cast<void*>(aligned), kRecordBlockBytes);
-  return reinterpret_cast<char*>(aligned);
+  if (aligned > start) munmap(mapped, aligned - start);
+  if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
+  auto* const block = reinterpret_cast<char*>(aligned);
+  (void)odAdviseHugePages(block, kRecordBlockBytes);
+  poisonRecordMemory(block, kRecordBlockBytes);
+#ifdef KX_RECORD_POOL_POISONED
+  __lsan_register_root_region(block, kRecordBlockBytes);
+#endif
+  return block;
 }
 
 char* mapRecordBlock() {
@@ -138,6 +158,7 @@ FreeChunk* takeChunk(ThreadRecordLists& own) noexcept {
   }
   auto* chunk = reinterpret_cast<FreeChunk*>(own.next);
   own.next += sizeof(FreeChunk);
+  unpoisonRecordMemory(chunk, sizeof(FreeChunk));
   return chunk;
 }
 
@@ -283,19 +304,22 @@ void* popRecord(ThreadRecordLists& own, FreeStack& stack) noexcept {
 
 // The top chunk of a class is full (or there is none yet): a new one on top, or, when no
 // memory is left for it, the record linked through itself.
-[[gnu::noinline]] void stackRecordSlowly(ThreadRecordLists& own, FreeStack& stack,
-                                         void* record) noexcept {
+[[gnu::noinline]] void stackRecordSlowly(ThreadRecordLists& own, FreeStack& stack, void* record,
+                                         std::size_t bytes) noexcept {
   registerHandover();
   if (FreeChunk* chunk = takeChunk(own)) {
     chunk->below = stack.chunk;  // full, when there is one
     if (stack.chunk) stack.chunk->count = FreeChunk::kCapacity;
     settleOnChunk(stack, chunk, 0);
     *stack.top++ = record;
+    poisonRecordMemory(record, bytes);
     return;
   }
   auto* freed = static_cast<FreeRecord*>(record);
   freed->next = stack.unstacked;
   stack.unstacked = freed;
+  // All but the link, which the lists walk.
+  poisonRecordMemory(freed + 1, bytes - sizeof(FreeRecord));
 }
 
 }  // namespace
@@ -313,27 +337,40 @@ void* odRecordAllocate(std::size_t size) {
       leaveEmptiedChunk(own, stack);
     else
       __builtin_prefetch(stack.top[-1], 1);
+    unpoisonRecordMemory(record, size);
     return record;
   }
   const std::size_t bytes = (recordClass + 1) * kRecordGrain;
+  void* record = nullptr;
   if (static_cast<std::size_t>(own.end - own.next) >= bytes) {
-    void* record = own.next;
+    record = own.next;
     own.next += bytes;
-    return record;
+  } else {
+    record = allocateRecordSlowly(own, recordClass);
   }
-  return allocateRecordSlowly(own, recordClass);
+  unpoisonRecordMemory(record, size);
+  return record;
 }
 
 void odRecordFree(void* record, std::size_t size) noexcept {
   if (!record) return;
-  if (size == 0 || size > kLargestPooledRecord) return ::operator delete(record, size);
-  ThreadRecordLists& own = threadRecordLists;
-  FreeStack& stack = own.free[recordClassOf(size)];
-  if (stack.top != stack.limit) {
-    *stack.top++ = record;
+  if (size == 0 || size > kLargestPooledRecord) {
+#ifdef __cpp_sized_deallocation
+    ::operator delete(record, size);
+#else
+    ::operator delete(record);  // clang gives the sized form only on request
+#endif
     return;
   }
-  stackRecordSlowly(own, stack, record);
+  reportRecordFreedTwice(record);
+  const std::size_t recordClass = recordClassOf(size);
+  const std::size_t bytes = (recordClass + 1) * kRecordGrain;
+  ThreadRecordLists& own = threadRecordLists;
+  FreeStack& stack = own.free[recordClass];
+  if (stack.top != stack.limit) {
+    *stack.top++ = record;
+    poisonRecordMemory(record, bytes);
+    return;
+  }
+  stackRecordSlowly(own, stack, record, bytes);
 }
-
-#endif

@@ -4,8 +4,8 @@
 // Taken from the general heap, every fresh 4 KB page costs a page fault on first touch, and
 // those faults were most of the time of reading an entity-dense drawing. The pool carves
 // records from 2 MB blocks the kernel is asked to back with huge pages (a few hundred faults
-// for a million records instead of a hundred thousand) while they are worth it here
-// (OdHugePageCost.h), in size classes of 16 bytes with no header per record.
+// for a million records instead of a hundred thousand, OdHugePages.h), in size classes of 16
+// bytes with no header per record.
 //
 // Each thread allocates from and frees to lists of its own, so the parallel batch takes no
 // lock per record; a record freed on another thread than the one that made it simply joins
@@ -13,8 +13,8 @@
 // next thread draws on first, so a thread per conversion does not strand memory. Blocks are
 // kept until the process ends: a batch reuses them drawing after drawing.
 //
-// Sanitizer builds use the general heap instead, so their use-after-free and leak checks see
-// every record.
+// The address sanitizer's builds run the same pool, with what holds no live record poisoned
+// (a use after free, a double free is reported) and its blocks roots of the leak check.
 #pragma once
 
 #include <cstddef>

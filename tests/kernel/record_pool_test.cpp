@@ -7,6 +7,11 @@
 #include <vector>
 #include "platform/kernel/OdRecordPool.h"
 
+#ifdef KESTRIX_SANITIZE
+// The test's own code is not instrumented (cmake/Kestrix.cmake), the pool's is.
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 struct PooledCounter {
@@ -116,9 +121,6 @@ TEST(RecordPool, RecordsCrossThreadsAndOutliveThem) {
 // What a thread held free when it ended goes to the next thread that needs records of that
 // size, rather than being lost with the thread: the next thread's records are those very ones.
 TEST(RecordPool, AnEndedThreadsFreeRecordsAreTakenByTheNext) {
-#ifdef KESTRIX_SANITIZE
-  GTEST_SKIP() << "sanitizer builds take records from the general heap";
-#endif
   constexpr std::size_t kSize = 136;
   constexpr std::size_t kCount = 500;
   std::set<void*> freedByFirst;
@@ -143,3 +145,27 @@ TEST(RecordPool, AnEndedThreadsFreeRecordsAreTakenByTheNext) {
   next.join();
   EXPECT_EQ(reused, kCount);
 }
+
+#ifdef KESTRIX_SANITIZE
+// Under the address sanitizer a record is live for the bytes asked for, and a freed one, like
+// the rest of its size class's slot, is poisoned until it is handed out again.
+TEST(RecordPool, FreedRecordsArePoisonedForTheSanitizer) {
+  constexpr std::size_t kSize = 40;  // a slot of 48
+  auto* record = static_cast<unsigned char*>(odRecordAllocate(kSize));
+  EXPECT_EQ(__asan_region_is_poisoned(record, kSize), nullptr);
+  EXPECT_TRUE(__asan_address_is_poisoned(record + kSize)) << "the slot's slack";
+  odRecordFree(record, kSize);
+  EXPECT_TRUE(__asan_address_is_poisoned(record));
+  EXPECT_TRUE(__asan_address_is_poisoned(record + kSize - 1));
+  auto* again = static_cast<unsigned char*>(odRecordAllocate(kSize));
+  EXPECT_EQ(again, record);
+  EXPECT_EQ(__asan_region_is_poisoned(again, kSize), nullptr);
+  odRecordFree(again, kSize);
+}
+
+TEST(RecordPoolDeathTest, ARecordFreedTwiceIsReported) {
+  void* record = odRecordAllocate(64);
+  odRecordFree(record, 64);
+  EXPECT_DEATH(odRecordFree(record, 64), "use-after-poison");
+}
+#endif

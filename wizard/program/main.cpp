@@ -6,12 +6,9 @@
 #include "app/KestrixApp.h"
 #include "app/ProcessEnd.h"
 #include "platform/gfx/TemporaryFiles.h"
-#include "platform/kernel/OdHugePageHeap.h"
 #include "wizard/program/WizardModule.h"
 
 int main(int argc, char** argv) {
-  // Before the heap grows: what a conversion allocates lands in huge pages (OdHugePageHeap.h).
-  odGrowHeapInHugePages();
   // A picture being written when the program is stopped (Ctrl+C, kill) is not left behind.
   kx::gfx::removeTemporaryFilesOnTermination();
   std::vector<std::string> args;

@@ -1,0 +1,12 @@
+#include "platform/kernel/OdHugePages.h"
+#include <sys/mman.h>
+
+bool odAdviseHugePages(void* start, std::size_t bytes) {
+#if KX_HUGE_PAGES
+  return madvise(start, bytes, MADV_HUGEPAGE) == 0;
+#else
+  (void)start;
+  (void)bytes;
+  return false;
+#endif
+}

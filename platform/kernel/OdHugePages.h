@@ -1,0 +1,23 @@
+// Memory the program asks the system to back with 2 MB pages: the record pool's blocks and the
+// pixels of large pictures. On the virtual machines the program is measured on, the first touch
+// of every 4 KB page of fresh memory costs tens of microseconds; a 2 MB page is one fault.
+//
+// One switch: the build option KESTRIX_HUGE_PAGES (on by default). Off, or where the system
+// refuses the advice, the memory is ordinary pages. The general heap is the allocator's
+// (cmake/Allocator.cmake), which asks for huge pages itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The size of one huge page, and the boundary a range advised for them starts on.
+inline constexpr std::size_t kOdHugePageBytes = std::size_t(2) << 20;
+
+// The first huge page boundary at or after `address`.
+constexpr std::uintptr_t odHugePageBoundaryFrom(std::uintptr_t address) {
+  return (address + kOdHugePageBytes - 1) & ~std::uintptr_t(kOdHugePageBytes - 1);
+}
+
+// Asks the system to back [start, start + bytes) with huge pages (`start` on a 2 MB boundary):
+// one madvise(MADV_HUGEPAGE). Returns whether the advice was given and taken.
+bool odAdviseHugePages(void* start, std::size_t bytes);
