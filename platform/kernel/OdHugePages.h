@@ -4,7 +4,7 @@
 //
 // One switch: the build option KESTRIX_HUGE_PAGES (on by default). Off, or where the system
 // refuses the advice, the memory is ordinary pages. The general heap is the allocator's
-// (cmake/Allocator.cmake), which asks for huge pages itself.
+// (cmake/Allocator.cmake), whose own option for huge pages the same switch sets.
 #pragma once
 
 #include <cstddef>
