@@ -1,0 +1,62 @@
+// The bytes a model is read from. The source takes the rest of the kernel stream into memory
+// once (a model lies inside a drawing that is in memory already) and hands out bytes, raw
+// little-endian values and blank-separated SAT words. Reading past the end raises the kernel's
+// end-of-data error; the kernel stream is left after the bytes consumed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/kernel/OdStreamBuf.h"
+
+namespace ACIS {
+
+class AUXStreamBufODInImpl {
+ public:
+  // mode 1 reads tags and raw binary values (SAB), 0 text (SAT).
+  AUXStreamBufODInImpl(OdStreamBuf& stream, int mode);
+  ~AUXStreamBufODInImpl();
+  AUXStreamBufODInImpl(const AUXStreamBufODInImpl&) = delete;
+  AUXStreamBufODInImpl& operator=(const AUXStreamBufODInImpl&) = delete;
+
+  // Position in the kernel stream.
+  std::uint64_t position() const { return m_base + m_pos; }
+  // origin 0 from the start of the stream, 1 from the current position; the end of data error
+  // when the target lies outside the bytes held.
+  void moveTo(std::int64_t offset, int origin);
+  std::size_t remaining() const { return m_data.size() - m_pos; }
+  bool atEnd() const { return m_pos >= m_data.size(); }
+
+  std::uint8_t readByte();
+  int peekByte() const { return atEnd() ? -1 : m_data[m_pos]; }
+  void stepBack(std::size_t count);
+  void readBytes(void* buffer, std::size_t count);
+  void readChars(std::string& out, std::size_t count);
+  std::int16_t readInt16();
+  std::int32_t rawInt32();
+  std::int64_t rawInt64();
+  // An IEEE double; zero, subnormal, infinite and NaN values read as 0.0.
+  double rawReal();
+
+  int mode() const { return m_mode; }
+  int setMode(int mode) {
+    const int old = m_mode;
+    m_mode = mode;
+    return old;
+  }
+
+ private:
+  [[noreturn]] void endOfData() const;
+
+  OdStreamBuf& m_stream;
+  std::uint64_t m_base;
+  std::vector<std::uint8_t> m_data;
+  std::size_t m_pos = 0;
+  int m_mode;
+};
+
+// A SAT blank: the bytes 0 to 32 and 127.
+inline bool acisIsBlank(int c) { return (c >= 0 && c <= 32) || c == 127; }
+
+}  // namespace ACIS

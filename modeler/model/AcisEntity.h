@@ -1,0 +1,209 @@
+// The record object model: the root of records and subtype objects, the reference cell behind
+// every link between records, the common record head, the keeper of unknown record tails, and
+// the attribute and pattern bases.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+#include "modeler/model/AcisException.h"
+#include "modeler/model/AcisStreamIn.h"
+#include "modeler/model/AcisStreamOut.h"
+
+namespace ACIS {
+
+class File;
+class ENTITY;
+class Attrib;
+
+// The root of records and subtype objects: the model file it belongs to (not owned).
+class BASE_OBJECT {
+ public:
+  explicit BASE_OBJECT(File* file) : m_file(file) {}
+  virtual ~BASE_OBJECT() = default;
+  BASE_OBJECT(const BASE_OBJECT&) = delete;
+  BASE_OBJECT& operator=(const BASE_OBJECT&) = delete;
+
+  File* file() const { return m_file; }
+  void setFile(File* file) { m_file = file; }
+  virtual void readFields(AUXStreamIn& in) = 0;
+  virtual void writeFields(AUXStreamOut& out) = 0;
+
+ protected:
+  File* m_file;
+};
+
+// One link between records: a record index until the model resolves it, the record after.
+class AUXPointer {
+ public:
+  AUXPointer() = default;
+  explicit AUXPointer(ENTITY* target) : m_target(target) {}
+
+  // What reading a pointer token leaves: an index, not yet resolved.
+  void setIndex(std::int32_t index) {
+    m_index = index;
+    m_target = nullptr;
+    m_resolved = false;
+  }
+  void set(ENTITY* target) {
+    m_target = target;
+    m_resolved = true;
+  }
+  bool resolved() const { return m_resolved; }
+  std::int32_t storedIndex() const { return m_index; }
+
+  // The target (null allowed); ABException 6 while unresolved.
+  ENTITY* target() const {
+    if (!m_resolved) throw ABException(6);
+    return m_target;
+  }
+  // The target as a record of kind T; null for none, ABException 6 for a record of another kind.
+  template <class T>
+  T* as() const;
+  // The target when it is a T, else null (never throws for the kind).
+  template <class T>
+  T* asIf() const;
+  bool isNull() const { return target() == nullptr; }
+
+  // Resolves an index to the file's record at it (null for -1 or outside the table); with
+  // collect set, hands the target to the file's collection (also for a resolved cell).
+  void resolve(File* file, bool collect);
+  // The number written: the stored index of an unresolved cell, -1 for none, else the
+  // target's current index.
+  std::int32_t writtenIndex() const;
+
+ private:
+  ENTITY* m_target = nullptr;
+  std::int32_t m_index = -1;
+  bool m_resolved = true;
+};
+
+// What a record of unknown or partly unknown type carries beyond its known base: the unknown
+// leading part of its type name and its remaining tokens, written back in order with their
+// references renumbered.
+class UnknownPart {
+ public:
+  UnknownPart(File* file, std::string prefix) : m_file(file), m_prefix(std::move(prefix)) {}
+
+  void readTokens(AUXStreamIn& in);
+  void writeTokens(AUXStreamOut& out);
+  void resolvePointers(bool collect);
+  const std::string& unknownName() const { return m_prefix; }
+  const KeptTokens& tokens() const { return m_tokens; }
+  int version() const { return m_version; }
+  void setFile(File* file) { m_file = file; }
+
+ private:
+  File* m_file;
+  std::string m_prefix;
+  int m_version = 0;
+  KeptTokens m_tokens;
+  // The record each kept pointer token resolved to, in token order.
+  std::vector<ENTITY*> m_targets;
+  bool m_resolved = false;
+};
+
+// Every record of a model: its place in the model's record table, its attribute chain, its
+// history integer and, for a record of unknown type, the unknown part.
+class ENTITY : public BASE_OBJECT {
+ public:
+  explicit ENTITY(File* file) : BASE_OBJECT(file) {}
+  ~ENTITY() override;
+
+  // The common head: the attribute reference and, from version 700, the history integer.
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  virtual bool endOfRecordFlag() const { return false; }
+  // The full type name for a version: the class chain from the leaf up, joined by "-".
+  virtual std::string typeName(int version) const = 0;
+  virtual bool needsExactName() const { return false; }
+  virtual void resolvePointers(bool collect);
+  // Checks, once a model is read, that every reference names a record of the kind it must
+  // and that every ring closes; ABException 6 or 2 fails the model.
+  virtual void checkLinks() const {}
+
+  int index() const { return m_index; }
+  void setIndex(int index) { m_index = index; }
+  AUXPointer& attributesCell() { return m_attributes; }
+  // The first attribute of the chain (ABException 6 while unresolved).
+  Attrib* firstAttribute() const;
+  // Appends a free attribute to the chain (ABException 4 when it has links already).
+  void attachAttribute(Attrib* attribute);
+  // Takes an attribute out of the chain, deleting the attributes chained to it first.
+  void detachAttribute(Attrib* attribute);
+  std::int32_t historyIndex() const { return m_historyIndex; }
+  UnknownPart* unknownPart() const { return m_unknown.get(); }
+  void setUnknownPart(std::unique_ptr<UnknownPart> part) { m_unknown = std::move(part); }
+
+ private:
+  void detachAttributeAtDepth(Attrib* attribute, int depth);
+
+  int m_index = -1;
+  AUXPointer m_attributes;
+  std::int32_t m_historyIndex = -1;
+  std::unique_ptr<UnknownPart> m_unknown;
+};
+
+// A record whose type name has no known base: the common head and its kept tokens.
+class UnknownEntity : public ENTITY {
+ public:
+  using ENTITY::ENTITY;
+  std::string typeName(int) const override { return std::string(); }
+};
+
+// The base of topology, point, wire and geometry records: the pattern reference from 700.
+class ENTITYPatTemplate : public ENTITY {
+ public:
+  using ENTITY::ENTITY;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  void resolvePointers(bool collect) override;
+  AUXPointer& patternCell() { return m_pattern; }
+
+ private:
+  AUXPointer m_pattern;
+};
+
+// The base of all attributes: the next and previous attributes of the owner's chain, and the
+// owner.
+class Attrib : public ENTITY {
+ public:
+  using ENTITY::ENTITY;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "attrib"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  AUXPointer& nextCell() { return m_next; }
+  AUXPointer& previousCell() { return m_previous; }
+  AUXPointer& ownerCell() { return m_owner; }
+  Attrib* next() const { return m_next.as<Attrib>(); }
+  Attrib* previous() const { return m_previous.as<Attrib>(); }
+  ENTITY* owner() const { return m_owner.target(); }
+
+ private:
+  AUXPointer m_next;
+  AUXPointer m_previous;
+  AUXPointer m_owner;
+};
+
+// The own word, then "-" and the parent's name when that is not empty.
+std::string composeTypeName(const std::string& own, const std::string& parent);
+
+template <class T>
+T* AUXPointer::as() const {
+  ENTITY* record = target();
+  if (!record) return nullptr;
+  T* typed = dynamic_cast<T*>(record);
+  if (!typed) throw ABException(6);
+  return typed;
+}
+
+template <class T>
+T* AUXPointer::asIf() const {
+  return dynamic_cast<T*>(target());
+}
+
+}  // namespace ACIS

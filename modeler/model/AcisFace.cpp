@@ -1,0 +1,117 @@
+// The face record and the colour queries of faces and edges.
+#include "modeler/model/AcisFile.h"
+#include "modeler/model/AcisTopology.h"
+
+namespace ACIS {
+
+bool ColoredEntity::hasColorAttribute(std::uint8_t) const { return false; }
+bool ColoredEntity::ownTrueColor(std::uint32_t&) const { return false; }
+bool ColoredEntity::ownColorIndex(std::uint16_t&) const { return false; }
+
+void Face::readFields(AUXStreamIn& in) {
+  ColoredEntity::readFields(in);
+  in.readPointer(m_nextFace)
+      .readPointer(m_loop)
+      .readPointer(m_shell)
+      .readPointer(m_subshell)
+      .readPointer(m_surface);
+  in.readLogical(m_sense);
+  if (in.version() >= 105) {
+    in.readLogical(m_sides);
+    if (m_sides) {
+      AUXLogicalContainment containment;
+      in.readLogical(containment);
+    }
+  }
+}
+
+void Face::writeFields(AUXStreamOut& out) {
+  ColoredEntity::writeFields(out);
+  out.writePointer(m_nextFace)
+      .writePointer(m_loop)
+      .writePointer(m_shell)
+      .writePointer(m_subshell)
+      .writePointer(m_surface);
+  out.writeLogical(m_sense);
+  if (out.version() >= 105) {
+    out.writeLogical(m_sides);
+    if (m_sides) out.writeLogical(AUXLogicalContainment(false));
+  }
+}
+
+void Face::resolvePointers(bool collect) {
+  ColoredEntity::resolvePointers(collect);
+  m_nextFace.resolve(m_file, collect);
+  m_loop.resolve(m_file, collect);
+  m_shell.resolve(m_file, collect);
+  m_subshell.resolve(m_file, collect);
+  m_surface.resolve(m_file, collect);
+}
+
+void Face::checkLinks() const {
+  nextFace();
+  shell();
+  Loop* first = loop();
+  const int limit = acisWalkLimit(m_file);
+  int steps = 0;
+  for (Loop* l = first; l; l = l->nextLoop()) {
+    if (++steps > limit) throw ABException(2);
+    if (l->nextLoop() == first) break;
+  }
+}
+
+void Face::setShell(Shell* shell) { m_shell.set(shell); }
+
+void Face::insertFaceAfter(Face* other) {
+  other->m_nextFace.set(m_nextFace.target());
+  m_nextFace.set(other);
+  other->m_shell.set(m_shell.target());
+  other->m_subshell.set(m_subshell.target());
+}
+
+OdIBrFile* Face::getFile() const { return m_file; }
+
+int Face::getSubentityId(int& type, int& index) const {
+  if (m_faceIndex <= 0) return 121;
+  type = 1;
+  index = m_faceIndex;
+  return 0;
+}
+
+// Surface geometry comes with the surface records; until then a face gives none.
+bool Face::getSurfaceAsNurb(OdGeNurbSurface&) { return false; }
+
+OdGeSurface* Face::getSurface() {
+  if (!m_surface.target()) throw ABException(6);
+  return nullptr;
+}
+
+bool Face::getSurfaceType(int& kind) const {
+  kind = 58;
+  return false;
+}
+
+OdIBrShell* Face::getShell() const { return shell(); }
+
+OdIBrLoop* Face::nextLoop(OdIBrLoop* first, OdIBrLoop*& current) {
+  Loop* head = loop();
+  if (!first && !current) {
+    current = head;
+    return current;
+  }
+  Loop* from = dynamic_cast<Loop*>(current ? current : first);
+  Loop* next = from ? from->nextLoop() : nullptr;
+  current = next && next != dynamic_cast<Loop*>(first) && next != head
+                ? static_cast<OdIBrLoop*>(next)
+                : static_cast<OdIBrLoop*>(head);
+  return current;
+}
+
+// Material and mapper attributes are built with the attribute records that hold them.
+bool Face::getMaterial(std::uint64_t&) const { return false; }
+
+bool Face::getMaterialMapper(OdGeMatrix3d&, std::uint8_t&, std::uint8_t&, std::uint8_t&) const {
+  return false;
+}
+
+}  // namespace ACIS

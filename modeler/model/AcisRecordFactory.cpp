@@ -1,0 +1,94 @@
+#include "modeler/model/AcisRecordFactory.h"
+#include <string_view>
+#include <unordered_map>
+
+namespace ACIS {
+namespace {
+
+const std::unordered_map<std::string_view, RecordCreator>& recordCreatorTable() {
+  static const std::unordered_map<std::string_view, RecordCreator> table = [] {
+    std::unordered_map<std::string_view, RecordCreator> built;
+    built.reserve(kRecordKindCount * 2);
+    for (std::size_t i = 0; i < kRecordKindCount; ++i)
+      built.emplace(kRecordKinds[i].name, kRecordKinds[i].create);
+    return built;
+  }();
+  return table;
+}
+
+bool recordNameEqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char ca = a[i], cb = b[i];
+    if (ca >= 'A' && ca <= 'Z') ca = char(ca - 'A' + 'a');
+    if (cb >= 'A' && cb <= 'Z') cb = char(cb - 'A' + 'a');
+    if (ca != cb) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+RecordCreator findRecordCreator(const std::string& name) {
+  const auto& table = recordCreatorTable();
+  const auto found = table.find(std::string_view(name));
+  return found == table.end() ? nullptr : found->second;
+}
+
+RecordCreator findBaseRecordCreator(const std::string& name, std::string& prefix) {
+  std::size_t cut = name.find('-');
+  while (cut != std::string::npos) {
+    const std::string rest = name.substr(cut + 1);
+    if (RecordCreator creator = findRecordCreator(rest)) {
+      prefix = name.substr(0, cut);
+      return creator;
+    }
+    cut = name.find('-', cut + 1);
+  }
+  prefix = name;
+  return nullptr;
+}
+
+int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& name) {
+  std::string raw;
+  in.readIdentifier(raw);
+  name = raw;
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+
+  ENTITY* made = nullptr;
+  if (RecordCreator creator = findRecordCreator(name)) {
+    made = creator(file, name);
+    if (!made) throw ABException(1);
+    if (made->needsExactName() && raw != made->typeName(file->version())) {
+      file->destroyRecord(made);
+      made = nullptr;
+    }
+  }
+  if (!made) {
+    if (recordNameEqualsNoCase(name, "End-of-ACIS-data")) return kEndOfAcisData;
+    if (recordNameEqualsNoCase(name, "End-of-ASM-data")) return kEndOfAsmData;
+    if (recordNameEqualsNoCase(name, "Begin-of-ACIS-History-Data")) return kBeginOfHistoryData;
+    std::string prefix;
+    RecordCreator base = findBaseRecordCreator(name, prefix);
+    made = base ? base(file, name) : file->create<UnknownEntity>();
+    if (!made) throw ABException(1);
+    made->setUnknownPart(std::make_unique<UnknownPart>(file, prefix));
+  }
+  made->readFields(in);
+  if (UnknownPart* unknown = made->unknownPart()) unknown->readTokens(in);
+  in.skipToRecordEnd();
+  record = made;
+  return kRecordRead;
+}
+
+void acisWriteRecord(ENTITY& record, AUXStreamOut& out) {
+  const std::string own = record.typeName(out.version());
+  UnknownPart* unknown = record.unknownPart();
+  out.writeIdentifier(unknown ? composeTypeName(unknown->unknownName(), own) : own);
+  record.writeFields(out);
+  if (unknown) unknown->writeTokens(out);
+  out.endRecord();
+}
+
+}  // namespace ACIS

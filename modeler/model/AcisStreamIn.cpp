@@ -1,0 +1,72 @@
+// The parts of the input streams that both encodings share.
+#include "modeler/model/AcisStreamIn.h"
+#include "modeler/model/AcisException.h"
+
+namespace ACIS {
+
+AUXStreamIn& AUXStreamIn::readInterval(OdGeInterval& interval) {
+  if (m_version < 106) {
+    double lower = 0.0, upper = 0.0;
+    readDouble(lower).readDouble(upper);
+    interval.set(lower, upper);
+    return *this;
+  }
+  AUXLogicalFiniteInterval lowerBounded, upperBounded;
+  double lower = 0.0, upper = 0.0;
+  readLogical(lowerBounded);
+  if (lowerBounded) readDouble(lower);
+  readLogical(upperBounded);
+  if (upperBounded) readDouble(upper);
+  if (lowerBounded && upperBounded)
+    interval.set(lower, upper);
+  else if (lowerBounded)
+    interval.set(true, lower);
+  else if (upperBounded)
+    interval.set(false, upper);
+  else
+    interval.set();
+  return *this;
+}
+
+AUXStreamIn& AUXStreamIn::readHeaderStrings(AcisHeader& header) {
+  readCountedString(header.product)
+      .readCountedString(header.acisVersion)
+      .readCountedString(header.date);
+  return readDouble(header.units)
+      .readDouble(header.absoluteResolution)
+      .readDouble(header.normalResolution);
+}
+
+AUXStreamIn& AUXStreamIn::readMatrix(OdGeMatrix3d& matrix) {
+  OdGeVector3d axes[4];
+  for (auto& axis : axes) readVector(axis);
+  matrix.setToIdentity();
+  for (int column = 0; column < 4; ++column) {
+    matrix(0, column) = axes[column].x;
+    matrix(1, column) = axes[column].y;
+    matrix(2, column) = axes[column].z;
+  }
+  return *this;
+}
+
+AUXStreamIn& AUXStreamIn::readTransform(OdGeMatrix3d& matrix, double& scale,
+                                        AUXLogicalRotate& rotate, AUXLogicalReflect& reflect,
+                                        AUXLogicalShear& shear) {
+  readMatrix(matrix).readDouble(scale);
+  return readLogical(rotate).readLogical(reflect).readLogical(shear);
+}
+
+AUXStreamIn& AUXStreamIn::openSubtype() {
+  if (m_subtypeDepth >= kMaxSubtypeDepth) throw ABException(2);
+  openSubtypeToken();
+  ++m_subtypeDepth;
+  return *this;
+}
+
+AUXStreamIn& AUXStreamIn::closeSubtype() {
+  closeSubtypeToken();
+  if (m_subtypeDepth > 0) --m_subtypeDepth;
+  return *this;
+}
+
+}  // namespace ACIS

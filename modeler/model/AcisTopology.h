@@ -1,0 +1,418 @@
+// The topology records of a model and the B-rep access interfaces they answer: a body owns a
+// chain of lumps, a lump a chain of shells, a shell a chain of faces (and may own a wire), a
+// face a chain of loops, a loop a ring of coedges; a coedge is one use of an edge, which joins
+// two vertices, each on a point record.
+//
+// Every walk along next references stops after as many steps as the model has records, so a
+// ring that never closes cannot hang a caller; the reader rejects such a model outright
+// (checkLinks, ABException 2), and a reference to a record of the wrong kind (ABException 6).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include "modeler/model/AcisEntity.h"
+#include "modeler/model/OdIBr.h"
+
+namespace ACIS {
+
+class Body;
+class Lump;
+class Shell;
+class Face;
+class Loop;
+class Coedge;
+class Edge;
+class Vertex;
+class Point;
+class Wire;
+
+// The base of faces and edges: the colour, material and mapper attributes they carry.
+class ColoredEntity : public ENTITYPatTemplate {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  // The colour attributes are built with the attribute records that hold them; until then a
+  // record has none of its own.
+  bool hasColorAttribute(std::uint8_t kinds) const;
+  bool ownTrueColor(std::uint32_t& color) const;
+  bool ownColorIndex(std::uint16_t& index) const;
+};
+
+class Body : public ENTITYPatTemplate, public OdIBrBrep {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "body"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Lump* lump() const { return m_lump.as<Lump>(); }
+  Wire* wire() const { return m_wire.as<Wire>(); }
+  AUXPointer& lumpCell() { return m_lump; }
+  AUXPointer& wireCell() { return m_wire; }
+  AUXPointer& transformCell() { return m_transform; }
+  void setLump(Lump* lump);
+  // Every lump has one shell with one face, and that face lies on a plane.
+  bool isPlanarSheet() const;
+
+  OdIBrFile* getFile() const override;
+  bool isPlaceholder() const override { return false; }
+  // The transform record's matrix, scaled by its factor; false without one. Transform records
+  // are read as records of their own kind; until that kind is built a body answers false.
+  bool getTransform(OdGeMatrix3d& matrix) const override;
+
+ private:
+  AUXPointer m_lump;
+  AUXPointer m_wire;
+  AUXPointer m_transform;
+};
+
+class Lump : public ENTITYPatTemplate, public OdIBrComplex {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "lump"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Lump* nextLump() const { return m_nextLump.as<Lump>(); }
+  Shell* shell() const { return m_shell.as<Shell>(); }
+  Body* body() const { return m_body.as<Body>(); }
+  AUXPointer& nextLumpCell() { return m_nextLump; }
+  AUXPointer& shellCell() { return m_shell; }
+  AUXPointer& bodyCell() { return m_body; }
+  void setShell(Shell* shell);
+  void insertLumpAfter(Lump* other);
+
+  OdIBrFile* getFile() const override;
+  bool isPlaceholder() const override { return false; }
+  OdIBrShell* nextShell(OdIBrShell* first, OdIBrShell*& current) override;
+
+ private:
+  AUXPointer m_nextLump;
+  AUXPointer m_shell;
+  AUXPointer m_body;
+};
+
+class Shell : public ENTITYPatTemplate, public OdIBrShell {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "shell"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Shell* nextShell() const { return m_nextShell.as<Shell>(); }
+  Face* face() const { return m_face.as<Face>(); }
+  Wire* wire() const { return m_wire.as<Wire>(); }
+  Lump* lump() const { return m_lump.as<Lump>(); }
+  ENTITY* subshell() const { return m_subshell.target(); }
+  AUXPointer& nextShellCell() { return m_nextShell; }
+  AUXPointer& faceCell() { return m_face; }
+  AUXPointer& lumpCell() { return m_lump; }
+
+  OdIBrFile* getFile() const override;
+  bool isPlaceholder() const override { return false; }
+  OdIBrComplex* getComplex() const override;
+  OdIBrFace* nextFace(OdIBrFace* first, OdIBrFace*& current) override;
+
+ private:
+  AUXPointer m_nextShell;
+  AUXPointer m_subshell;
+  AUXPointer m_face;
+  AUXPointer m_wire;
+  AUXPointer m_lump;
+};
+
+class Face : public ColoredEntity, public OdIBrFace {
+ public:
+  using ColoredEntity::ColoredEntity;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "face"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Face* nextFace() const { return m_nextFace.as<Face>(); }
+  Loop* loop() const { return m_loop.as<Loop>(); }
+  Shell* shell() const { return m_shell.as<Shell>(); }
+  ENTITY* subshell() const { return m_subshell.target(); }
+  // The surface record (surface records are read as their own kinds once those are built).
+  ENTITY* surface() const { return m_surface.target(); }
+  AUXPointer& nextFaceCell() { return m_nextFace; }
+  AUXPointer& loopCell() { return m_loop; }
+  AUXPointer& shellCell() { return m_shell; }
+  AUXPointer& subshellCell() { return m_subshell; }
+  bool isReversed() const { return m_sense; }
+  bool isDoubleSided() const { return m_sides; }
+  void setSided(bool doubleSided) { m_sides.set(doubleSided); }
+  void setReversed(bool reversed) { m_sense.set(reversed); }
+  void setShell(Shell* shell);
+  void insertFaceAfter(Face* other);
+  int listIndex() const { return m_faceIndex; }
+  void setListIndex(int index) { m_faceIndex = index; }
+
+  OdIBrFile* getFile() const override;
+  bool isPlaceholder() const override { return false; }
+  int getSubentityId(int& type, int& index) const override;
+  bool getSurfaceAsNurb(OdGeNurbSurface& surface) override;
+  OdGeSurface* getSurface() override;
+  bool getSurfaceType(int& kind) const override;
+  bool getOrientToSurface() const override { return !m_sense; }
+  OdIBrShell* getShell() const override;
+  OdIBrLoop* nextLoop(OdIBrLoop* first, OdIBrLoop*& current) override;
+  bool getTrueColor(std::uint32_t& color) const override { return ownTrueColor(color); }
+  bool getColorIndex(std::uint16_t& index) const override { return ownColorIndex(index); }
+  bool getMaterial(std::uint64_t& material) const override;
+  bool getMaterialMapper(OdGeMatrix3d& transform, std::uint8_t& projection, std::uint8_t& tiling,
+                         std::uint8_t& autoTransform) const override;
+
+ private:
+  int m_faceIndex = 0;
+  AUXPointer m_nextFace;
+  AUXPointer m_loop;
+  AUXPointer m_shell;
+  AUXPointer m_subshell;
+  AUXPointer m_surface;
+  AUXLogicalReverse m_sense;
+  AUXLogicalSided m_sides;
+};
+
+class Loop : public ENTITYPatTemplate, public OdIBrLoop {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "loop"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Loop* nextLoop() const { return m_nextLoop.as<Loop>(); }
+  Coedge* coedge() const { return m_coedge.as<Coedge>(); }
+  Face* face() const { return m_face.as<Face>(); }
+  AUXPointer& nextLoopCell() { return m_nextLoop; }
+  AUXPointer& coedgeCell() { return m_coedge; }
+  AUXPointer& faceCell() { return m_face; }
+  // The first coedge at which following next references begins to repeat (the ring past any
+  // tail); null when the walk reaches a null next.
+  Coedge* startCoedge() const;
+  void setCoedgeRing(Coedge* coedge);
+  void setFace(Face* face);
+  void appendLoop(Loop* loop);
+  bool hasVertex(const Vertex* vertex) const;
+  Coedge* coedgeStartingAt(const Vertex* vertex) const;
+  Coedge* coedgeOnEdge(const Edge* edge) const;
+
+  OdIBrFile* getFile() const override;
+  bool isPlaceholder() const override { return false; }
+  OdIBrFace* getFace() const override;
+  OdIBrCoedge* nextCoedge(OdIBrCoedge* first, OdIBrCoedge*& current) override;
+  OdIBrVertex* nextVertex(OdIBrVertex* first, OdIBrVertex*& current) override;
+  OdIBrCoedge* coedgeOfEdge(OdIBrEdge* edge) const override;
+  OdGeNurbCurve2d* newParamCurve(OdIBrCoedge* coedge) const override;
+  bool getParamCurve(OdIBrCoedge* coedge, OdGeNurbCurve2d& curve) const override;
+  OdGeCurve3d* newOrientedCurve(OdIBrCoedge* coedge) const override;
+  bool getOrientedCurve(OdIBrCoedge* coedge, OdGeCurve3d& curve) const override;
+  bool getEdgeOrientToLoop(OdIBrCoedge* coedge) const override;
+
+ private:
+  AUXPointer m_nextLoop;
+  AUXPointer m_coedge;
+  AUXPointer m_face;
+  mutable Coedge* m_startCoedge = nullptr;
+};
+
+class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  // A ring of one on the edge, added to the edge's partner ring.
+  Coedge(File* file, Edge* edge, bool reversed);
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "coedge"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Coedge* next() const { return m_next.as<Coedge>(); }
+  Coedge* previous() const { return m_previous.as<Coedge>(); }
+  Coedge* partner() const { return m_partner.as<Coedge>(); }
+  Edge* edge() const { return m_edge.as<Edge>(); }
+  Loop* loop() const { return m_loop.as<Loop>(); }
+  Wire* wire() const { return m_wire.as<Wire>(); }
+  ENTITY* pcurve() const { return m_pcurve.target(); }
+  AUXPointer& nextCell() { return m_next; }
+  AUXPointer& previousCell() { return m_previous; }
+  AUXPointer& partnerCell() { return m_partner; }
+  AUXPointer& loopCell() { return m_loop; }
+  bool isForward() const { return !m_sense; }
+  bool isReversed() const { return m_sense; }
+  // The edge's end vertex when reversed, else its start vertex; ABException 2 without edge.
+  Vertex* startVertex() const;
+  void linkAfter(Coedge* other);
+  Loop* setLoop(Loop* loop);
+  std::int32_t ownerTail() const { return m_ownerTail; }
+
+  OdIBrFile* getFile() const override;
+  bool isPlaceholder() const override { return false; }
+  OdIBrEdge* getEdge() const override;
+  OdIBrLoop* getLoop() const override;
+  OdIBrCoedge* nextPartner(OdIBrCoedge* first, OdIBrCoedge*& current) override;
+
+ private:
+  AUXPointer m_next;
+  AUXPointer m_previous;
+  AUXPointer m_partner;
+  AUXPointer m_edge;
+  AUXPointer m_loop;
+  AUXPointer m_wire;
+  AUXPointer m_pcurve;
+  AUXLogicalReverse m_sense;
+  std::int32_t m_ownerTail = 0;
+};
+
+class Edge : public ColoredEntity, public OdIBrEdge {
+ public:
+  using ColoredEntity::ColoredEntity;
+  // A builder's edge: the vertices take this edge as theirs.
+  Edge(File* file, ENTITY* curve, Vertex* start, Vertex* end, bool reversed);
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "edge"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Vertex* startVertex() const { return m_start.as<Vertex>(); }
+  Vertex* endVertex() const { return m_end.as<Vertex>(); }
+  Coedge* coedge() const { return m_coedge.as<Coedge>(); }
+  // The curve record (curve records are read as their own kinds once those are built).
+  ENTITY* curve() const { return m_curve.target(); }
+  AUXPointer& coedgeCell() { return m_coedge; }
+  bool isReversed() const { return m_sense; }
+  double startParam() const { return m_startParam; }
+  double endParam() const { return m_endParam; }
+  bool paramsKnown() const { return m_paramsKnown; }
+  const std::string& convexity() const { return m_convexity; }
+  void setConvexity(const std::string& text) { m_convexity = text; }
+  void setCoedge(Coedge* coedge);
+  void addCoedge(Coedge* coedge);
+  int coedgeCount() const;
+  bool isPointEdge() const;
+  bool hasVertex(const Vertex* vertex) const;
+  // The parameter range of the edge; without a curve definition to ask it is (0, 0).
+  void computeEdgeRange();
+  int listIndex() const { return m_edgeIndex; }
+  void setListIndex(int index) { m_edgeIndex = index; }
+
+  OdIBrFile* getFile() const override;
+  bool isPlaceholder() const override { return false; }
+  int getSubentityId(int& type, int& index) const override;
+  OdIBrVertex* getVertex1() const override;
+  OdIBrVertex* getVertex2() const override;
+  // Ge curves of edge curves come with the curve records; until then every edge answers 54,
+  // no curve, and 147.
+  int getCurveType() const override { return 54; }
+  int getCurveWithStatus(OdGeCurve3d*& curve) const override;
+  OdGeCurve3d* getCurve() const override { return nullptr; }
+  bool getCurveInto(OdGeCurve3d&) const override { return false; }
+  bool getOrientToCurve() const override { return !m_sense; }
+  OdIBrCoedge* nextCoedge(OdIBrCoedge* first, OdIBrCoedge*& current) override;
+  bool hasColor(std::uint8_t kinds) const override { return hasColorAttribute(kinds); }
+  bool getTrueColor(std::uint32_t& color) const override;
+  bool getColorIndex(std::uint16_t& index) const override { return ownColorIndex(index); }
+
+ private:
+  int m_edgeIndex = 0;
+  double m_startParam = 0.0;
+  double m_endParam = 1.0;
+  bool m_paramsKnown = false;
+  AUXPointer m_start;
+  AUXPointer m_end;
+  AUXPointer m_coedge;
+  AUXPointer m_curve;
+  AUXLogicalReverse m_sense;
+  std::string m_convexity = "unknown";
+};
+
+class Point : public ENTITYPatTemplate {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  Point(File* file, const OdGePoint3d& position) : ENTITYPatTemplate(file), m_position(position) {}
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "point"; }
+
+  const OdGePoint3d& position() const { return m_position; }
+  void setPosition(const OdGePoint3d& position) { m_position = position; }
+
+ private:
+  OdGePoint3d m_position;
+  std::int32_t m_extraInteger = 0;
+};
+
+class Vertex : public ENTITYPatTemplate, public OdIBrVertex {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "vertex"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Edge* edge() const { return m_edge.as<Edge>(); }
+  Point* point() const { return m_point.as<Point>(); }
+  AUXPointer& edgeCell() { return m_edge; }
+  void setEdge(Edge* edge);
+  void setPoint(Point* point);
+  // The point record's position; ABException 2 without a point.
+  OdGePoint3d position() const;
+  std::int32_t endIndex() const { return m_endIndex; }
+  int listIndex() const { return m_vertexIndex; }
+  void setListIndex(int index) { m_vertexIndex = index; }
+
+  OdIBrFile* getFile() const override;
+  bool isPlaceholder() const override { return false; }
+  int getSubentityId(int& type, int& index) const override;
+  OdGePoint3d& getPoint(OdGePoint3d& point) const override;
+  OdIBrEdge* nextEdge(OdIBrEdge* first, OdIBrEdge*& current) override;
+  OdIBrLoop* nextLoop(OdIBrLoop* first, OdIBrLoop*& current) override;
+  // Surface parameters come with the surface records; until then false.
+  bool getParamOnLoop(OdGePoint2d&, OdIBrLoop*) const override { return false; }
+
+ private:
+  std::int32_t computedEndIndex() const;
+  int m_vertexIndex = 0;
+  AUXPointer m_edge;
+  AUXPointer m_point;
+  std::int32_t m_endIndex = 2;
+};
+
+// A new point record at the position and a vertex on it.
+Vertex* acisNewVertexAt(File* file, const OdGePoint3d& position);
+
+class Wire : public ENTITYPatTemplate {
+ public:
+  using ENTITYPatTemplate::ENTITYPatTemplate;
+  void readFields(AUXStreamIn& in) override;
+  void writeFields(AUXStreamOut& out) override;
+  std::string typeName(int) const override { return "wire"; }
+  void resolvePointers(bool collect) override;
+  void checkLinks() const override;
+
+  Wire* nextWire() const { return m_nextWire.as<Wire>(); }
+  Coedge* coedge() const { return m_coedge.as<Coedge>(); }
+  bool containment() const { return m_containment; }
+
+ private:
+  AUXPointer m_nextWire;
+  AUXPointer m_coedge;
+  AUXPointer m_third;
+  AUXPointer m_fourth;
+  AUXLogicalContainment m_containment;
+};
+
+// The most steps a walk along next references takes in a model: its record count, at least 1.
+int acisWalkLimit(const File* file);
+
+}  // namespace ACIS

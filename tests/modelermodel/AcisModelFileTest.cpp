@@ -1,0 +1,164 @@
+// Reading and writing whole models: round trips through SAT and SAB, records of unknown type,
+// record numbers, and models that break the rules.
+#include <gtest/gtest.h>
+#include "modeler/model/AcisAsmHeader.h"
+#include "modeler/model/AcisTopology.h"
+#include "tests/modelermodel/AcisModelTexts.h"
+#include "tests/modelermodel/AcisTestSupport.h"
+
+namespace {
+
+using namespace ACIS;
+using acistest::readModel;
+using acistest::satHeader;
+using acistest::satRecords;
+using acistest::writeModel;
+
+constexpr std::uint32_t kSat700 = kTypeWordSat | 700;
+constexpr std::uint32_t kSab700 = kTypeWordSab | 700;
+
+TEST(AcisModelFile, ModelsWriteBackTheSameRecordsThroughSatAndSab) {
+  for (const char* records : {acistest::kRegionRecords, acistest::kConeRecords}) {
+    const std::string text = satHeader() + records;
+    std::uint32_t typeWord = 0;
+    auto model = readModel(text, false, &typeWord);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(typeWord, kSat700);
+    EXPECT_EQ(satRecords(writeModel(*model, kSat700)), records);
+
+    const std::string sab = writeModel(*model, kSab700);
+    EXPECT_EQ(sab.substr(0, 15), "ACIS BinaryFile");
+    auto fromSab = readModel(sab, false, &typeWord);
+    ASSERT_TRUE(fromSab);
+    EXPECT_EQ(typeWord, kSab700);
+    EXPECT_EQ(satRecords(writeModel(*fromSab, kSat700)), records);
+    EXPECT_EQ(writeModel(*fromSab, kSab700).substr(20), sab.substr(20));
+  }
+}
+
+TEST(AcisModelFile, ATextSplitOverBlocksAndLinesReadsTheSame) {
+  // The region with every record broken over two lines, held in a stream of 64-byte pages.
+  std::string broken;
+  for (const char* c = acistest::kRegionRecords; *c; ++c)
+    broken += (*c == '$' && c[1] == '1') ? std::string("\r\n\t$") : std::string(1, *c);
+  const std::string text = satHeader() + broken;
+  auto model = std::make_unique<File>();
+  OdMemoryStreamPtr stream = odCreateMemoryStream(64);
+  stream->putBytes(text.data(), OdUInt32(text.size()));
+  stream->rewind();
+  ASSERT_TRUE(model->readStream(stream.get(), nullptr, true, false));
+  EXPECT_EQ(satRecords(writeModel(*model, kSat700)), acistest::kRegionRecords);
+}
+
+TEST(AcisModelFile, AHeaderRecordLeadsEveryModelAndIsWrittenFromVersion20800) {
+  auto model = readModel(satHeader() + acistest::kRegionRecords);
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(dynamic_cast<Attrib_Unknown_AsmHeader*>(model->recordAt(0)));
+  EXPECT_TRUE(dynamic_cast<Body*>(model->recordAt(1)));
+  const std::string at21800 = writeModel(*model, kTypeWordSat | 21800);
+  EXPECT_EQ(satRecords(at21800).substr(0, 31), "asmheader $-1 -1 @12 208.0.4.70");
+  EXPECT_NE(at21800.find("End-of-ASM-data \r\n"), std::string::npos);
+  EXPECT_EQ(at21800.substr(0, 15), "21800 27 2 12 \r");
+  EXPECT_EQ(writeModel(*model, kTypeWordSab | 22300).substr(0, 15), "ASM BinaryFile4");
+  EXPECT_EQ(writeModel(*model, kTypeWordSab | 21800).substr(0, 15), "ACIS BinaryFile");
+}
+
+TEST(AcisModelFile, UnknownRecordsAreKeptTokenForToken) {
+  // A wholly unknown record, a partly known attribute (its known base reads its own fields and
+  // the rest is kept), and an unknown record holding a subtype block and a pointer that moves
+  // when the header record is dropped.
+  const std::string records =
+      "body $1 -1 $-1 $-1 $-1 $-1 #\r\n"
+      "rgb_color-st-attrib $-1 -1 $-1 $-1 $0 0.5 0.25 1 @3 a b #\r\n"
+      "refinement $-1 -1 3 1.5 $0 I { exactsur ref 0 } #\r\n"
+      "End-of-ACIS-data \r\n";
+  auto model = readModel(satHeader() + records);
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->recordCount(), 4);
+  auto* attribute = dynamic_cast<Attrib*>(model->recordAt(2));
+  ASSERT_TRUE(attribute);
+  ASSERT_TRUE(attribute->unknownPart());
+  EXPECT_EQ(attribute->unknownPart()->unknownName(), "rgb_color-st");
+  EXPECT_EQ(attribute->owner(), model->recordAt(1));
+  auto* unknown = dynamic_cast<UnknownEntity*>(model->recordAt(3));
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->unknownPart()->unknownName(), "refinement");
+  EXPECT_EQ(satRecords(writeModel(*model, kSat700)), records);
+  // Through SAB and back, and written twice, the kept pointers still name the body.
+  auto fromSab = readModel(writeModel(*model, kSab700));
+  ASSERT_TRUE(fromSab);
+  EXPECT_EQ(satRecords(writeModel(*fromSab, kSat700)), records);
+  EXPECT_EQ(satRecords(writeModel(*fromSab, kSat700)), records);
+  // From version 20800 the header record comes first and the kept pointers follow the body.
+  const std::string at21800 = satRecords(writeModel(*model, kTypeWordSat | 21800));
+  EXPECT_NE(at21800.find("refinement $-1 -1 3 1.5 $1 I { exactsur ref 0 } #"), std::string::npos)
+      << at21800;
+}
+
+TEST(AcisModelFile, UnknownNamesAndTheExactNameClass) {
+  const std::string records =
+      "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
+      "Body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
+      "End-of-acis-DATA \r\n";
+  auto model = readModel(satHeader() + records);
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(dynamic_cast<Body*>(model->recordAt(2)));
+  const std::string below700 =
+      "400 0 1 0 \r\n7 maker 6 ACIS 4 date \r\n1 1e-06 1e-10 \r\n"
+      "unknown_kind $-1 a$b 7 #\r\nEnd-of-ACIS-data \r\n";
+  auto old = readModel(below700);
+  ASSERT_TRUE(old);
+  EXPECT_EQ(satRecords(writeModel(*old, kTypeWordSat | 400)),
+            "unknown_kind $-1 a_b 7 #\r\nEnd-of-ACIS-data \r\n");
+}
+
+TEST(AcisModelFile, RecordNumbersOrderTheTableAndGapsResolveToNothing) {
+  // Shuffled numbers with a gap at 2: "$2" names no record.
+  const std::string text = satHeader() +
+                           "-3 point $-1 -1 $-1 1 2 3 #\r\n"
+                           "-0 body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
+                           "-1 vertex $-1 -1 $-1 $2 $3 #\r\n"
+                           "-1000000000 point $-1 -1 $-1 4 5 6 #\r\n"
+                           "End-of-ACIS-data \r\n";
+  auto model = readModel(text);
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->recordCount(), 5);
+  auto* vertex = dynamic_cast<Vertex*>(model->recordAt(2));
+  ASSERT_TRUE(vertex);
+  EXPECT_EQ(vertex->edge(), nullptr);
+  EXPECT_EQ(vertex->position(), OdGePoint3d(1, 2, 3));
+}
+
+TEST(AcisModelFile, HeaderCountsAndVersions) {
+  // A record count ends the read without an end marker.
+  auto counted = readModel(satHeader(700, 1) + "body $-1 -1 $-1 $-1 $-1 $-1 #\r\ngarbage");
+  ASSERT_TRUE(counted);
+  EXPECT_EQ(counted->recordCount(), 2);
+  EXPECT_FALSE(readModel(satHeader(20900) + "End-of-ACIS-data \r\n"));
+  EXPECT_FALSE(readModel(satHeader(700) + "body $-1 -1 $-1 $-1 $-1"));
+  // Ten bytes are no model at all, and no failure.
+  std::uint32_t typeWord = 77;
+  auto empty = readModel("0123456789", false, &typeWord);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->recordCount(), 0);
+  EXPECT_EQ(typeWord, 77u);
+  // Two bodies fail a read that asks for one.
+  const std::string two =
+      satHeader() + "body $-1 -1 $-1 $-1 $-1 $-1 #\r\nbody $-1 -1 $-1 $-1 $-1 $-1 #\r\n";
+  EXPECT_TRUE(readModel(two + "End-of-ACIS-data \r\n"));
+  EXPECT_FALSE(readModel(two + "End-of-ACIS-data \r\n", true));
+}
+
+TEST(AcisModelFile, BodiesComeFirst) {
+  auto model = readModel(satHeader() +
+                         "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
+                         "point $-1 -1 $-1 0 0 0 #\r\n"
+                         "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
+                         "End-of-ACIS-data \r\n");
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(dynamic_cast<Body*>(model->recordAt(1)));
+  EXPECT_TRUE(dynamic_cast<Body*>(model->recordAt(2)));
+  EXPECT_TRUE(dynamic_cast<Point*>(model->recordAt(3)));
+}
+
+}  // namespace
