@@ -67,11 +67,7 @@ TEST(AcisModelFile, UnknownRecordsAreKeptTokenForToken) {
   // A wholly unknown record, a partly known attribute (its known base reads its own fields and
   // the rest is kept), and an unknown record holding a subtype block and a pointer that moves
   // when the header record is dropped.
-  const std::string records =
-      "body $1 -1 $-1 $-1 $-1 $-1 #\r\n"
-      "rgb_color-st-attrib $-1 -1 $-1 $-1 $0 0.5 0.25 1 @3 a b #\r\n"
-      "refinement $-1 -1 3 1.5 $0 I { exactsur ref 0 } #\r\n"
-      "End-of-ACIS-data \r\n";
+  const std::string records = acistest::kUnknownRecords;
   auto model = readModel(satHeader() + records);
   ASSERT_TRUE(model);
   ASSERT_EQ(model->recordCount(), 4);

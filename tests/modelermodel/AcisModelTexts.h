@@ -69,4 +69,12 @@ inline const char* const kConeRecords =
     "point $-1 -1 $-1 0 0 1 #\r\n"
     "End-of-ACIS-data \r\n";
 
+// A body with a partly known attribute (its base reads its own fields, the rest is kept) and a
+// wholly unknown record that holds a subtype block and a pointer back to the body.
+inline const char* const kUnknownRecords =
+    "body $1 -1 $-1 $-1 $-1 $-1 #\r\n"
+    "rgb_color-st-attrib $-1 -1 $-1 $-1 $0 0.5 0.25 1 @3 a b #\r\n"
+    "refinement $-1 -1 3 1.5 $0 I { exactsur ref 0 } #\r\n"
+    "End-of-ACIS-data \r\n";
+
 }  // namespace acistest

@@ -1,0 +1,48 @@
+// With KESTRIX_WRITE_FUZZ_SEEDS set to a folder, the models these tests read are also saved
+// there as seeds of the solid model fuzzers: <folder>/fuzz_sat_model/*.sat and
+// <folder>/fuzz_sab_model/*.sab (committed in fuzz/seeds/).
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include "tests/modelermodel/AcisModelTexts.h"
+#include "tests/modelermodel/AcisTestSupport.h"
+
+namespace {
+
+using namespace ACIS;
+
+TEST(AcisFuzzSeeds, TheTestModelsReadAndWriteInBothForms) {
+  std::vector<std::pair<std::string, std::unique_ptr<File>>> models;
+  models.emplace_back("region",
+                      acistest::readModel(acistest::satHeader() + acistest::kRegionRecords));
+  models.emplace_back("cone", acistest::readModel(acistest::satHeader() + acistest::kConeRecords));
+  models.emplace_back("unknown",
+                      acistest::readModel(acistest::satHeader() + acistest::kUnknownRecords));
+  for (const char* name : {"box", "wedge", "apple"}) {
+    auto file = std::make_unique<File>();
+    if (std::string(name) == "box") file->buildBox(1, 2, 3);
+    if (std::string(name) == "wedge") file->buildWedge(1, 2, 3);
+    if (std::string(name) == "apple") file->buildTorus(1, 2);
+    models.emplace_back(name, std::move(file));
+  }
+  const char* folder = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS");
+  for (auto& [name, model] : models) {
+    ASSERT_TRUE(model) << name;
+    for (std::uint32_t version : {700u, 21800u}) {
+      const std::string sat = acistest::writeModel(*model, kTypeWordSat | version);
+      const std::string sab = acistest::writeModel(*model, kTypeWordSab | version);
+      EXPECT_TRUE(acistest::readModel(sat)) << name;
+      EXPECT_TRUE(acistest::readModel(sab)) << name;
+      if (!folder) continue;
+      const std::filesystem::path root(folder);
+      std::filesystem::create_directories(root / "fuzz_sat_model");
+      std::filesystem::create_directories(root / "fuzz_sab_model");
+      const std::string stem = name + "_" + std::to_string(version);
+      std::ofstream(root / "fuzz_sat_model" / (stem + ".sat"), std::ios::binary) << sat;
+      std::ofstream(root / "fuzz_sab_model" / (stem + ".sab"), std::ios::binary) << sab;
+    }
+  }
+}
+
+}  // namespace
