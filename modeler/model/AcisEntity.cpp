@@ -30,6 +30,13 @@ void UnknownPart::readTokens(AUXStreamIn& in) {
 }
 
 void UnknownPart::resolvePointers(bool collect) {
+  if (m_resolved) {
+    // Resolved once: a later pass (collecting a face's or body's records) only hands on the
+    // records the kept pointers name.
+    if (collect && m_file)
+      for (ENTITY* target : m_targets) m_file->collectReference(target);
+    return;
+  }
   m_targets.clear();
   for (const KeptToken& token : m_tokens) {
     if (token.tag != kTagPointer) continue;

@@ -4,10 +4,24 @@
 // UnknownEntity) and is written back unchanged.
 #include <iterator>
 #include "modeler/model/AcisAsmHeader.h"
+#include "modeler/model/AcisAttributes.h"
 #include "modeler/model/AcisRecordFactory.h"
 #include "modeler/model/AcisTopology.h"
 
 namespace ACIS {
+namespace {
+
+template <int Leaf>
+ENTITY* createHHLeaf(File* file, const std::string&) {
+  return file->create<Attrib_HH_Leaf>(kHHAttributeChains[Leaf]);
+}
+
+template <GenValueKind Kind>
+ENTITY* createGenValue(File* file, const std::string&) {
+  return file->create<Attrib_Gen_Value>(Kind);
+}
+
+}  // namespace
 
 const RecordKind kRecordKinds[] = {
     {"asmheader", &createRecord<Attrib_Unknown_AsmHeader>},
@@ -22,6 +36,86 @@ const RecordKind kRecordKinds[] = {
     {"vertex", &createRecord<Vertex>},
     {"point", &createRecord<Point>},
     {"wire", &createRecord<Wire>},
+    {"fmesh-eye-attrib", &createRecord<Eye_attached_mesh>},
+    {"fmesh-lwd-attrib", &createRecord<Eye_attached_mesh>},
+    {"ptlist-eye-attrib", &createRecord<Eye_pointlist_header>},
+    {"ptlist-lwd-attrib", &createRecord<Eye_pointlist_header>},
+    {"f_body-eye-attrib", &createRecord<Eye_f_body>},
+    {"f_body-lwd-attrib", &createRecord<Eye_f_body>},
+    {"fface-eye-attrib", &createRecord<Eye_fface>},
+    {"fface-lwd-attrib", &createRecord<Eye_fface>},
+    {"copar-eye-attrib", &createRecord<Eye_copar>},
+    {"copar-lwd-attrib", &createRecord<Eye_copar>},
+    {"epar-eye-attrib", &createRecord<Eye_epar>},
+    {"epar-lwd-attrib", &createRecord<Eye_epar>},
+    {"ref_vt-eye-attrib", &createRecord<Ref_vt>},
+    {"ref_vt-lwd-attrib", &createRecord<Ref_vt>},
+    {"aggregate_analytic_solver_attribute-aggregate_geombuild_base_attribute-aggregate_body_"
+     "attribute-attrib_hh-attrib",
+     &createHHLeaf<0>},
+    {"aggregate_advspl_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
+     "attrib_hh-attrib",
+     &createHHLeaf<1>},
+    {"aggregate_isospline_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
+     "attrib_hh-attrib",
+     &createHHLeaf<2>},
+    {"aggregate_sharped_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
+     "attrib_hh-attrib",
+     &createHHLeaf<3>},
+    {"aggregate_secndry_attribute-aggregate_geombuild_base_attribute-aggregate_body_attribute-"
+     "attrib_hh-attrib",
+     &createHHLeaf<4>},
+    {"aggregate_simgeom_attribute-aggregate_simgeom_base_attribute-aggregate_body_attribute-attrib_"
+     "hh-attrib",
+     &createHHLeaf<5>},
+    {"attrib_hh_coedge_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<7>},
+    {"attrib_hh_curve_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<8>},
+    {"attrib_hh_edge_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<9>},
+    {"attrib_hh_face_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<10>},
+    {"attrib_hh_loop_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<11>},
+    {"attrib_hh_lump_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<12>},
+    {"attrib_hh_pcurve_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<13>},
+    {"attrib_hh_shell_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<14>},
+    {"attrib_hh_surface_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<15>},
+    {"attrib_hh_vertex_geombuild-attrib_entity_geombuild-individual_entity_attribute-attrib_hh-"
+     "attrib",
+     &createHHLeaf<16>},
+    {"individual_simgeom_attribute-simgeom_base_entity_attribute-individual_entity_attribute-"
+     "attrib_hh-attrib",
+     &createHHLeaf<17>},
+    {"aggregate_simgeom_attribute-aggregate_simgeom_base_attribute-attrib_hh-attrib",
+     &createHHLeaf<5>},
+    {"aggregate_stitch_attribute-aggregate_stitch_base_attribute-attrib_hh-attrib",
+     &createHHLeaf<6>},
+    {"name_attrib-gen-attrib", &createRecord<Attrib_Gen_Name>},
+    {"integer_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kInteger>},
+    {"entity_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kEntity>},
+    {"pointer_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kPointer>},
+    {"position_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kPosition>},
+    {"real_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kReal>},
+    {"string_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kString>},
+    {"vector_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kVector>},
+    {"int64_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kInt64>},
+    {"dxid-attrib", &createRecord<Attrib_DXID>},
+    {"persubent-acadsolidhistory-attrib", &createRecord<Adesksolidhistory_persubent>},
 };
 
 const std::size_t kRecordKindCount = std::size(kRecordKinds);
