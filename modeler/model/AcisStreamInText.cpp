@@ -149,7 +149,9 @@ AUXStreamIn& AUXStreamInTextOD::readRestAsTokens(KeptTokens& tokens) {
       tokens.push_back({std::move(word), kTagSubtypeClose});
       identifierNext = false;
     } else {
-      tokens.push_back({std::move(word), identifierNext ? kTagIdentifier : kTagLiteral});
+      // A subtype's name, when it can be one (SAB holds names of at most 255 characters).
+      const bool name = identifierNext && word.size() <= kSatWordLimit;
+      tokens.push_back({std::move(word), name ? kTagIdentifier : kTagLiteral});
       identifierNext = false;
     }
   }

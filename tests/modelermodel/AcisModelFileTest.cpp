@@ -91,6 +91,17 @@ TEST(AcisModelFile, UnknownRecordsAreKeptTokenForToken) {
       << at21800;
 }
 
+TEST(AcisModelFile, AKeptWordTooLongForASabNameStaysAWord) {
+  // The word after a kept "{" is kept as the subtype's name only when SAB can hold it.
+  const std::string records =
+      "refinement $-1 -1 { " + std::string(300, 'n') + " } #\r\nEnd-of-ACIS-data \r\n";
+  auto model = readModel(satHeader() + records);
+  ASSERT_TRUE(model);
+  auto fromSab = readModel(writeModel(*model, kSab700));
+  ASSERT_TRUE(fromSab);
+  EXPECT_EQ(satRecords(writeModel(*fromSab, kSat700)), records);
+}
+
 TEST(AcisModelFile, UnknownNamesAndTheExactNameClass) {
   const std::string records =
       "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
