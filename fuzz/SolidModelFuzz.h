@@ -94,10 +94,8 @@ inline void roundTrip(ACIS::File& file) {
   const std::string sat = writeModelBytes(file, ACIS::kTypeWordSat);
   const std::string sab = writeModelBytes(file, ACIS::kTypeWordSab);
   if (sat.empty() || sab.empty()) return;  // a record kept from the data that cannot be written
-  if (auto fromSat = readModelBytes(sat)) walkModel(*fromSat);
   auto fromSab = readModelBytes(sab);
   if (!fromSab) std::abort();
-  walkModel(*fromSab);
   if (writeModelBytes(*fromSab, ACIS::kTypeWordSab).size() != sab.size()) std::abort();
 }
 

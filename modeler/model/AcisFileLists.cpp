@@ -6,16 +6,22 @@
 namespace ACIS {
 
 void File::listAdd(std::vector<int>& list, ENTITY* record) {
+  // A record already in its list carries its number there (every number is cleared first).
   if (!record || record->index() < 0) return;
-  if (std::find(list.begin(), list.end(), record->index()) != list.end()) return;
-  list.push_back(record->index());
-  const int number = int(list.size());
-  if (auto* face = dynamic_cast<Face*>(record))
+  const int number = int(list.size()) + 1;
+  if (auto* face = dynamic_cast<Face*>(record)) {
+    if (face->listIndex() > 0) return;
     face->setListIndex(number);
-  else if (auto* edge = dynamic_cast<Edge*>(record))
+  } else if (auto* edge = dynamic_cast<Edge*>(record)) {
+    if (edge->listIndex() > 0) return;
     edge->setListIndex(number);
-  else if (auto* vertex = dynamic_cast<Vertex*>(record))
+  } else if (auto* vertex = dynamic_cast<Vertex*>(record)) {
+    if (vertex->listIndex() > 0) return;
     vertex->setListIndex(number);
+  } else {
+    return;
+  }
+  list.push_back(record->index());
 }
 
 void File::addCoedgeUse(Coedge* coedge) {

@@ -318,4 +318,22 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
   return true;
 }
 
+bool File::readBodies(OdStreamBuf* stream, std::uint32_t* typeWord, bool standardForm,
+                      std::vector<std::unique_ptr<File>>& models) {
+  auto model = std::make_unique<File>();
+  if (!model->readStream(stream, typeWord, standardForm, false) || !model->firstBody())
+    return false;
+  try {
+    std::vector<std::unique_ptr<File>> bodies;
+    if (model->explodeToBodies(bodies)) {
+      for (auto& body : bodies) models.push_back(std::move(body));
+      return true;
+    }
+  } catch (const ABException&) {
+    return false;
+  }
+  models.push_back(std::move(model));
+  return true;
+}
+
 }  // namespace ACIS

@@ -72,6 +72,19 @@ TEST(AcisFileTopology, BodiesSplitAndMerge) {
   }
   std::vector<std::unique_ptr<File>> none;
   EXPECT_FALSE(bodies[0]->explodeToBodies(none));
+  // Reading bodies: one model per body; data without a body gives none.
+  std::vector<std::unique_ptr<File>> read;
+  OdMemoryStreamPtr stream = odCreateMemoryStream();
+  stream->putBytes(twoBodies.data(), OdUInt32(twoBodies.size()));
+  stream->rewind();
+  EXPECT_TRUE(File::readBodies(stream.get(), nullptr, true, read));
+  EXPECT_EQ(read.size(), 2u);
+  const std::string noBody =
+      acistest::satHeader() + "point $-1 -1 $-1 0 0 0 #\r\nEnd-of-ACIS-data \r\n";
+  OdMemoryStreamPtr pointOnly = odCreateMemoryStream();
+  pointOnly->putBytes(noBody.data(), OdUInt32(noBody.size()));
+  pointOnly->rewind();
+  EXPECT_FALSE(File::readBodies(pointOnly.get(), nullptr, true, read));
   // Merging the two-body model into a one-body model: three bodies first, one header record.
   std::vector<std::unique_ptr<File>> others;
   others.push_back(std::move(model));
