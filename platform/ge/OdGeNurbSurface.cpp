@@ -1,0 +1,108 @@
+#include "platform/ge/OdGeNurbSurface.h"
+#include <cmath>
+#include <cstdint>
+#include <vector>
+#include "platform/ge/OdGeNurbsMath.h"
+#include "platform/ge/OdGeThrow.h"
+
+namespace {
+
+bool nurbSurfaceKnotsValid(const OdGeKnotVector& knots, int count, int degree) {
+  if (knots.length() != count + degree + 1) return false;
+  for (int i = 0; i < knots.length(); ++i) {
+    if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1])) return false;
+  }
+  return knots[count] > knots[degree];
+}
+
+std::vector<double> nurbSurfaceKnotValues(const OdGeKnotVector& knots) {
+  return std::vector<double>(knots.getPtr(), knots.getPtr() + knots.length());
+}
+
+}  // namespace
+
+OdResult OdGeNurbSurface::checkDefinition(int degreeU, int degreeV, int uCount, int vCount,
+                                          const OdGePoint3dArray& controlPoints,
+                                          const OdGeDoubleArray& weights,
+                                          const OdGeKnotVector& uKnots,
+                                          const OdGeKnotVector& vKnots) {
+  if (degreeU < 1 || degreeV < 1 || uCount < degreeU + 1 || vCount < degreeV + 1)
+    return eInvalidInput;
+  if (std::int64_t(uCount) * vCount != std::int64_t(controlPoints.size())) return eInvalidInput;
+  if (!weights.isEmpty() && weights.size() != controlPoints.size()) return eInvalidInput;
+  for (const OdGePoint3d& p : controlPoints) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return eInvalidInput;
+  }
+  for (double w : weights) {
+    if (!(w > 0.0) || !std::isfinite(w)) return eInvalidInput;
+  }
+  if (!nurbSurfaceKnotsValid(uKnots, uCount, degreeU) ||
+      !nurbSurfaceKnotsValid(vKnots, vCount, degreeV))
+    return eInvalidInput;
+  return eOk;
+}
+
+OdGeNurbSurface& OdGeNurbSurface::set(int degreeU, int degreeV, int propsInU, int propsInV,
+                                      int uCount, int vCount, const OdGePoint3dArray& controlPoints,
+                                      const OdGeDoubleArray& weights, const OdGeKnotVector& uKnots,
+                                      const OdGeKnotVector& vKnots) {
+  if (checkDefinition(degreeU, degreeV, uCount, vCount, controlPoints, weights, uKnots, vKnots) !=
+      eOk)
+    odgeThrow(eInvalidInput);
+  m_degreeU = degreeU;
+  m_degreeV = degreeV;
+  m_propsU = propsInU;
+  m_propsV = propsInV;
+  m_uCount = uCount;
+  m_vCount = vCount;
+  m_points = controlPoints;
+  m_weights = weights;
+  m_uKnots = uKnots;
+  m_vKnots = vKnots;
+  return *this;
+}
+
+void OdGeNurbSurface::clear() { *this = OdGeNurbSurface(); }
+
+void OdGeNurbSurface::getParamRange(double& uStart, double& uEnd, double& vStart,
+                                    double& vEnd) const {
+  if (isEmpty()) {
+    uStart = uEnd = vStart = vEnd = 0.0;
+    return;
+  }
+  uStart = m_uKnots[m_degreeU];
+  uEnd = m_uKnots[m_uCount];
+  vStart = m_vKnots[m_degreeV];
+  vEnd = m_vKnots[m_vCount];
+}
+
+OdGePoint3d OdGeNurbSurface::evalPoint(double u, double v) const {
+  if (isEmpty()) odgeThrow(eDegenerateGeometry);
+  const std::vector<double> U = nurbSurfaceKnotValues(m_uKnots);
+  const std::vector<double> V = nurbSurfaceKnotValues(m_vKnots);
+  const int su = OdGeNurbs::findSpan(m_degreeU, m_uCount - 1, U, u);
+  const int sv = OdGeNurbs::findSpan(m_degreeV, m_vCount - 1, V, v);
+  std::vector<double> nu(m_degreeU + 1), nv(m_degreeV + 1);
+  OdGeNurbs::basisFunctions(su, u, m_degreeU, U, nu.data());
+  OdGeNurbs::basisFunctions(sv, v, m_degreeV, V, nv.data());
+  double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+  for (int a = 0; a <= m_degreeU; ++a) {
+    const int i = su - m_degreeU + a;
+    for (int b = 0; b <= m_degreeV; ++b) {
+      const int j = sv - m_degreeV + b;
+      const double wij = weightAt(i, j) * nu[a] * nv[b];
+      const OdGePoint3d& p = m_points[i * m_vCount + j];
+      x += p.x * wij;
+      y += p.y * wij;
+      z += p.z * wij;
+      w += wij;
+    }
+  }
+  if (w == 0.0) w = 1.0;
+  return OdGePoint3d(x / w, y / w, z / w);
+}
+
+OdGeEntity3d& OdGeNurbSurface::transformBy(const OdGeMatrix3d& xfm) {
+  for (OdGePoint3d& p : m_points) p.transformByAffine(xfm);
+  return *this;
+}
