@@ -7,6 +7,11 @@
 #include "modeler/model/AcisAttributes.h"
 #include "modeler/model/AcisRecordFactory.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/CurveEllipse.h"
+#include "modeler/model/CurveRecord.h"
+#include "modeler/model/CurveStraight.h"
+#include "modeler/model/TolerantTopology.h"
+#include "modeler/model/TransformRecord.h"
 
 namespace ACIS {
 namespace {
@@ -116,6 +121,13 @@ const RecordKind kRecordKinds[] = {
     {"int64_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kInt64>},
     {"dxid-attrib", &createRecord<Attrib_DXID>},
     {"persubent-acadsolidhistory-attrib", &createRecord<Adesksolidhistory_persubent>},
+    {"curve", &createRecord<Curve>},
+    {"straight-curve", &createRecord<Straight>},
+    {"ellipse-curve", &createRecord<Ellipse>},
+    {"transform", &createRecord<Transform>},
+    {"tedge-edge", &createRecord<Tedge>},
+    {"tcoedge-coedge", &createRecord<Tcoedge>},
+    {"tvertex-vertex", &createRecord<Tvertex>},
 };
 
 const std::size_t kRecordKindCount = std::size(kRecordKinds);

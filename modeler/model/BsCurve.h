@@ -9,6 +9,9 @@
 
 namespace ACIS {
 
+class AUXStreamIn;
+class AUXStreamOut;
+
 // Closure forms of stored B-spline data (the values of Enum::Bs_Form).
 enum BsFormValue { kBsOpen = 0, kBsClosed = 1, kBsPeriodic = 2, kBsUnknown = 3 };
 
@@ -31,6 +34,12 @@ class BS_2_3_Curve {
   virtual double endParam() const = 0;
   virtual bool isRational() const = 0;
   virtual OdGePoint3d controlPointAt(int index) const = 0;
+  // The stored block: kind name, degree, closure form, knot block, control points. A count
+  // the data cannot hold, or data the platform curve refuses, is ABException 2.
+  virtual void readFields(AUXStreamIn& in);
+  // ABException 6 below version 103.
+  virtual void writeFields(AUXStreamOut& out) const;
+  virtual void writeControlPoints(AUXStreamOut& out) const;
 
   int dimension() const { return m_dimension; }
   const std::string& kindName() const { return m_kindName; }
@@ -38,6 +47,8 @@ class BS_2_3_Curve {
   void setKindName(const std::string& name);
   int form() const { return m_form; }
   void setForm(int form) { m_form = form; }
+  // The kind name as read, whatever it is.
+  void setStoredKindName(const std::string& name) { m_kindName = name; }
 
  protected:
   explicit BS_2_3_Curve(int dimension) : m_dimension(dimension) {}

@@ -7,10 +7,15 @@
 
 namespace ACIS {
 
+class AUXStreamIn;
+class AUXStreamOut;
+
 class Summary_BS3_Curve {
  public:
   Summary_BS3_Curve() = default;
   virtual ~Summary_BS3_Curve() = default;
+  virtual void readFields(AUXStreamIn& in);
+  virtual void writeFields(AUXStreamOut& out) const;
 
   int count() const { return static_cast<int>(m_values.size()); }
   // A negative count leaves the values unchanged; kept values are copied.
@@ -30,6 +35,8 @@ class Summary_BS3_Surface {
   using Values = std::shared_ptr<std::vector<double>>;
   Summary_BS3_Surface() = default;
   virtual ~Summary_BS3_Surface() = default;
+  virtual void readFields(AUXStreamIn& in);
+  virtual void writeFields(AUXStreamOut& out) const;
 
   void setArrays(Values u, Values v);
   const Values& uValues() const { return m_u; }

@@ -6,6 +6,9 @@
 
 namespace ACIS {
 
+class AUXStreamIn;
+class AUXStreamOut;
+
 // Singularities at the parameter ends (the values of Enum::Bs_Sing).
 enum BsSingValue { kBsSingNone = 0, kBsSingLow = 1, kBsSingHigh = 2, kBsSingBoth = 3 };
 
@@ -19,6 +22,10 @@ class BS3_Surface : public OdGeNurbSurface {
   // Takes the platform surface's definition unchanged.
   explicit BS3_Surface(const OdGeNurbSurface& surface) : OdGeNurbSurface(surface) {}
   virtual ~BS3_Surface() = default;
+  // The stored block; ABException 2 for counts the data cannot hold or a refused definition.
+  virtual void readFields(AUXStreamIn& in);
+  // ABException 3 below version 103.
+  virtual void writeFields(AUXStreamOut& out) const;
 
   int uForm() const { return m_uForm; }
   int vForm() const { return m_vForm; }

@@ -1,0 +1,100 @@
+#include "modeler/model/CurveRecord.h"
+#include <algorithm>
+#include <cctype>
+#include "modeler/model/AcisFile.h"
+#include "modeler/model/CurveEllipse.h"
+#include "modeler/model/CurveStraight.h"
+#include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeLineSeg3d.h"
+
+namespace ACIS {
+
+void Curve::readFields(AUXStreamIn& in) {
+  ENTITYPatTemplate::readFields(in);
+  if (!in.standardForm()) in.readInteger(m_extraInteger);
+}
+
+void Curve::writeFields(AUXStreamOut& out) {
+  ENTITYPatTemplate::writeFields(out);
+  if (!out.standardForm()) out.writeInteger(m_extraInteger);
+}
+
+void CurveDef::readFields(AUXStreamIn& in) {
+  if (in.version() >= 106) in.readInterval(m_range);
+}
+
+void CurveDef::writeFields(AUXStreamOut& out) {
+  if (out.version() >= 106) out.writeInterval(m_range);
+}
+
+double Null_curveDef::paramOf(const OdGePoint3d&) const { throw ABException(6); }
+
+namespace {
+
+template <class T>
+std::unique_ptr<CurveDef> curveDefCreate(File* file) {
+  return std::make_unique<T>(file);
+}
+
+struct CurveDefKind {
+  const char* name;
+  std::unique_ptr<CurveDef> (*create)(File*);
+};
+
+// In search order. "intcurve" and "degenerate_curve" come with their own records; until then
+// their names find no definition.
+const CurveDefKind kCurveDefKinds[] = {
+    {"ellipse", &curveDefCreate<EllipseDef>},       {"intcurve", nullptr},
+    {"straight", &curveDefCreate<StraightDef>},     {"degenerate_curve", nullptr},
+    {"null_curve", &curveDefCreate<Null_curveDef>},
+};
+
+bool curveDefNameEquals(const std::string& a, const char* b) {
+  const std::size_t n = std::char_traits<char>::length(b);
+  if (a.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<CurveDef> createCurveDefinition(File* file, const std::string& name) {
+  for (const CurveDefKind& kind : kCurveDefKinds)
+    if (curveDefNameEquals(name, kind.name)) return kind.create ? kind.create(file) : nullptr;
+  return nullptr;
+}
+
+std::unique_ptr<CurveDef> curveDefinitionByName(File* file, AUXStreamIn& in) {
+  std::string name;
+  in.readIdentifier(name);
+  std::unique_ptr<CurveDef> definition = createCurveDefinition(file, name);
+  if (!definition) throw ABException(6);
+  definition->readFields(in);
+  return definition;
+}
+
+Curve* makeCurveRecord(File* file, const OdGeCurve3d& curve) {
+  if (!file) throw ABException(1);
+  switch (curve.type()) {
+    case OdGe::kCircArc3d:
+      return file->create<Ellipse>(OdGeEllipArc3d(static_cast<const OdGeCircArc3d&>(curve)));
+    case OdGe::kEllipArc3d:
+      return file->create<Ellipse>(static_cast<const OdGeEllipArc3d&>(curve));
+    case OdGe::kLineSeg3d: {
+      const auto& segment = static_cast<const OdGeLineSeg3d&>(curve);
+      // The straight's parameter runs from the segment's point at 0 by its direction per unit.
+      const OdGePoint3d root = segment.evalPoint(0.0);
+      return file->create<Straight>(root, segment.evalPoint(1.0) - root);
+    }
+    case OdGe::kNurbCurve3d:
+      throw ABException(1);
+    default:
+      throw ABException(2);
+  }
+}
+
+}  // namespace ACIS

@@ -1,0 +1,98 @@
+// Whole models that hold the curve, transform and tolerant topology records: read, written back
+// to the same records, and converted SAT -> SAB -> SAT.
+#include <gtest/gtest.h>
+#include "modeler/model/AcisTopology.h"
+#include "modeler/model/CurveStraight.h"
+#include "modeler/model/TolerantTopology.h"
+#include "modeler/model/TransformRecord.h"
+#include "tests/modelermodel/AcisModelTexts.h"
+#include "tests/modelermodel/AcisTestSupport.h"
+
+namespace {
+
+using acistest::readModel;
+using acistest::satHeader;
+using acistest::satRecords;
+using acistest::writeModel;
+
+constexpr std::uint32_t kCurveSat700 = ACIS::kTypeWordSat | 700;
+constexpr std::uint32_t kCurveSab700 = ACIS::kTypeWordSab | 700;
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The square region with a placed body, one tolerant edge, vertex and coedge.
+std::string tolerantRegion() {
+  std::string r = acistest::kRegionRecords;
+  r = replaced(r, "body $-1 -1 $-1 $1 $-1 $-1 #", "body $-1 -1 $-1 $1 $-1 $26 #");
+  r = replaced(r, "coedge $-1 -1 $-1 $7 $9 $-1 $10 forward $4 $-1 #",
+               "tcoedge-coedge $-1 -1 $-1 $7 $9 $-1 $10 forward $4 $-1 0 10 #");
+  r = replaced(r, "edge $-1 -1 $-1 $14 0 $15 10 $6 $18 forward @7 unknown #",
+               "tedge-edge $-1 -1 $-1 $14 0 $15 10 $6 $18 forward @7 unknown 0.001 #");
+  r = replaced(r, "vertex $-1 -1 $-1 $10 $22 #", "tvertex-vertex $-1 -1 $-1 $10 $22 0.25 #");
+  r = replaced(r, "End-of-ACIS-data",
+               "transform $-1 -1 1 0 0 0 1 0 0 0 1 5 0 0 2 no_rotate no_reflect no_shear #\r\n"
+               "End-of-ACIS-data");
+  return r;
+}
+
+TEST(CurveModel, TolerantPlacedRegionWritesBackThroughSatAndSab) {
+  const std::string records = tolerantRegion();
+  auto model = readModel(satHeader() + records);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(satRecords(writeModel(*model, kCurveSat700)), records);
+  EXPECT_EQ(model->faceCount(), 1);
+  EXPECT_EQ(model->edgeCount(), 4);
+  EXPECT_EQ(model->vertexCount(), 4);
+
+  const std::string sab = writeModel(*model, kCurveSab700);
+  auto fromSab = readModel(sab);
+  ASSERT_TRUE(fromSab);
+  EXPECT_EQ(satRecords(writeModel(*fromSab, kCurveSat700)), records);
+
+  // The tolerant records answer as their ordinary kinds; the edge reaches its straight curve.
+  int tedges = 0, straights = 0, transforms = 0;
+  for (int i = 0; i < fromSab->recordCount(); ++i) {
+    ACIS::ENTITY* record = fromSab->recordAt(i);
+    if (auto* edge = dynamic_cast<ACIS::Tedge*>(record)) {
+      ++tedges;
+      EXPECT_DOUBLE_EQ(edge->tolerance(), 0.001);
+      auto* curve = dynamic_cast<ACIS::Straight*>(edge->curve());
+      ASSERT_TRUE(curve);
+      EXPECT_EQ(curve->definition()->evalPoint(10.0), edge->endVertex()->position());
+    }
+    if (dynamic_cast<ACIS::Straight*>(record)) ++straights;
+    if (auto* t = dynamic_cast<ACIS::Transform*>(record)) {
+      ++transforms;
+      OdGeMatrix3d m;
+      t->combinedMatrix(m);
+      EXPECT_EQ(OdGePoint3d(1, 1, 1).transformBy(m), OdGePoint3d(7, 2, 2));
+    }
+  }
+  EXPECT_EQ(tedges, 1);
+  EXPECT_EQ(straights, 4);
+  EXPECT_EQ(transforms, 1);
+}
+
+TEST(CurveModel, BrokenCurveDataFailsTheModel) {
+  const char* broken[] = {
+      // A straight whose range is marked neither bounded nor unbounded.
+      "straight-curve $-1 -1 $-1 0 0 0 1 0 0 I I #",
+      // A tolerant coedge of version 700 that ends before its parameters.
+      "coedge $-1 -1 $-1 $7 $9 $-1 $10 forward $4 $-1 #",
+  };
+  const char* replacement[] = {
+      "straight-curve $-1 -1 $-1 0 0 0 1 0 0 X I #",
+      "tcoedge-coedge $-1 -1 $-1 $7 $9 $-1 $10 forward $4 $-1 #",
+  };
+  for (int i = 0; i < 2; ++i) {
+    const std::string records = replaced(acistest::kRegionRecords, broken[i], replacement[i]);
+    EXPECT_FALSE(readModel(satHeader() + records)) << replacement[i];
+  }
+}
+
+}  // namespace
