@@ -115,6 +115,17 @@ TEST(CurveRecordStream, StraightRecords) {
   });
 }
 
+TEST(CurveRecordStream, PatternPointerAppearsFromVersion700) {
+  ACIS::File file;
+  ACIS::Straight straight(&file);
+  InputOver in("$-1 1 2 3 0 0 1 I I ", false, 600);
+  straight.readFields(*in);
+  straight.resolvePointers(false);
+  auto out = outputFor(false, 700);
+  straight.writeFields(*out);
+  EXPECT_EQ(satWords(out->bytes()), satWords("$-1 -1 $-1 1 2 3 0 0 1 I I "));
+}
+
 TEST(CurveRecordStream, EllipseRecords) {
   const RecordCase cases[] = {
       {"full ellipse", maker<ACIS::Ellipse>(), "ellipse-curve", 21800, true,
