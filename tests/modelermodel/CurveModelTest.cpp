@@ -78,6 +78,49 @@ TEST(CurveModel, TolerantPlacedRegionWritesBackThroughSatAndSab) {
   EXPECT_EQ(transforms, 1);
 }
 
+// The same region at version 21800: the tolerant records carry their later fields, and the
+// tolerant coedge its own curve.
+std::string tolerantRegion21800() {
+  std::string r = tolerantRegion();
+  r = replaced(r, "$4 $-1 0 10 #", "$4 0 $-1 0 10 $-1 1 ellipse 0 0 0 0 0 1 1 0 0 1 I I #");
+  for (int i = 0; i < 3; ++i) r = replaced(r, "forward $4 $-1 #", "forward $4 0 $-1 #");
+  r = replaced(r, "unknown 0.001 #", "unknown 0.001 21301 #");
+  r = replaced(r, "tvertex-vertex $-1 -1 $-1 $10 $22 0.25 #",
+               "tvertex-vertex $-1 -1 $-1 $10 0 $22 0.25 0.5 0.125 #");
+  for (const char* v : {"$11 $23", "$12 $24", "$13 $25"})
+    r = replaced(r, std::string("vertex $-1 -1 $-1 ") + v,
+                 std::string("vertex $-1 -1 $-1 ") + std::string(v).substr(0, 3) + " 0 " +
+                     std::string(v).substr(4));
+  return replaced(r, "End-of-ACIS-data", "End-of-ASM-data");
+}
+
+TEST(CurveModel, TolerantRegionOfVersion21800KeepsItsLaterFields) {
+  auto model = readModel(satHeader(21800) + tolerantRegion21800());
+  ASSERT_TRUE(model);
+  const std::uint32_t sat = ACIS::kTypeWordSat | 21800, sab = ACIS::kTypeWordSab | 21800;
+  // Written with a header record in front (every reference one on), the same fields else.
+  const std::string written = writeModel(*model, sat);
+  for (const char* fields :
+       {"forward $5 0 $-1 0 10 $-1 1 ellipse 0 0 0 0 0 1 1 0 0 1 I I #",
+        "forward @7 unknown 0.001 21301 #", "tvertex-vertex $-1 -1 $-1 $11 0 $23 0.25 0.5 0.125 #",
+        "transform $-1 -1 1 0 0 0 1 0 0 0 1 5 0 0 2 no_rotate no_reflect no_shear #"})
+    EXPECT_NE(written.find(fields), std::string::npos) << fields;
+  auto again = readModel(written);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(writeModel(*again, sat), written);
+  auto fromSab = readModel(writeModel(*model, sab));
+  ASSERT_TRUE(fromSab);
+  EXPECT_EQ(writeModel(*fromSab, sat), written);
+  int tcoedges = 0;
+  for (int i = 0; i < fromSab->recordCount(); ++i) {
+    if (auto* c = dynamic_cast<ACIS::Tcoedge*>(fromSab->recordAt(i))) {
+      ++tcoedges;
+      EXPECT_EQ(c->ownCurve().definitionName(21800), "ellipse");
+    }
+  }
+  EXPECT_EQ(tcoedges, 1);
+}
+
 TEST(CurveModel, BrokenCurveDataFailsTheModel) {
   const char* broken[] = {
       // A straight whose range is marked neither bounded nor unbounded.
