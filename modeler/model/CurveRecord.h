@@ -93,5 +93,9 @@ std::unique_ptr<CurveDef> createCurveDefinition(File* file, const std::string& n
 // record for a line segment. ABException 1 when the record cannot be made (a NURBS curve
 // needs the interpolated-curve record), 2 for any other kind of curve.
 Curve* makeCurveRecord(File* file, const OdGeCurve3d& curve);
+// The same, under the name the topology builders use.
+inline Curve* acisNewCurveRecord(File* file, const OdGeCurve3d& curve) {
+  return makeCurveRecord(file, curve);
+}
 
 }  // namespace ACIS
