@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <shared_mutex>
+#include <string>
+#include <string_view>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
 #include "platform/kernel/OdProxyClass.h"
@@ -227,9 +230,36 @@ void deleteOdRxClass(OdRxClass* cls) {
   if (entry.get() == cls) dict->remove(name);
 }
 
+namespace {
+// The classes a thread last found, by the exact name asked: a drawing's read asks for the same
+// few classes by name for every object it makes, and each search of the class dictionary
+// compares names without case a dozen times. An answer stands while the registration
+// generation does (any class entered, removed or changed moves it on), so a kept pointer names
+// a class the dictionary still holds. The key is a standard string: the cache outlives the
+// kernel at thread exit.
+struct FoundClassSlot {
+  std::u16string name;
+  OdRxClass* found = nullptr;
+  OdUInt64 generation = 0;
+  bool filled = false;
+};
+constexpr std::size_t kFoundClassSlots = 64;
+thread_local FoundClassSlot t_foundClasses[kFoundClassSlots];
+}  // namespace
+
 OdRxClassPtr odrxFindClass(const OdString& name) {
+  const OdUInt64 generation = odrxClassRegistrationGeneration();
+  const std::u16string_view key = name.view();
+  FoundClassSlot& slot = t_foundClasses[std::hash<std::u16string_view>{}(key) % kFoundClassSlots];
+  if (slot.filled && slot.generation == generation && slot.name == key) return OdRxClassPtr(slot.found);
   OdRxObjectPtr entry = odrxClassDictionary()->getAt(name);
-  return OdRxClassPtr(dynamic_cast<OdRxClass*>(entry.get()));
+  OdRxClass* found = dynamic_cast<OdRxClass*>(entry.get());
+  // The generation was read before the search: a change during it leaves the slot stale at once.
+  slot.name.assign(key);
+  slot.found = found;
+  slot.generation = generation;
+  slot.filled = true;
+  return OdRxClassPtr(found);
 }
 
 OdRxObjectPtr odrxCreateObject(const OdString& className) {
