@@ -1,6 +1,7 @@
 #include "db/core/OdDbNotify.h"
 
 #include "db/core/OdDbDatabaseLink.h"
+#include "db/core/OdDbStubAccess.h"
 
 using namespace OdDbStatus;
 
@@ -13,9 +14,31 @@ struct NotifyingScope {
 };
 }  // namespace
 
+namespace {
+// Whether the persistent reactor `id` of `self` may hear an event. The owner dictionary of
+// every dictionary entry is its persistent reactor, and a plain dictionary reacts to none of
+// an entry's events: opening it for notify at each close of a scale, style or layout entry was
+// most of what closing it cost. A dictionary in memory of exactly those classes is passed over
+// unopened (one of a class derived from them, or one not in memory, is opened as any other).
+bool persistentReactorMayHear(const OdDbObjectId& id, const OdDbObjectId& self) {
+  if (id.isNull() || id == self) return false;
+  const OdRxObject* resident = odStubResidentObject(id.stub());
+  const OdRxClass* cls = resident ? resident->isA() : nullptr;
+  if (!cls) return true;
+  const OdString name = cls->name();
+  return name != u"AcDbDictionary" && name != u"AcDbDictionaryWithDefault";
+}
+}  // namespace
+
 bool OdDbNotify::objectHasListeners(const OdDbObject* object) {
   const OdDbObjectImpl* impl = object->impl();
-  return !impl->rare().m_transientReactors.isEmpty() || !impl->rare().m_persistentReactors.isEmpty();
+  if (!impl->rare().m_transientReactors.isEmpty()) return true;
+  const OdDbObjectIdArray& persistent = impl->rare().m_persistentReactors;
+  if (persistent.isEmpty()) return false;
+  const OdDbObjectId self = impl->objectId();
+  for (const OdDbObjectId& id : persistent)
+    if (persistentReactorMayHear(id, self)) return true;
+  return false;
 }
 
 bool OdDbNotify::databaseHasListeners(const OdDbObject* object) {
@@ -36,7 +59,7 @@ void OdDbNotify::sendObjectEvent(OdDbObject* object,
   const OdDbObjectIdArray persistent = impl->rare().m_persistentReactors;
   const OdDbObjectId self = impl->objectId();
   for (const OdDbObjectId& id : persistent) {
-    if (id.isNull() || id == self) continue;
+    if (!persistentReactorMayHear(id, self)) continue;
     OdDbObjectPtr listener;
     if (id.tryOpenReferenced(listener, OdDb::kForNotify, true) != eOk || listener.isNull()) continue;
     toPersistent(listener.get());
