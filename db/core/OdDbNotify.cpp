@@ -1,5 +1,4 @@
 #include "db/core/OdDbNotify.h"
-
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbStubAccess.h"
 

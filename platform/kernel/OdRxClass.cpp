@@ -251,7 +251,8 @@ OdRxClassPtr odrxFindClass(const OdString& name) {
   const OdUInt64 generation = odrxClassRegistrationGeneration();
   const std::u16string_view key = name.view();
   FoundClassSlot& slot = t_foundClasses[std::hash<std::u16string_view>{}(key) % kFoundClassSlots];
-  if (slot.filled && slot.generation == generation && slot.name == key) return OdRxClassPtr(slot.found);
+  if (slot.filled && slot.generation == generation && slot.name == key)
+    return OdRxClassPtr(slot.found);
   OdRxObjectPtr entry = odrxClassDictionary()->getAt(name);
   OdRxClass* found = dynamic_cast<OdRxClass*>(entry.get());
   // The generation was read before the search: a change during it leaves the slot stale at once.
