@@ -1,5 +1,6 @@
 #include "db/annotation/OdDbAnnotationScales.h"
 #include <algorithm>
+#include <vector>
 #include "db/annotation/OdDbScale.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -65,14 +66,25 @@ void odFillDefaultScaleList(OdDbDatabase* db) {
   if (list->numEntries() != 0) return;
   OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScaleCollection(db, kScalesName);
   OdDbAnnotationScaleCollectionPtr viewScales = odDbAnnotationScaleCollection(db, kViewScalesName);
+  // The keys and names as texts, made once: every new or read database without a scale list
+  // fills one, and the texts are shared, not copied.
+  struct DefaultScaleTexts {
+    OdString key, name;
+  };
+  static const std::vector<DefaultScaleTexts> texts = [] {
+    std::vector<DefaultScaleTexts> made;
+    for (const OdDbDefaultScale& entry : kDefaultScales) made.push_back({entry.key, entry.name});
+    return made;
+  }();
   OdDbAnnotationScalePtr unitScale;
-  for (const OdDbDefaultScale& entry : kDefaultScales) {
+  for (int i = 0; i < kDefaultScaleCount; ++i) {
+    const OdDbDefaultScale& entry = kDefaultScales[i];
     const bool isUnit = entry.paperUnits == 1.0 && entry.drawingUnits == 1.0;
     OdDbScalePtr scale = OdDbScale::createObject();
-    scale->set(entry.name, entry.paperUnits, entry.drawingUnits, isUnit);
-    list->setAt(entry.key, scale.get());
+    scale->set(texts[i].name, entry.paperUnits, entry.drawingUnits, isUnit);
+    list->setAt(texts[i].key, scale.get());
     OdDbAnnotationScalePtr annotation = OdRxObjectImpl<OdDbAnnotationScale>::createObject();
-    annotation->set(entry.name, entry.paperUnits, entry.drawingUnits, isUnit);
+    annotation->set(texts[i].name, entry.paperUnits, entry.drawingUnits, isUnit);
     if (scales) scales->addScale(annotation.get());
     if (viewScales) viewScales->addScale(annotation.get());
     if (isUnit) unitScale = annotation;

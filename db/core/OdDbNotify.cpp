@@ -1,6 +1,8 @@
 #include "db/core/OdDbNotify.h"
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbStubAccess.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxDictionary.h"
 
 using namespace OdDbStatus;
 
@@ -19,13 +21,29 @@ namespace {
 // an entry's events: opening it for notify at each close of a scale, style or layout entry was
 // most of what closing it cost. A dictionary in memory of exactly those classes is passed over
 // unopened (one of a class derived from them, or one not in memory, is opened as any other).
+// The two classes, found again only when the registered classes change.
+struct PlainDictionaryClasses {
+  OdUInt64 generation = 0;
+  bool found = false;
+  const OdRxClass* plain = nullptr;
+  const OdRxClass* withDefault = nullptr;
+};
+thread_local PlainDictionaryClasses t_plainDictionaryClasses;
+
 bool persistentReactorMayHear(const OdDbObjectId& id, const OdDbObjectId& self) {
   if (id.isNull() || id == self) return false;
   const OdRxObject* resident = odStubResidentObject(id.stub());
   const OdRxClass* cls = resident ? resident->isA() : nullptr;
   if (!cls) return true;
-  const OdString name = cls->name();
-  return name != u"AcDbDictionary" && name != u"AcDbDictionaryWithDefault";
+  PlainDictionaryClasses& known = t_plainDictionaryClasses;
+  const OdUInt64 generation = odrxClassRegistrationGeneration();
+  if (!known.found || known.generation != generation) {
+    known.plain = odrxFindClass(OdString(u"AcDbDictionary")).get();
+    known.withDefault = odrxFindClass(OdString(u"AcDbDictionaryWithDefault")).get();
+    known.generation = generation;
+    known.found = true;
+  }
+  return cls != known.plain && cls != known.withDefault;
 }
 }  // namespace
 

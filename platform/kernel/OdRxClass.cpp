@@ -243,7 +243,7 @@ struct FoundClassSlot {
   OdUInt64 generation = 0;
   bool filled = false;
 };
-constexpr std::size_t kFoundClassSlots = 64;
+constexpr std::size_t kFoundClassSlots = 256;
 thread_local FoundClassSlot t_foundClasses[kFoundClassSlots];
 }  // namespace
 
