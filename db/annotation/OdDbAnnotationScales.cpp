@@ -67,13 +67,14 @@ void odFillDefaultScaleList(OdDbDatabase* db) {
   OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScaleCollection(db, kScalesName);
   OdDbAnnotationScaleCollectionPtr viewScales = odDbAnnotationScaleCollection(db, kViewScalesName);
   // The keys and names as texts, made once: every new or read database without a scale list
-  // fills one, and the texts are shared, not copied.
+  // fills one, and the texts are shared, not copied. Never destroyed: a database may fill its
+  // list while the program's exit handlers run.
   struct DefaultScaleTexts {
     OdString key, name;
   };
-  static const std::vector<DefaultScaleTexts> texts = [] {
-    std::vector<DefaultScaleTexts> made;
-    for (const OdDbDefaultScale& entry : kDefaultScales) made.push_back({entry.key, entry.name});
+  static const std::vector<DefaultScaleTexts>& texts = *[] {
+    auto* made = new std::vector<DefaultScaleTexts>();
+    for (const OdDbDefaultScale& entry : kDefaultScales) made->push_back({entry.key, entry.name});
     return made;
   }();
   OdDbAnnotationScalePtr unitScale;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <shared_mutex>
-#include <string>
 #include <string_view>
+#include <type_traits>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
 #include "platform/kernel/OdProxyClass.h"
@@ -235,31 +235,40 @@ namespace {
 // few classes by name for every object it makes, and each search of the class dictionary
 // compares names without case a dozen times. An answer stands while the registration
 // generation does (any class entered, removed or changed moves it on), so a kept pointer names
-// a class the dictionary still holds. The key is a standard string: the cache outlives the
-// kernel at thread exit.
+// a class the dictionary still holds. A slot holds its name in place and nothing to destroy:
+// the modules are stopped by exit handlers, which run after a thread's own objects are gone.
+constexpr std::size_t kFoundClassNameUnits = 40;
 struct FoundClassSlot {
-  std::u16string name;
+  char16_t name[kFoundClassNameUnits] = {};
+  std::size_t length = 0;
   OdRxClass* found = nullptr;
   OdUInt64 generation = 0;
   bool filled = false;
 };
-constexpr std::size_t kFoundClassSlots = 256;
+constexpr std::size_t kFoundClassSlots = 128;
 thread_local FoundClassSlot t_foundClasses[kFoundClassSlots];
+static_assert(std::is_trivially_destructible_v<FoundClassSlot>);
 }  // namespace
 
 OdRxClassPtr odrxFindClass(const OdString& name) {
   const OdUInt64 generation = odrxClassRegistrationGeneration();
   const std::u16string_view key = name.view();
-  FoundClassSlot& slot = t_foundClasses[std::hash<std::u16string_view>{}(key) % kFoundClassSlots];
-  if (slot.filled && slot.generation == generation && slot.name == key)
-    return OdRxClassPtr(slot.found);
+  FoundClassSlot* slot = key.size() <= kFoundClassNameUnits
+                             ? &t_foundClasses[std::hash<std::u16string_view>{}(key) % kFoundClassSlots]
+                             : nullptr;
+  if (slot && slot->filled && slot->generation == generation &&
+      std::u16string_view(slot->name, slot->length) == key)
+    return OdRxClassPtr(slot->found);
   OdRxObjectPtr entry = odrxClassDictionary()->getAt(name);
   OdRxClass* found = dynamic_cast<OdRxClass*>(entry.get());
-  // The generation was read before the search: a change during it leaves the slot stale at once.
-  slot.name.assign(key);
-  slot.found = found;
-  slot.generation = generation;
-  slot.filled = true;
+  if (slot) {
+    // The generation was read before the search: a change during it leaves the slot stale.
+    std::copy(key.begin(), key.end(), slot->name);
+    slot->length = key.size();
+    slot->found = found;
+    slot->generation = generation;
+    slot->filled = true;
+  }
   return OdRxClassPtr(found);
 }
 
