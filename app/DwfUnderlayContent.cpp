@@ -15,6 +15,7 @@
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/gfx/TemporaryFiles.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -61,7 +62,14 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
     p.LayoutNumber = sheet;
     p.ImportW3d = false;
     p.ImageFolder = m_folder->path();
-    if (importer.import() != TD_DWF_IMPORT::kDwfImportOk) return false;
+    if (importer.import() != TD_DWF_IMPORT::kDwfImportOk) {
+      // A sheet the conversion's memory budget has no room for (its pages refused, or the
+      // import stopped) is too costly rather than unreadable.
+      const std::shared_ptr<OdMemoryBudget> budget = odMemoryBudget();
+      m_refusedAsTooCostly =
+          budget && importer.failure() == odMemoryBudgetMessage(budget->limit());
+      return false;
+    }
     m_memory = importer.takeMemory();
     m_held = importer.takeHeld();
     // The sheet went to the current layout (model space for a single stream).
@@ -82,6 +90,9 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
     m_upperRight = OdGePoint2d(extents.maxPoint().x, extents.maxPoint().y);
     return true;
   }
+
+  // After a load that failed: whether the memory budget refused the sheet.
+  bool refusedAsTooCostly() const { return m_refusedAsTooCostly; }
 
   bool itemExtents(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const override {
     lowerLeft = m_lowerLeft;
@@ -126,6 +137,7 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
   std::shared_ptr<const TD_DWF_IMPORT::DwfImportHeld> m_held;
   OdDbObjectId m_block;
   OdGePoint2d m_lowerLeft, m_upperRight;
+  bool m_refusedAsTooCostly = false;
 };
 
 class DwfUnderlayFile : public OdDbUnderlayFile {
@@ -140,6 +152,7 @@ class DwfUnderlayFile : public OdDbUnderlayFile {
   }
 
   OdDbUnderlayItemPtr itemByName(const OdString& name) const override {
+    m_lastTooCostly = false;
     int sheet = -1;
     if (m_package) {
       const std::string wanted = name.toUtf8();
@@ -154,9 +167,14 @@ class DwfUnderlayFile : public OdDbUnderlayFile {
     }
     OdSmartPtr<OdRxObjectImpl<DwfUnderlaySheet>> item(new OdRxObjectImpl<DwfUnderlaySheet>(),
                                                       kOdRxObjAttach);
-    if (!item->load(m_host, m_bytes, m_password, sheet)) return OdDbUnderlayItemPtr();
+    if (!item->load(m_host, m_bytes, m_password, sheet)) {
+      m_lastTooCostly = item->refusedAsTooCostly();
+      return OdDbUnderlayItemPtr();
+    }
     return OdDbUnderlayItemPtr(item.get());
   }
+
+  bool lastItemTooCostly() const override { return m_lastTooCostly; }
 
  private:
   OdDbDatabase* m_host = nullptr;
@@ -164,6 +182,7 @@ class DwfUnderlayFile : public OdDbUnderlayFile {
   OdString m_password;
   std::vector<std::string> m_sheetNames;
   bool m_package = false;
+  mutable bool m_lastTooCostly = false;
 };
 
 class DwfUnderlayHost : public OdDbUnderlayHostPE {

@@ -52,8 +52,8 @@ class Omissions {
   void imageNotFound(const std::string& fileName);
   void imageNotReadable(const std::string& fileName);
   // An underlay whose file loaded but whose content was not drawn, once an `identity`: it ran
-  // out of its time or memory ("underlays too costly"), or failed (counted as an
-  // underlay whose file cannot be read).
+  // out of its time or memory, or the memory budget refused to load it ("underlays too
+  // costly"), or it failed (counted as an underlay whose file cannot be read).
   void underlayContentNotDrawn(const void* identity, bool tooCostly);
   // A face left unfilled because the tessellator's library could not be loaded.
   void faceNotFilled();

@@ -28,7 +28,8 @@ class OdGiOmissionReport {
   // this process (`reason` names the library that could not be loaded). Told for each face.
   virtual void faceNotFilled(const OdString& /*reason*/) {}
   // The content of an underlay whose file loaded was not drawn: drawing it ran out of its time
-  // or memory (`tooCostly`), or failed. Told at each drawing; `identity` is the same each time.
+  // or memory, or loading it was refused by the memory budget (`tooCostly`), or drawing it
+  // failed. Told at each drawing; `identity` is the same each time.
   virtual void underlayContentNotDrawn(const void* /*identity*/, bool /*tooCostly*/) {}
   // A fill would have needed more memory than the conversion's budget allows: the drawable's
   // outline was drawn instead. Told for each such fill.

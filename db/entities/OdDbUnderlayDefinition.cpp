@@ -98,6 +98,11 @@ bool OdDbUnderlayDefinition::isLoadFailed() const {
   return definitionImpl()->m_loadFailed;
 }
 
+bool OdDbUnderlayDefinition::isLoadTooCostly() const {
+  assertReadEnabled();
+  return definitionImpl()->m_loadTooCostly;
+}
+
 OdDbUnderlayItemPtr OdDbUnderlayDefinition::contentItem() const {
   assertReadEnabled();
   return definitionImpl()->m_contentItem;
@@ -113,6 +118,7 @@ OdResult OdDbUnderlayDefinition::loadUnderlayFile(const OdString& password) {
   }
   OdDbUnderlayFilePtr file;
   const OdResult opened = host->openUnderlayFile(hostDatabase(), resolvedFilePath(), password, file);
+  impl->m_loadTooCostly = false;
   if (opened != eOk || file.isNull()) {
     impl->m_loadFailed = true;
     return opened != eOk ? opened : eKeyNotFound;
@@ -121,6 +127,7 @@ OdResult OdDbUnderlayDefinition::loadUnderlayFile(const OdString& password) {
   impl->m_contentLoaded = !impl->m_contentItem.isNull();
   if (!impl->m_contentLoaded) {
     impl->m_loadFailed = true;
+    impl->m_loadTooCostly = file->lastItemTooCostly();
     return eKeyNotFound;
   }
   impl->m_loadFailed = false;

@@ -38,8 +38,11 @@ using OdDbUnderlayItemPtr = OdSmartPtr<OdDbUnderlayItem>;
 class OdDbUnderlayFile : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbUnderlayFile);
-  // Null when the file holds no such item.
+  // Null when the file holds no such item, or when loading it was refused.
   virtual OdDbUnderlayItemPtr itemByName(const OdString& name) const = 0;
+  // Whether the last itemByName that answered null refused the item as too costly: loading it
+  // would have passed the memory budget of the conversion.
+  virtual bool lastItemTooCostly() const { return false; }
 };
 using OdDbUnderlayFilePtr = OdSmartPtr<OdDbUnderlayFile>;
 
@@ -61,6 +64,8 @@ class OdDbUnderlayDefinitionImpl : public OdDbObjectImpl {
   bool m_loadPending = true;
   bool m_contentLoaded = false;
   bool m_loadFailed = false;
+  // The failed load's item was refused as too costly (never stored).
+  bool m_loadTooCostly = false;
   OdString m_resolvedFilePath;
   bool m_resolved = false;
   OdDbUnderlayItemPtr m_contentItem;
@@ -81,6 +86,8 @@ class OdDbUnderlayDefinition : public OdDbObject {
   bool isContentLoaded() const;
   // Whether the last load reached the content module and failed.
   bool isLoadFailed() const;
+  // Whether it failed because the item was too costly to load (see OdDbUnderlayFile).
+  bool isLoadTooCostly() const;
   OdDbUnderlayItemPtr contentItem() const;
   // Loads the file through the content module of the definition's kind: 303 "Protocol
   // extension object is bad" when there is none (nothing changes), the module's answer when the

@@ -111,9 +111,16 @@ bool OdDbUnderlayReference::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   if (definition.isNull()) return true;
   OdGiWorldGeometry& geometry = worldDraw->worldGeometry();
   if (!definition->isContentLoaded()) {
-    // The content is left out: counted, whether or not the file is named in its place.
-    if (worldDraw->regenerationKind() != kOdGiForExtents)
-      odGiReportNotDrawn(worldDraw->drawContext(), *this);
+    // The content is left out: counted, whether or not the file is named in its place. An item
+    // refused as too costly is counted as such, once for its definition (as a loaded item that
+    // runs out of its time or memory is, once for the item).
+    if (worldDraw->regenerationKind() != kOdGiForExtents) {
+      if (definition->isLoadTooCostly())
+        odGiReportUnderlayContentNotDrawn(worldDraw->drawContext(), definition->selfId().stub(),
+                                          true);
+      else
+        odGiReportNotDrawn(worldDraw->drawContext(), *this);
+    }
     if (!definition->isLoadFailed()) return false;
     geometry.beginModelTransform(referenceTransform());
     drawMissingUnderlayText(*this, *definition, geometry);

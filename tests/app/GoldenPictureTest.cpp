@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 #include "app/ConsoleCapture.h"
+#include "app/DwfUnderlayContent.h"
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
 #include "db/annotation/OdDbMText.h"
@@ -59,6 +60,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "platform/kernel/OdMemoryBudget.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
 #include "tests/app/NestedFormsPdf.h"
@@ -1059,6 +1061,27 @@ TEST_F(FillPictureTest, DwfUnderlayDrawsItsSheet) {
   EXPECT_GT(red, 100);
   EXPECT_GT(green, 1000);
   compareWithGolden(output, "fixture_dwf_underlay.png");
+}
+
+// A sheet file loaded within the conversion's memory budget, and past it (the budget cannot hold
+// the bytes the import reads): past it the sheet is refused as too costly, which its reference
+// then counts as an underlay too costly (UnderlayTest), not as an underlay it cannot draw.
+TEST_F(FillPictureTest, DwfUnderlaySheetPastTheMemoryBudgetIsRefusedAsTooCostly) {
+  const std::string sheet = (dir.path() / "sheet.dwf").string();
+  std::ofstream(sheet, std::ios::binary)
+      << "(W2D V06.00)(Units 'Millimeters' ((100 0 0 0)(0 100 0 0)(0 0 1 0)(0 0 0 1)))"
+         "C 255,0,0,255 L 0,0 4000,4000 (EndOfDWF)";
+  OdDbUnderlayFilePtr file;
+  ASSERT_EQ(newDwfUnderlayHost()->openUnderlayFile(db.get(), OdString::fromUtf8(sheet.c_str()),
+                                                   OdString(), file),
+            eOk);
+  for (const bool roomy : {true, false}) {
+    SCOPED_TRACE(roomy ? "within the budget" : "past the budget");
+    const OdMemoryBudgetScope scope(std::make_shared<OdMemoryBudget>(roomy ? 64u << 20 : 16u));
+    const OdDbUnderlayItemPtr item = file->itemByName(u"Model");
+    EXPECT_EQ(item.isNull(), !roomy);
+    EXPECT_EQ(file->lastItemTooCostly(), !roomy);
+  }
 }
 
 // Coloured lines under a pentagon and a rectangle wipeout: the lines stop at both, which show the

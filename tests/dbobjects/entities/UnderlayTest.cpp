@@ -9,6 +9,7 @@
 #include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/tables/OdDbDictionary.h"
+#include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"
@@ -32,12 +33,29 @@ class FakeUnderlayPage : public OdDbUnderlayItem {
   }
 };
 
+// Holds page "1"; refuses page "costly" as too costly to load.
 class FakeUnderlayFile : public OdDbUnderlayFile {
  public:
   OdDbUnderlayItemPtr itemByName(const OdString& name) const override {
+    m_tooCostly = name == OdString(u"costly");
     if (name != OdString(u"1")) return OdDbUnderlayItemPtr();
     return OdDbUnderlayItemPtr(new OdRxObjectImpl<FakeUnderlayPage>(), kOdRxObjAttach);
   }
+  bool lastItemTooCostly() const override { return m_tooCostly; }
+
+ private:
+  mutable bool m_tooCostly = false;
+};
+
+// A drawing context that keeps what the drawables said they left out.
+class OmissionRecordingContext : public PlotSwitchContext, public OdGiOmissionReport {
+ public:
+  void drawableNotDrawn(const OdGiDrawable&) override { ++notDrawn; }
+  void underlayContentNotDrawn(const void* identity, bool tooCostly) override {
+    contentNotDrawn.emplace_back(identity, tooCostly);
+  }
+  int notDrawn = 0;
+  std::vector<std::pair<const void*, bool>> contentNotDrawn;
 };
 
 // Opens any path but "missing.pdf".
@@ -174,6 +192,56 @@ TEST_F(UnderlayTest, AFileThatCannotBeOpenedIsNamedInsideItsClipOutline) {
   EXPECT_EQ(lines[2], "drawText (0,0.666667,0) \"Missing or invalid reference\" cooked 0.2");
   // The clip's last point repeats its first: not closed a second time.
   EXPECT_EQ(lines[3].substr(0, 15), "drawPolyline 4 ");
+}
+
+// A page the content module refuses as too costly to load is counted as such, once for its
+// definition (not as an underlay the program cannot draw), and is still named in its outline; a
+// page the file lacks is counted as the reference not drawn.
+TEST_F(UnderlayTest, APageRefusedAsTooCostlyIsCountedAsSuch) {
+  attachHost();
+  std::string folder = (std::filesystem::temp_directory_path() / "kx_underlay_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string file = folder + "/sheet.pdf";
+  std::ofstream(file) << "%PDF";
+  m_db->appServices()->allowNamedFileFolder(folder);
+  OdStaticRxObject<OmissionRecordingContext> context;
+  context.bindDatabase(m_db.get(), false);
+  for (const bool costly : {true, false}) {
+    SCOPED_TRACE(costly ? "too costly" : "missing page");
+    context.notDrawn = 0;
+    context.contentNotDrawn.clear();
+    OdSmartPtr<OdDbPdfReference> r = reference(OdString::fromUtf8(file.c_str()), {});
+    OdDbObjectPtr opened = r->definitionId().openObject(OdDb::kForWrite);
+    OdDbUnderlayDefinitionPtr definition = OdDbUnderlayDefinition::cast(opened.get());
+    definition->setItemName(costly ? u"costly" : u"2");
+    opened.release();
+    definition.release();
+    for (int pass = 0; pass < 2; ++pass) {
+      KxDrawLog log;
+      KxRecordingTraits traits(log);
+      KxRecordingWorldDraw world(log, traits);
+      world.setContext(&context);
+      EXPECT_TRUE(r->drawInWorld(&world));
+      EXPECT_EQ(log.only({"drawText"}).size(), 3u);
+    }
+    OdDbUnderlayDefinitionPtr loaded =
+        OdDbUnderlayDefinition::cast(r->definitionId().openObject(OdDb::kForRead).get());
+    EXPECT_TRUE(loaded->isLoadFailed());
+    EXPECT_EQ(loaded->isLoadTooCostly(), costly);
+    if (costly) {
+      EXPECT_EQ(context.notDrawn, 0);
+      ASSERT_EQ(context.contentNotDrawn.size(), 2u);
+      for (const auto& [identity, tooCostly] : context.contentNotDrawn) {
+        EXPECT_EQ(identity, static_cast<const void*>(r->definitionId().stub()));
+        EXPECT_TRUE(tooCostly);
+      }
+    } else {
+      EXPECT_EQ(context.notDrawn, 2);
+      EXPECT_TRUE(context.contentNotDrawn.empty());
+    }
+  }
+  context.bindDatabase(nullptr, false);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(UnderlayTest, LoadedContentIsDrawnWithItsFrameFromTheClipOrItsExtents) {
