@@ -66,8 +66,7 @@ class DwfUnderlaySheet : public OdDbUnderlayItem {
       // A sheet the conversion's memory budget has no room for (its pages refused, or the
       // import stopped) is too costly rather than unreadable.
       const std::shared_ptr<OdMemoryBudget> budget = odMemoryBudget();
-      m_refusedAsTooCostly =
-          budget && importer.failure() == odMemoryBudgetMessage(budget->limit());
+      m_refusedAsTooCostly = budget && importer.failure() == odMemoryBudgetMessage(budget->limit());
       return false;
     }
     m_memory = importer.takeMemory();
