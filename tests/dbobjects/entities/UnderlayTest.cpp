@@ -9,6 +9,7 @@
 #include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/tables/OdDbDictionary.h"
+#include "gi/OdGiConversion.h"
 #include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -54,8 +55,13 @@ class OmissionRecordingContext : public PlotSwitchContext, public OdGiOmissionRe
   void underlayContentNotDrawn(const void* identity, bool tooCostly) override {
     contentNotDrawn.emplace_back(identity, tooCostly);
   }
+  // The drawables reach the report through the context's conversion, as in the program.
+  OdGiConversion* conversion() const override { return &m_conversion; }
   int notDrawn = 0;
   std::vector<std::pair<const void*, bool>> contentNotDrawn;
+
+ private:
+  mutable OdGiConversion m_conversion{this};
 };
 
 // Opens any path but "missing.pdf".
