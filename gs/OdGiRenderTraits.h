@@ -5,6 +5,7 @@
 // over plain records.
 #pragma once
 
+#include <type_traits>
 #include "gi/OdCmEntityColor.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiToneOperatorParameters.h"
@@ -42,105 +43,155 @@ struct OdGiColorRGB {
   double blue = 1.0;
 };
 
+// How a trait's setter takes its value: scalars and pointers by value, records by reference.
+template <class T>
+using OdGiTraitArg = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
+
+// Each interface below names its traits once, in a list of rows: KX_GI_TRAIT(type, getter,
+// setter) for one value, KX_GI_TRAIT2/3/4(getter, setter, type, field, ...) for a setter of
+// several values whose getter answers them through references. The interface declares its
+// accessors from the list, and the sinks (OdGiRenderTraitsImpl.h) define them from the same
+// list over a record whose fields are named after the getter (or the fields a row names), so
+// the declarations and the definitions cannot drift apart. The accessors a list does not hold
+// (checked, indexed or cloned values) are written out.
+#define KX_GI_DECLARE_TRAIT(Type, get, set)       \
+  virtual void set(OdGiTraitArg<Type> value) = 0; \
+  virtual Type get() const = 0;
+#define KX_GI_DECLARE_TRAIT2(get, set, T1, f1, T2, f2) \
+  virtual void set(T1 va, T2 vb) = 0;                  \
+  virtual void get(T1& a, T2& b) const = 0;
+#define KX_GI_DECLARE_TRAIT3(get, set, T1, f1, T2, f2, T3, f3) \
+  virtual void set(T1 va, T2 vb, T3 vc) = 0;                   \
+  virtual void get(T1& a, T2& b, T3& c) const = 0;
+#define KX_GI_DECLARE_TRAIT4(get, set, T1, f1, T2, f2, T3, f3, T4, f4) \
+  virtual void set(T1 va, T2 vb, T3 vc, T4 vd) = 0;                    \
+  virtual void get(T1& a, T2& b, T3& c, T4& d) const = 0;
+// Declares every row of a list (one argument per kind of row the list uses).
+#define KX_GI_DECLARE_TRAITS(list) \
+  list(KX_GI_DECLARE_TRAIT, KX_GI_DECLARE_TRAIT2, KX_GI_DECLARE_TRAIT3, KX_GI_DECLARE_TRAIT4)
+
+// ---- lights ----
+
+#define KX_GI_LIGHT_TRAITS(X, X2, X3, X4) X(bool, lightOn, setLightOn)
+
+// The values of every light, the viewport-dependent one too.
+#define KX_GI_LIGHT_VALUE_TRAITS(X, X2, X3, X4) \
+  X(double, intensity, setIntensity)            \
+  X(OdCmEntityColor, lightColor, setLightColor) \
+  X(OdGiShadowParameters, shadowParameters, setShadowParameters)
+
+#define KX_GI_STANDARD_LIGHT_TRAITS(X, X2, X3, X4)   \
+  KX_GI_LIGHT_VALUE_TRAITS(X, X2, X3, X4)            \
+  X(double, physicalIntensity, setPhysicalIntensity) \
+  X(OdGiColorRGB, lampColor, setLampColor)
+
+#define KX_GI_POINT_LIGHT_TRAITS(X, X2, X3, X4)        \
+  X(OdGePoint3d, position, setPosition)                \
+  X(OdGiLightAttenuation, attenuation, setAttenuation) \
+  X(bool, hasTarget, setHasTarget)                     \
+  X(OdGePoint3d, targetLocation, setTargetLocation)    \
+  X(bool, pointFlag, setPointFlag)
+
+#define KX_GI_SPOT_LIGHT_TRAITS(X, X2, X3, X4) \
+  X(OdGePoint3d, position, setPosition)        \
+  X(OdGePoint3d, target, setTarget)            \
+  X(OdGiLightAttenuation, attenuation, setAttenuation)
+
+#define KX_GI_DISTANT_LIGHT_TRAITS(X, X2, X3, X4) \
+  X(OdGeVector3d, direction, setDirection)        \
+  X(bool, isSunlight, setIsSunlight)
+
+#define KX_GI_WEB_LIGHT_TRAITS(X, X2, X3, X4) \
+  X(OdString, webFileName, setWebFileName)    \
+  X(double, webDouble, setWebDouble)          \
+  X(OdInt32, webInt1, setWebInt1)             \
+  X(OdInt32, webInt2, setWebInt2)             \
+  X(bool, webFlag, setWebFlag)
+
+#define KX_GI_LIGHT_VP_DEP_TRAITS(X, X2, X3, X4) \
+  X(OdInt32, vpValue1, setVpValue1)              \
+  X(OdInt32, vpValue2, setVpValue2)              \
+  X(bool, vpFlag, setVpFlag)                     \
+  X(double, vpDouble, setVpDouble)               \
+  KX_GI_LIGHT_VALUE_TRAITS(X, X2, X3, X4)
+
 class OdGiLightTraits : public OdGiDrawableTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiLightTraits);
-  virtual void setLightOn(bool on) = 0;
-  virtual bool lightOn() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_LIGHT_TRAITS)
 };
 
 class OdGiStandardLightTraits : public OdGiLightTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiStandardLightTraits);
-  virtual void setIntensity(double intensity) = 0;
-  virtual double intensity() const = 0;
-  virtual void setLightColor(const OdCmEntityColor& color) = 0;
-  virtual OdCmEntityColor lightColor() const = 0;
-  virtual void setShadowParameters(const OdGiShadowParameters& params) = 0;
-  virtual OdGiShadowParameters shadowParameters() const = 0;
-  virtual void setPhysicalIntensity(double intensity) = 0;
-  virtual double physicalIntensity() const = 0;
-  virtual void setLampColor(const OdGiColorRGB& color) = 0;
-  virtual OdGiColorRGB lampColor() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_STANDARD_LIGHT_TRAITS)
 };
 
 class OdGiPointLightTraits : public OdGiStandardLightTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiPointLightTraits);
-  virtual void setPosition(const OdGePoint3d& position) = 0;
-  virtual OdGePoint3d position() const = 0;
-  virtual OdGiLightAttenuation attenuation() const = 0;
-  virtual void setAttenuation(const OdGiLightAttenuation& attenuation) = 0;
-  virtual void setHasTarget(bool hasTarget) = 0;
-  virtual bool hasTarget() const = 0;
-  virtual void setTargetLocation(const OdGePoint3d& location) = 0;
-  virtual OdGePoint3d targetLocation() const = 0;
-  virtual void setPointFlag(bool flag) = 0;
-  virtual bool pointFlag() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_POINT_LIGHT_TRAITS)
 };
 
 class OdGiSpotLightTraits : public OdGiStandardLightTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiSpotLightTraits);
-  virtual void setPosition(const OdGePoint3d& position) = 0;
-  virtual OdGePoint3d position() const = 0;
-  virtual void setTarget(const OdGePoint3d& target) = 0;
-  virtual OdGePoint3d target() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_SPOT_LIGHT_TRAITS)
   // Angles in radians; refused (nothing stored) unless 0 <= hotspot <= falloff <= 160 degrees.
   virtual bool setHotspotAndFalloff(double hotspot, double falloff) = 0;
   virtual double hotspot() const = 0;
   virtual double falloff() const = 0;
-  virtual OdGiLightAttenuation attenuation() const = 0;
-  virtual void setAttenuation(const OdGiLightAttenuation& attenuation) = 0;
 };
 
 class OdGiDistantLightTraits : public OdGiStandardLightTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiDistantLightTraits);
-  virtual void setDirection(const OdGeVector3d& direction) = 0;
-  virtual OdGeVector3d direction() const = 0;
-  virtual void setIsSunlight(bool isSunlight) = 0;
-  virtual bool isSunlight() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_DISTANT_LIGHT_TRAITS)
 };
 
 class OdGiWebLightTraits : public OdGiPointLightTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiWebLightTraits);
-  virtual void setWebFileName(const OdString& name) = 0;
-  virtual OdString webFileName() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_WEB_LIGHT_TRAITS)
   virtual void setWebRotation(double x, double y, double z) = 0;
   virtual OdGeVector3d webRotation() const = 0;
-  virtual void setWebDouble(double value) = 0;
-  virtual double webDouble() const = 0;
-  virtual void setWebInt1(OdInt32 value) = 0;
-  virtual OdInt32 webInt1() const = 0;
-  virtual void setWebInt2(OdInt32 value) = 0;
-  virtual OdInt32 webInt2() const = 0;
-  virtual void setWebFlag(bool flag) = 0;
-  virtual bool webFlag() const = 0;
 };
 
 // A light whose values depend on the viewport.
 class OdGiLightTraitsVpDep : public OdGiLightTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiLightTraitsVpDep);
-  virtual OdInt32 vpValue1() const = 0;
-  virtual OdInt32 vpValue2() const = 0;
-  virtual void setVpFlag(bool flag) = 0;
-  virtual bool vpFlag() const = 0;
-  virtual void setVpDouble(double value) = 0;
-  virtual double vpDouble() const = 0;
-  virtual void setIntensity(double intensity) = 0;
-  virtual double intensity() const = 0;
-  virtual void setLightColor(const OdCmEntityColor& color) = 0;
-  virtual OdCmEntityColor lightColor() const = 0;
-  virtual void setShadowParameters(const OdGiShadowParameters& params) = 0;
-  virtual OdGiShadowParameters shadowParameters() const = 0;
-  virtual void setVpValue1(OdInt32 value) = 0;
-  virtual void setVpValue2(OdInt32 value) = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_LIGHT_VP_DEP_TRAITS)
 };
 
 // ---- backgrounds ----
+
+#define KX_GI_SOLID_BACKGROUND_TRAITS(X, X2, X3, X4) X(OdCmEntityColor, color, setColor)
+
+#define KX_GI_GRADIENT_BACKGROUND_TRAITS(X, X2, X3, X4) \
+  X(OdCmEntityColor, colorTop, setColorTop)             \
+  X(OdCmEntityColor, colorMiddle, setColorMiddle)       \
+  X(OdCmEntityColor, colorBottom, setColorBottom)       \
+  X(double, horizon, setHorizon)                        \
+  X(double, height, setHeight)                          \
+  X(double, rotation, setRotation)
+
+#define KX_GI_IMAGE_BACKGROUND_TRAITS(X, X2, X3, X4)   \
+  X(OdString, imageFileName, setImageFileName)         \
+  X(bool, fitToScreen, setFitToScreen)                 \
+  X(bool, maintainAspectRatio, setMaintainAspectRatio) \
+  X(bool, useTiling, setUseTiling)                     \
+  X(double, xOffset, setXOffset)                       \
+  X(double, yOffset, setYOffset)                       \
+  X(double, xScale, setXScale)                         \
+  X(double, yScale, setYScale)
+
+#define KX_GI_IBL_BACKGROUND_TRAITS(X, X2, X3, X4) \
+  X(bool, iblEnable, setIblEnable)                 \
+  X(OdString, iblImageName, setIblImageName)       \
+  X(double, iblRotation, setIblRotation)           \
+  X(bool, displayImage, setDisplayImage)           \
+  X(OdDbStub*, secondaryBackgroundId, setSecondaryBackgroundId)
 
 class OdGiBackgroundTraits : public OdGiDrawableTraits {
  public:
@@ -150,48 +201,20 @@ class OdGiBackgroundTraits : public OdGiDrawableTraits {
 class OdGiSolidBackgroundTraits : public OdGiBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiSolidBackgroundTraits);
-  virtual void setColor(const OdCmEntityColor& color) = 0;
-  virtual OdCmEntityColor color() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_SOLID_BACKGROUND_TRAITS)
 };
 
 class OdGiGradientBackgroundTraits : public OdGiBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiGradientBackgroundTraits);
-  virtual void setColorTop(const OdCmEntityColor& color) = 0;
-  virtual OdCmEntityColor colorTop() const = 0;
-  virtual void setColorMiddle(const OdCmEntityColor& color) = 0;
-  virtual OdCmEntityColor colorMiddle() const = 0;
-  virtual void setColorBottom(const OdCmEntityColor& color) = 0;
-  virtual OdCmEntityColor colorBottom() const = 0;
-  virtual void setHorizon(double horizon) = 0;
-  virtual double horizon() const = 0;
-  virtual void setHeight(double height) = 0;
-  virtual double height() const = 0;
-  virtual void setRotation(double rotation) = 0;
-  virtual double rotation() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_GRADIENT_BACKGROUND_TRAITS)
 };
 
 class OdGiImageBackgroundTraits : public OdGiBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiImageBackgroundTraits);
-  virtual void setImageFileName(const OdString& name) = 0;
-  virtual OdString imageFileName() const = 0;
-  virtual void setFitToScreen(bool on) = 0;
-  virtual bool fitToScreen() const = 0;
-  virtual void setMaintainAspectRatio(bool on) = 0;
-  virtual bool maintainAspectRatio() const = 0;
-  virtual void setUseTiling(bool on) = 0;
-  virtual bool useTiling() const = 0;
-  virtual void setXOffset(double value) = 0;
-  virtual double xOffset() const = 0;
-  virtual void setYOffset(double value) = 0;
-  virtual double yOffset() const = 0;
-  virtual void setXScale(double value) = 0;
-  virtual double xScale() const = 0;
-  virtual void setYScale(double value) = 0;
-  virtual double yScale() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_IMAGE_BACKGROUND_TRAITS)
 };
-
 class OdGiGroundPlaneBackgroundTraits : public OdGiBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiGroundPlaneBackgroundTraits);
@@ -223,48 +246,103 @@ class OdGiSkyBackgroundTraits : public OdGiBackgroundTraits {
 class OdGiIBLBackgroundTraits : public OdGiBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiIBLBackgroundTraits);
-  virtual void setIblEnable(bool on) = 0;
-  virtual bool iblEnable() const = 0;
-  virtual void setIblImageName(const OdString& name) = 0;
-  virtual OdString iblImageName() const = 0;
-  virtual void setIblRotation(double rotation) = 0;
-  virtual double iblRotation() const = 0;
-  virtual void setDisplayImage(bool on) = 0;
-  virtual bool displayImage() const = 0;
-  virtual void setSecondaryBackgroundId(OdDbStub* id) = 0;
-  virtual OdDbStub* secondaryBackgroundId() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_IBL_BACKGROUND_TRAITS)
 };
 
 // ---- viewports, render environments, render settings, visual styles ----
+
+// The default lighting's own value, colour and shadow settings come after its kind and
+// direction.
+#define KX_GI_VIEWPORT_TRAITS(X, X2, X3, X4)                  \
+  X(OdInt32, defaultLightingType, setDefaultLightingType)     \
+  X(OdGeVector3d, lightingDirection, setLightingDirection)    \
+  X(double, lightingValue, setLightingValue)                  \
+  X(OdCmEntityColor, lightingColor, setLightingColor)         \
+  X(OdGiShadowParameters, lightingShadow, setLightingShadow)  \
+  X(OdCmEntityColor, ambientLightColor, setAmbientLightColor) \
+  X(double, contrast, setContrast)                            \
+  X(double, brightness, setBrightness)                        \
+  X(OdDbStub*, backgroundId, setBackgroundId)                 \
+  X(OdDbStub*, renderEnvironmentId, setRenderEnvironmentId)   \
+  X(OdDbStub*, renderSettingsId, setRenderSettingsId)
+
+#define KX_GI_RENDER_ENVIRONMENT_TRAITS(X, X2, X3, X4) \
+  X(bool, envFlag1, setEnvFlag1)                       \
+  X(bool, envFlag2, setEnvFlag2)                       \
+  X(OdCmEntityColor, envColor, setEnvColor)            \
+  X(double, envDouble1, setEnvDouble1)                 \
+  X(double, envDouble2, setEnvDouble2)                 \
+  X(double, envDouble3, setEnvDouble3)                 \
+  X(double, envDouble4, setEnvDouble4)
+
+#define KX_GI_RENDER_SETTINGS_TRAITS(X, X2, X3, X4)        \
+  X(bool, renderFlag1, setRenderFlag1)                     \
+  X(bool, renderFlag2, setRenderFlag2)                     \
+  X(bool, renderFlag3, setRenderFlag3)                     \
+  X(bool, renderFlag4, setRenderFlag4)                     \
+  X(bool, gridBackgroundEnabled, setGridBackgroundEnabled) \
+  X(double, modelScale, setModelScale)
+
+// The ray-tracing renderer's settings, one setter and getter pair per row, named after the
+// settings of the render settings object that fills them; a row of several values names the
+// field of each. The spare value is a pair no database object sets; it is kept for the slot
+// order.
+#define KX_GI_MENTAL_RAY_RENDER_SETTINGS_TRAITS(X, X2, X3, X4)                                    \
+  X2(sampling, setSampling, OdInt32, samplingMin, OdInt32, samplingMax)                           \
+  X3(samplingFilter, setSamplingFilter, OdInt32, samplingFilterType, double, samplingFilterWidth, \
+     double, samplingFilterHeight)                                                                \
+  X4(samplingContrastColor, setSamplingContrastColor, float, contrastRed, float, contrastGreen,   \
+     float, contrastBlue, float, contrastAlpha)                                                   \
+  X(OdInt32, shadowMode, setShadowMode)                                                           \
+  X(bool, shadowMapsEnabled, setShadowMapsEnabled)                                                \
+  X(bool, rayTracingEnabled, setRayTracingEnabled)                                                \
+  X3(rayTraceDepth, setRayTraceDepth, OdInt32, rayTraceDepthReflections, OdInt32,                 \
+     rayTraceDepthRefractions, OdInt32, rayTraceDepthMaximum)                                     \
+  X(bool, giEnabled, setGIEnabled)                                                                \
+  X(OdInt32, giSampleCount, setGISampleCount)                                                     \
+  X(bool, giSampleRadiusEnabled, setGISampleRadiusEnabled)                                        \
+  X(double, giSampleRadius, setGISampleRadius)                                                    \
+  X(OdInt32, giPhotonsPerLight, setGIPhotonsPerLight)                                             \
+  X3(photonTraceDepth, setPhotonTraceDepth, OdInt32, photonTraceDepthReflections, OdInt32,        \
+     photonTraceDepthRefractions, OdInt32, photonTraceDepthMaximum)                               \
+  X(bool, finalGatheringEnabled, setFinalGatheringEnabled)                                        \
+  X(OdInt32, fgRayCount, setFGRayCount)                                                           \
+  X3(fgRadiusState, setFGRadiusState, bool, fgRadiusStateMin, bool, fgRadiusStateMax, bool,       \
+     fgRadiusStatePixels)                                                                         \
+  X2(fgSampleRadius, setFGSampleRadius, double, fgSampleRadiusMin, double, fgSampleRadiusMax)     \
+  X(double, lightLuminanceScale, setLightLuminanceScale)                                          \
+  X(OdInt32, diagnosticMode, setDiagnosticMode)                                                   \
+  X2(diagnosticGrid, setDiagnosticGrid, OdInt32, diagnosticGridMode, float, diagnosticGridSize)   \
+  X(OdInt32, diagnosticPhotonMode, setDiagnosticPhotonMode)                                       \
+  X(OdInt32, diagnosticBSPMode, setDiagnosticBSPMode)                                             \
+  X(bool, exportMIEnabled, setExportMIEnabled)                                                    \
+  X(OdString, exportMIFileName, setExportMIFileName)                                              \
+  X(OdInt32, tileSize, setTileSize)                                                               \
+  X(OdInt32, tileOrder, setTileOrder)                                                             \
+  X(OdInt32, memoryLimit, setMemoryLimit)                                                         \
+  X(float, energyMultiplier, setEnergyMultiplier)                                                 \
+  X(OdInt32, spareValue, setSpareValue)                                                           \
+  X(OdInt32, renderGlobalMode70, setRenderGlobalMode70)                                           \
+  X(OdInt32, xrecordMode70, setXrecordMode70)                                                     \
+  X(double, samplingMultiplier, setSamplingMultiplier)                                            \
+  X(OdInt32, xrecordMode72, setXrecordMode72)
+
+// The interactive renderer's settings, named after those of the render settings object.
+#define KX_GI_RAPID_RT_RENDER_SETTINGS_TRAITS(X, X2, X3, X4) \
+  X(OdInt32, renderTarget, setRenderTarget)                  \
+  X(OdInt32, renderLevel, setRenderLevel)                    \
+  X(OdInt32, renderTime, setRenderTime)                      \
+  X(OdInt32, lightingModel, setLightingModel)                \
+  X(OdInt32, filterType, setFilterType)                      \
+  X(float, filterWidth, setFilterWidth)                      \
+  X(float, filterHeight, setFilterHeight)
 
 class OdGiViewportTraits : public OdGiSubEntityTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiViewportTraits);
   virtual bool isDefaultLightingOn() const = 0;
   virtual void setDefaultLightingOn(bool on) = 0;
-  virtual OdInt32 defaultLightingType() const = 0;
-  virtual void setDefaultLightingType(OdInt32 type) = 0;
-  virtual OdGeVector3d lightingDirection() const = 0;
-  virtual void setLightingDirection(const OdGeVector3d& direction) = 0;
-  // The default lighting's own value, colour and shadow settings.
-  virtual double lightingValue() const = 0;
-  virtual void setLightingValue(double value) = 0;
-  virtual OdCmEntityColor lightingColor() const = 0;
-  virtual void setLightingColor(const OdCmEntityColor& color) = 0;
-  virtual OdGiShadowParameters lightingShadow() const = 0;
-  virtual void setLightingShadow(const OdGiShadowParameters& params) = 0;
-  virtual void setAmbientLightColor(const OdCmEntityColor& color) = 0;
-  virtual OdCmEntityColor ambientLightColor() const = 0;
-  virtual void setContrast(double contrast) = 0;
-  virtual double contrast() const = 0;
-  virtual void setBrightness(double brightness) = 0;
-  virtual double brightness() const = 0;
-  virtual void setBackgroundId(OdDbStub* id) = 0;
-  virtual OdDbStub* backgroundId() const = 0;
-  virtual void setRenderEnvironmentId(OdDbStub* id) = 0;
-  virtual OdDbStub* renderEnvironmentId() const = 0;
-  virtual void setRenderSettingsId(OdDbStub* id) = 0;
-  virtual OdDbStub* renderSettingsId() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_VIEWPORT_TRAITS)
   // Values are copied in and out; the sink never keeps the caller's object.
   virtual void setToneOperatorParameters(const OdGiToneOperatorParameters& params) = 0;
   virtual void toneOperatorParameters(OdGiToneOperatorParameters& params) const = 0;
@@ -273,20 +351,7 @@ class OdGiViewportTraits : public OdGiSubEntityTraits {
 class OdGiRenderEnvironmentTraits : public OdGiDrawableTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiRenderEnvironmentTraits);
-  virtual void setEnvFlag1(bool on) = 0;
-  virtual bool envFlag1() const = 0;
-  virtual void setEnvFlag2(bool on) = 0;
-  virtual bool envFlag2() const = 0;
-  virtual void setEnvColor(const OdCmEntityColor& color) = 0;
-  virtual OdCmEntityColor envColor() const = 0;
-  virtual void setEnvDouble1(double value) = 0;
-  virtual double envDouble1() const = 0;
-  virtual void setEnvDouble2(double value) = 0;
-  virtual double envDouble2() const = 0;
-  virtual void setEnvDouble3(double value) = 0;
-  virtual double envDouble3() const = 0;
-  virtual void setEnvDouble4(double value) = 0;
-  virtual double envDouble4() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_RENDER_ENVIRONMENT_TRAITS)
   // A clone of the texture is kept; null clears it.
   virtual void setEnvTexture(const OdRxObject* texture) = 0;
   virtual OdRxObjectPtr envTexture() const = 0;
@@ -295,115 +360,19 @@ class OdGiRenderEnvironmentTraits : public OdGiDrawableTraits {
 class OdGiRenderSettingsTraits : public OdGiDrawableTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiRenderSettingsTraits);
-  virtual void setRenderFlag1(bool on) = 0;
-  virtual bool renderFlag1() const = 0;
-  virtual void setRenderFlag2(bool on) = 0;
-  virtual bool renderFlag2() const = 0;
-  virtual void setRenderFlag3(bool on) = 0;
-  virtual bool renderFlag3() const = 0;
-  virtual void setRenderFlag4(bool on) = 0;
-  virtual bool renderFlag4() const = 0;
-  virtual void setGridBackgroundEnabled(bool on) = 0;
-  virtual bool gridBackgroundEnabled() const = 0;
-  virtual void setModelScale(double scale) = 0;
-  virtual double modelScale() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_RENDER_SETTINGS_TRAITS)
 };
 
-// The ray-tracing renderer's settings, one setter and getter pair per row, named after the
-// settings of the render settings object that fills them. Rows of several values take them in
-// this order: sampling (min, max), samplingFilter (type, width, height), samplingContrastColor
-// (red, green, blue, alpha), rayTraceDepth and photonTraceDepth (reflections, refractions,
-// maximum), fgRadiusState (min, max, pixels), fgSampleRadius (min, max), diagnosticGrid (mode,
-// size). The spare value is a pair no database object sets; it is kept for the slot order.
 class OdGiMentalRayRenderSettingsTraits : public OdGiRenderSettingsTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiMentalRayRenderSettingsTraits);
-  virtual void setSampling(OdInt32 va, OdInt32 vb) = 0;
-  virtual void sampling(OdInt32& a, OdInt32& b) const = 0;
-  virtual void setSamplingFilter(OdInt32 va, double vb, double vc) = 0;
-  virtual void samplingFilter(OdInt32& a, double& b, double& c) const = 0;
-  virtual void setSamplingContrastColor(float va, float vb, float vc, float vd) = 0;
-  virtual void samplingContrastColor(float& a, float& b, float& c, float& d) const = 0;
-  virtual void setShadowMode(OdInt32 v) = 0;
-  virtual OdInt32 shadowMode() const = 0;
-  virtual void setShadowMapsEnabled(bool v) = 0;
-  virtual bool shadowMapsEnabled() const = 0;
-  virtual void setRayTracingEnabled(bool v) = 0;
-  virtual bool rayTracingEnabled() const = 0;
-  virtual void setRayTraceDepth(OdInt32 va, OdInt32 vb, OdInt32 vc) = 0;
-  virtual void rayTraceDepth(OdInt32& a, OdInt32& b, OdInt32& c) const = 0;
-  virtual void setGIEnabled(bool v) = 0;
-  virtual bool giEnabled() const = 0;
-  virtual void setGISampleCount(OdInt32 v) = 0;
-  virtual OdInt32 giSampleCount() const = 0;
-  virtual void setGISampleRadiusEnabled(bool v) = 0;
-  virtual bool giSampleRadiusEnabled() const = 0;
-  virtual void setGISampleRadius(double v) = 0;
-  virtual double giSampleRadius() const = 0;
-  virtual void setGIPhotonsPerLight(OdInt32 v) = 0;
-  virtual OdInt32 giPhotonsPerLight() const = 0;
-  virtual void setPhotonTraceDepth(OdInt32 va, OdInt32 vb, OdInt32 vc) = 0;
-  virtual void photonTraceDepth(OdInt32& a, OdInt32& b, OdInt32& c) const = 0;
-  virtual void setFinalGatheringEnabled(bool v) = 0;
-  virtual bool finalGatheringEnabled() const = 0;
-  virtual void setFGRayCount(OdInt32 v) = 0;
-  virtual OdInt32 fgRayCount() const = 0;
-  virtual void setFGRadiusState(bool va, bool vb, bool vc) = 0;
-  virtual void fgRadiusState(bool& a, bool& b, bool& c) const = 0;
-  virtual void setFGSampleRadius(double va, double vb) = 0;
-  virtual void fgSampleRadius(double& a, double& b) const = 0;
-  virtual void setLightLuminanceScale(double v) = 0;
-  virtual double lightLuminanceScale() const = 0;
-  virtual void setDiagnosticMode(OdInt32 v) = 0;
-  virtual OdInt32 diagnosticMode() const = 0;
-  virtual void setDiagnosticGrid(OdInt32 va, float vb) = 0;
-  virtual void diagnosticGrid(OdInt32& a, float& b) const = 0;
-  virtual void setDiagnosticPhotonMode(OdInt32 v) = 0;
-  virtual OdInt32 diagnosticPhotonMode() const = 0;
-  virtual void setDiagnosticBSPMode(OdInt32 v) = 0;
-  virtual OdInt32 diagnosticBSPMode() const = 0;
-  virtual void setExportMIEnabled(bool v) = 0;
-  virtual bool exportMIEnabled() const = 0;
-  virtual void setExportMIFileName(const OdString& v) = 0;
-  virtual OdString exportMIFileName() const = 0;
-  virtual void setTileSize(OdInt32 v) = 0;
-  virtual OdInt32 tileSize() const = 0;
-  virtual void setTileOrder(OdInt32 v) = 0;
-  virtual OdInt32 tileOrder() const = 0;
-  virtual void setMemoryLimit(OdInt32 v) = 0;
-  virtual OdInt32 memoryLimit() const = 0;
-  virtual void setEnergyMultiplier(float v) = 0;
-  virtual float energyMultiplier() const = 0;
-  virtual void setSpareValue(OdInt32 v) = 0;
-  virtual OdInt32 spareValue() const = 0;
-  virtual void setRenderGlobalMode70(OdInt32 v) = 0;
-  virtual OdInt32 renderGlobalMode70() const = 0;
-  virtual void setXrecordMode70(OdInt32 v) = 0;
-  virtual OdInt32 xrecordMode70() const = 0;
-  virtual void setSamplingMultiplier(double v) = 0;
-  virtual double samplingMultiplier() const = 0;
-  virtual void setXrecordMode72(OdInt32 v) = 0;
-  virtual OdInt32 xrecordMode72() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_MENTAL_RAY_RENDER_SETTINGS_TRAITS)
 };
 
-// The interactive renderer's settings, named after those of the render settings object.
 class OdGiRapidRTRenderSettingsTraits : public OdGiRenderSettingsTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiRapidRTRenderSettingsTraits);
-  virtual void setRenderTarget(OdInt32 v) = 0;
-  virtual OdInt32 renderTarget() const = 0;
-  virtual void setRenderLevel(OdInt32 v) = 0;
-  virtual OdInt32 renderLevel() const = 0;
-  virtual void setRenderTime(OdInt32 v) = 0;
-  virtual OdInt32 renderTime() const = 0;
-  virtual void setLightingModel(OdInt32 v) = 0;
-  virtual OdInt32 lightingModel() const = 0;
-  virtual void setFilterType(OdInt32 v) = 0;
-  virtual OdInt32 filterType() const = 0;
-  virtual void setFilterWidth(float v) = 0;
-  virtual float filterWidth() const = 0;
-  virtual void setFilterHeight(float v) = 0;
-  virtual float filterHeight() const = 0;
+  KX_GI_DECLARE_TRAITS(KX_GI_RAPID_RT_RENDER_SETTINGS_TRAITS)
 };
 
 class OdGiVisualStyleTraits : public OdGiDrawableTraits {

@@ -6,6 +6,53 @@
 #include "gs/OdGiRenderTraits.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
+// The definitions of a trait list's accessors (see OdGiRenderTraits.h) over the record the
+// sink answers from its traitRecord().
+#define KX_GI_DEFINE_TRAIT(Type, get, set)                                         \
+  void set(OdGiTraitArg<Type> value) override { this->traitRecord().get = value; } \
+  Type get() const override { return this->traitRecord().get; }
+#define KX_GI_DEFINE_TRAIT2(get, set, T1, f1, T2, f2) \
+  void set(T1 va, T2 vb) override {                   \
+    this->traitRecord().f1 = va;                      \
+    this->traitRecord().f2 = vb;                      \
+  }                                                   \
+  void get(T1& a, T2& b) const override {             \
+    a = this->traitRecord().f1;                       \
+    b = this->traitRecord().f2;                       \
+  }
+#define KX_GI_DEFINE_TRAIT3(get, set, T1, f1, T2, f2, T3, f3) \
+  void set(T1 va, T2 vb, T3 vc) override {                    \
+    this->traitRecord().f1 = va;                              \
+    this->traitRecord().f2 = vb;                              \
+    this->traitRecord().f3 = vc;                              \
+  }                                                           \
+  void get(T1& a, T2& b, T3& c) const override {              \
+    a = this->traitRecord().f1;                               \
+    b = this->traitRecord().f2;                               \
+    c = this->traitRecord().f3;                               \
+  }
+#define KX_GI_DEFINE_TRAIT4(get, set, T1, f1, T2, f2, T3, f3, T4, f4) \
+  void set(T1 va, T2 vb, T3 vc, T4 vd) override {                     \
+    this->traitRecord().f1 = va;                                      \
+    this->traitRecord().f2 = vb;                                      \
+    this->traitRecord().f3 = vc;                                      \
+    this->traitRecord().f4 = vd;                                      \
+  }                                                                   \
+  void get(T1& a, T2& b, T3& c, T4& d) const override {               \
+    a = this->traitRecord().f1;                                       \
+    b = this->traitRecord().f2;                                       \
+    c = this->traitRecord().f3;                                       \
+    d = this->traitRecord().f4;                                       \
+  }
+#define KX_GI_DEFINE_TRAITS(list) \
+  list(KX_GI_DEFINE_TRAIT, KX_GI_DEFINE_TRAIT2, KX_GI_DEFINE_TRAIT3, KX_GI_DEFINE_TRAIT4)
+
+// A sink's record, and the accessors KX_GI_DEFINE_TRAIT reaches it through.
+#define KX_GI_TRAIT_RECORD(Type, member)             \
+  Type& traitRecord() { return member; }             \
+  const Type& traitRecord() const { return member; } \
+  Type member;
+
 // The part every light record starts with.
 struct OdGiLightTraitsData {
   enum Kind : OdInt32 { kDistant = 1, kPoint = 2, kSpot = 3, kWeb = 10, kViewportDependent = -1 };
@@ -69,45 +116,18 @@ struct OdGiLightTraitsVpDepData : OdGiLightTraitsData {
 template <class Interface, class Data>
 class OdGiStandardLightTraitsBase : public Interface {
  public:
-  void setLightOn(bool on) override { m_data.lightOn = on; }
-  bool lightOn() const override { return m_data.lightOn; }
-  void setIntensity(double intensity) override { m_data.intensity = intensity; }
-  double intensity() const override { return m_data.intensity; }
-  void setLightColor(const OdCmEntityColor& color) override { m_data.lightColor = color; }
-  OdCmEntityColor lightColor() const override { return m_data.lightColor; }
-  void setShadowParameters(const OdGiShadowParameters& params) override {
-    m_data.shadowParameters = params;
-  }
-  OdGiShadowParameters shadowParameters() const override { return m_data.shadowParameters; }
-  void setPhysicalIntensity(double intensity) override { m_data.physicalIntensity = intensity; }
-  double physicalIntensity() const override { return m_data.physicalIntensity; }
-  void setLampColor(const OdGiColorRGB& color) override { m_data.lampColor = color; }
-  OdGiColorRGB lampColor() const override { return m_data.lampColor; }
+  KX_GI_DEFINE_TRAITS(KX_GI_LIGHT_TRAITS)
+  KX_GI_DEFINE_TRAITS(KX_GI_STANDARD_LIGHT_TRAITS)
   const Data& data() const { return m_data; }
 
  protected:
-  Data m_data;
+  KX_GI_TRAIT_RECORD(Data, m_data)
 };
 
 template <class Interface, class Data>
 class OdGiPointLightTraitsBase : public OdGiStandardLightTraitsBase<Interface, Data> {
-  using Base = OdGiStandardLightTraitsBase<Interface, Data>;
-
  public:
-  void setPosition(const OdGePoint3d& position) override { Base::m_data.position = position; }
-  OdGePoint3d position() const override { return Base::m_data.position; }
-  OdGiLightAttenuation attenuation() const override { return Base::m_data.attenuation; }
-  void setAttenuation(const OdGiLightAttenuation& attenuation) override {
-    Base::m_data.attenuation = attenuation;
-  }
-  void setHasTarget(bool hasTarget) override { Base::m_data.hasTarget = hasTarget; }
-  bool hasTarget() const override { return Base::m_data.hasTarget; }
-  void setTargetLocation(const OdGePoint3d& location) override {
-    Base::m_data.targetLocation = location;
-  }
-  OdGePoint3d targetLocation() const override { return Base::m_data.targetLocation; }
-  void setPointFlag(bool flag) override { Base::m_data.pointFlag = flag; }
-  bool pointFlag() const override { return Base::m_data.pointFlag; }
+  KX_GI_DEFINE_TRAITS(KX_GI_POINT_LIGHT_TRAITS)
 };
 
 class OdGiPointLightTraitsImpl
@@ -120,37 +140,21 @@ class OdGiWebLightTraitsImpl
     : public OdGiPointLightTraitsBase<OdGiWebLightTraits, OdGiWebLightTraitsData> {
  public:
   ODRX_DECLARE_MEMBERS(OdGiWebLightTraitsImpl);
-  void setWebFileName(const OdString& name) override { m_data.webFileName = name; }
-  OdString webFileName() const override { return m_data.webFileName; }
+  KX_GI_DEFINE_TRAITS(KX_GI_WEB_LIGHT_TRAITS)
   void setWebRotation(double x, double y, double z) override {
     m_data.webRotation = OdGeVector3d(x, y, z);
   }
   OdGeVector3d webRotation() const override { return m_data.webRotation; }
-  void setWebDouble(double value) override { m_data.webDouble = value; }
-  double webDouble() const override { return m_data.webDouble; }
-  void setWebInt1(OdInt32 value) override { m_data.webInt1 = value; }
-  OdInt32 webInt1() const override { return m_data.webInt1; }
-  void setWebInt2(OdInt32 value) override { m_data.webInt2 = value; }
-  OdInt32 webInt2() const override { return m_data.webInt2; }
-  void setWebFlag(bool flag) override { m_data.webFlag = flag; }
-  bool webFlag() const override { return m_data.webFlag; }
 };
 
 class OdGiSpotLightTraitsImpl
     : public OdGiStandardLightTraitsBase<OdGiSpotLightTraits, OdGiSpotLightTraitsData> {
  public:
   ODRX_DECLARE_MEMBERS(OdGiSpotLightTraitsImpl);
-  void setPosition(const OdGePoint3d& position) override { m_data.position = position; }
-  OdGePoint3d position() const override { return m_data.position; }
-  void setTarget(const OdGePoint3d& target) override { m_data.target = target; }
-  OdGePoint3d target() const override { return m_data.target; }
+  KX_GI_DEFINE_TRAITS(KX_GI_SPOT_LIGHT_TRAITS)
   bool setHotspotAndFalloff(double hotspot, double falloff) override;
   double hotspot() const override { return m_data.hotspot; }
   double falloff() const override { return m_data.falloff; }
-  OdGiLightAttenuation attenuation() const override { return m_data.attenuation; }
-  void setAttenuation(const OdGiLightAttenuation& attenuation) override {
-    m_data.attenuation = attenuation;
-  }
 };
 
 using OdGiSpotLightTraitsImplStatic = OdStaticRxObject<OdGiSpotLightTraitsImpl>;
@@ -159,37 +163,18 @@ class OdGiDistantLightTraitsImpl
     : public OdGiStandardLightTraitsBase<OdGiDistantLightTraits, OdGiDistantLightTraitsData> {
  public:
   ODRX_DECLARE_MEMBERS(OdGiDistantLightTraitsImpl);
-  void setDirection(const OdGeVector3d& direction) override { m_data.direction = direction; }
-  OdGeVector3d direction() const override { return m_data.direction; }
-  void setIsSunlight(bool isSunlight) override { m_data.isSunlight = isSunlight; }
-  bool isSunlight() const override { return m_data.isSunlight; }
+  KX_GI_DEFINE_TRAITS(KX_GI_DISTANT_LIGHT_TRAITS)
 };
 
 class OdGiLightTraitsVpDepImpl : public OdGiLightTraitsVpDep {
  public:
   ODRX_DECLARE_MEMBERS(OdGiLightTraitsVpDepImpl);
-  void setLightOn(bool on) override { m_data.lightOn = on; }
-  bool lightOn() const override { return m_data.lightOn; }
-  OdInt32 vpValue1() const override { return m_data.vpValue1; }
-  OdInt32 vpValue2() const override { return m_data.vpValue2; }
-  void setVpFlag(bool flag) override { m_data.vpFlag = flag; }
-  bool vpFlag() const override { return m_data.vpFlag; }
-  void setVpDouble(double value) override { m_data.vpDouble = value; }
-  double vpDouble() const override { return m_data.vpDouble; }
-  void setIntensity(double intensity) override { m_data.intensity = intensity; }
-  double intensity() const override { return m_data.intensity; }
-  void setLightColor(const OdCmEntityColor& color) override { m_data.lightColor = color; }
-  OdCmEntityColor lightColor() const override { return m_data.lightColor; }
-  void setShadowParameters(const OdGiShadowParameters& params) override {
-    m_data.shadowParameters = params;
-  }
-  OdGiShadowParameters shadowParameters() const override { return m_data.shadowParameters; }
-  void setVpValue1(OdInt32 value) override { m_data.vpValue1 = value; }
-  void setVpValue2(OdInt32 value) override { m_data.vpValue2 = value; }
+  KX_GI_DEFINE_TRAITS(KX_GI_LIGHT_TRAITS)
+  KX_GI_DEFINE_TRAITS(KX_GI_LIGHT_VP_DEP_TRAITS)
   const OdGiLightTraitsVpDepData& data() const { return m_data; }
 
  private:
-  OdGiLightTraitsVpDepData m_data;
+  KX_GI_TRAIT_RECORD(OdGiLightTraitsVpDepData, m_data)
 };
 
 // ---- backgrounds ----
@@ -247,58 +232,31 @@ struct OdGiIBLBackgroundTraitsData {
 class OdGiSolidBackgroundTraitsImpl : public OdGiSolidBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiSolidBackgroundTraitsImpl);
-  void setColor(const OdCmEntityColor& color) override { m_data.color = color; }
-  OdCmEntityColor color() const override { return m_data.color; }
+  KX_GI_DEFINE_TRAITS(KX_GI_SOLID_BACKGROUND_TRAITS)
   const OdGiSolidBackgroundTraitsData& data() const { return m_data; }
 
  private:
-  OdGiSolidBackgroundTraitsData m_data;
+  KX_GI_TRAIT_RECORD(OdGiSolidBackgroundTraitsData, m_data)
 };
 
 class OdGiGradientBackgroundTraitsImpl : public OdGiGradientBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiGradientBackgroundTraitsImpl);
-  void setColorTop(const OdCmEntityColor& color) override { m_data.colorTop = color; }
-  OdCmEntityColor colorTop() const override { return m_data.colorTop; }
-  void setColorMiddle(const OdCmEntityColor& color) override { m_data.colorMiddle = color; }
-  OdCmEntityColor colorMiddle() const override { return m_data.colorMiddle; }
-  void setColorBottom(const OdCmEntityColor& color) override { m_data.colorBottom = color; }
-  OdCmEntityColor colorBottom() const override { return m_data.colorBottom; }
-  void setHorizon(double horizon) override { m_data.horizon = horizon; }
-  double horizon() const override { return m_data.horizon; }
-  void setHeight(double height) override { m_data.height = height; }
-  double height() const override { return m_data.height; }
-  void setRotation(double rotation) override { m_data.rotation = rotation; }
-  double rotation() const override { return m_data.rotation; }
+  KX_GI_DEFINE_TRAITS(KX_GI_GRADIENT_BACKGROUND_TRAITS)
   const OdGiGradientBackgroundTraitsData& data() const { return m_data; }
 
  private:
-  OdGiGradientBackgroundTraitsData m_data;
+  KX_GI_TRAIT_RECORD(OdGiGradientBackgroundTraitsData, m_data)
 };
 
 class OdGiImageBackgroundTraitsImpl : public OdGiImageBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiImageBackgroundTraitsImpl);
-  void setImageFileName(const OdString& name) override { m_data.imageFileName = name; }
-  OdString imageFileName() const override { return m_data.imageFileName; }
-  void setFitToScreen(bool on) override { m_data.fitToScreen = on; }
-  bool fitToScreen() const override { return m_data.fitToScreen; }
-  void setMaintainAspectRatio(bool on) override { m_data.maintainAspectRatio = on; }
-  bool maintainAspectRatio() const override { return m_data.maintainAspectRatio; }
-  void setUseTiling(bool on) override { m_data.useTiling = on; }
-  bool useTiling() const override { return m_data.useTiling; }
-  void setXOffset(double value) override { m_data.xOffset = value; }
-  double xOffset() const override { return m_data.xOffset; }
-  void setYOffset(double value) override { m_data.yOffset = value; }
-  double yOffset() const override { return m_data.yOffset; }
-  void setXScale(double value) override { m_data.xScale = value; }
-  double xScale() const override { return m_data.xScale; }
-  void setYScale(double value) override { m_data.yScale = value; }
-  double yScale() const override { return m_data.yScale; }
+  KX_GI_DEFINE_TRAITS(KX_GI_IMAGE_BACKGROUND_TRAITS)
   const OdGiImageBackgroundTraitsData& data() const { return m_data; }
 
  private:
-  OdGiImageBackgroundTraitsData m_data;
+  KX_GI_TRAIT_RECORD(OdGiImageBackgroundTraitsData, m_data)
 };
 
 class OdGiGroundPlaneBackgroundTraitsImpl : public OdGiGroundPlaneBackgroundTraits {
@@ -327,20 +285,11 @@ class OdGiSkyBackgroundTraitsImpl : public OdGiSkyBackgroundTraits {
 class OdGiIBLBackgroundTraitsImpl : public OdGiIBLBackgroundTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiIBLBackgroundTraitsImpl);
-  void setIblEnable(bool on) override { m_data.iblEnable = on; }
-  bool iblEnable() const override { return m_data.iblEnable; }
-  void setIblImageName(const OdString& name) override { m_data.iblImageName = name; }
-  OdString iblImageName() const override { return m_data.iblImageName; }
-  void setIblRotation(double rotation) override { m_data.iblRotation = rotation; }
-  double iblRotation() const override { return m_data.iblRotation; }
-  void setDisplayImage(bool on) override { m_data.displayImage = on; }
-  bool displayImage() const override { return m_data.displayImage; }
-  void setSecondaryBackgroundId(OdDbStub* id) override { m_data.secondaryBackgroundId = id; }
-  OdDbStub* secondaryBackgroundId() const override { return m_data.secondaryBackgroundId; }
+  KX_GI_DEFINE_TRAITS(KX_GI_IBL_BACKGROUND_TRAITS)
   const OdGiIBLBackgroundTraitsData& data() const { return m_data; }
 
  private:
-  OdGiIBLBackgroundTraitsData m_data;
+  KX_GI_TRAIT_RECORD(OdGiIBLBackgroundTraitsData, m_data)
 };
 
 // ---- viewports, render environments, render settings, visual styles ----
@@ -405,40 +354,13 @@ class OdGiViewportTraitsImpl : public OdGiViewportTraits {
   // Viewport traits.
   bool isDefaultLightingOn() const override { return m_values.defaultLightingOn; }
   void setDefaultLightingOn(bool on) override { m_values.defaultLightingOn = on; }
-  OdInt32 defaultLightingType() const override { return m_values.defaultLightingType; }
-  void setDefaultLightingType(OdInt32 type) override { m_values.defaultLightingType = type; }
-  OdGeVector3d lightingDirection() const override { return m_values.lightingDirection; }
-  void setLightingDirection(const OdGeVector3d& direction) override {
-    m_values.lightingDirection = direction;
-  }
-  double lightingValue() const override { return m_values.lightingValue; }
-  void setLightingValue(double value) override { m_values.lightingValue = value; }
-  OdCmEntityColor lightingColor() const override { return m_values.lightingColor; }
-  void setLightingColor(const OdCmEntityColor& color) override { m_values.lightingColor = color; }
-  OdGiShadowParameters lightingShadow() const override { return m_values.lightingShadow; }
-  void setLightingShadow(const OdGiShadowParameters& params) override {
-    m_values.lightingShadow = params;
-  }
-  void setAmbientLightColor(const OdCmEntityColor& color) override {
-    m_values.ambientLightColor = color;
-  }
-  OdCmEntityColor ambientLightColor() const override { return m_values.ambientLightColor; }
-  void setContrast(double contrast) override { m_values.contrast = contrast; }
-  double contrast() const override { return m_values.contrast; }
-  void setBrightness(double brightness) override { m_values.brightness = brightness; }
-  double brightness() const override { return m_values.brightness; }
-  void setBackgroundId(OdDbStub* id) override { m_values.backgroundId = id; }
-  OdDbStub* backgroundId() const override { return m_values.backgroundId; }
-  void setRenderEnvironmentId(OdDbStub* id) override { m_values.renderEnvironmentId = id; }
-  OdDbStub* renderEnvironmentId() const override { return m_values.renderEnvironmentId; }
-  void setRenderSettingsId(OdDbStub* id) override { m_values.renderSettingsId = id; }
-  OdDbStub* renderSettingsId() const override { return m_values.renderSettingsId; }
+  KX_GI_DEFINE_TRAITS(KX_GI_VIEWPORT_TRAITS)
   void setToneOperatorParameters(const OdGiToneOperatorParameters& params) override;
   void toneOperatorParameters(OdGiToneOperatorParameters& params) const override;
   const OdGiViewportTraitsValues& values() const { return m_values; }
 
  private:
-  OdGiViewportTraitsValues m_values;
+  KX_GI_TRAIT_RECORD(OdGiViewportTraitsValues, m_values)
 };
 
 struct OdGiRenderEnvironmentTraitsValues {
@@ -455,26 +377,13 @@ struct OdGiRenderEnvironmentTraitsValues {
 class OdGiRenderEnvironmentTraitsImpl : public OdGiRenderEnvironmentTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiRenderEnvironmentTraitsImpl);
-  void setEnvFlag1(bool on) override { m_values.envFlag1 = on; }
-  bool envFlag1() const override { return m_values.envFlag1; }
-  void setEnvFlag2(bool on) override { m_values.envFlag2 = on; }
-  bool envFlag2() const override { return m_values.envFlag2; }
-  void setEnvColor(const OdCmEntityColor& color) override { m_values.envColor = color; }
-  OdCmEntityColor envColor() const override { return m_values.envColor; }
-  void setEnvDouble1(double value) override { m_values.envDouble1 = value; }
-  double envDouble1() const override { return m_values.envDouble1; }
-  void setEnvDouble2(double value) override { m_values.envDouble2 = value; }
-  double envDouble2() const override { return m_values.envDouble2; }
-  void setEnvDouble3(double value) override { m_values.envDouble3 = value; }
-  double envDouble3() const override { return m_values.envDouble3; }
-  void setEnvDouble4(double value) override { m_values.envDouble4 = value; }
-  double envDouble4() const override { return m_values.envDouble4; }
+  KX_GI_DEFINE_TRAITS(KX_GI_RENDER_ENVIRONMENT_TRAITS)
   void setEnvTexture(const OdRxObject* texture) override;
   OdRxObjectPtr envTexture() const override { return m_values.envTexture; }
   const OdGiRenderEnvironmentTraitsValues& values() const { return m_values; }
 
  private:
-  OdGiRenderEnvironmentTraitsValues m_values;
+  KX_GI_TRAIT_RECORD(OdGiRenderEnvironmentTraitsValues, m_values)
 };
 
 struct OdGiRenderSettingsTraitsData {
@@ -491,22 +400,11 @@ struct OdGiRenderSettingsTraitsData {
 template <class Interface>
 class OdGiRenderSettingsTraitsBase : public Interface {
  public:
-  void setRenderFlag1(bool on) override { m_data.renderFlag1 = on; }
-  bool renderFlag1() const override { return m_data.renderFlag1; }
-  void setRenderFlag2(bool on) override { m_data.renderFlag2 = on; }
-  bool renderFlag2() const override { return m_data.renderFlag2; }
-  void setRenderFlag3(bool on) override { m_data.renderFlag3 = on; }
-  bool renderFlag3() const override { return m_data.renderFlag3; }
-  void setRenderFlag4(bool on) override { m_data.renderFlag4 = on; }
-  bool renderFlag4() const override { return m_data.renderFlag4; }
-  void setGridBackgroundEnabled(bool on) override { m_data.gridBackgroundEnabled = on; }
-  bool gridBackgroundEnabled() const override { return m_data.gridBackgroundEnabled; }
-  void setModelScale(double scale) override { m_data.modelScale = scale; }
-  double modelScale() const override { return m_data.modelScale; }
+  KX_GI_DEFINE_TRAITS(KX_GI_RENDER_SETTINGS_TRAITS)
   const OdGiRenderSettingsTraitsData& data() const { return m_data; }
 
  private:
-  OdGiRenderSettingsTraitsData m_data;
+  KX_GI_TRAIT_RECORD(OdGiRenderSettingsTraitsData, m_data)
 };
 
 class OdGiRenderSettingsTraitsImpl : public OdGiRenderSettingsTraitsBase<OdGiRenderSettingsTraits> {
@@ -583,160 +481,22 @@ class OdGiMentalRayRenderSettingsTraitsImpl
     : public OdGiRenderSettingsTraitsBase<OdGiMentalRayRenderSettingsTraits> {
  public:
   ODRX_DECLARE_MEMBERS(OdGiMentalRayRenderSettingsTraitsImpl);
-  void setSampling(OdInt32 va, OdInt32 vb) override {
-    m_values.samplingMin = va;
-    m_values.samplingMax = vb;
-  }
-  void sampling(OdInt32& a, OdInt32& b) const override {
-    a = m_values.samplingMin;
-    b = m_values.samplingMax;
-  }
-  void setSamplingFilter(OdInt32 va, double vb, double vc) override {
-    m_values.samplingFilterType = va;
-    m_values.samplingFilterWidth = vb;
-    m_values.samplingFilterHeight = vc;
-  }
-  void samplingFilter(OdInt32& a, double& b, double& c) const override {
-    a = m_values.samplingFilterType;
-    b = m_values.samplingFilterWidth;
-    c = m_values.samplingFilterHeight;
-  }
-  void setSamplingContrastColor(float va, float vb, float vc, float vd) override {
-    m_values.contrastRed = va;
-    m_values.contrastGreen = vb;
-    m_values.contrastBlue = vc;
-    m_values.contrastAlpha = vd;
-  }
-  void samplingContrastColor(float& a, float& b, float& c, float& d) const override {
-    a = m_values.contrastRed;
-    b = m_values.contrastGreen;
-    c = m_values.contrastBlue;
-    d = m_values.contrastAlpha;
-  }
-  void setShadowMode(OdInt32 v) override { m_values.shadowMode = v; }
-  OdInt32 shadowMode() const override { return m_values.shadowMode; }
-  void setShadowMapsEnabled(bool v) override { m_values.shadowMapsEnabled = v; }
-  bool shadowMapsEnabled() const override { return m_values.shadowMapsEnabled; }
-  void setRayTracingEnabled(bool v) override { m_values.rayTracingEnabled = v; }
-  bool rayTracingEnabled() const override { return m_values.rayTracingEnabled; }
-  void setRayTraceDepth(OdInt32 va, OdInt32 vb, OdInt32 vc) override {
-    m_values.rayTraceDepthReflections = va;
-    m_values.rayTraceDepthRefractions = vb;
-    m_values.rayTraceDepthMaximum = vc;
-  }
-  void rayTraceDepth(OdInt32& a, OdInt32& b, OdInt32& c) const override {
-    a = m_values.rayTraceDepthReflections;
-    b = m_values.rayTraceDepthRefractions;
-    c = m_values.rayTraceDepthMaximum;
-  }
-  void setGIEnabled(bool v) override { m_values.giEnabled = v; }
-  bool giEnabled() const override { return m_values.giEnabled; }
-  void setGISampleCount(OdInt32 v) override { m_values.giSampleCount = v; }
-  OdInt32 giSampleCount() const override { return m_values.giSampleCount; }
-  void setGISampleRadiusEnabled(bool v) override { m_values.giSampleRadiusEnabled = v; }
-  bool giSampleRadiusEnabled() const override { return m_values.giSampleRadiusEnabled; }
-  void setGISampleRadius(double v) override { m_values.giSampleRadius = v; }
-  double giSampleRadius() const override { return m_values.giSampleRadius; }
-  void setGIPhotonsPerLight(OdInt32 v) override { m_values.giPhotonsPerLight = v; }
-  OdInt32 giPhotonsPerLight() const override { return m_values.giPhotonsPerLight; }
-  void setPhotonTraceDepth(OdInt32 va, OdInt32 vb, OdInt32 vc) override {
-    m_values.photonTraceDepthReflections = va;
-    m_values.photonTraceDepthRefractions = vb;
-    m_values.photonTraceDepthMaximum = vc;
-  }
-  void photonTraceDepth(OdInt32& a, OdInt32& b, OdInt32& c) const override {
-    a = m_values.photonTraceDepthReflections;
-    b = m_values.photonTraceDepthRefractions;
-    c = m_values.photonTraceDepthMaximum;
-  }
-  void setFinalGatheringEnabled(bool v) override { m_values.finalGatheringEnabled = v; }
-  bool finalGatheringEnabled() const override { return m_values.finalGatheringEnabled; }
-  void setFGRayCount(OdInt32 v) override { m_values.fgRayCount = v; }
-  OdInt32 fgRayCount() const override { return m_values.fgRayCount; }
-  void setFGRadiusState(bool va, bool vb, bool vc) override {
-    m_values.fgRadiusStateMin = va;
-    m_values.fgRadiusStateMax = vb;
-    m_values.fgRadiusStatePixels = vc;
-  }
-  void fgRadiusState(bool& a, bool& b, bool& c) const override {
-    a = m_values.fgRadiusStateMin;
-    b = m_values.fgRadiusStateMax;
-    c = m_values.fgRadiusStatePixels;
-  }
-  void setFGSampleRadius(double va, double vb) override {
-    m_values.fgSampleRadiusMin = va;
-    m_values.fgSampleRadiusMax = vb;
-  }
-  void fgSampleRadius(double& a, double& b) const override {
-    a = m_values.fgSampleRadiusMin;
-    b = m_values.fgSampleRadiusMax;
-  }
-  void setLightLuminanceScale(double v) override { m_values.lightLuminanceScale = v; }
-  double lightLuminanceScale() const override { return m_values.lightLuminanceScale; }
-  void setDiagnosticMode(OdInt32 v) override { m_values.diagnosticMode = v; }
-  OdInt32 diagnosticMode() const override { return m_values.diagnosticMode; }
-  void setDiagnosticGrid(OdInt32 va, float vb) override {
-    m_values.diagnosticGridMode = va;
-    m_values.diagnosticGridSize = vb;
-  }
-  void diagnosticGrid(OdInt32& a, float& b) const override {
-    a = m_values.diagnosticGridMode;
-    b = m_values.diagnosticGridSize;
-  }
-  void setDiagnosticPhotonMode(OdInt32 v) override { m_values.diagnosticPhotonMode = v; }
-  OdInt32 diagnosticPhotonMode() const override { return m_values.diagnosticPhotonMode; }
-  void setDiagnosticBSPMode(OdInt32 v) override { m_values.diagnosticBSPMode = v; }
-  OdInt32 diagnosticBSPMode() const override { return m_values.diagnosticBSPMode; }
-  void setExportMIEnabled(bool v) override { m_values.exportMIEnabled = v; }
-  bool exportMIEnabled() const override { return m_values.exportMIEnabled; }
-  void setExportMIFileName(const OdString& v) override { m_values.exportMIFileName = v; }
-  OdString exportMIFileName() const override { return m_values.exportMIFileName; }
-  void setTileSize(OdInt32 v) override { m_values.tileSize = v; }
-  OdInt32 tileSize() const override { return m_values.tileSize; }
-  void setTileOrder(OdInt32 v) override { m_values.tileOrder = v; }
-  OdInt32 tileOrder() const override { return m_values.tileOrder; }
-  void setMemoryLimit(OdInt32 v) override { m_values.memoryLimit = v; }
-  OdInt32 memoryLimit() const override { return m_values.memoryLimit; }
-  void setEnergyMultiplier(float v) override { m_values.energyMultiplier = v; }
-  float energyMultiplier() const override { return m_values.energyMultiplier; }
-  void setSpareValue(OdInt32 v) override { m_values.spareValue = v; }
-  OdInt32 spareValue() const override { return m_values.spareValue; }
-  void setRenderGlobalMode70(OdInt32 v) override { m_values.renderGlobalMode70 = v; }
-  OdInt32 renderGlobalMode70() const override { return m_values.renderGlobalMode70; }
-  void setXrecordMode70(OdInt32 v) override { m_values.xrecordMode70 = v; }
-  OdInt32 xrecordMode70() const override { return m_values.xrecordMode70; }
-  void setSamplingMultiplier(double v) override { m_values.samplingMultiplier = v; }
-  double samplingMultiplier() const override { return m_values.samplingMultiplier; }
-  void setXrecordMode72(OdInt32 v) override { m_values.xrecordMode72 = v; }
-  OdInt32 xrecordMode72() const override { return m_values.xrecordMode72; }
+  KX_GI_DEFINE_TRAITS(KX_GI_MENTAL_RAY_RENDER_SETTINGS_TRAITS)
   const OdGiMentalRayRenderSettingsTraitsValues& values() const { return m_values; }
 
  private:
-  OdGiMentalRayRenderSettingsTraitsValues m_values;
+  KX_GI_TRAIT_RECORD(OdGiMentalRayRenderSettingsTraitsValues, m_values)
 };
 
 class OdGiRapidRTRenderSettingsTraitsImpl
     : public OdGiRenderSettingsTraitsBase<OdGiRapidRTRenderSettingsTraits> {
  public:
   ODRX_DECLARE_MEMBERS(OdGiRapidRTRenderSettingsTraitsImpl);
-  void setRenderTarget(OdInt32 v) override { m_values.renderTarget = v; }
-  OdInt32 renderTarget() const override { return m_values.renderTarget; }
-  void setRenderLevel(OdInt32 v) override { m_values.renderLevel = v; }
-  OdInt32 renderLevel() const override { return m_values.renderLevel; }
-  void setRenderTime(OdInt32 v) override { m_values.renderTime = v; }
-  OdInt32 renderTime() const override { return m_values.renderTime; }
-  void setLightingModel(OdInt32 v) override { m_values.lightingModel = v; }
-  OdInt32 lightingModel() const override { return m_values.lightingModel; }
-  void setFilterType(OdInt32 v) override { m_values.filterType = v; }
-  OdInt32 filterType() const override { return m_values.filterType; }
-  void setFilterWidth(float v) override { m_values.filterWidth = v; }
-  float filterWidth() const override { return m_values.filterWidth; }
-  void setFilterHeight(float v) override { m_values.filterHeight = v; }
-  float filterHeight() const override { return m_values.filterHeight; }
+  KX_GI_DEFINE_TRAITS(KX_GI_RAPID_RT_RENDER_SETTINGS_TRAITS)
   const OdGiRapidRTRenderSettingsTraitsValues& values() const { return m_values; }
 
  private:
-  OdGiRapidRTRenderSettingsTraitsValues m_values;
+  KX_GI_TRAIT_RECORD(OdGiRapidRTRenderSettingsTraitsValues, m_values)
 };
 
 class OdGiVisualStyleTraitsImpl : public OdGiVisualStyleTraits {
