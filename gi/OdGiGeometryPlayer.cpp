@@ -439,48 +439,6 @@ bool OdGiGeometryPlayer::playTraits(OdInt32 opcode) {
       }
       return true;
     }
-    case op::kLayer: {
-      auto* layer = r.ref<OdDbStub>();
-      if (t) t->assignLayer(layer);
-      return true;
-    }
-    case op::kLineType: {
-      auto* linetype = r.ref<OdDbStub>();
-      if (t) t->assignLineType(linetype);
-      return true;
-    }
-    case op::kSelectionMarker: {
-      const auto marker = static_cast<OdInt32>(r.get<std::int64_t>());
-      if (t) t->assignSelectionMarker(marker);
-      return true;
-    }
-    case op::kFillType: {
-      const auto fill = OdGiFillType(r.get<OdInt32>());
-      if (t) t->assignFillType(fill);
-      return true;
-    }
-    case op::kFillPlane: {
-      OdGeVector3d normal;
-      const bool given = r.get<OdUInt8>() != 0;
-      if (given) normal = r.get<OdGeVector3d>();
-      if (t) t->assignFillPlane(given ? &normal : nullptr);
-      return true;
-    }
-    case op::kLineWeight: {
-      const auto weight = r.get<OdInt32>();
-      if (t) t->assignLineWeight(weight);
-      return true;
-    }
-    case op::kLineTypeScale: {
-      const auto scale = r.get<double>();
-      if (t) t->assignLineTypeScale(scale);
-      return true;
-    }
-    case op::kThickness: {
-      const auto thickness = r.get<double>();
-      if (t) t->assignThickness(thickness);
-      return true;
-    }
     case op::kPlotStyleName: {
       const OdUInt32 kind = r.get<OdUInt32>();
       auto* id = r.ref<OdDbStub>();
@@ -490,67 +448,14 @@ bool OdGiGeometryPlayer::playTraits(OdInt32 opcode) {
     case op::kTraitsModified:
       if (m_context) m_context->onTraitsModified();
       return true;
-    case op::kMaterial: {
-      auto* material = r.ref<OdDbStub>();
-      if (t) t->assignMaterial(material);
-      return true;
-    }
-    case op::kMapper: {
-      const auto* mapper = r.ref<const OdGiMapper>();
-      if (t) t->assignMapper(mapper);
-      return true;
-    }
-    case op::kVisualStyle: {
-      auto* style = r.ref<OdDbStub>();
-      if (t) t->assignVisualStyle(style);
-      return true;
-    }
-    case op::kTransparency: {
-      const auto transparency = r.get<OdUInt32>();
-      if (t) t->assignTransparency(transparency);
-      return true;
-    }
-    case op::kDrawFlags: {
-      const auto flags = r.get<OdUInt32>();
-      if (t) t->assignDrawFlags(flags);
-      return true;
-    }
-    case op::kSelectionGeom: {
-      const bool on = r.get<OdUInt8>() != 0;
-      if (t) t->assignSelectionGeom(on);
-      return true;
-    }
-    case op::kShadowFlags: {
-      const auto flags = r.get<OdUInt32>();
-      if (t) t->assignShadowFlags(flags);
-      return true;
-    }
-    case op::kSectionable: {
-      const bool on = r.get<OdUInt8>() != 0;
-      if (t) t->assignSectionable(on);
-      return true;
-    }
-    case op::kSelectionFlags: {
-      const auto flags = static_cast<OdUInt8>(r.get<OdUInt32>());
-      if (t) t->assignSelectionFlags(flags);
-      return true;
-    }
-    case op::kSecondaryTrueColor: {
-      OdCmEntityColor color;
-      color.setColor(r.get<OdUInt32>());
-      if (t) t->assignSecondaryTrueColor(color);
-      return true;
-    }
-    case op::kLineStyleModifiers: {
-      const auto* modifiers = r.ref<const OdGiLineStyleModifiers>();
-      if (t) t->assignLineStyleModifiers(modifiers);
-      return true;
-    }
-    case op::kFill: {
-      const auto* fill = r.ref<const OdGiFill>();
-      if (t) t->assignFill(fill);
-      return true;
-    }
+#define KX_GI_PLAY_TRAIT(Name, Param, Codec, changedBit, keep) \
+  case op::k##Name: {                                          \
+    const auto field = Codec::read(r);                         \
+    if (t) t->assign##Name(Codec::pass<Param>(field));         \
+    return true;                                               \
+  }
+      KX_GI_RECORDED_TRAITS(KX_GI_PLAY_TRAIT)
+#undef KX_GI_PLAY_TRAIT
     default:
       return false;
   }

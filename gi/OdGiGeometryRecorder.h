@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 #include "gi/OdGiConveyorGeometry.h"
 #include "gi/OdGiShellData.h"
 #include "gi/OdGiSubEntityTraitsData.h"
@@ -69,6 +71,119 @@ enum : OdInt32 {
   kFill = 53,
 };
 }  // namespace OdGiRecordOpcode
+
+// How a trait record carries its one value after the opcode: `write` puts it through a
+// field writer, `read` takes it back from a field reader, `pass` makes of what was read the
+// setter's argument. The recorder writes and the player reads with the same codec, named in
+// KX_GI_RECORDED_TRAITS.
+template <class Wire>
+struct OdGiTraitCodec {
+  template <class Put, class Value>
+  static void write(Put&& put, const Value& value) {
+    put(static_cast<Wire>(value));
+  }
+  template <class Reader>
+  static Wire read(Reader& reader) {
+    return reader.template get<Wire>();
+  }
+  template <class Param>
+  static std::decay_t<Param> pass(Wire wire) {
+    return static_cast<std::decay_t<Param>>(wire);
+  }
+};
+using OdGiTraitAsByte = OdGiTraitCodec<OdUInt8>;
+using OdGiTraitAsInt32 = OdGiTraitCodec<OdInt32>;
+using OdGiTraitAsUInt32 = OdGiTraitCodec<OdUInt32>;
+using OdGiTraitAsInt64 = OdGiTraitCodec<std::int64_t>;
+using OdGiTraitAsDouble = OdGiTraitCodec<double>;
+
+// An object reference travels as its address.
+struct OdGiTraitAsRef {
+  template <class Put>
+  static void write(Put&& put, const void* object) {
+    put(reinterpret_cast<std::uint64_t>(object));
+  }
+  template <class Reader>
+  static std::uint64_t read(Reader& reader) {
+    return reader.template get<std::uint64_t>();
+  }
+  template <class Param>
+  static Param pass(std::uint64_t address) {
+    return reinterpret_cast<Param>(address);
+  }
+};
+
+// A colour travels as its 32-bit value.
+struct OdGiTraitAsColor {
+  template <class Put>
+  static void write(Put&& put, const OdCmEntityColor& color) {
+    put(static_cast<OdUInt32>(color.color()));
+  }
+  template <class Reader>
+  static OdUInt32 read(Reader& reader) {
+    return reader.template get<OdUInt32>();
+  }
+  template <class Param>
+  static OdCmEntityColor pass(OdUInt32 value) {
+    OdCmEntityColor color;
+    color.setColor(value);
+    return color;
+  }
+};
+
+// A vector that may be missing: a byte that says whether it is given, then the vector.
+struct OdGiTraitAsOptionalVector {
+  template <class Put>
+  static void write(Put&& put, const OdGeVector3d* vector) {
+    put(static_cast<OdUInt8>(vector != nullptr));
+    if (vector) put(*vector);
+  }
+  template <class Reader>
+  static std::optional<OdGeVector3d> read(Reader& reader) {
+    if (reader.template get<OdUInt8>() == 0) return std::nullopt;
+    return reader.template get<OdGeVector3d>();
+  }
+  template <class Param>
+  static const OdGeVector3d* pass(const std::optional<OdGeVector3d>& vector) {
+    return vector ? &*vector : nullptr;
+  }
+};
+
+// The traits records of one value, one row each: the setter's name after "assign" (and the
+// opcode's after "k"), its parameter, the codec of its payload, the changed-flag the recorder
+// raises (0 for none) and how the recorder keeps the value (`value`) for its getters. The
+// recorder's setters and the player's cases are both made from these rows, so a record is
+// always read as it was written. Colours (index or true colour under one opcode), plot style
+// names (two values) and the traits-modified mark are written out by hand on both sides.
+#define KX_GI_RECORDED_TRAITS(X)                                                                  \
+  X(Layer, OdDbStub*, OdGiTraitAsRef, CF::kLayerChanged, m_set.layer = value)                     \
+  X(LineType, OdDbStub*, OdGiTraitAsRef, CF::kLineTypeChanged, m_set.lineType = value)            \
+  X(SelectionMarker, OdInt32, OdGiTraitAsInt64, 0, (void)value)                                   \
+  X(FillType, OdGiFillType, OdGiTraitAsInt32, CF::kFillTypeChanged, m_set.fillType = value)       \
+  X(FillPlane, const OdGeVector3d*, OdGiTraitAsOptionalVector, 0,                                 \
+    if (m_wrappedTraits) m_wrappedTraits->assignFillPlane(value))                                 \
+  X(LineWeight, OdInt32, OdGiTraitAsInt32, CF::kLineWeightChanged, m_set.lineWeight = value)      \
+  X(LineTypeScale, double, OdGiTraitAsDouble, CF::kLineTypeScaleChanged,                          \
+    m_set.lineTypeScale = value)                                                                  \
+  X(Thickness, double, OdGiTraitAsDouble, CF::kThicknessChanged, m_set.thickness = value)         \
+  X(Material, OdDbStub*, OdGiTraitAsRef, CF::kMaterialChanged, m_set.material = value)            \
+  X(Mapper, const OdGiMapper*, OdGiTraitAsRef, CF::kMapperChanged, keepCopy(m_set.mapper, value)) \
+  X(VisualStyle, OdDbStub*, OdGiTraitAsRef, CF::kVisualStyleChanged, m_set.visualStyle = value)   \
+  X(Transparency, OdUInt32, OdGiTraitAsUInt32, CF::kTransparencyChanged,                          \
+    m_set.transparency = value)                                                                   \
+  X(DrawFlags, OdUInt32, OdGiTraitAsUInt32, CF::kDrawFlagsChanged, m_set.drawFlags = value)       \
+  X(SelectionGeom, bool, OdGiTraitAsByte, CF::kSelectionGeomChanged,                              \
+    setSelectionBit(OdGiSubEntityTraitsData::kSelectionGeom, value))                              \
+  X(ShadowFlags, OdUInt32, OdGiTraitAsUInt32, CF::kShadowFlagsChanged, m_set.shadowFlags = value) \
+  X(Sectionable, bool, OdGiTraitAsByte, CF::kSectionableChanged,                                  \
+    setSelectionBit(OdGiSubEntityTraitsData::kSectionable, value))                                \
+  X(SelectionFlags, OdUInt8, OdGiTraitAsUInt32, CF::kSelectionFlagsChanged,                       \
+    m_set.selectionWord = OdUInt16((m_set.selectionWord & 0xFF00) | value))                       \
+  X(SecondaryTrueColor, const OdCmEntityColor&, OdGiTraitAsColor, CF::kSecColorChanged,           \
+    m_set.secondaryColor = value)                                                                 \
+  X(LineStyleModifiers, const OdGiLineStyleModifiers*, OdGiTraitAsRef, CF::kLSModifiersChanged,   \
+    keepCopy(m_set.lineStyleModifiers, value))                                                    \
+  X(Fill, const OdGiFill*, OdGiTraitAsRef, CF::kFillChanged, m_set.fill = value)
 
 class OdGiGeometryRecorder : public OdGiConveyorGeometry {
  public:
@@ -253,27 +368,11 @@ class OdGiGeometryRecorderTraits : public OdGiGeometryRecorder,
   // Traits setters: recorded.
   void assignColorIndex(OdUInt16 colorIndex) override;
   void assignTrueColor(const OdCmEntityColor& color) override;
-  void assignLayer(OdDbStub* layerId) override;
-  void assignLineType(OdDbStub* linetypeId) override;
-  void assignSelectionMarker(OdInt32 marker) override;
-  void assignFillType(OdGiFillType fillType) override;
-  void assignFillPlane(const OdGeVector3d* normal) override;
-  void assignLineWeight(OdInt32 lineweight) override;
-  void assignLineTypeScale(double scale) override;
-  void assignThickness(double thickness) override;
   void assignPlotStyleName(int kind, OdDbStub* plotStyleId) override;
-  void assignMaterial(OdDbStub* materialId) override;
-  void assignMapper(const OdGiMapper* mapper) override;
-  void assignVisualStyle(OdDbStub* visualStyleId) override;
-  void assignTransparency(OdUInt32 transparency) override;
-  void assignDrawFlags(OdUInt32 drawFlags) override;
-  void assignSelectionGeom(bool selectionGeom) override;
-  void assignShadowFlags(OdUInt32 shadowFlags) override;
-  void assignSectionable(bool sectionable) override;
-  void assignSelectionFlags(OdUInt8 selectionFlags) override;
-  void assignSecondaryTrueColor(const OdCmEntityColor& color) override;
-  void assignLineStyleModifiers(const OdGiLineStyleModifiers* modifiers) override;
-  void assignFill(const OdGiFill* fill) override;
+#define KX_GI_DECLARE_RECORDED_TRAIT(Name, Param, Codec, changedBit, keep) \
+  void assign##Name(Param value) override;
+  KX_GI_RECORDED_TRAITS(KX_GI_DECLARE_RECORDED_TRAIT)
+#undef KX_GI_DECLARE_RECORDED_TRAIT
 
   // Traits getters: the set value when set, else the wrapped traits' answer.
   OdUInt16 currentColorIndex() const override;
@@ -325,6 +424,16 @@ class OdGiGeometryRecorderTraits : public OdGiGeometryRecorder,
  private:
   OdGiConveyorContext& context() const;
   bool isSet(OdUInt32 bit) const { return (m_changed & bit) != 0; }
+  void setSelectionBit(OdUInt16 bit, bool on) {
+    m_set.selectionWord = OdUInt16(on ? m_set.selectionWord | bit : m_set.selectionWord & ~bit);
+  }
+  template <class T>
+  static void keepCopy(std::optional<T>& kept, const T* value) {
+    if (value)
+      kept = *value;
+    else
+      kept.reset();
+  }
 
   OdGiSubEntityTraits* m_wrappedTraits = nullptr;
   OdGiConveyorContext* m_wrappedContext = nullptr;

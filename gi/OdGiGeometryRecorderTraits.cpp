@@ -32,52 +32,6 @@ void OdGiGeometryRecorderTraits::assignTrueColor(const OdCmEntityColor& color) {
   m_set.color = color;
   m_changed |= CF::kColorChanged;
 }
-void OdGiGeometryRecorderTraits::assignLayer(OdDbStub* layerId) {
-  put<OdInt32>(op::kLayer);
-  putRef(layerId);
-  m_set.layer = layerId;
-  m_changed |= CF::kLayerChanged;
-}
-void OdGiGeometryRecorderTraits::assignLineType(OdDbStub* linetypeId) {
-  put<OdInt32>(op::kLineType);
-  putRef(linetypeId);
-  m_set.lineType = linetypeId;
-  m_changed |= CF::kLineTypeChanged;
-}
-void OdGiGeometryRecorderTraits::assignSelectionMarker(OdInt32 marker) {
-  put<OdInt32>(op::kSelectionMarker);
-  putMarker(marker);
-}
-void OdGiGeometryRecorderTraits::assignFillType(OdGiFillType fillType) {
-  put<OdInt32>(op::kFillType);
-  put<OdInt32>(fillType);
-  m_set.fillType = fillType;
-  m_changed |= CF::kFillTypeChanged;
-}
-void OdGiGeometryRecorderTraits::assignFillPlane(const OdGeVector3d* normal) {
-  put<OdInt32>(op::kFillPlane);
-  put<OdUInt8>(normal != nullptr);
-  if (normal) put(*normal);
-  if (m_wrappedTraits) m_wrappedTraits->assignFillPlane(normal);
-}
-void OdGiGeometryRecorderTraits::assignLineWeight(OdInt32 lineweight) {
-  put<OdInt32>(op::kLineWeight);
-  put(lineweight);
-  m_set.lineWeight = lineweight;
-  m_changed |= CF::kLineWeightChanged;
-}
-void OdGiGeometryRecorderTraits::assignLineTypeScale(double scale) {
-  put<OdInt32>(op::kLineTypeScale);
-  put(scale);
-  m_set.lineTypeScale = scale;
-  m_changed |= CF::kLineTypeScaleChanged;
-}
-void OdGiGeometryRecorderTraits::assignThickness(double thickness) {
-  put<OdInt32>(op::kThickness);
-  put(thickness);
-  m_set.thickness = thickness;
-  m_changed |= CF::kThicknessChanged;
-}
 void OdGiGeometryRecorderTraits::assignPlotStyleName(int kind, OdDbStub* plotStyleId) {
   put<OdInt32>(op::kPlotStyleName);
   put<OdUInt32>(static_cast<OdUInt32>(kind));
@@ -86,88 +40,16 @@ void OdGiGeometryRecorderTraits::assignPlotStyleName(int kind, OdDbStub* plotSty
   m_set.plotStyleNameId = plotStyleId;
   m_changed |= CF::kPlotStyleChanged;
 }
-void OdGiGeometryRecorderTraits::assignMaterial(OdDbStub* materialId) {
-  put<OdInt32>(op::kMaterial);
-  putRef(materialId);
-  m_set.material = materialId;
-  m_changed |= CF::kMaterialChanged;
-}
-void OdGiGeometryRecorderTraits::assignMapper(const OdGiMapper* mapper) {
-  put<OdInt32>(op::kMapper);
-  putRef(mapper);
-  if (mapper)
-    m_set.mapper = *mapper;
-  else
-    m_set.mapper.reset();
-  m_changed |= CF::kMapperChanged;
-}
-void OdGiGeometryRecorderTraits::assignVisualStyle(OdDbStub* visualStyleId) {
-  put<OdInt32>(op::kVisualStyle);
-  putRef(visualStyleId);
-  m_set.visualStyle = visualStyleId;
-  m_changed |= CF::kVisualStyleChanged;
-}
-void OdGiGeometryRecorderTraits::assignTransparency(OdUInt32 transparency) {
-  put<OdInt32>(op::kTransparency);
-  put(transparency);
-  m_set.transparency = transparency;
-  m_changed |= CF::kTransparencyChanged;
-}
-void OdGiGeometryRecorderTraits::assignDrawFlags(OdUInt32 drawFlags) {
-  put<OdInt32>(op::kDrawFlags);
-  put(drawFlags);
-  m_set.drawFlags = drawFlags;
-  m_changed |= CF::kDrawFlagsChanged;
-}
-void OdGiGeometryRecorderTraits::assignSelectionGeom(bool selectionGeom) {
-  put<OdInt32>(op::kSelectionGeom);
-  put<OdUInt8>(selectionGeom);
-  m_set.selectionWord =
-      OdUInt16(selectionGeom ? m_set.selectionWord | OdGiSubEntityTraitsData::kSelectionGeom
-                             : m_set.selectionWord & ~OdGiSubEntityTraitsData::kSelectionGeom);
-  m_changed |= CF::kSelectionGeomChanged;
-}
-void OdGiGeometryRecorderTraits::assignShadowFlags(OdUInt32 shadowFlags) {
-  put<OdInt32>(op::kShadowFlags);
-  put(shadowFlags);
-  m_set.shadowFlags = shadowFlags;
-  m_changed |= CF::kShadowFlagsChanged;
-}
-void OdGiGeometryRecorderTraits::assignSectionable(bool sectionable) {
-  put<OdInt32>(op::kSectionable);
-  put<OdUInt8>(sectionable);
-  m_set.selectionWord =
-      OdUInt16(sectionable ? m_set.selectionWord | OdGiSubEntityTraitsData::kSectionable
-                           : m_set.selectionWord & ~OdGiSubEntityTraitsData::kSectionable);
-  m_changed |= CF::kSectionableChanged;
-}
-void OdGiGeometryRecorderTraits::assignSelectionFlags(OdUInt8 selectionFlags) {
-  put<OdInt32>(op::kSelectionFlags);
-  put<OdUInt32>(selectionFlags);
-  m_set.selectionWord = OdUInt16((m_set.selectionWord & 0xFF00) | selectionFlags);
-  m_changed |= CF::kSelectionFlagsChanged;
-}
-void OdGiGeometryRecorderTraits::assignSecondaryTrueColor(const OdCmEntityColor& color) {
-  put<OdInt32>(op::kSecondaryTrueColor);
-  put<OdUInt32>(color.color());
-  m_set.secondaryColor = color;
-  m_changed |= CF::kSecColorChanged;
-}
-void OdGiGeometryRecorderTraits::assignLineStyleModifiers(const OdGiLineStyleModifiers* modifiers) {
-  put<OdInt32>(op::kLineStyleModifiers);
-  putRef(modifiers);
-  if (modifiers)
-    m_set.lineStyleModifiers = *modifiers;
-  else
-    m_set.lineStyleModifiers.reset();
-  m_changed |= CF::kLSModifiersChanged;
-}
-void OdGiGeometryRecorderTraits::assignFill(const OdGiFill* fill) {
-  put<OdInt32>(op::kFill);
-  putRef(fill);
-  m_set.fill = fill;
-  m_changed |= CF::kFillChanged;
-}
+
+#define KX_GI_RECORD_TRAIT(Name, Param, Codec, changedBit, keep)    \
+  void OdGiGeometryRecorderTraits::assign##Name(Param value) {      \
+    put<OdInt32>(op::k##Name);                                      \
+    Codec::write([this](const auto& field) { put(field); }, value); \
+    keep;                                                           \
+    m_changed |= changedBit;                                        \
+  }
+KX_GI_RECORDED_TRAITS(KX_GI_RECORD_TRAIT)
+#undef KX_GI_RECORD_TRAIT
 
 // ---- getters ----
 
