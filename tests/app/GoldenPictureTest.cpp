@@ -1222,41 +1222,92 @@ class FixtureDrawingPictureTest : public ::testing::Test {
   kxtest::TempDir dir;
 };
 
-// Islands in the three island styles, an associative hatch on a bulged polyline, a circle
-// around an elliptical island, a solid ellipse, and a block of a patterned and a solid hatch
-// inserted as drawn, turned and mirrored (tests/app/data/make_hatches_dxf.py).
-TEST_F(FixtureDrawingPictureTest, HatchesWithIslandsAssociativityAndTurnedOrMirroredBlocks) {
-  compareWithGolden(convert("hatches.dxf"), "fixture_hatches.png");
+// The drawings converted as they stand and compared with their reviewed picture,
+// fixture_<drawing>.png, one row each: the test's name and the drawing, under what the picture
+// shows and which script in tests/app/data writes the drawing.
+struct FixtureDrawingGolden {
+  const char* name;
+  const char* drawing;
+};
+
+const FixtureDrawingGolden kFixtureDrawingGoldens[] = {
+    // Islands in the three island styles, an associative hatch on a bulged polyline, a circle
+    // around an elliptical island, a solid ellipse, and a block of a patterned and a solid hatch
+    // inserted as drawn, turned and mirrored (tests/app/data/make_hatches_dxf.py).
+    {"HatchesWithIslandsAssociativityAndTurnedOrMirroredBlocks", "hatches.dxf"},
+    // Entities of classes the program does not implement, drawn from their stored graphics: a wall
+    // outline with columns, a door swing and a circle (a proxy record), a stair with its label and
+    // two triangles in their own colours (a record of the class itself); a third, whose graphics
+    // are damaged, draws nothing (tests/app/data/make_proxy_entities_dxf.py).
+    {"ProxyEntitiesDrawTheirStoredGraphics", "proxy_entities.dxf"},
+    // A title box inserted with a three-line attribute (green, the last line red by its own colour
+    // code) left of a blue single-line attribute (tests/app/data/make_multiline_attribute_dxf.py).
+    {"MultilineAttributeIsDrawnLineByLine", "multiline_attribute.dxf"},
+    // Annotative texts at the current annotation scale 1:2: one twice as high at the place and turn
+    // of its 1:2 record, one without a 1:2 record left out, a plain one as it is
+    // (tests/app/data/make_annotative_text_dxf.py).
+    {"AnnotativeTextIsDrawnAtTheCurrentScale", "annotative_text.dxf"},
+    // Annotative multiline text, a reference of an annotative block, a hatch and a dimension at the
+    // current annotation scale 1:2, each drawn with its 1:2 record: the text twice as high and
+    // moved up, the flag moved up and twice as large, the hatch lines twice as far apart, the
+    // dimension with its 1:2 block (tests/app/data/make_annotative_objects_dxf.py).
+    {"AnnotativeObjectsAreDrawnWithTheirCurrentScaleRecords", "annotative_objects.dxf"},
+    // An annotative multileader, tolerance frame and leader at the current annotation scale 1:2,
+    // each drawn with its 1:2 record: the multileader's leader (with the gap of its break record),
+    // dog-leg and framed text of that scale (text twice as high), the frame moved up and twice as
+    // large, the leader's 1:2 path with a larger arrowhead
+    // (tests/app/data/make_annotative_leaders_dxf.py).
+    {"AnnotativeLeadersAreDrawnWithTheirCurrentScaleRecords", "annotative_leaders.dxf"},
+    // A block inserted as a multiple insert of 3 columns and 2 rows, scaled and turned: six frames
+    // in a turned grid, all inside the picture (before, the zoom framed the first alone)
+    // (tests/app/data/make_array_and_justified_text_dxf.py).
+    {"MultipleInsertDrawsEveryCellOfItsArray", "multiple_insert.dxf"},
+    // The dimension kinds the corpus lacks, each drawn from the block the file stores for it: a red
+    // arc length dimension over the white quarter arc, a green large radial dimension jogged
+    // towards the white arc, a blue rotated dimension with a jog in its line, placed by its block
+    // insertion point above the white line it measures
+    // (tests/app/data/make_dimension_kinds_dxf.py).
+    {"DimensionKindsDrawTheirStoredBlocks", "dimension_kinds.dxf"},
+    // One dimension of every kind written without its block, each built while the drawing is read:
+    // rotated ones (centred text, text above the line, a narrow span with text and arrowheads
+    // outside), a vertical and an aligned one, two angular ones, a radius and a diameter of one
+    // circle, an ordinate, an arc length and a jogged radius, each in its own colour over the white
+    // geometry it measures (tests/app/data/make_blockless_dimensions_dxf.py).
+    {"DimensionsWithoutBlocksAreRebuiltAndDrawn", "blockless_dimensions.dxf"},
+    // A table stored without a block, laid out from its grid: the title merged across the first
+    // row, a header row, a number shown by its formatted text, the blue and green block fitted into
+    // its cell, the last row's first two cells merged; the "Bolt" cell shows the three contents its
+    // round-trip record keeps, two large texts and the block side by side
+    // (tests/app/data/make_tables_dxf.py).
+    {"TableWithoutBlockIsLaidOutFromItsGrid", "tables.dxf"},
+    // Texts given by their alignment points alone: the red fit text along the white line from (0,0)
+    // to (10,5), the green aligned text filling the width below it, the blue middle text centred on
+    // the point (same script).
+    {"JustifiedTextIsPlacedFromItsAlignmentPoints", "justified_text.dxf"},
+    // A red spline leader with the filled arrowhead, and a white straight leader whose arrowhead is
+    // the "_Dot" block (tests/app/data/make_leaders_dxf.py).
+    {"SplineLeaderEndsInItsArrowhead", "leader_spline.dxf"},
+    // A green multileader of two leader lines with arrowheads, meeting in a dog-leg before its
+    // block content, a circle with a cross drawn in its colour (same script).
+    {"MultileaderPointsAtItsBlockContent", "mleader_block.dxf"},
+    // A blue tolerance frame of two rows: position, diameter 0.5 at maximum material condition,
+    // datum A; flatness 0.1. The symbol font is missing, so its symbols are strokes (same script).
+    {"ToleranceFrameBoxesItsCompartments", "tolerance_frame.dxf"},
+};
+
+class FixtureDrawingGoldenTest : public FixtureDrawingPictureTest,
+                                 public ::testing::WithParamInterface<FixtureDrawingGolden> {};
+
+TEST_P(FixtureDrawingGoldenTest, ConversionMatchesTheReviewedPicture) {
+  const fs::path drawing = GetParam().drawing;
+  compareWithGolden(convert(GetParam().drawing), "fixture_" + drawing.stem().string() + ".png");
 }
 
-// Entities of classes the program does not implement, drawn from their stored graphics: a wall
-// outline with columns, a door swing and a circle (a proxy record), a stair with its label and
-// two triangles in their own colours (a record of the class itself); a third, whose graphics
-// are damaged, draws nothing (tests/app/data/make_proxy_entities_dxf.py).
-TEST_F(FixtureDrawingPictureTest, ProxyEntitiesDrawTheirStoredGraphics) {
-  compareWithGolden(convert("proxy_entities.dxf"), "fixture_proxy_entities.png");
-}
-
-// A title box inserted with a three-line attribute (green, the last line red by its own colour
-// code) left of a blue single-line attribute (tests/app/data/make_multiline_attribute_dxf.py).
-TEST_F(FixtureDrawingPictureTest, MultilineAttributeIsDrawnLineByLine) {
-  compareWithGolden(convert("multiline_attribute.dxf"), "fixture_multiline_attribute.png");
-}
-
-// Annotative texts at the current annotation scale 1:2: one twice as high at the place and turn
-// of its 1:2 record, one without a 1:2 record left out, a plain one as it is
-// (tests/app/data/make_annotative_text_dxf.py).
-TEST_F(FixtureDrawingPictureTest, AnnotativeTextIsDrawnAtTheCurrentScale) {
-  compareWithGolden(convert("annotative_text.dxf"), "fixture_annotative_text.png");
-}
-
-// Annotative multiline text, a reference of an annotative block, a hatch and a dimension at the
-// current annotation scale 1:2, each drawn with its 1:2 record: the text twice as high and
-// moved up, the flag moved up and twice as large, the hatch lines twice as far apart, the
-// dimension with its 1:2 block (tests/app/data/make_annotative_objects_dxf.py).
-TEST_F(FixtureDrawingPictureTest, AnnotativeObjectsAreDrawnWithTheirCurrentScaleRecords) {
-  compareWithGolden(convert("annotative_objects.dxf"), "fixture_annotative_objects.png");
-}
+INSTANTIATE_TEST_SUITE_P(FixtureDrawings, FixtureDrawingGoldenTest,
+                         ::testing::ValuesIn(kFixtureDrawingGoldens),
+                         [](const ::testing::TestParamInfo<FixtureDrawingGolden>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The rows, top to bottom, of the text above the longest yellow row (the dimension line) of the
 // picture's columns [from, to): the first and the last row with yellow in the middle third.
@@ -1303,39 +1354,6 @@ TEST_F(FixtureDrawingPictureTest, AnnotativeDimensionWithoutBlockIsBuiltForEachV
   EXPECT_NEAR(ratio, 2.0, 0.25) << leftTop << "-" << leftBottom << " " << rightTop << "-"
                                 << rightBottom;
   compareWithGolden(output, "fixture_annotative_dimension_viewports.png");
-}
-
-// An annotative multileader, tolerance frame and leader at the current annotation scale 1:2,
-// each drawn with its 1:2 record: the multileader's leader (with the gap of its break record),
-// dog-leg and framed text of that scale (text twice as high), the frame moved up and twice as
-// large, the leader's 1:2 path with a
-// larger arrowhead (tests/app/data/make_annotative_leaders_dxf.py).
-TEST_F(FixtureDrawingPictureTest, AnnotativeLeadersAreDrawnWithTheirCurrentScaleRecords) {
-  compareWithGolden(convert("annotative_leaders.dxf"), "fixture_annotative_leaders.png");
-}
-
-// A block inserted as a multiple insert of 3 columns and 2 rows, scaled and turned: six
-// frames in a turned grid, all inside the picture (before, the zoom framed the first alone)
-// (tests/app/data/make_array_and_justified_text_dxf.py).
-TEST_F(FixtureDrawingPictureTest, MultipleInsertDrawsEveryCellOfItsArray) {
-  compareWithGolden(convert("multiple_insert.dxf"), "fixture_multiple_insert.png");
-}
-
-// The dimension kinds the corpus lacks, each drawn from the block the file stores for it: a red
-// arc length dimension over the white quarter arc, a green large radial dimension jogged towards
-// the white arc, a blue rotated dimension with a jog in its line, placed by its block insertion
-// point above the white line it measures (tests/app/data/make_dimension_kinds_dxf.py).
-TEST_F(FixtureDrawingPictureTest, DimensionKindsDrawTheirStoredBlocks) {
-  compareWithGolden(convert("dimension_kinds.dxf"), "fixture_dimension_kinds.png");
-}
-
-// One dimension of every kind written without its block, each built while the drawing is read:
-// rotated ones (centred text, text above the line, a narrow span with text and arrowheads outside),
-// a vertical and an aligned one, two angular ones, a radius and a diameter of one circle, an
-// ordinate, an arc length and a jogged radius, each in its own colour over the white geometry it
-// measures (tests/app/data/make_blockless_dimensions_dxf.py).
-TEST_F(FixtureDrawingPictureTest, DimensionsWithoutBlocksAreRebuiltAndDrawn) {
-  compareWithGolden(convert("blockless_dimensions.dxf"), "fixture_blockless_dimensions.png");
 }
 
 // Dimensions built from their style and their own "DSTYLE" overrides, written here as an R2000
@@ -1388,40 +1406,6 @@ TEST_F(FixtureDrawingPictureTest, DimensionsAreBuiltWithTheirOwnStyleOverrides) 
   std::string output = (dir.path() / "dimension_overrides").string();
   ASSERT_TRUE(app.converter.convertFile(input, output)) << app.converter.failureReason();
   compareWithGolden(output, "fixture_dimension_overrides.png");
-}
-
-// A table stored without a block, laid out from its grid: the title merged across the first
-// row, a header row, a number shown by its formatted text, the blue and green block fitted into
-// its cell, the last row's first two cells merged; the "Bolt" cell shows the three contents its
-// round-trip record keeps, two large texts and the block side by side
-// (tests/app/data/make_tables_dxf.py).
-TEST_F(FixtureDrawingPictureTest, TableWithoutBlockIsLaidOutFromItsGrid) {
-  compareWithGolden(convert("tables.dxf"), "fixture_tables.png");
-}
-
-// Texts given by their alignment points alone: the red fit text along the white line from
-// (0,0) to (10,5), the green aligned text filling the width below it, the blue middle text
-// centred on the point (same script).
-TEST_F(FixtureDrawingPictureTest, JustifiedTextIsPlacedFromItsAlignmentPoints) {
-  compareWithGolden(convert("justified_text.dxf"), "fixture_justified_text.png");
-}
-
-// A red spline leader with the filled arrowhead, and a white straight leader whose arrowhead
-// is the "_Dot" block (tests/app/data/make_leaders_dxf.py).
-TEST_F(FixtureDrawingPictureTest, SplineLeaderEndsInItsArrowhead) {
-  compareWithGolden(convert("leader_spline.dxf"), "fixture_leader_spline.png");
-}
-
-// A green multileader of two leader lines with arrowheads, meeting in a dog-leg before its
-// block content, a circle with a cross drawn in its colour (same script).
-TEST_F(FixtureDrawingPictureTest, MultileaderPointsAtItsBlockContent) {
-  compareWithGolden(convert("mleader_block.dxf"), "fixture_mleader_block.png");
-}
-
-// A blue tolerance frame of two rows: position, diameter 0.5 at maximum material condition,
-// datum A; flatness 0.1. The symbol font is missing, so its symbols are strokes (same script).
-TEST_F(FixtureDrawingPictureTest, ToleranceFrameBoxesItsCompartments) {
-  compareWithGolden(convert("tolerance_frame.dxf"), "fixture_tolerance_frame.png");
 }
 
 // ---- external references: drawings the test writes, attached to one another ----
@@ -1638,7 +1622,8 @@ std::vector<std::uint32_t> paintedByEmfBitmaps(const std::vector<std::uint8_t>& 
   for (std::size_t at = 0; at + 8 <= bytes.size() && u32(at + 4) >= 8; at += u32(at + 4)) {
     if (u32(at) != 81) continue;  // EMR_STRETCHDIBITS
     const int x = i32(at + 24), y = i32(at + 28), w = i32(at + 40), h = i32(at + 44);
-    const std::size_t rows = at + u32(at + 56), rowBytes = (std::size_t(w) * 3 + 3) & ~std::size_t{3};
+    const std::size_t rows = at + u32(at + 56),
+                      rowBytes = (std::size_t(w) * 3 + 3) & ~std::size_t{3};
     for (int row = 0; row < h; ++row)
       for (int column = 0; column < w; ++column) {
         const std::size_t p = rows + rowBytes * std::size_t(h - 1 - row) + 3 * std::size_t(column);
