@@ -18,33 +18,8 @@ The golden picture test converts it.
 """
 import math
 
-
-def put(*groups):
-    for code, value in groups:
-        if isinstance(value, float):
-            value = repr(value)
-        print(f"{code:>3}\n{value}")
-
-
-def point(code, x, y, z=0.0):
-    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
-
-
-ANNOTATIVE = [(1001, "AcadAnnotative"), (1000, "AnnotativeData"), (1002, "{"), (1070, 1),
-              (1070, 1), (1002, "}")]
-
-
-def head(kind, handle=None, colour=0, xdict=None):
-    groups = [(0, kind)]
-    if handle:
-        groups.append((5, handle))
-    if xdict:
-        groups += [(102, "{ACAD_XDICTIONARY"), (360, xdict), (102, "}")]
-    return groups + [(100, "AcDbEntity"), (8, "0"), (62, colour)]
-
-
-def line(x0, y0, x1, y1, colour=0):
-    put(*head("LINE", colour=colour), (100, "AcDbLine"), *point(10, x0, y0), *point(11, x1, y1))
+from dxf_groups import (ANNOTATIVE, annotative_preamble, head, line, point, put, records_of,
+                        scales_at_one_to_two)
 
 
 def solid(a, b, c):
@@ -55,23 +30,6 @@ def solid(a, b, c):
 def text(x, y, value, height):
     put(*head("TEXT"), (100, "AcDbText"), *point(10, x, y), (40, float(height)), (1, value),
         (100, "AcDbText"))
-
-
-def dictionary(handle, owner, entries):
-    put((0, "DICTIONARY"), (5, handle), (330, owner), (100, "AcDbDictionary"), (281, 1))
-    for name, entry in entries:
-        put((3, name), (350, entry))
-
-
-def records_of(owner, base, kind, first, second):
-    """The extension dictionary of `owner` (handles base+1 ... base+5) with its two records."""
-    dictionary(f"{base}1", owner, [("AcDbContextDataManager", f"{base}2")])
-    dictionary(f"{base}2", f"{base}1", [("ACDB_ANNOTATIONSCALES", f"{base}3")])
-    dictionary(f"{base}3", f"{base}2", [("*A1", f"{base}4"), ("*A2", f"{base}5")])
-    for handle, default, scale, groups in ((f"{base}4", 1, "41", first),
-                                           (f"{base}5", 0, "42", second)):
-        put((0, kind), (5, handle), (330, f"{base}3"), (100, "AcDbObjectContextData"), (70, 4),
-            (290, default), (100, "AcDbAnnotScaleObjectContextData"), (340, scale), *groups)
 
 
 def mtext_record(x, y, width):
@@ -109,23 +67,12 @@ def dim_block(name, label, arrow):
     put((0, "ENDBLK"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockEnd"))
 
 
-put((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1032"), (9, "$HANDSEED"),
-    (5, "900"), (0, "ENDSEC"))
-put((0, "SECTION"), (2, "CLASSES"))
-for dxf, cpp in (("SCALE", "AcDbScale"), ("DICTIONARYVAR", "AcDbDictionaryVar"),
-                 ("ACDB_MTEXTOBJECTCONTEXTDATA_CLASS", "AcDbMTextObjectContextData"),
-                 ("ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", "AcDbBlkRefObjectContextData"),
-                 ("ACDB_HATCHSCALECONTEXTDATA_CLASS", "AcDbHatchScaleContextData"),
-                 ("ACDB_ALDIMOBJECTCONTEXTDATA_CLASS", "AcDbAlignedDimensionObjectContextData")):
-    put((0, "CLASS"), (1, dxf), (2, cpp), (3, "ObjectDBX Classes"), (90, 1153), (91, 0),
-        (280, 0), (281, 0))
-put((0, "ENDSEC"))
-put((0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "APPID"), (5, "9"), (330, "0"),
-    (100, "AcDbSymbolTable"), (70, 2))
-for handle, name in (("12", "ACAD"), ("13", "AcadAnnotative")):
-    put((0, "APPID"), (5, handle), (330, "9"), (100, "AcDbSymbolTableRecord"),
-        (100, "AcDbRegAppTableRecord"), (2, name), (70, 0))
-put((0, "ENDTAB"))
+annotative_preamble("900", (
+    ("ACDB_MTEXTOBJECTCONTEXTDATA_CLASS", "AcDbMTextObjectContextData"),
+    ("ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", "AcDbBlkRefObjectContextData"),
+    ("ACDB_HATCHSCALECONTEXTDATA_CLASS", "AcDbHatchScaleContextData"),
+    ("ACDB_ALDIMOBJECTCONTEXTDATA_CLASS", "AcDbAlignedDimensionObjectContextData"),
+))
 put((0, "TABLE"), (2, "BLOCK_RECORD"), (5, "1"), (330, "0"), (100, "AcDbSymbolTable"), (70, 1))
 put((0, "BLOCK_RECORD"), (5, "20"), (330, "1"), (100, "AcDbSymbolTableRecord"),
     (100, "AcDbBlockTableRecord"), (2, "FLAG"), *ANNOTATIVE)
@@ -165,17 +112,7 @@ put(*head("DIMENSION", "130", 2, "131"), (100, "AcDbDimension"), (2, "*D1"),
     *ANNOTATIVE)
 put((0, "ENDSEC"))
 
-put((0, "SECTION"), (2, "OBJECTS"))
-dictionary("C", "0", [("ACAD_SCALELIST", "40"), ("AcDbVariableDictionary", "50")])
-dictionary("40", "C", [("A0", "41"), ("A1", "42")])
-for handle, name, paper, drawing, unit in (("41", "1:1", 1, 1, 1), ("42", "1:2", 1, 2, 0)):
-    put((0, "SCALE"), (5, handle), (330, "40"), (100, "AcDbScale"), (70, 0), (300, name),
-        (140, float(paper)), (141, float(drawing)), (290, unit))
-dictionary("50", "C", [("CANNOSCALE", "51"), ("ANNOALLVISIBLE", "52")])
-put((0, "DICTIONARYVAR"), (5, "51"), (330, "50"), (100, "DictionaryVariables"), (280, 0),
-    (1, "1:2"))
-put((0, "DICTIONARYVAR"), (5, "52"), (330, "50"), (100, "DictionaryVariables"), (280, 0),
-    (1, "0"))
+scales_at_one_to_two()
 records_of("100", "10", "ACDB_MTEXTOBJECTCONTEXTDATA_CLASS", mtext_record(0, 0, 0),
            mtext_record(0, 10, 0))
 records_of("110", "11", "ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", blkref_record(30, 0, 1),

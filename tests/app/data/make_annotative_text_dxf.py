@@ -10,16 +10,7 @@ of lines marks the 1:1 places. Tests read it for the records and convert it for 
 """
 import math
 
-
-def put(*groups):
-    for code, value in groups:
-        if isinstance(value, float):
-            value = repr(value)
-        print(f"{code:>3}\n{value}")
-
-
-def point(code, x, y, z=0.0):
-    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
+from dxf_groups import ANNOTATIVE, annotative_preamble, dictionary, point, put
 
 
 def point2(code, x, y):
@@ -31,10 +22,6 @@ def line(x0, y0, x1, y1):
         *point(11, x1, y1))
 
 
-ANNOTATIVE = [(1001, "AcadAnnotative"), (1000, "AnnotativeData"), (1002, "{"), (1070, 1),
-              (1070, 1), (1002, "}")]
-
-
 def text(handle, xdict, x, y, string, color, annotative):
     put((0, "TEXT"), (5, handle))
     if xdict:
@@ -43,12 +30,6 @@ def text(handle, xdict, x, y, string, color, annotative):
         (40, 2.5), (1, string), (100, "AcDbText"))
     if annotative:
         put(*ANNOTATIVE)
-
-
-def dictionary(handle, owner, entries):
-    put((0, "DICTIONARY"), (5, handle), (330, owner), (100, "AcDbDictionary"), (281, 1))
-    for name, entry in entries:
-        put((3, name), (350, entry))
 
 
 def record(handle, owner, is_default, scale, x, y, rotation):
@@ -63,20 +44,10 @@ def scale(handle, name, paper, drawing, unit):
         (140, float(paper)), (141, float(drawing)), (290, unit))
 
 
-put((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1032"), (9, "$HANDSEED"),
-    (5, "200"), (0, "ENDSEC"))
-put((0, "SECTION"), (2, "CLASSES"))
-for dxf, cpp in (("SCALE", "AcDbScale"), ("DICTIONARYVAR", "AcDbDictionaryVar"),
-                 ("ACDB_TEXTOBJECTCONTEXTDATA_CLASS", "AcDbTextObjectContextData")):
-    put((0, "CLASS"), (1, dxf), (2, cpp), (3, "ObjectDBX Classes"), (90, 1153), (91, 0),
-        (280, 0), (281, 0))
+annotative_preamble("200", (
+    ("ACDB_TEXTOBJECTCONTEXTDATA_CLASS", "AcDbTextObjectContextData"),
+))
 put((0, "ENDSEC"))
-put((0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "APPID"), (5, "9"), (330, "0"),
-    (100, "AcDbSymbolTable"), (70, 2))
-for handle, name in (("12", "ACAD"), ("13", "AcadAnnotative")):
-    put((0, "APPID"), (5, handle), (330, "9"), (100, "AcDbSymbolTableRecord"),
-        (100, "AcDbRegAppTableRecord"), (2, name), (70, 0))
-put((0, "ENDTAB"), (0, "ENDSEC"))
 
 put((0, "SECTION"), (2, "ENTITIES"))
 for x0, y0, x1, y1 in ((-5, -15, 45, -15), (45, -15, 45, 35), (45, 35, -5, 35), (-5, 35, -5, -15),

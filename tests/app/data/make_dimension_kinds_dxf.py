@@ -16,16 +16,7 @@ The golden picture test converts it.
 """
 import math
 
-
-def put(*groups):
-    for code, value in groups:
-        if isinstance(value, float):
-            value = repr(value)
-        print(f"{code:>3}\n{value}")
-
-
-def point(code, x, y, z=0.0):
-    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
+from dxf_groups import point, put
 
 
 def head(kind, colour=0):

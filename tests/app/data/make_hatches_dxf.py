@@ -10,6 +10,8 @@ and mirrored. Run it again after changing it:
 """
 import math, sys
 
+from dxf_groups import point
+
 out = []
 handle = [0x30]
 
@@ -23,9 +25,6 @@ def new_handle():
     h = handle[0]
     handle[0] += 1
     return format(h, "X")
-
-def point(code, x, y, z=0.0):
-    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
 
 def polyline_loop(flags, vertices, sources=()):
     groups = [(92, flags | 2), (72, 1 if any(b for _, _, b in vertices) else 0), (73, 1),

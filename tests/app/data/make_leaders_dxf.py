@@ -20,18 +20,7 @@ The golden picture test converts them; the DXF readers' fuzzers take them as see
 import os
 import sys
 
-
-def text_of(groups):
-    lines = []
-    for code, value in groups:
-        if isinstance(value, float):
-            value = repr(value)
-        lines.append(f"{code:>3}\n{value}")
-    return "\n".join(lines) + "\n"
-
-
-def point(code, x, y, z=0.0):
-    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
+from dxf_groups import groups_text, point
 
 
 def head(kind, handle, colour=256):
@@ -54,7 +43,7 @@ def drawing(blocks, entities, records=()):
     groups += [(0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES")]
     groups += entities
     groups += [(0, "ENDSEC"), (0, "EOF")]
-    return text_of(groups)
+    return groups_text(groups)
 
 
 def leader_spline():

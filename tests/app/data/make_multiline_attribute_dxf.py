@@ -5,17 +5,7 @@ single-line attribute beside it. The golden picture test converts it.
 
     python3 tests/app/data/make_multiline_attribute_dxf.py > tests/app/data/multiline_attribute.dxf
 """
-
-
-def put(*groups):
-    for code, value in groups:
-        if isinstance(value, float):
-            value = repr(value)
-        print(f"{code:>3}\n{value}")
-
-
-def point(code, x, y, z=0.0):
-    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
+from dxf_groups import point, put
 
 
 def line(x0, y0, x1, y1):

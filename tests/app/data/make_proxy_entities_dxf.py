@@ -17,12 +17,7 @@ The golden picture test converts it, and it seeds the DXF fuzzers with proxy gra
 """
 import struct
 
-
-def put(*groups):
-    for code, value in groups:
-        if isinstance(value, float):
-            value = repr(value)
-        print(f"{code:>3}\n{value}")
+from dxf_groups import put
 
 
 class Graphics:

@@ -21,18 +21,7 @@ import math
 import os
 import sys
 
-
-def groups_text(groups):
-    lines = []
-    for code, value in groups:
-        if isinstance(value, float):
-            value = repr(value)
-        lines.append(f"{code:>3}\n{value}")
-    return "\n".join(lines) + "\n"
-
-
-def point(code, x, y, z=0.0):
-    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
+from dxf_groups import groups_text, point
 
 
 def text_value(text):

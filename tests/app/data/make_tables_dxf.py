@@ -20,17 +20,7 @@ The golden picture test converts it, and it seeds the DXF fuzzers.
 
     python3 tests/app/data/make_tables_dxf.py > tests/app/data/tables.dxf
 """
-
-
-def put(*groups):
-    for code, value in groups:
-        if isinstance(value, float):
-            value = repr(value)
-        print(f"{code:>3}\n{value}")
-
-
-def point(code, x, y, z=0.0):
-    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
+from dxf_groups import point, put
 
 
 def text_value(text):
