@@ -1,12 +1,29 @@
 #include "db/annotation/OdMTextCodePages.h"
+#include <cstdio>
 #include <string>
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/kernel/OdBigFontCodePage.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdCodePageAscii.h"
 #include "platform/kernel/OdError.h"
+
+std::string odEncodeWithEscapes(const OdString& text, int codePage) {
+  std::string out;
+  const OdChar* chars = text.c_str();
+  for (int i = 0; i < text.getLength(); ++i) {
+    OdUInt16 code = 0;
+    if (odWideCharToCodePage(chars[i], codePage, code)) {
+      if (code > 0xFF) out.push_back(char(code >> 8));
+      out.push_back(char(code & 0xFF));
+      continue;
+    }
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\\U+%04X", unsigned(chars[i]));
+    out += escape;
+  }
+  return out;
+}
 
 namespace {
 

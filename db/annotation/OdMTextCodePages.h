@@ -3,12 +3,16 @@
 // in their own code page instead of the drawing's.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
+
+// `text` in code page `codePage`, every character the page cannot hold written as "\U+XXXX".
+std::string odEncodeWithEscapes(const OdString& text, int codePage);
 
 // The text style record of `styleId` opened for read, or the drawing's standard style when that
 // id does not open as one; null when neither does.

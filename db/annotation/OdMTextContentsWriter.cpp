@@ -219,23 +219,6 @@ OdString odRelativizeHeightCodes(const OdString& contents, double height) {
   return OdString(out.c_str(), int(out.size()));
 }
 
-std::string odEncodeWithEscapes(const OdString& text, int codePage) {
-  std::string out;
-  const OdChar* chars = text.c_str();
-  for (int i = 0; i < text.getLength(); ++i) {
-    OdUInt16 code = 0;
-    if (odWideCharToCodePage(chars[i], codePage, code)) {
-      if (code > 0xFF) out.push_back(char(code >> 8));
-      out.push_back(char(code & 0xFF));
-      continue;
-    }
-    char escape[16];
-    std::snprintf(escape, sizeof escape, "\\U+%04X", unsigned(chars[i]));
-    out += escape;
-  }
-  return out;
-}
-
 std::string odRewriteMTextContents(const OdString& contents, OdDbDatabase* db,
                                    const OdDbObjectId& styleId) {
   if (contents.isEmpty()) return std::string();

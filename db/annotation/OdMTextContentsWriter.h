@@ -39,9 +39,6 @@ OdString odTrimRealText(const OdString& formatted);
 // ("\H1.25000x;"); relative codes, escaped backslashes and all other text are kept.
 OdString odRelativizeHeightCodes(const OdString& contents, double height);
 
-// `text` in code page `codePage`, every character the page cannot hold written as "\U+XXXX".
-std::string odEncodeWithEscapes(const OdString& text, int codePage);
-
 // The contents as the 8-bit text of an older file in the drawing's code page: the codes in that
 // page, each fragment's characters in the code page of its font (the style's big font, a
 // TrueType character set). `styleId` that does not open falls back to the standard text style.
