@@ -88,269 +88,322 @@ void OdRotatedDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
   measurement = std::fabs(across.crossProduct(v).z) * linearFactor;
 }
 
-void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) {
-  // Set-up.
+// What the steps of composing an aligned dimension's block hand on to one another.
+struct OdAlignedDimRecomputor::Composition {
   OdAlignedRecomputorEngine engine;
-  engine.xLine1Point = xLine1Point;
-  engine.xLine2Point = xLine2Point;
-  engine.dimLineDefPoint = dimLinePoint;
-  engine.transformToPlane(toPlane());
-  planeDirections(engine.horizontalAxis, engine.verticalAxis);
-  OdDbMTextPtr text = createMeasurementMText(vars);
-  const OdDbMTextPtr lower = splitMeasurementText(engine, text.get(), vars);
-  double gap = scaled(vars, vars.dimgap);
-  if (!lower.isNull()) gap = std::fabs(gap);
-  engine.setTextLayout(vars.dimjust, vars.dimtad, gap);
-  createInspectionTexts(vars, engine);
-  const OdDbObjectId block1 = arrowBlockOf(vars, 0), block2 = arrowBlockOf(vars, 1);
-  const double tick = scaled(vars, vars.dimtsz);
-  const bool ticks = std::fabs(tick) > 1e-10;
-  double size1 = scaled(vars, vars.dimasz), size2 = size1, common = size1;
-  if (ticks || isTickArrow(block1)) size1 = 0.0;
-  if (ticks || isTickArrow(block2)) size2 = 0.0;
-  if (ticks) common = 2.0 * tick;
-  const double tickHalf = tick / std::cos(OdaPI / 4.0);
-  engine.setArrowheads(size1, size2, common, arrow1Flipped, arrow2Flipped);
-  engine.oneDimLineSuppressed = vars.dimsd1 != vars.dimsd2;
-  const bool rotated = dimensionTypeCode() == 0;
-  engine.computeDimensionLine(oblique, rotated, rotated ? rotationAngle() : 0.0);
-  engine.dimtih = vars.dimtih;
-  engine.dimtoh = vars.dimtoh;
-  engine.dimtvp = vars.dimtvp;
-  const double dimexe = scaled(vars, vars.dimexe);
-  const auto rotatedTextDirection = [&]() {
-    OdGeVector3d d = engine.horizontalAxis;
-    d.rotateBy(textRotation, OdGeVector3d::kZAxis);
-    return d;
-  };
-
+  OdDbMTextPtr text, lower;  // the measurement and the part below its split
+  double gap = 0.0;
+  double tick = 0.0, tickHalf = 0.0;
+  bool ticks = false;
+  double size1 = 0.0, size2 = 0.0, common = 0.0;  // arrowhead sizes
+  double dimexe = 0.0;
   bool suppressLineToText = false;
-  if (userTextPosition) {
-    // Text at a user position.
-    if (!text.isNull()) text->setLocation(OdGePoint3d(textPosition.x, textPosition.y, 0.0));
-    engine.userTextPosition = true;
-    engine.textPosition = OdGePoint3d(textPosition.x, textPosition.y, 0.0);
-    if (textRotation != 0.0) {
-      if (!text.isNull()) text->setDirection(rotatedTextDirection());
-      engine.textRotation = textRotation;
-      engine.textRotated = true;
-    }
-    if (!text.isNull()) {
-      engine.measureMainText(text.get(), false);
-      if (engine.textSplit) {
-        engine.splitTextHeight = engine.mainTextBox.height();
-        engine.splitTextWidth = engine.mainTextBox.width();
-      }
-    } else {
-      engine.measureMainText(nullptr, false);
-    }
-    engine.userDimatfit = vars.dimatfit;
-    engine.applyTextMovement(vars.dimtmove, common, dimexe);
-    if (vars.dimtmove == 0)
-      textPosition.set(engine.textPosition.x, engine.textPosition.y, textPosition.z);
-    if (!text.isNull()) {
-      text->setDirection(textRotation != 0.0 ? rotatedTextDirection() : engine.textDirection);
-      text->setLocation(engine.textPosition);
-    }
-  } else if (!text.isNull()) {
-    // Text at its default position.
-    text->setLocation(engine.dimLineMidPoint);
-    engine.textPosition = engine.dimLineMidPoint;
-    engine.textRotation = textRotation;
-    engine.measureMainText(text.get(), false);
-    if (!lower.isNull()) engine.measureSecondText(lower.get());
-    if (textRotation != 0.0) {
-      text->setDirection(rotatedTextDirection());
-      engine.textRotated = true;
-    }
-    engine.decideFit(vars.dimatfit, vars.dimtix);
-    if (!lower.isNull() && vars.dimtad == 0) engine.setTextLayout(vars.dimjust, 1, gap);
-    if (vars.dimsd2 && vars.dimjust == 0 && !engine.textInside) suppressLineToText = true;
-    engine.placeTextAtDefault(vars.dimtmove, dimexe);
-    text->setDirection(textRotation != 0.0 ? rotatedTextDirection() : engine.textDirection);
-    text->setLocation(engine.textPosition);
-    textPosition.set(engine.textPosition.x, engine.textPosition.y, textPosition.z);
-  } else {
-    engine.measureMainText(nullptr, false);
-    engine.testFit(false, true, false);
-    engine.textInside = true;
-    engine.arrowsInside = engine.arrowsFitAlone;
-    engine.lineBrokenAtText = false;
-  }
+  bool noLine = false;
+  // The dimension line suppressions as the style gives them, before the outside arrowheads
+  // change them.
+  bool localSd1 = false, localSd2 = false;
+};
 
+void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) {
+  Composition c;
+  setUpComposition(c, vars);
+  placeMeasurementText(c, vars);
   // The dimension-line point: where the line meets the second extension line.
   dimLinePoint =
-      worldPoint(OdGePoint3d(engine.dimLinePoint2.x, engine.dimLinePoint2.y, textPosition.z));
+      worldPoint(OdGePoint3d(c.engine.dimLinePoint2.x, c.engine.dimLinePoint2.y, textPosition.z));
+  addLeaderLines(c, list, vars);
+  addExtensionLines(c, list, vars);
+  addDimensionLines(c, list, vars);
+  addArrowheads(c, list, vars);
+  addTextsAndDefinitionPoints(c, list, vars);
+}
 
-  if (engine.hasLeader) {
-    // Arrowheads outside the extension lines point in: the leader meets the arrowhead's tail.
-    OdGePoint3d end = engine.leaderPoints[2];
-    if (!engine.arrowsInside && end.isEqualTo(engine.arrow1Tip))
-      end -= engine.dimLineDirection * size1;
-    else if (!engine.arrowsInside && end.isEqualTo(engine.arrow2Tip))
-      end += engine.dimLineDirection * size2;
-    addDimensionLine(engine.leaderPoints[0], engine.leaderPoints[1], list, vars);
-    addDimensionLine(engine.leaderPoints[1], end, list, vars);
+// The engine set up from the points, the text made and split, the arrowhead and tick sizes.
+void OdAlignedDimRecomputor::setUpComposition(Composition& c, OdDimensionInfo& vars) {
+  c.engine.xLine1Point = xLine1Point;
+  c.engine.xLine2Point = xLine2Point;
+  c.engine.dimLineDefPoint = dimLinePoint;
+  c.engine.transformToPlane(toPlane());
+  planeDirections(c.engine.horizontalAxis, c.engine.verticalAxis);
+  c.text = createMeasurementMText(vars);
+  c.lower = splitMeasurementText(c.engine, c.text.get(), vars);
+  c.gap = scaled(vars, vars.dimgap);
+  if (!c.lower.isNull()) c.gap = std::fabs(c.gap);
+  c.engine.setTextLayout(vars.dimjust, vars.dimtad, c.gap);
+  createInspectionTexts(vars, c.engine);
+  const OdDbObjectId block1 = arrowBlockOf(vars, 0), block2 = arrowBlockOf(vars, 1);
+  c.tick = scaled(vars, vars.dimtsz);
+  c.ticks = std::fabs(c.tick) > 1e-10;
+  c.size1 = c.size2 = c.common = scaled(vars, vars.dimasz);
+  if (c.ticks || isTickArrow(block1)) c.size1 = 0.0;
+  if (c.ticks || isTickArrow(block2)) c.size2 = 0.0;
+  if (c.ticks) c.common = 2.0 * c.tick;
+  c.tickHalf = c.tick / std::cos(OdaPI / 4.0);
+  c.engine.setArrowheads(c.size1, c.size2, c.common, arrow1Flipped, arrow2Flipped);
+  c.engine.oneDimLineSuppressed = vars.dimsd1 != vars.dimsd2;
+  const bool rotated = dimensionTypeCode() == 0;
+  c.engine.computeDimensionLine(oblique, rotated, rotated ? rotationAngle() : 0.0);
+  c.engine.dimtih = vars.dimtih;
+  c.engine.dimtoh = vars.dimtoh;
+  c.engine.dimtvp = vars.dimtvp;
+  c.dimexe = scaled(vars, vars.dimexe);
+}
+
+OdGeVector3d OdAlignedDimRecomputor::rotatedTextDirection(
+    const OdAlignedRecomputorEngine& engine) const {
+  OdGeVector3d d = engine.horizontalAxis;
+  d.rotateBy(textRotation, OdGeVector3d::kZAxis);
+  return d;
+}
+
+// The text at the user's position, at its default position, or (no text) the fit alone.
+void OdAlignedDimRecomputor::placeMeasurementText(Composition& c, OdDimensionInfo& vars) {
+  if (userTextPosition) {
+    // Text at a user position.
+    if (!c.text.isNull()) c.text->setLocation(OdGePoint3d(textPosition.x, textPosition.y, 0.0));
+    c.engine.userTextPosition = true;
+    c.engine.textPosition = OdGePoint3d(textPosition.x, textPosition.y, 0.0);
+    if (textRotation != 0.0) {
+      if (!c.text.isNull()) c.text->setDirection(rotatedTextDirection(c.engine));
+      c.engine.textRotation = textRotation;
+      c.engine.textRotated = true;
+    }
+    if (!c.text.isNull()) {
+      c.engine.measureMainText(c.text.get(), false);
+      if (c.engine.textSplit) {
+        c.engine.splitTextHeight = c.engine.mainTextBox.height();
+        c.engine.splitTextWidth = c.engine.mainTextBox.width();
+      }
+    } else {
+      c.engine.measureMainText(nullptr, false);
+    }
+    c.engine.userDimatfit = vars.dimatfit;
+    c.engine.applyTextMovement(vars.dimtmove, c.common, c.dimexe);
+    if (vars.dimtmove == 0)
+      textPosition.set(c.engine.textPosition.x, c.engine.textPosition.y, textPosition.z);
+    if (!c.text.isNull()) {
+      c.text->setDirection(textRotation != 0.0 ? rotatedTextDirection(c.engine)
+                                               : c.engine.textDirection);
+      c.text->setLocation(c.engine.textPosition);
+    }
+  } else if (!c.text.isNull()) {
+    // Text at its default position.
+    c.text->setLocation(c.engine.dimLineMidPoint);
+    c.engine.textPosition = c.engine.dimLineMidPoint;
+    c.engine.textRotation = textRotation;
+    c.engine.measureMainText(c.text.get(), false);
+    if (!c.lower.isNull()) c.engine.measureSecondText(c.lower.get());
+    if (textRotation != 0.0) {
+      c.text->setDirection(rotatedTextDirection(c.engine));
+      c.engine.textRotated = true;
+    }
+    c.engine.decideFit(vars.dimatfit, vars.dimtix);
+    if (!c.lower.isNull() && vars.dimtad == 0) c.engine.setTextLayout(vars.dimjust, 1, c.gap);
+    if (vars.dimsd2 && vars.dimjust == 0 && !c.engine.textInside) c.suppressLineToText = true;
+    c.engine.placeTextAtDefault(vars.dimtmove, c.dimexe);
+    c.text->setDirection(textRotation != 0.0 ? rotatedTextDirection(c.engine)
+                                             : c.engine.textDirection);
+    c.text->setLocation(c.engine.textPosition);
+    textPosition.set(c.engine.textPosition.x, c.engine.textPosition.y, textPosition.z);
+  } else {
+    c.engine.measureMainText(nullptr, false);
+    c.engine.testFit(false, true, false);
+    c.engine.textInside = true;
+    c.engine.arrowsInside = c.engine.arrowsFitAlone;
+    c.engine.lineBrokenAtText = false;
   }
+}
 
-  // Extension lines.
-  const OdGePoint3d origin1 = engine.xLine1Point, origin2 = engine.xLine2Point;
+// A leader to moved text; arrowheads outside the extension lines point in, so the leader meets
+// the arrowhead's tail.
+void OdAlignedDimRecomputor::addLeaderLines(Composition& c, OdDimEntityList& list,
+                                            OdDimensionInfo& vars) {
+  if (!c.engine.hasLeader) return;
+  OdGePoint3d end = c.engine.leaderPoints[2];
+  if (!c.engine.arrowsInside && end.isEqualTo(c.engine.arrow1Tip))
+    end -= c.engine.dimLineDirection * c.size1;
+  else if (!c.engine.arrowsInside && end.isEqualTo(c.engine.arrow2Tip))
+    end += c.engine.dimLineDirection * c.size2;
+  addDimensionLine(c.engine.leaderPoints[0], c.engine.leaderPoints[1], list, vars);
+  addDimensionLine(c.engine.leaderPoints[1], end, list, vars);
+}
+
+void OdAlignedDimRecomputor::addExtensionLines(Composition& c, OdDimEntityList& list,
+                                               OdDimensionInfo& vars) {
+  const OdGePoint3d origin1 = c.engine.xLine1Point, origin2 = c.engine.xLine2Point;
   if (!vars.dimse1) {
-    addExtensionLine(origin1, engine.dimLinePoint1, list, vars, 0.0, engine.extLineDirection,
+    addExtensionLine(origin1, c.engine.dimLinePoint1, list, vars, 0.0, c.engine.extLineDirection,
                      oblique);
     if (!extLine1Linetype.isNull()) list.back()->setLinetypeId(extLine1Linetype);
     breakableEntities.emplace_back(list.back().get(), 0);
   }
   if (!vars.dimse2) {
-    addExtensionLine(origin2, engine.dimLinePoint2, list, vars, 0.0, engine.extLineDirection,
+    addExtensionLine(origin2, c.engine.dimLinePoint2, list, vars, 0.0, c.engine.extLineDirection,
                      oblique);
     if (!extLine2Linetype.isNull()) list.back()->setLinetypeId(extLine2Linetype);
     breakableEntities.emplace_back(list.back().get(), 1);
   }
+}
 
-  // Dimension line.
-  if (!text.isNull()) {
-    if (!lower.isNull()) engine.lineBrokenAtText = vars.dimtad == 0 && engine.textInside;
-    engine.measureMainText(text.get(), true);
-    engine.textRotation = textRotation;
-  } else {
-    engine.lineBrokenAtText = false;
-  }
-  if (engine.textPlacement != 0) engine.computeLineBreak();
-  bool noLine = false;
-  if (vars.dimsd1 && vars.dimsd2 && !engine.textInside && vars.dimjust < 3) {
-    noLine = true;
-  } else if (!engine.arrowsInside && (!vars.dimtofl || vars.dimsd1)) {
-    noLine = true;
-  }
-  if (noLine) engine.textPlacement = 0;
-  if (vars.dimtmove == 1 && userTextPosition && engine.hasLeader) {
-    noLine = false;
-    engine.textPlacement = 1;
-  }
-  engine.computeArrowDirections();
-  engine.computeDimLineEnds();
-  engine.computeOutsideLines(vars.dimsoxd, scaled(vars, vars.dimdle));
-  if (engine.hasLeaderSegment && !vars.dimsd1 && !suppressLineToText)
-    addDimensionLine(engine.leaderStart, engine.leaderEnd, list, vars);
-  const OdGePoint3d a = engine.dimLineStart, b = engine.dimLineEnd, c = engine.breakStart,
-                    d = engine.breakEnd;
-  if (!noLine) {
-    std::vector<OdGePoint3d> jog;
-    OdGePoint3d jogPoint = planePoint(jagPosition);
-    if ((vars.dimsd1 || vars.dimsd2) && engine.textInside) {
-      engine.breakLineAtText();
-      bool jogged = false;
-      if (hasJag) {
-        engine.splitTextHeight = scaled(vars, vars.dimtxt);
-        jogged = engine.computeLinearJog(jogPoint, jagHeightFactor, jog, vars.dimsd1, vars.dimsd2);
-      }
-      const OdGePoint3d c2 = engine.breakStart, d2 = engine.breakEnd;
-      if (vars.dimsd1 && !vars.dimsd2)
-        addDimensionLine(engine.dimLineEnd, engine.textPlacement == 2 ? d2 : c2, list, vars);
-      else if (vars.dimsd2 && !vars.dimsd1)
-        addDimensionLine(engine.dimLineStart, engine.textPlacement == 2 ? c2 : d2, list, vars);
-      if (jogged) {
-        if (engine.hasJogPiece)
-          addDimensionLine(engine.jogPieceStart, engine.jogPieceEnd, list, vars);
-        for (int i = 0; i + 1 < 4; ++i) addDimensionLine(jog[i], jog[i + 1], list, vars);
-      }
-    } else if (!userTextPosition || engine.textInside || (!vars.dimsd1 && !vars.dimsd2)) {
-      bool jogged = false;
-      if (hasJag) {
-        engine.splitTextHeight = scaled(vars, vars.dimtxt);
-        jogged = engine.computeLinearJog(jogPoint, jagHeightFactor, jog, vars.dimsd1, vars.dimsd2);
-      }
-      if (jogged) {
-        addDimensionLine(engine.dimLineStart, engine.breakStart, list, vars);
-        addDimensionLine(engine.dimLineEnd, engine.breakEnd, list, vars);
-        if (engine.textPlacement == 2 && engine.hasJogPiece)
-          addDimensionLine(engine.jogPieceStart, engine.jogPieceEnd, list, vars);
-        for (int i = 0; i + 1 < 4; ++i) addDimensionLine(jog[i], jog[i + 1], list, vars);
-      } else if (engine.textPlacement == 1) {
-        addDimensionLine(a, b, list, vars);
-      } else if (engine.textPlacement == 2) {
-        addDimensionLine(a, c, list, vars);
-        addDimensionLine(b, d, list, vars);
-      }
-    } else {
-      const OdGePoint3d t1 = engine.arrow1Tip, t2 = engine.arrow2Tip;
-      const OdGeVector3d u = engine.dimLineDirection * (2.0 * common);
-      switch (vars.dimtmove) {
-        case 1:
-          addDimensionLine(t1, t2, list, vars);
-          break;
-        case 2:
-          if (vars.dimsd1)
-            addDimensionLine(t2, t2 - u, list, vars);
-          else
-            addDimensionLine(t1, t1 + u, list, vars);
-          break;
-        default: {
-          const OdGePoint3d at = text.isNull() ? engine.textPosition : text->location();
-          if (at.distanceTo(t1) < at.distanceTo(t2)) {
-            if (vars.dimsd2)
-              addDimensionLine(t1, t1 + u, list, vars);
-            else
-              addDimensionLine(t1, t2, list, vars);
-          } else if (vars.dimsd1) {
-            addDimensionLine(t2, t2 - u, list, vars);
-          } else {
-            addDimensionLine(t1, t2, list, vars);
-          }
-          break;
-        }
-      }
-      engine.textPlacement = 0;
-    }
-  }
-  if (engine.hasOutsideLine1 && !vars.dimsd1)
-    addDimensionLine(engine.outsideLine1Start, engine.outsideLine1End, list, vars);
-  if (engine.hasOutsideLine2 && !vars.dimsd2)
-    addDimensionLine(engine.outsideLine2Start, engine.outsideLine2End, list, vars);
-  const bool localSd1 = vars.dimsd1, localSd2 = vars.dimsd2;
-  if (!engine.arrowsInside && vars.dimtofl) {
-    engine.textPlacement = 1;
-    if (!noLine && !engine.textInside) {
+// The dimension line: whole, broken at the text, jogged, or only the pieces outside.
+void OdAlignedDimRecomputor::addDimensionLines(Composition& c, OdDimEntityList& list,
+                                               OdDimensionInfo& vars) {
+  decideDimensionLine(c, vars);
+  if (c.engine.hasLeaderSegment && !vars.dimsd1 && !c.suppressLineToText)
+    addDimensionLine(c.engine.leaderStart, c.engine.leaderEnd, list, vars);
+  if (!c.noLine) addDimensionLinePieces(c, list, vars);
+  if (c.engine.hasOutsideLine1 && !vars.dimsd1)
+    addDimensionLine(c.engine.outsideLine1Start, c.engine.outsideLine1End, list, vars);
+  if (c.engine.hasOutsideLine2 && !vars.dimsd2)
+    addDimensionLine(c.engine.outsideLine2Start, c.engine.outsideLine2End, list, vars);
+  c.localSd1 = vars.dimsd1;
+  c.localSd2 = vars.dimsd2;
+  if (!c.engine.arrowsInside && vars.dimtofl) {
+    c.engine.textPlacement = 1;
+    if (!c.noLine && !c.engine.textInside) {
       vars.dimsd1 = false;
       vars.dimsd2 = false;
     }
   }
+}
 
-  // Arrowheads.
+// Whether the dimension line is drawn and where it breaks, from the text as now measured.
+void OdAlignedDimRecomputor::decideDimensionLine(Composition& c, const OdDimensionInfo& vars) {
+  if (!c.text.isNull()) {
+    if (!c.lower.isNull()) c.engine.lineBrokenAtText = vars.dimtad == 0 && c.engine.textInside;
+    c.engine.measureMainText(c.text.get(), true);
+    c.engine.textRotation = textRotation;
+  } else {
+    c.engine.lineBrokenAtText = false;
+  }
+  if (c.engine.textPlacement != 0) c.engine.computeLineBreak();
+  if (vars.dimsd1 && vars.dimsd2 && !c.engine.textInside && vars.dimjust < 3) {
+    c.noLine = true;
+  } else if (!c.engine.arrowsInside && (!vars.dimtofl || vars.dimsd1)) {
+    c.noLine = true;
+  }
+  if (c.noLine) c.engine.textPlacement = 0;
+  if (vars.dimtmove == 1 && userTextPosition && c.engine.hasLeader) {
+    c.noLine = false;
+    c.engine.textPlacement = 1;
+  }
+  c.engine.computeArrowDirections();
+  c.engine.computeDimLineEnds();
+  c.engine.computeOutsideLines(vars.dimsoxd, scaled(vars, vars.dimdle));
+}
+
+// The pieces of a drawn dimension line: beside a suppressed half, around the text (jogged when
+// the dimension has a jog), or between the arrowheads of text moved away.
+void OdAlignedDimRecomputor::addDimensionLinePieces(Composition& c, OdDimEntityList& list,
+                                                    OdDimensionInfo& vars) {
+  const OdGePoint3d lineStart = c.engine.dimLineStart, lineEnd = c.engine.dimLineEnd,
+                    gapStart = c.engine.breakStart, gapEnd = c.engine.breakEnd;
+  std::vector<OdGePoint3d> jog;
+  OdGePoint3d jogPoint = planePoint(jagPosition);
+  if ((vars.dimsd1 || vars.dimsd2) && c.engine.textInside) {
+    c.engine.breakLineAtText();
+    bool jogged = false;
+    if (hasJag) {
+      c.engine.splitTextHeight = scaled(vars, vars.dimtxt);
+      jogged = c.engine.computeLinearJog(jogPoint, jagHeightFactor, jog, vars.dimsd1, vars.dimsd2);
+    }
+    const OdGePoint3d c2 = c.engine.breakStart, d2 = c.engine.breakEnd;
+    if (vars.dimsd1 && !vars.dimsd2)
+      addDimensionLine(c.engine.dimLineEnd, c.engine.textPlacement == 2 ? d2 : c2, list, vars);
+    else if (vars.dimsd2 && !vars.dimsd1)
+      addDimensionLine(c.engine.dimLineStart, c.engine.textPlacement == 2 ? c2 : d2, list, vars);
+    if (jogged) {
+      if (c.engine.hasJogPiece)
+        addDimensionLine(c.engine.jogPieceStart, c.engine.jogPieceEnd, list, vars);
+      for (int i = 0; i + 1 < 4; ++i) addDimensionLine(jog[i], jog[i + 1], list, vars);
+    }
+  } else if (!userTextPosition || c.engine.textInside || (!vars.dimsd1 && !vars.dimsd2)) {
+    bool jogged = false;
+    if (hasJag) {
+      c.engine.splitTextHeight = scaled(vars, vars.dimtxt);
+      jogged = c.engine.computeLinearJog(jogPoint, jagHeightFactor, jog, vars.dimsd1, vars.dimsd2);
+    }
+    if (jogged) {
+      addDimensionLine(c.engine.dimLineStart, c.engine.breakStart, list, vars);
+      addDimensionLine(c.engine.dimLineEnd, c.engine.breakEnd, list, vars);
+      if (c.engine.textPlacement == 2 && c.engine.hasJogPiece)
+        addDimensionLine(c.engine.jogPieceStart, c.engine.jogPieceEnd, list, vars);
+      for (int i = 0; i + 1 < 4; ++i) addDimensionLine(jog[i], jog[i + 1], list, vars);
+    } else if (c.engine.textPlacement == 1) {
+      addDimensionLine(lineStart, lineEnd, list, vars);
+    } else if (c.engine.textPlacement == 2) {
+      addDimensionLine(lineStart, gapStart, list, vars);
+      addDimensionLine(lineEnd, gapEnd, list, vars);
+    }
+  } else {
+    const OdGePoint3d t1 = c.engine.arrow1Tip, t2 = c.engine.arrow2Tip;
+    const OdGeVector3d u = c.engine.dimLineDirection * (2.0 * c.common);
+    switch (vars.dimtmove) {
+      case 1:
+        addDimensionLine(t1, t2, list, vars);
+        break;
+      case 2:
+        if (vars.dimsd1)
+          addDimensionLine(t2, t2 - u, list, vars);
+        else
+          addDimensionLine(t1, t1 + u, list, vars);
+        break;
+      default: {
+        const OdGePoint3d at = c.text.isNull() ? c.engine.textPosition : c.text->location();
+        if (at.distanceTo(t1) < at.distanceTo(t2)) {
+          if (vars.dimsd2)
+            addDimensionLine(t1, t1 + u, list, vars);
+          else
+            addDimensionLine(t1, t2, list, vars);
+        } else if (vars.dimsd1) {
+          addDimensionLine(t2, t2 - u, list, vars);
+        } else {
+          addDimensionLine(t1, t2, list, vars);
+        }
+        break;
+      }
+    }
+    c.engine.textPlacement = 0;
+  }
+}
+
+void OdAlignedDimRecomputor::addArrowheads(Composition& c, OdDimEntityList& list,
+                                           OdDimensionInfo& vars) {
   const bool skipArrows =
-      !userTextPosition && engine.textInside && !engine.arrowsInside && vars.dimsoxd;
+      !userTextPosition && c.engine.textInside && !c.engine.arrowsInside && vars.dimsoxd;
   if (!skipArrows) {
     const auto arrowAt = [&](const OdGePoint3d& tip, const OdGeVector3d& direction, bool sd,
                              bool first) {
-      if (ticks) {
+      if (c.ticks) {
         OdGeVector3d t = direction;
         t.rotateBy(OdaPI / 4.0, OdGeVector3d::kZAxis);
-        addDimensionLine(tip + t * tickHalf, tip - t * tickHalf, list, vars);
-      } else if (!sd || engine.textPlacement != 0) {
+        addDimensionLine(tip + t * c.tickHalf, tip - t * c.tickHalf, list, vars);
+      } else if (!sd || c.engine.textPlacement != 0) {
         if (first)
           addFirstArrowhead(tip, direction, list, vars);
         else
           addSecondArrowhead(tip, direction, list, vars);
       }
     };
-    arrowAt(engine.arrow1Tip, engine.arrow1Direction, localSd1, true);
-    arrowAt(engine.arrow2Tip, engine.arrow2Direction, localSd2, false);
+    arrowAt(c.engine.arrow1Tip, c.engine.arrow1Direction, c.localSd1, true);
+    arrowAt(c.engine.arrow2Tip, c.engine.arrow2Direction, c.localSd2, false);
+  }
+}
+
+// The measurement texts, then the definition points; the measured points keep their height
+// above the plane.
+void OdAlignedDimRecomputor::addTextsAndDefinitionPoints(Composition& c, OdDimEntityList& list,
+                                                         OdDimensionInfo& vars) {
+  if (!c.text.isNull()) {
+    addMeasurementTexts(c.engine, c.text, c.lower, list, vars);
+    if (attachment >= 1 && attachment <= 9) c.text->setAttachmentKeepPosition(attachment);
   }
 
-  // Text.
-  if (!text.isNull()) {
-    addMeasurementTexts(engine, text, lower, list, vars);
-    if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
-  }
-
-  // Definition points.
-  // The measured points keep their height above the plane.
   const double elevation = textPosition.z;
   OdGePoint3d measured1 = planePoint(xLine1Point), measured2 = planePoint(xLine2Point);
   measured1.z -= elevation;
   measured2.z -= elevation;
   addDefinitionPoint(measured1, list, true);
   addDefinitionPoint(measured2, list, true);
-  addDefinitionPoint(OdGePoint3d(engine.dimLinePoint2.x, engine.dimLinePoint2.y, 0.0), list);
+  addDefinitionPoint(OdGePoint3d(c.engine.dimLinePoint2.x, c.engine.dimLinePoint2.y, 0.0), list);
 }

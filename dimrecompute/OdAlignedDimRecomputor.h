@@ -4,6 +4,8 @@
 
 #include "dimrecompute/OdDimRecomputor.h"
 
+class OdAlignedRecomputorEngine;
+
 class OdAlignedDimRecomputor : public OdDimRecomputor {
  public:
   OdGePoint3d xLine1Point, xLine2Point;  // world
@@ -23,6 +25,20 @@ class OdAlignedDimRecomputor : public OdDimRecomputor {
   }
   int dimensionTypeCode() const override { return 1; }
   virtual double rotationAngle() const { return 0.0; }
+
+ private:
+  // The steps of composeBlockEntities, in order, over what they hand on.
+  struct Composition;
+  void setUpComposition(Composition& c, OdDimensionInfo& vars);
+  void placeMeasurementText(Composition& c, OdDimensionInfo& vars);
+  void addLeaderLines(Composition& c, OdDimEntityList& list, OdDimensionInfo& vars);
+  void addExtensionLines(Composition& c, OdDimEntityList& list, OdDimensionInfo& vars);
+  void addDimensionLines(Composition& c, OdDimEntityList& list, OdDimensionInfo& vars);
+  void decideDimensionLine(Composition& c, const OdDimensionInfo& vars);
+  void addDimensionLinePieces(Composition& c, OdDimEntityList& list, OdDimensionInfo& vars);
+  void addArrowheads(Composition& c, OdDimEntityList& list, OdDimensionInfo& vars);
+  void addTextsAndDefinitionPoints(Composition& c, OdDimEntityList& list, OdDimensionInfo& vars);
+  OdGeVector3d rotatedTextDirection(const OdAlignedRecomputorEngine& engine) const;
 };
 
 class OdRotatedDimRecomputor : public OdAlignedDimRecomputor {
