@@ -281,6 +281,421 @@ void dropNonFinite(OdMTextLayout& layout) {
            !isFiniteValue(b.end.y);
   });
 }
+// The steps of one horizontal layout, over the working lists and what each step hands on: the
+// fragments broken into lines, the lines stacked into columns, the text's size, and every line
+// placed by the attachment.
+class MTextLayoutSteps {
+ public:
+  MTextLayoutSteps(OdGiContext* context, const OdMTextLayoutParams& params, OdMTextLayout& layout,
+                   MTextLayoutScratch& scratch, double baseHeight)
+      : m_context(context),
+        m_params(params),
+        m_layout(layout),
+        m_fragments(scratch.fragments),
+        m_paragraphs(scratch.paragraphs),
+        m_lines(scratch.lines),
+        m_inks(scratch.inks),
+        m_columns(scratch.columns),
+        m_spaces(scratch.spaces),
+        m_baseHeight(baseHeight),
+        m_keepLines(params.keepLines) {}
+
+  void breakIntoLines();
+  void stackLinesIntoColumns();
+  void keepLaidLines();
+  void measureText();
+  void placeByAttachment();
+
+ private:
+  TextProps& place(TextProps&& f, std::size_t parsedAt);
+  void startLine(bool newParagraph);
+  void keep(Line& line, const TextProps& f, double at);
+  // The current line, after starting a new one when `ink` more would pass the wrap width.
+  Line& lineWithRoomFor(double ink, double rightIndent);
+  void endLine(const TextProps& f);
+  void addTab(const TextProps& f);
+  void addStack(TextProps& f, std::size_t parsedAt);
+  void addWord(TextProps& f, std::size_t parsedAt);
+
+  double heightOf(const Line& line) const { return line.height > 0.0 ? line.height : m_baseHeight; }
+  // The first line of a column sits its own height below the column's top, every further one a
+  // pitch below the previous; an empty line keeps the pitch of the base height.
+  double pitchOf(const Line& line) const {
+    const double single =
+        m_params.lineSpacingStyle == 2 ? m_baseHeight : std::max(heightOf(line), m_baseHeight);
+    return kLinePitch * single * m_factor;
+  }
+  static double depthOf(const Line& line) { return -std::min(line.below, 0.0); }
+  double columnHeightAt(double acc, const Line& last) const {
+    return m_columned && m_params.lineSpacingStyle == 2 ? acc + m_baseHeight / 3.0
+                                                        : acc + depthOf(last);
+  }
+  // A stored manual column height below a fifth of the text height means no limit.
+  double manualLimit(size_t k) const {
+    const std::vector<double>& manual = m_params.columnHeights;
+    if (k >= manual.size()) return -1.0;
+    const double h = manual[k];
+    return isFiniteValue(h) && h >= m_baseHeight / 5.0 ? h : -1.0;
+  }
+
+  OdGiContext* m_context;
+  const OdMTextLayoutParams& m_params;
+  OdMTextLayout& m_layout;
+  TextPropsList& m_fragments;
+  std::vector<ParagraphProps>& m_paragraphs;
+  std::vector<Line>& m_lines;
+  // The ink width of each placed fragment, for ending its line's decorations.
+  std::vector<double>& m_inks;
+  std::vector<Column>& m_columns;
+  SpaceWidths m_spaces;
+  const double m_baseHeight;
+  const bool m_keepLines;
+  bool m_columned = false;
+  double m_wrapWidth = 0.0;
+  double m_factor = 1.0;
+  bool m_placedInPlace = true;
+  std::size_t m_placedCount = 0;
+  size_t m_paragraphIndex = 0;
+  bool m_firstLineOfParagraph = true;
+  double m_x = 0.0;  // pen position on the current line, from its indent
+  // The columns' limit: the tallest a column may be and the last column text may break into.
+  double m_tallest = -1.0;
+  int m_lastAllowed = 0;
+};
+
+// Every fragment but a stack makes at most one placed fragment, never ahead of itself: without
+// stacks the placed fragments take the parsed ones' own slots, so that a text of a million
+// words does not hold two lists of that size at once.
+TextProps& MTextLayoutSteps::place(TextProps&& f, std::size_t parsedAt) {
+  if (!m_placedInPlace) {
+    ++m_placedCount;
+    return m_layout.placed.emplace_back(std::move(f));
+  }
+  TextProps& slot = m_fragments[m_placedCount++];
+  if (m_placedCount - 1 != parsedAt) slot = std::move(f);
+  return slot;
+}
+
+void MTextLayoutSteps::startLine(bool newParagraph) {
+  if (newParagraph) {
+    ++m_paragraphIndex;
+    m_firstLineOfParagraph = true;
+  }
+  const ParagraphProps& p = m_paragraphs[std::min(m_paragraphIndex, m_paragraphs.size() - 1)];
+  Line line;
+  line.paragraph = &p;
+  line.paragraphIndex = std::min(m_paragraphIndex, m_paragraphs.size() - 1);
+  line.firstOfParagraph = m_firstLineOfParagraph;
+  line.indent = p.leftIndent + (m_firstLineOfParagraph ? p.firstIndent : 0.0);
+  line.firstBar = line.endBar = m_layout.bars.size();
+  line.firstItem = line.endItem = m_placedCount;
+  m_firstLineOfParagraph = false;
+  m_lines.push_back(line);
+}
+
+// The line's first fragment fixes where its ink starts.
+void MTextLayoutSteps::keep(Line& line, const TextProps& f, double at) {
+  if (!m_keepLines) return;
+  if (!line.started) {
+    line.started = true;
+    line.firstX = line.indent + at;
+  }
+  line.source.push_back(keptFragment(f));
+}
+
+Line& MTextLayoutSteps::lineWithRoomFor(double ink, double rightIndent) {
+  const Line& line = m_lines.back();
+  if (m_wrapWidth > 0.0 && line.hasItems() && line.indent + m_x + ink > m_wrapWidth - rightIndent) {
+    startLine(false);
+    m_x = 0.0;
+  }
+  return m_lines.back();
+}
+
+void MTextLayoutSteps::endLine(const TextProps& f) {
+  if (m_keepLines) {
+    Line& ended = m_lines.back();
+    ended.endsParagraph = f.endsParagraph;
+    ended.endsColumn = f.endsColumn;
+    ended.endsWithLineBreak = !f.endsParagraph && !f.endsColumn;
+  }
+  startLine(f.endsParagraph || f.endsColumn);
+  m_lines.back().afterColumnBreak = f.endsColumn;
+  m_x = 0.0;
+}
+
+void MTextLayoutSteps::addTab(const TextProps& f) {
+  Line& line = m_lines.back();
+  TabStop stop;
+  line.paragraph->nextTabStop(line.indent + m_x, line.indent + m_x, stop, false);
+  const double from = m_x;
+  m_x = std::max(m_x, stop.position - line.indent);
+  keep(line, f, from);
+  if (m_keepLines) line.source.back().advance = m_x - from;
+  line.height = std::max(line.height, f.textStyle.textSize());
+}
+
+void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
+  const double height = f.textStyle.textSize();
+  const OdMTextStackMetrics metrics = odMeasureMTextStack(m_context, f);
+  Line& line = lineWithRoomFor(metrics.width, 0.0);
+  keep(line, f, m_x);
+  f.position.set(m_x, 0.0, 0.0);
+  TextProps upper, lower;
+  std::optional<OdMTextStackBar> bar;
+  odSplitMTextStack(f, metrics, upper, lower, bar);
+  double lowest = 0.0;
+  for (TextProps* half : {&upper, &lower}) {
+    if (half->runLength == 0) continue;
+    lowest = std::min(lowest, half->position.y);
+    place(std::move(*half), parsedAt);
+    line.endItem = m_placedCount;
+    m_inks.push_back(metrics.width);  // a stack ends a line's blanks like a word does
+  }
+  if (bar) {
+    m_layout.bars.push_back(OdMTextBar{bar->start, bar->end, f.color});
+    line.endBar = m_layout.bars.size();
+  }
+  m_x += metrics.width;
+  line.width = std::max(line.width, m_x);
+  line.height = std::max({line.height, height, metrics.stackHeight});
+  line.below = std::min(line.below, lowest);
+}
+
+void MTextLayoutSteps::addWord(TextProps& f, std::size_t parsedAt) {
+  const Measured m = measure(m_context, f, m_spaces);
+  Line& line = lineWithRoomFor(m.ink, m_lines.back().paragraph->rightIndent);
+  keep(line, f, m_x);
+  // The parsed fragment is not read again: it moves into the layout, with its own characters
+  // unless the caller takes them from the contents.
+  TextProps& placed = place(std::move(f), parsedAt);
+  line.endItem = m_placedCount;
+  if (!m_params.placedInContents || placed.runInText) {
+    OdString characters = placed.runText();
+    placed.text = std::move(characters);
+    placed.runInText = true;
+    placed.run = nullptr;
+    placed.runLength = placed.text.getLength();
+  }
+  placed.position.set(m_x, 0.0, 0.0);
+  placed.extMin = m.extMin;
+  placed.extMax = m.extMax;
+  placed.runBoxMeasured = m.wholeRun;
+  placed.advance = m.advance;
+  placeDecorations(placed, m.advance);
+  line.height = std::max(line.height, TextProps::heightFor(placed, false));
+  m_inks.push_back(m.ink);
+  line.width = std::max(line.width, m_x + m.ink);
+  line.below = std::min(line.below, m.below);
+  m_x += m.advance;
+}
+
+// The wrap width and line spacing, then every fragment onto its line; the placed fragments end
+// up in the layout.
+void MTextLayoutSteps::breakIntoLines() {
+  m_placedInPlace = std::none_of(m_fragments.begin(), m_fragments.end(),
+                                 [](const TextProps& f) { return f.isStacked; });
+  if (!m_placedInPlace) m_layout.placed.reserve(m_fragments.size());
+  m_inks.reserve(m_fragments.size());
+
+  m_columned = m_params.columnType == 1 || m_params.columnType == 2;
+  double requestedWidth = m_params.referenceWidth;
+  if (m_columned) {
+    requestedWidth = m_params.columnWidth;
+    // Dynamic columns of no width and no automatic height wrap at the text height.
+    if (m_params.columnType == 2 && !m_params.autoHeight && OdGeMath::isNegligible(requestedWidth))
+      requestedWidth = m_baseHeight;
+  }
+  m_wrapWidth = isFiniteValue(requestedWidth) && requestedWidth > 0.0 ? requestedWidth : 0.0;
+  m_factor = isFiniteValue(m_params.lineSpacingFactor) && m_params.lineSpacingFactor > 0.0
+                 ? std::clamp(m_params.lineSpacingFactor, 0.25, 4.0)
+                 : 1.0;
+
+  m_lines.resize(1);
+  const ParagraphProps& first = m_paragraphs[0];
+  m_lines[0].paragraph = &first;
+  m_lines[0].firstOfParagraph = true;
+  m_lines[0].indent = first.leftIndent + first.firstIndent;
+  m_firstLineOfParagraph = false;
+
+  for (std::size_t parsedAt = 0; parsedAt < m_fragments.size(); ++parsedAt) {
+    TextProps& f = m_fragments[parsedAt];
+    if (f.endsLine) {
+      endLine(f);
+    } else if (f.isTab) {
+      addTab(f);
+    } else if (f.isStacked) {
+      addStack(f, parsedAt);
+    } else if (!TextProps::hasText(f)) {
+      Line& line = m_lines.back();
+      line.height = std::max(line.height, line.hasItems() ? 0.0 : f.textStyle.textSize());
+    } else {
+      addWord(f, parsedAt);
+    }
+  }
+
+  if (m_placedInPlace) {
+    m_fragments.resize(m_placedCount);
+    m_layout.placed.swap(m_fragments);
+  }
+  for (const Line& line : m_lines)
+    trimDecorations(m_layout.placed, m_inks, line.firstItem, line.endItem);
+}
+
+// Each line's baseline from the top of its column, the lines broken into columns: at `limit`
+// (none below 0) while the column index stays below the last allowed one.
+void MTextLayoutSteps::stackLinesIntoColumns() {
+  const int requestedCount = std::clamp(m_params.columnCount, 0, kMaxMTextColumns);
+  const std::vector<double>& manual = m_params.columnHeights;
+  const bool manualHeights = m_params.columnType == 2 && !m_params.autoHeight;
+  double limit = -1.0;
+  m_lastAllowed = 0;
+  if (m_params.columnType == 1) {
+    limit = isFiniteValue(m_params.definedHeight) ? m_params.definedHeight : -1.0;
+    m_lastAllowed = std::max(requestedCount, 1) - 1;
+  } else if (manualHeights) {
+    if (!manual.empty()) {
+      limit = manualLimit(0);
+      m_lastAllowed = requestedCount > 0 ? requestedCount - 1 : kMaxMTextColumns - 1;
+    }
+  } else if (m_params.columnType == 2) {
+    limit = isFiniteValue(m_params.definedHeight) ? m_params.definedHeight : -1.0;
+    m_lastAllowed = kMaxMTextColumns - 1;
+  }
+  m_tallest = limit;
+
+  m_columns.resize(1);
+  double acc = 0.0;
+  for (size_t i = 0; i < m_lines.size(); ++i) {
+    Line& line = m_lines[i];
+    double pitch = i == 0 ? heightOf(line) : pitchOf(line);
+    const int c = int(m_columns.size()) - 1;
+    if (m_columned && i > 0 && c < kMaxMTextColumns - 1) {
+      const bool broken = line.afterColumnBreak && (m_params.columnType == 2 || c < m_lastAllowed);
+      const bool full = limit >= -1e-10 && acc + pitch + depthOf(line) > limit && c < m_lastAllowed;
+      if (broken || full) {
+        Column& done = m_columns.back();
+        done.endLine = i;
+        done.height = columnHeightAt(acc, m_lines[i - 1]);
+        m_columns.push_back(Column{i, i, 0.0, 0.0});
+        pitch = heightOf(line);
+        acc = 0.0;
+        if (manualHeights && !manual.empty()) {
+          limit = manualLimit(m_columns.size() - 1);
+          m_tallest = std::max(m_tallest, limit);
+        }
+      }
+    }
+    acc += pitch;
+    line.baseline = -acc;
+    m_columns.back().widest = std::max(m_columns.back().widest, line.indent + line.width);
+  }
+  m_columns.back().endLine = m_lines.size();
+  m_columns.back().height = columnHeightAt(acc, m_lines.back());
+  // Static text always shows all its columns, empty or not.
+  if (m_params.columnType == 1)
+    while (int(m_columns.size()) - 1 < m_lastAllowed)
+      m_columns.push_back(Column{m_lines.size(), m_lines.size(), 0.0, 0.0});
+}
+
+// The lines as the caller keeps them, when it asks for them.
+void MTextLayoutSteps::keepLaidLines() {
+  if (!m_keepLines) return;
+  m_layout.paragraphs = m_paragraphs;
+  for (size_t k = 0; k < m_columns.size(); ++k)
+    for (size_t i = m_columns[k].firstLine; i < m_columns[k].endLine; ++i) {
+      Line& line = m_lines[i];
+      OdMTextLaidLine laid;
+      laid.fragments = std::move(line.source);
+      laid.paragraph = line.paragraphIndex;
+      laid.column = int(k);
+      laid.firstOfParagraph = line.firstOfParagraph;
+      laid.inkStart = line.firstX;
+      laid.endsWithLineBreak = line.endsWithLineBreak;
+      laid.endsParagraph = line.endsParagraph;
+      laid.endsColumn = line.endsColumn;
+      m_layout.lines.push_back(std::move(laid));
+    }
+}
+
+// The columns' sizes and the text's whole width and height.
+void MTextLayoutSteps::measureText() {
+  const int lastColumn = int(m_columns.size()) - 1;
+  const double gutter = m_columned && isFiniteValue(m_params.gutter) ? m_params.gutter : 0.0;
+  m_layout.lastColumn = lastColumn;
+  for (const Column& column : m_columns) {
+    m_layout.columnHeights.push_back(column.height);
+    m_layout.columnWidths.push_back(column.widest);
+  }
+  if (lastColumn == 0) {
+    m_layout.actualWidth = m_columns[0].widest;
+    m_layout.actualHeight = m_columns[0].height;
+  } else {
+    m_layout.actualWidth = lastColumn * gutter + (lastColumn + 1) * m_wrapWidth;
+    // The column height, or the tallest column when the text runs past it.
+    double highest = m_tallest;
+    for (const Column& column : m_columns) highest = std::max(highest, column.height);
+    m_layout.actualHeight = highest;
+  }
+}
+
+// Every line moved to its place by the attachment and its paragraph's alignment; the box and
+// the ink's extents.
+void MTextLayoutSteps::placeByAttachment() {
+  const int lastColumn = int(m_columns.size()) - 1;
+  const double gutter = m_columned && isFiniteValue(m_params.gutter) ? m_params.gutter : 0.0;
+  const int attachment =
+      m_params.attachment >= 1 && m_params.attachment <= 9 ? m_params.attachment : 1;
+  const int across = (attachment - 1) % 3;  // 0 left, 1 centre, 2 right
+  const int row = (attachment - 1) / 3;     // 0 top, 1 middle, 2 bottom
+  const double columnBoxWidth = m_wrapWidth > 0.0 ? m_wrapWidth : m_layout.actualWidth;
+  const double totalWidth =
+      lastColumn == 0 ? columnBoxWidth : (lastColumn + 1) * columnBoxWidth + lastColumn * gutter;
+  const double firstLeft = across == 0 ? 0.0 : across == 1 ? -totalWidth / 2.0 : -totalWidth;
+
+  bool anyInk = false;
+  OdGePoint3d inkMin(0, 0, 0), inkMax(0, 0, 0);
+  double boxTop = 0.0, boxBottom = 0.0;
+  for (int k = 0; k <= lastColumn; ++k) {
+    const Column& column = m_columns[size_t(k)];
+    const double left = firstLeft + k * (columnBoxWidth + gutter);
+    // A single column is placed by the text's measured height, each of several by its own.
+    const double height = lastColumn == 0 ? m_layout.actualHeight : column.height;
+    const double top = row == 0 ? 0.0 : row == 1 ? height / 2.0 : height;
+    boxTop = k == 0 ? top : std::max(boxTop, top);
+    boxBottom = k == 0 ? top - height : std::min(boxBottom, top - height);
+    for (size_t i = column.firstLine; i < column.endLine; ++i) {
+      const Line& line = m_lines[i];
+      int align = across + 1;
+      if (line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment <= 3)
+        align = line.paragraph->alignment;
+      const double room = columnBoxWidth - line.indent - line.width;
+      const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
+      const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
+      for (size_t index = line.firstItem; index < line.endItem; ++index)
+        shiftFragment(m_layout.placed[index], offset);
+      for (size_t b = line.firstBar; b < line.endBar; ++b) {
+        m_layout.bars[b].start += offset;
+        m_layout.bars[b].end += offset;
+      }
+      if (!line.hasItems()) continue;
+      const OdGePoint3d lineMin(lineX, line.baseline + top - depthOf(line), 0.0);
+      const OdGePoint3d lineMax(lineX + line.width, line.baseline + top + heightOf(line), 0.0);
+      if (!anyInk) {
+        inkMin = lineMin;
+        inkMax = lineMax;
+        anyInk = true;
+      }
+      inkMin.set(std::min(inkMin.x, lineMin.x), std::min(inkMin.y, lineMin.y), 0.0);
+      inkMax.set(std::max(inkMax.x, lineMax.x), std::max(inkMax.y, lineMax.y), 0.0);
+    }
+  }
+  dropNonFinite(m_layout);
+  m_layout.boxMin.set(firstLeft, boxBottom, 0.0);
+  m_layout.boxMax.set(firstLeft + totalWidth, boxTop, 0.0);
+  m_layout.inkMin = inkMin;
+  m_layout.inkMax = inkMax;
+}
 }  // namespace
 
 double odMTextAdvance(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars,
@@ -307,7 +722,6 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   MTextLayoutScratch& scratch = *lease;
   TextPropsList& fragments = scratch.fragments;
   TextPropsStack& stack = scratch.stack;
-  std::vector<ParagraphProps>& paragraphs = scratch.paragraphs;
   stack.push_back(params.base);
   loadBaseFonts(context, stack.back().textStyle);
   if (params.keepLines) layout.base = stack.back();
@@ -315,341 +729,16 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   // fragments' moves as the list grows.
   fragments.reserve(std::min<std::size_t>(std::size_t(contents.getLength()) / 4 + 4, 4096));
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
-  iterator.parseFragments(fragments, stack, paragraphs, false);
+  iterator.parseFragments(fragments, stack, scratch.paragraphs, false);
   if (params.vertical) {
     odLayOutMTextVertical(context, fragments, params, baseHeight, layout);
     dropNonFinite(layout);
     return;
   }
-  // Every fragment but a stack makes at most one placed fragment, never ahead of itself: without
-  // stacks the placed fragments take the parsed ones' own slots, so that a text of a million
-  // words does not hold two lists of that size at once.
-  const bool placedInPlace = std::none_of(fragments.begin(), fragments.end(),
-                                          [](const TextProps& f) { return f.isStacked; });
-  if (!placedInPlace) layout.placed.reserve(fragments.size());
-  std::size_t placedCount = 0;
-  auto place = [&](TextProps&& f, std::size_t parsedAt) -> TextProps& {
-    if (!placedInPlace) {
-      ++placedCount;
-      return layout.placed.emplace_back(std::move(f));
-    }
-    TextProps& slot = fragments[placedCount++];
-    if (placedCount - 1 != parsedAt) slot = std::move(f);
-    return slot;
-  };
-  // The ink width of each placed fragment, for ending its line's decorations.
-  std::vector<double>& inks = scratch.inks;
-  inks.reserve(fragments.size());
-
-  const bool columned = params.columnType == 1 || params.columnType == 2;
-  double requestedWidth = params.referenceWidth;
-  if (columned) {
-    requestedWidth = params.columnWidth;
-    // Dynamic columns of no width and no automatic height wrap at the text height.
-    if (params.columnType == 2 && !params.autoHeight && OdGeMath::isNegligible(requestedWidth))
-      requestedWidth = baseHeight;
-  }
-  const double wrapWidth =
-      isFiniteValue(requestedWidth) && requestedWidth > 0.0 ? requestedWidth : 0.0;
-  const double factor = isFiniteValue(params.lineSpacingFactor) && params.lineSpacingFactor > 0.0
-                            ? std::clamp(params.lineSpacingFactor, 0.25, 4.0)
-                            : 1.0;
-
-  std::vector<Line>& lines = scratch.lines;
-  lines.resize(1);
-  size_t paragraphIndex = 0;
-  auto paragraphAt = [&](size_t i) -> const ParagraphProps& {
-    return paragraphs[std::min(i, paragraphs.size() - 1)];
-  };
-  bool firstLineOfParagraph = true;
-  auto startLine = [&](bool newParagraph) {
-    if (newParagraph) {
-      ++paragraphIndex;
-      firstLineOfParagraph = true;
-    }
-    const ParagraphProps& p = paragraphAt(paragraphIndex);
-    Line line;
-    line.paragraph = &p;
-    line.paragraphIndex = std::min(paragraphIndex, paragraphs.size() - 1);
-    line.firstOfParagraph = firstLineOfParagraph;
-    line.indent = p.leftIndent + (firstLineOfParagraph ? p.firstIndent : 0.0);
-    line.firstBar = line.endBar = layout.bars.size();
-    line.firstItem = line.endItem = placedCount;
-    firstLineOfParagraph = false;
-    lines.push_back(line);
-  };
-  lines[0].paragraph = &paragraphAt(0);
-  lines[0].firstOfParagraph = true;
-  lines[0].indent = paragraphAt(0).leftIndent + paragraphAt(0).firstIndent;
-  firstLineOfParagraph = false;
-  SpaceWidths spaces(scratch.spaces);
-  double x = 0.0;  // pen position on the current line, from its indent
-  const bool keepLines = params.keepLines;
-  // The line's first fragment fixes where its ink starts.
-  auto keep = [&](Line& line, const TextProps& f, double at) {
-    if (!keepLines) return;
-    if (!line.started) {
-      line.started = true;
-      line.firstX = line.indent + at;
-    }
-    line.source.push_back(keptFragment(f));
-  };
-
-  for (std::size_t parsedAt = 0; parsedAt < fragments.size(); ++parsedAt) {
-    TextProps& f = fragments[parsedAt];
-    if (f.endsLine) {
-      if (keepLines) {
-        Line& ended = lines.back();
-        ended.endsParagraph = f.endsParagraph;
-        ended.endsColumn = f.endsColumn;
-        ended.endsWithLineBreak = !f.endsParagraph && !f.endsColumn;
-      }
-      startLine(f.endsParagraph || f.endsColumn);
-      lines.back().afterColumnBreak = f.endsColumn;
-      x = 0.0;
-      continue;
-    }
-    Line* line = &lines.back();
-    const double height = f.textStyle.textSize();
-    if (f.isTab) {
-      TabStop stop;
-      line->paragraph->nextTabStop(line->indent + x, line->indent + x, stop, false);
-      const double from = x;
-      x = std::max(x, stop.position - line->indent);
-      keep(*line, f, from);
-      if (keepLines) line->source.back().advance = x - from;
-      line->height = std::max(line->height, height);
-      continue;
-    }
-    if (f.isStacked) {
-      const OdMTextStackMetrics metrics = odMeasureMTextStack(context, f);
-      if (wrapWidth > 0.0 && line->hasItems() && line->indent + x + metrics.width > wrapWidth) {
-        startLine(false);
-        line = &lines.back();
-        x = 0.0;
-      }
-      keep(*line, f, x);
-      f.position.set(x, 0.0, 0.0);
-      TextProps upper, lower;
-      std::optional<OdMTextStackBar> bar;
-      odSplitMTextStack(f, metrics, upper, lower, bar);
-      double lowest = 0.0;
-      for (TextProps* half : {&upper, &lower}) {
-        if (half->runLength == 0) continue;
-        lowest = std::min(lowest, half->position.y);
-        place(std::move(*half), parsedAt);
-        line->endItem = placedCount;
-        inks.push_back(metrics.width);  // a stack ends a line's blanks like a word does
-      }
-      if (bar) {
-        layout.bars.push_back(OdMTextBar{bar->start, bar->end, f.color});
-        line->endBar = layout.bars.size();
-      }
-      x += metrics.width;
-      line->width = std::max(line->width, x);
-      line->height = std::max({line->height, height, metrics.stackHeight});
-      line->below = std::min(line->below, lowest);
-      continue;
-    }
-    if (!TextProps::hasText(f)) {
-      line->height = std::max(line->height, line->hasItems() ? 0.0 : height);
-      continue;
-    }
-    const Measured m = measure(context, f, spaces);
-    if (wrapWidth > 0.0 && line->hasItems() &&
-        line->indent + x + m.ink > wrapWidth - line->paragraph->rightIndent) {
-      startLine(false);
-      line = &lines.back();
-      x = 0.0;
-    }
-    keep(*line, f, x);
-    // The parsed fragment is not read again: it moves into the layout, with its own characters
-    // unless the caller takes them from the contents.
-    TextProps& placed = place(std::move(f), parsedAt);
-    line->endItem = placedCount;
-    if (!params.placedInContents || placed.runInText) {
-      OdString characters = placed.runText();
-      placed.text = std::move(characters);
-      placed.runInText = true;
-      placed.run = nullptr;
-      placed.runLength = placed.text.getLength();
-    }
-    placed.position.set(x, 0.0, 0.0);
-    placed.extMin = m.extMin;
-    placed.extMax = m.extMax;
-    placed.runBoxMeasured = m.wholeRun;
-    placed.advance = m.advance;
-    placeDecorations(placed, m.advance);
-    line->height = std::max(line->height, TextProps::heightFor(placed, false));
-    inks.push_back(m.ink);
-    line->width = std::max(line->width, x + m.ink);
-    line->below = std::min(line->below, m.below);
-    x += m.advance;
-  }
-
-  if (placedInPlace) {
-    fragments.resize(placedCount);
-    layout.placed.swap(fragments);
-  }
-  for (const Line& line : lines) trimDecorations(layout.placed, inks, line.firstItem, line.endItem);
-
-  // Line pitches: the first line of a column sits its own height below the column's top, every
-  // further one a pitch below the previous; an empty line keeps the pitch of the base height.
-  auto heightOf = [&](const Line& line) { return line.height > 0.0 ? line.height : baseHeight; };
-  auto pitchOf = [&](const Line& line) {
-    const double single =
-        params.lineSpacingStyle == 2 ? baseHeight : std::max(heightOf(line), baseHeight);
-    return kLinePitch * single * factor;
-  };
-  auto depthOf = [](const Line& line) { return -std::min(line.below, 0.0); };
-  auto columnHeightAt = [&](double acc, const Line& last) {
-    return columned && params.lineSpacingStyle == 2 ? acc + baseHeight / 3.0 : acc + depthOf(last);
-  };
-
-  // Where columns may break: at `limit` (none below 0) while the column index stays below
-  // `lastAllowed`; a stored manual height below a fifth of the text height means no limit.
-  const int requestedCount = std::clamp(params.columnCount, 0, kMaxMTextColumns);
-  const std::vector<double>& manual = params.columnHeights;
-  const bool manualHeights = params.columnType == 2 && !params.autoHeight;
-  auto manualLimit = [&](size_t k) {
-    if (k >= manual.size()) return -1.0;
-    const double h = manual[k];
-    return isFiniteValue(h) && h >= baseHeight / 5.0 ? h : -1.0;
-  };
-  double limit = -1.0;
-  int lastAllowed = 0;
-  if (params.columnType == 1) {
-    limit = isFiniteValue(params.definedHeight) ? params.definedHeight : -1.0;
-    lastAllowed = std::max(requestedCount, 1) - 1;
-  } else if (manualHeights) {
-    if (!manual.empty()) {
-      limit = manualLimit(0);
-      lastAllowed = requestedCount > 0 ? requestedCount - 1 : kMaxMTextColumns - 1;
-    }
-  } else if (params.columnType == 2) {
-    limit = isFiniteValue(params.definedHeight) ? params.definedHeight : -1.0;
-    lastAllowed = kMaxMTextColumns - 1;
-  }
-  double tallest = limit;
-
-  std::vector<Column>& columns = scratch.columns;
-  columns.resize(1);
-  double acc = 0.0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    Line& line = lines[i];
-    double pitch = i == 0 ? heightOf(line) : pitchOf(line);
-    const int c = int(columns.size()) - 1;
-    if (columned && i > 0 && c < kMaxMTextColumns - 1) {
-      const bool broken = line.afterColumnBreak && (params.columnType == 2 || c < lastAllowed);
-      const bool full = limit >= -1e-10 && acc + pitch + depthOf(line) > limit && c < lastAllowed;
-      if (broken || full) {
-        Column& done = columns.back();
-        done.endLine = i;
-        done.height = columnHeightAt(acc, lines[i - 1]);
-        columns.push_back(Column{i, i, 0.0, 0.0});
-        pitch = heightOf(line);
-        acc = 0.0;
-        if (manualHeights && !manual.empty()) {
-          limit = manualLimit(columns.size() - 1);
-          tallest = std::max(tallest, limit);
-        }
-      }
-    }
-    acc += pitch;
-    line.baseline = -acc;
-    columns.back().widest = std::max(columns.back().widest, line.indent + line.width);
-  }
-  columns.back().endLine = lines.size();
-  columns.back().height = columnHeightAt(acc, lines.back());
-  // Static text always shows all its columns, empty or not.
-  if (params.columnType == 1)
-    while (int(columns.size()) - 1 < lastAllowed)
-      columns.push_back(Column{lines.size(), lines.size(), 0.0, 0.0});
-
-  if (keepLines) {
-    layout.paragraphs = paragraphs;
-    for (size_t k = 0; k < columns.size(); ++k)
-      for (size_t i = columns[k].firstLine; i < columns[k].endLine; ++i) {
-        Line& line = lines[i];
-        OdMTextLaidLine laid;
-        laid.fragments = std::move(line.source);
-        laid.paragraph = line.paragraphIndex;
-        laid.column = int(k);
-        laid.firstOfParagraph = line.firstOfParagraph;
-        laid.inkStart = line.firstX;
-        laid.endsWithLineBreak = line.endsWithLineBreak;
-        laid.endsParagraph = line.endsParagraph;
-        laid.endsColumn = line.endsColumn;
-        layout.lines.push_back(std::move(laid));
-      }
-  }
-
-  const int lastColumn = int(columns.size()) - 1;
-  const double gutter = columned && isFiniteValue(params.gutter) ? params.gutter : 0.0;
-  layout.lastColumn = lastColumn;
-  for (const Column& column : columns) {
-    layout.columnHeights.push_back(column.height);
-    layout.columnWidths.push_back(column.widest);
-  }
-  if (lastColumn == 0) {
-    layout.actualWidth = columns[0].widest;
-    layout.actualHeight = columns[0].height;
-  } else {
-    layout.actualWidth = lastColumn * gutter + (lastColumn + 1) * wrapWidth;
-    // The column height, or the tallest column when the text runs past it.
-    double highest = tallest;
-    for (const Column& column : columns) highest = std::max(highest, column.height);
-    layout.actualHeight = highest;
-  }
-
-  const int attachment = params.attachment >= 1 && params.attachment <= 9 ? params.attachment : 1;
-  const int across = (attachment - 1) % 3;  // 0 left, 1 centre, 2 right
-  const int row = (attachment - 1) / 3;     // 0 top, 1 middle, 2 bottom
-  const double columnBoxWidth = wrapWidth > 0.0 ? wrapWidth : layout.actualWidth;
-  const double totalWidth =
-      lastColumn == 0 ? columnBoxWidth : (lastColumn + 1) * columnBoxWidth + lastColumn * gutter;
-  const double firstLeft = across == 0 ? 0.0 : across == 1 ? -totalWidth / 2.0 : -totalWidth;
-
-  bool anyInk = false;
-  OdGePoint3d inkMin(0, 0, 0), inkMax(0, 0, 0);
-  double boxTop = 0.0, boxBottom = 0.0;
-  for (int k = 0; k <= lastColumn; ++k) {
-    const Column& column = columns[size_t(k)];
-    const double left = firstLeft + k * (columnBoxWidth + gutter);
-    // A single column is placed by the text's measured height, each of several by its own.
-    const double height = lastColumn == 0 ? layout.actualHeight : column.height;
-    const double top = row == 0 ? 0.0 : row == 1 ? height / 2.0 : height;
-    boxTop = k == 0 ? top : std::max(boxTop, top);
-    boxBottom = k == 0 ? top - height : std::min(boxBottom, top - height);
-    for (size_t i = column.firstLine; i < column.endLine; ++i) {
-      const Line& line = lines[i];
-      int align = across + 1;
-      if (line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment <= 3)
-        align = line.paragraph->alignment;
-      const double room = columnBoxWidth - line.indent - line.width;
-      const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
-      const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
-      for (size_t index = line.firstItem; index < line.endItem; ++index)
-        shiftFragment(layout.placed[index], offset);
-      for (size_t b = line.firstBar; b < line.endBar; ++b) {
-        layout.bars[b].start += offset;
-        layout.bars[b].end += offset;
-      }
-      if (!line.hasItems()) continue;
-      const OdGePoint3d lineMin(lineX, line.baseline + top - depthOf(line), 0.0);
-      const OdGePoint3d lineMax(lineX + line.width, line.baseline + top + heightOf(line), 0.0);
-      if (!anyInk) {
-        inkMin = lineMin;
-        inkMax = lineMax;
-        anyInk = true;
-      }
-      inkMin.set(std::min(inkMin.x, lineMin.x), std::min(inkMin.y, lineMin.y), 0.0);
-      inkMax.set(std::max(inkMax.x, lineMax.x), std::max(inkMax.y, lineMax.y), 0.0);
-    }
-  }
-  dropNonFinite(layout);
-  layout.boxMin.set(firstLeft, boxBottom, 0.0);
-  layout.boxMax.set(firstLeft + totalWidth, boxTop, 0.0);
-  layout.inkMin = inkMin;
-  layout.inkMax = inkMax;
+  MTextLayoutSteps steps(context, params, layout, scratch, baseHeight);
+  steps.breakIntoLines();
+  steps.stackLinesIntoColumns();
+  steps.keepLaidLines();
+  steps.measureText();
+  steps.placeByAttachment();
 }
