@@ -133,6 +133,17 @@ class ClipPoly : public ClipShape {
   // As the others, or kTraceRefused (nothing written) for contacts the walk cannot decide.
   int clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out);
   static constexpr int kTraceRefused = -2;
+  // The steps of clipLoopGroupByTracing, in order, over the walk they build.
+  struct TraceWalk;
+  std::optional<int> startTrace(TraceWalk& w);
+  OdGePoint3d liftToPolygon(const TraceWalk& w, double x, double y) const;
+  void buildTraceRings(TraceWalk& w);
+  bool locateTraceVertices(TraceWalk& w);
+  bool insertTraceCrossings(TraceWalk& w);
+  static void placeTraceCrossings(TraceWalk& w);
+  bool traceMarkingAlternates(TraceWalk& w);
+  bool walkTracedLoops(TraceWalk& w, ClipLoopList& traced, bool& unchanged);
+  void finishTracedLoops(const TraceWalk& w, ClipLoopList& traced, ClipLoopList& out);
   // The attributes of the polygon (`group`, with `frameLoops` its loops in frame coordinates)
   // at the frame point v, on a contour whose next vertex is w; none when it has none.
   std::optional<ClipVertexAttrs> snapToSubject(const ClipLoopList& frameLoops,

@@ -236,23 +236,57 @@ std::optional<ClipVertexAttrs> ClipPoly::snapToSubject(const ClipLoopList& frame
                                       -before->position / (after->position - before->position));
 }
 
+// What the steps of tracing hand on to one another: the polygon in the frame, the rings of
+// both outlines, and where they cross.
+struct ClipPoly::TraceWalk {
+  explicit TraceWalk(ClipLoopList& polygon) : group(polygon), outer(polygon.front()) {}
+  ClipLoopList& group;
+  ClipLoop& outer;
+  OdGeVector3d loopNormal;
+  double facing = 0.0;
+  double tp = 0.0;
+  ClipLoopList frameLoops;
+  OdGeVector3d frameNormal;  // the polygon's normal in the frame
+  OdGePoint3d p0;            // the outer loop's first vertex in the frame
+  Tracer tracer;
+  std::vector<int> inputRings, contourRings;
+  bool anyCrossing = false;
+};
+
 int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
-  ClipLoop& outer = group.front();
-  const OdGeVector3d loopNormal = outer.cachedNormal();
-  const double facing = loopNormal.dotProduct(m_axes[2]);
-  const double tp = m_planeTol.linear;
+  TraceWalk w(group);
+  if (const std::optional<int> decided = startTrace(w)) return *decided;
+  buildTraceRings(w);
+  if (!locateTraceVertices(w) || !insertTraceCrossings(w)) return kTraceRefused;
+  placeTraceCrossings(w);
+  if (!traceMarkingAlternates(w)) return kTraceRefused;
+  ClipLoopList traced;
+  bool unchanged = false;
+  if (!walkTracedLoops(w, traced, unchanged)) return kTraceRefused;
+  if (unchanged) return 1;
+  if (traced.empty()) return -1;
+  finishTracedLoops(w, traced, out);
+  return 0;
+}
+
+// The polygon in the frame, each loop turned so that the polygon lies on its left; a result
+// when tracing is refused or the polygon is clear of every contour (wholly outside the region,
+// or wholly inside an inverted one).
+std::optional<int> ClipPoly::startTrace(TraceWalk& w) {
+  w.loopNormal = w.outer.cachedNormal();
+  w.facing = w.loopNormal.dotProduct(m_axes[2]);
+  w.tp = m_planeTol.linear;
   // Edge-on polygons cover no area in the frame; the boolean path cuts them into strips.
-  if (std::fabs(facing) < std::max(m_worldTol.linear, 1e-12)) return kTraceRefused;
+  if (std::fabs(w.facing) < std::max(m_worldTol.linear, 1e-12)) return kTraceRefused;
 
   std::size_t inputEdges = 0, contourEdges = 0;
-  for (const ClipLoop& l : group) inputEdges += l.vertices.size();
+  for (const ClipLoop& l : w.group) inputEdges += l.vertices.size();
   for (const ClipPolyContour& c : m_contours) contourEdges += c.vertices.size();
   if (inputEdges * contourEdges > kMaxEdgePairs) return kTraceRefused;
 
-  // The polygon in frame coordinates, each loop turned so that the polygon lies on its left.
-  const ClipLoopList frameLoops = projectLoopsToFrame(group);
+  w.frameLoops = projectLoopsToFrame(w.group);
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  for (const ClipLoop& f : frameLoops) {
+  for (const ClipLoop& f : w.frameLoops) {
     if (f.vertices.size() < 3) return kTraceRefused;
     for (const OdGePoint3d& q : f.vertices) {
       // The boolean clipper refuses what is not finite.
@@ -261,25 +295,30 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
       maxX = std::max(maxX, q.x), maxY = std::max(maxY, q.y);
     }
   }
-  // Clear of every contour: wholly outside the region, or wholly inside an inverted one.
+  const double tp = w.tp;
   if (maxX < m_rect[0] - tp || maxY < m_rect[1] - tp || minX > m_rect[2] + tp ||
       minY > m_rect[3] + tp)
     return keepsOutside() ? 1 : -1;
-  // Frame z of the polygon's plane at (x, y).
-  const OdGeVector3d fn(loopNormal.dotProduct(m_axes[0]), loopNormal.dotProduct(m_axes[1]), facing);
-  const OdGePoint3d p0 = toFrame(outer.vertices.front());
-  const auto lift = [&](double x, double y) {
-    return toWorld({x, y, p0.z - (fn.x * (x - p0.x) + fn.y * (y - p0.y)) / fn.z});
-  };
+  w.frameNormal = OdGeVector3d(w.loopNormal.dotProduct(m_axes[0]),
+                               w.loopNormal.dotProduct(m_axes[1]), w.facing);
+  w.p0 = toFrame(w.outer.vertices.front());
+  return std::nullopt;
+}
 
-  Tracer tracer;
-  std::vector<int> inputRings;
-  for (std::size_t l = 0; l < group.size(); ++l) {
-    const ClipLoop& src = group[l];
-    const ClipLoop& f = frameLoops[l];
+// The world point of the polygon's plane at the frame point (x, y).
+OdGePoint3d ClipPoly::liftToPolygon(const TraceWalk& w, double x, double y) const {
+  const OdGeVector3d& fn = w.frameNormal;
+  return toWorld({x, y, w.p0.z - (fn.x * (x - w.p0.x) + fn.y * (y - w.p0.y)) / fn.z});
+}
+
+// A ring for each input loop and each contour.
+void ClipPoly::buildTraceRings(TraceWalk& w) {
+  for (std::size_t l = 0; l < w.group.size(); ++l) {
+    const ClipLoop& src = w.group[l];
+    const ClipLoop& f = w.frameLoops[l];
     const bool turn = (f.signedArea2d() < 0) != src.isHole();
-    const int ring = tracer.addRing();
-    inputRings.push_back(ring);
+    const int ring = w.tracer.addRing();
+    w.inputRings.push_back(ring);
     const std::size_t n = src.vertices.size();
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = turn ? n - 1 - k : k;
@@ -288,12 +327,11 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
       node.y = f.vertices[i].y;
       node.world = src.vertices[i];
       if (src.hasAttrs()) node.attrs = src.attrs[i];
-      tracer.append(ring, node);
+      w.tracer.append(ring, node);
     }
   }
   // Contours run with the kept region on their left: a contour whose inside is kept (an odd
   // number of contours around it, unless the polygon is inverted) counter-clockwise.
-  std::vector<int> contourRings;
   for (std::size_t c = 0; c < m_contours.size(); ++c) {
     const std::vector<ClipPolyVertex>& v = m_contours[c].vertices;
     int around = 0;
@@ -301,8 +339,8 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
       if (o != c && pointInContour(o, v.front().framePoint.x, v.front().framePoint.y) != 0)
         ++around;
     const bool insideKept = (around % 2 == 0) != keepsOutside();
-    const int ring = tracer.addRing();
-    contourRings.push_back(ring);
+    const int ring = w.tracer.addRing();
+    w.contourRings.push_back(ring);
     const std::size_t n = v.size();
     double area = 0;
     for (std::size_t k = 0; k < n; ++k)
@@ -315,45 +353,52 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
       node.x = v[i].framePoint.x;
       node.y = v[i].framePoint.y;
       node.contourSide = true;
-      tracer.append(ring, node);
+      w.tracer.append(ring, node);
     }
   }
+}
 
-  // Where each own vertex lies; one on the other outline is a contact the walk cannot decide.
-  for (int ring : inputRings) {
-    const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
+// Where each own vertex lies; false for one on the other outline, a contact the walk cannot
+// decide.
+bool ClipPoly::locateTraceVertices(TraceWalk& w) {
+  for (int ring : w.inputRings) {
+    const int first = w.tracer.rings[static_cast<std::size_t>(ring)].first;
     int i = first;
     do {
-      TraceNode& n = tracer.at(i);
+      TraceNode& n = w.tracer.at(i);
       bool odd = false;
       for (std::size_t c = 0; c < m_contours.size(); ++c) {
         const int r = pointInContour(c, n.x, n.y);
-        if (r == -1) return kTraceRefused;
+        if (r == -1) return false;
         odd = odd != (r == 1);
       }
       n.kept = odd != keepsOutside();
       i = n.next;
     } while (i != first);
   }
-  for (int ring : contourRings) {
-    const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
+  for (int ring : w.contourRings) {
+    const int first = w.tracer.rings[static_cast<std::size_t>(ring)].first;
     int i = first;
     do {
-      TraceNode& n = tracer.at(i);
+      TraceNode& n = w.tracer.at(i);
       bool onEdge = false;
-      n.kept = pointInLoopSet2d(frameLoops, OdGePoint3d(n.x, n.y, 0), tp, onEdge);
-      if (onEdge) return kTraceRefused;
+      n.kept = pointInLoopSet2d(w.frameLoops, OdGePoint3d(n.x, n.y, 0), w.tp, onEdge);
+      if (onEdge) return false;
       i = n.next;
     } while (i != first);
   }
 
-  // Crossings: each proper crossing of an input edge with a contour edge becomes a pair of twin
-  // vertices, one on each outline.
+  return true;
+}
+
+// Each proper crossing of an input edge with a contour edge becomes a pair of twin vertices,
+// one on each outline; false for edges that touch or run along each other.
+bool ClipPoly::insertTraceCrossings(TraceWalk& w) {
+  const double tp = w.tp;
   std::vector<std::vector<OwnEdge>> contourEdgeSets;
-  for (int ring : contourRings) contourEdgeSets.push_back(ownEdges(tracer, ring));
-  bool anyCrossing = false;
-  for (int ring : inputRings) {
-    for (const OwnEdge& ie : ownEdges(tracer, ring)) {
+  for (int ring : w.contourRings) contourEdgeSets.push_back(ownEdges(w.tracer, ring));
+  for (int ring : w.inputRings) {
+    for (const OwnEdge& ie : ownEdges(w.tracer, ring)) {
       const double dx = ie.bx - ie.ax, dy = ie.by - ie.ay;
       const double dlen = std::hypot(dx, dy);
       // A repeated vertex crosses nothing; a crossing near it is refused at its neighbours.
@@ -369,14 +414,14 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
           const double rx = ce.ax - ie.ax, ry = ce.ay - ie.ay;
           if (std::fabs(den) <= 1e-12 * dlen * elen) {
             // Parallel edges on one line would run along each other.
-            if (std::fabs(cross2(dx, dy, rx, ry)) <= tp * dlen) return kTraceRefused;
+            if (std::fabs(cross2(dx, dy, rx, ry)) <= tp * dlen) return false;
             continue;
           }
           const double t = cross2(rx, ry, ex, ey) / den;
           const double u = cross2(rx, ry, dx, dy) / den;
           const double st = tp / dlen, su = tp / elen;
           if (t < -st || t > 1 + st || u < -su || u > 1 + su) continue;
-          if (t <= st || t >= 1 - st || u <= su || u >= 1 - su) return kTraceRefused;
+          if (t <= st || t >= 1 - st || u <= su || u >= 1 - su) return false;
           TraceNode x;
           x.x = ie.ax + dx * t;
           x.y = ie.ay + dy * t;
@@ -391,77 +436,87 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
           y.switches = entering;
           // The world point and attributes come from the input edge's own ends, found after
           // insertion (crossings already on the edge do not count).
-          const int xi = tracer.insertOnEdge(ie.from, x);
-          const int yi = tracer.insertOnEdge(ce.from, y);
-          tracer.at(xi).partner = yi;
-          tracer.at(yi).partner = xi;
-          tracer.rings[static_cast<std::size_t>(ring)].hasCrossing = true;
-          tracer.rings[static_cast<std::size_t>(contourRings[c])].hasCrossing = true;
-          anyCrossing = true;
+          const int xi = w.tracer.insertOnEdge(ie.from, x);
+          const int yi = w.tracer.insertOnEdge(ce.from, y);
+          w.tracer.at(xi).partner = yi;
+          w.tracer.at(yi).partner = xi;
+          w.tracer.rings[static_cast<std::size_t>(ring)].hasCrossing = true;
+          w.tracer.rings[static_cast<std::size_t>(w.contourRings[c])].hasCrossing = true;
+          w.anyCrossing = true;
         }
       }
     }
   }
-  // World points and attributes of the crossings on the input side.
-  for (int ring : inputRings) {
-    const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
+  return true;
+}
+
+// World points and attributes of the crossings, from the input edge's own ends.
+void ClipPoly::placeTraceCrossings(TraceWalk& w) {
+  for (int ring : w.inputRings) {
+    const int first = w.tracer.rings[static_cast<std::size_t>(ring)].first;
     int own = first;
     do {
-      int next = tracer.at(own).next;
-      while (tracer.at(next).crossing) next = tracer.at(next).next;
-      const TraceNode& a = tracer.at(own);
-      const TraceNode& b = tracer.at(next);
-      for (int i = a.next; i != next; i = tracer.at(i).next) {
-        TraceNode& x = tracer.at(i);
+      int next = w.tracer.at(own).next;
+      while (w.tracer.at(next).crossing) next = w.tracer.at(next).next;
+      const TraceNode& a = w.tracer.at(own);
+      const TraceNode& b = w.tracer.at(next);
+      for (int i = a.next; i != next; i = w.tracer.at(i).next) {
+        TraceNode& x = w.tracer.at(i);
         x.world = a.world + (b.world - a.world) * x.along;
         x.attrs = ClipVertexAttrs::interpolate(a.attrs, b.attrs, x.along);
-        TraceNode& y = tracer.at(x.partner);
+        TraceNode& y = w.tracer.at(x.partner);
         y.world = x.world;
         y.attrs = x.attrs;
       }
       own = next;
     } while (own != first);
   }
+}
 
-  // Marking, checked against the point tests: the crossings along each outline must alternate
-  // and agree with the state of the own vertices between them (for the input, inside the
-  // region; for a contour, inside the polygon, which the contour leaves where the input enters
-  // the region and where the walk switches).
-  for (const std::vector<int>* rings : {&inputRings, &contourRings}) {
+// The crossings along each outline must alternate and agree with the state of the own vertices
+// between them (for the input, inside the region; for a contour, inside the polygon, which the
+// contour leaves where the input enters the region and where the walk switches).
+bool ClipPoly::traceMarkingAlternates(TraceWalk& w) {
+  for (const std::vector<int>* rings : {&w.inputRings, &w.contourRings}) {
     for (int ring : *rings) {
-      const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
-      bool state = tracer.at(first).kept;
+      const int first = w.tracer.rings[static_cast<std::size_t>(ring)].first;
+      bool state = w.tracer.at(first).kept;
       int i = first;
       do {
-        TraceNode& n = tracer.at(i);
+        TraceNode& n = w.tracer.at(i);
         if (n.crossing) {
-          if (n.switches != state) return kTraceRefused;
+          if (n.switches != state) return false;
           state = !state;
           n.kept = true;
         } else if (n.kept != state) {
-          return kTraceRefused;
+          return false;
         }
         i = n.next;
       } while (i != first);
     }
   }
 
-  // Tracing.
-  ClipLoopList traced;
+  return true;
+}
+
+// The kept loops, walked along the input while it is inside the region and along the contours
+// while they are inside the polygon; `unchanged` when the polygon is kept as it is. False for a
+// broken graph.
+bool ClipPoly::walkTracedLoops(TraceWalk& w, ClipLoopList& traced, bool& unchanged) {
   const auto emit = [&](ClipLoop& loop, const TraceNode& n, const TraceNode* following) {
     if (!n.contourSide || n.crossing) {
       loop.vertices.push_back(n.world);
       loop.attrs.push_back(n.attrs);
       return;
     }
-    loop.vertices.push_back(lift(n.x, n.y));
+    loop.vertices.push_back(liftToPolygon(w, n.x, n.y));
     std::optional<ClipVertexAttrs> attrs;
-    if (outer.hasAttrs() && following)
-      attrs = snapToSubject(frameLoops, group, {n.x, n.y, 0}, {following->x, following->y, 0});
+    if (w.outer.hasAttrs() && following)
+      attrs = snapToSubject(w.frameLoops, w.group, {n.x, n.y, 0}, {following->x, following->y, 0});
     loop.attrs.push_back(attrs ? *attrs : ClipVertexAttrs{});
   };
   const auto newLoop = [&]() {
-    ClipLoop loop = outer.derived();
+    ClipLoop loop = w.outer.derived();
     loop.flags &=
         ~(kClipLoopConvexComputed | kClipLoopConvex | kClipLoopSimpleChecked | kClipLoopSimple |
           kClipLoopExtentsValid | kClipLoopInteriorValid | kClipLoopOrientationComputed |
@@ -469,18 +524,18 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     return loop;
   };
   bool allWhole = true;
-  for (int ring : inputRings) {
-    const TraceRing& r = tracer.rings[static_cast<std::size_t>(ring)];
+  for (int ring : w.inputRings) {
+    const TraceRing& r = w.tracer.rings[static_cast<std::size_t>(ring)];
     if (!r.hasCrossing) {
-      if (!tracer.at(r.first).kept) {
+      if (!w.tracer.at(r.first).kept) {
         allWhole = false;
         continue;
       }
       ClipLoop loop = newLoop();
       int i = r.first;
       do {
-        emit(loop, tracer.at(i), nullptr);
-        i = tracer.at(i).next;
+        emit(loop, w.tracer.at(i), nullptr);
+        i = w.tracer.at(i).next;
       } while (i != r.first);
       traced.push_back(std::move(loop));
       continue;
@@ -488,19 +543,19 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     allWhole = false;
     int start = r.first;
     do {
-      TraceNode& s = tracer.at(start);
+      TraceNode& s = w.tracer.at(start);
       if (s.kept && !s.visited) {
         ClipLoop loop = newLoop();
         int current = start;
         // Every vertex is visited once, so a walk longer than the graph is a broken graph.
-        std::size_t budget = tracer.nodes.size() + 1;
-        while (!tracer.at(current).visited) {
-          if (budget-- == 0) return kTraceRefused;
-          TraceNode& n = tracer.at(current);
-          emit(loop, n, &tracer.at(n.next));
+        std::size_t budget = w.tracer.nodes.size() + 1;
+        while (!w.tracer.at(current).visited) {
+          if (budget-- == 0) return false;
+          TraceNode& n = w.tracer.at(current);
+          emit(loop, n, &w.tracer.at(n.next));
           n.visited = true;
           if (n.crossing && n.switches) {
-            TraceNode& partner = tracer.at(n.partner);
+            TraceNode& partner = w.tracer.at(n.partner);
             if (partner.visited) {
               loop.vertices.pop_back();
               loop.attrs.pop_back();
@@ -514,29 +569,32 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
         }
         if (loop.vertices.size() >= 3) traced.push_back(std::move(loop));
       }
-      start = tracer.at(start).next;
+      start = w.tracer.at(start).next;
     } while (start != r.first);
   }
   // Contours lying inside the polygon bound its kept part.
   bool anyContour = false;
-  for (int ring : contourRings) {
-    const TraceRing& r = tracer.rings[static_cast<std::size_t>(ring)];
-    if (r.hasCrossing || !tracer.at(r.first).kept) continue;
+  for (int ring : w.contourRings) {
+    const TraceRing& r = w.tracer.rings[static_cast<std::size_t>(ring)];
+    if (r.hasCrossing || !w.tracer.at(r.first).kept) continue;
     anyContour = true;
     ClipLoop loop = newLoop();
     int i = r.first;
     do {
-      emit(loop, tracer.at(i), &tracer.at(tracer.at(i).next));
-      i = tracer.at(i).next;
+      emit(loop, w.tracer.at(i), &w.tracer.at(w.tracer.at(i).next));
+      i = w.tracer.at(i).next;
     } while (i != r.first);
     traced.push_back(std::move(loop));
   }
-  if (!anyCrossing && !anyContour && allWhole) return 1;
-  if (traced.empty()) return -1;
+  unchanged = !w.anyCrossing && !anyContour && allWhole;
+  return true;
+}
 
+// The traced loops made holes or outer loops by their turn, facing as the input does.
+void ClipPoly::finishTracedLoops(const TraceWalk& w, ClipLoopList& traced, ClipLoopList& out) {
   bool anyHole = false;
   for (ClipLoop& loop : traced) {
-    if (!outer.hasAttrs()) loop.attrs.clear();
+    if (!w.outer.hasAttrs()) loop.attrs.clear();
     // Traced loops keep the region on their left in the frame: holes run clockwise.
     double area = 0;
     const std::size_t n = loop.vertices.size();
@@ -547,14 +605,13 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     loop.setHole(area < 0);
     anyHole |= loop.isHole();
     // Keep the input's facing.
-    if (facing < 0) {
+    if (w.facing < 0) {
       loop.reverse();
       loop.flags &= ~kClipLoopReversed;
     }
   }
   if (anyHole) reassignHoles(traced);
   for (ClipLoop& loop : traced) out.push_back(std::move(loop));
-  return 0;
 }
 
 }  // namespace ExClip
