@@ -6,6 +6,7 @@
 
 #include "db/core/OdDbEntityEditTypes.h"
 #include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
 
 class OdDbViewport;

@@ -1,5 +1,5 @@
-#include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportExplodePE.h"
+#include "db/tables/OdDbViewport.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxMembers.h"
 
