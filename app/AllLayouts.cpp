@@ -9,9 +9,9 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 
 bool CIMGOpenDwg::layoutHasContent(const OdDbLayout* layout) {

@@ -9,7 +9,7 @@
 #include <vector>
 #include "db/annotation/OdDbDimension.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "platform/kernel/OdMemoryStream.h"

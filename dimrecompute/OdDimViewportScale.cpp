@@ -1,10 +1,10 @@
 #include "dimrecompute/OdDimViewportScale.h"
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbViewport.h"
 
 namespace {
 

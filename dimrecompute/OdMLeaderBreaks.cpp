@@ -3,7 +3,7 @@
 #include <cmath>
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderRecomputePE.h"
-#include "db/tables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbLayoutManager.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbLayoutManager.h"
 #include "dwfimport/DwfEmbeddedFont.h"
 #include "dwfimport/DwfImportProgress.h"
 #include "dwfimport/DwfMemoryAccount.h"

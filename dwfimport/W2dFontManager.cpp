@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "fonts/OdFont.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"

@@ -1,8 +1,8 @@
 // Linetypes of W2D line patterns.
 #include "dwfimport/W2dLinetypeManager.h"
 #include <string>
-#include "db/tables/OdDbLinetypeTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 
 namespace TD_DWF_IMPORT {
 

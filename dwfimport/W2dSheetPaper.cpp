@@ -2,9 +2,9 @@
 #include "dwfimport/W2dSheetPaper.h"
 #include <cmath>
 #include <vector>
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbPlotSettingsValidator.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbPlotSettingsValidator.h"
 
 namespace TD_DWF_IMPORT {
 

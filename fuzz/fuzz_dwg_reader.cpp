@@ -30,7 +30,7 @@
 #include "db/core/OdGrDataSaver.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdGrDataDrawer.h"
-#include "db/tablecells/OdDbTable.h"
+#include "db/tableentity/OdDbTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgDataStorage.h"

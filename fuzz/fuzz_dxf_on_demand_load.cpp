@@ -17,7 +17,7 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "db/io/OdDbDxfLoader.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiEntityListing.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include "db/tables/OdThumbnailRecord.h"
+#include "db/symboltables/OdThumbnailRecord.h"
 #include "gi/OdGiBmpFormat.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiRasterPixels.h"

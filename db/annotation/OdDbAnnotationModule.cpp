@@ -36,7 +36,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/OdDbLinetypeTableRecord.h"
 
 namespace {
 const OdDbExtraClassRow kExtraClasses[] = {

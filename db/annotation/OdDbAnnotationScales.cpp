@@ -5,7 +5,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdResBuf.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 

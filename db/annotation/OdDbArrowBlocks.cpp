@@ -2,7 +2,7 @@
 
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 
 OdDbObjectId odFindArrowBlock(const OdString& name, OdDbDatabase* db) {

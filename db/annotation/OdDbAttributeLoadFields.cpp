@@ -9,7 +9,7 @@
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

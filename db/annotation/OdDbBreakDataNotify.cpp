@@ -9,7 +9,7 @@
 #include "db/annotation/OdDbDimensionRecomputePE.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEvalWatcherPE.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

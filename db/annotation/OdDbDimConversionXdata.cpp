@@ -3,7 +3,7 @@
 #include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObject.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 
 namespace {
 constexpr const OdChar* kTextFillApp = u"ACAD_DSTYLE_DIMTEXT_FILL";

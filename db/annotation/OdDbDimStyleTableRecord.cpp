@@ -6,7 +6,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXData.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbDimStyleTableRecord, OdDbSymbolTableRecord,

@@ -5,7 +5,7 @@
 
 #include "db/core/OdDbDimStyleAccess.h"
 #include "db/core/OdDimensionInfo.h"
-#include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/symboltables/OdDbSymbolTableRecord.h"
 
 // X(accessor suffix, member of OdDimensionInfo, kind), in the binding order of the variables.
 #define ODDB_DIMSTYLE_ACCESSORS(X)          \

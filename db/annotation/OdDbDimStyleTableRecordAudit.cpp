@@ -7,7 +7,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 

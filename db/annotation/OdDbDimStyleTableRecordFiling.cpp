@@ -5,7 +5,7 @@
 #include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbStyleFiling.h"
+#include "db/symboltables/OdDbStyleFiling.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"

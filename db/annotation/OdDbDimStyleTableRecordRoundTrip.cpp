@@ -6,7 +6,7 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 
 namespace {

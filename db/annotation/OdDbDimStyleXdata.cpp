@@ -2,8 +2,8 @@
 #include <cmath>
 #include "db/annotation/OdDbDimension.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbRegAppTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbRegAppTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "db/annotation/OdDbDimensionVersions.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 

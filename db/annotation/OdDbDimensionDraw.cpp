@@ -11,7 +11,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"

@@ -16,7 +16,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/entities/OdDbContextDataRecord.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 

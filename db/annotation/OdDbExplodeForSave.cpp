@@ -3,8 +3,8 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 OdResult odExplodeGeometryForSave(OdDbEntity* entity, bool replace) {

@@ -1,8 +1,8 @@
 #include "db/annotation/OdDbField.h"
 #include <algorithm>
 #include "db/core/OdDbClassMacros.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbStyleFiling.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbStyleFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

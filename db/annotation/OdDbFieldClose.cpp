@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbFieldList.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

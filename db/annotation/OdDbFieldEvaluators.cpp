@@ -10,7 +10,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
-#include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdTimeStamp.h"
 

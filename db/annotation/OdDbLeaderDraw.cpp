@@ -12,7 +12,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"

@@ -5,7 +5,7 @@
 #include "db/annotation/OdDbLeader.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"

@@ -3,7 +3,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContentHit.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 

@@ -4,8 +4,8 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 

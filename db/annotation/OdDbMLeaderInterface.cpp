@@ -10,7 +10,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
-#include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/OdDbLinetypeTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"

@@ -11,7 +11,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 

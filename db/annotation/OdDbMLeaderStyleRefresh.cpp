@@ -9,9 +9,9 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbMLeaderStyle.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

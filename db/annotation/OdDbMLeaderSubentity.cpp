@@ -11,7 +11,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbSpline.h"
-#include "db/tables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 

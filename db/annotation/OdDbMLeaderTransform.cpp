@@ -7,7 +7,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/tables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXrecord.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 

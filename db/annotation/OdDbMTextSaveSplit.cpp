@@ -5,7 +5,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -6,7 +6,7 @@
 #include "db/core/OdDbEntityExplode.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbPlanarPart.h"
-#include "db/tables/OdDbTextStyleTable.h"
+#include "db/symboltables/OdDbTextStyleTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiTextStyle.h"

@@ -10,8 +10,8 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbSolid.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
-#include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"

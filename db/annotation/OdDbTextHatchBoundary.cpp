@@ -6,7 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbHatchBoundaryPE.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"

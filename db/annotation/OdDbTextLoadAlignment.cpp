@@ -3,8 +3,8 @@
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 void odDbTextsRealignAfterDxfLoad(OdDbDatabase* db) {

@@ -9,7 +9,7 @@
 #include "db/annotation/OdDbTextContextRecords.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

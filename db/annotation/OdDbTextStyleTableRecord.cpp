@@ -5,7 +5,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdResBuf.h"
-#include "db/tables/OdDbStyleFiling.h"
+#include "db/symboltables/OdDbStyleFiling.h"
 #include "gi/OdGiLinetypeTraits.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbDwgFiler.h"

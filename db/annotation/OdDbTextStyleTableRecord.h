@@ -3,7 +3,7 @@
 #pragma once
 
 #include "db/core/FileDependencyHolder.h"
-#include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/symboltables/OdDbSymbolTableRecord.h"
 
 class OdGiTextStyle;
 

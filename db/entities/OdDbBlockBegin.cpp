@@ -1,7 +1,7 @@
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <cstring>
 #include "db/core/OdDbAnnotativeMark.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace OdDbBlockRefRecord {
 namespace {

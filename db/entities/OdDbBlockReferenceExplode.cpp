@@ -2,7 +2,7 @@
 // extents measured through such an explode.
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBlockReferenceLoad.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"

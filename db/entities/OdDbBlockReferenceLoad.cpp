@@ -9,7 +9,7 @@
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefMessages.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbPendingBlockReferences.h"

@@ -5,7 +5,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"

@@ -6,8 +6,8 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbHatch.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 

@@ -8,8 +8,8 @@
 #include "db/core/OdResBuf.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbHatch.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 

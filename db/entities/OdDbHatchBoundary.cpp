@@ -10,7 +10,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbWipeout.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"

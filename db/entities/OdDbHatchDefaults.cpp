@@ -1,8 +1,8 @@
 // A new hatch takes the drawing's hatch defaults where it has the drawing's current values.
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbHatch.h"
-#include "db/tables/OdDbLayerTable.h"
-#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbLayerTable.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 void OdDbHatch::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) {

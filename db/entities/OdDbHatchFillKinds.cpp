@@ -3,8 +3,8 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/entities/OdDbHatch.h"
-#include "db/tables/OdDbRegAppTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbRegAppTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbSaveSettings.h"
 #include "db/entities/OdDbHatch.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "gi/OdCmEntityColor.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdAnsiString.h"

@@ -6,7 +6,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"

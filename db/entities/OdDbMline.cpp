@@ -5,8 +5,8 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbMlineStyle.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbMlineStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 

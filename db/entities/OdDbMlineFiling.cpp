@@ -7,7 +7,7 @@
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbMline.h"
 #include "db/entities/OdDbReferenceFiler.h"
-#include "db/tables/OdDbMlineStyle.h"
+#include "db/symboltables/OdDbMlineStyle.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbDwgFiler.h"

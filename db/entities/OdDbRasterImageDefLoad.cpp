@@ -5,7 +5,7 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdGiRasterImageLoaderForDbDatabase.h"
 #include "db/entities/OdDbRasterImageDef.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRegularFile.h"
 

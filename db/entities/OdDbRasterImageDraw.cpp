@@ -6,7 +6,7 @@
 #include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterVariables.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"

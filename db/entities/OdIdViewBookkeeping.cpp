@@ -1,7 +1,7 @@
 // The two bookkeeping objects of the drawing views in DWG files, and what saving in another
 // format does with them.
 #include "db/entities/OdIdViewObjects.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 
 namespace {

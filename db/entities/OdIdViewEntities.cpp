@@ -3,7 +3,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbOldPolylineDraw.h"
 #include "db/entities/OdIdViewObjects.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdGiContextForDbDatabase.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbViewport.h"
 #include "gi/OdGiPolyline.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeCircArc3d.h"

@@ -2,7 +2,7 @@
 
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
-#include "db/tables/OdDbLayout.h"
+#include "db/symboltables/OdDbLayout.h"
 #include "gi/OdAciPalette.h"
 #include "gs/OdGsDevice.h"
 #include "platform/kernel/OdError.h"

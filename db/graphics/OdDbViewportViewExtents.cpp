@@ -5,9 +5,9 @@
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbViewFrame.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbViewport.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 

@@ -5,7 +5,7 @@
 #include "db/io/OdDbHeaderRoundTripXrecord.h"
 #include "db/io/OdDbVariableDictionaryReader.h"
 #include "db/objects/OdDbVbaProject.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "db/core/OdDimensionInfo.h"
 #include "db/io/OdDbRoundTripValues.h"
 #include "db/objects/OdDbUCSTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbPlaceHolder.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbPlaceHolder.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 

@@ -2,7 +2,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/io/OdDbRoundTripValues.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "db/core/OdDbXrecord.h"
 #include "db/io/OdDbRoundTripValues.h"
 #include "db/objects/OdDbDictionaryVar.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 

@@ -5,7 +5,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdResBuf.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "gi/OdAciPalette.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"

@@ -2,7 +2,7 @@
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbFcf.h"
 #include "db/annotation/OdDbLeader.h"
-#include "db/tablecells/OdDbTable.h"
+#include "db/tableentity/OdDbTable.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbField.h"
 #include "db/core/OdDbEntity.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

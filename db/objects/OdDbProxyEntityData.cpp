@@ -3,7 +3,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbEntity.h"
 #include "db/objects/OdDbProxyEntity.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGe.h"

@@ -5,7 +5,7 @@
 #include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

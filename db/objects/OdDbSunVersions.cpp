@@ -6,7 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/objects/OdDbSun.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 
 namespace {
 constexpr const OdChar* kSunVersionsApp = u"ACAD";

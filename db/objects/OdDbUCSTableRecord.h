@@ -1,7 +1,7 @@
 // OdDbUCSTableRecord: a named user coordinate system.
 #pragma once
 
-#include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 

@@ -1,7 +1,7 @@
 // OdDbVXTable: the table of viewport entity headers of old drawings.
 #pragma once
 
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 
 class OdDbVXTableImpl : public OdDbSymbolTableImpl {
  public:

@@ -1,7 +1,7 @@
 // OdDbVXTableRecord: a viewport entity header of an old drawing.
 #pragma once
 
-#include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/symboltables/OdDbSymbolTableRecord.h"
 
 class OdDbVXTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:

@@ -1,7 +1,7 @@
 // OdDbViewTableRecord: a named view.
 #pragma once
 
-#include "db/tables/OdDbAbstractViewTableRecord.h"
+#include "db/symboltables/OdDbAbstractViewTableRecord.h"
 
 class OdDbViewTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
  public:

@@ -5,8 +5,8 @@
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"
-#include "db/tables/OdDbViewport.h"
-#include "db/tables/OdDbViewportLinkedObjectsPE.h"
+#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/OdDbViewportLinkedObjectsPE.h"
 #include "gi/OdGiVisualStyle.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

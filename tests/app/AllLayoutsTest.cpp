@@ -10,8 +10,8 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbViewport.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"

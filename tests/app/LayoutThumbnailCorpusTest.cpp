@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbLayout.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbLayout.h"
 #include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
 

@@ -12,7 +12,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {

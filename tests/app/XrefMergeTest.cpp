@@ -9,8 +9,8 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbSymbolTable.h"
-#include "db/tables/OdDbXrefLoad.h"
+#include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbXrefLoad.h"
 #include "platform/gfx/Image.h"
 #include "platform/kernel/OdRxEvent.h"
 #include "platform/kernel/OdRxObjectImpl.h"

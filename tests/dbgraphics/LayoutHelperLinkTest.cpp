@@ -5,10 +5,10 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbViewport.h"
-#include "db/tables/OdDbViewportTable.h"
-#include "db/tables/OdDbViewportTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
 #include "tests/support/RecordingLayoutDevice.h"
 
 namespace {

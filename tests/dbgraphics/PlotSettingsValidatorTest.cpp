@@ -3,13 +3,13 @@
 // follows from a change (scale to fit, paper image origin, centring).
 #include <functional>
 #include "DbGraphicsTestSupport.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbPlotSettings.h"
-#include "db/tables/OdDbPlotSettingsValidator.h"
-#include "db/tables/OdDbViewport.h"
-#include "db/tables/OdDbViewportTable.h"
-#include "db/tables/OdDbViewportTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbPlotSettings.h"
+#include "db/symboltables/OdDbPlotSettingsValidator.h"
+#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdGrDataSaver.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "db/core/OdDbObjectReactor.h"
 #include "db/entities/OdDbLine.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbViewportTable.h"
-#include "db/tables/OdDbViewportTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {

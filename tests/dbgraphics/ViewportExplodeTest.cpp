@@ -14,10 +14,10 @@
 #include "db/entities/OdDbXline.h"
 #include "db/graphics/ExplodedPieceClipper.h"
 #include "db/graphics/OdDbViewportExplode.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayerTable.h"
-#include "db/tables/OdDbLayerTableRecord.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayerTable.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbViewport.h"
 #include "gi/OdGiModule.h"
 
 namespace {

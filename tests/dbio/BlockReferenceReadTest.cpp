@@ -3,8 +3,8 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "tests/support/RecordingGeometry.h"
 
 using namespace dxfread;

@@ -1,6 +1,6 @@
 // A DXF drawing that has no OBJECTS section gains the default dictionaries and styles on reading.
 #include "DxfReadTestSupport.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 
 using namespace dxfread;
 

@@ -8,9 +8,9 @@
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDimStyleTable.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDimStyleTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include "DbDump.h"
 #include "db/io/OdDbDwgLoader.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbSortentsTable.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbSortentsTable.h"
 #include "tests/support/Corpus.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbVisualStyle.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbRegAppTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbRegAppTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "tests/support/Corpus.h"
 
 namespace {

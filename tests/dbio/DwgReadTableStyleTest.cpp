@@ -4,9 +4,9 @@
 #include <map>
 #include <memory>
 #include "DwgReadSupport.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbTableStyle.h"
-#include "db/tables/OdDbTableStyleCellDwg.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbTableStyle.h"
+#include "db/symboltables/OdDbTableStyleCellDwg.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbStub.h"
 #include "tests/support/Corpus.h"

@@ -8,8 +8,8 @@
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/entities/OdDbBlockEnd.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "tests/support/Corpus.h"
 
 class DwgReadTwinBlockChain : public DwgReadTest {};

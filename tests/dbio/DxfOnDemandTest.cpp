@@ -13,7 +13,7 @@
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 #include "db/objects/OdDbProxyObject.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiEntityListing.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "tests/support/RecordingGeometry.h"

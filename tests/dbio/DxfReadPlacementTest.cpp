@@ -10,8 +10,8 @@
 #include <sstream>
 #include "DxfReadTestSupport.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 
 using namespace dxfread;
 

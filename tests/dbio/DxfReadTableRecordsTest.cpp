@@ -9,10 +9,10 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayerTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 
 using namespace dxfread;
 

@@ -7,7 +7,7 @@
 #include "DxfReadTestSupport.h"
 #include "StandInTextServices.h"
 #include "db/annotation/OdDbText.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 #include "DxfReadTestSupport.h"
-#include "db/tables/OdDbViewportTableRecord.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
 
 using namespace dxfread;
 

@@ -6,7 +6,7 @@
 #include "DbDump.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/io/OdDbDwgLoader.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiModule.h"
 #include "gi/OdGiPolyline.h"

@@ -28,7 +28,7 @@
 #include "db/entities/OdDbSolid.h"
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDxfR1Text.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"

@@ -6,8 +6,8 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdFileDependencyManager.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbPlotSettings.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbPlotSettings.h"
 
 using namespace dxfread;
 

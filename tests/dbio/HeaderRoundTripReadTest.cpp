@@ -12,8 +12,8 @@
 #include "db/io/OdDbRoundTripValues.h"
 #include "db/io/OdDbVariableDictionaryReader.h"
 #include "db/objects/OdDbDictionaryVar.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbTableStyle.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/Corpus.h"
 

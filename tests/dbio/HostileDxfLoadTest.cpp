@@ -6,7 +6,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdMap.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/support/Corpus.h"
 
 using namespace dxfread;

@@ -3,8 +3,8 @@
 // INSERTs at the end of the load, each list in the order the INSERTs were read.
 #include "DxfReadTestSupport.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 

@@ -9,10 +9,10 @@
 #include "DbDump.h"
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbLayoutManager.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbLayoutManager.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/graphics/OdGsLayoutSetup.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbViewport.h"
-#include "db/tables/OdDbViewportTable.h"
-#include "db/tables/OdDbViewportTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
 #include "tests/support/RecordingLayoutDevice.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "DbDump.h"
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {

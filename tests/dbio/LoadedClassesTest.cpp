@@ -5,7 +5,7 @@
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/io/OdDbLoadedClasses.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 

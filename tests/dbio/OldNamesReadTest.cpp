@@ -5,8 +5,8 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
-#include "db/tables/OdDbOldVersionNames.h"
-#include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/symboltables/OdDbOldVersionNames.h"
+#include "db/symboltables/OdDbSymbolTableRecord.h"
 
 using namespace dxfread;
 

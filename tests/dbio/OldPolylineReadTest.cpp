@@ -6,7 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDbPolyline.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {
 

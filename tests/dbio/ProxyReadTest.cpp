@@ -14,7 +14,7 @@
 #include "db/objects/OdDbProxyWrapperClasses.h"
 #include "db/objects/OdGrDataDrawer.h"
 #include "db/objects/OdProxyRoundTrip.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
 

@@ -13,7 +13,7 @@
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdProxyRestore.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbEntity.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 
 using namespace dxfread;
 

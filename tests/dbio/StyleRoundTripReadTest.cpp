@@ -5,9 +5,9 @@
 #include "DbDump.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdResBuf.h"
-#include "db/tables/OdDbMLeaderStyle.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
-#include "db/tables/OdDbTableStyle.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbTableStyle.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "DxfReadTestSupport.h"
-#include "db/tablecells/OdDbTable.h"
-#include "db/tablecells/OdDbTableLayout.h"
+#include "db/tableentity/OdDbTable.h"
+#include "db/tableentity/OdDbTableLayout.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 namespace {

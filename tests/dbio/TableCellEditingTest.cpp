@@ -3,7 +3,7 @@
 // two kinds of clearing.
 #include <gtest/gtest.h>
 #include "DxfReadTestSupport.h"
-#include "db/tablecells/OdDbTable.h"
+#include "db/tableentity/OdDbTable.h"
 
 namespace {
 

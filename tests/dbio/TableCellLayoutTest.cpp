@@ -10,13 +10,13 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
-#include "db/tablecells/OdDbTable.h"
-#include "db/tablecells/OdDbTableContent.h"
-#include "db/tablecells/OdDbTableLayout.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
-#include "db/tables/OdDbTableStyle.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbTableStyle.h"
+#include "db/tableentity/OdDbTable.h"
+#include "db/tableentity/OdDbTableContent.h"
+#include "db/tableentity/OdDbTableLayout.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // selection from cell to cell.
 #include <gtest/gtest.h>
 #include "DxfReadTestSupport.h"
-#include "db/tablecells/OdDbTable.h"
+#include "db/tableentity/OdDbTable.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 namespace {

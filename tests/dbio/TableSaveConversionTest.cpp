@@ -6,14 +6,14 @@
 #include <vector>
 #include "TableTestFixture.h"
 #include "db/core/OdDbXrecord.h"
-#include "db/tablecells/OdDbDataLink.h"
-#include "db/tablecells/OdDbDataTable.h"
-#include "db/tablecells/OdDbTableContent.h"
-#include "db/tablecells/OdDbTableGeometry.h"
-#include "db/tablecells/OdDbTableRoundTrip.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/tableentity/OdDbDataLink.h"
+#include "db/tableentity/OdDbDataTable.h"
+#include "db/tableentity/OdDbTableContent.h"
+#include "db/tableentity/OdDbTableGeometry.h"
+#include "db/tableentity/OdDbTableRoundTrip.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 
 namespace {

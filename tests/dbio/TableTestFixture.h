@@ -4,7 +4,7 @@
 
 #include <string>
 #include "DxfReadTestSupport.h"
-#include "db/tablecells/OdDbTable.h"
+#include "db/tableentity/OdDbTable.h"
 
 // A 2007 drawing with a block "BOX" (a 1 x 1 square from the origin) and a table without a
 // block of its own: 3 x 3 cells, widths 2, 3, 4, heights 1; the title merged across the first

@@ -3,7 +3,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbVisualStyle.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGiVisualStyleDataContainer.h"
 #include "platform/kernel/OdError.h"

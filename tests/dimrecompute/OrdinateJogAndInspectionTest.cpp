@@ -12,7 +12,7 @@
 #include "db/annotation/OdDbOrdinateDimension.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdRecomputorEngine.h"
 #include "platform/ge/OdGe.h"

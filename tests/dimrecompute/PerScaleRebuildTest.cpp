@@ -11,7 +11,7 @@
 #include "db/annotation/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbAnnoScaleForDraw.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
 #include "platform/kernel/OdRxModule.h"
 

@@ -7,7 +7,7 @@
 #include "W2dFixture.h"
 #include "ZipFixture.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/OdDwfImport.h"
 #include "platform/kernel/OdError.h"

@@ -6,9 +6,9 @@
 #include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbLayoutManager.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbLayoutManager.h"
 #include "dwfimport/DwfImporter.h"
 #include "tests/support/DbGraphicsTestSupport.h"
 

@@ -12,9 +12,9 @@
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbViewportTable.h"
-#include "db/tables/OdDbViewportTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W3dReader.h"
 

@@ -5,7 +5,7 @@
 
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdError.h"

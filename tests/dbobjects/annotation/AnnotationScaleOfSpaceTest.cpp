@@ -6,10 +6,10 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbLayout.h"
-#include "db/tables/OdDbViewport.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

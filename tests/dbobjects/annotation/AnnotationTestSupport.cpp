@@ -2,7 +2,7 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 

@@ -11,7 +11,7 @@
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"

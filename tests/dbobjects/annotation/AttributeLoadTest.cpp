@@ -11,7 +11,7 @@
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/QuietFontServices.h"

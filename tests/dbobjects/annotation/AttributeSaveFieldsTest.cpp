@@ -12,9 +12,9 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

@@ -6,7 +6,7 @@
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbRotatedDimension.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

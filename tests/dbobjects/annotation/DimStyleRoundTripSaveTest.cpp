@@ -5,8 +5,8 @@
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbFiler.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/annotation/OdDbRotatedDimension.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbRegAppTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbRegAppTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbRotatedDimension.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
 namespace {

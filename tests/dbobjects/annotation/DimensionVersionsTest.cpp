@@ -9,8 +9,8 @@
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimensionVersions.h"
 #include "db/annotation/OdDbRotatedDimension.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbFiler.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityExplode.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"

@@ -7,8 +7,8 @@
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {
 

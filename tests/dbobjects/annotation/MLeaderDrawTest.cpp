@@ -13,9 +13,9 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/RecordingGeometry.h"
 

@@ -4,8 +4,8 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbCircle.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/tables/OdDbBlockTable.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbMLeaderStyle.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbMLeaderStyle.h"
 
 namespace {
 

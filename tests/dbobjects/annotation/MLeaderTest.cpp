@@ -4,7 +4,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
 namespace {

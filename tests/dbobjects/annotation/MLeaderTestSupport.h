@@ -4,7 +4,7 @@
 
 #include "db/annotation/OdDbMLeader.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/support/QuietFontServices.h"
 
 // Every character 1 wide per unit of height, standing on the base line: lines are laid out and

@@ -10,8 +10,8 @@
 #include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbXrecord.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "tests/support/Utf8Text.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbXrecord.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
 
 class MTextDbTest : public AnnotationDrawingTest {
  protected:

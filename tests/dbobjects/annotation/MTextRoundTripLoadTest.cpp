@@ -12,8 +12,8 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbXrecord.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdCodePage.h"
 #include "tests/support/Utf8Text.h"
 

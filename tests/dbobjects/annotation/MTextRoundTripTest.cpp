@@ -9,8 +9,8 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbPolyline.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "tests/support/Utf8Text.h"
 

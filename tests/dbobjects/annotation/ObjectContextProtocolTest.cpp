@@ -10,7 +10,7 @@
 #include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbObjectContextPE.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbRText.h"
 #include "db/annotation/OdDieselEvaluator.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"

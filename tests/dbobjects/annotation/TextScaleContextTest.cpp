@@ -8,8 +8,8 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/tables/OdDbLinetypeTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 
 namespace {
 

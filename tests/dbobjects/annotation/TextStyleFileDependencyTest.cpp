@@ -4,7 +4,7 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdFileDependencyManager.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 
 namespace {
 

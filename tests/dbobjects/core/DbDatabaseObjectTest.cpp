@@ -5,7 +5,7 @@
 #include "db/core/OdDbObjectReactor.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbGroup.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"

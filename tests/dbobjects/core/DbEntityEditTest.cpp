@@ -9,7 +9,7 @@
 #include "db/core/OdDbEntityOverrules.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/ge/OdGe.h"

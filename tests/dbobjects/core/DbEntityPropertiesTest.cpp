@@ -5,8 +5,8 @@
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbLayerTable.h"
-#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbLayerTable.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/ErrorCode.h"
 

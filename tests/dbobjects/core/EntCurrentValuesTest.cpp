@@ -6,7 +6,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityCurrentValues.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 
 namespace {
 class EntCurrentValues : public DbDatabaseTest {

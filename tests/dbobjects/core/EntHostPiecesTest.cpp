@@ -11,9 +11,9 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbResBufDwgWriter.h"
 #include "db/core/OdResBuf.h"
-#include "db/tables/OdDbLayerTable.h"
-#include "db/tables/OdDbLinetypeTable.h"
-#include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/symboltables/OdDbLayerTable.h"
+#include "db/symboltables/OdDbLinetypeTable.h"
+#include "db/symboltables/OdDbLinetypeTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"
 

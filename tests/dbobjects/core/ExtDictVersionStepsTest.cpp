@@ -4,8 +4,8 @@
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbXrecord.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
 #include "db/entities/OdDbMInsertBlock.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"

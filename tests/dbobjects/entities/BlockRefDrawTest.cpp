@@ -6,7 +6,7 @@
 #include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbSequenceEnd.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {
 OdDbObjectIdArray referencesOf(const OdDbObjectId& blockId) {

@@ -4,7 +4,7 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 

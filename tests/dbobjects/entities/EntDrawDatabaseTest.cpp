@@ -10,8 +10,8 @@
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
-#include "db/tables/OdDbBlockTableRecord.h"
-#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 #include "tests/support/HeaderVariable.h"
 #include "tests/support/RecordingGeometry.h"
 

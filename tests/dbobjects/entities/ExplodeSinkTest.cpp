@@ -6,7 +6,7 @@
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdGiDrawObjectForExplode.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGeScale3d.h"
 
 TEST_F(BlockRefTest, ExplodeSinkPlacesTheBlocksGraphics) {

@@ -9,7 +9,7 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchAfterLoad.h"
 #include "db/entities/OdDbHatchXDataFiler.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/ErrorCode.h"

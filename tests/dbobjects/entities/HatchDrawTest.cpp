@@ -3,7 +3,7 @@
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/OdDbHatch.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/RecordingGeometry.h"
 

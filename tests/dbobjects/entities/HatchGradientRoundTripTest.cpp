@@ -4,7 +4,7 @@
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDbHatch.h"
-#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "gi/OdCmEntityColor.h"
 #include "platform/filers/OdDbFiler.h"
 

@@ -15,7 +15,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiPolyline.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"

@@ -7,7 +7,7 @@
 #include "db/entities/OdDbMPolygon.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/objects/OdDbDictionaryVar.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"

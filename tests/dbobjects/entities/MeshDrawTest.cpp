@@ -12,7 +12,7 @@
 #include "db/entities/OdDbPolyFaceMeshVertex.h"
 #include "db/entities/OdDbPolygonMesh.h"
 #include "db/entities/OdDbPolygonMeshVertex.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiShellData.h"
 #include "tests/support/RecordingGeometry.h"
 

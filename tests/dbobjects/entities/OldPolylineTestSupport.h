@@ -8,7 +8,7 @@
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiStoredPolyline.h"
 #include "tests/support/RecordingGeometry.h"
 

@@ -2,8 +2,8 @@
 // attributes of a block reference take their owner's colour, layer and visibility.
 #include "BlockRefTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
-#include "db/tables/OdDbLayerTableRecord.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 
 namespace {
 std::vector<OdDbEntityPtr> attributesOf(const OdDbBlockReference* ref) {

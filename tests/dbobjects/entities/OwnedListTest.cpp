@@ -7,7 +7,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "db/entities/OdDbSequenceEnd.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 
 namespace {
 

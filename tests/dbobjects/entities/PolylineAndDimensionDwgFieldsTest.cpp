@@ -29,7 +29,7 @@
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "db/entities/OdDbSequenceEnd.h"
 #include "db/objects/OdDbObjectsModule.h"
-#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -11,7 +11,7 @@
 #include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterVariables.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiMemoryRasterImage.h"
 #include "gi/OdRxRasterServicesModule.h"
 #include "platform/kernel/OdError.h"

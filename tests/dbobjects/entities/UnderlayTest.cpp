@@ -8,7 +8,7 @@
 #include <fstream>
 #include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbUnderlayReference.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiConversion.h"
 #include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

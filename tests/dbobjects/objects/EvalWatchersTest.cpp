@@ -11,8 +11,8 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/objects/OdDbEvalWatchers.h"
-#include "db/tablecells/OdDbTable.h"
-#include "db/tables/OdDbTableStyle.h"
+#include "db/symboltables/OdDbTableStyle.h"
+#include "db/tableentity/OdDbTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdResBuf.h"
 #include "db/objects/OdDbHyperlinks.h"
-#include "db/tables/OdDbSymbolTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/kernel/OdError.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
-#include "db/tables/OdDbDictionary.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"

@@ -1,0 +1,124 @@
+// Drawing a block table record (model space, a layout, or a block drawn as a drawable): its
+// entities in draw order, each handed to the geometry for nested drawing.
+#include <optional>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbObjectsOnDemand.h"
+#include "db/symboltables/OdDbBlockNestingWalk.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbXrefLoad.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiEntityListing.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiOmissionReport.h"
+#include "platform/filers/OdDbStub.h"
+
+namespace {
+bool onDrawablePath(const OdGiDrawableDesc* path, const OdDbStub* self) {
+  for (; path; path = path->parent())
+    if (path->persistentId() == self) return true;
+  return false;
+}
+
+// Marks the block busy while it is drawn; leaving the scope by any path, an exception included,
+// clears the mark, so a failed drawing never leaves the block undrawable.
+class DrawingGuard {
+ public:
+  explicit DrawingGuard(OdDbBlockTableRecordImpl* record) : m_record(record) {
+    m_record->setSecondFlag(OdDbBlockTableRecordImpl::kBeingDrawn, true);
+  }
+  ~DrawingGuard() { m_record->setSecondFlag(OdDbBlockTableRecordImpl::kBeingDrawn, false); }
+  DrawingGuard(const DrawingGuard&) = delete;
+  DrawingGuard& operator=(const DrawingGuard&) = delete;
+
+ private:
+  OdDbBlockTableRecordImpl* m_record;
+};
+
+bool isRegisteredAttributeDefinition(const OdDbObject* object) {
+  OdRxClassPtr cls = odrxFindClass(OdString(u"AcDbAttributeDefinition"));
+  return cls && object->isKindOf(cls.get());
+}
+}  // namespace
+
+OdUInt32 OdDbBlockTableRecord::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return OdDbSymbolTableRecord::applyTraitsImpl(traits) | kDrawableUsesNesting;
+}
+
+OdResult OdDbBlockTableRecord::loadExternalDrawingIfNeeded() {
+  assertReadEnabled();
+  OdDbBlockTableRecordImpl* record = blockImpl();
+  if (!record->isXrefOrOverlay()) return eOk;
+  if ((record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) ||
+      (record->m_secondFlags & (OdDbBlockTableRecordImpl::kXrefLoadFailed | OdDbBlockTableRecordImpl::kXrefUnloaded |
+                                OdDbBlockTableRecordImpl::kXrefFileNotFound | OdDbBlockTableRecordImpl::kXrefCircular)))
+    return eOk;
+  return odXrefLoad(this);
+}
+
+bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  OdDbBlockTableRecordImpl* record = blockImpl();
+  OdDbDatabase* db = nullptr;
+  if (OdGiContext* context = worldDraw->drawContext())
+    db = dynamic_cast<OdDbDatabase*>(context->database());
+  if (!db) db = hostDatabase();
+
+  OdDbStub* self = selfId().stub();
+  std::optional<DrawingGuard> guard;
+  if (db && db->multiThreadMode() == 1) {
+    // Several threads may draw the same block: each one's drawable path is the guard.
+    if (self && onDrawablePath(worldDraw->currentDrawablePath(), self)) {
+      OdDbBlockNestingWalk::noteCut();
+      return true;
+    }
+  } else {
+    if (record->m_secondFlags & OdDbBlockTableRecordImpl::kBeingDrawn) {
+      OdDbBlockNestingWalk::noteCut();
+      return true;
+    }
+    guard.emplace(record);
+  }
+
+  OdDbBlockNestingWalk walk(db);
+  if (!walk.mayEnter()) return true;
+
+  // An external reference whose drawing cannot be loaded draws nothing: the context hears of it
+  // so the picture does not pass for complete (a reference cut as circular is drawn already).
+  const_cast<OdDbBlockTableRecord*>(this)->loadExternalDrawingIfNeeded();
+  if (record->isXrefOrOverlay() && !record->m_pXrefDatabase &&
+      !(record->m_secondFlags & (OdDbBlockTableRecordImpl::kXrefCircular | OdDbBlockTableRecordImpl::kXrefUnloaded)))
+    odGiReportNotDrawn(worldDraw->drawContext(), *this);
+  const bool inDrawOrder = db && worldDraw->regenerationKind() != kOdGiForExplode;
+  OdDbBlockEntityIteratorPtr it = newIterator(true, true, inDrawOrder);
+  const bool noLock = self && self->hasFlag(OdDbStubFlags::kNoLock);
+  const bool resident = !selfId().isNull();
+  // A drawing that only lists the entities takes those a load left in their file, extents
+  // noted, by id alone: reading a million lines only to list them would double the work of
+  // drawing them.
+  OdGiEntityListing* const listing = resident ? worldDraw->entityListing() : nullptr;
+  std::optional<OdDbNotedExtents> noted;
+  if (listing) {
+    noted.emplace(record->database(), record->m_entities);
+    if (!noted->holds() || !listing->takeNotedExtents(noted->extents())) noted.reset();
+  }
+  for (; !it->done() && !worldDraw->regenAborted(); it->step(true, true)) {
+    OdDbStub* const stub = it->objectId().stub();
+    if (noLock && stub) {
+      OdDbStub* target = stub->hasFlag(OdDbStubFlags::kRedirected) ? stub->redirectTarget() : stub;
+      if (target) target->setFlags(OdDbStubFlags::kNoLock, true);
+    }
+    if (!walk.spend()) {
+      if (noted) listing->abandon();
+      break;
+    }
+    if (noted && noted->covers(stub)) {
+      listing->listUnopened(stub);
+      continue;
+    }
+    OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
+    if (entity.isNull()) continue;
+    if (!resident && isRegisteredAttributeDefinition(entity.get())) continue;
+    worldDraw->worldGeometry().drawNested(entity.get());
+  }
+  return true;
+}

@@ -1,0 +1,304 @@
+// The DWG and DXF fields of block table records. The same DWG operations serve the copy, undo,
+// paging, reference-collecting and cloning filers; the filer kind decides what is carried.
+#include <algorithm>
+#include <cstdint>
+
+#include "db/core/OdDbDatabase.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMessageTable.h"
+
+// Markers as views whose length the compiler counts: every record asks for them.
+using namespace std::string_view_literals;
+
+namespace {
+bool endsWithDigit(const OdString& name) {
+  const int n = name.getLength();
+  return n > 0 && name[n - 1] >= u'0' && name[n - 1] <= u'9';
+}
+
+// The entity ids of a block: a count and hard-owner ids, or for DWG files up to version 23 the
+// first and last entity of the chain the entities themselves carry.
+void writeEntityIds(OdDbDwgFiler* filer, const OdDbObjectIdArray& ids) {
+  if (filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() <= OdDb::vAC15) {
+    filer->wrSoftPointerId(ids.isEmpty() ? OdDbObjectId() : ids.first());
+    filer->wrSoftPointerId(ids.isEmpty() ? OdDbObjectId() : ids.last());
+    return;
+  }
+  filer->wrInt32(OdInt32(ids.length()));
+  for (const OdDbObjectId& id : ids) filer->wrHardOwnershipId(id);
+}
+
+void readEntityIds(OdDbDwgFiler* filer, OdDbBlockTableRecordImpl* record) {
+  record->m_entities.clear();
+  if (filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() <= OdDb::vAC15) {
+    record->m_firstEntityId = filer->rdSoftPointerId();
+    record->m_lastEntityId = filer->rdSoftPointerId();
+    return;
+  }
+  const OdInt32 count = filer->rdInt32();
+  if (count < 0) throw OdError(eDwgObjectImproperlyRead);
+  // The count comes from the file: grow only as far as ids actually arrive.
+  record->m_entities.reserve(OdUInt32(std::min<OdInt32>(count, 4096)));
+  for (OdInt32 i = 0; i < count; ++i) {
+    const OdDbObjectId id = filer->rdHardOwnershipId();
+    if (!id.isNull()) record->m_entities.append(id);
+  }
+}
+}  // namespace
+
+void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbSymbolTableRecord::writeDwgFields(filer);
+  const OdDbBlockTableRecordImpl* record = blockImpl();
+  const OdDb::FilerType kind = filer->filerType();
+  const int version = filer->dwgVersion();
+  if (kind != OdDb::kFileFiler && kind != OdDb::kIdXlateFiler && kind != OdDb::kDeepCloneFiler &&
+      kind != OdDb::kWblockCloneFiler)
+    filer->wrString(record->m_fullName);
+  const OdUInt8 flags = record->flags();
+  filer->wrBool((flags & OdDbBlockTableRecordImpl::kAnonymous) != 0);
+  filer->wrBool((flags & OdDbBlockTableRecordImpl::kHasAttributeDefinitions) != 0);
+  filer->wrBool((flags & OdDbBlockTableRecordImpl::kExternalReference) != 0);
+  filer->wrBool((flags & OdDbBlockTableRecordImpl::kOverlay) != 0);
+  if (version > 21) filer->wrBool((record->m_secondFlags & OdDbBlockTableRecordImpl::kXrefUnloaded) != 0);
+  filer->wrHardOwnershipId(record->m_beginId);
+  if (record->isXrefOrOverlay()) {
+    if (kind == OdDb::kCopyFiler || kind == OdDb::kPageFiler) {
+      filer->wrInt16(OdInt16(record->m_secondFlags));
+      // The attached drawing travels as a pointer-sized value; the reader takes a reference of
+      // its own, so the counts stay balanced however many copies are made.
+      if (flags & OdDbSymbolTableRecordImpl::kXrefResolved)
+        filer->wrInt64(OdInt64(reinterpret_cast<std::uintptr_t>(record->m_pXrefDatabase)));
+    } else if ((kind == OdDb::kIdFiler || kind == OdDb::kPurgeFiler) && record->m_pXrefDatabase) {
+      OdDbObjectPtr modelSpace = record->m_pXrefDatabase->idOfModelSpaceBlock().openObject();
+      const OdDbObjectIdArray ids =
+          dynamic_cast<OdDbBlockTableRecord*>(modelSpace.get()) ? OdDbBlockTableRecordImpl::getImpl(modelSpace.get())->m_entities
+                                                               : OdDbObjectIdArray();
+      writeEntityIds(filer, ids);
+    }
+  } else if (kind == OdDb::kWblockCloneFiler && !record->m_layoutId.isNull()) {
+    // A layout's entities are cloned with the layout itself.
+    filer->wrInt32(0);
+  } else {
+    writeEntityIds(filer, record->m_entities);
+  }
+  filer->wrHardOwnershipId(record->m_endId);
+  filer->wrPoint3d(record->m_origin);
+  filer->wrString(record->m_xrefPath.fileName());
+  if (version > 21) {
+    const bool undo = kind == OdDb::kUndoFiler;
+    for (const OdDbObjectId& id : record->m_referenceIds) {
+      if (!undo && id.isErased()) continue;
+      filer->wrUInt8(1);
+      filer->wrSoftPointerId(id);
+    }
+    for (const OdDbObjectId& id : record->m_nestedXrefIds) {
+      if (id.isErased()) continue;
+      filer->wrUInt8(2);
+      filer->wrSoftPointerId(id);
+      filer->addReference(id, OdDb::kSoftPointerRef);
+    }
+    filer->wrUInt8(0);
+    filer->wrHardPointerId(record->m_layoutId);
+    filer->wrString(record->m_description);
+    filer->wrInt32(OdInt32(record->m_preview.size()));
+    if (!record->m_preview.empty()) filer->wrBytes(record->m_preview.data(), OdUInt32(record->m_preview.size()));
+  }
+  if (version > 25) {
+    filer->wrInt16(record->m_insertUnits);
+    filer->wrBool(record->m_explodable != 0);
+    filer->wrUInt8(record->m_blockScaling);
+  }
+}
+
+OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
+  const OdResult base = OdDbSymbolTableRecord::readDwgFields(filer);
+  if (base != eOk) return base;
+  OdDbBlockTableRecordImpl* record = blockImpl();
+  const OdDb::FilerType kind = filer->filerType();
+  const int version = filer->dwgVersion();
+  switch (kind) {
+    case OdDb::kFileFiler:
+      record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
+      record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed | OdDbBlockTableRecordImpl::kNameNotGenerated, false);
+      record->m_fullName = record->m_name;
+      break;
+    case OdDb::kDeepCloneFiler:
+    case OdDb::kWblockCloneFiler: record->m_fullName = record->m_name; break;
+    case OdDb::kIdXlateFiler: break;
+    default: {
+      record->m_fullName = filer->rdString();
+      OdString baseName = record->m_fullName;
+      OdString full;
+      odNormalizeBlockName(baseName, full, 33);
+      record->m_name = baseName;
+      break;
+    }
+  }
+  record->setFlag(OdDbBlockTableRecordImpl::kAnonymous, filer->rdBool());
+  record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, filer->rdBool());
+  record->setFlag(OdDbBlockTableRecordImpl::kExternalReference, filer->rdBool());
+  record->setFlag(OdDbBlockTableRecordImpl::kOverlay, filer->rdBool());
+  if (version > 21) record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefUnloaded, filer->rdBool());
+  record->m_beginId = filer->rdHardOwnershipId();
+  if (record->isXrefOrOverlay()) {
+    const bool writtenResolved = (record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) != 0;
+    if (kind == OdDb::kUndoFiler) {
+      if (!record->m_pXrefDatabase) record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
+    } else {
+      record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed, false);
+      record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
+    }
+    if (kind == OdDb::kFileFiler) record->setFlag(OdDbSymbolTableRecordImpl::kReferenced, false);
+    if (kind == OdDb::kFileFiler || kind == OdDb::kUndoFiler || kind == OdDb::kIdXlateFiler ||
+        kind == OdDb::kDeepCloneFiler || kind == OdDb::kWblockCloneFiler)
+      record->m_entities.clear();
+    if (kind == OdDb::kCopyFiler || kind == OdDb::kPageFiler) {
+      record->m_secondFlags = OdUInt16(filer->rdInt16());
+      if (writtenResolved) {
+        // The stored pointer replaces the attached drawing: this record takes a reference of
+        // its own and releases the one it held.
+        auto* database = reinterpret_cast<OdDbDatabase*>(std::uintptr_t(filer->rdInt64()));
+        record->setXrefDatabase(database);
+        record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, database != nullptr);
+      }
+    }
+  } else {
+    readEntityIds(filer, record);
+  }
+  record->setSecondFlag(OdDbBlockTableRecordImpl::kBeingDrawn | OdDbBlockTableRecordImpl::kTransient, false);
+  record->m_endId = filer->rdHardOwnershipId();
+  record->m_origin = filer->rdPoint3d();
+  // A path read from a file joins the drawing's file dependencies now; copies and undo only
+  // carry the name.
+  record->m_xrefPath.changeFileName(filer->rdString(), record->database(),
+                                    kind == OdDb::kFileFiler);
+  if (version > 21) {
+    record->m_referenceIds.clear();
+    record->m_nestedXrefIds.clear();
+    const bool undo = kind == OdDb::kUndoFiler;
+    const bool noDatabase = kind == OdDb::kFileFiler && !filer->database();
+    for (;;) {
+      const OdUInt8 tag = filer->rdUInt8();
+      if (tag == 0) break;
+      if (tag != 1 && tag != 2) continue;
+      const OdDbObjectId id = filer->rdSoftPointerId();
+      if (tag == 2) {
+        if (!id.isErased()) record->m_nestedXrefIds.append(id);
+      } else if (undo || (!noDatabase && !id.isErased())) {
+        record->m_referenceIds.append(id);
+      }
+    }
+    record->m_layoutId = filer->rdHardPointerId();
+    record->m_description = filer->rdString();
+    record->m_preview = filer->rdCountedBytes(filer->rdInt32());
+  }
+  if (version > 25) {
+    record->m_insertUnits = filer->rdInt16();
+    record->m_explodable = filer->rdBool() ? 1 : 0;
+    record->m_blockScaling = filer->rdUInt8();
+  }
+  if (kind == OdDb::kFileFiler) {
+    const OdString& full = record->m_fullName;
+    if (full.getLength() >= 3 && full[0] == u'*' && endsWithDigit(full)) {
+      record->setNameFromFile(full, version, filer->auditInfo() != nullptr);
+    } else if (record->isAnonymous() && (odIsModelSpaceName(full) || odIsPaperSpaceName(full))) {
+      record->setFlag(OdDbBlockTableRecordImpl::kAnonymous, false);
+    }
+    OdDbObjectPtr begin = record->m_beginId.openObject(OdDb::kForWrite, true);
+    if (!begin.isNull() && !(begin->owningObjectId() == selfId())) {
+      const OdString text = odFormatMessage(621, odDbGetObjectName(begin.get()).c_str());
+      if (OdDbAuditInfo* audit = filer->auditInfo()) {
+        audit->printError(odDbGetObjectName(this), text, odFormatMessage(508), odFormatMessage(529));
+        audit->addErrorsFound(1);
+        audit->addErrorsFixed(1);
+      } else if (OdDbDatabase* db = hostDatabase(); db && db->appServices()) {
+        db->appServices()->warning(odDbGetObjectName(this) + u": " + text);
+      }
+      begin->assignOwner(selfId());
+    }
+  }
+  if (kind == OdDb::kUndoFiler) record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
+  return eOk;
+}
+
+void OdDbBlockTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbSymbolTableRecord::writeDxfFields(filer);
+  const OdDbBlockTableRecordImpl* record = blockImpl();
+  const int version = filer->dwgVersion();
+  if (version <= 21) return;
+  if (filer->filerType() == OdDb::kBagFiler) filer->wrObjectId(360, record->m_beginId);
+  filer->wrObjectId(340, record->m_layoutId);
+  if (!record->m_preview.empty())
+    filer->wrBinaryChunk(310, record->m_preview.data(), OdUInt32(record->m_preview.size()));
+  if (!record->m_referenceIds.isEmpty()) {
+    filer->wrString(102, OdString(u"{BLKREFS"));
+    for (const OdDbObjectId& id : record->m_referenceIds) filer->wrObjectId(331, id);
+    for (const OdDbObjectId& id : record->m_nestedXrefIds) filer->wrObjectId(332, id);
+    filer->wrString(102, OdString(u"}"));
+  }
+  if (version >= 26) {
+    filer->wrInt16(70, record->m_insertUnits);
+    filer->wrInt8(280, OdInt8(record->m_explodable ? 1 : 0));
+    filer->wrInt8(281, OdInt8(record->m_blockScaling));
+  }
+}
+
+OdResult OdDbBlockTableRecord::readDxfFields(OdDbDxfFiler* filer) {
+  const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
+  if (base != eOk) return base;
+  if (!filer->atSubclassNamed(u"AcDbBlockTableRecord"sv)) return eOk;
+  OdDbBlockTableRecordImpl* record = blockImpl();
+  record->m_preview.clear();
+  record->m_referenceIds.clear();
+  record->m_nestedXrefIds.clear();
+  while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
+    switch (filer->nextItem()) {
+      case 2: {
+        // Generated names ("*D2", "*Paper_Space0") keep their prefix as base name, so the table
+        // neither numbers them again when adding them nor misses them when an insert names them;
+        // the numbers are given again by position once the read is over. An empty name is
+        // left to the table, which gives it a generated name of its own.
+        const OdString name = filer->rdString();
+        if (name.isEmpty()) {
+          record->m_fullName = record->m_name = name;
+        } else {
+          record->setNameFromFile(name, filer->dwgVersion(), filer->auditInfo() != nullptr);
+        }
+        break;
+      }
+      case 70: record->m_insertUnits = filer->rdInt16(); break;
+      case 280: record->m_explodable = filer->rdInt8() != 0 ? 1 : 0; break;
+      case 281: record->m_blockScaling = OdUInt8(filer->rdInt8()); break;
+      case 310: {
+        const std::vector<OdUInt8> chunk = filer->rdBinaryChunk();
+        record->m_preview.insert(record->m_preview.end(), chunk.begin(), chunk.end());
+        break;
+      }
+      case 340: record->m_layoutId = filer->rdObjectId(); break;
+      case 102: {
+        const OdString text = filer->rdString();
+        if (text.isEmpty() || text[0] != u'{') break;
+        // Read to the matching close; block references register themselves, so only the
+        // nested external references (332) are taken.
+        int depth = 1;
+        while (depth > 0 && !filer->atEOF() && !filer->atEndOfObject()) {
+          const int code = filer->nextItem();
+          if (code == 102) {
+            const OdString inner = filer->rdString();
+            if (!inner.isEmpty() && inner[0] == u'{') ++depth;
+            else if (!inner.isEmpty() && inner[0] == u'}') --depth;
+          } else if (code == 332 && depth == 1 && text == u"{BLKREFS") {
+            record->m_nestedXrefIds.append(filer->rdObjectId());
+          }
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  return eOk;
+}

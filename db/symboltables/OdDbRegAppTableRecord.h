@@ -1,0 +1,21 @@
+// OdDbRegAppTableRecord: a registered application (the owner of extended data groups).
+#pragma once
+
+#include "db/symboltables/OdDbSymbolTableRecord.h"
+
+class OdDbRegAppTableRecordImpl : public OdDbSymbolTableRecordImpl {
+ public:
+  OdUInt8 m_extraByte = 0;  // carried through DWG files, not shown in DXF
+};
+
+class OdDbRegAppTableRecord : public OdDbSymbolTableRecord {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbRegAppTableRecord);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+
+ protected:
+  explicit OdDbRegAppTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+};
+using OdDbRegAppTableRecordPtr = OdSmartPtr<OdDbRegAppTableRecord>;

@@ -1,5 +1,0 @@
-#include "db/tables/OdDbAbstractViewTable.h"
-
-#include "db/core/OdDbClassMacros.h"
-
-ODDB_DEFINE_ABSTRACT_CLASS(OdDbAbstractViewTable, OdDbSymbolTable, u"AcDbAbstractViewTable")

@@ -1,5 +1,0 @@
-#include "db/tables/OdDbRegAppTable.h"
-
-#include "db/core/OdDbClassMacros.h"
-
-ODDB_DEFINE_DRAWING_CLASS(OdDbRegAppTable, OdDbSymbolTable, OdDbRegAppTableImpl, u"AcDbRegAppTable")

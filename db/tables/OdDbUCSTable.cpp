@@ -1,5 +1,0 @@
-#include "db/tables/OdDbUCSTable.h"
-
-#include "db/core/OdDbClassMacros.h"
-
-ODDB_DEFINE_DRAWING_CLASS(OdDbUCSTable, OdDbSymbolTable, OdDbUCSTableImpl, u"AcDbUCSTable")

@@ -1,5 +1,0 @@
-#include "db/tables/OdDbViewTable.h"
-
-#include "db/core/OdDbClassMacros.h"
-
-ODDB_DEFINE_DRAWING_CLASS(OdDbViewTable, OdDbAbstractViewTable, OdDbViewTableImpl, u"AcDbViewTable")
