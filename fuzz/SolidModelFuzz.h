@@ -54,6 +54,7 @@ inline void walkModel(ACIS::File& file) {
         if (coedges > limit) std::abort();
         if (OdIBrEdge* edge = coedge->getEdge()) {
           edge->getCurveType();
+          std::unique_ptr<OdGeCurve3d> curve(edge->getCurve());
           if (OdIBrVertex* vertex = edge->getVertex1()) {
             OdGePoint3d point;
             try {

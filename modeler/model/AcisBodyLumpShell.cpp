@@ -1,6 +1,7 @@
 // Body, lump and shell records.
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/TransformRecord.h"
 
 namespace ACIS {
 
@@ -45,6 +46,7 @@ void Body::resolvePointers(bool collect) {
 void Body::checkLinks() const {
   checkChainCloses(m_file, lump(), [](Lump* l) { return l->nextLump(); });
   checkChainCloses(m_file, wire(), [](Wire* w) { return w->nextWire(); });
+  transform();
 }
 
 void Body::setLump(Lump* lump) {
@@ -72,7 +74,25 @@ bool Body::isPlanarSheet() const {
 
 OdIBrFile* Body::getFile() const { return m_file; }
 
-bool Body::getTransform(OdGeMatrix3d&) const { return false; }
+Transform* Body::transform() const { return m_transform.as<Transform>(); }
+
+bool Body::getTransform(OdGeMatrix3d& matrix) const {
+  auto* placement = dynamic_cast<Transform*>(m_transform.target());
+  if (!placement) return false;
+  placement->combinedMatrix(matrix);
+  return true;
+}
+
+// A new record from the matrix with scale 1 and no flags, composed onto the identity, is the
+// matrix normalised: both cases are one composition.
+void Body::setBodyTransform(const OdGeMatrix3d& matrix) {
+  auto* placement = dynamic_cast<Transform*>(m_transform.target());
+  if (!placement) {
+    placement = m_file->create<Transform>(OdGeMatrix3d(), 1.0, false, false, false);
+    m_transform.set(placement);
+  }
+  placement->transformBy(matrix);
+}
 
 void Lump::readFields(AUXStreamIn& in) {
   ENTITYPatTemplate::readFields(in);

@@ -1,6 +1,10 @@
 // The edge record.
+#include <exception>
+#include <utility>
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/CurveRecord.h"
+#include "modeler/model/EdgeGeCurve.h"
 
 namespace ACIS {
 
@@ -52,6 +56,7 @@ void Edge::resolvePointers(bool collect) {
 void Edge::checkLinks() const {
   startVertex();
   endVertex();
+  m_curve.as<Curve>();
   Coedge* first = coedge();
   const int limit = acisWalkLimit(m_file);
   int steps = 0;
@@ -97,12 +102,165 @@ bool Edge::hasVertex(const Vertex* vertex) const {
   return startVertex() == vertex || endVertex() == vertex;
 }
 
-// Parameters are asked of the curve definition, which comes with the curve records; an edge
-// whose curve gives no definition gets the range (0, 0).
+CurveDef* Edge::curveDefinition() const {
+  auto* record = dynamic_cast<Curve*>(m_curve.target());
+  return record ? record->definition() : nullptr;
+}
+
+int Edge::curveRecordKind() const {
+  auto* record = dynamic_cast<Curve*>(m_curve.target());
+  return record && record->definition() ? record->curveKind() : -1;
+}
+
+int Edge::curveKind() const {
+  switch (curveRecordKind()) {
+    case 0:
+      return OdGe::kLineSeg3d;
+    case 1:
+      return OdGe::kEllipArc3d;
+    case 2:
+      try {
+        if (curveDefinition()->cachedNurbs()) return OdGe::kNurbCurve3d;
+      } catch (const std::exception&) {
+      }
+      return OdGe::kExternalCurve3d;
+    default:
+      return OdGe::kExternalCurve3d;
+  }
+}
+
+namespace {
+
+// On straight, elliptic and interpolated curves a reversed edge's parameter t is the curve's
+// -t; on the other kinds the edge keeps the curve's parameters.
+bool edgeKindNegatesParams(int recordKind) { return recordKind >= 0 && recordKind <= 2; }
+
+// More whole periods than this to bring a range home means the data is not a usable range.
+constexpr int kEdgePeriodStepLimit = 10000;
+
+}  // namespace
+
 void Edge::computeEdgeRange() {
-  m_startParam = 0.0;
-  m_endParam = 0.0;
   m_paramsKnown = true;
+  CurveDef* def = curveDefinition();
+  if (!def) {
+    m_startParam = 0.0;
+    m_endParam = 0.0;
+    return;
+  }
+  const bool reversed = m_sense;
+  const bool negates = edgeKindNegatesParams(curveRecordKind());
+  auto paramAt = [&](const AUXPointer& cell, double fallback) {
+    try {
+      auto* vertex = dynamic_cast<Vertex*>(cell.target());
+      return vertex ? def->paramOf(vertex->position()) : fallback;
+    } catch (const std::exception&) {
+      return fallback;
+    }
+  };
+  double s = paramAt(m_start, 0.0);
+  double e = paramAt(m_end, 1.0);
+  if (reversed && negates) {
+    s = -s;
+    e = -e;
+  }
+  if (s == e) {
+    try {
+      if (def->isPeriodic()) {
+        e = s + def->period();
+      } else {
+        s = def->startParam();
+        e = def->endParam();
+      }
+    } catch (const std::exception&) {
+      s = e = 0.0;
+    }
+  }
+  try {
+    double lo = 0.0, hi = 0.0;
+    const OdGeInterval& range = def->parameterRange();
+    bool known = false;
+    if (range.isBounded()) {
+      lo = range.lowerBound();
+      hi = range.upperBound();
+      known = true;
+    } else if (def->isPeriodic()) {
+      lo = def->startParam();
+      hi = def->endParam();
+      known = true;
+    }
+    if (known && reversed) {
+      if (negates) {
+        const double low = lo;
+        lo = -hi;
+        hi = -low;
+      } else {
+        std::swap(lo, hi);
+      }
+    }
+    if (def->isPeriodic()) {
+      const double period = def->period();
+      const double eps = 1e-6;
+      int steps = 0;
+      auto step = [&steps] {
+        if (++steps > kEdgePeriodStepLimit) throw ABException(2);
+      };
+      while (e < s) {
+        step();
+        e += period;
+      }
+      while (s < lo + eps || e < lo + eps) {
+        step();
+        s += period;
+        e += period;
+      }
+      while (e > hi + eps || s > hi + eps) {
+        step();
+        s -= period;
+        e -= period;
+      }
+    }
+  } catch (const std::exception&) {
+    s = e = 0.0;
+  }
+  m_startParam = s;
+  m_endParam = e;
+}
+
+std::unique_ptr<OdGeCurve3d> Edge::edgeCurve(int mode) const {
+  if (mode != 0 && mode != 1) return nullptr;
+  CurveDef* def = curveDefinition();
+  if (!def) return nullptr;
+  try {
+    auto* start = dynamic_cast<Vertex*>(m_start.target());
+    auto* end = dynamic_cast<Vertex*>(m_end.target());
+    std::unique_ptr<OdGeCurve3d> curve;
+    if (start && end && start->position().isEqualTo(end->position())) {
+      curve = def->createGeCurve(OdGeInterval(1e-12));
+    } else {
+      if (!m_paramsKnown) const_cast<Edge*>(this)->computeEdgeRange();
+      double lo = m_startParam, hi = m_endParam;
+      if (m_sense) {
+        if (edgeKindNegatesParams(curveRecordKind())) {
+          lo = -m_endParam;
+          hi = -m_startParam;
+        } else {
+          lo = -m_startParam;
+          hi = -m_endParam;
+        }
+      }
+      curve = def->createGeCurve(OdGeInterval(lo, hi, 1e-12));
+    }
+    if (curve && mode == 1 && m_sense) reverseGeCurve(*curve);
+    return curve;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+bool Edge::edgeCurveInto(OdGeCurve3d& curve, int mode) const {
+  std::unique_ptr<OdGeCurve3d> made = edgeCurve(mode);
+  return made && copyGeCurveInto(curve, *made);
 }
 
 OdIBrFile* Edge::getFile() const { return m_file; }

@@ -14,6 +14,7 @@
 #include "modeler/model/AcisStreamIn.h"
 #include "modeler/model/AcisStreamOut.h"
 #include "modeler/model/OdIBr.h"
+#include "platform/ge/OdGeCurve3d.h"
 #include "platform/kernel/OdStreamBuf.h"
 
 namespace ACIS {
@@ -128,7 +129,9 @@ class File : public ISATConverter, public OdIBrFile {
   std::unique_ptr<File> extractFace(Face* face);
   std::unique_ptr<File> extractBody(Body* body);
   bool extractFaceBySubentity(int type, int index, std::unique_ptr<File>& model);
-  bool explodeToFaces(std::vector<std::unique_ptr<File>>& models, std::vector<OdGePoint3d>& points);
+  bool explodeToFaces(std::vector<std::unique_ptr<File>>& models,
+                      std::vector<std::unique_ptr<OdGeCurve3d>>& curves,
+                      std::vector<OdGePoint3d>& points);
   bool explodeToBodies(std::vector<std::unique_ptr<File>>& models);
   bool mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread);
 

@@ -198,10 +198,20 @@ bool File::extractFaceBySubentity(int type, int index, std::unique_ptr<File>& mo
 }
 
 bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
+                          std::vector<std::unique_ptr<OdGeCurve3d>>& curves,
                           std::vector<OdGePoint3d>& points) {
   CollectModeScope scope(*this, 1);
   const int limit = acisWalkLimit(this);
-  // Wire edges give their start points (their curves come with the curve records).
+  // An edge gives its Ge curve, or its start point when it has none.
+  auto takeEdge = [&](Edge* edge) {
+    if (!edge) return false;
+    if (std::unique_ptr<OdGeCurve3d> curve = edge->edgeCurve(0)) {
+      curves.push_back(std::move(curve));
+      return true;
+    }
+    if (edge->startVertex()) points.push_back(edge->startVertex()->position());
+    return false;
+  };
   bool wireCurves = false;
   for (auto& record : m_records) {
     auto* wire = dynamic_cast<Wire*>(record.get());
@@ -214,8 +224,7 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
         if (marked[std::size_t(c->index())]) break;
         marked[std::size_t(c->index())] = 1;
       }
-      if (Edge* edge = c->edge(); edge && edge->startVertex())
-        points.push_back(edge->startVertex()->position());
+      if (takeEdge(c->edge())) wireCurves = true;
       Coedge* next = c->next();
       if (next == first || next == c) break;
       c = next;
@@ -254,8 +263,7 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
     Coedge* start = loop->startCoedge();
     int steps = 0;
     for (Coedge* c = start; c && steps < limit; ++steps) {
-      if (Edge* edge = c->edge(); edge && edge->startVertex())
-        points.push_back(edge->startVertex()->position());
+      takeEdge(c->edge());
       c = c->next();
       if (c == start) break;
     }

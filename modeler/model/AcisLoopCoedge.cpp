@@ -1,7 +1,9 @@
 // Loop and coedge records.
+#include <exception>
 #include <unordered_set>
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/EdgeGeCurve.h"
 
 namespace ACIS {
 
@@ -157,15 +159,43 @@ OdIBrCoedge* Loop::coedgeOfEdge(OdIBrEdge* edge) const {
   return coedgeOnEdge(dynamic_cast<Edge*>(edge));
 }
 
-// Parameter-space and edge curves come with the curve records; until then none.
+// Parameter-space curves come with the parameter-curve records; until then none.
 OdGeNurbCurve2d* Loop::newParamCurve(OdIBrCoedge*) const { return nullptr; }
 bool Loop::getParamCurve(OdIBrCoedge*, OdGeNurbCurve2d&) const { return false; }
-OdGeCurve3d* Loop::newOrientedCurve(OdIBrCoedge*) const { return nullptr; }
-bool Loop::getOrientedCurve(OdIBrCoedge*, OdGeCurve3d&) const { return false; }
+
+OdGeCurve3d* Loop::newOrientedCurve(OdIBrCoedge* coedge) const {
+  Coedge* c = dynamic_cast<Coedge*>(coedge);
+  return c ? c->orientedCurve(2).release() : nullptr;
+}
+
+bool Loop::getOrientedCurve(OdIBrCoedge* coedge, OdGeCurve3d& curve) const {
+  Coedge* c = dynamic_cast<Coedge*>(coedge);
+  return c && c->orientedCurveInto(curve, 2);
+}
 
 bool Loop::getEdgeOrientToLoop(OdIBrCoedge* coedge) const {
   Coedge* c = dynamic_cast<Coedge*>(coedge);
   return c && c->isForward();
+}
+
+std::unique_ptr<OdGeCurve3d> Coedge::orientedCurve(int mode) const {
+  Edge* e = dynamic_cast<Edge*>(m_edge.target());
+  if (!e) return nullptr;
+  if (mode != 2) return e->edgeCurve(mode);
+  std::unique_ptr<OdGeCurve3d> curve = e->edgeCurve(1);
+  if (curve && isReversed()) {
+    try {
+      reverseGeCurve(*curve);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
+  return curve;
+}
+
+bool Coedge::orientedCurveInto(OdGeCurve3d& curve, int mode) const {
+  std::unique_ptr<OdGeCurve3d> made = orientedCurve(mode);
+  return made && copyGeCurveInto(curve, *made);
 }
 
 Coedge::Coedge(File* file, Edge* edge, bool reversed) : ENTITYPatTemplate(file) {

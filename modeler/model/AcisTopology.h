@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "modeler/model/AcisEntity.h"
 #include "modeler/model/OdIBr.h"
+#include "platform/ge/OdGeCurve3d.h"
 
 namespace ACIS {
 
@@ -25,6 +27,9 @@ class Edge;
 class Vertex;
 class Point;
 class Wire;
+class Transform;
+class Curve;
+class CurveDef;
 
 // The base of faces and edges: the colour, material and mapper attributes they carry.
 class ColoredEntity : public ENTITYPatTemplate {
@@ -51,14 +56,17 @@ class Body : public ENTITYPatTemplate, public OdIBrBrep {
   AUXPointer& lumpCell() { return m_lump; }
   AUXPointer& wireCell() { return m_wire; }
   AUXPointer& transformCell() { return m_transform; }
+  Transform* transform() const;
+  // Places the body by the matrix, applied after its present placement; a body without a
+  // transform record gets one.
+  void setBodyTransform(const OdGeMatrix3d& matrix);
   void setLump(Lump* lump);
   // Every lump has one shell with one face, and that face lies on a plane.
   bool isPlanarSheet() const;
 
   OdIBrFile* getFile() const override;
   bool isPlaceholder() const override { return false; }
-  // The transform record's matrix, scaled by its factor; false without one. Transform records
-  // are read as records of their own kind; until that kind is built a body answers false.
+  // The transform record's matrix, scaled by its factor; false without one.
   bool getTransform(OdGeMatrix3d& matrix) const override;
 
  private:
@@ -250,6 +258,10 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   bool isReversed() const { return m_sense; }
   // The edge's end vertex when reversed, else its start vertex; ABException 2 without edge.
   Vertex* startVertex() const;
+  // The edge's Ge curve: modes 0 and 1 as the edge makes it, mode 2 running the way this
+  // coedge runs around its loop. Null without edge or curve.
+  std::unique_ptr<OdGeCurve3d> orientedCurve(int mode) const;
+  bool orientedCurveInto(OdGeCurve3d& curve, int mode) const;
   void linkAfter(Coedge* other);
   Loop* setLoop(Loop* loop);
   std::int32_t ownerTail() const { return m_ownerTail; }
@@ -286,8 +298,10 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   Vertex* startVertex() const { return m_start.as<Vertex>(); }
   Vertex* endVertex() const { return m_end.as<Vertex>(); }
   Coedge* coedge() const { return m_coedge.as<Coedge>(); }
-  // The curve record (curve records are read as their own kinds once those are built).
+  // The curve record; null for a point edge.
   ENTITY* curve() const { return m_curve.target(); }
+  // The curve record's definition; null without curve or for a curve kind not known here.
+  CurveDef* curveDefinition() const;
   AUXPointer& coedgeCell() { return m_coedge; }
   bool isReversed() const { return m_sense; }
   double startParam() const { return m_startParam; }
@@ -300,8 +314,18 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   int coedgeCount() const;
   bool isPointEdge() const;
   bool hasVertex(const Vertex* vertex) const;
-  // The parameter range of the edge; without a curve definition to ask it is (0, 0).
+  // The parameter range of the edge from its vertices on the curve, moved by whole periods
+  // into the curve's range; (0, 0) without a curve definition. Never throws.
   void computeEdgeRange();
+  // The Ge kind of the curve: 23 straight, 17 ellipse, 42 an interpolated curve with a NURBS
+  // form, 54 any other curve and no curve.
+  int curveKind() const;
+  // A new Ge curve over the edge's range: mode 0 in the curve's direction, mode 1 from the
+  // start vertex to the end vertex. A closed edge gives the whole curve. Null without curve,
+  // for another mode, or when the curve definition fails.
+  std::unique_ptr<OdGeCurve3d> edgeCurve(int mode) const;
+  // The same into the caller's curve, which must be of the curve's Ge kind.
+  bool edgeCurveInto(OdGeCurve3d& curve, int mode) const;
   int listIndex() const { return m_edgeIndex; }
   void setListIndex(int index) { m_edgeIndex = index; }
 
@@ -310,12 +334,11 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   int getSubentityId(int& type, int& index) const override;
   OdIBrVertex* getVertex1() const override;
   OdIBrVertex* getVertex2() const override;
-  // Ge curves of edge curves come with the curve records; until then every edge answers 54,
-  // no curve, and 147.
-  int getCurveType() const override { return 54; }
+  int getCurveType() const override { return curveKind(); }
   int getCurveWithStatus(OdGeCurve3d*& curve) const override;
-  OdGeCurve3d* getCurve() const override { return nullptr; }
-  bool getCurveInto(OdGeCurve3d&) const override { return false; }
+  // The caller owns the curve.
+  OdGeCurve3d* getCurve() const override { return edgeCurve(0).release(); }
+  bool getCurveInto(OdGeCurve3d& curve) const override { return edgeCurveInto(curve, 0); }
   bool getOrientToCurve() const override { return !m_sense; }
   OdIBrCoedge* nextCoedge(OdIBrCoedge* first, OdIBrCoedge*& current) override;
   bool hasColor(std::uint8_t kinds) const override { return hasColorAttribute(kinds); }
@@ -330,6 +353,9 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   AUXPointer m_start;
   AUXPointer m_end;
   AUXPointer m_coedge;
+  // 0 straight, 1 ellipse, 2 interpolated, -1 another kind or none.
+  int curveRecordKind() const;
+
   AUXPointer m_curve;
   AUXLogicalReverse m_sense;
   std::string m_convexity = "unknown";

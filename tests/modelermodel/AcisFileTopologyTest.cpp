@@ -17,8 +17,10 @@ TEST(AcisFileTopology, ExplodingABoxGivesSixOneFaceModelsAndLeavesTheBoxAlone) {
   box.buildBox(2, 4, 6);
   const std::string before = satRecords(writeModel(box, kTypeWordSat | 700));
   std::vector<std::unique_ptr<File>> models;
+  std::vector<std::unique_ptr<OdGeCurve3d>> curves;
   std::vector<OdGePoint3d> points;
-  ASSERT_TRUE(box.explodeToFaces(models, points));
+  ASSERT_TRUE(box.explodeToFaces(models, curves, points));
+  EXPECT_TRUE(curves.empty() && points.empty());
   ASSERT_EQ(models.size(), 6u);
   for (auto& model : models) {
     EXPECT_EQ(model->faceCount(), 1);
@@ -36,15 +38,19 @@ TEST(AcisFileTopology, ExplodingABoxGivesSixOneFaceModelsAndLeavesTheBoxAlone) {
   EXPECT_EQ(box.collectMode(), 0);
 }
 
-TEST(AcisFileTopology, ExplodingAOneLoopRegionGivesItsCornersAndNoModel) {
+TEST(AcisFileTopology, ExplodingAOneLoopRegionGivesItsEdgeLinesAndNoModel) {
   auto region = readModel(acistest::satHeader() + acistest::kRegionRecords);
   ASSERT_TRUE(region);
   std::vector<std::unique_ptr<File>> models;
+  std::vector<std::unique_ptr<OdGeCurve3d>> curves;
   std::vector<OdGePoint3d> points;
-  ASSERT_TRUE(region->explodeToFaces(models, points));
+  ASSERT_TRUE(region->explodeToFaces(models, curves, points));
   EXPECT_TRUE(models.empty());
-  ASSERT_EQ(points.size(), 4u);
-  EXPECT_EQ(points[2], OdGePoint3d(10, 10, 0));
+  EXPECT_TRUE(points.empty());
+  ASSERT_EQ(curves.size(), 4u);
+  ASSERT_EQ(curves[2]->type(), OdGe::kLineSeg3d);
+  EXPECT_TRUE(curves[2]->evalPoint(0).isEqualTo(OdGePoint3d(10, 10, 0)));
+  EXPECT_TRUE(curves[2]->evalPoint(10).isEqualTo(OdGePoint3d(0, 10, 0)));
   std::unique_ptr<File> face;
   EXPECT_TRUE(region->extractFaceBySubentity(1, 1, face));
   ASSERT_TRUE(face);

@@ -1,8 +1,14 @@
 // The topology records through the B-rep access interfaces, and models whose links break the
 // rules.
 #include <gtest/gtest.h>
+#include <cmath>
+#include <memory>
 #include <set>
+#include <utility>
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/CurveEllipse.h"
+#include "modeler/model/CurveStraight.h"
+#include "modeler/model/TransformRecord.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 
@@ -53,6 +59,22 @@ Counts walk(File& file) {
   return counts;
 }
 
+// The edge's Ge curve, of the kind the edge reports, runs in its curve's direction between the
+// edge's vertices (from the start vertex for a forward edge).
+void expectCurveJoinsVertices(Edge* edge, int kind, const std::string& what) {
+  EXPECT_EQ(edge->getCurveType(), kind) << what;
+  std::unique_ptr<OdGeCurve3d> curve(edge->getCurve());
+  ASSERT_TRUE(curve) << what;
+  EXPECT_EQ(curve->type(), kind) << what;
+  OdGeInterval range;
+  curve->getInterval(range);
+  OdGePoint3d from = curve->evalPoint(range.lowerBound());
+  OdGePoint3d to = curve->evalPoint(range.upperBound());
+  if (edge->isReversed()) std::swap(from, to);
+  EXPECT_TRUE(from.isEqualTo(edge->startVertex()->position())) << what;
+  EXPECT_TRUE(to.isEqualTo(edge->endVertex()->position())) << what;
+}
+
 TEST(AcisTopology, ABoxHasSixFacesTwelveEdgesAndEightVertices) {
   File file;
   file.buildBox(2, 4, 6);
@@ -79,6 +101,9 @@ TEST(AcisTopology, ABoxHasSixFacesTwelveEdgesAndEightVertices) {
   EXPECT_EQ(type, 2);
   EXPECT_EQ(index, 9);
   EXPECT_EQ(edge9->coedgeCount(), 2);
+  for (int e = 1; e <= 12; ++e)
+    expectCurveJoinsVertices(static_cast<Edge*>(file.subentity(2, e)), OdGe::kLineSeg3d,
+                             "box edge " + std::to_string(e));
   EXPECT_EQ(file.getSubentity(1, 6),
             static_cast<OdIBrFace*>(static_cast<Face*>(file.subentity(1, 6))));
   EXPECT_EQ(file.getSubentity(1, 7), nullptr);
@@ -101,6 +126,9 @@ TEST(AcisTopology, ARegionHasOneFaceFourEdgesAndFourVertices) {
   EXPECT_EQ(current, static_cast<OdIBrFace*>(face));
   // Each edge is used once: a face with one coedge per edge.
   EXPECT_EQ(static_cast<Edge*>(model->subentity(2, 1))->coedgeCount(), 1);
+  for (int e = 1; e <= 4; ++e)
+    expectCurveJoinsVertices(static_cast<Edge*>(model->subentity(2, e)), OdGe::kLineSeg3d,
+                             "region edge " + std::to_string(e));
   EXPECT_EQ(model->classifyBody(), 4);
   // Vertices know their edges through the record table.
   auto* vertex = static_cast<Vertex*>(model->subentity(3, 1));
@@ -124,9 +152,17 @@ TEST(AcisTopology, AConesApexEdgeHasNoCurve) {
   EXPECT_EQ(counts.loops, 3);
   EXPECT_EQ(counts.edges.size(), 2u);
   EXPECT_EQ(counts.vertices.size(), 2u);
+  // The base circle is one closed edge: its curve is the whole circle.
+  auto* base = static_cast<Edge*>(model->subentity(2, 1));
+  expectCurveJoinsVertices(base, OdGe::kEllipArc3d, "cone base");
+  std::unique_ptr<OdGeCurve3d> circle(base->getCurve());
+  OdGeInterval turn;
+  circle->getInterval(turn);
+  EXPECT_NEAR(turn.length(), 2 * M_PI, 1e-12);
   auto* apex = static_cast<Edge*>(model->subentity(2, 2));
   EXPECT_TRUE(apex->isPointEdge());
   EXPECT_EQ(apex->getCurveType(), 54);
+  EXPECT_EQ(std::unique_ptr<OdGeCurve3d>(apex->getCurve()), nullptr);
   OdGeCurve3d* curve = reinterpret_cast<OdGeCurve3d*>(1);
   EXPECT_EQ(apex->getCurveWithStatus(curve), 147);
   EXPECT_EQ(curve, nullptr);
@@ -141,6 +177,74 @@ TEST(AcisTopology, AConesApexEdgeHasNoCurve) {
   EXPECT_EQ(partner, coedge);
   // The degenerate apex edge does not make the cone open.
   EXPECT_EQ(model->classifyBody(), 2);
+}
+
+TEST(AcisTopology, BuiltEdgesTakeTheirRangeFromTheirVerticesOnTheCurve) {
+  File file;
+  // Reversed on a straight: edge parameter t is curve parameter -t, so vertices at curve
+  // parameters -2 and -5 give the edge range (2, 5) and the curve [-5, -2].
+  Vertex* a = acisNewVertexAt(&file, OdGePoint3d(-2, 0, 0));
+  Vertex* b = acisNewVertexAt(&file, OdGePoint3d(-5, 0, 0));
+  auto* line = file.create<Straight>(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0));
+  Edge* reversed = file.create<Edge>(line, a, b, true);
+  EXPECT_EQ(reversed->startParam(), 2.0);
+  EXPECT_EQ(reversed->endParam(), 5.0);
+  expectCurveJoinsVertices(reversed, OdGe::kLineSeg3d, "reversed line");
+  std::unique_ptr<OdGeCurve3d> along = reversed->edgeCurve(1);
+  ASSERT_TRUE(along);
+  OdGeInterval range;
+  along->getInterval(range);
+  EXPECT_TRUE(along->evalPoint(range.lowerBound()).isEqualTo(OdGePoint3d(-2, 0, 0)));
+  EXPECT_TRUE(along->evalPoint(range.upperBound()).isEqualTo(OdGePoint3d(-5, 0, 0)));
+  // The filling form needs a curve of the edge's kind.
+  OdGeLineSeg3d into;
+  EXPECT_TRUE(reversed->getCurveInto(into));
+  EXPECT_TRUE(into.startPoint().isEqualTo(OdGePoint3d(-5, 0, 0)));
+  OdGeEllipArc3d wrongKind;
+  EXPECT_FALSE(reversed->getCurveInto(wrongKind));
+
+  // Across the seam of a circle: vertices at 350 and 10 degrees give the range (-10, 10)
+  // degrees, moved by whole turns into the circle's [0, 360].
+  const double degree = M_PI / 180;
+  auto at = [&](double angle) {
+    return OdGePoint3d(std::cos(angle * degree), std::sin(angle * degree), 0);
+  };
+  auto* arc = file.create<Ellipse>(
+      OdGeEllipArc3d(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 1, 1));
+  Edge* seam = file.create<Edge>(arc, acisNewVertexAt(&file, at(350)),
+                                 acisNewVertexAt(&file, at(10)), false);
+  EXPECT_NEAR(seam->startParam(), -10 * degree, 1e-9);
+  EXPECT_NEAR(seam->endParam(), 10 * degree, 1e-9);
+  expectCurveJoinsVertices(seam, OdGe::kEllipArc3d, "seam arc");
+}
+
+TEST(AcisTopology, ABodyAnswersItsTransformsMatrix) {
+  File file;
+  Body* body = file.create<Body>();
+  OdGeMatrix3d matrix = OdGeMatrix3d::translation(OdGeVector3d(7, 0, 0));
+  EXPECT_FALSE(body->getTransform(matrix));
+  EXPECT_EQ(matrix, OdGeMatrix3d::translation(OdGeVector3d(7, 0, 0)));
+  // Placed by a scaling by 2 then a move: the record holds the unit matrix apart from its
+  // scale, and the body gives back the whole placement.
+  body->setBodyTransform(OdGeMatrix3d::scaling(2.0));
+  ASSERT_TRUE(body->transform());
+  EXPECT_EQ(body->transform()->scale(), 2.0);
+  EXPECT_TRUE(body->transform()->matrix().isEqualTo(OdGeMatrix3d()));
+  const OdGeMatrix3d move = OdGeMatrix3d::translation(OdGeVector3d(0, 0, 5));
+  body->setBodyTransform(move);
+  ASSERT_TRUE(body->getTransform(matrix));
+  EXPECT_TRUE(matrix.isEqualTo(move * OdGeMatrix3d::scaling(2.0)));
+
+  // Read from a model: the body's transform record scales by 2 and moves by (5, 0, 0).
+  std::string text = acistest::kRegionRecords;
+  text.replace(text.find("body $-1 -1 $-1 $1 $-1 $-1"), 26, "body $-1 -1 $-1 $1 $-1 $26");
+  text.insert(text.find("End-of-ACIS-data"),
+              "transform $-1 -1 1 0 0 0 1 0 0 0 1 5 0 0 2 no_rotate no_reflect no_shear #\r\n");
+  auto model = readModel(satHeader() + text);
+  ASSERT_TRUE(model);
+  ASSERT_TRUE(model->firstBody()->getTransform(matrix));
+  EXPECT_TRUE(matrix.isEqualTo(OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)) *
+                               OdGeMatrix3d::scaling(2.0)));
 }
 
 TEST(AcisTopology, ThePrimitivesHaveTheirFacesEdgesAndVertices) {
@@ -203,6 +307,11 @@ TEST(AcisTopology, BrokenLinksFailTheModel) {
       {"partner cycle", partnerCycle},
       // A vertex's point is an edge.
       {"vertex point", replaced("vertex $-1 -1 $-1 $10 $22", "vertex $-1 -1 $-1 $10 $11")},
+      // An edge's curve is a point record.
+      {"edge curve",
+       replaced("edge $-1 -1 $-1 $14 0 $15 10 $6 $18", "edge $-1 -1 $-1 $14 0 $15 10 $6 $22")},
+      // The body's transform is a lump.
+      {"body transform", replaced("body $-1 -1 $-1 $1 $-1 $-1", "body $-1 -1 $-1 $1 $-1 $1")},
   };
   for (const Case& c : cases) EXPECT_FALSE(readModel(c.text)) << c.what;
   // A loop naming itself as its next loop is a chain that comes back to its start: fine.
