@@ -28,7 +28,6 @@ class Vertex;
 class Point;
 class Wire;
 class Transform;
-class Curve;
 class CurveDef;
 
 // The base of faces and edges: the colour, material and mapper attributes they carry.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include "modeler/model/AcisTopology.h"
 #include "modeler/model/CurveStraight.h"
+#include "modeler/model/EdgeGeCurve.h"
 #include "modeler/model/TolerantTopology.h"
 #include "modeler/model/TransformRecord.h"
+#include "platform/ge/OdGeCompositeCurve3d.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 
@@ -136,6 +138,34 @@ TEST(CurveModel, BrokenCurveDataFailsTheModel) {
     const std::string records = replaced(acistest::kRegionRecords, broken[i], replacement[i]);
     EXPECT_FALSE(readModel(satHeader() + records)) << replacement[i];
   }
+}
+
+TEST(EdgeGeCurve, ReversedCurvesRunBackThroughTheSamePoints) {
+  // A NURBS line with knots (0, 0, 1, 1) gets knots (-1, -1, 0, 0) and the interval [-1, 0].
+  OdGePoint3dArray points;
+  points.append(OdGePoint3d(0, 0, 0));
+  points.append(OdGePoint3d(4, 0, 0));
+  const double knots[] = {0, 0, 1, 1};
+  OdGeNurbCurve3d nurbs(1, OdGeKnotVector(4, knots), points);
+  ACIS::reverseGeCurve(nurbs);
+  EXPECT_EQ(nurbs.knots()[0], -1.0);
+  EXPECT_EQ(nurbs.knots()[3], 0.0);
+  OdGeInterval range;
+  nurbs.getInterval(range);
+  EXPECT_EQ(range.lowerBound(), -1.0);
+  EXPECT_EQ(range.upperBound(), 0.0);
+  EXPECT_TRUE(nurbs.evalPoint(-1).isEqualTo(OdGePoint3d(4, 0, 0)));
+  // A composite of two segments: the pieces in reverse order, each reversed.
+  const OdGeLineSeg3d first(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+  const OdGeLineSeg3d second(OdGePoint3d(1, 0, 0), OdGePoint3d(1, 1, 0));
+  OdGeCompositeCurve3d path({&first, &second});
+  ACIS::reverseGeCurve(path);
+  ASSERT_EQ(path.numCurves(), 2);
+  OdGePoint3d start;
+  ASSERT_TRUE(path.curveAt(0).hasStartPoint(start));
+  EXPECT_TRUE(start.isEqualTo(OdGePoint3d(1, 1, 0)));
+  ASSERT_TRUE(path.curveAt(1).hasEndPoint(start));
+  EXPECT_TRUE(start.isEqualTo(OdGePoint3d(0, 0, 0)));
 }
 
 }  // namespace
