@@ -12,6 +12,7 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/dwfimport/ManySheetsFixture.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -20,9 +21,9 @@ namespace {
 // Microseconds per sheet of one import of the package; negative when it failed.
 double microsecondsPerSheetOfImport(const std::vector<std::uint8_t>& package, int sheets) {
   OdDbDatabasePtr db = kxsupport::host().newDatabase(true, 1);
-  TD_DWF_IMPORT::DwfImporter importer;
-  importer.properties().Database = db;
-  importer.properties().Stream = package;
+  OdStaticRxObject<TD_DWF_IMPORT::DwfImporter> importer;
+  importer.settings().Database = db;
+  importer.settings().StreamBytes = package;
   const auto start = std::chrono::steady_clock::now();
   const int result = importer.import();
   const auto end = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -60,9 +61,9 @@ void ImportGeneratedPolylines(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     OdDbDatabasePtr db = host.newDatabase(true, 1);
-    TD_DWF_IMPORT::DwfImporter importer;
-    importer.properties().Database = db;
-    importer.properties().Stream = stream;
+    OdStaticRxObject<TD_DWF_IMPORT::DwfImporter> importer;
+    importer.settings().Database = db;
+    importer.settings().StreamBytes = stream;
     const double before = maxRssBytes();
     state.ResumeTiming();
     if (importer.import() != TD_DWF_IMPORT::kDwfImportOk) {
@@ -71,7 +72,7 @@ void ImportGeneratedPolylines(benchmark::State& state) {
     }
     state.PauseTiming();
     if (growth < 0) growth = (maxRssBytes() - before) / fileBytes;
-    importer.properties().Database.release();
+    importer.settings().Database.release();
     db.release();
     state.ResumeTiming();
   }

@@ -77,9 +77,11 @@ void expectTheSamePicturesAsSeparateProcesses(const std::vector<fs::path>& drawi
       EXPECT_TRUE(found->second == bytes)
           << drawings[n] << ": " << name << " differs after " << n << " earlier conversions";
     }
-    // The lines name the output folder and the time taken, which differ.
+    // The lines name the output folder and the time taken, which differ; under the sanitizers
+    // the program's own run ends with the leak checker's list of suppressions used.
     const auto plain = [](std::string line, const fs::path& outputFolder) {
       line = std::regex_replace(line, std::regex(outputFolder.string() + "/?"), "");
+      line = std::regex_replace(line, std::regex("-+\nSuppressions used:[\\s\\S]*"), "");
       return std::regex_replace(line, std::regex(" in [0-9.]+ s"), "");
     };
     EXPECT_EQ(plain(lines[n], dir.path() / "in-process" / std::to_string(n)),
