@@ -241,7 +241,11 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
   if (!walk.mayEnter()) return eInvalidExtents;
   ExtentsOfWalk& ofWalk = t_extentsOfWalk.get();
   if (ofWalk.walk != OdDbBlockNestingWalk::currentWalk()) {
-    ofWalk.blocks.clear();
+    // Forgotten entry by entry, at the cost of what the last walk measured: clearing sweeps
+    // every bucket the largest walk grew the table to (all the blocks of a drawing, for its
+    // model space), and each insert of a drawing's many blocks begins a walk of its own.
+    for (auto known = ofWalk.blocks.begin(); known != ofWalk.blocks.end();)
+      known = ofWalk.blocks.erase(known);
     ofWalk.walk = OdDbBlockNestingWalk::currentWalk();
   }
   const OdDbStub* key = stub();
