@@ -9,17 +9,24 @@
 //   group of 100,000 lines), Reactors100k (one object naming 100,000 reactors), DimStyles50k,
 //   BlockChain40k (40,000 blocks, each inserting the next, defined after it) and
 //   MissingFonts20k (20,000 text styles and texts, each of a font no folder holds).
+// - Inserts100kOverDistinctBlocks: three drawings that each define 100,000 blocks and insert
+//   them 100,000 times, over 1,000, 10,000 and all 100,000 distinct blocks (the extents kept
+//   per walk through the blocks were once forgotten at a cost of every block ever measured, so
+//   100,000 distinct blocks took six times as long as 1,000).
 //
 //     build-bench/bench/bench_read_scale [benchmark flags]
 //
 // Counters: "seconds" (wall time of the process), "peak_MB" (its peak resident size, through
 // wait4), and for the polylines "bytes_per_vertex": the peak above that of a one-line drawing,
-// per vertex.
+// per vertex. Inserts100kOverDistinctBlocks gives "seconds_<distinct blocks>", the median of
+// three processes each, and "distinct_growth", the seconds over 100,000 distinct blocks over
+// those over 1,000: near 1 when the time does not grow with the count of distinct blocks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -369,6 +376,37 @@ void writeMissingFonts(const fs::path& path, long count) {
       });
 }
 
+// An R12 drawing of `blocks` blocks of one diagonal LINE each and `inserts` INSERTs on a grid,
+// the i-th of block i modulo `distinct`.
+void writeInsertsOverBlocks(const fs::path& path, long blocks, long inserts, long distinct) {
+  writeGroups(path, [&](auto add) {
+    header(add, "AC1009");
+    addAll(add, {{0, "SECTION"}, {2, "BLOCKS"}});
+    for (long i = 0; i < blocks; ++i) {
+      addAll(add, {{0, "BLOCK"},
+                   {8, "0"},
+                   {2, "B" + std::to_string(i)},
+                   {70, "0"},
+                   {10, "0"},
+                   {20, "0"},
+                   {30, "0"}});
+      addAll(add, {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
+      addAll(add, {{11, std::to_string(1 + i % 3)}, {21, "1"}, {31, "0"}});
+      addAll(add, {{0, "ENDBLK"}, {8, "0"}});
+    }
+    add(0, "ENDSEC");
+    addAll(add, {{0, "SECTION"}, {2, "ENTITIES"}});
+    for (long i = 0; i < inserts; ++i)
+      addAll(add, {{0, "INSERT"},
+                   {8, "0"},
+                   {2, "B" + std::to_string(i % distinct)},
+                   {10, std::to_string(4 * (i % 316))},
+                   {20, std::to_string(4 * (i / 316))},
+                   {30, "0"}});
+    addAll(add, {{0, "ENDSEC"}, {0, "EOF"}});
+  });
+}
+
 double startPeakMegabytes() {
   static const double peak = [] {
     const fs::path one = generated("scale_one_line", [](const fs::path& p) {
@@ -422,6 +460,38 @@ void BM_LongList(benchmark::State& state, const char* name,
   report(state, run);
 }
 
+// The median of three conversions' seconds; negative when one failed.
+double medianSeconds(const fs::path& drawing) {
+  std::vector<double> runs;
+  for (int i = 0; i < 3; ++i) {
+    const Run run = convert(drawing);
+    runs.push_back(run.ok ? run.seconds : -1.0);
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[0] < 0 ? -1.0 : runs[1];
+}
+
+void BM_InsertsOverDistinctBlocks(benchmark::State& state) {
+  const long blocks = 100000, inserts = 100000;
+  std::vector<std::pair<long, double>> seconds;
+  for (auto _ : state) {
+    seconds.clear();
+    for (long distinct : {1000L, 10000L, 100000L}) {
+      const fs::path drawing = generated(
+          "scale_inserts_100k_over_" + std::to_string(distinct),
+          [&](const fs::path& p) { writeInsertsOverBlocks(p, blocks, inserts, distinct); });
+      seconds.emplace_back(distinct, medianSeconds(drawing));
+      if (seconds.back().second < 0) {
+        state.SkipWithError("the drawing did not convert");
+        return;
+      }
+    }
+  }
+  for (const auto& [distinct, s] : seconds)
+    state.counters["seconds_" + std::to_string(distinct)] = s;
+  state.counters["distinct_growth"] = seconds.back().second / seconds.front().second;
+}
+
 // The long lists, registered from one table.
 const bool kLongListsRegistered = [] {
   const struct {
@@ -462,6 +532,11 @@ BENCHMARK_CAPTURE(BM_NestedHatch, pattern10k, false)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Polyline, old, true)
     ->Name("PolylineOld1M")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_InsertsOverDistinctBlocks)
+    ->Name("Inserts100kOverDistinctBlocks")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
