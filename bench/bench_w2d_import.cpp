@@ -10,8 +10,8 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include "dwfimport/W2dOpcodes.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/QuietDatabaseHost.h"
 
 namespace {
