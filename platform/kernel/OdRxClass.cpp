@@ -253,9 +253,10 @@ static_assert(std::is_trivially_destructible_v<FoundClassSlot>);
 OdRxClassPtr odrxFindClass(const OdString& name) {
   const OdUInt64 generation = odrxClassRegistrationGeneration();
   const std::u16string_view key = name.view();
-  FoundClassSlot* slot = key.size() <= kFoundClassNameUnits
-                             ? &t_foundClasses[std::hash<std::u16string_view>{}(key) % kFoundClassSlots]
-                             : nullptr;
+  FoundClassSlot* slot =
+      key.size() <= kFoundClassNameUnits
+          ? &t_foundClasses[std::hash<std::u16string_view>{}(key) % kFoundClassSlots]
+          : nullptr;
   if (slot && slot->filled && slot->generation == generation &&
       std::u16string_view(slot->name, slot->length) == key)
     return OdRxClassPtr(slot->found);
