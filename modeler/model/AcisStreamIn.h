@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "modeler/model/AcisByteSource.h"
+#include "modeler/model/AcisException.h"
 #include "modeler/model/AcisKeywords.h"
 #include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -198,6 +199,23 @@ class AUXStreamInBinaryOD : public AUXStreamIn {
   bool inText() const { return m_source.mode() == 0; }
   void enterLiteral();
   void consumedText(std::uint64_t start);
+  // A token given as SAT text in the literal section the stream is in: `readText` reads it and
+  // its bytes count against the section.
+  template <typename ReadText>
+  AUXStreamIn& readTextToken(ReadText&& readText) {
+    const std::uint64_t start = m_source.position();
+    readText();
+    consumedText(start);
+    return *this;
+  }
+  // The same for a token whose binary tag, `tag`, is none of the binary forms it may take: only
+  // a literal section may follow; any other tag fails the model.
+  template <typename ReadText>
+  AUXStreamIn& readLiteralToken(std::uint8_t tag, ReadText&& readText) {
+    if (tag != kTagLiteral) throw ABException(2);
+    enterLiteral();
+    return readTextToken(readText);
+  }
   std::int64_t m_literalLeft = 0;
 };
 

@@ -30,46 +30,35 @@ void AUXStreamInBinaryOD::consumedText(std::uint64_t start) {
 }
 
 AUXStreamIn& AUXStreamInBinaryOD::readLong(std::int64_t& value) {
-  if (!inText()) {
-    const std::uint8_t tag = m_source.readByte();
-    if (tag == kTagLong) {
-      value = m_source.rawInt64();
-      return *this;
-    }
-    if (tag == kTagInteger) {
-      value = m_source.rawInt32();
-      return *this;
-    }
-    if (tag != kTagLiteral) throw ABException(2);
-    enterLiteral();
-  }
-  const std::uint64_t start = m_source.position();
-  value = AUXStreamInTextOD::textInt64(m_source);
-  consumedText(start);
+  const auto text = [&] { value = AUXStreamInTextOD::textInt64(m_source); };
+  if (inText()) return readTextToken(text);
+  const std::uint8_t tag = m_source.readByte();
+  if (tag == kTagLong)
+    value = m_source.rawInt64();
+  else if (tag == kTagInteger)
+    value = m_source.rawInt32();
+  else
+    return readLiteralToken(tag, text);
   return *this;
 }
 
 AUXStreamIn& AUXStreamInBinaryOD::readInt64(std::int64_t& value) {
-  if (!inText()) {
-    const std::uint8_t tag = m_source.readByte();
-    if (tag == kTagLong) {
-      value = m_source.rawInt64();
-      return *this;
-    }
-    if (tag == kTagInteger) {
-      value = m_source.rawInt32();
-      if (m_source.readByte() != kTagInteger) throw ABException(2);
-      m_source.rawInt32();
-      return *this;
-    }
-    if (tag != kTagLiteral) throw ABException(2);
-    enterLiteral();
+  const auto text = [&] {
+    const std::uint32_t low = std::uint32_t(AUXStreamInTextOD::textInt32(m_source));
+    const std::uint32_t high = std::uint32_t(AUXStreamInTextOD::textInt32(m_source));
+    value = std::int64_t((std::uint64_t(high) << 32) | low);
+  };
+  if (inText()) return readTextToken(text);
+  const std::uint8_t tag = m_source.readByte();
+  if (tag == kTagLong) {
+    value = m_source.rawInt64();
+  } else if (tag == kTagInteger) {
+    value = m_source.rawInt32();
+    if (m_source.readByte() != kTagInteger) throw ABException(2);
+    m_source.rawInt32();
+  } else {
+    return readLiteralToken(tag, text);
   }
-  const std::uint64_t start = m_source.position();
-  const std::uint32_t low = std::uint32_t(AUXStreamInTextOD::textInt32(m_source));
-  const std::uint32_t high = std::uint32_t(AUXStreamInTextOD::textInt32(m_source));
-  value = std::int64_t((std::uint64_t(high) << 32) | low);
-  consumedText(start);
   return *this;
 }
 
@@ -189,55 +178,44 @@ AUXStreamIn& AUXStreamInBinaryOD::readLiteral(std::string& value) {
 }
 
 AUXStreamIn& AUXStreamInBinaryOD::readCountedString(std::string& value) {
-  if (!inText()) {
-    const std::uint8_t tag = m_source.readByte();
-    std::int64_t length = -1;
-    if (tag == kTagString8)
-      length = m_source.readByte();
-    else if (tag == kTagString16)
-      length = std::uint16_t(m_source.readInt16());
-    else if (tag == kTagString32)
-      length = m_source.rawInt32();
-    else if (tag != kTagLiteral)
-      throw ABException(2);
-    if (tag != kTagLiteral) {
-      if (length < 0 || std::uint64_t(length) > m_source.remaining()) throw ABException(2);
-      m_source.readChars(value, std::size_t(length));
-      return *this;
-    }
-    enterLiteral();
-  }
-  const std::uint64_t start = m_source.position();
-  AUXStreamInTextOD::textCountedString(m_source, m_version, value);
-  consumedText(start);
+  const auto text = [&] { AUXStreamInTextOD::textCountedString(m_source, m_version, value); };
+  if (inText()) return readTextToken(text);
+  const std::uint8_t tag = m_source.readByte();
+  std::int64_t length = -1;
+  if (tag == kTagString8)
+    length = m_source.readByte();
+  else if (tag == kTagString16)
+    length = std::uint16_t(m_source.readInt16());
+  else if (tag == kTagString32)
+    length = m_source.rawInt32();
+  else
+    return readLiteralToken(tag, text);
+  if (length < 0 || std::uint64_t(length) > m_source.remaining()) throw ABException(2);
+  m_source.readChars(value, std::size_t(length));
   return *this;
 }
 
 AUXStreamIn& AUXStreamInBinaryOD::readVector(OdGeVector3d& value) {
-  if (!inText()) {
-    const std::uint8_t tag = m_source.readByte();
-    if (tag == kTagPosition || tag == kTagVector) {
-      value.x = m_source.rawReal();
-      value.y = m_source.rawReal();
-      value.z = m_source.rawReal();
-      return *this;
-    }
-    if (tag == kTagReal) {
-      value.x = m_source.rawReal();
-      if (m_source.readByte() != kTagReal) throw ABException(2);
-      value.y = m_source.rawReal();
-      if (m_source.readByte() != kTagReal) throw ABException(2);
-      value.z = m_source.rawReal();
-      return *this;
-    }
-    if (tag != kTagLiteral) throw ABException(2);
-    enterLiteral();
+  const auto text = [&] {
+    value.x = AUXStreamInTextOD::textReal(m_source);
+    value.y = AUXStreamInTextOD::textReal(m_source);
+    value.z = AUXStreamInTextOD::textReal(m_source);
+  };
+  if (inText()) return readTextToken(text);
+  const std::uint8_t tag = m_source.readByte();
+  if (tag == kTagPosition || tag == kTagVector) {
+    value.x = m_source.rawReal();
+    value.y = m_source.rawReal();
+    value.z = m_source.rawReal();
+  } else if (tag == kTagReal) {
+    value.x = m_source.rawReal();
+    if (m_source.readByte() != kTagReal) throw ABException(2);
+    value.y = m_source.rawReal();
+    if (m_source.readByte() != kTagReal) throw ABException(2);
+    value.z = m_source.rawReal();
+  } else {
+    return readLiteralToken(tag, text);
   }
-  const std::uint64_t start = m_source.position();
-  value.x = AUXStreamInTextOD::textReal(m_source);
-  value.y = AUXStreamInTextOD::textReal(m_source);
-  value.z = AUXStreamInTextOD::textReal(m_source);
-  consumedText(start);
   return *this;
 }
 
@@ -307,30 +285,18 @@ AUXStreamIn& AUXStreamInBinaryOD::skipToRecordEnd() {
 }
 
 AUXStreamIn& AUXStreamInBinaryOD::readDouble(double& value) {
-  if (inText()) {
-    const std::uint64_t start = m_source.position();
-    value = AUXStreamInTextOD::textReal(m_source);
-    consumedText(start);
-    return *this;
-  }
+  if (inText()) return readTextToken([&] { value = AUXStreamInTextOD::textReal(m_source); });
   if (m_source.readByte() != kTagReal) throw ABException(2);
   value = m_source.rawReal();
   return *this;
 }
 
 AUXStreamIn& AUXStreamInBinaryOD::readInteger(std::int32_t& value) {
-  if (!inText()) {
-    const std::uint8_t tag = m_source.readByte();
-    if (tag == kTagInteger) {
-      value = m_source.rawInt32();
-      return *this;
-    }
-    if (tag != kTagLiteral) throw ABException(2);
-    enterLiteral();
-  }
-  const std::uint64_t start = m_source.position();
-  value = AUXStreamInTextOD::textInt32(m_source);
-  consumedText(start);
+  const auto text = [&] { value = AUXStreamInTextOD::textInt32(m_source); };
+  if (inText()) return readTextToken(text);
+  const std::uint8_t tag = m_source.readByte();
+  if (tag != kTagInteger) return readLiteralToken(tag, text);
+  value = m_source.rawInt32();
   return *this;
 }
 
