@@ -49,8 +49,11 @@ OdDbObjectId layoutIdOfBlock(const OdDbObjectId& blockId) {
   return block->layoutObjectId();
 }
 
+// Never destroyed: the manager is first asked for during a conversion, after the host's exit
+// handler that stops the modules was registered, so a static holder would be destroyed before
+// that handler's uninit releases the manager (a second release of freed memory at exit).
 OdDbLayoutManagerPtr& sharedManager() {
-  static OdDbLayoutManagerPtr manager;
+  static OdDbLayoutManagerPtr& manager = *new OdDbLayoutManagerPtr();
   return manager;
 }
 std::mutex& sharedManagerLock() {
