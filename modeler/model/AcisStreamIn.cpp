@@ -1,4 +1,4 @@
-// The parts of the input streams that both encodings share.
+// What the input streams of both encodings share.
 #include "modeler/model/AcisStreamIn.h"
 #include "modeler/model/AcisException.h"
 

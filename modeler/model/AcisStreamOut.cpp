@@ -1,4 +1,4 @@
-// The parts of the output streams that both encodings share, and the SAT writer.
+// What the output streams of both encodings share, and the SAT writer.
 #include "modeler/model/AcisStreamOut.h"
 #include <cmath>
 #include <cstdio>
