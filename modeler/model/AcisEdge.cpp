@@ -277,7 +277,10 @@ OdIBrVertex* Edge::getVertex2() const { return endVertex(); }
 
 int Edge::getCurveWithStatus(OdGeCurve3d*& curve) const {
   curve = getCurve();
-  return curve ? 0 : 147;
+  if (curve) return 0;
+  // A curve record of a kind not built yet (or whose definition fails) is not the same as no
+  // curve at all: the renderer reports the first and passes over the second.
+  return m_curve.target() ? 3 : 147;
 }
 
 OdIBrCoedge* Edge::nextCoedge(OdIBrCoedge* first, OdIBrCoedge*& current) {

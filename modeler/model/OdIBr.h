@@ -9,8 +9,9 @@
 // stores the walk's first element, so a traverser is done when `current` equals its start.
 //
 // Subentities: faces, edges and vertices carry (type, 1-based index): type 1 face, 2 edge,
-// 3 vertex; (0, 0) is the whole model. Result codes: 0 success, 3 not implemented, 121 no
-// subentity index, 147 an edge without curve.
+// 3 vertex; (0, 0) is the whole model. Result codes: 0 success, 3 not implemented (also an
+// edge whose curve record is of a kind not built yet), 121 no subentity index, 147 an edge
+// without curve.
 #pragma once
 
 #include <cstdint>

@@ -179,6 +179,20 @@ TEST(AcisTopology, AConesApexEdgeHasNoCurve) {
   EXPECT_EQ(model->classifyBody(), 2);
 }
 
+TEST(AcisTopology, AnEdgeOnACurveKindNotBuiltYetSaysSoApartFromNoCurve) {
+  std::string text = acistest::kRegionRecords;
+  const std::string straight = "straight-curve $-1 -1 $-1 10 0 0 0 1 0 I I #";
+  text.replace(text.find(straight), straight.size(),
+               "intcurve-curve $-1 -1 $-1 forward { exactcur full 0 } I I #");
+  auto model = readModel(satHeader() + text);
+  ASSERT_TRUE(model);
+  auto* edge = static_cast<Edge*>(model->subentity(2, 2));
+  EXPECT_EQ(edge->getCurveType(), 54);
+  OdGeCurve3d* curve = reinterpret_cast<OdGeCurve3d*>(1);
+  EXPECT_EQ(edge->getCurveWithStatus(curve), 3);
+  EXPECT_EQ(curve, nullptr);
+}
+
 TEST(AcisTopology, BuiltEdgesTakeTheirRangeFromTheirVerticesOnTheCurve) {
   File file;
   // Reversed on a straight: edge parameter t is curve parameter -t, so vertices at curve
