@@ -1,0 +1,46 @@
+#include "modeler/render/OdBrepRenderer.h"
+#include "modeler/render/wrEdgeDrawing.h"
+
+OdBrBrep* OdBrepRendererImpl::setBrep(OdBrBrep* brep) {
+  m_brep = brep;
+  return brep;
+}
+
+void OdBrepRendererImpl::disableCache(bool /*deleteCache*/) { m_cacheEnabled = false; }
+
+OdMaterialResolver* OdBrepRendererImpl::setMaterialResolver(OdMaterialResolver* resolver) {
+  m_materialResolver = resolver;
+  return resolver;
+}
+
+bool OdBrepRendererImpl::draw(OdGiCommonDraw* drawObject, std::uint32_t flags,
+                              const OdBrepIsolineCounts* counts) {
+  return drawWithResult(drawObject, flags, counts).handled;
+}
+
+OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, std::uint32_t flags,
+                                                    const OdBrepIsolineCounts* /*counts*/) {
+  OdBrepDrawResult result;
+  if (flags == 0 || !m_brep || m_brep->isNull()) {
+    result.handled = true;
+    return result;
+  }
+  if (flags & kBrepDrawShaded) {
+    // Until faces are shaded, every edge stands in for them.
+    result.undrawnEdges = wrDrawAllEdges(*m_brep, drawObject);
+  } else if (flags & (kBrepDrawIsolineCounts | kBrepDrawWireframe)) {
+    // Isolines come with the wire drawer.
+  } else if (flags & kBrepDrawFaceEdges) {
+    result.undrawnEdges = wrDrawEdgesMode8(*m_brep, drawObject);
+  } else if (flags & kBrepDrawAllEdges) {
+    result.undrawnEdges = wrDrawAllEdges(*m_brep, drawObject);
+  } else {
+    return result;
+  }
+  result.handled = true;
+  return result;
+}
+
+bool OdBrepRendererImpl::drawViewDependent(OdGiViewportDraw* /*viewportDraw*/) { return false; }
+
+void OdBrepRendererImpl::transformCache(const OdGeMatrix3d& /*matrix*/) {}

@@ -1,0 +1,6 @@
+#include "modeler/render/wrRenderSettings.h"
+
+wrRenderSettings& wrRenderSettingsDefaults(wrRenderSettings& settings) {
+  settings = wrRenderSettings();
+  return settings;
+}
