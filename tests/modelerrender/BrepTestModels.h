@@ -125,6 +125,23 @@ inline std::string placedBody(std::string records, int recordCount, const std::s
   return records;
 }
 
+// The square region and, before its faces, a body wire of one straight edge from (0, 0, 5) to
+// (1, 0, 5): the model's first edge, which bounds no face.
+inline std::string regionWithWireEdge() {
+  std::string records = acistest::kRegionRecords;
+  records.replace(records.find("body $-1 -1 $-1 $1 $-1 $-1"), 26, "body $-1 -1 $-1 $1 $26 $-1");
+  records.insert(records.find("End-of-ACIS-data"),
+                 "wire $-1 -1 $-1 $-1 $27 $0 $-1 out #\r\n"
+                 "coedge $-1 -1 $-1 $27 $27 $-1 $28 forward $26 $-1 #\r\n"
+                 "edge $-1 -1 $-1 $29 0 $30 1 $27 $31 forward @7 unknown #\r\n"
+                 "vertex $-1 -1 $-1 $28 $32 #\r\n"
+                 "vertex $-1 -1 $-1 $28 $33 #\r\n"
+                 "straight-curve $-1 -1 $-1 0 0 5 1 0 0 I I #\r\n"
+                 "point $-1 -1 $-1 0 0 5 #\r\n"
+                 "point $-1 -1 $-1 1 0 5 #\r\n");
+  return records;
+}
+
 // The square region with its second edge on an intersection curve, a kind not readable yet.
 inline std::string regionWithIntcurveEdge() {
   std::string records = acistest::kRegionRecords;

@@ -115,6 +115,20 @@ TEST(EdgeDrawing, AnEdgeOnACurveNotReadableYetIsLeftOutAndCounted) {
   EXPECT_EQ(region.drawn().size(), 3u);
 }
 
+TEST(EdgeDrawing, FreeEdgeDrawingDrawsOnlyTheEdgeThatBoundsNoFace) {
+  DrawnModel region(regionWithWireEdge());
+  ASSERT_TRUE(region.model);
+  ASSERT_EQ(region.model->edgeCount(), 5);
+  EXPECT_EQ(wrDrawFreeEdges(region.brep, &region.draw), 0);
+  ASSERT_EQ(region.drawn().size(), 1u);
+  EXPECT_EQ(region.drawn()[0].marker, 6);
+  EXPECT_EQ(region.drawn()[0].points, (std::vector<OdGePoint3d>{{0, 0, 5}, {1, 0, 5}}));
+  // Face-loop drawing never meets it; all-edge drawing draws it with the four others.
+  region.draw.geometry.drawn.clear();
+  wrDrawEdgesMode8(region.brep, &region.draw);
+  EXPECT_EQ(region.draw.geometry.markers(), (std::vector<OdInt32>{10, 14, 18, 22}));
+}
+
 TEST(EdgeDrawing, ThePlacementOfTheBodyIsPushedForTheDrawingAndTakenOffAfter) {
   // Scaled by 2 and moved by (5, 0, 0).
   DrawnModel region(placedBody(acistest::kRegionRecords, 26, "1 0 0 0 1 0 0 0 1 5 0 0 2"));
