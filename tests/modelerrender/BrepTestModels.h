@@ -142,6 +142,46 @@ inline std::string regionWithWireEdge() {
   return records;
 }
 
+// A region bounded by an arc of the unit circle about the origin in the xy plane, running
+// counter-clockwise from `from` to `to` (the circle's angles `fromAngle` to `toAngle`), and the
+// straight edge back from `to` to `from`. With `reversedUse` the loop runs the arc backwards.
+inline std::string arcRegionRecords(const OdGePoint3d& from, const OdGePoint3d& to,
+                                    double fromAngle, double toAngle, bool reversedUse = false) {
+  const OdGeVector3d back = (from - to).normal();
+  auto xyz = [](double x, double y, double z) {
+    return satNumber(x) + " " + satNumber(y) + " " + satNumber(z);
+  };
+  return std::string("body $-1 -1 $-1 $1 $-1 $-1 #\r\n") +
+         "lump $-1 -1 $-1 $-1 $2 $0 #\r\n"
+         "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\r\n"
+         "face $-1 -1 $-1 $-1 $4 $2 $-1 $5 forward double out #\r\n"
+         "loop $-1 -1 $-1 $-1 $6 $3 #\r\n"
+         "plane-surface $-1 -1 $-1 0 0 0 0 0 1 1 0 0 forward_v I I I I #\r\n"
+         "coedge $-1 -1 $-1 $7 $7 $-1 $8 " +
+         (reversedUse ? "reversed" : "forward") +
+         " $4 $-1 #\r\n"
+         "coedge $-1 -1 $-1 $6 $6 $-1 $9 forward $4 $-1 #\r\n"
+         "edge $-1 -1 $-1 $10 " +
+         satNumber(fromAngle) + " $11 " + satNumber(toAngle) +
+         " $6 $12 forward @7 unknown #\r\n"
+         "edge $-1 -1 $-1 $11 0 $10 " +
+         satNumber(from.distanceTo(to)) +
+         " $7 $13 forward @7 unknown #\r\n"
+         "vertex $-1 -1 $-1 $8 $14 #\r\n"
+         "vertex $-1 -1 $-1 $8 $15 #\r\n"
+         "ellipse-curve $-1 -1 $-1 0 0 0 0 0 1 1 0 0 1 I I #\r\n"
+         "straight-curve $-1 -1 $-1 " +
+         xyz(to.x, to.y, to.z) + " " + xyz(back.x, back.y, back.z) +
+         " I I #\r\n"
+         "point $-1 -1 $-1 " +
+         xyz(from.x, from.y, from.z) +
+         " #\r\n"
+         "point $-1 -1 $-1 " +
+         xyz(to.x, to.y, to.z) +
+         " #\r\n"
+         "End-of-ACIS-data \r\n";
+}
+
 // The square region with its second edge on an intersection curve, a kind not readable yet.
 inline std::string regionWithIntcurveEdge() {
   std::string records = acistest::kRegionRecords;

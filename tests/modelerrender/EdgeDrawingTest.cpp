@@ -1,6 +1,7 @@
 // Drawing the edges of models read from SAT into a recording draw object.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include "modeler/render/OdBrTraversers.h"
 #include "modeler/render/wrEdgeDrawing.h"
@@ -101,6 +102,42 @@ TEST(EdgeDrawing, TheConesBaseIsACircleAndItsApexDrawsNothing) {
     EXPECT_EQ(p.center, OdGePoint3d(0, 0, -1));
     EXPECT_DOUBLE_EQ(p.radius, 1.0);
     EXPECT_TRUE(p.normal.isParallelTo(OdGeVector3d::kZAxis));
+  }
+}
+
+TEST(EdgeDrawing, AnOpenCircularArcOfAFaceLoopIsAThreePointArcThroughItsMiddle) {
+  const struct {
+    OdGePoint3d from, to;
+    double fromAngle, toAngle;
+    bool reversedUse;
+    OdGePoint3d middle;
+  } cases[] = {
+      {{1, 0, 0}, {-1, 0, 0}, 0, M_PI, false, {0, 1, 0}},  // the upper half
+      // The right half, across the circle's zero angle.
+      {{0, -1, 0}, {0, 1, 0}, 3 * M_PI / 2, 5 * M_PI / 2, false, {1, 0, 0}},
+      // The upper half run backwards by its loop: from its end to its start.
+      {{1, 0, 0}, {-1, 0, 0}, 0, M_PI, true, {0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    DrawnModel region(arcRegionRecords(c.from, c.to, c.fromAngle, c.toAngle, c.reversedUse));
+    const OdGePoint3d& loopStart = c.reversedUse ? c.to : c.from;
+    const OdGePoint3d& loopEnd = c.reversedUse ? c.from : c.to;
+    ASSERT_TRUE(region.model);
+    EXPECT_EQ(wrDrawEdgesMode8(region.brep, &region.draw), 0);
+    ASSERT_EQ(region.draw.geometry.kinds(), (std::vector<std::string>{"arc3pt", "polyline"}));
+    const Primitive& arc = region.drawn()[0];
+    EXPECT_EQ(arc.marker, 6);
+    EXPECT_TRUE(arc.points[0].isEqualTo(loopStart)) << c.middle.x;
+    EXPECT_TRUE(arc.points[1].isEqualTo(c.middle, OdGeTol(1e-9))) << c.middle.x;
+    EXPECT_TRUE(arc.points[2].isEqualTo(loopEnd)) << c.middle.x;
+    EXPECT_EQ(region.drawn()[1].marker, 10);
+    EXPECT_EQ(region.drawn()[1].points, (std::vector<OdGePoint3d>{c.to, c.from}));
+
+    // All edges: the arc as the elliptical arc of its own interval.
+    region.draw.geometry.drawn.clear();
+    wrDrawAllEdges(region.brep, &region.draw);
+    ASSERT_EQ(region.draw.geometry.kinds(), (std::vector<std::string>{"ellipse", "polyline"}));
+    EXPECT_EQ(region.drawn()[0].center, OdGePoint3d::kOrigin);
   }
 }
 
