@@ -13,6 +13,9 @@
 // - FixedCostAfterPause: the same drawing converted 7 times, each after 3 seconds of rest, as a
 //   user converts one drawing now and then: on a virtual machine whose host takes back the
 //   memory its guest frees, each run's fresh memory is backed anew.
+// - FixedCostOneText: a generated drawing of one TEXT in the standard style, converted 21 times:
+//   the fixed cost of a drawing with text (its fonts looked for, the system's font
+//   configuration's answers read, kept by the run before, or asked anew); "median_ms" as above.
 // - LargestDxf: the ten largest corpus DXF files, each converted 3 times; "total_s" is the sum
 //   of their median wall times, "total_cpu_s" of their median processor times.
 // - MillionLines: a generated DXF of a million LINEs; "seconds" its wall time, "peak_MB" the
@@ -166,11 +169,24 @@ std::vector<std::pair<std::uintmax_t, fs::path>> corpusBySize(const std::string&
   return sized;
 }
 
-// The corpus drawing of median size converted `runs` times, each run after `pause` of rest.
-void measureFixedCost(benchmark::State& state, int runs, std::chrono::seconds pause) {
-  const auto drawings = corpusBySize();
-  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
-  const fs::path drawing = drawings[drawings.size() / 2].second;
+// A drawing of one TEXT in the standard style (its "txt" font found nowhere, as on most
+// machines), written the first time it is asked for.
+fs::path oneTextDxf() {
+  const fs::path path = kxbench::generatedFolder() / "one_text.dxf";
+  if (fs::exists(path)) return path;
+  std::ofstream out(path, std::ios::binary);
+  for (const char* text :
+       {"0",   "SECTION",  "2",  "HEADER",   "9",  "$ACADVER", "1",  "AC1015", "0",   "ENDSEC",
+        "0",   "SECTION",  "2",  "ENTITIES", "0",  "TEXT",     "8",  "0",      "100", "AcDbEntity",
+        "100", "AcDbText", "10", "0",        "20", "0",        "40", "2.5",    "1",   "Room 1 door",
+        "100", "AcDbText", "0",  "ENDSEC",   "0",  "EOF"})
+    out << text << '\n';
+  return path;
+}
+
+// `drawing` converted `runs` times, each run after `pause` of rest.
+void measureFixedCostOf(benchmark::State& state, const fs::path& drawing, int runs,
+                        std::chrono::seconds pause) {
   std::vector<double> times, cpuTimes;
   for (auto _ : state) {
     for (int run = 0; run < runs; ++run) {
@@ -183,10 +199,24 @@ void measureFixedCost(benchmark::State& state, int runs, std::chrono::seconds pa
   }
   state.counters["median_ms"] = median(times) * 1000.0;
   state.counters["median_cpu_ms"] = median(cpuTimes) * 1000.0;
+}
+
+// The corpus drawing of median size converted `runs` times, each run after `pause` of rest.
+void measureFixedCost(benchmark::State& state, int runs, std::chrono::seconds pause) {
+  const auto drawings = corpusBySize();
+  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  const fs::path drawing = drawings[drawings.size() / 2].second;
+  measureFixedCostOf(state, drawing, runs, pause);
   state.SetLabel(fs::path(drawing).lexically_relative(kxtest::corpusDrawingsDir()).string());
 }
 
 void BM_FixedCost(benchmark::State& state) { measureFixedCost(state, 21, std::chrono::seconds(0)); }
+
+// The fixed cost of a drawing with text: its fonts found, the system's font configuration
+// asked (or the answers an earlier run kept), a text drawn.
+void BM_FixedCostOneText(benchmark::State& state) {
+  measureFixedCostOf(state, oneTextDxf(), 21, std::chrono::seconds(0));
+}
 
 // As a user runs it, after a while of doing nothing: a virtual machine's host may have taken
 // back the memory the last run freed, and backs it again at its first touch.
@@ -281,6 +311,7 @@ const int registered = [] {
   const std::pair<const char*, Benchmark> benchmarks[] = {
       {"FixedCost", BM_FixedCost},
       {"FixedCostAfterPause", BM_FixedCostAfterPause},
+      {"FixedCostOneText", BM_FixedCostOneText},
       {"LargestDxf", BM_LargestDxf},
       {"MillionLines", BM_MillionLines},
       {"FolderBatch40", BM_FolderBatch40}};

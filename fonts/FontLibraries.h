@@ -24,8 +24,9 @@
   X(FT_Outline_Decompose) X(FT_Outline_EmboldenXY) X(FT_Outline_Get_CBox) X(FT_Outline_Transform)
 #define KX_FONTCONFIG_FUNCTIONS(X)                                                            \
   X(FcCharSetCreate) X(FcCharSetAddChar) X(FcCharSetHasChar) X(FcCharSetDestroy)             \
-  X(FcConfigGetFontDirs) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch)         \
-  X(FcFontSort) X(FcFontSetDestroy) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddBool) \
+  X(FcConfigGetFontDirs) X(FcConfigGetConfigFiles) X(FcConfigGetConfigDirs) X(FcGetVersion)  \
+  X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcFontSort)                  \
+  X(FcFontSetDestroy) X(FcPatternCreate) X(FcPatternDestroy) X(FcPatternAddBool)             \
   X(FcPatternAddCharSet) X(FcPatternAddInteger) X(FcPatternAddString) X(FcPatternGetCharSet) \
   X(FcPatternGetInteger) X(FcPatternGetString) X(FcPatternGetWithBinding) X(FcStrListNext)   \
   X(FcStrListDone)

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
+#include "fonts/OdKeptFontAnswers.h"
 #include "fonts/OdTrueTypeFace.h"
 #include "platform/kernel/OdRegularFile.h"
 
@@ -59,11 +60,18 @@ std::vector<OdString> odSystemFontFolders() {
   std::vector<OdString> folders;
   if (odTextLibraries() == nullptr) return folders;
   std::lock_guard fontconfig(odFontconfigLock());
+  if (const auto kept = odKeptSystemFontFolders(odText())) {
+    for (const std::string& folder : *kept) folders.push_back(OdString::fromUtf8(folder.c_str()));
+    return folders;
+  }
   FcStrList* list = odText().FcConfigGetFontDirs(nullptr);
   if (!list) return folders;
+  std::vector<std::string> asked;
   while (FcChar8* dir = odText().FcStrListNext(list))
-    folders.push_back(OdString::fromUtf8(reinterpret_cast<const char*>(dir)));
+    asked.emplace_back(reinterpret_cast<const char*>(dir));
   odText().FcStrListDone(list);
+  odKeepSystemFontFolders(odText(), asked);
+  for (const std::string& folder : asked) folders.push_back(OdString::fromUtf8(folder.c_str()));
   return folders;
 }
 

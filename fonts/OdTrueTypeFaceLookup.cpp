@@ -12,6 +12,7 @@
 #include "fonts/FontLibraries.h"
 #include "fonts/OdEmbeddedFonts.h"
 #include "fonts/OdFontSupport.h"
+#include "fonts/OdKeptFontAnswers.h"
 #include "fonts/OdTrueTypeFace.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -326,7 +327,15 @@ OdString systemFaceAnswer(const OdTextLibrariesApi& fc, const OdString& typeface
   SystemFaceQuestion question{name.toUtf8(), bold, italic};
   auto& answers = systemFaceAnswers();
   if (const auto known = answers.find(question); known != answers.end()) return known->second;
-  const std::optional<OdString> file = askFontconfigForFace(fc, question.family, bold, italic);
+  std::optional<OdString> file;
+  // An answer an earlier process kept stands while the configuration does: fontconfig need
+  // not read it.
+  if (const auto kept = odKeptSystemFaceFile(fc, question.family, bold, italic)) {
+    file = OdString::fromUtf8(kept->c_str());
+  } else {
+    file = askFontconfigForFace(fc, question.family, bold, italic);
+    if (file) odKeepSystemFaceFile(fc, question.family, bold, italic, file->toUtf8());
+  }
   systemFontLookupPrepared.store(true, std::memory_order_release);
   if (!file) return OdString();
   if (answers.size() < kMostSystemFaceAnswers) answers.emplace(std::move(question), *file);
@@ -357,21 +366,26 @@ bool odSystemFaceStandsInFor(const OdString& typeface, const OdString& family) {
   const std::string face = odLowerAscii(family.toUtf8());
   if (face == wanted) return false;
   std::lock_guard fontconfig(odFontconfigLock());
+  if (const auto kept = odKeptSystemStandIn(*fc, wanted, face)) return *kept;
   FcPattern* pattern = fc->FcPatternCreate();
   if (!pattern) return false;
   fc->FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.c_str()));
   fc->FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   const std::vector<std::string> bound = familiesBoundToRequest(*fc, pattern);
   fc->FcPatternDestroy(pattern);
-  return std::find(bound.begin(), bound.end(), face) != bound.end();
+  const bool standsIn = std::find(bound.begin(), bound.end(), face) != bound.end();
+  odKeepSystemStandIn(*fc, wanted, face, standsIn);
+  return standsIn;
 }
 
 void odPrepareSystemFontLookup() {
   const OdTextLibrariesApi* fc = odFaceLookupLibraries();
   if (fc) {
     std::lock_guard fontconfig(odFontconfigLock());
-    // Any question reads the configuration first; this one is the cheapest.
-    if (FcStrList* folders = fc->FcConfigGetFontDirs(nullptr)) fc->FcStrListDone(folders);
+    // Any question reads the configuration first; this one is the cheapest. Answers an earlier
+    // process kept for this configuration make the read needless.
+    if (!odKeptSystemAnswersServe(*fc))
+      if (FcStrList* folders = fc->FcConfigGetFontDirs(nullptr)) fc->FcStrListDone(folders);
   }
   systemFontLookupPrepared.store(true, std::memory_order_release);
 }

@@ -1,0 +1,79 @@
+// What the system's font configuration answered, kept in a file between processes. Fontconfig
+// reads and parses every file of its configuration at its first question (some 12 ms, more than
+// the rest of a small drawing's conversion), and a drawing with text asks it at least for the
+// system's font folders and for the standard style's "txt" as a typeface: the answers of the
+// processes before serve instead, as long as nothing they rest on has changed.
+//
+// An answer rests on the library's version, the environment fontconfig reads, and the files and
+// folders of its configuration and its font folders. The file records all of these as they
+// stood when the answers were written (a path's device, inode, size and change times, or its
+// absence), with the folders that hold configuration files and the places where a user's own
+// configuration would be added, so that a file added to a configuration or font folder is seen:
+// any difference and the answers are dropped and asked again. The file lives in the user's
+// cache folder, is only read when it is a regular file of at most kMostBytes, and is replaced
+// whole (written beside it, then renamed), so that processes writing it at once leave one
+// complete file.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+struct OdTextLibrariesApi;
+
+class OdKeptFontAnswers {
+ public:
+  static constexpr std::size_t kMostBytes = std::size_t(1) << 20;
+  // Past this many, further answers are not kept (each is still right, only asked again).
+  static constexpr std::size_t kMostAnswers = 4096;
+
+  // What `path` is now, as the file records it: "-" when it cannot be examined.
+  static std::string pathState(const std::string& path);
+
+  // Starts anew under `key` over `watched`, each path recorded as it stands now.
+  void restart(const std::string& key, const std::vector<std::string>& watched);
+  // Takes the answers of `file` when it was written under `key` and every path it watches
+  // stands as it did; false (and no answers) otherwise.
+  bool read(const std::string& file, const std::string& key);
+  // Replaces `file` with these answers, making its folder when missing; false when it cannot.
+  bool write(const std::string& file) const;
+  const std::string& key() const { return m_key; }
+
+  std::optional<std::vector<std::string>> fontFolders() const { return m_fontFolders; }
+  std::optional<std::string> faceFile(const std::string& family, bool bold, bool italic) const;
+  std::optional<bool> standsInFor(const std::string& requested, const std::string& face) const;
+  // False when the answer cannot be kept (a text with a tab or line break, or too many).
+  bool keepFontFolders(const std::vector<std::string>& folders);
+  bool keepFaceFile(const std::string& family, bool bold, bool italic, const std::string& file);
+  bool keepStandsInFor(const std::string& requested, const std::string& face, bool standsIn);
+
+ private:
+  bool full() const { return m_faceFiles.size() + m_standIns.size() >= kMostAnswers; }
+
+  std::string m_key;
+  std::vector<std::pair<std::string, std::string>> m_watched;  // path, state
+  std::optional<std::vector<std::string>> m_fontFolders;
+  std::map<std::tuple<std::string, bool, bool>, std::string> m_faceFiles;
+  std::map<std::pair<std::string, std::string>, bool> m_standIns;
+};
+
+// The process's kept answers, read from the user's cache folder at the first question. Every
+// function is called with the fontconfig lock held; `fc` is the face lookup's libraries. A
+// lookup answers only when the file serves this configuration; a keep (after fontconfig was
+// asked) adds the answer and writes the file, starting it anew first when it did not serve.
+std::optional<std::vector<std::string>> odKeptSystemFontFolders(const OdTextLibrariesApi& fc);
+std::optional<std::string> odKeptSystemFaceFile(const OdTextLibrariesApi& fc,
+                                                const std::string& family, bool bold, bool italic);
+std::optional<bool> odKeptSystemStandIn(const OdTextLibrariesApi& fc, const std::string& requested,
+                                        const std::string& face);
+// True when the kept answers serve this configuration (read at the first call).
+bool odKeptSystemAnswersServe(const OdTextLibrariesApi& fc);
+void odKeepSystemFontFolders(const OdTextLibrariesApi& fc, const std::vector<std::string>& folders);
+void odKeepSystemFaceFile(const OdTextLibrariesApi& fc, const std::string& family, bool bold,
+                          bool italic, const std::string& file);
+void odKeepSystemStandIn(const OdTextLibrariesApi& fc, const std::string& requested,
+                         const std::string& face, bool standsIn);

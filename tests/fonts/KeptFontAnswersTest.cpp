@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include "fonts/OdKeptFontAnswers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct KeptAnswersFolder {
+  fs::path root =
+      fs::temp_directory_path() / ("kestrix-kept-font-answers-" + std::to_string(::getpid()));
+  fs::path file = root / "cache" / "kestrix" / "font-answers";
+  fs::path config = root / "fonts.conf";
+  fs::path fonts = root / "fonts";
+
+  KeptAnswersFolder() {
+    fs::remove_all(root);
+    fs::create_directories(fonts);
+    std::ofstream(config) << "<fontconfig/>";
+  }
+  ~KeptAnswersFolder() { fs::remove_all(root); }
+
+  // Answers under "key" watching the configuration file and the font folder, written.
+  OdKeptFontAnswers written() const {
+    OdKeptFontAnswers answers;
+    answers.restart("key", {config.string(), fonts.string(), (root / "missing").string()});
+    EXPECT_TRUE(answers.keepFontFolders({fonts.string(), "/usr/share/fonts"}));
+    EXPECT_TRUE(answers.keepFaceFile("arial", false, false, "/fonts/LiberationSans.ttf"));
+    EXPECT_TRUE(answers.keepFaceFile("txt", false, false, ""));  // a "no" is an answer
+    EXPECT_TRUE(answers.keepStandsInFor("arial", "liberation sans", true));
+    EXPECT_TRUE(answers.write(file.string()));
+    return answers;
+  }
+  std::string bytes() const {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+}  // namespace
+
+TEST(KeptFontAnswers, AnswersComeBackWhileNothingTheyRestOnChanged) {
+  KeptAnswersFolder folder;
+  folder.written();
+  OdKeptFontAnswers read;
+  ASSERT_TRUE(read.read(folder.file.string(), "key"));
+  ASSERT_TRUE(read.fontFolders().has_value());
+  EXPECT_EQ(*read.fontFolders(),
+            (std::vector<std::string>{folder.fonts.string(), "/usr/share/fonts"}));
+  EXPECT_EQ(read.faceFile("arial", false, false), "/fonts/LiberationSans.ttf");
+  EXPECT_EQ(read.faceFile("txt", false, false), "");
+  EXPECT_FALSE(read.faceFile("arial", true, false).has_value());  // never asked
+  EXPECT_EQ(read.standsInFor("arial", "liberation sans"), true);
+  EXPECT_FALSE(read.standsInFor("arial", "dejavu sans").has_value());
+  // Answers kept later are written with the earlier ones.
+  EXPECT_TRUE(read.keepFaceFile("arial", true, false, "/fonts/LiberationSans-Bold.ttf"));
+  EXPECT_TRUE(read.write(folder.file.string()));
+  OdKeptFontAnswers again;
+  ASSERT_TRUE(again.read(folder.file.string(), "key"));
+  EXPECT_EQ(again.faceFile("arial", true, false), "/fonts/LiberationSans-Bold.ttf");
+  EXPECT_EQ(again.faceFile("arial", false, false), "/fonts/LiberationSans.ttf");
+}
+
+TEST(KeptFontAnswers, AnyChangeToWhatTheyRestOnDropsThem) {
+  const struct {
+    const char* change;
+    std::function<void(const KeptAnswersFolder&)> make;
+    std::string key = "key";
+  } cases[] = {
+      {"another library version or environment", [](const KeptAnswersFolder&) {}, "other key"},
+      {"a configuration file edited",
+       [](const KeptAnswersFolder& f) { std::ofstream(f.config, std::ios::app) << " "; }},
+      {"a font added to a font folder",
+       [](const KeptAnswersFolder& f) { std::ofstream(f.fonts / "new.ttf") << "x"; }},
+      {"a watched path that was missing made",
+       [](const KeptAnswersFolder& f) { fs::create_directories(f.root / "missing"); }},
+      {"a font folder removed", [](const KeptAnswersFolder& f) { fs::remove_all(f.fonts); }},
+      {"the file cut short",
+       [](const KeptAnswersFolder& f) {
+         const std::string bytes = f.bytes();
+         std::ofstream(f.file, std::ios::binary) << bytes.substr(0, bytes.size() - 3);
+       }},
+      {"a line of an unknown kind",
+       [](const KeptAnswersFolder& f) {
+         std::ofstream(f.file, std::ios::binary | std::ios::app) << "other\tx\n";
+       }},
+      {"another header",
+       [](const KeptAnswersFolder& f) {
+         const std::string bytes = f.bytes();
+         std::ofstream(f.file, std::ios::binary) << "x" << bytes;
+       }},
+      {"larger than the most it reads",
+       [](const KeptAnswersFolder& f) {
+         // Lines it would take, past the size.
+         std::ofstream out(f.file, std::ios::binary | std::ios::app);
+         for (std::size_t i = 0; i <= OdKeptFontAnswers::kMostBytes / 10; ++i)
+           out << "folder\t/x\n";
+       }},
+      {"not a regular file",
+       [](const KeptAnswersFolder& f) {
+         fs::remove(f.file);
+         ASSERT_EQ(::mkfifo(f.file.c_str(), 0600), 0);
+       }},
+      {"missing", [](const KeptAnswersFolder& f) { fs::remove(f.file); }},
+  };
+  for (const auto& c : cases) {
+    KeptAnswersFolder folder;
+    folder.written();
+    c.make(folder);
+    OdKeptFontAnswers read;
+    EXPECT_FALSE(read.read(folder.file.string(), c.key)) << c.change;
+    EXPECT_FALSE(read.fontFolders().has_value()) << c.change;
+    EXPECT_FALSE(read.faceFile("arial", false, false).has_value()) << c.change;
+  }
+}
+
+TEST(KeptFontAnswers, TextsTheFileCannotHoldAreNotKept) {
+  OdKeptFontAnswers answers;
+  answers.restart("key", {});
+  EXPECT_FALSE(answers.keepFaceFile("a\tb", false, false, "/f.ttf"));
+  EXPECT_FALSE(answers.keepFaceFile("a", false, false, "/f\n.ttf"));
+  EXPECT_FALSE(answers.keepFontFolders({"/ok", "/not\nok"}));
+  EXPECT_FALSE(answers.keepStandsInFor("a\r", "b", true));
+  EXPECT_FALSE(answers.faceFile("a", false, false).has_value());
+  EXPECT_FALSE(answers.fontFolders().has_value());
+}
