@@ -1,5 +1,6 @@
 #include "fonts/OdBuiltinFonts.h"
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -25,6 +26,23 @@ void putDisplacement(std::vector<OdUInt8>& out, int dx, int dy) {
   out.push_back(OdUInt8(OdInt8(dy)));
 }
 
+// One "x,y" of a stroke text: each number after any spaces, the comma right after the first;
+// the position past the second, null when the text is not such a pair. The fonts are compiled at
+// the first text of every process: this is read without the locale's scanner.
+const char* readStrokePoint(const char* p, const char* end, int& x, int& y) {
+  for (int* value : {&x, &y}) {
+    while (p < end && *p == ' ') ++p;
+    const auto [past, error] = std::from_chars(p, end, *value);
+    if (error != std::errc()) return nullptr;
+    p = past;
+    if (value == &x) {
+      if (p == end || *p != ',') return nullptr;
+      ++p;
+    }
+  }
+  return p;
+}
+
 // Name, then: pen up and, in vertical text, move to the top centre; the strokes; the advance;
 // in vertical text the move down to the next cell; end.
 Definition compile(const BuiltinGlyph& glyph) {
@@ -35,11 +53,12 @@ Definition compile(const BuiltinGlyph& glyph) {
   putDisplacement(out, -half, -21);
   int x = 0, y = 0;
   bool drawing = false;
+  const char* const end = glyph.strokes + std::strlen(glyph.strokes);
   for (const char* p = glyph.strokes; *p;) {
     const char op = *p++;
-    int nx = 0, ny = 0, used = 0;
-    if (std::sscanf(p, "%d,%d%n", &nx, &ny, &used) != 2) throw OdError(eInvalidInput);
-    p += used;
+    int nx = 0, ny = 0;
+    p = readStrokePoint(p, end, nx, ny);
+    if (!p) throw OdError(eInvalidInput);
     while (*p == ' ') ++p;
     if (op == 'M') {
       if (drawing) append(out, {0, 0});  // ends the displacement run
