@@ -14,6 +14,11 @@
 //   per walk through the blocks were once forgotten at a cost of every block ever measured, so
 //   100,000 distinct blocks took six times as long as 1,000).
 //
+// - RotatedDimensions200k: 200,000 rotated dimensions, each with the block ezdxf stores for it
+//   (four lines, two arrowhead inserts, its MTEXT, three definition points): about 1.9 KB of file
+//   and 14 records each. bench/write_rotated_dimensions.py writes it with ezdxf (/usr/bin/python3)
+//   once into this program's folder (some 15 minutes); without ezdxf the benchmark is skipped.
+//
 //     build-bench/bench/bench_read_scale [benchmark flags]
 //
 // Counters: "seconds" (wall time of the process), "peak_MB" (its peak resident size, through
@@ -21,6 +26,8 @@
 // per vertex. Inserts100kOverDistinctBlocks gives "seconds_<distinct blocks>", the median of
 // three processes each, and "distinct_growth", the seconds over 100,000 distinct blocks over
 // those over 1,000: near 1 when the time does not grow with the count of distinct blocks.
+// RotatedDimensions200k gives "bytes_per_dimension": the whole conversion's peak resident size
+// over the count of dimensions.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -29,6 +36,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -492,6 +500,34 @@ void BM_InsertsOverDistinctBlocks(benchmark::State& state) {
   state.counters["distinct_growth"] = seconds.back().second / seconds.front().second;
 }
 
+// The ezdxf-written drawing of `count` rotated dimensions, in this program's folder; empty when
+// it cannot be written.
+fs::path rotatedDimensions(long count) {
+  const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
+  const fs::path path = here / ("rotated_dimensions_" + std::to_string(count) + ".dxf");
+  const fs::path done = here / ("rotated_dimensions_" + std::to_string(count) + ".done");
+  if (fs::exists(done) && fs::exists(path)) return path;
+  const std::string command = "/usr/bin/python3 '" KX_BENCH_SOURCE_DIR
+                              "/write_rotated_dimensions.py' " +
+                              std::to_string(count) + " '" + path.string() + "'";
+  if (std::system(command.c_str()) != 0) return fs::path();
+  std::ofstream(done) << "ok\n";
+  return path;
+}
+
+void BM_RotatedDimensions(benchmark::State& state) {
+  const long count = 200000;
+  const fs::path drawing = rotatedDimensions(count);
+  if (drawing.empty()) {
+    state.SkipWithError("ezdxf did not write the drawing (/usr/bin/python3 -m ezdxf)");
+    return;
+  }
+  Run run;
+  for (auto _ : state) run = convert(drawing);
+  report(state, run);
+  if (run.ok) state.counters["bytes_per_dimension"] = run.peakMegabytes * 1048576.0 / double(count);
+}
+
 // The long lists, registered from one table.
 const bool kLongListsRegistered = [] {
   const struct {
@@ -537,6 +573,11 @@ BENCHMARK_CAPTURE(BM_Polyline, old, true)
     ->UseRealTime();
 BENCHMARK(BM_InsertsOverDistinctBlocks)
     ->Name("Inserts100kOverDistinctBlocks")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RotatedDimensions)
+    ->Name("RotatedDimensions200k")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
