@@ -80,10 +80,11 @@ OdDbObjectContextData* OdDbEntityImpl::currentScaleContextData() const {
 }
 
 OdResult OdDbEntityImpl::syncDefaultContextData(OdDbObject* entity, bool force) {
+  // Asked of every text and insert read: a record without per-scale records makes no set.
+  const OdDbContextDataSet* toRead = contextDataSetToRead();
+  if (!toRead || !toRead->defaultContext(kOdDbAnnotationScalesCollection)) return eNotApplicable;
   OdDbContextDataSet* contexts = contextDataSet();
-  if (!contexts) return eNotApplicable;
   OdDbObjectContextData* reference = contexts->defaultContext(kOdDbAnnotationScalesCollection);
-  if (!reference) return eNotApplicable;
   const OdRxObject* scale = reference->scale();
   OdDbObjectContextData* first = nullptr;
   int sameScale = 0;

@@ -169,8 +169,9 @@ void odDbTakeFiledScaleRecords(const OdDbObject* object, OdDbScaleRecordsTaken& 
   static std::mutex takingScaleRecords;
   std::lock_guard<std::mutex> lock(takingScaleRecords);
   if (taken.done.load(std::memory_order_relaxed)) return;
-  OdDbContextDataSet* contexts = OdDbEntityImpl::getImpl(object)->contextDataSet();
-  if (contexts && !contexts->collection(kOdDbAnnotationScalesCollection)) {
+  OdDbEntityImpl* entity = OdDbEntityImpl::getImpl(object);
+  const OdDbContextDataSet* toRead = entity->contextDataSetToRead();
+  if (toRead && !toRead->collection(kOdDbAnnotationScalesCollection)) {
     try {
       for (const OdDbAnnotScaleObjectContextDataPtr& filed :
            odDbFiledContextRecords(object, kOdDbAnnotationScalesCollection)) {
@@ -179,7 +180,8 @@ void odDbTakeFiledScaleRecords(const OdDbObject* object, OdDbScaleRecordsTaken& 
         if (scale.isNull() || record.isNull()) continue;
         record->setScale(scale.get());
         record->storeIsDefault(filed->fetchIsDefault());
-        contexts->addContext(kOdDbAnnotationScalesCollection, record.get());
+        // Made for the first record taken: a drawing's dimensions and texts mostly have none.
+        entity->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, record.get());
       }
     } catch (const OdError&) {
       // Damaged records leave the object at its own values.
