@@ -48,6 +48,8 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   // Bits of the DXF flag word (group 70) above the kind code.
   enum : OdUInt8 { kBlockReferencedOnce = 0x20, kOrdinateX = 0x40, kTextAtUserPosition = 0x80 };
 
+  // The small fields side by side: a drawing holds a record per dimension, by the hundred
+  // thousand, each also with a block of its own.
   OdGePoint3d m_textPosition;  // x, y in the dimension's plane; z is the elevation
   OdGePoint3d m_definingPoint;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
@@ -55,25 +57,25 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   OdDbObjectId m_blockId;
   OdString m_dimensionText;
   OdGePoint2d m_blockInsertionPoint;  // in the dimension's plane
-  OdUInt8 m_flags = 0;
   OdInt16 m_textAttachment = 0;
   OdInt16 m_lineSpacingStyle = 1;
-  double m_lineSpacingFactor = 1.0;
-  double m_measurement = 0.0;
+  OdUInt8 m_flags = 0;
+  OdUInt8 m_classVersion = 0;
   bool m_flipArrow1 = false;
   bool m_flipArrow2 = false;
+  // Kept only by DWG files: bit 0x40 of the record's flag byte, and (below) the scale of the
+  // dimension block's insert.
+  bool m_dwgFlag40 = false;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
+  double m_lineSpacingFactor = 1.0;
+  double m_measurement = 0.0;
   // Angles in radians.
   double m_blockRotation = 0.0;
   double m_horizontalDirection = 0.0;
   double m_obliqueAngle = 0.0;
   double m_textRotation = 0.0;
-  OdUInt8 m_classVersion = 0;
-  // Kept only by DWG files: the scale of the dimension block's insert, and bit 0x40 of the
-  // record's flag byte.
   OdGeScale3d m_blockScale = OdGeScale3d(1.0, 1.0, 1.0);
-  bool m_dwgFlag40 = false;
-  // Whether the filed per-scale records were taken into memory.
-  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
 };
 
 class OdDbDimension : public OdDbEntity {

@@ -29,6 +29,7 @@ class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
     m_backgroundFillColor.setColorMethod(0xC8);
   }
 
+  // The small fields side by side: a drawing holds a record per text, by the hundred thousand.
   OdGePoint3d m_location;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   OdGeVector3d m_direction = OdGeVector3d::kXAxis;
@@ -40,27 +41,26 @@ class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
   OdUInt8 m_attachment = 1;
   // 1 left to right, 3 top to bottom, 5 by style.
   OdUInt8 m_flowDirection = 1;
+  // 1 at least, 2 exactly.
+  OdInt16 m_lineSpacingStyle = 1;
+  // 0x01 fill, 0x02 fill with the background colour, 0x10 text frame.
+  OdUInt8 m_backgroundFlags = 0;
+  bool m_embeddedFlag = false;
+  OdInt16 m_embeddedVersion = 0;
+  OdUInt32 m_backgroundTransparency = 0;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
   double m_actualHeight = 0.0;
   double m_actualWidth = 0.0;
   OdString m_contents;
   OdDbObjectId m_styleId;
-  // 1 at least, 2 exactly.
-  OdInt16 m_lineSpacingStyle = 1;
   double m_lineSpacingFactor = 1.0;
-  // 0x01 fill, 0x02 fill with the background colour, 0x10 text frame.
-  OdUInt8 m_backgroundFlags = 0;
   double m_backgroundScaleFactor = 1.5;
   OdCmColor m_backgroundFillColor;
-  OdUInt32 m_backgroundTransparency = 0;
-
-  OdInt16 m_embeddedVersion = 0;
-  bool m_embeddedFlag = false;
   OdDbObjectId m_embeddedObjectId;
 
   // The laid-out fragments of the last layout; emptied whenever the text moves or changes.
   std::vector<OdRxObjectPtr> m_cachedLayout;
-  // Whether the filed per-scale records were taken into memory.
-  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
 
   // Older file versions: the checksum of the contents as they came out of the file (wide or
   // 8-bit, see OdDbMTextRoundTrip.h), matched against the checksum a round-trip record keeps;

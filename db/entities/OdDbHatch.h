@@ -75,28 +75,29 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   OdDbHatchImpl() {}
   bool keepsContextData() const override { return true; }
 
+  // The small fields side by side: a drawing holds a record per hatch, by the hundred thousand.
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   double m_elevation = 0.0;
   OdString m_patternName;
   int m_loopCount = 0;
-  double m_patternAngle = 0.0;
-  double m_patternScale = 1.0;
   OdUInt8 m_associative = 1;
   OdUInt8 m_solidFill = 0;
   OdUInt8 m_gradient = 0;
   OdUInt8 m_patternDouble = 0;
-  double m_pixelSize = 0.0;
-  std::vector<OdGePoint2d> m_seedPoints;
   OdInt16 m_hatchStyle = 0;
   OdInt16 m_patternType = 0;
-  OdString m_gradientName;
   OdUInt8 m_gradientOneColor = 1;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
+  double m_patternAngle = 0.0;
+  double m_patternScale = 1.0;
+  double m_pixelSize = 0.0;
+  std::vector<OdGePoint2d> m_seedPoints;
+  OdString m_gradientName;
   double m_gradientShift = 0.0;
   double m_gradientTint = 0.0;
   std::vector<OdDbHatchLoop> m_loops;
   OdHatchPattern m_patternLines;
-  // Whether the filed per-scale records were taken into memory.
-  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
   std::vector<double> m_gradientValues;
   std::vector<OdCmColor> m_gradientColors;
 

@@ -280,8 +280,11 @@ bool readDxfLoop(OdDbDxfFiler* filer, OdDbHatchLoop& loop) {
       OdGePoint2d p;
       if (!expectGroup(filer, 10, [&] { p = filer->rdPoint2d(); })) return false;
       loop.vertices.push_back(p);
+      // A loop without bulges keeps none, as its DWG read does: every reader of the bulges
+      // takes a missing one as 0.
+      if (!loop.hasBulges) continue;
       double bulge = 0.0;
-      if (loop.hasBulges) expectGroup(filer, 42, [&] { bulge = filer->rdDouble(); });
+      expectGroup(filer, 42, [&] { bulge = filer->rdDouble(); });
       loop.bulges.push_back(bulge);
     }
   } else {

@@ -96,6 +96,36 @@ TEST_F(HatchFilingTest, LoopsEdgesAndPatternLinesComeBackFromDxfAndDwg) {
   expectSameAsSample(fromDwg->hatchImpl());
 }
 
+// A polyline loop without bulges keeps none, read from DXF as from DWG (a drawing of many
+// hatches would otherwise hold a zero per vertex); the bulges asked of it are still zeros.
+TEST_F(HatchFilingTest, ALoopWithoutBulgesKeepsNoneFromDxfAndDwg) {
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  OdDbHatchLoop square;
+  square.flags = OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline;
+  square.vertices = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  hatch->hatchImpl()->m_loops = {square};
+  auto out = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  hatch->writeDxfFields(out.get());
+  out->rewind();
+  OdDbHatchPtr fromDxf = OdDbHatch::createObject();
+  ASSERT_EQ(fromDxf->readDxfFields(out.get()), eOk);
+  auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  hatch->writeDwgFields(dwg.get());
+  dwg->rewind();
+  OdDbHatchPtr fromDwg = OdDbHatch::createObject();
+  ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
+  for (const OdDbHatch* read : {fromDxf.get(), fromDwg.get()}) {
+    const OdDbHatchImpl* impl = read->hatchImpl();
+    ASSERT_EQ(impl->m_loops.size(), 1u);
+    EXPECT_EQ(impl->m_loops[0].vertices.size(), 4u);
+    EXPECT_TRUE(impl->m_loops[0].bulges.empty());
+    std::vector<OdGePoint2d> vertices;
+    std::vector<double> bulges;
+    read->boundaryLoopVertices(0, vertices, bulges);
+    EXPECT_EQ(bulges, std::vector<double>(4, 0.0));
+  }
+}
+
 TEST_F(HatchFilingTest, AGradientReadAsPatternComesOutSolidAndPredefined) {
   OdCmColor red;
   red.setColorIndex(1);
