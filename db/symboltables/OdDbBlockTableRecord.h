@@ -107,7 +107,6 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
 
   OdDbObjectIdArray m_entities;                 // list order
   std::vector<OdDbObjectPtr> m_memoryEntities;  // entities of a record that is not resident
-  OdUInt16 m_secondFlags = kNameNotGenerated;
   OdDbObjectId m_layoutId;
   OdGePoint3d m_origin;
   OdString m_description;
@@ -124,6 +123,8 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // Older DWG files chain a block's entities: the first and last entity as read, for the loader.
   OdDbObjectId m_firstEntityId;
   OdDbObjectId m_lastEntityId;
+  // The small fields side by side: a drawing of dimensions holds a record per dimension.
+  OdUInt16 m_secondFlags = kNameNotGenerated;
   OdInt16 m_insertUnits = 0;
   OdUInt8 m_blockScaling = 0;
   OdUInt8 m_explodable = 1;
