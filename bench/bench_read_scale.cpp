@@ -15,7 +15,7 @@
 //   100,000 distinct blocks took six times as long as 1,000).
 //
 // - RotatedDimensions200k: 200,000 rotated dimensions, each with the block ezdxf stores for it
-//   (four lines, two arrowhead inserts, its MTEXT, three definition points): about 1.9 KB of file
+//   (four lines, two arrowhead inserts, its MTEXT, three definition points): about 2.0 KB of file
 //   and 14 records each. bench/write_rotated_dimensions.py writes it with ezdxf (/usr/bin/python3)
 //   once into this program's folder (some 15 minutes); without ezdxf the benchmark is skipped.
 //
