@@ -51,7 +51,9 @@ OdDbObjectId OdDbMappedCopy::copyObject(const OdDbObjectId& source,
   // drawing nests its dictionaries); each object is copied once.
   std::deque<std::pair<OdDbObjectId, OdDbObjectId>> owners{{source, first}};
   while (!owners.empty()) {
-    const auto [owner, ownerCopy] = owners.front();
+    // Named copies, not a structured binding: clang 14 lets no lambda capture one.
+    const OdDbObjectId owner = owners.front().first;
+    const OdDbObjectId ownerCopy = owners.front().second;
     owners.pop_front();
     OdDbObjectPtr object = owner.openReferencedOrThrow(OdDb::kForRead);
     const OdSmartPtr<OdDbMemoryDwgFiler> filer = recordOf(object.get(), m_db);
