@@ -162,6 +162,13 @@ void eraseScaleListWithoutScales(OdDbDatabase* db, OdDbAuditInfo* audit) {
   if (audit) audit->printInfo(text + u" (Replaced by the default scales)");
 }
 
+// Whether the named objects dictionary lists a scale list with at least one entry.
+bool holdsScaleListEntries(OdDbDatabase* db) {
+  OdDbObjectPtr list = db->idOfScaleListDictionary(false).openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* scales = odDbEntryDictionary(list.get());
+  return scales && scales->numEntries() > 0;
+}
+
 // The named objects dictionary's entries that only the read uses. The core reaches no removal
 // of dictionary entries: their objects are erased, which the dictionary's walks and its file
 // output pass over (and a lookup by name answers as erased).
@@ -285,17 +292,26 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   }
   // 14. The scale list: a cached id that names nothing is forgotten, and a list whose entries
   // all name objects the file does not hold is given up like an empty one (see below).
+  const auto completeScaleList = [&] {
+    db->idOfScaleListDictionary(true);
+    odScaleListLoadFixup(db);
+  };
+  bool scaleListMissing = false;
   runClosingStep(auditInfo, db, u"Scale list", [&] {
     OdDbObjectId& cached = rec->m_caches[OdDbDatabaseImpl::kScaleListDict];
     if (cached.isNullOrErased()) cached = OdDbObjectId();
     eraseScaleListWithoutScales(db, auditInfo);
-    db->idOfScaleListDictionary(true);
-    odScaleListLoadFixup(db);
+    scaleListMissing = !holdsScaleListEntries(db);
+    if (!scaleListMissing) completeScaleList();
   });
 
   // Names that an old file version had to shorten, back from their round-trip data.
   runClosingStep(auditInfo, db, u"Old version names",
                  [&] { OdDbOldNames::restoreDatabaseAfterLoad(db, version, auditInfo); });
+  // A drawing without scales of its own gets the default list only now: the walk above would
+  // open each of its 33 new records for nothing (they hold no round-trip data), and it makes no
+  // object, so the list takes the same handles as before it.
+  if (scaleListMissing) runClosingStep(auditInfo, db, u"Scale list", completeScaleList);
 
   // Layouts that point at the right blocks, one for each space, tabs without gaps.
   if (!partial) {
