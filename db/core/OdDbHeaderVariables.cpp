@@ -448,12 +448,19 @@ const OdDbHeaderVarDesc& odDbHeaderVarAt(int index) {
   return kHeaderVarDescs[index];
 }
 
-int odDbHeaderVarIndex(const OdString& name) {
+namespace {
+// The index of the variable of a key already made by keyOf (-1 for none). Only a key that
+// still starts with "$" (the name had two) changes when made again.
+int headerVarIndexOfKey(const OdString& key) {
   // Every variable of a DXF header is looked up by name.
   static const OdSortedNames<kHeaderVarCount, odCompareNamesExactly> byName(
       [](int i) { return std::u16string_view(kHeaderVarDescs[i].name); });
-  return byName.find(keyOf(name).view());
+  if (!key.isEmpty() && key[0] == u'$') return byName.find(keyOf(key).view());
+  return byName.find(key.view());
 }
+}  // namespace
+
+int odDbHeaderVarIndex(const OdString& name) { return headerVarIndexOfKey(keyOf(name)); }
 
 OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,
                                       const std::vector<OdDxfGroup>& groups) {
@@ -510,7 +517,7 @@ OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,
 
   const int dimIndex = odDimVarIndex(key);
   if (dimIndex >= 0) return setDimensionVariable(db, dimIndex, groups);
-  const int index = odDbHeaderVarIndex(key);
+  const int index = headerVarIndexOfKey(key);
   if (index < 0) return eKeyNotFound;
   return setHeaderMember(db, index, groups);
 }
@@ -574,7 +581,7 @@ std::vector<OdDxfGroup> odDbHeaderVariableToDxf(OdDbDatabase* db, const OdString
     return out;
   }
 
-  const int index = odDbHeaderVarIndex(key);
+  const int index = headerVarIndexOfKey(key);
   if (index < 0 || kHeaderVarDescs[index].dxfCode == 0) return out;
   const Desc& desc = kHeaderVarDescs[index];
   if (desc.kind == Desc::kCodePage) {
