@@ -462,6 +462,17 @@ int headerVarIndexOfKey(const OdString& key) {
 
 int odDbHeaderVarIndex(const OdString& name) { return headerVarIndexOfKey(keyOf(name)); }
 
+namespace {
+// Whether a key may name a dimension variable: every one starts with "DIM" (compared as the
+// dimension variables' own search compares). Most of a header's variables are not, and are
+// then not searched for there.
+bool mayNameDimVar(const OdString& key) {
+  std::u16string_view view = key.view();
+  if (!view.empty() && view.front() == u'$') view.remove_prefix(1);
+  return odStrICmp(view.substr(0, 3), u"DIM") == 0;
+}
+}  // namespace
+
 OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,
                                       const std::vector<OdDxfGroup>& groups) {
   if (!db) throw OdError(eNoDatabase);
@@ -515,7 +526,7 @@ OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,
   }
   if (key == u"UCSORTHOREF" || key == u"PUCSORTHOREF") return setIdVariable(db, key, groups);
 
-  const int dimIndex = odDimVarIndex(key);
+  const int dimIndex = mayNameDimVar(key) ? odDimVarIndex(key) : -1;
   if (dimIndex >= 0) return setDimensionVariable(db, dimIndex, groups);
   const int index = headerVarIndexOfKey(key);
   if (index < 0) return eKeyNotFound;
