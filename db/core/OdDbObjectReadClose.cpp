@@ -2,6 +2,7 @@
 // Every object of a drawing is closed this way once made and once read: the ordinary close
 // spends most of its work on events nobody can listen to yet and on opening the owner for write.
 #include "db/core/OdDbDatabaseLink.h"
+#include "db/core/OdDbNotify.h"
 #include "db/core/OdDbObject.h"
 
 using namespace OdDbStatus;
@@ -12,13 +13,18 @@ namespace {
 constexpr OdUInt32 kReadCloseRefusingFlags = kOpenForNotify | kOpenForUndo | kNotifying;
 
 // The object's own part of the condition: the reader holds the only reference beside the
-// stub, the object is open for write without a notify or undo open, and no reactor listens.
-bool readObjectClosesPlainly(const OdDbObjectImpl* impl) {
+// stub, the object is open for write without a notify or undo open, and no reactor listens
+// (the owner dictionary of a dictionary entry, its persistent reactor, hears none of its
+// events when it is a plain dictionary).
+bool readObjectClosesPlainly(const OdDbObject* object) {
+  const OdDbObjectImpl* impl = object->impl();
   if (impl->m_nRefCounter.load() != 2 || !impl->isSet(kOpenForWrite) ||
       impl->isSet(kReadCloseRefusingFlags))
     return false;
   const OdDbObjectRareFields* rare = impl->rareIfAny();
-  return !rare || (rare->m_transientReactors.isEmpty() && rare->m_persistentReactors.isEmpty());
+  if (!rare || (rare->m_transientReactors.isEmpty() && rare->m_persistentReactors.isEmpty()))
+    return true;
+  return !OdDbNotify::objectHasListeners(object);
 }
 
 // What flushCloseNotifications leaves in the flags when nobody listens. The owner is not told
@@ -40,14 +46,15 @@ void OdDbObject::releaseAfterRead() {
   OdDbObjectImpl* impl = m_pImpl;
   OdDbStub* stub = impl->m_pStub;
   const OdDbDatabaseLink* link = stub ? stub->link() : nullptr;
-  if (!link || stub->hasFlag(OdDbStubFlags::kDatabaseStub) || !readObjectClosesPlainly(impl) ||
+  if (!link || stub->hasFlag(OdDbStubFlags::kDatabaseStub) || !readObjectClosesPlainly(this) ||
       !link->closesReadObjectsPlainly()) {
     dropReference();
     return;
   }
   runCloseHook();
   // A hook that made someone listen, or kept the object, gets the ordinary notifications.
-  if (readObjectClosesPlainly(impl)) settleFlagsAfterRead(impl, stub);
+  if (readObjectClosesPlainly(this))
+    settleFlagsAfterRead(impl, stub);
   else if (impl->isSet(kOpenForWrite)) flushCloseNotifications();
   impl->setFlags(kOpenForWrite | kNewObject, false);
   // The hook may have taken a reference of its own: the object then stays open for it.
