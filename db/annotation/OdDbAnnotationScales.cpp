@@ -77,6 +77,18 @@ void odFillDefaultScaleList(OdDbDatabase* db) {
     for (const OdDbDefaultScale& entry : kDefaultScales) made->push_back({entry.key, entry.name});
     return made;
   }();
+  // The default names differ from one another: into a collection still empty they go without
+  // a search for a scale of the same name.
+  const auto addTo = [](OdDbAnnotationScaleCollection* collection, bool wasEmpty,
+                        OdDbAnnotationScale* annotation) {
+    if (!collection) return;
+    if (wasEmpty)
+      collection->appendScaleOfNewName(annotation);
+    else
+      collection->addScale(annotation);
+  };
+  const bool scalesWereEmpty = scales && scales->size() == 0;
+  const bool viewScalesWereEmpty = viewScales && viewScales->size() == 0;
   OdDbAnnotationScalePtr unitScale;
   for (int i = 0; i < kDefaultScaleCount; ++i) {
     const OdDbDefaultScale& entry = kDefaultScales[i];
@@ -84,10 +96,13 @@ void odFillDefaultScaleList(OdDbDatabase* db) {
     OdDbScalePtr scale = OdDbScale::createObject();
     scale->set(texts[i].name, entry.paperUnits, entry.drawingUnits, isUnit);
     list->setAt(texts[i].key, scale.get());
+    // Closed as a read closes what it made: nobody can hear a new record's events yet (the
+    // ordinary close when someone could).
+    scale.detach()->releaseAfterRead();
     OdDbAnnotationScalePtr annotation = OdRxObjectImpl<OdDbAnnotationScale>::createObject();
     annotation->set(texts[i].name, entry.paperUnits, entry.drawingUnits, isUnit);
-    if (scales) scales->addScale(annotation.get());
-    if (viewScales) viewScales->addScale(annotation.get());
+    addTo(scales.get(), scalesWereEmpty, annotation.get());
+    addTo(viewScales.get(), viewScalesWereEmpty, annotation.get());
     if (isUnit) unitScale = annotation;
   }
   if (unitScale) {

@@ -81,6 +81,11 @@ class OdDbAnnotationScaleCollection : public OdRxObject {
   OdDbAnnotationScalePtr getScale(const OdString& name) const;
   // Adds a scale (replacing one of the same name).
   void addScale(OdDbAnnotationScale* scale);
+  // Adds a scale the caller knows to have a name no scale of the collection has (caseless):
+  // the default list into an empty collection, without comparing each name with the others.
+  void appendScaleOfNewName(OdDbAnnotationScale* scale) {
+    if (scale) m_scales.push_back(OdDbAnnotationScalePtr(scale));
+  }
   std::size_t size() const { return m_scales.size(); }
   OdDbAnnotationScalePtr scaleAt(std::size_t index) const { return m_scales.at(index); }
   OdDbAnnotationScalePtr currentScale() const { return m_current; }
