@@ -141,7 +141,12 @@ OdDbObjectId makeOwnerless(Context& cx, const OdChar* className) {
   OdRxObjectPtr made = odrxCreateObject(OdString(className));
   OdDbObjectPtr object = OdDbObjectPtr(made);
   if (object.isNull()) return OdDbObjectId();
-  return odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), OdDbObjectId());
+  const OdDbObjectId id =
+      odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), OdDbObjectId());
+  // Closed as the records read are: nobody can hear its events yet.
+  made.release();
+  object.detach()->releaseAfterRead();
+  return id;
 }
 
 // A new record of `recordClass` named `name` in the table; null when either is missing.
@@ -154,7 +159,10 @@ OdDbObjectId makeRecord(Context&, const OdDbObjectId& tableId, const OdChar* rec
   OdDbNamedRecord* named = odDbNamedRecord(record.get());
   if (!named) return OdDbObjectId();
   named->setRecordName(name);
-  return records->addRecord(record.get());
+  const OdDbObjectId id = records->addRecord(record.get());
+  // Closed as the records read are: nobody can hear its events yet.
+  record.detach()->releaseAfterRead();
+  return id;
 }
 
 OdDbObjectId findRecord(const OdDbObjectId& tableId, const OdString& name) {
