@@ -3,10 +3,13 @@
 // CRC, type, handle) of every object. Throughput is in bytes of file per second; "peak_rss_mb"
 // is the process's peak resident memory after the runs. The loadDatabase runs read the same
 // files, opened as the program opens a drawing, whole into a database (classes, objects
-// through their field input, header); they time the load alone, not the database's teardown.
+// through their field input, header); they time the loader alone, not the database's teardown.
+// The readDrawing runs time the read the program does: the host's read of the file (the loader
+// and the read's closing steps, which complete the database), on one thread and on the cores.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -22,6 +25,7 @@
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "platform/kernel/OdUsableCores.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -99,8 +103,62 @@ void loadDatabase(benchmark::State& state, const char* name) {
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
+// The read the program does of one drawing, closing steps included, in 21 pairs of reads: one
+// held to one thread, one on the cores the process may use (as the program reads a drawing
+// alone), back to back so that both see the same load; the medians of each.
+double timedRead(ExSystemServices& services, const std::string& path) {
+  OdStreamBufPtr stream =
+      services.createFile(OdString(path), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+  const auto start = std::chrono::steady_clock::now();
+  OdDbDatabasePtr db = kxsupport::host().readDrawingStream(stream.get());
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The program drops a drawing at exit without tearing it down: the teardown is not timed.
+  db.release();
+  return seconds;
+}
+
+double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void readDrawing(benchmark::State& state, const char* name) {
+  const std::string path = kxtest::corpusDrawing(name).string();
+  OdStaticRxObject<ExSystemServices> services;
+  if (!services.accessFile(OdString(path), Oda::kFileRead)) {
+    state.SkipWithError((name + std::string(" is missing: ") + kxtest::noCorpusMessage()).c_str());
+    return;
+  }
+  const double megabytes = double(services.getFileSize(OdString(path))) / (1024.0 * 1024.0);
+  constexpr int kPairs = 21;
+  std::vector<double> alone, oneThread;
+  for (auto _ : state) {
+    for (int pair = 0; pair < kPairs; ++pair) {
+      {
+        const OdWorkThreadLimit one(1);
+        oneThread.push_back(timedRead(services, path));
+      }
+      alone.push_back(timedRead(services, path));
+    }
+  }
+  const double median = medianOf(alone);
+  state.counters["median_ms"] = median * 1000.0;
+  state.counters["MB_per_s"] = megabytes / median;
+  state.counters["one_thread_ms"] = medianOf(oneThread) * 1000.0;
+  state.counters["one_thread_MB_per_s"] = megabytes / medianOf(oneThread);
+  state.counters["cores"] = double(odUsableCores());
+  state.counters["file_mb"] = megabytes;
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(readDrawing, r2018_Dynblocks, "2018/Dynblocks.dwg")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readDrawing, r2004_material, "2004/material.dwg")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2018_Dynblocks, "2018/Dynblocks.dwg")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2004_material, "2004/material.dwg")->Unit(benchmark::kMillisecond);

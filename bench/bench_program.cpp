@@ -21,17 +21,14 @@
 // - MillionLines: a generated DXF of a million LINEs; "seconds" its wall time, "peak_MB" the
 //   process's peak resident size and "peak_x_file" that over the file's size.
 // - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
-//   folder), held to one core, with KESTRIX_JOBS=1, and with KESTRIX_JOBS=8, in five rounds of
-//   the three run back to back; "one_core_s", "serial_s" and "parallel_s" are the medians of
-//   each, "speedup" the one-core time over the parallel one (the goal: 8 cores against one),
-//   "jobs_speedup" KESTRIX_JOBS=1 (one drawing at a time, but a conversion alone splits some of
-//   its work over the cores) over the parallel one; "serial_faults" and "parallel_faults" count
-//   the pages a run touched fresh (medians).
+//   folder), with KESTRIX_JOBS=1 (one drawing after another) and with KESTRIX_JOBS=8 on the
+//   same machine, in five rounds of the two run back to back; "serial_s" and "parallel_s" are
+//   the medians of each, "speedup" the first over the second (the goal: 8 workers against one);
+//   "serial_faults" and "parallel_faults" count the pages a run touched fresh (medians).
 //   Its figure is only meaningful on a machine with 8 cores to spare: note the load (uptime)
 //   beside it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,10 +73,8 @@ double secondsOf(const timeval& time) {
 }
 
 // Runs the program with the arguments, its output thrown away, KESTRIX_JOBS set to `jobs`
-// (unset when 0); with `oneCore`, held to one core (its CPU affinity: the first core this
-// process may run on), as on a machine of one core.
-ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 0,
-                          bool oneCore = false) {
+// (unset when 0).
+ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 0) {
   ProcessFigures figures;
   const std::string program = programPath();
   std::vector<char*> argv;
@@ -97,17 +92,6 @@ ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 
       ::setenv("KESTRIX_JOBS", jobsText.c_str(), 1);
     else
       ::unsetenv("KESTRIX_JOBS");
-    if (oneCore) {
-      cpu_set_t allowed;
-      CPU_ZERO(&allowed);
-      if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) ::_exit(126);
-      int first = 0;
-      while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed)) ++first;
-      cpu_set_t one;
-      CPU_ZERO(&one);
-      CPU_SET(first, &one);
-      if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(126);
-    }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -279,29 +263,23 @@ void BM_FolderBatch40(benchmark::State& state) {
       "/D", batch.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
   // One run of each swings by half on a shared virtual machine: pairs run back to back, so
   // both halves of a pair see the same load, and the medians of both.
-  std::vector<double> oneCoreTimes, serialTimes, parallelTimes, serialFaults, parallelFaults;
+  std::vector<double> serialTimes, parallelTimes, serialFaults, parallelFaults;
   for (auto _ : state) {
     for (int pair = 0; pair < kFolderBatchPairs; ++pair) {
-      const ProcessFigures oneCore = runProgram(arguments, 1, true);
       const ProcessFigures serial = runProgram(arguments, 1);
       const ProcessFigures parallel = runProgram(arguments, 8);
-      if (!oneCore.ok || !serial.ok || !parallel.ok)
-        return state.SkipWithError("the program failed");
-      oneCoreTimes.push_back(oneCore.seconds);
+      if (!serial.ok || !parallel.ok) return state.SkipWithError("the program failed");
       serialTimes.push_back(serial.seconds);
       parallelTimes.push_back(parallel.seconds);
       serialFaults.push_back(serial.pageFaults);
       parallelFaults.push_back(parallel.pageFaults);
     }
   }
-  const double oneCoreSeconds = median(oneCoreTimes);
   const double serialSeconds = median(serialTimes);
   const double parallelSeconds = median(parallelTimes);
-  state.counters["one_core_s"] = oneCoreSeconds;
   state.counters["serial_s"] = serialSeconds;
   state.counters["parallel_s"] = parallelSeconds;
-  state.counters["speedup"] = parallelSeconds > 0.0 ? oneCoreSeconds / parallelSeconds : 0.0;
-  state.counters["jobs_speedup"] = parallelSeconds > 0.0 ? serialSeconds / parallelSeconds : 0.0;
+  state.counters["speedup"] = parallelSeconds > 0.0 ? serialSeconds / parallelSeconds : 0.0;
   state.counters["serial_faults"] = median(serialFaults);
   state.counters["parallel_faults"] = median(parallelFaults);
 }
