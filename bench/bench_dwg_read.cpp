@@ -5,7 +5,7 @@
 // files, opened as the program opens a drawing, whole into a database (classes, objects
 // through their field input, header); they time the loader alone, not the database's teardown.
 // The readDrawing runs time the read the program does: the host's read of the file (the loader
-// and the read's closing steps, which complete the database), on one thread and on the cores.
+// and the read's closing steps, which complete the database), 21 reads, their median.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <algorithm>
@@ -25,7 +25,6 @@
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
-#include "platform/kernel/OdUsableCores.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -103,26 +102,8 @@ void loadDatabase(benchmark::State& state, const char* name) {
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
-// The read the program does of one drawing, closing steps included, in 21 pairs of reads: one
-// held to one thread, one on the cores the process may use (as the program reads a drawing
-// alone), back to back so that both see the same load; the medians of each.
-double timedRead(ExSystemServices& services, const std::string& path) {
-  OdStreamBufPtr stream =
-      services.createFile(OdString(path), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
-  const auto start = std::chrono::steady_clock::now();
-  OdDbDatabasePtr db = kxsupport::host().readDrawingStream(stream.get());
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // The program drops a drawing at exit without tearing it down: the teardown is not timed.
-  db.release();
-  return seconds;
-}
-
-double medianOf(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
+// The read the program does of one drawing, closing steps included: 21 reads, the median
+// one's figures (a read of some tens of milliseconds swings by a third on a shared machine).
 void readDrawing(benchmark::State& state, const char* name) {
   const std::string path = kxtest::corpusDrawing(name).string();
   OdStaticRxObject<ExSystemServices> services;
@@ -131,23 +112,24 @@ void readDrawing(benchmark::State& state, const char* name) {
     return;
   }
   const double megabytes = double(services.getFileSize(OdString(path))) / (1024.0 * 1024.0);
-  constexpr int kPairs = 21;
-  std::vector<double> alone, oneThread;
+  constexpr int kReads = 21;
+  std::vector<double> seconds;
   for (auto _ : state) {
-    for (int pair = 0; pair < kPairs; ++pair) {
-      {
-        const OdWorkThreadLimit one(1);
-        oneThread.push_back(timedRead(services, path));
-      }
-      alone.push_back(timedRead(services, path));
+    for (int read = 0; read < kReads; ++read) {
+      OdStreamBufPtr stream = services.createFile(OdString(path), Oda::kFileRead, Oda::kShareDenyNo,
+                                                  Oda::kOpenExisting);
+      const auto start = std::chrono::steady_clock::now();
+      OdDbDatabasePtr db = kxsupport::host().readDrawingStream(stream.get());
+      seconds.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      // The program drops a drawing at exit without tearing it down: the teardown is not timed.
+      db.release();
     }
   }
-  const double median = medianOf(alone);
+  std::sort(seconds.begin(), seconds.end());
+  const double median = seconds[seconds.size() / 2];
   state.counters["median_ms"] = median * 1000.0;
   state.counters["MB_per_s"] = megabytes / median;
-  state.counters["one_thread_ms"] = medianOf(oneThread) * 1000.0;
-  state.counters["one_thread_MB_per_s"] = megabytes / medianOf(oneThread);
-  state.counters["cores"] = double(odUsableCores());
   state.counters["file_mb"] = megabytes;
 }
 
