@@ -1,6 +1,7 @@
 #include "platform/dxf/OdDxfGroupReader.h"
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -193,13 +194,16 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
 
 // The numbers of a drawing file are plain decimals ("12.5", "-0.000001", "   100"): they are
 // read here in one pass over the line, anything else (an exponent, more digits, other blanks)
-// by the general rule. At most 15 digits make an exact mantissa and 10^k (k <= 15) an exact
-// divisor, so one division rounds correctly, as the general rule does.
+// by the general rule. A mantissa of at most 2^53 is exact in a double and so is 10^k for k up
+// to 22, so one division rounds correctly, as the general rule does: every number of up to 15
+// digits, and most of the 16 and 17 digits CAD programs write ("7415.452716225407").
 // Answers where the number and the blanks after it end, or null.
 [[gnu::always_inline]] inline const char* scanPlainReal(const char* p, const char* const end,
                                                         double& value) {
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
   while (p != end && *p == ' ') ++p;
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
@@ -215,7 +219,8 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
     fractionDigits = p - fraction;
     digits += fractionDigits;
   }
-  if (digits == 0 || digits > 15) return nullptr;
+  // Up to 19 digits the mantissa has not wrapped round.
+  if (digits == 0 || digits > 19 || (digits > 15 && mantissa > kExactMantissa)) return nullptr;
   while (p != end && (*p == ' ' || *p == '\t')) ++p;
   const double magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
   value = negative ? -magnitude : magnitude;
@@ -478,6 +483,18 @@ OdDxfGroupReader::OdDxfGroupReader(const void* data, std::size_t size) : m_sourc
 }
 
 OdDxfGroupReader::OdDxfGroupReader(OdStreamBuf* stream) : m_source(stream) { detectFormat(); }
+
+namespace {
+std::atomic<OdUInt64> g_dxfBytesTokenized{0};
+}  // namespace
+
+OdDxfGroupReader::~OdDxfGroupReader() { noteBytesRead(); }
+
+void OdDxfGroupReader::noteBytesRead() {
+  g_dxfBytesTokenized.fetch_add(m_source.position(), std::memory_order_relaxed);
+}
+
+OdUInt64 odDxfBytesTokenized() { return g_dxfBytesTokenized.load(std::memory_order_relaxed); }
 
 void OdDxfGroupReader::detectFormat() {
   if (m_source.startsWith(kBinarySentinel, kBinarySentinelSize)) {

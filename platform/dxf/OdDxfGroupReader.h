@@ -39,12 +39,15 @@ class OdDxfGroupReader {
   OdDxfGroupReader(const void* data, std::size_t size);
   // Reads the stream from its current position.
   explicit OdDxfGroupReader(OdStreamBuf* stream);
+  // Adds the bytes it read to odDxfBytesTokenized.
+  ~OdDxfGroupReader();
   OdDxfGroupReader(const OdDxfGroupReader&) = delete;
   OdDxfGroupReader& operator=(const OdDxfGroupReader&) = delete;
 
   // Reads a memory block from its start as groups of the same file: a piece of the data read
   // before (a record found again), in the format, version and text coding found for it.
   void restartOn(const void* data, std::size_t size) {
+    noteBytesRead();
     m_source.restartOn(data, size);
     m_line = 0;
     m_groupStart = m_groupStartByte = 0;
@@ -112,6 +115,8 @@ class OdDxfGroupReader {
   [[noreturn]] void fail(OdResult code, const OdString& detail) const;
 
  private:
+  // Adds the bytes read since the start or the last restart to the count of the process.
+  void noteBytesRead();
   void detectFormat();
   bool nextAscii(OdDxfGroup& group);
   // A whole group (code line and value line) found in the read-ahead window and consumed, its
@@ -211,3 +216,8 @@ class OdDxfGroupReader {
   mutable bool m_sharedUtf8 = false;
   mutable int m_sharedCodePage = -1;
 };
+
+// The bytes every group reader of the process has read so far, each read counted (data read
+// twice counts twice): a benchmark compares it with the size of the files read. A reader adds
+// its bytes when it ends or restarts.
+OdUInt64 odDxfBytesTokenized();

@@ -184,13 +184,18 @@ TEST(DxfGroupReader, Utf8FromAc1021On) {
 TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
   // Codes and reals of the usual forms are read straight from the read-ahead window; every
   // form must give what the general conversion gives, to the bit.
-  const char* reals[] = {"0",           "-0.0",        "1.5",       "  12.250000", "-.5",
-                         "5.",          "+7.25",       "1.5 \t",    "123456789012345",
-                         "0.000000000000001",          "1234567890123456",  // 16 digits
-                         "1e3",         "  -2.5E-3 ",  "0.1000000000000000055511151231257827",
+  const char* reals[] = {"0", "-0.0", "1.5", "  12.250000", "-.5", "5.", "+7.25", "1.5 \t",
+                         "123456789012345", "0.000000000000001", "1234567890123456",  // 16 digits
+                         "1e3", "  -2.5E-3 ", "0.1000000000000000055511151231257827",
                          // digit runs read eight at a time: shorter, exactly eight, longer
-                         "12345678",    "87654321.5",  "1.23456789", "99999999.9999999",
-                         "0000000000001.25",           "7654321.1234567e2", "-31415926.5358979"};
+                         "12345678", "87654321.5", "1.23456789", "99999999.9999999",
+                         "0000000000001.25", "7654321.1234567e2", "-31415926.5358979",
+                         // 16 to 19 digits as CAD programs write them: exact up to a mantissa
+                         // of 2^53, the general rule past it, and past 19 digits
+                         "7415.452716225407", "-0.1234567890123456", "9007199254740992",
+                         "9007199254740993", "9.007199254740993", "9999.999999999999",
+                         "12.34567890123456789", "0.00000000000000001", "1234567890123456789",
+                         "12345678901234567890", "0.0000000000000000001234"};
   // Short lines are read whole: up to eight digits each side of the point, fifteen in all,
   // sixteen bytes; longer ones and other forms go by the rules above.
   const char* shortReals[] = {"20.000000",
