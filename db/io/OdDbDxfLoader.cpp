@@ -614,13 +614,8 @@ class StreamingLoad : public OdDxfRecordSink {
   }
 
   Context& context() { return *m_cx; }
-  // Entities of ENTITIES may stay in the file `source` reads again; `utf8Marked`: the scan's
-  // reader found the file's text marked as UTF-8.
-  void leaveEntitiesIn(OdDbDxfRecordsOnDemandPtr source, bool utf8Marked, OdUInt64 base) {
-    m_onDemand = std::move(source);
-    m_utf8Marked = utf8Marked;
-    m_base = base;
-  }
+  // Entities of ENTITIES may be left unread, `source` keeping their values.
+  void leaveEntitiesIn(OdDbDxfRecordsOnDemandPtr source) { m_onDemand = std::move(source); }
   std::size_t entitiesLeftInFile() const { return m_leftInFile ? m_leftInFile->left() : 0; }
   int version() const { return m_version; }
   int maintenance() const { return m_maintenance; }
@@ -658,11 +653,9 @@ class StreamingLoad : public OdDxfRecordSink {
     m_tables.emplace(cx, *m_reader);
     m_entities.emplace(cx, *m_reader);
     if (m_onDemand) {
-      // The reader's version and code page as the scan hands them with the records.
-      m_onDemand->setReading(m_database, rulesVersion, m_maintenance, soFar.textCodePage,
-                             soFar.version, m_utf8Marked);
+      m_onDemand->setReading(m_database, rulesVersion, m_maintenance);
       cx.rec->m_onDemandSource = m_onDemand;
-      m_leftInFile.emplace(cx, m_onDemand, m_base);
+      m_leftInFile.emplace(cx, m_onDemand);
       m_entities->leaveInFile(&*m_leftInFile);
     }
   }
@@ -724,8 +717,6 @@ class StreamingLoad : public OdDxfRecordSink {
   std::optional<TableLoader> m_tables;
   std::optional<EntityLoader> m_entities;
   OdDbDxfRecordsOnDemandPtr m_onDemand;
-  bool m_utf8Marked = false;
-  OdUInt64 m_base = 0;
   std::optional<EntitiesLeftInFile> m_leftInFile;
   OdDxfRecordSection m_section = OdDxfRecordSection::kTables;
   bool m_inSection = false;
@@ -783,12 +774,11 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   if (OdRxSystemServices* services = odrxSystemServices())
     options.defaultCodePage = services->systemCodePage();
   StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);
-  const OdUInt64 base = m_stream->tell();
   OdDxfGroupReader reader(m_stream);
-  // A large text file without an audit may leave plain entities in the file until they are
-  // opened (OdDbDxfLoaderOnDemand.h).
+  // A large text file without an audit may leave plain entities unread, their values kept,
+  // until they are opened (OdDbDxfLoaderOnDemand.h).
   if (!m_auditInfo && !reader.isBinary() && m_stream->length() >= onDemandThreshold())
-    load.leaveEntitiesIn(OdDbDxfRecordsOnDemand::openFileOf(m_stream), reader.utf8Marked(), base);
+    load.leaveEntitiesIn(OdDbDxfRecordsOnDemand::create());
   // A large file is read on a thread of its own while the load takes the records read before,
   // when the load may keep more than one core busy: not while a batch converts a drawing on
   // every core, where the thread only took turns with the others (a folder batch on 8 cores:
@@ -796,7 +786,7 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   options.readAhead = m_stream->length() >= readAheadThreshold() && odWorkThreads() > 1;
   const OdDxfFileContents contents = odDxfScan(reader, options, &load);
   finishDxfLoad(load, contents, m_keptHeader);
-  // Nothing was left in the file: the drawing does not keep it open.
+  // Nothing was left unread: the drawing keeps no values.
   if (load.entitiesLeftInFile() == 0)
     OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.release();
   m_version = load.version();

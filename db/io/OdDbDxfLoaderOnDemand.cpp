@@ -211,8 +211,7 @@ bool EntitiesLeftInFile::linetypeKnown(const OdString& name) {
 }
 
 OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record) {
-  if (record.length == 0 || record.length > OdDbDxfRecordsOnDemand::kMaxRecordBytes ||
-      m_cx.modelSpace.isNull())
+  if (record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups || m_cx.modelSpace.isNull())
     return OdDbObjectId();
   std::size_t layerAt = 0;
   std::size_t linetypeAt = 0;
@@ -232,8 +231,7 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record) {
   OdGeExtents3d extents;
   const bool noted =
       kind == kLineKind && plainLineExtents(record, m_cx.version <= OdDb::vAC09, extents);
-  const OdUInt64 where = OdDbDxfRecordsOnDemand::where(m_base + record.offset, record.length,
-                                                       m_source->kindOf(cls, noted));
+  const OdUInt64 where = m_source->keep(record, m_source->kindOf(cls, noted));
   if (!where) return OdDbObjectId();
   ++m_left;
   if (noted) m_source->noteExtents(extents);

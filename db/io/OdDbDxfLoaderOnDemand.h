@@ -1,4 +1,5 @@
-// The part of a DXF load that leaves plain entities in their file (OdDbDxfRecordsOnDemand.h).
+// The part of a DXF load that leaves plain entities unread, their values kept
+// (OdDbDxfRecordsOnDemand.h).
 //
 // A record is left only when reading it later makes the same object as reading it now: an
 // entity of the ENTITIES section in model space of a plain kind (LINE, POINT, CIRCLE, ARC)
@@ -19,12 +20,12 @@ namespace OdDbDxfLoad {
 
 class EntitiesLeftInFile {
  public:
-  // `base`: where in the file the scan started.
-  EntitiesLeftInFile(Context& cx, OdDbDxfRecordsOnDemandPtr source, OdUInt64 base)
-      : m_cx(cx), m_source(std::move(source)), m_base(base) {}
+  EntitiesLeftInFile(Context& cx, OdDbDxfRecordsOnDemandPtr source)
+      : m_cx(cx), m_source(std::move(source)) {}
 
-  // Leaves an ENTITIES record in the file when it may: answers the id of its new stub (owned
-  // by model space, not listed yet), or the null id when the record is to be read now.
+  // Leaves an ENTITIES record unread, its values kept, when it may: answers the id of its new
+  // stub (owned by model space, not listed yet), or the null id when the record is to be read
+  // now.
   OdDbObjectId leave(const OdDxfRecord& record);
   // The record is read now: the layer it names will be in the drawing by the end of the load.
   void noteLayerRead(const OdDxfRecord& record);
@@ -40,7 +41,6 @@ class EntitiesLeftInFile {
 
   Context& m_cx;
   OdDbDxfRecordsOnDemandPtr m_source;
-  OdUInt64 m_base;
   std::map<OdString, NameState, OdStringLessNoCase> m_layers;
   std::map<OdString, NameState, OdStringLessNoCase> m_linetypes;
   // Layer names found known, by their exact text in a slot chosen by their hash: records

@@ -1,66 +1,61 @@
 #include "db/io/OdDbDxfRecordsOnDemand.h"
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
+#include <bit>
+#include <type_traits>
+#include <variant>
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
-#include "platform/kernel/OdStreamBuf.h"
 
 namespace {
 
-// The word's fields: the kind in the low bits, then the length, then the offset.
-constexpr unsigned kKindBits = 4;
-constexpr unsigned kLengthBits = 20;
-constexpr OdUInt64 kKindMask = (OdUInt64(1) << kKindBits) - 1;
-constexpr OdUInt64 kLengthMask = (OdUInt64(1) << kLengthBits) - 1;
+// The word's fields: the kind in the low bits, then the shape, then where the record's numbers
+// start, plus one (a word of 0 keeps nothing).
+constexpr unsigned kKeptKindBits = 4;
+constexpr unsigned kKeptShapeBits = 20;
+constexpr OdUInt64 kKeptKindMask = (OdUInt64(1) << kKeptKindBits) - 1;
+constexpr OdUInt64 kKeptShapeMask = (OdUInt64(1) << kKeptShapeBits) - 1;
+constexpr OdUInt64 kKeptValueLimit = (OdUInt64(1) << (64 - kKeptKindBits - kKeptShapeBits)) - 2;
 
-// Records are read again in file order: one read brings the next few hundred of them.
-constexpr std::size_t kOnDemandWindowBytes = 64 * 1024;
+// The alternatives of a group's value (OdDxfGroup::Value) a kept record holds.
+enum KeptAlternative : std::uint8_t {
+  kKeptNothing = 0,
+  kKeptText = 1,
+  kKeptReal = 2,
+  kKeptInteger = 3,
+  kKeptFlag = 4,
+  kKeptHandle = 5,
+};
+static_assert(std::is_same_v<std::variant_alternative_t<kKeptText, OdDxfGroup::Value>, OdString>);
+static_assert(std::is_same_v<std::variant_alternative_t<kKeptReal, OdDxfGroup::Value>, double>);
+static_assert(std::is_same_v<std::variant_alternative_t<kKeptInteger, OdDxfGroup::Value>, OdInt64>);
+static_assert(std::is_same_v<std::variant_alternative_t<kKeptFlag, OdDxfGroup::Value>, bool>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<kKeptHandle, OdDxfGroup::Value>, OdDbHandle>);
+
+std::uint64_t mixKeptHash(std::uint64_t hash, std::uint64_t value) {
+  return (hash ^ value) * 0x100000001B3ull;
+}
 
 }  // namespace
 
-OdSmartPtr<OdDbDxfRecordsOnDemand> OdDbDxfRecordsOnDemand::openFileOf(OdStreamBuf* stream) {
-  if (!stream) return {};
-  const std::string path = stream->fileName().toUtf8();
-  if (path.empty()) return {};
-  const OdUInt64 length = stream->length();
-  // Opened without blocking, and kept only when it is the regular file the stream has read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-      OdUInt64(status.st_size) != length || length >= kMaxFileBytes) {
-    ::close(fd);
-    return {};
-  }
-  return OdRxObjectImpl<OdDbDxfRecordsOnDemand>::createObject(fd, length);
+OdSmartPtr<OdDbDxfRecordsOnDemand> OdDbDxfRecordsOnDemand::create() {
+  return OdRxObjectImpl<OdDbDxfRecordsOnDemand>::createObject();
 }
 
-OdDbDxfRecordsOnDemand::~OdDbDxfRecordsOnDemand() { ::close(m_fd); }
+OdDbDxfRecordsOnDemand::~OdDbDxfRecordsOnDemand() = default;
 
-void OdDbDxfRecordsOnDemand::setReading(OdDbDatabase* database, int version, int maintenance,
-                                        int codePage, int fileVersion, bool utf8Marked) {
+void OdDbDxfRecordsOnDemand::setReading(OdDbDatabase* database, int version, int maintenance) {
   m_database = database;
-  m_fileVersion = fileVersion;
-  // A byte order mark at the file's start makes its text UTF-8 whatever its version: the reader
-  // learns it from the mark, as the scan's did.
-  static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-  m_reader = std::make_unique<OdDxfGroupReader>(kByteOrderMark, utf8Marked ? 3 : 0);
-  m_reader->setVersion(fileVersion);
-  m_reader->setCodePage(codePage);
   m_version = version;
   m_maintenance = maintenance;
-  m_codePage = codePage;
   static const std::vector<OdDxfGroup> kNoGroups;
   m_filer = OdDbDxfInFiler::createOnGroups(kNoGroups, version, database);
   m_filer->setDwgVersion(version, maintenance);
@@ -91,35 +86,144 @@ std::size_t OdDbDxfRecordsOnDemand::notedExtents(OdGeExtents3d& extents) const {
 
 bool OdDbDxfRecordsOnDemand::extentsNoted(const OdDbStub* stub) const {
   const OdUInt64 word = odDbUnloadedWhere(stub);
-  const OdUInt64 kind = word & kKindMask;
+  const OdUInt64 kind = word & kKeptKindMask;
   return word != 0 && kind < m_kindNoted.size() && m_kindNoted[std::size_t(kind)];
 }
 
-OdUInt64 OdDbDxfRecordsOnDemand::where(OdUInt64 offset, OdUInt64 length, int kind) {
-  if (length == 0 || length > kMaxRecordBytes || offset >= kMaxFileBytes || kind < 0 ||
-      OdUInt64(kind) > kKindMask)
-    return 0;
-  return (offset << (kKindBits + kLengthBits)) | (length << kKindBits) | OdUInt64(kind);
+std::uint32_t OdDbDxfRecordsOnDemand::textNumber(const OdString& text) {
+  // The scan hands the same shared text again and again: its buffer, once kept here (which
+  // keeps it alive, so that no other text takes its place), finds its number at once.
+  const OdChar* const buffer = text.c_str();
+  const std::size_t slot = (reinterpret_cast<std::uintptr_t>(buffer) >> 4) & (kRecentTextSlots - 1);
+  if (m_recentTextBuffers[slot] == buffer) return m_recentTextNumbers[slot];
+  std::uint32_t number = 0;
+  const auto found = m_textNumbers.find(text.view());
+  if (found != m_textNumbers.end()) {
+    number = found->second;
+  } else {
+    number = std::uint32_t(m_texts.size());
+    m_texts.push_back(text);
+    // The view is of the text's own buffer, which stays where it is as the list grows.
+    m_textNumbers.emplace(m_texts.back().view(), number);
+  }
+  if (m_texts[number].c_str() == buffer) {
+    m_recentTextBuffers[slot] = buffer;
+    m_recentTextNumbers[slot] = number;
+  }
+  return number;
 }
 
-bool OdDbDxfRecordsOnDemand::fetch(OdUInt64 offset, OdUInt64 length, const char*& bytes) {
-  if (offset < m_windowStart || offset + length > m_windowStart + m_window.size()) {
-    if (offset + length > m_fileSize) return false;
-    const std::size_t wanted = std::size_t(
-        std::min<OdUInt64>(std::max<OdUInt64>(kOnDemandWindowBytes, length), m_fileSize - offset));
-    m_window.resize(wanted);
-    std::size_t got = 0;
-    while (got < wanted) {
-      const ssize_t n = ::pread(m_fd, m_window.data() + got, wanted - got, off_t(offset + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += std::size_t(n);
-    }
-    m_window.resize(got);
-    m_windowStart = offset;
-    if (got < length) return false;
+bool OdDbDxfRecordsOnDemand::shapeNumber(std::uint64_t hash, std::uint32_t values,
+                                         std::uint32_t& number) {
+  const std::size_t slot = std::size_t(hash) & (kRecentShapeSlots - 1);
+  if (m_recentShapeSet[slot] && m_shapes[m_recentShapes[slot]].groups == m_shapeScratch) {
+    number = m_recentShapes[slot];
+    return true;
   }
-  bytes = m_window.data() + (offset - m_windowStart);
+  const auto [first, last] = m_shapeNumbers.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    if (m_shapes[it->second].groups != m_shapeScratch) continue;
+    number = it->second;
+    m_recentShapes[slot] = number;
+    m_recentShapeSet[slot] = true;
+    return true;
+  }
+  if (m_shapes.size() > kKeptShapeMask) return false;
+  number = std::uint32_t(m_shapes.size());
+  m_shapes.push_back(Shape{m_shapeScratch, values});
+  m_shapeNumbers.emplace(hash, number);
+  m_recentShapes[slot] = number;
+  m_recentShapeSet[slot] = true;
+  return true;
+}
+
+OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind) {
+  if (kind < 0 || OdUInt64(kind) > kKeptKindMask || record.groups.empty() ||
+      record.groups.size() > kMaxKeptGroups)
+    return 0;
+  m_shapeScratch.clear();
+  m_valueScratch.clear();
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (const OdDxfGroup& group : record.groups) {
+    if (group.code < INT16_MIN || group.code > INT16_MAX) return 0;
+    ShapeGroup shaped{std::int16_t(group.code), std::uint8_t(group.value.index()), 0};
+    switch (group.value.index()) {
+      case kKeptNothing:
+        break;
+      case kKeptText:
+        shaped.text = textNumber(*std::get_if<OdString>(&group.value));
+        break;
+      case kKeptReal:
+        m_valueScratch.push_back(std::bit_cast<std::uint64_t>(*std::get_if<double>(&group.value)));
+        break;
+      case kKeptInteger:
+        m_valueScratch.push_back(std::uint64_t(*std::get_if<OdInt64>(&group.value)));
+        break;
+      case kKeptFlag:
+        m_valueScratch.push_back(*std::get_if<bool>(&group.value) ? 1 : 0);
+        break;
+      case kKeptHandle:
+        m_valueScratch.push_back(std::get_if<OdDbHandle>(&group.value)->value());
+        break;
+      default:  // a binary chunk
+        return 0;
+    }
+    hash = mixKeptHash(hash, (std::uint64_t(std::uint16_t(shaped.code)) << 40) |
+                                 (std::uint64_t(shaped.alternative) << 32) | shaped.text);
+    m_shapeScratch.push_back(shaped);
+  }
+  const std::uint64_t start = m_valueCount;
+  if (start + m_valueScratch.size() > kKeptValueLimit) return 0;
+  std::uint32_t shape = 0;
+  if (!shapeNumber(hash, std::uint32_t(m_valueScratch.size()), shape)) return 0;
+  for (const std::uint64_t value : m_valueScratch) {
+    if ((m_valueCount & kValueBlockMask) == 0)
+      m_valueBlocks.push_back(std::make_unique<std::uint64_t[]>(std::size_t(1) << kValueBlockBits));
+    valueAt(m_valueCount++) = value;
+  }
+  return ((start + 1) << (kKeptKindBits + kKeptShapeBits)) | (OdUInt64(shape) << kKeptKindBits) |
+         OdUInt64(kind);
+}
+
+std::size_t OdDbDxfRecordsOnDemand::keptBytes() const {
+  std::size_t bytes = m_valueBlocks.size() * (sizeof(std::uint64_t) << kValueBlockBits);
+  for (const Shape& shape : m_shapes) bytes += shape.groups.size() * sizeof(ShapeGroup);
+  return bytes;
+}
+
+bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word) {
+  const OdUInt64 shapeAt = (word >> kKeptKindBits) & kKeptShapeMask;
+  const OdUInt64 startPlusOne = word >> (kKeptKindBits + kKeptShapeBits);
+  if (startPlusOne == 0 || shapeAt >= m_shapes.size()) return false;
+  const Shape& shape = m_shapes[std::size_t(shapeAt)];
+  std::uint64_t at = startPlusOne - 1;
+  if (at > m_valueCount || m_valueCount - at < shape.values) return false;
+  m_groups.resize(shape.groups.size());
+  for (std::size_t i = 0; i < shape.groups.size(); ++i) {
+    const ShapeGroup& shaped = shape.groups[i];
+    OdDxfGroup& group = m_groups[i];
+    group.code = shaped.code;
+    switch (shaped.alternative) {
+      case kKeptText:
+        if (shaped.text >= m_texts.size()) return false;
+        group.value.emplace<OdString>(m_texts[shaped.text]);
+        break;
+      case kKeptReal:
+        group.value.emplace<double>(std::bit_cast<double>(valueAt(at++)));
+        break;
+      case kKeptInteger:
+        group.value.emplace<OdInt64>(OdInt64(valueAt(at++)));
+        break;
+      case kKeptFlag:
+        group.value.emplace<bool>(valueAt(at++) != 0);
+        break;
+      case kKeptHandle:
+        group.value.emplace<OdDbHandle>(OdDbHandle(valueAt(at++)));
+        break;
+      default:
+        group.value.emplace<std::monostate>();
+    }
+  }
   return true;
 }
 
@@ -155,22 +259,8 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
   }
 }
 
-bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt64 length,
-                                        OdRxClass* cls) {
-  const char* bytes = nullptr;
-  if (!cls || !m_filer || !m_reader || !fetch(offset, length, bytes)) return false;
-  OdDxfGroupReader& reader = *m_reader;
-  reader.restartOn(bytes, std::size_t(length));
-  m_groups.clear();
-  // Read in place; comments inside a record are no part of it, as for the scan.
-  for (;;) {
-    OdDxfGroup& group = m_groups.emplace_back();
-    if (!reader.next(group)) {
-      m_groups.pop_back();
-      break;
-    }
-    if (group.code == 999) m_groups.pop_back();
-  }
+bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass* cls) {
+  if (!cls || !m_filer || !rebuildGroups(word)) return false;
   if (m_groups.empty() || m_groups.front().code != 0) return false;
   OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
   keepLayerFoundValid(drawing);
@@ -207,7 +297,7 @@ void OdDbDxfRecordsOnDemand::settle(OdDbStub* stub, OdDbObject* object) {
 }
 
 OdRxClass* OdDbDxfRecordsOnDemand::classOfUnloaded(const OdDbStub* stub) const {
-  const OdUInt64 kind = odDbUnloadedWhere(stub) & kKindMask;
+  const OdUInt64 kind = odDbUnloadedWhere(stub) & kKeptKindMask;
   return kind < m_kinds.size() ? m_kinds[std::size_t(kind)].get() : nullptr;
 }
 
@@ -216,12 +306,11 @@ OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
   // The stub holds this source's reference until the object takes its place.
   const OdRxObjectPtr keepAlive(this);
   const OdUInt64 word = odDbUnloadedWhere(stub);
-  const OdUInt64 kind = word & kKindMask;
+  const OdUInt64 kind = word & kKeptKindMask;
   OdRxClass* cls = kind < m_kinds.size() ? m_kinds[std::size_t(kind)].get() : nullptr;
   bool read = false;
   try {
-    read = readRecord(stub, word >> (kKindBits + kLengthBits), (word >> kKindBits) & kLengthMask,
-                      cls);
+    read = readRecord(stub, word, cls);
   } catch (...) {
     read = false;
   }
@@ -229,8 +318,9 @@ OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
   m_controller.runAll([] {});
   ++m_recordsRead;
   if (!read) {
-    // The file changed or the record no longer reads: an entity that draws nothing and tells
-    // the drawing so, standing for the class the record had, takes the place of what was read.
+    // The record no longer reads (its word names nothing kept): an entity that draws nothing and
+    // tells the drawing so, standing for the class the record had, takes the place of what was
+    // read.
     ++m_recordsUnreadable;
     const bool bound = stub->objectRaw() != this;
     stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);

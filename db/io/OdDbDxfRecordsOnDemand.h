@@ -1,54 +1,53 @@
-// The entities a DXF load leaves in their file (OdDbObjectsOnDemand.h of db/core): the file
-// opened again by its name, read with pread through a small window, and each record read into
-// its object as the full load would have read it, when it is first opened.
+// The entities a DXF load leaves unread (OdDbObjectsOnDemand.h of db/core): the values the
+// scan read for each record are kept, compactly, and the record's object is made from them when
+// it is first opened, as the full load would have made it then, without reading the file again.
 //
-// Only records the loader has proved plain go this way (OdDbDxfLoader.cpp says which): every
-// name they reference is in the drawing by the end of the load, so reading them later makes the
-// same object as reading them then. The load keeps where each record lies in its stub: the
-// byte offset, the length and the record's kind, packed in one word.
+// Only records the loader has proved plain go this way (OdDbDxfLoaderOnDemand.h says which):
+// every name they reference is in the drawing by the end of the load, so making them later
+// makes the same object as making them then. A record is kept as its shape, the codes of its
+// groups with their kinds of value and their texts, shared by every record of the same shape
+// (records of one kind on one layer have one), and its numbers and handles, eight bytes each,
+// in blocks that only grow. The stub's word packs the record's kind, its shape and where its
+// numbers start.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <unordered_map>
 #include <vector>
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
-#include "platform/dxf/OdDxfGroupReader.h"
+#include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
 class OdDbDatabaseImpl;
-class OdStreamBuf;
 
 class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
  public:
-  // What a record may be at most to stay in its file, and how many kinds a load may leave.
-  static constexpr OdUInt64 kMaxRecordBytes = (OdUInt64(1) << 20) - 1;
-  static constexpr OdUInt64 kMaxFileBytes = OdUInt64(1) << 40;
+  // How many kinds a load may leave, and the groups a record may have at most to be kept.
   static constexpr std::size_t kMaxKinds = 16;
+  static constexpr std::size_t kMaxKeptGroups = 256;
 
-  // The file `stream` reads, opened again without blocking: null when the stream names no
-  // regular file of its length, or the file is too large to note offsets in.
-  static OdSmartPtr<OdDbDxfRecordsOnDemand> openFileOf(OdStreamBuf* stream);
-  // Takes over `fd`, open on a file of `fileSize` bytes (openFileOf makes them).
-  OdDbDxfRecordsOnDemand(int fd, OdUInt64 fileSize) : m_fd(fd), m_fileSize(fileSize) {}
+  static OdSmartPtr<OdDbDxfRecordsOnDemand> create();
   ~OdDbDxfRecordsOnDemand() override;
 
-  // How records are read again: the drawing, the version whose rules its records follow, the
-  // code page of its text and the file's own version (-1 unknown), which says how text is coded.
-  void setReading(OdDbDatabase* database, int version, int maintenance, int codePage,
-                  int fileVersion, bool utf8Marked);
+  // How records are made later: the drawing and the version whose rules its records follow.
+  void setReading(OdDbDatabase* database, int version, int maintenance);
   // The number a class of records goes by, with its extents noted or not; -1 when the kinds are
   // all taken.
   int kindOf(OdRxClass* cls, bool extentsNoted = false);
-  // Adds the extents of a record left in the file with a kind of noted extents.
+  // Adds the extents of a record left unread with a kind of noted extents.
   void noteExtents(const OdGeExtents3d& extents);
-  // The word a stub keeps for a record at `offset` (from the start of the file) of `length`
-  // bytes; 0 when it does not fit.
-  static OdUInt64 where(OdUInt64 offset, OdUInt64 length, int kind);
+  // Keeps the values of `record` (of kind `kind`, made by kindOf), on the loading thread while
+  // the load runs: answers the word its stub keeps, or 0 when the record cannot be kept (too
+  // many groups, a binary chunk, the shapes or values all taken), to be read now.
+  OdUInt64 keep(const OdDxfRecord& record, int kind);
+  // The bytes the kept records take (their numbers and shapes).
+  std::size_t keptBytes() const;
 
   OdDbObject* loadObject(OdDbStub* stub) override;
   OdRxClass* classOfUnloaded(const OdDbStub* stub) const override;
@@ -60,37 +59,70 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::size_t recordsUnreadable() const { return m_recordsUnreadable; }
 
  private:
-  // The record's bytes, through the window; false when the file no longer holds them.
-  bool fetch(OdUInt64 offset, OdUInt64 length, const char*& bytes);
-  // The record read into a new object of its class bound to `stub`; false when it cannot be.
-  bool readRecord(OdDbStub* stub, OdUInt64 offset, OdUInt64 length, OdRxClass* cls);
+  // A group of a shape: its code, the index of its value's alternative, and for a text the
+  // text's number.
+  struct ShapeGroup {
+    std::int16_t code;
+    std::uint8_t alternative;
+    std::uint32_t text;
+    bool operator==(const ShapeGroup&) const = default;
+  };
+  struct Shape {
+    std::vector<ShapeGroup> groups;
+    std::uint32_t values = 0;  // the groups holding a number, a handle or a flag
+  };
+
+  // The groups of the record the word names, made again into m_groups; false when the word
+  // names nothing kept.
+  bool rebuildGroups(OdUInt64 word);
+  // The record made anew into a new object of its class bound to `stub`; false when it cannot be.
+  bool readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass* cls);
   // Closes an object just read, unchanged.
   static void settle(OdDbStub* stub, OdDbObject* object);
   // Runs `read` with the drawing marked as being loaded, as the load read the other records.
   template <class Read>
   static OdResult readAsLoaded(OdDbDatabaseImpl* drawing, Read read);
   void keepLayerFoundValid(OdDbDatabaseImpl* drawing);
+  // The number of a text (kept once for every record naming it).
+  std::uint32_t textNumber(const OdString& text);
+  // The number of the shape in m_shapeScratch, made when new; false when the shapes are all taken.
+  bool shapeNumber(std::uint64_t hash, std::uint32_t values, std::uint32_t& number);
+  std::uint64_t& valueAt(std::uint64_t index) {
+    return m_valueBlocks[std::size_t(index >> kValueBlockBits)][index & kValueBlockMask];
+  }
 
-  int m_fd;
-  OdUInt64 m_fileSize;
+  static constexpr unsigned kValueBlockBits = 16;
+  static constexpr std::uint64_t kValueBlockMask = (std::uint64_t(1) << kValueBlockBits) - 1;
+
   std::mutex m_lock;  // drawings drawn on several threads open their entities concurrently
   OdDbDatabase* m_database = nullptr;  // the drawing owns this source
   int m_version = 0;
   int m_maintenance = 0;
-  int m_codePage = 0;
-  int m_fileVersion = -1;
   std::vector<OdRxClassPtr> m_kinds;
   std::vector<bool> m_kindNoted;  // per kind: its records' extents are in m_noted
   OdGeExtents3d m_noted;
   std::size_t m_notedCount = 0;
+  // The kept records: their texts, their shapes (found by a hash of their groups) and their
+  // numbers, in blocks of 2^kValueBlockBits that stay where they are as more come.
+  std::vector<OdString> m_texts;
+  std::unordered_map<std::u16string_view, std::uint32_t> m_textNumbers;  // views of m_texts
+  std::vector<Shape> m_shapes;
+  std::unordered_multimap<std::uint64_t, std::uint32_t> m_shapeNumbers;
+  std::vector<std::unique_ptr<std::uint64_t[]>> m_valueBlocks;
+  std::uint64_t m_valueCount = 0;
+  std::vector<ShapeGroup> m_shapeScratch;  // the shape of the record being kept
+  std::vector<std::uint64_t> m_valueScratch;
+  // The numbers of the texts last looked up, by a slot of their buffer (a buffer of m_texts).
+  static constexpr std::size_t kRecentTextSlots = 64;  // a power of two
+  const OdChar* m_recentTextBuffers[kRecentTextSlots] = {};
+  std::uint32_t m_recentTextNumbers[kRecentTextSlots] = {};
+  // The last shape found for each slot of a hash: records of a few shapes keep coming.
+  static constexpr std::size_t kRecentShapeSlots = 64;  // a power of two
+  std::uint32_t m_recentShapes[kRecentShapeSlots] = {};
+  bool m_recentShapeSet[kRecentShapeSlots] = {};
   OdDxfLoaderController m_controller;
   OdDbDxfInFilerPtr m_filer;
   std::vector<OdDxfGroup> m_groups;
-  // One reader for every record: it keeps the texts it decoded (layer names, record types).
-  std::unique_ptr<OdDxfGroupReader> m_reader;
-  // The window of the file last read: records are opened mostly in file order.
-  std::string m_window;
-  OdUInt64 m_windowStart = 0;
   std::size_t m_recordsRead = 0;
   std::size_t m_recordsUnreadable = 0;
 };

@@ -1,6 +1,6 @@
-// Entities a DXF file read from disk leaves in the file until they are opened: the drawing must
-// be the one a whole read makes, entities go back to the file once let go unchanged, and a
-// record the file no longer holds becomes an entity that draws nothing, not a crash.
+// Entities a large DXF file leaves unread, their values kept, until they are opened: the drawing
+// must be the one a whole read makes, entities go back to their kept values once let go
+// unchanged, and the file is not read again (it may change or go once read).
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "db/objects/OdDbProxyObject.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiEntityListing.h"
+#include "platform/dxf/OdDxfGroupReader.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "tests/support/RecordingGeometry.h"
 
@@ -477,7 +478,7 @@ TEST_F(DxfOnDemandTest, AListingTakesTheNotedLinesByIdWithoutReadingThem) {
   }
 }
 
-TEST_F(DxfOnDemandTest, ARecordTheFileNoLongerHoldsBecomesAnEntityThatDrawsNothing) {
+TEST_F(DxfOnDemandTest, AnEntityIsMadeFromTheValuesKeptNotFromTheFileAgain) {
   const std::string bytes = withEntities({});
   for (const bool truncate : {false, true}) {
     SCOPED_TRACE(truncate ? "file cut short" : "file overwritten");
@@ -486,6 +487,7 @@ TEST_F(DxfOnDemandTest, ARecordTheFileNoLongerHoldsBecomesAnEntityThatDrawsNothi
     ASSERT_FALSE(db.isNull());
     const OdDbObjectId lineId = db->getOdDbObjectId(0x30);
     ASSERT_TRUE(odDbIsUnloaded(lineId.stub()));
+    const OdUInt64 tokenized = odDxfBytesTokenized();
     const std::size_t lineAt = bytes.find("LINE\n");
     if (truncate) {
       fs::resize_file(path, lineAt);
@@ -494,11 +496,12 @@ TEST_F(DxfOnDemandTest, ARecordTheFileNoLongerHoldsBecomesAnEntityThatDrawsNothi
       changed.replace(lineAt - 3, 12, "9999\nxx\n1\nq\n");
       std::ofstream(path, std::ios::binary) << changed;
     }
-    OdDbObjectPtr standIn = lineId.openObject(OdDb::kForRead);
-    ASSERT_FALSE(standIn.isNull());
-    EXPECT_NE(odDbProxyStuff(standIn.get()), nullptr);
-    EXPECT_FALSE(lineId.isErased());
-    EXPECT_EQ(source(db.get())->recordsUnreadable(), std::size_t(1));
+    OdDbObjectPtr line = lineId.openObject(OdDb::kForRead);
+    ASSERT_FALSE(line.isNull());
+    EXPECT_NE(OdDbLine::cast(line.get()).get(), nullptr);
+    EXPECT_EQ(odDbProxyStuff(line.get()), nullptr);
+    EXPECT_EQ(source(db.get())->recordsUnreadable(), std::size_t(0));
+    EXPECT_EQ(odDxfBytesTokenized(), tokenized) << "the record was tokenized again";
   }
 }
 
