@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,9 +30,13 @@
 #include <string>
 #include <vector>
 #include "app/SystemServices.h"
+#include "bench/GeneratedDrawings.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "platform/dxf/OdDxfGroupReader.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdUsableCores.h"
 #include "tests/support/QuietDatabaseHost.h"
 
 // ---- a counting allocator: every heap block of the process passes through here ----
@@ -461,6 +466,61 @@ void loadDrawing(benchmark::State& state, const Drawing& drawing) {
   }
 }
 
+// The read the program does, timed whole: the load (scan, objects built or their values kept,
+// the closing steps) and then every entity of model space opened, as the drawing's first walk
+// opens them, on `threads` threads at most (the load's own helpers included). Counters: "MB_per_s"
+// of file over the whole, "load_s" and "open_s" its two halves, and "tokenized_x_file", the bytes
+// the DXF group readers read over the file's size (a record read twice counts twice).
+void readDrawing(benchmark::State& state, const Drawing& drawing, unsigned threads) {
+  kxsupport::QuietHost& host = kxsupport::host();
+  const double fileBytes = double(fs::file_size(drawing.path));
+  OdStaticRxObject<ExSystemServices> services;
+  const OdWorkThreadLimit limit(threads);
+  double loadSeconds = 0.0, openSeconds = 0.0;
+  OdUInt64 tokenized = 0;
+  std::size_t opened = 0;
+  for (auto _ : state) {
+    const OdUInt64 tokenizedBefore = odDxfBytesTokenized();
+    const auto started = std::chrono::steady_clock::now();
+    OdDbDatabasePtr db;
+    try {
+      OdStreamBufPtr stream = services.createFile(OdString(drawing.path.string()), Oda::kFileRead,
+                                                  Oda::kShareDenyNo, Oda::kOpenExisting);
+      db = host.readDrawingStream(stream.get());
+    } catch (const OdError& e) {
+      return state.SkipWithError(("the load failed: " + e.description().toUtf8()).c_str());
+    }
+    const auto loaded = std::chrono::steady_clock::now();
+    opened = 0;
+    {
+      OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+      auto* record = dynamic_cast<OdDbBlockTableRecord*>(space.get());
+      if (!record) return state.SkipWithError("no model space");
+      for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+        OdDbObjectPtr entity = it->entity();
+        if (!entity.isNull()) ++opened;
+      }
+    }
+    const auto done = std::chrono::steady_clock::now();
+    loadSeconds += std::chrono::duration<double>(loaded - started).count();
+    openSeconds += std::chrono::duration<double>(done - loaded).count();
+    state.PauseTiming();
+    db.release();  // freeing the database is not part of the read
+    tokenized = odDxfBytesTokenized() - tokenizedBefore;
+    state.ResumeTiming();
+  }
+  const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.SetLabel(drawing.path.filename().string());
+  state.counters["file_MB"] = fileBytes / (1024.0 * 1024.0);
+  state.counters["MB_per_s"] = benchmark::Counter(fileBytes / (1024.0 * 1024.0),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["load_s"] = loadSeconds / runs;
+  state.counters["open_s"] = openSeconds / runs;
+  state.counters["entities"] = double(opened);
+  state.counters["tokenized_x_file"] = double(tokenized) / fileBytes;
+  state.counters["max_rss_MB"] = maxRssMegabytes();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -493,6 +553,20 @@ int main(int argc, char** argv) {
     drawings.push_back(generated(
         "polyline_lw_1M", 1, [](const fs::path& p) { writeLongPolyline(p, 1000000, false); },
         1000000));
+  }
+  const bool named = argc > 1;
+  if (!named)
+    drawings.push_back({"ordinary_lines_1M_r2010", kxbench::ordinaryMillionLinesDxf(), 1000000});
+  // The whole read, objects built, on one thread and on four: of the drawings named, else of an
+  // ordinary file and of the dense one of as many lines.
+  for (const Drawing& d : drawings) {
+    if (!named && d.name != "ordinary_lines_1M_r2010" && d.name != "lines_1M") continue;
+    for (const unsigned threads : {1u, 4u}) {
+      auto* b = benchmark::RegisterBenchmark(
+          ("read/" + d.name + "/threads:" + std::to_string(threads)).c_str(),
+          [d, threads](benchmark::State& s) { readDrawing(s, d, threads); });
+      b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    }
   }
   for (const Drawing& d : drawings) {
     auto* b = benchmark::RegisterBenchmark(("load/" + d.name).c_str(),

@@ -18,8 +18,16 @@
 //   configuration's answers read, kept by the run before, or asked anew); "median_ms" as above.
 // - LargestDxf: the ten largest corpus DXF files, each converted 3 times; "total_s" is the sum
 //   of their median wall times, "total_cpu_s" of their median processor times.
-// - MillionLines: a generated DXF of a million LINEs; "seconds" its wall time, "peak_MB" the
-//   process's peak resident size and "peak_x_file" that over the file's size.
+// - LargestDxfAgainstPeer: the same ten files converted by the program and by an independent
+//   CAD program's DXF to PDF conversion (`librecad dxf2pdf`, which rasterizes nothing), the
+//   two run in turn for each file, 3 rounds; "ours_s" and "peer_s" the sums of the medians,
+//   "peer_over_ours" the second over the first. Skipped when `librecad` is not installed.
+// - MillionLines: a generated R12 DXF of a million LINEs of integer coordinates, the dense file
+//   (41 MB); "seconds" its wall time, "peak_MB" the process's peak resident size and
+//   "peak_x_file" that over the file's size.
+// - OrdinaryMillionLines: an R2010 DXF of a million LINEs as CAD programs write them (handles,
+//   subclass markers, 16-digit coordinates: 165 MB), 3 runs; "seconds" and "cpu_s" the medians,
+//   "peak_x_file" the median peak resident size over the file's size.
 // - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
 //   folder), with KESTRIX_JOBS=1 (one drawing after another) and with KESTRIX_JOBS=8 on the
 //   same machine, in five rounds of the two run back to back; "serial_s" and "parallel_s" are
@@ -73,10 +81,10 @@ double secondsOf(const timeval& time) {
 }
 
 // Runs the program with the arguments, its output thrown away, KESTRIX_JOBS set to `jobs`
-// (unset when 0).
-ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 0) {
+// (unset when 0); `program` is the program run (this one's by default).
+ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 0,
+                          const std::string& program = programPath()) {
   ProcessFigures figures;
-  const std::string program = programPath();
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -88,6 +96,8 @@ ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
+    // A peer built on Qt runs without a display.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (jobs > 0)
       ::setenv("KESTRIX_JOBS", jobsText.c_str(), 1);
     else
@@ -230,6 +240,69 @@ void BM_LargestDxf(benchmark::State& state) {
   state.counters["total_cpu_s"] = cpuTotal;
 }
 
+// The peer's program on the PATH, or empty.
+std::string peerProgram() {
+  const char* path = std::getenv("PATH");
+  std::string folders = path && *path ? path : "/usr/bin:/bin";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const fs::path candidate = fs::path(folders.substr(start, end - start)) / "librecad";
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return {};
+}
+
+void BM_LargestDxfAgainstPeer(benchmark::State& state) {
+  const std::string peer = peerProgram();
+  if (peer.empty()) return state.SkipWithError("librecad is not installed (scripts/setup)");
+  auto drawings = corpusBySize(".dxf");
+  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  if (drawings.size() > 10) drawings.resize(10);
+  const fs::path pdf = workFolder() / "out" / "peer.pdf";
+  double ours = 0.0, theirs = 0.0;
+  for (auto _ : state) {
+    for (const auto& [size, drawing] : drawings) {
+      std::vector<double> ourTimes, peerTimes;
+      for (int run = 0; run < 3; ++run) {
+        const ProcessFigures mine = runProgram(convertOne(drawing));
+        const ProcessFigures other =
+            runProgram({"dxf2pdf", "-o", pdf.string(), drawing.string()}, 0, peer);
+        if (!mine.ok) return state.SkipWithError("the program failed");
+        if (!other.ok) return state.SkipWithError("the peer failed");
+        ourTimes.push_back(mine.seconds);
+        peerTimes.push_back(other.seconds);
+      }
+      ours += median(ourTimes);
+      theirs += median(peerTimes);
+    }
+  }
+  state.counters["ours_s"] = ours;
+  state.counters["peer_s"] = theirs;
+  state.counters["peer_over_ours"] = ours > 0.0 ? theirs / ours : 0.0;
+}
+
+void BM_OrdinaryMillionLines(benchmark::State& state) {
+  const fs::path drawing = kxbench::ordinaryMillionLinesDxf();
+  std::vector<double> times, cpuTimes, peaks;
+  for (auto _ : state) {
+    for (int run = 0; run < 3; ++run) {
+      const ProcessFigures figures = runProgram(convertOne(drawing));
+      if (!figures.ok) return state.SkipWithError("the program failed");
+      times.push_back(figures.seconds);
+      cpuTimes.push_back(figures.cpuSeconds);
+      peaks.push_back(figures.peakMegabytes);
+    }
+  }
+  const double fileMegabytes = static_cast<double>(fs::file_size(drawing)) / 1048576.0;
+  state.counters["seconds"] = median(times);
+  state.counters["cpu_s"] = median(cpuTimes);
+  state.counters["peak_MB"] = median(peaks);
+  state.counters["file_MB"] = fileMegabytes;
+  state.counters["peak_x_file"] = median(peaks) / fileMegabytes;
+}
+
 void BM_MillionLines(benchmark::State& state) {
   const fs::path drawing = kxbench::millionLinesDxf();
   ProcessFigures figures;
@@ -291,7 +364,9 @@ const int registered = [] {
       {"FixedCostAfterPause", BM_FixedCostAfterPause},
       {"FixedCostOneText", BM_FixedCostOneText},
       {"LargestDxf", BM_LargestDxf},
+      {"LargestDxfAgainstPeer", BM_LargestDxfAgainstPeer},
       {"MillionLines", BM_MillionLines},
+      {"OrdinaryMillionLines", BM_OrdinaryMillionLines},
       {"FolderBatch40", BM_FolderBatch40}};
   for (const auto& [name, function] : benchmarks) {
     benchmark::RegisterBenchmark(name, function)
