@@ -44,6 +44,14 @@ std::uint64_t mixKeptHash(std::uint64_t hash, std::uint64_t value) {
   return (hash ^ value) * 0x100000001B3ull;
 }
 
+std::uint64_t shapeGroupOf(int code, std::size_t alternative, std::uint32_t text) {
+  return std::uint64_t(std::uint16_t(code)) | (std::uint64_t(alternative & 0xFF) << 16) |
+         (std::uint64_t(text) << 24);
+}
+int codeOfShapeGroup(std::uint64_t shaped) { return std::int16_t(std::uint16_t(shaped)); }
+unsigned alternativeOfShapeGroup(std::uint64_t shaped) { return unsigned(shaped >> 16) & 0xFF; }
+std::uint32_t textOfShapeGroup(std::uint64_t shaped) { return std::uint32_t(shaped >> 24); }
+
 }  // namespace
 
 OdSmartPtr<OdDbDxfRecordsOnDemand> OdDbDxfRecordsOnDemand::create() {
@@ -146,12 +154,12 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind) {
   std::uint64_t hash = 0xCBF29CE484222325ull;
   for (const OdDxfGroup& group : record.groups) {
     if (group.code < INT16_MIN || group.code > INT16_MAX) return 0;
-    ShapeGroup shaped{std::int16_t(group.code), std::uint8_t(group.value.index()), 0};
+    std::uint32_t text = 0;
     switch (group.value.index()) {
       case kKeptNothing:
         break;
       case kKeptText:
-        shaped.text = textNumber(*std::get_if<OdString>(&group.value));
+        text = textNumber(*std::get_if<OdString>(&group.value));
         break;
       case kKeptReal:
         m_valueScratch.push_back(std::bit_cast<std::uint64_t>(*std::get_if<double>(&group.value)));
@@ -168,8 +176,8 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind) {
       default:  // a binary chunk
         return 0;
     }
-    hash = mixKeptHash(hash, (std::uint64_t(std::uint16_t(shaped.code)) << 40) |
-                                 (std::uint64_t(shaped.alternative) << 32) | shaped.text);
+    const ShapeGroup shaped = shapeGroupOf(group.code, group.value.index(), text);
+    hash = mixKeptHash(hash, shaped);
     m_shapeScratch.push_back(shaped);
   }
   const std::uint64_t start = m_valueCount;
@@ -200,13 +208,13 @@ bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word) {
   if (at > m_valueCount || m_valueCount - at < shape.values) return false;
   m_groups.resize(shape.groups.size());
   for (std::size_t i = 0; i < shape.groups.size(); ++i) {
-    const ShapeGroup& shaped = shape.groups[i];
+    const ShapeGroup shaped = shape.groups[i];
     OdDxfGroup& group = m_groups[i];
-    group.code = shaped.code;
-    switch (shaped.alternative) {
+    group.code = codeOfShapeGroup(shaped);
+    switch (alternativeOfShapeGroup(shaped)) {
       case kKeptText:
-        if (shaped.text >= m_texts.size()) return false;
-        group.value.emplace<OdString>(m_texts[shaped.text]);
+        if (textOfShapeGroup(shaped) >= m_texts.size()) return false;
+        group.value.emplace<OdString>(m_texts[textOfShapeGroup(shaped)]);
         break;
       case kKeptReal:
         group.value.emplace<double>(std::bit_cast<double>(valueAt(at++)));

@@ -59,14 +59,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::size_t recordsUnreadable() const { return m_recordsUnreadable; }
 
  private:
-  // A group of a shape: its code, the index of its value's alternative, and for a text the
-  // text's number.
-  struct ShapeGroup {
-    std::int16_t code;
-    std::uint8_t alternative;
-    std::uint32_t text;
-    bool operator==(const ShapeGroup&) const = default;
-  };
+  // A group of a shape in one word: its code (16 bits), the index of its value's alternative
+  // (8 bits) and for a text the text's number (32 bits), from the low bits up.
+  using ShapeGroup = std::uint64_t;
   struct Shape {
     std::vector<ShapeGroup> groups;
     std::uint32_t values = 0;  // the groups holding a number, a handle or a flag
