@@ -1,12 +1,12 @@
-// Fuzzes the DXF read that leaves plain model-space entities in their file and reads each when it
-// is first opened. That read is taken only for a regular file on disk, so the input is written to
-// a temporary file and read from there with the size threshold at 0. Every model-space entity is
-// then opened and its geometry walked, twice: the second walk opens the entities again after
-// they went back to the file. The file is scanned on a thread of its own ahead of the load, as
-// large files are. Model space is then listed as a picture lists it before drawing
-// (the lines of noted extents by id alone) and each entity listed is opened. A read either
-// succeeds or fails with an OdError; an entity's record the file cannot give back must not
-// crash, hang or grow without bound.
+// Fuzzes the DXF read that leaves plain model-space entities unread, their values kept, and
+// makes each from them when it is first opened. The input is written to a temporary file and
+// read from there, as the program reads a drawing, with the size threshold at 0. Every
+// model-space entity is then opened and its geometry walked, twice: the second walk makes the
+// entities again after they went back to their kept values. The file is scanned on a thread of
+// its own ahead of the load, as large files are. Model space is then listed as a picture lists
+// it before drawing (the lines of noted extents by id alone) and each entity listed is opened.
+// A read either succeeds or fails with an OdError; no entity made from kept values may crash,
+// hang or grow without bound.
 //
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and the fixtures).
 #include <unistd.h>
