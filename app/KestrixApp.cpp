@@ -11,7 +11,7 @@
 #include "app/StaticModules.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
-#include "db/io/OdDbIoModule.h"
+#include "modeler/entities/OdModelerDatabaseModule.h"
 #include "fonts/OdFontServicesModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
@@ -22,7 +22,7 @@ namespace {
 // listed apart from the table of the optional modules because the program cannot run without
 // them (no text would reach any picture).
 const OdStaticModuleEntry kDatabaseModule[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    {kOdDbModuleName, &odModelerCreateDatabaseModule},
     {kOdFontServicesModuleName, &OdRxStaticModule<OdFontServicesModule>::create},
     ODRX_END_STATIC_MODULE_MAP(),
 };

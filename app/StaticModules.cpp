@@ -9,6 +9,7 @@
 #include "gi/OdGiRasterProcessorModule.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
 #include "gi/OdRxRasterServicesModule.h"
+#include "modeler/entities/ModelerModule.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     ODRX_STATIC_MODULE_ENTRY("WinGDI.txv", WinGDIModule),
     {u"WinBitmap.txv", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("RxRasterServices", ExRasterModule),
-    {u"ModelerGeometry", &moduleNotBuilt},
+    KX_MODELER_GEOMETRY_MODULE_ENTRY(),
     {u"GripPoints", &moduleNotBuilt},
     {u"PlotSettingsValidator", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("TD_Dwf7Import", TD_DWF_IMPORT::Dwf7ImportModule),

@@ -3,14 +3,12 @@
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
-#include "db/entities/OdDb3dSolid.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/entities/OdDbBlockEnd.h"
 #include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/entities/OdDbBody.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbFace.h"
@@ -35,7 +33,6 @@
 #include "db/entities/OdDbPolygonMeshVertex.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbRay.h"
-#include "db/entities/OdDbRegion.h"
 #include "db/entities/OdDbSequenceEnd.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/entities/OdDbSpline.h"
@@ -65,12 +62,10 @@ void odDbEntitiesInitClasses() {
   OdDb2dVertex::rxInitClass();
   OdDb3dPolyline::rxInitClass();
   OdDb3dPolylineVertex::rxInitClass();
-  OdDb3dSolid::rxInitClass();
   OdDbArc::rxInitClass();
   OdDbBlockBegin::rxInitClass();
   OdDbBlockEnd::rxInitClass();
   OdDbBlockReference::rxInitClass();
-  OdDbBody::rxInitClass();
   OdDbCircle::rxInitClass();
   OdDbEllipse::rxInitClass();
   OdDbFace::rxInitClass();
@@ -96,7 +91,6 @@ void odDbEntitiesInitClasses() {
   OdDbImage::rxInitClass();
   OdDbRasterImage::rxInitClass();
   OdDbRay::rxInitClass();
-  OdDbRegion::rxInitClass();
   OdDbSequenceEnd::rxInitClass();
   OdDbSolid::rxInitClass();
   OdDbSpline::rxInitClass();

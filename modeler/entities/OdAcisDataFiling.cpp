@@ -1,0 +1,211 @@
+#include "modeler/entities/OdAcisDataFiling.h"
+
+#include <algorithm>
+
+#include "modeler/entities/OdSabEndMarker.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryStream.h"
+
+namespace {
+
+constexpr OdInt16 kAcisBlockSat = 1;
+constexpr OdInt16 kAcisBlockSab = 2;
+constexpr std::size_t kSatBlockBytes = 4096;
+constexpr std::size_t kDxfSatLine = 255;
+constexpr std::size_t kSabMagicAndVersion = 19;
+
+bool isFileFiler(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
+
+// SAB written into a file without its length: its bytes up to the end record.
+void readUncountedSab(OdDbDwgFiler* filer, std::vector<OdUInt8>& bytes) {
+  const OdUInt64 left = filer->bytesLeft();
+  const std::size_t head = std::size_t(std::min<OdUInt64>(left, kSabMagicAndVersion));
+  bytes.resize(head);
+  if (head) filer->rdBytes(bytes.data(), OdUInt32(head));
+  if (head < kSabMagicAndVersion) return;
+  const OdInt32 version = OdInt32(OdUInt32(bytes[15]) | OdUInt32(bytes[16]) << 8 |
+                                  OdUInt32(bytes[17]) << 16 | OdUInt32(bytes[18]) << 24);
+  OdSabEndMarker marker(version);
+  // A model whose end record is missing takes the rest of the data; it stays a placeholder.
+  for (OdUInt64 n = filer->bytesLeft(); n > 0; --n) {
+    const OdUInt8 byte = filer->rdUInt8();
+    bytes.push_back(byte);
+    if (marker.feed(byte)) return;
+  }
+}
+
+}  // namespace
+
+OdUInt32 odAcisVersionForFiler(const OdDbFiler* filer) {
+  if (!isFileFiler(filer)) return 0;
+  const int version = filer->dwgVersion();
+  if (version <= 21) return 106;
+  if (version <= 23) return 400;
+  if (version <= 25) return 20800;
+  if (version <= 27) return 21200;
+  if (version <= 30) return 21500;
+  if (version == 31) return 21800;
+  if (version == 33) return 22300;
+  throw OdError(eInvalidInput);
+}
+
+bool odModelerBytes(OdModelerGeometry* modeler, OdUInt32 typeVersion, int option,
+                    std::vector<OdUInt8>& bytes) {
+  bytes.clear();
+  if (!modeler) return false;
+  auto stream = OdMemoryStream::createNew();
+  if (modeler->writeToStream(stream.get(), typeVersion, option) != eOk) return false;
+  const OdUInt64 length = stream->length();
+  if (length == 0) return false;
+  bytes.resize(std::size_t(length));
+  stream->rewind();
+  stream->getBytes(bytes.data(), OdUInt32(length));
+  return true;
+}
+
+bool odReadDwgAcisBlock(OdDbDwgFiler* filer, std::vector<OdUInt8>& bytes) {
+  bytes.clear();
+  if (filer->rdBool()) return false;
+  filer->rdBool();  // SAT flag: the format says it again
+  const OdInt16 format = filer->rdInt16();
+  const bool file = isFileFiler(filer);
+  if (format == kAcisBlockSat) {
+    for (;;) {
+      const OdInt32 length = filer->rdInt32();
+      if (length == 0) break;
+      std::vector<OdUInt8> block = filer->rdCountedBytes(length);
+      if (file) std::transform(block.begin(), block.end(), block.begin(), odSatFileByte);
+      bytes.insert(bytes.end(), block.begin(), block.end());
+    }
+    return true;
+  }
+  if (format != kAcisBlockSab) throw OdError(eInvalidInput);
+  if (file)
+    readUncountedSab(filer, bytes);
+  else
+    bytes = filer->rdCountedBytes(filer->rdInt32());
+  return true;
+}
+
+bool odWriteDwgAcisBlock(OdDbDwgFiler* filer, OdModelerGeometry* modeler, int option) {
+  std::vector<OdUInt8> bytes;
+  OdInt16 format = filer->dwgVersion() < 24 ? kAcisBlockSat : kAcisBlockSab;
+  try {
+    OdUInt32 version = odAcisVersionForFiler(filer);
+    if (version > 21199 && modeler) {
+      // Newer files take the model at its own version when that is lower.
+      OdUInt32 own = 0;
+      modeler->readFromStream(nullptr, &own, option);
+      own = std::max<OdUInt32>(own & kOdModelerVersionMask, 400);
+      if (own < version) version = own;
+    }
+    const OdUInt32 kind = format == kAcisBlockSat ? kOdModelerSatKind : kOdModelerSabKind;
+    bool written = odModelerBytes(modeler, kind | version, option, bytes);
+    if (!written && format == kAcisBlockSab) {
+      format = kAcisBlockSat;
+      written = odModelerBytes(modeler, kOdModelerSatKind | version, option, bytes);
+    }
+    if (!written) bytes.clear();
+  } catch (const OdError&) {
+    bytes.clear();
+  }
+  filer->wrBool(bytes.empty());
+  if (bytes.empty()) return false;
+  filer->wrBool(format == kAcisBlockSat);
+  filer->wrInt16(format);
+  const bool file = isFileFiler(filer);
+  if (format == kAcisBlockSat) {
+    for (std::size_t at = 0; at < bytes.size(); at += kSatBlockBytes) {
+      const std::size_t n = std::min(kSatBlockBytes, bytes.size() - at);
+      std::vector<OdUInt8> block(bytes.begin() + std::ptrdiff_t(at),
+                                 bytes.begin() + std::ptrdiff_t(at + n));
+      if (file) std::transform(block.begin(), block.end(), block.begin(), odSatFileByte);
+      filer->wrInt32(OdInt32(n));
+      filer->wrBytes(block.data(), OdUInt32(n));
+    }
+    filer->wrInt32(0);
+    return true;
+  }
+  if (!file) filer->wrInt32(OdInt32(bytes.size()));
+  filer->wrBytes(bytes.data(), OdUInt32(bytes.size()));
+  return true;
+}
+
+namespace {
+
+// Text values as bytes: SAT text in files is ASCII after its transform; other characters are
+// taken by their low byte.
+void appendDxfValueBytes(std::vector<OdUInt8>& to, const OdString& value) {
+  for (OdChar c : value.view()) to.push_back(c < 0x100 ? OdUInt8(c) : OdUInt8('?'));
+}
+
+void flushSatText(std::vector<OdUInt8>& out, std::vector<OdUInt8>& pending, bool transform,
+                  bool lineFeed) {
+  if (transform)
+    std::transform(pending.begin(), pending.end(), pending.begin(), odSatFileByte);
+  out.insert(out.end(), pending.begin(), pending.end());
+  if (lineFeed) out.push_back(10);
+  pending.clear();
+}
+
+}  // namespace
+
+std::vector<OdUInt8> odReadDxfSatText(OdDbDxfFiler* filer) {
+  const bool transform = isFileFiler(filer);
+  std::vector<OdUInt8> out;
+  std::vector<OdUInt8> pending;
+  bool continued = false;
+  while (!filer->atEOF() && !filer->atEndOfObject()) {
+    const int code = filer->nextItem();
+    if (code == 1) {
+      if (!continued) pending.clear();
+      appendDxfValueBytes(pending, filer->rdString());
+      continued = false;
+      flushSatText(out, pending, transform, true);
+    } else if (code == 3) {
+      if (!continued) pending.clear();
+      appendDxfValueBytes(pending, filer->rdString());
+      if (pending.size() >= kDxfSatLine) {
+        continued = true;
+        continue;
+      }
+      const bool space = !pending.empty() && pending.back() == ' ';
+      flushSatText(out, pending, transform, space);
+    } else if (code == 70) {
+      filer->rdInt16();
+    } else {
+      filer->pushBackItem();
+      break;
+    }
+  }
+  if (continued) flushSatText(out, pending, transform, true);
+  return out;
+}
+
+void odWriteDxfSatText(OdDbDxfFiler* filer, const std::vector<OdUInt8>& text) {
+  const bool transform = isFileFiler(filer);
+  std::u16string line;
+  const auto flush = [&](int code) {
+    if (line.empty()) return;
+    filer->wrString(code, OdString(line));
+    line.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const OdUInt8 byte = text[i];
+    if (byte == 13 || byte == 10) {
+      flush(1);
+      if (i + 1 < text.size() && (text[i + 1] == 13 || text[i + 1] == 10)) ++i;
+      continue;
+    }
+    if (line.size() >= kDxfSatLine) flush(3);
+    if (byte == 9 || byte == 32)
+      line.push_back(u' ');
+    else if (transform && byte <= 0x7E)
+      line.push_back(char16_t(159 - byte));
+    else
+      line.push_back(char16_t(byte));
+  }
+  flush(1);
+}

@@ -1,0 +1,103 @@
+#include "modeler/entities/OdDb3dSolid.h"
+
+#include "db/core/OdDbClassMacros.h"
+#include "modeler/entities/OdDbModelerEntityDraw.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+
+ODDB_DEFINE_DRAWING_CLASS(OdDb3dSolid, OdDbEntity, OdDb3dSolidImpl, u"AcDb3dSolid")
+
+namespace {
+const OdChar* const kSolidSubclass = u"AcDb3dSolid";
+// From "AC701a" on a solid names its history object.
+constexpr int kSolidHistoryVersion = 26;
+}  // namespace
+
+OdResult OdDb3dSolid::readDwgFields(OdDbDwgFiler* filer) {
+  OdResult result = OdDbEntity::readDwgFields(filer);
+  if (result != eOk) return result;
+  OdDb3dSolidImpl* impl = solidImpl();
+  result = impl->readDwgModelerFields(filer);
+  if (result == eOk && filer->dwgVersion() >= kSolidHistoryVersion)
+    impl->m_historyId = filer->rdHardOwnershipId();
+  return result;
+}
+
+void OdDb3dSolid::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbEntity::writeDwgFields(filer);
+  OdDb3dSolidImpl* impl = solidImpl();
+  impl->writeDwgModelerFields(filer);
+  if (filer->dwgVersion() >= kSolidHistoryVersion) filer->wrHardOwnershipId(impl->m_historyId);
+}
+
+OdResult OdDb3dSolid::readDxfFields(OdDbDxfFiler* filer) {
+  OdResult result = OdDbEntity::readDxfFields(filer);
+  if (result != eOk) return result;
+  OdDb3dSolidImpl* impl = solidImpl();
+  result = impl->readDxfModelerFields(filer);
+  if (result != eOk) return result;
+  if (!filer->atSubclassData(kSolidSubclass)) return eOk;
+  while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    if (code == 350) impl->m_historyId = filer->rdObjectId();
+  }
+  return eOk;
+}
+
+void OdDb3dSolid::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfFields(filer);
+  OdDb3dSolidImpl* impl = solidImpl();
+  impl->writeDxfModelerFields(filer);
+  if (filer->dwgVersion() >= kSolidHistoryVersion) {
+    filer->wrSubclassMarker(kSolidSubclass);
+    filer->wrObjectId(350, impl->m_historyId);
+  }
+}
+
+OdModelerGeometry* OdDb3dSolid::modelerObject() const {
+  assertReadEnabled();
+  return solidImpl()->modeler().get();
+}
+
+OdResult OdDb3dSolid::setModelerObject(const OdModelerGeometryPtr& modeler) {
+  assertWriteEnabled();
+  solidImpl()->setModeler(modeler);
+  return eOk;
+}
+
+OdUInt32 OdDb3dSolid::modelerChangeCount() const {
+  assertReadEnabled();
+  return solidImpl()->modificationCount();
+}
+
+OdDbObjectId OdDb3dSolid::historyId() const {
+  assertReadEnabled();
+  return solidImpl()->m_historyId;
+}
+
+OdResult OdDb3dSolid::createBox(double x, double y, double z) {
+  assertWriteEnabled();
+  OdDb3dSolidImpl* impl = solidImpl();
+  impl->invalidateDrawCaches();
+  impl->modeler()->buildBoxSolid(x, y, z);
+  impl->countModification();
+  return eOk;
+}
+
+bool OdDb3dSolid::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  assertReadEnabled();
+  return odDbDrawModelerInWorld(this, solidImpl(), worldDraw);
+}
+
+void OdDb3dSolid::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  assertReadEnabled();
+  odDbDrawModelerInViewport(this, solidImpl(), viewportDraw);
+}
+
+OdResult OdDb3dSolid::transformByDefault(const OdGeMatrix3d& xform) {
+  assertWriteEnabled();
+  OdDb3dSolidImpl* impl = solidImpl();
+  const OdResult result = impl->transformModeler(xform);
+  if (result == eOk) impl->m_historyId = OdDbObjectId();
+  return result;
+}

@@ -1,0 +1,38 @@
+// OdDb3dSolid ("3DSOLID"): a solid kept whole by its modeler object; from file version 26 on
+// it names its history object.
+#pragma once
+
+#include "db/core/OdDbEntity.h"
+#include "modeler/entities/OdDbModelerGeometryImpl.h"
+
+class OdDb3dSolidImpl : public OdDbModelerGeometryImpl {
+ public:
+  OdDbObjectId m_historyId;
+};
+
+class OdDb3dSolid : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDb3dSolid);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
+  // The modeler object (an on-demand holder when there is none), without a reference added.
+  OdModelerGeometry* modelerObject() const;
+  OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
+  OdUInt32 modelerChangeCount() const;
+  OdDbObjectId historyId() const;
+  OdResult createBox(double x, double y, double z);
+
+ protected:
+  explicit OdDb3dSolid(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  OdDb3dSolidImpl* solidImpl() const {
+    return static_cast<OdDb3dSolidImpl*>(OdDbObjectImpl::getImpl(this));
+  }
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+};
+using OdDb3dSolidPtr = OdSmartPtr<OdDb3dSolid>;

@@ -1,0 +1,32 @@
+// OdDbBody ("BODY"): a general body of faces, wires and vertices, kept whole by its modeler object.
+#pragma once
+
+#include "db/core/OdDbEntity.h"
+#include "modeler/entities/OdDbModelerGeometryImpl.h"
+
+class OdDbBodyImpl : public OdDbModelerGeometryImpl {};
+
+class OdDbBody : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbBody);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
+  // The modeler object (an on-demand holder when there is none), without a reference added.
+  OdModelerGeometry* modelerObject() const;
+  OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
+  OdUInt32 modelerChangeCount() const;
+
+ protected:
+  explicit OdDbBody(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  OdDbBodyImpl* bodyImpl() const {
+    return static_cast<OdDbBodyImpl*>(OdDbObjectImpl::getImpl(this));
+  }
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+};
+using OdDbBodyPtr = OdSmartPtr<OdDbBody>;

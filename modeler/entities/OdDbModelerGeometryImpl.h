@@ -1,0 +1,90 @@
+// OdDbModelerGeometryImpl: what 3D solids, regions and bodies hold behind their public class:
+// the modeler object (an on-demand holder until its model is needed), the wires DWG files keep
+// for fast display, the cached edge model, the material map, the change GUID and the
+// modification counter; the modeler-geometry part of their DWG and DXF fields.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "db/core/OdDbEntityImpl.h"
+#include "modeler/entities/OdModelerGeometry.h"
+#include "modeler/entities/OdModelerWires.h"
+
+class OdDbDwgFiler;
+class OdDbDxfFiler;
+
+struct OdDbModelerChangeGuid {
+  OdUInt32 data1 = 0;
+  OdUInt16 data2 = 0;
+  OdUInt16 data3 = 0;
+  std::array<OdUInt8, 8> data4{};
+};
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"; parsing any other shape raises 5 "Invalid input".
+OdString odFormatChangeGuid(const OdDbModelerChangeGuid& guid);
+OdDbModelerChangeGuid odParseChangeGuid(const OdString& text);
+
+class OdDbModelerGeometryImpl : public OdDbEntityImpl {
+ public:
+  struct MaterialKey {
+    OdUInt64 key = 0;
+    OdDbObjectId material;
+  };
+
+  OdDbModelerGeometryImpl();
+
+  // The modeler object, an on-demand holder made when there is none; the caller holds a
+  // reference (the holder may put the real object into the slot in its own place meanwhile).
+  OdModelerGeometryPtr modeler();
+  // The slot as it is: null when the entity holds no model.
+  const OdModelerGeometryPtr& modelerSlot() const { return m_modeler; }
+  void setModeler(const OdModelerGeometryPtr& modeler);
+  void invalidateDrawCaches();
+  OdUInt32 modificationCount() const { return m_modificationCount; }
+  void countModification() { ++m_modificationCount; }
+  // The model's bytes in the kind and version asked; false when there is nothing to write.
+  bool modelerBytes(OdUInt32 typeVersion, std::vector<OdUInt8>& bytes);
+  // Moves the model and its cached wires: 144 for degenerate axes, 137 for a matrix that does
+  // not scale uniformly.
+  OdResult transformModeler(const OdGeMatrix3d& xform);
+  // 1 here; surfaces draw isolines (16).
+  virtual OdUInt32 isolineDrawFlags() const { return 1; }
+
+  OdResult readDwgModelerFields(OdDbDwgFiler* filer);
+  void writeDwgModelerFields(OdDbDwgFiler* filer);
+  OdResult readDxfModelerFields(OdDbDxfFiler* filer);
+  void writeDxfModelerFields(OdDbDxfFiler* filer);
+
+  // From AC1027 on the model is filed in the drawing's data storage, by the entity's handle.
+  void beforeDxfOut(OdDbDxfFiler* filer) override;
+  void restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit, int version) override;
+
+  const wrIsolines& isolines() const { return m_isolines; }
+  const std::vector<wrSilhouette>& silhouettes() const { return m_silhouettes; }
+  const OdDbModelerChangeGuid& changeGuid() const { return m_changeGuid; }
+  bool hasChangeGuid() const { return m_hasChangeGuid; }
+  void setAsmEmbedded(bool embedded) { m_asmEmbedded = embedded; }
+
+ private:
+  // Reads model bytes into the slot: the holder keeps them as they came, also when they are
+  // damaged.
+  void readModelerBytes(OdModelerGeometryPtr& slot, const std::vector<OdUInt8>& bytes);
+  bool acisInline(const OdDbFiler* filer) const;
+  void reportUnreadableModel(OdDbFiler* filer);
+
+  OdModelerGeometryPtr m_modeler;
+  bool m_hasWirePoint = false;
+  OdGePoint3d m_wirePoint;
+  std::vector<wrSilhouette> m_silhouettes;
+  wrIsolines m_isolines;
+  OdModelerGeometryPtr m_edgesModeler;
+  OdInt32 m_guidTail = 0;
+  bool m_hasChangeGuid = false;
+  bool m_asmEmbedded = false;
+  OdDbModelerChangeGuid m_changeGuid;
+  bool m_materialMapBuilt = true;
+  std::vector<MaterialKey> m_materialMap;
+  int m_streamOption = 1;
+  OdUInt32 m_modificationCount = 0;
+};

@@ -1,0 +1,32 @@
+// OdDbRegion ("REGION"): a planar area bounded by loops, kept whole by its modeler object.
+#pragma once
+
+#include "db/core/OdDbEntity.h"
+#include "modeler/entities/OdDbModelerGeometryImpl.h"
+
+class OdDbRegionImpl : public OdDbModelerGeometryImpl {};
+
+class OdDbRegion : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbRegion);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
+  // The modeler object (an on-demand holder when there is none), without a reference added.
+  OdModelerGeometry* modelerObject() const;
+  OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
+  OdUInt32 modelerChangeCount() const;
+
+ protected:
+  explicit OdDbRegion(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  OdDbRegionImpl* regionImpl() const {
+    return static_cast<OdDbRegionImpl*>(OdDbObjectImpl::getImpl(this));
+  }
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+};
+using OdDbRegionPtr = OdSmartPtr<OdDbRegion>;

@@ -1,0 +1,95 @@
+// OdModelerGeometry: the one way the rest of the system reaches the solid model of a 3D solid,
+// region or body. The entities hold one such object each; the real kind lives in the modeler
+// module ("ModelerGeometry"), the placeholder and the on-demand holder in this library.
+//
+// Type/version words: the high byte is the data kind (0x01 SAT text, 0x02 SAB binary), the low
+// 24 bits the ACIS version; 0 in either part of a request keeps the data's own value.
+//
+// Operations a kind does not provide answer 3 "Not implemented yet" and change nothing.
+#pragma once
+
+#include <vector>
+
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdStreamBuf.h"
+
+class OdGiWorldDraw;
+class OdGiViewportDraw;
+
+constexpr OdUInt32 kOdModelerSatKind = 0x1000000;
+constexpr OdUInt32 kOdModelerSabKind = 0x2000000;
+constexpr OdUInt32 kOdModelerKindMask = 0xFF000000;
+constexpr OdUInt32 kOdModelerVersionMask = 0x00FFFFFF;
+
+// The two isoline counts a drawing may ask for.
+struct OdModelerIsolines {
+  int u = 0;
+  int v = 0;
+};
+
+class OdModelerGeometry : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdModelerGeometry);
+
+  // Reads the model from `stream` (null: only reports the held model's type/version word into
+  // `typeVersion`); `option` is the entity's stream option.
+  virtual OdResult readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion, int option) = 0;
+  // Writes the model in the kind and version asked (0 parts keep the model's own).
+  virtual OdResult writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion, int option) = 0;
+
+  virtual bool setFacetResolution(double /*resolution*/) { return false; }
+  // Draw flags: 4 shaded, 0x10 isolines with the given counts, 1 wireframe, 8 and 2 edge modes.
+  virtual bool drawInWorld(OdGiWorldDraw* /*draw*/, OdUInt32 /*flags*/,
+                           const OdModelerIsolines* /*isolines*/) {
+    return true;
+  }
+  virtual bool drawInViewport(OdGiViewportDraw* /*draw*/) { return false; }
+  virtual bool bodyTransform(OdGeMatrix3d& /*xform*/) { return false; }
+  virtual void applyTransform(const OdGeMatrix3d& /*xform*/) {}
+  virtual void buildBoxSolid(double /*x*/, double /*y*/, double /*z*/) {}
+  virtual void buildFrustumSolid(double /*height*/, double /*xRadius*/, double /*yRadius*/,
+                                 double /*topXRadius*/) {}
+  virtual void buildSphereSolid(double /*radius*/) {}
+  virtual void buildTorusSolid(double /*majorRadius*/, double /*minorRadius*/) {}
+  virtual void buildWedgeSolid(double /*x*/, double /*y*/, double /*z*/) {}
+  virtual void removeColorAttributes() {}
+  virtual void removeMaterialAttributes() {}
+  virtual void removeMaterialMapperAttributes() {}
+  // 1 when a record of the model is a material attribute, 0 when none, 2 without a model.
+  virtual int hasMaterialAttributes() { return 2; }
+  virtual bool setModelScale(double /*scale*/) { return false; }
+  virtual bool getModelScale(double& /*scale*/) { return false; }
+  // 0 no body, 1 a body without faces, 2 a solid, 3 a region, 4 a sheet.
+  virtual int classifyBody() { return 0; }
+  virtual OdResult clear() { return eNotImplementedYet; }
+  // The database's material resolver (an opaque value), handed to each draw.
+  virtual OdResult setMaterialResolver(const void* /*resolver*/) { return eNotImplementedYet; }
+
+ protected:
+  OdModelerGeometry() = default;
+};
+using OdModelerGeometryPtr = OdSmartPtr<OdModelerGeometry>;
+
+// The factory of modeler objects: every body of a SAT/SAB stream read into one of its own.
+class OdModelerGeometryCreator : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdModelerGeometryCreator);
+
+  // Appends one modeler object per body the stream holds (the list is not cleared first).
+  virtual OdResult readBodiesFromStream(std::vector<OdModelerGeometryPtr>& models,
+                                        OdStreamBuf* stream, int option) = 0;
+  // A new, empty modeler object of the module.
+  virtual OdModelerGeometryPtr createModelerObject() = 0;
+
+ protected:
+  OdModelerGeometryCreator() = default;
+};
+using OdModelerGeometryCreatorPtr = OdSmartPtr<OdModelerGeometryCreator>;
+
+// The name the creator's class is published under in the service dictionary, and the name of
+// the static module that publishes it.
+inline constexpr const OdChar* kOdModelerGeometryCreatorService = u"OdModelerGeometryCreator";
+inline constexpr const OdChar* kOdModelerGeometryModuleName = u"ModelerGeometry";

@@ -1,0 +1,22 @@
+// OdModelerGeometryCreatorABImpl: the modeler module's creator, published under the service
+// name "OdModelerGeometryCreator": it reads every body of a stream into a modeler object of
+// its own and makes empty modeler objects.
+#pragma once
+
+#include "modeler/entities/OdModelerGeometry.h"
+
+class OdModelerGeometryCreatorABImpl : public OdModelerGeometryCreator {
+ public:
+  ODRX_DECLARE_MEMBERS(OdModelerGeometryCreatorABImpl);
+
+  // Reads models one after another while the stream goes on; 0 with the bodies found. When
+  // none splits into bodies, the whole stream is read once more as a single-body model: its
+  // body is appended with 5. 144 on an exception.
+  OdResult readBodiesFromStream(std::vector<OdModelerGeometryPtr>& models, OdStreamBuf* stream,
+                                int option) override;
+  // An empty object of the registered class "OdModelerGeometryImpl" (255 when not registered).
+  OdModelerGeometryPtr createModelerObject() override;
+
+ protected:
+  OdModelerGeometryCreatorABImpl() = default;
+};

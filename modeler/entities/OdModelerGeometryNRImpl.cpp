@@ -1,0 +1,136 @@
+#include "modeler/entities/OdModelerGeometryNRImpl.h"
+
+#include "modeler/model/AcisException.h"
+#include "modeler/model/AcisTopology.h"
+#include "platform/kernel/OdError.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdModelerGeometryNRImpl, OdModelerGeometry)
+
+OdModelerGeometryNRImpl::~OdModelerGeometryNRImpl() = default;
+
+OdResult OdModelerGeometryNRImpl::readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion,
+                                                 int option) {
+  try {
+    clearCaches();
+    if (!stream) {
+      if (!typeVersion) return eOk;
+      if (!m_file) return eGeneralModelingFailure;
+      *typeVersion = m_readKind | (OdUInt32(m_file->version()) & kOdModelerVersionMask);
+      return eOk;
+    }
+    auto file = std::make_unique<ACIS::File>();
+    std::uint32_t word = 0;
+    if (!file->readStream(stream, &word, option != 0, false)) return eInvalidInput;
+    m_readKind = (word & ACIS::kTypeWordSab) ? kOdModelerSabKind : kOdModelerSatKind;
+    if (typeVersion) *typeVersion = m_readKind | (word & kOdModelerVersionMask);
+    m_file = std::move(file);
+    return eOk;
+  } catch (...) {
+    return eGeneralModelingFailure;
+  }
+}
+
+OdResult OdModelerGeometryNRImpl::writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion,
+                                                int option) {
+  if (!m_file || !stream) return eOk;
+  try {
+    if ((typeVersion & kOdModelerKindMask) == 0) typeVersion |= m_readKind;
+    return m_file->writeStream(*stream, typeVersion, option != 0) ? eOk
+                                                                   : eGeneralModelingFailure;
+  } catch (...) {
+    return eGeneralModelingFailure;
+  }
+}
+
+bool OdModelerGeometryNRImpl::bodyTransform(OdGeMatrix3d& xform) {
+  try {
+    ACIS::Body* body = m_file ? m_file->firstBody() : nullptr;
+    return body && body->getTransform(xform);
+  } catch (...) {
+    return false;
+  }
+}
+
+void OdModelerGeometryNRImpl::applyTransform(const OdGeMatrix3d& xform) {
+  try {
+    if (ACIS::Body* body = m_file ? m_file->firstBody() : nullptr) body->setBodyTransform(xform);
+  } catch (...) {
+  }
+}
+
+template <class Build>
+void OdModelerGeometryNRImpl::rebuild(Build build) {
+  try {
+    clearCaches();
+    m_file.reset();
+    auto file = std::make_unique<ACIS::File>();
+    build(*file);
+    m_file = std::move(file);
+  } catch (...) {
+  }
+}
+
+void OdModelerGeometryNRImpl::buildBoxSolid(double x, double y, double z) {
+  rebuild([&](ACIS::File& file) { file.buildBox(x, y, z); });
+}
+void OdModelerGeometryNRImpl::buildFrustumSolid(double height, double xRadius, double yRadius,
+                                                double topXRadius) {
+  rebuild([&](ACIS::File& file) { file.buildFrustum(height, xRadius, yRadius, topXRadius); });
+}
+void OdModelerGeometryNRImpl::buildSphereSolid(double radius) {
+  rebuild([&](ACIS::File& file) { file.buildSphere(radius); });
+}
+void OdModelerGeometryNRImpl::buildTorusSolid(double majorRadius, double minorRadius) {
+  rebuild([&](ACIS::File& file) { file.buildTorus(majorRadius, minorRadius); });
+}
+void OdModelerGeometryNRImpl::buildWedgeSolid(double x, double y, double z) {
+  rebuild([&](ACIS::File& file) { file.buildWedge(x, y, z); });
+}
+
+int OdModelerGeometryNRImpl::hasMaterialAttributes() {
+  if (!m_file) return 2;
+  try {
+    for (int i = 0; i < m_file->recordCount(); ++i)
+      if (ACIS::ENTITY* record = m_file->recordAt(i))
+        if (record->typeName(0).find("material") != std::string::npos) return 1;
+    return 0;
+  } catch (...) {
+    return 2;
+  }
+}
+
+bool OdModelerGeometryNRImpl::setModelScale(double scale) {
+  if (!m_file || !(scale > 0.0 || scale == -1.0)) return false;
+  m_file->setUnits(scale);
+  return true;
+}
+
+bool OdModelerGeometryNRImpl::getModelScale(double& scale) {
+  if (!m_file) return false;
+  scale = m_file->units();
+  return true;
+}
+
+int OdModelerGeometryNRImpl::classifyBody() {
+  try {
+    return m_file ? m_file->classifyBody() : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+OdResult OdModelerGeometryNRImpl::clear() {
+  clearCaches();
+  setFile(nullptr);
+  return eOk;
+}
+
+OdResult OdModelerGeometryNRImpl::setMaterialResolver(const void* resolver) {
+  m_materialResolver = resolver;
+  return eOk;
+}
+
+void OdModelerGeometryNRImpl::setFile(std::unique_ptr<ACIS::File> file) {
+  if (m_file) clearCaches();
+  m_file = std::move(file);
+}

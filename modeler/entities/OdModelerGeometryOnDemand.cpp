@@ -1,0 +1,127 @@
+#include "modeler/entities/OdModelerGeometryOnDemand.h"
+
+#include "modeler/entities/OdModelerInitInfo.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryStream.h"
+
+ODRX_CONS_DEFINE_MEMBERS(OdModelerGeometryOnDemand, OdModelerGeometry, OdModelerGeometryOnDemand)
+
+OdModelerGeometryOnDemandPtr OdModelerGeometryOnDemand::createForOwner(
+    OdModelerGeometryPtr* owner) {
+  OdModelerGeometryOnDemandPtr holder = createObject();
+  holder->m_owner = owner;
+  holder->m_readFlag = 1;
+  return holder;
+}
+
+OdModelerGeometryPtr OdModelerGeometryOnDemand::realObject() {
+  OdRxClassPtr cls = odModelerCreatorClass();
+  if (cls.isNull()) return OdModelerGeometryPtr();
+  OdRxObjectPtr made = cls->create();
+  auto* creator = dynamic_cast<OdModelerGeometryCreator*>(made.get());
+  if (!creator) throw OdError_NotThatKindOfClass();
+  std::vector<OdModelerGeometryPtr> models;
+  auto stream = OdFlatMemStream::createNew(m_bytes.data(), m_bytes.size());
+  creator->readBodiesFromStream(models, stream.get(), m_readFlag);
+  if (models.empty() || models.front().isNull()) return OdModelerGeometryPtr();
+  OdModelerGeometryPtr real = models.front();
+  // The owner's slot drops its reference to this holder: the caller keeps one while the call
+  // runs (`keep` below covers callers that hold none).
+  if (m_owner && m_owner->get() == this) {
+    OdModelerGeometryPtr keep(this);
+    *m_owner = real;
+  }
+  return real;
+}
+
+void OdModelerGeometryOnDemand::loadNow() { realObject(); }
+
+OdResult OdModelerGeometryOnDemand::readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion,
+                                                   int option) {
+  m_readFlag = option;
+  const OdUInt64 position = stream ? stream->tell() : 0;
+  try {
+    return readPlaceholder(stream, typeVersion);
+  } catch (const OdError& e) {
+    if (e.code() != eDwgObjectImproperlyRead) throw;
+  }
+  // The marker was not found: the real modeler may read what the byte scan could not.
+  OdModelerGeometryPtr keep(this);
+  OdModelerGeometryPtr real = realObject();
+  if (real.isNull()) throw OdError(eDwgObjectImproperlyRead);
+  stream->seek(OdInt64(position), OdStreamBuf::kSeekFromStart);
+  real->readFromStream(stream, typeVersion, option);
+  return eOk;
+}
+
+OdResult OdModelerGeometryOnDemand::writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion,
+                                                  int option) {
+  if (!stream) return eOk;
+  OdModelerGeometryPtr keep(this);
+  if (option != m_readFlag || !odModelerTypeVersionMeets(m_typeVersion, typeVersion)) {
+    OdModelerGeometryPtr real = realObject();
+    if (!real.isNull()) return real->writeToStream(stream, typeVersion, option);
+  }
+  return writePlaceholder(stream, typeVersion);
+}
+
+// Every other operation: the real object's answer, else the placeholder's.
+#define KX_MODELER_FORWARD(call, fallback)      \
+  OdModelerGeometryPtr keep(this);              \
+  OdModelerGeometryPtr real = realObject();     \
+  if (!real.isNull()) return real->call;        \
+  return fallback
+
+bool OdModelerGeometryOnDemand::setFacetResolution(double resolution) {
+  KX_MODELER_FORWARD(setFacetResolution(resolution), false);
+}
+bool OdModelerGeometryOnDemand::drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
+                                            const OdModelerIsolines* isolines) {
+  KX_MODELER_FORWARD(drawInWorld(draw, flags, isolines), true);
+}
+bool OdModelerGeometryOnDemand::drawInViewport(OdGiViewportDraw* draw) {
+  KX_MODELER_FORWARD(drawInViewport(draw), true);
+}
+bool OdModelerGeometryOnDemand::bodyTransform(OdGeMatrix3d& xform) {
+  KX_MODELER_FORWARD(bodyTransform(xform), false);
+}
+void OdModelerGeometryOnDemand::applyTransform(const OdGeMatrix3d& xform) {
+  KX_MODELER_FORWARD(applyTransform(xform), void());
+}
+void OdModelerGeometryOnDemand::buildBoxSolid(double x, double y, double z) {
+  KX_MODELER_FORWARD(buildBoxSolid(x, y, z), void());
+}
+void OdModelerGeometryOnDemand::buildFrustumSolid(double height, double xRadius, double yRadius,
+                                                  double topXRadius) {
+  KX_MODELER_FORWARD(buildFrustumSolid(height, xRadius, yRadius, topXRadius), void());
+}
+void OdModelerGeometryOnDemand::buildSphereSolid(double radius) {
+  KX_MODELER_FORWARD(buildSphereSolid(radius), void());
+}
+void OdModelerGeometryOnDemand::buildTorusSolid(double majorRadius, double minorRadius) {
+  KX_MODELER_FORWARD(buildTorusSolid(majorRadius, minorRadius), void());
+}
+void OdModelerGeometryOnDemand::buildWedgeSolid(double x, double y, double z) {
+  KX_MODELER_FORWARD(buildWedgeSolid(x, y, z), void());
+}
+void OdModelerGeometryOnDemand::removeColorAttributes() {
+  KX_MODELER_FORWARD(removeColorAttributes(), void());
+}
+void OdModelerGeometryOnDemand::removeMaterialAttributes() {
+  KX_MODELER_FORWARD(removeMaterialAttributes(), void());
+}
+void OdModelerGeometryOnDemand::removeMaterialMapperAttributes() {
+  KX_MODELER_FORWARD(removeMaterialMapperAttributes(), void());
+}
+bool OdModelerGeometryOnDemand::setModelScale(double scale) {
+  KX_MODELER_FORWARD(setModelScale(scale), false);
+}
+bool OdModelerGeometryOnDemand::getModelScale(double& scale) {
+  KX_MODELER_FORWARD(getModelScale(scale), false);
+}
+int OdModelerGeometryOnDemand::classifyBody() { KX_MODELER_FORWARD(classifyBody(), 0); }
+OdResult OdModelerGeometryOnDemand::setMaterialResolver(const void* resolver) {
+  KX_MODELER_FORWARD(setMaterialResolver(resolver), eNotImplementedYet);
+}
+
+#undef KX_MODELER_FORWARD

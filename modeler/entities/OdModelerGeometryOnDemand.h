@@ -1,0 +1,54 @@
+// OdModelerGeometryOnDemand: the modeler object an entity holds until its model is needed. It
+// keeps the bytes as the placeholder does and writes them back unchanged when the kind and
+// version asked allow it; any other operation obtains the real modeler object (through the
+// creator, loading the modeler module), puts it into the entity's slot in its own place and
+// passes the operation on. Without a modeler it answers as the placeholder, and tries again at
+// the next operation.
+#pragma once
+
+#include "modeler/entities/OdDummyModelerGeometry.h"
+
+class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
+ public:
+  ODRX_DECLARE_MEMBERS(OdModelerGeometryOnDemand);
+  // A holder bound to the owner's slot, which it replaces itself in.
+  static OdSmartPtr<OdModelerGeometryOnDemand> createForOwner(OdModelerGeometryPtr* owner);
+
+  // Obtains the real object (its only effect: the replacement in the owner's slot).
+  void loadNow();
+  // The real modeler object made from the stored bytes, put into the owner's slot; null when
+  // none can be had.
+  OdModelerGeometryPtr realObject();
+
+  OdResult readFromStream(OdStreamBuf* stream, OdUInt32* typeVersion, int option) override;
+  OdResult writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion, int option) override;
+
+  bool setFacetResolution(double resolution) override;
+  bool drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
+                   const OdModelerIsolines* isolines) override;
+  bool drawInViewport(OdGiViewportDraw* draw) override;
+  bool bodyTransform(OdGeMatrix3d& xform) override;
+  void applyTransform(const OdGeMatrix3d& xform) override;
+  void buildBoxSolid(double x, double y, double z) override;
+  void buildFrustumSolid(double height, double xRadius, double yRadius,
+                         double topXRadius) override;
+  void buildSphereSolid(double radius) override;
+  void buildTorusSolid(double majorRadius, double minorRadius) override;
+  void buildWedgeSolid(double x, double y, double z) override;
+  void removeColorAttributes() override;
+  void removeMaterialAttributes() override;
+  void removeMaterialMapperAttributes() override;
+  bool setModelScale(double scale) override;
+  bool getModelScale(double& scale) override;
+  int classifyBody() override;
+  OdResult setMaterialResolver(const void* resolver) override;
+  // `clear` is never passed on: a holder keeps its bytes.
+
+ protected:
+  OdModelerGeometryOnDemand() = default;
+
+ private:
+  OdModelerGeometryPtr* m_owner = nullptr;
+  int m_readFlag = 0;
+};
+using OdModelerGeometryOnDemandPtr = OdSmartPtr<OdModelerGeometryOnDemand>;

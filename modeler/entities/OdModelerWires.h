@@ -1,0 +1,68 @@
+// The wires a modeler entity keeps for fast display, as DWG files carry them: the isolines of
+// the whole entity and the silhouettes of each viewport, with the reference point of the
+// wireframe data. They are read and written with the entity and kept through a save.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "gi/OdCmEntityColor.h"
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
+
+class OdDbDwgFiler;
+
+// The placement of one wire: the matrix of the three axes and the origin.
+struct wrWireTransform {
+  OdGeVector3d xAxis = OdGeVector3d::kXAxis;
+  OdGeVector3d yAxis = OdGeVector3d::kYAxis;
+  OdGeVector3d zAxis = OdGeVector3d::kZAxis;
+  OdGePoint3d origin;
+  double scale = 1.0;
+  bool flags[3] = {false, false, false};
+};
+
+struct wrWire {
+  // 1 polyline, 2 full circle by three points, 3 arc by start, middle and end, 4 edge curve.
+  OdInt32 kind = 0;
+  // -k for a wire on face k, 0 for none.
+  OdInt32 faceIndex = -1;
+  OdCmEntityColor color{OdCmEntityColor::kNone};
+  OdInt32 acisIndex = -1;
+  std::vector<OdGePoint3d> points;
+  std::optional<wrWireTransform> transform;
+};
+
+struct wrIsolines {
+  OdGeMatrix3d wireTransform;
+  OdInt32 isolineKey = -1;
+  std::vector<wrWire> wires;
+  bool wiresChecked = false;
+  void clear() {
+    wireTransform.setToIdentity();
+    isolineKey = -1;
+    wires.clear();
+    wiresChecked = false;
+  }
+};
+
+struct wrSilhouette {
+  OdGeMatrix3d wireTransform;
+  OdUInt64 viewportHandle = 0;
+  OdDbObjectId viewportId;
+  OdGePoint3d pointA;
+  OdGePoint3d pointB;
+  OdGeVector3d up;
+  bool perspective = false;
+  std::vector<wrWire> wires;
+  bool wiresChecked = false;
+  bool keepFlag = true;
+};
+
+// One wire in DWG data; a wire of more than 255 points is thinned on writing.
+wrWire odReadDwgWire(OdDbDwgFiler* filer);
+void odWriteDwgWire(OdDbDwgFiler* filer, const wrWire& wire, const OdGeMatrix3d& wireTransform);
+wrSilhouette odReadDwgSilhouette(OdDbDwgFiler* filer);
+void odWriteDwgSilhouette(OdDbDwgFiler* filer, const wrSilhouette& silhouette);

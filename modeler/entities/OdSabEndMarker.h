@@ -1,0 +1,27 @@
+// The end of SAB data found by its end record alone, for SAB stored without a length: the
+// pieces "End", "of", "ACIS" (from version 21800 on "ASM"), "data", each a name piece of the
+// binary form (a tag byte 13 or 14 and a length before its letters) or joined by '-'.
+#pragma once
+
+#include <cstddef>
+#include "platform/kernel/OdTypes.h"
+
+class OdSabEndMarker {
+ public:
+  explicit OdSabEndMarker(int version);
+  // Takes the next byte of the data; true once the byte completes the end marker.
+  bool feed(OdUInt8 byte);
+
+ private:
+  void restart() {
+    m_piece = 0;
+    m_letter = 0;
+    m_state = State::kLetters;
+  }
+
+  enum class State { kLetters, kAfterPiece, kSkipLength };
+  const char* m_pieces[4];
+  int m_piece = 0;
+  std::size_t m_letter = 0;
+  State m_state = State::kLetters;
+};

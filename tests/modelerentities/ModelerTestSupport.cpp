@@ -1,0 +1,46 @@
+#include "ModelerTestSupport.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "db/core/OdDbDatabaseModule.h"
+#include "modeler/entities/ModelerModule.h"
+#include "modeler/entities/OdModelerDatabaseModule.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdRxModule.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+const OdStaticModuleEntry kModelerTestModules[] = {
+    {kOdDbModuleName, &odModelerCreateDatabaseModule},
+    KX_MODELER_GEOMETRY_MODULE_ENTRY(),
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+}  // namespace
+
+void ModelerTest::SetUp() {
+  odInitialize(&m_services);
+  odrxInitStaticModuleMap(kModelerTestModules);
+  ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
+}
+
+void ModelerTest::TearDown() {
+  odrxUnloadModule(u"ModelerGeometry");
+  odrxUnloadModule(kOdDbModuleName);
+  odUninitialize();
+}
+
+OdDbDatabasePtr ModelerTest::readCorpus(const std::string& relative) {
+  if (!kxtest::haveCorpus()) return OdDbDatabasePtr();
+  std::ifstream in(kxtest::corpusDrawing(relative), std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto stream = OdMemoryStream::createNew();
+  stream->putBytes(bytes.data(), OdUInt32(bytes.size()));
+  stream->rewind();
+  return m_host.readDrawingStream(stream.get());
+}
+
+std::vector<OdUInt8> modelerTestBytes(const std::string& text) {
+  return std::vector<OdUInt8>(text.begin(), text.end());
+}

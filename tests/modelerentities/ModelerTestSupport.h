@@ -1,0 +1,32 @@
+// A kernel started for each test with the database module that registers the modeler entities
+// and, unless a test asks for none, the modeler module "ModelerGeometry" in its static table.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+class ModelerTestHost : public OdDbHostAppServices {
+ public:
+  void warning(const OdString& message) const override { warnings.push_back(message.toUtf8()); }
+  mutable std::vector<std::string> warnings;
+};
+
+class ModelerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Reads a drawing of the corpus (path below its drawings folder); null when it is absent.
+  OdDbDatabasePtr readCorpus(const std::string& relative);
+
+  OdStaticRxObject<OdPlainSystemServices> m_services;
+  OdStaticRxObject<ModelerTestHost> m_host;
+};
+
+std::vector<OdUInt8> modelerTestBytes(const std::string& text);
