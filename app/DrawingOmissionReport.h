@@ -32,6 +32,10 @@ class DrawingOmissionReport : public OdGiOmissionReport {
     omissions_.entityNotDrawn(className.toUtf8(), drawable.objectIdOf());
   }
 
+  void solidEdgesNotDrawn(const OdGiDrawable& drawable, int count) override {
+    omissions_.solidEdgesNotDrawn(drawable.objectIdOf(), count > 0 ? std::size_t(count) : 0);
+  }
+
   void pictureNotDrawn(const OdString& fileName, const OdString& reason) override {
     if (reason.isEmpty()) {
       omissions_.imageNotFound(fileName.toUtf8());

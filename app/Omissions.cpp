@@ -149,6 +149,11 @@ void Omissions::underlayContentNotDrawn(const void* identity, bool tooCostly) {
                              : omissionKindOfClass("AcDbPdfReference", true));
 }
 
+void Omissions::solidEdgesNotDrawn(const void* identity, std::size_t count) {
+  if (count == 0 || (identity != nullptr && !seenSolidEdges_.insert(identity).second)) return;
+  drawCounts_[{kEntityKind, {"solid edge", "solid edges"}}] += count;
+}
+
 void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
 
 void Omissions::fillOverMemoryBudget(const void* identity) {
@@ -172,6 +177,7 @@ void Omissions::clear() {
   readCounts_.clear();
   seenEntities_.clear();
   seenOverBudget_.clear();
+  seenSolidEdges_.clear();
   seenNames_.clear();
   substitutedFonts_.clear();
   recovered_.clear();

@@ -55,6 +55,9 @@ class Omissions {
   // out of its time or memory, or the memory budget refused to load it ("underlays too
   // costly"), or it failed (counted as an underlay whose file cannot be read).
   void underlayContentNotDrawn(const void* identity, bool tooCostly);
+  // Edges of a solid model that were not drawn because their curves cannot be made yet
+  // ("2 solid edges"), counted once an entity (`identity`) however often it is drawn.
+  void solidEdgesNotDrawn(const void* identity, std::size_t count);
   // A face left unfilled because the tessellator's library could not be loaded.
   void faceNotFilled();
   // A fill drawn as its outline because its pieces would have passed the conversion's memory
@@ -87,6 +90,7 @@ class Omissions {
   std::map<Key, std::size_t> readCounts_;
   std::set<const void*> seenEntities_;
   std::set<const void*> seenOverBudget_;
+  std::set<const void*> seenSolidEdges_;
   std::set<std::string> seenNames_;                      // files, each with its kind in front
   std::map<std::string, std::string> substitutedFonts_;  // by the lower-cased name
   std::string recovered_;

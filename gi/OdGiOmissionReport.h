@@ -21,6 +21,9 @@ class OdGiOmissionReport {
   virtual void drawableNotDrawnAs(const OdGiDrawable& drawable, const OdString& /*className*/) {
     drawableNotDrawn(drawable);
   }
+  // Edges of the drawable's solid model left undrawn because their curves cannot be made yet.
+  // Told at each drawing.
+  virtual void solidEdgesNotDrawn(const OdGiDrawable& /*drawable*/, int /*count*/) {}
   // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
   // readable (`reason` says why). Told at each drawing of each entity that shows it.
   virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}
@@ -54,6 +57,12 @@ inline void odGiReportNotDrawn(OdGiContext* context, const OdGiDrawable& drawabl
 inline void odGiReportNotDrawnAs(OdGiContext* context, const OdGiDrawable& drawable,
                                  const OdString& className) {
   if (auto* report = odGiOmissionReportOf(context)) report->drawableNotDrawnAs(drawable, className);
+}
+
+// Tells the context, when it listens, that edges of the drawable's solid were not drawn.
+inline void odGiReportSolidEdgesNotDrawn(OdGiContext* context, const OdGiDrawable& drawable,
+                                         int count) {
+  if (auto* report = odGiOmissionReportOf(context)) report->solidEdgesNotDrawn(drawable, count);
 }
 
 // Tells the context, when it listens, that a face could not be filled.

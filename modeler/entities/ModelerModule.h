@@ -5,13 +5,20 @@
 // classes are the database module's (OdModelerDatabaseModule.h).
 #pragma once
 
+#include "modeler/render/wrRenderSettings.h"
+#include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdRxModule.h"
 
 class ModelerModule : public OdRxModule {
  public:
   void initApp() override;
   void uninitApp() override;
+  // The global render settings every modeler object's renderer reads: copied over from
+  // `settings` (null changes nothing), and copied out.
+  OdResult setRenderSettings(const wrRenderSettings* settings);
+  void getRenderSettings(wrRenderSettings* settings) const;
 };
 
 // The module's row of a static module table.
-#define KX_MODELER_GEOMETRY_MODULE_ENTRY() ODRX_STATIC_MODULE_ENTRY("ModelerGeometry", ModelerModule)
+#define KX_MODELER_GEOMETRY_MODULE_ENTRY() \
+  ODRX_STATIC_MODULE_ENTRY("ModelerGeometry", ModelerModule)

@@ -1,7 +1,5 @@
 #include "modeler/entities/OdAcisDataFiling.h"
-
 #include <algorithm>
-
 #include "modeler/entities/OdSabEndMarker.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -143,8 +141,7 @@ void appendDxfValueBytes(std::vector<OdUInt8>& to, const OdString& value) {
 
 void flushSatText(std::vector<OdUInt8>& out, std::vector<OdUInt8>& pending, bool transform,
                   bool lineFeed) {
-  if (transform)
-    std::transform(pending.begin(), pending.end(), pending.begin(), odSatFileByte);
+  if (transform) std::transform(pending.begin(), pending.end(), pending.begin(), odSatFileByte);
   out.insert(out.end(), pending.begin(), pending.end());
   if (lineFeed) out.push_back(10);
   pending.clear();

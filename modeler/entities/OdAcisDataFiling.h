@@ -5,7 +5,6 @@
 #pragma once
 
 #include <vector>
-
 #include "modeler/entities/OdModelerGeometry.h"
 #include "platform/kernel/OdTypes.h"
 

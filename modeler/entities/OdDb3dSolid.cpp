@@ -1,5 +1,4 @@
 #include "modeler/entities/OdDb3dSolid.h"
-
 #include "db/core/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "platform/filers/OdDbDwgFiler.h"

@@ -1,32 +1,62 @@
 #include "modeler/entities/OdDbModelerEntityDraw.h"
-
 #include "db/core/OdDbEntity.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiOmissionReport.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
+#include "modeler/render/OdBrepRenderer.h"
+
+namespace {
+
+// What each regeneration kind asks of the modeler: the standard display and the extents its
+// edges (its isolines come with the isoline drawer), the hidden-line and shaded kinds its
+// faces, explode and proxy graphics the edges of its faces.
+OdUInt32 modelerDrawFlagsFor(OdGiRegenType kind) {
+  switch (kind) {
+    case kOdGiStandardDisplay:
+    case kOdGiForExtents:
+      return kBrepDrawAllEdges;
+    case kOdGiHideOrShadeCommand:
+    case kOdGiRenderCommand:
+      return kBrepDrawShaded;
+    case kOdGiForExplode:
+    case kOdGiSaveWorldDrawForProxy:
+      return kBrepDrawFaceEdges;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
 
 bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
                             OdGiWorldDraw* draw) {
-  if (!draw) return true;
-  if (impl->modelerSlot().isNull()) return true;  // no model: nothing to draw
-  OdModelerGeometryPtr modeler = impl->modeler();
+  if (!draw || impl->modelerSlot().isNull()) return true;
+  const OdGiRegenType kind = draw->regenerationKind();
+  const OdUInt32 flags = modelerDrawFlagsFor(kind);
+  if (flags == 0) return true;
   bool drawn = false;
+  int undrawnEdges = 0;
   try {
-    drawn = modeler->drawInWorld(draw, impl->isolineDrawFlags(), nullptr);
+    OdModelerGeometryPtr modeler = impl->modeler();
+    drawn = modeler->drawInWorld(draw, flags, nullptr);
+    // A holder has put the real object in its place by now.
+    undrawnEdges = impl->modeler()->lastUndrawnEdges();
   } catch (const OdError&) {
     drawn = false;
   }
-  const OdGiRegenType kind = draw->regenerationKind();
-  if (!drawn && kind != kOdGiForExtents && kind != kOdGiSaveWorldDrawForProxy)
+  if (kind == kOdGiForExtents || kind == kOdGiSaveWorldDrawForProxy) return true;
+  if (!drawn)
     odGiReportNotDrawn(draw->drawContext(), *entity);
+  else if (undrawnEdges > 0)
+    odGiReportSolidEdgesNotDrawn(draw->drawContext(), *entity, undrawnEdges);
   return true;
 }
 
 void odDbDrawModelerInViewport(const OdDbEntity* /*entity*/, OdDbModelerGeometryImpl* impl,
                                OdGiViewportDraw* draw) {
   if (!draw || impl->modelerSlot().isNull()) return;
-  OdModelerGeometryPtr modeler = impl->modeler();
   try {
+    OdModelerGeometryPtr modeler = impl->modeler();
     modeler->drawInViewport(draw);
   } catch (const OdError&) {
   }

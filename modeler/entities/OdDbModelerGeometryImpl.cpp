@@ -1,7 +1,5 @@
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
-
 #include <cstdio>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -156,8 +154,7 @@ OdResult OdDbModelerGeometryImpl::readDwgModelerFields(OdDbDwgFiler* filer) {
         m_isolines.clear();
       }
       const OdInt32 silhouettes = filer->rdInt32();
-      for (OdInt32 i = 0; i < silhouettes; ++i)
-        m_silhouettes.push_back(odReadDwgSilhouette(filer));
+      for (OdInt32 i = 0; i < silhouettes; ++i) m_silhouettes.push_back(odReadDwgSilhouette(filer));
       if (odReadDwgAcisBlock(filer, bytes))
         readModelerBytes(m_edgesModeler, bytes);
       else

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <vector>
-
 #include "db/core/OdDbEntityImpl.h"
 #include "modeler/entities/OdModelerGeometry.h"
 #include "modeler/entities/OdModelerWires.h"

@@ -1,9 +1,7 @@
 #include "modeler/entities/OdDummyModelerGeometry.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
 #include "modeler/entities/OdSabEndMarker.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -55,9 +53,8 @@ OdResult OdDummyModelerGeometry::readPlaceholder(OdStreamBuf* stream, OdUInt32* 
   const OdUInt32 wordLength = OdUInt32(std::min<OdUInt64>(4, stream->length() - stream->tell()));
   stream->getBytes(word, wordLength);
   m_bytes.insert(m_bytes.end(), word, word + wordLength);
-  const OdInt32 version =
-      OdInt32(OdUInt32(word[0]) | OdUInt32(word[1]) << 8 | OdUInt32(word[2]) << 16 |
-              OdUInt32(word[3]) << 24);
+  const OdInt32 version = OdInt32(OdUInt32(word[0]) | OdUInt32(word[1]) << 8 |
+                                  OdUInt32(word[2]) << 16 | OdUInt32(word[3]) << 24);
   m_typeVersion = kOdModelerSabKind | (OdUInt32(version) & kOdModelerVersionMask);
   if (typeVersion) *typeVersion = m_typeVersion;
   OdSabEndMarker marker(version);
@@ -76,8 +73,7 @@ OdResult OdDummyModelerGeometry::writeToStream(OdStreamBuf* stream, OdUInt32 typ
   return writePlaceholder(stream, typeVersion);
 }
 
-OdResult OdDummyModelerGeometry::writePlaceholder(OdStreamBuf* stream,
-                                                  OdUInt32 typeVersion) const {
+OdResult OdDummyModelerGeometry::writePlaceholder(OdStreamBuf* stream, OdUInt32 typeVersion) const {
   if (!odModelerTypeVersionMeets(m_typeVersion, typeVersion)) return eInvalidDwgVersion;
   if (stream && !m_bytes.empty()) stream->putBytes(m_bytes.data(), OdUInt32(m_bytes.size()));
   return eOk;

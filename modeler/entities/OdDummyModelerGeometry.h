@@ -6,7 +6,6 @@
 #pragma once
 
 #include <vector>
-
 #include "modeler/entities/OdModelerGeometry.h"
 
 class OdDummyModelerGeometry : public OdModelerGeometry {

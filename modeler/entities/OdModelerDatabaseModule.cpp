@@ -1,5 +1,4 @@
 #include "modeler/entities/OdModelerDatabaseModule.h"
-
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "modeler/entities/OdDb3dSolid.h"

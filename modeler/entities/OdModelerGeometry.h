@@ -9,7 +9,6 @@
 #pragma once
 
 #include <vector>
-
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdRxObject.h"
@@ -47,6 +46,8 @@ class OdModelerGeometry : public OdRxObject {
     return true;
   }
   virtual bool drawInViewport(OdGiViewportDraw* /*draw*/) { return false; }
+  // Edges the last drawInWorld left undrawn because their curves cannot be made yet.
+  virtual int lastUndrawnEdges() const { return 0; }
   virtual bool bodyTransform(OdGeMatrix3d& /*xform*/) { return false; }
   virtual void applyTransform(const OdGeMatrix3d& /*xform*/) {}
   virtual void buildBoxSolid(double /*x*/, double /*y*/, double /*z*/) {}

@@ -1,5 +1,4 @@
 #include "modeler/entities/OdModelerGeometryCreatorABImpl.h"
-
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -9,8 +8,7 @@ ODRX_CONS_DEFINE_MEMBERS(OdModelerGeometryCreatorABImpl, OdModelerGeometryCreato
 
 namespace {
 
-bool appendModelerFor(OdModelerGeometryCreator& creator,
-                      std::vector<OdModelerGeometryPtr>& models,
+bool appendModelerFor(OdModelerGeometryCreator& creator, std::vector<OdModelerGeometryPtr>& models,
                       std::unique_ptr<ACIS::File> file) {
   OdModelerGeometryPtr made = creator.createModelerObject();
   auto* real = dynamic_cast<OdModelerGeometryNRImpl*>(made.get());

@@ -1,3 +1,76 @@
 #include "modeler/entities/OdModelerGeometryImpl.h"
+#include <cmath>
 
 ODRX_CONS_DEFINE_MEMBERS(OdModelerGeometryImpl, OdModelerGeometryNRImpl, OdModelerGeometryImpl)
+
+OdModelerGeometryImpl::OdModelerGeometryImpl() {
+  m_renderer.setRenderSettings(&odModelerRenderSettings());
+}
+
+bool OdModelerGeometryImpl::setFacetResolution(double resolution) {
+  wrRenderSettings& settings = odModelerRenderSettings();
+  if (!settings.facetResolutionApplied) return false;
+  if (resolution < 0.01 || resolution > 10.0) return false;
+  const double angle = 12.342 - 8.8289 * std::log10(resolution);
+  if (std::fabs(angle - settings.maxAngle) > 1e-10) {
+    settings.maxAngle = angle;
+    clearCaches();
+  }
+  return true;
+}
+
+void OdModelerGeometryImpl::clearCaches() {
+  m_brep.set(nullptr);
+  m_brepBound = false;
+  if (m_renderer.isCacheEnabled()) {
+    m_renderer.disableCache(true);
+    m_renderer.enableCache();
+  }
+}
+
+OdBrepRendererImpl* OdModelerGeometryImpl::boundRenderer() {
+  if (!m_brepBound) {
+    m_brep.set(file());
+    m_renderer.setBrep(&m_brep);
+    m_brepBound = true;
+  }
+  return &m_renderer;
+}
+
+bool OdModelerGeometryImpl::drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
+                                        const OdModelerIsolines* isolines) {
+  m_undrawnEdges = 0;
+  if (!file()) return true;
+  try {
+    OdBrepRendererImpl* renderer = boundRenderer();
+    renderer->enableCache();
+    // The renderer takes the second count first.
+    OdBrepIsolineCounts counts;
+    if (isolines) counts = {isolines->v, isolines->u};
+    const OdBrepDrawResult result =
+        renderer->drawWithResult(draw, flags, isolines ? &counts : nullptr);
+    m_undrawnEdges = result.undrawnEdges;
+    return result.handled;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool OdModelerGeometryImpl::drawInViewport(OdGiViewportDraw* draw) {
+  if (!file()) return false;
+  try {
+    OdBrepRendererImpl* renderer = boundRenderer();
+    renderer->enableCache();
+    return renderer->drawViewDependent(draw);
+  } catch (...) {
+    return false;
+  }
+}
+
+void OdModelerGeometryImpl::applyTransform(const OdGeMatrix3d& xform) {
+  OdModelerGeometryNRImpl::applyTransform(xform);
+  try {
+    m_renderer.transformCache(xform);
+  } catch (...) {
+  }
+}

@@ -1,19 +1,36 @@
 // OdModelerGeometryImpl: the modeler object the rest of the system gets from the modeler
-// module (class "OdModelerGeometryImpl"): the model of OdModelerGeometryNRImpl with its drawing.
+// module (class "OdModelerGeometryImpl"): the model of OdModelerGeometryNRImpl drawn through
+// its own B-rep renderer, which reads the module's global render settings.
 #pragma once
 
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
+#include "modeler/render/OdBrepRenderer.h"
 
 class OdModelerGeometryImpl : public OdModelerGeometryNRImpl {
  public:
   ODRX_DECLARE_MEMBERS(OdModelerGeometryImpl);
 
-  // Nothing is drawn yet: false tells the entity its model was not drawn.
-  bool drawInWorld(OdGiWorldDraw* /*draw*/, OdUInt32 /*flags*/,
-                   const OdModelerIsolines* /*isolines*/) override {
-    return false;
-  }
+  // Stores the angle of a resolution from 0.01 to 10 into the global settings while their
+  // facet-resolution byte is set; false otherwise.
+  bool setFacetResolution(double resolution) override;
+  bool drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags, const OdModelerIsolines* isolines) override;
+  bool drawInViewport(OdGiViewportDraw* draw) override;
+  void applyTransform(const OdGeMatrix3d& xform) override;
+  void clearCaches() override;
+  int lastUndrawnEdges() const override { return m_undrawnEdges; }
 
  protected:
-  OdModelerGeometryImpl() = default;
+  OdModelerGeometryImpl();
+
+ private:
+  // The renderer with the B-rep bound to the model; null without a model.
+  OdBrepRendererImpl* boundRenderer();
+
+  OdBrBrep m_brep;
+  bool m_brepBound = false;
+  OdBrepRendererImpl m_renderer;
+  int m_undrawnEdges = 0;
 };
+
+// The module's render settings, read by every renderer (ModelerModule.cpp).
+wrRenderSettings& odModelerRenderSettings();

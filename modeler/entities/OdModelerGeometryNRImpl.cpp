@@ -1,5 +1,4 @@
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
-
 #include "modeler/model/AcisException.h"
 #include "modeler/model/AcisTopology.h"
 #include "platform/kernel/OdError.h"
@@ -35,8 +34,7 @@ OdResult OdModelerGeometryNRImpl::writeToStream(OdStreamBuf* stream, OdUInt32 ty
   if (!m_file || !stream) return eOk;
   try {
     if ((typeVersion & kOdModelerKindMask) == 0) typeVersion |= m_readKind;
-    return m_file->writeStream(*stream, typeVersion, option != 0) ? eOk
-                                                                   : eGeneralModelingFailure;
+    return m_file->writeStream(*stream, typeVersion, option != 0) ? eOk : eGeneralModelingFailure;
   } catch (...) {
     return eGeneralModelingFailure;
   }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-
 #include "modeler/entities/OdModelerGeometry.h"
 #include "modeler/model/AcisFile.h"
 
@@ -20,8 +19,7 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   bool bodyTransform(OdGeMatrix3d& xform) override;
   void applyTransform(const OdGeMatrix3d& xform) override;
   void buildBoxSolid(double x, double y, double z) override;
-  void buildFrustumSolid(double height, double xRadius, double yRadius,
-                         double topXRadius) override;
+  void buildFrustumSolid(double height, double xRadius, double yRadius, double topXRadius) override;
   void buildSphereSolid(double radius) override;
   void buildTorusSolid(double majorRadius, double minorRadius) override;
   void buildWedgeSolid(double x, double y, double z) override;

@@ -1,5 +1,4 @@
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
-
 #include "modeler/entities/OdModelerInitInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
@@ -66,10 +65,10 @@ OdResult OdModelerGeometryOnDemand::writeToStream(OdStreamBuf* stream, OdUInt32 
 }
 
 // Every other operation: the real object's answer, else the placeholder's.
-#define KX_MODELER_FORWARD(call, fallback)      \
-  OdModelerGeometryPtr keep(this);              \
-  OdModelerGeometryPtr real = realObject();     \
-  if (!real.isNull()) return real->call;        \
+#define KX_MODELER_FORWARD(call, fallback)  \
+  OdModelerGeometryPtr keep(this);          \
+  OdModelerGeometryPtr real = realObject(); \
+  if (!real.isNull()) return real->call;    \
   return fallback
 
 bool OdModelerGeometryOnDemand::setFacetResolution(double resolution) {

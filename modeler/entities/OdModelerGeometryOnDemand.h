@@ -24,14 +24,12 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   OdResult writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion, int option) override;
 
   bool setFacetResolution(double resolution) override;
-  bool drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
-                   const OdModelerIsolines* isolines) override;
+  bool drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags, const OdModelerIsolines* isolines) override;
   bool drawInViewport(OdGiViewportDraw* draw) override;
   bool bodyTransform(OdGeMatrix3d& xform) override;
   void applyTransform(const OdGeMatrix3d& xform) override;
   void buildBoxSolid(double x, double y, double z) override;
-  void buildFrustumSolid(double height, double xRadius, double yRadius,
-                         double topXRadius) override;
+  void buildFrustumSolid(double height, double xRadius, double yRadius, double topXRadius) override;
   void buildSphereSolid(double radius) override;
   void buildTorusSolid(double majorRadius, double minorRadius) override;
   void buildWedgeSolid(double x, double y, double z) override;

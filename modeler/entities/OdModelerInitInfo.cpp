@@ -1,8 +1,6 @@
 #include "modeler/entities/OdModelerInitInfo.h"
-
 #include <atomic>
 #include <mutex>
-
 #include "modeler/entities/OdModelerGeometry.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxModule.h"

@@ -1,7 +1,5 @@
 #include "modeler/entities/OdModelerWires.h"
-
 #include <algorithm>
-
 #include "platform/filers/OdDbDwgFiler.h"
 
 namespace {
@@ -67,8 +65,8 @@ void odWriteDwgWire(OdDbDwgFiler* filer, const wrWire& wire, const OdGeMatrix3d&
   std::optional<wrWireTransform> transform = wire.transform;
   if (placed && (transform || wire.kind == 4)) {
     OdGeMatrix3d own;
-    if (transform) own.setCoordSystem(transform->origin, transform->xAxis, transform->yAxis,
-                                      transform->zAxis);
+    if (transform)
+      own.setCoordSystem(transform->origin, transform->xAxis, transform->yAxis, transform->zAxis);
     const OdGeMatrix3d combined = wireTransform * own;
     wrWireTransform& t = transform.emplace();
     combined.getCoordSystem(t.origin, t.xAxis, t.yAxis, t.zAxis);
@@ -112,6 +110,5 @@ void odWriteDwgSilhouette(OdDbDwgFiler* filer, const wrSilhouette& silhouette) {
   filer->wrBool(!silhouette.wires.empty());
   if (silhouette.wires.empty()) return;
   filer->wrInt32(OdInt32(silhouette.wires.size()));
-  for (const wrWire& wire : silhouette.wires)
-    odWriteDwgWire(filer, wire, silhouette.wireTransform);
+  for (const wrWire& wire : silhouette.wires) odWriteDwgWire(filer, wire, silhouette.wireTransform);
 }

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <vector>
-
 #include "gi/OdCmEntityColor.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeMatrix3d.h"

@@ -1,5 +1,4 @@
 #include "modeler/entities/OdSabEndMarker.h"
-
 #include <cstring>
 
 OdSabEndMarker::OdSabEndMarker(int version)

@@ -1,8 +1,6 @@
 #include "ModelerTestSupport.h"
-
 #include <fstream>
 #include <iterator>
-
 #include "db/core/OdDbDatabaseModule.h"
 #include "modeler/entities/ModelerModule.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
@@ -34,7 +32,8 @@ void ModelerTest::TearDown() {
 OdDbDatabasePtr ModelerTest::readCorpus(const std::string& relative) {
   if (!kxtest::haveCorpus()) return OdDbDatabasePtr();
   std::ifstream in(kxtest::corpusDrawing(relative), std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   auto stream = OdMemoryStream::createNew();
   stream->putBytes(bytes.data(), OdUInt32(bytes.size()));
   stream->rewind();

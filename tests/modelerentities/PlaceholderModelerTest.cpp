@@ -1,24 +1,27 @@
 // The placeholder and the on-demand holder: bytes kept and written back as they came, the SAB
 // end found by its marker, and the real modeler object taking the holder's place on first use.
 #include <gtest/gtest.h>
-
 #include <cstring>
-
 #include "ModelerTestSupport.h"
-#include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
+#include "modeler/entities/OdModelerGeometryOnDemand.h"
+#include "modeler/model/AcisFile.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 namespace {
 
-const char kBoxSat[] =
-    "700 0 1 0\n"
-    "@8 kestrix @11 ACIS 7.0 NT @24 Mon Dec 28 11:00:00 2026\n"
-    "1 9.9999999999999995e-007 1e-010\n"
-    "body $-1 $1 $-1 $-1 #\n"
-    "lump $-1 $-1 $-1 $0 #\n"
-    "End-of-ACIS-data\n";
+// A box written by the solid model itself, as SAT text of version 700.
+std::string boxSat() {
+  ACIS::File file;
+  file.buildBox(1, 2, 3);
+  auto out = OdMemoryStream::createNew();
+  file.writeStream(*out, ACIS::kTypeWordSat | 700, true);
+  std::string text(std::size_t(out->length()), '\0');
+  out->rewind();
+  out->getBytes(text.data(), OdUInt32(text.size()));
+  return text;
+}
 
 OdSmartPtr<OdMemoryStream> streamOf(const std::vector<OdUInt8>& bytes) {
   auto stream = OdMemoryStream::createNew();
@@ -40,7 +43,8 @@ std::vector<OdUInt8> written(OdModelerGeometry& modeler, OdUInt32 typeVersion, O
 std::vector<OdUInt8> sabWithMarker(int version, const char* third) {
   std::vector<OdUInt8> bytes = modelerTestBytes("ACIS BinaryFile");
   for (int i = 0; i < 4; ++i) bytes.push_back(OdUInt8(version >> (8 * i)));
-  for (OdUInt8 b : {OdUInt8(7), OdUInt8(2), OdUInt8('x'), OdUInt8('y'), OdUInt8(17)}) bytes.push_back(b);
+  for (OdUInt8 b : {OdUInt8(7), OdUInt8(2), OdUInt8('x'), OdUInt8('y'), OdUInt8(17)})
+    bytes.push_back(b);
   const char* pieces[] = {"End", "of", third, "data"};
   for (int i = 0; i < 4; ++i) {
     bytes.push_back(i == 3 ? 13 : 14);
@@ -54,7 +58,7 @@ class PlaceholderModelerTest : public ModelerTest {};
 
 TEST_F(PlaceholderModelerTest, SatTextIsKeptWithItsVersionAndWrittenBackUnchanged) {
   auto placeholder = OdDummyModelerGeometry::createObject();
-  const std::vector<OdUInt8> bytes = modelerTestBytes(kBoxSat);
+  const std::vector<OdUInt8> bytes = modelerTestBytes(boxSat());
   OdUInt32 word = 0;
   ASSERT_EQ(eOk, placeholder->readFromStream(streamOf(bytes).get(), &word, 1));
   EXPECT_EQ(kOdModelerSatKind | 700u, word);
@@ -86,8 +90,8 @@ TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerByVersion) {
     const char* third;
     bool ends;
   };
-  const Case cases[] = {{21800, "ASM", true}, {21700, "ACIS", true}, {21700, "ASM", false},
-                        {21800, "ACIS", false}};
+  const Case cases[] = {
+      {21800, "ASM", true}, {21700, "ACIS", true}, {21700, "ASM", false}, {21800, "ACIS", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     auto placeholder = OdDummyModelerGeometry::createObject();
@@ -109,17 +113,17 @@ TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerByVersion) {
 
 TEST_F(PlaceholderModelerTest, HasMaterialAttributesSearchesTheBytes) {
   auto placeholder = OdDummyModelerGeometry::createObject();
-  placeholder->readFromStream(streamOf(modelerTestBytes("700 0 1 0 @8 material x")).get(),
-                              nullptr, 1);
+  placeholder->readFromStream(streamOf(modelerTestBytes("700 0 1 0 @8 material x")).get(), nullptr,
+                              1);
   EXPECT_EQ(1, placeholder->hasMaterialAttributes());
-  placeholder->readFromStream(streamOf(modelerTestBytes(kBoxSat)).get(), nullptr, 1);
+  placeholder->readFromStream(streamOf(modelerTestBytes(boxSat())).get(), nullptr, 1);
   EXPECT_EQ(0, placeholder->hasMaterialAttributes());
 }
 
 TEST_F(PlaceholderModelerTest, HolderPutsTheRealObjectIntoItsOwnersSlot) {
   OdModelerGeometryPtr slot;
   slot = OdModelerGeometryOnDemand::createForOwner(&slot);
-  const std::vector<OdUInt8> bytes = modelerTestBytes(kBoxSat);
+  const std::vector<OdUInt8> bytes = modelerTestBytes(boxSat());
   slot->readFromStream(streamOf(bytes).get(), nullptr, 1);
   OdResult result = eOk;
   // A write that keeps the kind and version passes the bytes on without loading anything.
@@ -136,7 +140,7 @@ TEST_F(PlaceholderModelerTest, WithoutTheModuleTheHolderAnswersAsThePlaceholder)
   odrxUnloadModule(u"ModelerGeometry");
   OdModelerGeometryPtr slot;
   slot = OdModelerGeometryOnDemand::createForOwner(&slot);
-  slot->readFromStream(streamOf(modelerTestBytes(kBoxSat)).get(), nullptr, 1);
+  slot->readFromStream(streamOf(modelerTestBytes(boxSat())).get(), nullptr, 1);
   // The module is in the static table: the holder loads it by name.
   slot->classifyBody();
   EXPECT_NE(nullptr, dynamic_cast<OdModelerGeometryNRImpl*>(slot.get()));
