@@ -740,6 +740,11 @@ void finishDxfLoad(StreamingLoad& load, const OdDxfFileContents& contents,
                    std::vector<OdDxfHeaderVariable>& keptHeader) {
   load.finish(contents);
   Context& cx = load.context();
+  // The models of newer files' solids come after their records: each takes its own by handle
+  // when it is first asked for its model.
+  for (const OdDxfDataStorageRecord& record : contents.dataStorage)
+    if (record.handle != 0 && !record.bytes.empty())
+      OdDbDatabaseImpl::getImpl(cx.db)->storeDataRecord(record.handle, record.bytes);
   // First of the steps after the records: the lists are as if each INSERT had registered itself.
   odDbBlockRefRegisterPending(*cx.controller.pendingBlockReferences());
   if (contents.issueCount > contents.issues.size()) {

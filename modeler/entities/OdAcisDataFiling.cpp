@@ -134,9 +134,43 @@ bool odWriteDwgAcisBlock(OdDbDwgFiler* filer, OdModelerGeometry* modeler, int op
 namespace {
 
 // Text values as bytes: SAT text in files is ASCII after its transform; other characters are
-// taken by their low byte.
+// taken by their low byte. A DXF text writes a caret as "^ " and a control character c as "^"
+// and c + 64.
 void appendDxfValueBytes(std::vector<OdUInt8>& to, const OdString& value) {
-  for (OdChar c : value.view()) to.push_back(c < 0x100 ? OdUInt8(c) : OdUInt8('?'));
+  const std::u16string_view text = value.view();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const OdChar c = text[i];
+    if (c == u'^' && i + 1 < text.size()) {
+      const OdChar next = text[i + 1];
+      if (next == u' ') {
+        to.push_back('^');
+        ++i;
+        continue;
+      }
+      if (next >= u'@' && next <= u'_') {
+        to.push_back(OdUInt8(next - 64));
+        ++i;
+        continue;
+      }
+    }
+    to.push_back(c < 0x100 ? OdUInt8(c) : OdUInt8('?'));
+  }
+}
+
+OdString dxfEscapedText(const std::u16string& line) {
+  std::u16string text;
+  text.reserve(line.size() + 8);
+  for (char16_t c : line) {
+    if (c == u'^') {
+      text += u"^ ";
+    } else if (c < 0x20) {
+      text.push_back(u'^');
+      text.push_back(char16_t(c + 64));
+    } else {
+      text.push_back(c);
+    }
+  }
+  return OdString(text);
 }
 
 void flushSatText(std::vector<OdUInt8>& out, std::vector<OdUInt8>& pending, bool transform,
@@ -186,7 +220,7 @@ void odWriteDxfSatText(OdDbDxfFiler* filer, const std::vector<OdUInt8>& text) {
   std::u16string line;
   const auto flush = [&](int code) {
     if (line.empty()) return;
-    filer->wrString(code, OdString(line));
+    filer->wrString(code, dxfEscapedText(line));
     line.clear();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -30,7 +30,7 @@ OdUInt32 modelerDrawFlagsFor(OdGiRegenType kind) {
 
 bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
                             OdGiWorldDraw* draw) {
-  if (!draw || impl->modelerSlot().isNull()) return true;
+  if (!draw || !impl->hasModeler()) return true;
   const OdGiRegenType kind = draw->regenerationKind();
   const OdUInt32 flags = modelerDrawFlagsFor(kind);
   if (flags == 0) return true;
@@ -54,7 +54,7 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
 
 void odDbDrawModelerInViewport(const OdDbEntity* /*entity*/, OdDbModelerGeometryImpl* impl,
                                OdGiViewportDraw* draw) {
-  if (!draw || impl->modelerSlot().isNull()) return;
+  if (!draw || !impl->hasModeler()) return;
   try {
     OdModelerGeometryPtr modeler = impl->modeler();
     modeler->drawInViewport(draw);

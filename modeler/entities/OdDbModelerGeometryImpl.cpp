@@ -59,7 +59,23 @@ OdDbModelerChangeGuid odParseChangeGuid(const OdString& text) {
 
 OdDbModelerGeometryImpl::OdDbModelerGeometryImpl() = default;
 
+void OdDbModelerGeometryImpl::fetchStoredModel() {
+  if (!m_modelInDataStorage) return;
+  m_modelInDataStorage = false;
+  OdDbDatabase* db = database();
+  if (!db || !m_modeler.isNull()) return;
+  const std::vector<OdUInt8> bytes =
+      OdDbDatabaseImpl::getImpl(db)->takeDataRecord(objectId().handle());
+  if (!bytes.empty()) readModelerBytes(m_modeler, bytes);
+}
+
+bool OdDbModelerGeometryImpl::hasModeler() {
+  fetchStoredModel();
+  return !m_modeler.isNull();
+}
+
 OdModelerGeometryPtr OdDbModelerGeometryImpl::modeler() {
+  fetchStoredModel();
   if (m_modeler.isNull()) m_modeler = OdModelerGeometryOnDemand::createForOwner(&m_modeler);
   return m_modeler;
 }
@@ -91,6 +107,7 @@ OdResult OdDbModelerGeometryImpl::transformModeler(const OdGeMatrix3d& xform) {
 }
 
 bool OdDbModelerGeometryImpl::modelerBytes(OdUInt32 typeVersion, std::vector<OdUInt8>& bytes) {
+  fetchStoredModel();
   if (m_modeler.isNull()) {
     bytes.clear();
     return false;
@@ -254,6 +271,8 @@ OdResult OdDbModelerGeometryImpl::readDxfModelerFields(OdDbDxfFiler* filer) {
       readModelerBytes(m_modeler, text);
       reportUnreadableModel(filer);
     }
+  } else {
+    m_modelInDataStorage = true;
   }
   while (!filer->atEOF() && !filer->atEndOfObject()) {
     const int code = filer->nextItem();
@@ -318,7 +337,7 @@ void OdDbModelerGeometryImpl::beforeDxfOut(OdDbDxfFiler* filer) {
   OdDbEntityImpl::beforeDxfOut(filer);
   if (filer->filerType() != OdDb::kFileFiler || filer->dwgVersion() < 30 || m_asmEmbedded) return;
   OdDbDatabase* db = database();
-  if (!db || m_modeler.isNull()) return;
+  if (!db || !hasModeler()) return;
   std::vector<OdUInt8> bytes;
   if (modelerBytes(kDataStorageTypeVersion, bytes) || modelerBytes(kOdModelerSabKind, bytes))
     OdDbDatabaseImpl::getImpl(db)->storeDataRecord(objectId().handle(), std::move(bytes));
@@ -327,10 +346,5 @@ void OdDbModelerGeometryImpl::beforeDxfOut(OdDbDxfFiler* filer) {
 void OdDbModelerGeometryImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit,
                                                         int version) {
   OdDbEntityImpl::restoreFromRoundTripXdata(object, audit, version);
-  if (version <= kModelerAc1024 || !m_modeler.isNull()) return;
-  OdDbDatabase* db = database();
-  if (!db) return;
-  const std::vector<OdUInt8> bytes =
-      OdDbDatabaseImpl::getImpl(db)->takeDataRecord(objectId().handle());
-  if (!bytes.empty()) readModelerBytes(m_modeler, bytes);
+  if (version > kModelerAc1024 && m_modeler.isNull()) m_modelInDataStorage = true;
 }

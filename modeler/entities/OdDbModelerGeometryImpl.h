@@ -36,8 +36,8 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // The modeler object, an on-demand holder made when there is none; the caller holds a
   // reference (the holder may put the real object into the slot in its own place meanwhile).
   OdModelerGeometryPtr modeler();
-  // The slot as it is: null when the entity holds no model.
-  const OdModelerGeometryPtr& modelerSlot() const { return m_modeler; }
+  // Whether the entity holds a model (fetching one the data storage keeps for it).
+  bool hasModeler();
   void setModeler(const OdModelerGeometryPtr& modeler);
   void invalidateDrawCaches();
   OdUInt32 modificationCount() const { return m_modificationCount; }
@@ -70,9 +70,13 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // damaged.
   void readModelerBytes(OdModelerGeometryPtr& slot, const std::vector<OdUInt8>& bytes);
   bool acisInline(const OdDbFiler* filer) const;
+  // A DXF file from AC1027 on names the model of its solids after their records: it is taken
+  // from the data storage by the entity's handle at the first need.
+  void fetchStoredModel();
   void reportUnreadableModel(OdDbFiler* filer);
 
   OdModelerGeometryPtr m_modeler;
+  bool m_modelInDataStorage = false;
   bool m_hasWirePoint = false;
   OdGePoint3d m_wirePoint;
   std::vector<wrSilhouette> m_silhouettes;

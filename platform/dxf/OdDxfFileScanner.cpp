@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class State { kOutside, kSectionName, kHeader, kClasses, kRecords, kSkip, kDone };
+enum class State { kOutside, kSectionName, kHeader, kClasses, kRecords, kDataStorage, kSkip, kDone };
 
 // A record of more bytes than this (or of unknown length) gives up its values once the sink had
 // it: a batch keeps the room of its places, not long texts.
@@ -235,6 +235,9 @@ class Scanner {
       case State::kRecords:
         takeRecord(g);
         return;
+      case State::kDataStorage:
+        takeDataStorage(g);
+        return;
       default:
         return;  // kSkip
     }
@@ -256,8 +259,35 @@ class Scanner {
       m_records = records;
       m_recordSection = sectionOf(records);
       m_state = State::kRecords;
+    } else if (name.iCompare(u"ACDSDATA") == 0) {
+      m_state = State::kDataStorage;
+      m_storageRecord = nullptr;
     } else {
-      m_state = State::kSkip;  // THUMBNAILIMAGE, ACDSDATA and sections unknown to this reader
+      m_state = State::kSkip;  // THUMBNAILIMAGE and sections unknown to this reader
+    }
+  }
+
+  // The records of ACDSDATA with a handle and "ASM_Data" bytes; schemas and the rest pass.
+  void takeDataStorage(const OdDxfGroup& g) {
+    if (g.code == 0) {
+      if (m_storageRecord && (m_storageRecord->handle == 0 || m_storageRecord->bytes.empty()))
+        m_contents.dataStorage.pop_back();
+      m_storageRecord = nullptr;
+      if (g.text() == u"ACDSRECORD") m_storageRecord = &m_contents.dataStorage.emplace_back();
+      m_storagePiece = OdString();
+      return;
+    }
+    if (!m_storageRecord) return;
+    if (g.code == 320) {
+      if (const auto* handle = std::get_if<OdDbHandle>(&g.value))
+        m_storageRecord->handle = OdUInt64(*handle);
+      else if (!g.text().isEmpty())
+        m_storageRecord->handle = OdUInt64(OdDbHandle(g.text()));
+    } else if (g.code == 2) {
+      m_storagePiece = g.text();
+    } else if (g.code == 310 && m_storagePiece == u"ASM_Data") {
+      if (const auto* bytes = std::get_if<std::vector<OdUInt8>>(&g.value))
+        m_storageRecord->bytes.insert(m_storageRecord->bytes.end(), bytes->begin(), bytes->end());
     }
   }
 
@@ -502,6 +532,9 @@ class Scanner {
   const OdDxfScanOptions& m_options;
   OdDxfFileContents m_contents;
   State m_state = State::kOutside;
+  // The ACDSDATA record being read and the name of its piece.
+  OdDxfDataStorageRecord* m_storageRecord = nullptr;
+  OdString m_storagePiece;
   OdString m_section;
   OdDxfHeaderVariable* m_variable = nullptr;
   OdDxfClassRecord* m_class = nullptr;

@@ -1,0 +1,148 @@
+// The solid models of the corpus drawings: every 3D solid, region and body reads its model out
+// of its drawing, the modeler reads it, and the DWG and DXF field writers give it back byte for
+// byte; the drawn edges span the places the drawings show.
+#include <gtest/gtest.h>
+#include "ModelerTestSupport.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbRegion.h"
+#include "modeler/entities/OdModelerGeometryOnDemand.h"
+#include "platform/dwg/OdDwgFileStream.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+struct ModelerEntityOf {
+  OdDbEntityPtr entity;
+  OdDbModelerGeometryImpl* impl = nullptr;
+};
+
+std::vector<ModelerEntityOf> modelerEntities(OdDbDatabase* db) {
+  std::vector<ModelerEntityOf> found;
+  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+    const OdDbObjectId id = db->getOdDbObjectId(handle);
+    if (id.isNull()) continue;
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    auto* entity = dynamic_cast<OdDbEntity*>(object.get());
+    if (!entity) continue;
+    if (!dynamic_cast<OdDb3dSolid*>(entity) && !dynamic_cast<OdDbRegion*>(entity) &&
+        !dynamic_cast<OdDbBody*>(entity))
+      continue;
+    auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
+    found.push_back({OdDbEntityPtr(entity), impl});
+  }
+  return found;
+}
+
+std::vector<OdUInt8> storedBytes(OdDbModelerGeometryImpl* impl) {
+  std::vector<OdUInt8> bytes;
+  impl->modelerBytes(0, bytes);
+  return bytes;
+}
+
+class ModelerCorpusTest : public ModelerTest {};
+
+TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  struct Case {
+    const char* drawing;
+    std::size_t models;
+    OdUInt32 kind;  // of the stored data
+  };
+  const Case cases[] = {
+      {"2000/TS1.dwg", 2, kOdModelerSatKind},          {"2000/TS1.dxf", 2, kOdModelerSatKind},
+      {"2018/TS1.dxf", 2, kOdModelerSabKind},          {"2000/Cone.dwg", 1, kOdModelerSatKind},
+      {"2007/ATMOS-DC22S.dwg", 58, kOdModelerSabKind},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    OdDbDatabasePtr db = readCorpus(c.drawing);
+    ASSERT_FALSE(db.isNull());
+    const std::vector<ModelerEntityOf> entities = modelerEntities(db.get());
+    EXPECT_EQ(c.models, entities.size());
+    for (const ModelerEntityOf& e : entities) {
+      const std::vector<OdUInt8> before = storedBytes(e.impl);
+      ASSERT_FALSE(before.empty());
+      OdUInt32 word = 0;
+      e.impl->modeler()->readFromStream(nullptr, &word, 1);
+      EXPECT_EQ(c.kind, word & kOdModelerKindMask);
+
+      // The DWG field writer of the drawing's own version, then a read into a new entity.
+      const int version = db->fileVersion();
+      OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+      writer.setDatabase(db.get());
+      writer.setInline(true, true);
+      e.impl->writeDwgModelerFields(&writer);
+      // (The data storage of newer files is kept beside the fields: its model is checked by
+      // the DXF path below.)
+      if (version <= 29) {
+        OdStaticRxObject<OdDwgFileStream> reader;
+        reader.setVersion(version);
+        reader.setDatabase(db.get());
+        const std::vector<OdUInt8>& data = writer.main().bytes();
+        reader.setStreams(DwgBitReader(data.data(), data.size(), version), std::nullopt,
+                          std::nullopt);
+        OdDb3dSolidImpl copy;
+        copy.readDwgModelerFields(&reader);
+        EXPECT_EQ(before, storedBytes(&copy));
+      }
+
+      // The DXF groups of a copy filer carry the model as SAT text in any version.
+      auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kCopyFiler, OdDb::vAC15, db.get());
+      e.impl->writeDxfModelerFields(dxf.get());
+      dxf->rewind();
+      OdDb3dSolidImpl fromDxf;
+      fromDxf.readDxfModelerFields(dxf.get());
+      // DXF lines end in a line feed: text read from DWG with CR LF comes back with LF alone.
+      std::vector<OdUInt8> lines;
+      for (std::size_t i = 0; i < before.size(); ++i)
+        if (!(before[i] == 13 && i + 1 < before.size() && before[i + 1] == 10))
+          lines.push_back(before[i]);
+      if ((word & kOdModelerKindMask) == kOdModelerSatKind)
+        EXPECT_EQ(lines, storedBytes(&fromDxf));
+      else
+        EXPECT_FALSE(storedBytes(&fromDxf).empty());
+
+      // The modeler reads the model: the holder gives way to the real object.
+      EXPECT_GT(e.impl->modeler()->classifyBody(), 0);
+      EXPECT_EQ(nullptr, dynamic_cast<OdModelerGeometryOnDemand*>(e.impl->modeler().get()));
+    }
+  }
+}
+
+TEST_F(ModelerCorpusTest, DrawnEdgesSpanThePlacesTheDrawingsShow) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  struct Case {
+    const char* drawing;
+    const char* dxfName;
+    double xMin, xMax, yMin, yMax;
+  };
+  const Case cases[] = {
+      {"2000/Cone.dwg", "3DSOLID", 5.0, 15.0, 5.0, 15.0},
+      {"2000/TS1.dwg", "3DSOLID", 26.81, 28.75, 25.59, 27.53},
+      {"2000/TS1.dwg", "REGION", 28.49, 31.49, 7.84, 10.83},
+      {"2000/TS1.dxf", "3DSOLID", 26.81, 28.75, 25.59, 27.53},
+      {"2018/TS1.dxf", "REGION", 28.49, 31.49, 7.84, 10.83},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.drawing) + " " + c.dxfName);
+    OdDbDatabasePtr db = readCorpus(c.drawing);
+    ASSERT_FALSE(db.isNull());
+    bool seen = false;
+    for (const ModelerEntityOf& e : modelerEntities(db.get())) {
+      if (e.entity->isA()->dxfName() != OdString(c.dxfName)) continue;
+      seen = true;
+      OdGeExtents3d extents;
+      ASSERT_EQ(eOk, e.entity->geometricExtents(extents));
+      EXPECT_NEAR(c.xMin, extents.minPoint().x, 0.006);
+      EXPECT_NEAR(c.xMax, extents.maxPoint().x, 0.006);
+      EXPECT_NEAR(c.yMin, extents.minPoint().y, 0.006);
+      EXPECT_NEAR(c.yMax, extents.maxPoint().y, 0.006);
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
+}  // namespace
