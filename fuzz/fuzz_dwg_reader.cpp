@@ -12,7 +12,11 @@
 // their objects). One starting with 'T' is the fields of a table entity in the DWG form of 2008 and later (the
 // embedded table content: rows, columns, cells, contents, formats), texts and ids inline, its
 // second byte choosing the version; its seeds are written by this program when the variable
-// KESTRIX_FUZZ_TABLE_SEEDS names a folder (fuzz/prepare-seeds does that).
+// KESTRIX_FUZZ_TABLE_SEEDS names a folder (fuzz/prepare-seeds does that). One starting with 'A'
+// is the modeler-geometry fields of a 3D solid (its ACIS block, wires, material map, change
+// GUID) in the bit stream of the version its second byte chooses, whose model is then read by
+// the modeler and written back; its seeds are the corpus drawings' own solids, written by this
+// program when KESTRIX_FUZZ_SOLID_SEEDS names a folder (read in place from KESTRIX_CORPUS).
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has. Inputs with an old version
 // string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
@@ -21,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "db/annotation/OdDbBreakData.h"
@@ -41,6 +46,11 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
+#include "fuzz/ModelerFuzzSupport.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbRegion.h"
+#include "platform/kernel/OdMemoryStream.h"
 
 namespace {
 
@@ -222,9 +232,95 @@ void writeTableSeeds(const char* folder) {
   emit(table.get(), 2);
 }
 
+// The versions the solid mode chooses from: 2000 (SAT text), 2004, 2007 and 2010 (SAB counted
+// by its end record), 2013 and 2018 (the model in the data storage).
+int solidFuzzVersion(std::uint8_t selector) {
+  const int versions[] = {OdDb::vAC15, OdDb::vAC18, OdDb::vAC21, OdDb::vAC24, OdDb::vAC27, OdDb::vAC32};
+  return versions[selector % 6];
+}
+
+void readSolidFields(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  kxfuzz::startModeler();
+  const int version = solidFuzzVersion(data[0]);
+  try {
+    OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
+    FuzzNullIds ids;
+    OdStaticRxObject<OdDwgFileStream> filer;
+    DwgBitReader main(data + 1, size - 1, version, "solid");
+    filer.setStreams(main, std::nullopt, std::nullopt);
+    filer.setVersion(version);
+    filer.setResolver(&ids);
+    filer.setDatabase(db.get());
+    OdDb3dSolidImpl solid;
+    solid.readDwgModelerFields(&filer);
+    // What the program does with a read model: writes it back unchanged, reads it with the
+    // modeler, and writes what the modeler holds.
+    std::vector<OdUInt8> bytes;
+    solid.modelerBytes(0, bytes);
+    (void)solid.modeler()->classifyBody();
+    solid.modelerBytes(0, bytes);
+    OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+    writer.setInline(true, true);
+    writer.setDatabase(db.get());
+    solid.writeDwgModelerFields(&writer);
+  } catch (const OdError&) {
+  }
+}
+
+// The solids, regions and bodies of the corpus drawings, each as its modeler fields at its
+// drawing's version (newer drawings' models written inline, as files before 2013 hold them).
+void writeSolidSeeds(const char* folder) {
+  kxfuzz::startModeler();
+  const char* corpus = std::getenv("KESTRIX_CORPUS");
+  if (!corpus) return;
+  const struct {
+    const char* drawing;
+    std::uint8_t selector;
+  } drawings[] = {{"2000/TS1.dwg", 0}, {"2000/Cone.dwg", 0}, {"2004/Surface.dwg", 1},
+                  {"2007/ATMOS-DC22S.dwg", 2}, {"2018/TS1.dxf", 3}};
+  int made = 0;
+  for (const auto& d : drawings) {
+    try {
+      std::ifstream in(std::string(corpus) + "/drawings/" + d.drawing, std::ios::binary);
+      const std::vector<char> file((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+      auto stream = OdMemoryStream::createNew();
+      stream->putBytes(file.data(), OdUInt32(file.size()));
+      stream->rewind();
+      OdDbDatabasePtr db = kxsupport::host().readDrawingStream(stream.get());
+      for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+        OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject();
+        if (object.isNull() || !(object->isKindOf(OdDb3dSolid::desc()) ||
+                                 object->isKindOf(OdDbRegion::desc()) ||
+                                 object->isKindOf(OdDbBody::desc())))
+          continue;
+        auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(object.get()));
+        OdStaticRxObject<OdDwgFileStreamWriter> writer(solidFuzzVersion(d.selector));
+        writer.setInline(true, true);
+        writer.setDatabase(db.get());
+        impl->writeDwgModelerFields(&writer);
+        const std::vector<OdUInt8>& bytes = writer.main().bytes();
+        std::ofstream out(std::string(folder) + "/solid_" + std::to_string(made++) + ".bin",
+                          std::ios::binary);
+        out.put('A');
+        out.put(char(d.selector));
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
+    } catch (const OdError&) {
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* folder = std::getenv("KESTRIX_FUZZ_SOLID_SEEDS")) {
+    writeSolidSeeds(folder);
+    std::exit(0);
+  }
+  // Whole drawings read their solids as themselves.
+  kxfuzz::startModeler();
   if (const char* folder = std::getenv("KESTRIX_FUZZ_TABLE_SEEDS")) {
     writeTableSeeds(folder);
     std::exit(0);
@@ -235,6 +331,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0 && data[0] == 'M') {
     readRecordFields(data + 1, size - 1);
+    return 0;
+  }
+  if (size > 0 && data[0] == 'A') {
+    readSolidFields(data + 1, size - 1);
     return 0;
   }
   if (size > 0 && data[0] == 'T') {

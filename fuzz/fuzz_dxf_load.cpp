@@ -7,7 +7,9 @@
 // the path through it is the same for the inputs of every length. No other exception, no
 // sanitizer report, no hang.
 //
-// Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len).
+// Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and drawings of
+// the corpus solids, regions and bodies alone: fuzz/solid-dxf-seeds). Solids read as
+// themselves, their models through the modeler when they are drawn for the extents.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
+#include "fuzz/ModelerFuzzSupport.h"
 
 namespace {
 
@@ -30,9 +33,10 @@ OdMemoryStreamPtr streamOf(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-// The kernel and the database module are started once for the whole run.
+// The kernel, the database module and the modeler entities are started once for the run.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   (void)kxsupport::host();
+  kxfuzz::startModeler();
   return 0;
 }
 

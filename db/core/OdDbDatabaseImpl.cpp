@@ -88,6 +88,12 @@ void OdDbDatabaseImpl::storeDataRecord(OdUInt64 handle, std::vector<OdUInt8> byt
   m_dataStorage[handle] = std::move(bytes);
 }
 
+std::vector<OdUInt8> OdDbDatabaseImpl::dataRecord(OdUInt64 handle) const {
+  std::lock_guard<std::mutex> guard(m_dataStorageLock);
+  const auto found = m_dataStorage.find(handle);
+  return found == m_dataStorage.end() ? std::vector<OdUInt8>() : found->second;
+}
+
 std::vector<OdUInt8> OdDbDatabaseImpl::takeDataRecord(OdUInt64 handle) {
   std::lock_guard<std::mutex> guard(m_dataStorageLock);
   const auto found = m_dataStorage.find(handle);

@@ -299,6 +299,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   void storeDataRecord(OdUInt64 handle, std::vector<OdUInt8> bytes);
   // The record kept for the handle, taken out of the map; empty when there is none.
   std::vector<OdUInt8> takeDataRecord(OdUInt64 handle);
+  // A copy of the record kept for the handle; empty when there is none.
+  std::vector<OdUInt8> dataRecord(OdUInt64 handle) const;
 
   // ---- the pictures decoded for the drawing's image definitions ----
   // One copy per picture file, however many definitions name it, its memory held from the

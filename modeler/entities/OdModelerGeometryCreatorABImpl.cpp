@@ -41,7 +41,9 @@ OdResult OdModelerGeometryCreatorABImpl::readBodiesFromStream(
     if (models.size() > before) return eOk;
     auto file = std::make_unique<ACIS::File>();
     stream->seek(OdInt64(start), OdStreamBuf::kSeekFromStart);
-    if (!file->readStream(stream, nullptr, option != 0, true)) return eOk;
+    // A read that found no body (data too short to hold one) makes no model: the holder keeps
+    // its bytes instead of an empty model that would write something else.
+    if (!file->readStream(stream, nullptr, option != 0, true) || !file->firstBody()) return eOk;
     appendModelerFor(*this, models, std::move(file));
     return eInvalidInput;
   } catch (...) {

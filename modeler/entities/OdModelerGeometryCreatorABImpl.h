@@ -11,7 +11,7 @@ class OdModelerGeometryCreatorABImpl : public OdModelerGeometryCreator {
 
   // Reads models one after another while the stream goes on; 0 with the bodies found. When
   // none splits into bodies, the whole stream is read once more as a single-body model: its
-  // body is appended with 5. 144 on an exception.
+  // body, when it has one, is appended with 5. 144 on an exception.
   OdResult readBodiesFromStream(std::vector<OdModelerGeometryPtr>& models, OdStreamBuf* stream,
                                 int option) override;
   // An empty object of the registered class "OdModelerGeometryImpl" (255 when not registered).

@@ -381,6 +381,7 @@ class Writer {
       record(object.get(), OdString());
     }
     endSection();
+    writeDataStorage();
     m_out->wrString(0, OdString(u"EOF"));
 
     std::string bytes(m_stream->length(), '\0');
@@ -390,6 +391,38 @@ class Writer {
   }
 
  private:
+  // The models the solids, regions and bodies left in the data storage as they were written
+  // (files from AC1027 on keep them there), each as an ACDSRECORD of its entity's handle.
+  void writeDataStorage() {
+    OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(m_db);
+    std::vector<std::pair<OdUInt64, std::vector<OdUInt8>>> models;
+    for (const OdDbObjectId& id : m_inv.ids) {
+      OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+      if (object.isNull() || !(isClass(object.get(), u"AcDb3dSolid") ||
+                               isClass(object.get(), u"AcDbRegion") || isClass(object.get(), u"AcDbBody")))
+        continue;
+      std::vector<OdUInt8> bytes = impl->dataRecord(id.handle());
+      if (!bytes.empty()) models.emplace_back(id.handle(), std::move(bytes));
+    }
+    if (models.empty()) return;
+    section("ACDSDATA");
+    m_out->wrInt16(70, 2);
+    m_out->wrInt16(71, 2);
+    for (const auto& [handle, bytes] : models) {
+      m_out->wrString(0, OdString(u"ACDSRECORD"));
+      m_out->wrInt32(90, 1);
+      m_out->wrString(2, OdString(u"AcDbDs::ID"));
+      m_out->wrInt16(280, 10);
+      m_out->wrHandle(320, OdDbHandle(handle));
+      m_out->wrString(2, OdString(u"ASM_Data"));
+      m_out->wrInt16(280, 15);
+      m_out->wrInt32(94, OdInt32(bytes.size()));
+      for (std::size_t at = 0; at < bytes.size(); at += 127)
+        m_out->wrBinaryChunk(310, bytes.data() + at, OdUInt32(std::min<std::size_t>(127, bytes.size() - at)));
+    }
+    endSection();
+  }
+
   void section(const char* name) {
     m_out->wrString(0, OdString(u"SECTION"));
     m_out->wrString(2, OdString(name));

@@ -12,6 +12,8 @@
 #include <string>
 #include "DbDump.h"
 #include "dwfimport/DwfImporter.h"
+#include "modeler/entities/ModelerModule.h"
+#include "modeler/entities/OdModelerDatabaseModule.h"
 #include "platform/kernel/OdError.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,17 @@ int main(int argc, char** argv) {
   const std::string path = argv[argc - 1];
   try {
     kxdump::Kernel kernel;
+    // The modeler entities beside the database module, and the modeler their models load.
+    static const OdStaticModuleEntry kModelerModules[] = {KX_MODELER_GEOMETRY_MODULE_ENTRY(),
+                                                          ODRX_END_STATIC_MODULE_MAP()};
+    odrxInitStaticModuleMap(kModelerModules);
+    odModelerEntitiesInitClasses();
+    struct ModelerClasses {
+      ~ModelerClasses() {
+        odrxUnloadModule(u"ModelerGeometry");
+        odModelerEntitiesUninitClasses();
+      }
+    } modelerClasses;
     kxdump::ReadResult read;
     const std::size_t dot = path.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
