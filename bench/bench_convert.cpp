@@ -1,4 +1,5 @@
-// Whole conversions to PNG at 1168 x 826: the twelve largest corpus drawings (DWG and DXF) and
+// Whole conversions to PNG at 1168 x 826: the twelve largest corpus drawings (DWG and DXF), the
+// drawing of 58 solids (2007/ATMOS-DC22S.dwg, its models read and drawn as edges), and
 // generated ones (a million LINEs; one polyline of a million vertices; 1,000 pattern hatches
 // with islands; 10,000 TEXTs; 10,000 MTEXTs; one MTEXT of 5 MB), written once into
 // $TMPDIR/kestrix-bench. Each drawing is converted in
@@ -309,6 +310,12 @@ std::vector<ToConvert> drawingsToConvert() {
     }
     std::sort(sized.rbegin(), sized.rend());
     for (std::size_t i = 0; i < sized.size() && i < 12; ++i) drawings.push_back({sized[i].second});
+    // The drawing of the most solids: 58 parts whose models are read and drawn as their edges.
+    const fs::path solids = kxtest::corpusDrawing("2007/ATMOS-DC22S.dwg");
+    if (fs::exists(solids) && std::none_of(drawings.begin(), drawings.end(), [&](const auto& d) {
+          return fs::path(d.drawing) == solids;
+        }))
+      drawings.push_back({solids.string()});
   } else {
     std::fprintf(stderr, "%s\n", kxtest::noCorpusMessage().c_str());
   }

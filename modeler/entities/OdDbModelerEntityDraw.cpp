@@ -29,10 +29,11 @@ OdUInt32 modelerDrawFlagsFor(OdGiRegenType kind) {
 }  // namespace
 
 bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
-                            OdGiWorldDraw* draw) {
+                            OdGiWorldDraw* draw, bool regionEdges) {
   if (!draw || !impl->hasModeler()) return true;
   const OdGiRegenType kind = draw->regenerationKind();
-  const OdUInt32 flags = modelerDrawFlagsFor(kind);
+  const OdUInt32 flags =
+      regionEdges && kind == kOdGiStandardDisplay ? kBrepDrawFaceEdges : modelerDrawFlagsFor(kind);
   if (flags == 0) return true;
   bool drawn = false;
   int undrawnEdges = 0;

@@ -7,7 +7,8 @@ class OdDbModelerGeometryImpl;
 class OdGiWorldDraw;
 class OdGiViewportDraw;
 
+// `regionEdges`: a region in the standard display shows the edges of its faces alone.
 bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
-                            OdGiWorldDraw* draw);
+                            OdGiWorldDraw* draw, bool regionEdges = false);
 void odDbDrawModelerInViewport(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
                                OdGiViewportDraw* draw);

@@ -45,7 +45,7 @@ OdUInt32 OdDbRegion::modelerChangeCount() const { return regionImpl()->modificat
 
 bool OdDbRegion::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
-  return odDbDrawModelerInWorld(this, regionImpl(), worldDraw);
+  return odDbDrawModelerInWorld(this, regionImpl(), worldDraw, true);
 }
 
 void OdDbRegion::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {

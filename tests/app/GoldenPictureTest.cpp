@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -99,6 +100,8 @@ const char* const kSingleDrawings[][2] = {
     {"2000", "TS1"},       // pattern hatches among other entities, an OLE object's bitmap
     {"2004", "Underlay"},  // PDF underlays whose file is missing: clip outlines, the file named
     {"2010", "Leader"},    // a spline leader, a leader to a tolerance frame, a multileader
+    {"2000", "Cone"},      // a cone solid in plan view: its base circle (the apex is no edge)
+    {"2007", "ATMOS-DC22S"},  // 58 solids drawn as their edges, in an isometric view
 };
 
 struct Golden {
@@ -2207,7 +2210,13 @@ TEST_F(DwfSheetPictureTest, UnderlaysOfTheDxfFormMatchTheDwgForm) {
   compareWithGolden(output, "2004_Underlay.png", "2004_Underlay_dxf.png");
 }
 
-std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
+// Test names take letters, digits and underscores only ("2007_ATMOS_DC22S").
+std::string testName(const ::testing::TestParamInfo<Golden>& info) {
+  std::string name = info.param.name();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') c = '_';
+  return name;
+}
 
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
                          testName);
