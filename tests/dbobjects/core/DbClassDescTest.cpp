@@ -31,7 +31,6 @@ TEST_F(ClassDescTest, BuiltInClassesAreMadeByNameBelowTheirParents) {
       {u"AcDbRay", u"AcDbCurve"},
       {u"AcDbRegAppTable", u"AcDbSymbolTable"},
       {u"AcDbRegAppTableRecord", u"AcDbSymbolTableRecord"},
-      {u"AcDbRegion", u"AcDbEntity"},
       {u"AcDbRotatedDimension", u"AcDbDimension"},
       {u"AcDbSequenceEnd", u"AcDbEntity"},
       {u"AcDbShape", u"AcDbEntity"},

@@ -80,6 +80,13 @@ TEST_F(DbDatabaseTest, EveryDrawingClassMakesItsOwnObjects) {
     EXPECT_EQ(utf8(cls->dxfName()), utf8(row.dxfName));
     ASSERT_NE(cls->parent(), nullptr);
     EXPECT_EQ(utf8(cls->parent()->name()), utf8(row.parent));
+    // The solid model's entities are made by modeler/entities, above the database: here they
+    // make nothing, and their records read as proxies.
+    const OdString name(row.name);
+    if (name == u"AcDb3dSolid" || name == u"AcDbRegion" || name == u"AcDbBody") {
+      EXPECT_TRUE(cls->create().isNull());
+      continue;
+    }
     OdRxObjectPtr made = cls->create();
     ASSERT_FALSE(made.isNull());
     EXPECT_EQ(made->isA(), cls);
