@@ -80,6 +80,18 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   EXPECT_TRUE(omissions.picturesLackSomething());
 }
 
+TEST(Omissions, SolidEdgesAreCountedByTheirNumberOnceAnEntity) {
+  Omissions omissions;
+  const int solids[2] = {};
+  omissions.solidEdgesNotDrawn(&solids[0], 2);
+  omissions.solidEdgesNotDrawn(&solids[0], 2);  // drawn again: not counted again
+  omissions.solidEdgesNotDrawn(&solids[1], 0);  // every edge drawn: nothing to say
+  EXPECT_EQ(omissions.text(), "2 solid edges");
+  omissions.solidEdgesNotDrawn(&solids[1], 1);
+  EXPECT_EQ(omissions.text(), "3 solid edges");
+  EXPECT_TRUE(omissions.picturesLackSomething());
+}
+
 TEST(Omissions, FontsSubstitutedAndTheRecoveryAreNotedApartFromWhatWasNotDrawn) {
   Omissions omissions;
   // A substituted font's text is drawn: the font is named, by the name the drawing asks for,
