@@ -3,6 +3,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiOmissionReport.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
+#include "modeler/entities/OdDummyModelerGeometry.h"
 #include "modeler/render/OdBrepRenderer.h"
 
 namespace {
@@ -40,8 +41,11 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
   try {
     OdModelerGeometryPtr modeler = impl->modeler();
     drawn = modeler->drawInWorld(draw, flags, nullptr);
-    // A holder has put the real object in its place by now.
-    undrawnEdges = impl->modeler()->lastUndrawnEdges();
+    // A holder has put the real object in its place by now; one that is still there (no
+    // modeler, or a model it cannot read) drew nothing.
+    OdModelerGeometryPtr now = impl->modeler();
+    if (dynamic_cast<OdDummyModelerGeometry*>(now.get())) drawn = false;
+    undrawnEdges = now->lastUndrawnEdges();
   } catch (const OdError&) {
     drawn = false;
   }
