@@ -102,6 +102,49 @@ OdGePoint3d OdGeNurbSurface::evalPoint(double u, double v) const {
   return OdGePoint3d(x / w, y / w, z / w);
 }
 
+void OdGeNurbSurface::getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const {
+  double u0, u1, v0, v1;
+  getParamRange(u0, u1, v0, v1);
+  uRange = OdGeInterval(u0, u1);
+  vRange = OdGeInterval(v0, v1);
+}
+
+void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
+                                    OdGeVector3d& dv) const {
+  if (isEmpty()) odgeThrow(eDegenerateGeometry);
+  const std::vector<double> U = nurbSurfaceKnotValues(m_uKnots);
+  const std::vector<double> V = nurbSurfaceKnotValues(m_vKnots);
+  const int p = m_degreeU, q = m_degreeV;
+  const int su = OdGeNurbs::findSpan(p, m_uCount - 1, U, param.x);
+  const int sv = OdGeNurbs::findSpan(q, m_vCount - 1, V, param.y);
+  std::vector<double> nu, nv;
+  OdGeNurbs::basisDerivatives(su, param.x, p, 1, U, nu);
+  OdGeNurbs::basisDerivatives(sv, param.y, q, 1, V, nv);
+  // Homogeneous sums: A = Σ N·M·w·P, w = Σ N·M·w, and their u and v derivatives.
+  double a[3][4] = {};
+  for (int i = 0; i <= p; ++i) {
+    const int ci = su - p + i;
+    for (int j = 0; j <= q; ++j) {
+      const int cj = sv - q + j;
+      const double w = weightAt(ci, cj);
+      const OdGePoint3d& c = m_points[ci * m_vCount + cj];
+      const double f[3] = {nu[i] * nv[j], nu[(p + 1) + i] * nv[j], nu[i] * nv[(q + 1) + j]};
+      for (int k = 0; k < 3; ++k) {
+        a[k][0] += f[k] * w * c.x;
+        a[k][1] += f[k] * w * c.y;
+        a[k][2] += f[k] * w * c.z;
+        a[k][3] += f[k] * w;
+      }
+    }
+  }
+  const double w = a[0][3] != 0.0 ? a[0][3] : 1.0;
+  point.set(a[0][0] / w, a[0][1] / w, a[0][2] / w);
+  du.set((a[1][0] - a[1][3] * point.x) / w, (a[1][1] - a[1][3] * point.y) / w,
+         (a[1][2] - a[1][3] * point.z) / w);
+  dv.set((a[2][0] - a[2][3] * point.x) / w, (a[2][1] - a[2][3] * point.y) / w,
+         (a[2][2] - a[2][3] * point.z) / w);
+}
+
 OdGeEntity3d& OdGeNurbSurface::transformBy(const OdGeMatrix3d& xfm) {
   for (OdGePoint3d& p : m_points) p.transformByAffine(xfm);
   return *this;

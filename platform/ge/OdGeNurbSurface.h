@@ -2,11 +2,12 @@
 // A NURBS surface: degrees, knot vectors, a grid of control points with optional weights, and
 // one property word per direction. The solid model keeps the B-spline surfaces it reads in
 // this form.
-#include "platform/ge/OdGeEntity3d.h"
 #include "platform/ge/OdGeKnotVector.h"
+#include "platform/ge/OdGeSurface.h"
 
-class OdGeNurbSurface : public OdGeEntity3d {
+class OdGeNurbSurface : public OdGeSurface {
  public:
+  using OdGeSurface::evalPoint;
   // Property bits of a direction: the form (open, closed, periodic), rationality and the
   // singularity at the parameter ends.
   enum Properties {
@@ -25,7 +26,7 @@ class OdGeNurbSurface : public OdGeEntity3d {
 
   OdGe::EntityId type() const override { return OdGe::kNurbSurface; }
   bool isKindOf(OdGe::EntityId kind) const override {
-    return kind == OdGe::kNurbSurface || OdGeEntity3d::isKindOf(kind);
+    return kind == OdGe::kNurbSurface || OdGeSurface::isKindOf(kind);
   }
   std::unique_ptr<OdGeEntity3d> clone() const override {
     return std::make_unique<OdGeNurbSurface>(*this);
@@ -71,6 +72,13 @@ class OdGeNurbSurface : public OdGeEntity3d {
 
   OdGePoint3d evalPoint(double u, double v) const;
   OdGeEntity3d& transformBy(const OdGeMatrix3d& xfm) override;
+  // The parameter domain; both ranges empty ([0, 0]) for the empty surface.
+  void getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const override;
+
+ protected:
+  // By the basis functions and their first derivatives with the rational quotient rule.
+  void evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
+                     OdGeVector3d& dv) const override;
 
  private:
   int m_degreeU = 0, m_degreeV = 0;

@@ -106,7 +106,9 @@ OdGePlane& OdGePlane::reverseNormal() {
 
 double OdGePlane::signedDistanceTo(const OdGePoint3d& p) const { return (p - m_origin).dotProduct(m_normal); }
 
-double OdGePlane::distanceTo(const OdGePoint3d& p) const { return std::fabs(signedDistanceTo(p)); }
+double OdGePlane::distanceTo(const OdGePoint3d& p, const OdGeTol&) const {
+  return std::fabs(signedDistanceTo(p));
+}
 
 bool OdGePlane::isOn(const OdGePoint3d& p, const OdGeTol& tol) const { return distanceTo(p) <= tol.equalPoint(); }
 
@@ -139,7 +141,7 @@ bool OdGePlane::project(const OdGePoint3d& p, const OdGeVector3d& direction, OdG
   return true;
 }
 
-OdGePoint2d OdGePlane::paramOf(const OdGePoint3d& p) const {
+OdGePoint2d OdGePlane::paramOf(const OdGePoint3d& p, const OdGeTol&) const {
   // Solve (p − o) = u·U + v·V in the least-squares sense (U, V need not be orthogonal).
   const OdGeVector3d d = p - m_origin;
   const double uu = m_uAxis.dotProduct(m_uAxis), uv = m_uAxis.dotProduct(m_vAxis), vv = m_vAxis.dotProduct(m_vAxis);

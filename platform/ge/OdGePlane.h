@@ -1,15 +1,33 @@
 #pragma once
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeSurface.h"
 #include "platform/ge/OdGeVector3d.h"
 
 class OdGeMatrix3d;
 
 // An unbounded plane with a parametric frame: point(u, v) = origin + u·uAxis + v·vAxis.
 // The normal is uAxis × vAxis, unit length. Built from an origin and a normal (or from three
-// points), the frame is the arbitrary-axis frame of the normal.
-class OdGePlane {
+// points), the frame is the arbitrary-axis frame of the normal. As a surface it is unbounded
+// in u and v; reversing its normal reverses its v axis.
+class OdGePlane : public OdGeSurface {
  public:
+  using OdGeSurface::evalPoint;
+
+  OdGe::EntityId type() const override { return OdGe::kPlane; }
+  bool isKindOf(OdGe::EntityId kind) const override {
+    return kind == OdGe::kPlane || kind == OdGe::kPlanarEnt || OdGeSurface::isKindOf(kind);
+  }
+  std::unique_ptr<OdGeEntity3d> clone() const override {
+    return std::make_unique<OdGePlane>(*this);
+  }
+  void getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const override {
+    uRange = OdGeInterval();
+    vRange = OdGeInterval();
+  }
+  bool isClosedInU(const OdGeTol& = OdGeContext::gTol) const override { return false; }
+  bool isClosedInV(const OdGeTol& = OdGeContext::gTol) const override { return false; }
+
   // The world XY plane.
   constexpr OdGePlane() = default;
   OdGePlane(const OdGePoint3d& origin, const OdGeVector3d& normal);
@@ -46,21 +64,26 @@ class OdGePlane {
   OdGePlane& reverseNormal();
 
   double signedDistanceTo(const OdGePoint3d& p) const;
-  double distanceTo(const OdGePoint3d& p) const;
+  double distanceTo(const OdGePoint3d& p, const OdGeTol& = OdGeContext::gTol) const;
   bool isOn(const OdGePoint3d& p, const OdGeTol& tol = OdGeContext::gTol) const;
   OdGe::PointOnPlane pointSide(const OdGePoint3d& p, const OdGeTol& tol = OdGeContext::gTol) const;
   bool isParallelTo(const OdGePlane& other, const OdGeTol& tol = OdGeContext::gTol) const;
   bool isCoplanarTo(const OdGePlane& other, const OdGeTol& tol = OdGeContext::gTol) const;
   bool isEqualTo(const OdGePlane& other, const OdGeTol& tol = OdGeContext::gTol) const;
 
-  OdGePoint3d closestPointTo(const OdGePoint3d& p) const { return p - m_normal * signedDistanceTo(p); }
+  OdGePoint3d closestPointTo(const OdGePoint3d& p,
+                             const OdGeTol& = OdGeContext::gTol) const override {
+    return p - m_normal * signedDistanceTo(p);
+  }
   OdGePoint3d project(const OdGePoint3d& p) const { return closestPointTo(p); }
   // Projection along `direction`; false (result = p) when the direction lies in the plane.
   bool project(const OdGePoint3d& p, const OdGeVector3d& direction, OdGePoint3d& result) const;
 
   // Parametric evaluation and its inverse (the parameters of the point's projection).
-  OdGePoint3d evalPoint(const OdGePoint2d& uv) const { return m_origin + m_uAxis * uv.x + m_vAxis * uv.y; }
-  OdGePoint2d paramOf(const OdGePoint3d& p) const;
+  OdGePoint3d evalPoint(const OdGePoint2d& uv) const override {
+    return m_origin + m_uAxis * uv.x + m_vAxis * uv.y;
+  }
+  OdGePoint2d paramOf(const OdGePoint3d& p, const OdGeTol& = OdGeContext::gTol) const override;
 
   // Intersection with the line through `linePoint` along `lineDirection`; false when they are
   // parallel (or the direction is zero). `param` (optional) is the line parameter of the hit.
@@ -71,7 +94,15 @@ class OdGePlane {
   bool intersectWith(const OdGePlane& other, OdGePoint3d& linePoint, OdGeVector3d& lineDirection,
                      const OdGeTol& tol = OdGeContext::gTol) const;
 
-  OdGePlane& transformBy(const OdGeMatrix3d& m);
+  OdGePlane& transformBy(const OdGeMatrix3d& m) override;
+
+ protected:
+  void evaluateFirst(const OdGePoint2d& uv, OdGePoint3d& point, OdGeVector3d& du,
+                     OdGeVector3d& dv) const override {
+    point = evalPoint(uv);
+    du = m_uAxis;
+    dv = m_vAxis;
+  }
 
  private:
   // An exact frame, for the constants (no normalisation, usable at compile time).
