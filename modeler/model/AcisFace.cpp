@@ -1,6 +1,7 @@
 // The face record and the colour queries of faces and edges.
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/SurfaceRecord.h"
 
 namespace ACIS {
 
@@ -78,17 +79,27 @@ int Face::getSubentityId(int& type, int& index) const {
   return 0;
 }
 
-// Surface geometry comes with the surface records; until then a face gives none.
-bool Face::getSurfaceAsNurb(OdGeNurbSurface&) { return false; }
+SurfaceDef* Face::surfaceDefinition() const {
+  auto* record = dynamic_cast<Surface*>(m_surface.target());
+  return record ? record->definition() : nullptr;
+}
+
+bool Face::getSurfaceAsNurb(OdGeNurbSurface& surface) {
+  SurfaceDef* definition = surfaceDefinition();
+  if (!definition) return false;
+  return definition->toNurbsSurface(surface, OdGeInterval(1e-12), OdGeInterval(1e-12));
+}
 
 OdGeSurface* Face::getSurface() {
-  if (!m_surface.target()) throw ABException(6);
-  return nullptr;
+  SurfaceDef* definition = surfaceDefinition();
+  if (!definition) throw ABException(6);
+  return definition->createGeSurface().release();
 }
 
 bool Face::getSurfaceType(int& kind) const {
   kind = 58;
-  return false;
+  if (const SurfaceDef* definition = surfaceDefinition()) kind = definition->geSurfaceKind();
+  return kind != 58;
 }
 
 OdIBrShell* Face::getShell() const { return shell(); }

@@ -4,6 +4,7 @@
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
 #include "modeler/model/EdgeGeCurve.h"
+#include "modeler/model/PCurveRecord.h"
 
 namespace ACIS {
 
@@ -160,8 +161,25 @@ OdIBrCoedge* Loop::coedgeOfEdge(OdIBrEdge* edge) const {
 }
 
 // Parameter-space curves come with the parameter-curve records; until then none.
-OdGeNurbCurve2d* Loop::newParamCurve(OdIBrCoedge*) const { return nullptr; }
-bool Loop::getParamCurve(OdIBrCoedge*, OdGeNurbCurve2d&) const { return false; }
+// The coedge's parameter-space curve record as a 2D NURBS curve.
+bool Loop::getParamCurve(OdIBrCoedge* coedge, OdGeNurbCurve2d& curve) const {
+  Coedge* c = dynamic_cast<Coedge*>(coedge);
+  auto* pcurve = c ? dynamic_cast<PCurve*>(c->pcurve()) : nullptr;
+  if (!pcurve) return false;
+  try {
+    OdGeNurbCurve2d made;
+    if (!pcurve->toGeNurbs2d(made) || made.isEmpty()) return false;
+    curve = made;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+OdGeNurbCurve2d* Loop::newParamCurve(OdIBrCoedge* coedge) const {
+  auto curve = std::make_unique<OdGeNurbCurve2d>();
+  return getParamCurve(coedge, *curve) ? curve.release() : nullptr;
+}
 
 OdGeCurve3d* Loop::newOrientedCurve(OdIBrCoedge* coedge) const {
   Coedge* c = dynamic_cast<Coedge*>(coedge);

@@ -8,8 +8,13 @@
 #include "modeler/model/AcisRecordFactory.h"
 #include "modeler/model/AcisTopology.h"
 #include "modeler/model/CurveEllipse.h"
+#include "modeler/model/CurveIntcurve.h"
 #include "modeler/model/CurveRecord.h"
 #include "modeler/model/CurveStraight.h"
+#include "modeler/model/PCurveRecord.h"
+#include "modeler/model/SurfaceAnalytic.h"
+#include "modeler/model/SurfaceRecord.h"
+#include "modeler/model/SurfaceSpline.h"
 #include "modeler/model/TolerantTopology.h"
 #include "modeler/model/TransformRecord.h"
 
@@ -124,6 +129,14 @@ const RecordKind kRecordKinds[] = {
     {"curve", &createRecord<Curve>},
     {"straight-curve", &createRecord<Straight>},
     {"ellipse-curve", &createRecord<Ellipse>},
+    {"intcurve-curve", &createRecord<Intcurve>},
+    {"surface", &createRecord<Surface>},
+    {"plane-surface", &createRecord<Plane>},
+    {"cone-surface", &createRecord<Cone>},
+    {"sphere-surface", &createRecord<Sphere>},
+    {"torus-surface", &createRecord<Torus>},
+    {"spline-surface", &createRecord<Spline>},
+    {"pcurve", &createRecord<PCurve>},
     {"transform", &createRecord<Transform>},
     {"tedge-edge", &createRecord<Tedge>},
     {"tcoedge-coedge", &createRecord<Tcoedge>},

@@ -4,6 +4,18 @@
 
 namespace ACIS {
 
+AUXStreamIn& AUXStreamIn::readSubtypeRestAsTokens(KeptTokens& tokens) {
+  m_stopAtSubtypeClose = true;
+  try {
+    readRestAsTokens(tokens);
+  } catch (...) {
+    m_stopAtSubtypeClose = false;
+    throw;
+  }
+  m_stopAtSubtypeClose = false;
+  return *this;
+}
+
 AUXStreamIn& AUXStreamIn::readInterval(OdGeInterval& interval) {
   if (m_version < 106) {
     double lower = 0.0, upper = 0.0;

@@ -99,6 +99,9 @@ class AUXStreamIn {
   int subtypeDepth() const { return m_subtypeDepth; }
   // Appends the rest of the record (up to, not including, its end) as kept tokens.
   virtual AUXStreamIn& readRestAsTokens(KeptTokens& tokens) = 0;
+  // Appends the rest of the current subtype block (up to, not including, its close) as kept
+  // tokens, nested blocks included.
+  AUXStreamIn& readSubtypeRestAsTokens(KeptTokens& tokens);
   virtual AUXStreamIn& readLiteral(std::string& value) = 0;
   virtual AUXStreamIn& readCountedString(std::string& value) = 0;
   virtual AUXStreamIn& readVector(OdGeVector3d& value) = 0;
@@ -124,6 +127,8 @@ class AUXStreamIn {
   int m_version = 400;
   bool m_standardForm = true;
   int m_subtypeDepth = 0;
+  // Set while readSubtypeRestAsTokens runs: the token reader stops at the close of the block.
+  bool m_stopAtSubtypeClose = false;
 };
 
 class AUXStreamInTextOD : public AUXStreamIn {

@@ -149,6 +149,7 @@ AUXStreamIn& AUXStreamInBinaryOD::readRestAsTokens(KeptTokens& tokens) {
         ++depth;
         break;
       case kTagSubtypeClose:
+        if (m_stopAtSubtypeClose && depth == 0) return *this;
         m_source.readByte();
         tokens.push_back({"}", tag});
         if (depth > 0) --depth;

@@ -108,8 +108,10 @@ void AUXStreamInTextOD::abandonSubtype() { throw ABException(3); }
 
 AUXStreamIn& AUXStreamInTextOD::readRestAsTokens(KeptTokens& tokens) {
   bool identifierNext = false;
+  int depth = 0;
   for (;;) {
     skipBlanks(m_source);
+    const std::uint64_t tokenStart = m_source.position();
     const int c = m_source.peekByte();
     if (c < 0) m_source.readByte();  // the end-of-data error
     if (c == '#') break;
@@ -145,7 +147,13 @@ AUXStreamIn& AUXStreamInTextOD::readRestAsTokens(KeptTokens& tokens) {
     if (word == "{") {
       tokens.push_back({std::move(word), kTagSubtypeOpen});
       identifierNext = true;
+      ++depth;
     } else if (word == "}") {
+      if (m_stopAtSubtypeClose && depth == 0) {
+        m_source.moveTo(std::int64_t(tokenStart), 0);
+        break;
+      }
+      if (depth > 0) --depth;
       tokens.push_back({std::move(word), kTagSubtypeClose});
       identifierNext = false;
     } else {

@@ -39,16 +39,19 @@ class SUBTYPE_OBJECT : public BASE_OBJECT {
   AUXLogicalTF m_trailingLogical;
 };
 
-// A subtype of a name the table does not hold: the name as read, no data.
+// A subtype of a name the table does not hold: the name as read and the rest of its block as
+// kept tokens, written back unchanged.
 class SubUnknown : public SUBTYPE_OBJECT {
  public:
   SubUnknown(File* file, std::string name) : SUBTYPE_OBJECT(file), m_name(std::move(name)) {}
-  void readFields(AUXStreamIn&) override {}
-  void writeFields(AUXStreamOut&) override {}
+  void readFields(AUXStreamIn& in) override { in.readSubtypeRestAsTokens(m_tokens); }
+  void writeFields(AUXStreamOut& out) override { out.writeKeptTokens(m_tokens); }
   std::string typeName(int) const override { return m_name; }
+  const KeptTokens& tokens() const { return m_tokens; }
 
  private:
   std::string m_name;
+  KeptTokens m_tokens;
 };
 
 using SubtypeCreator = SUBTYPE_OBJECT* (*)(File* file, const std::string& name);

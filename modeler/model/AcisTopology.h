@@ -21,6 +21,7 @@ class Body;
 class Lump;
 class Shell;
 class Face;
+class SurfaceDef;
 class Loop;
 class Coedge;
 class Edge;
@@ -146,8 +147,9 @@ class Face : public ColoredEntity, public OdIBrFace {
   Loop* loop() const { return m_loop.as<Loop>(); }
   Shell* shell() const { return m_shell.as<Shell>(); }
   ENTITY* subshell() const { return m_subshell.target(); }
-  // The surface record (surface records are read as their own kinds once those are built).
+  // The surface record, and its definition (none for a record of a kind not built here).
   ENTITY* surface() const { return m_surface.target(); }
+  SurfaceDef* surfaceDefinition() const;
   AUXPointer& nextFaceCell() { return m_nextFace; }
   AUXPointer& loopCell() { return m_loop; }
   AUXPointer& shellCell() { return m_shell; }
@@ -402,8 +404,9 @@ class Vertex : public ENTITYPatTemplate, public OdIBrVertex {
   OdGePoint3d& getPoint(OdGePoint3d& point) const override;
   OdIBrEdge* nextEdge(OdIBrEdge* first, OdIBrEdge*& current) override;
   OdIBrLoop* nextLoop(OdIBrLoop* first, OdIBrLoop*& current) override;
-  // Surface parameters come with the surface records; until then false.
-  bool getParamOnLoop(OdGePoint2d&, OdIBrLoop*) const override { return false; }
+  // The parameters of the vertex's position on the surface of the loop's face; false when the
+  // loop is not a model loop or its face gives no surface.
+  bool getParamOnLoop(OdGePoint2d& parameters, OdIBrLoop* loop) const override;
 
  private:
   std::int32_t computedEndIndex() const;

@@ -1,6 +1,7 @@
 // Vertex, point and wire records.
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/SurfaceRecord.h"
 
 namespace ACIS {
 
@@ -159,6 +160,20 @@ void Wire::resolvePointers(bool collect) {
 void Wire::checkLinks() const {
   nextWire();
   coedge();
+}
+
+}  // namespace ACIS
+
+namespace ACIS {
+
+bool Vertex::getParamOnLoop(OdGePoint2d& parameters, OdIBrLoop* loop) const {
+  auto* modelLoop = dynamic_cast<Loop*>(loop);
+  Face* face = modelLoop ? modelLoop->face() : nullptr;
+  if (!face || !face->surfaceDefinition()) return false;
+  std::unique_ptr<OdGeSurface> surface(face->getSurface());
+  if (!surface) return false;
+  parameters = surface->paramOf(position());
+  return true;
 }
 
 }  // namespace ACIS

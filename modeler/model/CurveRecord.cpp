@@ -3,6 +3,7 @@
 #include <cctype>
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/CurveEllipse.h"
+#include "modeler/model/CurveIntcurve.h"
 #include "modeler/model/CurveStraight.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -42,11 +43,12 @@ struct CurveDefKind {
   std::unique_ptr<CurveDef> (*create)(File*);
 };
 
-// In search order. "intcurve" and "degenerate_curve" come with their own records; until then
-// their names find no definition.
+// In search order.
 const CurveDefKind kCurveDefKinds[] = {
-    {"ellipse", &curveDefCreate<EllipseDef>},       {"intcurve", nullptr},
-    {"straight", &curveDefCreate<StraightDef>},     {"degenerate_curve", nullptr},
+    {"ellipse", &curveDefCreate<EllipseDef>},
+    {"intcurve", &curveDefCreate<IntcurveDef>},
+    {"straight", &curveDefCreate<StraightDef>},
+    {"degenerate_curve", &curveDefCreate<Degenerate_curveDef>},
     {"null_curve", &curveDefCreate<Null_curveDef>},
 };
 

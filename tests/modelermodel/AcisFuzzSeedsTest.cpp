@@ -17,6 +17,8 @@ TEST(AcisFuzzSeeds, TheTestModelsReadAndWriteInBothForms) {
   models.emplace_back("region",
                       acistest::readModel(acistest::satHeader() + acistest::kRegionRecords));
   models.emplace_back("cone", acistest::readModel(acistest::satHeader() + acistest::kConeRecords));
+  models.emplace_back("surfaces",
+                      acistest::readModel(acistest::satHeader() + acistest::kSurfaceRecords));
   models.emplace_back("unknown",
                       acistest::readModel(acistest::satHeader() + acistest::kUnknownRecords));
   for (const char* name : {"box", "wedge", "apple"}) {

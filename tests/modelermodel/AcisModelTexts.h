@@ -77,4 +77,32 @@ inline const char* const kUnknownRecords =
     "refinement $-1 -1 3 1.5 $0 I { exactsur ref 0 } #\r\n"
     "End-of-ACIS-data \r\n";
 
+// Surface, intersection-curve and parameter-space curve records side by side (the fuzzers'
+// seed for them): a bilinear spline surface with an explicit pcurve on it, each analytic kind,
+// a parametric intersection curve, an implicit and a law pcurve.
+inline const char* const kSurfaceRecords =
+    "spline-surface $-1 -1 $-1 forward { exactsur full nubs 1 1 open open none none 2 2\r\n"
+    " 0 1 1 1\r\n 0 1 1 1\r\n 0 0 0\r\n 0 3 0\r\n 2 0 0\r\n 2 3 1\r\n 0\r\n"
+    " 0 0 0\r\n 0 0 0\r\n F 0 F 1 F 0 F 1 } I I I I #\r\n"
+    "pcurve $-1 -1 $-1 0 reversed { exppc nubs 1 open 2\r\n 0 1 1 1\r\n 0 0\r\n 1 1\r\n"
+    " 0.25\r\n spline forward { ref 0 } I I I I\r\n } 0 0.5 #\r\n"
+    "plane-surface $-1 -1 $-1 0 0 1 0 0 1 1 0 0 reverse_v I I I I #\r\n"
+    "cone-surface $-1 -1 $-1 0 0 0 0 0 1 2 0 0 0.5 I I 0 1 2 forward I I I I #\r\n"
+    "cone-surface $-1 -1 $-1 0 0 0 0 0 1 0.5 0 0 1 I I -0.44721359549995793 "
+    "0.89442719099991586 0.5 reversed I I I I #\r\n"
+    "sphere-surface $-1 -1 $-1 1 2 3 -2 1 0 0 0 0 1 forward_v I I I I #\r\n"
+    "torus-surface $-1 -1 $-1 0 0 0 0 0 1 -1 2 1 0 0 forward_v I I I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 reversed { parcur full nubs 2 open 2\r\n 0 2 1 2\r\n"
+    " 0 0 0\r\n 1 2 0\r\n 2 0 0\r\n 0\r\n null_surface\r\n null_surface\r\n"
+    " nullbs\r\n nullbs\r\n I I\r\n 0 0 0\r\n surf1 } I I #\r\n"
+    "pcurve $-1 -1 $-1 0 forward { imppc forward { parcur full nubs 1 open 2\r\n 0 1 1 1\r\n"
+    " 0 0 0\r\n 1 0 0\r\n 0\r\n plane 0 0 0 0 0 1 1 0 0 forward_v I I I I\r\n"
+    " plane 0 0 0 0 1 0 1 0 0 forward_v I I I I\r\n nubs 1 open 2\r\n 0 1 1 1\r\n"
+    " 0 0\r\n 1 0\r\n\r\n nubs 1 open 2\r\n 0 1 1 1\r\n 0 2\r\n 1 2\r\n\r\n I I\r\n"
+    " 0 0 0\r\n surf1 } I I surf2 } 0 0 #\r\n"
+    "pcurve $-1 -1 $-1 0 forward { lawpc nubs 1 open 2\r\n 0 1 1 1\r\n 0 0\r\n 1 0\r\n"
+    " 0 plane 0 0 0 0 0 1 1 0 0 forward_v I I I I\r\n @10 VEC(1,2,0)\r\n 0\r\n"
+    " 0.5 2 } 0 0 #\r\n"
+    "End-of-ACIS-data \r\n";
+
 }  // namespace acistest

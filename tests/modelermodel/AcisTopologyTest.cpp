@@ -129,7 +129,8 @@ TEST(AcisTopology, ARegionHasOneFaceFourEdgesAndFourVertices) {
   for (int e = 1; e <= 4; ++e)
     expectCurveJoinsVertices(static_cast<Edge*>(model->subentity(2, e)), OdGe::kLineSeg3d,
                              "region edge " + std::to_string(e));
-  EXPECT_EQ(model->classifyBody(), 4);
+  // Its face lies on a plane: a planar sheet.
+  EXPECT_EQ(model->classifyBody(), 3);
   // Vertices know their edges through the record table.
   auto* vertex = static_cast<Vertex*>(model->subentity(3, 1));
   OdIBrEdge* edge = nullptr;

@@ -285,12 +285,12 @@ TEST(CurveRecordStream, CurveDefinitionsByName) {
   EXPECT_EQ(null->endPoint(), OdGePoint3d());
   EXPECT_EQ(ACIS::curveDefinitionByName(&file, *in)->definitionName(0), "straight");
   EXPECT_EQ(ACIS::curveDefinitionByName(&file, *in)->definitionName(0), "ellipse");
-  for (int i = 0; i < 2; ++i) {  // a kind not built here, then an unknown name
+  for (int code : {2, 6}) {  // an intersection curve with a bad sense, then an unknown name
     try {
       ACIS::curveDefinitionByName(&file, *in);
       ADD_FAILURE();
     } catch (const ACIS::ABException& e) {
-      EXPECT_EQ(e.code(), 6);
+      EXPECT_EQ(e.code(), code);
     }
   }
 }

@@ -1,0 +1,179 @@
+#include "modeler/model/IntcurveSubtype.h"
+#include <cmath>
+#include "platform/ge/OdGeSurfaceCurve2dTo3d.h"
+
+namespace ACIS {
+
+Int_cur::Int_cur(File* file)
+    : SUBTYPE_OBJECT(file),
+      m_curve(std::make_unique<BS3_Curve>()),
+      m_surface1(std::make_unique<Null_surfaceDef>(file)),
+      m_surface2(std::make_unique<Null_surfaceDef>(file)),
+      m_discontinuities(file) {}
+
+Int_cur::~Int_cur() = default;
+
+// Data version (from 21500); level (from 500, else "full"); by level the curve and fit
+// tolerance, the summary with fit tolerance and closure, or the base range and closure; the two
+// surfaces; the two pcurves; from 107 the safe range; from 300 the discontinuities; from 21200
+// a trailing integer.
+void Int_cur::readFields(AUXStreamIn& in) {
+  m_dataVersion = 21500;
+  if (in.version() >= 21500) in.readInteger(m_dataVersion);
+  if (in.version() >= 500)
+    in.readEnum(m_level);
+  else
+    m_level.setValue(0);
+  m_baseRange = OdGeInterval(1e-12);
+  m_cached.reset();
+  switch (m_level.value()) {
+    case 0:
+      if (!m_curve) throw ABException(6);
+      m_curve->readFields(in);
+      in.readDouble(m_fitTolerance);
+      if (m_curve->kindName() != "nullbs")
+        m_baseRange = OdGeInterval(m_curve->startParam(), m_curve->endParam(), 1e-12);
+      break;
+    case 1:
+      m_summary.readFields(in);
+      in.readDouble(m_fitTolerance).readEnum(m_closure);
+      if (m_summary.count() != 0)
+        m_baseRange = OdGeInterval(m_summary.firstParameter(), m_summary.lastParameter(), 1e-12);
+      break;
+    default:
+      m_storedBaseRange.read(in);
+      m_baseRange = m_storedBaseRange.interval();
+      in.readEnum(m_closure);
+      break;
+  }
+  m_surface1 = surfaceDefinitionByName(file(), in);
+  m_surface2 = surfaceDefinitionByName(file(), in);
+  m_pcurve1.readFields(in);
+  m_pcurve2.readFields(in);
+  if (in.version() >= 107) m_safeRange.read(in);
+  if (in.version() >= 300) m_discontinuities.readFields(in);
+  m_trailing = 0;
+  if (in.version() >= 21200) in.readInteger(m_trailing);
+}
+
+void Int_cur::writeFields(AUXStreamOut& out) {
+  if (out.version() >= 21500) out.writeInteger(m_dataVersion);
+  if (out.version() >= 500) {
+    out.writeEnum(m_level);
+    switch (m_level.value()) {
+      case 0:
+        if (!m_curve) throw ABException(6);
+        m_curve->writeFields(out);
+        out.writeDouble(m_fitTolerance).newLine();
+        break;
+      case 1:
+        m_summary.writeFields(out);
+        out.writeDouble(m_fitTolerance).writeEnum(m_closure).newLine();
+        break;
+      default:
+        m_storedBaseRange.write(out);
+        out.writeEnum(m_closure).newLine();
+        break;
+    }
+  } else {
+    if (!m_curve) throw ABException(6);
+    if (m_level.value() == 1 && m_curve->kindName() == "nullbs" && !completeApproximation())
+      throw ABException(6);
+    m_curve->writeFields(out);
+    out.writeDouble(m_fitTolerance).newLine();
+  }
+  for (SurfaceDef* surface : {m_surface1.get(), m_surface2.get()}) {
+    writeSurfaceDefinition(*surface, out);
+    out.newLine();
+  }
+  m_pcurve1.writeFields(out);
+  out.newLine();
+  m_pcurve2.writeFields(out);
+  out.newLine();
+  if (out.version() >= 107) {
+    m_safeRange.write(out);
+    out.newLine();
+  }
+  if (out.version() >= 300) m_discontinuities.writeFields(out);
+  if (out.version() >= 21200) out.writeInteger(m_trailing);
+}
+
+const BS3_Curve* Int_cur::approximation() {
+  if (m_level.value() == 1 && !completeApproximation()) return nullptr;
+  if (!m_curve || m_curve->kindName() == "nullbs") return nullptr;
+  return m_curve.get();
+}
+
+double Int_cur::approximationParamOf(const OdGePoint3d& point) {
+  const BS3_Curve* curve = approximation();
+  if (!curve) throw ABException(6);
+  return curve->paramOf(point);
+}
+
+double Int_cur::approximationSpan() {
+  const BS3_Curve* curve = approximation();
+  return curve ? curve->knotSpan() : 0.0;
+}
+
+bool Int_cur::isApproximationClosed() {
+  const BS3_Curve* curve = approximation();
+  if (!curve) throw ABException(6);
+  return curve->closedWithinMicron();
+}
+
+void Int_cur::setApproximation(std::unique_ptr<BS3_Curve> curve) {
+  if (!curve) throw ABException(6);
+  m_curve = std::move(curve);
+  m_level.setValue(0);
+}
+
+void Int_cur::supportGeometry(const BS2_Curve*& pcurve1, SurfaceDef*& surface1,
+                              const BS2_Curve*& pcurve2, SurfaceDef*& surface2) const {
+  pcurve1 = &m_pcurve1;
+  surface1 = m_surface1.get();
+  pcurve2 = &m_pcurve2;
+  surface2 = m_surface2.get();
+}
+
+bool Int_cur::buildCurveOnSurface(const BS2_Curve& pcurve, const OdGeSurface& surface) {
+  auto built = std::make_unique<OdGeSurfaceCurve2dTo3dImpl>(pcurve.curve(), surface);
+  OdGeInterval interval;
+  built->getInterval(interval);
+  if (std::fabs(interval.lowerBound() - m_summary.firstParameter()) <= 1e-10 &&
+      std::fabs(interval.upperBound() - m_summary.lastParameter()) <= 1e-10) {
+    m_cached = std::move(built);
+    return true;
+  }
+  m_cached.reset();
+  return false;
+}
+
+bool Int_cur::completeApproximation() {
+  if ((m_curve && m_curve->kindName() != "nullbs") || m_cached) return true;
+  // The isoparametric construction is not built: the support's pcurve is carried onto its
+  // surface instead.
+  for (int which = 1; which <= 2; ++which) {
+    const BS2_Curve& pcurve = which == 1 ? m_pcurve1 : m_pcurve2;
+    SurfaceDef* surface = which == 1 ? m_surface1.get() : m_surface2.get();
+    if (pcurve.kindName() == "nullbs" || !surface) continue;
+    std::unique_ptr<OdGeSurface> ge = surface->createGeSurface();
+    return ge && buildCurveOnSurface(pcurve, *ge);
+  }
+  return false;
+}
+
+void Par_int_cur::readFields(AUXStreamIn& in) {
+  m_surf.set(true);
+  m_flag.set(false);
+  Int_cur::readFields(in);
+  if (in.version() >= 105) in.readLogical(m_surf);
+  if (in.version() >= 21700) in.readLogical(m_flag);
+}
+
+void Par_int_cur::writeFields(AUXStreamOut& out) {
+  Int_cur::writeFields(out);
+  if (out.version() >= 105) out.writeLogical(m_surf);
+  if (out.version() >= 21700) out.writeLogical(m_flag);
+}
+
+}  // namespace ACIS

@@ -1,0 +1,41 @@
+#include <cmath>
+#include "modeler/model/SurfaceAnalytic.h"
+
+namespace ACIS {
+
+void SphereDef::buildSphere(bool withAxes) {
+  if (withAxes)
+    m_sphere.set(m_radius, m_centre, m_pole, m_ref, -OdaPI2, OdaPI2, -OdaPI, OdaPI);
+  else
+    m_sphere.set(m_radius, m_centre);
+  m_sphere.setReverseV(m_reverseV.value());
+}
+
+void SphereDef::readFields(AUXStreamIn& in) {
+  in.readPosition(m_centre).readDouble(m_radius);
+  m_reverseV.set(false);
+  const bool withAxes = in.version() >= 103;
+  if (withAxes) in.readVector(m_ref).readVector(m_pole).readLogical(m_reverseV);
+  SurfaceDef::readFields(in);
+  if (!std::isfinite(m_radius)) throw ABException(2);
+  buildSphere(withAxes);
+}
+
+void SphereDef::writeFields(AUXStreamOut& out) {
+  out.writePosition(m_centre).writeDouble(m_radius);
+  if (out.version() >= 103) out.writeVector(m_ref).writeVector(m_pole).writeLogical(m_reverseV);
+  SurfaceDef::writeFields(out);
+}
+
+std::unique_ptr<OdGeSurface> SphereDef::createGeSurface() { return wrapInAdapter(m_sphere); }
+
+bool SphereDef::projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) {
+  OdGeVector3d d = point - m_centre;
+  if (d.length() <= 1e-10) return false;
+  d.normalizeGetLength();
+  // The nearest point of the sphere, whichever way its normal points.
+  projected = m_centre + d * std::fabs(m_radius);
+  return true;
+}
+
+}  // namespace ACIS
