@@ -1,4 +1,5 @@
 #include "modeler/model/BsKnotBlock.h"
+#include <cmath>
 
 namespace ACIS {
 
@@ -42,6 +43,11 @@ bool bsKnotVectorFromEntries(const std::vector<BsKnotEntry>& entries, std::int64
   const std::size_t count = entries.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (entries[i].multiplicity < 0) return false;
+    // Values closer than the knot tolerance would be written back as one.
+    if (i > 0) {
+      const double step = entries[i].value - entries[i - 1].value;
+      if (step != 0.0 && std::fabs(step) <= 1e-9) return false;
+    }
     total += std::int64_t(entries[i].multiplicity) + (i == 0 ? 1 : 0) + (i + 1 == count ? 1 : 0);
     if (total > maxKnots) return false;
   }

@@ -18,7 +18,8 @@ struct BsKnotEntry {
 std::vector<BsKnotEntry> bsKnotEntriesFromVector(const OdGeKnotVector& knots, int degree);
 
 // The full knot vector of the entries (tolerance 1e-9). False, leaving knots empty, for a
-// negative multiplicity or when the vector would hold more than maxKnots values.
+// negative multiplicity, neighbouring values that differ by no more than the tolerance (they
+// would be written back as one), or when the vector would hold more than maxKnots values.
 bool bsKnotVectorFromEntries(const std::vector<BsKnotEntry>& entries, std::int64_t maxKnots,
                              OdGeKnotVector& knots);
 

@@ -53,7 +53,11 @@ TEST(BsKnotBlock, HostileEntriesAreRefused) {
   EXPECT_FALSE(ACIS::bsKnotVectorFromEntries({{0, 3}, {1, -1}, {2, 3}}, 1000, knots));
   EXPECT_FALSE(ACIS::bsKnotVectorFromEntries({{0, 3}, {1, 2147483647}, {2, 3}}, 1000, knots));
   EXPECT_FALSE(ACIS::bsKnotVectorFromEntries({{0, 2147483647}, {1, 2147483647}}, 1000, knots));
+  // Values the written data could not tell apart (a fuzzer's find: written back as one value).
+  EXPECT_FALSE(ACIS::bsKnotVectorFromEntries({{0, 1}, {1e-12, 1}}, 1000, knots));
   EXPECT_TRUE(knots.isEmpty());
+  // A value repeated to split a multiplicity is not such a pair.
+  EXPECT_TRUE(ACIS::bsKnotVectorFromEntries({{0, 1}, {1, 1}, {1, 1}, {2, 1}}, 1000, knots));
   EXPECT_TRUE(ACIS::bsKnotVectorFromEntries({}, 10, knots));
   EXPECT_TRUE(knots.isEmpty());
 }
