@@ -156,7 +156,9 @@ AUXStreamIn& AUXStreamInBinaryOD::readRestAsTokens(KeptTokens& tokens) {
         break;
       case kTagIdentifier:
       case kTagIdentifierPiece: {
-        if (depth == 0) return *this;
+        // Inside a subtype block, names stand at its own level too: an intersection curve's
+        // block names its surfaces and spline kinds ("plane", "nullbs") without braces.
+        if (depth == 0 && !m_stopAtSubtypeClose) return *this;
         std::string name;
         readIdentifier(name);
         tokens.push_back({std::move(name), kTagIdentifier});

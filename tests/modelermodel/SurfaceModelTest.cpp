@@ -540,3 +540,21 @@ TEST(SurfaceModel, FacesGiveTheirSurfacesAndVerticesTheirParameters) {
 }
 
 }  // namespace
+
+TEST(SurfaceModel, UnknownSubtypesKeepTheNamesAtTheirOwnLevelInSab) {
+  // Binary files name an intersection curve's surfaces and spline kinds inside its block as
+  // names, not as literals: the block is kept whole and written back as it came.
+  auto model = readModel(satHeader() +
+                         "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 1 open 2 0 1 1 1 "
+                         "0 0 0 1 0 0 0 null_surface null_surface nullbs nullbs I I 0 0 0 "
+                         "{ ref 0 } 3 } I I #\r\nEnd-of-ACIS-data \r\n");
+  ASSERT_TRUE(model);
+  std::string sab = writeModel(*model, ACIS::kTypeWordSab | 700u);
+  const std::size_t at = sab.find("null_surface");
+  ASSERT_TRUE(at != std::string::npos && at >= 5);
+  ASSERT_EQ(sab[at - 5], char(ACIS::kTagLiteral));
+  sab.replace(at - 5, 5, std::string{char(ACIS::kTagIdentifier), char(12)});
+  auto fromSab = readModel(sab);
+  ASSERT_TRUE(fromSab);
+  EXPECT_EQ(writeModel(*fromSab, ACIS::kTypeWordSab | 700u), sab);
+}
