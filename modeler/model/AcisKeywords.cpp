@@ -5,7 +5,6 @@
 #include "modeler/model/AcisException.h"
 
 namespace ACIS {
-namespace {
 
 bool keywordEqualsNoCase(std::string_view a, const char* b) {
   std::size_t i = 0;
@@ -20,7 +19,7 @@ bool keywordEqualsNoCase(std::string_view a, const char* b) {
   return b[i] == '\0';
 }
 
-}  // namespace
+namespace {}  // namespace
 
 bool AUXLogical::parseKeywords(std::string_view word, const char* trueWord, const char* falseWord) {
   if (keywordEqualsNoCase(word, trueWord)) {

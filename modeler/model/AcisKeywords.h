@@ -9,6 +9,9 @@
 
 namespace ACIS {
 
+// Names and keywords of the model compare without regard to ASCII letter case.
+bool keywordEqualsNoCase(std::string_view a, const char* b);
+
 // A boolean with a kind that names its two states.
 class AUXLogical {
  public:

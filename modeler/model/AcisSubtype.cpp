@@ -1,27 +1,12 @@
 #include "modeler/model/AcisSubtype.h"
+#include "modeler/model/AcisKeywords.h"
 
 namespace ACIS {
-namespace {
-
-bool subtypeNameEqualsNoCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (b[i] == '\0') return false;
-    char ca = a[i], cb = b[i];
-    if (ca >= 'A' && ca <= 'Z') ca = char(ca - 'A' + 'a');
-    if (cb >= 'A' && cb <= 'Z') cb = char(cb - 'A' + 'a');
-    if (ca != cb) return false;
-  }
-  return b[i] == '\0';
-}
-
-}  // namespace
-
 SUBTYPE_OBJECT* readSubtype(File* file, AUXStreamIn& in) {
   in.openSubtype();
   std::string name;
   in.readIdentifier(name);
-  if (subtypeNameEqualsNoCase(name, "ref")) {
+  if (keywordEqualsNoCase(name, "ref")) {
     std::int32_t number = 0;
     in.readInt32(number);
     in.closeSubtype();
@@ -29,7 +14,7 @@ SUBTYPE_OBJECT* readSubtype(File* file, AUXStreamIn& in) {
   }
   SUBTYPE_OBJECT* made = nullptr;
   for (std::size_t i = 0; i < kSubtypeKindCount && !made; ++i)
-    if (subtypeNameEqualsNoCase(name, kSubtypeKinds[i].name))
+    if (keywordEqualsNoCase(name, kSubtypeKinds[i].name))
       made = kSubtypeKinds[i].create(file, name);
   if (!made) made = file->createSubtype<SubUnknown>(name);
   made->setIndex(file->nextSubtypeIndex());

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include "modeler/model/AcisFile.h"
+#include "modeler/model/AcisKeywords.h"
 #include "modeler/model/CurveEllipse.h"
 #include "modeler/model/CurveIntcurve.h"
 #include "modeler/model/CurveStraight.h"
@@ -52,21 +53,11 @@ const CurveDefKind kCurveDefKinds[] = {
     {"null_curve", &curveDefCreate<Null_curveDef>},
 };
 
-bool curveDefNameEquals(const std::string& a, const char* b) {
-  const std::size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 std::unique_ptr<CurveDef> createCurveDefinition(File* file, const std::string& name) {
   for (const CurveDefKind& kind : kCurveDefKinds)
-    if (curveDefNameEquals(name, kind.name)) return kind.create ? kind.create(file) : nullptr;
+    if (keywordEqualsNoCase(name, kind.name)) return kind.create ? kind.create(file) : nullptr;
   return nullptr;
 }
 

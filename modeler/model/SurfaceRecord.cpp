@@ -1,6 +1,7 @@
 #include "modeler/model/SurfaceRecord.h"
 #include <cctype>
 #include "modeler/model/AcisFile.h"
+#include "modeler/model/AcisKeywords.h"
 #include "modeler/model/SurfaceAdapter.h"
 #include "modeler/model/SurfaceAnalytic.h"
 #include "modeler/model/SurfaceSpline.h"
@@ -54,21 +55,11 @@ const SurfaceDefKind kSurfaceDefKinds[] = {
     {"torus", &surfaceDefCreate<TorusDef>},   {"null_surface", &surfaceDefCreate<Null_surfaceDef>},
 };
 
-bool surfaceDefNameEquals(const std::string& a, const char* b) {
-  const std::size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 std::unique_ptr<SurfaceDef> createSurfaceDefinition(File* file, const std::string& name) {
   for (const SurfaceDefKind& kind : kSurfaceDefKinds)
-    if (surfaceDefNameEquals(name, kind.name)) return kind.create(file);
+    if (keywordEqualsNoCase(name, kind.name)) return kind.create(file);
   return nullptr;
 }
 

@@ -31,24 +31,9 @@ OdGePoint3d OdGeEllipCone::apex() const {
   return m_origin - m_axis * (m_major * m_cos / m_sin);
 }
 
-namespace {
-
-OdGeInterval ellipConeScaled(const OdGeInterval& own, double factor) {
-  if (own.isUnBounded()) return OdGeInterval(own.tolerance());
-  if (!own.isBounded()) {
-    const bool below = own.isBoundedBelow();
-    const double bound = (below ? own.lowerBound() : own.upperBound()) / factor;
-    return OdGeInterval(factor > 0.0 ? below : !below, bound, own.tolerance());
-  }
-  const double a = own.lowerBound() / factor, b = own.upperBound() / factor;
-  return OdGeInterval(std::fmin(a, b), std::fmax(a, b), own.tolerance());
-}
-
-}  // namespace
-
 void OdGeEllipCone::getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const {
-  uRange = ellipConeScaled(m_height, m_uFactor);
-  vRange = ellipConeScaled(m_angles, m_vFactor);
+  uRange = odgeIntervalScaled(m_height, m_uFactor);
+  vRange = odgeIntervalScaled(m_angles, m_vFactor);
 }
 
 void OdGeEllipCone::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,

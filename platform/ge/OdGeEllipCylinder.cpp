@@ -23,25 +23,9 @@ void OdGeEllipCylinder::setReparameterization(bool, double uFactor, double vFact
   if (vFactor != 0.0 && std::isfinite(vFactor)) m_vFactor = vFactor;
 }
 
-namespace {
-
-// An interval of the surface's own parameter seen through a factor.
-OdGeInterval ellipCylinderScaled(const OdGeInterval& own, double factor) {
-  if (own.isUnBounded()) return OdGeInterval(own.tolerance());
-  if (!own.isBounded()) {
-    const bool below = own.isBoundedBelow();
-    const double bound = (below ? own.lowerBound() : own.upperBound()) / factor;
-    return OdGeInterval(factor > 0.0 ? below : !below, bound, own.tolerance());
-  }
-  const double a = own.lowerBound() / factor, b = own.upperBound() / factor;
-  return OdGeInterval(std::fmin(a, b), std::fmax(a, b), own.tolerance());
-}
-
-}  // namespace
-
 void OdGeEllipCylinder::getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const {
-  uRange = ellipCylinderScaled(m_height, m_uFactor);
-  vRange = ellipCylinderScaled(m_angles, m_vFactor);
+  uRange = odgeIntervalScaled(m_height, m_uFactor);
+  vRange = odgeIntervalScaled(m_angles, m_vFactor);
 }
 
 void OdGeEllipCylinder::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point,

@@ -185,3 +185,14 @@ bool OdGeInterval::operator>(const OdGeInterval& other) const { return other < *
 bool OdGeInterval::operator<(double value) const { return m_boundedAbove && m_upper < value - m_tol; }
 
 bool OdGeInterval::operator>(double value) const { return m_boundedBelow && m_lower > value + m_tol; }
+
+OdGeInterval odgeIntervalScaled(const OdGeInterval& own, double factor) {
+  if (own.isUnBounded()) return OdGeInterval(own.tolerance());
+  if (!own.isBounded()) {
+    const bool below = own.isBoundedBelow();
+    const double bound = (below ? own.lowerBound() : own.upperBound()) / factor;
+    return OdGeInterval(factor > 0.0 ? below : !below, bound, own.tolerance());
+  }
+  const double a = own.lowerBound() / factor, b = own.upperBound() / factor;
+  return OdGeInterval(std::fmin(a, b), std::fmax(a, b), own.tolerance());
+}

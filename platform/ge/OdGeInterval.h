@@ -62,3 +62,7 @@ class OdGeInterval {
   bool m_boundedBelow = false;
   bool m_boundedAbove = false;
 };
+
+// An interval of a surface's own parameter seen through a reparameterization factor (each
+// bound divided by it; a negative factor turns the interval round).
+OdGeInterval odgeIntervalScaled(const OdGeInterval& own, double factor);
