@@ -36,10 +36,14 @@ std::vector<OdUInt8> load(const std::string& name) {
                               std::istreambuf_iterator<char>());
 }
 
+void skipMissing(benchmark::State& state, const char* name) {
+  state.SkipWithError((name + std::string(" is missing: ") + kxtest::noCorpusMessage()).c_str());
+}
+
 void readToRawRecords(benchmark::State& state, const char* name) {
   const std::vector<OdUInt8> bytes = load(name);
   if (bytes.empty()) {
-    state.SkipWithError((name + std::string(" is missing: ") + kxtest::noCorpusMessage()).c_str());
+    skipMissing(state, name);
     return;
   }
   std::size_t objects = 0;
@@ -70,7 +74,7 @@ void loadDatabase(benchmark::State& state, const char* name) {
   const std::string path = kxtest::corpusDrawing(name).string();
   OdStaticRxObject<ExSystemServices> services;
   if (!services.accessFile(OdString(path), Oda::kFileRead)) {
-    state.SkipWithError((name + std::string(" is missing: ") + kxtest::noCorpusMessage()).c_str());
+    skipMissing(state, name);
     return;
   }
   const auto size = services.getFileSize(OdString(path));
@@ -108,7 +112,7 @@ void readDrawing(benchmark::State& state, const char* name) {
   const std::string path = kxtest::corpusDrawing(name).string();
   OdStaticRxObject<ExSystemServices> services;
   if (!services.accessFile(OdString(path), Oda::kFileRead)) {
-    state.SkipWithError((name + std::string(" is missing: ") + kxtest::noCorpusMessage()).c_str());
+    skipMissing(state, name);
     return;
   }
   const double megabytes = double(services.getFileSize(OdString(path))) / (1024.0 * 1024.0);

@@ -228,6 +228,12 @@ void header(Add& add, const char* version) {
                {0, "ENDSEC"}});
 }
 
+// An R12 block's opening record on layer 0 with its base point at the origin.
+template <class Add>
+void blockHeader(Add& add, const std::string& name) {
+  addAll(add, {{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
+}
+
 template <class Add>
 void lines(Add& add, long count, bool reactToGroup) {
   for (long i = 0; i < count; ++i) {
@@ -329,13 +335,7 @@ void writeBlockChain(const fs::path& path, long count) {
     header(add, "AC1009");
     addAll(add, {{0, "SECTION"}, {2, "BLOCKS"}});
     for (long i = 0; i < count; ++i) {
-      addAll(add, {{0, "BLOCK"},
-                   {8, "0"},
-                   {2, "N" + std::to_string(i)},
-                   {70, "0"},
-                   {10, "0"},
-                   {20, "0"},
-                   {30, "0"}});
+      blockHeader(add, "N" + std::to_string(i));
       if (i + 1 < count) {
         add(0, "INSERT");
         add(8, "0");
@@ -391,13 +391,7 @@ void writeInsertsOverBlocks(const fs::path& path, long blocks, long inserts, lon
     header(add, "AC1009");
     addAll(add, {{0, "SECTION"}, {2, "BLOCKS"}});
     for (long i = 0; i < blocks; ++i) {
-      addAll(add, {{0, "BLOCK"},
-                   {8, "0"},
-                   {2, "B" + std::to_string(i)},
-                   {70, "0"},
-                   {10, "0"},
-                   {20, "0"},
-                   {30, "0"}});
+      blockHeader(add, "B" + std::to_string(i));
       addAll(add, {{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}});
       addAll(add, {{11, std::to_string(1 + i % 3)}, {21, "1"}, {31, "0"}});
       addAll(add, {{0, "ENDBLK"}, {8, "0"}});
