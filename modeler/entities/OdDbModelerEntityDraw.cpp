@@ -40,7 +40,7 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
   int undrawnEdges = 0;
   try {
     OdModelerGeometryPtr modeler = impl->modeler();
-    drawn = modeler->drawInWorld(draw, flags, nullptr);
+    drawn = modeler->drawInWorld(draw, flags, impl->isolineCounts());
     // A holder has put the real object in its place by now; one that is still there (no
     // modeler, or a model it cannot read) drew nothing.
     OdModelerGeometryPtr now = impl->modeler();

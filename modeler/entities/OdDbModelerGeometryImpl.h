@@ -49,6 +49,8 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   OdResult transformModeler(const OdGeMatrix3d& xform);
   // 1 here; surfaces draw isolines (16).
   virtual OdUInt32 isolineDrawFlags() const { return 1; }
+  // The isoline pair a surface draws with; none for the other modeler entities.
+  virtual const OdModelerIsolines* isolineCounts() const { return nullptr; }
 
   OdResult readDwgModelerFields(OdDbDwgFiler* filer);
   void writeDwgModelerFields(OdDbDwgFiler* filer);

@@ -1,4 +1,5 @@
 #include "modeler/entities/OdDummyModelerGeometry.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "modeler/entities/OdModelerGeometryCreatorABImpl.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"

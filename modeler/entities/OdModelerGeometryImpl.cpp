@@ -1,4 +1,5 @@
 #include "modeler/entities/OdModelerGeometryImpl.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include <cmath>
 
 ODRX_CONS_DEFINE_MEMBERS(OdModelerGeometryImpl, OdModelerGeometryNRImpl, OdModelerGeometryImpl)

@@ -2,6 +2,7 @@
 #include "modeler/entities/OdModelerInitInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdModelerGeometryOnDemand, OdModelerGeometry, OdModelerGeometryOnDemand)
 

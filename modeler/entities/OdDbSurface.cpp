@@ -1,0 +1,91 @@
+#include "modeler/entities/OdDbSurface.h"
+#include "db/core/OdDbClassMacros.h"
+#include "modeler/entities/OdDbModelerEntityDraw.h"
+#include "modeler/entities/OdDbSurfaceFiling.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+
+ODDB_DEFINE_DRAWING_CLASS(OdDbSurface, OdDbEntity, OdDbSurfaceImpl, u"AcDbSurface")
+
+namespace {
+const OdChar* const kSurfaceSubclass = u"AcDbSurface";
+}  // namespace
+
+OdResult OdDbSurface::readDwgFields(OdDbDwgFiler* filer) {
+  OdResult result = OdDbEntity::readDwgFields(filer);
+  if (result != eOk) return result;
+  OdDbSurfaceImpl* impl = surfaceImpl();
+  result = impl->readDwgModelerFields(filer);
+  if (result != eOk) return result;
+  impl->m_isolineCounts.u = OdUInt16(filer->rdInt16());
+  impl->m_isolineCounts.v = OdUInt16(filer->rdInt16());
+  return eOk;
+}
+
+void OdDbSurface::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbEntity::writeDwgFields(filer);
+  OdDbSurfaceImpl* impl = surfaceImpl();
+  impl->writeDwgModelerFields(filer);
+  filer->wrInt16(OdInt16(impl->m_isolineCounts.u));
+  filer->wrInt16(OdInt16(impl->m_isolineCounts.v));
+}
+
+OdResult OdDbSurface::readDxfFields(OdDbDxfFiler* filer) {
+  OdResult result = OdDbEntity::readDxfFields(filer);
+  if (result != eOk) return result;
+  OdDbSurfaceImpl* impl = surfaceImpl();
+  result = impl->readDxfModelerFields(filer);
+  if (result != eOk) return result;
+  // A record without the marker keeps the default counts.
+  if (!filer->atSubclassData(kSurfaceSubclass)) return eOk;
+  while (!odDxfAtSubclassEnd(filer)) {
+    const int code = filer->nextItem();
+    if (code == 71)
+      impl->m_isolineCounts.u = OdUInt16(filer->rdInt16());
+    else if (code == 72)
+      impl->m_isolineCounts.v = OdUInt16(filer->rdInt16());
+  }
+  return eOk;
+}
+
+void OdDbSurface::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfFields(filer);
+  OdDbSurfaceImpl* impl = surfaceImpl();
+  impl->writeDxfModelerFields(filer);
+  filer->wrSubclassMarker(kSurfaceSubclass);
+  filer->wrInt16(71, OdInt16(impl->m_isolineCounts.u));
+  filer->wrInt16(72, OdInt16(impl->m_isolineCounts.v));
+}
+
+OdUInt16 OdDbSurface::uIsolineCount() const { return OdUInt16(surfaceImpl()->m_isolineCounts.u); }
+void OdDbSurface::setUIsolineCount(OdUInt16 count) { surfaceImpl()->m_isolineCounts.u = count; }
+OdUInt16 OdDbSurface::vIsolineCount() const { return OdUInt16(surfaceImpl()->m_isolineCounts.v); }
+void OdDbSurface::setVIsolineCount(OdUInt16 count) { surfaceImpl()->m_isolineCounts.v = count; }
+
+OdModelerGeometry* OdDbSurface::modelerObject() const {
+  assertReadEnabled();
+  return surfaceImpl()->modeler().get();
+}
+
+OdResult OdDbSurface::setModelerObject(const OdModelerGeometryPtr& modeler) {
+  assertWriteEnabled();
+  surfaceImpl()->setModeler(modeler);
+  return eOk;
+}
+
+OdUInt32 OdDbSurface::modelerChangeCount() const { return surfaceImpl()->modificationCount(); }
+
+bool OdDbSurface::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  assertReadEnabled();
+  return odDbDrawModelerInWorld(this, surfaceImpl(), worldDraw);
+}
+
+void OdDbSurface::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  assertReadEnabled();
+  odDbDrawModelerInViewport(this, surfaceImpl(), viewportDraw);
+}
+
+OdResult OdDbSurface::transformByDefault(const OdGeMatrix3d& xform) {
+  assertWriteEnabled();
+  return surfaceImpl()->transformModeler(xform);
+}

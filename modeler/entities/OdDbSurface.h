@@ -1,0 +1,46 @@
+// OdDbSurface ("SURFACE"): a surface body kept whole by its modeler object, drawn with its own
+// pair of isoline counts; the base of every surface kind.
+#pragma once
+
+#include "db/core/OdDbEntity.h"
+#include "modeler/entities/OdDbModelerGeometryImpl.h"
+
+class OdDbSurfaceImpl : public OdDbModelerGeometryImpl {
+ public:
+  OdUInt32 isolineDrawFlags() const override { return 16; }
+  const OdModelerIsolines* isolineCounts() const override { return &m_isolineCounts; }
+
+  // The isoline counts are 16-bit values on file.
+  OdModelerIsolines m_isolineCounts{6, 6};
+};
+
+class OdDbSurface : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbSurface);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
+  // No open check and no undo record: the counts are display settings.
+  OdUInt16 uIsolineCount() const;
+  void setUIsolineCount(OdUInt16 count);
+  OdUInt16 vIsolineCount() const;
+  void setVIsolineCount(OdUInt16 count);
+
+  // The modeler object (an on-demand holder when there is none), without a reference added.
+  OdModelerGeometry* modelerObject() const;
+  OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
+  OdUInt32 modelerChangeCount() const;
+
+ protected:
+  explicit OdDbSurface(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  OdDbSurfaceImpl* surfaceImpl() const {
+    return static_cast<OdDbSurfaceImpl*>(OdDbObjectImpl::getImpl(this));
+  }
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+};
+using OdDbSurfacePtr = OdSmartPtr<OdDbSurface>;
