@@ -222,7 +222,8 @@ OdResult OdDbSpline::readDxfFields(OdDbDxfFiler* filer) {
   OdGePoint3dArray controlPoints, fitPoints;
   bool periodic = false;
   std::vector<OdUInt8> graphics;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+  // A derived class's groups (a helix's) follow behind their own marker.
+  while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     const int code = filer->nextItem();
     switch (code) {
       case 10:

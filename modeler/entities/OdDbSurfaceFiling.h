@@ -3,6 +3,8 @@
 #pragma once
 
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdTypes.h"
 
 class OdDbDwgFiler;
 class OdDbDxfFiler;

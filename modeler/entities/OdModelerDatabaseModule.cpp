@@ -5,9 +5,14 @@
 #include "db/objects/OdDbObjectsModule.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbExtrudedSurface.h"
+#include "modeler/entities/OdDbHelix.h"
+#include "modeler/entities/OdDbLoftedSurface.h"
 #include "modeler/entities/OdDbNurbSurface.h"
 #include "modeler/entities/OdDbPlaneSurface.h"
 #include "modeler/entities/OdDbRegion.h"
+#include "modeler/entities/OdDbRevolvedSurface.h"
+#include "modeler/entities/OdDbSweptSurface.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 
 namespace {
@@ -17,6 +22,15 @@ const OdDbExtraClassRow kSurfaceClasses[] = {
     {u"AcDbPlaneSurface", u"AcDbSurface", u"PLANESURFACE", u"ObjectDBX Classes", 26, 0, 4095,
      387},
     {u"AcDbNurbSurface", u"AcDbSurface", u"NURBSURFACE", u"ObjectDBX Classes", 29, 0, 0, 387},
+    {u"AcDbExtrudedSurface", u"AcDbSurface", u"EXTRUDEDSURFACE", u"ObjectDBX Classes", 26, 0,
+     4093, 387},
+    {u"AcDbLoftedSurface", u"AcDbSurface", u"LOFTEDSURFACE", u"ObjectDBX Classes", 26, 0, 4093,
+     387},
+    {u"AcDbRevolvedSurface", u"AcDbSurface", u"REVOLVEDSURFACE", u"ObjectDBX Classes", 26, 0,
+     4093, 387},
+    {u"AcDbSweptSurface", u"AcDbSurface", u"SWEPTSURFACE", u"ObjectDBX Classes", 26, 0, 4093,
+     387},
+    {u"AcDbHelix", u"AcDbSpline", u"HELIX", u"ObjectDBX Classes", 27, 1, 4095, 387},
 };
 }  // namespace
 
@@ -31,12 +45,22 @@ void odModelerEntitiesInitClasses() {
   OdDbSurface::rxInitClass();
   OdDbPlaneSurface::rxInitClass();
   OdDbNurbSurface::rxInitClass();
+  OdDbExtrudedSurface::rxInitClass();
+  OdDbLoftedSurface::rxInitClass();
+  OdDbRevolvedSurface::rxInitClass();
+  OdDbSweptSurface::rxInitClass();
+  OdDbHelix::rxInitClass();
   for (const OdDbExtraClassRow& row : kSurfaceClasses) odDbRegisterExtraClass(row);
 }
 
 void odModelerEntitiesUninitClasses() {
   for (auto row = std::rbegin(kSurfaceClasses); row != std::rend(kSurfaceClasses); ++row)
     odDbUnregisterExtraClass(row->name);
+  OdDbHelix::rxUninitClass();
+  OdDbSweptSurface::rxUninitClass();
+  OdDbRevolvedSurface::rxUninitClass();
+  OdDbLoftedSurface::rxUninitClass();
+  OdDbExtrudedSurface::rxUninitClass();
   OdDbNurbSurface::rxUninitClass();
   OdDbPlaneSurface::rxUninitClass();
   OdDbSurface::rxUninitClass();

@@ -1,0 +1,35 @@
+// The source entities (profiles, paths, guides) a procedural surface keeps inside its own
+// record: a type code (the entity's fixed DWG type, 501 a helix) and either a block of the
+// entity's fields as DWG bits or, for polylines, regions, solids and bodies, modeler data. The
+// record is kept as read and written back unchanged.
+#pragma once
+
+#include <vector>
+#include "modeler/entities/OdModelerGeometry.h"
+#include "platform/kernel/OdTypes.h"
+
+class OdDbDwgFiler;
+class OdDbDxfFiler;
+
+struct OdDbEmbeddedEntity {
+  // 0: no entity.
+  OdInt32 typeCode = 0;
+  // The field block and its length in bits (the block is rounded up to whole 16-bit words).
+  OdUInt32 fieldBits = 0;
+  std::vector<OdUInt8> fieldBytes;
+  // The modeler data of the codes that travel as a model.
+  OdModelerGeometryPtr modeler;
+
+  bool isEmpty() const { return typeCode == 0; }
+  // 2D and 3D polylines, regions, 3D solids and bodies.
+  static bool travelsAsModel(OdInt32 typeCode);
+};
+
+// DWG: the type code as a 32-bit value, then the model or the bit count and the field bytes.
+OdResult odReadEmbeddedDwg(OdDbDwgFiler* filer, OdDbEmbeddedEntity& entity);
+void odWriteEmbeddedDwg(OdDbDwgFiler* filer, const OdDbEmbeddedEntity& entity);
+// DXF: the caller has read the record's group (90, 91 or 92) holding the type code; a field
+// block follows as a group 90 with the bit count and groups 310 of at most 127 bytes. A block
+// without its 90 is 69 "Bad Dxf sequence".
+OdResult odReadEmbeddedDxf(OdDbDxfFiler* filer, OdDbEmbeddedEntity& entity);
+void odWriteEmbeddedDxf(OdDbDxfFiler* filer, int groupCode, const OdDbEmbeddedEntity& entity);

@@ -1,0 +1,182 @@
+// The surfaces of the corpus drawing "Surface": each kind reads out of the DWG and the DXF file
+// with the same construction, and its fields come back unchanged through the DWG field writer
+// and the DXF copy filer; a record cut short or with a byte changed fails cleanly.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include "ModelerTestSupport.h"
+#include "modeler/entities/OdDbExtrudedSurface.h"
+#include "modeler/entities/OdDbLoftedSurface.h"
+#include "modeler/entities/OdDbPlaneSurface.h"
+#include "modeler/entities/OdDbRevolvedSurface.h"
+#include "modeler/entities/OdDbSweptSurface.h"
+#include "platform/dwg/OdDwgFileStream.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/kernel/OdError.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+OdDbSurfacePtr surfaceNamed(OdDbDatabase* db, const char* dxfName) {
+  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+    OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject();
+    if (object.isNull() || object->isA()->dxfName() != OdString(dxfName)) continue;
+    return OdDbSurfacePtr(dynamic_cast<OdDbSurface*>(object.get()));
+  }
+  return OdDbSurfacePtr();
+}
+
+// The entity's DWG fields as the file writer gives them at the drawing's version.
+std::vector<OdUInt8> dwgFields(OdDbEntity* entity, OdDbDatabase* db) {
+  OdStaticRxObject<OdDwgFileStreamWriter> writer(db->fileVersion());
+  writer.setDatabase(db);
+  writer.setInline(true, true);
+  entity->writeDwgFields(&writer);
+  return writer.main().bytes();
+}
+
+// Reads DWG field bytes into a new entity of the class (errors as the reader raises them).
+OdDbEntityPtr readDwgFields(OdRxClass* cls, const std::vector<OdUInt8>& data, OdDbDatabase* db) {
+  OdDbEntityPtr entity = OdDbEntityPtr(cls->create());
+  OdStaticRxObject<OdDwgFileStream> reader;
+  reader.setVersion(db->fileVersion());
+  reader.setDatabase(db);
+  reader.setIdsInline(true);
+  reader.setStreams(DwgBitReader(data.data(), data.size(), db->fileVersion()), std::nullopt,
+                    std::nullopt);
+  const OdResult result = entity->readDwgFields(&reader);
+  if (result != eOk) throw OdError(result);
+  return entity;
+}
+
+// The construction a kind keeps, as text: equal texts mean equal fields and embedded records.
+std::string embeddedText(const OdDbEmbeddedEntity& e) {
+  std::string text = std::to_string(e.typeCode) + ":" + std::to_string(e.fieldBits) + ":";
+  // DXF blocks are rounded up to whole 16-bit words, DWG blocks to whole bytes.
+  const std::size_t used = std::min<std::size_t>(e.fieldBytes.size(), (e.fieldBits + 7) / 8);
+  for (std::size_t i = 0; i < used; ++i) text += std::to_string(e.fieldBytes[i]) + ",";
+  return text + (e.modeler.isNull() ? "" : "model") + ";";
+}
+
+std::string matrixText(const OdGeMatrix3d& m) {
+  std::string text;
+  // DXF text keeps 16 digits: values are compared to 6 places, those below as 0.
+  for (int i = 0; i < 16; ++i) {
+    const double value = m[i / 4][i % 4];
+    text += std::to_string(std::abs(value) < 5e-7 ? 0.0 : value) + ",";
+  }
+  return text;
+}
+
+std::string constructionOf(OdDbSurface* surface) {
+  std::string text = std::to_string(surface->uIsolineCount()) + "/" +
+                     std::to_string(surface->vIsolineCount()) + " ";
+  if (auto* s = dynamic_cast<OdDbExtrudedSurface*>(surface)) {
+    const auto& c = s->construction();
+    text += embeddedText(c.m_sweepEntity) + std::to_string(c.m_sweepVector.z) +
+            matrixText(c.m_sweepEntityTransform) +
+            matrixText(c.m_sweepOptions.sweepEntityOptionTransform) +
+            std::to_string(c.m_sweepOptions.alignment) + std::to_string(c.m_sweepOptions.bank);
+  } else if (auto* l = dynamic_cast<OdDbLoftedSurface*>(surface)) {
+    const auto& c = l->construction();
+    for (const auto& e : c.m_crossSections) text += embeddedText(e);
+    text += std::to_string(c.m_guides.size()) + embeddedText(c.m_pathEntity) +
+            std::to_string(c.m_loftOptions.simpleSurfaces) + std::to_string(c.m_solid) +
+            std::to_string(c.m_loftOptions.virtualGuide) + matrixText(c.m_loftTransform);
+  } else if (auto* r = dynamic_cast<OdDbRevolvedSurface*>(surface)) {
+    const auto& c = r->construction();
+    text += embeddedText(c.m_revolveEntity) + std::to_string(c.m_axisPoint.x) +
+            std::to_string(c.m_axisVector.z) + std::to_string(c.m_revolveAngle) +
+            matrixText(c.m_revolvedEntityTransform);
+  } else if (auto* w = dynamic_cast<OdDbSweptSurface*>(surface)) {
+    const auto& c = w->construction();
+    text += embeddedText(c.m_sweepEntity) + embeddedText(c.m_pathEntity) +
+            matrixText(c.m_pathEntityTransform) +
+            matrixText(c.m_sweepOptions.sweepEntityOptionTransform);
+  }
+  return text;
+}
+
+class SurfaceCorpusTest : public ModelerTest {};
+
+struct Kind {
+  const char* dxfName;
+  OdRxClass* (*cls)();
+  const char* embedded;  // what the construction must hold
+};
+
+const Kind kKinds[] = {
+    {"PLANESURFACE", &OdDbPlaneSurface::desc, "6/6 "},
+    {"EXTRUDEDSURFACE", &OdDbExtrudedSurface::desc, "35:472:"},
+    {"LOFTEDSURFACE", &OdDbLoftedSurface::desc, "77:544:"},
+    {"REVOLVEDSURFACE", &OdDbRevolvedSurface::desc, "77:1000:"},
+    {"SWEPTSURFACE", &OdDbSweptSurface::desc, "19:344:"},
+};
+
+TEST_F(SurfaceCorpusTest, EveryKindReadsTheSameFromDwgAndDxfAndWritesItsFieldsBack) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  OdDbDatabasePtr dwg = readCorpus("2004/Surface.dwg");
+  OdDbDatabasePtr dxf = readCorpus("2004/Surface.dxf");
+  ASSERT_FALSE(dwg.isNull());
+  ASSERT_FALSE(dxf.isNull());
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.dxfName);
+    OdDbSurfacePtr fromDwg = surfaceNamed(dwg.get(), kind.dxfName);
+    OdDbSurfacePtr fromDxf = surfaceNamed(dxf.get(), kind.dxfName);
+    ASSERT_FALSE(fromDwg.isNull());
+    ASSERT_FALSE(fromDxf.isNull());
+    EXPECT_EQ(kind.cls(), fromDwg->isA());
+    const std::string construction = constructionOf(fromDwg.get());
+    EXPECT_NE(std::string::npos, construction.find(kind.embedded)) << construction;
+    EXPECT_EQ(construction, constructionOf(fromDxf.get()));
+
+    // DWG: the fields written and read into a new entity give the same construction (the
+    // embedded records compared byte for byte).
+    const std::vector<OdUInt8> written = dwgFields(fromDwg.get(), dwg.get());
+    OdDbEntityPtr copy = readDwgFields(kind.cls(), written, dwg.get());
+    EXPECT_EQ(construction, constructionOf(dynamic_cast<OdDbSurface*>(copy.get())));
+
+    // DXF: the groups of a copy filer read back into the same construction and groups.
+    auto out = OdDbMemoryDxfFiler::createObject(OdDb::kCopyFiler, dxf->fileVersion(), dxf.get());
+    fromDxf->writeDxfFields(out.get());
+    out->rewind();
+    const OdDbObjectId id = fromDxf->selfId();
+    fromDxf.release();
+    OdDbSurfacePtr back = OdDbSurfacePtr(id.openObject(OdDb::kForWrite).get());
+    ASSERT_FALSE(back.isNull());
+    ASSERT_EQ(eOk, back->readDxfFields(out.get()));
+    EXPECT_EQ(construction, constructionOf(back.get()));
+
+    // The model draws: its edges span a box.
+    OdGeExtents3d extents;
+    EXPECT_EQ(eOk, fromDwg->geometricExtents(extents));
+  }
+}
+
+TEST_F(SurfaceCorpusTest, ARecordCutShortOrChangedFailsCleanly) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  OdDbDatabasePtr dwg = readCorpus("2004/Surface.dwg");
+  ASSERT_FALSE(dwg.isNull());
+  for (const char* name : {"LOFTEDSURFACE", "SWEPTSURFACE"}) {
+    SCOPED_TRACE(name);
+    OdDbSurfacePtr surface = surfaceNamed(dwg.get(), name);
+    ASSERT_FALSE(surface.isNull());
+    const std::vector<OdUInt8> bytes = dwgFields(surface.get(), dwg.get());
+    // The tail holds the surface's own fields: cut and flip there, byte by byte.
+    const std::size_t from = bytes.size() > 400 ? bytes.size() - 400 : 0;
+    for (std::size_t at = from; at < bytes.size(); ++at) {
+      std::vector<OdUInt8> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(at));
+      std::vector<OdUInt8> flipped = bytes;
+      flipped[at] ^= 0xFF;
+      for (const auto* data : {&cut, &flipped}) {
+        try {
+          readDwgFields(surface->isA(), *data, dwg.get());
+        } catch (const OdError&) {
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
