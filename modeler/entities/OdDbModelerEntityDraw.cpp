@@ -1,30 +1,33 @@
 #include "modeler/entities/OdDbModelerEntityDraw.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiContext.h"
 #include "gi/OdGiOmissionReport.h"
+#include "modeler/entities/OdDbMaterialResolver.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
-#include "modeler/entities/OdDummyModelerGeometry.h"
+#include "modeler/entities/OdModelerWireDrawing.h"
 #include "modeler/render/OdBrepRenderer.h"
 
 namespace {
 
-// What each regeneration kind asks of the modeler: the standard display and the extents its
-// edges (its isolines come with the isoline drawer), the hidden-line and shaded kinds its
-// faces, explode and proxy graphics the edges of its faces.
-OdUInt32 modelerDrawFlagsFor(OdGiRegenType kind) {
-  switch (kind) {
-    case kOdGiStandardDisplay:
-    case kOdGiForExtents:
-      return kBrepDrawAllEdges;
-    case kOdGiHideOrShadeCommand:
-    case kOdGiRenderCommand:
-      return kBrepDrawShaded;
-    case kOdGiForExplode:
-    case kOdGiSaveWorldDrawForProxy:
-      return kBrepDrawFaceEdges;
-    default:
-      return 0;
-  }
+// The entity's own colour for the modeler's edges and wires, unless it has none to give.
+void assignModelerColor(const OdDbEntity& entity, OdGiCommonDraw& draw) {
+  const OdCmEntityColor color = entity.entityColor();
+  if (color.colorMethod() == OdCmEntityColor::kNone) return;
+  if (color.colorMethod() == OdCmEntityColor::kByACI && color.colorIndex() == 257) return;
+  draw.entityTraits().assignTrueColor(color);
+}
+
+// Shaded faces, tessellated at the drawing's FACETRES and with the database's materials.
+OdModelerEdgeDrawing drawShaded(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                OdGiWorldDraw& draw, OdDbDatabase* context) {
+  OdModelerGeometryPtr modeler = impl.modeler();
+  if (context) modeler->setFacetResolution(OdDbDatabaseImpl::getImpl(context)->m_header.facetres);
+  OdDbDatabase* own = entity.hostDatabase();
+  OdDbMaterialResolver resolver(context, own ? own : context, impl);
+  return odDrawModelerEdges(impl, draw, kBrepDrawShaded, nullptr);
 }
 
 }  // namespace
@@ -33,36 +36,48 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
                             OdGiWorldDraw* draw, bool regionEdges) {
   if (!draw || !impl->hasModeler()) return true;
   const OdGiRegenType kind = draw->regenerationKind();
-  const OdUInt32 flags =
-      regionEdges && kind == kOdGiStandardDisplay ? kBrepDrawFaceEdges : modelerDrawFlagsFor(kind);
-  if (flags == 0) return true;
-  bool drawn = false;
-  int undrawnEdges = 0;
-  try {
-    OdModelerGeometryPtr modeler = impl->modeler();
-    drawn = modeler->drawInWorld(draw, flags, impl->isolineCounts());
-    // A holder has put the real object in its place by now; one that is still there (no
-    // modeler, or a model it cannot read) drew nothing.
-    OdModelerGeometryPtr now = impl->modeler();
-    if (dynamic_cast<OdDummyModelerGeometry*>(now.get())) drawn = false;
-    undrawnEdges = now->lastUndrawnEdges();
-  } catch (const OdError&) {
-    drawn = false;
+  OdDbDatabase* context = odModelerContextDatabase(*draw);
+  assignModelerColor(*entity, *draw);
+  OdModelerEdgeDrawing edges;
+  switch (kind) {
+    case kOdGiStandardDisplay:
+      // A region in the standard display shows its faces' edges only, without isolines.
+      edges = regionEdges ? odDrawModelerEdges(*impl, *draw, kBrepDrawFaceEdges, nullptr)
+                          : odDrawModelerWire(*entity, *impl, *draw, kBrepDrawAllEdges, true, false);
+      break;
+    case kOdGiForExtents:
+      edges = odDrawModelerWire(*entity, *impl, *draw, kBrepDrawAllEdges, true, true);
+      break;
+    case kOdGiHideOrShadeCommand:
+    case kOdGiRenderCommand:
+      // The renderer draws the edges in place of shaded faces for now; what it draws here is
+      // for this regeneration only and is never kept as the entity's wires.
+      edges = drawShaded(*entity, *impl, *draw, context);
+      break;
+    case kOdGiForExplode:
+    case kOdGiSaveWorldDrawForProxy:
+      edges = odDrawModelerWire(*entity, *impl, *draw, kBrepDrawFaceEdges, true, false);
+      break;
+    default:
+      return true;
   }
   if (kind == kOdGiForExtents || kind == kOdGiSaveWorldDrawForProxy) return true;
-  if (!drawn)
+  if (!edges.drawn)
     odGiReportNotDrawn(draw->drawContext(), *entity);
-  else if (undrawnEdges > 0)
-    odGiReportSolidEdgesNotDrawn(draw->drawContext(), *entity, undrawnEdges);
+  else if (edges.undrawnEdges > 0)
+    odGiReportSolidEdgesNotDrawn(draw->drawContext(), *entity, edges.undrawnEdges);
   return true;
 }
 
-void odDbDrawModelerInViewport(const OdDbEntity* /*entity*/, OdDbModelerGeometryImpl* impl,
+void odDbDrawModelerInViewport(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
                                OdGiViewportDraw* draw) {
   if (!draw || !impl->hasModeler()) return;
+  const OdGiRegenType kind = draw->regenerationKind();
+  if (kind != kOdGiStandardDisplay && kind != kOdGiHideOrShadeCommand) return;
+  if (!draw->silhouettesWanted()) return;
+  assignModelerColor(*entity, *draw);
   try {
-    OdModelerGeometryPtr modeler = impl->modeler();
-    modeler->drawInViewport(draw);
+    odDrawModelerSilhouettes(*entity, *impl, *draw);
   } catch (const OdError&) {
   }
 }

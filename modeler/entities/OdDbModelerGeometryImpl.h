@@ -49,7 +49,7 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   OdResult transformModeler(const OdGeMatrix3d& xform);
   // 1 here; surfaces draw isolines (16).
   virtual OdUInt32 isolineDrawFlags() const { return 1; }
-  // The isoline pair a surface draws with; none for the other modeler entities.
+  // The entity's own isoline counts; none here (surfaces have theirs).
   virtual const OdModelerIsolines* isolineCounts() const { return nullptr; }
 
   OdResult readDwgModelerFields(OdDbDwgFiler* filer);
@@ -63,6 +63,10 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
 
   const wrIsolines& isolines() const { return m_isolines; }
   const std::vector<wrSilhouette>& silhouettes() const { return m_silhouettes; }
+  // The wire caches as drawing fills and replays them (OdModelerWireDrawing.h).
+  wrIsolines& cachedIsolines() { return m_isolines; }
+  std::vector<wrSilhouette>& cachedSilhouettes() { return m_silhouettes; }
+  const std::vector<MaterialKey>& materialMap() const { return m_materialMap; }
   const OdDbModelerChangeGuid& changeGuid() const { return m_changeGuid; }
   bool hasChangeGuid() const { return m_hasChangeGuid; }
   void setAsmEmbedded(bool embedded) { m_asmEmbedded = embedded; }

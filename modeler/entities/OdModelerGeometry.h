@@ -17,6 +17,7 @@
 
 class OdGiWorldDraw;
 class OdGiViewportDraw;
+class OdMaterialResolver;
 
 constexpr OdUInt32 kOdModelerSatKind = 0x1000000;
 constexpr OdUInt32 kOdModelerSabKind = 0x2000000;
@@ -66,8 +67,11 @@ class OdModelerGeometry : public OdRxObject {
   // 0 no body, 1 a body without faces, 2 a solid, 3 a region, 4 a sheet.
   virtual int classifyBody() { return 0; }
   virtual OdResult clear() { return eNotImplementedYet; }
-  // The database's material resolver (an opaque value), handed to each draw.
-  virtual OdResult setMaterialResolver(const void* /*resolver*/) { return eNotImplementedYet; }
+  // The database's material resolver for the drawing calls that follow (not owned; null ends
+  // it), handed to the renderer's shaded path.
+  virtual OdResult setMaterialResolver(OdMaterialResolver* /*resolver*/) {
+    return eNotImplementedYet;
+  }
 
  protected:
   OdModelerGeometry() = default;

@@ -48,8 +48,16 @@ bool OdModelerGeometryImpl::drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
     // The renderer takes the second count first.
     OdBrepIsolineCounts counts;
     if (isolines) counts = {isolines->v, isolines->u};
-    const OdBrepDrawResult result =
-        renderer->drawWithResult(draw, flags, isolines ? &counts : nullptr);
+    // The resolver is the drawing call's own: the renderer holds it for this call only.
+    renderer->setMaterialResolver(materialResolver());
+    OdBrepDrawResult result;
+    try {
+      result = renderer->drawWithResult(draw, flags, isolines ? &counts : nullptr);
+    } catch (...) {
+      renderer->setMaterialResolver(nullptr);
+      throw;
+    }
+    renderer->setMaterialResolver(nullptr);
     m_undrawnEdges = result.undrawnEdges;
     return result.handled;
   } catch (...) {

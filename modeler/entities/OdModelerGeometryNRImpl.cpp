@@ -123,7 +123,7 @@ OdResult OdModelerGeometryNRImpl::clear() {
   return eOk;
 }
 
-OdResult OdModelerGeometryNRImpl::setMaterialResolver(const void* resolver) {
+OdResult OdModelerGeometryNRImpl::setMaterialResolver(OdMaterialResolver* resolver) {
   m_materialResolver = resolver;
   return eOk;
 }

@@ -28,7 +28,7 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   bool getModelScale(double& scale) override;
   int classifyBody() override;
   OdResult clear() override;
-  OdResult setMaterialResolver(const void* resolver) override;
+  OdResult setMaterialResolver(OdMaterialResolver* resolver) override;
 
   // Operations of the module's own objects (the placeholder and the holder have none).
   virtual void clearCaches() {}
@@ -37,7 +37,7 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   // Takes the model (may be null); the one held is dropped.
   void setFile(std::unique_ptr<ACIS::File> file);
   ACIS::File* file() const { return m_file.get(); }
-  const void* materialResolver() const { return m_materialResolver; }
+  OdMaterialResolver* materialResolver() const { return m_materialResolver; }
 
  protected:
   OdModelerGeometryNRImpl() = default;
@@ -47,7 +47,7 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   void rebuild(Build build);
 
   std::unique_ptr<ACIS::File> m_file;
-  const void* m_materialResolver = nullptr;
+  OdMaterialResolver* m_materialResolver = nullptr;
   // The kind the model was read in (SAT or SAB): what a request that keeps the kind writes.
   OdUInt32 m_readKind = kOdModelerSatKind;
 };

@@ -120,7 +120,7 @@ bool OdModelerGeometryOnDemand::getModelScale(double& scale) {
   KX_MODELER_FORWARD(getModelScale(scale), false);
 }
 int OdModelerGeometryOnDemand::classifyBody() { KX_MODELER_FORWARD(classifyBody(), 0); }
-OdResult OdModelerGeometryOnDemand::setMaterialResolver(const void* resolver) {
+OdResult OdModelerGeometryOnDemand::setMaterialResolver(OdMaterialResolver* resolver) {
   KX_MODELER_FORWARD(setMaterialResolver(resolver), eNotImplementedYet);
 }
 

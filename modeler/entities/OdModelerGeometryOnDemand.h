@@ -39,7 +39,7 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   bool setModelScale(double scale) override;
   bool getModelScale(double& scale) override;
   int classifyBody() override;
-  OdResult setMaterialResolver(const void* resolver) override;
+  OdResult setMaterialResolver(OdMaterialResolver* resolver) override;
   // `clear` is never passed on: a holder keeps its bytes.
 
  protected:

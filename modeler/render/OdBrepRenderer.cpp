@@ -29,7 +29,9 @@ OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, 
     // Until faces are shaded, every edge stands in for them.
     result.undrawnEdges = wrDrawAllEdges(*m_brep, drawObject);
   } else if (flags & (kBrepDrawIsolineCounts | kBrepDrawWireframe)) {
-    // Isolines come with the wire drawer.
+    // Isolines come with the wire drawer; until then they are not drawn, and say so, so that
+    // nobody keeps "no isolines" as the model's wires.
+    return result;
   } else if (flags & kBrepDrawFaceEdges) {
     result.undrawnEdges = wrDrawEdgesMode8(*m_brep, drawObject);
   } else if (flags & kBrepDrawAllEdges) {

@@ -32,7 +32,8 @@ using OdBrepIsolineCounts = std::pair<std::int32_t, std::int32_t>;
 
 // What one drawing call did.
 struct OdBrepDrawResult {
-  // False only for flags with none of the five bits.
+  // False for flags with none of the five bits, and for the isoline requests until the isoline
+  // drawer is built.
   bool handled = false;
   // Edges left undrawn because the model cannot make their curve yet (intersection curves);
   // edges without any curve (a cone's apex) are points and not counted.

@@ -1,0 +1,230 @@
+#include "modeler/entities/OdModelerWireDrawing.h"
+#include <cmath>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbEntity.h"
+#include "gi/OdGiContext.h"
+#include "modeler/entities/OdDbModelerGeometryImpl.h"
+#include "modeler/entities/OdDummyModelerGeometry.h"
+#include "modeler/entities/OdGeomGrabber.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+bool isPlaceholder(OdDbModelerGeometryImpl& impl) {
+  OdModelerGeometryPtr now = impl.modeler();
+  return now.isNull() || dynamic_cast<OdDummyModelerGeometry*>(now.get()) != nullptr;
+}
+
+// Stored wires were made in the entity's colours; an entity of a true colour, whose wires may
+// carry an older colour, draws them anew.
+bool wiresMayStand(const OdDbEntity& entity, bool& checked) {
+  if (checked) return true;
+  if (entity.entityColor().colorMethod() == OdCmEntityColor::kByColor) return false;
+  checked = true;
+  return true;
+}
+
+void replayPlaced(OdGiCommonDraw& draw, OdGiGeometry& geometry, const OdGeMatrix3d& placement,
+                  const std::vector<wrWire>& wires) {
+  const bool placed = !placement.isEqualTo(OdGeMatrix3d::kIdentity);
+  if (placed) geometry.beginModelTransform(placement);
+  try {
+    odReplayWires(draw, geometry, wires);
+  } catch (...) {
+    if (placed) geometry.endModelTransform();
+    throw;
+  }
+  if (placed) geometry.endModelTransform();
+}
+
+}  // namespace
+
+OdDbDatabase* odModelerContextDatabase(OdGiCommonDraw& draw) {
+  OdGiContext* context = draw.drawContext();
+  OdRxObject* object = context ? context->database() : nullptr;
+  if (!object) return nullptr;
+  OdDbDatabase* database = dynamic_cast<OdDbDatabase*>(object);
+  if (!database) odThrowNotThatKindOfClass(object->isA(), OdDbDatabase::desc());
+  return database;
+}
+
+OdModelerEdgeDrawing odDrawModelerEdges(OdDbModelerGeometryImpl& impl, OdGiWorldDraw& draw,
+                                        OdUInt32 flags, const OdModelerIsolines* counts) {
+  OdModelerEdgeDrawing result;
+  try {
+    OdModelerGeometryPtr modeler = impl.modeler();
+    result.drawn = modeler->drawInWorld(&draw, flags, counts);
+    // A holder has put the real object in its place by now; one that is still there (no
+    // modeler, or a model it cannot read) drew nothing.
+    if (isPlaceholder(impl)) result.drawn = false;
+    result.undrawnEdges = impl.modeler()->lastUndrawnEdges();
+  } catch (const OdError&) {
+    result.drawn = false;
+  }
+  return result;
+}
+
+OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                       OdGiWorldDraw& draw, OdUInt32 edgeFlags,
+                                       bool withIsolines, bool transient) {
+  const OdModelerIsolines* counts = impl.isolineCounts();
+  if (withIsolines) {
+    const bool ownCounts = impl.isolineDrawFlags() == 16 && counts;
+    OdModelerIsolines transientCounts;
+    OdInt32 key = 0;
+    if (transient && ownCounts) {
+      transientCounts.u = OdUInt32(counts->u) > 4 ? counts->u : 4;
+      transientCounts.v = OdUInt32(counts->v) > 4 ? counts->v : 4;
+      key = transientCounts.u + transientCounts.v;
+    } else if (transient) {
+      key = OdInt32(draw.isolineCount() > 4 ? draw.isolineCount() : 4);
+    } else {
+      key = ownCounts ? counts->u + counts->v : OdInt32(draw.isolineCount());
+    }
+    if (!odDrawStoredIsolines(entity, impl, draw, draw.worldGeometry(), key)) {
+      std::vector<wrWire> captured;
+      OdGeomGrabber<OdGiWorldDraw> grabber(captured, draw);
+      bool drawn = false;
+      try {
+        OdModelerGeometryPtr modeler = impl.modeler();
+        drawn = modeler->drawInWorld(&grabber, impl.isolineDrawFlags(),
+                                     transient ? (counts ? &transientCounts : nullptr) : counts);
+      } catch (const OdError&) {
+        drawn = false;
+      }
+      if (!transient && drawn && !isPlaceholder(impl)) {
+        wrIsolines& isolines = impl.cachedIsolines();
+        isolines.clear();
+        isolines.isolineKey = key;
+        isolines.wires = std::move(captured);
+        isolines.wires.shrink_to_fit();
+        OdGeMatrix3d body;
+        if (impl.modeler()->bodyTransform(body)) isolines.wireTransform = body;
+      }
+    }
+  }
+  return odDrawModelerEdges(impl, draw, edgeFlags, counts);
+}
+
+bool odDrawStoredIsolines(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                          OdGiCommonDraw& draw, OdGiGeometry& geometry, OdInt32 key) {
+  wrIsolines& isolines = impl.cachedIsolines();
+  if (isolines.isolineKey == -1) return false;
+  if (isolines.wires.empty()) return isolines.isolineKey == key;
+  if (isolines.isolineKey != key) return false;
+  if (!wiresMayStand(entity, isolines.wiresChecked)) return false;
+  replayPlaced(draw, geometry, isolines.wireTransform, isolines.wires);
+  return true;
+}
+
+void odReplayWires(OdGiCommonDraw& draw, OdGiGeometry& geometry, const std::vector<wrWire>& wires) {
+  OdGiSubEntityTraits& traits = draw.entityTraits();
+  const OdCmEntityColor before = traits.currentTrueColor();
+  for (const wrWire& wire : wires) {
+    if (wire.kind < 1 || wire.kind > 3) continue;
+    traits.assignTrueColor(wire.color);
+    traits.assignSelectionMarker(wire.faceIndex < 0 ? 1 - 4 * wire.faceIndex : 0);
+    const bool placed = wire.transform.has_value();
+    if (placed) {
+      OdGeMatrix3d placement;
+      placement.setCoordSystem(wire.transform->origin, wire.transform->xAxis,
+                               wire.transform->yAxis, wire.transform->zAxis);
+      geometry.beginModelTransform(placement);
+    }
+    const std::vector<OdGePoint3d>& p = wire.points;
+    if (wire.kind == 1 && p.size() >= 2)
+      geometry.drawPolyline(OdInt32(p.size()), p.data(), nullptr, -1);
+    else if (wire.kind == 2 && p.size() == 3)
+      geometry.drawCircle3pt(p[0], p[1], p[2]);
+    else if (wire.kind == 3 && p.size() == 3)
+      geometry.drawCircularArc3pt(p[0], p[1], p[2], kOdGiArcSimple);
+    if (placed) geometry.endModelTransform();
+  }
+  traits.assignTrueColor(before);
+}
+
+namespace {
+
+bool sameDirection(const OdGeVector3d& a, const OdGeVector3d& b) {
+  if (a.isZeroLength() || b.isZeroLength()) return false;
+  const OdGeVector3d na = a.normal(), nb = b.normal();
+  return std::fabs(na.x - nb.x) <= 1e-7 && std::fabs(na.y - nb.y) <= 1e-7 &&
+         std::fabs(na.z - nb.z) <= 1e-7;
+}
+
+wrSilhouette* recordOf(std::vector<wrSilhouette>& records, OdDbStub* viewportId) {
+  for (wrSilhouette& record : records)
+    if (record.viewportId == OdDbObjectId(viewportId)) return &record;
+  return nullptr;
+}
+
+// Replays the record of the draw's viewport when it was made for the same view.
+bool drawStoredSilhouettes(const OdDbEntity& entity, std::vector<wrSilhouette>& records,
+                           OdGiViewportDraw& draw) {
+  wrSilhouette* record = recordOf(records, draw.viewportEntityId());
+  if (!record) return false;
+  const OdGiViewport& view = draw.viewportInfo();
+  if (!sameDirection(record->pointA - record->pointB, view.viewDirection())) return false;
+  if (!sameDirection(record->up, view.cameraUpVector())) return false;
+  if (record->perspective != view.isPerspective()) return false;
+  if (!wiresMayStand(entity, record->wiresChecked)) return false;
+  replayPlaced(draw, draw.viewportGeometry(), record->wireTransform, record->wires);
+  return true;
+}
+
+}  // namespace
+
+void odDrawModelerSilhouettes(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                              OdGiViewportDraw& draw) {
+  OdModelerGeometryPtr modeler = impl.modeler();
+  OdDbDatabase* database = odModelerContextDatabase(draw);
+  if (database) modeler->setFacetResolution(OdDbDatabaseImpl::getImpl(database)->m_header.facetres);
+
+  bool keep = true;
+  const OdGeMatrix3d worldToModel = draw.viewportGeometry().worldToModelMatrix();
+  if (!worldToModel.isEqualTo(OdGeMatrix3d::kIdentity)) {
+    OdGePoint3d origin;
+    OdGeVector3d x, y, z;
+    worldToModel.getCoordSystem(origin, x, y, z);
+    if (!(x.isEqualTo(OdGeVector3d::kXAxis) && y.isEqualTo(OdGeVector3d::kYAxis) &&
+          z.isEqualTo(OdGeVector3d::kZAxis))) {
+      // Inside a rotated or scaled insert the view differs per reference: nothing to keep.
+      modeler->drawInViewport(&draw);
+      return;
+    }
+    keep = false;
+  }
+
+  std::vector<wrSilhouette>& records = impl.cachedSilhouettes();
+  // Records read from a file know their viewport by handle only.
+  if (database)
+    for (wrSilhouette& record : records)
+      if (record.viewportId.isNull() && record.viewportHandle != 0)
+        record.viewportId = database->getOdDbObjectId(record.viewportHandle);
+  if (drawStoredSilhouettes(entity, records, draw)) return;
+
+  OdDbStub* viewportId = draw.viewportEntityId();
+  if (!viewportId) return;
+  std::vector<wrWire> captured;
+  OdGeomGrabber<OdGiViewportDraw> grabber(captured, draw);
+  if (!modeler->drawInViewport(&grabber) || isPlaceholder(impl)) return;
+
+  wrSilhouette* record = recordOf(records, viewportId);
+  if (!record) {
+    record = &records.emplace_back();
+    record->viewportId = viewportId;
+    record->viewportHandle = record->viewportId.handle();
+  }
+  const OdGiViewport& view = draw.viewportInfo();
+  record->wiresChecked = true;
+  record->wires = std::move(captured);
+  record->wires.shrink_to_fit();
+  record->pointA = OdGePoint3d::kOrigin + view.viewDirection();
+  record->pointB = OdGePoint3d::kOrigin;
+  record->up = view.cameraUpVector();
+  record->perspective = view.isPerspective();
+  record->keepFlag = keep;
+  OdGeMatrix3d body;
+  record->wireTransform = impl.modeler()->bodyTransform(body) ? body : OdGeMatrix3d();
+}

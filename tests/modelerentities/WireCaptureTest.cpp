@@ -1,0 +1,236 @@
+// The wires a modeler entity keeps: the grabber records what the modeler draws while passing it
+// on, the entity replays the record while the isoline count stays, and a DWG save keeps it.
+#include <gtest/gtest.h>
+#include "ModelerTestSupport.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbModelerEntityDraw.h"
+#include "modeler/entities/OdGeomGrabber.h"
+#include "modeler/entities/OdModelerWireDrawing.h"
+#include "modeler/model/AcisFile.h"
+#include "platform/dwg/OdDwgFileStream.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdMemoryStream.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+
+TEST(GeomGrabberTest, RecordsCurvesWithTheirFaceAndColourWhilePassingThemOn) {
+  KxDrawLog log;
+  KxRecordingWorldDraw real(log);
+  OdCmEntityColor green;
+  green.setColorIndex(3);
+  real.traits().assignTrueColor(green);
+  std::vector<wrWire> wires;
+  OdGeomGrabber<OdGiWorldDraw> grabber(wires, real);
+  OdGiWorldGeometry& g = grabber.worldGeometry();
+  const OdGePoint3d c(1, 2, 0);
+
+  g.drawCircle(c, 2.0, OdGeVector3d::kZAxis);
+  grabber.entityTraits().assignSelectionMarker(9);
+  const OdGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
+  g.drawPolyline(2, line, nullptr, -1);
+  g.drawCircularArc(c, 1.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, OdaPI, kOdGiArcSimple);
+  grabber.entityTraits().assignSelectionMarker(0);
+  g.drawNurbs(OdGeNurbCurve3d());
+  g.drawEllipArc(OdGeEllipArc3d(), nullptr, kOdGiArcSimple);
+
+  // Everything reached the real draw object, the marker included.
+  EXPECT_EQ(log.names(),
+            (std::vector<std::string>{"assignTrueColor", "drawCircle", "assignSelectionMarker",
+                                      "drawPolyline", "drawCircularArc", "assignSelectionMarker",
+                                      "drawNurbs", "drawEllipArc"}));
+  EXPECT_EQ(grabber.currentMarker(), 0);
+  ASSERT_EQ(wires.size(), 4u);  // the elliptical arc is not recorded
+  EXPECT_EQ(wires[0].kind, 2);
+  ASSERT_EQ(wires[0].points.size(), 3u);
+  for (const OdGePoint3d& p : wires[0].points) EXPECT_NEAR(p.distanceTo(c), 2.0, 1e-12);
+  EXPECT_EQ(wires[0].faceIndex, 0);
+  EXPECT_EQ(wires[0].color.color(), green.color());
+  EXPECT_EQ(wires[1].kind, 1);
+  EXPECT_EQ(wires[1].faceIndex, -2);  // marker 9 = 4 * 2 + 1
+  EXPECT_EQ(wires[1].points.size(), 2u);
+  EXPECT_EQ(wires[2].kind, 3);
+  ASSERT_EQ(wires[2].points.size(), 3u);
+  EXPECT_TRUE(wires[2].points[0].isEqualTo(OdGePoint3d(2, 2, 0)));
+  EXPECT_TRUE(wires[2].points[1].isEqualTo(OdGePoint3d(1, 3, 0)));
+  EXPECT_TRUE(wires[2].points[2].isEqualTo(OdGePoint3d(0, 2, 0)));
+  EXPECT_EQ(wires[3].kind, 4);
+  EXPECT_EQ(wires[3].acisIndex, -1);
+  EXPECT_TRUE(wires[3].points.empty());
+}
+
+TEST(GeomGrabberTest, ReplayDrawsWiresInTheirColoursAndFaceMarkers) {
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  std::vector<wrWire> wires(4);
+  wires[0].kind = 2;
+  wires[0].faceIndex = -3;
+  wires[0].color.setColorIndex(1);
+  wires[0].points = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+  wires[1].kind = 1;
+  wires[1].faceIndex = 0;
+  wires[1].points = {{0, 0, 0}, {0, 0, 5}};
+  wires[1].transform.emplace().origin = OdGePoint3d(10, 0, 0);
+  wires[2].kind = 4;  // an edge curve of no index draws nothing
+  wires[3].kind = 1;  // a polyline of one point draws nothing (on face 1: marker 5)
+  wires[3].points = {{0, 0, 0}};
+  odReplayWires(draw, draw.worldGeometry(), wires);
+  const std::vector<std::string> drawn =
+      log.only({"drawCircle3pt", "drawPolyline", "assignSelectionMarker", "beginModelTransform"});
+  EXPECT_EQ(drawn, (std::vector<std::string>{
+                       "assignSelectionMarker 13", "drawCircle3pt (1,0,0) (0,1,0) (-1,0,0)",
+                       "assignSelectionMarker 0", "beginModelTransform",
+                       "drawPolyline 2 (0,0,0) (0,0,5) n- m-1",
+                       "assignSelectionMarker 5"}));
+  // The colour in force before the replay is put back.
+  EXPECT_EQ(log.lines.back(), "assignTrueColor 0xC0000000");
+}
+
+// A modeler object that draws two isolines (a circle on face 3 and a line) and one edge, and
+// notes the flags it was asked to draw by.
+class WireDrawingModeler : public OdModelerGeometry {
+ public:
+  OdResult readFromStream(OdStreamBuf*, OdUInt32*, int) override { return eOk; }
+  OdResult writeToStream(OdStreamBuf* stream, OdUInt32, int) override {
+    ACIS::File file;
+    file.buildBox(1, 1, 1);
+    return file.writeStream(*stream, ACIS::kTypeWordSat | 700, true) ? eOk : eGeneralModelingFailure;
+  }
+  bool drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags, const OdModelerIsolines*) override {
+    asked.push_back(flags);
+    OdGiWorldGeometry& g = draw->worldGeometry();
+    const OdGePoint3d line[2] = {{0, 0, 0}, {0, 0, 1}};
+    if (flags == 1) {
+      draw->entityTraits().assignSelectionMarker(13);
+      g.drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis);
+      draw->entityTraits().assignSelectionMarker(0);
+      g.drawPolyline(2, line, nullptr, -1);
+      return isolinesDrawn;
+    }
+    draw->entityTraits().assignSelectionMarker(6);
+    g.drawPolyline(2, line, nullptr, -1);
+    return true;
+  }
+  bool bodyTransform(OdGeMatrix3d& xform) override {
+    xform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0));
+    return true;
+  }
+  std::vector<OdUInt32> asked;
+  bool isolinesDrawn = true;
+};
+
+class WireCaptureTest : public ModelerTest {
+ protected:
+  void SetUp() override {
+    ModelerTest::SetUp();
+    solid = OdDb3dSolid::createObject();
+    impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(solid.get()));
+    modeler = OdRxObjectImpl<WireDrawingModeler>::createObject();
+    impl->setModeler(modeler);
+  }
+  void TearDown() override {
+    modeler.release();
+    solid.release();
+    ModelerTest::TearDown();
+  }
+  // One drawing with `count` isolines; the log of what reached the draw object.
+  KxDrawLog draw(OdUInt32 count, OdGiRegenType kind = kOdGiStandardDisplay) {
+    KxDrawLog log;
+    IsolineDraw draw(log, count);
+    draw.setRegenType(kind);
+    modeler->asked.clear();
+    odDbDrawModelerInWorld(solid.get(), impl, &draw);
+    return log;
+  }
+  class IsolineDraw : public KxRecordingWorldDraw {
+   public:
+    IsolineDraw(KxDrawLog& log, OdUInt32 count) : KxRecordingWorldDraw(log), m_count(count) {}
+    OdUInt32 isolineCount() const override { return m_count; }
+
+   private:
+    OdUInt32 m_count;
+  };
+
+  OdDb3dSolidPtr solid;
+  OdDbModelerGeometryImpl* impl = nullptr;
+  OdSmartPtr<WireDrawingModeler> modeler;
+};
+
+TEST_F(WireCaptureTest, IsolinesAreCapturedOncePerCountAndReplayed) {
+  const KxDrawLog first = draw(4);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{1, 2}));
+  EXPECT_EQ(first.only({"drawCircle"}).size(), 1u);
+  const wrIsolines& kept = impl->cachedIsolines();
+  EXPECT_EQ(kept.isolineKey, 4);
+  ASSERT_EQ(kept.wires.size(), 2u);
+  EXPECT_EQ(kept.wires[0].faceIndex, -3);
+  // The wires lie in the body's own placement.
+  EXPECT_DOUBLE_EQ(kept.wireTransform(0, 3), 5.0);
+
+  // The same count replays them (under the body's placement) and asks only for the edges.
+  const KxDrawLog second = draw(4);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{2}));
+  EXPECT_EQ(second.only({"drawCircle3pt"}).size(), 1u);
+  EXPECT_EQ(second.only({"beginModelTransform"}).size(), 1u);
+  EXPECT_EQ(second.only({"assignSelectionMarker"}).front(), "assignSelectionMarker 13");
+
+  // Another count draws and captures them again.
+  draw(6);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{1, 2}));
+  EXPECT_EQ(impl->cachedIsolines().isolineKey, 6);
+
+  // The extents (transient, count 0 taken as 4) leave the stored isolines as they were.
+  draw(0, kOdGiForExtents);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{1, 2}));
+  EXPECT_EQ(impl->cachedIsolines().isolineKey, 6);
+
+  // A true-colour entity draws its isolines anew.
+  OdCmColor rgb;
+  rgb.setColor(0xC20A141E);
+  solid->setColor(rgb);
+  impl->cachedIsolines().wiresChecked = false;
+  draw(6);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{1, 2}));
+}
+
+TEST_F(WireCaptureTest, ShadedDrawingAndUndrawnIsolinesKeepNothing) {
+  draw(4, kOdGiHideOrShadeCommand);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{4}));
+  EXPECT_EQ(impl->cachedIsolines().isolineKey, -1);
+  // A modeler that cannot draw the isolines yet leaves the wires a file brought along.
+  modeler->isolinesDrawn = false;
+  wrIsolines& kept = impl->cachedIsolines();
+  kept.isolineKey = 8;
+  kept.wires.resize(1);
+  kept.wires[0].kind = 1;
+  kept.wires[0].points = {{0, 0, 0}, {1, 1, 1}};
+  draw(4);
+  EXPECT_EQ(kept.isolineKey, 8);
+  EXPECT_EQ(kept.wires.size(), 1u);
+}
+
+TEST_F(WireCaptureTest, CapturedWiresGoThroughADwgSave) {
+  draw(4);
+  const int version = 23;  // AC1015: the model in the record as SAT text
+  OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+  writer.setInline(true, true);
+  impl->writeDwgModelerFields(&writer);
+  OdStaticRxObject<OdDwgFileStream> reader;
+  reader.setVersion(version);
+  const std::vector<OdUInt8>& data = writer.main().bytes();
+  reader.setStreams(DwgBitReader(data.data(), data.size(), version), std::nullopt, std::nullopt);
+  OdDb3dSolidImpl copy;
+  ASSERT_EQ(eOk, copy.readDwgModelerFields(&reader));
+  const wrIsolines& back = copy.cachedIsolines();
+  EXPECT_EQ(back.isolineKey, 4);
+  ASSERT_EQ(back.wires.size(), 2u);
+  EXPECT_EQ(back.wires[0].kind, 2);
+  EXPECT_EQ(back.wires[0].faceIndex, -3);
+  EXPECT_EQ(back.wires[1].kind, 1);
+  // The placement travels in the points: the file keeps them where they are drawn.
+  ASSERT_EQ(back.wires[1].points.size(), 2u);
+  EXPECT_TRUE(back.wires[1].points[1].isEqualTo(OdGePoint3d(5, 0, 1)));
+}
+
+}  // namespace
