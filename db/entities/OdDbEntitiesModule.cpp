@@ -39,6 +39,7 @@
 #include "db/entities/OdDbTrace.h"
 #include "db/entities/OdDbVertex.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
+#include "db/entities/OdDbSectionSettings.h"
 #include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbWipeout.h"
 #include "db/entities/OdDbXline.h"
@@ -55,6 +56,9 @@ const OdDbExtraClassRow kEntityContextRecordClasses[] = {
     {u"AcDbHatchViewContextData", u"AcDbHatchScaleContextData",
      u"ACDB_HATCHVIEWCONTEXTDATA_CLASS", u"ObjectDBX Classes", 27, 0, 1153, 384},
 };
+const OdDbExtraClassRow kSectionSettingsClass = {u"AcDbSectionSettings", u"AcDbObject",
+                                                 u"SECTION_SETTINGS", u"ObjectDBX Classes",
+                                                 26, 0, 1024, 384};
 }  // namespace
 
 void odDbEntitiesInitClasses() {
@@ -105,6 +109,8 @@ void odDbEntitiesInitClasses() {
   OdDbBlkRefContextRecord::rxInitClass();
   OdDbHatchScaleContextRecord::rxInitClass();
   OdDbHatchViewContextRecord::rxInitClass();
+  odDbRegisterExtraClass(kSectionSettingsClass);
+  OdDbSectionSettings::rxInitClass();
   odDbObjectContextInitClasses();
   odDbAnnotativeObjectInitClasses();
 }
@@ -115,6 +121,8 @@ void odDbEntitiesInitClasses() {
 void odDbEntitiesUninitClasses() {
   odDbAnnotativeObjectUninitClasses();
   odDbObjectContextUninitClasses();
+  OdDbSectionSettings::rxUninitClass();
+  odDbUnregisterExtraClass(kSectionSettingsClass.name);
   OdDbHatchViewContextRecord::rxUninitClass();
   OdDbHatchScaleContextRecord::rxUninitClass();
   OdDbBlkRefContextRecord::rxUninitClass();
