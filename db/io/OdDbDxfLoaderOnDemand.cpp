@@ -231,7 +231,8 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record) {
   OdGeExtents3d extents;
   const bool noted =
       kind == kLineKind && plainLineExtents(record, m_cx.version <= OdDb::vAC09, extents);
-  const OdUInt64 where = m_source->keep(record, m_source->kindOf(cls, noted));
+  const OdUInt64 where =
+      m_source->keep(record, m_source->kindOf(cls, noted), handle, m_cx.modelSpace.handle());
   if (!where) return OdDbObjectId();
   ++m_left;
   if (noted) m_source->noteExtents(extents);

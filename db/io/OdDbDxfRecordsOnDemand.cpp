@@ -1,5 +1,9 @@
 #include "db/io/OdDbDxfRecordsOnDemand.h"
+#include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <variant>
 #include "db/core/OdDbComposeForLoad.h"
@@ -39,6 +43,11 @@ static_assert(std::is_same_v<std::variant_alternative_t<kKeptInteger, OdDxfGroup
 static_assert(std::is_same_v<std::variant_alternative_t<kKeptFlag, OdDxfGroup::Value>, bool>);
 static_assert(
     std::is_same_v<std::variant_alternative_t<kKeptHandle, OdDxfGroup::Value>, OdDbHandle>);
+
+// The widths a kept value takes, two bits each: none for a zero, four bytes (a float, or a whole
+// number of 32 bits), eight, or none for the record's own handle (group 5) or its owner's (330).
+enum KeptWidth : unsigned { kKeptZero = 0, kKeptFour = 1, kKeptEight = 2, kKeptOwn = 3 };
+constexpr std::size_t kKeptWidthBytes[4] = {0, 4, 8, 0};
 
 std::uint64_t mixKeptHash(std::uint64_t hash, std::uint64_t value) {
   return (hash ^ value) * 0x100000001B3ull;
@@ -145,12 +154,41 @@ bool OdDbDxfRecordsOnDemand::shapeNumber(std::uint64_t hash, std::uint32_t value
   return true;
 }
 
-OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind) {
+OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUInt64 handle,
+                                      OdUInt64 owner) {
   if (kind < 0 || OdUInt64(kind) > kKeptKindMask || record.groups.empty() ||
       record.groups.size() > kMaxKeptGroups)
     return 0;
+  // The first owner is the one every record's group 330 is compared with.
+  if (m_ownerHandle == 0) m_ownerHandle = owner;
   m_shapeScratch.clear();
-  m_valueScratch.clear();
+  // At most kMaxKeptGroups values: their widths and values fit the scratch, the widths first.
+  unsigned char widths[kMaxKeptGroups / 4];
+  unsigned char* const scratch = m_valueScratch;
+  std::size_t size = 0;
+  std::uint32_t values = 0;
+  const auto put = [&](unsigned width, std::uint64_t bits) {
+    if ((values & 3) == 0) widths[values / 4] = 0;
+    widths[values / 4] |= static_cast<unsigned char>(width << (2 * (values & 3)));
+    ++values;
+    if (width == kKeptFour) {
+      const auto low = std::uint32_t(bits);
+      std::memcpy(scratch + size, &low, 4);
+      size += 4;
+    } else if (width == kKeptEight) {
+      std::memcpy(scratch + size, &bits, 8);
+      size += 8;
+    }
+  };
+  // A whole number (an integer, a flag or a handle) in four bytes when it is one of 32 bits.
+  const auto putWhole = [&](std::uint64_t bits) {
+    if (bits == 0)
+      put(kKeptZero, 0);
+    else if (OdInt64(std::int32_t(std::uint32_t(bits))) == OdInt64(bits))
+      put(kKeptFour, bits);
+    else
+      put(kKeptEight, bits);
+  };
   std::uint64_t hash = 0xCBF29CE484222325ull;
   for (const OdDxfGroup& group : record.groups) {
     if (group.code < INT16_MIN || group.code > INT16_MAX) return 0;
@@ -161,18 +199,35 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind) {
       case kKeptText:
         text = textNumber(*std::get_if<OdString>(&group.value));
         break;
-      case kKeptReal:
-        m_valueScratch.push_back(std::bit_cast<std::uint64_t>(*std::get_if<double>(&group.value)));
+      case kKeptReal: {
+        const double real = *std::get_if<double>(&group.value);
+        const auto bits = std::bit_cast<std::uint64_t>(real);
+        // A float holds it exactly when it comes back the same (a value out of its range, or
+        // not a number, is kept whole).
+        const float narrow = std::fabs(real) <= FLT_MAX ? float(real) : 0.0f;
+        if (bits == 0)
+          put(kKeptZero, 0);
+        else if (std::bit_cast<std::uint64_t>(double(narrow)) == bits)
+          put(kKeptFour, std::bit_cast<std::uint32_t>(narrow));
+        else
+          put(kKeptEight, bits);
         break;
+      }
       case kKeptInteger:
-        m_valueScratch.push_back(std::uint64_t(*std::get_if<OdInt64>(&group.value)));
+        putWhole(std::uint64_t(*std::get_if<OdInt64>(&group.value)));
         break;
       case kKeptFlag:
-        m_valueScratch.push_back(*std::get_if<bool>(&group.value) ? 1 : 0);
+        putWhole(*std::get_if<bool>(&group.value) ? 1 : 0);
         break;
-      case kKeptHandle:
-        m_valueScratch.push_back(std::get_if<OdDbHandle>(&group.value)->value());
+      case kKeptHandle: {
+        const std::uint64_t value = std::get_if<OdDbHandle>(&group.value)->value();
+        if (value != 0 &&
+            ((group.code == 5 && value == handle) || (group.code == 330 && value == m_ownerHandle)))
+          put(kKeptOwn, 0);
+        else
+          putWhole(value);
         break;
+      }
       default:  // a binary chunk
         return 0;
     }
@@ -180,53 +235,109 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind) {
     hash = mixKeptHash(hash, shaped);
     m_shapeScratch.push_back(shaped);
   }
-  const std::uint64_t start = m_valueCount;
-  if (start + m_valueScratch.size() > kKeptValueLimit) return 0;
+  // A record's values lie in one block: one that would cross its end starts the next.
+  const std::size_t widthBytes = (values + 3) / 4;
+  const std::uint64_t whole = widthBytes + size;
+  std::uint64_t start = m_valueBytes;
+  if ((start & (kValueBlockBytes - 1)) + whole > kValueBlockBytes)
+    start = (start | (kValueBlockBytes - 1)) + 1;
+  if (start + whole > kKeptValueLimit) return 0;
   std::uint32_t shape = 0;
-  if (!shapeNumber(hash, std::uint32_t(m_valueScratch.size()), shape)) return 0;
-  for (const std::uint64_t value : m_valueScratch) {
-    if ((m_valueCount & kValueBlockMask) == 0)
-      m_valueBlocks.push_back(std::make_unique<std::uint64_t[]>(std::size_t(1) << kValueBlockBits));
-    valueAt(m_valueCount++) = value;
+  if (!shapeNumber(hash, values, shape)) return 0;
+  if (whole != 0) {
+    const auto block = std::size_t(start >> kValueBlockBits);
+    while (m_valueBlocks.size() <= block)
+      m_valueBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kValueBlockBytes));
+    unsigned char* const at = m_valueBlocks[block].get() + (start & (kValueBlockBytes - 1));
+    std::memcpy(at, widths, widthBytes);
+    std::memcpy(at + widthBytes, scratch, size);
   }
+  m_valueBytes = start + whole;
   return ((start + 1) << (kKeptKindBits + kKeptShapeBits)) | (OdUInt64(shape) << kKeptKindBits) |
          OdUInt64(kind);
 }
 
 std::size_t OdDbDxfRecordsOnDemand::keptBytes() const {
-  std::size_t bytes = m_valueBlocks.size() * (sizeof(std::uint64_t) << kValueBlockBits);
+  std::size_t bytes = m_valueBlocks.size() * kValueBlockBytes;
   for (const Shape& shape : m_shapes) bytes += shape.groups.size() * sizeof(ShapeGroup);
   return bytes;
 }
 
-bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word) {
+bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle) {
   const OdUInt64 shapeAt = (word >> kKeptKindBits) & kKeptShapeMask;
   const OdUInt64 startPlusOne = word >> (kKeptKindBits + kKeptShapeBits);
   if (startPlusOne == 0 || shapeAt >= m_shapes.size()) return false;
   const Shape& shape = m_shapes[std::size_t(shapeAt)];
-  std::uint64_t at = startPlusOne - 1;
-  if (at > m_valueCount || m_valueCount - at < shape.values) return false;
+  // The record's widths and values, all within its block and what was kept.
+  const unsigned char* widths = nullptr;
+  const unsigned char* next = nullptr;
+  if (shape.values != 0) {
+    const std::uint64_t start = startPlusOne - 1;
+    const auto block = std::size_t(start >> kValueBlockBits);
+    if (block >= m_valueBlocks.size() || start >= m_valueBytes) return false;
+    const std::uint64_t offset = start & (kValueBlockBytes - 1);
+    const std::uint64_t room = std::min(kValueBlockBytes - offset, m_valueBytes - start);
+    widths = m_valueBlocks[block].get() + offset;
+    std::uint64_t size = (shape.values + 3) / 4;
+    if (size > room) return false;
+    for (std::uint32_t i = 0; i < shape.values; ++i)
+      size += kKeptWidthBytes[(widths[i / 4] >> (2 * (i & 3))) & 3];
+    if (size > room) return false;
+    next = widths + (shape.values + 3) / 4;
+  }
+  std::uint32_t index = 0;
+  // The next value's bits; `real`: a real kept in four bytes is a float's.
+  const auto take = [&](bool real, int code, std::uint64_t& bits) {
+    if (index >= shape.values) return false;
+    const unsigned width = (widths[index / 4] >> (2 * (index & 3))) & 3;
+    ++index;
+    switch (width) {
+      case kKeptZero:
+        bits = 0;
+        return true;
+      case kKeptFour: {
+        std::uint32_t low = 0;
+        std::memcpy(&low, next, 4);
+        next += 4;
+        bits = real ? std::bit_cast<std::uint64_t>(double(std::bit_cast<float>(low)))
+                    : std::uint64_t(OdInt64(std::int32_t(low)));
+        return true;
+      }
+      case kKeptEight:
+        std::memcpy(&bits, next, 8);
+        next += 8;
+        return true;
+      default:  // the record's own handle or its owner's
+        bits = code == 5 ? handle : m_ownerHandle;
+        return !real && (code == 5 || code == 330);
+    }
+  };
   m_groups.resize(shape.groups.size());
   for (std::size_t i = 0; i < shape.groups.size(); ++i) {
     const ShapeGroup shaped = shape.groups[i];
     OdDxfGroup& group = m_groups[i];
     group.code = codeOfShapeGroup(shaped);
+    std::uint64_t bits = 0;
     switch (alternativeOfShapeGroup(shaped)) {
       case kKeptText:
         if (textOfShapeGroup(shaped) >= m_texts.size()) return false;
         group.value.emplace<OdString>(m_texts[textOfShapeGroup(shaped)]);
         break;
       case kKeptReal:
-        group.value.emplace<double>(std::bit_cast<double>(valueAt(at++)));
+        if (!take(true, group.code, bits)) return false;
+        group.value.emplace<double>(std::bit_cast<double>(bits));
         break;
       case kKeptInteger:
-        group.value.emplace<OdInt64>(OdInt64(valueAt(at++)));
+        if (!take(false, group.code, bits)) return false;
+        group.value.emplace<OdInt64>(OdInt64(bits));
         break;
       case kKeptFlag:
-        group.value.emplace<bool>(valueAt(at++) != 0);
+        if (!take(false, group.code, bits)) return false;
+        group.value.emplace<bool>(bits != 0);
         break;
       case kKeptHandle:
-        group.value.emplace<OdDbHandle>(OdDbHandle(valueAt(at++)));
+        if (!take(false, group.code, bits)) return false;
+        group.value.emplace<OdDbHandle>(OdDbHandle(bits));
         break;
       default:
         group.value.emplace<std::monostate>();
@@ -268,7 +379,7 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
 }
 
 bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass* cls) {
-  if (!cls || !m_filer || !rebuildGroups(word)) return false;
+  if (!cls || !m_filer || !rebuildGroups(word, stub->handle())) return false;
   if (m_groups.empty() || m_groups.front().code != 0) return false;
   OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
   keepLayerFoundValid(drawing);

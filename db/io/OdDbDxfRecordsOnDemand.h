@@ -6,9 +6,11 @@
 // every name they reference is in the drawing by the end of the load, so making them later
 // makes the same object as making them then. A record is kept as its shape, the codes of its
 // groups with their kinds of value and their texts, shared by every record of the same shape
-// (records of one kind on one layer have one), and its numbers and handles, eight bytes each,
-// in blocks that only grow. The stub's word packs the record's kind, its shape and where its
-// numbers start.
+// (records of one kind on one layer have one), and its numbers and handles in blocks that only
+// grow: each in the fewest bytes that hold it exactly (none for a zero or for the record's own
+// handle and owner, four for a real a float holds or a number below 2^32, else eight), after a
+// byte of their widths for every four. The stub's word packs the record's kind, its shape and
+// where its numbers start.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +45,10 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // Adds the extents of a record left unread with a kind of noted extents.
   void noteExtents(const OdGeExtents3d& extents);
   // Keeps the values of `record` (of kind `kind`, made by kindOf), on the loading thread while
-  // the load runs: answers the word its stub keeps, or 0 when the record cannot be kept (too
-  // many groups, a binary chunk, the shapes or values all taken), to be read now.
-  OdUInt64 keep(const OdDxfRecord& record, int kind);
+  // the load runs, `handle` the handle its stub gets and `owner` the handle of the stub's owner:
+  // answers the word its stub keeps, or 0 when the record cannot be kept (too many groups, a
+  // binary chunk, the shapes or values all taken), to be read now.
+  OdUInt64 keep(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner);
   // The bytes the kept records take (their numbers and shapes).
   std::size_t keptBytes() const;
 
@@ -67,9 +70,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
     std::uint32_t values = 0;  // the groups holding a number, a handle or a flag
   };
 
-  // The groups of the record the word names, made again into m_groups; false when the word
-  // names nothing kept.
-  bool rebuildGroups(OdUInt64 word);
+  // The groups of the record the word names (its stub's handle `handle`), made again into
+  // m_groups; false when the word names nothing kept.
+  bool rebuildGroups(OdUInt64 word, OdUInt64 handle);
   // The record made anew into a new object of its class bound to `stub`; false when it cannot be.
   bool readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass* cls);
   // Closes an object just read, unchanged.
@@ -82,12 +85,10 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::uint32_t textNumber(const OdString& text);
   // The number of the shape in m_shapeScratch, made when new; false when the shapes are all taken.
   bool shapeNumber(std::uint64_t hash, std::uint32_t values, std::uint32_t& number);
-  std::uint64_t& valueAt(std::uint64_t index) {
-    return m_valueBlocks[std::size_t(index >> kValueBlockBits)][index & kValueBlockMask];
-  }
 
-  static constexpr unsigned kValueBlockBits = 16;
-  static constexpr std::uint64_t kValueBlockMask = (std::uint64_t(1) << kValueBlockBits) - 1;
+  // Bytes of kept values, in blocks of 2^kValueBlockBits; a record's values lie in one block.
+  static constexpr unsigned kValueBlockBits = 19;
+  static constexpr std::uint64_t kValueBlockBytes = std::uint64_t(1) << kValueBlockBits;
 
   std::mutex m_lock;  // drawings drawn on several threads open their entities concurrently
   OdDbDatabase* m_database = nullptr;  // the drawing owns this source
@@ -98,15 +99,17 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   OdGeExtents3d m_noted;
   std::size_t m_notedCount = 0;
   // The kept records: their texts, their shapes (found by a hash of their groups) and their
-  // numbers, in blocks of 2^kValueBlockBits that stay where they are as more come.
+  // numbers, in blocks that stay where they are as more come.
   std::vector<OdString> m_texts;
   std::unordered_map<std::u16string_view, std::uint32_t> m_textNumbers;  // views of m_texts
   std::vector<Shape> m_shapes;
   std::unordered_multimap<std::uint64_t, std::uint32_t> m_shapeNumbers;
-  std::vector<std::unique_ptr<std::uint64_t[]>> m_valueBlocks;
-  std::uint64_t m_valueCount = 0;
+  std::vector<std::unique_ptr<unsigned char[]>> m_valueBlocks;
+  std::uint64_t m_valueBytes = 0;  // where the next record's values go (block and offset)
+  OdUInt64 m_ownerHandle = 0;      // the owner of the records whose group 330 is kept as a mark
   std::vector<ShapeGroup> m_shapeScratch;  // the shape of the record being kept
-  std::vector<std::uint64_t> m_valueScratch;
+  // Its values as they are kept, their widths aside.
+  unsigned char m_valueScratch[kMaxKeptGroups * 8] = {};
   // The numbers of the texts last looked up, by a slot of their buffer (a buffer of m_texts).
   static constexpr std::size_t kRecentTextSlots = 64;  // a power of two
   const OdChar* m_recentTextBuffers[kRecentTextSlots] = {};

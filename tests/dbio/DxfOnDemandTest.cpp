@@ -2,6 +2,7 @@
 // must be the one a whole read makes, entities go back to their kept values once let go
 // unchanged, and the file is not read again (it may change or go once read).
 #include <unistd.h>
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -503,6 +504,76 @@ TEST_F(DxfOnDemandTest, AnEntityIsMadeFromTheValuesKeptNotFromTheFileAgain) {
     EXPECT_EQ(source(db.get())->recordsUnreadable(), std::size_t(0));
     EXPECT_EQ(odDxfBytesTokenized(), tokenized) << "the record was tokenized again";
   }
+}
+
+// A kept value takes the fewest bytes that hold it exactly: every width gives back the value the
+// whole read takes, bit for bit (zeros, reals a float holds and those it does not, out of a
+// float's range or below it, negative and wide whole numbers, handles past 32 bits).
+TEST_F(DxfOnDemandTest, KeptValuesOfEveryWidthComeBackExactly) {
+  const char* const reals[] = {"0",           "-0.0",      "1",        "0.5",
+                               "-2.75",       "0.1",       "16777217", "1e300",
+                               "3.5e38",      "-1e-310",   "1e-40",    "123456789.123456789",
+                               "-4294967296", "2147483648"};
+  const std::size_t n = std::size(reals);
+  // Each real in each place once over the lines of ordinary handles, and handles past 32 bits.
+  std::vector<OdUInt64> handles;
+  for (std::size_t i = 0; i < n; ++i) handles.push_back(0x200 + i);
+  for (const OdUInt64 wide : {0xFFFFFFFFull, 0x100000000ull, 0x7FFFFFFF0ull})
+    handles.push_back(wide);
+  Groups records;
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    char handle[17];
+    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(handles[i]));
+    const Groups record = {{0, "LINE"},
+                           {5, handle},
+                           {330, "1F"},
+                           {100, "AcDbEntity"},
+                           {8, "Walls"},
+                           {62, i % 3 == 0   ? "-3"
+                                : i % 3 == 1 ? "256"
+                                             : "7"},
+                           {370, i % 2 ? "-3" : "50"},
+                           {100, "AcDbLine"},
+                           {10, reals[i % n]},
+                           {20, reals[(i + 1) % n]},
+                           {30, reals[(i + 5) % n]},
+                           {11, reals[(i + 2) % n]},
+                           {21, reals[(i + 3) % n]},
+                           {31, reals[(i + 4) % n]}};
+    records.insert(records.end(), record.begin(), record.end());
+  }
+  const std::string bytes = withEntities(records);
+  const fs::path path = write(bytes);
+  OdDbDxfLoader::setOnDemandThreshold(~OdUInt64(0));
+  OdDbDatabasePtr whole = readFromDisk(path);
+  OdDbDxfLoader::setOnDemandThreshold(0);
+  ASSERT_FALSE(whole.isNull());
+  ASSERT_EQ(source(whole.get()), nullptr);
+  OdDbDatabasePtr onDemand = readFromDisk(path);
+  ASSERT_FALSE(onDemand.isNull());
+  EXPECT_GE(unloadedCount(onDemand.get()), handles.size());
+  const auto bitsOf = [](const OdGePoint3d& p) {
+    return std::vector<std::uint64_t>{std::bit_cast<std::uint64_t>(p.x),
+                                      std::bit_cast<std::uint64_t>(p.y),
+                                      std::bit_cast<std::uint64_t>(p.z)};
+  };
+  for (const OdUInt64 handle : handles) {
+    SCOPED_TRACE(handle);
+    ASSERT_TRUE(odDbIsUnloaded(stubOf(onDemand.get(), handle)));
+    OdDbObjectPtr expected = whole->getOdDbObjectId(handle).openObject(OdDb::kForRead);
+    OdDbObjectPtr kept = onDemand->getOdDbObjectId(handle).openObject(OdDb::kForRead);
+    const OdDbLine* a = OdDbLine::cast(expected.get()).get();
+    const OdDbLine* b = OdDbLine::cast(kept.get()).get();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(bitsOf(a->startPointValue()), bitsOf(b->startPointValue()));
+    EXPECT_EQ(bitsOf(a->endPointValue()), bitsOf(b->endPointValue()));
+    EXPECT_EQ(a->colorIndex(), b->colorIndex());
+    EXPECT_EQ(a->lineWeight(), b->lineWeight());
+    EXPECT_EQ(kept->selfId().handle(), handle);
+    EXPECT_EQ(kept->selfId().stub()->owner(), onDemand->idOfModelSpaceBlock());
+  }
+  EXPECT_EQ(source(onDemand.get())->recordsUnreadable(), std::size_t(0));
 }
 
 }  // namespace
