@@ -8,9 +8,9 @@
 // groups with their kinds of value and their texts, shared by every record of the same shape
 // (records of one kind on one layer have one), and its numbers and handles in blocks that only
 // grow: each in the fewest bytes that hold it exactly (none for a zero or for the record's own
-// handle and owner, four for a real a float holds or a number below 2^32, else eight), after a
-// byte of their widths for every four. The stub's word packs the record's kind, its shape and
-// where its numbers start.
+// handle and owner, four for a real a float holds or a whole number of 32 bits, else eight),
+// after a byte of their widths for every four. The stub's word packs the record's kind, its
+// shape and where its numbers start.
 #pragma once
 
 #include <cstdint>
