@@ -167,7 +167,7 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
   unsigned char* const scratch = m_valueScratch;
   std::size_t size = 0;
   std::uint32_t values = 0;
-  const auto put = [&](unsigned width, std::uint64_t bits) {
+  const auto put = [&](unsigned width, std::uint64_t bits) __attribute__((always_inline)) {
     if ((values & 3) == 0) widths[values / 4] = 0;
     widths[values / 4] |= static_cast<unsigned char>(width << (2 * (values & 3)));
     ++values;
@@ -181,7 +181,7 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
     }
   };
   // A whole number (an integer, a flag or a handle) in four bytes when it is one of 32 bits.
-  const auto putWhole = [&](std::uint64_t bits) {
+  const auto putWhole = [&](std::uint64_t bits) __attribute__((always_inline)) {
     if (bits == 0)
       put(kKeptZero, 0);
     else if (OdInt64(std::int32_t(std::uint32_t(bits))) == OdInt64(bits))
@@ -287,7 +287,7 @@ bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle) {
   }
   std::uint32_t index = 0;
   // The next value's bits; `real`: a real kept in four bytes is a float's.
-  const auto take = [&](bool real, int code, std::uint64_t& bits) {
+  const auto take = [&](bool real, int code, std::uint64_t& bits) __attribute__((always_inline)) {
     if (index >= shape.values) return false;
     const unsigned width = (widths[index / 4] >> (2 * (index & 3))) & 3;
     ++index;
@@ -362,18 +362,29 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
   // after the load, an entry may name a layer since renamed. The record is looked at once and
   // marked loaded unchanged, which its first change takes away; the entry is forgotten unless
   // the record still has the name.
+  // A record found so for a kept name (by the buffer of m_texts its groups share) stays so
+  // while it is unchanged: unchanged, it keeps its name and its entry, so that the entry need
+  // not be looked up again for every entity of its layer.
   for (const OdDxfGroup& group : m_groups) {
     if (group.code != 8) continue;
+    const OdChar* const buffer = group.text().c_str();
+    const std::size_t slot =
+        (reinterpret_cast<std::uintptr_t>(buffer) >> 4) & (kCheckedLayerSlots - 1);
+    CheckedLayer& checked = m_checkedLayers[slot];
+    if (checked.name == buffer && checked.layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return;
     auto found = drawing->m_loadLayerNames.find(group.text());
     if (found == drawing->m_loadLayerNames.end()) return;
     OdDbStub* layer = found->second.stub();
-    if (layer && layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return;
-    OdDbObjectPtr record = found->second.openObject(OdDb::kForRead);
-    const OdDbNamedRecord* named = odDbNamedRecord(record.get());
-    if (named && named->recordName().iCompare(group.text()) == 0)
+    if (!layer || !layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) {
+      OdDbObjectPtr record = found->second.openObject(OdDb::kForRead);
+      const OdDbNamedRecord* named = odDbNamedRecord(record.get());
+      if (!named || named->recordName().iCompare(group.text()) != 0) {
+        drawing->m_loadLayerNames.erase(found);
+        return;
+      }
       layer->setFlags(OdDbStubFlags::kLoadedUnchanged, true);
-    else
-      drawing->m_loadLayerNames.erase(found);
+    }
+    checked = {buffer, layer};
     return;
   }
 }

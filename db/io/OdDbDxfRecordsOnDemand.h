@@ -118,6 +118,13 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   static constexpr std::size_t kRecentShapeSlots = 64;  // a power of two
   std::uint32_t m_recentShapes[kRecentShapeSlots] = {};
   bool m_recentShapeSet[kRecentShapeSlots] = {};
+  // The layer records keepLayerFoundValid found for a kept layer name, by a slot of its buffer.
+  struct CheckedLayer {
+    const OdChar* name = nullptr;
+    OdDbStub* layer = nullptr;
+  };
+  static constexpr std::size_t kCheckedLayerSlots = 16;  // a power of two
+  CheckedLayer m_checkedLayers[kCheckedLayerSlots] = {};
   OdDxfLoaderController m_controller;
   OdDbDxfInFilerPtr m_filer;
   std::vector<OdDxfGroup> m_groups;
