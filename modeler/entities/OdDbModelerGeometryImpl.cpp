@@ -338,19 +338,15 @@ void OdDbModelerGeometryImpl::beforeDxfOut(OdDbDxfFiler* filer) {
   if (filer->filerType() != OdDb::kFileFiler || filer->dwgVersion() < 30 || m_asmEmbedded) return;
   OdDbDatabase* db = database();
   if (!db || !hasModeler()) return;
-  // SAB of the file's version (21800 for AC1027, 22300 for AC1032), or of the model's own
-  // version when it is older, as the DWG block takes it: a model is not raised to a version
-  // whose records it lacks the fields of.
-  OdUInt32 own = 0;
-  OdModelerGeometryPtr held = m_modeler;
-  held->readFromStream(nullptr, &own, m_streamOption);
-  OdUInt32 target = kDataStorageTypeVersion & kOdModelerVersionMask;
+  // SAB of the file's version (21800 for AC1027, 22300 for AC1032), also for an older model:
+  // readers of such a file expect the fields that version carries, and the model writes them
+  // (with their defaults where the model was read without them). A model of the file's own
+  // version goes out as it came.
+  OdUInt32 version = kDataStorageTypeVersion & kOdModelerVersionMask;
   try {
-    target = odAcisVersionForFiler(filer);
+    version = odAcisVersionForFiler(filer);
   } catch (const OdError&) {
   }
-  const OdUInt32 version =
-      std::min<OdUInt32>(target, std::max<OdUInt32>(own & kOdModelerVersionMask, 400));
   std::vector<OdUInt8> bytes;
   if (modelerBytes(kOdModelerSabKind | version, bytes) || modelerBytes(kOdModelerSabKind, bytes))
     OdDbDatabaseImpl::getImpl(db)->storeDataRecord(objectId().handle(), std::move(bytes));

@@ -10,6 +10,8 @@
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeExtents3d.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -108,6 +110,43 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
       // The modeler reads the model: the holder gives way to the real object.
       EXPECT_GT(e.impl->modeler()->classifyBody(), 0);
       EXPECT_EQ(nullptr, dynamic_cast<OdModelerGeometryOnDemand*>(e.impl->modeler().get()));
+    }
+  }
+}
+
+TEST_F(ModelerCorpusTest, TheDataStorageOfNewerFilesHoldsSabOfTheFilesVersion) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  // Models of version 400 (SAT in the 2000 drawings), 21200 and 22300 go into the data storage
+  // of an AC1027 and an AC1032 DXF as SAB of that file's version, with their faces; a model of
+  // the file's own version goes in byte for byte.
+  for (const char* drawing : {"2000/TS1.dwg", "2000/Cone.dwg", "2007/ATMOS-DC22S.dwg",
+                              "2018/TS1.dxf"}) {
+    SCOPED_TRACE(drawing);
+    OdDbDatabasePtr db = readCorpus(drawing);
+    ASSERT_FALSE(db.isNull());
+    OdDbDatabaseImpl* dbImpl = OdDbDatabaseImpl::getImpl(db.get());
+    for (const ModelerEntityOf& e : modelerEntities(db.get())) {
+      const std::vector<OdUInt8> before = storedBytes(e.impl);
+      OdUInt32 own = 0;
+      e.impl->modeler()->readFromStream(nullptr, &own, 1);
+      // (AC1032 first: the model is not parsed yet, and what was read is what goes out.)
+      for (const auto& [fileVersion, acisVersion] : {std::pair{OdDb::vAC32, 22300u},
+                                                     std::pair{OdDb::vAC27, 21800u}}) {
+        auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, fileVersion, db.get());
+        e.impl->beforeDxfOut(dxf.get());
+        const std::vector<OdUInt8> stored = dbImpl->dataRecord(e.entity->selfId().handle());
+        ASSERT_FALSE(stored.empty());
+        if (own == (kOdModelerSabKind | acisVersion)) {
+          EXPECT_EQ(before, stored);
+        }
+        auto stream = OdFlatMemStream::createNew(stored.data(), stored.size());
+        OdDb3dSolidImpl copy;
+        auto modeler = copy.modeler();
+        OdUInt32 word = 0;
+        ASSERT_EQ(eOk, modeler->readFromStream(stream.get(), &word, 1));
+        EXPECT_EQ(kOdModelerSabKind | acisVersion, word);
+        EXPECT_EQ(e.impl->modeler()->classifyBody(), copy.modeler()->classifyBody());
+      }
     }
   }
 }

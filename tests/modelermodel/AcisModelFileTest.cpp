@@ -156,6 +156,31 @@ TEST(AcisModelFile, HeaderCountsAndVersions) {
   EXPECT_FALSE(readModel(two + "End-of-ACIS-data \r\n", true));
 }
 
+TEST(AcisModelFile, AnOlderModelRaisedToANewerSabVersionKeepsItsTopology) {
+  // A box as a version 400 model (the text newer files of the drawings hold as SAB 21800 or
+  // 22300): raised, it reads back as that version with the same faces, edges and vertices, and
+  // lowered again it gives the same 400 text.
+  File box;
+  box.buildBox(2, 3, 4);
+  const std::string at400 = writeModel(box, kTypeWordSat | 400);
+  std::uint32_t typeWord = 0;
+  auto old = readModel(at400, false, &typeWord);
+  ASSERT_TRUE(old);
+  ASSERT_EQ(typeWord, kTypeWordSat | 400);
+  for (const int version : {21800, 22300}) {
+    SCOPED_TRACE(version);
+    const std::string sab = writeModel(*old, kTypeWordSab | std::uint32_t(version));
+    auto raised = readModel(sab, false, &typeWord);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(typeWord, kTypeWordSab | std::uint32_t(version));
+    EXPECT_EQ(raised->faceCount(), 6);
+    EXPECT_EQ(raised->edgeCount(), 12);
+    EXPECT_EQ(raised->vertexCount(), 8);
+    EXPECT_EQ(raised->classifyBody(), 2);
+    EXPECT_EQ(satRecords(writeModel(*raised, kTypeWordSat | 400)), satRecords(at400));
+  }
+}
+
 TEST(AcisModelFile, BodiesComeFirst) {
   auto model = readModel(satHeader() +
                          "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
