@@ -100,3 +100,8 @@ OdResult OdDb3dSolid::transformByDefault(const OdGeMatrix3d& xform) {
   if (result == eOk) impl->m_historyId = OdDbObjectId();
   return result;
 }
+
+void OdDb3dSolid::auditObject(OdDbAuditInfo* auditInfo) {
+  OdDbEntity::auditObject(auditInfo);
+  solidImpl()->auditModeler(this, auditInfo);
+}

@@ -57,3 +57,8 @@ OdResult OdDbBody::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
   return bodyImpl()->transformModeler(xform);
 }
+
+void OdDbBody::auditObject(OdDbAuditInfo* auditInfo) {
+  OdDbEntity::auditObject(auditInfo);
+  bodyImpl()->auditModeler(this, auditInfo);
+}

@@ -3,8 +3,11 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdResBuf.h"
 #include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
+#include "modeler/entities/OdModelerInitInfo.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbHandle.h"
@@ -15,10 +18,12 @@ namespace {
 
 const OdChar* const kModelerSubclass = u"AcDbModelerGeometry";
 // Version codes as the filers report them.
+constexpr int kModelerAc1012 = 19;
 constexpr int kModelerAc1018 = 25;
 constexpr int kModelerAc1024 = 29;
 // From AC1027 on: the model lies in the data storage, SAB of this version.
 constexpr OdUInt32 kDataStorageTypeVersion = kOdModelerSabKind | 21800;
+const OdChar* const kChangeGuidApp = u"ACAD_OBJECT_CHANGE_GUID";
 
 }  // namespace
 
@@ -352,8 +357,77 @@ void OdDbModelerGeometryImpl::beforeDxfOut(OdDbDxfFiler* filer) {
     OdDbDatabaseImpl::getImpl(db)->storeDataRecord(objectId().handle(), std::move(bytes));
 }
 
+void OdDbModelerGeometryImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
+                                                    bool saveRoundTrip) {
+  OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  if (version < kModelerAc1012 || version > kModelerAc1024) return;
+  if (OdDbDatabase* db = database()) db->addRegisteredApplication(OdString(kChangeGuidApp));
+  std::vector<OdResBufPtr> items;
+  items.push_back(OdResBuf::newRb(1001, OdString(kChangeGuidApp)));
+  items.push_back(OdResBuf::newRb(1070, OdInt64(m_hasChangeGuid ? 1 : 0)));
+  items.push_back(OdResBuf::newRb(1071, OdInt64(OdInt32(m_changeGuid.data1))));
+  items.push_back(OdResBuf::newRb(1070, OdInt64(OdInt16(m_changeGuid.data2))));
+  items.push_back(OdResBuf::newRb(1070, OdInt64(OdInt16(m_changeGuid.data3))));
+  for (OdUInt8 byte : m_changeGuid.data4) items.push_back(OdResBuf::newRb(1070, OdInt64(byte)));
+  for (std::size_t i = 1; i < items.size(); ++i) items[i - 1]->setNext(items[i].get());
+  object->setXData(items.front().get());
+}
+
 void OdDbModelerGeometryImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit,
                                                         int version) {
   OdDbEntityImpl::restoreFromRoundTripXdata(object, audit, version);
   if (version > kModelerAc1024 && m_modeler.isNull()) m_modelInDataStorage = true;
+  if (version > kModelerAc1024) return;
+  m_changeGuid = {};
+  m_hasChangeGuid = false;
+  const OdString app(kChangeGuidApp);
+  OdResBufPtr chain = xdata() ? object->xdataForApplication(app) : OdResBufPtr();
+  if (chain.isNull()) return;
+  // The items in their order; a file that holds fewer (or other kinds) leaves the rest zero.
+  std::vector<const OdResBuf*> values;
+  for (const OdResBuf* item = chain->next(); item && item->restype() != 1001; item = item->next())
+    values.push_back(item);
+  auto value = [&](std::size_t at, int code) -> OdInt64 {
+    return at < values.size() && values[at]->restype() == code ? values[at]->getInt64() : 0;
+  };
+  m_hasChangeGuid = value(0, 1070) != 0;
+  m_changeGuid.data1 = OdUInt32(value(1, 1071));
+  m_changeGuid.data2 = OdUInt16(value(2, 1070));
+  m_changeGuid.data3 = OdUInt16(value(3, 1070));
+  for (std::size_t i = 0; i < m_changeGuid.data4.size(); ++i)
+    m_changeGuid.data4[i] = OdUInt8(value(4 + i, 1070));
+  // The xdata was only the GUID's carrier: the entity does not keep it.
+  object->setXData(OdResBuf::newRb(1001, app).get());
+  setFlags(OdDbStatus::kGraphicsModified, false);
+}
+
+void OdDbModelerGeometryImpl::auditModeler(OdDbEntity* entity, OdDbAuditInfo* audit) {
+  if (!audit) return;
+  std::vector<OdUInt8> bytes;
+  bool written = false;
+  if (hasModeler()) {
+    OdModelerGeometryPtr held = modeler();
+    written = odModelerBytes(held.get(), 0, 1, bytes) && !bytes.empty();
+    // With a modeler at hand the model must also go out in the other form.
+    if (written && !odModelerCreatorClass().isNull()) {
+      OdUInt32 word = 0;
+      held->readFromStream(nullptr, &word, 1);
+      const OdUInt32 other =
+          (word & kOdModelerKindMask) == kOdModelerSatKind ? kOdModelerSabKind : kOdModelerSatKind;
+      written = odModelerBytes(held.get(), other | (word & kOdModelerVersionMask), 1, bytes) &&
+                !bytes.empty();
+    }
+  }
+  if (written) return;
+  audit->addErrorsFound(1);
+  audit->printError(odDbGetObjectName(entity),
+                    OdString(u"Modeling operation error:\nData stream is empty"),
+                    OdString(u"Invalid"), OdString(u"Removed"));
+  if (!audit->wantsFixes()) return;
+  audit->addErrorsFixed(1);
+  // An entity outside any database has nothing to be erased from.
+  if (!entity->selfId().isNull()) {
+    entity->assertWriteEnabled();
+    entity->setErasedState(true);
+  }
 }

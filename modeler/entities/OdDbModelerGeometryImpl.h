@@ -59,7 +59,14 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
 
   // From AC1027 on the model is filed in the drawing's data storage, by the entity's handle.
   void beforeDxfOut(OdDbDxfFiler* filer) override;
+  // Files from version 19 to 29 keep the change GUID as "ACAD_OBJECT_CHANGE_GUID" xdata:
+  // saving puts it there, loading takes it back and removes the xdata.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
   void restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit, int version) override;
+  // After the entity's own audit: a model that writes nothing in either form is reported
+  // ("Data stream is empty") and, when the audit fixes, the entity is erased.
+  void auditModeler(OdDbEntity* entity, OdDbAuditInfo* audit);
 
   const wrIsolines& isolines() const { return m_isolines; }
   const std::vector<wrSilhouette>& silhouettes() const { return m_silhouettes; }
@@ -69,6 +76,10 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   const std::vector<MaterialKey>& materialMap() const { return m_materialMap; }
   const OdDbModelerChangeGuid& changeGuid() const { return m_changeGuid; }
   bool hasChangeGuid() const { return m_hasChangeGuid; }
+  void setChangeGuid(const OdDbModelerChangeGuid& guid, bool has) {
+    m_changeGuid = guid;
+    m_hasChangeGuid = has;
+  }
   void setAsmEmbedded(bool embedded) { m_asmEmbedded = embedded; }
 
  private:

@@ -57,3 +57,8 @@ OdResult OdDbRegion::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
   return regionImpl()->transformModeler(xform);
 }
+
+void OdDbRegion::auditObject(OdDbAuditInfo* auditInfo) {
+  OdDbEntity::auditObject(auditInfo);
+  regionImpl()->auditModeler(this, auditInfo);
+}

@@ -14,6 +14,8 @@ class OdDbRegion : public OdDbEntity {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // The entity's audit, then its model's (Data stream is empty).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
 
   // The modeler object (an on-demand holder when there is none), without a reference added.
   OdModelerGeometry* modelerObject() const;
