@@ -9,7 +9,12 @@
 #pragma once
 
 #include <vector>
+#include "modeler/render/OdBrBrep.h"
+#include "modeler/render/OdSubentityPath.h"
+#include "platform/ge/OdGeArrays.h"
+#include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
@@ -40,6 +45,15 @@ class OdModelerGeometry : public OdRxObject {
   // Writes the model in the kind and version asked (0 parts keep the model's own).
   virtual OdResult writeToStream(OdStreamBuf* stream, OdUInt32 typeVersion, int option) = 0;
 
+  // Binds `brep` to the model (to nothing without one); false on a failure.
+  virtual bool getBrep(OdBrBrep& /*brep*/) { return false; }
+  // Binds a B-rep, face, edge or vertex to the part of the model the path names: 4 for another
+  // kind of target, 21 without ids, 5 when the last id opens no entity, 28 for index 0, 189 for
+  // a subentity of another kind, 5 when the model has no such part.
+  virtual OdResult initBrEntityFromSubentPath(OdBrEntity& /*target*/,
+                                              const OdSubentityPath& /*path*/) {
+    return eNotImplementedYet;
+  }
   virtual bool setFacetResolution(double /*resolution*/) { return false; }
   // Draw flags: 4 shaded, 0x10 isolines with the given counts, 1 wireframe, 8 and 2 edge modes.
   virtual bool drawInWorld(OdGiWorldDraw* /*draw*/, OdUInt32 /*flags*/,
@@ -66,7 +80,53 @@ class OdModelerGeometry : public OdRxObject {
   virtual bool getModelScale(double& /*scale*/) { return false; }
   // 0 no body, 1 a body without faces, 2 a solid, 3 a region, 4 a sheet.
   virtual int classifyBody() { return 0; }
+  // Union 0, intersection 1, subtraction 2 with another model: no kind of modeler here
+  // computes one.
+  virtual OdResult booleanOperation(int /*operation*/,
+                                    const OdSmartPtr<OdModelerGeometry>& /*other*/) {
+    return eNotImplementedYet;
+  }
   virtual OdResult clear() { return eNotImplementedYet; }
+  // 0, or 144 without a model.
+  virtual OdResult setAllFacesDoubleSided(bool /*doubleSided*/) { return eNotImplementedYet; }
+
+  // The NURBS definition of a body of exactly one face on a spline surface (a NURBS surface
+  // entity's data): 5 without a model, for no face or a second one, and for a face on any
+  // other surface; the outs are then left as they were.
+  virtual OdResult surfaceDegreeU(int& /*degree*/) { return eNotImplementedYet; }
+  virtual OdResult surfaceDegreeV(int& /*degree*/) { return eNotImplementedYet; }
+  virtual OdResult surfaceControlPointCountU(int& /*count*/) { return eNotImplementedYet; }
+  virtual OdResult surfaceControlPointCountV(int& /*count*/) { return eNotImplementedYet; }
+  virtual OdResult surfaceKnotCountU(int& /*count*/) { return eNotImplementedYet; }
+  virtual OdResult surfaceKnotCountV(int& /*count*/) { return eNotImplementedYet; }
+  virtual OdResult surfaceKnotsU(OdGeKnotVector& /*knots*/) { return eNotImplementedYet; }
+  virtual OdResult surfaceKnotsV(OdGeKnotVector& /*knots*/) { return eNotImplementedYet; }
+  virtual OdResult isSurfaceClosedInU(bool& /*closed*/) { return eNotImplementedYet; }
+  virtual OdResult isSurfaceClosedInV(bool& /*closed*/) { return eNotImplementedYet; }
+  virtual OdResult isSurfacePeriodicInU(bool& /*periodic*/) { return eNotImplementedYet; }
+  virtual OdResult isSurfacePeriodicInV(bool& /*periodic*/) { return eNotImplementedYet; }
+  // Last knot minus first knot of the direction; 0 when the surface is not periodic in it.
+  virtual OdResult surfacePeriodU(double& /*period*/) { return eNotImplementedYet; }
+  virtual OdResult surfacePeriodV(double& /*period*/) { return eNotImplementedYet; }
+  // The control points U-major: point (i, j) at i × V count + j.
+  virtual OdResult surfaceControlPoints(int& /*uCount*/, int& /*vCount*/,
+                                        OdGePoint3dArray& /*points*/) {
+    return eNotImplementedYet;
+  }
+  // The point (i, j), its weight (0 when the surface has none for it) and whether the surface
+  // closes in U (the result is that query's). A position beyond the points throws
+  // OdError(eInvalidIndex).
+  virtual OdResult surfaceControlPointAt(int /*i*/, int /*j*/, OdGePoint3d& /*point*/,
+                                         double& /*weight*/, bool& /*closedInU*/) {
+    return eNotImplementedYet;
+  }
+  // Rational only when the surface is rational in both directions; `weights` is left alone.
+  virtual OdResult nurbSurfaceData(int& /*degreeU*/, int& /*degreeV*/, bool& /*rational*/,
+                                   int& /*uCount*/, int& /*vCount*/, OdGePoint3dArray& /*points*/,
+                                   OdGeDoubleArray& /*weights*/, OdGeKnotVector& /*uKnots*/,
+                                   OdGeKnotVector& /*vKnots*/) {
+    return eNotImplementedYet;
+  }
   // The database's material resolver for the drawing calls that follow (not owned; null ends
   // it), handed to the renderer's shaded path.
   virtual OdResult setMaterialResolver(OdMaterialResolver* /*resolver*/) {

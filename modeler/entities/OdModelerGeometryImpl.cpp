@@ -23,9 +23,32 @@ bool OdModelerGeometryImpl::setFacetResolution(double resolution) {
 void OdModelerGeometryImpl::clearCaches() {
   m_brep.set(nullptr);
   m_brepBound = false;
-  if (m_renderer.isCacheEnabled()) {
-    m_renderer.disableCache(true);
+  // Caching stays on, with an empty cache.
+  if (isRenderCacheEnabled()) {
+    disableRenderCache(true);
+    enableRenderCache();
+  }
+}
+
+void OdModelerGeometryImpl::enableRenderCache() {
+  try {
     m_renderer.enableCache();
+  } catch (...) {
+  }
+}
+
+void OdModelerGeometryImpl::disableRenderCache(bool deleteCache) {
+  try {
+    m_renderer.disableCache(deleteCache);
+  } catch (...) {
+  }
+}
+
+bool OdModelerGeometryImpl::isRenderCacheEnabled() const {
+  try {
+    return m_renderer.isCacheEnabled();
+  } catch (...) {
+    return false;
   }
 }
 

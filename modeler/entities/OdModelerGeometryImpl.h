@@ -17,6 +17,9 @@ class OdModelerGeometryImpl : public OdModelerGeometryNRImpl {
   bool drawInViewport(OdGiViewportDraw* draw) override;
   void applyTransform(const OdGeMatrix3d& xform) override;
   void clearCaches() override;
+  void enableRenderCache() override;
+  void disableRenderCache(bool deleteCache) override;
+  bool isRenderCacheEnabled() const override;
   int lastUndrawnEdges() const override { return m_undrawnEdges; }
 
  protected:

@@ -1,6 +1,9 @@
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
+#include "db/core/OdDbEntity.h"
 #include "modeler/model/AcisException.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/render/OdBrEdge.h"
+#include "modeler/render/OdBrFace.h"
 #include "platform/kernel/OdError.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdModelerGeometryNRImpl, OdModelerGeometry)
@@ -131,4 +134,40 @@ OdResult OdModelerGeometryNRImpl::setMaterialResolver(OdMaterialResolver* resolv
 void OdModelerGeometryNRImpl::setFile(std::unique_ptr<ACIS::File> file) {
   if (m_file) clearCaches();
   m_file = std::move(file);
+}
+
+bool OdModelerGeometryNRImpl::getBrep(OdBrBrep& brep) {
+  try {
+    brep.set(m_file.get());
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+OdResult OdModelerGeometryNRImpl::initBrEntityFromSubentPath(OdBrEntity& target,
+                                                             const OdSubentityPath& path) {
+  int kind = -1;
+  if (dynamic_cast<OdBrBrep*>(&target)) kind = 0;
+  if (dynamic_cast<OdBrFace*>(&target)) kind = 1;
+  if (dynamic_cast<OdBrEdge*>(&target)) kind = 2;
+  if (dynamic_cast<OdBrVertex*>(&target)) kind = 3;
+  if (kind < 0) return eNotApplicable;
+  if (path.objectIds.empty()) return eNullObjectId;
+  OdDbObjectPtr object = OdDbObjectId(path.objectIds.back()).openObject(OdDb::kForRead);
+  if (object.isNull()) return eInvalidInput;
+  // Not an entity: the kernel's wrong-class error.
+  if (!dynamic_cast<OdDbEntity*>(object.get())) throw OdError_NotThatKindOfClass();
+  if (kind == 0 && path.type != 0) return eWrongSubentityType;
+  if (kind > 0 && path.index == 0) return eInvalidIndex;
+  if (kind > 0 && path.type != kind) return eWrongSubentityType;
+  OdBrBrep brep;
+  if (!getBrep(brep)) return eInvalidInput;
+  return target.setSubentPath(brep, path) == odbrOK ? eOk : eInvalidInput;
+}
+
+OdResult OdModelerGeometryNRImpl::setAllFacesDoubleSided(bool doubleSided) {
+  if (!m_file) return eGeneralModelingFailure;
+  m_file->setFacesDoubleSided(doubleSided);
+  return eOk;
 }

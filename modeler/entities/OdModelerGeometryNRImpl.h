@@ -6,6 +6,7 @@
 #include <memory>
 #include "modeler/entities/OdModelerGeometry.h"
 #include "modeler/model/AcisFile.h"
+#include "platform/ge/OdGeNurbSurface.h"
 
 class OdModelerGeometryNRImpl : public OdModelerGeometry {
  public:
@@ -29,9 +30,38 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   int classifyBody() override;
   OdResult clear() override;
   OdResult setMaterialResolver(OdMaterialResolver* resolver) override;
+  bool getBrep(OdBrBrep& brep) override;
+  OdResult initBrEntityFromSubentPath(OdBrEntity& target, const OdSubentityPath& path) override;
+  OdResult setAllFacesDoubleSided(bool doubleSided) override;
+
+  // Single-face NURBS queries (OdModelerGeometryNurbsQueries.cpp).
+  OdResult surfaceDegreeU(int& degree) override;
+  OdResult surfaceDegreeV(int& degree) override;
+  OdResult surfaceControlPointCountU(int& count) override;
+  OdResult surfaceControlPointCountV(int& count) override;
+  OdResult surfaceKnotCountU(int& count) override;
+  OdResult surfaceKnotCountV(int& count) override;
+  OdResult surfaceKnotsU(OdGeKnotVector& knots) override;
+  OdResult surfaceKnotsV(OdGeKnotVector& knots) override;
+  OdResult isSurfaceClosedInU(bool& closed) override;
+  OdResult isSurfaceClosedInV(bool& closed) override;
+  OdResult isSurfacePeriodicInU(bool& periodic) override;
+  OdResult isSurfacePeriodicInV(bool& periodic) override;
+  OdResult surfacePeriodU(double& period) override;
+  OdResult surfacePeriodV(double& period) override;
+  OdResult surfaceControlPoints(int& uCount, int& vCount, OdGePoint3dArray& points) override;
+  OdResult surfaceControlPointAt(int i, int j, OdGePoint3d& point, double& weight,
+                                 bool& closedInU) override;
+  OdResult nurbSurfaceData(int& degreeU, int& degreeV, bool& rational, int& uCount, int& vCount,
+                           OdGePoint3dArray& points, OdGeDoubleArray& weights,
+                           OdGeKnotVector& uKnots, OdGeKnotVector& vKnots) override;
 
   // Operations of the module's own objects (the placeholder and the holder have none).
   virtual void clearCaches() {}
+  // The renderer's cache switch; without a renderer there is none (false).
+  virtual void enableRenderCache() {}
+  virtual void disableRenderCache(bool /*deleteCache*/) {}
+  virtual bool isRenderCacheEnabled() const { return false; }
   int hasNoBody() const { return !m_file || !m_file->firstBody() ? 1 : 0; }
   int hasNoFile() const { return m_file ? 0 : 1; }
   // Takes the model (may be null); the one held is dropped.
@@ -45,6 +75,9 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
  private:
   template <class Build>
   void rebuild(Build build);
+  // The spline surface of the model's only face: 5 without a model, without that one face or
+  // when its surface is no spline surface.
+  OdResult singleFaceSurface(OdGeNurbSurface& surface) const;
 
   std::unique_ptr<ACIS::File> m_file;
   OdMaterialResolver* m_materialResolver = nullptr;

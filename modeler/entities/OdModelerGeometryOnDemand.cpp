@@ -123,5 +123,49 @@ int OdModelerGeometryOnDemand::classifyBody() { KX_MODELER_FORWARD(classifyBody(
 OdResult OdModelerGeometryOnDemand::setMaterialResolver(OdMaterialResolver* resolver) {
   KX_MODELER_FORWARD(setMaterialResolver(resolver), eNotImplementedYet);
 }
+bool OdModelerGeometryOnDemand::getBrep(OdBrBrep& brep) {
+  KX_MODELER_FORWARD(getBrep(brep), false);
+}
+OdResult OdModelerGeometryOnDemand::initBrEntityFromSubentPath(OdBrEntity& target,
+                                                               const OdSubentityPath& path) {
+  KX_MODELER_FORWARD(initBrEntityFromSubentPath(target, path), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::setAllFacesDoubleSided(bool doubleSided) {
+  KX_MODELER_FORWARD(setAllFacesDoubleSided(doubleSided), eNotImplementedYet);
+}
+#define KX_MODELER_FORWARD_QUERY(name, type)           \
+  OdResult OdModelerGeometryOnDemand::name(type out) { \
+    KX_MODELER_FORWARD(name(out), eNotImplementedYet); \
+  }
+KX_MODELER_FORWARD_QUERY(surfaceDegreeU, int&)
+KX_MODELER_FORWARD_QUERY(surfaceDegreeV, int&)
+KX_MODELER_FORWARD_QUERY(surfaceControlPointCountU, int&)
+KX_MODELER_FORWARD_QUERY(surfaceControlPointCountV, int&)
+KX_MODELER_FORWARD_QUERY(surfaceKnotCountU, int&)
+KX_MODELER_FORWARD_QUERY(surfaceKnotCountV, int&)
+KX_MODELER_FORWARD_QUERY(surfaceKnotsU, OdGeKnotVector&)
+KX_MODELER_FORWARD_QUERY(surfaceKnotsV, OdGeKnotVector&)
+KX_MODELER_FORWARD_QUERY(isSurfaceClosedInU, bool&)
+KX_MODELER_FORWARD_QUERY(isSurfaceClosedInV, bool&)
+KX_MODELER_FORWARD_QUERY(isSurfacePeriodicInU, bool&)
+KX_MODELER_FORWARD_QUERY(isSurfacePeriodicInV, bool&)
+KX_MODELER_FORWARD_QUERY(surfacePeriodU, double&)
+KX_MODELER_FORWARD_QUERY(surfacePeriodV, double&)
+#undef KX_MODELER_FORWARD_QUERY
+OdResult OdModelerGeometryOnDemand::surfaceControlPoints(int& uCount, int& vCount,
+                                                         OdGePoint3dArray& points) {
+  KX_MODELER_FORWARD(surfaceControlPoints(uCount, vCount, points), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::surfaceControlPointAt(int i, int j, OdGePoint3d& point,
+                                                          double& weight, bool& closedInU) {
+  KX_MODELER_FORWARD(surfaceControlPointAt(i, j, point, weight, closedInU), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::nurbSurfaceData(
+    int& degreeU, int& degreeV, bool& rational, int& uCount, int& vCount, OdGePoint3dArray& points,
+    OdGeDoubleArray& weights, OdGeKnotVector& uKnots, OdGeKnotVector& vKnots) {
+  KX_MODELER_FORWARD(
+      nurbSurfaceData(degreeU, degreeV, rational, uCount, vCount, points, weights, uKnots, vKnots),
+      eNotImplementedYet);
+}
 
 #undef KX_MODELER_FORWARD

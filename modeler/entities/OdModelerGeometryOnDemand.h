@@ -40,6 +40,30 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   bool getModelScale(double& scale) override;
   int classifyBody() override;
   OdResult setMaterialResolver(OdMaterialResolver* resolver) override;
+  bool getBrep(OdBrBrep& brep) override;
+  OdResult initBrEntityFromSubentPath(OdBrEntity& target, const OdSubentityPath& path) override;
+  OdResult setAllFacesDoubleSided(bool doubleSided) override;
+  OdResult surfaceDegreeU(int& degree) override;
+  OdResult surfaceDegreeV(int& degree) override;
+  OdResult surfaceControlPointCountU(int& count) override;
+  OdResult surfaceControlPointCountV(int& count) override;
+  OdResult surfaceKnotCountU(int& count) override;
+  OdResult surfaceKnotCountV(int& count) override;
+  OdResult surfaceKnotsU(OdGeKnotVector& knots) override;
+  OdResult surfaceKnotsV(OdGeKnotVector& knots) override;
+  OdResult isSurfaceClosedInU(bool& closed) override;
+  OdResult isSurfaceClosedInV(bool& closed) override;
+  OdResult isSurfacePeriodicInU(bool& periodic) override;
+  OdResult isSurfacePeriodicInV(bool& periodic) override;
+  OdResult surfacePeriodU(double& period) override;
+  OdResult surfacePeriodV(double& period) override;
+  OdResult surfaceControlPoints(int& uCount, int& vCount, OdGePoint3dArray& points) override;
+  OdResult surfaceControlPointAt(int i, int j, OdGePoint3d& point, double& weight,
+                                 bool& closedInU) override;
+  OdResult nurbSurfaceData(int& degreeU, int& degreeV, bool& rational, int& uCount, int& vCount,
+                           OdGePoint3dArray& points, OdGeDoubleArray& weights,
+                           OdGeKnotVector& uKnots, OdGeKnotVector& vKnots) override;
+  // `booleanOperation` answers 3 in every kind: it is not passed on.
   // `clear` is never passed on: a holder keeps its bytes.
 
  protected:
