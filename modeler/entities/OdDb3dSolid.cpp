@@ -105,3 +105,10 @@ void OdDb3dSolid::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   solidImpl()->auditModeler(this, auditInfo);
 }
+
+OdResult OdDb3dSolid::booleanOper(int operation, OdDb3dSolid* other) {
+  if (!other) return eInvalidInput;
+  assertWriteEnabled();
+  other->assertWriteEnabled();
+  return solidImpl()->booleanWith(operation, *other->solidImpl());
+}

@@ -25,6 +25,9 @@ class OdDb3dSolid : public OdDbEntity {
   OdModelerGeometry* modelerObject() const;
   OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
   OdUInt32 modelerChangeCount() const;
+  // Union 0, intersection 1, subtraction 2 with the other entity (both open for write): 5
+  // without the other; see OdDbModelerGeometryImpl::booleanWith.
+  OdResult booleanOper(int operation, OdDb3dSolid* other);
   OdDbObjectId historyId() const;
   OdResult createBox(double x, double y, double z);
 

@@ -111,6 +111,26 @@ OdResult OdDbModelerGeometryImpl::transformModeler(const OdGeMatrix3d& xform) {
   return eOk;
 }
 
+OdResult OdDbModelerGeometryImpl::booleanWith(int operation, OdDbModelerGeometryImpl& other) {
+  if (operation < 0 || operation > 2) return eInvalidInput;
+  if (!other.hasModeler()) {
+    if (operation == 1) setModeler(OdModelerGeometryPtr());
+    countModification();
+    return eOk;
+  }
+  if (!hasModeler()) {
+    if (operation == 0) setModeler(other.m_modeler);
+    other.setModeler(OdModelerGeometryPtr());
+    other.countModification();
+    countModification();
+    return eOk;
+  }
+  // The colours and materials each side would push onto its body first live in attribute
+  // records the solid model does not build yet; with no boolean to follow, nothing is changed.
+  OdModelerGeometryPtr held = modeler();
+  return held->booleanOperation(operation, other.modeler());
+}
+
 bool OdDbModelerGeometryImpl::modelerBytes(OdUInt32 typeVersion, std::vector<OdUInt8>& bytes) {
   fetchStoredModel();
   if (m_modeler.isNull()) {

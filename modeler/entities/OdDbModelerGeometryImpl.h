@@ -47,6 +47,12 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // Moves the model and its cached wires: 144 for degenerate axes, 137 for a matrix that does
   // not scale uniformly.
   OdResult transformModeler(const OdGeMatrix3d& xform);
+  // Union 0, intersection 1, subtraction 2 with the other entity's model: 5 for another
+  // operation. With a side that holds no model the answer is plain (an intersection with
+  // nothing empties this entity, a union of nothing takes the other's model; the other loses
+  // its model either way). Two models need the modeler's boolean, which no modeler here
+  // computes: 3, and neither entity changes.
+  OdResult booleanWith(int operation, OdDbModelerGeometryImpl& other);
   // 1 here; surfaces draw isolines (16).
   virtual OdUInt32 isolineDrawFlags() const { return 1; }
   // The entity's own isoline counts; none here (surfaces have theirs).

@@ -62,3 +62,10 @@ void OdDbRegion::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   regionImpl()->auditModeler(this, auditInfo);
 }
+
+OdResult OdDbRegion::booleanOper(int operation, OdDbRegion* other) {
+  if (!other) return eInvalidInput;
+  assertWriteEnabled();
+  other->assertWriteEnabled();
+  return regionImpl()->booleanWith(operation, *other->regionImpl());
+}

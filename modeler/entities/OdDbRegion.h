@@ -21,6 +21,9 @@ class OdDbRegion : public OdDbEntity {
   OdModelerGeometry* modelerObject() const;
   OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
   OdUInt32 modelerChangeCount() const;
+  // Union 0, intersection 1, subtraction 2 with the other entity (both open for write): 5
+  // without the other; see OdDbModelerGeometryImpl::booleanWith.
+  OdResult booleanOper(int operation, OdDbRegion* other);
 
  protected:
   explicit OdDbRegion(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

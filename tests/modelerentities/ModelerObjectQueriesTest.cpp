@@ -168,6 +168,52 @@ TEST_F(ModelerObjectQueriesTest, FacesDoubleSidedRenderCacheAndBoolean) {
   EXPECT_EQ(1, real->hasNoBody());
 }
 
+TEST_F(ModelerObjectQueriesTest, BooleansWithAnEmptySideAndBetweenTwoModels) {
+  OdDbDatabasePtr db = m_host.newDatabase(true, 0);
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  const auto solid = [&](bool withModel) {
+    OdDb3dSolidPtr made = OdDb3dSolid::createObject();
+    space->appendOdDbEntity(made.get());
+    if (withModel) made->setModelerObject(box());
+    return made;
+  };
+  const auto holds = [](OdDb3dSolid* s) {
+    return static_cast<OdDb3dSolidImpl*>(OdDbObjectImpl::getImpl(s))->hasModeler();
+  };
+  struct Case {
+    bool mine, others;
+    int operation;
+    OdResult expected;
+    bool mineAfter, othersAfter;
+  };
+  const Case cases[] = {
+      {true, true, 3, eInvalidInput, true, true},
+      {true, false, 1, eOk, false, false},
+      {true, false, 0, eOk, true, false},
+      {true, false, 2, eOk, true, false},
+      {false, true, 0, eOk, true, false},
+      {false, true, 2, eOk, false, false},
+      {true, true, 0, eNotImplementedYet, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mine << c.others << c.operation);
+    OdDb3dSolidPtr mine = solid(c.mine);
+    OdDb3dSolidPtr others = solid(c.others);
+    OdModelerGeometryPtr theirs =
+        c.others ? OdModelerGeometryPtr(others->modelerObject()) : nullptr;
+    const OdUInt32 before = mine->modelerChangeCount();
+    EXPECT_EQ(c.expected, mine->booleanOper(c.operation, others.get()));
+    EXPECT_EQ(c.mineAfter, holds(mine.get()));
+    EXPECT_EQ(c.othersAfter, holds(others.get()));
+    EXPECT_EQ(before + (c.expected == eOk ? 1u : 0u), mine->modelerChangeCount());
+    if (!c.mine && c.mineAfter) {
+      EXPECT_EQ(theirs.get(), mine->modelerObject());
+    }
+  }
+  EXPECT_EQ(eInvalidInput, solid(true)->booleanOper(0, nullptr));
+}
+
 TEST_F(ModelerObjectQueriesTest, SingleFaceNurbsQueries) {
   OdModelerGeometryPtr spline = modelerOf(oneFaceBody(kSpline));
   int degreeU = 0, degreeV = 0, uCount = 0, vCount = 0;
