@@ -21,8 +21,14 @@ OdModelerGeometryPtr OdModelerGeometryOnDemand::realObject() {
   auto* creator = dynamic_cast<OdModelerGeometryCreator*>(made.get());
   if (!creator) throw OdError_NotThatKindOfClass();
   std::vector<OdModelerGeometryPtr> models;
-  auto stream = OdFlatMemStream::createNew(m_bytes.data(), m_bytes.size());
-  creator->readBodiesFromStream(models, stream.get(), m_readFlag);
+  if (m_bytes.empty()) {
+    // Nothing was read: the holder has no model to keep, and an operation that makes one (a
+    // primitive solid) needs an empty modeler object to make it in.
+    models.push_back(creator->createModelerObject());
+  } else {
+    auto stream = OdFlatMemStream::createNew(m_bytes.data(), m_bytes.size());
+    creator->readBodiesFromStream(models, stream.get(), m_readFlag);
+  }
   if (models.empty() || models.front().isNull()) return OdModelerGeometryPtr();
   OdModelerGeometryPtr real = models.front();
   // The owner's slot drops its reference to this holder: the caller keeps one while the call

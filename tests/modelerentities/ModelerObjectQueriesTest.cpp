@@ -214,6 +214,16 @@ TEST_F(ModelerObjectQueriesTest, BooleansWithAnEmptySideAndBetweenTwoModels) {
   EXPECT_EQ(eInvalidInput, solid(true)->booleanOper(0, nullptr));
 }
 
+TEST_F(ModelerObjectQueriesTest, ANewSolidBuildsItsBox) {
+  // Its holder has read nothing: the box is made in an empty modeler object.
+  OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+  EXPECT_EQ(eOk, solid->createBox(1, 2, 3));
+  auto* real = dynamic_cast<OdModelerGeometryImpl*>(solid->modelerObject());
+  ASSERT_TRUE(real);
+  EXPECT_EQ(6, real->file()->faceCount());
+  EXPECT_EQ(2, real->classifyBody());
+}
+
 TEST_F(ModelerObjectQueriesTest, SingleFaceNurbsQueries) {
   OdModelerGeometryPtr spline = modelerOf(oneFaceBody(kSpline));
   int degreeU = 0, degreeV = 0, uCount = 0, vCount = 0;
