@@ -1,0 +1,78 @@
+#include "modeler/render/wrSurface.h"
+#include <exception>
+
+wrEnvelope wrEnvelope::of(const OdGeSurface& surface) {
+  OdGeInterval u(1e-12), v(1e-12);
+  surface.getEnvelope(u, v);
+  wrEnvelope envelope;
+  envelope.uBounded = u.isBounded();
+  envelope.vBounded = v.isBounded();
+  if (envelope.uBounded) u.getBounds(envelope.uLower, envelope.uUpper);
+  if (envelope.vBounded) v.getBounds(envelope.vLower, envelope.vUpper);
+  return envelope;
+}
+
+OdGePoint2d wrSurface::paramOfPoint(const OdGePoint3d& point, double hint) {
+  // The caller's tolerance comes negated, as a hint rather than a bound; the library takes
+  // tolerances by magnitude.
+  double t = 0.0001;
+  if (inversionTolerance != 0.0)
+    t = -inversionTolerance;
+  else if (hint > 0.0)
+    t = -hint;
+  return paramOfPointTol(point, OdGeTol(t, t));
+}
+
+OdGePoint2d wrSurface::paramOfPointTol(const OdGePoint3d& point, const OdGeTol& tol) {
+  try {
+    const OdGeTol magnitude(std::fabs(tol.equalPoint()), std::fabs(tol.equalVector()));
+    const OdGePoint2d uv = geSurface().paramOf(point, magnitude);
+    if (!std::isfinite(uv.x) || !std::isfinite(uv.y)) return wrNoParam();
+    return uv;
+  } catch (const std::exception&) {
+    // A surface that cannot be evaluated (an empty NURBS surface) inverts nothing.
+    return wrNoParam();
+  }
+}
+
+OdGePoint2d wrSurface::paramOfPointHinted(const OdGeCurve2d* pcurve, double t,
+                                          const OdGePoint3d& point, double hint) {
+  if (!pcurve) return paramOfPoint(point, hint);
+  OdGePoint2d uv = pcurve->evalPoint(t);
+  if (wrIsNoParam(uv)) return uv;
+  const OdGeSurface& surface = geSurface();
+  const wrEnvelope envelope = wrEnvelope::of(surface);
+  if (surface.isClosedInU() && envelope.uBounded && envelope.uSpan() > 0.0) {
+    while (envelope.uLower > uv.x) uv.x += envelope.uSpan();
+    while (envelope.uUpper < uv.x) uv.x -= envelope.uSpan();
+  }
+  if (surface.isClosedInV() && envelope.vBounded && envelope.vSpan() > 0.0) {
+    while (envelope.vLower > uv.y) uv.y += envelope.vSpan();
+    while (envelope.vUpper < uv.y) uv.y -= envelope.vSpan();
+  }
+  return uv;
+}
+
+wrParamDomain wrParamDomain::build(wrSurface& adapter) {
+  const OdGeSurface& surface = adapter.geSurface();
+  const wrEnvelope envelope = wrEnvelope::of(surface);
+  wrParamDomain domain;
+  domain.closedU = surface.isClosedInU();
+  domain.closedV = surface.isClosedInV();
+  domain.marginV = adapter.vSeamMargin();
+  domain.marginU = adapter.uSeamMargin();
+  domain.uLower = envelope.uLower;
+  domain.uUpper = envelope.uUpper;
+  domain.vLower = envelope.vLower;
+  domain.vUpper = envelope.vUpper;
+  domain.periodU = envelope.uBounded ? envelope.uSpan() : -1.0;
+  domain.periodV = envelope.vBounded ? envelope.vSpan() : -1.0;
+  domain.poleULower = adapter.hasDegenerateSide(kDegenerateUMin);
+  domain.poleUUpper = adapter.hasDegenerateSide(kDegenerateUMax);
+  domain.poleVLower = adapter.hasDegenerateSide(kDegenerateVMin);
+  domain.poleVUpper = adapter.hasDegenerateSide(kDegenerateVMax);
+  domain.anyPole = domain.poleULower || domain.poleUUpper || domain.poleVLower || domain.poleVUpper;
+  const OdGe::EntityId kind = surface.type();
+  domain.planeOrNurbs = kind == OdGe::kPlane || kind == OdGe::kNurbSurface;
+  return domain;
+}

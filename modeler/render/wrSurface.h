@@ -1,0 +1,159 @@
+// Surface adapters: what the tessellator and the wire drawer ask of a face's surface instead of
+// asking the geometry library directly. One adapter wraps one face's surface (and owns it) and
+// answers the grid steps of the shaded triangulation, the seam margins of closed directions,
+// the sides of the parameter box that collapse to a point (poles), the parameters of a 3D
+// point, the isolines (how many, where, and how one is drawn) and the (u, v) polyline of an
+// edge of the face.
+//
+// The parameter box of a face is an OdGeExtents2d (u along x, v along y). Degenerate-side
+// masks: 1 the side u = uMax collapses to a point, 2 v = vMax, 4 u = uMin, 8 v = vMin; 15 asks
+// for any of them.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include "gi/OdGiCommonDraw.h"
+#include "modeler/render/wrRenderSettings.h"
+#include "platform/ge/OdGeArrays.h"
+#include "platform/ge/OdGeCurve2d.h"
+#include "platform/ge/OdGeCurve3d.h"
+#include "platform/ge/OdGeExtents2d.h"
+#include "platform/ge/OdGeSurface.h"
+
+class wrEdgeSampleCache;
+
+enum wrDegenerateSide : int {
+  kDegenerateUMax = 1,
+  kDegenerateVMax = 2,
+  kDegenerateUMin = 4,
+  kDegenerateVMin = 8,
+  kDegenerateAny = 15,
+};
+
+// What the wire drawer asks for: the isoline counts across u and v, whether they are the
+// surface's own pair (else both come from the drawing's isoline setting), and the NURBS
+// inversion switch of the render settings.
+struct wrIsolineRequest {
+  std::int32_t first = 0;
+  std::int32_t second = 0;
+  std::uint8_t explicitCounts = 0;
+  std::uint8_t nurbsPlainInversion = 0;
+};
+
+// A grid or isoline lattice: the first line in each direction and the distance between lines.
+struct wrLattice {
+  double uStart = 0.0;
+  double vStart = 0.0;
+  double uStep = 0.0;
+  double vStep = 0.0;
+};
+
+// A surface's parameter envelope; an unbounded side reads as -HUGE_VAL (lower) or HUGE_VAL.
+struct wrEnvelope {
+  double uLower = -HUGE_VAL, uUpper = HUGE_VAL, vLower = -HUGE_VAL, vUpper = HUGE_VAL;
+  bool uBounded = false, vBounded = false;
+
+  static wrEnvelope of(const OdGeSurface& surface);
+  double uSpan() const { return uBounded ? uUpper - uLower : HUGE_VAL; }
+  double vSpan() const { return vBounded ? vUpper - vLower : HUGE_VAL; }
+};
+
+// The parameter answer meaning "no answer".
+inline OdGePoint2d wrNoParam() { return OdGePoint2d(-HUGE_VAL, -HUGE_VAL); }
+inline bool wrIsNoParam(const OdGePoint2d& uv) { return uv.x == -HUGE_VAL; }
+
+class wrSurface {
+ public:
+  wrSurface() = default;
+  wrSurface(const wrSurface&) = delete;
+  wrSurface& operator=(const wrSurface&) = delete;
+  virtual ~wrSurface() = default;
+
+  // Edge tracing: the (u, v) polyline of an edge on this surface, appended to `output` (null
+  // only fills the edge-sample cache). curveForward: the curve's parameter runs from start to
+  // end; outputForward: the polyline must run from start to end.
+  virtual void traceEdge(const OdGePoint3d& start, const OdGePoint3d& end, bool curveForward,
+                         bool outputForward, const OdGeCurve3d& curve, const OdGeCurve2d* pcurve,
+                         OdGePoint2dArray* output) = 0;
+  virtual void traceGeneralCurve(double tFrom, double tTo, const OdGePoint2d& uvStart,
+                                 const OdGePoint2d& uvEnd, const OdGeCurve3d& curve,
+                                 OdGePoint2dArray* output) = 0;
+  virtual void traceLineSegment(double tFrom, double tTo, const OdGePoint2d& uvStart,
+                                const OdGePoint2d& uvEnd, const OdGeCurve3d& curve,
+                                OdGePoint2dArray* output) = 0;
+  virtual void traceArc(double tFrom, double tTo, const OdGePoint2d& uvStart,
+                        const OdGePoint2d& uvEnd, const OdGeCurve3d& curve,
+                        OdGePoint2dArray* output) = 0;
+
+  virtual bool hasDegenerateSide(int mask) = 0;
+  // The shaded grid over a box; true (failure, `out` untouched) without a box.
+  virtual bool gridBox(const OdGeExtents2d* box, wrLattice& out,
+                       const wrIsolineRequest* params) = 0;
+  // How far apart two neighbouring parameters may lie before they count as being on opposite
+  // sides of the seam; HUGE_VAL for a direction that is not closed.
+  virtual double uSeamMargin() = 0;
+  virtual double vSeamMargin() = 0;
+  // The grid step (0 = no limit); reduced gives a little less, to stay inside the limit.
+  virtual double uStep(bool reduced, const wrIsolineRequest* params) = 0;
+  virtual double vStep(bool reduced, const wrIsolineRequest* params) = 0;
+  virtual bool noUIsolines(const wrIsolineRequest* params) = 0;
+  virtual bool noVIsolines(const wrIsolineRequest* params) = 0;
+  virtual int uIsolineCount(const wrIsolineRequest* params) = 0;
+  virtual int vIsolineCount(const wrIsolineRequest* params) = 0;
+  // The (u, v) image of a vertex that sits on a pole: the pole's side as a polyline.
+  virtual void vertexImage(const OdGePoint3d& point, OdGePoint2dArray* uv,
+                           const wrIsolineRequest* params) = 0;
+  // One isoline at constant v from uFrom to uTo (resp. at constant u), into the draw object's
+  // geometry sink.
+  virtual void drawIsolineAtV(double v, double uFrom, double uTo, OdGiCommonDraw& draw) = 0;
+  virtual void drawIsolineAtU(double u, double vFrom, double vTo, OdGiCommonDraw& draw) = 0;
+  virtual const OdGeSurface& geSurface() const = 0;
+  // Parameters of a point with the adapter's tolerance rule; u = -HUGE_VAL means no answer.
+  virtual OdGePoint2d paramOfPoint(const OdGePoint3d& point, double hint);
+  virtual OdGePoint2d paramOfPointTol(const OdGePoint3d& point, const OdGeTol& tol);
+  // With a pcurve its point at t (wrapped into the envelope of a closed surface), else the
+  // inversion of the point.
+  virtual OdGePoint2d paramOfPointHinted(const OdGeCurve2d* pcurve, double t,
+                                         const OdGePoint3d& point, double hint);
+  // Where the isolines start and how far apart they are; true (failure) when isolines are
+  // wanted and no box is given.
+  virtual bool isolineLattice(const OdGeExtents2d* box, wrLattice& out,
+                              const wrIsolineRequest* params) = 0;
+  // The kind's own grid steps from the render settings (0 = no limit).
+  virtual void maxSteps(double& uStep, double& vStep) = 0;
+
+  bool windingFlipped() const { return m_windingFlipped; }
+  void setWindingFlipped(bool flipped) { m_windingFlipped = flipped; }
+
+  // Chord deviation of the edge sampling of tracing; set by the wire drawer before it traces.
+  double curveDeviation = 0.0;
+  // Tolerance of point inversion; 0 uses the caller's hint.
+  double inversionTolerance = 0.0;
+  // The render settings (shaded drawing) or the isoline request (wire drawing), not owned;
+  // null when not set. wireMode says which one the steps read.
+  const wrRenderSettings* settings = nullptr;
+  const wrIsolineRequest* isolineRequest = nullptr;
+  // Wire drawing's shared edge samples, not owned; null traces with samples of its own.
+  wrEdgeSampleCache* edgeCache = nullptr;
+  // The face normal agrees with the surface normal.
+  bool orientedToSurface = false;
+  bool wireMode = false;
+
+ private:
+  bool m_windingFlipped = false;
+};
+
+// The summary of an adapter that the loop steps read.
+struct wrParamDomain {
+  bool closedU = false, closedV = false;
+  double marginV = HUGE_VAL, marginU = HUGE_VAL;
+  double uLower = 0.0, uUpper = 0.0, vLower = 0.0, vUpper = 0.0;
+  // Upper minus lower; -1 for an unbounded direction.
+  double periodU = -1.0, periodV = -1.0;
+  bool poleULower = false, poleUUpper = false, poleVLower = false, poleVUpper = false;
+  bool anyPole = false;
+  bool planeOrNurbs = false;
+
+  static wrParamDomain build(wrSurface& adapter);
+};
