@@ -1,0 +1,53 @@
+// Edges traced into the parameter space of a surface: from point inversion of the edge's
+// samples, with the jump across a closed surface's seam made exact.
+#include <gtest/gtest.h>
+#include <numbers>
+#include "modeler/render/wrAnalyticSurfaces.h"
+#include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeLineSeg3d.h"
+#include "tests/modelerrender/AdapterTestShapes.h"
+
+namespace {
+
+using namespace rendertest;
+
+TEST(EdgeTracing, AFullCircleOnACylinderRunsRoundItsHeightAndMeetsTheSeamExactly) {
+  auto cylinder = unitCylinder();
+  // A coarse deviation: the curve's own sampling gives too few points, six are taken.
+  cylinder->curveDeviation = 10.0;
+  const OdGeCircArc3d circle(OdGePoint3d(0, 0, 0.5), OdGeVector3d::kZAxis, 1.0);
+  const OdGePoint3d start(1, 0, 0.5);
+  OdGePoint2dArray uv;
+  cylinder->traceEdge(start, start, true, true, circle, nullptr, &uv);
+  ASSERT_GE(uv.size(), 6u);
+  for (const OdGePoint2d& p : uv) EXPECT_NEAR(p.x, 0.5, 1e-9);
+  EXPECT_NEAR(uv.first().y, 0.0, 1e-9);
+  EXPECT_NEAR(uv.last().y, 0.0, 1e-9);
+  // Once, the polyline jumps across the seam, from one end of v to the other.
+  int seamPairs = 0;
+  for (std::size_t i = 0; i + 1 < uv.size(); ++i) {
+    if (std::fabs(uv[i].y - uv[i + 1].y) <= 1.5 * kPi) continue;
+    ++seamPairs;
+    EXPECT_EQ(uv[i].y, kPi);
+    EXPECT_EQ(uv[i + 1].y, -kPi);
+  }
+  EXPECT_EQ(seamPairs, 1);
+}
+
+TEST(EdgeTracing, ARulingTracedAgainstItsCurveComesOutReversed) {
+  auto cylinder = unitCylinder();
+  const OdGePoint3d bottom(1, 0, 0), top(1, 0, 1);
+  const OdGeLineSeg3d ruling(bottom, top);
+  OdGePoint2dArray forward, backward;
+  cylinder->traceEdge(bottom, top, true, true, ruling, nullptr, &forward);
+  auto other = unitCylinder();
+  other->traceEdge(bottom, top, true, false, ruling, nullptr, &backward);
+  ASSERT_EQ(forward.size(), 2u);
+  ASSERT_EQ(backward.size(), 2u);
+  EXPECT_NEAR(forward[0].x, 0.0, 1e-9);
+  EXPECT_NEAR(forward[1].x, 1.0, 1e-9);
+  EXPECT_EQ(backward[0], forward[1]);
+  EXPECT_EQ(backward[1], forward[0]);
+}
+
+}  // namespace
