@@ -1,4 +1,9 @@
 #include "modeler/render/OdBrFace.h"
+#include "platform/ge/OdGeSurface.h"
+
+std::unique_ptr<OdGeSurface> OdBrFace::getSurface() const {
+  return std::unique_ptr<OdGeSurface>(checked<OdIBrFace>()->getSurface());
+}
 
 OdBrErrorStatus OdBrFace::getSurfaceAsNurb(OdGeNurbSurface& surface) const {
   return checked<OdIBrFace>()->getSurfaceAsNurb(surface) ? odbrOK : odbrUnrecoverableErrors;

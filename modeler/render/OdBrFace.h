@@ -1,16 +1,19 @@
-// A face of the model and one of its loops as access values. The face's own surface comes
-// with the surface kinds of the geometry library; until then a face answers its NURBS form.
+// A face of the model and one of its loops as access values.
 #pragma once
 
+#include <memory>
 #include "gi/OdCmEntityColor.h"
 #include "modeler/render/OdBrEntity.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdString.h"
 
 class OdGeNurbSurface;
+class OdGeSurface;
 
 class OdBrFace : public OdBrEntity {
  public:
+  // A new copy of the face's surface, owned by the caller; null without one.
+  std::unique_ptr<OdGeSurface> getSurface() const;
   // 0, or 121 when the surface has no NURBS form.
   OdBrErrorStatus getSurfaceAsNurb(OdGeNurbSurface& surface) const;
   // The Ge kind of the surface: 0, 121 when unknown, 3021 (returned) when unbound.
