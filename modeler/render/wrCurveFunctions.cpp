@@ -1,5 +1,6 @@
 #include "modeler/render/wrCurveFunctions.h"
 #include <numbers>
+#include "modeler/model/PCurveRecord.h"
 #include "modeler/render/OdBrException.h"
 #include "platform/ge/OdGeCone.h"
 #include "platform/ge/OdGeCylinder.h"
@@ -320,7 +321,8 @@ bool paramCurveMatchesEdge(const OdBrEdge& edge, const OdGeCurve3d* curve, OdGeN
           return true;
       }
     }
-    if (attempt == 0) pcurve.reverseParam();
+    // Reversed with t becoming -t, as the model reverses the pcurves of reversed coedges.
+    if (attempt == 0) ACIS::reverseNurbs2d(pcurve);
   }
   return false;
 }
