@@ -61,6 +61,11 @@ double wrWrapInto(double x, double lower, double upper) {
 void wrSurfaceImpl::traceEdge(const OdGePoint3d& start, const OdGePoint3d& end, bool curveForward,
                               bool outputForward, const OdGeCurve3d& curve,
                               const OdGeCurve2d* pcurve, OdGePoint2dArray* output) {
+  // Without a shared cache every edge is sampled afresh.
+  if (!edgeCache) {
+    m_ownPoints.clear();
+    m_ownParams.clear();
+  }
   double period = 0.0;
   if (!curvePeriod(curve, &period)) period = 0.0;
   const OdGeTol tol(1e-8, 1e-8);
