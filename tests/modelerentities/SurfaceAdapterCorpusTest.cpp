@@ -1,0 +1,59 @@
+// The solids of the corpus drawings that only the database reads (DWG files, and DXF files
+// that keep their models as binary data): every face gets its surface adapter and every
+// coedge traces onto its face.
+#include <gtest/gtest.h>
+#include "ModelerTestSupport.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbRegion.h"
+#include "modeler/entities/OdModelerGeometryNRImpl.h"
+#include "tests/modelerrender/AdapterCorpusCheck.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+class SurfaceAdapterCorpusTest : public ModelerTest {};
+
+// The tally of every solid, region and body of the drawing; models counts those read.
+rendertest::AdapterTally tallyDrawing(OdDbDatabase* db, int& models) {
+  rendertest::AdapterTally tally;
+  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+    const OdDbObjectId id = db->getOdDbObjectId(handle);
+    if (id.isNull()) continue;
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    auto* entity = dynamic_cast<OdDbEntity*>(object.get());
+    if (!dynamic_cast<OdDb3dSolid*>(entity) && !dynamic_cast<OdDbRegion*>(entity) &&
+        !dynamic_cast<OdDbBody*>(entity))
+      continue;
+    auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
+    impl->modeler()->classifyBody();  // reads the model held until now
+    auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(impl->modeler().get());
+    if (!modeler || !modeler->file()) continue;
+    ++models;
+    OdBrBrep brep;
+    brep.set(modeler->file());
+    rendertest::checkAdapters(brep, tally);
+  }
+  return tally;
+}
+
+TEST_F(SurfaceAdapterCorpusTest, EveryFaceGetsAnAdapterAndEveryCoedgeTraces) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  struct Case {
+    const char* drawing;
+    int models;
+  } cases[] = {{"2000/Cone.dwg", 1}, {"2007/ATMOS-DC22S.dwg", 58}, {"2018/TS1.dxf", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    OdDbDatabasePtr db = readCorpus(c.drawing);
+    ASSERT_FALSE(db.isNull());
+    int models = 0;
+    const rendertest::AdapterTally tally = tallyDrawing(db.get(), models);
+    EXPECT_EQ(models, c.models);
+    EXPECT_GT(tally.faces, 0);
+    EXPECT_EQ(tally.adapters, tally.faces);
+    EXPECT_GT(tally.traced, 0);
+  }
+}
+
+}  // namespace
