@@ -45,9 +45,11 @@ double wrWrapAngle(double x) {
 }
 
 // A step that ends a sweep: the closed form gives none (0) in some settings, and the wire
-// rule gives -HUGE_VAL for an open direction.
+// rule gives -HUGE_VAL for an open direction. A huge radius in a drawing gives a tiny chord
+// step; the sweep keeps to at most 1024 steps all the same.
 double wrSweepStep(double step) {
-  return step > 1e-10 && std::isfinite(step) && step < kRoundTwoPi ? step : kRoundPi / 2.0;
+  if (!(step > 1e-10) || !std::isfinite(step) || step >= kRoundTwoPi) return kRoundPi / 2.0;
+  return std::max(step, kRoundTwoPi / 1024.0);
 }
 
 }  // namespace

@@ -12,10 +12,22 @@ namespace {
 
 constexpr double kCurveTwoPi = 2.0 * std::numbers::pi;
 
-// Adds p to t1 until it lies beyond t0; nothing for a period that would never get there.
+// Adds p to t1 until it lies beyond t0.
 void wrUnwrapAfter(double t0, double& t1, double p) {
-  if (!(p > 0.0)) return;
-  while (t1 <= t0) t1 += p;
+  if (!(t1 <= t0) || !(p > 0.0)) return;
+  const double n = std::floor((t0 - t1) / p) + 1.0;
+  if (std::isfinite(n)) t1 += n * p;
+  if (t1 <= t0) t1 += p;
+}
+
+// Moves the pair by whole periods: up while t0 < lo, down while t1 > hi.
+void wrLiftPair(double& t0, double& t1, double lo, double p) {
+  const double shift = wrLiftOver(t0, lo, p);
+  t0 += shift, t1 += shift;
+}
+void wrLowerPair(double& t0, double& t1, double hi, double p) {
+  const double shift = wrLowerUnder(t1, hi, p);
+  t0 -= shift, t1 -= shift;
 }
 
 // The kit's outer-normal test of the analytic surfaces: the normal points away from the axis
@@ -82,8 +94,8 @@ bool edgeInterval(const OdBrEdge& edge, const OdGeCurve3d& curve, double& t0, do
   const int kind = edge.getCurveType();
   if (kind == OdGe::kCircArc3d || kind == OdGe::kEllipArc3d) {
     if (t0 >= t1) wrUnwrapAfter(t0, t1, kCurveTwoPi);
-    while (t0 < 0.0) t0 += kCurveTwoPi, t1 += kCurveTwoPi;
-    while (t1 > kCurveTwoPi) t0 -= kCurveTwoPi, t1 -= kCurveTwoPi;
+    wrLiftPair(t0, t1, 0.0, kCurveTwoPi);
+    wrLowerPair(t0, t1, kCurveTwoPi, kCurveTwoPi);
     return true;
   }
   if (kind != OdGe::kNurbCurve3d && kind != OdGe::kExternalCurve3d &&
@@ -108,11 +120,11 @@ bool edgeInterval(const OdBrEdge& edge, const OdGeCurve3d& curve, double& t0, do
   if (!(p > 1e-12)) return true;
   wrUnwrapAfter(t0, t1, p);
   if (kind == OdGe::kNurbCurve3d) {
-    while (t1 > hi) t0 -= p, t1 -= p;
-    while (t0 < lo) t0 += p, t1 += p;
+    wrLowerPair(t0, t1, hi, p);
+    wrLiftPair(t0, t1, lo, p);
   } else {
-    while (t0 < lo) t0 += p, t1 += p;
-    while (t1 > hi) t0 -= p, t1 -= p;
+    wrLiftPair(t0, t1, lo, p);
+    wrLowerPair(t0, t1, hi, p);
   }
   return true;
 }
@@ -150,13 +162,15 @@ void shiftIntoInterval(const OdGeInterval& interval, double period, double& t0, 
   if (std::fabs(period) <= 1e-10 || !interval.isBounded()) return;
   const double lo = interval.lowerBound() + margin;
   const double hi = interval.upperBound() - margin;
-  // Bounded loops: a pair wider than the interval cannot be moved inside it anyway.
   const double step = std::fabs(period);
-  auto bound = [&](double from, double to) { return int(std::fabs(to - from) / step) + 2; };
-  for (int n = bound(t0, lo); t0 < lo - 1e-7 && n > 0; --n) t0 += step, t1 += step;
-  for (int n = bound(t1, lo); t1 < lo - 1e-7 && n > 0; --n) t0 += step, t1 += step;
-  for (int n = bound(t0, hi); t0 > hi + 1e-7 && n > 0; --n) t0 -= step, t1 -= step;
-  for (int n = bound(t1, hi); t1 > hi + 1e-7 && n > 0; --n) t0 -= step, t1 -= step;
+  double shift = wrLiftOver(t0, lo - 1e-7, step);
+  t0 += shift, t1 += shift;
+  shift = wrLiftOver(t1, lo - 1e-7, step);
+  t0 += shift, t1 += shift;
+  shift = wrLowerUnder(t0, hi + 1e-7, step);
+  t0 -= shift, t1 -= shift;
+  shift = wrLowerUnder(t1, hi + 1e-7, step);
+  t0 -= shift, t1 -= shift;
 }
 
 void shiftIntoInterval(const OdGeCurve2d& curve, double period, double& t0, double& t1,
@@ -287,8 +301,10 @@ bool paramCurveMatchesEdge(const OdBrEdge& edge, const OdGeCurve3d* curve, OdGeN
   } else {
     double a0 = curve->paramOf(p, tol);
     const double b0 = curve->paramOf(q, tol);
-    if (closed && period > 1e-12) {
-      while (a0 >= b0) a0 -= period;
+    if (closed && period > 1e-12 && a0 >= b0) {
+      const double n = std::floor((a0 - b0) / period) + 1.0;
+      if (std::isfinite(n)) a0 -= n * period;
+      if (a0 >= b0) a0 -= period;
     }
     h = 0.2 * (b0 - a0);
     rangeStart = a0;

@@ -21,15 +21,18 @@ void wrReverseAppended(OdGePoint2dArray& output, std::size_t from) {
   }
 }
 
-// Moves the pair by whole periods until both lie inside [lo, hi] as far as they can; a bounded
-// number of steps, as a hostile parameter can be far away.
+// Moves the pair by whole periods: up while t0, then t1, lies below lo, then down while t0,
+// then t1, lies above hi.
 void wrMoveByTurns(double& t0, double& t1, double lo, double hi, double period) {
   if (!(period > 0.0) || !std::isfinite(t0) || !std::isfinite(t1)) return;
-  auto turns = [&](double from, double to) { return int(std::fabs(to - from) / period) + 2; };
-  for (int n = turns(t0, lo); t0 < lo && n > 0; --n) t0 += period, t1 += period;
-  for (int n = turns(t1, lo); t1 < lo && n > 0; --n) t0 += period, t1 += period;
-  for (int n = turns(t0, hi); t0 > hi && n > 0; --n) t0 -= period, t1 -= period;
-  for (int n = turns(t1, hi); t1 > hi && n > 0; --n) t0 -= period, t1 -= period;
+  double shift = wrLiftOver(t0, lo, period);
+  t0 += shift, t1 += shift;
+  shift = wrLiftOver(t1, lo, period);
+  t0 += shift, t1 += shift;
+  shift = wrLowerUnder(t0, hi, period);
+  t0 -= shift, t1 -= shift;
+  shift = wrLowerUnder(t1, hi, period);
+  t0 -= shift, t1 -= shift;
 }
 
 // Six equal steps from t0 to t1 when the curve's own sampling gives too few points.

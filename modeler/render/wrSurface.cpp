@@ -42,13 +42,13 @@ OdGePoint2d wrSurface::paramOfPointHinted(const OdGeCurve2d* pcurve, double t,
   if (wrIsNoParam(uv)) return uv;
   const OdGeSurface& surface = geSurface();
   const wrEnvelope envelope = wrEnvelope::of(surface);
-  if (surface.isClosedInU() && envelope.uBounded && envelope.uSpan() > 0.0) {
-    while (envelope.uLower > uv.x) uv.x += envelope.uSpan();
-    while (envelope.uUpper < uv.x) uv.x -= envelope.uSpan();
+  if (surface.isClosedInU() && envelope.uBounded) {
+    uv.x += wrLiftOver(uv.x, envelope.uLower, envelope.uSpan());
+    uv.x -= wrLowerUnder(uv.x, envelope.uUpper, envelope.uSpan());
   }
-  if (surface.isClosedInV() && envelope.vBounded && envelope.vSpan() > 0.0) {
-    while (envelope.vLower > uv.y) uv.y += envelope.vSpan();
-    while (envelope.vUpper < uv.y) uv.y -= envelope.vSpan();
+  if (surface.isClosedInV() && envelope.vBounded) {
+    uv.y += wrLiftOver(uv.y, envelope.vLower, envelope.vSpan());
+    uv.y -= wrLowerUnder(uv.y, envelope.vUpper, envelope.vSpan());
   }
   return uv;
 }

@@ -59,6 +59,18 @@ struct wrEnvelope {
   double vSpan() const { return vBounded ? vUpper - vLower : HUGE_VAL; }
 };
 
+// The multiple of the period p to add to x so that it is not below lo (while x < lo, x += p),
+// and to take off so that it is not above hi; 0 when no finite number of periods does it, so
+// that a wild value from a drawing costs no endless loop.
+inline double wrLiftOver(double x, double lo, double p) {
+  if (!(x < lo) || !(p > 0.0)) return 0.0;
+  double n = std::ceil((lo - x) / p);
+  if (!std::isfinite(n)) return 0.0;
+  if (x + n * p < lo) n += 1.0;
+  return n * p;
+}
+inline double wrLowerUnder(double x, double hi, double p) { return wrLiftOver(-x, -hi, p); }
+
 // The parameter answer meaning "no answer".
 inline OdGePoint2d wrNoParam() { return OdGePoint2d(-HUGE_VAL, -HUGE_VAL); }
 inline bool wrIsNoParam(const OdGePoint2d& uv) { return uv.x == -HUGE_VAL; }

@@ -90,6 +90,9 @@ TEST(SurfaceAdapter, AHintingPcurveIsWrappedIntoAClosedEnvelopeAndInversionIsNot
   const OdGePoint2d inverted = sphere->paramOfPointHinted(nullptr, 0.0, onSphere, 0.0);
   EXPECT_NEAR(inverted.x, 0.3, 1e-9);
   EXPECT_NEAR(inverted.y, 1.0, 1e-9);
+  // A wild value from a drawing is wrapped in a few steps, not one turn at a time.
+  const OdGeNurbCurve2d wild(OdGeLineSeg2d(OdGePoint2d(0.1, 1e300), OdGePoint2d(0.2, 1e300)));
+  EXPECT_TRUE(std::isfinite(sphere->paramOfPointHinted(&wild, 0.0, OdGePoint3d(), 0.0).y));
 }
 
 TEST(SurfaceAdapter, AnalyticStepsFollowTheChordAndTheAngleOfTheSettings) {
@@ -196,6 +199,15 @@ TEST(SurfaceAdapter, AConesApexIsItsPoleAndAVertexThereSweepsTheWholeAngleRange)
   const double direction = image[1].y - image[0].y;
   for (std::size_t i = 1; i + 1 < image.size(); ++i)
     EXPECT_GT((image[i].y - image[i - 1].y) * direction, 0.0) << i;
+  // A tiny step (a huge radius against the edge limit) still sweeps in a bounded number of
+  // points.
+  wrRenderSettings fine;
+  fine.maxEdgeLength = 1e-7;
+  auto wide = coneToApex();
+  wide->settings = &fine;
+  OdGePoint2dArray bounded;
+  wide->vertexImage(wide->surface().apex(), &bounded, nullptr);
+  EXPECT_LE(bounded.size(), 1030u);
 }
 
 TEST(SurfaceAdapter, ATorusTouchingItsAxisCollapsesBothEndsOfItsTubeRange) {
