@@ -5,6 +5,7 @@
 #include "modeler/render/wrAnalyticSurfaces.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
 #include "tests/modelerrender/AdapterTestShapes.h"
 
 namespace {
@@ -48,6 +49,22 @@ TEST(EdgeTracing, ARulingTracedAgainstItsCurveComesOutReversed) {
   EXPECT_NEAR(forward[1].x, 1.0, 1e-9);
   EXPECT_EQ(backward[0], forward[1]);
   EXPECT_EQ(backward[1], forward[0]);
+}
+
+TEST(EdgeTracing, ANurbsEdgeWithDecreasingParametersStillRunsAsTheOutputAsks) {
+  const OdGeNurbCurve3d curve(OdGeLineSeg3d(OdGePoint3d(0, 0, 0), OdGePoint3d(4, 0, 0)));
+  // The start point lies at the curve's end: the parameters come out decreasing.
+  const OdGePoint3d start(4, 0, 0), end(0, 0, 0);
+  for (bool outputForward : {true, false}) {
+    wrPlane plane(std::make_unique<OdGePlane>());
+    OdGePoint2dArray uv;
+    plane.traceEdge(start, end, true, outputForward, curve, nullptr, &uv);
+    ASSERT_GE(uv.size(), 2u);
+    const OdGePoint2d first = outputForward ? OdGePoint2d(4, 0) : OdGePoint2d(0, 0);
+    const OdGePoint2d last = outputForward ? OdGePoint2d(0, 0) : OdGePoint2d(4, 0);
+    EXPECT_TRUE(uv.first().isEqualTo(first, OdGeTol(1e-9))) << outputForward;
+    EXPECT_TRUE(uv.last().isEqualTo(last, OdGeTol(1e-9))) << outputForward;
+  }
 }
 
 }  // namespace
