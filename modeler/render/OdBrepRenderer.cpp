@@ -1,4 +1,5 @@
 #include "modeler/render/OdBrepRenderer.h"
+#include "modeler/render/wrCacheSilhouettes.h"
 #include "modeler/render/wrEdgeDrawing.h"
 
 OdBrBrep* OdBrepRendererImpl::setBrep(OdBrBrep* brep) {
@@ -6,7 +7,12 @@ OdBrBrep* OdBrepRendererImpl::setBrep(OdBrBrep* brep) {
   return brep;
 }
 
-void OdBrepRendererImpl::disableCache(bool /*deleteCache*/) { m_cacheEnabled = false; }
+OdBrepRendererImpl::~OdBrepRendererImpl() = default;
+
+void OdBrepRendererImpl::disableCache(bool deleteCache) {
+  m_cacheEnabled = false;
+  if (deleteCache) m_cache.reset();
+}
 
 OdMaterialResolver* OdBrepRendererImpl::setMaterialResolver(OdMaterialResolver* resolver) {
   m_materialResolver = resolver;
@@ -43,6 +49,19 @@ OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, 
   return result;
 }
 
-bool OdBrepRendererImpl::drawViewDependent(OdGiViewportDraw* /*viewportDraw*/) { return false; }
+bool OdBrepRendererImpl::drawViewDependent(OdGiViewportDraw* viewportDraw) {
+  // A missing cache is to be tessellated here, without drawing, once shaded faces are built.
+  if (!m_cache || !viewportDraw) return false;
+  struct DropUnlessEnabled {
+    OdBrepRendererImpl& renderer;
+    ~DropUnlessEnabled() {
+      if (!renderer.m_cacheEnabled) renderer.m_cache.reset();
+    }
+  } dropAfterwards{*this};
+  wrDrawCacheSilhouettes(*m_cache, *viewportDraw);
+  return true;
+}
 
-void OdBrepRendererImpl::transformCache(const OdGeMatrix3d& /*matrix*/) {}
+void OdBrepRendererImpl::transformCache(const OdGeMatrix3d& matrix) {
+  if (m_cache) m_cache->transform(matrix, false);
+}

@@ -6,15 +6,17 @@
 // draws every edge in place of the faces until shaded faces are built, so that hidden-line and
 // shaded views show the solid's outline; what it draws is drawn for that regeneration only and
 // is not meant to be kept as the entity's wires. The isoline requests draw nothing until the
-// isoline drawer is built. View-dependent drawing (silhouettes from the render cache) and the
-// cache itself come with the shaded faces: until then it draws nothing and answers false.
+// isoline drawer is built. View-dependent drawing draws the silhouettes of the render cache;
+// until shaded faces fill one, there is none to draw from and it answers false.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include "gi/OdGiCommonDraw.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdMaterialResolver.h"
+#include "modeler/render/wrRenderCache.h"
 #include "modeler/render/wrRenderSettings.h"
 
 // Draw flags; the first of these in the order shaded, isoline pair, wireframe, face edges, all
@@ -58,12 +60,15 @@ class OdBrepRenderer {
 class OdBrepRendererImpl : public OdBrepRenderer {
  public:
   OdBrepRendererImpl() = default;
+  ~OdBrepRendererImpl() override;
   OdBrepRendererImpl(const OdBrepRendererImpl&) = delete;
   OdBrepRendererImpl& operator=(const OdBrepRendererImpl&) = delete;
 
   // Not owned: the modeler object keeps the B-rep and outlives the renderer.
   OdBrBrep* setBrep(OdBrBrep* brep) override;
+  // Allows the next shaded drawing to keep its tessellation; creates nothing.
   void enableCache() override { m_cacheEnabled = true; }
+  // With deleteCache the cache goes too; without, a view-dependent drawing uses it once more.
   void disableCache(bool deleteCache) override;
   bool isCacheEnabled() const override { return m_cacheEnabled; }
   // Not owned; read at every drawing, never written. Null: each drawing uses the defaults.
@@ -72,8 +77,14 @@ class OdBrepRendererImpl : public OdBrepRenderer {
   // drawWithResult's `handled`.
   bool draw(OdGiCommonDraw* drawObject, std::uint32_t flags,
             const OdBrepIsolineCounts* counts) override;
+  // The silhouettes of the cached mesh for the viewport's view direction; false when there is
+  // no cache to draw from. With caching disabled the cache is dropped afterwards.
   bool drawViewDependent(OdGiViewportDraw* viewportDraw) override;
+  // The cache's matrix and its elements' mappers get the matrix after their own; nothing
+  // without a cache.
   void transformCache(const OdGeMatrix3d& matrix) override;
+  // The render cache, or null.
+  const wrRenderCache* renderCache() const { return m_cache.get(); }
   // Not owned; set only during a drawing call and handed to the shaded path.
   virtual OdMaterialResolver* setMaterialResolver(OdMaterialResolver* resolver);
 
@@ -85,9 +96,9 @@ class OdBrepRendererImpl : public OdBrepRenderer {
 
  private:
   OdBrBrep* m_brep = nullptr;
-  // Whether shaded drawing may keep its tessellation; the render cache itself comes with the
-  // shaded faces.
+  // Whether shaded drawing may keep its tessellation in the cache.
   bool m_cacheEnabled = false;
   const wrRenderSettings* m_settings = nullptr;
+  std::unique_ptr<wrRenderCache> m_cache;
   OdMaterialResolver* m_materialResolver = nullptr;
 };
