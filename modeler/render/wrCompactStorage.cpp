@@ -1,4 +1,5 @@
 #include "modeler/render/wrCompactStorage.h"
+#include <algorithm>
 #include <cstring>
 #include "platform/kernel/OdError.h"
 
@@ -77,12 +78,22 @@ void wrIndexStorage::setEntry(std::size_t i, std::uint32_t value) {
   }
 }
 
-void wrIndexStorage::removeEntries(std::size_t first, std::size_t count) {
+void wrIndexStorage::removeGroups(const std::vector<std::uint32_t>& groups, std::size_t groupSize) {
   const std::size_t w = width();
-  if (w == 0) return;
-  if (first > entryCount() || count > entryCount() - first) throw OdError_InvalidIndex();
-  const auto begin = m_bytes.begin() + std::ptrdiff_t(first * w);
-  m_bytes.erase(begin, begin + std::ptrdiff_t(count * w));
+  if (w == 0 || groups.empty()) return;
+  if ((std::size_t(groups.back()) + 1) * groupSize > entryCount()) throw OdError_InvalidIndex();
+  const std::size_t groupBytes = groupSize * w;
+  std::size_t kept = 0, listed = 0;
+  for (std::size_t g = 0; g * groupBytes < m_bytes.size(); ++g) {
+    if (listed < groups.size() && groups[listed] == g) {
+      ++listed;
+      continue;
+    }
+    const std::size_t bytes = std::min(groupBytes, m_bytes.size() - g * groupBytes);
+    std::memmove(m_bytes.data() + kept, m_bytes.data() + g * groupBytes, bytes);
+    kept += bytes;
+  }
+  m_bytes.resize(kept);
 }
 
 void wrIndexStorage::shrink() {

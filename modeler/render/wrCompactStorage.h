@@ -39,9 +39,10 @@ class wrIndexStorage {
   // Writes entry i at the storage's width; nothing with code 0. An entry at or beyond the
   // count raises OdError_InvalidIndex.
   void setEntry(std::size_t i, std::uint32_t value);
-  // Removes `count` entries from entry `first`; the width stays. Raises OdError_InvalidIndex
-  // when they are not all there.
-  void removeEntries(std::size_t first, std::size_t count);
+  // Removes the listed groups of `groupSize` entries (group g: entries g * groupSize on),
+  // `groups` strictly ascending; the width stays. Raises OdError_InvalidIndex, changing
+  // nothing, when a listed group is not all there. Nothing happens with code 0.
+  void removeGroups(const std::vector<std::uint32_t>& groups, std::size_t groupSize);
   void shrink();
   void clear();
 

@@ -1,4 +1,5 @@
 #include "modeler/render/wrRenderCacheElement.h"
+#include <algorithm>
 #include "gi/OdGiShellData.h"
 #include "platform/ge/OdGeTol.h"
 #include "platform/kernel/OdError.h"
@@ -12,6 +13,23 @@ const OdGePoint3d& vertexAt(const std::vector<OdGePoint3d>& vertices, std::uint3
 
 // The vector scaled to length 1; the caller has made sure it is longer than the tolerance.
 OdGeVector3d unit(const OdGeVector3d& v) { return v / v.length(); }
+
+// Removes the listed groups of `groupSize` items (ascending group numbers); listed groups
+// beyond the end are passed over.
+template <class T>
+void eraseListed(std::vector<T>& items, const std::vector<std::uint32_t>& groups,
+                 std::size_t groupSize) {
+  std::size_t kept = 0, listed = 0;
+  for (std::size_t at = 0; at < items.size(); at += groupSize) {
+    if (listed < groups.size() && groups[listed] == at / groupSize) {
+      ++listed;
+      continue;
+    }
+    for (std::size_t k = at; k < std::min(at + groupSize, items.size()); ++k)
+      items[kept++] = items[k];
+  }
+  items.resize(kept);
+}
 
 }  // namespace
 
@@ -62,26 +80,31 @@ void wrRenderCacheElement::setPlaneNormal(const OdGeVector3d& normal) {
 void wrRenderCacheElement::removeDegenerateTriangles(bool withNeighbours,
                                                      std::vector<std::uint8_t>& edgeVisibility,
                                                      const std::vector<std::uint32_t>& list) {
-  const std::size_t normalsBefore = triangleNormals.size();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i] < i) throw OdError_InvalidIndex();  // not ascending
-    const std::size_t d = list[i] - i;
-    triangles.removeEntries(3 * d, 3);
-    if (normalsBefore != 1 && d < triangleNormals.size())
-      triangleNormals.erase(triangleNormals.begin() + std::ptrdiff_t(d));
-    if (3 * d + 3 > edgeVisibility.size()) throw OdError_InvalidIndex();
-    const auto at = edgeVisibility.begin() + std::ptrdiff_t(3 * d);
-    edgeVisibility.erase(at, at + 3);
-    if (!withNeighbours) continue;
-    neighbours.removeEntries(3 * d, 3);
-    const std::uint32_t removed = std::uint32_t(d + 1);
-    for (std::size_t e = 0; e < neighbours.entryCount(); ++e) {
-      const std::uint32_t m = neighbours.entry(e);
-      if (m == removed)
-        neighbours.setEntry(e, 0);
-      else if (m > removed)
-        neighbours.setEntry(e, m - 1);
-    }
+  if (list.empty()) return;
+  // All at once rather than one triangle after the other: a face of many slivers would
+  // otherwise renumber every neighbour once per sliver.
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (list[i] <= list[i - 1]) throw OdError_InvalidIndex();
+  const std::size_t end = 3 * (std::size_t(list.back()) + 1);
+  const bool trianglesShort = triangles.code() != kIndexUnset && end > triangles.entryCount();
+  const bool neighboursShort =
+      withNeighbours && neighbours.code() != kIndexUnset && end > neighbours.entryCount();
+  if (end > edgeVisibility.size() || trianglesShort || neighboursShort)
+    throw OdError_InvalidIndex();
+
+  triangles.removeGroups(list, 3);
+  if (triangleNormals.size() != 1) eraseListed(triangleNormals, list, 1);
+  eraseListed(edgeVisibility, list, 3);
+  if (!withNeighbours) return;
+  neighbours.removeGroups(list, 3);
+  for (std::size_t e = 0; e < neighbours.entryCount(); ++e) {
+    const std::uint32_t m = neighbours.entry(e);
+    if (m == 0) continue;
+    const auto at = std::lower_bound(list.begin(), list.end(), m - 1);
+    if (at != list.end() && *at == m - 1)
+      neighbours.setEntry(e, 0);
+    else
+      neighbours.setEntry(e, m - std::uint32_t(at - list.begin()));
   }
 }
 

@@ -72,9 +72,11 @@ struct wrRenderCacheElement {
   void computeTriangleNormals(bool reverse);
   // The one normal of a planar face.
   void setPlaneNormal(const OdGeVector3d& normal);
-  // Removes the listed triangles (ascending numbers) with their normals (a shared plane normal
-  // stays), their three bytes of `edgeVisibility` and, with `withNeighbours`, their neighbour
-  // entries, renumbering the others; vertices stay.
+  // Removes the listed triangles (strictly ascending numbers) with their normals (a shared
+  // plane normal stays), their three bytes of `edgeVisibility` and, with `withNeighbours`, their
+  // neighbour entries, renumbering the others (an entry naming a removed triangle becomes 0);
+  // vertices stay. A list that is not ascending or runs past the arrays raises
+  // OdError_InvalidIndex and changes nothing.
   void removeDegenerateTriangles(bool withNeighbours, std::vector<std::uint8_t>& edgeVisibility,
                                  const std::vector<std::uint32_t>& list);
   // Cuts every array to its length.

@@ -146,6 +146,10 @@ TEST(RenderCacheElement, FaceListAndDegenerateTriangleRemoval) {
   EXPECT_EQ(planar.triangleCount(), 1u);
   EXPECT_EQ(planar.triangleNormals.size(), 1u);
   EXPECT_THROW(planar.removeDegenerateTriangles(true, six, {5}), OdError_InvalidIndex);
+  EXPECT_THROW(e.removeDegenerateTriangles(true, visibility, {1, 1}), OdError_InvalidIndex);
+  EXPECT_EQ(planar.triangleCount(), 1u);  // a refused list changes nothing
+  EXPECT_EQ(six.size(), 3u);
+  EXPECT_EQ(e.triangleCount(), 3u);
 }
 
 TEST(RenderCacheElement, RenumbersTheNeighboursOfTheTrianglesThatStay) {
