@@ -188,3 +188,50 @@ TEST(BrepRendererCache, WithoutACacheThereIsNothingToDrawOrTransform) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace rendertest;
+
+// Elements whose storages disagree with one another in every way a broken writer could leave
+// them: replay and silhouettes either draw or raise OdError_InvalidIndex, and never allocate
+// by a number read from the storage.
+TEST(CacheSilhouettes, ScrambledElementsDrawOrRaiseInvalidIndex) {
+  std::uint32_t seed = 12345;
+  auto next = [&](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return below ? (seed >> 8) % below : 0;
+  };
+  int drawn = 0, refused = 0;
+  for (int round = 0; round < 400; ++round) {
+    wrRenderCacheElement e = cylinderSide(4 + int(next(6)), 1.0, 1.0);
+    const std::size_t triangles = e.triangleCount();
+    std::vector<std::uint32_t> indices(3 * (triangles + next(3)) - next(2));
+    for (std::uint32_t& i : indices) i = next(std::uint32_t(e.vertices.size() + 3));
+    e.packTriangles(indices);
+    std::vector<std::uint32_t> across(3 * triangles + next(4) - next(4));
+    for (std::uint32_t& n : across) n = next(std::uint32_t(triangles + 3));
+    e.packNeighbours(across);
+    std::vector<std::uint8_t> flags(3 * triangles + next(5) - next(5));
+    for (std::uint8_t& f : flags) f = std::uint8_t(next(3));
+    e.packEdgeFlags(flags);
+    if (next(2)) e.triangleNormals.resize(next(std::uint32_t(triangles + 2)));
+    if (next(2)) e.vertexNormals.resize(next(std::uint32_t(e.vertices.size() + 2)));
+    wrRenderCache cache;
+    cache.append(e);
+    OdStaticRxObject<CacheRecordingDraw> draw;
+    draw.viewport.direction = OdGeVector3d(1, 0.1 * next(10), 0);
+    try {
+      cache.replay(draw);
+      wrDrawCacheSilhouettes(cache, draw);
+      ++drawn;
+    } catch (const OdError_InvalidIndex&) {
+      ++refused;
+    }
+    EXPECT_TRUE(draw.geometry.transforms.empty());
+  }
+  EXPECT_GT(drawn, 0);
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
