@@ -189,6 +189,10 @@ class Attrib : public ENTITY {
   AUXPointer m_owner;
 };
 
+// Checks, once a model is read, that every record's attribute chain ends: ABException 2 for a
+// chain that comes back on itself.
+void checkAttributeChains(const File& file);
+
 // The own word, then "-" and the parent's name when that is not empty.
 std::string composeTypeName(const std::string& own, const std::string& parent);
 

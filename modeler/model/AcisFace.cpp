@@ -1,13 +1,10 @@
-// The face record and the colour queries of faces and edges.
+// The face record, its material and its mapper.
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/AttribColour.h"
 #include "modeler/model/SurfaceRecord.h"
 
 namespace ACIS {
-
-bool ColoredEntity::hasColorAttribute(std::uint8_t) const { return false; }
-bool ColoredEntity::ownTrueColor(std::uint32_t&) const { return false; }
-bool ColoredEntity::ownColorIndex(std::uint16_t&) const { return false; }
 
 void Face::readFields(AUXStreamIn& in) {
   ColoredEntity::readFields(in);
@@ -118,11 +115,23 @@ OdIBrLoop* Face::nextLoop(OdIBrLoop* first, OdIBrLoop*& current) {
   return current;
 }
 
-// Material and mapper attributes are built with the attribute records that hold them.
-bool Face::getMaterial(std::uint64_t&) const { return false; }
+bool Face::getMaterial(std::uint64_t& material) const {
+  const Adesk_material* attribute = firstAttributeOf<Adesk_material>();
+  if (!attribute) return false;
+  material = attribute->material();
+  return true;
+}
 
-bool Face::getMaterialMapper(OdGeMatrix3d&, std::uint8_t&, std::uint8_t&, std::uint8_t&) const {
-  return false;
+// The mapper codes in their stored order: projection, tiling, automatic transform.
+bool Face::getMaterialMapper(OdGeMatrix3d& transform, std::uint8_t& projection,
+                             std::uint8_t& tiling, std::uint8_t& autoTransform) const {
+  const Adesk_MaterialMapper* attribute = firstAttributeOf<Adesk_MaterialMapper>();
+  if (!attribute) return false;
+  transform = attribute->matrix();
+  projection = std::uint8_t(attribute->codes()[0]);
+  tiling = std::uint8_t(attribute->codes()[1]);
+  autoTransform = std::uint8_t(attribute->codes()[2]);
+  return true;
 }
 
 }  // namespace ACIS

@@ -244,6 +244,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   }
   renumber(false);
   for (const auto& record : m_records) record->checkLinks();
+  checkAttributeChains(*this);
   rebuildLists();
   if (typeWord)
     *typeWord = (sab ? kTypeWordSab : kTypeWordSat) |

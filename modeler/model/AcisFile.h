@@ -122,6 +122,10 @@ class File : public ISATConverter, public OdIBrFile {
 
   // File topology operations.
   int collectMode() const { return m_collectMode; }
+  // 0 normally; 1 or 2 while a whole-model operation runs (the colour and material
+  // operations of faces and edges then answer false and change nothing while it is 1).
+  int operationMode() const { return m_operationMode; }
+  void setOperationMode(int mode) { m_operationMode = mode; }
   void setCollectMode(int mode) { m_collectMode = mode; }
   void collectReference(ENTITY* record);
   void collectClosure(ENTITY* start);
@@ -184,6 +188,7 @@ class File : public ISATConverter, public OdIBrFile {
   AcisHeader m_header;
   bool m_copyOption = true;
   int m_collectMode = 0;
+  int m_operationMode = 0;
   std::vector<int> m_selection;
   std::vector<int> m_faces, m_edges, m_vertices;
   // While pointers of a read with record numbers are resolved: the records sorted by number.

@@ -117,7 +117,7 @@ ACIS_ENUM_TABLE(Merge_Action, {"lose", 0}, {"keep_kept", 1}, {"keep_lost", 2}, {
 ACIS_ENUM_TABLE(Trans_Action, {"lose", 0}, {"ignore", 1}, {"apply", 2}, {"custom", 3})
 ACIS_ENUM_TABLE(Continuity, {"unset_continuity", 0}, {"position_continuous", 1},
                 {"slope_continuous", 2}, {"curvature_continuous", 3})
-ACIS_ENUM_TABLE(Vblend_Auto, {"bl_v_auto_unset", 0})
+ACIS_ENUM_TABLE(Vblend_Auto, {"bl_v_auto_unset", 0}, {"bl_v_auto_linear", 1})
 ACIS_ENUM_TABLE(FFblend_Convexity, {"undefined", 0}, {"convex", 1}, {"concave", 2},
                 {"convex_smooth", 3}, {"concave_smooth", 4}, {"smooth", 5}, {"convex_cusp", 6},
                 {"concave_cusp", 7}, {"cusp", 8})

@@ -7,11 +7,14 @@
 #include "modeler/model/AcisAttributes.h"
 #include "modeler/model/AcisRecordFactory.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/AttribColour.h"
+#include "modeler/model/AttribRecords.h"
 #include "modeler/model/CurveEllipse.h"
 #include "modeler/model/CurveIntcurve.h"
 #include "modeler/model/CurveRecord.h"
 #include "modeler/model/CurveStraight.h"
 #include "modeler/model/PCurveRecord.h"
+#include "modeler/model/RefinementRecords.h"
 #include "modeler/model/SurfaceAnalytic.h"
 #include "modeler/model/SurfaceRecord.h"
 #include "modeler/model/SurfaceSpline.h"
@@ -126,6 +129,32 @@ const RecordKind kRecordKinds[] = {
     {"int64_attrib-name_attrib-gen-attrib", &createGenValue<GenValueKind::kInt64>},
     {"dxid-attrib", &createRecord<Attrib_DXID>},
     {"persubent-acadsolidhistory-attrib", &createRecord<Adesksolidhistory_persubent>},
+    {"color-adesk-attrib", &createRecord<Adesk_attached_color>},
+    {"truecolor-adesk-attrib", &createRecord<Adesk_attached_truecolor>},
+    {"material-adesk-attrib", &createRecord<Adesk_material>},
+    {"materialmapper-adesk-attrib", &createRecord<Adesk_MaterialMapper>},
+    {"spline_data-adesk-attrib", &createRecord<Adesk_spline_data>},
+    {"entityid-bsi-attrib", &createRecord<BSI_attached_entityid>},
+    {"colour-tsl-attrib", &createRecord<AttribTSL_attached_colour>},
+    {"named_attribute-st-attrib", &createRecord<AttribST_named_attribute>},
+    {"id_attribute-st-attrib", &createRecord<AttribST_attached_id>},
+    {"id_attribute-st-attrib-attrib", &createRecord<AttribST_attached_id>},
+    {"display_attribute-st-attrib", &createRecord<AttribST_attached_display>},
+    {"display_attribute-st-attrib-attrib", &createRecord<AttribST_attached_display>},
+    {"rgb_color-st-attrib", &createRecord<AttribST_attached_rgb_color>},
+    {"ole_attribute-st-attrib", &createRecord<AttribST_ole_attribute>},
+    {"pid_name-sg-attrib", &createRecord<AttribSG_pid_name>},
+    {"tag-sys-attrib", &createRecord<Attrib_Tag>},
+    {"vertedge-sys-attrib", &createRecord<Attrib_Vertedge>},
+    {"vblend-blend-sys-attrib", &createRecord<Attrib_Vblend>},
+    {"const_blend-ffblend-blend-sys-attrib", &createRecord<Attrib_FFblend_ConstBlend>},
+    {"const_chamfer-ffblend-blend-sys-attrib", &createRecord<Attrib_FFblend_ConstChamfer>},
+    {"const_round-ffblend-blend-sys-attrib", &createRecord<Attrib_FFblend_ConstRound>},
+    {"const_round-const_blend-ffblend-blend-sys-attrib",
+     &createRecord<Attrib_ConstBlend_ConstRound>},
+    {"eye_refinement", &createRecord<Eye_Refinement>},
+    {"refinement", &createRecord<Refinement>},
+    {"vertex_template", &createRecord<VertexTemplate>},
     {"curve", &createRecord<Curve>},
     {"straight-curve", &createRecord<Straight>},
     {"ellipse-curve", &createRecord<Ellipse>},

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include "modeler/model/AcisEntity.h"
 #include "modeler/model/OdIBr.h"
 #include "platform/ge/OdGeCurve3d.h"
@@ -31,16 +32,50 @@ class Wire;
 class Transform;
 class CurveDef;
 
-// The base of faces and edges: the colour, material and mapper attributes they carry.
+// The base of faces and edges: the colour attributes they carry. Kinds are chosen by a mask:
+// 1 colour index, 2 true colour, 4 rgb colour. While the file's operation mode is 1 every
+// operation answers false and changes nothing.
 class ColoredEntity : public ENTITYPatTemplate {
  public:
   using ENTITYPatTemplate::ENTITYPatTemplate;
-  // The colour attributes are built with the attribute records that hold them; until then a
-  // record has none of its own.
-  bool hasColorAttribute(std::uint8_t kinds) const;
-  bool ownTrueColor(std::uint32_t& color) const;
-  bool ownColorIndex(std::uint16_t& index) const;
+  // The first attribute of the kind in the chain gives the value; false when there is none.
+  virtual bool colorIndex(std::uint16_t& index) const;
+  virtual bool trueColor(std::uint32_t& color) const;
+  virtual bool rgbColor(double& red, double& green, double& blue) const;
+  // Gives the first colour attribute of each kind in the mask the value (an rgb one the packed
+  // true colour) and attaches one where the kind is missing; with removeOthers, colour
+  // attributes beyond those are removed. True when one was removed.
+  virtual bool setColor(std::uint32_t trueColorValue, std::uint16_t index, bool removeOthers,
+                        bool onlyWhenUncoloured, std::uint8_t mask);
+  virtual bool hasColor(std::uint8_t mask) const;
+  // Removes and destroys every colour attribute of a kind in the mask; true when one was.
+  virtual bool removeColor(std::uint8_t mask);
+  // Takes the attribute out of the chain and the file's table and destroys it; answers the
+  // record number it had.
+  int removeAttribute(Attrib* attribute);
+
+  // The first attribute of the chain that is a T, or none.
+  template <class T>
+  T* firstAttributeOf() const;
+
+  // The record's own answers, for the B-rep access (whose edge `hasColor` shares the name).
+  bool hasColorAttribute(std::uint8_t kinds) const { return ColoredEntity::hasColor(kinds); }
+  bool ownTrueColor(std::uint32_t& color) const { return ColoredEntity::trueColor(color); }
+  bool ownColorIndex(std::uint16_t& index) const { return ColoredEntity::colorIndex(index); }
+
+ protected:
+  bool operationLocked() const;
+  // The attributes of the chain in order; ABException 6 for a chain that does not end.
+  std::vector<Attrib*> attributeChain() const;
 };
+
+template <class T>
+T* ColoredEntity::firstAttributeOf() const {
+  if (operationLocked()) return nullptr;
+  for (Attrib* attribute : attributeChain())
+    if (T* typed = dynamic_cast<T*>(attribute)) return typed;
+  return nullptr;
+}
 
 class Body : public ENTITYPatTemplate, public OdIBrBrep {
  public:

@@ -74,11 +74,11 @@ TEST(AcisModelFile, UnknownRecordsAreKeptTokenForToken) {
   auto* attribute = dynamic_cast<Attrib*>(model->recordAt(2));
   ASSERT_TRUE(attribute);
   ASSERT_TRUE(attribute->unknownPart());
-  EXPECT_EQ(attribute->unknownPart()->unknownName(), "rgb_color-st");
+  EXPECT_EQ(attribute->unknownPart()->unknownName(), "shade-st");
   EXPECT_EQ(attribute->owner(), model->recordAt(1));
   auto* unknown = dynamic_cast<UnknownEntity*>(model->recordAt(3));
   ASSERT_TRUE(unknown);
-  EXPECT_EQ(unknown->unknownPart()->unknownName(), "refinement");
+  EXPECT_EQ(unknown->unknownPart()->unknownName(), "lattice_spec");
   EXPECT_EQ(satRecords(writeModel(*model, kSat700)), records);
   // Through SAB and back, and written twice, the kept pointers still name the body.
   auto fromSab = readModel(writeModel(*model, kSab700));
@@ -87,14 +87,14 @@ TEST(AcisModelFile, UnknownRecordsAreKeptTokenForToken) {
   EXPECT_EQ(satRecords(writeModel(*fromSab, kSat700)), records);
   // From version 20800 the header record comes first and the kept pointers follow the body.
   const std::string at21800 = satRecords(writeModel(*model, kTypeWordSat | 21800));
-  EXPECT_NE(at21800.find("refinement $-1 -1 3 1.5 $1 I { exactsur ref 0 } #"), std::string::npos)
+  EXPECT_NE(at21800.find("lattice_spec $-1 -1 3 1.5 $1 I { exactsur ref 0 } #"), std::string::npos)
       << at21800;
 }
 
 TEST(AcisModelFile, AKeptWordTooLongForASabNameStaysAWord) {
   // The word after a kept "{" is kept as the subtype's name only when SAB can hold it.
   const std::string records =
-      "refinement $-1 -1 { " + std::string(300, 'n') + " } #\r\nEnd-of-ACIS-data \r\n";
+      "lattice_spec $-1 -1 { " + std::string(300, 'n') + " } #\r\nEnd-of-ACIS-data \r\n";
   auto model = readModel(satHeader() + records);
   ASSERT_TRUE(model);
   auto fromSab = readModel(writeModel(*model, kSab700));

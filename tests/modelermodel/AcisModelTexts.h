@@ -73,8 +73,8 @@ inline const char* const kConeRecords =
 // wholly unknown record that holds a subtype block and a pointer back to the body.
 inline const char* const kUnknownRecords =
     "body $1 -1 $-1 $-1 $-1 $-1 #\r\n"
-    "rgb_color-st-attrib $-1 -1 $-1 $-1 $0 0.5 0.25 1 @3 a b #\r\n"
-    "refinement $-1 -1 3 1.5 $0 I { exactsur ref 0 } #\r\n"
+    "shade-st-attrib $-1 -1 $-1 $-1 $0 0.5 0.25 1 @3 a b #\r\n"
+    "lattice_spec $-1 -1 3 1.5 $0 I { exactsur ref 0 } #\r\n"
     "End-of-ACIS-data \r\n";
 
 // Surface, intersection-curve and parameter-space curve records side by side (the fuzzers'
