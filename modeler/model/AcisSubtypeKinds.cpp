@@ -3,6 +3,7 @@
 #include <iterator>
 #include "modeler/model/AcisSubtype.h"
 #include "modeler/model/IntcurveSubtype.h"
+#include "modeler/model/IntcurveSubtypeKinds.h"
 #include "modeler/model/ParCurSubtypes.h"
 #include "modeler/model/SplineSubtype.h"
 
@@ -13,6 +14,26 @@ const SubtypeKind kSubtypeKinds[] = {
     {"exact_spl_sur", &createSubtype<Exact_spl_sur>},
     {"parcur", &createSubtype<Par_int_cur>},
     {"par_int_cur", &createSubtype<Par_int_cur>},
+    {"exactcur", &createSubtype<Exact_int_cur>},
+    {"exact_int_cur", &createSubtype<Exact_int_cur>},
+    {"surfintcur", &createSubtype<Int_int_cur>},
+    {"int_int_cur", &createSubtype<Int_int_cur>},
+    {"offsetintcur", &createSubtype<Offset_int_cur>},
+    {"offset_int_cur", &createSubtype<Offset_int_cur>},
+    {"lawintcur", &createSubtype<Law_int_cur>},
+    {"law_int_cur", &createSubtype<Law_int_cur>},
+    {"bldcur", &createSubtype<Blend_int_cur>},
+    {"blend_int_cur", &createSubtype<Blend_int_cur>},
+    {"offintcur", &createSubtype<Off_int_cur>},
+    {"off_int_cur", &createSubtype<Off_int_cur>},
+    {"perspsil", &createSubtype<Persp_silh_int_cur>},
+    {"persp_silh_int_cur", &createSubtype<Persp_silh_int_cur>},
+    {"projcur", &createSubtype<Proj_int_cur>},
+    {"proj_int_cur", &createSubtype<Proj_int_cur>},
+    {"subsetintcur", &createSubtype<Subset_int_cur>},
+    {"subset_int_cur", &createSubtype<Subset_int_cur>},
+    {"offsurfintcur", &createSubtype<Off_surf_int_cur>},
+    {"off_surf_int_cur", &createSubtype<Off_surf_int_cur>},
     {"exppc", &createSubtype<Exp_par_cur>},
     {"exp_par_cur", &createSubtype<Exp_par_cur>},
     {"imppc", &createSubtype<Imp_par_cur>},

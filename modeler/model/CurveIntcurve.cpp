@@ -8,6 +8,9 @@ void IntcurveDef::readFields(AUXStreamIn& in) {
   in.readLogical(m_sense);
   if (in.version() < 103) throw ABException(6);
   m_subtype = readSubtype(file(), in);
+  // A back-reference to no block read before leaves a curve that can be neither drawn nor
+  // written: the model fails here, where the reference is.
+  if (!m_subtype) throw ABException(6);
   m_reversed.reset();
   CurveDef::readFields(in);
 }

@@ -6,6 +6,7 @@
 #include "modeler/model/CurveEllipse.h"
 #include "modeler/model/CurveIntcurve.h"
 #include "modeler/model/CurveStraight.h"
+#include "modeler/model/IntcurveSubtypeKinds.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
@@ -83,8 +84,12 @@ Curve* makeCurveRecord(File* file, const OdGeCurve3d& curve) {
       const OdGePoint3d root = segment.evalPoint(0.0);
       return file->create<Straight>(root, segment.evalPoint(1.0) - root);
     }
-    case OdGe::kNurbCurve3d:
-      throw ABException(1);
+    case OdGe::kNurbCurve3d: {
+      auto* record = file->create<Intcurve>();
+      record->intcurve().setSubtype(
+          exactCurveFromNurbs(file, static_cast<const OdGeNurbCurve3d&>(curve)));
+      return record;
+    }
     default:
       throw ABException(2);
   }

@@ -90,8 +90,8 @@ std::unique_ptr<CurveDef> curveDefinitionByName(File* file, AUXStreamIn& in);
 std::unique_ptr<CurveDef> createCurveDefinition(File* file, const std::string& name);
 
 // A curve record for a Ge curve: an ellipse record for a circular or elliptic arc, a straight
-// record for a line segment. ABException 1 when the record cannot be made (a NURBS curve
-// needs the interpolated-curve record), 2 for any other kind of curve.
+// record for a line segment, an intersection-curve record on an exact curve for a NURBS curve.
+// ABException 2 for any other kind of curve.
 Curve* makeCurveRecord(File* file, const OdGeCurve3d& curve);
 // The same, under the name the topology builders use.
 inline Curve* acisNewCurveRecord(File* file, const OdGeCurve3d& curve) {

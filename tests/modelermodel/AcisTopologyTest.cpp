@@ -184,7 +184,7 @@ TEST(AcisTopology, AnEdgeOnACurveKindNotBuiltYetSaysSoApartFromNoCurve) {
   std::string text = acistest::kRegionRecords;
   const std::string straight = "straight-curve $-1 -1 $-1 10 0 0 0 1 0 I I #";
   text.replace(text.find(straight), straight.size(),
-               "intcurve-curve $-1 -1 $-1 forward { exactcur full 0 } I I #");
+               "intcurve-curve $-1 -1 $-1 forward { unbuilt_int_cur full 0 } I I #");
   auto model = readModel(satHeader() + text);
   ASSERT_TRUE(model);
   auto* edge = static_cast<Edge*>(model->subentity(2, 2));

@@ -307,6 +307,14 @@ TEST(CurveRecordStream, CurveRecordsFromGeCurves) {
   EXPECT_EQ(s->curveKind(), 0);
   EXPECT_EQ(s->definition()->evalPoint(1.0), OdGePoint3d(4, 5, 1));
   EXPECT_EQ(file.recordCount(), 2);
+  // A NURBS curve becomes an intersection curve whose exact subtype holds it as its
+  // approximation.
+  ACIS::Curve* n = ACIS::makeCurveRecord(
+      &file, OdGeNurbCurve3d(OdGeLineSeg3d(OdGePoint3d(0, 0, 0), OdGePoint3d(0, 0, 4))));
+  EXPECT_EQ(n->curveKind(), 2);
+  OdGeNurbCurve3d back;
+  ASSERT_TRUE(n->definition()->toNurbs(back, OdGeInterval()));
+  EXPECT_LT(back.evalPoint(back.endParam()).distanceTo(OdGePoint3d(0, 0, 4)), 1e-12);
   try {
     ACIS::makeCurveRecord(&file, OdGePolyline3d());
     ADD_FAILURE();

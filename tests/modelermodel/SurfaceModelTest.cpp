@@ -501,8 +501,8 @@ TEST(SurfaceModel, UnknownSubtypesKeepTheirBlocks) {
   // An intersection curve of a kind not built here is written back whole; its edge answers no
   // curve.
   const std::string records =
-      "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 1 open 2 0 1 1 1 0 0 0 1 0 0 0 "
-      "null_surface null_surface nullbs nullbs I I 0 0 0 { ref 0 } 3 } I I #\r\n";
+      "intcurve-curve $-1 -1 $-1 forward { unbuilt_int_cur full nubs 1 open 2 0 1 1 1 0 0 0 "
+      "1 0 0 0 null_surface null_surface nullbs nullbs I I 0 0 0 { ref 0 } 3 } I I #\r\n";
   auto model = roundTripped(records);
   ASSERT_TRUE(model);
   ACIS::IntcurveDef& def = firstOf<ACIS::Intcurve>(*model)->intcurve();
@@ -544,10 +544,11 @@ TEST(SurfaceModel, FacesGiveTheirSurfacesAndVerticesTheirParameters) {
 TEST(SurfaceModel, UnknownSubtypesKeepTheNamesAtTheirOwnLevelInSab) {
   // Binary files name an intersection curve's surfaces and spline kinds inside its block as
   // names, not as literals: the block is kept whole and written back as it came.
-  auto model = readModel(satHeader() +
-                         "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 1 open 2 0 1 1 1 "
-                         "0 0 0 1 0 0 0 null_surface null_surface nullbs nullbs I I 0 0 0 "
-                         "{ ref 0 } 3 } I I #\r\nEnd-of-ACIS-data \r\n");
+  auto model =
+      readModel(satHeader() +
+                "intcurve-curve $-1 -1 $-1 forward { unbuilt_int_cur full nubs 1 open 2 0 1 1 1 "
+                "0 0 0 1 0 0 0 null_surface null_surface nullbs nullbs I I 0 0 0 "
+                "{ ref 0 } 3 } I I #\r\nEnd-of-ACIS-data \r\n");
   ASSERT_TRUE(model);
   std::string sab = writeModel(*model, ACIS::kTypeWordSab | 700u);
   const std::size_t at = sab.find("null_surface");

@@ -187,7 +187,7 @@ inline std::string regionWithIntcurveEdge() {
   std::string records = acistest::kRegionRecords;
   const std::string second = "straight-curve $-1 -1 $-1 10 0 0 0 1 0 I I #";
   records.replace(records.find(second), second.size(),
-                  "intcurve-curve $-1 -1 $-1 forward { exactcur full 0 } I I #");
+                  "intcurve-curve $-1 -1 $-1 forward { unbuilt_int_cur full 0 } I I #");
   return records;
 }
 
