@@ -21,6 +21,10 @@ TEST(AcisFuzzSeeds, TheTestModelsReadAndWriteInBothForms) {
                       acistest::readModel(acistest::satHeader() + acistest::kSurfaceRecords));
   models.emplace_back("unknown",
                       acistest::readModel(acistest::satHeader() + acistest::kUnknownRecords));
+  models.emplace_back("attributes",
+                      acistest::readModel(acistest::satHeader() + acistest::kAttributeRecords));
+  models.emplace_back(
+      "intcurves", acistest::readModel(acistest::satHeader() + acistest::kIntcurveSubtypeRecords));
   for (const char* name : {"box", "wedge", "apple"}) {
     auto file = std::make_unique<File>();
     if (std::string(name) == "box") file->buildBox(1, 2, 3);

@@ -105,4 +105,71 @@ inline const char* const kSurfaceRecords =
     " 0.5 2 } 0 0 #\r\n"
     "End-of-ACIS-data \r\n";
 
+// The region's face and first edge with colour, material and mapper attributes, then records of
+// the other attribute families, the refinement settings and a vertex template (the fuzzers'
+// seed for them).
+inline const char* const kAttributeRecords =
+    "body $-1 -1 $-1 $1 $-1 $-1 #\r\n"
+    "lump $-1 -1 $-1 $-1 $2 $0 #\r\n"
+    "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\r\n"
+    "face $5 -1 $-1 $-1 $4 $2 $-1 $-1 forward double out #\r\n"
+    "loop $-1 -1 $-1 $-1 $9 $3 #\r\n"
+    "color-adesk-attrib $-1 -1 $6 $-1 $3 252 #\r\n"
+    "truecolor-adesk-attrib $-1 -1 $7 $5 $3 -1023410171 #\r\n"
+    "material-adesk-attrib $-1 -1 $8 $6 $3 7 1 #\r\n"
+    "materialmapper-adesk-attrib $-1 -1 $-1 $7 $3 1 2 3 1 0 0 0.5 0 1 0 0 0 0 1 0 0 0 0 1 #\r\n"
+    "coedge $-1 -1 $-1 $9 $9 $-1 $10 forward $4 $-1 #\r\n"
+    "edge $11 -1 $-1 $12 0 $12 1 $9 $-1 forward @7 unknown #\r\n"
+    "rgb_color-st-attrib $-1 -1 $13 $-1 $10 1 0.5 0 #\r\n"
+    "vertex $-1 -1 $-1 $10 $14 #\r\n"
+    "tag-sys-attrib $-1 -1 $-1 $11 $10 origin_live $12 #\r\n"
+    "point $-1 -1 $-1 0 0 0 #\r\n"
+    "Spline_Data-adesk-attrib $-1 -1 $-1 $-1 $0 2 0 0 0 1 2 3 0 0 1 1 0 0 0.5 #\r\n"
+    "colour-tsl-attrib $-1 -1 $-1 $-1 $0 5 #\r\n"
+    "entityId-bsi-attrib $-1 -1 $-1 $-1 $0 4 5 #\r\n"
+    "named_attribute-st-attrib $-1 -1 $-1 $-1 $0 @4 name #\r\n"
+    "id_attribute-st-attrib $-1 -1 $-1 $-1 $0 17 #\r\n"
+    "display_attribute-st-attrib $-1 -1 $-1 $-1 $0 1 #\r\n"
+    "ole_attribute-st-attrib $-1 -1 $-1 $-1 $0 #\r\n"
+    "pid_name-sg-attrib $-1 -1 $-1 $-1 $0 @3 pid 9 1 2 #\r\n"
+    "vblend-blend-sys-attrib $-1 -1 $-1 $-1 $0 2.5 slope_continuous bl_v_auto_linear #\r\n"
+    "vertedge-sys-attrib $-1 -1 $-1 $-1 $0 2 $0 $12 #\r\n"
+    "const_chamfer-ffblend-blend-sys-attrib $-1 -1 $-1 $-1 $0 concave $3 $3 0 0 0 0 free set "
+    "0 0 default plane 0 0 0 0 0 1 1 0 0 forward_v I I I I 0 0 1 2 #\r\n"
+    "const_round-const_blend-ffblend-blend-sys-attrib $-1 -1 $-1 $-1 $0 cusp $-1 $-1 0 0 0 0 set "
+    "set 0 0 default null_surface 0 0 0.25 #\r\n"
+    "eye_refinement $-1 -1 @4 grid 2 @6 gridar 0.5 @10 end_fields #\r\n"
+    "vertex_template $-1 -1 3 4 5 6 #\r\n"
+    "End-of-ACIS-data \r\n";
+
+// Intersection curves of the kinds that keep their defining data, each the z axis through
+// the planes x = 0 and y = 0 (the fuzzers' seed for them).
+inline const char* const kIntcurveSubtypeRecords =
+    "intcurve-curve $-1 -1 $-1 forward { exactcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "plane 0 0 0 1 0 0 0 1 0 forward_v I I I I plane 0 0 0 0 1 0 1 0 0 forward_v I I I I "
+    "nullbs nullbs I I 0 0 0 F -1 F 6 } I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 forward { surfintcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 } I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 reversed { offsetintcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 straight 0 0 0 0 0 1 I I 1.5 2.5 1 0 0 "
+    "@8 null_law @8 null_law } I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 forward { lawintcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 @3 X*2 0 1 @4 X+1 0 } I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 forward { subsetintcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 tangent intcurve forward { ref 0 } I I } "
+    "I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 forward { bldcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 surf1 } I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 forward { offintcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 0.5 0.25 } I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 forward { perspsil full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 1 2 3 } I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 forward { offsurfintcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 F 0 F 1 I I straight 0 0 0 0 0 1 F 0 F 1 "
+    "F 2 I 0.5 0.25 1 } I I #\r\n"
+    "intcurve-curve $-1 -1 $-1 forward { projcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
+    "null_surface null_surface nullbs nullbs I I 0 0 0 straight 0 0 0 0 0 1 I I F 0 F 1 surf2 } "
+    "I I #\r\n"
+    "End-of-ACIS-data \r\n";
+
 }  // namespace acistest

@@ -244,4 +244,26 @@ TEST(AttributeRecords, FacesGiveTheirMaterialAndMapper) {
   EXPECT_EQ(automatic, 3);
 }
 
+TEST(AttributeRecords, AModelOfEveryKindKeepsItsColoursThroughBothForms) {
+  auto model = readModel(acistest::satHeader() + acistest::kAttributeRecords);
+  ASSERT_TRUE(model);
+  auto fromSab = readModel(writeModel(*model, kTypeWordSab | 21800));
+  ASSERT_TRUE(fromSab);
+  for (File* m : {model.get(), fromSab.get()}) {
+    for (int i = 0; i < m->recordCount(); ++i) EXPECT_FALSE(m->recordAt(i)->unknownPart()) << i;
+    auto* face = static_cast<Face*>(m->subentity(1, 1));
+    std::uint16_t index = 0;
+    EXPECT_TRUE(face->getColorIndex(index));
+    EXPECT_EQ(index, 252);
+    std::uint64_t material = 0;
+    EXPECT_TRUE(face->getMaterial(material));
+    EXPECT_EQ(material, 0x100000007ull);
+    auto* edge = static_cast<Edge*>(m->subentity(2, 1));
+    EXPECT_TRUE(edge->hasColor(4));
+    EXPECT_FALSE(edge->hasColor(3));
+  }
+  EXPECT_EQ(satRecords(writeModel(*fromSab, kTypeWordSat | 700)),
+            satRecords(writeModel(*model, kTypeWordSat | 700)));
+}
+
 }  // namespace
