@@ -9,6 +9,9 @@
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
+#include "modeler/model/AcisTopology.h"
+#include "modeler/model/CurveIntcurve.h"
+#include "modeler/model/IntcurveSubtypeKinds.h"
 #include "tests/modelermodel/ModelRecordKinds.h"
 #include "tests/support/Corpus.h"
 
@@ -46,6 +49,48 @@ TEST_F(ModelRecordKindsCorpusTest, NoAttributeOrIntersectionCurveKindIsLeftUnkno
   }
   EXPECT_EQ(61u, models);
   EXPECT_EQ(std::set<std::string>(), unknown);
+}
+
+TEST_F(ModelRecordKindsCorpusTest, TheBoilersColouredSubentitiesAndIntersectionCurves) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  OdDbDatabasePtr db = readCorpus("2007/ATMOS-DC22S.dwg");
+  ASSERT_FALSE(db.isNull());
+  int colouredFaces = 0, colouredEdges = 0, surfaceCurveEdges = 0;
+  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+    const OdDbObjectId id = db->getOdDbObjectId(handle);
+    if (id.isNull()) continue;
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    auto* solid = dynamic_cast<OdDb3dSolid*>(object.get());
+    if (!solid) continue;
+    auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(solid));
+    impl->modeler()->classifyBody();
+    auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(impl->modeler().get());
+    ASSERT_TRUE(modeler && modeler->file());
+    ACIS::File& file = *modeler->file();
+    std::uint16_t index = 0;
+    for (int i = 1; i <= file.faceCount(); ++i) {
+      if (!static_cast<ACIS::Face*>(file.subentity(1, i))->getColorIndex(index)) continue;
+      ++colouredFaces;
+      EXPECT_EQ(index, 252);
+    }
+    for (int i = 1; i <= file.edgeCount(); ++i) {
+      auto* edge = static_cast<ACIS::Edge*>(file.subentity(2, i));
+      if (edge->getColorIndex(index)) {
+        ++colouredEdges;
+        EXPECT_EQ(index, 252);
+      }
+      auto* record = dynamic_cast<ACIS::Intcurve*>(edge->curve());
+      if (!record || !dynamic_cast<ACIS::Int_int_cur*>(record->intcurve().intCur())) continue;
+      ++surfaceCurveEdges;
+      OdGeCurve3d* curve = nullptr;
+      EXPECT_EQ(edge->getCurveWithStatus(curve), 0);
+      EXPECT_NE(curve, nullptr);
+      delete curve;
+    }
+  }
+  EXPECT_EQ(colouredFaces, 1);
+  EXPECT_EQ(colouredEdges, 2);
+  EXPECT_EQ(surfaceCurveEdges, 2);
 }
 
 }  // namespace
