@@ -40,7 +40,11 @@ void OdDbHelixImpl::writeHelixDwg(OdDbDwgFiler* filer) const {
 OdResult OdDbHelix::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult result = OdDbSpline::readDwgFields(filer);
   if (result != eOk) return result;
-  helixImpl()->readHelixDwg(filer);
+  OdDbHelixImpl* impl = helixImpl();
+  impl->readHelixDwg(filer);
+  // Copies, undo and the like carry the curve as it was; a file's curve is made again from the
+  // parameters.
+  if (filer->filerType() == OdDb::kFileFiler) impl->rebuildKeepingParameterRange();
   return eOk;
 }
 

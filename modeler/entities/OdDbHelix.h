@@ -1,6 +1,7 @@
-// OdDbHelix ("HELIX"): a spline whose curve was made from a few helix parameters (axis, start
+// OdDbHelix ("HELIX"): a spline whose curve is made from a few helix parameters (axis, start
 // point, radii, turns, turn height, handedness). For drawing and every curve query it is the
-// spline as stored; the parameters are filed after the spline's fields.
+// spline; the parameters are filed after the spline's fields, and the curve is made again from
+// them when a file is read and whenever the helix is transformed.
 #pragma once
 
 #include "db/entities/OdDbSpline.h"
@@ -11,6 +12,16 @@ class OdDbHelixImpl : public OdDbSplineImpl {
 
   void readHelixDwg(OdDbDwgFiler* filer);
   void writeHelixDwg(OdDbDwgFiler* filer) const;
+
+  // The spline through turns x 8 + 1 points of the helix with its end tangents, in control-point
+  // form. Only for parameters read from a file; false (the curve unchanged) when they make no
+  // curve or more turns than a rebuild takes.
+  bool rebuildCurve();
+  // After a file read: the rebuilt curve keeps the parameter range of the spline as stored.
+  void rebuildKeepingParameterRange();
+  // A DXF file of "AC1010" to "AC1014" knows no helix: it gets the plain spline.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 
   OdInt32 m_majorVersion = 27;
   OdInt32 m_maintenanceVersion = 1;
@@ -41,6 +52,16 @@ class OdDbHelix : public OdDbSpline {
   double turns() const;
   double turnHeight() const;
   bool isRightHanded() const;
+
+  // A new plain spline with the helix's curve and entity properties.
+  OdDbSplinePtr toSpline() const;
+
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // 137 "Cannot transform by non-uniform scaling matrix" unless uniformly scaled and orthogonal.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  // The helix runs from its end back to its start, with the same handedness.
+  OdResult reverseDirection() override;
 
  protected:
   explicit OdDbHelix(OdDbObjectImpl* impl) : OdDbSpline(impl) {}
