@@ -76,6 +76,8 @@ class OdDbSpline : public OdDbCurve {
   const OdGeNurbCurve3d& nurbsCurve() const;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  // The spline's own fields, after the entity's (also where a spline is kept without them).
+  OdResult readDwgSplineData(OdDbDwgFiler* filer);
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;

@@ -73,6 +73,10 @@ OdInt32 flag70FromParam(OdUInt32 param) {
 OdResult OdDbSpline::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
+  return readDwgSplineData(filer);
+}
+
+OdResult OdDbSpline::readDwgSplineData(OdDbDwgFiler* filer) {
   OdDbSplineImpl* impl = splineImpl();
   const int version = filer->dwgVersion();
   const OdInt32 first = filer->rdInt32();

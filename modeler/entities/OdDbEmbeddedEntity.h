@@ -5,6 +5,7 @@
 #pragma once
 
 #include <vector>
+#include "db/core/OdDbEntity.h"
 #include "modeler/entities/OdModelerGeometry.h"
 #include "platform/kernel/OdTypes.h"
 
@@ -33,3 +34,10 @@ void odWriteEmbeddedDwg(OdDbDwgFiler* filer, const OdDbEmbeddedEntity& entity);
 // without its 90 is 69 "Bad Dxf sequence".
 OdResult odReadEmbeddedDxf(OdDbDxfFiler* filer, OdDbEmbeddedEntity& entity);
 void odWriteEmbeddedDxf(OdDbDxfFiler* filer, int groupCode, const OdDbEmbeddedEntity& entity);
+
+// The entity the record stands for, made anew (in no database): arcs, circles, lines, points,
+// ellipses, splines, lightweight polylines and helixes (parameters only, no curve) from their
+// field block read at the DWG version `dwgVersion`; 2D and 3D polylines from their wire body.
+// Null for no entity, for a block that does not read, and for the kinds not made here yet
+// (regions, solids, bodies, other type codes).
+OdDbEntityPtr odEmbeddedEntityObject(const OdDbEmbeddedEntity& record, int dwgVersion);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include "ModelerTestSupport.h"
+#include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbPolyline.h"
 #include "modeler/entities/OdDbExtrudedSurface.h"
 #include "modeler/entities/OdDbLoftedSurface.h"
 #include "modeler/entities/OdDbPlaneSurface.h"
@@ -174,6 +177,93 @@ TEST_F(SurfaceCorpusTest, ARecordCutShortOrChangedFailsCleanly) {
           readDwgFields(surface->isA(), *data, dwg.get());
         } catch (const OdError&) {
         }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The source entities the procedural surfaces keep, made back into entities: the same from the
+// DWG and the DXF file, of the kind the type code says, and lying where the surface is (the
+// extruded surface's ellipse, the lofted surface's two sections at its bottom and top, the
+// revolved profile, the swept profile and its straight path).
+std::vector<OdDbEmbeddedEntity> sourcesOf(OdDbSurface* surface) {
+  if (auto* s = dynamic_cast<OdDbExtrudedSurface*>(surface))
+    return {s->construction().m_sweepEntity};
+  if (auto* l = dynamic_cast<OdDbLoftedSurface*>(surface)) {
+    std::vector<OdDbEmbeddedEntity> sources = l->construction().m_crossSections;
+    sources.insert(sources.end(), l->construction().m_guides.begin(),
+                   l->construction().m_guides.end());
+    if (!l->construction().m_pathEntity.isEmpty())
+      sources.push_back(l->construction().m_pathEntity);
+    return sources;
+  }
+  if (auto* r = dynamic_cast<OdDbRevolvedSurface*>(surface))
+    return {r->construction().m_revolveEntity};
+  if (auto* w = dynamic_cast<OdDbSweptSurface*>(surface))
+    return {w->construction().m_sweepEntity, w->construction().m_pathEntity};
+  return {};
+}
+
+OdRxClass* classOfCode(OdInt32 code) {
+  switch (code) {
+    case 19:
+      return OdDbLine::desc();
+    case 35:
+      return OdDbEllipse::desc();
+    case 77:
+      return OdDbPolyline::desc();
+    default:
+      return nullptr;
+  }
+}
+
+TEST_F(SurfaceCorpusTest, SourceEntitiesBecomeEntities) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  OdDbDatabasePtr dwg = readCorpus("2004/Surface.dwg");
+  OdDbDatabasePtr dxf = readCorpus("2004/Surface.dxf");
+  ASSERT_FALSE(dwg.isNull());
+  ASSERT_FALSE(dxf.isNull());
+  for (const char* name : {"EXTRUDEDSURFACE", "LOFTEDSURFACE", "REVOLVEDSURFACE", "SWEPTSURFACE"}) {
+    SCOPED_TRACE(name);
+    OdDbSurfacePtr fromDwg = surfaceNamed(dwg.get(), name);
+    OdDbSurfacePtr fromDxf = surfaceNamed(dxf.get(), name);
+    const std::vector<OdDbEmbeddedEntity> dwgSources = sourcesOf(fromDwg.get());
+    const std::vector<OdDbEmbeddedEntity> dxfSources = sourcesOf(fromDxf.get());
+    ASSERT_EQ(dwgSources.size(), dxfSources.size());
+    OdGeExtents3d surfaceBox;
+    fromDwg->geometricExtents(surfaceBox);
+    for (std::size_t i = 0; i < dwgSources.size(); ++i) {
+      SCOPED_TRACE(i);
+      OdDbEntityPtr a = odEmbeddedEntityObject(dwgSources[i], dwg->fileVersion());
+      OdDbEntityPtr b = odEmbeddedEntityObject(dxfSources[i], dxf->fileVersion());
+      ASSERT_FALSE(a.isNull());
+      ASSERT_FALSE(b.isNull());
+      ASSERT_NE(nullptr, classOfCode(dwgSources[i].typeCode));
+      EXPECT_EQ(classOfCode(dwgSources[i].typeCode), a->isA());
+      EXPECT_EQ(a->isA(), b->isA());
+      OdGeExtents3d boxA, boxB;
+      ASSERT_EQ(eOk, a->geometricExtents(boxA));
+      ASSERT_EQ(eOk, b->geometricExtents(boxB));
+      EXPECT_TRUE(boxA.minPoint().isEqualTo(boxB.minPoint(), 1e-9));
+      EXPECT_TRUE(boxA.maxPoint().isEqualTo(boxB.maxPoint(), 1e-9));
+      // Profiles, paths and sections lie in the surface's box, and span some of it.
+      OdGeExtents3d grown = surfaceBox;
+      grown.expandBy(OdGeVector3d(1e-6, 1e-6, 1e-6));
+      grown.expandBy(OdGeVector3d(-1e-6, -1e-6, -1e-6));
+      EXPECT_TRUE(grown.contains(boxA));
+      EXPECT_GT(boxA.minPoint().distanceTo(boxA.maxPoint()), 100.0);
+
+      // A block cut short or with a byte changed makes an entity or none, and nothing breaks.
+      for (std::size_t at = 0; at < dwgSources[i].fieldBytes.size(); ++at) {
+        OdDbEmbeddedEntity cut = dwgSources[i], flipped = dwgSources[i];
+        cut.fieldBytes.resize(at);
+        flipped.fieldBytes[at] ^= 0xFF;
+        odEmbeddedEntityObject(cut, dwg->fileVersion());
+        odEmbeddedEntityObject(flipped, dwg->fileVersion());
       }
     }
   }

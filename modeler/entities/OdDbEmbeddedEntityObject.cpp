@@ -1,0 +1,125 @@
+// The source entities kept in surface records made back into entities. A field block is a DWG
+// bit stream of the entity's own fields (a point three reals), read here at the version of the
+// drawing that held it.
+#include <algorithm>
+#include <cmath>
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbPoint.h"
+#include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbSpline.h"
+#include "modeler/entities/OdDbEmbeddedEntity.h"
+#include "modeler/entities/OdDbHelix.h"
+#include "modeler/entities/PolylineFromSATBuilder.h"
+#include "platform/dwg/OdDwgFileStream.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+enum EmbeddedCode : OdInt32 {
+  kPolyline2d = 15,
+  kPolyline3d = 16,
+  kArc = 17,
+  kCircle = 18,
+  kLine = 19,
+  kPoint = 27,
+  kEllipse = 35,
+  kSpline = 36,
+  kLightweightPolyline = 77,
+  kHelix = 501,
+};
+// Coordinates beyond this are damage, not geometry.
+constexpr double kLargestCoordinate = 1e100;
+
+double limited(double value) {
+  if (std::isnan(value)) throw OdError(eDwgObjectImproperlyRead);
+  return std::clamp(value, -kLargestCoordinate, kLargestCoordinate);
+}
+double real(OdDbDwgFiler& in) { return limited(in.rdDouble()); }
+OdGePoint3d point(OdDbDwgFiler& in) {
+  const double x = real(in), y = real(in);
+  return {x, y, real(in)};
+}
+OdGeVector3d vector(OdDbDwgFiler& in) { return point(in) - OdGePoint3d::kOrigin; }
+
+OdDbEntityPtr entityFromFields(OdInt32 code, OdDbDwgFiler& in) {
+  switch (code) {
+    case kArc: {
+      OdDbArcPtr arc = OdDbArc::createObject();
+      arc->setCenterPoint(point(in));
+      arc->setRadiusValue(real(in));
+      arc->setNormalValue(vector(in));
+      arc->setStartAngleValue(real(in));
+      arc->setEndAngleValue(real(in));
+      return OdDbEntityPtr(arc.get());
+    }
+    case kCircle: {
+      OdDbCirclePtr circle = OdDbCircle::createObject();
+      circle->setCenterPoint(point(in));
+      circle->setRadiusValue(real(in));
+      circle->setNormalValue(vector(in));
+      return OdDbEntityPtr(circle.get());
+    }
+    case kLine: {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPointValue(point(in));
+      line->setEndPointValue(point(in));
+      line->setNormalValue(vector(in));
+      return OdDbEntityPtr(line.get());
+    }
+    case kPoint: {
+      OdDbPointPtr dot = OdDbPoint::createObject();
+      dot->setPosition(point(in));
+      return OdDbEntityPtr(dot.get());
+    }
+    case kEllipse: {
+      OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+      const OdGePoint3d center = point(in);
+      const OdGeVector3d normal = vector(in);
+      const OdGeVector3d major = vector(in);
+      const double ratio = real(in);
+      const double start = real(in);
+      ellipse->setDefinition(center, normal, major, ratio, start, real(in));
+      return OdDbEntityPtr(ellipse.get());
+    }
+    case kSpline: {
+      OdDbSplinePtr spline = OdDbSpline::createObject();
+      if (spline->readDwgSplineData(&in) != eOk) return OdDbEntityPtr();
+      return OdDbEntityPtr(spline.get());
+    }
+    case kLightweightPolyline: {
+      OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+      OdDbPolylineImpl::getImpl(polyline.get())->readDwgData(&in, false, polyline.get());
+      return OdDbEntityPtr(polyline.get());
+    }
+    case kHelix: {
+      OdDbHelixPtr helix = OdDbHelix::createObject();
+      static_cast<OdDbHelixImpl*>(OdDbObjectImpl::getImpl(helix.get()))->readHelixDwg(&in);
+      return OdDbEntityPtr(helix.get());
+    }
+    default:
+      return OdDbEntityPtr();
+  }
+}
+}  // namespace
+
+OdDbEntityPtr odEmbeddedEntityObject(const OdDbEmbeddedEntity& record, int dwgVersion) {
+  if (record.typeCode == kPolyline2d || record.typeCode == kPolyline3d)
+    return record.modeler.isNull() ? OdDbEntityPtr()
+                                   : odEntityFromModelerWire(record.modeler.get(), record.typeCode);
+  if (OdDbEmbeddedEntity::travelsAsModel(record.typeCode) || record.fieldBytes.empty())
+    return OdDbEntityPtr();
+  const std::size_t bytes =
+      std::min<std::size_t>(record.fieldBytes.size(), (record.fieldBits + 7) / 8);
+  OdStaticRxObject<OdDwgFileStream> in;
+  in.setVersion(dwgVersion);
+  in.setIdsInline(true);
+  in.setStreams(DwgBitReader(record.fieldBytes.data(), bytes, dwgVersion), std::nullopt,
+                std::nullopt);
+  try {
+    return entityFromFields(record.typeCode, in);
+  } catch (const std::exception&) {
+    return OdDbEntityPtr();
+  }
+}
