@@ -3,16 +3,19 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbBlockReference.h"
+#include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 
-OdResult odExplodeGeometryForSave(OdDbEntity* entity, bool replace) {
+namespace {
+OdResult explodeForSave(OdDbEntity* entity, bool replace, bool fromGraphics) {
   if (!entity) return eNullObjectPointer;
   OdDbDatabase* db = entity->hostDatabase();
   if (!db) return eNoDatabase;
   OdRxObjectPtrArray exploded;
-  const OdResult result = entity->explode(exploded);
+  const OdResult result =
+      fromGraphics ? odExplodeGeometry(entity, exploded) : entity->explode(exploded);
   // An entity that draws nothing explodes into nothing: the older file gets no part of it.
   if (result != eOk && result != eCannotExplodeEntity) return result;
   std::vector<OdDbEntityPtr> pieces;
@@ -39,4 +42,13 @@ OdResult odExplodeGeometryForSave(OdDbEntity* entity, bool replace) {
   }
   entity->setErasedState(true);
   return eOk;
+}
+}  // namespace
+
+OdResult odExplodeGeometryForSave(OdDbEntity* entity, bool replace) {
+  return explodeForSave(entity, replace, false);
+}
+
+OdResult odExplodeGraphicsForSave(OdDbEntity* entity, bool replace) {
+  return explodeForSave(entity, replace, true);
 }

@@ -12,3 +12,6 @@ class OdDbEntity;
 // The entity is erased in every case but a failed explode, whose result is returned (an entity
 // that draws nothing has no pieces).
 OdResult odExplodeGeometryForSave(OdDbEntity* entity, bool replace);
+// The same with the pieces of what the entity draws (the explode draw), for entities whose own
+// explode makes nothing of use in an older file.
+OdResult odExplodeGraphicsForSave(OdDbEntity* entity, bool replace);

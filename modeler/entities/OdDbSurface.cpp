@@ -1,4 +1,5 @@
 #include "modeler/entities/OdDbSurface.h"
+#include "db/annotation/OdDbExplodeForSave.h"
 #include "db/core/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdDbSurfaceFiling.h"
@@ -9,7 +10,15 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbSurface, OdDbEntity, OdDbSurfaceImpl, u"AcDbSurfac
 
 namespace {
 const OdChar* const kSurfaceSubclass = u"AcDbSurface";
+constexpr int kLastVersionWithoutSurfaces = 16;  // "AC1009"
 }  // namespace
+
+void OdDbSurfaceImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
+                                            bool saveRoundTrip) {
+  OdDbModelerGeometryImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  if (version <= kLastVersionWithoutSurfaces)
+    odExplodeGraphicsForSave(static_cast<OdDbEntity*>(object), true);
+}
 
 OdResult OdDbSurface::readDwgFields(OdDbDwgFiler* filer) {
   OdResult result = OdDbEntity::readDwgFields(filer);

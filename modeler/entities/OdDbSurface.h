@@ -9,6 +9,9 @@ class OdDbSurfaceImpl : public OdDbModelerGeometryImpl {
  public:
   OdUInt32 isolineDrawFlags() const override { return 16; }
   const OdModelerIsolines* isolineCounts() const override { return &m_isolineCounts; }
+  // R12 and older know no surfaces: the surface gives its place to the graphics it draws.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 
   // The isoline counts are 16-bit values on file.
   OdModelerIsolines m_isolineCounts{6, 6};

@@ -8,6 +8,7 @@
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbExtrudedSurface.h"
 #include "modeler/entities/OdDbLoftedSurface.h"
 #include "modeler/entities/OdDbPlaneSurface.h"
@@ -267,6 +268,46 @@ TEST_F(SurfaceCorpusTest, SourceEntitiesBecomeEntities) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each surface's impl, reached as the save conversions reach it.
+void convertForSave(OdDbObject* object, int version) {
+  OdDbEntityImpl* impl = static_cast<OdDbEntityImpl*>(OdDbObjectImpl::getImpl(object));
+  impl->convertForSaveVersion(object, 0, version);
+}
+
+int modelSpaceCount(OdDbDatabase* db) {
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  int count = 0;
+  for (OdDbBlockEntityIteratorPtr it = space->newIterator(); !it->done(); it->step()) ++count;
+  return count;
+}
+
+// R12 files know no surfaces: a surface gives its place to the edges it draws; later versions
+// keep it.
+TEST_F(SurfaceCorpusTest, ASurfaceSavedForR12BecomesItsGraphics) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  OdDbDatabasePtr dwg = readCorpus("2004/Surface.dwg");
+  ASSERT_FALSE(dwg.isNull());
+  OdDbSurfacePtr surface = surfaceNamed(dwg.get(), "PLANESURFACE");
+  ASSERT_FALSE(surface.isNull());
+  const OdDbObjectId id = surface->selfId();
+  const int before = modelSpaceCount(dwg.get());
+  surface->upgradeToWrite();
+  convertForSave(surface.get(), OdDb::vAC10);
+  EXPECT_FALSE(surface->isMarkedErased());
+  EXPECT_EQ(before, modelSpaceCount(dwg.get()));
+
+  convertForSave(surface.get(), OdDb::vAC09);
+  surface.release();
+  EXPECT_TRUE(id.isErased());
+  // Its edges, in a block whose reference stands where the surface stood.
+  EXPECT_EQ(before, modelSpaceCount(dwg.get()));
 }
 
 }  // namespace
