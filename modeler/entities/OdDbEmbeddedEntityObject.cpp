@@ -85,7 +85,8 @@ OdDbEntityPtr entityFromFields(OdInt32 code, OdDbDwgFiler& in) {
     }
     case kSpline: {
       OdDbSplinePtr spline = OdDbSpline::createObject();
-      if (spline->readDwgSplineData(&in) != eOk) return OdDbEntityPtr();
+      if (spline->readDwgSplineData(&in) != eOk || spline->nurbsCurve().isEmpty())
+        return OdDbEntityPtr();
       return OdDbEntityPtr(spline.get());
     }
     case kLightweightPolyline: {
