@@ -7,6 +7,7 @@
 
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
+#include "modeler/entities/OdModelerGeometry.h"
 #include "modeler/entities/OdModelerWires.h"
 
 class OdDbDatabase;
