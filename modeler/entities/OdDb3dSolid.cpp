@@ -1,6 +1,7 @@
 #include "modeler/entities/OdDb3dSolid.h"
 #include "db/core/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
+#include "modeler/entities/OdDbModelerEntityOps.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
@@ -111,4 +112,23 @@ OdResult OdDb3dSolid::booleanOper(int operation, OdDb3dSolid* other) {
   assertWriteEnabled();
   other->assertWriteEnabled();
   return solidImpl()->booleanWith(operation, *other->solidImpl());
+OdUInt32 OdDb3dSolid::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return odDbModelerTraitsFlags(OdDbEntity::applyTraitsImpl(traits), traits);
+}
+
+OdResult OdDb3dSolid::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                                      const OdGePoint3d& pickPoint,
+                                                      const OdGeMatrix3d& viewXform,
+                                                      OdDbFullSubentPathArray& paths,
+                                                      const OdDbObjectIdArray*) const {
+  return odDbModelerSubentPaths(*this, *solidImpl(), type, marker, pickPoint, viewXform, paths);
+}
+
+OdResult OdDb3dSolid::explodeDefault(OdRxObjectPtrArray& pieces) const {
+  return odDbModelerExplode(*this, *solidImpl(), pieces);
+}
+
+void OdDb3dSolid::drawForProxy(OdGiWorldDraw* worldDraw, int version) const {
+  assertReadEnabled();
+  odDbDrawModelerForVersion(this, solidImpl(), worldDraw, version);
 }

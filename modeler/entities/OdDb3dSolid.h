@@ -28,6 +28,8 @@ class OdDb3dSolid : public OdDbEntity {
   // Union 0, intersection 1, subtraction 2 with the other entity (both open for write): 5
   // without the other; see OdDbModelerGeometryImpl::booleanWith.
   OdResult booleanOper(int operation, OdDb3dSolid* other);
+  // Explode (version 16) and proxy graphics draw through the modeler-geometry part.
+  void drawForProxy(OdGiWorldDraw* worldDraw, int version) const override;
   OdDbObjectId historyId() const;
   OdResult createBox(double x, double y, double z);
 
@@ -39,5 +41,12 @@ class OdDb3dSolid : public OdDbEntity {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 };
 using OdDb3dSolidPtr = OdSmartPtr<OdDb3dSolid>;

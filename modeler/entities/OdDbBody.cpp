@@ -1,6 +1,7 @@
 #include "modeler/entities/OdDbBody.h"
 #include "db/core/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
+#include "modeler/entities/OdDbModelerEntityOps.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
@@ -54,8 +55,24 @@ void OdDbBody::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
 }
 
 OdResult OdDbBody::transformByDefault(const OdGeMatrix3d& xform) {
-  assertWriteEnabled();
-  return bodyImpl()->transformModeler(xform);
+  return odDbModelerTransform(*this, *bodyImpl(), xform);
+}
+OdUInt32 OdDbBody::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return odDbModelerTraitsFlags(OdDbEntity::applyTraitsImpl(traits), traits);
+}
+
+OdResult OdDbBody::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                                   const OdGePoint3d& pickPoint,
+                                                   const OdGeMatrix3d& viewXform,
+                                                   OdDbFullSubentPathArray& paths,
+                                                   const OdDbObjectIdArray*) const {
+  return odDbModelerSubentPaths(*this, *bodyImpl(), type, marker, pickPoint, viewXform, paths);
+}
+
+
+void OdDbBody::drawForProxy(OdGiWorldDraw* worldDraw, int version) const {
+  assertReadEnabled();
+  odDbDrawModelerForVersion(this, bodyImpl(), worldDraw, version);
 }
 
 void OdDbBody::auditObject(OdDbAuditInfo* auditInfo) {

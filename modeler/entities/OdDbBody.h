@@ -21,6 +21,8 @@ class OdDbBody : public OdDbEntity {
   OdModelerGeometry* modelerObject() const;
   OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
   OdUInt32 modelerChangeCount() const;
+  // Explode (version 16) and proxy graphics draw through the modeler-geometry part.
+  void drawForProxy(OdGiWorldDraw* worldDraw, int version) const override;
 
  protected:
   explicit OdDbBody(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
@@ -29,6 +31,12 @@ class OdDbBody : public OdDbEntity {
   }
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
 };
 using OdDbBodyPtr = OdSmartPtr<OdDbBody>;

@@ -2,6 +2,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiOmissionReport.h"
@@ -30,6 +31,14 @@ OdModelerEdgeDrawing drawShaded(const OdDbEntity& entity, OdDbModelerGeometryImp
   return odDrawModelerEdges(impl, draw, kBrepDrawShaded, nullptr);
 }
 
+// The host's choice for explode ("AcisSaveAsMode") or proxy graphics ("AcisProxyMode"): 0 asks
+// for shaded faces, anything else for edges and isolines; without a database the edges.
+bool wantsShadedFaces(OdDbDatabase* context, OdGiRegenType kind) {
+  if (!context || !context->appServices()) return false;
+  const OdDbHostAppServices& host = *context->appServices();
+  return (kind == kOdGiForExplode ? host.getAcisSaveAsMode() : host.getAcisProxyMode()) == 0;
+}
+
 }  // namespace
 
 bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
@@ -56,7 +65,9 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
       break;
     case kOdGiForExplode:
     case kOdGiSaveWorldDrawForProxy:
-      edges = odDrawModelerWire(*entity, *impl, *draw, kBrepDrawFaceEdges, true, false);
+      edges = wantsShadedFaces(context, kind)
+                  ? drawShaded(*entity, *impl, *draw, context)
+                  : odDrawModelerWire(*entity, *impl, *draw, kBrepDrawFaceEdges, true, false);
       break;
     default:
       return true;
@@ -74,10 +85,28 @@ void odDbDrawModelerInViewport(const OdDbEntity* entity, OdDbModelerGeometryImpl
   if (!draw || !impl->hasModeler()) return;
   const OdGiRegenType kind = draw->regenerationKind();
   if (kind != kOdGiStandardDisplay && kind != kOdGiHideOrShadeCommand) return;
+  // A hidden-line view whose context draws the silhouettes itself (bit 0) needs none of ours.
+  if (kind == kOdGiHideOrShadeCommand && draw->drawContext() &&
+      (draw->drawContext()->hiddenLineOptions() & 0x1) != 0)
+    return;
   if (!draw->silhouettesWanted()) return;
   assignModelerColor(*entity, *draw);
   try {
     odDrawModelerSilhouettes(*entity, *impl, *draw);
   } catch (const OdError&) {
   }
+}
+
+void odDbDrawModelerForVersion(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
+                               OdGiWorldDraw* draw, int version) {
+  if (!draw || !impl->hasModeler()) return;
+  OdDbDatabase* context = odModelerContextDatabase(*draw);
+  if (context && context->appServices() && context->appServices()->getAcisSaveAsMode() == 0) {
+    OdModelerGeometryPtr modeler = impl->modeler();
+    modeler->setFacetResolution(OdDbDatabaseImpl::getImpl(context)->m_header.facetres);
+    modeler->drawInWorld(draw, kBrepDrawShaded, nullptr);
+    return;
+  }
+  // R12 files keep no isolines.
+  odDrawModelerWire(*entity, *impl, *draw, kBrepDrawFaceEdges, version > 16, false);
 }

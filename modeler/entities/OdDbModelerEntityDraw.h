@@ -12,3 +12,7 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
                             OdGiWorldDraw* draw, bool regionEdges = false);
 void odDbDrawModelerInViewport(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
                                OdGiViewportDraw* draw);
+// The drawing for a file version (explode: 16, proxy graphics: the target's): shaded faces when
+// the host's "AcisSaveAsMode" is 0, else the edges, with isolines after R12.
+void odDbDrawModelerForVersion(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
+                               OdGiWorldDraw* draw, int version);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbEntity.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdResBuf.h"
 #include "modeler/entities/OdAcisDataFiling.h"
@@ -111,24 +112,64 @@ OdResult OdDbModelerGeometryImpl::transformModeler(const OdGeMatrix3d& xform) {
   return eOk;
 }
 
+OdResult OdDbModelerGeometryImpl::planeOfRegion(OdGePlane& plane) {
+  if (!hasModeler()) {
+    plane = OdGePlane();
+    return eGeneralModelingFailure;
+  }
+  return modeler()->planeOfRegion(plane);
+}
+
+OdResult OdDbModelerGeometryImpl::totalEdgeLength(double& length) {
+  return modeler()->totalEdgeLength(length);
+}
+
+OdResult OdDbModelerGeometryImpl::explodeModeler(const OdDbEntity& entity,
+                                                 OdRxObjectPtrArray& entities) {
+  if (!hasModeler()) return eNotApplicable;
+  OdRxObjectPtrArray pieces;
+  const OdResult result = modeler()->explodeToEntities(pieces);
+  if (result == eNotImplementedYet) return result;
+  if (result != eOk) return eCannotExplodeEntity;
+  for (const OdRxObjectPtr& piece : pieces) {
+    if (auto* made = dynamic_cast<OdDbEntity*>(piece.get())) made->setPropertiesFrom(&entity);
+    entities.push_back(piece);
+  }
+  return eOk;
+}
+
+OdResult OdDbModelerGeometryImpl::subentityPathsFromMarker(
+    OdDb::SubentType type, OdGsMarker marker, const OdGePoint3d& pickPoint,
+    const OdGeMatrix3d& viewXform, const OdArray<OdDbObjectId>& ids,
+    OdDbFullSubentPathArray& paths) {
+  return modeler()->subentityPathsFromMarker(type, marker, pickPoint, viewXform, ids, paths);
+}
+
 OdResult OdDbModelerGeometryImpl::booleanWith(int operation, OdDbModelerGeometryImpl& other) {
   if (operation < 0 || operation > 2) return eInvalidInput;
   if (!other.hasModeler()) {
+    // Intersecting with nothing leaves nothing; union and subtraction keep this body.
     if (operation == 1) setModeler(OdModelerGeometryPtr());
     countModification();
     return eOk;
   }
   if (!hasModeler()) {
-    if (operation == 0) setModeler(other.m_modeler);
+    // A union with nothing is the other body; the other entity gives its model up either way.
+    if (operation == 0) setModeler(other.modeler());
     other.setModeler(OdModelerGeometryPtr());
     other.countModification();
     countModification();
     return eOk;
   }
-  // The colours and materials each side would push onto its body first live in attribute
-  // records the solid model does not build yet; with no boolean to follow, nothing is changed.
-  OdModelerGeometryPtr held = modeler();
-  return held->booleanOperation(operation, other.modeler());
+  // The colours and materials of both entities would be pushed onto their bodies first; that
+  // changes the entities, so it waits until the modeler can combine the bodies at all.
+  const OdResult result = modeler()->booleanOperation(operation, other.modeler());
+  if (result != eOk) return result;
+  invalidateDrawCaches();
+  countModification();
+  other.setModeler(OdModelerGeometryPtr());
+  other.countModification();
+  return eOk;
 }
 
 bool OdDbModelerGeometryImpl::modelerBytes(OdUInt32 typeVersion, std::vector<OdUInt8>& bytes) {

@@ -11,6 +11,7 @@
 #include "modeler/entities/OdModelerWires.h"
 
 class OdDbDwgFiler;
+class OdDbEntity;
 class OdDbDxfFiler;
 
 struct OdDbModelerChangeGuid {
@@ -47,12 +48,21 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // Moves the model and its cached wires: 144 for degenerate axes, 137 for a matrix that does
   // not scale uniformly.
   OdResult transformModeler(const OdGeMatrix3d& xform);
-  // Union 0, intersection 1, subtraction 2 with the other entity's model: 5 for another
-  // operation. With a side that holds no model the answer is plain (an intersection with
-  // nothing empties this entity, a union of nothing takes the other's model; the other loses
-  // its model either way). Two models need the modeler's boolean, which no modeler here
-  // computes: 3, and neither entity changes.
+  // The plane of a planar body: 144 without a model.
+  OdResult planeOfRegion(OdGePlane& plane);
+  OdResult totalEdgeLength(double& length);
+  // Without a model 4 "Not applicable"; a modeler that cannot split the body 153. The pieces
+  // take the entity's common properties and are appended to `entities`.
+  OdResult explodeModeler(const OdDbEntity& entity, OdRxObjectPtrArray& entities);
+  OdResult subentityPathsFromMarker(OdDb::SubentType type, OdGsMarker marker,
+                                    const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
+                                    const OdArray<OdDbObjectId>& ids,
+                                    OdDbFullSubentPathArray& paths);
+  // Union (0), intersection (1) or subtraction (2) with the other entity's model; the other
+  // entity gives its model up when the operation succeeds. 5 for another operation.
   OdResult booleanWith(int operation, OdDbModelerGeometryImpl& other);
+  // Intersections with another planar entity are not made yet (3).
+  OdResult intersectWith() const { return eNotImplementedYet; }
   // 1 here; surfaces draw isolines (16).
   virtual OdUInt32 isolineDrawFlags() const { return 1; }
   // The entity's own isoline counts; none here (surfaces have theirs).

@@ -1,6 +1,10 @@
 #include "modeler/entities/OdDbRegion.h"
 #include "db/core/OdDbClassMacros.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiSubEntityTraits.h"
+#include "platform/ge/OdGePlane.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
+#include "modeler/entities/OdDbModelerEntityOps.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
@@ -45,7 +49,16 @@ OdUInt32 OdDbRegion::modelerChangeCount() const { return regionImpl()->modificat
 
 bool OdDbRegion::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
-  return odDbDrawModelerInWorld(this, regionImpl(), worldDraw, true);
+  if (!worldDraw) return true;
+  if (worldDraw->regenerationKind() == kOdGiStandardDisplay)
+    return odDbDrawModelerInWorld(this, regionImpl(), worldDraw, true);
+  // Every other kind draws the region with draw flag 1 set for its geometry alone.
+  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  const OdUInt32 former = traits.currentDrawFlags();
+  if (!(former & 1)) traits.assignDrawFlags(former | 1);
+  odDbDrawModelerInWorld(this, regionImpl(), worldDraw, true);
+  if (!(former & 1)) traits.assignDrawFlags(former);
+  return true;
 }
 
 void OdDbRegion::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
@@ -54,13 +67,30 @@ void OdDbRegion::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
 }
 
 OdResult OdDbRegion::transformByDefault(const OdGeMatrix3d& xform) {
-  assertWriteEnabled();
-  return regionImpl()->transformModeler(xform);
+  return odDbModelerTransform(*this, *regionImpl(), xform);
 }
 
-void OdDbRegion::auditObject(OdDbAuditInfo* auditInfo) {
-  OdDbEntity::auditObject(auditInfo);
-  regionImpl()->auditModeler(this, auditInfo);
+OdResult OdDbRegion::planeOf(OdGePlane& plane) const {
+  OdGe::Planarity planarity;
+  return planeOf(plane, planarity);
+}
+
+OdResult OdDbRegion::planeOf(OdGePlane& plane, OdGe::Planarity& planarity) const {
+  assertReadEnabled();
+  planarity = OdGe::kPlanar;
+  return regionImpl()->planeOfRegion(plane);
+}
+
+OdResult OdDbRegion::getNormal(OdGeVector3d& normal) const {
+  assertReadEnabled();
+  OdGePlane plane;
+  const OdResult result = planeOf(plane);
+  if (result != eOk) {
+    normal = OdGeVector3d(0.0, 0.0, 1.0);
+    return result;
+  }
+  normal = plane.normal();
+  return eOk;
 }
 
 OdResult OdDbRegion::booleanOper(int operation, OdDbRegion* other) {
@@ -69,3 +99,53 @@ OdResult OdDbRegion::booleanOper(int operation, OdDbRegion* other) {
   other->assertWriteEnabled();
   return regionImpl()->booleanWith(operation, *other->regionImpl());
 }
+
+OdResult OdDbRegion::getPerimeter(double& perimeter) const {
+  assertReadEnabled();
+  return regionImpl()->totalEdgeLength(perimeter);
+}
+
+OdResult OdDbRegion::intersectWithADefault(const OdDbEntity* other, OdDb::Intersect,
+                                           const OdGePlane&, OdGePoint3dArray&, OdGsMarker,
+                                           OdGsMarker) const {
+  // Intersections are made only with planar entities, and not yet at all.
+  if (other && other->isPlanar()) return regionImpl()->intersectWith();
+  return eNotImplementedYet;
+}
+
+OdResult OdDbRegion::intersectWithBDefault(const OdDbEntity* other, OdDb::Intersect,
+                                           OdGePoint3dArray&, OdGsMarker, OdGsMarker) const {
+  if (other && other->isPlanar()) return regionImpl()->intersectWith();
+  return eNotImplementedYet;
+}
+OdUInt32 OdDbRegion::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return odDbModelerTraitsFlags(OdDbEntity::applyTraitsImpl(traits), traits);
+}
+
+OdResult OdDbRegion::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                                     const OdGePoint3d& pickPoint,
+                                                     const OdGeMatrix3d& viewXform,
+                                                     OdDbFullSubentPathArray& paths,
+                                                     const OdDbObjectIdArray*) const {
+  return odDbModelerSubentPaths(*this, *regionImpl(), type, marker, pickPoint, viewXform, paths);
+}
+
+OdResult OdDbRegion::explodeDefault(OdRxObjectPtrArray& pieces) const {
+  return odDbModelerExplode(*this, *regionImpl(), pieces);
+}
+
+void OdDbRegion::drawForProxy(OdGiWorldDraw* worldDraw, int version) const {
+  assertReadEnabled();
+  if (!worldDraw) return;
+  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  const OdUInt32 former = traits.currentDrawFlags();
+  if (!(former & 1)) traits.assignDrawFlags(former | 1);
+  odDbDrawModelerForVersion(this, regionImpl(), worldDraw, version);
+  if (!(former & 1)) traits.assignDrawFlags(former);
+}
+
+void OdDbRegion::auditObject(OdDbAuditInfo* auditInfo) {
+  OdDbEntity::auditObject(auditInfo);
+  regionImpl()->auditModeler(this, auditInfo);
+}
+

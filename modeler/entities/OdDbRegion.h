@@ -3,6 +3,7 @@
 
 #include "db/core/OdDbEntity.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
+#include "platform/ge/OdGe.h"
 
 class OdDbRegionImpl : public OdDbModelerGeometryImpl {};
 
@@ -20,10 +21,22 @@ class OdDbRegion : public OdDbEntity {
   // The modeler object (an on-demand holder when there is none), without a reference added.
   OdModelerGeometry* modelerObject() const;
   OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
+  // The changes of the model, counted without a read check.
   OdUInt32 modelerChangeCount() const;
-  // Union 0, intersection 1, subtraction 2 with the other entity (both open for write): 5
-  // without the other; see OdDbModelerGeometryImpl::booleanWith.
+  // Explode (version 16) and proxy graphics draw through the modeler-geometry part.
+  void drawForProxy(OdGiWorldDraw* worldDraw, int version) const override;
+
+  // The region is planar: its plane is its first face's (144 without a model).
+  bool isPlanar() const override { return true; }
+  OdResult planeOf(OdGePlane& plane) const override;
+  OdResult planeOf(OdGePlane& plane, OdGe::Planarity& planarity) const;
+  // (0, 0, 1) and the error when the region has no plane.
+  OdResult getNormal(OdGeVector3d& normal) const;
+  // Union (0), intersection (1) or subtraction (2) with another region, which gives its model
+  // up; 5 without one.
   OdResult booleanOper(int operation, OdDbRegion* other);
+  // The summed lengths of the region's edges.
+  OdResult getPerimeter(double& perimeter) const;
 
  protected:
   explicit OdDbRegion(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
@@ -32,6 +45,19 @@ class OdDbRegion : public OdDbEntity {
   }
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  OdResult intersectWithADefault(const OdDbEntity* other, OdDb::Intersect type,
+                                 const OdGePlane& projectionPlane, OdGePoint3dArray& points,
+                                 OdGsMarker thisMarker, OdGsMarker otherMarker) const override;
+  OdResult intersectWithBDefault(const OdDbEntity* other, OdDb::Intersect type,
+                                 OdGePoint3dArray& points, OdGsMarker thisMarker,
+                                 OdGsMarker otherMarker) const override;
 };
 using OdDbRegionPtr = OdSmartPtr<OdDbRegion>;

@@ -2,6 +2,7 @@
 #include "db/annotation/OdDbExplodeForSave.h"
 #include "db/core/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
+#include "modeler/entities/OdDbModelerEntityOps.h"
 #include "modeler/entities/OdDbSurfaceFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -95,6 +96,26 @@ void OdDbSurface::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
 }
 
 OdResult OdDbSurface::transformByDefault(const OdGeMatrix3d& xform) {
-  assertWriteEnabled();
-  return surfaceImpl()->transformModeler(xform);
+  return odDbModelerTransform(*this, *surfaceImpl(), xform);
+}
+OdUInt32 OdDbSurface::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return odDbModelerTraitsFlags(OdDbEntity::applyTraitsImpl(traits), traits);
+}
+
+OdResult OdDbSurface::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                                      const OdGePoint3d& pickPoint,
+                                                      const OdGeMatrix3d& viewXform,
+                                                      OdDbFullSubentPathArray& paths,
+                                                      const OdDbObjectIdArray*) const {
+  return odDbModelerSubentPaths(*this, *surfaceImpl(), type, marker, pickPoint, viewXform, paths);
+}
+
+OdResult OdDbSurface::explodeDefault(OdRxObjectPtrArray& pieces) const {
+  return odDbModelerExplode(*this, *surfaceImpl(), pieces);
+}
+
+
+void OdDbSurface::drawForProxy(OdGiWorldDraw* worldDraw, int version) const {
+  assertReadEnabled();
+  odDbDrawModelerForVersion(this, surfaceImpl(), worldDraw, version);
 }

@@ -36,6 +36,8 @@ class OdDbSurface : public OdDbEntity {
   OdModelerGeometry* modelerObject() const;
   OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
   OdUInt32 modelerChangeCount() const;
+  // Explode (version 16) and proxy graphics draw through the modeler-geometry part.
+  void drawForProxy(OdGiWorldDraw* worldDraw, int version) const override;
 
  protected:
   explicit OdDbSurface(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
@@ -44,6 +46,13 @@ class OdDbSurface : public OdDbEntity {
   }
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 };
 using OdDbSurfacePtr = OdSmartPtr<OdDbSurface>;

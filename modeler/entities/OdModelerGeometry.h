@@ -9,11 +9,13 @@
 #pragma once
 
 #include <vector>
+#include "db/core/OdDbEntityEditTypes.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdSubentityPath.h"
 #include "platform/ge/OdGeArrays.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdRxObject.h"
@@ -34,6 +36,9 @@ struct OdModelerIsolines {
   int u = 0;
   int v = 0;
 };
+
+class OdModelerGeometry;
+using OdModelerGeometryPtr = OdSmartPtr<OdModelerGeometry>;
 
 class OdModelerGeometry : public OdRxObject {
  public:
@@ -80,12 +85,6 @@ class OdModelerGeometry : public OdRxObject {
   virtual bool getModelScale(double& /*scale*/) { return false; }
   // 0 no body, 1 a body without faces, 2 a solid, 3 a region, 4 a sheet.
   virtual int classifyBody() { return 0; }
-  // Union 0, intersection 1, subtraction 2 with another model: no kind of modeler here
-  // computes one.
-  virtual OdResult booleanOperation(int /*operation*/,
-                                    const OdSmartPtr<OdModelerGeometry>& /*other*/) {
-    return eNotImplementedYet;
-  }
   virtual OdResult clear() { return eNotImplementedYet; }
   // 0, or 144 without a model.
   virtual OdResult setAllFacesDoubleSided(bool /*doubleSided*/) { return eNotImplementedYet; }
@@ -133,10 +132,36 @@ class OdModelerGeometry : public OdRxObject {
     return eNotImplementedYet;
   }
 
+  // The plane of a planar region: 147 with a default plane when the first face is not planar.
+  virtual OdResult planeOfRegion(OdGePlane& plane) {
+    plane = OdGePlane();
+    return eNotImplementedYet;
+  }
+  // The summed lengths of the bounded edge curves (the body's placement not applied).
+  virtual OdResult totalEdgeLength(double& length) {
+    length = 0.0;
+    return eNotImplementedYet;
+  }
+  // Appends the entities the body falls apart into.
+  virtual OdResult explodeToEntities(OdRxObjectPtrArray& /*entities*/) {
+    return eNotImplementedYet;
+  }
+  // The subentity paths a selection marker stands for, below the entity path `ids`.
+  virtual OdResult subentityPathsFromMarker(OdDb::SubentType /*type*/, OdGsMarker /*marker*/,
+                                            const OdGePoint3d& /*pickPoint*/,
+                                            const OdGeMatrix3d& /*viewXform*/,
+                                            const OdArray<OdDbObjectId>& /*ids*/,
+                                            OdDbFullSubentPathArray& /*paths*/) {
+    return eNotImplementedYet;
+  }
+  // Union (0), intersection (1) or subtraction (2) with another body.
+  virtual OdResult booleanOperation(int /*operation*/, const OdModelerGeometryPtr& /*other*/) {
+    return eNotImplementedYet;
+  }
+
  protected:
   OdModelerGeometry() = default;
 };
-using OdModelerGeometryPtr = OdSmartPtr<OdModelerGeometry>;
 
 // The factory of modeler objects: every body of a SAT/SAB stream read into one of its own.
 class OdModelerGeometryCreator : public OdRxObject {

@@ -2,8 +2,12 @@
 #include "db/core/OdDbEntity.h"
 #include "modeler/model/AcisException.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/SurfaceAnalytic.h"
+#include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdBrEdge.h"
 #include "modeler/render/OdBrFace.h"
+#include "modeler/render/OdBrTraversers.h"
+#include "platform/ge/OdGeInterval.h"
 #include "platform/kernel/OdError.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdModelerGeometryNRImpl, OdModelerGeometry)
@@ -169,5 +173,48 @@ OdResult OdModelerGeometryNRImpl::initBrEntityFromSubentPath(OdBrEntity& target,
 OdResult OdModelerGeometryNRImpl::setAllFacesDoubleSided(bool doubleSided) {
   if (!m_file) return eGeneralModelingFailure;
   m_file->setFacesDoubleSided(doubleSided);
+OdResult OdModelerGeometryNRImpl::planeOfRegion(OdGePlane& plane) {
+  plane = OdGePlane();
+  try {
+    ACIS::Body* body = m_file ? m_file->firstBody() : nullptr;
+    ACIS::Lump* lump = body ? body->lump() : nullptr;
+    ACIS::Shell* shell = lump ? lump->shell() : nullptr;
+    ACIS::Face* face = shell ? shell->face() : nullptr;
+    auto* surface = face ? dynamic_cast<ACIS::PlaneDef*>(face->surfaceDefinition()) : nullptr;
+    if (!surface) return eDegenerateGeometry;
+    OdGePoint3d origin = surface->root();
+    if (ACIS::Loop* loop = face->loop())
+      if (ACIS::Coedge* coedge = loop->coedge()) origin = coedge->startVertex()->position();
+    const OdGeVector3d normal = face->isReversed() ? -surface->normal() : surface->normal();
+    OdGePlane result(origin, normal);
+    OdGeMatrix3d placement;
+    if (body->getTransform(placement)) result.transformBy(placement);
+    plane = result;
+    return eOk;
+  } catch (...) {
+    plane = OdGePlane();
+    return eGeneralModelingFailure;
+  }
+}
+
+OdResult OdModelerGeometryNRImpl::totalEdgeLength(double& length) {
+  length = 0.0;
+  if (!m_file) return eOk;
+  try {
+    OdBrBrep brep;
+    brep.set(m_file.get());
+    OdBrBrepEdgeTraverser edges;
+    if (edges.setBrep(brep) != odbrOK) return eOk;
+    for (; !edges.done(); edges.next()) {
+      const std::unique_ptr<OdGeCurve3d> curve = edges.getEdge().getCurve();
+      if (!curve) continue;
+      OdGeInterval interval;
+      curve->getInterval(interval);
+      // Unbounded curves have no length to add.
+      if (interval.isBounded())
+        length += curve->length(interval.lowerBound(), interval.upperBound(), 1e-10);
+    }
+  } catch (...) {
+  }
   return eOk;
 }

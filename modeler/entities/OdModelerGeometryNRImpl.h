@@ -55,6 +55,11 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   OdResult nurbSurfaceData(int& degreeU, int& degreeV, bool& rational, int& uCount, int& vCount,
                            OdGePoint3dArray& points, OdGeDoubleArray& weights,
                            OdGeKnotVector& uKnots, OdGeKnotVector& vKnots) override;
+  // The first face's plane, through the start of its first loop and facing the face's way,
+  // placed by the body's transform; 147 when that face is not planar, 144 on a model error.
+  OdResult planeOfRegion(OdGePlane& plane) override;
+  // Always 0: a model without bounded edges measures 0.
+  OdResult totalEdgeLength(double& length) override;
 
   // Operations of the module's own objects (the placeholder and the holder have none).
   virtual void clearCaches() {}

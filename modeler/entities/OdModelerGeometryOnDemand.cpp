@@ -174,4 +174,25 @@ OdResult OdModelerGeometryOnDemand::nurbSurfaceData(
       eNotImplementedYet);
 }
 
+OdResult OdModelerGeometryOnDemand::planeOfRegion(OdGePlane& plane) {
+  KX_MODELER_FORWARD(planeOfRegion(plane), OdDummyModelerGeometry::planeOfRegion(plane));
+}
+OdResult OdModelerGeometryOnDemand::totalEdgeLength(double& length) {
+  KX_MODELER_FORWARD(totalEdgeLength(length), OdDummyModelerGeometry::totalEdgeLength(length));
+}
+OdResult OdModelerGeometryOnDemand::explodeToEntities(OdRxObjectPtrArray& entities) {
+  KX_MODELER_FORWARD(explodeToEntities(entities), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::subentityPathsFromMarker(
+    OdDb::SubentType type, OdGsMarker marker, const OdGePoint3d& pickPoint,
+    const OdGeMatrix3d& viewXform, const OdArray<OdDbObjectId>& ids,
+    OdDbFullSubentPathArray& paths) {
+  KX_MODELER_FORWARD(subentityPathsFromMarker(type, marker, pickPoint, viewXform, ids, paths),
+                     eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::booleanOperation(int operation,
+                                                     const OdModelerGeometryPtr& other) {
+  KX_MODELER_FORWARD(booleanOperation(operation, other), eNotImplementedYet);
+}
+
 #undef KX_MODELER_FORWARD

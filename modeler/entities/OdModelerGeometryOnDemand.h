@@ -63,7 +63,14 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
   OdResult nurbSurfaceData(int& degreeU, int& degreeV, bool& rational, int& uCount, int& vCount,
                            OdGePoint3dArray& points, OdGeDoubleArray& weights,
                            OdGeKnotVector& uKnots, OdGeKnotVector& vKnots) override;
-  // `booleanOperation` answers 3 in every kind: it is not passed on.
+  OdResult planeOfRegion(OdGePlane& plane) override;
+  OdResult totalEdgeLength(double& length) override;
+  OdResult explodeToEntities(OdRxObjectPtrArray& entities) override;
+  OdResult subentityPathsFromMarker(OdDb::SubentType type, OdGsMarker marker,
+                                    const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
+                                    const OdArray<OdDbObjectId>& ids,
+                                    OdDbFullSubentPathArray& paths) override;
+  OdResult booleanOperation(int operation, const OdModelerGeometryPtr& other) override;
   // `clear` is never passed on: a holder keeps its bytes.
 
  protected:
