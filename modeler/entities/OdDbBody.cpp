@@ -69,7 +69,6 @@ OdResult OdDbBody::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMa
   return odDbModelerSubentPaths(*this, *bodyImpl(), type, marker, pickPoint, viewXform, paths);
 }
 
-
 void OdDbBody::drawForProxy(OdGiWorldDraw* worldDraw, int version) const {
   assertReadEnabled();
   odDbDrawModelerForVersion(this, bodyImpl(), worldDraw, version);

@@ -138,10 +138,11 @@ OdResult OdDbModelerGeometryImpl::explodeModeler(const OdDbEntity& entity,
   return eOk;
 }
 
-OdResult OdDbModelerGeometryImpl::subentityPathsFromMarker(
-    OdDb::SubentType type, OdGsMarker marker, const OdGePoint3d& pickPoint,
-    const OdGeMatrix3d& viewXform, const OdArray<OdDbObjectId>& ids,
-    OdDbFullSubentPathArray& paths) {
+OdResult OdDbModelerGeometryImpl::subentityPathsFromMarker(OdDb::SubentType type, OdGsMarker marker,
+                                                           const OdGePoint3d& pickPoint,
+                                                           const OdGeMatrix3d& viewXform,
+                                                           const OdArray<OdDbObjectId>& ids,
+                                                           OdDbFullSubentPathArray& paths) {
   return modeler()->subentityPathsFromMarker(type, marker, pickPoint, viewXform, ids, paths);
 }
 

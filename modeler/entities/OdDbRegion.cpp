@@ -2,11 +2,11 @@
 #include "db/core/OdDbClassMacros.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiSubEntityTraits.h"
-#include "platform/ge/OdGePlane.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdDbModelerEntityOps.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGePlane.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbRegion, OdDbEntity, OdDbRegionImpl, u"AcDbRegion")
 

@@ -114,7 +114,6 @@ OdResult OdDbSurface::explodeDefault(OdRxObjectPtrArray& pieces) const {
   return odDbModelerExplode(*this, *surfaceImpl(), pieces);
 }
 
-
 void OdDbSurface::drawForProxy(OdGiWorldDraw* worldDraw, int version) const {
   assertReadEnabled();
   odDbDrawModelerForVersion(this, surfaceImpl(), worldDraw, version);

@@ -183,10 +183,12 @@ OdResult OdModelerGeometryOnDemand::totalEdgeLength(double& length) {
 OdResult OdModelerGeometryOnDemand::explodeToEntities(OdRxObjectPtrArray& entities) {
   KX_MODELER_FORWARD(explodeToEntities(entities), eNotImplementedYet);
 }
-OdResult OdModelerGeometryOnDemand::subentityPathsFromMarker(
-    OdDb::SubentType type, OdGsMarker marker, const OdGePoint3d& pickPoint,
-    const OdGeMatrix3d& viewXform, const OdArray<OdDbObjectId>& ids,
-    OdDbFullSubentPathArray& paths) {
+OdResult OdModelerGeometryOnDemand::subentityPathsFromMarker(OdDb::SubentType type,
+                                                             OdGsMarker marker,
+                                                             const OdGePoint3d& pickPoint,
+                                                             const OdGeMatrix3d& viewXform,
+                                                             const OdArray<OdDbObjectId>& ids,
+                                                             OdDbFullSubentPathArray& paths) {
   KX_MODELER_FORWARD(subentityPathsFromMarker(type, marker, pickPoint, viewXform, ids, paths),
                      eNotImplementedYet);
 }

@@ -3,8 +3,8 @@
 // host chooses for explode and proxy graphics.
 #include <gtest/gtest.h>
 #include "ModelerTestSupport.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/core/OdResBuf.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "modeler/entities/OdDb3dSolid.h"
@@ -110,8 +110,8 @@ TEST_F(ModelerForwardingTest, OperationsTheModelerLacksAnswerNotImplemented) {
   EXPECT_TRUE(pieces.empty());
 
   OdDbFullSubentPathArray paths;
-  EXPECT_EQ(solid->getSubentPathsAtGsMarker(OdDb::kFaceSubentType, 5, OdGePoint3d(),
-                                            OdGeMatrix3d(), paths),
+  EXPECT_EQ(solid->getSubentPathsAtGsMarker(OdDb::kFaceSubentType, 5, OdGePoint3d(), OdGeMatrix3d(),
+                                            paths),
             eNotImplementedYet);
   OdGePoint3dArray points;
   EXPECT_EQ(region->intersectWithB(solid.get(), OdDb::kOnBothOperands, points), eNotImplementedYet);
