@@ -112,6 +112,8 @@ OdResult OdDb3dSolid::booleanOper(int operation, OdDb3dSolid* other) {
   assertWriteEnabled();
   other->assertWriteEnabled();
   return solidImpl()->booleanWith(operation, *other->solidImpl());
+}
+
 OdUInt32 OdDb3dSolid::applyTraitsImpl(OdGiDrawableTraits* traits) const {
   return odDbModelerTraitsFlags(OdDbEntity::applyTraitsImpl(traits), traits);
 }

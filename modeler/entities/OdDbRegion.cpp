@@ -148,4 +148,3 @@ void OdDbRegion::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   regionImpl()->auditModeler(this, auditInfo);
 }
-

@@ -173,6 +173,9 @@ OdResult OdModelerGeometryNRImpl::initBrEntityFromSubentPath(OdBrEntity& target,
 OdResult OdModelerGeometryNRImpl::setAllFacesDoubleSided(bool doubleSided) {
   if (!m_file) return eGeneralModelingFailure;
   m_file->setFacesDoubleSided(doubleSided);
+  return eOk;
+}
+
 OdResult OdModelerGeometryNRImpl::planeOfRegion(OdGePlane& plane) {
   plane = OdGePlane();
   try {
