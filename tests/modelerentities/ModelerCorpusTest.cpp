@@ -2,16 +2,20 @@
 // of its drawing, the modeler reads it, and the DWG and DXF field writers give it back byte for
 // byte; the drawn edges span the places the drawings show.
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include "ModelerTestSupport.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"
+#include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "tests/modelermodel/ModelFaceChecks.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -181,6 +185,47 @@ TEST_F(ModelerCorpusTest, DrawnEdgesSpanThePlacesTheDrawingsShow) {
       EXPECT_NEAR(c.yMax, extents.maxPoint().y, 0.006);
     }
     EXPECT_TRUE(seen);
+  }
+}
+
+// The DWG-only solids, read through the modeler entities: each vertex lies on every face that
+// uses it and each edge's curve runs through its end vertices, within a millionth of the
+// model's size. The faces are counted by surface kind.
+TEST_F(ModelerCorpusTest, FacesOfTheDwgSolidsEvaluateAtTheirVertices) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  struct Case {
+    const char* drawing;
+    std::map<std::string, int> faces;
+    // Edges on surface-surface intersection curves, whose own geometry is evaluated elsewhere.
+    int intersectionCurves;
+    int pointEdges;
+  };
+  const Case cases[] = {
+      {"2007/ATMOS-DC22S.dwg", {{"plane", 234}, {"cone or cylinder", 144}, {"torus", 9}}, 2, 0},
+      // A cone standing on its base: the apex is an edge without a curve.
+      {"2000/Cone.dwg", {{"cone or cylinder", 1}, {"plane", 1}}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    OdDbDatabasePtr db = readCorpus(c.drawing);
+    ASSERT_FALSE(db.isNull());
+    acistest::FaceTally tally;
+    for (const ModelerEntityOf& e : modelerEntities(db.get())) {
+      EXPECT_GT(e.impl->modeler()->classifyBody(), 0);
+      auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(e.impl->modeler().get());
+      ASSERT_NE(nullptr, modeler);
+      ASSERT_NE(nullptr, modeler->file());
+      acistest::checkModelFaces(*modeler->file(), tally, {"int_int_cur"});
+    }
+    RecordProperty(std::string(c.drawing) + " faces", tally.facesText());
+    EXPECT_EQ(c.faces, tally.faces) << tally.facesText();
+    // Each such edge is met once from each of its two faces.
+    int skipped = 0;
+    for (const auto& [name, count] : tally.skippedCurves) skipped += count;
+    EXPECT_EQ(2 * c.intersectionCurves, skipped);
+    EXPECT_EQ(c.pointEdges, tally.pointEdges);
+    EXPECT_EQ(0, tally.edgesWithoutCurve);
+    EXPECT_GT(tally.edgeChecks, 0);
   }
 }
 
