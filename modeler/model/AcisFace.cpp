@@ -1,8 +1,13 @@
 // The face record, its material and its mapper.
+#include <algorithm>
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
 #include "modeler/model/AttribColour.h"
+#include "modeler/model/SurfaceAdapter.h"
+#include "modeler/model/SurfaceAnalytic.h"
 #include "modeler/model/SurfaceRecord.h"
+#include "platform/ge/OdGeEllipCone.h"
+#include "platform/ge/OdGeEllipCylinder.h"
 
 namespace ACIS {
 
@@ -81,15 +86,58 @@ SurfaceDef* Face::surfaceDefinition() const {
   return record ? record->definition() : nullptr;
 }
 
+namespace {
+
+bool isConeKind(int kind) { return kind == 30 || kind == 32 || kind == 73 || kind == 74; }
+
+// The external bounded surface over a new adapter holding a copy of the surface.
+OdGeSurface* wrappedSurface(OdGeSurface& surface) {
+  ABSurface_ExternalImpl adapter;
+  adapter.set(&surface, 0, true);
+  return new OdGeExternalBoundedSurface(adapter, 0, true);
+}
+
+}  // namespace
+
 bool Face::getSurfaceAsNurb(OdGeNurbSurface& surface) {
   SurfaceDef* definition = surfaceDefinition();
   if (!definition) return false;
+  if (dynamic_cast<PlaneDef*>(definition)) {
+    ensurePlaneParamBox();
+    return definition->toNurbsSurface(surface, m_uRange, m_vRange);
+  }
+  if (dynamic_cast<ConeDef*>(definition) && isConeKind(definition->geSurfaceKind())) {
+    ensureConeAxialRange();
+    return definition->toNurbsSurface(surface, m_uRange, m_uRange);
+  }
   return definition->toNurbsSurface(surface, OdGeInterval(1e-12), OdGeInterval(1e-12));
 }
 
 OdGeSurface* Face::getSurface() {
   SurfaceDef* definition = surfaceDefinition();
   if (!definition) throw ABException(6);
+  if (auto* plane = dynamic_cast<PlaneDef*>(definition)) {
+    ensurePlaneParamBox();
+    OdGePlane bounded = plane->gePlane();
+    bounded.setEnvelope(m_uRange, m_vRange);
+    return wrappedSurface(bounded);
+  }
+  auto* cone = dynamic_cast<ConeDef*>(definition);
+  if (cone && isConeKind(cone->geSurfaceKind())) {
+    ensureConeAxialRange();
+    std::unique_ptr<OdGeSurface> copy = cone->platformSurface().copySurface();
+    if (m_uRange.isBounded()) {
+      // The face's u range in the surface's own height parameter.
+      double factor = 1.0;
+      if (auto* c = dynamic_cast<OdGeEllipCone*>(copy.get())) factor = c->uFactor();
+      if (auto* c = dynamic_cast<OdGeEllipCylinder*>(copy.get())) factor = c->uFactor();
+      const double a = m_uRange.lowerBound() * factor, b = m_uRange.upperBound() * factor;
+      const OdGeInterval height(std::min(a, b), std::max(a, b));
+      if (auto* c = dynamic_cast<OdGeEllipCone*>(copy.get())) c->setHeight(height);
+      if (auto* c = dynamic_cast<OdGeEllipCylinder*>(copy.get())) c->setHeight(height);
+    }
+    return wrappedSurface(*copy);
+  }
   return definition->createGeSurface().release();
 }
 

@@ -197,6 +197,16 @@ class Face : public ColoredEntity, public OdIBrFace {
   void insertFaceAfter(Face* other);
   int listIndex() const { return m_faceIndex; }
   void setListIndex(int index) { m_faceIndex = index; }
+  // The parameter box of a face on an unbounded surface, worked out from its boundary on the
+  // first surface request and kept: both ranges of a plane face, the axial (u) range of a
+  // cone or cylinder face; unbounded otherwise.
+  const OdGeInterval& uRange() const { return m_uRange; }
+  const OdGeInterval& vRange() const { return m_vRange; }
+  // For each direction the boundary point furthest along it (first of equals wins): straight
+  // edges give their vertices, ellipse edges their ends and own extremes, NURBS edges
+  // their control points, other edges their start vertex. A point stays unset when no edge
+  // gives one.
+  void boundaryExtremes(const OdGeVector3d* directions, int count, OdGePoint3d* points) const;
 
   OdIBrFile* getFile() const override;
   bool isPlaceholder() const override { return false; }
@@ -214,7 +224,12 @@ class Face : public ColoredEntity, public OdIBrFace {
                          std::uint8_t& autoTransform) const override;
 
  private:
+  void ensurePlaneParamBox();
+  void ensureConeAxialRange();
+
   int m_faceIndex = 0;
+  OdGeInterval m_uRange{1e-12};
+  OdGeInterval m_vRange{1e-12};
   AUXPointer m_nextFace;
   AUXPointer m_loop;
   AUXPointer m_shell;

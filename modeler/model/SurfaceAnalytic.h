@@ -61,6 +61,8 @@ class ConeDef : public SurfaceDef {
 
   // The platform surface, built once and kept.
   const OdGeSurface& platformSurface();
+  // The axis as stored (the base ellipse's normal).
+  const OdGeVector3d& axis() const { return m_normal; }
   double sine() const { return m_sine; }
   double cosine() const { return m_cosine; }
   double uScale() const { return m_uScale; }

@@ -29,6 +29,10 @@ class OdGeEllipCone : public OdGeSurface {
   void setReparameterization(bool swap, double uFactor, double vFactor, double uOffset = 0.0,
                              double vOffset = 0.0);
 
+  double uFactor() const { return m_uFactor; }
+  // The slant-height range (in the cone's own parameter, before the factor) the envelope
+  // gives in u; unbounded when built so.
+  void setHeight(const OdGeInterval& height) { m_height = height; }
   double cosAngle() const { return m_cos; }
   double sinAngle() const { return m_sin; }
   double majorRadius() const { return m_major; }

@@ -31,6 +31,9 @@ class OdGeEllipCylinder : public OdGeSurface {
   void setReparameterization(bool swap, double uFactor, double vFactor, double uOffset = 0.0,
                              double vOffset = 0.0);
   double uFactor() const { return m_uFactor; }
+  // The height range along the axis (in the cylinder's own parameter, before the factor) the
+  // envelope gives in u; unbounded when built so.
+  void setHeight(const OdGeInterval& height) { m_height = height; }
 
   double majorRadius() const { return m_major; }
   double minorRadius() const { return m_minor; }

@@ -1,19 +1,22 @@
 #include "platform/ge/OdGePlane.h"
-
 #include <cmath>
-
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGeThrow.h"
 
 constinit const OdGePlane OdGePlane::kXYPlane;
-constinit const OdGePlane OdGePlane::kYZPlane(OdGeVector3d(0, 1, 0), OdGeVector3d(0, 0, 1), OdGeVector3d(1, 0, 0));
-constinit const OdGePlane OdGePlane::kZXPlane(OdGeVector3d(0, 0, 1), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0));
+constinit const OdGePlane OdGePlane::kYZPlane(OdGeVector3d(0, 1, 0), OdGeVector3d(0, 0, 1),
+                                              OdGeVector3d(1, 0, 0));
+constinit const OdGePlane OdGePlane::kZXPlane(OdGeVector3d(0, 0, 1), OdGeVector3d(1, 0, 0),
+                                              OdGeVector3d(0, 1, 0));
 
 OdGePlane::OdGePlane(const OdGePoint3d& origin, const OdGeVector3d& normal) { set(origin, normal); }
 
-OdGePlane::OdGePlane(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3) { set(p1, p2, p3); }
+OdGePlane::OdGePlane(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3) {
+  set(p1, p2, p3);
+}
 
-OdGePlane::OdGePlane(const OdGePoint3d& origin, const OdGeVector3d& uAxis, const OdGeVector3d& vAxis) {
+OdGePlane::OdGePlane(const OdGePoint3d& origin, const OdGeVector3d& uAxis,
+                     const OdGeVector3d& vAxis) {
   set(origin, uAxis, vAxis);
 }
 
@@ -41,7 +44,8 @@ bool OdGePlane::trySet(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGeP
   // Collinear when the parallelogram's area is negligible against the sides' lengths.
   const double scale = a.length() * b.length();
   const double area = n.length();
-  if (!(scale > 0.0) || area <= OdGeContext::gTol.equalVector() * scale || area == 0.0) return false;
+  if (!(scale > 0.0) || area <= OdGeContext::gTol.equalVector() * scale || area == 0.0)
+    return false;
   setFrame(p1, n / area);
   return true;
 }
@@ -56,7 +60,8 @@ OdGePlane& OdGePlane::set(const OdGePoint3d& p1, const OdGePoint3d& p2, const Od
   return *this;
 }
 
-OdGePlane& OdGePlane::set(const OdGePoint3d& origin, const OdGeVector3d& uAxis, const OdGeVector3d& vAxis) {
+OdGePlane& OdGePlane::set(const OdGePoint3d& origin, const OdGeVector3d& uAxis,
+                          const OdGeVector3d& vAxis) {
   OdGeVector3d n = uAxis.crossProduct(vAxis);
   const double scale = uAxis.length() * vAxis.length();
   const double len = n.length();
@@ -90,7 +95,8 @@ void OdGePlane::getCoefficients(double& a, double& b, double& c, double& d) cons
   d = -m_normal.dotProduct(m_origin.asVector());
 }
 
-void OdGePlane::getCoordSystem(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& yAxis) const {
+void OdGePlane::getCoordSystem(OdGePoint3d& origin, OdGeVector3d& xAxis,
+                               OdGeVector3d& yAxis) const {
   origin = m_origin;
   xAxis = m_uAxis;
   if (xAxis.normalizeGetLength() == 0.0) xAxis = m_normal.perpVector();
@@ -104,13 +110,17 @@ OdGePlane& OdGePlane::reverseNormal() {
   return *this;
 }
 
-double OdGePlane::signedDistanceTo(const OdGePoint3d& p) const { return (p - m_origin).dotProduct(m_normal); }
+double OdGePlane::signedDistanceTo(const OdGePoint3d& p) const {
+  return (p - m_origin).dotProduct(m_normal);
+}
 
 double OdGePlane::distanceTo(const OdGePoint3d& p, const OdGeTol&) const {
   return std::fabs(signedDistanceTo(p));
 }
 
-bool OdGePlane::isOn(const OdGePoint3d& p, const OdGeTol& tol) const { return distanceTo(p) <= tol.equalPoint(); }
+bool OdGePlane::isOn(const OdGePoint3d& p, const OdGeTol& tol) const {
+  return distanceTo(p) <= tol.equalPoint();
+}
 
 OdGe::PointOnPlane OdGePlane::pointSide(const OdGePoint3d& p, const OdGeTol& tol) const {
   const double d = signedDistanceTo(p);
@@ -132,7 +142,8 @@ bool OdGePlane::isEqualTo(const OdGePlane& other, const OdGeTol& tol) const {
          m_vAxis.isEqualTo(other.m_vAxis, tol);
 }
 
-bool OdGePlane::project(const OdGePoint3d& p, const OdGeVector3d& direction, OdGePoint3d& result) const {
+bool OdGePlane::project(const OdGePoint3d& p, const OdGeVector3d& direction,
+                        OdGePoint3d& result) const {
   double t = 0.0;
   if (!intersectWithLine(p, direction, result, OdGeContext::gTol, &t)) {
     result = p;
@@ -144,7 +155,8 @@ bool OdGePlane::project(const OdGePoint3d& p, const OdGeVector3d& direction, OdG
 OdGePoint2d OdGePlane::paramOf(const OdGePoint3d& p, const OdGeTol&) const {
   // Solve (p − o) = u·U + v·V in the least-squares sense (U, V need not be orthogonal).
   const OdGeVector3d d = p - m_origin;
-  const double uu = m_uAxis.dotProduct(m_uAxis), uv = m_uAxis.dotProduct(m_vAxis), vv = m_vAxis.dotProduct(m_vAxis);
+  const double uu = m_uAxis.dotProduct(m_uAxis), uv = m_uAxis.dotProduct(m_vAxis),
+               vv = m_vAxis.dotProduct(m_vAxis);
   const double du = d.dotProduct(m_uAxis), dv = d.dotProduct(m_vAxis);
   const double det = uu * vv - uv * uv;
   if (det == 0.0) return {};
@@ -164,8 +176,8 @@ bool OdGePlane::intersectWithLine(const OdGePoint3d& linePoint, const OdGeVector
   return true;
 }
 
-bool OdGePlane::intersectWith(const OdGePlane& other, OdGePoint3d& linePoint, OdGeVector3d& lineDirection,
-                              const OdGeTol& tol) const {
+bool OdGePlane::intersectWith(const OdGePlane& other, OdGePoint3d& linePoint,
+                              OdGeVector3d& lineDirection, const OdGeTol& tol) const {
   OdGeVector3d dir = m_normal.crossProduct(other.m_normal);
   if (dir.length() <= tol.equalVector()) return false;
   dir.normalizeGetLength();
@@ -195,4 +207,23 @@ OdGePlane& OdGePlane::transformBy(const OdGeMatrix3d& m) {
   m_vAxis = v;
   m_normal = n;
   return *this;
+}
+
+void OdGePlane::getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const {
+  if (!m_bounded) {
+    uRange = OdGeInterval();
+    vRange = OdGeInterval();
+    return;
+  }
+  uRange = OdGeInterval(m_uLower, m_uUpper);
+  vRange = OdGeInterval(m_vLower, m_vUpper);
+}
+
+void OdGePlane::setEnvelope(const OdGeInterval& uRange, const OdGeInterval& vRange) {
+  m_bounded = uRange.isBounded() && vRange.isBounded();
+  if (!m_bounded) return;
+  m_uLower = uRange.lowerBound();
+  m_uUpper = uRange.upperBound();
+  m_vLower = vRange.lowerBound();
+  m_vUpper = vRange.upperBound();
 }

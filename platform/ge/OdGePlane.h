@@ -21,10 +21,11 @@ class OdGePlane : public OdGeSurface {
   std::unique_ptr<OdGeEntity3d> clone() const override {
     return std::make_unique<OdGePlane>(*this);
   }
-  void getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const override {
-    uRange = OdGeInterval();
-    vRange = OdGeInterval();
-  }
+  // Unbounded unless an envelope was set.
+  void getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const override;
+  // Bounds the plane's parameters (a face's box on it); both ranges must be bounded, else the
+  // plane is unbounded again.
+  void setEnvelope(const OdGeInterval& uRange, const OdGeInterval& vRange);
   bool isClosedInU(const OdGeTol& = OdGeContext::gTol) const override { return false; }
   bool isClosedInV(const OdGeTol& = OdGeContext::gTol) const override { return false; }
 
@@ -115,4 +116,7 @@ class OdGePlane : public OdGeSurface {
   OdGeVector3d m_uAxis{1.0, 0.0, 0.0};
   OdGeVector3d m_vAxis{0.0, 1.0, 0.0};
   OdGeVector3d m_normal{0.0, 0.0, 1.0};
+  // The envelope as plain bounds, so that the constant planes stay compile-time values.
+  bool m_bounded = false;
+  double m_uLower = 0.0, m_uUpper = 0.0, m_vLower = 0.0, m_vUpper = 0.0;
 };

@@ -89,6 +89,15 @@ inline void checkModelFaces(ACIS::File& model, FaceTally& tally,
     ++tally.faces[surfaceKindName(kind)];
     std::unique_ptr<OdGeSurface> surface(face->getSurface());
     ASSERT_TRUE(surface) << "face " << i;
+    // Planes, cones and cylinders are bounded by the face's parameter box, which holds every
+    // vertex of the face.
+    const bool boxed = std::string(surfaceKindName(kind)) == "plane" ||
+                       std::string(surfaceKindName(kind)) == "cone or cylinder";
+    OdGeInterval uBox, vBox;
+    surface->getEnvelope(uBox, vBox);
+    if (boxed) {
+      EXPECT_TRUE(uBox.isBounded()) << surfaceKindName(kind) << " face " << i;
+    }
     ACIS::Loop* firstLoop = face->loop();
     for (ACIS::Loop* loop = firstLoop; loop;) {
       ACIS::Coedge* first = loop->coedge();
@@ -99,6 +108,11 @@ inline void checkModelFaces(ACIS::File& model, FaceTally& tally,
           const OdGePoint3d p = v->position();
           EXPECT_LE(surface->closestPointTo(p).distanceTo(p), tol)
               << surfaceKindName(kind) << " face " << i;
+          if (boxed && uBox.isBounded()) {
+            const double u = surface->paramOf(p).x;
+            EXPECT_TRUE(u >= uBox.lowerBound() - 1e-9 && u <= uBox.upperBound() + 1e-9)
+                << surfaceKindName(kind) << " face " << i << " u " << u;
+          }
           ++tally.vertexChecks;
         }
         const std::string skip = skippedSubtypeOf(*edge, skipped);
