@@ -94,9 +94,10 @@ class SphereDef : public SurfaceDef {
   std::unique_ptr<OdGeSurface> createGeSurface() override;
   // Radial projection; false at the centre.
   bool projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) override;
-  bool toNurbsSurface(OdGeNurbSurface&, const OdGeInterval&, const OdGeInterval&) override {
-    return false;
-  }
+  // The meridian half circle (u, from the south pole to the north) revolved once round the
+  // pole axis (v, from −π to π); the ranges are not used.
+  bool toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval& uRange,
+                      const OdGeInterval& vRange) override;
   const OdGeSphere& sphere() const { return m_sphere; }
   double signedRadius() const { return m_radius; }
 
@@ -123,9 +124,10 @@ class TorusDef : public SurfaceDef {
   std::unique_ptr<OdGeSurface> createGeSurface() override;
   // Onto the nearest tube circle; false on the axis or on the tube's centre line.
   bool projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) override;
-  bool toNurbsSurface(OdGeNurbSurface&, const OdGeInterval&, const OdGeInterval&) override {
-    return false;
-  }
+  // The tube circle over the tube range (u) revolved once round the axis (v, from −π to π);
+  // the ranges are not used.
+  bool toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval& uRange,
+                      const OdGeInterval& vRange) override;
   const OdGeTorus& torus() const { return m_torus; }
 
  private:

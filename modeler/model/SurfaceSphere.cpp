@@ -1,5 +1,8 @@
 #include <cmath>
+#include "modeler/model/NurbsEllipse.h"
+#include "modeler/model/NurbsSurface.h"
 #include "modeler/model/SurfaceAnalytic.h"
+#include "platform/ge/OdGeCircArc3d.h"
 
 namespace ACIS {
 
@@ -36,6 +39,18 @@ bool SphereDef::projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) {
   // The nearest point of the sphere, whichever way its normal points.
   projected = m_centre + d * std::fabs(m_radius);
   return true;
+}
+
+bool SphereDef::toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval&, const OdGeInterval&) {
+  const OdGeVector3d ref = m_sphere.refAxis(), north = m_sphere.northAxis();
+  const OdGeCircArc3d meridian(m_sphere.center(), ref.crossProduct(north), ref,
+                               std::fabs(m_sphere.radius()), 0.0, Oda2PI);
+  const ABc_NURBSEllipse profile(meridian, -OdaPI2, OdaPI2, ABc_NURBSEllipse::kAngleKnots,
+                                 OdGeInterval(0.0, 1.0), 1);
+  const ABc_NURBSSurface surface =
+      ABc_NURBSSurface::revolution(m_sphere.center(), m_sphere.isReverseV() ? -north : north,
+                                   profile, -OdaPI2, OdaPI2, -OdaPI, OdaPI);
+  return surface.toPlatformSurface(out);
 }
 
 }  // namespace ACIS

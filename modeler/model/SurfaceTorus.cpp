@@ -1,5 +1,8 @@
 #include <cmath>
+#include "modeler/model/NurbsEllipse.h"
+#include "modeler/model/NurbsSurface.h"
 #include "modeler/model/SurfaceAnalytic.h"
+#include "platform/ge/OdGeCircArc3d.h"
 
 namespace ACIS {
 
@@ -46,6 +49,20 @@ bool TorusDef::projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) {
   s.normalizeGetLength();
   projected = q + s * std::fabs(m_minor);
   return true;
+}
+
+bool TorusDef::toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval&, const OdGeInterval&) {
+  const OdGeVector3d ref = m_torus.refAxis(), axis = m_torus.axisOfSymmetry();
+  double tubeStart = -OdaPI, tubeEnd = OdaPI;
+  m_torus.getAnglesInV(tubeStart, tubeEnd);
+  const OdGeCircArc3d tube(m_torus.center() + ref * m_torus.majorRadius(), ref.crossProduct(axis),
+                           ref, std::fabs(m_torus.minorRadius()), 0.0, Oda2PI);
+  const ABc_NURBSEllipse profile(tube, tubeStart, tubeEnd, ABc_NURBSEllipse::kAngleKnots,
+                                 OdGeInterval(0.0, 1.0), 1);
+  const ABc_NURBSSurface surface =
+      ABc_NURBSSurface::revolution(m_torus.center(), m_torus.isReverseV() ? -axis : axis, profile,
+                                   tubeStart, tubeEnd, -OdaPI, OdaPI);
+  return surface.toPlatformSurface(out);
 }
 
 }  // namespace ACIS
