@@ -8,6 +8,7 @@
 #include <string>
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
+#include "platform/ge/OdGeNurbSurface.h"
 #include "platform/kernel/OdMemoryStream.h"
 
 namespace solidfuzz {
@@ -42,6 +43,13 @@ inline void walkModel(ACIS::File& file) {
     if (faces > limit) std::abort();
     int type = 0, index = 0;
     face->getSubentityId(type, index);
+    // The surface bounded by the face's parameter box, and its NURBS form.
+    try {
+      std::unique_ptr<OdGeSurface> surface(face->getSurface());
+      OdGeNurbSurface nurbs;
+      face->getSurfaceAsNurb(nurbs);
+    } catch (const ACIS::ABException&) {
+    }
     OdIBrLoop* loop = nullptr;
     face->nextLoop(nullptr, loop);
     OdIBrLoop* firstLoop = loop;
