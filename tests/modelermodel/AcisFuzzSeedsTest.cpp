@@ -25,11 +25,14 @@ TEST(AcisFuzzSeeds, TheTestModelsReadAndWriteInBothForms) {
                       acistest::readModel(acistest::satHeader() + acistest::kAttributeRecords));
   models.emplace_back(
       "intcurves", acistest::readModel(acistest::satHeader() + acistest::kIntcurveSubtypeRecords));
-  for (const char* name : {"box", "wedge", "apple"}) {
+  // The sphere and the frustum to an apex reach the NURBS forms and the cone's parameter box.
+  for (const char* name : {"box", "wedge", "apple", "sphere", "apex"}) {
     auto file = std::make_unique<File>();
     if (std::string(name) == "box") file->buildBox(1, 2, 3);
     if (std::string(name) == "wedge") file->buildWedge(1, 2, 3);
     if (std::string(name) == "apple") file->buildTorus(1, 2);
+    if (std::string(name) == "sphere") file->buildSphere(2);
+    if (std::string(name) == "apex") file->buildFrustum(3, 1, 1, 0);
     models.emplace_back(name, std::move(file));
   }
   const char* folder = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS");
