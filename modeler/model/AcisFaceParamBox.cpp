@@ -105,8 +105,11 @@ void Face::ensurePlaneParamBox() {
     vMin = std::min(vMin, uv.y);
     vMax = std::max(vMax, uv.y);
   }
-  // A face without a boundary keeps its unbounded plane.
-  if (!(uMin <= uMax) || !(vMin <= vMax)) return;
+  // A boundary without extent both ways (none, a point, or points on one line) bounds no area:
+  // the plane stays unbounded.
+  if (!(uMin < uMax) || !(vMin < vMax) || !std::isfinite(uMax - uMin) ||
+      !std::isfinite(vMax - vMin))
+    return;
   const double du = (uMax - uMin) / 100.0, dv = (vMax - vMin) / 100.0;
   m_uRange = OdGeInterval(uMin - du, uMax + du, 1e-12);
   m_vRange = OdGeInterval(vMin - dv, vMax + dv, 1e-12);
@@ -126,6 +129,7 @@ void Face::ensureConeAxialRange() {
   if (std::isnan(points[0].x) || std::isnan(points[1].x)) return;
   const double a0 = surface.paramOf(points[0]).x, a1 = surface.paramOf(points[1]).x;
   const double low = std::min(a0, a1), high = std::max(a0, a1);
+  if (!(low < high) || !std::isfinite(high - low)) return;
   const double m = (high - low) / 100.0;
   double lower = low - m, upper = high + m;
   const int kind = cone->geSurfaceKind();

@@ -9,6 +9,8 @@
 #include "modeler/model/AcisTopology.h"
 #include "modeler/model/SurfaceAnalytic.h"
 #include "platform/ge/OdGeEllipCone.h"
+#include "tests/modelermodel/AcisModelTexts.h"
+#include "tests/modelermodel/AcisTestSupport.h"
 
 namespace {
 
@@ -97,6 +99,25 @@ TEST(FaceParamBox, ConeFacesReachingTheApexEndThereAndCircleBoundedPlanesUseThei
     EXPECT_NEAR(10.2, u.length(), 1e-9);
     EXPECT_NEAR(10.2, v.length(), 1e-9);
   }
+}
+
+TEST(FaceParamBox, ABoundaryWithoutExtentLeavesThePlaneUnbounded) {
+  // The base circle as a curve of a kind not known here: only its start vertex enters the
+  // box, a single point, which bounds nothing.
+  std::string text = acistest::satHeader() + acistest::kConeRecords;
+  const std::size_t at = text.find("ellipse-curve");
+  ASSERT_NE(std::string::npos, at);
+  text.replace(at, 13, "ellipsa-curve");
+  auto model = acistest::readModel(text);
+  ASSERT_TRUE(model);
+  ACIS::Face* base = faceOfKind(*model, 25);
+  ASSERT_NE(nullptr, base);
+  std::unique_ptr<OdGeSurface> plane(base->getSurface());
+  OdGeInterval u, v;
+  plane->getEnvelope(u, v);
+  EXPECT_FALSE(u.isBounded());
+  OdGeNurbSurface nurbs;
+  EXPECT_FALSE(base->getSurfaceAsNurb(nurbs));
 }
 
 }  // namespace
