@@ -55,7 +55,9 @@ class ConeDef : public SurfaceDef {
   int geSurfaceKind() const override;
   std::unique_ptr<OdGeSurface> createGeSurface() override;
   bool projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) override;
-  // Only a flat cone converts (its bilinear patch); the others answer false.
+  // A flat cone gives its bilinear patch over both ranges; the others the ruled surface
+  // between the sections at the ends of the u range (bounded, else false), a circular cone's
+  // range stopping at its apex; v runs round the section from −π to π.
   bool toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval& uRange,
                       const OdGeInterval& vRange) override;
 

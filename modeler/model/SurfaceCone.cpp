@@ -1,7 +1,11 @@
 #include <cmath>
+#include <vector>
+#include "modeler/model/NurbsEllipse.h"
+#include "modeler/model/NurbsSurface.h"
 #include "modeler/model/SurfaceAnalytic.h"
 #include "platform/ge/OdGeCone.h"
 #include "platform/ge/OdGeCylinder.h"
+#include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeEllipCone.h"
 #include "platform/ge/OdGeEllipCylinder.h"
 #include "platform/kernel/OdError.h"
@@ -103,11 +107,91 @@ bool ConeDef::projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) {
   return true;
 }
 
+namespace {
+
+// The frame of the base ellipse as the platform surface takes it.
+struct ConeFrame {
+  OdGePoint3d centre;
+  OdGeVector3d axis, x, y;
+  double major = 1.0, minor = 1.0;
+};
+
+}  // namespace
+
 bool ConeDef::toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval& uRange,
                              const OdGeInterval& vRange) {
-  if (geSurfaceKind() != 25 || !uRange.isBounded() || !vRange.isBounded()) return false;
-  bilinearPlanePatch(platformSurface(), uRange, vRange, out);
-  return true;
+  const int kind = geSurfaceKind();
+  if (kind == 25) {
+    if (!uRange.isBounded() || !vRange.isBounded()) return false;
+    bilinearPlanePatch(platformSurface(), uRange, vRange, out);
+    return true;
+  }
+  if (!uRange.isBounded()) return false;
+  ConeFrame f;
+  f.centre = m_centre;
+  f.major = m_major.length();
+  f.x = m_major;
+  f.axis = m_normal;
+  if (f.x.normalizeGetLength() == 0.0) f.x = m_normal.perpVector();
+  if (f.axis.normalizeGetLength() == 0.0) f.axis = OdGeVector3d::kZAxis;
+  if (!(f.major > 0.0)) f.major = 1.0;
+  f.minor = f.major * std::fabs(m_ratio);
+  f.y = f.axis.crossProduct(f.x);
+  const double s = m_sine, k = m_cosine;
+  // The slant height of the section at u, as the platform surface places it.
+  double e = std::fabs(f.major - m_uScale) > 1e-10 ? m_uScale / f.major : 1.0;
+  if (m_sense.value()) e = -e;
+  auto slantAt = [&](double u) { return f.major * e * u; };
+  const bool apexed = std::fabs(s) > 1e-8;
+  const OdGePoint3d apex = apexed ? f.centre - f.axis * (f.major * k / s) : f.centre;
+
+  // A circular cone's range stops at the apex: beyond it the sections would open again.
+  double w0 = uRange.lowerBound(), w1 = uRange.upperBound();
+  if (kind == 32) {
+    const double uApex = 1.0 / (s * e);
+    const double t = f.major / s;
+    auto beyond = [&](double u) { return t >= 0.0 ? slantAt(u) > t : slantAt(u) < t; };
+    if (beyond(w0)) w0 = uApex;
+    if (beyond(w1)) w1 = uApex;
+  }
+  if (!(w0 < w1)) return false;
+
+  // One row per end: the section there, or the apex where it has collapsed.
+  auto section = [&](double h, std::vector<AUXpPoint>& row) {
+    const double radius = f.major - s * h;
+    const ABc_NURBSEllipse ellipse(
+        OdGeEllipArc3d(f.centre - f.axis * (k * h), f.x, f.y, std::fabs(radius),
+                       std::fabs(radius) * f.minor / f.major, -OdaPI, OdaPI),
+        -OdaPI, OdaPI, ABc_NURBSEllipse::kAngleKnots, OdGeInterval(0.0, 1.0), 1);
+    const bool collapsed = apexed && std::fabs(radius) <= 1e-10;
+    row = ellipse.controlPoints();
+    if (collapsed)
+      for (AUXpPoint& p : row) p = AUXpPoint(apex, p.weight());
+    return collapsed;
+  };
+  const double h0 = slantAt(uRange.lowerBound()), h1 = slantAt(uRange.upperBound());
+  std::vector<AUXpPoint> row0, row1;
+  const bool collapsed0 = section(kind == 32 && w0 != uRange.lowerBound() ? f.major / s : h0, row0);
+  const bool collapsed1 = section(kind == 32 && w1 != uRange.upperBound() ? f.major / s : h1, row1);
+  const int count = int(row0.size());
+  if (count == 0 || row1.size() != row0.size()) return false;
+  int uFlags = collapsed0 ? 0x21 : 1;
+  if (collapsed1) uFlags |= 0x40;
+  if (!(uFlags & 0x60)) uFlags |= 0x10;
+
+  const ABc_NURBSEllipse base(OdGeEllipArc3d(f.centre, f.x, f.y, f.major, f.minor, -OdaPI, OdaPI),
+                              -OdaPI, OdaPI, ABc_NURBSEllipse::kAngleKnots, OdGeInterval(0.0, 1.0),
+                              1);
+  std::vector<AUXpPoint> net;
+  for (int j = 0; j < count; ++j) {
+    net.push_back(row0[std::size_t(j)]);
+    net.push_back(row1[std::size_t(j)]);
+  }
+  const double uKnots[] = {w0, w0, w1, w1};
+  const std::vector<double>& vKnots = base.knotValues();
+  ABc_NURBSSurface surface(std::move(net), 2, count, uKnots, 4, vKnots.data(), int(vKnots.size()));
+  surface.setFlags(uFlags, 30);
+  return surface.toPlatformSurface(out);
 }
 
 }  // namespace ACIS

@@ -16,6 +16,7 @@
 #include "modeler/model/SurfaceRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeNurbCurve2d.h"
+#include "platform/ge/OdGeNurbSurface.h"
 
 namespace acistest {
 
@@ -47,6 +48,7 @@ struct FaceTally {
   // Edges collapsed to a point (a cone's apex): no curve, nothing to check.
   int pointEdges = 0;
   int pcurveChecks = 0;
+  int nurbsChecks = 0;
   // Edges on intersection curves of subtypes whose own geometry is not evaluated here, by
   // subtype name: they are left out of the curve checks.
   std::map<std::string, int> skippedCurves;
@@ -97,6 +99,20 @@ inline void checkModelFaces(ACIS::File& model, FaceTally& tally,
     surface->getEnvelope(uBox, vBox);
     if (boxed) {
       EXPECT_TRUE(uBox.isBounded()) << surfaceKindName(kind) << " face " << i;
+      // Their NURBS form lies on them.
+      OdGeNurbSurface nurbs;
+      EXPECT_TRUE(face->getSurfaceAsNurb(nurbs)) << surfaceKindName(kind) << " face " << i;
+      OdGeInterval u, v;
+      nurbs.getEnvelope(u, v);
+      for (double a : {0.0, 0.37, 1.0}) {
+        for (double b : {0.0, 0.61, 1.0}) {
+          const OdGePoint3d p = nurbs.evalPoint(
+              OdGePoint2d(u.lowerBound() + a * u.length(), v.lowerBound() + b * v.length()));
+          EXPECT_LE(surface->closestPointTo(p).distanceTo(p), tol)
+              << surfaceKindName(kind) << " face " << i << " NURBS form";
+        }
+      }
+      ++tally.nurbsChecks;
     }
     ACIS::Loop* firstLoop = face->loop();
     for (ACIS::Loop* loop = firstLoop; loop;) {

@@ -150,3 +150,58 @@ TEST(NurbsSurface, SpheresAndToriGiveTheirPointsAtTheirRadii) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NurbsSurface, ConeFacesGiveTheirRulingsBetweenTheEndSections) {
+  struct Case {
+    double height, r1, r2, r3;  // a frustum: base radii r1 and r2 (elliptic), top radius r3
+    int kind;
+    int uFlags;
+  };
+  const Case cases[] = {
+      {8.0, 5.0, 5.0, 0.0, 32, 0x21},  // to its apex, where u starts: the first row collapses
+      {8.0, 5.0, 5.0, 2.0, 32, 0x11},  // a frustum
+      {6.0, 3.0, 3.0, 3.0, 30, 0x11},  // a cylinder
+      {6.0, 4.0, 2.0, 2.0, 73, 0x11},  // an elliptic frustum
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ACIS::File model;
+    model.buildFrustum(c.height, c.r1, c.r2, c.r3);
+    ACIS::Face* side = nullptr;
+    for (int i = 1; i <= model.faceCount() && !side; ++i) {
+      auto* face = static_cast<ACIS::Face*>(model.subentity(1, i));
+      int kind = 0;
+      if (face->getSurfaceType(kind) && kind == c.kind) side = face;
+    }
+    ASSERT_NE(nullptr, side);
+    std::unique_ptr<OdGeSurface> exact(side->getSurface());
+    OdGeNurbSurface nurbs;
+    ASSERT_TRUE(side->getSurfaceAsNurb(nurbs));
+    EXPECT_EQ(1, nurbs.degreeInU());
+    EXPECT_EQ(2, nurbs.degreeInV());
+    EXPECT_EQ(c.uFlags, nurbs.propertiesInU());
+    OdGeInterval u, v;
+    nurbs.getEnvelope(u, v);
+    OdGeInterval faceU, faceV;
+    exact->getEnvelope(faceU, faceV);
+    EXPECT_NEAR(faceU.lowerBound(), u.lowerBound(), 1e-12);
+    EXPECT_NEAR(faceU.upperBound(), u.upperBound(), 1e-12);
+    for (int i = 0; i <= 8; ++i) {
+      const double uu = u.lowerBound() + u.length() * i / 8;
+      for (int j = 0; j <= 16; ++j) {
+        const double vv = -OdaPI + Oda2PI * j / 16;
+        const OdGePoint3d p = nurbs.evalPoint(OdGePoint2d(uu, vv));
+        // Every point lies on the cone; on the quarter turns it is the cone's own point.
+        EXPECT_NEAR(0.0, exact->closestPointTo(p).distanceTo(p), 1e-9) << uu << " " << vv;
+        if (j % 4 == 0) {
+          EXPECT_NEAR(0.0, exact->evalPoint(OdGePoint2d(uu, vv)).distanceTo(p), 1e-9)
+              << uu << " " << vv;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
