@@ -16,6 +16,8 @@
 #include "modeler/model/OdIBr.h"
 #include "platform/ge/OdGeCurve3d.h"
 
+class OdGePlane;
+
 namespace ACIS {
 
 class Body;
@@ -98,6 +100,10 @@ class Body : public ENTITYPatTemplate, public OdIBrBrep {
   void setLump(Lump* lump);
   // Every lump has one shell with one face, and that face lies on a plane.
   bool isPlanarSheet() const;
+  // Makes this a one-face body: a plane surface record from the platform plane, a face on it
+  // holding the loop chain, a shell and a lump around it. ABException 1 when a record cannot
+  // be made.
+  void makePlaneBody(Loop* firstLoop, const OdGePlane& plane);
 
   OdIBrFile* getFile() const override;
   bool isPlaceholder() const override { return false; }
@@ -189,6 +195,7 @@ class Face : public ColoredEntity, public OdIBrFace {
   AUXPointer& loopCell() { return m_loop; }
   AUXPointer& shellCell() { return m_shell; }
   AUXPointer& subshellCell() { return m_subshell; }
+  AUXPointer& surfaceCell() { return m_surface; }
   bool isReversed() const { return m_sense; }
   bool isDoubleSided() const { return m_sides; }
   void setSided(bool doubleSided) { m_sides.set(doubleSided); }
