@@ -1,4 +1,5 @@
 #include "modeler/model/IntcurveSubtype.h"
+#include <algorithm>
 #include <cmath>
 #include "platform/ge/OdGeSurfaceCurve2dTo3d.h"
 
@@ -150,12 +151,31 @@ bool Int_cur::buildCurveOnSurface(const BS2_Curve& pcurve, const OdGeSurface& su
 
 bool Int_cur::completeApproximation() {
   if ((m_curve && m_curve->kindName() != "nullbs") || m_cached) return true;
-  // The isoparametric construction is not built: the support's pcurve is carried onto its
-  // surface instead.
+  // A support's pcurve that keeps one surface parameter constant gives the surface's isocurve;
+  // any other is carried onto its surface. A plane or cone as the second support gives its
+  // NURBS form over the pcurve's box.
   for (int which = 1; which <= 2; ++which) {
     const BS2_Curve& pcurve = which == 1 ? m_pcurve1 : m_pcurve2;
     SurfaceDef* surface = which == 1 ? m_surface1.get() : m_surface2.get();
     if (pcurve.kindName() == "nullbs" || !surface) continue;
+    OdGeInterval uRange(1e-12), vRange(1e-12);
+    if (which == 2 && (surface->geSurfaceKind() == 25 || surface->definitionName(0) == "cone")) {
+      if (pcurve.controlPointCount() == 0) return false;
+      double u0 = HUGE_VAL, u1 = -HUGE_VAL, v0 = HUGE_VAL, v1 = -HUGE_VAL;
+      for (int i = 0; i < pcurve.controlPointCount(); ++i) {
+        const OdGePoint3d p = pcurve.controlPointAt(i);
+        u0 = std::min(u0, p.x);
+        u1 = std::max(u1, p.x);
+        v0 = std::min(v0, p.y);
+        v1 = std::max(v1, p.y);
+      }
+      uRange = OdGeInterval(u0, u1, 1e-12);
+      if (surface->geSurfaceKind() == 25) vRange = OdGeInterval(v0, v1, 1e-12);
+    }
+    OdGeNurbSurface nurbs;
+    const bool converted = surface->toNurbsSurface(nurbs, uRange, vRange);
+    if (which == 2 && surface->geSurfaceKind() == 25 && !converted) return false;
+    if (converted && buildIsoparametric(pcurve, nurbs)) return true;
     std::unique_ptr<OdGeSurface> ge = surface->createGeSurface();
     return ge && buildCurveOnSurface(pcurve, *ge);
   }

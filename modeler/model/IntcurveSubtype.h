@@ -37,6 +37,10 @@ class Int_cur : public SUBTYPE_OBJECT {
   // surface, kept when its interval matches the summary's.
   bool completeApproximation();
   bool buildCurveOnSurface(const BS2_Curve& pcurve, const OdGeSurface& surface);
+  // The approximation as the surface's isocurve where the pcurve keeps one parameter constant
+  // (within 1e-6), trimmed to the pcurve's extent in the other and reversed when it runs
+  // backwards; false for any other pcurve. ABException 7 when the trim leaves nothing.
+  bool buildIsoparametric(const BS2_Curve& pcurve, const OdGeNurbSurface& surface);
 
   void supportGeometry(const BS2_Curve*& pcurve1, SurfaceDef*& surface1, const BS2_Curve*& pcurve2,
                        SurfaceDef*& surface2) const;
