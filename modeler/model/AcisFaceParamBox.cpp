@@ -37,6 +37,16 @@ void ellipseExtremeCandidates(const OdGeEllipArc3d& arc, const OdGeVector3d* dir
   }
 }
 
+bool knownPosition(const Vertex* vertex, OdGePoint3d& position) {
+  if (!vertex) return false;
+  try {
+    position = vertex->position();
+  } catch (const ABException&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Face::boundaryExtremes(const OdGeVector3d* directions, int count, OdGePoint3d* points) const {
@@ -69,12 +79,12 @@ void Face::boundaryExtremes(const OdGeVector3d* directions, int count, OdGePoint
           for (const OdGePoint3d& candidate : candidates) offer(candidate);
         } else if (auto* nurbs = dynamic_cast<OdGeNurbCurve3d*>(curve.get())) {
           for (int i = 0; i < nurbs->numControlPoints(); ++i) offer(nurbs->controlPointAt(i));
-        } else if (kind == 23 && edge->endVertex()) {
-          // The start vertex wins a tie: it is offered first.
-          offer(edge->startVertex()->position());
-          offer(edge->endVertex()->position());
-        } else if (Vertex* v = edge->startVertex()) {
-          offer(v->position());
+        } else {
+          // The start vertex wins a tie: it is offered first. A straight edge offers its end
+          // too; vertices without a point offer nothing.
+          OdGePoint3d p;
+          if (knownPosition(edge->startVertex(), p)) offer(p);
+          if (kind == 23 && knownPosition(edge->endVertex(), p)) offer(p);
         }
       }
       c = c->next();

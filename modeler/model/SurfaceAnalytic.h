@@ -72,6 +72,10 @@ class ConeDef : public SurfaceDef {
   bool isCircular() const;
 
  private:
+  // The ruled form of a cone or cylinder over a bounded u range; the platform's error when a
+  // section cannot be made.
+  bool ruledNurbs(OdGeNurbSurface& out, const OdGeInterval& uRange);
+
   OdGePoint3d m_centre;
   OdGeVector3d m_normal{0.0, 0.0, 1.0};
   OdGeVector3d m_major{1.0, 0.0, 0.0};

@@ -127,6 +127,16 @@ bool ConeDef::toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval& uRange,
     return true;
   }
   if (!uRange.isBounded()) return false;
+  try {
+    return ruledNurbs(out, uRange);
+  } catch (const OdError&) {
+    // A section the platform cannot hold (a zero or infinite radius of a damaged model).
+    return false;
+  }
+}
+
+bool ConeDef::ruledNurbs(OdGeNurbSurface& out, const OdGeInterval& uRange) {
+  const int kind = geSurfaceKind();
   ConeFrame f;
   f.centre = m_centre;
   f.major = m_major.length();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <memory>
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
@@ -118,6 +120,43 @@ TEST(FaceParamBox, ABoundaryWithoutExtentLeavesThePlaneUnbounded) {
   EXPECT_FALSE(u.isBounded());
   OdGeNurbSurface nurbs;
   EXPECT_FALSE(base->getSurfaceAsNurb(nurbs));
+}
+
+// Damaged models: a straight edge without its start vertex, a cone whose base has no radius.
+// The faces still answer their surfaces (the box from what the boundary gives) or no NURBS
+// form, and nothing throws past them.
+TEST(FaceParamBox, DamagedBoundariesAndSectionsGiveWhatTheyCan) {
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"box", "edge $-1 -1 $-1 $35 -1", "edge $-1 -1 $-1 $-1 -1"},
+      {"apex", "0 0 1 0.5 0 0 1 I I", "0 0 0 0.5 0 0 1 I I"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ACIS::File built;
+    if (std::string(c.name) == "box")
+      built.buildBox(1, 2, 3);
+    else
+      built.buildFrustum(3, 1, 1, 0);
+    std::string text = acistest::writeModel(built, ACIS::kTypeWordSat | 700);
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(std::string::npos, at) << text;
+    text.replace(at, std::strlen(c.from), c.to);
+    auto model = acistest::readModel(text);
+    ASSERT_TRUE(model);
+    for (int i = 1; i <= model->faceCount(); ++i) {
+      auto* face = static_cast<ACIS::Face*>(model->subentity(1, i));
+      EXPECT_NO_THROW({
+        std::unique_ptr<OdGeSurface> surface(face->getSurface());
+        OdGeNurbSurface nurbs;
+        face->getSurfaceAsNurb(nurbs);
+      });
+    }
+  }
 }
 
 }  // namespace
