@@ -5,15 +5,16 @@
 #include <map>
 #include <string>
 #include "ModelerTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbRegion.h"
+#include "modeler/entities/OdDbSurface.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeExtents3d.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/modelermodel/ModelFaceChecks.h"
 #include "tests/support/Corpus.h"
@@ -34,7 +35,7 @@ std::vector<ModelerEntityOf> modelerEntities(OdDbDatabase* db) {
     auto* entity = dynamic_cast<OdDbEntity*>(object.get());
     if (!entity) continue;
     if (!dynamic_cast<OdDb3dSolid*>(entity) && !dynamic_cast<OdDbRegion*>(entity) &&
-        !dynamic_cast<OdDbBody*>(entity))
+        !dynamic_cast<OdDbBody*>(entity) && !dynamic_cast<OdDbSurface*>(entity))
       continue;
     auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
     found.push_back({OdDbEntityPtr(entity), impl});
@@ -58,9 +59,13 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
     OdUInt32 kind;  // of the stored data
   };
   const Case cases[] = {
-      {"2000/TS1.dwg", 2, kOdModelerSatKind},          {"2000/TS1.dxf", 2, kOdModelerSatKind},
-      {"2018/TS1.dxf", 2, kOdModelerSabKind},          {"2000/Cone.dwg", 1, kOdModelerSatKind},
+      {"2000/TS1.dwg", 2, kOdModelerSatKind},
+      {"2000/TS1.dxf", 2, kOdModelerSatKind},
+      {"2018/TS1.dxf", 2, kOdModelerSabKind},
+      {"2000/Cone.dwg", 1, kOdModelerSatKind},
       {"2007/ATMOS-DC22S.dwg", 58, kOdModelerSabKind},
+      // Plane, extruded, lofted, revolved and swept surfaces.
+      {"2004/Surface.dwg", 5, kOdModelerSabKind},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drawing);
@@ -123,8 +128,8 @@ TEST_F(ModelerCorpusTest, TheDataStorageOfNewerFilesHoldsSabOfTheFilesVersion) {
   // Models of version 400 (SAT in the 2000 drawings), 21200 and 22300 go into the data storage
   // of an AC1027 and an AC1032 DXF as SAB of that file's version, with their faces; a model of
   // the file's own version goes in byte for byte.
-  for (const char* drawing : {"2000/TS1.dwg", "2000/Cone.dwg", "2007/ATMOS-DC22S.dwg",
-                              "2018/TS1.dxf"}) {
+  for (const char* drawing :
+       {"2000/TS1.dwg", "2000/Cone.dwg", "2007/ATMOS-DC22S.dwg", "2018/TS1.dxf"}) {
     SCOPED_TRACE(drawing);
     OdDbDatabasePtr db = readCorpus(drawing);
     ASSERT_FALSE(db.isNull());
@@ -134,8 +139,8 @@ TEST_F(ModelerCorpusTest, TheDataStorageOfNewerFilesHoldsSabOfTheFilesVersion) {
       OdUInt32 own = 0;
       e.impl->modeler()->readFromStream(nullptr, &own, 1);
       // (AC1032 first: the model is not parsed yet, and what was read is what goes out.)
-      for (const auto& [fileVersion, acisVersion] : {std::pair{OdDb::vAC32, 22300u},
-                                                     std::pair{OdDb::vAC27, 21800u}}) {
+      for (const auto& [fileVersion, acisVersion] :
+           {std::pair{OdDb::vAC32, 22300u}, std::pair{OdDb::vAC27, 21800u}}) {
         auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, fileVersion, db.get());
         e.impl->beforeDxfOut(dxf.get());
         const std::vector<OdUInt8> stored = dbImpl->dataRecord(e.entity->selfId().handle());
