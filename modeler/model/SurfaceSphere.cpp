@@ -3,6 +3,7 @@
 #include "modeler/model/NurbsSurface.h"
 #include "modeler/model/SurfaceAnalytic.h"
 #include "platform/ge/OdGeCircArc3d.h"
+#include "platform/kernel/OdError.h"
 
 namespace ACIS {
 
@@ -42,15 +43,21 @@ bool SphereDef::projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) {
 }
 
 bool SphereDef::toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval&, const OdGeInterval&) {
-  const OdGeVector3d ref = m_sphere.refAxis(), north = m_sphere.northAxis();
-  const OdGeCircArc3d meridian(m_sphere.center(), ref.crossProduct(north), ref,
-                               std::fabs(m_sphere.radius()), 0.0, Oda2PI);
-  const ABc_NURBSEllipse profile(meridian, -OdaPI2, OdaPI2, ABc_NURBSEllipse::kAngleKnots,
-                                 OdGeInterval(0.0, 1.0), 1);
-  const ABc_NURBSSurface surface =
-      ABc_NURBSSurface::revolution(m_sphere.center(), m_sphere.isReverseV() ? -north : north,
-                                   profile, -OdaPI2, OdaPI2, -OdaPI, OdaPI);
-  return surface.toPlatformSurface(out);
+  // A damaged model's axes can be of zero length: no NURBS form then, as for a cone whose
+  // section the platform cannot build.
+  try {
+    const OdGeVector3d ref = m_sphere.refAxis(), north = m_sphere.northAxis();
+    const OdGeCircArc3d meridian(m_sphere.center(), ref.crossProduct(north), ref,
+                                 std::fabs(m_sphere.radius()), 0.0, Oda2PI);
+    const ABc_NURBSEllipse profile(meridian, -OdaPI2, OdaPI2, ABc_NURBSEllipse::kAngleKnots,
+                                   OdGeInterval(0.0, 1.0), 1);
+    const ABc_NURBSSurface surface =
+        ABc_NURBSSurface::revolution(m_sphere.center(), m_sphere.isReverseV() ? -north : north,
+                                     profile, -OdaPI2, OdaPI2, -OdaPI, OdaPI);
+    return surface.toPlatformSurface(out);
+  } catch (const OdError&) {
+    return false;
+  }
 }
 
 }  // namespace ACIS

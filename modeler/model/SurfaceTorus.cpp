@@ -3,6 +3,7 @@
 #include "modeler/model/NurbsSurface.h"
 #include "modeler/model/SurfaceAnalytic.h"
 #include "platform/ge/OdGeCircArc3d.h"
+#include "platform/kernel/OdError.h"
 
 namespace ACIS {
 
@@ -52,17 +53,23 @@ bool TorusDef::projectPoint(const OdGePoint3d& point, OdGePoint3d& projected) {
 }
 
 bool TorusDef::toNurbsSurface(OdGeNurbSurface& out, const OdGeInterval&, const OdGeInterval&) {
-  const OdGeVector3d ref = m_torus.refAxis(), axis = m_torus.axisOfSymmetry();
-  double tubeStart = -OdaPI, tubeEnd = OdaPI;
-  m_torus.getAnglesInV(tubeStart, tubeEnd);
-  const OdGeCircArc3d tube(m_torus.center() + ref * m_torus.majorRadius(), ref.crossProduct(axis),
-                           ref, std::fabs(m_torus.minorRadius()), 0.0, Oda2PI);
-  const ABc_NURBSEllipse profile(tube, tubeStart, tubeEnd, ABc_NURBSEllipse::kAngleKnots,
-                                 OdGeInterval(0.0, 1.0), 1);
-  const ABc_NURBSSurface surface =
-      ABc_NURBSSurface::revolution(m_torus.center(), m_torus.isReverseV() ? -axis : axis, profile,
-                                   tubeStart, tubeEnd, -OdaPI, OdaPI);
-  return surface.toPlatformSurface(out);
+  // A damaged model's axes can be of zero length: no NURBS form then, as for a cone whose
+  // section the platform cannot build.
+  try {
+    const OdGeVector3d ref = m_torus.refAxis(), axis = m_torus.axisOfSymmetry();
+    double tubeStart = -OdaPI, tubeEnd = OdaPI;
+    m_torus.getAnglesInV(tubeStart, tubeEnd);
+    const OdGeCircArc3d tube(m_torus.center() + ref * m_torus.majorRadius(), ref.crossProduct(axis),
+                             ref, std::fabs(m_torus.minorRadius()), 0.0, Oda2PI);
+    const ABc_NURBSEllipse profile(tube, tubeStart, tubeEnd, ABc_NURBSEllipse::kAngleKnots,
+                                   OdGeInterval(0.0, 1.0), 1);
+    const ABc_NURBSSurface surface =
+        ABc_NURBSSurface::revolution(m_torus.center(), m_torus.isReverseV() ? -axis : axis, profile,
+                                     tubeStart, tubeEnd, -OdaPI, OdaPI);
+    return surface.toPlatformSurface(out);
+  } catch (const OdError&) {
+    return false;
+  }
 }
 
 }  // namespace ACIS
