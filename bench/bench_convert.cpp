@@ -14,7 +14,7 @@
 // 10 x the file size plus the picture's pixels (the goal is at most 1). "start_MB" is the peak of
 // a child that only starts the program, the floor under every figure. The generated text
 // drawings also give "us_per_entity" (load and conversion over the number of text entities; the
-// goals are 10 for TEXT and 25 for MTEXT; the median of five runs) and "total_s" (load and
+// goals are 5 for TEXT and 8 for MTEXT; the median of five runs) and "total_s" (load and
 // conversion; the 5 MB MTEXT's goal is 10 s).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
