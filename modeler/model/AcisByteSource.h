@@ -30,6 +30,25 @@ class AUXStreamBufODInImpl {
 
   std::uint8_t readByte();
   int peekByte() const { return atEnd() ? -1 : m_data[m_pos]; }
+  // Whether the line being read ends in a blank: the one ended by the delimiter a number's
+  // reading took, else the one the position is on.
+  bool lineEndsInBlank() const {
+    const auto lineEnd = [](std::uint8_t c) { return c == '\n' || c == '\r'; };
+    if (m_pos > 0 && lineEnd(m_data[m_pos - 1])) {
+      std::size_t q = m_pos - 1;
+      while (q > 0 && lineEnd(m_data[q])) --q;
+      return m_data[q] == ' ';
+    }
+    const std::string rest = peekLine();
+    if (!rest.empty()) return rest.back() == ' ';
+    return m_pos > 0 && m_data[m_pos - 1] == ' ';
+  }
+  // The bytes from the current position to the end of the line (without moving).
+  std::string peekLine() const {
+    std::size_t end = m_pos;
+    while (end < m_data.size() && m_data[end] != '\n' && m_data[end] != '\r') ++end;
+    return std::string(m_data.begin() + std::ptrdiff_t(m_pos), m_data.begin() + std::ptrdiff_t(end));
+  }
   void stepBack(std::size_t count);
   void readBytes(void* buffer, std::size_t count);
   void readChars(std::string& out, std::size_t count);

@@ -134,6 +134,10 @@ class ENTITY : public BASE_OBJECT {
   void detachAttribute(Attrib* attribute);
   std::int32_t historyIndex() const { return m_historyIndex; }
   UnknownPart* unknownPart() const { return m_unknown.get(); }
+  // The record's name as the data spelt it, when that differs from typeName in case alone:
+  // written back so.
+  const std::string& readName() const { return m_readName; }
+  void setReadName(std::string name) { m_readName = std::move(name); }
   void setUnknownPart(std::unique_ptr<UnknownPart> part) { m_unknown = std::move(part); }
 
  private:
@@ -143,6 +147,7 @@ class ENTITY : public BASE_OBJECT {
   AUXPointer m_attributes;
   std::int32_t m_historyIndex = -1;
   std::unique_ptr<UnknownPart> m_unknown;
+  std::string m_readName;
 };
 
 // A record whose type name has no known base: the common head and its kept tokens.

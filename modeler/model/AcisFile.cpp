@@ -183,6 +183,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   in->readHeaderCounts(m_header);
   in->setVersion(m_header.version);
   if (m_header.version >= 200) in->readHeaderStrings(m_header);
+  m_header.stringsRead = true;
   if (!acisVersionSupported(m_header.version)) return false;
 
   // Each record's number: the one it came with, else the position it was made at.
@@ -306,7 +307,16 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
   header.version = version;
   header.recordCount = out.binary() && version != 105 ? 0 : counter;
   header.bodyCount = lastBody >= 0 ? lastBody + 1 : m_header.bodyCount;
-  if (version >= 200) {
+  // The strings name the writer: a model written back at the version it was read in is the
+  // same data and keeps them; a new model, or one raised or lowered to another version, is ours.
+  const bool asRead = m_header.stringsRead && version == m_header.version;
+  if (!asRead) {
+    header.lineBlanks = AcisHeader().lineBlanks;
+    header.stringsMarked = AcisHeader().stringsMarked;
+    header.realDigits = AcisHeader().realDigits;
+  }
+  out.setRealDigits(header.realDigits);
+  if (version >= 200 && !asRead) {
     header.product = "Zozo Zivoro Duvuzori ACIS Builder";
     char text[48];
     std::snprintf(text, sizeof text, "ACIS %ld.%02ld NT", long(version / 100), long(version % 100));
@@ -315,8 +325,11 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
     m_header.product = header.product;
     m_header.acisVersion = header.acisVersion;
     m_header.date = header.date;
+    m_header.stringsRead = false;
   }
-  out.writeHeaderCounts(header).newLine();
+  out.writeHeaderCounts(header);
+  if (!(header.lineBlanks & 1)) out.dropTrailingBlank();
+  out.newLine();
   if (version >= 200) out.writeHeaderStrings(header);
   for (auto& record : m_records) {
     if (record->index() < 0) continue;
@@ -338,7 +351,9 @@ bool File::readTemplate(const std::string& text) {
   OdMemoryStreamPtr stream = odCreateMemoryStream(2048);
   if (!text.empty()) stream->putBytes(text.data(), OdUInt32(text.size()));
   stream->rewind();
-  return readStream(stream.get(), nullptr, true, true);
+  const bool read = readStream(stream.get(), nullptr, true, true);
+  m_header.stringsRead = false;
+  return read;
 }
 
 int File::buildFromSubdivisionMesh() {

@@ -75,6 +75,10 @@ int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& na
     if (!made) throw ABException(1);
     made->setUnknownPart(std::make_unique<UnknownPart>(file, prefix));
   }
+  if (!made->unknownPart()) {
+    const std::string own = made->typeName(file->version());
+    if (raw != own && recordNameEqualsNoCase(raw, own)) made->setReadName(raw);
+  }
   made->readFields(in);
   if (UnknownPart* unknown = made->unknownPart()) unknown->readTokens(in);
   in.skipToRecordEnd();
@@ -83,7 +87,10 @@ int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& na
 }
 
 void acisWriteRecord(ENTITY& record, AUXStreamOut& out) {
-  const std::string own = record.typeName(out.version());
+  std::string own = record.typeName(out.version());
+  if (!record.readName().empty() && record.file() && out.version() == record.file()->version() &&
+      recordNameEqualsNoCase(record.readName(), own))
+    own = record.readName();
   UnknownPart* unknown = record.unknownPart();
   out.writeIdentifier(unknown ? composeTypeName(unknown->unknownName(), own) : own);
   record.writeFields(out);

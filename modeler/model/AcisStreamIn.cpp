@@ -41,12 +41,15 @@ AUXStreamIn& AUXStreamIn::readInterval(OdGeInterval& interval) {
 }
 
 AUXStreamIn& AUXStreamIn::readHeaderStrings(AcisHeader& header) {
+  header.stringsMarked = markFollows();
   readCountedString(header.product)
       .readCountedString(header.acisVersion)
       .readCountedString(header.date);
-  return readDouble(header.units)
-      .readDouble(header.absoluteResolution)
-      .readDouble(header.normalResolution);
+  if (!blankFollows()) header.lineBlanks &= std::uint8_t(~2u);
+  header.realDigits = realDigitsAhead();
+  readDouble(header.units).readDouble(header.absoluteResolution).readDouble(header.normalResolution);
+  if (!blankFollows()) header.lineBlanks &= std::uint8_t(~4u);
+  return *this;
 }
 
 AUXStreamIn& AUXStreamIn::readMatrix(OdGeMatrix3d& matrix) {

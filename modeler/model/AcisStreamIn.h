@@ -60,6 +60,15 @@ struct AcisHeader {
   std::string product;
   std::string acisVersion;
   std::string date;
+  // True when the header came from the data read (not from a template): a model written again
+  // at its own version keeps its three strings and the layout of its lines below.
+  bool stringsRead = false;
+  // How SAT text laid the header out: which of its three lines end in a blank (bits 0 to 2), and
+  // whether its strings carry the '@' mark (from version 700 on). Our own writer's by default.
+  std::uint8_t lineBlanks = 7;
+  bool stringsMarked = true;
+  // Significant digits of the reals in SAT text: 17 ours, 19 of some other writers.
+  int realDigits = 17;
   double units = 1.0;
   double absoluteResolution = 1e-7;
   double normalResolution = 1e-10;
@@ -87,6 +96,12 @@ class AUXStreamIn {
   virtual AUXStreamIn& readInt64(std::int64_t& value) = 0;
   AUXStreamIn& readInterval(OdGeInterval& interval);
   AUXStreamIn& readHeaderStrings(AcisHeader& header);
+  // SAT text only: whether the line just read ends in a blank, whether the next string carries
+  // its '@' mark. The binary form lays out no lines: it answers as our own writer lays them.
+  virtual bool blankFollows() { return true; }
+  virtual bool markFollows() { return true; }
+  // The most significant digits a real on the rest of the line shows (17 when none shows more).
+  virtual int realDigitsAhead() { return 17; }
   virtual AUXStreamIn& readHeaderCounts(AcisHeader& header) = 0;
   [[noreturn]] virtual void abandonSubtype() = 0;
   // Matrix, scale, then the rotate, reflect and shear logicals.
@@ -141,6 +156,9 @@ class AUXStreamInTextOD : public AUXStreamIn {
   AUXStreamIn& readLong(std::int64_t& value) override;
   AUXStreamIn& readInt64(std::int64_t& value) override;
   AUXStreamIn& readHeaderCounts(AcisHeader& header) override;
+  bool blankFollows() override;
+  bool markFollows() override;
+  int realDigitsAhead() override;
   [[noreturn]] void abandonSubtype() override;
   AUXStreamIn& readRestAsTokens(KeptTokens& tokens) override;
   AUXStreamIn& readLiteral(std::string& value) override;

@@ -1,4 +1,5 @@
 // The SAT input stream: blank-separated words, numbers and counted strings.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -101,7 +102,34 @@ AUXStreamIn& AUXStreamInTextOD::readHeaderCounts(AcisHeader& header) {
   header.recordCount = textInt32(m_source);
   header.bodyCount = textInt32(m_source);
   header.fourth = textInt32(m_source);
+  header.lineBlanks = blankFollows() ? 1 : 0;
+  header.lineBlanks |= 6;
   return *this;
+}
+
+bool AUXStreamInTextOD::blankFollows() { return m_source.lineEndsInBlank(); }
+
+int AUXStreamInTextOD::realDigitsAhead() {
+  int most = 17;
+  int digits = 0;
+  bool mantissa = true;
+  for (const char ch : m_source.peekLine() + ' ') {
+    if (ch >= '0' && ch <= '9') {
+      if (mantissa && (digits > 0 || ch != '0')) ++digits;
+    } else if (ch == 'e' || ch == 'E') {
+      mantissa = false;
+    } else if (ch == ' ' || ch == '\t') {
+      most = std::max(most, digits);
+      digits = 0;
+      mantissa = true;
+    }
+  }
+  return std::min(most, 19);
+}
+
+bool AUXStreamInTextOD::markFollows() {
+  skipBlanks(m_source);
+  return m_source.peekByte() == '@';
 }
 
 void AUXStreamInTextOD::abandonSubtype() { throw ABException(3); }

@@ -120,13 +120,17 @@ AUXStreamOut& AUXStreamOut::writeKeptTokens(const KeptTokens& tokens) {
 }
 
 AUXStreamOut& AUXStreamOut::writeHeaderStrings(const AcisHeader& header) {
+  setStringMarks(header.stringsMarked);
   writeCountedString(header.product)
       .writeCountedString(header.acisVersion)
       .writeCountedString(header.date);
+  setStringMarks(true);
+  if (!(header.lineBlanks & 2)) dropTrailingBlank();
   newLine();
   writeDouble(header.units)
       .writeDouble(header.absoluteResolution)
       .writeDouble(header.normalResolution);
+  if (!(header.lineBlanks & 4)) dropTrailingBlank();
   return newLine();
 }
 
@@ -246,7 +250,7 @@ AUXStreamOut& AUXStreamOutTextOD::writeDouble(double value) {
     return *this;
   }
   char text[40];
-  const int n = std::snprintf(text, sizeof text, "%.17g ", value);
+  const int n = std::snprintf(text, sizeof text, "%.*g ", m_realDigits, value);
   m_out.append(text, std::size_t(n));
   return *this;
 }
@@ -256,8 +260,13 @@ AUXStreamOut& AUXStreamOutTextOD::writeInteger(std::int32_t value) {
   return *this;
 }
 
+AUXStreamOut& AUXStreamOutTextOD::dropTrailingBlank() {
+  while (!m_out.empty() && m_out.back() == ' ') m_out.pop_back();
+  return *this;
+}
+
 AUXStreamOut& AUXStreamOutTextOD::writeCountedChars(const std::string& value) {
-  if (m_version >= 700) m_out += '@';
+  if (m_version >= 700 && m_stringMarks) m_out += '@';
   putNumber(std::int64_t(value.size()));
   m_out += value;
   m_out += ' ';

@@ -44,6 +44,12 @@ class AUXStreamOut {
   AUXStreamOut& writeHeaderStrings(const AcisHeader& header);
   // Version, record and body counts as given; the fourth integer from the version.
   virtual AUXStreamOut& writeHeaderCounts(const AcisHeader& header) = 0;
+  // SAT text only: drops the blanks the last items left at the end of the line, and writes
+  // counted strings with or without their '@' mark (from version 700 on).
+  virtual AUXStreamOut& dropTrailingBlank() { return *this; }
+  virtual void setStringMarks(bool /*marked*/) {}
+  // SAT text only: the significant digits of the reals that follow.
+  virtual void setRealDigits(int /*digits*/) {}
   AUXStreamOut& writeTransform(const OdGeMatrix3d& matrix, double scale,
                                const AUXLogicalRotate& rotate, const AUXLogicalReflect& reflect,
                                const AUXLogicalShear& shear);
@@ -104,12 +110,17 @@ class AUXStreamOutTextOD : public AUXStreamOut {
   AUXStreamOut& writeDouble(double value) override;
   AUXStreamOut& writeInteger(std::int32_t value) override;
   AUXStreamOut& writeCountedChars(const std::string& value) override;
+  AUXStreamOut& dropTrailingBlank() override;
+  void setStringMarks(bool marked) override { m_stringMarks = marked; }
+  void setRealDigits(int digits) override { m_realDigits = digits; }
 
  private:
   void putNumber(long long value);
   std::string m_own;
   std::string& m_out;
   int m_depth = 0;
+  bool m_stringMarks = true;
+  int m_realDigits = 17;
 };
 
 class AUXStreamOutBinaryOD : public AUXStreamOut {

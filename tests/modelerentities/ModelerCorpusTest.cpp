@@ -57,6 +57,9 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
     const char* drawing;
     std::size_t models;
     OdUInt32 kind;  // of the stored data
+    // Whether the whole model comes back byte for byte through the modeler's writer, or only
+    // its header (curves of this version are written again from the values read).
+    bool whole = true;
   };
   const Case cases[] = {
       {"2000/TS1.dwg", 2, kOdModelerSatKind},
@@ -66,6 +69,8 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
       {"2007/ATMOS-DC22S.dwg", 58, kOdModelerSabKind},
       // Plane, extruded, lofted, revolved and swept surfaces.
       {"2004/Surface.dwg", 5, kOdModelerSabKind},
+      // SAT 20800 text, its header strings as the writing program left them.
+      {"2004/Surface.dxf", 5, kOdModelerSatKind, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drawing);
@@ -97,7 +102,11 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
                           std::nullopt);
         OdDb3dSolidImpl copy;
         copy.readDwgModelerFields(&reader);
-        EXPECT_EQ(before, storedBytes(&copy));
+        // DWG data of version 24 on is SAB: SAT text read from a DXF file is converted.
+        if ((c.kind == kOdModelerSabKind) == (version >= 24))
+          EXPECT_EQ(before, storedBytes(&copy));
+        else
+          EXPECT_FALSE(storedBytes(&copy).empty());
       }
 
       // The DXF groups of a copy filer carry the model as SAT text in any version.
@@ -111,8 +120,19 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
       for (std::size_t i = 0; i < before.size(); ++i)
         if (!(before[i] == 13 && i + 1 < before.size() && before[i + 1] == 10))
           lines.push_back(before[i]);
-      if ((word & kOdModelerKindMask) == kOdModelerSatKind)
+      if ((word & kOdModelerKindMask) == kOdModelerSatKind && c.whole) {
         EXPECT_EQ(lines, storedBytes(&fromDxf));
+      } else if ((word & kOdModelerKindMask) == kOdModelerSatKind) {
+        // The header (counts, the writer's strings, the resolutions) comes back as it was.
+        const std::vector<OdUInt8> got = storedBytes(&fromDxf);
+        const auto headerOf = [](const std::vector<OdUInt8>& text) {
+          std::size_t end = 0;
+          for (int line = 0; line < 3 && end < text.size(); ++end)
+            if (text[end] == '\n') ++line;
+          return std::string(text.begin(), text.begin() + std::ptrdiff_t(end));
+        };
+        EXPECT_EQ(headerOf(lines), headerOf(got));
+      }
       else
         EXPECT_FALSE(storedBytes(&fromDxf).empty());
 
