@@ -134,3 +134,22 @@ void OdDb3dSolid::drawForProxy(OdGiWorldDraw* worldDraw, int version) const {
   assertReadEnabled();
   odDbDrawModelerForVersion(this, solidImpl(), worldDraw, version);
 }
+
+OdResult OdDb3dSolid::setSubentityColor(const OdDbSubentId& id, const OdCmEntityColor& color) {
+  return odDbModelerSetSubentColor(*this, *solidImpl(), id, color);
+}
+OdResult OdDb3dSolid::subentityColor(const OdDbSubentId& id, OdCmEntityColor& color) const {
+  return odDbModelerSubentColor(*this, *solidImpl(), id, color);
+}
+OdResult OdDb3dSolid::setSubentityMaterial(const OdDbSubentId& id, const OdDbObjectId& material) {
+  return odDbModelerSetSubentMaterial(*this, *solidImpl(), id, material);
+}
+OdResult OdDb3dSolid::subentityMaterial(const OdDbSubentId& id, OdDbObjectId& material) const {
+  return odDbModelerSubentMaterial(*this, *solidImpl(), id, material);
+}
+OdResult OdDb3dSolid::setSubentityMaterialMapper(const OdDbSubentId& id, const OdGiMapper& mapper) {
+  return odDbModelerSetSubentMaterialMapper(*this, *solidImpl(), id, mapper);
+}
+OdResult OdDb3dSolid::subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const {
+  return odDbModelerSubentMaterialMapper(*this, *solidImpl(), id, mapper);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/core/OdDbEntity.h"
+#include "gi/OdGiMapper.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 
 class OdDb3dSolidImpl : public OdDbModelerGeometryImpl {
@@ -25,6 +26,13 @@ class OdDb3dSolid : public OdDbEntity {
   OdModelerGeometry* modelerObject() const;
   OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
   OdUInt32 modelerChangeCount() const;
+  // One face's or edge's colour, one face's material and mapper (5 for another subentity).
+  OdResult setSubentityColor(const OdDbSubentId& id, const OdCmEntityColor& color);
+  OdResult subentityColor(const OdDbSubentId& id, OdCmEntityColor& color) const;
+  OdResult setSubentityMaterial(const OdDbSubentId& id, const OdDbObjectId& material);
+  OdResult subentityMaterial(const OdDbSubentId& id, OdDbObjectId& material) const;
+  OdResult setSubentityMaterialMapper(const OdDbSubentId& id, const OdGiMapper& mapper);
+  OdResult subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const;
   // Union 0, intersection 1, subtraction 2 with the other entity (both open for write): 5
   // without the other; see OdDbModelerGeometryImpl::booleanWith.
   OdResult booleanOper(int operation, OdDb3dSolid* other);

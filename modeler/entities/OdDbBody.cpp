@@ -78,3 +78,22 @@ void OdDbBody::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   bodyImpl()->auditModeler(this, auditInfo);
 }
+
+OdResult OdDbBody::setSubentityColor(const OdDbSubentId& id, const OdCmEntityColor& color) {
+  return odDbModelerSetSubentColor(*this, *bodyImpl(), id, color);
+}
+OdResult OdDbBody::subentityColor(const OdDbSubentId& id, OdCmEntityColor& color) const {
+  return odDbModelerSubentColor(*this, *bodyImpl(), id, color);
+}
+OdResult OdDbBody::setSubentityMaterial(const OdDbSubentId& id, const OdDbObjectId& material) {
+  return odDbModelerSetSubentMaterial(*this, *bodyImpl(), id, material);
+}
+OdResult OdDbBody::subentityMaterial(const OdDbSubentId& id, OdDbObjectId& material) const {
+  return odDbModelerSubentMaterial(*this, *bodyImpl(), id, material);
+}
+OdResult OdDbBody::setSubentityMaterialMapper(const OdDbSubentId& id, const OdGiMapper& mapper) {
+  return odDbModelerSetSubentMaterialMapper(*this, *bodyImpl(), id, mapper);
+}
+OdResult OdDbBody::subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const {
+  return odDbModelerSubentMaterialMapper(*this, *bodyImpl(), id, mapper);
+}

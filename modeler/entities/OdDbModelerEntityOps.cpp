@@ -1,4 +1,5 @@
 #include "modeler/entities/OdDbModelerEntityOps.h"
+#include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiSubEntityTraits.h"
@@ -32,4 +33,71 @@ OdResult odDbModelerSubentPaths(const OdDbEntity& entity, OdDbModelerGeometryImp
   OdArray<OdDbObjectId> ids;
   ids.push_back(entity.selfId());
   return impl.subentityPathsFromMarker(type, marker, pickPoint, viewXform, ids, paths);
+}
+
+namespace {
+
+bool faceOrEdge(const OdDbSubentId& id) {
+  return id.type == OdDb::kFaceSubentType || id.type == OdDb::kEdgeSubentType;
+}
+
+}  // namespace
+
+OdResult odDbModelerSetSubentColor(OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                   const OdDbSubentId& id, const OdCmEntityColor& color) {
+  entity.assertWriteEnabled();
+  if (!faceOrEdge(id)) return eInvalidInput;
+  return impl.assignSubentityColor(id, color);
+}
+
+OdResult odDbModelerSubentColor(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                const OdDbSubentId& id, OdCmEntityColor& color) {
+  entity.assertReadEnabled();
+  if (!faceOrEdge(id)) return eInvalidInput;
+  return impl.subentityColor(id, color);
+}
+
+OdResult odDbModelerSetSubentMaterial(OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                      const OdDbSubentId& id, const OdDbObjectId& material) {
+  entity.assertWriteEnabled();
+  if (id.type != OdDb::kFaceSubentType) return eInvalidInput;
+  return impl.assignSubentityMaterial(id, material);
+}
+
+OdResult odDbModelerSubentMaterial(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                   const OdDbSubentId& id, OdDbObjectId& material) {
+  entity.assertReadEnabled();
+  OdDbDatabase* db = entity.isInDatabase() ? entity.hostDatabase() : nullptr;
+  if (id.type != OdDb::kFaceSubentType || !db) return eInvalidInput;
+  OdUInt64 handle = 0;
+  const OdResult result = impl.subentityMaterial(id, handle);
+  if (result == eOk) material = db->getOdDbObjectId(handle);
+  return result;
+}
+
+OdResult odDbModelerSetSubentMaterialMapper(OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                            const OdDbSubentId& id, const OdGiMapper& mapper) {
+  entity.assertWriteEnabled();
+  if (id.type != OdDb::kFaceSubentType) return eInvalidInput;
+  OdModelerMaterialMapper record;
+  record.transform = mapper.transform();
+  record.projection = OdUInt8(mapper.projection());
+  record.tiling = OdUInt8(mapper.uTiling());
+  record.autoTransform = OdUInt8(mapper.autoTransform());
+  return impl.assignSubentityMaterialMapper(id, record);
+}
+
+OdResult odDbModelerSubentMaterialMapper(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                         const OdDbSubentId& id, OdGiMapper& mapper) {
+  entity.assertReadEnabled();
+  if (id.type != OdDb::kFaceSubentType) return eInvalidInput;
+  OdModelerMaterialMapper record;
+  const OdResult result = impl.subentityMaterialMapper(id, record);
+  if (result != eOk) return result;
+  mapper.setTransform(record.transform);
+  mapper.setProjection(OdGiMapper::Projection(record.projection));
+  mapper.setUTiling(OdGiMapper::Tiling(record.tiling));
+  mapper.setVTiling(OdGiMapper::Tiling(record.tiling));
+  mapper.setAutoTransform(OdGiMapper::AutoTransform(record.autoTransform));
+  return eOk;
 }

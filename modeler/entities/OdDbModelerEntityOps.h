@@ -3,12 +3,15 @@
 #pragma once
 
 #include "db/core/OdDbEntityEditTypes.h"
+#include "gi/OdCmEntityColor.h"
+#include "gi/OdGiMapper.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdResult.h"
 
 class OdDbEntity;
 class OdDbModelerGeometryImpl;
 class OdGiDrawableTraits;
+class OdDbObjectId;
 
 // After the entity's own traits: what follows can be sectioned, and the geometry depends on the
 // regeneration kind (0x40 added to the entity's flags).
@@ -24,3 +27,21 @@ OdResult odDbModelerSubentPaths(const OdDbEntity& entity, OdDbModelerGeometryImp
                                 OdDb::SubentType type, OdGsMarker marker,
                                 const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
                                 OdDbFullSubentPathArray& paths);
+
+// The attributes of one face or edge of the model. Setting takes the write check, reading the
+// read check; a colour belongs to a face or an edge, a material and a mapper to a face, and any
+// other subentity is 5 "Invalid input". Otherwise the answer is the modeler's.
+OdResult odDbModelerSetSubentColor(OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                   const OdDbSubentId& id, const OdCmEntityColor& color);
+OdResult odDbModelerSubentColor(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                const OdDbSubentId& id, OdCmEntityColor& color);
+OdResult odDbModelerSetSubentMaterial(OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                      const OdDbSubentId& id, const OdDbObjectId& material);
+// The face's material as an object of the entity's database: 5 outside a database.
+OdResult odDbModelerSubentMaterial(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                   const OdDbSubentId& id, OdDbObjectId& material);
+// The mapper's projection, its (U) tiling and its automatic transform, with its transform.
+OdResult odDbModelerSetSubentMaterialMapper(OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                            const OdDbSubentId& id, const OdGiMapper& mapper);
+OdResult odDbModelerSubentMaterialMapper(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                                         const OdDbSubentId& id, OdGiMapper& mapper);

@@ -63,6 +63,17 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   OdResult booleanWith(int operation, OdDbModelerGeometryImpl& other);
   // Intersections with another planar entity are not made yet (3).
   OdResult intersectWith() const { return eNotImplementedYet; }
+  // Attributes of one face or edge, as the modeler answers them. A face's new colour also
+  // recolours the isolines kept for that face; a new face material first writes the material
+  // map back onto the faces and drops it (the map stands for the faces' old materials).
+  OdResult assignSubentityColor(const OdDbSubentId& id, const OdCmEntityColor& color);
+  OdResult subentityColor(const OdDbSubentId& id, OdCmEntityColor& color);
+  OdResult assignSubentityMaterial(const OdDbSubentId& id, const OdDbObjectId& material);
+  // The face's material key; one the material map knows becomes the mapped material's handle.
+  OdResult subentityMaterial(const OdDbSubentId& id, OdUInt64& material);
+  OdResult assignSubentityMaterialMapper(const OdDbSubentId& id,
+                                         const OdModelerMaterialMapper& mapper);
+  OdResult subentityMaterialMapper(const OdDbSubentId& id, OdModelerMaterialMapper& mapper);
   // 1 here; surfaces draw isolines (16).
   virtual OdUInt32 isolineDrawFlags() const { return 1; }
   // The entity's own isoline counts; none here (surfaces have theirs).
@@ -107,6 +118,8 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // from the data storage by the entity's handle at the first need.
   void fetchStoredModel();
   void reportUnreadableModel(OdDbFiler* filer);
+  // Gives every face whose material key the map knows the mapped material.
+  void applyMaterialMapToFaces();
 
   OdModelerGeometryPtr m_modeler;
   bool m_modelInDataStorage = false;

@@ -148,3 +148,22 @@ void OdDbRegion::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   regionImpl()->auditModeler(this, auditInfo);
 }
+
+OdResult OdDbRegion::setSubentityColor(const OdDbSubentId& id, const OdCmEntityColor& color) {
+  return odDbModelerSetSubentColor(*this, *regionImpl(), id, color);
+}
+OdResult OdDbRegion::subentityColor(const OdDbSubentId& id, OdCmEntityColor& color) const {
+  return odDbModelerSubentColor(*this, *regionImpl(), id, color);
+}
+OdResult OdDbRegion::setSubentityMaterial(const OdDbSubentId& id, const OdDbObjectId& material) {
+  return odDbModelerSetSubentMaterial(*this, *regionImpl(), id, material);
+}
+OdResult OdDbRegion::subentityMaterial(const OdDbSubentId& id, OdDbObjectId& material) const {
+  return odDbModelerSubentMaterial(*this, *regionImpl(), id, material);
+}
+OdResult OdDbRegion::setSubentityMaterialMapper(const OdDbSubentId& id, const OdGiMapper& mapper) {
+  return odDbModelerSetSubentMaterialMapper(*this, *regionImpl(), id, mapper);
+}
+OdResult OdDbRegion::subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const {
+  return odDbModelerSubentMaterialMapper(*this, *regionImpl(), id, mapper);
+}

@@ -118,3 +118,22 @@ void OdDbSurface::drawForProxy(OdGiWorldDraw* worldDraw, int version) const {
   assertReadEnabled();
   odDbDrawModelerForVersion(this, surfaceImpl(), worldDraw, version);
 }
+
+OdResult OdDbSurface::setSubentityColor(const OdDbSubentId& id, const OdCmEntityColor& color) {
+  return odDbModelerSetSubentColor(*this, *surfaceImpl(), id, color);
+}
+OdResult OdDbSurface::subentityColor(const OdDbSubentId& id, OdCmEntityColor& color) const {
+  return odDbModelerSubentColor(*this, *surfaceImpl(), id, color);
+}
+OdResult OdDbSurface::setSubentityMaterial(const OdDbSubentId& id, const OdDbObjectId& material) {
+  return odDbModelerSetSubentMaterial(*this, *surfaceImpl(), id, material);
+}
+OdResult OdDbSurface::subentityMaterial(const OdDbSubentId& id, OdDbObjectId& material) const {
+  return odDbModelerSubentMaterial(*this, *surfaceImpl(), id, material);
+}
+OdResult OdDbSurface::setSubentityMaterialMapper(const OdDbSubentId& id, const OdGiMapper& mapper) {
+  return odDbModelerSetSubentMaterialMapper(*this, *surfaceImpl(), id, mapper);
+}
+OdResult OdDbSurface::subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const {
+  return odDbModelerSubentMaterialMapper(*this, *surfaceImpl(), id, mapper);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/core/OdDbEntity.h"
+#include "gi/OdGiMapper.h"
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 
 class OdDbSurfaceImpl : public OdDbModelerGeometryImpl {
@@ -36,6 +37,13 @@ class OdDbSurface : public OdDbEntity {
   OdModelerGeometry* modelerObject() const;
   OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
   OdUInt32 modelerChangeCount() const;
+  // One face's or edge's colour, one face's material and mapper (5 for another subentity).
+  OdResult setSubentityColor(const OdDbSubentId& id, const OdCmEntityColor& color);
+  OdResult subentityColor(const OdDbSubentId& id, OdCmEntityColor& color) const;
+  OdResult setSubentityMaterial(const OdDbSubentId& id, const OdDbObjectId& material);
+  OdResult subentityMaterial(const OdDbSubentId& id, OdDbObjectId& material) const;
+  OdResult setSubentityMaterialMapper(const OdDbSubentId& id, const OdGiMapper& mapper);
+  OdResult subentityMaterialMapper(const OdDbSubentId& id, OdGiMapper& mapper) const;
   // Explode (version 16) and proxy graphics draw through the modeler-geometry part.
   void drawForProxy(OdGiWorldDraw* worldDraw, int version) const override;
 

@@ -10,6 +10,7 @@
 
 #include <vector>
 #include "db/core/OdDbEntityEditTypes.h"
+#include "gi/OdCmEntityColor.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdSubentityPath.h"
 #include "platform/ge/OdGeArrays.h"
@@ -35,6 +36,15 @@ constexpr OdUInt32 kOdModelerVersionMask = 0x00FFFFFF;
 struct OdModelerIsolines {
   int u = 0;
   int v = 0;
+};
+
+// The material mapper a face carries: the mapping transform and its projection, tiling and
+// automatic-transform settings (one byte each, in that order).
+struct OdModelerMaterialMapper {
+  OdGeMatrix3d transform;
+  OdUInt8 projection = 0;
+  OdUInt8 tiling = 0;
+  OdUInt8 autoTransform = 0;
 };
 
 class OdModelerGeometry;
@@ -81,6 +91,38 @@ class OdModelerGeometry : public OdRxObject {
   virtual void removeMaterialMapperAttributes() {}
   // 1 when a record of the model is a material attribute, 0 when none, 2 without a model.
   virtual int hasMaterialAttributes() { return 2; }
+  // Whether a face or an edge carries a true (RGB) colour of its own: wires kept in the
+  // entity's colour then cannot stand for the model.
+  virtual bool hasColoredSubentities() { return false; }
+
+  // Attributes of one face or edge, named {kind, 1-based index} (kind 1 face, 2 edge). 5 without
+  // a model or for a subentity the model does not have. A face's colour goes to its edges too.
+  virtual OdResult assignSubentityColor(const OdDbSubentId& /*id*/,
+                                        const OdCmEntityColor& /*color*/) {
+    return eNotImplementedYet;
+  }
+  // 4 when the subentity carries no colour of its own.
+  virtual OdResult subentityColor(const OdDbSubentId& /*id*/, OdCmEntityColor& /*color*/) {
+    return eNotImplementedYet;
+  }
+  // Faces only; the material is kept as its handle.
+  virtual OdResult assignSubentityMaterial(const OdDbSubentId& /*id*/,
+                                           const OdDbObjectId& /*material*/) {
+    return eNotImplementedYet;
+  }
+  // The face's material handle: 26 when the face has none, 145 for a face the model lacks.
+  virtual OdResult subentityMaterial(const OdDbSubentId& /*id*/, OdUInt64& /*material*/) {
+    return eNotImplementedYet;
+  }
+  virtual OdResult assignSubentityMaterialMapper(const OdDbSubentId& /*id*/,
+                                                 const OdModelerMaterialMapper& /*mapper*/) {
+    return eNotImplementedYet;
+  }
+  // 33 when the face has no mapper or the model lacks the face.
+  virtual OdResult subentityMaterialMapper(const OdDbSubentId& /*id*/,
+                                           OdModelerMaterialMapper& /*mapper*/) {
+    return eNotImplementedYet;
+  }
   virtual bool setModelScale(double /*scale*/) { return false; }
   virtual bool getModelScale(double& /*scale*/) { return false; }
   // 0 no body, 1 a body without faces, 2 a solid, 3 a region, 4 a sheet.

@@ -25,6 +25,19 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   void buildTorusSolid(double majorRadius, double minorRadius) override;
   void buildWedgeSolid(double x, double y, double z) override;
   int hasMaterialAttributes() override;
+  // Subentity attributes (OdModelerGeometrySubentities.cpp).
+  void removeColorAttributes() override;
+  void removeMaterialAttributes() override;
+  void removeMaterialMapperAttributes() override;
+  bool hasColoredSubentities() override;
+  OdResult assignSubentityColor(const OdDbSubentId& id, const OdCmEntityColor& color) override;
+  OdResult subentityColor(const OdDbSubentId& id, OdCmEntityColor& color) override;
+  OdResult assignSubentityMaterial(const OdDbSubentId& id, const OdDbObjectId& material) override;
+  OdResult subentityMaterial(const OdDbSubentId& id, OdUInt64& material) override;
+  OdResult assignSubentityMaterialMapper(const OdDbSubentId& id,
+                                         const OdModelerMaterialMapper& mapper) override;
+  OdResult subentityMaterialMapper(const OdDbSubentId& id,
+                                   OdModelerMaterialMapper& mapper) override;
   bool setModelScale(double scale) override;
   bool getModelScale(double& scale) override;
   int classifyBody() override;

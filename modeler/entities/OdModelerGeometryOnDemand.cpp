@@ -119,6 +119,33 @@ void OdModelerGeometryOnDemand::removeMaterialAttributes() {
 void OdModelerGeometryOnDemand::removeMaterialMapperAttributes() {
   KX_MODELER_FORWARD(removeMaterialMapperAttributes(), void());
 }
+bool OdModelerGeometryOnDemand::hasColoredSubentities() {
+  KX_MODELER_FORWARD(hasColoredSubentities(), false);
+}
+OdResult OdModelerGeometryOnDemand::assignSubentityColor(const OdDbSubentId& id,
+                                                         const OdCmEntityColor& color) {
+  KX_MODELER_FORWARD(assignSubentityColor(id, color), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::subentityColor(const OdDbSubentId& id,
+                                                   OdCmEntityColor& color) {
+  KX_MODELER_FORWARD(subentityColor(id, color), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::assignSubentityMaterial(const OdDbSubentId& id,
+                                                            const OdDbObjectId& material) {
+  KX_MODELER_FORWARD(assignSubentityMaterial(id, material), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::subentityMaterial(const OdDbSubentId& id,
+                                                      OdUInt64& material) {
+  KX_MODELER_FORWARD(subentityMaterial(id, material), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::assignSubentityMaterialMapper(
+    const OdDbSubentId& id, const OdModelerMaterialMapper& mapper) {
+  KX_MODELER_FORWARD(assignSubentityMaterialMapper(id, mapper), eNotImplementedYet);
+}
+OdResult OdModelerGeometryOnDemand::subentityMaterialMapper(const OdDbSubentId& id,
+                                                            OdModelerMaterialMapper& mapper) {
+  KX_MODELER_FORWARD(subentityMaterialMapper(id, mapper), eNotImplementedYet);
+}
 bool OdModelerGeometryOnDemand::setModelScale(double scale) {
   KX_MODELER_FORWARD(setModelScale(scale), false);
 }

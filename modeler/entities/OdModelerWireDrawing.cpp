@@ -16,11 +16,17 @@ bool isPlaceholder(OdDbModelerGeometryImpl& impl) {
   return now.isNull() || dynamic_cast<OdDummyModelerGeometry*>(now.get()) != nullptr;
 }
 
-// Stored wires were made in the entity's colours; an entity of a true colour, whose wires may
-// carry an older colour, draws them anew.
-bool wiresMayStand(const OdDbEntity& entity, bool& checked) {
+// Stored wires were made in the entity's colours; an entity of a true colour, or a model with
+// a face or edge of a true colour of its own, whose wires may carry an older colour, draws them
+// anew. Once checked, the wires stand until they are replaced.
+bool wiresMayStand(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl, bool& checked) {
   if (checked) return true;
   if (entity.entityColor().colorMethod() == OdCmEntityColor::kByColor) return false;
+  try {
+    if (impl.modeler()->hasColoredSubentities()) return false;
+  } catch (const OdError&) {
+    return false;
+  }
   checked = true;
   return true;
 }
@@ -113,7 +119,7 @@ bool odDrawStoredIsolines(const OdDbEntity& entity, OdDbModelerGeometryImpl& imp
   if (isolines.isolineKey == -1) return false;
   if (isolines.wires.empty()) return isolines.isolineKey == key;
   if (isolines.isolineKey != key) return false;
-  if (!wiresMayStand(entity, isolines.wiresChecked)) return false;
+  if (!wiresMayStand(entity, impl, isolines.wiresChecked)) return false;
   replayPlaced(draw, geometry, isolines.wireTransform, isolines.wires);
   return true;
 }
@@ -160,15 +166,15 @@ wrSilhouette* recordOf(std::vector<wrSilhouette>& records, OdDbStub* viewportId)
 }
 
 // Replays the record of the draw's viewport when it was made for the same view.
-bool drawStoredSilhouettes(const OdDbEntity& entity, std::vector<wrSilhouette>& records,
-                           OdGiViewportDraw& draw) {
+bool drawStoredSilhouettes(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
+                           std::vector<wrSilhouette>& records, OdGiViewportDraw& draw) {
   wrSilhouette* record = recordOf(records, draw.viewportEntityId());
   if (!record) return false;
   const OdGiViewport& view = draw.viewportInfo();
   if (!sameDirection(record->pointA - record->pointB, view.viewDirection())) return false;
   if (!sameDirection(record->up, view.cameraUpVector())) return false;
   if (record->perspective != view.isPerspective()) return false;
-  if (!wiresMayStand(entity, record->wiresChecked)) return false;
+  if (!wiresMayStand(entity, impl, record->wiresChecked)) return false;
   replayPlaced(draw, draw.viewportGeometry(), record->wireTransform, record->wires);
   return true;
 }
@@ -202,7 +208,7 @@ void odDrawModelerSilhouettes(const OdDbEntity& entity, OdDbModelerGeometryImpl&
     for (wrSilhouette& record : records)
       if (record.viewportId.isNull() && record.viewportHandle != 0)
         record.viewportId = database->getOdDbObjectId(record.viewportHandle);
-  if (drawStoredSilhouettes(entity, records, draw)) return;
+  if (drawStoredSilhouettes(entity, impl, records, draw)) return;
 
   OdDbStub* viewportId = draw.viewportEntityId();
   if (!viewportId) return;

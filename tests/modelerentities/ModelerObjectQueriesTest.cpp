@@ -285,4 +285,85 @@ TEST_F(ModelerObjectQueriesTest, SingleFaceNurbsQueries) {
   EXPECT_EQ(3, count);
 }
 
+TEST_F(ModelerObjectQueriesTest, FacesAndEdgesKeepColoursMaterialsAndMappersOfTheirOwn) {
+  OdModelerGeometryPtr modeler = box();  // 6 faces, 12 edges
+  const OdDbSubentId face1{OdDb::kFaceSubentType, 1};
+  const OdDbSubentId face2{OdDb::kFaceSubentType, 2};
+  const OdDbSubentId edge12{OdDb::kEdgeSubentType, 12};
+  OdCmEntityColor red, rgb;
+  red.setColorIndex(1);
+  rgb.setColor(0xC2FF8000);
+
+  // Subentities the model does not have, or that carry no colour.
+  for (const OdDbSubentId id :
+       {OdDbSubentId{OdDb::kVertexSubentType, 1}, OdDbSubentId{OdDb::kFaceSubentType, 0},
+        OdDbSubentId{OdDb::kFaceSubentType, 7}, OdDbSubentId{OdDb::kEdgeSubentType, 13}})
+    EXPECT_EQ(eInvalidInput, modeler->assignSubentityColor(id, red));
+  OdCmEntityColor got;
+  EXPECT_EQ(eNotApplicable, modeler->subentityColor(face1, got));
+
+  // A face's colour goes to its four edges.
+  ASSERT_EQ(eOk, modeler->assignSubentityColor(face1, red));
+  ASSERT_EQ(eOk, modeler->subentityColor(face1, got));
+  EXPECT_EQ(got.color(), red.color());
+  int redEdges = 0;
+  for (OdGsMarker i = 1; i <= 12; ++i)
+    if (modeler->subentityColor({OdDb::kEdgeSubentType, i}, got) == eOk &&
+        got.color() == red.color())
+      ++redEdges;
+  EXPECT_EQ(redEdges, 4);
+  EXPECT_FALSE(modeler->hasColoredSubentities());  // an index is no true colour
+
+  // A true colour replaces the index, and an index the true colour.
+  ASSERT_EQ(eOk, modeler->assignSubentityColor(edge12, rgb));
+  EXPECT_TRUE(modeler->hasColoredSubentities());
+  ASSERT_EQ(eOk, modeler->subentityColor(edge12, got));
+  EXPECT_EQ(got.color(), rgb.color());
+
+  // Materials and mappers belong to faces.
+  OdUInt64 material = 77;
+  EXPECT_EQ(eKeyNotFound, modeler->subentityMaterial(face2, material));
+  EXPECT_EQ(77u, material);
+  EXPECT_EQ(eOutOfRange, modeler->subentityMaterial({OdDb::kFaceSubentType, 7}, material));
+  EXPECT_EQ(eInvalidInput, modeler->subentityMaterial(edge12, material));
+  OdDbDatabasePtr db = m_host.newDatabase(true, 0);
+  const OdDbObjectId dictionary = db->idOfMaterialDictionary();
+  EXPECT_EQ(eInvalidInput, modeler->assignSubentityMaterial(edge12, dictionary));
+  ASSERT_EQ(eOk, modeler->assignSubentityMaterial(face2, dictionary));
+  OdModelerMaterialMapper mapper, gotMapper;
+  EXPECT_EQ(eDeletedEntry, modeler->subentityMaterialMapper(face2, gotMapper));
+  mapper.transform = OdGeMatrix3d::translation(OdGeVector3d(1, 2, 3));
+  mapper.projection = 2;
+  mapper.tiling = 1;
+  mapper.autoTransform = 4;
+  ASSERT_EQ(eOk, modeler->assignSubentityMaterialMapper(face2, mapper));
+  EXPECT_EQ(1, modeler->hasMaterialAttributes());
+
+  // Everything goes through the model's text and back.
+  OdMemoryStreamPtr saved = odCreateMemoryStream();
+  ASSERT_EQ(eOk, modeler->writeToStream(saved.get(), kOdModelerSatKind, 1));
+  OdUInt64 length = saved->length();
+  std::string text(std::size_t(length), '\0');
+  saved->rewind();
+  saved->getBytes(text.data(), OdUInt32(length));
+  OdModelerGeometryPtr back = modelerOf(text);
+  ASSERT_EQ(eOk, back->subentityColor(edge12, got));
+  EXPECT_EQ(got.color(), rgb.color());
+  ASSERT_EQ(eOk, back->subentityMaterial(face2, material));
+  EXPECT_EQ(material, OdUInt64(dictionary.handle()));
+  ASSERT_EQ(eOk, back->subentityMaterialMapper(face2, gotMapper));
+  EXPECT_TRUE(gotMapper.transform.isEqualTo(mapper.transform));
+  EXPECT_EQ(gotMapper.projection, 2);
+  EXPECT_EQ(gotMapper.tiling, 1);
+  EXPECT_EQ(gotMapper.autoTransform, 4);
+
+  back->removeColorAttributes();
+  EXPECT_FALSE(back->hasColoredSubentities());
+  EXPECT_EQ(eNotApplicable, back->subentityColor(face1, got));
+  back->removeMaterialAttributes();
+  back->removeMaterialMapperAttributes();
+  EXPECT_EQ(0, back->hasMaterialAttributes());
+  EXPECT_EQ(eDeletedEntry, back->subentityMaterialMapper(face2, gotMapper));
+}
+
 }  // namespace

@@ -116,8 +116,13 @@ class WireDrawingModeler : public OdModelerGeometry {
     xform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0));
     return true;
   }
+  bool hasColoredSubentities() override { return colouredSubentities; }
+  OdResult assignSubentityColor(const OdDbSubentId&, const OdCmEntityColor&) override {
+    return eOk;
+  }
   std::vector<OdUInt32> asked;
   bool isolinesDrawn = true;
+  bool colouredSubentities = false;
 };
 
 class WireCaptureTest : public ModelerTest {
@@ -192,6 +197,33 @@ TEST_F(WireCaptureTest, IsolinesAreCapturedOncePerCountAndReplayed) {
   impl->cachedIsolines().wiresChecked = false;
   draw(6);
   EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{1, 2}));
+}
+
+TEST_F(WireCaptureTest, AModelWithTrueColouredPartsDrawsItsIsolinesAnew) {
+  draw(4);
+  modeler->colouredSubentities = true;
+  draw(4);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{1, 2}));
+  // Once the colours were found plain the kept wires stand.
+  modeler->colouredSubentities = false;
+  draw(4);
+  draw(4);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{2}));
+}
+
+TEST_F(WireCaptureTest, AFaceColourReachesTheIsolinesOfThatFace) {
+  draw(4);  // a circle on face 3, a line on no face
+  OdCmEntityColor red;
+  red.setColorIndex(1);
+  EXPECT_EQ(eInvalidInput, solid->setSubentityColor({OdDb::kVertexSubentType, 3}, red));
+  EXPECT_EQ(eOk, solid->setSubentityColor({OdDb::kEdgeSubentType, 3}, red));
+  const std::vector<wrWire>& wires = impl->cachedIsolines().wires;
+  EXPECT_NE(wires[0].color.color(), red.color());  // an edge's colour is no face's
+  const OdUInt32 count = solid->modelerChangeCount();
+  EXPECT_EQ(eOk, solid->setSubentityColor({OdDb::kFaceSubentType, 3}, red));
+  EXPECT_EQ(wires[0].color.color(), red.color());
+  EXPECT_NE(wires[1].color.color(), red.color());
+  EXPECT_EQ(solid->modelerChangeCount(), count + 1);
 }
 
 TEST_F(WireCaptureTest, ShadedDrawingAndUndrawnIsolinesKeepNothing) {
