@@ -324,6 +324,15 @@ class EntityLoader {
                    OdString(u"Skipped"));
       return;
     }
+    // A block's plain entities may stay in the file as model space's do: drawings whose
+    // dimensions each keep a block of their own hold most of their entities there.
+    if (m_leftInFile && m_complex.isNull() && !isText(record.type().view(), u"INSERT")) {
+      const OdDbObjectId left = m_leftInFile->leave(record, m_block);
+      if (!left.isNull()) {
+        if (blockForAppend(m_block)) queueAppend(left, nullptr);
+        return;
+      }
+    }
     loadEntity(record, m_block);
   }
 
@@ -335,7 +344,7 @@ class EntityLoader {
     const bool paper = recordInt(record, 67) != 0;
     // An INSERT, the most common record that is never plain, is not offered.
     if (m_leftInFile && !paper && m_complex.isNull() && !isText(record.type().view(), u"INSERT")) {
-      const OdDbObjectId left = m_leftInFile->leave(record);
+      const OdDbObjectId left = m_leftInFile->leave(record, m_cx.modelSpace);
       if (!left.isNull()) {
         if (blockForAppend(m_cx.modelSpace)) queueAppend(left, nullptr);
         return;

@@ -132,8 +132,8 @@ OdDbObjectId recordInTable(const OdDbObjectId& tableId, const OdString& name) {
 
 }  // namespace
 
-int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, std::size_t& layer,
-                                  std::size_t& linetype) {
+int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner,
+                                  std::size_t& layer, std::size_t& linetype) {
   // In the order of kPlainKinds.
   const std::u16string_view type = record.type().view();
   int kind = -1;
@@ -148,7 +148,6 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, std::size_t& layer,
   else
     return -1;
   const PlainKind& plain = kPlainKinds[kind];
-  const OdUInt64 modelSpace = m_cx.modelSpace.handle();
   layer = 0;
   linetype = 0;
   for (std::size_t i = 1; i < record.groups.size(); ++i) {
@@ -177,7 +176,7 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, std::size_t& layer,
       }
       case 330: {
         const auto* h = std::get_if<OdDbHandle>(&g.value);
-        if (!h || h->value() != modelSpace) return -1;
+        if (!h || h->value() != owner) return -1;
         continue;
       }
       default:
@@ -210,12 +209,12 @@ bool EntitiesLeftInFile::linetypeKnown(const OdString& name) {
   return state == kPresent;
 }
 
-OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record) {
-  if (record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups || m_cx.modelSpace.isNull())
+OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObjectId& owner) {
+  if (record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups || owner.isNull())
     return OdDbObjectId();
   std::size_t layerAt = 0;
   std::size_t linetypeAt = 0;
-  const int kind = plainKind(record, layerAt, linetypeAt);
+  const int kind = plainKind(record, owner.handle(), layerAt, linetypeAt);
   if (kind < 0) return OdDbObjectId();
   OdRxClass* cls = m_cx.classOfRecord(record);
   if (!cls || cls != kPlainKinds[kind].cls()) return OdDbObjectId();
@@ -228,15 +227,17 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record) {
   if (linetypeAt && !linetypeKnown(record.groups[linetypeAt].text())) return OdDbObjectId();
   // Asked last: a layer found missing is left to this record's read to ask for.
   if (!layerKnown(record.groups[layerAt].text())) return OdDbObjectId();
+  // The noted extents stand for model space alone (a block's measure asks them of its own list).
   OdGeExtents3d extents;
-  const bool noted =
-      kind == kLineKind && plainLineExtents(record, m_cx.version <= OdDb::vAC09, extents);
+  const bool noted = kind == kLineKind && owner == m_cx.modelSpace &&
+                     plainLineExtents(record, m_cx.version <= OdDb::vAC09, extents);
+  // Model space is the owner whose handle the kept records leave out; a block's is kept.
   const OdUInt64 where =
       m_source->keep(record, m_source->kindOf(cls, noted), handle, m_cx.modelSpace.handle());
   if (!where) return OdDbObjectId();
   ++m_left;
   if (noted) m_source->noteExtents(extents);
-  return odDbAddUnloadedForLoad(m_cx.db, handle, m_cx.modelSpace, m_source.get(), where);
+  return odDbAddUnloadedForLoad(m_cx.db, handle, owner, m_source.get(), where);
 }
 
 }  // namespace OdDbDxfLoad

@@ -2,9 +2,10 @@
 // (OdDbDxfRecordsOnDemand.h).
 //
 // A record is left only when reading it later makes the same object as reading it now: an
-// entity of the ENTITIES section in model space of a plain kind (LINE, POINT, CIRCLE, ARC)
-// whose groups are all of a short list of fields that hold values or names (no handles but its
-// own and its owner's, no extended data, no reactors or extension dictionary, no graphics). The
+// entity of the ENTITIES section in model space, or of a block in the BLOCKS section, of a plain
+// kind (LINE, POINT, CIRCLE, ARC) whose groups are all of a short list of fields that hold values
+// or names (no handles but its own and its owner's, no extended data, no reactors or extension
+// dictionary, no graphics). The
 // names it gives are known: its layer (which it must name) is in the layer table, or an earlier
 // entity's read has asked for it to be made at the end of the load; its linetype, when it names
 // one, is in the linetype table. Anything else is read at once, as without this mode.
@@ -23,10 +24,10 @@ class EntitiesLeftInFile {
   EntitiesLeftInFile(Context& cx, OdDbDxfRecordsOnDemandPtr source)
       : m_cx(cx), m_source(std::move(source)) {}
 
-  // Leaves an ENTITIES record unread, its values kept, when it may: answers the id of its new
-  // stub (owned by model space, not listed yet), or the null id when the record is to be read
-  // now.
-  OdDbObjectId leave(const OdDxfRecord& record);
+  // Leaves an entity record unread, its values kept, when it may: answers the id of its new
+  // stub (owned by `owner`, model space or the block the record comes in, not listed yet), or
+  // the null id when the record is to be read now. A record naming another owner is read now.
+  OdDbObjectId leave(const OdDxfRecord& record, const OdDbObjectId& owner);
   // The record is read now: the layer it names will be in the drawing by the end of the load.
   void noteLayerRead(const OdDxfRecord& record);
   std::size_t left() const { return m_left; }
@@ -35,7 +36,8 @@ class EntitiesLeftInFile {
   enum NameState { kUnknown, kPresent, kComing, kAbsent };
   // The kind number of a record of a plain type with only plain groups; -1 otherwise. `layer`
   // and `linetype`: where its groups 8 and 6 are (0 when it has none).
-  int plainKind(const OdDxfRecord& record, std::size_t& layer, std::size_t& linetype);
+  int plainKind(const OdDxfRecord& record, OdUInt64 owner, std::size_t& layer,
+                std::size_t& linetype);
   bool layerKnown(const OdString& name);
   bool linetypeKnown(const OdString& name);
 
