@@ -45,7 +45,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // Adds the extents of a record left unread with a kind of noted extents.
   void noteExtents(const OdGeExtents3d& extents);
   // Keeps the values of `record` (of kind `kind`, made by kindOf), on the loading thread while
-  // the load runs, `handle` the handle its stub gets and `owner` the handle of the stub's owner:
+  // the load runs, `handle` the handle its stub gets and `owner` the handle a group 330 is kept
+  // as a mark for (the first one given stays: model space's, whose entities are most of them):
   // answers the word its stub keeps, or 0 when the record cannot be kept (too many groups, a
   // binary chunk, the shapes or values all taken), to be read now.
   OdUInt64 keep(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner);
