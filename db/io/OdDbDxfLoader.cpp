@@ -299,6 +299,7 @@ class EntityLoader {
       closeComplex(record);
       m_block = blockForBegin(m_cx, record);
       if (!m_block.isNull()) blockForAppend(m_block);
+      m_blockDrawnOnce = !record.name().isEmpty() && record.name().view().front() == u'*';
       OdDbObjectPtr begin = m_reader.read(record, m_block);
       if (!begin.isNull()) attachBoundary(m_block, begin.get(), false);
       closeReadObject(begin);
@@ -324,9 +325,12 @@ class EntityLoader {
                    OdString(u"Skipped"));
       return;
     }
-    // A block's plain entities may stay in the file as model space's do: drawings whose
-    // dimensions each keep a block of their own hold most of their entities there.
-    if (m_leftInFile && m_complex.isNull() && !isText(record.type().view(), u"INSERT")) {
+    // The plain entities of a block drawn once may stay in the file as model space's do:
+    // drawings whose dimensions each keep an anonymous block hold most of their entities
+    // there. A named block's are read now: inserted again and again, each insert would make
+    // them anew.
+    if (m_leftInFile && m_blockDrawnOnce && m_complex.isNull() &&
+        !isText(record.type().view(), u"INSERT")) {
       const OdDbObjectId left = m_leftInFile->leave(record, m_block);
       if (!left.isNull()) {
         if (blockForAppend(m_block)) queueAppend(left, nullptr);
@@ -536,6 +540,8 @@ class EntityLoader {
   RecordReader& m_reader;
   EntitiesLeftInFile* m_leftInFile = nullptr;
   OdDbObjectId m_block;
+  // The BLOCK names an anonymous block or a space: one reference or its layout draws it.
+  bool m_blockDrawnOnce = false;
   OdDbObjectId m_complex;
   int m_complexFlags = 0;
   // The block record entities were last appended to, open for write.

@@ -132,8 +132,8 @@ OdDbObjectId recordInTable(const OdDbObjectId& tableId, const OdString& name) {
 
 }  // namespace
 
-int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner,
-                                  std::size_t& layer, std::size_t& linetype) {
+int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner, std::size_t& layer,
+                                  std::size_t& linetype) {
   // In the order of kPlainKinds.
   const std::u16string_view type = record.type().view();
   int kind = -1;

@@ -263,66 +263,70 @@ TEST_F(DxfOnDemandTest, OnlyPlainModelSpaceRecordsStayInTheFile) {
   }
 }
 
-// A block's plain entities stay in the file as model space's do, when they name the block as
-// their owner; the block lists them in file order among those read.
-TEST_F(DxfOnDemandTest, ABlocksPlainEntitiesStayInTheFile) {
-  Groups groups = smallDrawing();
-  const auto before = [&groups](std::size_t from, const std::pair<int, std::string>& group) {
-    return std::find(groups.begin() + std::ptrdiff_t(from), groups.end(), group);
-  };
-  const Groups record = {{0, "BLOCK_RECORD"}, {5, "50"}, {330, "1"},
-                         {100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"},
-                         {2, "Door"}};
-  const auto blockTable = std::size_t(before(0, {2, "BLOCK_RECORD"}) - groups.begin());
-  groups.insert(before(blockTable, {0, "ENDTAB"}), record.begin(), record.end());
-  const Groups block = {
-      {0, "BLOCK"}, {5, "51"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
-      {100, "AcDbBlockBegin"}, {2, "Door"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
-      {3, "Door"}, {1, ""},
-      {0, "LINE"}, {5, "52"}, {330, "50"}, {100, "AcDbEntity"}, {8, "Walls"},
-      {100, "AcDbLine"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
-      // Naming model space as its owner: it goes there, read at once.
-      {0, "POINT"}, {5, "53"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
-      {100, "AcDbPoint"}, {10, "5"}, {20, "5"},
-      {0, "CIRCLE"}, {5, "54"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
-      {100, "AcDbCircle"}, {10, "1"}, {20, "1"}, {40, "2"}, {1001, "ACAD"}, {1000, "x"},
-      {0, "ARC"}, {5, "55"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"}, {62, "0"},
-      {100, "AcDbCircle"}, {10, "0"}, {20, "0"}, {40, "1"}, {100, "AcDbArc"}, {50, "0"},
-      {51, "90"},
-      {0, "ENDBLK"}, {5, "56"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
-      {100, "AcDbBlockEnd"}};
-  const auto blocks = std::size_t(before(0, {2, "BLOCKS"}) - groups.begin());
-  groups.insert(before(blocks, {0, "ENDSEC"}), block.begin(), block.end());
-  const Groups insert = {{0, "INSERT"}, {5, "60"}, {330, "1F"}, {100, "AcDbEntity"},
-                         {8, "0"},      {100, "AcDbBlockReference"}, {2, "Door"},
-                         {10, "20"},    {20, "0"}};
-  const auto entities = std::size_t(before(0, {2, "ENTITIES"}) - groups.begin());
-  groups.insert(before(entities, {0, "ENDSEC"}), insert.begin(), insert.end());
-  const std::string bytes = dxfText(groups);
+// The plain entities of an anonymous block (drawn by its one reference) stay in the file as model
+// space's do, when they name the block as their owner; the block lists them in file order among
+// those read. A named block, inserted again and again, has its entities read.
+TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
+  for (const std::string name : {"*U1", "Door"}) {
+    SCOPED_TRACE(name);
+    const bool anonymous = name.front() == '*';
+    Groups groups = smallDrawing();
+    // Inserts `more` before the first `group` after the first `after`.
+    const auto insertBefore = [&groups](const std::pair<int, std::string>& after,
+                                        const std::pair<int, std::string>& group,
+                                        const Groups& more) {
+      const auto from = std::find(groups.begin(), groups.end(), after);
+      groups.insert(std::find(from, groups.end(), group), more.begin(), more.end());
+    };
+    insertBefore({2, "BLOCK_RECORD"}, {0, "ENDTAB"},
+                 {{0, "BLOCK_RECORD"}, {5, "50"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+                  {100, "AcDbBlockTableRecord"}, {2, name}});
+    insertBefore({2, "BLOCKS"}, {0, "ENDSEC"},
+                 {{0, "BLOCK"}, {5, "51"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockBegin"}, {2, name}, {70, anonymous ? "1" : "0"}, {10, "0"},
+                  {20, "0"}, {30, "0"}, {3, name}, {1, ""},
+                  {0, "LINE"}, {5, "52"}, {330, "50"}, {100, "AcDbEntity"}, {8, "Walls"},
+                  {100, "AcDbLine"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
+                  // Naming model space as its owner: it goes there, read at once.
+                  {0, "POINT"}, {5, "53"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbPoint"}, {10, "5"}, {20, "5"},
+                  {0, "CIRCLE"}, {5, "54"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbCircle"}, {10, "1"}, {20, "1"}, {40, "2"}, {1001, "ACAD"},
+                  {1000, "x"},
+                  {0, "ARC"}, {5, "55"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"}, {62, "0"},
+                  {100, "AcDbCircle"}, {10, "0"}, {20, "0"}, {40, "1"}, {100, "AcDbArc"},
+                  {50, "0"}, {51, "90"},
+                  {0, "ENDBLK"}, {5, "56"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockEnd"}});
+    insertBefore({2, "ENTITIES"}, {0, "ENDSEC"},
+                 {{0, "INSERT"}, {5, "60"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockReference"}, {2, name}, {10, "20"}, {20, "0"}});
+    const std::string bytes = dxfText(groups);
 
-  OdDbDatabasePtr db = readFromDisk(write(bytes));
-  ASSERT_FALSE(db.isNull());
-  const struct {
-    OdUInt64 handle;
-    bool left;
-  } expected[] = {{0x52, true}, {0x53, false}, {0x54, false}, {0x55, true}};
-  for (const auto& e : expected)
-    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), e.handle)), e.left) << std::hex << e.handle;
-  {
-    OdDbObjectPtr door = db->getOdDbObjectId(0x50).openObject(OdDb::kForRead);
-    auto* record = OdDbBlockTableRecord::cast(door.get()).get();
-    ASSERT_NE(record, nullptr);
-    std::vector<OdUInt64> listed;
-    for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step())
-      listed.push_back(it->objectId().handle());
-    EXPECT_EQ(listed, (std::vector<OdUInt64>{0x52, 0x54, 0x55}));
+    OdDbDatabasePtr db = readFromDisk(write(bytes));
+    ASSERT_FALSE(db.isNull());
+    const struct {
+      OdUInt64 handle;
+      bool left;
+    } expected[] = {{0x52, anonymous}, {0x53, false}, {0x54, false}, {0x55, anonymous}};
+    for (const auto& e : expected)
+      EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), e.handle)), e.left) << std::hex << e.handle;
+    {
+      OdDbObjectPtr block = db->getOdDbObjectId(0x50).openObject(OdDb::kForRead);
+      auto* record = OdDbBlockTableRecord::cast(block.get()).get();
+      ASSERT_NE(record, nullptr);
+      std::vector<OdUInt64> listed;
+      for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step())
+        listed.push_back(it->objectId().handle());
+      EXPECT_EQ(listed, (std::vector<OdUInt64>{0x52, 0x54, 0x55}));
+    }
+    const kxdump::ReadResult whole = read(bytes);
+    ASSERT_FALSE(whole.db.isNull());
+    EXPECT_EQ(dumpOf(whole.db.get()), dumpOf(db.get()));
+    // The dump opened the block's entities, and those left went back to the file.
+    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x52)), anonymous);
+    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x55)), anonymous);
   }
-  const kxdump::ReadResult whole = read(bytes);
-  ASSERT_FALSE(whole.db.isNull());
-  EXPECT_EQ(dumpOf(whole.db.get()), dumpOf(db.get()));
-  // The dump opened the block's entities, and they went back to the file.
-  EXPECT_TRUE(odDbIsUnloaded(stubOf(db.get(), 0x52)));
-  EXPECT_TRUE(odDbIsUnloaded(stubOf(db.get(), 0x55)));
 }
 
 // Records that go back and forth between layers: a record stays in the file only while its
