@@ -1,12 +1,13 @@
-// Fuzzes the DXF read that leaves plain model-space entities unread, their values kept, and
-// makes each from them when it is first opened. The input is written to a temporary file and
-// read from there, as the program reads a drawing, with the size threshold at 0. Every
-// model-space entity is then opened and its geometry walked, twice: the second walk makes the
-// entities again after they went back to their kept values. The file is scanned on a thread of
-// its own ahead of the load, as large files are. Model space is then listed as a picture lists
-// it before drawing (the lines of noted extents by id alone) and each entity listed is opened.
-// A read either succeeds or fails with an OdError; no entity made from kept values may crash,
-// hang or grow without bound.
+// Fuzzes the DXF read that leaves plain entities of model space and of blocks drawn once unread,
+// their values kept, and makes each from them when it is first opened. The input is written to a
+// temporary file and read from there, as the program reads a drawing, with the size threshold at 0.
+// Every model-space entity is then opened and its geometry walked, twice: the second walk makes the
+// entities again after they went back to their kept values. The file is scanned on a thread of its
+// own ahead of the load, as large files are. Every block's entities are opened and measured (twice,
+// so that those left in the file are made again). Model space is then listed as a picture lists it
+// before drawing (the lines of noted extents by id alone) and each entity listed is opened. A read
+// either succeeds or fails with an OdError; no entity made from kept values may crash, hang or grow
+// without bound.
 //
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and the fixtures).
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "db/io/OdDbDxfLoader.h"
+#include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiEntityListing.h"
 #include "platform/kernel/OdError.h"
@@ -82,6 +84,29 @@ void listModelSpace(OdDbDatabase* db) {
   }
 }
 
+// Opens and measures the entities of every block, at most `limit` in all.
+void measureBlockEntities(OdDbDatabase* db, int limit = 20000) {
+  OdDbObjectPtr tableObject = db->idOfBlockTable().openObject(OdDb::kForRead);
+  OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
+  if (!table) return;
+  int measured = 0;
+  for (OdDbSymbolTableIteratorPtr it = table->makeIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr record = it->getRecordId().openObject(OdDb::kForRead);
+    const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record.get()).get();
+    if (!block) continue;
+    for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
+         entities->step()) {
+      if (++measured > limit) return;
+      try {
+        OdDbObjectPtr entity = entities->entity();
+        OdGeExtents3d extents;
+        if (!entity.isNull()) (void)entity->geometricExtents(extents);
+      } catch (const OdError&) {
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OdDbDatabasePtr db = services.readDrawingStream(stream.get());
     kxsupport::walkEntityGeometry(db.get());
     kxsupport::walkEntityGeometry(db.get());
+    measureBlockEntities(db.get());
+    measureBlockEntities(db.get());
     listModelSpace(db.get());
   } catch (const OdError&) {
   }
