@@ -5,6 +5,7 @@
 #include "modeler/model/IntcurveSubtype.h"
 #include "modeler/model/IntcurveSubtypeKinds.h"
 #include "modeler/model/ParCurSubtypes.h"
+#include "modeler/model/SplineRevolvedSum.h"
 #include "modeler/model/SplineSubtype.h"
 
 namespace ACIS {
@@ -40,6 +41,12 @@ const SubtypeKind kSubtypeKinds[] = {
     {"imp_par_cur", &createSubtype<Imp_par_cur>},
     {"lawpc", &createSubtype<Law_par_cur>},
     {"law_par_cur", &createSubtype<Law_par_cur>},
+    {"rotsur", &createSubtype<Rot_spl_sur>},
+    {"rot_spl_sur", &createSubtype<Rot_spl_sur>},
+    {"sumsur", &createSubtype<Sum_spl_sur>},
+    {"sum_spl_sur", &createSubtype<Sum_spl_sur>},
+    {"subsur", &createSubtype<Sub_spl_sur>},
+    {"sub_spl_sur", &createSubtype<Sub_spl_sur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 

@@ -186,11 +186,23 @@ void Spl_sur::summaryRanges(OdGeInterval& u, OdGeInterval& v) const {
 
 const BS3_Surface* Spl_sur::evaluableSurface() {
   if (m_evaluable) return m_evaluable.get();
+  // A subtype's construction can come back here through a back-reference in its own data
+  // (a subset surface whose support is itself): that surface has no form yet.
+  if (m_building) return nullptr;
   auto built = std::make_unique<BS3_Surface>();
   if (m_level.value() == 0 && m_approximation) {
     *built = *m_approximation;
-  } else if (!buildApproximation(*built)) {
-    return nullptr;
+  } else {
+    m_building = true;
+    bool made = false;
+    try {
+      made = buildApproximation(*built);
+    } catch (...) {
+      m_building = false;
+      throw;
+    }
+    m_building = false;
+    if (!made) return nullptr;
   }
   if (built->isEmpty()) return nullptr;
   if (m_level.value() == 1) {
@@ -220,6 +232,19 @@ const BS3_Surface* Spl_sur::evaluableSurface() {
   }
   m_evaluable = std::move(built);
   return m_evaluable.get();
+}
+
+void Spl_sur::writeAsExactSurface(AUXStreamOut& out) {
+  Spl_sur::writeFields(out);
+  if (out.version() >= 21500) out.writeLogical(AUXLogicalTF(false));
+  if (out.version() >= 201) {
+    const BS3_Surface* surface = evaluableSurface();
+    if (!surface || surface->uKnotCount() == 0 || surface->vKnotCount() == 0)
+      throw ABException(6);
+    out.writeInterval(OdGeInterval(surface->uKnotAt(0), surface->uKnotAt(surface->uKnotCount() - 1)));
+    out.writeInterval(OdGeInterval(surface->vKnotAt(0), surface->vKnotAt(surface->vKnotCount() - 1)));
+  }
+  if (out.version() >= 21200) out.writeEnum(Enum::ExactSplSurExtendType(0));
 }
 
 void Exact_spl_sur::readFields(AUXStreamIn& in) {

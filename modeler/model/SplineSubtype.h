@@ -78,6 +78,21 @@ class Spl_sur : public SUBTYPE_OBJECT {
   const OdGeInterval& vRange() const { return m_vRange; }
   const BS3_Surface* approximation() const { return m_approximation.get(); }
 
+  // For the subtypes that keep some of these fields in places of their own.
+  void storeURange(const OdGeInterval& range) { m_uRange = range; }
+  void storeVRange(const OdGeInterval& range) { m_vRange = range; }
+  Discontinuity_info& uDiscontinuities() { return m_uDisc; }
+  Discontinuity_info& vDiscontinuities() { return m_vDisc; }
+  // 0 open, 1 closed, 2 periodic, 3 unset.
+  int uForm() const { return m_uForm.value(); }
+  int vForm() const { return m_vForm.value(); }
+  double fitTolerance() const { return m_fitTolerance; }
+  void setFitTolerance(double value) { m_fitTolerance = value; }
+  // Writes the surface as an exact spline surface would be (for versions that lack the
+  // subtype): the common fields, from 21500 a false T/F logical, from 201 the evaluable
+  // surface's knot ranges (ABException 6 without one), from 21200 the extension kind 0.
+  void writeAsExactSurface(AUXStreamOut& out);
+
  private:
   void deriveFromApproximation();
 
@@ -92,6 +107,7 @@ class Spl_sur : public SUBTYPE_OBJECT {
   OdGeInterval m_vRange{1e-12};
   Discontinuity_info m_uDisc, m_vDisc;
   std::int32_t m_dataVersion = 20900;
+  bool m_building = false;
 };
 
 class Exact_spl_sur : public Spl_sur {

@@ -55,7 +55,7 @@ class ABSurface_ExternalImpl : public OdIGeExternalSurface {
   void reverseNormal() override { m_surface->reverseNormal(); }
   int adapterKind() const override { return OdGe::kExternalSurface; }
   bool isAdapterKind(int kind) const override { return kind == adapterKind(); }
-  bool supportPointQuery() const override { return false; }
+  bool supportPointQuery(const OdGePoint3d&, OdGePoint3d&) const override { return false; }
   bool isNurbs() const override { return kindIs(OdGe::kNurbSurface); }
   bool hasSurface() const override { return m_surface != nullptr; }
   bool copySurface(std::unique_ptr<OdGeSurface>& surface) const override;

@@ -47,6 +47,31 @@ bool OdGeExternalBoundedSurface::outwardNormal(const OdGePoint2d& param, const O
   return normal.length() > 0.0;
 }
 
+OdGeExternalSurface::OdGeExternalSurface(const OdIGeExternalSurface& surface)
+    : m_surface(surface.clone()) {}
+
+OdGeExternalSurface::OdGeExternalSurface(const OdGeExternalSurface& other)
+    : OdGeSurface(other), m_surface(other.m_surface->clone()) {}
+
+OdGeEntity3d& OdGeExternalSurface::transformBy(const OdGeMatrix3d&) {
+  odgeNotImplemented(eNotImplementedYet);
+}
+
+void OdGeExternalSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point,
+                                        OdGeVector3d& du, OdGeVector3d& dv) const {
+  OdGeVector3dArray d;
+  point = m_surface->evalPoint(param, 1, d);
+  du = d.size() > 0 ? d[0] : OdGeVector3d();
+  dv = d.size() > 1 ? d[1] : OdGeVector3d();
+}
+
+bool OdGeExternalSurface::outwardNormal(const OdGePoint2d& param, const OdGePoint3d&,
+                                        OdGeVector3d& normal) const {
+  OdGeVector3dArray d;
+  m_surface->evalPoint(param, 1, d, normal);
+  return normal.length() > 0.0;
+}
+
 const char* odgeEntityKindName(int kind) {
   switch (kind) {
     case OdGe::kPlane:

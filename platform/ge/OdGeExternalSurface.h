@@ -37,7 +37,9 @@ class OdIGeExternalSurface {
   // The adapter's own kind code (an entity kind); isAdapterKind compares with it.
   virtual int adapterKind() const = 0;
   virtual bool isAdapterKind(int kind) const = 0;
-  virtual bool supportPointQuery() const = 0;
+  // The nearest point of what the outside surface stands for, for implementations that
+  // evaluate nothing else (a blend's support); false when it has none.
+  virtual bool supportPointQuery(const OdGePoint3d& point, OdGePoint3d& result) const = 0;
   virtual bool isNurbs() const = 0;
   virtual bool hasSurface() const = 0;
   // A new copy of the surface it stands for, owned by the caller.
@@ -108,6 +110,65 @@ class OdGeExternalBoundedSurface : public OdGeSurface {
   std::unique_ptr<OdIGeExternalSurface> m_owned;
   const OdIGeExternalSurface* m_surface = nullptr;
   int m_kind = 0;
+};
+
+// The library's surface over an outside one, as the outside surface defines it (entity kind
+// 48). It keeps its own clone of the implementation.
+class OdGeExternalSurface : public OdGeSurface {
+ public:
+  explicit OdGeExternalSurface(const OdIGeExternalSurface& surface);
+  OdGeExternalSurface(const OdGeExternalSurface& other);
+  OdGeExternalSurface& operator=(const OdGeExternalSurface&) = delete;
+
+  OdGe::EntityId type() const override { return OdGe::kExternalSurface; }
+  bool isKindOf(OdGe::EntityId kind) const override {
+    return kind == OdGe::kExternalSurface || OdGeSurface::isKindOf(kind);
+  }
+  std::unique_ptr<OdGeEntity3d> clone() const override {
+    return std::make_unique<OdGeExternalSurface>(*this);
+  }
+  // Not for outside surfaces: the not-implemented error.
+  OdGeEntity3d& transformBy(const OdGeMatrix3d&) override;
+
+  const OdIGeExternalSurface& externalSurface() const { return *m_surface; }
+  // The outside surface's own nearest point, for surfaces that answer nothing else.
+  bool supportPoint(const OdGePoint3d& point, OdGePoint3d& result) const {
+    return m_surface->supportPointQuery(point, result);
+  }
+
+  void getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const override {
+    m_surface->getEnvelope(uRange, vRange);
+  }
+  bool isClosedInU(const OdGeTol& tol = OdGeContext::gTol) const override {
+    return m_surface->isClosedInU(tol);
+  }
+  bool isClosedInV(const OdGeTol& tol = OdGeContext::gTol) const override {
+    return m_surface->isClosedInV(tol);
+  }
+  OdGePoint3d evalPoint(const OdGePoint2d& param) const override {
+    return m_surface->evalPoint(param);
+  }
+  OdGePoint3d evalPoint(const OdGePoint2d& param, int numDeriv,
+                        OdGeVector3dArray& derivatives) const override {
+    return m_surface->evalPoint(param, numDeriv, derivatives);
+  }
+  OdGePoint2d paramOf(const OdGePoint3d& point,
+                      const OdGeTol& tol = OdGeContext::gTol) const override {
+    return m_surface->paramOf(point, tol);
+  }
+  OdGePoint3d closestPointTo(const OdGePoint3d& point,
+                             const OdGeTol& tol = OdGeContext::gTol) const override {
+    return m_surface->closestPointTo(point, tol);
+  }
+
+ protected:
+  void evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
+                     OdGeVector3d& dv) const override;
+  bool outwardNormal(const OdGePoint2d& param, const OdGePoint3d& point,
+                     OdGeVector3d& normal) const override;
+
+ private:
+  std::unique_ptr<OdIGeExternalSurface> m_surface;
 };
 
 // The error of an operation a geometry kind does not implement.

@@ -264,7 +264,7 @@ TEST(SurfaceModel, AdapterKindsCopiesAndForeignAssignment) {
     void reverseNormal() override {}
     int adapterKind() const override { return 0; }
     bool isAdapterKind(int) const override { return false; }
-    bool supportPointQuery() const override { return false; }
+    bool supportPointQuery(const OdGePoint3d&, OdGePoint3d&) const override { return false; }
     bool isNurbs() const override { return false; }
     bool hasSurface() const override { return false; }
     bool copySurface(std::unique_ptr<OdGeSurface>&) const override { return false; }
