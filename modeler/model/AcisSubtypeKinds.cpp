@@ -5,6 +5,7 @@
 #include "modeler/model/IntcurveSubtype.h"
 #include "modeler/model/IntcurveSubtypeKinds.h"
 #include "modeler/model/ParCurSubtypes.h"
+#include "modeler/model/SplineBlend.h"
 #include "modeler/model/SplineRevolvedSum.h"
 #include "modeler/model/SplineSubtype.h"
 
@@ -47,6 +48,11 @@ const SubtypeKind kSubtypeKinds[] = {
     {"sum_spl_sur", &createSubtype<Sum_spl_sur>},
     {"subsur", &createSubtype<Sub_spl_sur>},
     {"sub_spl_sur", &createSubtype<Sub_spl_sur>},
+    {"rbblnsur", &createSubtype<Rb_Blend_spl_sur>},
+    {"rb_blend_spl_sur", &createSubtype<Rb_Blend_spl_sur>},
+    {"g2_blend_spl_sur", &createSubtype<G2_Blend_spl_sur>},
+    {"vertexblendsur", &createSubtype<Vbl_spl_sur>},
+    {"vbl_surf", &createSubtype<Vbl_spl_sur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 

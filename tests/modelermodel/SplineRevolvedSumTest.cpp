@@ -34,9 +34,7 @@ const std::string kTorusByRevolution =
 const std::string kCylinderBySum =
     "straight 0 0 0 0 0 1 I I ellipse 0 0 0 0 0 1 1 0 0 1 I I 0 0 0 " +
     noApproximation("F 0 F 2", "I I");
-const std::string kPatch =
-    "exactsur full nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 0 0 0 0 3 0 2 0 0 2 3 1 0 "
-    "0 0 0 0 0 0 F 0 F 1 F 0 F 1";
+const std::string kPatch = "exactsur " + splinetest::kBilinearPatch + " F 0 F 1 F 0 F 1";
 
 double axisDistance(const OdGePoint3d& p) { return std::hypot(p.x, p.y); }
 

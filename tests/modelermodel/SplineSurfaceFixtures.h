@@ -12,6 +12,12 @@
 
 namespace splinetest {
 
+// The common fields of a spline surface at level "full": the bilinear patch through (0, 0, 0),
+// (0, 3, 0), (2, 0, 0) and (2, 3, 1) over [0, 1] x [0, 1], no fit tolerance, no discontinuities.
+inline const std::string kBilinearPatch =
+    "full nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 0 0 0 0 3 0 2 0 0 2 3 1 0 "
+    "0 0 0 0 0 0";
+
 // A version 700 model of one spline-surface record whose subtype is `subtype` and `fields`.
 inline std::string splineModel(const std::string& subtype, const std::string& fields) {
   return acistest::satHeader(700) + "spline-surface $-1 -1 $-1 forward { " + subtype + " " +
