@@ -8,6 +8,7 @@
 #include "modeler/model/SplineBlend.h"
 #include "modeler/model/SplineRevolvedSum.h"
 #include "modeler/model/SplineSubtype.h"
+#include "modeler/model/SplineVarBlend.h"
 
 namespace ACIS {
 
@@ -53,6 +54,10 @@ const SubtypeKind kSubtypeKinds[] = {
     {"g2_blend_spl_sur", &createSubtype<G2_Blend_spl_sur>},
     {"vertexblendsur", &createSubtype<Vbl_spl_sur>},
     {"vbl_surf", &createSubtype<Vbl_spl_sur>},
+    {"varblendsplsur", &createSubtype<Var_blend_spl_sur>},
+    {"var_blend_spl_sur", &createSubtype<Var_blend_spl_sur>},
+    {"srfsrfblndsur", &createSubtype<Srf_srf_v_bl_spl_sur>},
+    {"srf_srf_v_bl_spl_sur", &createSubtype<Srf_srf_v_bl_spl_sur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 

@@ -61,6 +61,9 @@ class Rb_Blend_spl_sur : public Blend_spl_sur {
   std::string typeName(int version) const override {
     return version >= 21200 ? "rb_blend_spl_sur" : "rbblnsur";
   }
+  // The platform's rolling-ball surface along the spine between the two supports, over the
+  // spine range (else the v range) where it is bounded, a full turn for a circle.
+  bool buildApproximation(BS3_Surface& out) const override;
 };
 
 class G2_Blend_spl_sur : public Blend_spl_sur {
