@@ -6,6 +6,7 @@
 #include "modeler/model/IntcurveSubtypeKinds.h"
 #include "modeler/model/ParCurSubtypes.h"
 #include "modeler/model/SplineBlend.h"
+#include "modeler/model/SplineCylinderLaw.h"
 #include "modeler/model/SplineRevolvedSum.h"
 #include "modeler/model/SplineSubtype.h"
 #include "modeler/model/SplineVarBlend.h"
@@ -58,6 +59,10 @@ const SubtypeKind kSubtypeKinds[] = {
     {"var_blend_spl_sur", &createSubtype<Var_blend_spl_sur>},
     {"srfsrfblndsur", &createSubtype<Srf_srf_v_bl_spl_sur>},
     {"srf_srf_v_bl_spl_sur", &createSubtype<Srf_srf_v_bl_spl_sur>},
+    {"cylsur", &createSubtype<Cyl_sur>},
+    {"cyl_spl_sur", &createSubtype<Cyl_sur>},
+    {"lawsur", &createSubtype<Law_spl_sur>},
+    {"law_spl_sur", &createSubtype<Law_spl_sur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 
