@@ -7,6 +7,7 @@
 #include <fstream>
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
+#include "tests/modelermodel/SplineSurfaceFixtures.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ TEST(AcisFuzzSeeds, TheTestModelsReadAndWriteInBothForms) {
                       acistest::readModel(acistest::satHeader() + acistest::kAttributeRecords));
   models.emplace_back(
       "intcurves", acistest::readModel(acistest::satHeader() + acistest::kIntcurveSubtypeRecords));
+  models.emplace_back("blends", acistest::readModel(splinetest::blendAndSweptSurfaceRecords()));
+  models.emplace_back("blendface", acistest::readModel(splinetest::cornerBlendFaceBody()));
   // The sphere and the frustum to an apex reach the NURBS forms and the cone's parameter box.
   for (const char* name : {"box", "wedge", "apple", "sphere", "apex"}) {
     auto file = std::make_unique<File>();

@@ -1,5 +1,6 @@
-// The record and intersection-curve subtype kinds a model kept as unknown, among those the
-// model reads (attribute, refinement and template records; intersection-curve subtypes).
+// The record and subtype kinds a model kept as unknown, among those the
+// model reads (attribute, refinement and template records; intersection-curve and spline-surface
+// subtypes).
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisSubtype.h"
 #include "modeler/model/CurveIntcurve.h"
+#include "modeler/model/SurfaceSpline.h"
 
 namespace kxtest {
 
@@ -64,14 +66,33 @@ inline bool isReadModelKind(const std::string& name) {
                                        "off_surf_int_cur",
                                        "offsurfintcur",
                                        "proj_int_cur",
-                                       "projcur"};
+                                       "projcur",
+                                       "rotsur",
+                                       "rot_spl_sur",
+                                       "sumsur",
+                                       "sum_spl_sur",
+                                       "subsur",
+                                       "sub_spl_sur",
+                                       "rbblnsur",
+                                       "rb_blend_spl_sur",
+                                       "g2_blend_spl_sur",
+                                       "vertexblendsur",
+                                       "vbl_surf",
+                                       "varblendsplsur",
+                                       "var_blend_spl_sur",
+                                       "srfsrfblndsur",
+                                       "srf_srf_v_bl_spl_sur",
+                                       "cylsur",
+                                       "cyl_spl_sur",
+                                       "lawsur",
+                                       "law_spl_sur"};
   const std::string lower = lowerCased(name);
   return std::any_of(std::begin(kKinds), std::end(kKinds),
                      [&](const char* kind) { return lower == kind; });
 }
 
-// Every record of unknown (or partly unknown) type and every unknown intersection-curve
-// subtype, by the name the data gave it.
+// Every record of unknown (or partly unknown) type and every unknown intersection-curve or
+// spline-surface subtype, by the name the data gave it.
 inline std::vector<std::string> unknownNames(const ACIS::File& file) {
   std::vector<std::string> names;
   for (int i = 0; i < file.recordCount(); ++i) {
@@ -81,6 +102,9 @@ inline std::vector<std::string> unknownNames(const ACIS::File& file) {
       const std::string own = record->typeName(file.version());
       names.push_back(own.empty() ? part->unknownName() : part->unknownName() + "-" + own);
     }
+    if (auto* spline = dynamic_cast<ACIS::Spline*>(record))
+      if (auto* sub = dynamic_cast<ACIS::SubUnknown*>(spline->spline().subtype()))
+        names.push_back(sub->typeName(file.version()));
     auto* intcurve = dynamic_cast<ACIS::Intcurve*>(record);
     if (!intcurve) continue;
     try {

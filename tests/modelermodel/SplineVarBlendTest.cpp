@@ -1,6 +1,7 @@
 // Variable-radius and surface-to-surface blends, and the rolling-ball blend's own surface.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "modeler/model/AcisTopology.h"
 #include "modeler/model/SplineVarBlend.h"
 #include "tests/modelermodel/SplineSurfaceFixtures.h"
 
@@ -138,6 +139,40 @@ TEST(VariableBlend, ARadiusAVersionCannotHoldTurnsTheBlendIntoAnExactSurface) {
   EXPECT_TRUE(subtypeOf<Exact_spl_sur>(*back));
   // From 20800 the blend keeps its own form.
   EXPECT_NE(writeModel(*model, kTypeWordSat | 20800).find("{ srfsrfblndsur "), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RollingBallBlend, AFaceOnItAnswersItsSurfaceAndItsEdgesTheirCurves) {
+  auto model = readModel(splinetest::cornerBlendFaceBody());
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->faceCount(), 1);
+  auto* face = static_cast<Face*>(model->subentity(1, 1));
+  std::unique_ptr<OdGeSurface> surface(face->getSurface());
+  ASSERT_TRUE(surface);
+  OdGeNurbSurface nurbs;
+  ASSERT_TRUE(face->getSurfaceAsNurb(nurbs));
+  OdGeInterval u, v;
+  nurbs.getEnvelope(u, v);
+  for (double s : {0.0, 0.5, 1.0}) {
+    const OdGePoint3d p =
+        surface->evalPoint(OdGePoint2d(u.lowerBound() + u.length() * s, v.lowerBound() + 2.0));
+    EXPECT_NEAR(std::hypot(p.y - 1.5, p.z - 1.5), 1.5, 1e-12);
+  }
+  // Each edge's ends lie on the face's surface.
+  for (int i = 1; i <= model->edgeCount(); ++i) {
+    auto* edge = static_cast<Edge*>(model->subentity(2, i));
+    std::unique_ptr<OdGeCurve3d> curve(edge->getCurve());
+    ASSERT_TRUE(curve) << i;
+    OdGeInterval range;
+    curve->getInterval(range);
+    for (double t : {range.lowerBound(), range.upperBound()}) {
+      const OdGePoint3d p = curve->evalPoint(t);
+      EXPECT_NEAR(nurbs.closestPointTo(p).distanceTo(p), 0.0, 1e-9) << i;
+    }
+  }
 }
 
 }  // namespace
