@@ -2,6 +2,7 @@
 // B-spline surfaces (the revolved one also evaluated exactly) that match their closed forms.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "modeler/model/BlendGeometry.h"
 #include "modeler/model/SplSurAdapters.h"
 #include "modeler/model/SplineRevolvedSum.h"
 #include "platform/ge/OdGeExternalSurface.h"
@@ -234,6 +235,60 @@ TEST(RevolvedSurfaceAdapter, OperationsItDoesNotAnswerRaiseNotImplemented) {
   // Points off the cylinder are not on it.
   EXPECT_FALSE(adapter.isOn(OdGePoint3d(0, 0, 1), OdGeTol()));
   EXPECT_TRUE(adapter.isOn(OdGePoint3d(0, 2, 1), OdGeTol()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RevolvedSurfaceAdapter, ClosureAndTheAxis) {
+  // The line from the origin along (1, 0, 1) turned about z: a cone with its apex at u = 0.
+  auto cone =
+      readModel(splineModel("rotsur", "straight 0 0 0 1 0 1 I I 0 0 0 0 0 1 " +
+                                          noApproximation("F 0 F 1", "F 0 F 6.2831853071695862")));
+  ASSERT_TRUE(cone);
+  std::unique_ptr<OdGeSurface> surface = firstSpline(*cone)->createGeSurface();
+  ASSERT_TRUE(surface);
+  // A v range a hundred-billionth short of a turn is closed.
+  EXPECT_TRUE(surface->isClosedInV());
+  // At the apex the turn has no speed: the v derivative is the axis across the profile.
+  OdGeVector3dArray d;
+  surface->evalPoint(OdGePoint2d(0, 1), 1, d);
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_TRUE(d[1].isEqualTo(OdGeVector3d(0, 0, 1).crossProduct(d[0])));
+  EXPECT_FALSE(d[1].isZeroLength());
+
+  auto short_ = readModel(splineModel("rotsur", "straight 0 0 0 1 0 1 I I 0 0 0 0 0 1 " +
+                                                    noApproximation("F 0 F 1", "F 0 F 6.28")));
+  ASSERT_TRUE(short_);
+  EXPECT_FALSE(firstSpline(*short_)->createGeSurface()->isClosedInV());
+}
+
+TEST(BlendSupportAdapter, AnswersOnlyItsSupportsNearestPoint) {
+  File file;
+  curvetest::InputOver in(
+      "@11 blendsupsur plane 0 0 0 0 0 1 1 0 0 forward_v I I I I null_curve nullbs 0 0 0 ", false,
+      700);
+  std::unique_ptr<BlendSupport> support = readBlendSupport(&file, *in);
+  blendSupportExternalImpl adapter;
+  adapter.set(support.get(), 0, false);
+  OdGePoint3d nearest;
+  ASSERT_TRUE(adapter.supportPointQuery(OdGePoint3d(1, 2, 3), nearest));
+  EXPECT_EQ(nearest, OdGePoint3d(1, 2, 0));
+  EXPECT_THROW(adapter.isPlane(), OdError_GeNotImplemted);
+  EXPECT_THROW(adapter.evalPoint(OdGePoint2d()), OdError_GeNotImplemted);
+  EXPECT_THROW(adapter.distanceTo(OdGePoint3d(), OdGeTol()), OdError_GeNotImplemted);
+  adapter.reverseNormal();
+  std::unique_ptr<OdIGeExternalSurface> copy = adapter.clone();
+  EXPECT_TRUE(copy->isNormalReversed());
+  EXPECT_TRUE(copy->supportPointQuery(OdGePoint3d(1, 2, 3), nearest));
+  // Only another support adapter can be assigned.
+  spl_sur_ExternalImpl revolved;
+  EXPECT_THROW(adapter.assign(revolved), OdError_GeNotImplemted);
+  // The platform's surface over it hands the query on.
+  const OdGeExternalSurface surface(adapter);
+  EXPECT_TRUE(surface.supportPoint(OdGePoint3d(4, 5, 6), nearest));
+  EXPECT_EQ(nearest, OdGePoint3d(4, 5, 0));
 }
 
 }  // namespace
