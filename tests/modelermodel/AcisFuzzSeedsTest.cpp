@@ -44,6 +44,9 @@ TEST(AcisFuzzSeeds, TheTestModelsReadAndWriteInBothForms) {
     for (std::uint32_t version : {700u, 21800u}) {
       const std::string sat = acistest::writeModel(*model, kTypeWordSat | version);
       const std::string sab = acistest::writeModel(*model, kTypeWordSab | version);
+      // A failed write reads back as an empty model: compare with the writer's failure text.
+      EXPECT_NE(sat, "<write failed>") << name;
+      EXPECT_NE(sab, "<write failed>") << name;
       EXPECT_TRUE(acistest::readModel(sat)) << name;
       EXPECT_TRUE(acistest::readModel(sab)) << name;
       if (!folder) continue;
