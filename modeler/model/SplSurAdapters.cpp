@@ -4,7 +4,6 @@
 #include <limits>
 #include "modeler/model/BlendGeometry.h"
 #include "modeler/model/SplineRevolvedSum.h"
-#include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGeThrow.h"
