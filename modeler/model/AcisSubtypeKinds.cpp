@@ -10,6 +10,7 @@
 #include "modeler/model/SplineRevolvedSum.h"
 #include "modeler/model/SplineSubtype.h"
 #include "modeler/model/SplineVarBlend.h"
+#include "modeler/model/SweepSubtypes.h"
 
 namespace ACIS {
 
@@ -63,6 +64,9 @@ const SubtypeKind kSubtypeKinds[] = {
     {"cyl_spl_sur", &createSubtype<Cyl_sur>},
     {"lawsur", &createSubtype<Law_spl_sur>},
     {"law_spl_sur", &createSubtype<Law_spl_sur>},
+    {"sweepsur", &createSubtype<Sweep_spl_sur>},
+    {"sweep_spl_sur", &createSubtype<Sweep_spl_sur>},
+    {"sweep_sur", &createSubtype<Sweep_sur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 

@@ -239,12 +239,22 @@ void Spl_sur::writeAsExactSurface(AUXStreamOut& out) {
   if (out.version() >= 21500) out.writeLogical(AUXLogicalTF(false));
   if (out.version() >= 201) {
     const BS3_Surface* surface = evaluableSurface();
-    if (!surface || surface->uKnotCount() == 0 || surface->vKnotCount() == 0)
-      throw ABException(6);
-    out.writeInterval(OdGeInterval(surface->uKnotAt(0), surface->uKnotAt(surface->uKnotCount() - 1)));
-    out.writeInterval(OdGeInterval(surface->vKnotAt(0), surface->vKnotAt(surface->vKnotCount() - 1)));
+    if (!surface || surface->uKnotCount() == 0 || surface->vKnotCount() == 0) throw ABException(6);
+    out.writeInterval(
+        OdGeInterval(surface->uKnotAt(0), surface->uKnotAt(surface->uKnotCount() - 1), 1e-12));
+    out.writeInterval(
+        OdGeInterval(surface->vKnotAt(0), surface->vKnotAt(surface->vKnotCount() - 1), 1e-12));
   }
   if (out.version() >= 21200) out.writeEnum(Enum::ExactSplSurExtendType(0));
+}
+
+bool Spl_sur::makeApproximationFull() {
+  const BS3_Surface* surface = evaluableSurface();
+  if (!surface) return false;
+  auto copy = std::make_unique<BS3_Surface>(*surface);
+  m_approximation = std::move(copy);
+  m_level.setValue(0);
+  return true;
 }
 
 void Exact_spl_sur::readFields(AUXStreamIn& in) {

@@ -67,6 +67,12 @@ class Spl_sur : public SUBTYPE_OBJECT {
 
   // Restores every field to its default (the approximation is dropped).
   void reset();
+  // The form a subtype takes for a version that does not know it: the common fields, then
+  // what an exact spline surface adds (a false T/F logical from 21500, the evaluable surface's
+  // knot ranges from 201, extension kind 0 from 21200). ABException 6 without a surface.
+  void writeAsExactSurface(AUXStreamOut& out);
+  // The evaluable surface kept as the stored approximation at level "full"; false without one.
+  bool makeApproximationFull();
   // The surface the face draws: the stored approximation or one the subtype builds, aligned
   // with the summary; built once. None when there is neither.
   const BS3_Surface* evaluableSurface();
@@ -77,7 +83,9 @@ class Spl_sur : public SUBTYPE_OBJECT {
   const OdGeInterval& uRange() const { return m_uRange; }
   const OdGeInterval& vRange() const { return m_vRange; }
   const BS3_Surface* approximation() const { return m_approximation.get(); }
+  const Summary_BS3_Surface& summary() const { return m_summary; }
 
+ protected:
   // For the subtypes that keep some of these fields in places of their own.
   void storeURange(const OdGeInterval& range) { m_uRange = range; }
   void storeVRange(const OdGeInterval& range) { m_vRange = range; }
@@ -88,10 +96,6 @@ class Spl_sur : public SUBTYPE_OBJECT {
   int vForm() const { return m_vForm.value(); }
   double fitTolerance() const { return m_fitTolerance; }
   void setFitTolerance(double value) { m_fitTolerance = value; }
-  // Writes the surface as an exact spline surface would be (for versions that lack the
-  // subtype): the common fields, from 21500 a false T/F logical, from 201 the evaluable
-  // surface's knot ranges (ABException 6 without one), from 21200 the extension kind 0.
-  void writeAsExactSurface(AUXStreamOut& out);
 
  private:
   void deriveFromApproximation();

@@ -1,0 +1,91 @@
+// Fixture texts and round trips of the procedural surfaces and curves (sweeps, tubes and
+// pipes, offsets and tapers, helixes): a spline-surface record around a subtype's fields.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "modeler/model/SurfaceSpline.h"
+#include "tests/modelermodel/AcisModelTexts.h"
+#include "tests/modelermodel/AcisTestSupport.h"
+
+namespace proceduraltest {
+
+// The stored approximation of the rectangle 0 <= x <= 2, 0 <= y <= 3 at z = 0 over the
+// parameters [0, 1] × [0, 1], with the fit tolerance and empty discontinuities.
+inline const char* const kRectangleApproximation =
+    "full nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 1 "
+    "0 0 0 2 0 0 0 3 0 2 3 0 0 0 0 0 0 0 0 ";
+
+// A model of one spline-surface record holding the subtype block (name and fields).
+inline std::string splineModel(const std::string& block, int version = 700) {
+  std::string header = acistest::satHeader(version);
+  if (version < 700) header.erase(std::remove(header.begin(), header.end(), '@'), header.end());
+  return header +
+         (version >= 700 ? "spline-surface $-1 -1 $-1 forward { "
+                         : "spline-surface $-1 forward { ") +
+         block + " } I I I I #\r\n" +
+         (version >= 21800 ? "End-of-ASM-data \r\n" : "End-of-ACIS-data \r\n");
+}
+
+inline std::vector<std::string> textWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// The words appear in the text in this order, one after the other, whatever the line breaks.
+inline bool hasWords(const std::string& text, const std::string& words) {
+  std::string joined = " ";
+  for (const std::string& word : textWords(text)) joined += word + " ";
+  return joined.find(" " + words + " ") != std::string::npos;
+}
+
+// The records of a written text, without the header record later versions begin with.
+inline std::string writtenRecords(ACIS::File& model, std::uint32_t typeWord) {
+  std::string written = acistest::satRecords(acistest::writeModel(model, typeWord));
+  if (written.rfind("asmheader", 0) == 0) written = written.substr(written.find("#\r\n") + 3);
+  return written;
+}
+
+// Reads the text, writes it back at its version (the same words), reads that and writes it
+// to the same bytes, and goes through SAB to the same bytes again.
+inline std::unique_ptr<ACIS::File> roundTripModel(const std::string& text, int version) {
+  auto model = acistest::readModel(text);
+  EXPECT_TRUE(model) << text;
+  if (!model) return nullptr;
+  const std::uint32_t sat = ACIS::kTypeWordSat | std::uint32_t(version);
+  const std::string written = writtenRecords(*model, sat);
+  EXPECT_EQ(textWords(written), textWords(acistest::satRecords(text)));
+  auto again = acistest::readModel(acistest::writeModel(*model, sat));
+  EXPECT_TRUE(again);
+  if (again) {
+    EXPECT_EQ(writtenRecords(*again, sat), written);
+  }
+  auto fromSab = acistest::readModel(
+      acistest::writeModel(*model, ACIS::kTypeWordSab | std::uint32_t(version)));
+  EXPECT_TRUE(fromSab);
+  if (fromSab) {
+    EXPECT_EQ(writtenRecords(*fromSab, sat), written);
+  }
+  return model;
+}
+
+template <class T>
+T* firstRecord(ACIS::File& file) {
+  for (int i = 0; i < file.recordCount(); ++i)
+    if (auto* record = dynamic_cast<T*>(file.recordAt(i))) return record;
+  return nullptr;
+}
+
+// The subtype of the model's first spline-surface record, as the kind asked for.
+template <class T>
+T* splineSubtype(ACIS::File& file) {
+  auto* spline = firstRecord<ACIS::Spline>(file);
+  return spline ? dynamic_cast<T*>(spline->spline().subtype()) : nullptr;
+}
+
+}  // namespace proceduraltest
