@@ -11,6 +11,7 @@
 #include "modeler/model/SplineSubtype.h"
 #include "modeler/model/SplineVarBlend.h"
 #include "modeler/model/SweepSubtypes.h"
+#include "modeler/model/TubePipeSubtypes.h"
 
 namespace ACIS {
 
@@ -67,6 +68,10 @@ const SubtypeKind kSubtypeKinds[] = {
     {"sweepsur", &createSubtype<Sweep_spl_sur>},
     {"sweep_spl_sur", &createSubtype<Sweep_spl_sur>},
     {"sweep_sur", &createSubtype<Sweep_sur>},
+    {"tubesur", &createSubtype<Tube_spl_sur>},
+    {"tube_spl_sur", &createSubtype<Tube_spl_sur>},
+    {"pipesur", &createSubtype<Pipe_spl_sur>},
+    {"pipe_spl_sur", &createSubtype<Pipe_spl_sur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 

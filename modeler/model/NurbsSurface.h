@@ -3,6 +3,7 @@
 // own B-spline form: ruled (linear in one direction), translational and revolved surfaces.
 // The net is kept in homogeneous points with the u index running fastest and handed to the
 // platform as an OdGeNurbSurface.
+#include <functional>
 #include <optional>
 #include <vector>
 #include "modeler/model/NurbsCurve.h"
@@ -65,5 +66,20 @@ class ABc_NURBSSurface {
   int m_uFlags = 0;
   int m_vFlags = 0;
 };
+
+// The cross-section curve of a pipe at a spine parameter; none where it cannot be made.
+using PipeCrossSection = std::function<std::optional<ABc_NURBSCurve>(double)>;
+
+// The pipe along the spine: u from the cross-sections, v from the spine split into Bezier
+// spans. The cross-sections at the span ends are the boundary rows; the rows between are the
+// start row swept forward and the end row swept backward along the spine's control polygon
+// onto the mitre planes of its corners, blended, so that a circle swept along a circular arc
+// gives the exact torus. Empty when a cross-section is missing or the polygon folds.
+ABc_NURBSSurface buildPipeSurface(const ABc_NURBSCurve& spine,
+                                  const PipeCrossSection& crossSection);
+
+// The bounds the range sets replace the given values; true when the result is their mirror
+// image (lower = -upper given, upper = -lower given) and differs from them.
+bool clampToRange(const OdGeInterval& range, double& lower, double& upper);
 
 }  // namespace ACIS
