@@ -10,6 +10,7 @@
 #include "modeler/model/SplineRevolvedSum.h"
 #include "modeler/model/SplineSubtype.h"
 #include "modeler/model/SplineVarBlend.h"
+#include "modeler/model/OffsetTaperSubtypes.h"
 #include "modeler/model/SweepSubtypes.h"
 #include "modeler/model/TubePipeSubtypes.h"
 
@@ -72,6 +73,15 @@ const SubtypeKind kSubtypeKinds[] = {
     {"tube_spl_sur", &createSubtype<Tube_spl_sur>},
     {"pipesur", &createSubtype<Pipe_spl_sur>},
     {"pipe_spl_sur", &createSubtype<Pipe_spl_sur>},
+    {"offsur", &createSubtype<Off_spl_sur>},
+    {"off_spl_sur", &createSubtype<Off_spl_sur>},
+    {"tapersur", &createSubtype<Under_Taper_spl_sur>},
+    {"orthosur", &createSubtype<Under_Taper_spl_sur>},
+    {"ortho_spl_sur", &createSubtype<Under_Taper_spl_sur>},
+    {"swepttapersur", &createSubtype<Swept_taper_spl_sur>},
+    {"swept_tpr_spl_sur", &createSubtype<Swept_taper_spl_sur>},
+    {"ruledtapersur", &createSubtype<Ruled_taper_spl_sur>},
+    {"ruled_tpr_spl_sur", &createSubtype<Ruled_taper_spl_sur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 

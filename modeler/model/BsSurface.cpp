@@ -1,4 +1,6 @@
 #include "modeler/model/BsSurface.h"
+#include <vector>
+#include "platform/ge/OdGeNurbSurfaceOffset.h"
 
 namespace ACIS {
 
@@ -61,6 +63,31 @@ void BS3_Surface::setRange(bool u, double lower, double upper) {
   (u ? uk : vk).setRange(lower, upper);
   set(degreeInU(), degreeInV(), propertiesInU(), propertiesInV(), numControlPointsInU(),
       numControlPointsInV(), controlPoints(), weights(), uk, vk);
+}
+
+bool BS3_Surface::offsetBy(double distance) {
+  OdGeNurbSurface offset;
+  if (!offsetNurbSurface(*this, distance, offset)) return false;
+  static_cast<OdGeNurbSurface&>(*this) = offset;
+  return true;
+}
+
+void BS3_Surface::reverseU() {
+  if (isEmpty()) return;
+  const int nu = numControlPointsInU(), nv = numControlPointsInV();
+  OdGePoint3dArray points;
+  OdGeDoubleArray weights;
+  for (int i = nu - 1; i >= 0; --i)
+    for (int j = 0; j < nv; ++j) {
+      points.push_back(controlPointAt(i, j));
+      if (!this->weights().isEmpty()) weights.push_back(weightAt(i, j));
+    }
+  const OdGeKnotVector& u = uKnots();
+  const double first = u[0], last = u[u.length() - 1];
+  std::vector<double> mirrored;
+  for (int k = u.length() - 1; k >= 0; --k) mirrored.push_back(first + last - u[k]);
+  set(degreeInU(), degreeInV(), propertiesInU(), propertiesInV(), nu, nv, points, weights,
+      OdGeKnotVector(int(mirrored.size()), mirrored.data(), 1e-9), vKnots());
 }
 
 }  // namespace ACIS

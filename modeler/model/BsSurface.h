@@ -43,6 +43,12 @@ class BS3_Surface : public OdGeNurbSurface {
   // The index-th entry of the full knot vector; 0 outside the range.
   double uKnotAt(int index) const;
   double vKnotAt(int index) const;
+  // The surface moved by the distance along its normal (the platform's offset construction,
+  // over the same parameters, forms and singularities kept); false, unchanged, without one.
+  bool offsetBy(double distance);
+  // The u direction run backwards: columns of points and weights swapped end for end, the
+  // knots mirrored within their range.
+  void reverseU();
   // Maps the knot vector of a direction linearly onto [lower, upper].
   void setURange(double lower, double upper);
   void setVRange(double lower, double upper);

@@ -88,4 +88,23 @@ T* splineSubtype(ACIS::File& file) {
   return spline ? dynamic_cast<T*>(spline->spline().subtype()) : nullptr;
 }
 
+// Every point of the surface over its parameter box, on a grid.
+template <class Check>
+void overSurface(const OdGeSurface& surface, Check check) {
+  OdGeInterval u, v;
+  surface.getEnvelope(u, v);
+  ASSERT_TRUE(u.isBounded() && v.isBounded());
+  for (int i = 0; i <= 12; ++i)
+    for (int j = 0; j <= 12; ++j) {
+      const OdGePoint2d uv(u.lowerBound() + u.length() * i / 12,
+                           v.lowerBound() + v.length() * j / 12);
+      check(uv, surface.evalPoint(uv));
+    }
+}
+
+inline std::unique_ptr<OdGeSurface> faceSurface(ACIS::File& model) {
+  auto* spline = firstRecord<ACIS::Spline>(model);
+  return spline ? spline->spline().createGeSurface() : nullptr;
+}
+
 }  // namespace proceduraltest

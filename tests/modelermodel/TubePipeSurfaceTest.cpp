@@ -14,36 +14,16 @@ using namespace proceduraltest;
 using acistest::readModel;
 using acistest::writeModel;
 
-const char* const kNoApproximation =
-    "none I I F 0 F 1 OPEN OPEN NON_SINGULAR NON_SINGULAR 0 0 0 0 0 0";
+const char* const kPipeRanges = "none I I F 0 F 1 OPEN OPEN NON_SINGULAR NON_SINGULAR 0 0 0 0 0 0";
 const char* const kZSpine = "straight 0 0 0 0 0 5 F 0 F 1";
 const char* const kCircleSpine = "ellipse 0 0 0 0 0 1 5 0 0 1 F 0 F 6.2831853071795862";
 
 std::string pipe(const std::string& radius, const std::string& spine, const std::string& reference,
                  const std::string& angles = "I I", int version = 700) {
   std::string block = version >= 21200 ? "pipe_spl_sur 20900 " : "pipesur ";
-  block += radius + " " + spine + " " + reference + " " + angles + " " + kNoApproximation;
+  block += radius + " " + spine + " " + reference + " " + angles + " " + kPipeRanges;
   if (version >= 21500) block += " F";
   return splineModel(block, version);
-}
-
-// Every point of the surface over its parameter box, on a grid.
-template <class Check>
-void overSurface(const OdGeSurface& surface, Check check) {
-  OdGeInterval u, v;
-  surface.getEnvelope(u, v);
-  ASSERT_TRUE(u.isBounded() && v.isBounded());
-  for (int i = 0; i <= 12; ++i)
-    for (int j = 0; j <= 12; ++j) {
-      const OdGePoint2d uv(u.lowerBound() + u.length() * i / 12,
-                           v.lowerBound() + v.length() * j / 12);
-      check(uv, surface.evalPoint(uv));
-    }
-}
-
-std::unique_ptr<OdGeSurface> faceSurface(File& model) {
-  auto* spline = firstRecord<Spline>(model);
-  return spline ? spline->spline().createGeSurface() : nullptr;
 }
 
 TEST(TubePipeSurface, APipeOnAStraightSpineIsACylinder) {
