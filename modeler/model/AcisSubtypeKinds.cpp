@@ -2,6 +2,7 @@
 // A name missing here reads as a SubUnknown, which keeps the rest of its block as tokens.
 #include <iterator>
 #include "modeler/model/AcisSubtype.h"
+#include "modeler/model/HelixSubtypes.h"
 #include "modeler/model/IntcurveSubtype.h"
 #include "modeler/model/IntcurveSubtypeKinds.h"
 #include "modeler/model/ParCurSubtypes.h"
@@ -82,6 +83,10 @@ const SubtypeKind kSubtypeKinds[] = {
     {"swept_tpr_spl_sur", &createSubtype<Swept_taper_spl_sur>},
     {"ruledtapersur", &createSubtype<Ruled_taper_spl_sur>},
     {"ruled_tpr_spl_sur", &createSubtype<Ruled_taper_spl_sur>},
+    {"helixintcur", &createSubtype<Helix_int_cur>},
+    {"helix_int_cur", &createSubtype<Helix_int_cur>},
+    {"helix_spl_line", &createSubtype<Helix_spl_line>},
+    {"helix_spl_circ", &createSubtype<Helix_spl_circ>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 

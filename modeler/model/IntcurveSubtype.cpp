@@ -128,6 +128,16 @@ void Int_cur::setApproximation(std::unique_ptr<BS3_Curve> curve) {
   m_level.setValue(0);
 }
 
+void Int_cur::setApproximationFromSpline(const BS3_Curve& curve, double tolerance) {
+  m_curve = std::make_unique<BS3_Curve>(curve);
+  m_fitTolerance = tolerance;
+  m_level.setValue(0);
+  m_cached.reset();
+  m_baseRange = curve.kindName() == "nullbs" || curve.controlPointCount() == 0
+                    ? OdGeInterval(1e-12)
+                    : OdGeInterval(curve.startParam(), curve.endParam(), 1e-12);
+}
+
 void Int_cur::supportGeometry(const BS2_Curve*& pcurve1, SurfaceDef*& surface1,
                               const BS2_Curve*& pcurve2, SurfaceDef*& surface2) const {
   pcurve1 = &m_pcurve1;

@@ -49,6 +49,19 @@ class Int_cur : public SUBTYPE_OBJECT {
   int level() const { return m_level.value(); }
   const OdGeInterval& baseRange() const { return m_baseRange; }
 
+ protected:
+  // For subtypes that keep a field list of their own in place of the common one.
+  std::int32_t& dataVersion() { return m_dataVersion; }
+  std::unique_ptr<SurfaceDef>& surfaceSlot(int which) {
+    return which == 1 ? m_surface1 : m_surface2;
+  }
+  BS2_Curve& pcurveSlot(int which) { return which == 1 ? m_pcurve1 : m_pcurve2; }
+  double fitTolerance() const { return m_fitTolerance; }
+  // A copy of the curve as the full approximation with its fit tolerance; the base range
+  // becomes the curve's.
+  void setApproximationFromSpline(const BS3_Curve& curve, double tolerance);
+  void setBaseRange(const OdGeInterval& range) { m_baseRange = range; }
+
  private:
   Enum::Save_Approx_Level m_level{2};
   std::int32_t m_dataVersion = 21500;

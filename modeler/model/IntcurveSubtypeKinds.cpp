@@ -94,6 +94,14 @@ void Law_int_cur::writeFields(AUXStreamOut& out) {
   for (const auto& law : m_auxiliary) law->writeFields(out);
 }
 
+void Law_int_cur::setLaw(double start, double end, const std::string& text) {
+  m_start = start;
+  m_end = end;
+  setBaseRange(OdGeInterval(start, end, 1e-12));
+  m_law.setText(text);
+  m_auxiliary.clear();
+}
+
 void Subset_int_cur::readFields(AUXStreamIn& in) {
   Int_cur::readFields(in);
   in.readEnum(m_extension);

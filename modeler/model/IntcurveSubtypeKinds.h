@@ -82,6 +82,9 @@ class Law_int_cur : public Int_cur {
   double lawEnd() const { return m_end; }
   const LawDef& law() const { return m_law; }
   std::size_t auxiliaryLawCount() const { return m_auxiliary.size(); }
+  // The law text over [start, end], which also becomes the base range; no auxiliary laws.
+  void setLaw(double start, double end, const std::string& text);
+  using Int_cur::setApproximationFromSpline;
 
  private:
   double m_start = 0.0, m_end = 0.0;
