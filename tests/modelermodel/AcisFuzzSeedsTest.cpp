@@ -8,6 +8,7 @@
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 #include "tests/modelermodel/SplineSurfaceFixtures.h"
+#include "tests/modelermodel/ProceduralModelTexts.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ TEST(AcisFuzzSeeds, TheTestModelsReadAndWriteInBothForms) {
     if (std::string(name) == "apex") file->buildFrustum(3, 1, 1, 0);
     models.emplace_back(name, std::move(file));
   }
+  for (auto& [name, text] : proceduraltest::proceduralSeedModels())
+    models.emplace_back(name, acistest::readModel(text));
   const char* folder = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS");
   for (auto& [name, model] : models) {
     ASSERT_TRUE(model) << name;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include "modeler/model/SurfaceSpline.h"
 #include "tests/modelermodel/AcisModelTexts.h"
@@ -105,6 +106,41 @@ void overSurface(const OdGeSurface& surface, Check check) {
 inline std::unique_ptr<OdGeSurface> faceSurface(ACIS::File& model) {
   auto* spline = firstRecord<ACIS::Spline>(model);
   return spline ? spline->spline().createGeSurface() : nullptr;
+}
+
+// One model of each procedural kind, for the fuzzers' seeds: a managed sweep, a pipe round a
+// circle, an offset sphere, a normal taper, a helix line surface and a helix curve.
+inline std::vector<std::pair<std::string, std::string>> proceduralSeedModels() {
+  const std::string ranges = "none I I I I OPEN OPEN NON_SINGULAR NON_SINGULAR 0 0 0 0 0 0";
+  return {
+      {"sweep",
+       splineModel(std::string("sweep_sur 21201 not_on -2 straight 0 0 0 2 0 0 F 0 F 1 F 0 F 1 "
+                               "is_planar 0 0 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 1 @3 X*2 1 "
+                               "@4 EDGE straight 0 0 0 0 0 1 I I 0 1 F 0 F 1 0 0 1 2 has_z "
+                               "straight 0 0 0 0 3 0 I I I I 0 has_scale @3 X+1 0 no_rail "
+                               "straight 2 0 0 0 3 0 I I F 0 F 1 1 3 0.5 1 1.5 2.5 2.75 periodic "
+                               "no_x_scaling no_y_scaling ") +
+                       kRectangleApproximation + "F",
+                   21800)},
+      {"pipe", splineModel("pipesur 1 ellipse 0 0 0 0 0 1 5 0 0 1 F 0 F 6.2831853071795862 "
+                           "ellipse 0 0 0 0 0 1 10 0 0 1 F 0 F 6.2831853071795862 I I " +
+                           ranges)},
+      {"offset", splineModel("offsur sphere 0 0 0 2 1 0 0 0 0 1 forward_v I I I I 1 forward "
+                             "reversed " +
+                             ranges)},
+      {"taper", splineModel("orthosur sphere 0 0 0 2 1 0 0 0 0 1 forward_v I I I I ellipse 0 0 0 "
+                            "0 0 1 2 0 0 1 F 0 F 6.2831853071795862 nullbs 0 none F 0 F "
+                            "6.2831853071795862 F 0 F 1 OPEN OPEN NON_SINGULAR NON_SINGULAR 0 0 "
+                            "0 0 0 0 T")},
+      {"helixline", splineModel("helix_spl_line 21201 F 0 F 1 F 0 F 12.566370614359172 I I 0 0 "
+                                "0 2 0 0 0 2 0 0 0 3 0 0 0 0 null_surface null_surface nullbs "
+                                "nullbs 1 0 0",
+                                21800)},
+      {"helix", acistest::satHeader(21800) +
+                    "intcurve-curve $-1 -1 $-1 forward { helix_int_cur 21500 F 0 F "
+                    "15.707963267948966 0 0 0 2 0 0 0 2 0 0 0 3 0.5 0 0 1 null_surface "
+                    "null_surface nullbs nullbs } I I #\r\nEnd-of-ASM-data \r\n"},
+  };
 }
 
 }  // namespace proceduraltest
