@@ -9,6 +9,7 @@
 #include "modeler/model/SplineBlend.h"
 #include "modeler/model/SplineCylinderLaw.h"
 #include "modeler/model/SplineRevolvedSum.h"
+#include "modeler/model/SilhouetteSpringSubtypes.h"
 #include "modeler/model/SplineSubtype.h"
 #include "modeler/model/SplineVarBlend.h"
 #include "modeler/model/OffsetTaperSubtypes.h"
@@ -87,6 +88,12 @@ const SubtypeKind kSubtypeKinds[] = {
     {"helix_int_cur", &createSubtype<Helix_int_cur>},
     {"helix_spl_line", &createSubtype<Helix_spl_line>},
     {"helix_spl_circ", &createSubtype<Helix_spl_circ>},
+    {"parasil", &createSubtype<Para_silh_int_cur>},
+    {"para_silh_int_cur", &createSubtype<Para_silh_int_cur>},
+    {"surfcur", &createSubtype<Surf_int_cur>},
+    {"surf_int_cur", &createSubtype<Surf_int_cur>},
+    {"blndsprngcur", &createSubtype<Spring_int_cur>},
+    {"spring_int_cur", &createSubtype<Spring_int_cur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include "modeler/model/CurveIntcurve.h"
 #include "modeler/model/IntcurveSubtypeKinds.h"
+#include "modeler/model/SilhouetteSpringSubtypes.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 
@@ -61,6 +62,9 @@ const SubtypeCase kSubtypes[] = {
     {"offsurfintcur", "off_surf_int_cur",
      "F 0 F 1 I I straight 0 0 0 0 0 1 F 0 F 1 F 2 I 0.5 0.25 1"},
     {"projcur", "proj_int_cur", "straight 0 0 0 0 0 1 I I F 0 F 1 surf2"},
+    {"parasil", "para_silh_int_cur", "1 0 0 0.5"},
+    {"surfcur", "surf_int_cur", "surf1"},
+    {"blndsprngcur", "spring_int_cur", "right"},
 };
 
 TEST(IntcurveSubtypeKinds, EachKindWritesBackWhatItReadUnderTheNameOfTheVersion) {
@@ -151,6 +155,28 @@ TEST(IntcurveSubtypeKinds, FieldsThatDependOnTheVersion) {
   EXPECT_NE(writeModel(*projection, kTypeWordSat | 20800).find("I I F 0 F 1 surf2"),
             std::string::npos);
   EXPECT_NE(writeModel(*projection, kTypeWordSat | 21200).find("I I surf2"), std::string::npos);
+}
+
+TEST(IntcurveSubtypeKinds, ASpringCurveKeepsTheMiddleOnlyWhereItsVersionCan) {
+  const std::string middle = acistest::satHeader(21800) +
+                             "intcurve-curve $-1 -1 $-1 forward { spring_int_cur 21500 " +
+                             kZAxisOfTwoPlanes + "0 middle } I I #\r\nEnd-of-ASM-data \r\n";
+  auto model = readModel(middle);
+  ASSERT_TRUE(model);
+  auto* spring = dynamic_cast<Spring_int_cur*>(firstIntcurve(*model)->intCur());
+  ASSERT_TRUE(spring);
+  EXPECT_EQ(spring->side(), 1);
+  auto at21200 = readModel(writeModel(*model, kTypeWordSat | 21200));
+  ASSERT_TRUE(at21200);
+  EXPECT_EQ(dynamic_cast<Spring_int_cur*>(firstIntcurve(*at21200)->intCur())->side(), 1);
+  // Below 21200 the side is a left/right logical, which takes the middle as the left.
+  auto at20800 = readModel(writeModel(*model, kTypeWordSat | 20800));
+  ASSERT_TRUE(at20800);
+  EXPECT_EQ(dynamic_cast<Spring_int_cur*>(firstIntcurve(*at20800)->intCur())->side(), 0);
+  // A curve on a surface has no side before 105.
+  auto surf = readModel(intcurveModel("surfcur", "surf1"));
+  ASSERT_TRUE(surf);
+  EXPECT_EQ(writeModel(*surf, kTypeWordSat | 104).find("surf1"), std::string::npos);
 }
 
 TEST(IntcurveSubtypeKinds, ANurbsCurveBecomesAnExactCurve) {
