@@ -5,6 +5,7 @@
 #include "modeler/model/HelixSubtypes.h"
 #include "modeler/model/IntcurveSubtype.h"
 #include "modeler/model/IntcurveSubtypeKinds.h"
+#include "modeler/model/NetLoftSkinSubtypes.h"
 #include "modeler/model/ParCurSubtypes.h"
 #include "modeler/model/SplineBlend.h"
 #include "modeler/model/SplineCylinderLaw.h"
@@ -94,6 +95,12 @@ const SubtypeKind kSubtypeKinds[] = {
     {"surf_int_cur", &createSubtype<Surf_int_cur>},
     {"blndsprngcur", &createSubtype<Spring_int_cur>},
     {"spring_int_cur", &createSubtype<Spring_int_cur>},
+    {"netsur", &createSubtype<Net_spl_sur>},
+    {"net_spl_sur", &createSubtype<Net_spl_sur>},
+    {"loft_spl_sur", &createSubtype<Loft_spl_sur>},
+    {"cl_loft_spl_sur", &createSubtype<Cl_loft_spl_sur>},
+    {"skinsur", &createSubtype<Skin_spl_sur>},
+    {"skin_spl_sur", &createSubtype<Skin_spl_sur>},
     {nullptr, nullptr},  // the end; add kinds above this line
 };
 
