@@ -15,6 +15,7 @@
 #include "modeler/model/CurveStraight.h"
 #include "modeler/model/PCurveRecord.h"
 #include "modeler/model/RefinementRecords.h"
+#include "modeler/model/RenderRecords.h"
 #include "modeler/model/SurfaceAnalytic.h"
 #include "modeler/model/SurfaceRecord.h"
 #include "modeler/model/SurfaceSpline.h"
@@ -170,6 +171,11 @@ const RecordKind kRecordKinds[] = {
     {"tedge-edge", &createRecord<Tedge>},
     {"tcoedge-coedge", &createRecord<Tcoedge>},
     {"tvertex-vertex", &createRecord<Tvertex>},
+    {"rh_entity", &createRecord<RH_Entity>},
+    {"rh_material-rh_entity", &createRecord<RH_Material>},
+    {"rh_background-rh_entity", &createRecord<RH_Background>},
+    {"rh_light-rh_entity", &createRecord<RH_Light>},
+    {"render-rbase-attrib", &createRecord<RBase_attached_render>},
 };
 
 const std::size_t kRecordKindCount = std::size(kRecordKinds);

@@ -109,7 +109,8 @@ inline std::unique_ptr<OdGeSurface> faceSurface(ACIS::File& model) {
 }
 
 // One model of each procedural kind, for the fuzzers' seeds: a managed sweep, a pipe round a
-// circle, an offset sphere, a normal taper, a helix line surface and a helix curve.
+// circle, an offset sphere, a normal taper, a helix line surface, render records, a loft and a
+// helix curve.
 inline std::vector<std::pair<std::string, std::string>> proceduralSeedModels() {
   const std::string ranges = "none I I I I OPEN OPEN NON_SINGULAR NON_SINGULAR 0 0 0 0 0 0";
   return {
@@ -136,6 +137,17 @@ inline std::vector<std::pair<std::string, std::string>> proceduralSeedModels() {
                                 "0 2 0 0 0 2 0 0 0 3 0 0 0 0 null_surface null_surface nullbs "
                                 "nullbs 1 0 0",
                                 21800)},
+      {"render", acistest::satHeader() +
+                     "body $1 -1 $-1 $-1 $-1 $-1 #\r\nrender-rbase-attrib $-1 -1 $-1 $-1 $0 $2 "
+                     "$-1 7 2 1 0 0 0 1 0 0 0 1 5 6 7 2 no_rotate no_reflect no_shear #\r\n"
+                     "rh_material-rh_entity $-1 -1 0 @5 plain @5 color -4 1 2 3 @4 none @6 "
+                     "chrome @10 base color -4 1 2 3 @6 vector -5 0 0 1 @3 mix -2 0.5 @4 none "
+                     "#\r\nEnd-of-ACIS-data \r\n"},
+      {"loft", splineModel("loft_spl_sur 21201 1 0 1 1 ellipse 0 0 0 0 0 1 1 0 0 1 I I "
+                           "null_surface nullbs F 211 0 0 -1 0 0 1 F null_curve 0 -1 0 F 0 F 1 I "
+                           "I F F F F 0 0 " +
+                               std::string(kRectangleApproximation) + "F",
+                           21800)},
       {"helix", acistest::satHeader(21800) +
                     "intcurve-curve $-1 -1 $-1 forward { helix_int_cur 21500 F 0 F "
                     "15.707963267948966 0 0 0 2 0 0 0 2 0 0 0 3 0.5 0 0 1 null_surface "
