@@ -7,8 +7,8 @@
 #include <fstream>
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelermodel/AcisTestSupport.h"
-#include "tests/modelermodel/SplineSurfaceFixtures.h"
 #include "tests/modelermodel/ProceduralModelTexts.h"
+#include "tests/modelermodel/SplineSurfaceFixtures.h"
 
 namespace {
 
