@@ -121,12 +121,4 @@ ABc_NURBSSurface buildPipeSurface(const ABc_NURBSCurve& spine,
   return surface;
 }
 
-bool clampToRange(const OdGeInterval& range, double& lower, double& upper) {
-  const double givenLower = lower, givenUpper = upper;
-  if (range.isBoundedBelow()) lower = range.lowerBound();
-  if (range.isBoundedAbove()) upper = range.upperBound();
-  const bool changed = lower != givenLower || upper != givenUpper;
-  return changed && lower == -givenUpper && upper == -givenLower;
-}
-
 }  // namespace ACIS

@@ -78,8 +78,4 @@ using PipeCrossSection = std::function<std::optional<ABc_NURBSCurve>(double)>;
 ABc_NURBSSurface buildPipeSurface(const ABc_NURBSCurve& spine,
                                   const PipeCrossSection& crossSection);
 
-// The bounds the range sets replace the given values; true when the result is their mirror
-// image (lower = -upper given, upper = -lower given) and differs from them.
-bool clampToRange(const OdGeInterval& range, double& lower, double& upper);
-
 }  // namespace ACIS

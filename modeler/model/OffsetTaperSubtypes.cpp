@@ -148,7 +148,7 @@ void Taper_spl_sur::readFields(AUXStreamIn& in) {
   in.readInterval(u).readInterval(v).readInteger(form);
   storeURange(u);
   storeVRange(v);
-  uForm().setValue(form);
+  setUForm(form);
   if (in.version() >= 300) {
     uDiscontinuities().readFields(in);
     vDiscontinuities().readFields(in);
@@ -169,7 +169,7 @@ void Taper_spl_sur::writeFields(AUXStreamOut& out) {
     return;
   }
   out.writeInterval(uRange()).writeInterval(vRange());
-  out.writeInteger(uForm().value()).newLine();
+  out.writeInteger(uForm()).newLine();
   if (out.version() >= 300) {
     uDiscontinuities().writeFields(out);
     vDiscontinuities().writeFields(out);

@@ -85,7 +85,6 @@ class Spl_sur : public SUBTYPE_OBJECT {
   const BS3_Surface* approximation() const { return m_approximation.get(); }
   const Summary_BS3_Surface& summary() const { return m_summary; }
 
- protected:
   // For the subtypes that keep some of these fields in places of their own.
   void storeURange(const OdGeInterval& range) { m_uRange = range; }
   void storeVRange(const OdGeInterval& range) { m_vRange = range; }
@@ -94,6 +93,7 @@ class Spl_sur : public SUBTYPE_OBJECT {
   // 0 open, 1 closed, 2 periodic, 3 unset.
   int uForm() const { return m_uForm.value(); }
   int vForm() const { return m_vForm.value(); }
+  void setUForm(int form) { m_uForm.setValue(form); }
   double fitTolerance() const { return m_fitTolerance; }
   void setFitTolerance(double value) { m_fitTolerance = value; }
 

@@ -1,6 +1,7 @@
 #include "modeler/model/TubePipeSubtypes.h"
 #include <cmath>
 #include "modeler/model/NurbsEllipse.h"
+#include "modeler/model/NurbsRangeClamp.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/kernel/OdError.h"

@@ -145,7 +145,7 @@ TEST(HelixGeometry, HelixesWithoutAnApproximation) {
 // A radial line from radius 2 to 4 swept along the helix of radius 2 and pitch 3 over two
 // turns: the helicoid z = 3·angle/2π between those radii.
 std::string helixLine(int version) {
-  return splineModel(
+  return proceduraltest::splineModel(
       "helix_spl_line 21201 F 0 F 1 F 0 F 12.566370614359172 I I 0 0 0 2 0 0 0 2 0 0 0 3 0 0 0 0 "
       "null_surface null_surface nullbs nullbs 1 0 0",
       version);
@@ -175,7 +175,7 @@ TEST(HelixGeometry, AHelixLineSurfaceIsTheHelicoidOfItsLine) {
 }
 
 TEST(HelixGeometry, AHelixCircleSurfaceKeepsItsData) {
-  const std::string text = splineModel(
+  const std::string text = proceduraltest::splineModel(
       "helix_spl_circ 21201 F 0 F 1 F 0 F 6.2831853071795862 0.5 I I 0 0 0 2 0 0 0 2 0 0 0 3 0.25 "
       "0 0 1 null_surface null_surface nullbs nullbs 0.125",
       21800);

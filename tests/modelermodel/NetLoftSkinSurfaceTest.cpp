@@ -40,10 +40,10 @@ std::string circleSection(const char* radius, const char* z) {
 }
 
 std::string loftOfTwoCircles() {
-  return splineModel("loft_spl_sur 21201 2 0 " + circleSection("1", "0") + "1 " +
-                         circleSection("2", "3") + "0 F 0 F 1 I I F F F F 0 0 " +
-                         frustumApproximation() + "F",
-                     21800);
+  return proceduraltest::splineModel("loft_spl_sur 21201 2 0 " + circleSection("1", "0") + "1 " +
+                                         circleSection("2", "3") + "0 F 0 F 1 I I F F F F 0 0 " +
+                                         frustumApproximation() + "F",
+                                     21800);
 }
 
 TEST(NetLoftSkinSurface, ALoftOfTwoParallelCirclesIsAFrustum) {
@@ -98,7 +98,7 @@ TEST(NetLoftSkinSurface, SectionEntriesByVersion) {
 
 TEST(NetLoftSkinSurface, NetAndSkinSurfacesWriteBackWhatTheyRead) {
   // A net of one curve in each family over the frustum's approximation.
-  const std::string net = splineModel(
+  const std::string net = proceduraltest::splineModel(
       "net_spl_sur 20900 1 0.5 " + circleSection("1", "0") + "1 0.25 " + circleSection("2", "3") +
           "0.90000000000000002 0.10000000000000001 -1 -1 1 0 0 0 @8 null_law @8 null_law @8 "
           "null_law @8 null_law " +
@@ -122,7 +122,7 @@ TEST(NetLoftSkinSurface, NetAndSkinSurfacesWriteBackWhatTheyRead) {
     return std::string("0 0 0 0 0 ") + circleSection(radius, z) +
            "0 0 0 0 @8 null_law null_pcurve ";
   };
-  const std::string skin = splineModel(
+  const std::string skin = proceduraltest::splineModel(
       "skin_spl_sur 20900 FALSE ARC SKIN 2 " + skinSection("1", "0") + skinSection("2", "3") +
           "1 straight 0 0 0 0 0 1 I I " + frustumApproximation() + "F",
       21800);
@@ -142,14 +142,15 @@ TEST(NetLoftSkinSurface, HostileCountsAndModes) {
   std::string counted = loftOfTwoCircles();
   counted.replace(counted.find("loft_spl_sur 21201 2 "), 21, "loft_spl_sur 21201 2000000000 ");
   EXPECT_FALSE(readModel(counted));
-  EXPECT_FALSE(readModel(splineModel("cl_loft_spl_sur 21201 " + frustumApproximation() + "F " +
-                                         circleSection("1", "0") + "0 F F 0 F F 7 I I",
-                                     21800)));
-  auto closed =
-      roundTripModel(splineModel("cl_loft_spl_sur 21201 " + frustumApproximation() + "F " +
-                                     circleSection("1", "0") + "0 F F 0 F F 0 0 0 1 I I",
-                                 21800),
-                     21800);
+  EXPECT_FALSE(readModel(
+      proceduraltest::splineModel("cl_loft_spl_sur 21201 " + frustumApproximation() + "F " +
+                                      circleSection("1", "0") + "0 F F 0 F F 7 I I",
+                                  21800)));
+  auto closed = roundTripModel(
+      proceduraltest::splineModel("cl_loft_spl_sur 21201 " + frustumApproximation() + "F " +
+                                      circleSection("1", "0") + "0 F F 0 F F 0 0 0 1 I I",
+                                  21800),
+      21800);
   ASSERT_TRUE(closed);
   EXPECT_TRUE(splineSubtype<Cl_loft_spl_sur>(*closed));
 }

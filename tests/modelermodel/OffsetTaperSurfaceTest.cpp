@@ -22,7 +22,7 @@ std::string offsetSphere(const std::string& distance, int version) {
   if (version >= 21500) block += "F F ";
   block += kOpenRanges;
   if (version >= 21500) block += " F";
-  return splineModel(block, version);
+  return proceduraltest::splineModel(block, version);
 }
 
 TEST(OffsetTaperSurface, AnOffsetSphereHasTheRadiusPlusTheDistance) {
@@ -72,7 +72,7 @@ std::string normalTaper(int version) {
            " ellipse 0 0 0 0 0 1 2 0 0 1 F 0 F 6.2831853071795862 nullbs 0 none F 0 F "
            "6.2831853071795862 F 0 F 1 OPEN OPEN NON_SINGULAR NON_SINGULAR 0 0 0 0 0 0 T";
   if (version >= 21500) block += " F";
-  return splineModel(block, version);
+  return proceduraltest::splineModel(block, version);
 }
 
 TEST(OffsetTaperSurface, ANormalTaperFromASphereEquatorIsAFlatRing) {
@@ -106,7 +106,7 @@ std::string edgeTaper(const char* name, int version) {
   block += std::string(" plane 0 0 0 0 0 1 1 0 0 forward_v I I I I straight 0 0 0 1 0 0 F 0 F 2 ") +
            "nullbs 0 " + kRectangleApproximation + "0 0 1 0.5 0.25";
   if (std::string(name) == "ruledtapersur") block += " 2";
-  return splineModel(block, version);
+  return proceduraltest::splineModel(block, version);
 }
 
 TEST(OffsetTaperSurface, SweptAndRuledTapersKeepTheirDraftAndDrawTheirApproximation) {
@@ -144,14 +144,14 @@ TEST(OffsetTaperSurface, TheRulingFollowsTheDraftCoefficients) {
 
 TEST(OffsetTaperSurface, BrokenProgenitorsAndSupports) {
   // An unknown progenitor fails the model; a null one reads and draws nothing.
-  EXPECT_FALSE(
-      readModel(splineModel(std::string("offsur bogus 1 2 3 1 forward reversed ") + kOpenRanges)));
-  auto empty =
-      readModel(splineModel(std::string("offsur null_surface 1 forward reversed ") + kOpenRanges));
+  EXPECT_FALSE(readModel(proceduraltest::splineModel(
+      std::string("offsur bogus 1 2 3 1 forward reversed ") + kOpenRanges)));
+  auto empty = readModel(proceduraltest::splineModel(
+      std::string("offsur null_surface 1 forward reversed ") + kOpenRanges));
   ASSERT_TRUE(empty);
   EXPECT_FALSE(faceSurface(*empty));
   // A normal taper on a plane over open ranges has no NURBS support to rule along.
-  auto onPlane = readModel(splineModel(
+  auto onPlane = readModel(proceduraltest::splineModel(
       "orthosur plane 0 0 0 0 0 1 1 0 0 forward_v I I I I straight 0 0 0 1 0 0 F 0 F 2 nullbs 0 "
       "none F 0 F 2 F 0 F 1 OPEN OPEN NON_SINGULAR NON_SINGULAR 0 0 0 0 0 0 F"));
   ASSERT_TRUE(onPlane);

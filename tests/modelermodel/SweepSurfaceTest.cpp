@@ -21,7 +21,7 @@ std::string flatSweep(int version) {
   block += "0 0 0 1 0 0 0 1 0 0 0 1 0 1 0 1 @8 null_law @8 null_law @3 X+1 0 ";
   block += kRectangleApproximation;
   if (version >= 21500) block += "F";
-  return splineModel(block, version);
+  return proceduraltest::splineModel(block, version);
 }
 
 struct ManagedCase {
@@ -56,9 +56,9 @@ const ManagedCase kManaged[] = {
 };
 
 std::string managedSweep(const ManagedCase& c) {
-  return splineModel(std::string("sweep_sur 21201 not_on ") + c.profile + " " + c.path + " " +
-                         kRectangleApproximation + "F",
-                     21800);
+  return proceduraltest::splineModel(std::string("sweep_sur 21201 not_on ") + c.profile + " " +
+                                         c.path + " " + kRectangleApproximation + "F",
+                                     21800);
 }
 
 void expectRectangle(File& model) {
@@ -103,7 +103,7 @@ TEST(SweepSurface, AFlatSweepTakesTheNameAndFieldsOfTheVersion) {
 
   // A version 201 sweep keeps its u range and carries no laws: they stand for its plain
   // values, and a later version writes them.
-  auto early = readModel(splineModel(
+  auto early = readModel(proceduraltest::splineModel(
       "sweepsur normal straight 0 0 0 2 0 0 F 0 F 1 straight 0 0 0 0 3 0 F 0 F 1 angled 0 0 1 "
       "0 0 0 1 0 0 0 1 0 0 0 1 0.25 0.75 0 1 0 1 nubs 1 1 open open none none 2 2 0 1 1 1 0 1 1 "
       "1 0 0 0 2 0 0 0 3 0 2 3 0 0",
@@ -172,7 +172,7 @@ TEST(SweepSurface, BrokenSweepsFailTheModelOrDrawNothing) {
 
   // A sweep whose path crosses itself, with no approximation stored: it is kept and written
   // back, and its face has no surface to draw.
-  const std::string crossing = splineModel(
+  const std::string crossing = proceduraltest::splineModel(
       "sweepsur normal straight 0 0 0 1 0 0 F 0 F 1 intcurve forward { exactcur full nubs 1 "
       "open 4 0 1 1 1 2 1 3 1 0 0 0 2 2 0 2 0 0 0 2 0 0 null_surface null_surface nullbs nullbs "
       "I I 0 0 0 I I } F 0 F 3 angled 0 0 1 0 0 0 1 0 0 0 1 0 0 0 1 0 1 0 1 @8 null_law @8 "
@@ -187,19 +187,19 @@ TEST(SweepSurface, BrokenSweepsFailTheModelOrDrawNothing) {
 }
 
 // A law whose data item is a curve holding a law curve whose law holds a curve, and so on.
-std::string nestedLaw(int depth) {
+std::string nestedSweepLaw(int depth) {
   if (depth == 0) return "@8 null_law";
   return "@3 X+1 1 @4 EDGE intcurve forward { lawintcur full nubs 1 open 2 0 1 1 1 0 0 0 0 0 5 0 "
          "null_surface null_surface nullbs nullbs I I 0 0 0 " +
-         nestedLaw(depth - 1) + " 0 } I I 0 1";
+         nestedSweepLaw(depth - 1) + " 0 } I I 0 1";
 }
 
 TEST(SweepSurface, ALawNestedWithoutEndFailsTheModel) {
   auto withLaw = [](int depth) {
-    return splineModel(
+    return proceduraltest::splineModel(
         "sweepsur normal straight 0 0 0 2 0 0 F 0 F 1 straight 0 0 0 0 3 0 F 0 F 1 angled 0 0 1 "
         "0 0 0 1 0 0 0 1 0 0 0 1 0 1 0 1 @8 null_law @8 null_law " +
-        nestedLaw(depth) + " " + kRectangleApproximation);
+        nestedSweepLaw(depth) + " " + kRectangleApproximation);
   };
   auto shallow = roundTripModel(withLaw(3), 700);
   ASSERT_TRUE(shallow);

@@ -3,6 +3,7 @@
 // they read under the name of the version.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "modeler/model/NurbsRangeClamp.h"
 #include "modeler/model/TubePipeSubtypes.h"
 #include "platform/ge/OdGe.h"
 #include "tests/modelermodel/ProceduralModelTexts.h"
@@ -23,7 +24,7 @@ std::string pipe(const std::string& radius, const std::string& spine, const std:
   std::string block = version >= 21200 ? "pipe_spl_sur 20900 " : "pipesur ";
   block += radius + " " + spine + " " + reference + " " + angles + " " + kPipeRanges;
   if (version >= 21500) block += " F";
-  return splineModel(block, version);
+  return proceduraltest::splineModel(block, version);
 }
 
 TEST(TubePipeSurface, APipeOnAStraightSpineIsACylinder) {
@@ -63,7 +64,8 @@ TEST(TubePipeSurface, APipeAroundACircleIsATorusAndATubeDrawsItsStoredOne) {
   const std::size_t fields = written.find("full ");
   ASSERT_NE(fields, std::string::npos);
   const std::string common = written.substr(fields, written.find('}', fields) - fields);
-  auto tube = roundTripModel(splineModel("tubesur " + common + " 1 " + kCircleSpine), 700);
+  auto tube =
+      roundTripModel(proceduraltest::splineModel("tubesur " + common + " 1 " + kCircleSpine), 700);
   ASSERT_TRUE(tube);
   auto* tubeSurface = splineSubtype<Tube_spl_sur>(*tube);
   ASSERT_TRUE(tubeSurface && tubeSurface->spine());
