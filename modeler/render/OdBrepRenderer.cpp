@@ -1,5 +1,6 @@
 #include "modeler/render/OdBrepRenderer.h"
 #include "modeler/render/wrCacheSilhouettes.h"
+#include "modeler/render/wrDrawBrep.h"
 #include "modeler/render/wrEdgeDrawing.h"
 
 OdBrBrep* OdBrepRendererImpl::setBrep(OdBrBrep* brep) {
@@ -25,7 +26,7 @@ bool OdBrepRendererImpl::draw(OdGiCommonDraw* drawObject, std::uint32_t flags,
 }
 
 OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, std::uint32_t flags,
-                                                    const OdBrepIsolineCounts* /*counts*/) {
+                                                    const OdBrepIsolineCounts* counts) {
   OdBrepDrawResult result;
   if (flags == 0 || !m_brep || m_brep->isNull()) {
     result.handled = true;
@@ -35,9 +36,18 @@ OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, 
     // Until faces are shaded, every edge stands in for them.
     result.undrawnEdges = wrDrawAllEdges(*m_brep, drawObject);
   } else if (flags & (kBrepDrawIsolineCounts | kBrepDrawWireframe)) {
-    // Isolines come with the wire drawer; until then they are not drawn, and say so, so that
-    // nobody keeps "no isolines" as the model's wires.
-    return result;
+    const bool plainInversion = m_settings && m_settings->nurbsPlainInversion != 0;
+    const bool explicitPair = (flags & kBrepDrawIsolineCounts) != 0;
+    std::int32_t first = 0, second = 0;
+    if (explicitPair && counts) {
+      first = counts->first;
+      second = counts->second;
+    } else if (drawObject) {
+      first = std::int32_t(drawObject->isolineCount());
+      second = std::int32_t(drawObject->isolineCount());
+    }
+    wrDrawBrep wires(first, second, explicitPair, plainInversion);
+    wires.drawWires(*m_brep, drawObject);
   } else if (flags & kBrepDrawFaceEdges) {
     result.undrawnEdges = wrDrawEdgesMode8(*m_brep, drawObject);
   } else if (flags & kBrepDrawAllEdges) {

@@ -2,11 +2,11 @@
 // a set of draw flags. The modeler entities make one renderer per modeler object, give it their
 // global render settings and their B-rep, and call `draw` for every regeneration.
 //
-// What is drawn so far: the edge requests (all edges, face-loop edges). The shaded request
-// draws every edge in place of the faces until shaded faces are built, so that hidden-line and
-// shaded views show the solid's outline; what it draws is drawn for that regeneration only and
-// is not meant to be kept as the entity's wires. The isoline requests draw nothing until the
-// isoline drawer is built. View-dependent drawing draws the silhouettes of the render cache;
+// What is drawn so far: the edge requests (all edges, face-loop edges) and the isoline requests
+// (every face's isolines, clipped to the face). The shaded request draws every edge in place of
+// the faces until shaded faces are built, so that hidden-line and shaded views show the solid's
+// outline; what it draws is drawn for that regeneration only and is not meant to be kept as the
+// entity's wires. View-dependent drawing draws the silhouettes of the render cache;
 // until shaded faces fill one, there is none to draw from and it answers false.
 #pragma once
 
@@ -34,8 +34,7 @@ using OdBrepIsolineCounts = std::pair<std::int32_t, std::int32_t>;
 
 // What one drawing call did.
 struct OdBrepDrawResult {
-  // False for flags with none of the five bits, and for the isoline requests until the isoline
-  // drawer is built.
+  // False for flags with none of the five bits.
   bool handled = false;
   // Edges left undrawn because the model cannot make their curve yet (intersection curves);
   // edges without any curve (a cone's apex) are points and not counted.

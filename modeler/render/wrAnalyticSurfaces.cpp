@@ -1,6 +1,7 @@
 #include "modeler/render/wrAnalyticSurfaces.h"
 #include <algorithm>
 #include <numbers>
+#include "modeler/render/wrCurveFunctions.h"
 
 namespace {
 
@@ -306,19 +307,23 @@ bool wrCone::hasDegenerateSide(int mask) {
   return (m_poles & mask) != 0;
 }
 
+// The apex's image runs along its side of the parameter box so that the face lies on the side
+// its loops keep it on: with the face normal along du x dv the face is on the left of its
+// boundary, so a sweep at the lower u runs towards lower v and one at the upper u towards higher
+// v; a face normal against du x dv turns that round.
+namespace {
+bool wrApexSweepDownward(const OdGeEllipCone& cone, double apexU, bool orientedToSurface) {
+  const bool apexAtLower = apexU <= cone.paramOf(cone.baseCenter()).x;
+  return apexAtLower == wrFaceNormalAlongDuDv(cone, orientedToSurface);
+}
+}  // namespace
+
 void wrCone::vertexImage(const OdGePoint3d& point, OdGePoint2dArray* uv,
                          const wrIsolineRequest* params) {
   const OdGePoint2d at = surface().paramOf(point);
   const double step = vStep(false, params);
   if (!uv) return;
-  const OdGeEllipCone& cone = surface();
-  OdGeVector3d toApex = cone.apex() - cone.baseCenter();
-  const bool alongAxis =
-      toApex.normalizeGetLength() > 0.0 && toApex.dotProduct(cone.axisOfSymmetry()) > 0.0;
-  const bool outer = !cone.isNormalReversed();
-  const double halfAngle = std::fabs(std::atan2(cone.sinAngle(), cone.cosAngle()));
-  const bool downward = orientedToSurface != (alongAxis == outer && halfAngle > 0.0);
-  wrAppendPoleSweep(*uv, at.x, step, downward, true);
+  wrAppendPoleSweep(*uv, at.x, step, wrApexSweepDownward(surface(), at.x, orientedToSurface), true);
 }
 
 void wrCone::drawIsolineAtU(double u, double vFrom, double vTo, OdGiCommonDraw& draw) {
@@ -343,8 +348,7 @@ void wrEllipCone::vertexImage(const OdGePoint3d& point, OdGePoint2dArray* uv,
   const OdGePoint2d at = surface().paramOf(point);
   const double step = vStep(false, params);
   if (!uv) return;
-  const bool negativeAngle = std::atan2(surface().sinAngle(), surface().cosAngle()) < 0.0;
-  wrAppendPoleSweep(*uv, at.x, step, orientedToSurface != negativeAngle, true);
+  wrAppendPoleSweep(*uv, at.x, step, wrApexSweepDownward(surface(), at.x, orientedToSurface), true);
 }
 
 void wrEllipCone::maxSteps(double& uStep, double& vStep) {

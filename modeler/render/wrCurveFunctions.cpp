@@ -252,6 +252,24 @@ void surfacePoint(OdGePoint3d& point, const OdGeSurface& surface, const OdGePoin
   point = surface.evalPoint(uv);
 }
 
+bool wrFaceNormalAlongDuDv(const OdGeSurface& surface, bool orientedToSurface) {
+  OdGeInterval uRange(1e-12), vRange(1e-12);
+  surface.getEnvelope(uRange, vRange);
+  auto inside = [](const OdGeInterval& range, double fallback) {
+    if (range.isBounded())
+      return range.lowerBound() + 0.37 * (range.upperBound() - range.lowerBound());
+    return fallback;
+  };
+  const OdGePoint2d at(inside(uRange, 0.0), inside(vRange, 0.3));
+  OdGeVector3dArray derivatives;
+  OdGeVector3d normal;
+  surface.evalPoint(at, 1, derivatives, normal);
+  if (derivatives.size() < 2) return orientedToSurface;
+  const bool alongSurfaceNormal =
+      normal.dotProduct(derivatives[0].crossProduct(derivatives[1])) > 0.0;
+  return alongSurfaceNormal == orientedToSurface;
+}
+
 bool paramOrientationFlip(const wrSurface& adapter) {
   const bool r = adapter.orientedToSurface;
   const OdGeSurface& surface = adapter.geSurface();
@@ -266,7 +284,10 @@ bool paramOrientationFlip(const wrSurface& adapter) {
     case OdGe::kCone:
     case OdGe::kEllipCone:
     case OdGe::kEllipCylinder:
-      return (wrOuterNormal(surface) != r) != flippedU;
+      // Whether the (u, v) frame of these surfaces turns with their normal or against it
+      // depends on how each parameterises u along its axis; asked of the surface itself.
+      static_cast<void>(flippedU);
+      return wrFaceNormalAlongDuDv(surface, r);
     case OdGe::kExternalSurface:
     case OdGe::kNurbSurface:
     case OdGe::kExternalBoundedSurface:

@@ -43,6 +43,11 @@ bool triangleHasArea(const OdGePoint2d& a, const OdGePoint2d& b, const OdGePoint
                      const OdGeTol& tol);
 void surfacePoint(OdGePoint3d& point, const OdGeSurface& surface, const OdGePoint2d& uv);
 
+// Whether the normal of a face on the surface (the surface's normal, or its opposite when the
+// face is not oriented to it) lies along du x dv: then the face's loops run counter-clockwise
+// in (u, v).
+bool wrFaceNormalAlongDuDv(const OdGeSurface& surface, bool orientedToSurface);
+
 // Whether the face's loops run the other way round in parameter space than in 3D.
 bool paramOrientationFlip(const wrSurface& adapter);
 

@@ -27,6 +27,7 @@
 #include "db/annotation/OdDbRText.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
@@ -2327,3 +2328,30 @@ TEST_F(W2dTextPictureTest, TextStandsOnItsBaselineAtTheFontsHeightAndFillsItsBou
 }
 
 }  // namespace
+
+// ---- corpus solids drawn as isolines at an ISOLINES their drawing keeps no wires for ----
+
+class SolidIsolinePictureTest : public CorpusConversionTest<::testing::Test> {
+ protected:
+  // The corpus drawing with its ISOLINES changed in memory, drawn as a conversion draws it.
+  std::string renderWithIsolines(const std::string& relative, OdInt16 isolines,
+                                 const std::string& name) {
+    const fs::path input = kxtest::corpusDrawing(relative);
+    OdDbDatabasePtr db =
+        converter().services.loadDrawingFile(OdString::fromUtf8(input.string()));
+    OdDbDatabaseImpl::getImpl(db.get())->m_header.isolines = isolines;
+    return renderFixture(converter(), db.get(), (dir.path() / name).string());
+  }
+};
+
+// A cone's face is ruled: its isolines are rulings from the apex (radial lines in plan) and
+// no circles, as many as ISOLINES says.
+TEST_F(SolidIsolinePictureTest, ConeDrawsAsManyRulingsAsIsolinesAndNoCircles) {
+  compareWithGolden(renderWithIsolines("2000/Cone.dwg", 12, "cone_12.png"),
+                    "fixture_cone_isolines_12.png");
+}
+
+TEST_F(SolidIsolinePictureTest, AtmosDrawsTheIsolinesOfItsCurvedFaces) {
+  compareWithGolden(renderWithIsolines("2007/ATMOS-DC22S.dwg", 12, "atmos_12.png"),
+                    "fixture_atmos_isolines_12.png");
+}

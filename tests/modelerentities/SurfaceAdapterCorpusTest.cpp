@@ -8,15 +8,16 @@
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "tests/modelerrender/AdapterCorpusCheck.h"
+#include "tests/modelerrender/FaceRegionCheck.h"
 #include "tests/support/Corpus.h"
 
 namespace {
 
 class SurfaceAdapterCorpusTest : public ModelerTest {};
 
-// The tally of every solid, region and body of the drawing; models counts those read.
-rendertest::AdapterTally tallyDrawing(OdDbDatabase* db, int& models) {
-  rendertest::AdapterTally tally;
+// The models of every solid, region and body of the drawing that the modeler reads.
+template <class Visit>
+void forEachModel(OdDbDatabase* db, Visit visit) {
   for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
     const OdDbObjectId id = db->getOdDbObjectId(handle);
     if (id.isNull()) continue;
@@ -29,11 +30,19 @@ rendertest::AdapterTally tallyDrawing(OdDbDatabase* db, int& models) {
     impl->modeler()->classifyBody();  // reads the model held until now
     auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(impl->modeler().get());
     if (!modeler || !modeler->file()) continue;
-    ++models;
     OdBrBrep brep;
     brep.set(modeler->file());
-    rendertest::checkAdapters(brep, tally);
+    visit(brep);
   }
+}
+
+// The tally of every solid, region and body of the drawing; models counts those read.
+rendertest::AdapterTally tallyDrawing(OdDbDatabase* db, int& models) {
+  rendertest::AdapterTally tally;
+  forEachModel(db, [&](const OdBrBrep& brep) {
+    ++models;
+    rendertest::checkAdapters(brep, tally);
+  });
   return tally;
 }
 
@@ -53,6 +62,28 @@ TEST_F(SurfaceAdapterCorpusTest, EveryFaceGetsAnAdapterAndEveryCoedgeTraces) {
     EXPECT_GT(tally.faces, 0);
     EXPECT_EQ(tally.adapters, tally.faces);
     EXPECT_GT(tally.traced, 0);
+  }
+}
+
+// The wire drawer's boundaries of every face of the DWG solids close into regions of their
+// parameter boxes; the cone's face is one region from its base circle to its apex.
+TEST_F(SurfaceAdapterCorpusTest, EveryFaceClosesIntoRegionsOfItsParameterBox) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  for (const char* drawing : {"2000/Cone.dwg", "2007/ATMOS-DC22S.dwg"}) {
+    SCOPED_TRACE(drawing);
+    OdDbDatabasePtr db = readCorpus(drawing);
+    ASSERT_FALSE(db.isNull());
+    rendertest::RegionTally tally;
+    forEachModel(db.get(),
+                 [&](const OdBrBrep& brep) { rendertest::checkFaceRegions(brep, tally, drawing); });
+    // ATMOS's two intersection curves bound four faces.
+    EXPECT_LE(tally.withUnreadableEdges, 4);
+    RecordProperty(drawing, std::to_string(tally.faces) + " faces, " +
+                                std::to_string(tally.regions) + " regions");
+    EXPECT_GT(tally.faces, 0);
+    EXPECT_EQ(tally.withRegions, tally.faces - tally.withUnreadableEdges);
+    EXPECT_EQ(tally.cornersDisagree, 0);
+    EXPECT_EQ(tally.unassembled, 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/modelermodel/AcisTestSupport.h"
 #include "tests/modelermodel/DxfModelTexts.h"
 #include "tests/modelerrender/AdapterCorpusCheck.h"
+#include "tests/modelerrender/FaceRegionCheck.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -49,6 +50,35 @@ TEST(AdapterCorpus, EveryFaceOfTheCorpusSolidsGetsAnAdapterAndEveryCoedgeTraces)
                                                 {OdGe::kTorus, 3},
                                                 {OdGe::kNurbSurface, 4},
                                                 {OdGe::kEllipCylinder, 1}}));
+}
+
+}  // namespace
+
+namespace {
+
+rendertest::RegionTally regionsOfDrawing(const std::string& relative) {
+  rendertest::RegionTally tally;
+  for (const std::string& text : acistest::dxfModelTexts(kxtest::corpusDrawing(relative))) {
+    auto model = acistest::readModel(text);
+    if (!model) continue;
+    OdBrBrep brep;
+    brep.set(model.get());
+    rendertest::checkFaceRegions(brep, tally, relative);
+  }
+  return tally;
+}
+
+TEST(FaceRegionCorpus, EveryFaceOfTheDxfSolidsClosesIntoRegions) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  for (const char* drawing : {"2000/TS1.dxf", "2004/Surface.dxf"}) {
+    SCOPED_TRACE(drawing);
+    const rendertest::RegionTally tally = regionsOfDrawing(drawing);
+    EXPECT_GT(tally.faces, 0);
+    EXPECT_EQ(tally.withUnreadableEdges, 0);
+    EXPECT_EQ(tally.withRegions, tally.faces);
+    EXPECT_EQ(tally.cornersDisagree, 0);
+    EXPECT_EQ(tally.unassembled, 0);
+  }
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ TEST(BrepRenderer, TheFirstMatchingFlagDecides) {
   } cases[] = {
       {0x00, true, 0},   // nothing asked
       {0x20, false, 0},  // no known bit
-      {0x01, false, 0},  // isolines: not drawn yet, and not handled
-      {0x11, false, 0},  // the isoline pair
-      {0x09, false, 0},  // wireframe wins over face edges
+      {0x01, true, 0},   // isolines from the drawing's count: planes get none
+      {0x11, true, 60},  // the isoline pair: 4 + 6 lines across each of the six faces
+      {0x09, true, 0},   // wireframe wins over face edges
       {0x0A, true, 24},  // face edges win over all edges
       {0x02, true, 12},
       {0x14, true, 12},  // shaded wins; until faces are shaded, every edge stands in

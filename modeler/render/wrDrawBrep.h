@@ -1,0 +1,55 @@
+// Wire drawing of a B-rep's faces: for every face, isolines of its surface cut to the face's
+// boundary. Each face's loops are traced into its surface's (u, v) space, repaired at seams and
+// poles, closed into regions of the parameter box, and the equal-step lines of constant u and
+// of constant v are cut by that boundary; each inside piece is drawn through the face's
+// adapter with the face's colour and GS marker 4k + 1. Edges are not drawn here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include "gi/OdGiCommonDraw.h"
+#include "modeler/render/OdBrBrep.h"
+#include "modeler/render/wrSurface.h"
+#include "platform/ge/OdGeNurbCurve2d.h"
+
+class wrFaceLoops;
+
+// The common base of the wire and the shaded drawer.
+class wrBaseRender {
+ public:
+  virtual ~wrBaseRender() = default;
+};
+
+class wrDrawBrep : public wrBaseRender {
+ public:
+  wrDrawBrep(std::int32_t firstCount, std::int32_t secondCount, bool explicitCounts,
+             bool nurbsPlainInversion);
+
+  // Faces whose preparation failed on broken data are left without isolines; the others
+  // are drawn. Answers how many faces were left so.
+  int drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject);
+
+  const wrIsolineRequest& request() const { return m_request; }
+
+  // What became of one face's boundary on its way to closed regions.
+  struct Regions {
+    bool cornersAgree = true;
+    bool assembled = true;
+  };
+  // Traces the face's loops into `loops` (whose adapter is set up for this drawer) and, when
+  // isolines are wanted, turns them into closed regions of the parameter box.
+  Regions buildFaceRegions(wrFaceLoops& loops, const OdBrFace& face, OdGiCommonDraw& drawObject,
+                           bool wanted);
+
+ private:
+  void traceLoops(wrFaceLoops& loops, wrSurface& adapter, const OdBrFace& face,
+                  OdGiCommonDraw& drawObject, bool wanted);
+  void drawFaceIsolines(wrFaceLoops& loops, wrSurface& adapter, bool noU, bool noV,
+                        OdGiCommonDraw& drawObject);
+
+  wrIsolineRequest m_request;
+  OdGeNurbCurve2d m_scratchCurve;
+};
+
+// A single loop on a cylinder or cone: the flip of the loop kinds follows its own winding.
+void wrLoneLoopOrientation(const wrFaceLoops& loops, bool& flip);

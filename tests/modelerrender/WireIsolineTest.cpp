@@ -1,0 +1,123 @@
+// Wire isolines of faces: isolines of each face's surface cut to the face, with the face's
+// marker; planes and regions get none.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "modeler/render/OdBrepRenderer.h"
+#include "tests/modelermodel/AcisModelTexts.h"
+#include "tests/modelerrender/BrepTestModels.h"
+#include "tests/modelerrender/RecordingDraw.h"
+
+namespace {
+
+using namespace rendertest;
+
+// A draw object whose isoline setting is `isolines`.
+class IsolineDraw : public RecordingDraw {
+ public:
+  OdUInt32 isolineCount() const override { return isolines; }
+  OdUInt32 isolines = 4;
+};
+
+std::vector<Primitive> drawIsolines(const std::string& sat, std::uint32_t flags,
+                                    const OdBrepIsolineCounts* pair, OdUInt32 isolines = 4) {
+  auto model = readSat(sat);
+  EXPECT_TRUE(model);
+  if (!model) return {};
+  OdBrBrep brep;
+  brep.set(model.get());
+  OdStaticRxObject<IsolineDraw> draw;
+  draw.isolines = isolines;
+  OdBrepRendererImpl renderer;
+  renderer.setBrep(&brep);
+  EXPECT_TRUE(renderer.draw(&draw, flags, pair));
+  return draw.geometry.drawn;
+}
+
+TEST(WireIsolines, AConeDrawsRulingsFromItsApexAndNoCircles) {
+  for (OdUInt32 count : {4u, 12u}) {
+    const std::vector<Primitive> drawn =
+        drawIsolines(acistest::kConeRecords, kBrepDrawWireframe, nullptr, count);
+    // The plane of the base gets none.
+    ASSERT_EQ(drawn.size(), std::size_t(count)) << count;
+    for (const Primitive& p : drawn) {
+      ASSERT_GE(p.points.size(), 2u);
+      EXPECT_EQ(p.marker, 5);
+      // From the base circle (radius 1, z -1) straight to the apex (0, 0, 1).
+      const OdGePoint3d& a = p.points.front();
+      const OdGePoint3d& b = p.points.back();
+      const OdGePoint3d& base = a.z < b.z ? a : b;
+      const OdGePoint3d& apex = a.z < b.z ? b : a;
+      EXPECT_NEAR(base.z, -1.0, 1e-9);
+      EXPECT_NEAR(std::hypot(base.x, base.y), 1.0, 1e-9);
+      EXPECT_TRUE(apex.isEqualTo(OdGePoint3d(0, 0, 1), OdGeTol(1e-6)));
+    }
+  }
+}
+
+TEST(WireIsolines, PlanesGetLinesOnlyFromAnExplicitPairAndEveryFaceItsMarker) {
+  const OdBrepIsolineCounts pair{3, 5};
+  const std::vector<Primitive> drawn =
+      drawIsolines(boxRecords(1, 1, 1), kBrepDrawIsolineCounts, &pair);
+  // 3 + 1 lines of constant u and 5 + 1 of constant v across each face of the box.
+  ASSERT_EQ(drawn.size(), 60u);
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_EQ(drawn[i].marker, 5 + 4 * int(i / 10)) << i;
+  // From the drawing's own count, planes get none, and neither does anything at ISOLINES 0.
+  EXPECT_TRUE(drawIsolines(boxRecords(1, 1, 1), kBrepDrawWireframe, nullptr).empty());
+  EXPECT_TRUE(drawIsolines(acistest::kConeRecords, kBrepDrawWireframe, nullptr, 0).empty());
+}
+
+// The square region with its corner points replaced.
+std::string squareWithCorners(const char* p1, const char* p2, const char* p3) {
+  std::string records = acistest::kRegionRecords;
+  const char* const old[3] = {"point $-1 -1 $-1 10 0 0 #", "point $-1 -1 $-1 10 10 0 #",
+                              "point $-1 -1 $-1 0 10 0 #"};
+  const char* const now[3] = {p1, p2, p3};
+  for (int i = 0; i < 3; ++i)
+    records.replace(records.find(old[i]), std::string(old[i]).size(), now[i]);
+  return records;
+}
+
+TEST(WireIsolines, BrokenFacesDrawWhatTheyCanInsideTheirBounds) {
+  const OdBrepIsolineCounts pair{3, 5};
+  struct Case {
+    const char* what;
+    std::string sat;
+  } cases[] = {
+      {"a loop that crosses itself",
+       squareWithCorners("point $-1 -1 $-1 10 10 0 #", "point $-1 -1 $-1 10 0 0 #",
+                         "point $-1 -1 $-1 0 10 0 #")},
+      {"a face without area",
+       squareWithCorners("point $-1 -1 $-1 10 0 0 #", "point $-1 -1 $-1 5 0 0 #",
+                         "point $-1 -1 $-1 2 0 0 #")},
+      {"a loop of one point",
+       squareWithCorners("point $-1 -1 $-1 0 0 0 #", "point $-1 -1 $-1 0 0 0 #",
+                         "point $-1 -1 $-1 0 0 0 #")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Primitive> drawn = drawIsolines(c.sat, kBrepDrawIsolineCounts, &pair);
+    for (const Primitive& p : drawn)
+      for (const OdGePoint3d& q : p.points) {
+        EXPECT_TRUE(q.x >= -1e-9 && q.x <= 10 + 1e-9 && q.y >= -1e-9 && q.y <= 10 + 1e-9)
+            << q.x << " " << q.y;
+      }
+  }
+  // A cone whose base has no radius, and one whose apex angle is gone.
+  std::string flat = acistest::kConeRecords;
+  flat.replace(flat.find("0.5 0 0 1 I I"), 13, "0 0 0 1 I I");
+  std::string straight = acistest::kConeRecords;
+  straight.replace(straight.find("-0.44721359549995793 0.89442719099991586"), 40, "0 0");
+  for (const std::string& sat : {flat, straight}) {
+    auto model = readSat(sat);
+    if (!model) continue;
+    OdBrBrep brep;
+    brep.set(model.get());
+    OdStaticRxObject<IsolineDraw> draw;
+    OdBrepRendererImpl renderer;
+    renderer.setBrep(&brep);
+    EXPECT_NO_THROW(renderer.draw(&draw, kBrepDrawWireframe, nullptr));
+  }
+}
+
+}  // namespace
