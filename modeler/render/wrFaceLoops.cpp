@@ -241,3 +241,118 @@ bool wrFaceLoops::isUncut() const {
   return std::none_of(m_loops.begin(), m_loops.end(),
                       [](const wrFaceLoop& l) { return l.cutAtSeam != 0 || (l.kind & 2) != 0; });
 }
+
+void wrFaceLoops::shellCounts(std::size_t& vertexCount, std::size_t& faceListLength) const {
+  vertexCount = totalNodeCount();
+  faceListLength = vertexCount;
+  for (const wrFaceLoop& loop : m_loops)
+    if (!loop.nodes.empty()) ++faceListLength;
+}
+
+void wrFaceLoops::fuseCoincidentNodes() {
+  for (wrFaceLoop& loop : m_loops) {
+    std::vector<stNode*>& nodes = loop.nodes;
+    for (std::size_t i = 0; i < nodes.size();) {
+      const std::size_t j = i + 1 < nodes.size() ? i + 1 : 0;
+      if (j == i) break;
+      stNode* a = nodes[i];
+      stNode* b = nodes[j];
+      if (a == b) {
+        nodes.erase(nodes.begin() + std::ptrdiff_t(j));
+        if (j < i) --i;
+        continue;
+      }
+      if (distinctNodes(*a, *b)) {
+        ++i;
+        continue;
+      }
+      nodes.erase(nodes.begin() + std::ptrdiff_t(j));
+      if (j < i) --i;
+      if (stEdge* e = a->findStarEdge(b)) {
+        a->removeStarEdge(e);
+        b->removeStarEdge(e);
+        e->deleted = true;
+      }
+      const std::vector<stEdge*> edges = b->star;
+      for (stEdge* e : edges) {
+        stNode* other = e->otherEnd(b);
+        if (a->hasStarEdgeTo(other)) {
+          other->removeStarEdge(e);
+          e->deleted = true;
+          continue;
+        }
+        other->removeStarEdge(e);
+        e->replaceEnd(b, a);
+        a->insertStar(e);
+        other->insertStar(e);
+      }
+      a->absorbLinks(*b);
+      b->detach();
+    }
+  }
+}
+
+void wrFaceLoops::addBoundaryEdges() {
+  if (!m_edgePool) throw OdError(eNullObjectPointer);
+  m_edgePool->reserveHint(m_loops.size() + totalNodeCount());
+  for (wrFaceLoop& loop : m_loops) {
+    const std::int32_t kind = (loop.kind & 8) ? 0 : 1;
+    for (std::size_t k = 0; k + 1 < loop.nodes.size(); ++k) {
+      stNode* a = loop.nodes[k];
+      stNode* b = loop.nodes[k + 1];
+      if (a == b) continue;
+      if (stEdge* e = a->findStarEdge(b)) {
+        e->edgeKind = kind;
+      } else if (distinctNodes(*a, *b)) {
+        m_edgePool->newEdge()->connect(a, b, kind);
+      }
+    }
+  }
+}
+
+void wrFaceLoops::orientBoundaryEdges() {
+  for (wrFaceLoop& loop : m_loops) {
+    std::vector<stNode*>& nodes = loop.nodes;
+    const std::size_t n = nodes.size();
+    if (n == 0) continue;
+    std::size_t q = 0;
+    for (std::size_t i = 0; i < n; ++i)
+      if (nodes[i]->starCount() > 2) {
+        q = i;
+        break;
+      }
+    stNode* prev = nodes[q == 0 ? n - 1 : q - 1];
+    stNode* next = nodes[q + 1 < n ? q + 1 : 0];
+    stEdge* in = nodes[q]->findStarEdge(prev);
+    stEdge* out = nodes[q]->findStarEdge(next);
+    stEdge* f = in ? nodes[q]->previousInStar(in) : nullptr;
+    const bool own = f != nullptr && f == out;
+    auto mark = [&](stNode* from, stNode* to) {
+      if (from == to) return;
+      if (stEdge* e = from->findStarEdge(to)) e->setUsed(from, to, true);
+    };
+    for (std::size_t k = 1; k < n; ++k) {
+      if (own)
+        mark(nodes[k - 1], nodes[k]);
+      else
+        mark(nodes[k], nodes[k - 1]);
+    }
+    if (own)
+      mark(nodes[n - 1], nodes[0]);
+    else
+      mark(nodes[0], nodes[n - 1]);
+  }
+}
+
+stEdge* wrFaceLoops::segmentEdge(std::size_t i) const {
+  for (const wrFaceLoop& loop : m_loops) {
+    const std::size_t n = loop.nodes.size();
+    if (i < n) {
+      stNode* a = loop.nodes[i];
+      stNode* b = loop.nodes[i + 1 < n ? i + 1 : 0];
+      return a->findStarEdge(b);
+    }
+    i -= n;
+  }
+  throw OdError_InvalidIndex();
+}

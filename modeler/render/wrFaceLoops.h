@@ -31,6 +31,9 @@ struct wrFaceLoop {
 
   // Twice the signed area, the closing term included when the ends differ.
   double doubleArea() const;
+
+  // Triangulates a simple loop into `triangles` and links the triangles' sides into the graph.
+  void triangulateSimple(std::vector<stTriangle>& triangles, stEdgePool& edgePool) const;
 };
 
 // Extents of node points (u along x); unchanged for an empty array.
@@ -80,6 +83,18 @@ class wrFaceLoops {
   std::size_t totalNodeCount() const;
   bool hasClass1Loop() const;
   bool isUncut() const;
+  // vertexCount: all loop nodes; faceListLength: that plus one per loop with nodes.
+  void shellCounts(std::size_t& vertexCount, std::size_t& faceListLength) const;
+
+  // The graph side of the loops (they need the edge pool).
+  // Merges neighbouring loop nodes at one (u, v), with their graph edges.
+  void fuseCoincidentNodes();
+  // A graph edge for every segment of every loop (of kind 1, or 0 for loops of the 8 bit).
+  void addBoundaryEdges();
+  // Marks on every boundary edge the side that lies outside the face.
+  void orientBoundaryEdges();
+  // The graph edge of segment i, counting the segments of all loops; null when it has none.
+  stEdge* segmentEdge(std::size_t i) const;
 
  private:
   std::vector<wrFaceLoop> m_loops;

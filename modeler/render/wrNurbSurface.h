@@ -28,6 +28,9 @@ class wrNurbSurface : public wrGeSurfaceImpl<OdGeNurbSurface> {
   void drawIsolineAtU(double u, double vFrom, double vTo, OdGiCommonDraw& draw) override;
   OdGePoint2d paramOfPointTol(const OdGePoint3d& point, const OdGeTol& tol) override;
   void maxSteps(double& uStep, double& vStep) override;
+  // Lines at the merged knot values and evenly between them.
+  void faceIsolines(wrFaceLoops& loops, wrIsolineGroups& uLines, wrIsolineGroups& vLines,
+                    wrIsolineEnds& ends) override;
 
   // Mean distinct-knot spans, computed on first use.
   double meanKnotSpanU();

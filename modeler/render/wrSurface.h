@@ -22,6 +22,9 @@
 #include "platform/ge/OdGeSurface.h"
 
 class wrEdgeSampleCache;
+class wrFaceLoops;
+class wrIsolineGroups;
+class wrIsolineEnds;
 
 enum wrDegenerateSide : int {
   kDegenerateUMax = 1,
@@ -134,6 +137,10 @@ class wrSurface {
                               const wrIsolineRequest* params) = 0;
   // The kind's own grid steps from the render settings (0 = no limit).
   virtual void maxSteps(double& uStep, double& vStep) = 0;
+  // The shaded path's grid lines of constant u and of constant v cut to the face's loops,
+  // handed to the line groups and the isoline ends.
+  virtual void faceIsolines(wrFaceLoops& loops, wrIsolineGroups& uLines, wrIsolineGroups& vLines,
+                            wrIsolineEnds& ends) = 0;
 
   bool windingFlipped() const { return m_windingFlipped; }
   void setWindingFlipped(bool flipped) { m_windingFlipped = flipped; }

@@ -31,6 +31,9 @@ class wrSurfaceImpl : public wrSurface {
   void drawIsolineAtU(double u, double vFrom, double vTo, OdGiCommonDraw& draw) override;
   bool isolineLattice(const OdGeExtents2d* box, wrLattice& out,
                       const wrIsolineRequest* params) override;
+  // Lines at equal steps from the grid box.
+  void faceIsolines(wrFaceLoops& loops, wrIsolineGroups& uLines, wrIsolineGroups& vLines,
+                    wrIsolineEnds& ends) override;
 
   // Inserts refinement points where neighbouring (u, v) points jump farther than a seam
   // margin, or snaps the pair onto the seam when the jump is the seam itself.
