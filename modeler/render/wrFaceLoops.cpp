@@ -1,6 +1,8 @@
 #include "modeler/render/wrFaceLoops.h"
 #include <algorithm>
 #include <cmath>
+#include "modeler/render/OdBrTraversers.h"
+#include "modeler/render/wrEdgeSampleTable.h"
 #include "platform/ge/OdGeSurface.h"
 #include "platform/kernel/OdError.h"
 
@@ -355,4 +357,56 @@ stEdge* wrFaceLoops::segmentEdge(std::size_t i) const {
     i -= n;
   }
   throw OdError_InvalidIndex();
+}
+
+bool wrFaceLoops::buildLoops(const OdBrFace& face, const wrEdgeSampleTable& table) {
+  OdBrFaceLoopTraverser faceLoops;
+  if (faceLoops.setFace(face) != odbrOK) return true;
+  for (; !faceLoops.done(); faceLoops.next()) {
+    const OdBrLoop loop = faceLoops.getLoop();
+    beginLoopClearingFlags();
+    OdBrLoopEdgeTraverser coedges;
+    const OdBrErrorStatus status = coedges.setLoop(loop);
+    if (status == kBrErrNoLoopTopology) {
+      const wrVertexLoop* record = nullptr;
+      for (const wrVertexLoop& candidate : table.vertexLoops())
+        if (candidate.loop.brInterface() == loop.brInterface()) {
+          record = &candidate;
+          break;
+        }
+      if (!record || record->uses.empty()) return false;
+      const wrVertexLoopUse& use = record->uses.front();
+      if (!use.uv.empty() && use.uv.size() == record->pointIndex.size())
+        appendSamples(use.uv, &record->pointIndex, false);
+      closeLoop();
+      continue;
+    }
+    if (status != odbrOK) {
+      closeLoop();
+      continue;
+    }
+    for (; !coedges.done(); coedges.next()) {
+      const OdBrEdge edge = coedges.getEdge();
+      const wrEdgeSamples* record = table.find(edge);
+      if (!record) return false;
+      const wrCoedgeSamples* use = nullptr;
+      for (const wrCoedgeSamples& candidate : record->uses)
+        if (candidate.coedge.isEqualTo(&coedges)) {
+          use = &candidate;
+          break;
+        }
+      if (!use) return false;
+      if (use->uv.empty() || use->uv.size() != record->pointIndex.size()) continue;
+      if (coedges.getEdgeOrientToLoop() == edge.getOrientToCurve()) {
+        appendSamples(use->uv, &record->pointIndex, record->isNurbsCurve);
+      } else {
+        OdGePoint2dArray uv(use->uv.begin(), use->uv.end());
+        std::reverse(uv.begin(), uv.end());
+        std::vector<std::int32_t> ids(record->pointIndex.rbegin(), record->pointIndex.rend());
+        appendSamples(uv, &ids, record->isNurbsCurve);
+      }
+    }
+    closeLoop();
+  }
+  return true;
 }

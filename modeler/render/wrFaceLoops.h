@@ -43,6 +43,9 @@ void appendNodesFromPoints(stNodePool& pool, wrFaceLoop& loop, const OdGePoint2d
                            std::size_t first, std::size_t last,
                            const std::vector<std::int32_t>* ids);
 
+class wrEdgeSampleTable;
+class OdBrFace;
+
 class wrFaceLoops {
  public:
   // The edge pool may be null (wire drawing builds no edges).
@@ -64,6 +67,10 @@ class wrFaceLoops {
   // p and q on one side of the parameter box that collapses to a point.
   bool onCommonPoleLine(const OdGePoint2d& p, const OdGePoint2d& q, double tol) const;
   bool endsOnCommonPoleLine(std::size_t i, std::size_t j, double tol);
+
+  // Every loop of the face from the table's samples; false when an edge or a use of the face
+  // is missing from the table (the loops built so far stay).
+  bool buildLoops(const OdBrFace& face, const wrEdgeSampleTable& table);
 
   wrFaceLoop& beginLoop();
   // beginLoop that also clears both edge flags.

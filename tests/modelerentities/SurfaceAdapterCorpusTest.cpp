@@ -8,6 +8,7 @@
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "tests/modelerrender/AdapterCorpusCheck.h"
+#include "tests/modelerrender/EdgeSampleCheck.h"
 #include "tests/modelerrender/FaceRegionCheck.h"
 #include "tests/support/Corpus.h"
 
@@ -84,6 +85,23 @@ TEST_F(SurfaceAdapterCorpusTest, EveryFaceClosesIntoRegionsOfItsParameterBox) {
     EXPECT_EQ(tally.withRegions, tally.faces - tally.withUnreadableEdges);
     EXPECT_EQ(tally.cornersDisagree, 0);
     EXPECT_EQ(tally.unassembled, 0);
+  }
+}
+
+// The shaded path's edge samples of the DWG solids: every edge sampled once, its samples on
+// every face that uses it, and every face's loops built from them.
+TEST_F(SurfaceAdapterCorpusTest, EveryEdgeIsSampledOnceForEveryFaceThatUsesIt) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  for (const char* drawing : {"2000/Cone.dwg", "2007/ATMOS-DC22S.dwg"}) {
+    SCOPED_TRACE(drawing);
+    OdDbDatabasePtr db = readCorpus(drawing);
+    ASSERT_FALSE(db.isNull());
+    rendertest::SampleTally tally;
+    forEachModel(db.get(),
+                 [&](const OdBrBrep& brep) { rendertest::checkEdgeSamples(brep, tally, drawing); });
+    EXPECT_GT(tally.edges, 0);
+    EXPECT_GE(tally.uses, tally.edges);
+    EXPECT_EQ(tally.loopsBuilt, tally.faces);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/modelermodel/AcisTestSupport.h"
 #include "tests/modelermodel/DxfModelTexts.h"
 #include "tests/modelerrender/AdapterCorpusCheck.h"
+#include "tests/modelerrender/EdgeSampleCheck.h"
 #include "tests/modelerrender/FaceRegionCheck.h"
 #include "tests/support/Corpus.h"
 
@@ -78,6 +79,24 @@ TEST(FaceRegionCorpus, EveryFaceOfTheDxfSolidsClosesIntoRegions) {
     EXPECT_EQ(tally.withRegions, tally.faces);
     EXPECT_EQ(tally.cornersDisagree, 0);
     EXPECT_EQ(tally.unassembled, 0);
+  }
+}
+
+TEST(EdgeSampleCorpus, EveryEdgeOfTheDxfSolidsIsSampledOnceForEveryFace) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  for (const char* drawing : {"2000/TS1.dxf", "2004/Surface.dxf"}) {
+    SCOPED_TRACE(drawing);
+    rendertest::SampleTally tally;
+    for (const std::string& text : acistest::dxfModelTexts(kxtest::corpusDrawing(drawing))) {
+      auto model = acistest::readModel(text);
+      if (!model) continue;
+      OdBrBrep brep;
+      brep.set(model.get());
+      rendertest::checkEdgeSamples(brep, tally, drawing);
+    }
+    EXPECT_GT(tally.edges, 0);
+    EXPECT_GE(tally.uses, tally.edges);
+    EXPECT_EQ(tally.loopsBuilt, tally.faces);
   }
 }
 

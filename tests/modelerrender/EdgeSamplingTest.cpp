@@ -1,12 +1,16 @@
 // How edges are sampled for shaded faces: a straight edge by its ends, a NURBS edge at its
 // knots with extra samples spread evenly over the spans, an arc whose own sampling gives only
-// its ends by its middle as well.
+// its ends by its middle as well; and the table that maps every edge's samples into the faces
+// that use it.
 #include <gtest/gtest.h>
 #include <numbers>
+#include "modeler/render/wrEdgeSampleTable.h"
 #include "modeler/render/wrEdgeSampling.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
+#include "tests/modelermodel/AcisModelTexts.h"
+#include "tests/modelerrender/BrepTestModels.h"
 
 namespace {
 
@@ -60,6 +64,42 @@ TEST(EdgeSampling, CurvesGetEvenStepsOrTheirOwnSampling) {
   const Sampled own = sample(arc, 0.0, std::numbers::pi, 0);
   EXPECT_GE(own.params.size(), 3u);
   EXPECT_EQ(own.params.size(), own.indices.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The cone's base circle is sampled once for the cone and the base plane; where it crosses the
+// cone's seam two samples share one 3D point, one on each side of the seam.
+TEST(EdgeSampleTable, ACircleCrossingASeamGetsASampleOnEachSideOfIt) {
+  auto model = rendertest::readSat(acistest::kConeRecords);
+  ASSERT_TRUE(model);
+  OdBrBrep brep;
+  brep.set(model.get());
+  wrRenderSettings settings;
+  wrFaceTable faces;
+  faces.build(brep, &settings);
+  OdGePoint3dArray points;
+  wrEdgeSampleTable table(points);
+  ASSERT_TRUE(table.build(brep, faces, settings, nullptr));
+  ASSERT_EQ(table.edgeCount(), 1u);  // the apex edge has no curve
+  EXPECT_EQ(table.vertexLoops().size(), 1u);
+  const wrEdgeSamples& circle = table.edges().begin()->second;
+  ASSERT_EQ(circle.uses.size(), 2u);
+  const wrCoedgeSamples* onCone = nullptr;
+  for (const wrCoedgeSamples& use : circle.uses)
+    if (use.face->adapter->geSurface().type() == OdGe::kCone) onCone = &use;
+  ASSERT_NE(onCone, nullptr);
+  int seamPairs = 0;
+  for (std::size_t i = 0; i + 1 < circle.count(); ++i) {
+    const double v0 = onCone->uv[i].y, v1 = onCone->uv[i + 1].y;
+    if (std::fabs(std::fabs(v0 - v1) - 2 * std::numbers::pi) < 1e-6) {
+      ++seamPairs;
+      EXPECT_EQ(circle.pointIndex[i], circle.pointIndex[i + 1]);
+    }
+  }
+  EXPECT_EQ(seamPairs, 1);
 }
 
 }  // namespace
