@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include "fuzz/SolidDrawFuzz.h"
 #include "fuzz/SolidModelFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -12,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 15 || (std::memcmp(data, "ACIS BinaryFile", 15) != 0 &&
                     std::memcmp(data, "ASM BinaryFile4", 15) != 0))
     bytes.insert(0, "ACIS BinaryFile");
-  if (auto model = solidfuzz::readModelBytes(bytes)) solidfuzz::roundTrip(*model);
+  if (auto model = solidfuzz::readModelBytes(bytes)) {
+    solidfuzz::drawModel(*model);
+    solidfuzz::roundTrip(*model);
+  }
   return 0;
 }

@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include "fuzz/SolidDrawFuzz.h"
 #include "fuzz/SolidModelFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (auto model = solidfuzz::readModelBytes(bytes)) solidfuzz::roundTrip(*model);
+  if (auto model = solidfuzz::readModelBytes(bytes)) {
+    solidfuzz::drawModel(*model);
+    solidfuzz::roundTrip(*model);
+  }
   return 0;
 }

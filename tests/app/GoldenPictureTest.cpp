@@ -27,7 +27,6 @@
 #include "db/annotation/OdDbRText.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
@@ -2331,16 +2330,29 @@ TEST_F(W2dTextPictureTest, TextStandsOnItsBaselineAtTheFontsHeightAndFillsItsBou
 
 // ---- corpus solids drawn as isolines at an ISOLINES their drawing keeps no wires for ----
 
+// The drawing's context with another ISOLINES than the drawing's header holds.
+class IsolineContext : public OdGiContextForDbDatabase {
+ public:
+  OdUInt32 isolineCount() const override { return isolines; }
+  OdUInt32 isolines = 4;
+};
+
 class SolidIsolinePictureTest : public CorpusConversionTest<::testing::Test> {
  protected:
-  // The corpus drawing with its ISOLINES changed in memory, drawn as a conversion draws it.
-  std::string renderWithIsolines(const std::string& relative, OdInt16 isolines,
+  // The corpus drawing drawn as a conversion draws it, at another ISOLINES.
+  std::string renderWithIsolines(const std::string& relative, OdUInt32 isolines,
                                  const std::string& name) {
     const fs::path input = kxtest::corpusDrawing(relative);
-    OdDbDatabasePtr db =
-        converter().services.loadDrawingFile(OdString::fromUtf8(input.string()));
-    OdDbDatabaseImpl::getImpl(db.get())->m_header.isolines = isolines;
-    return renderFixture(converter(), db.get(), (dir.path() / name).string());
+    OdDbDatabasePtr db = converter().services.loadDrawingFile(OdString::fromUtf8(input.string()));
+    std::string output = (dir.path() / name).string();
+    OutputSurface surface = converter().makeOutputSurface();
+    OdStaticRxObject<IsolineContext> context;
+    context.isolines = isolines;
+    context.bindDatabase(db.get(), true);
+    converter().renderDrawing(db.get(), context);
+    context.bindDatabase(nullptr, false);
+    converter().savePicture(surface, output);
+    return output;
   }
 };
 
