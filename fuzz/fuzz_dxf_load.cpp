@@ -2,10 +2,11 @@
 // objects through the classes' own field readers, resolves references and repairs what is
 // missing. A normal read either succeeds or fails with an OdError; a recover read of the same
 // bytes must do no worse. The normal read scans the file in turn with the load; the recover read
-// of every fourth input (by its length) scans on a thread of its own ahead of the load, as large
-// files are read: a thread started and joined for each input would take most of the run, and
-// the path through it is the same for the inputs of every length. No other exception, no
-// sanitizer report, no hang.
+// of one input in four (told by a hash of its bytes) scans on a thread of its own ahead of the
+// load, as large files are read: a thread started and joined for each input would take most of
+// the run. The choice is not made by the length: most inputs are as long as -max_len allows
+// (the seeds are cut to it), so every fourth length was more than half of the inputs. No other
+// exception, no sanitizer report, no hang.
 //
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and drawings of
 // the corpus solids, regions and bodies alone: fuzz/solid-dxf-seeds). Solids read as
@@ -29,6 +30,13 @@ OdMemoryStreamPtr streamOf(const std::uint8_t* data, std::size_t size) {
   if (size) stream->putBytes(data, OdUInt32(size));
   stream->rewind();
   return stream;
+}
+
+// One input in four, the same one each time it is run.
+bool readsAhead(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return (hash >> 30) == 0;
 }
 
 }  // namespace
@@ -64,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (ahead) OdDbDxfLoader::setReadAheadThreshold(0);
     }
     ~ReadAhead() { OdDbDxfLoader::setReadAheadThreshold(~OdUInt64(0)); }
-  } readAhead(size % 4 == 0);
+  } readAhead(readsAhead(data, size));
   try {
     OdMemoryStreamPtr stream = streamOf(data, size);
     OdDbAuditInfo audit;

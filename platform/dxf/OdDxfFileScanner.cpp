@@ -1,4 +1,5 @@
 #include "platform/dxf/OdDxfFileScanner.h"
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -136,6 +137,10 @@ class Scanner {
           handOver();
           break;
         case OdDxfGroupReader::RecordEnd::kRoomFull:
+          if (m_current->groups.capacity() < kSlotGroups) {
+            growRoom(m_current->groups);
+            break;
+          }
           handOver();
           moveToLarge();
           break;
@@ -399,9 +404,12 @@ class Scanner {
     sent = from.size();
   }
 
-  void makePlaces() {
-    m_slots.resize(m_batchRecords);
-    for (OdDxfRecord& slot : m_slots) slot.groups.reserve(kSlotGroups);
+  // The places take their room as records need it, up to kSlotGroups: a batch's places kept
+  // in full from the start made a small file's read ahead take megabytes it never used.
+  void makePlaces() { m_slots.resize(m_batchRecords); }
+
+  static void growRoom(std::vector<OdDxfGroup>& groups) {
+    groups.reserve(std::min(kSlotGroups, std::max(kFirstRoomGroups, 2 * groups.capacity())));
   }
 
   // The record being read outgrows a place of the batch: it goes on in the large one.
@@ -556,6 +564,7 @@ class Scanner {
   // bounded in records, groups (the room of each place) and bytes; a larger record goes alone.
   static constexpr std::size_t kWaitingRecords = 16;
   static constexpr std::size_t kSlotGroups = 128;
+  static constexpr std::size_t kFirstRoomGroups = 16;
   static constexpr OdUInt64 kWaitingBytes = 16 * 1024;
   // Through a channel the batches are larger: the two threads meet once per batch.
   static constexpr std::size_t kChannelRecords = 64;
