@@ -16,12 +16,12 @@
 #include <cstdlib>
 #include "db/core/OdDbDatabase.h"
 #include "db/io/OdDbDxfLoader.h"
+#include "fuzz/ModelerFuzzSupport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
-#include "fuzz/ModelerFuzzSupport.h"
 
 namespace {
 
@@ -32,8 +32,11 @@ OdMemoryStreamPtr streamOf(const std::uint8_t* data, std::size_t size) {
   return stream;
 }
 
-// One input in four, the same one each time it is run.
-bool readsAhead(const std::uint8_t* data, std::size_t size) {
+// One input in four, the same one each time it is run. Not traced: its loop is the same for
+// every input and would only cost each run a comparison callback per byte (out of line: once
+// inlined, it would take its caller's instrumentation).
+__attribute__((noinline, no_sanitize("coverage"))) bool readsAhead(const std::uint8_t* data,
+                                                                   std::size_t size) {
   std::uint32_t hash = 2166136261u;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
   return (hash >> 30) == 0;
