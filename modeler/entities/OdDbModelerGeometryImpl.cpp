@@ -106,8 +106,7 @@ OdResult OdDbModelerGeometryImpl::transformModeler(const OdGeMatrix3d& xform) {
     held->applyTransform(xform);
   }
   m_isolines.wireTransform = xform * m_isolines.wireTransform;
-  for (wrSilhouette& silhouette : m_silhouettes)
-    silhouette.wireTransform = xform * silhouette.wireTransform;
+  m_silhouettes.applyTransform(xform);
   countModification();
   return eOk;
 }
@@ -238,7 +237,7 @@ OdResult OdDbModelerGeometryImpl::readDwgModelerFields(OdDbDwgFiler* filer) {
         m_isolines.clear();
       }
       const OdInt32 silhouettes = filer->rdInt32();
-      for (OdInt32 i = 0; i < silhouettes; ++i) m_silhouettes.push_back(odReadDwgSilhouette(filer));
+      for (OdInt32 i = 0; i < silhouettes; ++i) m_silhouettes.addRead(odReadDwgSilhouette(filer));
       if (odReadDwgAcisBlock(filer, bytes))
         readModelerBytes(m_edgesModeler, bytes);
       else
@@ -286,8 +285,10 @@ void OdDbModelerGeometryImpl::writeDwgModelerFields(OdDbDwgFiler* filer) {
           throw OdError(eEmptyAcisNotAllowed, OdString(u"Empty ACIS not allowed"));
       }
     }
+    // Silhouettes name their viewports by position in the file.
+    m_silhouettes.renumber(database());
     std::size_t kept = 0;
-    for (const wrSilhouette& s : m_silhouettes) kept += s.keepFlag ? 1 : 0;
+    for (const wrSilhouette& s : m_silhouettes.records()) kept += s.keepFlag ? 1 : 0;
     const bool wireframe = m_hasWirePoint || !m_isolines.wires.empty() || kept > 0;
     filer->wrBool(wireframe);
     if (wireframe) {
@@ -301,7 +302,7 @@ void OdDbModelerGeometryImpl::writeDwgModelerFields(OdDbDwgFiler* filer) {
           odWriteDwgWire(filer, wire, m_isolines.wireTransform);
       }
       filer->wrInt32(OdInt32(kept));
-      for (const wrSilhouette& s : m_silhouettes)
+      for (const wrSilhouette& s : m_silhouettes.records())
         if (s.keepFlag) odWriteDwgSilhouette(filer, s);
       OdModelerGeometryPtr edges = m_edgesModeler;
       odWriteDwgAcisBlock(filer, edges.get(), m_streamOption);

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/wrSilhouetteCache.h"
 #include "modeler/entities/OdModelerGeometry.h"
 #include "modeler/entities/OdModelerWires.h"
 
@@ -96,10 +97,10 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   void auditModeler(OdDbEntity* entity, OdDbAuditInfo* audit);
 
   const wrIsolines& isolines() const { return m_isolines; }
-  const std::vector<wrSilhouette>& silhouettes() const { return m_silhouettes; }
+  const std::vector<wrSilhouette>& silhouettes() const { return m_silhouettes.records(); }
   // The wire caches as drawing fills and replays them (OdModelerWireDrawing.h).
   wrIsolines& cachedIsolines() { return m_isolines; }
-  std::vector<wrSilhouette>& cachedSilhouettes() { return m_silhouettes; }
+  wrSilhouetteCache<wrSilhouette>& cachedSilhouettes() { return m_silhouettes; }
   const std::vector<MaterialKey>& materialMap() const { return m_materialMap; }
   const OdDbModelerChangeGuid& changeGuid() const { return m_changeGuid; }
   bool hasChangeGuid() const { return m_hasChangeGuid; }
@@ -125,7 +126,7 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   bool m_modelInDataStorage = false;
   bool m_hasWirePoint = false;
   OdGePoint3d m_wirePoint;
-  std::vector<wrSilhouette> m_silhouettes;
+  wrSilhouetteCache<wrSilhouette> m_silhouettes;
   wrIsolines m_isolines;
   OdModelerGeometryPtr m_edgesModeler;
   OdInt32 m_guidTail = 0;

@@ -159,16 +159,10 @@ bool sameDirection(const OdGeVector3d& a, const OdGeVector3d& b) {
          std::fabs(na.z - nb.z) <= 1e-7;
 }
 
-wrSilhouette* recordOf(std::vector<wrSilhouette>& records, OdDbStub* viewportId) {
-  for (wrSilhouette& record : records)
-    if (record.viewportId == OdDbObjectId(viewportId)) return &record;
-  return nullptr;
-}
-
 // Replays the record of the draw's viewport when it was made for the same view.
 bool drawStoredSilhouettes(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
-                           std::vector<wrSilhouette>& records, OdGiViewportDraw& draw) {
-  wrSilhouette* record = recordOf(records, draw.viewportEntityId());
+                           wrSilhouetteCache<wrSilhouette>& records, OdGiViewportDraw& draw) {
+  wrSilhouette* record = records.findByViewportId(OdDbObjectId(draw.viewportEntityId()));
   if (!record) return false;
   const OdGiViewport& view = draw.viewportInfo();
   if (!sameDirection(record->pointA - record->pointB, view.viewDirection())) return false;
@@ -202,12 +196,9 @@ void odDrawModelerSilhouettes(const OdDbEntity& entity, OdDbModelerGeometryImpl&
     keep = false;
   }
 
-  std::vector<wrSilhouette>& records = impl.cachedSilhouettes();
-  // Records read from a file know their viewport by handle only.
-  if (database)
-    for (wrSilhouette& record : records)
-      if (record.viewportId.isNull() && record.viewportHandle != 0)
-        record.viewportId = database->getOdDbObjectId(record.viewportHandle);
+  wrSilhouetteCache<wrSilhouette>& records = impl.cachedSilhouettes();
+  // Records read from a file know their viewport by its position in the current space only.
+  if (database) records.resolveViewportIds(database);
   if (drawStoredSilhouettes(entity, impl, records, draw)) return;
 
   OdDbStub* viewportId = draw.viewportEntityId();
@@ -216,11 +207,12 @@ void odDrawModelerSilhouettes(const OdDbEntity& entity, OdDbModelerGeometryImpl&
   OdGeomGrabber<OdGiViewportDraw> grabber(captured, draw);
   if (!modeler->drawInViewport(&grabber) || isPlaceholder(impl)) return;
 
-  wrSilhouette* record = recordOf(records, viewportId);
+  wrSilhouette* record = records.findByViewportId(OdDbObjectId(viewportId));
   if (!record) {
-    record = &records.emplace_back();
-    record->viewportId = viewportId;
-    record->viewportHandle = record->viewportId.handle();
+    wrSilhouette fresh;
+    fresh.viewportId = viewportId;
+    records.add(std::move(fresh));
+    record = records.findByViewportId(OdDbObjectId(viewportId));
   }
   const OdGiViewport& view = draw.viewportInfo();
   record->wiresChecked = true;

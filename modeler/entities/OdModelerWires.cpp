@@ -84,8 +84,8 @@ void odWriteDwgWire(OdDbDwgFiler* filer, const wrWire& wire, const OdGeMatrix3d&
 
 wrSilhouette odReadDwgSilhouette(OdDbDwgFiler* filer) {
   wrSilhouette silhouette;
-  silhouette.viewportHandle =
-      filer->dwgVersion() < 28 ? OdUInt64(OdUInt32(filer->rdInt32())) : OdUInt64(filer->rdInt64());
+  silhouette.viewportPosition =
+      filer->dwgVersion() < 28 ? OdInt64(filer->rdInt32()) : OdInt64(filer->rdInt64());
   silhouette.pointA = filer->rdPoint3d();
   silhouette.pointB = filer->rdPoint3d();
   silhouette.up = filer->rdVector3d();
@@ -100,9 +100,9 @@ wrSilhouette odReadDwgSilhouette(OdDbDwgFiler* filer) {
 
 void odWriteDwgSilhouette(OdDbDwgFiler* filer, const wrSilhouette& silhouette) {
   if (filer->dwgVersion() < 28)
-    filer->wrInt32(OdInt32(silhouette.viewportHandle));
+    filer->wrInt32(OdInt32(silhouette.viewportPosition));
   else
-    filer->wrInt64(OdInt64(silhouette.viewportHandle));
+    filer->wrInt64(silhouette.viewportPosition);
   filer->wrPoint3d(silhouette.pointA);
   filer->wrPoint3d(silhouette.pointB);
   filer->wrVector3d(silhouette.up);

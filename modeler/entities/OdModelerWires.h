@@ -47,9 +47,12 @@ struct wrIsolines {
   }
 };
 
+// One viewport's silhouettes; kept in a wrSilhouetteCache (db/entities), which numbers the
+// viewports for the file.
 struct wrSilhouette {
   OdGeMatrix3d wireTransform;
-  OdUInt64 viewportHandle = 0;
+  // The viewport's position in the current space as files keep it, -1 for none.
+  OdInt64 viewportPosition = -1;
   OdDbObjectId viewportId;
   OdGePoint3d pointA;
   OdGePoint3d pointB;

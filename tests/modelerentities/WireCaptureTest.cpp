@@ -2,6 +2,13 @@
 // on, the entity replays the record while the isoline count stays, and a DWG save keeps it.
 #include <gtest/gtest.h>
 #include "ModelerTestSupport.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayout.h"
+#include "db/symboltables/OdDbLayoutManager.h"
+#include "db/symboltables/OdDbViewport.h"
+#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
+#include "gi/OdGiContext.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdGeomGrabber.h"
@@ -110,6 +117,12 @@ class WireDrawingModeler : public OdModelerGeometry {
     }
     draw->entityTraits().assignSelectionMarker(6);
     g.drawPolyline(2, line, nullptr, -1);
+    return true;
+  }
+  // A silhouette: one line.
+  bool drawInViewport(OdGiViewportDraw* draw) override {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+    draw->viewportGeometry().drawPolyline(2, line, nullptr, -1);
     return true;
   }
   bool bodyTransform(OdGeMatrix3d& xform) override {
@@ -263,6 +276,88 @@ TEST_F(WireCaptureTest, CapturedWiresGoThroughADwgSave) {
   // The placement travels in the points: the file keeps them where they are drawn.
   ASSERT_EQ(back.wires[1].points.size(), 2u);
   EXPECT_TRUE(back.wires[1].points[1].isEqualTo(OdGePoint3d(5, 0, 1)));
+}
+
+// The drawing context of a database, asking for silhouettes.
+class SpaceContext : public OdStaticRxObject<OdGiContext> {
+ public:
+  OdRxObject* database() const override { return db; }
+  OdUInt32 hiddenLineOptions() const override { return 2; }
+  OdDbDatabase* db = nullptr;
+};
+
+// The viewport positions of the silhouettes a DWG save of the solid writes.
+std::vector<OdInt64> savedPositions(OdDbModelerGeometryImpl* impl, OdDbDatabase* db) {
+  const int version = 23;
+  OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+  writer.setDatabase(db);
+  writer.setInline(true, true);
+  impl->writeDwgModelerFields(&writer);
+  OdStaticRxObject<OdDwgFileStream> reader;
+  reader.setVersion(version);
+  reader.setDatabase(db);
+  const std::vector<OdUInt8>& data = writer.main().bytes();
+  reader.setStreams(DwgBitReader(data.data(), data.size(), version), std::nullopt, std::nullopt);
+  OdDb3dSolidImpl copy;
+  EXPECT_EQ(eOk, copy.readDwgModelerFields(&reader));
+  std::vector<OdInt64> positions;
+  for (const wrSilhouette& s : copy.silhouettes()) positions.push_back(s.viewportPosition);
+  return positions;
+}
+
+TEST_F(WireCaptureTest, SilhouettesOfViewportsGoneOrSwitchedOffAreNotSaved) {
+  OdDbDatabasePtr db = m_host.newDatabase(true);
+  OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
+      ->appendOdDbEntity(solid.get());
+  SpaceContext context;
+  context.db = db.get();
+  const auto drawIn = [&](const OdDbObjectId& viewport) {
+    KxDrawLog log;
+    KxRecordingTraits traits(log);
+    KxRecordingViewportDraw draw(log, traits);
+    draw.setContext(&context);
+    draw.setViewportEntityId(viewport.stub());
+    odDbDrawModelerInViewport(solid.get(), impl, &draw);
+  };
+
+  // Model space: every viewport table record counts, in table order.
+  OdDbViewportTablePtr table(db->idOfViewportTable().openObject(OdDb::kForWrite));
+  std::vector<OdDbObjectId> records{table->activeRecordId()};
+  for (const char* name : {"Second", "Third"}) {
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
+    record->setName(name);
+    records.push_back(table->add(record.get()));
+  }
+  table.release();
+  for (const OdDbObjectId& id : records) drawIn(id);
+  EXPECT_EQ(savedPositions(impl, db.get()), (std::vector<OdInt64>{0, 1, 2}));
+  OdDbObjectPtr(records[1].openObject(OdDb::kForWrite))->setErasedState(true);
+  EXPECT_EQ(savedPositions(impl, db.get()), (std::vector<OdInt64>{0, 1}));
+  ASSERT_EQ(impl->silhouettes().size(), 2u);
+  EXPECT_EQ(impl->silhouettes()[1].viewportId, records[2]);
+
+  // A layout: its viewports that are displayed, in the layout's order.
+  odDbLayoutManager()->setCurrentLayout(db.get(), u"Layout1");
+  OdDbLayoutPtr layout(odDbPaperSpaceLayoutId(db.get()).openObject());
+  std::vector<OdDbObjectId> viewports{layout->overallViewportId()};
+  OdDbBlockTableRecordPtr paper(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+  for (int i = 0; i < 2; ++i) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(OdGePoint3d(2 + 3 * i, 2, 0));
+    viewport->setWidth(1);
+    viewport->setHeight(1);
+    viewports.push_back(paper->appendOdDbEntity(viewport.get()));
+  }
+  paper.release();
+  layout->resetViewportLists();
+  for (const OdDbObjectId& id : viewports) drawIn(id);
+  // The model-space records have no viewport here.
+  EXPECT_EQ(savedPositions(impl, db.get()), (std::vector<OdInt64>{0, 1, 2}));
+  OdDbViewportPtr(viewports[1].openObject(OdDb::kForWrite))->setOn(false);
+  layout->resetViewportLists();
+  EXPECT_EQ(savedPositions(impl, db.get()), (std::vector<OdInt64>{0, 1}));
+  ASSERT_EQ(impl->silhouettes().size(), 2u);
+  EXPECT_EQ(impl->silhouettes()[1].viewportId, viewports[2]);
 }
 
 }  // namespace
