@@ -4,13 +4,20 @@
 // end-of-data error; the kernel stream is left after the bytes consumed.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "platform/kernel/OdStreamBuf.h"
 
 namespace ACIS {
+
+// The text of each real of SAT data, by the bits of the value it reads as: the first spelling
+// of each value is kept, so that a model written as it was read spells its reals as it did
+// (writers differ in their digits beyond the 17th and in writing "-0").
+using AcisRealSpellings = std::unordered_map<std::uint64_t, std::string>;
 
 class AUXStreamBufODInImpl {
  public:
@@ -43,6 +50,13 @@ class AUXStreamBufODInImpl {
     if (!rest.empty()) return rest.back() == ' ';
     return m_pos > 0 && m_data[m_pos - 1] == ' ';
   }
+  // The bytes from the stream position `from` (at most the current one) to the current one.
+  std::string bytesSince(std::uint64_t from) const {
+    const std::size_t first =
+        from < m_base ? 0 : std::size_t(std::min<std::uint64_t>(from - m_base, m_pos));
+    return std::string(m_data.begin() + std::ptrdiff_t(first),
+                       m_data.begin() + std::ptrdiff_t(m_pos));
+  }
   // The bytes from the current position to the end of the line (without moving).
   std::string peekLine() const {
     std::size_t end = m_pos;
@@ -59,6 +73,9 @@ class AUXStreamBufODInImpl {
   double rawReal();
 
   int mode() const { return m_mode; }
+  // Where the reals read as text note their spelling; null (the default) notes nothing.
+  void keepRealSpellings(AcisRealSpellings* spellings) { m_spellings = spellings; }
+  AcisRealSpellings* realSpellings() const { return m_spellings; }
   int setMode(int mode) {
     const int old = m_mode;
     m_mode = mode;
@@ -73,6 +90,7 @@ class AUXStreamBufODInImpl {
   std::vector<std::uint8_t> m_data;
   std::size_t m_pos = 0;
   int m_mode;
+  AcisRealSpellings* m_spellings = nullptr;
 };
 
 // A SAT blank: the bytes 0 to 32 and 127.

@@ -138,6 +138,10 @@ class ENTITY : public BASE_OBJECT {
   // written back so.
   const std::string& readName() const { return m_readName; }
   void setReadName(std::string name) { m_readName = std::move(name); }
+  // The SAT text of a record laid over several lines, as read (through its '#'): written back
+  // so while the record writes the same tokens, as writers lay out those lines differently.
+  const std::string& readText() const { return m_readText; }
+  void setReadText(std::string text) { m_readText = std::move(text); }
   void setUnknownPart(std::unique_ptr<UnknownPart> part) { m_unknown = std::move(part); }
 
  private:
@@ -148,6 +152,7 @@ class ENTITY : public BASE_OBJECT {
   std::int32_t m_historyIndex = -1;
   std::unique_ptr<UnknownPart> m_unknown;
   std::string m_readName;
+  std::string m_readText;
 };
 
 // A record whose type name has no known base: the common head and its kept tokens.

@@ -112,6 +112,7 @@ void File::clear() {
   m_subtypes.clear();
   m_records.reserve(512);
   m_header = AcisHeader();
+  m_realSpellings.clear();
   m_copyOption = true;
   m_subtypeCounter = 0;
   m_collectMode = 0;
@@ -174,6 +175,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   }
 
   AUXStreamBufODInImpl source(stream, sab ? 1 : 0);
+  if (!sab) source.keepRealSpellings(&m_realSpellings);
   std::unique_ptr<AUXStreamIn> in;
   if (sab)
     in = std::make_unique<AUXStreamInBinaryOD>(source);
@@ -198,6 +200,8 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
     ENTITY* record = nullptr;
     std::string name;
     if (acisReadRecord(this, *in, record, name) != kRecordRead) break;
+    if (m_header.recordCount != 0 && recordsRead + 1 >= m_header.recordCount)
+      m_header.endMarker = !in->nothingFollows();
     ++recordsRead;
     numbers.resize(m_records.size(), 0);
     numbers.back() = number >= 0 ? number : int(m_records.size()) - 1;
@@ -316,6 +320,7 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
     header.realDigits = AcisHeader().realDigits;
   }
   out.setRealDigits(header.realDigits);
+  out.setRealSpellings(asRead ? &m_realSpellings : nullptr);
   if (version >= 200 && !asRead) {
     header.product = "Zozo Zivoro Duvuzori ACIS Builder";
     char text[48];
@@ -336,7 +341,9 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
     if (recordNumbers) out.writeRecordNumber(record->index());
     acisWriteRecord(*record, out);
   }
-  out.writeEndMarker();
+  // SAB is read up to its marker; SAT that had none is written back without one.
+  if (out.binary() || !asRead || m_header.endMarker) out.writeEndMarker();
+  out.setRealSpellings(nullptr);
 }
 
 bool File::out(OdStreamBuf& stream, std::uint32_t typeWord, bool standardForm) {
@@ -353,6 +360,7 @@ bool File::readTemplate(const std::string& text) {
   stream->rewind();
   const bool read = readStream(stream.get(), nullptr, true, true);
   m_header.stringsRead = false;
+  m_realSpellings.clear();
   return read;
 }
 

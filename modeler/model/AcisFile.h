@@ -100,6 +100,11 @@ class File : public ISATConverter, public OdIBrFile {
                          std::vector<std::unique_ptr<File>>& models);
 
   int version() const { return m_header.version; }
+  // Whether a write at `version` writes the model as it was read (a model read from data, at
+  // the version it was read in): records then keep the values and the layout they were read in.
+  bool writesAsRead(int version) const {
+    return m_header.stringsRead && version == m_header.version;
+  }
   const AcisHeader& header() const { return m_header; }
   double units() const { return m_header.units; }
   void setUnits(double units) { m_header.units = units; }
@@ -186,6 +191,8 @@ class File : public ISATConverter, public OdIBrFile {
   std::vector<std::unique_ptr<SUBTYPE_OBJECT>> m_subtypes;
   int m_subtypeCounter = 0;
   AcisHeader m_header;
+  // The spellings of the reals of the SAT text read (empty for SAB and new models).
+  AcisRealSpellings m_realSpellings;
   bool m_copyOption = true;
   int m_collectMode = 0;
   int m_operationMode = 0;

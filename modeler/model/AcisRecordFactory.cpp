@@ -50,6 +50,7 @@ RecordCreator findBaseRecordCreator(const std::string& name, std::string& prefix
 }
 
 int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& name) {
+  const std::uint64_t start = in.binary() ? 0 : in.recordTextStart();
   std::string raw;
   in.readIdentifier(raw);
   name = raw;
@@ -82,6 +83,10 @@ int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& na
   made->readFields(in);
   if (UnknownPart* unknown = made->unknownPart()) unknown->readTokens(in);
   in.skipToRecordEnd();
+  if (!in.binary()) {
+    std::string text = in.recordTextSince(start);
+    if (text.find_first_of("\r\n") != std::string::npos) made->setReadText(std::move(text));
+  }
   record = made;
   return kRecordRead;
 }
@@ -92,10 +97,15 @@ void acisWriteRecord(ENTITY& record, AUXStreamOut& out) {
       recordNameEqualsNoCase(record.readName(), own))
     own = record.readName();
   UnknownPart* unknown = record.unknownPart();
+  const std::size_t mark = out.textMark();
   out.writeIdentifier(unknown ? composeTypeName(unknown->unknownName(), own) : own);
   record.writeFields(out);
   if (unknown) unknown->writeTokens(out);
   out.endRecord();
+  // A model written as it was read keeps the layout of its records' lines.
+  const File* file = record.file();
+  if (!out.binary() && !record.readText().empty() && file && file->writesAsRead(out.version()))
+    out.keepReadText(mark, record.readText());
 }
 
 }  // namespace ACIS

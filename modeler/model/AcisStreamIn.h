@@ -69,6 +69,8 @@ struct AcisHeader {
   bool stringsMarked = true;
   // Significant digits of the reals in SAT text: 17 ours, 19 of some other writers.
   int realDigits = 17;
+  // False when SAT text ended after its counted records without an end marker.
+  bool endMarker = true;
   double units = 1.0;
   double absoluteResolution = 1e-7;
   double normalResolution = 1e-10;
@@ -102,6 +104,11 @@ class AUXStreamIn {
   virtual bool markFollows() { return true; }
   // The most significant digits a real on the rest of the line shows (17 when none shows more).
   virtual int realDigitsAhead() { return 17; }
+  // SAT text only: whether nothing but blanks is left (the data ends without an end marker).
+  virtual bool nothingFollows() { return false; }
+  // SAT text only: where a record's text starts (blanks skipped), and its text from there on.
+  virtual std::uint64_t recordTextStart() { return 0; }
+  virtual std::string recordTextSince(std::uint64_t /*start*/) { return {}; }
   virtual AUXStreamIn& readHeaderCounts(AcisHeader& header) = 0;
   [[noreturn]] virtual void abandonSubtype() = 0;
   // Matrix, scale, then the rotate, reflect and shear logicals.
@@ -159,6 +166,9 @@ class AUXStreamInTextOD : public AUXStreamIn {
   bool blankFollows() override;
   bool markFollows() override;
   int realDigitsAhead() override;
+  bool nothingFollows() override;
+  std::uint64_t recordTextStart() override;
+  std::string recordTextSince(std::uint64_t start) override { return m_source.bytesSince(start); }
   [[noreturn]] void abandonSubtype() override;
   AUXStreamIn& readRestAsTokens(KeptTokens& tokens) override;
   AUXStreamIn& readLiteral(std::string& value) override;

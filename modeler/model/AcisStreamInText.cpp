@@ -1,5 +1,6 @@
 // The SAT input stream: blank-separated words, numbers and counted strings.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,8 @@ double AUXStreamInTextOD::textReal(AUXStreamBufODInImpl& source) {
   if (first != last && *first == '+') ++first;
   double value = 0.0;
   if (std::from_chars(first, last, value).ec != std::errc()) value = 0.0;
+  if (AcisRealSpellings* spellings = source.realSpellings())
+    spellings->try_emplace(std::bit_cast<std::uint64_t>(value), token);
   return value;
 }
 
@@ -125,6 +128,16 @@ int AUXStreamInTextOD::realDigitsAhead() {
     }
   }
   return std::min(most, 19);
+}
+
+bool AUXStreamInTextOD::nothingFollows() {
+  skipBlanks(m_source);
+  return m_source.atEnd();
+}
+
+std::uint64_t AUXStreamInTextOD::recordTextStart() {
+  skipBlanks(m_source);
+  return m_source.position();
 }
 
 bool AUXStreamInTextOD::markFollows() {

@@ -1,8 +1,10 @@
 // What the output streams of both encodings share, and the SAT writer.
 #include "modeler/model/AcisStreamOut.h"
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include "modeler/model/AcisEntity.h"
 #include "modeler/model/AcisException.h"
 
@@ -243,6 +245,14 @@ AUXStreamOut& AUXStreamOutTextOD::newLine() {
 }
 
 AUXStreamOut& AUXStreamOutTextOD::writeDouble(double value) {
+  if (m_spellings) {
+    const auto read = m_spellings->find(std::bit_cast<std::uint64_t>(value));
+    if (read != m_spellings->end()) {
+      m_out += read->second;
+      m_out += ' ';
+      return *this;
+    }
+  }
   // Whole numbers small enough for the model's resolution are written as integers.
   if (value == std::floor(value) && std::fabs(value) * m_numberFactor < 1.0 &&
       std::fabs(value) < HUGE_VAL && std::fabs(value) <= 2147483647.0) {
@@ -258,6 +268,41 @@ AUXStreamOut& AUXStreamOutTextOD::writeDouble(double value) {
 AUXStreamOut& AUXStreamOutTextOD::writeInteger(std::int32_t value) {
   putNumber(value);
   return *this;
+}
+
+namespace {
+
+// Whether two SAT texts hold the same words, however the blanks between them are laid.
+bool sameSatWords(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (i < a.size() && acisIsBlank(static_cast<unsigned char>(a[i]))) ++i;
+    while (j < b.size() && acisIsBlank(static_cast<unsigned char>(b[j]))) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    while (i < a.size() && j < b.size() && !acisIsBlank(static_cast<unsigned char>(a[i])) &&
+           !acisIsBlank(static_cast<unsigned char>(b[j])))
+      if (a[i++] != b[j++]) return false;
+    const bool endA = i == a.size() || acisIsBlank(static_cast<unsigned char>(a[i]));
+    const bool endB = j == b.size() || acisIsBlank(static_cast<unsigned char>(b[j]));
+    if (!endA || !endB) return false;
+  }
+}
+
+}  // namespace
+
+void AUXStreamOutTextOD::keepReadText(std::size_t mark, const std::string& read) {
+  // The record as written ends in "#\r\n"; the text read ends in its '#'.
+  if (mark > m_out.size() || m_out.size() - mark < 2) return;
+  const std::size_t end = m_out.size() - 2;
+  if (!sameSatWords(std::string_view(m_out).substr(mark, end - mark), read)) return;
+  // Lines end as this writer ends them.
+  std::string text;
+  text.reserve(read.size() + 16);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    if (read[i] == '\n' && (i == 0 || read[i - 1] != '\r')) text += '\r';
+    text += read[i];
+  }
+  m_out.replace(mark, end - mark, text);
 }
 
 AUXStreamOut& AUXStreamOutTextOD::dropTrailingBlank() {

@@ -50,6 +50,12 @@ class AUXStreamOut {
   virtual void setStringMarks(bool /*marked*/) {}
   // SAT text only: the significant digits of the reals that follow.
   virtual void setRealDigits(int /*digits*/) {}
+  // SAT text only: reals whose value was read are spelt as read (null: as this writer does).
+  virtual void setRealSpellings(const AcisRealSpellings* /*spellings*/) {}
+  // SAT text only: the size of the text written so far, and after a record written from `mark`
+  // on, its text replaced by `read` when the two hold the same tokens.
+  virtual std::size_t textMark() const { return 0; }
+  virtual void keepReadText(std::size_t /*mark*/, const std::string& /*read*/) {}
   AUXStreamOut& writeTransform(const OdGeMatrix3d& matrix, double scale,
                                const AUXLogicalRotate& rotate, const AUXLogicalReflect& reflect,
                                const AUXLogicalShear& shear);
@@ -113,6 +119,9 @@ class AUXStreamOutTextOD : public AUXStreamOut {
   AUXStreamOut& dropTrailingBlank() override;
   void setStringMarks(bool marked) override { m_stringMarks = marked; }
   void setRealDigits(int digits) override { m_realDigits = digits; }
+  void setRealSpellings(const AcisRealSpellings* spellings) override { m_spellings = spellings; }
+  std::size_t textMark() const override { return m_out.size(); }
+  void keepReadText(std::size_t mark, const std::string& read) override;
 
  private:
   void putNumber(long long value);
@@ -121,6 +130,7 @@ class AUXStreamOutTextOD : public AUXStreamOut {
   int m_depth = 0;
   bool m_stringMarks = true;
   int m_realDigits = 17;
+  const AcisRealSpellings* m_spellings = nullptr;
 };
 
 class AUXStreamOutBinaryOD : public AUXStreamOut {

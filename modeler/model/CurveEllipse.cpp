@@ -1,5 +1,6 @@
 #include "modeler/model/CurveEllipse.h"
 #include <cmath>
+#include "modeler/model/AcisFile.h"
 #include "modeler/model/NurbsEllipse.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
@@ -34,6 +35,10 @@ void EllipseDef::readFields(AUXStreamIn& in) {
       !std::isfinite(ratio))
     throw ABException(2);
   m_cached.reset();
+  m_readNormal = normal;
+  m_readMajor = major;
+  m_readRatio = ratio;
+  m_asRead = true;
   const double majorRadius = major.length();
   const OdGeVector3d minorDirection = normal.crossProduct(major);
   m_degenerate = false;
@@ -41,16 +46,15 @@ void EllipseDef::readFields(AUXStreamIn& in) {
     m_ellipse.set(centre, major, minorDirection, majorRadius, majorRadius * ratio);
   } catch (const OdError&) {
     m_degenerate = true;
-    m_readNormal = normal;
-    m_readMajor = major;
-    m_readRatio = ratio;
     m_ellipse = ellipseUnitCircleAt(centre, 0.0);
   }
 }
 
 void EllipseDef::writeFields(AUXStreamOut& out) {
   out.writePosition(m_ellipse.center());
-  if (m_degenerate) {
+  // An ellipse written as read keeps its fields: the platform's normal and axes, recomputed
+  // from them, differ in their last bits. A degenerate one has nothing else to write.
+  if (m_degenerate || (m_asRead && file() && file()->writesAsRead(out.version()))) {
     out.writeVector(m_readNormal).writeVector(m_readMajor).writeDouble(m_readRatio);
   } else {
     const double major = m_ellipse.majorRadius();

@@ -14,7 +14,7 @@ class EllipseDef : public CurveDef {
 
   // Centre, normal, major axis, radius ratio, then the base's range. An ellipse the platform
   // cannot hold (a zero major axis, a normal along it) is kept as read and evaluates at its
-  // centre.
+  // centre. A model written as read writes the fields read.
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string definitionName(int) const override { return "ellipse"; }
@@ -40,7 +40,9 @@ class EllipseDef : public CurveDef {
  private:
   OdGeEllipArc3d m_ellipse;
   std::unique_ptr<OdGeNurbCurve3d> m_cached;
-  // The fields as read when the platform ellipse could not take them.
+  // The fields as read, written back as they were (the platform ellipse may be unable to take
+  // them: it is then a unit circle at the centre).
+  bool m_asRead = false;
   bool m_degenerate = false;
   OdGeVector3d m_readNormal;
   OdGeVector3d m_readMajor;

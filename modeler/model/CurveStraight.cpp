@@ -1,5 +1,6 @@
 #include "modeler/model/CurveStraight.h"
 #include <cmath>
+#include "modeler/model/AcisFile.h"
 
 namespace ACIS {
 
@@ -9,7 +10,12 @@ void StraightDef::readFields(AUXStreamIn& in) {
 }
 
 void StraightDef::writeFields(AUXStreamOut& out) {
-  out.writePosition(evalPoint(0.0)).writeVector(evalPoint(1.0) - evalPoint(0.0));
+  // Written as read, the fields as they are: a direction recomputed from two points on the
+  // line loses bits.
+  if (file() && file()->writesAsRead(out.version()))
+    out.writePosition(m_root).writeVector(m_direction);
+  else
+    out.writePosition(evalPoint(0.0)).writeVector(evalPoint(1.0) - evalPoint(0.0));
   CurveDef::writeFields(out);
 }
 

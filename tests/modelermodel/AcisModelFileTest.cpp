@@ -47,7 +47,11 @@ TEST(AcisModelFile, ATextSplitOverBlocksAndLinesReadsTheSame) {
   stream->putBytes(text.data(), OdUInt32(text.size()));
   stream->rewind();
   ASSERT_TRUE(model->readStream(stream.get(), nullptr, true, false));
-  EXPECT_EQ(satRecords(writeModel(*model, kSat700)), acistest::kRegionRecords);
+  // Written as read, the records keep their lines; through SAB they take the writer's.
+  EXPECT_EQ(satRecords(writeModel(*model, kSat700)), broken);
+  auto fromSab = readModel(writeModel(*model, kSab700));
+  ASSERT_TRUE(fromSab);
+  EXPECT_EQ(satRecords(writeModel(*fromSab, kSat700)), acistest::kRegionRecords);
 }
 
 TEST(AcisModelFile, AHeaderRecordLeadsEveryModelAndIsWrittenFromVersion20800) {
@@ -191,6 +195,35 @@ TEST(AcisModelFile, BodiesComeFirst) {
   EXPECT_TRUE(dynamic_cast<Body*>(model->recordAt(1)));
   EXPECT_TRUE(dynamic_cast<Body*>(model->recordAt(2)));
   EXPECT_TRUE(dynamic_cast<Point*>(model->recordAt(3)));
+}
+
+// SAT text as another writer lays it out: reals of 19 digits (not all of them exact), "-0",
+// a record over two lines without trailing blanks, a blank line, and no end marker.
+TEST(AcisModelFile, AModelWrittenAtItsOwnVersionComesBackAsItWasRead) {
+  const std::string records =
+      "asmheader $-1 -1 @12 223.0.1.1930 #\r\n"
+      "body $-1 -1 $-1 $-1 $-1 $-1 #\r\n"
+      "straight-curve $-1 -1 $-1 1315.457956660249238 -0 0\r\n"
+      "\r\n"
+      " 0.7701844267111915832 0.6378212514894381346 0 F 0 F 234.5875071134482823 #\r\n"
+      "ellipse-curve $-1 -1 $-1 1791.250225321059816 1740.365869994848481 0 0 0 1 "
+      "123.2563505940379542 3.487078423977664432 -0 0.6207582628642982492 I I #\r\n";
+  const std::string text =
+      "20800 4 2 0\r\n"
+      "16 Autodesk AutoCAD 20 ASM 223.0.1.1930 OSX 0\r\n"
+      "1 9.999999999999999547e-07 1.000000000000000036e-10\r\n" +
+      records;
+  auto model = readModel(text);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(writeModel(*model, kTypeWordSat | 20800), text);
+  // At another version the model is ours: our digits, our layout, our end marker.
+  const std::string raised = satRecords(writeModel(*model, kTypeWordSat | 21800));
+  EXPECT_NE(raised.find("straight-curve $-1 -1 $-1 1315.4579566602492 0 0 0.770184426711"),
+            std::string::npos)
+      << raised;
+  EXPECT_NE(raised.find("End-of-ASM-data \r\n"), std::string::npos);
+  // And written again at the version it was read in, still ours.
+  EXPECT_EQ(satRecords(writeModel(*model, kTypeWordSat | 20800)).find("-0 "), std::string::npos);
 }
 
 }  // namespace

@@ -69,7 +69,13 @@ std::unique_ptr<ACIS::File> roundTripped(std::string records, int version = 700)
   if (fromSab) {
     std::string again = satRecords(writeModel(*fromSab, sat));
     if (again.rfind("asmheader", 0) == 0) again = again.substr(again.find("#\r\n") + 3);
-    EXPECT_EQ(again, written);
+    // Written as read, records spread over lines keep the lines they were read in; from SAB
+    // they take the writer's.
+    EXPECT_EQ(wordsOf(again), wordsOf(written));
+    if (std::count(records.begin(), records.end(), '\n') ==
+        std::count(records.begin(), records.end(), '#') + 1) {
+      EXPECT_EQ(again, written);
+    }
   }
   return model;
 }
