@@ -219,15 +219,16 @@ void odWriteDxfSatText(OdDbDxfFiler* filer, const std::vector<OdUInt8>& text) {
   const bool transform = isFileFiler(filer);
   std::u16string line;
   const auto flush = [&](int code) {
-    if (line.empty()) return;
     filer->wrString(code, dxfEscapedText(line));
     line.clear();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const OdUInt8 byte = text[i];
     if (byte == 13 || byte == 10) {
+      // CR LF, LF or CR ends one line; an empty line is kept (as an empty group), so that a
+      // model's text comes back as it was.
       flush(1);
-      if (i + 1 < text.size() && (text[i + 1] == 13 || text[i + 1] == 10)) ++i;
+      if (byte == 13 && i + 1 < text.size() && text[i + 1] == 10) ++i;
       continue;
     }
     if (line.size() >= kDxfSatLine) flush(3);
@@ -238,5 +239,5 @@ void odWriteDxfSatText(OdDbDxfFiler* filer, const std::vector<OdUInt8>& text) {
     else
       line.push_back(char16_t(byte));
   }
-  flush(1);
+  if (!line.empty()) flush(1);
 }

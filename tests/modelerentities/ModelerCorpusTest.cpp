@@ -57,9 +57,6 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
     const char* drawing;
     std::size_t models;
     OdUInt32 kind;  // of the stored data
-    // Whether the whole model comes back byte for byte through the modeler's writer, or only
-    // its header (curves of this version are written again from the values read).
-    bool whole = true;
   };
   const Case cases[] = {
       {"2000/TS1.dwg", 2, kOdModelerSatKind},
@@ -69,8 +66,10 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
       {"2007/ATMOS-DC22S.dwg", 58, kOdModelerSabKind},
       // Plane, extruded, lofted, revolved and swept surfaces.
       {"2004/Surface.dwg", 5, kOdModelerSabKind},
-      // SAT 20800 text, its header strings as the writing program left them.
-      {"2004/Surface.dxf", 5, kOdModelerSatKind, false},
+      // SAT 20800 text of another writer: its header strings, its reals' digits beyond the
+      // 17th and their "-0", the layout of its spline lines (blank lines, no trailing blanks)
+      // and its missing end marker come back as they were.
+      {"2004/Surface.dxf", 5, kOdModelerSatKind},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drawing);
@@ -120,19 +119,8 @@ TEST_F(ModelerCorpusTest, EveryModelReadsAndComesBackThroughTheFieldWriters) {
       for (std::size_t i = 0; i < before.size(); ++i)
         if (!(before[i] == 13 && i + 1 < before.size() && before[i + 1] == 10))
           lines.push_back(before[i]);
-      if ((word & kOdModelerKindMask) == kOdModelerSatKind && c.whole) {
+      if ((word & kOdModelerKindMask) == kOdModelerSatKind)
         EXPECT_EQ(lines, storedBytes(&fromDxf));
-      } else if ((word & kOdModelerKindMask) == kOdModelerSatKind) {
-        // The header (counts, the writer's strings, the resolutions) comes back as it was.
-        const std::vector<OdUInt8> got = storedBytes(&fromDxf);
-        const auto headerOf = [](const std::vector<OdUInt8>& text) {
-          std::size_t end = 0;
-          for (int line = 0; line < 3 && end < text.size(); ++end)
-            if (text[end] == '\n') ++line;
-          return std::string(text.begin(), text.begin() + std::ptrdiff_t(end));
-        };
-        EXPECT_EQ(headerOf(lines), headerOf(got));
-      }
       else
         EXPECT_FALSE(storedBytes(&fromDxf).empty());
 
