@@ -53,7 +53,8 @@ inline std::string writtenRecords(ACIS::File& model, std::uint32_t typeWord) {
 }
 
 // Reads the text, writes it back at its version (the same words), reads that and writes it
-// to the same bytes, and goes through SAB to the same bytes again.
+// to the same bytes, and goes through SAB to the same words again (a model read from SAB is
+// laid out by the writer, one read from text keeps the text's own layout).
 inline std::unique_ptr<ACIS::File> roundTripModel(const std::string& text, int version) {
   auto model = acistest::readModel(text);
   EXPECT_TRUE(model) << text;
@@ -70,7 +71,7 @@ inline std::unique_ptr<ACIS::File> roundTripModel(const std::string& text, int v
       acistest::writeModel(*model, ACIS::kTypeWordSab | std::uint32_t(version)));
   EXPECT_TRUE(fromSab);
   if (fromSab) {
-    EXPECT_EQ(writtenRecords(*fromSab, sat), written);
+    EXPECT_EQ(textWords(writtenRecords(*fromSab, sat)), textWords(written));
   }
   return model;
 }
