@@ -181,27 +181,54 @@ void flushSatText(std::vector<OdUInt8>& out, std::vector<OdUInt8>& pending, bool
   pending.clear();
 }
 
+// True when the line, as the file holds it, ends a record ("#", blanks after it aside).
+bool endsSatRecord(const std::vector<OdUInt8>& line, bool transform) {
+  for (auto at = line.rbegin(); at != line.rend(); ++at) {
+    const OdUInt8 byte = transform ? odSatFileByte(*at) : *at;
+    if (byte != ' ') return byte == '#';
+  }
+  return false;
+}
+
 }  // namespace
 
+// Two ways of cutting a long line are read: groups 3 of a full line's length ending in a
+// group 1 (as this program writes), and a group 1 of a full line's length that ends no record,
+// continued by the groups 3 after it (as other programs write it).
 std::vector<OdUInt8> odReadDxfSatText(OdDbDxfFiler* filer) {
   const bool transform = isFileFiler(filer);
   std::vector<OdUInt8> out;
   std::vector<OdUInt8> pending;
-  bool continued = false;
+  enum class Pending { none, groupsThree, longGroupOne } state = Pending::none;
   while (!filer->atEOF() && !filer->atEndOfObject()) {
     const int code = filer->nextItem();
     if (code == 1) {
-      if (!continued) pending.clear();
+      if (state == Pending::longGroupOne) flushSatText(out, pending, transform, true);
+      const bool endsGroupsThree = state == Pending::groupsThree;
+      if (!endsGroupsThree) pending.clear();
       appendDxfValueBytes(pending, filer->rdString());
-      continued = false;
-      flushSatText(out, pending, transform, true);
-    } else if (code == 3) {
-      if (!continued) pending.clear();
-      appendDxfValueBytes(pending, filer->rdString());
-      if (pending.size() >= kDxfSatLine) {
-        continued = true;
+      state = Pending::none;
+      if (!endsGroupsThree && pending.size() >= kDxfSatLine && !endsSatRecord(pending, transform)) {
+        state = Pending::longGroupOne;
         continue;
       }
+      flushSatText(out, pending, transform, true);
+    } else if (code == 3) {
+      if (state == Pending::longGroupOne) {
+        const std::size_t before = pending.size();
+        appendDxfValueBytes(pending, filer->rdString());
+        if (pending.size() - before >= kDxfSatLine) continue;
+        state = Pending::none;
+        flushSatText(out, pending, transform, true);
+        continue;
+      }
+      if (state != Pending::groupsThree) pending.clear();
+      appendDxfValueBytes(pending, filer->rdString());
+      if (pending.size() >= kDxfSatLine) {
+        state = Pending::groupsThree;
+        continue;
+      }
+      state = Pending::none;
       const bool space = !pending.empty() && pending.back() == ' ';
       flushSatText(out, pending, transform, space);
     } else if (code == 70) {
@@ -211,7 +238,7 @@ std::vector<OdUInt8> odReadDxfSatText(OdDbDxfFiler* filer) {
       break;
     }
   }
-  if (continued) flushSatText(out, pending, transform, true);
+  if (state != Pending::none) flushSatText(out, pending, transform, true);
   return out;
 }
 
