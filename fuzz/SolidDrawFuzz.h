@@ -5,6 +5,7 @@
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiTraitsRecordSink.h"
+#include "gs/OdGsDroppedGeometry.h"
 #include "modeler/model/AcisFile.h"
 #include "modeler/render/OdBrepRenderer.h"
 #include "platform/kernel/OdError.h"
@@ -12,7 +13,9 @@
 
 namespace solidfuzz {
 
-class DiscardGeometry : public OdGiGeometry {
+// The geometry the renderer draws is dropped; the model transforms are kept, as the renderer
+// asks for them back.
+class DiscardGeometry : public OdGsDroppedGeometry {
  public:
   OdGeMatrix3d modelToWorldMatrix() const override {
     OdGeMatrix3d all;
@@ -21,38 +24,9 @@ class DiscardGeometry : public OdGiGeometry {
   }
   OdGeMatrix3d worldToModelMatrix() const override { return modelToWorldMatrix().inverse(); }
   void beginModelTransform(const OdGeMatrix3d& xform) override { m_transforms.push_back(xform); }
-  void beginModelTransformByNormal(const OdGeVector3d&) override {}
   void endModelTransform() override {
     if (!m_transforms.empty()) m_transforms.pop_back();
   }
-  void drawCircle3pt(const OdGePoint3d&, const OdGePoint3d&, const OdGePoint3d&) override {}
-  void drawCircle(const OdGePoint3d&, double, const OdGeVector3d&) override {}
-  void drawCircularArc3pt(const OdGePoint3d&, const OdGePoint3d&, const OdGePoint3d&,
-                          OdGiArcType) override {}
-  void drawCircularArc(const OdGePoint3d&, double, const OdGeVector3d&, const OdGeVector3d&, double,
-                       OdGiArcType) override {}
-  void drawPolyline(OdInt32, const OdGePoint3d*, const OdGeVector3d*, OdInt32) override {}
-  void drawPolygon(OdInt32, const OdGePoint3d*) override {}
-  void drawPline(const OdGiPolyline&, OdUInt32, OdUInt32) override {}
-  void drawMesh(OdInt32, OdInt32, const OdGePoint3d*, const OdGiEdgeData*, const OdGiFaceData*,
-                const OdGiVertexData*) override {}
-  void drawShell(OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*, const OdGiEdgeData*,
-                 const OdGiFaceData*, const OdGiVertexData*) override {}
-  void drawText(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, const OdChar*,
-                OdInt32, bool, const OdGiTextStyle*) override {}
-  void drawSimpleText(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, double, double,
-                      double, const OdString&) override {}
-  void drawXline(const OdGePoint3d&, const OdGePoint3d&) override {}
-  void drawRay(const OdGePoint3d&, const OdGePoint3d&) override {}
-  void drawNurbs(const OdGeNurbCurve3d&) override {}
-  void drawEllipArc(const OdGeEllipArc3d&, const OdGePoint3d*, OdGiArcType) override {}
-  void drawNested(const OdGiDrawable*) override {}
-  void beginClipBoundary(OdGiClipBoundary*) override {}
-  void endClipBoundary() override {}
-  void drawWorldLine(const OdGePoint3d[2]) override {}
-  void drawImage(const OdGiBgraImageData&, const OdGePoint3d&, const OdGeVector3d&,
-                 const OdGeVector3d&, int) override {}
-  void drawEdge(const OdArray<OdGeCurve2d*>&) override {}
 
  private:
   std::vector<OdGeMatrix3d> m_transforms;
@@ -63,7 +37,7 @@ class DiscardDraw : public OdGiCommonDraw {
   OdGiRegenType regenerationKind() const override { return kOdGiStandardDisplay; }
   bool regenAborted() const override { return false; }
   OdGiSubEntityTraits& entityTraits() const override { return traits; }
-  OdGiGeometry& plainGeometry() const override { return geometry; }
+  OdGiGeometry& plainGeometry() const override { return static_cast<OdGiWorldGeometry&>(geometry); }
   bool draggingNow() const override { return false; }
   double deviationFor(OdGiDeviationType, const OdGePoint3d&) const override { return 0.01; }
   OdUInt32 isolineCount() const override { return 4; }
