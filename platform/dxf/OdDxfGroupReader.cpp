@@ -3,8 +3,10 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -192,11 +194,40 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
   return p;
 }
 
+// The quotient of a mantissa past 2^53 (at most 19 digits) and 10^k, correctly rounded as the
+// general rule gives it, or false for the general rule to read. Such a mantissa is exact in the
+// 64-bit significand of an x87 extended real, and so is 10^k for k up to 27: the one division
+// rounds to 64 bits, and rounding that on to a double gives the correctly rounded quotient
+// unless it lies exactly halfway between two doubles (the first rounding may have put it
+// there): then, about one quotient in 2048, the general rule decides.
+[[gnu::always_inline]] inline bool wideQuotient(std::uint64_t mantissa, unsigned fractionDigits,
+                                                double& value) {
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+  static constexpr long double kPowersOfTen[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+  if (fractionDigits >= std::size(kPowersOfTen)) return false;
+  const long double quotient = static_cast<long double>(mantissa) / kPowersOfTen[fractionDigits];
+  std::uint64_t significand = 0;  // the low eight bytes, the explicit leading bit at the top
+  std::memcpy(&significand, &quotient, sizeof significand);
+  // The 11 bits below a double's 53: exactly halfway when they are 100 0000 0000.
+  if ((significand & 0x7FF) == 0x400) return false;
+  value = static_cast<double>(quotient);
+  return true;
+#else
+  (void)mantissa;
+  (void)fractionDigits;
+  (void)value;
+  return false;
+#endif
+}
+
 // The numbers of a drawing file are plain decimals ("12.5", "-0.000001", "   100"): they are
 // read here in one pass over the line, anything else (an exponent, more digits, other blanks)
 // by the general rule. A mantissa of at most 2^53 is exact in a double and so is 10^k for k up
 // to 22, so one division rounds correctly, as the general rule does: every number of up to 15
 // digits, and most of the 16 and 17 digits CAD programs write ("7415.452716225407").
+// Past 2^53 ("9374.283816482955") wideQuotient divides.
 // Answers where the number and the blanks after it end, or null.
 [[gnu::always_inline]] inline const char* scanPlainReal(const char* p, const char* const end,
                                                         double& value) {
@@ -220,9 +251,13 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
     digits += fractionDigits;
   }
   // Up to 19 digits the mantissa has not wrapped round.
-  if (digits == 0 || digits > 19 || (digits > 15 && mantissa > kExactMantissa)) return nullptr;
+  if (digits == 0 || digits > 19) return nullptr;
+  double magnitude = 0.0;
+  if (mantissa <= kExactMantissa) [[likely]]
+    magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
+  else if (!wideQuotient(mantissa, unsigned(fractionDigits), magnitude))
+    return nullptr;
   while (p != end && (*p == ' ' || *p == '\t')) ++p;
-  const double magnitude = double(mantissa) / kPowersOfTen[fractionDigits];
   value = negative ? -magnitude : magnitude;
   return p;
 }

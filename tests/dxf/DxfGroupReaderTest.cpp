@@ -1,7 +1,12 @@
 // The group reader: line forms, value types by code, text decoding, and the errors of bad data.
 #include <gtest/gtest.h>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
@@ -286,6 +291,48 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
   EXPECT_EQ(tooLong->where(), 2u);
 }
 
+
+TEST(DxfGroupReader, LongMantissasReadAsTheGeneralRuleReadsThem) {
+  // Mantissas past 2^53 of 16 to 19 digits (CAD programs write 16 and 17) are divided in a wider
+  // real and rounded on, unless that lands exactly halfway between two doubles: every one must
+  // give what the general conversion gives, to the bit. Random numbers, and numbers written
+  // next to a halfway point (the rounding the shortcut must leave alone).
+  std::mt19937_64 random(20261228);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 60000; ++i) {
+    const int digits = 16 + int(random() % 4);
+    std::string text = std::to_string(1 + random() % 9);
+    while (int(text.size()) < digits) text += char('0' + random() % 10);
+    text.insert(text.begin() + 1 + std::ptrdiff_t(random() % std::uint64_t(digits)), '.');
+    if (random() % 2) text.insert(text.begin(), '-');
+    texts.push_back(text);
+  }
+  char buffer[64];
+  for (int i = 0; i < 60000; ++i) {
+    const double x = std::ldexp(double(random() >> 11), -int(random() % 50));
+    const long double halfway = (static_cast<long double>(x) + std::nextafter(x, 1e300)) / 2;
+    std::snprintf(buffer, sizeof buffer, "%.*Lg", 16 + int(random() % 4), halfway);
+    texts.emplace_back(buffer);
+  }
+  texts.insert(texts.end(), {"9007199254740993", "9007199254740995.0", "18014398509481985",
+                             "9999999999999999999", "1.000000000000000111", "0.9999999999999999999",
+                             "4503599627370496.5", "4503599627370497.5", "-7423.932614447353"});
+  std::string data;
+  for (const std::string& text : texts) data += " 10\n" + text + "\n";
+  data += "  0\nEOF\n";
+  const auto groups = groupsOf(data);
+  ASSERT_EQ(groups.size(), texts.size() + 1);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    double expected = 0.0;
+    ASSERT_TRUE(odParseDouble(std::string_view(texts[i]), expected)) << texts[i];
+    const double* got = std::get_if<double>(&groups[i].value);
+    ASSERT_TRUE(got) << texts[i];
+    if (std::memcmp(got, &expected, sizeof expected) != 0 && ++differing < 10)
+      ADD_FAILURE() << texts[i] << ": " << *got << " vs " << expected;
+  }
+  EXPECT_EQ(differing, 0u);
+}
 TEST(DxfGroupReader, TextsStayWhatTheyWereWhenOthersTakeTheirPlaceInTheShare) {
   // More distinct short texts than the reader shares at once, read twice: the places of the
   // share are taken over again and again, while the text read before is still held by the
