@@ -49,6 +49,16 @@ static_assert(
 enum KeptWidth : unsigned { kKeptZero = 0, kKeptFour = 1, kKeptEight = 2, kKeptOwn = 3 };
 constexpr std::size_t kKeptWidthBytes[4] = {0, 4, 8, 0};
 
+// Sets `held` to `value`, written over a value of its type in place (the groups of one shape
+// come back with the same types), without the reset and construction of an emplace.
+template <class T>
+void setKeptValue(OdDxfGroup::Value& held, const T& value) {
+  if (T* same = std::get_if<T>(&held))
+    *same = value;
+  else
+    held.emplace<T>(value);
+}
+
 std::uint64_t mixKeptHash(std::uint64_t hash, std::uint64_t value) {
   return (hash ^ value) * 0x100000001B3ull;
 }
@@ -321,26 +331,26 @@ bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle) {
     switch (alternativeOfShapeGroup(shaped)) {
       case kKeptText:
         if (textOfShapeGroup(shaped) >= m_texts.size()) return false;
-        group.value.emplace<OdString>(m_texts[textOfShapeGroup(shaped)]);
+        setKeptValue(group.value, m_texts[textOfShapeGroup(shaped)]);
         break;
       case kKeptReal:
         if (!take(true, group.code, bits)) return false;
-        group.value.emplace<double>(std::bit_cast<double>(bits));
+        setKeptValue(group.value, std::bit_cast<double>(bits));
         break;
       case kKeptInteger:
         if (!take(false, group.code, bits)) return false;
-        group.value.emplace<OdInt64>(OdInt64(bits));
+        setKeptValue(group.value, OdInt64(bits));
         break;
       case kKeptFlag:
         if (!take(false, group.code, bits)) return false;
-        group.value.emplace<bool>(bits != 0);
+        setKeptValue(group.value, bits != 0);
         break;
       case kKeptHandle:
         if (!take(false, group.code, bits)) return false;
-        group.value.emplace<OdDbHandle>(OdDbHandle(bits));
+        setKeptValue(group.value, OdDbHandle(bits));
         break;
       default:
-        group.value.emplace<std::monostate>();
+        setKeptValue(group.value, std::monostate());
     }
   }
   return true;
