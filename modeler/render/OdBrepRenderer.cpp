@@ -47,7 +47,7 @@ OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, 
       second = std::int32_t(drawObject->isolineCount());
     }
     wrDrawBrep wires(first, second, explicitPair, plainInversion);
-    wires.drawWires(*m_brep, drawObject);
+    result.facesWithoutIsolines = wires.drawWires(*m_brep, drawObject).total();
   } else if (flags & kBrepDrawFaceEdges) {
     result.undrawnEdges = wrDrawEdgesMode8(*m_brep, drawObject);
   } else if (flags & kBrepDrawAllEdges) {

@@ -39,6 +39,9 @@ struct OdBrepDrawResult {
   // Edges left undrawn because the model cannot make their curve yet (intersection curves);
   // edges without any curve (a cone's apex) are points and not counted.
   int undrawnEdges = 0;
+  // Isoline requests: faces left without isolines, their data broken or the tracing of their
+  // edges past its budget (wrDrawBrep).
+  int facesWithoutIsolines = 0;
 };
 
 class OdBrepRenderer {

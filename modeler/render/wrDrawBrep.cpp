@@ -99,16 +99,17 @@ wrDrawBrep::wrDrawBrep(std::int32_t firstCount, std::int32_t secondCount, bool e
   m_request.nurbsPlainInversion = nurbsPlainInversion ? 1 : 0;
 }
 
-int wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
-  if (!drawObject) return 0;
+wrDrawBrep::Omitted wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
+  Omitted omitted;
+  if (!drawObject) return omitted;
   AutoModelTransform placement(brep, &drawObject->plainGeometry());
   OdGePoint3dArray points;
   wrEdgeSampleCache edgeCache;
   stNodePool nodePool;
-  int failedFaces = 0;
   std::int32_t k = 1;
+  std::int64_t brepInversionsLeft = kTracingInversionsPerBrep;
   OdBrBrepFaceTraverser faces;
-  if (faces.setBrep(brep) != odbrOK) return 0;
+  if (faces.setBrep(brep) != odbrOK) return omitted;
   for (; !faces.done(); faces.next(), ++k) {
     const OdBrFace face = faces.getFace();
     std::unique_ptr<wrSurface> adapter = wrCreateSurfaceAdapter(face);
@@ -118,6 +119,8 @@ int wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
     adapter->edgeCache = &edgeCache;
     adapter->wireMode = true;
     adapter->isolineRequest = &m_request;
+    const std::int64_t faceBudget = std::min(kTracingInversionsPerFace, brepInversionsLeft);
+    adapter->faceInversionsLeft = faceBudget;
     const bool noU = adapter->noUIsolines(&m_request);
     const bool noV = adapter->noVIsolines(&m_request);
     const bool wanted = !(noU && noV) && !(m_request.explicitCounts == 0 && m_request.first == 0) &&
@@ -125,17 +128,20 @@ int wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
     // A face whose data is broken loses its isolines, not the isolines of the faces after it.
     try {
       wrFaceLoops loops(*adapter, points, nullptr, nodePool);
-      buildFaceRegions(loops, face, *drawObject, wanted);
-      if (wanted) {
+      const Regions regions = buildFaceRegions(loops, face, *drawObject, wanted);
+      if (wanted && !regions.traced) {
+        ++omitted.facesOverBudget;
+      } else if (wanted) {
         drawObject->entityTraits().assignSelectionMarker(4 * k + 1);
         drawFaceIsolines(loops, *adapter, noU, noV, *drawObject);
       }
     } catch (const OdError&) {
-      ++failedFaces;
+      ++omitted.brokenFaces;
     }
+    brepInversionsLeft -= faceBudget - adapter->faceInversionsLeft;
     nodePool.rewind();
   }
-  return failedFaces;
+  return omitted;
 }
 
 wrDrawBrep::Regions wrDrawBrep::buildFaceRegions(wrFaceLoops& loops, const OdBrFace& face,
@@ -144,7 +150,8 @@ wrDrawBrep::Regions wrDrawBrep::buildFaceRegions(wrFaceLoops& loops, const OdBrF
   wrSurface& adapter = loops.adapter();
   wrParamBox box(adapter, loops.points(), nullptr, loops.nodePool());
   traceLoops(loops, adapter, face, drawObject, wanted);
-  if (!wanted) return regions;
+  regions.traced = !adapter.tracingBudgetSpent;
+  if (!wanted || !regions.traced) return regions;
   bool flip = paramOrientationFlip(adapter);
   loops.normaliseLoops(flip, false, true);
   wrLoneLoopOrientation(loops, flip);
@@ -194,7 +201,7 @@ void wrDrawBrep::traceLoops(wrFaceLoops& loops, wrSurface& adapter, const OdBrFa
     adapter.inversionTolerance = gap;
     coedges.restart();
     if (wanted) loops.beginLoopClearingFlags();
-    for (; !coedges.done(); coedges.next()) {
+    for (; !coedges.done() && !adapter.tracingBudgetSpent; coedges.next()) {
       const OdBrEdge edge = coedges.getEdge();
       std::unique_ptr<OdGeCurve3d> curve = edge.getCurve();
       if (!curve) continue;

@@ -25,9 +25,18 @@ class wrDrawBrep : public wrBaseRender {
   wrDrawBrep(std::int32_t firstCount, std::int32_t secondCount, bool explicitCounts,
              bool nurbsPlainInversion);
 
-  // Faces whose preparation failed on broken data are left without isolines; the others
-  // are drawn. Answers how many faces were left so.
-  int drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject);
+  // The faces left without isolines, by why.
+  struct Omitted {
+    // The face's data broke the preparation (an index error, a loop on corners only).
+    int brokenFaces = 0;
+    // Tracing the face's edges ran past its inversion budget (kTracingInversionsPerEdge,
+    // kTracingInversionsPerFace, or what is left of kTracingInversionsPerBrep).
+    int facesOverBudget = 0;
+    int total() const { return brokenFaces + facesOverBudget; }
+  };
+  // Faces whose preparation failed on broken data or whose tracing ran past its budget are
+  // left without isolines; the others are drawn.
+  Omitted drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject);
 
   const wrIsolineRequest& request() const { return m_request; }
 
@@ -35,9 +44,13 @@ class wrDrawBrep : public wrBaseRender {
   struct Regions {
     bool cornersAgree = true;
     bool assembled = true;
+    // False when tracing ran past the adapter's inversion budget: the loops are incomplete
+    // and were not closed into regions.
+    bool traced = true;
   };
   // Traces the face's loops into `loops` (whose adapter is set up for this drawer) and, when
-  // isolines are wanted, turns them into closed regions of the parameter box.
+  // isolines are wanted and the tracing stayed within its budget, turns them into closed
+  // regions of the parameter box.
   Regions buildFaceRegions(wrFaceLoops& loops, const OdBrFace& face, OdGiCommonDraw& drawObject,
                            bool wanted);
 

@@ -64,6 +64,7 @@ double wrWrapInto(double x, double lower, double upper) {
 void wrSurfaceImpl::traceEdge(const OdGePoint3d& start, const OdGePoint3d& end, bool curveForward,
                               bool outputForward, const OdGeCurve3d& curve,
                               const OdGeCurve2d* pcurve, OdGePoint2dArray* output) {
+  edgeInversions = 0;
   // Without a shared cache every edge is sampled afresh.
   if (!edgeCache) {
     m_ownPoints.clear();
@@ -84,7 +85,8 @@ void wrSurfaceImpl::traceEdge(const OdGePoint3d& start, const OdGePoint3d& end, 
     if (pcurve) {
       shiftIntoInterval(*pcurve, period, t0, t1, 0.0);
       uvStart = uvEnd = pcurve->evalPoint(t0);
-    } else {
+    } else if (output) {
+      if (!takeTracingInversion()) return;
       uvStart = uvEnd = paramOfPoint(start, 0.0);
     }
   } else {
@@ -100,7 +102,9 @@ void wrSurfaceImpl::traceEdge(const OdGePoint3d& start, const OdGePoint3d& end, 
       shiftIntoInterval(*pcurve, period, t0, t1, 0.0);
       uvStart = pcurve->evalPoint(t0);
       uvEnd = pcurve->evalPoint(t1);
-    } else {
+    } else if (output) {
+      // The ends are inverted only for an output: filling the cache needs no (u, v).
+      if (!takeTracingInversion() || !takeTracingInversion()) return;
       uvStart = paramOfPoint(first, 0.0);
       uvEnd = paramOfPoint(second, 0.0);
     }
@@ -208,6 +212,8 @@ void wrSurfaceImpl::traceSampled(double tFrom, double tTo, const OdGePoint2d& uv
   if (!wrIsNoParam(uvStart)) output->push_back(uvStart);
   if (n >= 2) {
     for (std::size_t i = 1; i + 1 < n; ++i) {
+      // Past its budget the edge stops here; the wire drawer leaves the face without isolines.
+      if (!takeTracingInversion()) return;
       const OdGePoint2d uv = paramOfPoint(points[i], 0.0);
       if (!wrIsNoParam(uv)) output->push_back(uv);
     }
@@ -249,6 +255,7 @@ void wrSurfaceImpl::wrFixSeamJumps(OdGePoint2dArray& uv, OdGePoint3dArray& point
         if (std::fabs(a - b) <= spans[d] && !points[i].isEqualTo(points[i + 1], tol) &&
             tm != params[i] && tm != params[i + 1] && budget > 0) {
           --budget;
+          if (!takeTracingInversion()) return;
           const OdGePoint3d p = curve.evalPoint(tm);
           const OdGePoint2d mid = paramOfPointTol(p, tol);
           if (wrIsNoParam(mid)) break;

@@ -12,6 +12,17 @@ wrEnvelope wrEnvelope::of(const OdGeSurface& surface) {
   return envelope;
 }
 
+bool wrSurface::takeTracingInversion() {
+  if (tracingBudgetSpent) return false;
+  if (edgeInversions >= kTracingInversionsPerEdge || faceInversionsLeft == 0) {
+    tracingBudgetSpent = true;
+    return false;
+  }
+  ++edgeInversions;
+  if (faceInversionsLeft > 0) --faceInversionsLeft;
+  return true;
+}
+
 OdGePoint2d wrSurface::paramOfPoint(const OdGePoint3d& point, double hint) {
   // The caller's tolerance comes negated, as a hint rather than a bound; the library takes
   // tolerances by magnitude.

@@ -159,9 +159,33 @@ class wrSurface {
   bool orientedToSurface = false;
   bool wireMode = false;
 
+  // Edge tracing's point inversions are bounded: a surface without a closed-form inverse
+  // costs hundreds of evaluations an inversion, and a model from a file can ask for samples
+  // without end. The wire drawer sets a face's budget before it traces the face's loops;
+  // negative sets no bound. Once an edge or the face asks for more than its share,
+  // `tracingBudgetSpent` is set and tracing inverts no further point for the face.
+  std::int64_t faceInversionsLeft = -1;
+  bool tracingBudgetSpent = false;
+  // Takes one inversion of the edge being traced (`edgeInversions` counts them, reset by
+  // `traceEdge`) from the face's budget; false, marking the budget spent, when none is left.
+  bool takeTracingInversion();
+
+ protected:
+  std::int64_t edgeInversions = 0;
+
  private:
   bool m_windingFlipped = false;
 };
+
+// The bounds of edge tracing, in point inversions (a few hundred evaluations of the surface
+// each where it has no closed-form inverse). One edge at most this many: its samples and its
+// seam refinements (the most a corpus edge takes is about 200, ATMOS-DC22S at ISOLINES 12)...
+constexpr std::int64_t kTracingInversionsPerEdge = 1024;
+// ...all edges of one face at most this many (the corpus's most is 50)...
+constexpr std::int64_t kTracingInversionsPerFace = 2048;
+// ...and all faces of one B-rep in one drawing at most this many: a small model from a file
+// can hold many faces of costly edges.
+constexpr std::int64_t kTracingInversionsPerBrep = 4096;
 
 // The summary of an adapter that the loop steps read.
 struct wrParamDomain {

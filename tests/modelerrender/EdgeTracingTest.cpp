@@ -67,4 +67,50 @@ TEST(EdgeTracing, ANurbsEdgeWithDecreasingParametersStillRunsAsTheOutputAsks) {
   }
 }
 
+// Inversion is the costly part of tracing: an edge and a face get a bounded number of them.
+// Past either bound the adapter says its budget is spent and inverts nothing more.
+TEST(EdgeTracing, InversionsStopAtTheBudgetOfTheEdgeAndOfTheFace) {
+  const OdGeCircArc3d circle(OdGePoint3d(0, 0, 0.5), OdGeVector3d::kZAxis, 1.0);
+  const OdGePoint3d start(1, 0, 0.5);
+  const auto trace = [&](double deviation, std::int64_t faceBudget, int edges = 1) {
+    auto cylinder = unitCylinder();
+    cylinder->curveDeviation = deviation;
+    cylinder->faceInversionsLeft = faceBudget;
+    OdGePoint2dArray uv;
+    for (int edge = 0; edge < edges; ++edge) {
+      uv.clear();
+      cylinder->traceEdge(start, start, true, true, circle, nullptr, &uv);
+    }
+    return std::make_pair(std::move(cylinder), uv);
+  };
+  // What the coarse circle takes: its start, its inner samples and the seam's refinements.
+  const auto [unbounded, whole] = trace(10.0, 1000);
+  const std::int64_t used = 1000 - unbounded->faceInversionsLeft;
+  EXPECT_FALSE(unbounded->tracingBudgetSpent);
+  EXPECT_GE(used, 5);
+  const auto [enough, same] = trace(10.0, used);
+  EXPECT_FALSE(enough->tracingBudgetSpent);
+  EXPECT_EQ(enough->faceInversionsLeft, 0);
+  EXPECT_EQ(same, whole);
+  EXPECT_TRUE(trace(10.0, used - 1).first->tracingBudgetSpent);
+  // The edge's bound is its own: each edge of a face starts afresh while the face's goes on.
+  EXPECT_FALSE(trace(10.0, 2 * used, 2).first->tracingBudgetSpent);
+  EXPECT_TRUE(trace(10.0, 2 * used, 3).first->tracingBudgetSpent);
+  // Without a face bound, an edge of more samples than its bound runs past it: a ruling of
+  // the cylinder as a NURBS curve of 1500 spans, each span at least one sample.
+  OdGePoint3dArray control;
+  OdGeDoubleArray knots{0.0};
+  for (int i = 0; i <= 1500; ++i) {
+    control.push_back(OdGePoint3d(1, 0, 2.0 * i / 1500));
+    knots.push_back(double(i));
+  }
+  knots.push_back(1500.0);
+  const OdGeNurbCurve3d ruling(1, OdGeKnotVector(knots), control);
+  auto cylinder = unitCylinder();
+  OdGePoint2dArray cut;
+  cylinder->traceEdge(control.first(), control.last(), true, true, ruling, nullptr, &cut);
+  EXPECT_TRUE(cylinder->tracingBudgetSpent);
+  EXPECT_LE(std::int64_t(cut.size()), kTracingInversionsPerEdge);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "modeler/render/OdBrepRenderer.h"
 #include "tests/modelermodel/AcisModelTexts.h"
 #include "tests/modelerrender/BrepTestModels.h"
+#include "tests/modelerrender/FaceRegionCheck.h"
 #include "tests/modelerrender/RecordingDraw.h"
 
 namespace {
@@ -51,6 +52,36 @@ TEST(WireIsolines, AConeDrawsRulingsFromItsApexAndNoCircles) {
       EXPECT_NEAR(std::hypot(base.x, base.y), 1.0, 1e-9);
       EXPECT_TRUE(apex.isEqualTo(OdGePoint3d(0, 0, 1), OdGeTol(1e-6)));
     }
+  }
+}
+
+// A face whose tracing runs past its inversion budget keeps its loops unclosed: the drawer
+// leaves it without isolines (and counts it) rather than cut lines by half a boundary.
+TEST(WireIsolines, AFaceWhoseTracingRunsPastItsBudgetIsNotClosedIntoRegions) {
+  auto model = readSat(acistest::kConeRecords);
+  ASSERT_TRUE(model);
+  OdBrBrep brep;
+  brep.set(model.get());
+  OdBrBrepFaceTraverser faces;
+  ASSERT_EQ(faces.setBrep(brep), odbrOK);
+  const OdBrFace cone = faces.getFace();  // the cone's face comes first, its base after
+  for (std::int64_t budget : {std::int64_t(-1), std::int64_t(1)}) {
+    SCOPED_TRACE(budget);
+    OdStaticRxObject<IsolineDraw> draw;
+    wrDrawBrep drawer(4, 4, false, false);
+    wrEdgeSampleCache cache;
+    OdGePoint3dArray points;
+    stNodePool nodes;
+    std::unique_ptr<wrSurface> adapter = wrCreateSurfaceAdapter(cone);
+    ASSERT_TRUE(adapter);
+    adapter->edgeCache = &cache;
+    adapter->wireMode = true;
+    adapter->isolineRequest = &drawer.request();
+    adapter->faceInversionsLeft = budget;
+    wrFaceLoops loops(*adapter, points, nullptr, nodes);
+    const wrDrawBrep::Regions regions = drawer.buildFaceRegions(loops, cone, draw, true);
+    EXPECT_EQ(regions.traced, budget < 0);
+    EXPECT_EQ(adapter->tracingBudgetSpent, budget >= 0);
   }
 }
 
