@@ -179,13 +179,13 @@ class wrSurface {
 
 // The bounds of edge tracing, in point inversions (a few hundred evaluations of the surface
 // each where it has no closed-form inverse). One edge at most this many: its samples and its
-// seam refinements (the most a corpus edge takes is about 200, ATMOS-DC22S at ISOLINES 12)...
+// seam refinements (the corpus's most is 613, a planar face's edge of 2004/Surface.dxf)...
 constexpr std::int64_t kTracingInversionsPerEdge = 1024;
-// ...all edges of one face at most this many (the corpus's most is 50)...
+// ...all edges of one face at most this many (ATMOS-DC22S at ISOLINES 12 takes 50 at most)...
 constexpr std::int64_t kTracingInversionsPerFace = 2048;
-// ...and all faces of one B-rep in one drawing at most this many: a small model from a file
-// can hold many faces of costly edges.
-constexpr std::int64_t kTracingInversionsPerBrep = 4096;
+// ...and all faces of one B-rep in one drawing at most this many (the corpus's most is 300): a
+// small model from a file can hold many faces of costly edges.
+constexpr std::int64_t kTracingInversionsPerBrep = 2048;
 
 // The summary of an adapter that the loop steps read.
 struct wrParamDomain {
