@@ -1,5 +1,8 @@
 // Whole conversions to PNG at 1168 x 826: the twelve largest corpus drawings (DWG and DXF), the
-// drawing of 58 solids (2007/ATMOS-DC22S.dwg, its models read and drawn as edges), and
+// drawing of 58 solids (2007/ATMOS-DC22S.dwg, its models read and drawn as edges; and again as
+// ConvertIsolines12/..., drawn through a context whose ISOLINES is 12 in place of the file's 4,
+// so that every face's isolines are traced and cut by the renderer instead of replayed from the
+// wires the file keeps), and
 // generated ones (a million LINEs; one polyline of a million vertices; 1,000 pattern hatches
 // with islands; 10,000 TEXTs; 10,000 MTEXTs; one MTEXT of 5 MB), written once into
 // $TMPDIR/kestrix-bench. Each drawing is converted in
@@ -34,6 +37,8 @@
 #include "app/OutputSurface.h"
 #include "bench/GeneratedDrawings.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -54,8 +59,17 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The drawing's context with another ISOLINES than its header holds (as the isoline goldens
+// draw).
+class IsolineContext : public OdGiContextForDbDatabase {
+ public:
+  OdUInt32 isolineCount() const override { return isolines; }
+  OdUInt32 isolines = 4;
+};
+
 // In the child: start the program, read the drawing, convert it; the two times go up the pipe.
-[[noreturn]] void convertInChild(const std::string& drawing, int pipeOut) {
+// `isolines` 0 draws as the program does; another count draws through an IsolineContext.
+[[noreturn]] void convertInChild(const std::string& drawing, int pipeOut, unsigned isolines) {
   // The progress meter's lines would drown the benchmark's table.
   if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
   std::ostringstream out, err;
@@ -83,7 +97,16 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
           CIMGOpenDwg::giveModelView(database.get());
           CIMGOpenDwg::switchOffLayers(database.get(), converter.offLayers);
           converter.chooseLayout(database.get());
-          converter.drawAndSave(database.get(), surface, name);
+          if (isolines == 0) {
+            converter.drawAndSave(database.get(), surface, name);
+          } else {
+            OdStaticRxObject<IsolineContext> context;
+            context.isolines = isolines;
+            context.bindDatabase(database.get(), true);
+            converter.renderDrawing(database.get(), context);
+            context.bindDatabase(nullptr, false);
+            converter.savePicture(surface, name);
+          }
           convert = secondsSince(started);
         }
       } catch (const std::exception&) {
@@ -100,14 +123,14 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
   ::_exit(written == static_cast<ssize_t>(sizeof figures) && convert >= 0.0 ? 0 : 1);
 }
 
-ChildFigures runChild(const std::string& drawing) {
+ChildFigures runChild(const std::string& drawing, unsigned isolines = 0) {
   ChildFigures figures;
   int fds[2];
   if (::pipe(fds) != 0) return figures;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    convertInChild(drawing, fds[1]);
+    convertInChild(drawing, fds[1], isolines);
   }
   ::close(fds[1]);
   double times[2] = {-1.0, -1.0};
@@ -129,10 +152,10 @@ ChildFigures runChild(const std::string& drawing) {
 // busy machine: their figures are those of the median of a few runs (by load and conversion).
 constexpr int kTextDrawingRuns = 5;
 
-ChildFigures medianRun(const std::string& drawing, int runs) {
+ChildFigures medianRun(const std::string& drawing, int runs, unsigned isolines = 0) {
   std::vector<ChildFigures> all;
   for (int run = 0; run < runs; ++run) {
-    all.push_back(runChild(drawing));
+    all.push_back(runChild(drawing, isolines));
     if (!all.back().ok) return all.back();
   }
   const auto total = [](const ChildFigures& f) { return f.loadSeconds + f.convertSeconds; };
@@ -161,6 +184,23 @@ void BM_Convert(benchmark::State& state, const std::string& drawing, long textEn
   const double total = figures.loadSeconds + figures.convertSeconds;
   state.counters["total_s"] = total;
   if (textEntities > 0) state.counters["us_per_entity"] = total * 1e6 / double(textEntities);
+}
+
+// The solids' isolines: the whole conversion (read, draw, PNG save) of the drawing at ISOLINES
+// 12, the median of five runs: "total_s", "load_s", "convert_s".
+constexpr unsigned kBenchIsolines = 12;
+
+void BM_ConvertIsolines(benchmark::State& state, const std::string& drawing) {
+  ChildFigures figures;
+  for (auto _ : state) figures = medianRun(drawing, 5, kBenchIsolines);
+  if (!figures.ok) {
+    state.SkipWithError("the drawing did not convert");
+    return;
+  }
+  state.counters["load_s"] = figures.loadSeconds;
+  state.counters["convert_s"] = figures.convertSeconds;
+  state.counters["total_s"] = figures.loadSeconds + figures.convertSeconds;
+  state.counters["peak_MB"] = figures.peakMegabytes;
 }
 
 void BM_StartOnly(benchmark::State& state) {
@@ -353,6 +393,12 @@ const int registered = [] {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
+  const fs::path solids = kxtest::corpusDrawing("2007/ATMOS-DC22S.dwg");
+  if (kxtest::haveCorpus() && fs::exists(solids))
+    benchmark::RegisterBenchmark("ConvertIsolines12/2007/ATMOS-DC22S.dwg", BM_ConvertIsolines,
+                                 solids.string())
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   return 0;
 }();
 
