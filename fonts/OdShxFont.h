@@ -72,6 +72,15 @@ class OdShxGlyphBoxSink {
   virtual void addGlyphBox(const OdGeMatrix3d& pen, const OdGePoint3d& low,
                            const OdGePoint3d& high) = 0;
 
+  // The box so far, for a caller that adds the boxes of a whole string itself, each exactly as
+  // addGlyphBox would under no model transform, and then gives the box back: false when the
+  // sink is under a model transform (every box then goes through addGlyphBox).
+  struct RunningBox {
+    double lowX, lowY, lowZ, highX, highY, highZ;
+  };
+  virtual bool takeRunningBox(RunningBox&) { return false; }
+  virtual void putRunningBox(const RunningBox&) {}
+
  protected:
   ~OdShxGlyphBoxSink() = default;
 };

@@ -99,6 +99,23 @@ class GlyphPointBox final : public OdGiFastExtCalc, public OdShxGlyphBoxSink {
     addMappedBy(pen, high);
 #endif
   }
+  bool takeRunningBox(RunningBox& box) override {
+    if (!m_stack.empty()) return false;
+    const OdGeExtents3d now = this->box();
+    box = {now.minPoint().x, now.minPoint().y, m_lowZ, now.maxPoint().x, now.maxPoint().y, m_highZ};
+    return true;
+  }
+  void putRunningBox(const RunningBox& box) override {
+#if defined(__SSE2__) && defined(__x86_64__)
+    m_lowXY = _mm_set_pd(box.lowY, box.lowX);
+    m_highXY = _mm_set_pd(box.highY, box.highX);
+#else
+    m_lowXY[0] = box.lowX, m_lowXY[1] = box.lowY;
+    m_highXY[0] = box.highX, m_highXY[1] = box.highY;
+#endif
+    m_lowZ = box.lowZ;
+    m_highZ = box.highZ;
+  }
   void drawPolygon(OdInt32 n, const OdGePoint3d* points) override {
     drawPolyline(n, points, nullptr, -1);
   }

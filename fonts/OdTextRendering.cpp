@@ -10,6 +10,9 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 #include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdGlyphLinearMemo.h"
@@ -399,6 +402,62 @@ std::size_t plainShxGlyphs(const Pens& pens, const PenRules& rules, GlyphDrawPro
   return count;
 }
 
+// The boxes of a plain text's glyphs added straight to `box`, each corner mapped and boxed term
+// for term as the extents sink's addGlyphBox maps and boxes it under the main pen, and the pen
+// moved as the glyph loop moves it. Done while the pen's first three columns and its bottom row
+// stay as they are (every move of an affine pen that only changes its last column), so that they
+// are read once rather than again for every glyph. The number of glyphs done, their pens moved:
+// the rest go glyph by glyph.
+std::size_t boxPlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t count,
+                           double tracking, OdShxGlyphBoxSink::RunningBox& box) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  if (!pens.mainAffine) return 0;
+  const OdGeMatrix3d& pen = pens.mainMatrix;
+  const __m128d c0 = _mm_set_pd(pen(1, 0), pen(0, 0)), c1 = _mm_set_pd(pen(1, 1), pen(0, 1));
+  const __m128d c2 = _mm_set_pd(pen(1, 2), pen(0, 2));
+  const double z0 = pen(2, 0), z1 = pen(2, 1), z2 = pen(2, 2);
+  const __m128d zero = _mm_setzero_pd();
+  __m128d low = _mm_set_pd(box.lowY, box.lowX), high = _mm_set_pd(box.highY, box.highX);
+  double lowZ = box.lowZ, highZ = box.highZ;
+  const unsigned moves = pens.linearMoves;
+  std::size_t i = 0;
+  while (i < count) {
+    const ShxGlyph& glyph = *glyphs[i++];
+    OdGePoint2d step = glyph.advance;
+    if (glyph.hasExtentsBox()) {
+      const __m128d c3 = _mm_set_pd(pen(1, 3), pen(0, 3));
+      const double z3 = pen(2, 3);
+      for (const OdGePoint2d* corner : {&glyph.boxMin, &glyph.boxMax}) {
+        const double x = corner->x, y = corner->y;
+        const __m128d xy = _mm_add_pd(
+            _mm_add_pd(_mm_add_pd(_mm_mul_pd(c0, _mm_set1_pd(x)), _mm_mul_pd(c1, _mm_set1_pd(y))),
+                       _mm_mul_pd(c2, _mm_set1_pd(0.0))),
+            c3);
+        const double z = z0 * x + z1 * y + z2 * 0.0 + z3;
+        // Zero times a finite value is zero, times anything else not a number.
+        if (_mm_movemask_pd(_mm_cmpeq_pd(_mm_mul_pd(xy, zero), zero)) != 3 || !(z * 0.0 == 0.0))
+          continue;
+        low = _mm_min_pd(xy, low);
+        high = _mm_max_pd(xy, high);
+        if (z < lowZ) lowZ = z;
+        if (z > highZ) highZ = z;
+      }
+    }
+    step.x *= tracking;
+    pens.advance(false, step);
+    if (pens.linearMoves != moves) break;
+  }
+  double lows[2], highs[2];
+  _mm_storeu_pd(lows, low);
+  _mm_storeu_pd(highs, high);
+  box = {lows[0], lows[1], lowZ, highs[0], highs[1], highZ};
+  return i;
+#else
+  (void)pens, (void)glyphs, (void)count, (void)tracking, (void)box;
+  return 0;
+#endif
+}
+
 // Steps through the text and hands each character, with the font and matrix it belongs to, to
 // `draw` (font, matrix, code, advance out, run handle).
 template <class Draw>
@@ -732,7 +791,12 @@ void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommo
                                         true, plainGlyphs)
                        : 0) {
     // What the loop below does for each character of such a text, without the walk.
-    for (std::size_t i = 0; i < plain; ++i) {
+    std::size_t i = 0;
+    if (OdShxGlyphBoxSink::RunningBox running; boxes->takeRunningBox(running)) {
+      i = boxPlainGlyphs(pens, plainGlyphs, plain, props.trackingFactor, running);
+      boxes->putRunningBox(running);
+    }
+    for (; i < plain; ++i) {
       const ShxGlyph& glyph = *plainGlyphs[i];
       OdGePoint2d step = glyph.advance;
       if (glyph.hasExtentsBox())
