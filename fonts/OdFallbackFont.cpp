@@ -2,12 +2,14 @@
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 #include "fonts/FontLibraries.h"
 #include "fonts/OdFontSupport.h"
 #include "fonts/OdFontTable.h"
+#include "fonts/OdKeptFontAnswers.h"
 #include "fonts/OdTrueTypeFace.h"
 #include "fonts/OdTrueTypeFont.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -33,19 +35,9 @@ bool leftToOwnRule(OdUInt16 unicode) {
   return unicode < 0xA1 || (unicode >= 0xD800 && unicode <= 0xDFFF) || unicode == 0xFFFD;
 }
 
-// The font of a fontconfig match, loaded once per file and face.
-OdFont* fontOfMatch(FallbackCache& fonts, FcPattern* match, OdUInt16 unicode) {
-  FcCharSet* has = nullptr;
-  FcChar8* file = nullptr;
-  FcChar8* family = nullptr;
-  int index = 0;
-  if (odText().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) != FcResultMatch ||
-      !odText().FcCharSetHasChar(has, unicode) ||
-      odText().FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch ||
-      odText().FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch)
-    return nullptr;
-  odText().FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  const std::string path = reinterpret_cast<const char*>(file);
+// The font of a file and face, loaded once per file and face.
+OdFont* fontOfFile(FallbackCache& fonts, const std::string& path, int index,
+                   const std::string& family) {
   const auto key = std::make_pair(path, index);
   if (const auto known = fonts.byFile.find(key); known != fonts.byFile.end())
     return known->second.get();
@@ -55,7 +47,7 @@ OdFont* fontOfMatch(FallbackCache& fonts, FcPattern* match, OdUInt16 unicode) {
   // blocking.
   if (odFontSystemServices().accessFile(pathText, Oda::kFileRead)) {
     FontDescriptor request;
-    request.typeface = OdString::fromUtf8(reinterpret_cast<const char*>(family));
+    request.typeface = OdString::fromUtf8(family);
     font = odCreateTrueTypeFont(request, pathText);
   }
   fonts.byFile[key] = font;
@@ -63,8 +55,30 @@ OdFont* fontOfMatch(FallbackCache& fonts, FcPattern* match, OdUInt16 unicode) {
   return font.get();
 }
 
-OdFont* askFontconfig(FallbackCache& fonts, OdUInt16 unicode) {
-  if (odTextLibraries() == nullptr) return nullptr;
+// The font of a fontconfig match that covers the character; `covers` tells whether its
+// character set has it.
+OdFont* fontOfMatch(FallbackCache& fonts, FcPattern* match, OdUInt16 unicode, bool& covers,
+                    OdKeptFontAnswers::Fallback& answer) {
+  FcCharSet* has = nullptr;
+  FcChar8* file = nullptr;
+  FcChar8* family = nullptr;
+  int index = 0;
+  covers = odText().FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+           odText().FcCharSetHasChar(has, unicode);
+  if (!covers || odText().FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch ||
+      odText().FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch)
+    return nullptr;
+  odText().FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  answer = {reinterpret_cast<const char*>(file), index, reinterpret_cast<const char*>(family)};
+  return fontOfFile(fonts, answer.file, answer.index, answer.family);
+}
+
+// Fontconfig's font for the character; `answer` becomes what may be kept of it, and `keepable`
+// tells whether it may: not when a font that covers the character failed to load (a font
+// unreadable for a while is not to be taken for no font at all).
+OdFont* askFontconfig(FallbackCache& fonts, OdUInt16 unicode, OdKeptFontAnswers::Fallback& answer,
+                      bool& keepable) {
+  keepable = false;
   FcPattern* pattern = odText().FcPatternCreate();
   FcCharSet* wanted = odText().FcCharSetCreate();
   odText().FcCharSetAddChar(wanted, unicode);
@@ -81,15 +95,50 @@ OdFont* askFontconfig(FallbackCache& fonts, OdUInt16 unicode) {
     // character wins.
     sorted = odText().FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
   }
+  bool failedCover = false;
   if (sorted) {
     for (int i = 0; i < sorted->nfont && !found; ++i) {
-      OdFont* font = fontOfMatch(fonts, sorted->fonts[i], unicode);
-      if (font && font->hasCharacter(unicode)) found = font;
+      bool covers = false;
+      OdKeptFontAnswers::Fallback match;
+      OdFont* font = fontOfMatch(fonts, sorted->fonts[i], unicode, covers, match);
+      if (font && font->hasCharacter(unicode)) {
+        found = font;
+        answer = match;
+      } else if (covers) {
+        failedCover = true;
+      }
     }
     odText().FcFontSetDestroy(sorted);
   }
   odText().FcPatternDestroy(pattern);
   odText().FcCharSetDestroy(wanted);
+  keepable = sorted && (found || !failedCover);
+  if (!found) answer = {};
+  return found;
+}
+
+// The font an earlier process kept for the character, while the configuration it rests on
+// stands, else fontconfig's, kept for the processes after.
+OdFont* keptOrAskedFallback(FallbackCache& fonts, OdUInt16 unicode) {
+  if (odTextLibraries() == nullptr) return nullptr;
+  std::optional<OdKeptFontAnswers::Fallback> kept;
+  {
+    std::lock_guard fontconfig(odFontconfigLock());
+    kept = odKeptSystemFallback(odText(), unicode);
+  }
+  if (kept) {
+    if (kept->file.empty()) return nullptr;
+    OdFont* font = fontOfFile(fonts, kept->file, kept->index, kept->family);
+    if (font && font->hasCharacter(unicode)) return font;
+    // A kept font that no longer serves: fontconfig is asked again.
+  }
+  OdKeptFontAnswers::Fallback answer;
+  bool keepable = false;
+  OdFont* found = askFontconfig(fonts, unicode, answer, keepable);
+  if (keepable) {
+    std::lock_guard fontconfig(odFontconfigLock());
+    odKeepSystemFallback(odText(), unicode, answer);
+  }
   return found;
 }
 
@@ -108,7 +157,7 @@ OdFont* odFallbackFontFor(OdUInt16 unicode) {
       found = font;
       break;
     }
-  if (!found) found = askFontconfig(fonts, unicode);
+  if (!found) found = keptOrAskedFallback(fonts, unicode);
   fonts.byCharacter[unicode] = found;
   return found;
 }

@@ -58,6 +58,18 @@ bool writeWholeFile(int fd, const std::string& bytes) {
   return true;
 }
 
+// A number written in decimal digits alone, at most `most`.
+std::optional<unsigned> decimalUpTo(const std::string& text, unsigned most) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  unsigned long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + unsigned(c - '0');
+  }
+  if (value > most) return std::nullopt;
+  return unsigned(value);
+}
+
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return std::string();
@@ -120,6 +132,11 @@ bool OdKeptFontAnswers::read(const std::string& file, const std::string& key) {
       made.m_faceFiles[{parts[1], parts[2] == "1", parts[3] == "1"}] = parts[4];
     } else if (kind == "alias" && parts.size() == 4 && !made.full()) {
       made.m_standIns[{parts[1], parts[2]}] = parts[3] == "1";
+    } else if (kind == "fallback" && parts.size() == 5 && !made.full()) {
+      const auto character = decimalUpTo(parts[1], 0xFFFF);
+      const auto index = decimalUpTo(parts[3], 0xFFFF);
+      if (!character || !index) return false;
+      made.m_fallbacks[*character] = Fallback{parts[2], int(*index), parts[4]};
     } else {
       return false;
     }
@@ -141,6 +158,9 @@ bool OdKeptFontAnswers::write(const std::string& file) const {
              (std::get<2>(question) ? "1\t" : "0\t") + path + '\n';
   for (const auto& [question, standsIn] : m_standIns)
     bytes += "alias\t" + question.first + '\t' + question.second + (standsIn ? "\t1\n" : "\t0\n");
+  for (const auto& [character, fallback] : m_fallbacks)
+    bytes += "fallback\t" + std::to_string(character) + '\t' + fallback.file + '\t' +
+             std::to_string(fallback.index) + '\t' + fallback.family + '\n';
   if (bytes.size() > kMostBytes) return false;
   const std::string folder = folderOf(file);
   if (folder.empty()) return false;
@@ -174,6 +194,13 @@ std::optional<bool> OdKeptFontAnswers::standsInFor(const std::string& requested,
   return found->second;
 }
 
+std::optional<OdKeptFontAnswers::Fallback> OdKeptFontAnswers::fallbackFor(
+    unsigned character) const {
+  const auto found = m_fallbacks.find(character);
+  if (found == m_fallbacks.end()) return std::nullopt;
+  return found->second;
+}
+
 bool OdKeptFontAnswers::keepFontFolders(const std::vector<std::string>& folders) {
   if (!std::all_of(folders.begin(), folders.end(), keepableText)) return false;
   m_fontFolders = folders;
@@ -191,6 +218,14 @@ bool OdKeptFontAnswers::keepStandsInFor(const std::string& requested, const std:
                                         bool standsIn) {
   if (full() || !keepableText(requested) || !keepableText(face)) return false;
   m_standIns[{requested, face}] = standsIn;
+  return true;
+}
+
+bool OdKeptFontAnswers::keepFallback(unsigned character, const Fallback& fallback) {
+  if (full() || character > 0xFFFF || fallback.index < 0 || fallback.index > 0xFFFF ||
+      !keepableText(fallback.file) || !keepableText(fallback.family))
+    return false;
+  m_fallbacks[character] = fallback;
   return true;
 }
 
@@ -326,4 +361,16 @@ void odKeepSystemStandIn(const OdTextLibrariesApi& fc, const std::string& reques
   keepAndWrite(fc, [&](OdKeptFontAnswers& answers) {
     return answers.keepStandsInFor(requested, face, standsIn);
   });
+}
+
+std::optional<OdKeptFontAnswers::Fallback> odKeptSystemFallback(const OdTextLibrariesApi& fc,
+                                                                unsigned character) {
+  const ProcessKeptAnswers& kept = processKeptAnswers(fc);
+  return kept.serves ? kept.answers.fallbackFor(character) : std::nullopt;
+}
+
+void odKeepSystemFallback(const OdTextLibrariesApi& fc, unsigned character,
+                          const OdKeptFontAnswers::Fallback& fallback) {
+  keepAndWrite(
+      fc, [&](OdKeptFontAnswers& answers) { return answers.keepFallback(character, fallback); });
 }

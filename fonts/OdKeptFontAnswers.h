@@ -43,22 +43,35 @@ class OdKeptFontAnswers {
   bool write(const std::string& file) const;
   const std::string& key() const { return m_key; }
 
+  // The font that draws a character the drawing's font lacks: the first of fontconfig's sorted
+  // matches that loads and has it. An empty file: no installed font has the character.
+  struct Fallback {
+    std::string file;
+    int index = 0;
+    std::string family;
+  };
+
   std::optional<std::vector<std::string>> fontFolders() const { return m_fontFolders; }
   std::optional<std::string> faceFile(const std::string& family, bool bold, bool italic) const;
   std::optional<bool> standsInFor(const std::string& requested, const std::string& face) const;
+  std::optional<Fallback> fallbackFor(unsigned character) const;
   // False when the answer cannot be kept (a text with a tab or line break, or too many).
   bool keepFontFolders(const std::vector<std::string>& folders);
   bool keepFaceFile(const std::string& family, bool bold, bool italic, const std::string& file);
   bool keepStandsInFor(const std::string& requested, const std::string& face, bool standsIn);
+  bool keepFallback(unsigned character, const Fallback& fallback);
 
  private:
-  bool full() const { return m_faceFiles.size() + m_standIns.size() >= kMostAnswers; }
+  bool full() const {
+    return m_faceFiles.size() + m_standIns.size() + m_fallbacks.size() >= kMostAnswers;
+  }
 
   std::string m_key;
   std::vector<std::pair<std::string, std::string>> m_watched;  // path, state
   std::optional<std::vector<std::string>> m_fontFolders;
   std::map<std::tuple<std::string, bool, bool>, std::string> m_faceFiles;
   std::map<std::pair<std::string, std::string>, bool> m_standIns;
+  std::map<unsigned, Fallback> m_fallbacks;
 };
 
 // The process's kept answers, read from the user's cache folder at the first question. Every
@@ -77,3 +90,7 @@ void odKeepSystemFaceFile(const OdTextLibrariesApi& fc, const std::string& famil
                           bool italic, const std::string& file);
 void odKeepSystemStandIn(const OdTextLibrariesApi& fc, const std::string& requested,
                          const std::string& face, bool standsIn);
+std::optional<OdKeptFontAnswers::Fallback> odKeptSystemFallback(const OdTextLibrariesApi& fc,
+                                                                unsigned character);
+void odKeepSystemFallback(const OdTextLibrariesApi& fc, unsigned character,
+                          const OdKeptFontAnswers::Fallback& fallback);

@@ -32,6 +32,9 @@ struct KeptAnswersFolder {
     EXPECT_TRUE(answers.keepFaceFile("arial", false, false, "/fonts/LiberationSans.ttf"));
     EXPECT_TRUE(answers.keepFaceFile("txt", false, false, ""));  // a "no" is an answer
     EXPECT_TRUE(answers.keepStandsInFor("arial", "liberation sans", true));
+    EXPECT_TRUE(
+        answers.keepFallback(0x4E2D, {"/fonts/wqy-microhei.ttc", 1, "WenQuanYi Micro Hei"}));
+    EXPECT_TRUE(answers.keepFallback(0xE000, {}));  // no installed font has it
     EXPECT_TRUE(answers.write(file.string()));
     return answers;
   }
@@ -56,6 +59,14 @@ TEST(KeptFontAnswers, AnswersComeBackWhileNothingTheyRestOnChanged) {
   EXPECT_FALSE(read.faceFile("arial", true, false).has_value());  // never asked
   EXPECT_EQ(read.standsInFor("arial", "liberation sans"), true);
   EXPECT_FALSE(read.standsInFor("arial", "dejavu sans").has_value());
+  const auto ideograph = read.fallbackFor(0x4E2D);
+  ASSERT_TRUE(ideograph.has_value());
+  EXPECT_EQ(ideograph->file, "/fonts/wqy-microhei.ttc");
+  EXPECT_EQ(ideograph->index, 1);
+  EXPECT_EQ(ideograph->family, "WenQuanYi Micro Hei");
+  ASSERT_TRUE(read.fallbackFor(0xE000).has_value());
+  EXPECT_EQ(read.fallbackFor(0xE000)->file, "");
+  EXPECT_FALSE(read.fallbackFor(0x4E2E).has_value());
   // Answers kept later are written with the earlier ones.
   EXPECT_TRUE(read.keepFaceFile("arial", true, false, "/fonts/LiberationSans-Bold.ttf"));
   EXPECT_TRUE(read.write(folder.file.string()));
@@ -87,6 +98,15 @@ TEST(KeptFontAnswers, AnyChangeToWhatTheyRestOnDropsThem) {
       {"a line of an unknown kind",
        [](const KeptAnswersFolder& f) {
          std::ofstream(f.file, std::ios::binary | std::ios::app) << "other\tx\n";
+       }},
+      {"a character that is no number",
+       [](const KeptAnswersFolder& f) {
+         std::ofstream(f.file, std::ios::binary | std::ios::app) << "fallback\t-1\t/f.ttf\t0\tF\n";
+       }},
+      {"a face index past the most",
+       [](const KeptAnswersFolder& f) {
+         std::ofstream(f.file, std::ios::binary | std::ios::app)
+             << "fallback\t20013\t/f.ttc\t99999999999\tF\n";
        }},
       {"another header",
        [](const KeptAnswersFolder& f) {
@@ -125,6 +145,9 @@ TEST(KeptFontAnswers, TextsTheFileCannotHoldAreNotKept) {
   EXPECT_FALSE(answers.keepFaceFile("a", false, false, "/f\n.ttf"));
   EXPECT_FALSE(answers.keepFontFolders({"/ok", "/not\nok"}));
   EXPECT_FALSE(answers.keepStandsInFor("a\r", "b", true));
+  EXPECT_FALSE(answers.keepFallback(0x4E2D, {"/f.ttf", 0, "a\tb"}));
+  EXPECT_FALSE(answers.keepFallback(0x10000, {"/f.ttf", 0, "F"}));  // beyond one unit
+  EXPECT_FALSE(answers.fallbackFor(0x4E2D).has_value());
   EXPECT_FALSE(answers.faceFile("a", false, false).has_value());
   EXPECT_FALSE(answers.fontFolders().has_value());
 }
