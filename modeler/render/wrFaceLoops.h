@@ -10,6 +10,7 @@
 #include "modeler/render/stGraph.h"
 #include "modeler/render/wrSurface.h"
 #include "platform/ge/OdGeExtents2d.h"
+#include "platform/ge/OdGeLineSeg2d.h"
 
 // Loop kinds: 1 counter-clockwise, 2 clockwise, plus 4 for a loop without area; 5 and 6 a loop
 // that winds round a closed direction; the 8 bit keeps a loop's segments from being boundary.
@@ -102,6 +103,15 @@ class wrFaceLoops {
   void orientBoundaryEdges();
   // The graph edge of segment i, counting the segments of all loops; null when it has none.
   stEdge* segmentEdge(std::size_t i) const;
+
+  // Splits every loop segment longer than one grid step of the adapter's lattice (in u or v)
+  // into as many pieces as the lattice needs; withGraph keeps the loops' graph edges and their
+  // twins across a seam split alike, the twins' new nodes linked to this side's and sharing
+  // their 3D points. False when a segment to split has no graph edge, or when the face would
+  // need more than kMaxSubdivisionNodes new nodes (a lattice far finer than the face).
+  bool subdivideToLattice(wrSurface& adapter, bool withGraph, const wrIsolineRequest* params,
+                          OdGeLineSeg2d& scratchSegment);
+  static constexpr std::size_t kMaxSubdivisionNodes = 1000000;
 
  private:
   std::vector<wrFaceLoop> m_loops;

@@ -10,6 +10,7 @@
 #include "tests/modelerrender/AdapterCorpusCheck.h"
 #include "tests/modelerrender/EdgeSampleCheck.h"
 #include "tests/modelerrender/FaceRegionCheck.h"
+#include "tests/modelerrender/GridTriangulationCheck.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -102,6 +103,28 @@ TEST_F(SurfaceAdapterCorpusTest, EveryEdgeIsSampledOnceForEveryFaceThatUsesIt) {
     EXPECT_GT(tally.edges, 0);
     EXPECT_GE(tally.uses, tally.edges);
     EXPECT_EQ(tally.loopsBuilt, tally.faces);
+  }
+}
+
+// The curved faces of the DWG solids triangulated over their grids: the cone's face from its
+// base circle to its apex, and every curved face of ATMOS but those its intersection curves
+// leave open.
+TEST_F(SurfaceAdapterCorpusTest, EveryCurvedFaceIsCoveredByItsGridTriangles) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  for (const char* drawing : {"2000/Cone.dwg", "2007/ATMOS-DC22S.dwg"}) {
+    SCOPED_TRACE(drawing);
+    OdDbDatabasePtr db = readCorpus(drawing);
+    ASSERT_FALSE(db.isNull());
+    rendertest::TriangulationTally tally;
+    forEachModel(db.get(), [&](const OdBrBrep& brep) {
+      rendertest::checkCurvedFaces(brep, rendertest::brepSize(brep), tally,
+                                   rendertest::facesWithUnreadableEdges(brep), drawing);
+    });
+    RecordProperty(drawing, std::to_string(tally.triangles) + " triangles, worst bulge " +
+                                std::to_string(tally.worstBulge));
+    EXPECT_GT(tally.curvedFaces, 0);
+    EXPECT_EQ(tally.prepared, tally.curvedFaces);
+    EXPECT_EQ(tally.triangulated, tally.prepared);
   }
 }
 

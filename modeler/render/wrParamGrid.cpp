@@ -1,0 +1,227 @@
+#include "modeler/render/wrParamGrid.h"
+#include <cmath>
+#include "platform/ge/OdGeTol.h"
+
+namespace {
+
+constexpr double kCrossingTol = 1e-10;
+// Cells up to this many nodes are cut into ears; larger ones (a face that no grid line
+// crosses) go to the polygon tessellator whole.
+constexpr std::size_t kMaxEarCell = 64;
+
+double twiceArea(const stNode* a, const stNode* b, const stNode* c) {
+  return (b->u - a->u) * (c->v - a->v) - (c->u - a->u) * (b->v - a->v);
+}
+
+// The triangles of one cell, corner by corner. A cell's side often holds nodes in a straight
+// line (boundary nodes between two grid lines, grid nodes along a side); a tessellator that
+// leaves such a node out of its triangles leaves a crack on the surface, where the node's
+// neighbour cell does use it. Cutting ears keeps every node a corner: an ear is a corner whose
+// triangle has area and holds no other node of the cell. What no ear can be cut from (a cell
+// that runs out along an edge and back) goes to the tessellator.
+void triangulateCell(const wrFaceLoop& cell, std::vector<stTriangle>& triangles,
+                     stEdgePool& edgePool) {
+  if (cell.nodes.size() < 3) return;
+  if (cell.nodes.size() > kMaxEarCell) {
+    cell.triangulateSimple(triangles, edgePool);
+    return;
+  }
+  const double tol = OdGeContext::gTol.equalPoint();
+  std::vector<stNode*> ring = cell.nodes;
+  double area = 0.0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const stNode* a = ring[i];
+    const stNode* b = ring[(i + 1) % ring.size()];
+    area += a->u * b->v - b->u * a->v;
+  }
+  if (!(std::fabs(area) > tol * tol)) return;
+  const double sense = area > 0.0 ? 1.0 : -1.0;
+  const std::size_t first = triangles.size();
+  auto emit = [&](stNode* a, stNode* b, stNode* c) {
+    stTriangle t;
+    t.nodes[0] = a;
+    t.nodes[1] = sense > 0.0 ? b : c;
+    t.nodes[2] = sense > 0.0 ? c : b;
+    triangles.push_back(t);
+  };
+  auto blocks = [&](const stNode* q, const stNode* a, const stNode* b, const stNode* c) {
+    if (q == a || q == b || q == c || !distinctNodes(*q, *a) || !distinctNodes(*q, *b) ||
+        !distinctNodes(*q, *c))
+      return false;
+    return sense * twiceArea(a, b, q) >= 0.0 && sense * twiceArea(b, c, q) >= 0.0 &&
+           sense * twiceArea(c, a, q) >= 0.0;
+  };
+  while (ring.size() > 3) {
+    bool cut = false;
+    const std::size_t m = ring.size();
+    for (std::size_t i = 0; i < m && !cut; ++i) {
+      stNode* a = ring[(i + m - 1) % m];
+      stNode* b = ring[i];
+      stNode* c = ring[(i + 1) % m];
+      if (!(sense * twiceArea(a, b, c) > 2.0 * tol * tol)) continue;
+      bool free = true;
+      for (const stNode* q : ring)
+        if (blocks(q, a, b, c)) {
+          free = false;
+          break;
+        }
+      if (!free) continue;
+      emit(a, b, c);
+      ring.erase(ring.begin() + std::ptrdiff_t(i));
+      cut = true;
+    }
+    if (!cut) break;
+  }
+  if (ring.size() == 3 && sense * twiceArea(ring[0], ring[1], ring[2]) > 2.0 * tol * tol)
+    emit(ring[0], ring[1], ring[2]);
+  edgePool.reserveHint(3 * (triangles.size() - first));
+  for (std::size_t k = first; k < triangles.size(); ++k) {
+    for (int side = 0; side < 3; ++side) {
+      stNode* from = triangles[k].nodes[(side + 2) % 3];
+      stNode* to = triangles[k].nodes[side];
+      stEdge* e = from->findStarEdge(to);
+      if (!e) {
+        e = edgePool.newEdge();
+        e->connect(from, to, 0);
+        e->usedAB = e->usedBA = true;
+      }
+      e->addTriangle(std::int32_t(k));
+    }
+  }
+  if (ring.size() > 3) {
+    wrFaceLoop rest;
+    rest.nodes = ring;
+    rest.triangulateSimple(triangles, edgePool);
+  }
+}
+
+double lineValue(const std::vector<stEdge*>& line, int coord) {
+  const stNode* n = line.front()->a;
+  return coord == 0 ? n->u : n->v;
+}
+
+// Splits the segments of every line of one direction where the lines of the other cross them.
+// coord is the coordinate constant along the lines (0 u-lines, 1 v-lines).
+void crossLines(wrParamGridNodes& grid, const std::vector<std::vector<stEdge*>>& lines,
+                const std::vector<std::vector<stEdge*>>& others, int coord,
+                stEdgePool& edgePool, stNodePool& nodePool) {
+  const int along = 1 - coord;
+  auto at = [along](const stNode* n) { return along == 0 ? n->u : n->v; };
+  std::vector<double> otherValues;
+  for (const auto& line : others) otherValues.push_back(line.empty() ? NAN : lineValue(line, along));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (stEdge* segment : lines[i]) {
+      stEdge* s = segment;
+      const double fixed = coord == 0 ? s->a->u : s->a->v;
+      stNode* lo = at(s->b) < at(s->a) ? s->b : s->a;
+      stNode* hi = lo == s->a ? s->b : s->a;
+      const double low = at(lo), high = at(hi);
+      for (std::size_t j = 0; j < otherValues.size(); ++j) {
+        const double x = otherValues[j];
+        stNode*& entry = coord == 0 ? grid[i][j] : grid[j][i];
+        if (std::fabs(x - low) <= kCrossingTol) {
+          entry = lo;
+        } else if (low < x && x < high && std::fabs(high - x) > kCrossingTol) {
+          if (!entry) {
+            const OdGePoint2d p = coord == 0 ? OdGePoint2d(fixed, x) : OdGePoint2d(x, fixed);
+            entry = nodePool.newNode(p, -1);
+          }
+          stNode* formerSecond = s->b;
+          s->splitAt(entry, edgePool);
+          stEdge* e = entry->findStarEdge(formerSecond);
+          if (e && e->touches(hi)) s = e;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+bool wrBuildParamGrid(wrParamGridNodes& grid, wrIsolineGroups& uLines, wrIsolineGroups& vLines,
+                      wrIsolineEnds& lineEnds, stEdgePool& edgePool, stNodePool& nodePool,
+                      const wrFaceLoops& faceLoops) {
+  const std::size_t nu = uLines.groups().size(), nv = vLines.groups().size();
+  if (nv != 0 && nu > kMaxGridCrossings / nv) return false;
+  nodePool.reserveHint(nu * nv);
+  edgePool.reserveHint((nu > 0 ? (nv + 1) * (nu - 1) : 0) + (nv > 0 ? (nu + 1) * (nv - 1) : 0));
+  grid.assign(nu, std::vector<stNode*>(nv, nullptr));
+  crossLines(grid, uLines.groups(), vLines.groups(), 0, edgePool, nodePool);
+  crossLines(grid, vLines.groups(), uLines.groups(), 1, edgePool, nodePool);
+  lineEnds.joinToBoundary(faceLoops, 1e-8);
+  return true;
+}
+
+void wrWalkCell(stNode* n, std::vector<wrFaceLoop>& polygons) {
+  if (n->facesDone) return;
+  for (std::size_t k = 0; k < n->star.size(); ++k) {
+    stEdge* e = n->star[k];
+    if (e->isUsedFrom(n)) continue;
+    wrFaceLoop polygon;
+    stNode* cur = n;
+    // Every step marks a direction not marked before in this walk, so the walk ends within
+    // two steps an edge; a star that lost the edge just walked ends it as a broken cell.
+    while (true) {
+      stNode* next = e->otherEnd(cur);
+      stEdge* turn = e->isUsedFrom(cur) ? nullptr : next->previousInStar(e);
+      if (!turn) {
+        for (std::size_t p = 0; p + 1 < polygon.nodes.size(); ++p)
+          if (stEdge* back = polygon.nodes[p]->findStarEdge(polygon.nodes[p + 1]))
+            back->setUsed(polygon.nodes[p], polygon.nodes[p + 1], false);
+        polygon.nodes.clear();
+        break;
+      }
+      e->setUsed(cur, next, true);
+      e = turn;
+      polygon.nodes.push_back(next);
+      cur = next;
+      if (next == n) break;
+    }
+    if (!polygon.nodes.empty()) polygons.push_back(std::move(polygon));
+  }
+  n->setFacesDone();
+}
+
+void wrTriangulateCells(const wrParamGridNodes& grid, const wrFaceLoops& faceLoops,
+                        std::vector<stTriangle>& triangles, stEdgePool& edgePool) {
+  std::vector<wrFaceLoop> polygons;
+  for (const auto& row : grid)
+    for (stNode* node : row)
+      if (node && !node->facesDone) wrWalkCell(node, polygons);
+  for (const wrFaceLoop& loop : faceLoops.loops())
+    for (stNode* node : loop.nodes) wrWalkCell(node, polygons);
+  for (const wrFaceLoop& polygon : polygons) triangulateCell(polygon, triangles, edgePool);
+}
+
+void wrLinkSeamTriangles(std::vector<stTriangle>& triangles) {
+  for (stTriangle& triangle : triangles) {
+    for (stNode* q : triangle.nodes) {
+      for (std::size_t l = 0; l < q->linkCount(); ++l) {
+        stEdge* r = q->linkAt(l);
+        stEdge* e1 = nullptr;
+        stEdge* e2 = nullptr;
+        if (!q->findLinkedPair(r, e1, e2)) continue;
+        if (e1->tri[0] != -1 && e1->tri[1] != -1) continue;
+        const std::int32_t x = e1->tri[0] != -1 ? e1->tri[0] : e1->tri[1];
+        const std::int32_t y = e2->tri[0] != -1 ? e2->tri[0] : e2->tri[1];
+        e1->setTriangles(x, y);
+        e2->setTriangles(x, y);
+      }
+    }
+  }
+}
+
+bool wrTriangulateOverGrid(wrFaceLoops& loops, std::vector<stTriangle>& triangles) {
+  stEdgePool* edgePool = loops.edgePool();
+  if (!edgePool) return false;
+  stNodePool& nodePool = loops.nodePool();
+  wrIsolineGroups uLines(*edgePool, nodePool), vLines(*edgePool, nodePool);
+  wrIsolineEnds ends(*edgePool, nodePool);
+  loops.adapter().faceIsolines(loops, uLines, vLines, ends);
+  wrParamGridNodes grid;
+  if (!wrBuildParamGrid(grid, uLines, vLines, ends, *edgePool, nodePool, loops)) return false;
+  loops.orientBoundaryEdges();
+  wrTriangulateCells(grid, loops, triangles, *edgePool);
+  wrLinkSeamTriangles(triangles);
+  return true;
+}
