@@ -125,6 +125,7 @@ TEST_F(SurfaceAdapterCorpusTest, EveryCurvedFaceIsCoveredByItsGridTriangles) {
     EXPECT_GT(tally.curvedFaces, 0);
     EXPECT_EQ(tally.prepared, tally.curvedFaces);
     EXPECT_EQ(tally.triangulated, tally.prepared);
+    EXPECT_EQ(tally.openInteriorSides, 0);
   }
 }
 

@@ -207,8 +207,34 @@ struct TriangulationTally {
   int triangulated = 0;
   int nurbsGrids = 0;
   std::size_t triangles = 0;
+  // Sides inside a face (not its boundary) with a triangle on one side only: a crack.
+  int openInteriorSides = 0;
   double worstBulge = 0.0;
 };
+
+// Triangle sides that are no segment of the face's loops (so inside the face) with a triangle
+// on one side only: cracks.
+inline int openInteriorSides(const std::vector<stTriangle>& triangles, const wrFaceLoops& loops) {
+  std::set<std::pair<const stNode*, const stNode*>> boundary;
+  for (const wrFaceLoop& loop : loops.loops())
+    for (std::size_t i = 0; i < loop.nodes.size(); ++i) {
+      const stNode* a = loop.nodes[i];
+      const stNode* b = loop.nodes[(i + 1) % loop.nodes.size()];
+      boundary.insert({a, b});
+      boundary.insert({b, a});
+    }
+  int open = 0;
+  for (const stTriangle& t : triangles)
+    for (int k = 0; k < 3; ++k) {
+      const stEdge* e = t.nodes[k]->findStarEdge(t.nodes[(k + 1) % 3]);
+      if (!e) {
+        ++open;
+        continue;
+      }
+      if (boundary.count({e->a, e->b}) == 0 && (e->tri[0] == -1 || e->tri[1] == -1)) ++open;
+    }
+  return open;
+}
 
 inline void expectFits(const TriangleFit& fit, double size, const std::string& where) {
   EXPECT_LE(fit.misplaced, std::max(2, fit.samples / 100)) << where;
@@ -244,6 +270,7 @@ inline void checkCurvedFaces(const OdBrBrep& brep, double size, TriangulationTal
       ASSERT_TRUE(wrTriangulateOverGrid(loops, triangles)) << face;
       tally.triangulated += triangles.empty() ? 0 : 1;
       tally.triangles += triangles.size();
+      tally.openInteriorSides += openInteriorSides(triangles, loops);
       TriangleFit fit;
       const std::vector<UvTriangle> lifted =
           graphTriangles(triangles, surface, points, fit.worstOffSurface);

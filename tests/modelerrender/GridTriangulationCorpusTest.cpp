@@ -28,6 +28,7 @@ TEST(GridTriangulationCorpus, EveryCurvedFaceOfTheDxfSolidsIsCoveredByItsTriangl
     curvedFaces += tally.curvedFaces;
     EXPECT_EQ(tally.prepared, tally.curvedFaces);
     EXPECT_EQ(tally.triangulated, tally.prepared);
+    EXPECT_EQ(tally.openInteriorSides, 0);
   }
   EXPECT_GT(curvedFaces, 0);
 }

@@ -226,16 +226,9 @@ TEST(ParamGrid, CurvedFacesAreCoveredCellByCell) {
     const rendertest::TriangleFit fit = face.triangulate(triangles);
     EXPECT_GT(triangles.size(), 4u);
     rendertest::expectFits(fit, 1.0, c.name);
-    // Every side of a triangle is a graph edge, and every one inside the face has a
-    // triangle on both sides.
-    for (const stTriangle& t : triangles)
-      for (int k = 0; k < 3; ++k) {
-        const stEdge* e = t.nodes[k]->findStarEdge(t.nodes[(k + 1) % 3]);
-        ASSERT_NE(e, nullptr);
-        if (e->edgeKind != 1) {
-          EXPECT_NE(e->tri[1], -1) << e->a->u << ", " << e->a->v;
-        }
-      }
+    // Every side inside the face has a triangle on both sides: nodes along a cell's side
+    // (the cylinder's boundary nodes where grid lines end) stay corners, leaving no crack.
+    EXPECT_EQ(rendertest::openInteriorSides(triangles, face.loops), 0);
   }
 }
 
