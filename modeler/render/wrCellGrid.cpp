@@ -112,10 +112,18 @@ bool wrGridCell::leafPolygons(std::vector<std::vector<wrGridVertex>>& out) const
         side = side < 0 ? 2 : (side + 3) % 4;
         double u = uMin, v = vMin;
         switch (side) {
-          case 0: u = uMin, v = vMin, c = vMin; break;
-          case 1: u = uMax, v = vMin, c = uMax; break;
-          case 2: u = uMax, v = vMax, c = vMax; break;
-          default: u = uMin, v = vMax, c = uMin; break;
+          case 0:
+            u = uMin, v = vMin, c = vMin;
+            break;
+          case 1:
+            u = uMax, v = vMin, c = uMax;
+            break;
+          case 2:
+            u = uMax, v = vMax, c = vMax;
+            break;
+          default:
+            u = uMin, v = vMax, c = uMin;
+            break;
         }
         const wrGridVertex corner = cornerRecord(u, v);
         if (!samePoint(corner, polygon.back())) {
@@ -214,8 +222,7 @@ std::int32_t wrCellGrid::splitCell(std::int32_t index, int d, double x) {
   return n;
 }
 
-void wrCellGrid::insertSegment(wrGridVertex p, wrGridVertex q, bool clockwise,
-                               std::int32_t index) {
+void wrCellGrid::insertSegment(wrGridVertex p, wrGridVertex q, bool clockwise, std::int32_t index) {
   if (m_cells.empty()) return;
   cellAt(index);
   {
@@ -336,8 +343,8 @@ double polygonSignedArea(const std::vector<OdGePoint2d>& polygon) {
   return sum * 0.5;
 }
 
-bool pointInPolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& point,
-                    bool& onEdge, double tolerance) {
+bool pointInPolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& point, bool& onEdge,
+                    double tolerance) {
   onEdge = false;
   bool inside = false;
   const std::size_t n = polygon.size();

@@ -90,8 +90,8 @@ bool tessellateFaceList(const std::vector<std::int32_t>& faceList,
 // Half the shoelace sum: positive for a counter-clockwise polygon, 0 for an empty one.
 double polygonSignedArea(const std::vector<OdGePoint2d>& polygon);
 // Inside by the ray-crossing rule, or on one of its edges (onEdge then says so).
-bool pointInPolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& point,
-                    bool& onEdge, double tolerance);
+bool pointInPolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& point, bool& onEdge,
+                    double tolerance);
 // Counter-clockwise polygons around the point count +1, clockwise ones -1 (not when the point
 // is on their boundary); inside when the count is positive.
 bool pointInFace(const std::vector<std::vector<OdGePoint2d>>& polygons, const OdGePoint2d& point,

@@ -27,15 +27,19 @@ bool isLong(double d, double dMax) { return dMax > 0.0 && d > dMax && d - dMax >
 bool onDegenerateSide(wrSurface& adapter, const wrEnvelope& env, const stNode& a, double du,
                       double dv, double duMax, double dvMax) {
   if (du > duMax && std::fabs(dv) <= kSubdivisionTol) {
-    if (adapter.hasDegenerateSide(kDegenerateVMin) && std::fabs(a.v - env.vLower) <= kSubdivisionTol)
+    if (adapter.hasDegenerateSide(kDegenerateVMin) &&
+        std::fabs(a.v - env.vLower) <= kSubdivisionTol)
       return true;
-    if (adapter.hasDegenerateSide(kDegenerateVMax) && std::fabs(a.v - env.vUpper) <= kSubdivisionTol)
+    if (adapter.hasDegenerateSide(kDegenerateVMax) &&
+        std::fabs(a.v - env.vUpper) <= kSubdivisionTol)
       return true;
   }
   if (dv > dvMax && std::fabs(du) <= kSubdivisionTol) {
-    if (adapter.hasDegenerateSide(kDegenerateUMin) && std::fabs(a.u - env.uLower) <= kSubdivisionTol)
+    if (adapter.hasDegenerateSide(kDegenerateUMin) &&
+        std::fabs(a.u - env.uLower) <= kSubdivisionTol)
       return true;
-    if (adapter.hasDegenerateSide(kDegenerateUMax) && std::fabs(a.u - env.uUpper) <= kSubdivisionTol)
+    if (adapter.hasDegenerateSide(kDegenerateUMax) &&
+        std::fabs(a.u - env.uUpper) <= kSubdivisionTol)
       return true;
   }
   return false;
@@ -76,7 +80,8 @@ bool wrFaceLoops::subdivideToLattice(wrSurface& adapter, bool withGraph,
         if (withGraph && !nodes[w]->hasStarEdgeTo(nodes[next])) {
           // A twin split on the other side of a seam put nodes into this segment's edge.
           std::size_t before = w == 0 ? nodes.size() - 1 : w - 1;
-          if (w == 0 && nodes.size() > 1 && nodes.back() == nodes.front()) before = nodes.size() - 2;
+          if (w == 0 && nodes.size() > 1 && nodes.back() == nodes.front())
+            before = nodes.size() - 2;
           const stNode* prev = nodes[before];
           for (stEdge* e : nodes[w]->star) {
             if (e->touches(prev)) continue;
@@ -100,8 +105,8 @@ bool wrFaceLoops::subdivideToLattice(wrSurface& adapter, bool withGraph,
           stEdge* own = nullptr;
           if (!a->findQuad(b, own, twin)) twin = nullptr;
         }
-        const int count = std::max({duMax > 0.0 ? piecesFor(du, duMax) : 0,
-                                    dvMax > 0.0 ? piecesFor(dv, dvMax) : 0, 3});
+        const int count = std::max(
+            {duMax > 0.0 ? piecesFor(du, duMax) : 0, dvMax > 0.0 ? piecesFor(dv, dvMax) : 0, 3});
         if (std::size_t(count) > budget + 2) return false;
         budget -= std::size_t(count - 2);
         scratchSegment.set(a->point(), b->point());

@@ -103,12 +103,13 @@ double lineValue(const std::vector<stEdge*>& line, int coord) {
 // Splits the segments of every line of one direction where the lines of the other cross them.
 // coord is the coordinate constant along the lines (0 u-lines, 1 v-lines).
 void crossLines(wrParamGridNodes& grid, const std::vector<std::vector<stEdge*>>& lines,
-                const std::vector<std::vector<stEdge*>>& others, int coord,
-                stEdgePool& edgePool, stNodePool& nodePool) {
+                const std::vector<std::vector<stEdge*>>& others, int coord, stEdgePool& edgePool,
+                stNodePool& nodePool) {
   const int along = 1 - coord;
   auto at = [along](const stNode* n) { return along == 0 ? n->u : n->v; };
   std::vector<double> otherValues;
-  for (const auto& line : others) otherValues.push_back(line.empty() ? NAN : lineValue(line, along));
+  for (const auto& line : others)
+    otherValues.push_back(line.empty() ? NAN : lineValue(line, along));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (stEdge* segment : lines[i]) {
       stEdge* s = segment;

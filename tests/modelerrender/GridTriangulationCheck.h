@@ -110,8 +110,8 @@ inline double regionArea(const std::vector<std::vector<OdGePoint2d>>& loops) {
   tess.triangulate(result);
   double area = 0.0;
   for (const auto& t : result)
-    area += std::fabs(triangleArea(tess.point(t.v[0].index), tess.point(t.v[1].index),
-                                   tess.point(t.v[2].index)));
+    area += std::fabs(
+        triangleArea(tess.point(t.v[0].index), tess.point(t.v[1].index), tess.point(t.v[2].index)));
   return area;
 }
 
@@ -139,8 +139,7 @@ inline TriangleFit fitTriangles(const std::vector<std::vector<OdGePoint2d>>& loo
     const OdGePoint2d mid((t.uv[0].x + t.uv[1].x + t.uv[2].x) / 3.0,
                           (t.uv[0].y + t.uv[1].y + t.uv[2].y) / 3.0);
     const OdGePoint3d flat = t.xyz[0] + ((t.xyz[1] - t.xyz[0]) + (t.xyz[2] - t.xyz[0])) / 3.0;
-    const double longest = std::max({t.xyz[0].distanceTo(t.xyz[1]),
-                                     t.xyz[1].distanceTo(t.xyz[2]),
+    const double longest = std::max({t.xyz[0].distanceTo(t.xyz[1]), t.xyz[1].distanceTo(t.xyz[2]),
                                      t.xyz[2].distanceTo(t.xyz[0])});
     if (longest > 1e-9)
       fit.worstBulge = std::max(fit.worstBulge, surface.evalPoint(mid).distanceTo(flat) / longest);
@@ -259,8 +258,8 @@ inline void checkCurvedFaces(const OdBrBrep& brep, double size, TriangulationTal
   for (const auto& [key, entry] : faces) {
     const OdGeSurface& surface = entry.adapter->geSurface();
     if (surface.type() == OdGe::kPlane || skipped.count(key)) continue;
-    const std::string face = where + " face " + std::to_string(entry.index) + " kind " +
-                             std::to_string(surface.type());
+    const std::string face =
+        where + " face " + std::to_string(entry.index) + " kind " + std::to_string(surface.type());
     ++tally.curvedFaces;
     wrFaceLoops loops(*entry.adapter, points, &edges, nodes);
     if (prepareShadedFace(loops, entry.face, table)) {

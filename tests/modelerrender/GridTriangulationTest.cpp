@@ -54,7 +54,8 @@ struct Face {
 };
 
 std::unique_ptr<wrPlane> gridTestPlane() {
-  return std::make_unique<wrPlane>(std::make_unique<OdGePlane>(OdGePoint3d(), OdGeVector3d::kZAxis));
+  return std::make_unique<wrPlane>(
+      std::make_unique<OdGePlane>(OdGePoint3d(), OdGeVector3d::kZAxis));
 }
 
 // A bicubic patch over [0, 3] x [0, 3] whose knot 1 is repeated to full multiplicity in u:
@@ -101,9 +102,9 @@ TEST(GridCellSteps, CellTestsSidesAndPointsInFaces) {
     OdGePoint2d point;
     bool inside;
   } cases[] = {
-      {{outer, hole}, {0.5, 2.0}, true},  {{outer, hole}, {2.0, 2.0}, false},
+      {{outer, hole}, {0.5, 2.0}, true}, {{outer, hole}, {2.0, 2.0}, false},
       {{outer, hole}, {1.0, 2.0}, true},  // on the hole's border: not taken off
-      {{outer}, {5.0, 2.0}, false},       {{diamond}, {0.0, 0.0}, true},
+      {{outer}, {5.0, 2.0}, false},      {{diamond}, {0.0, 0.0}, true},
       {{diamond}, {-2.0, 0.0}, false},
   };
   for (const Case& c : cases)
@@ -207,7 +208,8 @@ TEST(ParamGrid, CurvedFacesAreCoveredCellByCell) {
       {"cylinder", cylinder.get(), {{{0, 0}, {2, 0}, {2, kPi / 2}, {0, kPi / 2}}}},
       {"sphere with a hole",
        sphere.get(),
-       {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, {{-0.3, -0.3}, {-0.3, 0.2}, {0.2, 0.2}, {0.2, -0.3}}}},
+       {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}},
+        {{-0.3, -0.3}, {-0.3, 0.2}, {0.2, 0.2}, {0.2, -0.3}}}},
       {"cone", cone.get(), {{{0, 0}, {1, 0}, {1, 1.5}, {0, 1.5}}}},
       {"creased NURBS", nurbs.get(), {{{0.2, 0.2}, {2.8, 0.3}, {2.5, 2.7}, {0.4, 2.9}}}},
   };
