@@ -111,9 +111,9 @@ TEST_F(SurfaceAdapterCorpusTest, EveryEdgeIsSampledOnceForEveryFaceThatUsesIt) {
 // leave open.
 TEST_F(SurfaceAdapterCorpusTest, EveryCurvedFaceIsCoveredByItsGridTriangles) {
   if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
-  // Four torus faces of ATMOS, whose boundary runs within 1e-14 of the line v = 0, keep two
-  // one-sided sides each where grid lines end on that boundary: a known crack, counted so
-  // that a change shows.
+  // Four torus faces of ATMOS have a boundary within 1e-14 of the grid line v = 0, so that
+  // line's pieces run along the boundary; two cells beside each are left unwalked, leaving
+  // one-sided sides: a known crack, counted so that a change shows.
   const struct {
     const char* drawing;
     int openSides;
