@@ -1,6 +1,7 @@
 // Boundary subdivision to the grid step: before the shaded grid is cut with a face's boundary,
 // every boundary segment longer than one lattice cell is split, so that the cells along the
 // boundary give no long thin triangles and the boundary follows the surface.
+#include <algorithm>
 #include <cmath>
 #include "modeler/render/wrFaceLoops.h"
 #include "platform/kernel/OdError.h"
