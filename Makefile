@@ -14,6 +14,11 @@ FUZZ_RSS_LIMIT_MB ?= 2048
 # that list for each feature of each run: at its default (255) a drawing reader's tens of
 # thousands of features make that search most of the run. At 0 it keeps the 100 rarest.
 FUZZ_FLAGS ?= -entropic_feature_frequency_threshold=0
+# The address sanitizer keeps the stack of every allocation and free for its reports; taking
+# and storing them was up to a tenth of a drawing reader's run. At 0 it keeps only the call
+# that allocated or freed and finds the same faults; a finding run again by hand with
+# ASAN_OPTIONS=malloc_context_size=30 shows the whole stacks.
+FUZZ_ASAN_OPTIONS ?= malloc_context_size=0
 # The drawings the fuzzers' seeds are cut from (read in place), and where the cut seeds go:
 # outside the checkout, they are made anew from the corpus each time.
 CORPUS_DRAWINGS ?= $(CURDIR)/../shared/corpus/drawings
@@ -110,7 +115,7 @@ fuzz: setup
 	  mkdir -p build-fuzz/corpus/$$name $(FUZZ_SEEDS)/$$name; \
 	  echo "== $$f ($(FUZZ_SECONDS) s, inputs up to $$len bytes)"; \
 	  log=build-fuzz/findings/$$name.log; \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ASAN_OPTIONS=$(FUZZ_ASAN_OPTIONS) UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  "$$f" build-fuzz/corpus/$$name $(FUZZ_SEEDS)/$$name -max_len=$$len \
 	        -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -rss_limit_mb=$(FUZZ_RSS_LIMIT_MB) $(FUZZ_FLAGS) \
 	        -artifact_prefix=build-fuzz/findings/ \
