@@ -2,6 +2,7 @@
 #include "modeler/render/wrCacheSilhouettes.h"
 #include "modeler/render/wrDrawBrep.h"
 #include "modeler/render/wrEdgeDrawing.h"
+#include "modeler/render/wrRenderBrep.h"
 
 OdBrBrep* OdBrepRendererImpl::setBrep(OdBrBrep* brep) {
   m_brep = brep;
@@ -33,8 +34,15 @@ OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, 
     return result;
   }
   if (flags & kBrepDrawShaded) {
-    // Until faces are shaded, every edge stands in for them.
-    result.undrawnEdges = wrDrawAllEdges(*m_brep, drawObject);
+    wrRenderSettings defaults;
+    const wrRenderSettings& settings =
+        m_settings ? *m_settings : wrRenderSettingsDefaults(defaults);
+    wrRenderBrep shaded(settings, m_materialResolver, m_cacheEnabled ? &m_cache : nullptr);
+    const wrShadedFacesResult faces = shaded.renderFaces(*m_brep, drawObject);
+    result.undrawnEdges = wrDrawFreeEdges(*m_brep, drawObject);
+    // The faces left unshaded show their outline instead, so that the solid is still seen.
+    result.unshadedFaces = int(faces.unshadedFaces.size());
+    result.undrawnEdges += wrDrawEdgesOfFaces(*m_brep, drawObject, faces.unshadedFaces);
   } else if (flags & (kBrepDrawIsolineCounts | kBrepDrawWireframe)) {
     const bool plainInversion = m_settings && m_settings->nurbsPlainInversion != 0;
     const bool explicitPair = (flags & kBrepDrawIsolineCounts) != 0;
@@ -60,8 +68,16 @@ OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, 
 }
 
 bool OdBrepRendererImpl::drawViewDependent(OdGiViewportDraw* viewportDraw) {
-  // A missing cache is to be tessellated here, without drawing, once shaded faces are built.
-  if (!m_cache || !viewportDraw) return false;
+  if (!viewportDraw) return false;
+  if (!m_cache && m_brep && !m_brep->isNull()) {
+    // Tessellated here without drawing, so that the silhouettes have a mesh to come from.
+    wrRenderSettings defaults;
+    const wrRenderSettings& settings =
+        m_settings ? *m_settings : wrRenderSettingsDefaults(defaults);
+    wrRenderBrep shaded(settings, m_materialResolver, &m_cache);
+    shaded.renderFaces(*m_brep, nullptr);
+  }
+  if (!m_cache) return false;
   struct DropUnlessEnabled {
     OdBrepRendererImpl& renderer;
     ~DropUnlessEnabled() {

@@ -2,12 +2,11 @@
 // a set of draw flags. The modeler entities make one renderer per modeler object, give it their
 // global render settings and their B-rep, and call `draw` for every regeneration.
 //
-// What is drawn so far: the edge requests (all edges, face-loop edges) and the isoline requests
-// (every face's isolines, clipped to the face). The shaded request draws every edge in place of
-// the faces until shaded faces are built, so that hidden-line and shaded views show the solid's
-// outline; what it draws is drawn for that regeneration only and is not meant to be kept as the
-// entity's wires. View-dependent drawing draws the silhouettes of the render cache;
-// until shaded faces fill one, there is none to draw from and it answers false.
+// What is drawn: the edge requests (all edges, face-loop edges), the isoline requests (every
+// face's isolines, clipped to the face) and the shaded request (planar faces as shells, then
+// the edges that bound no face). Curved faces are not shaded yet: the shaded request draws
+// their edges in their place and counts them. View-dependent drawing draws the silhouettes of
+// the render cache, tessellating the faces into it first when there is none.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +41,9 @@ struct OdBrepDrawResult {
   // Isoline requests: faces left without isolines, their data broken or the tracing of their
   // edges past its budget (wrDrawBrep).
   int facesWithoutIsolines = 0;
+  // Faces a shaded request could not shade (curved faces, until the parameter grid comes, and
+  // faces whose boundary data is broken); their edges are drawn in their place.
+  int unshadedFaces = 0;
 };
 
 class OdBrepRenderer {

@@ -248,6 +248,28 @@ int wrDrawFreeEdges(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
   return undrawn.count();
 }
 
+int wrDrawEdgesOfFaces(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
+                       const std::unordered_set<std::int64_t>& faceKeys) {
+  if (!drawObject || faceKeys.empty()) return 0;
+  wrEdgeDrawingSetup setup(brep, *drawObject);
+  wrUndrawnEdges undrawn;
+  OdBrBrepEdgeTraverser edges;
+  if (edges.setBrep(brep) != odbrOK) return 0;
+  std::int32_t marker = 2;
+  for (; !edges.done(); edges.next()) {
+    marker += 4;
+    const OdBrEdge edge = edges.getEdge();
+    OdBrEdgeLoopTraverser loops;
+    if (loops.setEdge(edge) != odbrOK) continue;
+    bool wanted = false;
+    for (; !loops.done() && !wanted; loops.next())
+      wanted = faceKeys.count(std::int64_t(reinterpret_cast<std::intptr_t>(
+                   loops.getLoop().getFace().brInterface()))) != 0;
+    if (wanted) wrDrawMarkedEdge(setup, edge, marker, undrawn);
+  }
+  return undrawn.count();
+}
+
 int wrDrawEdgesMode8(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
   if (!drawObject) return 0;
   wrEdgeDrawingSetup setup(brep, *drawObject);

@@ -24,6 +24,10 @@
 int wrDrawAllEdges(const OdBrBrep& brep, OdGiCommonDraw* drawObject);
 int wrDrawFreeEdges(const OdBrBrep& brep, OdGiCommonDraw* drawObject);
 int wrDrawEdgesMode8(const OdBrBrep& brep, OdGiCommonDraw* drawObject);
+// Every edge that bounds one of the faces (keyed as the face table keys them), once, in edge
+// order: the outline of faces that shaded drawing could not shade.
+int wrDrawEdgesOfFaces(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
+                       const std::unordered_set<std::int64_t>& faceKeys);
 
 // What became of one edge.
 enum class wrEdgeOutcome {

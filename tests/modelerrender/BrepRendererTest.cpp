@@ -25,7 +25,7 @@ TEST(BrepRenderer, TheFirstMatchingFlagDecides) {
       {0x09, true, 0},   // wireframe wins over face edges
       {0x0A, true, 24},  // face edges win over all edges
       {0x02, true, 12},
-      {0x14, true, 12},  // shaded wins; until faces are shaded, every edge stands in
+      {0x14, true, 6},   // shaded wins: a shell for each face
   };
   const OdBrepIsolineCounts pair{3, 5};
   for (const Case& c : cases) {

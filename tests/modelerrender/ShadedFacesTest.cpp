@@ -1,0 +1,406 @@
+// Shaded faces: planar loops ordered into outer loops and holes and triangulated, the shell
+// output of a triangulated face (windings, normals, edge visibilities, neighbours, degenerate
+// triangles), and the shaded request of the renderer drawing a solid's faces as shells that
+// close up into a watertight mesh and fill the render cache.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include "modeler/render/OdBrepRenderer.h"
+#include "modeler/render/wrAnalyticSurfaces.h"
+#include "modeler/render/wrFaceShell.h"
+#include "modeler/render/wrPlanarFaces.h"
+#include "tests/modelermodel/DxfModelTexts.h"
+#include "tests/modelerrender/BrepTestModels.h"
+#include "tests/modelerrender/CacheRecordingDraw.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+using namespace rendertest;
+
+std::unique_ptr<wrPlane> shadedTestPlane() {
+  return std::make_unique<wrPlane>(
+      std::make_unique<OdGePlane>(OdGePoint3d(), OdGeVector3d::kZAxis));
+}
+
+struct PlanarGraph {
+  explicit PlanarGraph(wrSurface& surface) : loops(surface, points, &edges, nodes) {}
+  // A closed loop through the corners, with the kind given.
+  wrFaceLoop& loop(std::initializer_list<OdGePoint2d> corners, int kind) {
+    wrFaceLoop& l = loops.beginLoop();
+    for (const OdGePoint2d& p : corners) l.nodes.push_back(nodes.newNode(p, -1));
+    l.nodes.push_back(l.nodes.front());
+    l.kind = kind;
+    return l;
+  }
+  OdGePoint3dArray points;
+  stNodePool nodes;
+  stEdgePool edges;
+  wrFaceLoops loops;
+};
+
+double uvArea(const std::vector<stTriangle>& triangles) {
+  double sum = 0.0;
+  for (const stTriangle& t : triangles) {
+    const OdGePoint2d a = t.nodes[0]->point(), b = t.nodes[1]->point(), c = t.nodes[2]->point();
+    sum += std::fabs((b - a).crossProduct(c - a)) / 2.0;
+  }
+  return sum;
+}
+
+OdGePoint2d uvAt(double u, double v) { return OdGePoint2d(u, v); }
+
+// A face of the model to hand to the shell output (its colour, flags and mapper are read);
+// the square region's plain face has none of them.
+struct BoundFace {
+  BoundFace() : model(readSat(acistest::kRegionRecords)) {
+    brep.set(model.get());
+    OdBrBrepFaceTraverser faces;
+    if (faces.setBrep(brep) == odbrOK) face = faces.getFace();
+  }
+  std::unique_ptr<ACIS::File> model;
+  OdBrBrep brep;
+  OdBrFace face;
+};
+
+// Which loops stay, and in what order, after ordering: outer loops each followed by the holes
+// inside their boxes.
+TEST(PlanarFaces, LoopsAreOrderedIntoOuterLoopsWithTheirHoles) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::vector<OdGePoint2d>, int>> loops;
+    std::vector<int> kept;  // input positions, in their new order
+    bool swapped;
+  };
+  const std::vector<Case> cases = {
+      {"square with a hole",
+       {{{uvAt(1, 1), uvAt(1, 2), uvAt(2, 2), uvAt(2, 1)}, 1},
+        {{uvAt(0, 0), uvAt(4, 0), uvAt(4, 4), uvAt(0, 4)}, 2}},
+       {1, 0},
+       false},
+      {"a hole touching the outer box is dropped",
+       {{{uvAt(0, 0), uvAt(4, 0), uvAt(4, 4), uvAt(0, 4)}, 2},
+        {{uvAt(0, 1), uvAt(1, 1), uvAt(1, 2), uvAt(0, 2)}, 1}},
+       {0},
+       false},
+      {"the largest loop came out clockwise: all kinds swap",
+       {{{uvAt(0, 0), uvAt(4, 0), uvAt(4, 4), uvAt(0, 4)}, 1},
+        {{uvAt(1, 1), uvAt(2, 1), uvAt(2, 2), uvAt(1, 2)}, 2}},
+       {0, 1},
+       true},
+      {"a hole in nested outer loops stays with the smallest",
+       {{{uvAt(0, 0), uvAt(9, 0), uvAt(9, 9), uvAt(0, 9)}, 2},
+        {{uvAt(3, 3), uvAt(4, 3), uvAt(4, 4), uvAt(3, 4)}, 1},
+        {{uvAt(2, 2), uvAt(6, 2), uvAt(6, 6), uvAt(2, 6)}, 2}},
+       {0, 2, 1},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto plane = shadedTestPlane();
+    PlanarGraph g(*plane);
+    std::vector<std::vector<stNode*>> inputs;
+    for (const auto& [corners, kind] : c.loops) {
+      wrFaceLoop& l = g.loops.beginLoop();
+      for (const OdGePoint2d& p : corners) l.nodes.push_back(g.nodes.newNode(p, -1));
+      l.kind = kind;
+      inputs.push_back(l.nodes);
+    }
+    EXPECT_EQ(wrOrderPlanarLoops(g.loops), c.swapped);
+    ASSERT_EQ(g.loops.loops().size(), c.kept.size());
+    for (std::size_t i = 0; i < c.kept.size(); ++i)
+      EXPECT_EQ(g.loops.loops()[i].nodes, inputs[std::size_t(c.kept[i])]) << "entry " << i;
+  }
+}
+
+// A square with a square hole fills exactly the ring; the sides between triangles are new
+// graph edges of kind 2 while the loops' own edges keep kind 1.
+TEST(PlanarFaces, AFaceWithAHoleFillsTheRingAndKeepsItsBoundaryEdges) {
+  auto plane = shadedTestPlane();
+  PlanarGraph g(*plane);
+  g.loop({uvAt(0, 0), uvAt(4, 0), uvAt(4, 4), uvAt(0, 4)}, 2);
+  g.loop({uvAt(1, 1), uvAt(1, 3), uvAt(3, 3), uvAt(3, 1)}, 1);
+  g.loops.addBoundaryEdges();
+  ASSERT_FALSE(wrOrderPlanarLoops(g.loops));
+  std::vector<stTriangle> triangles;
+  wrTriangulatePlanarFace(g.loops, triangles, g.edges);
+  EXPECT_EQ(triangles.size(), 8u);
+  EXPECT_NEAR(uvArea(triangles), 16.0 - 4.0, 1e-12);
+  int boundary = 0, inner = 0;
+  for (const stTriangle& t : triangles)
+    for (int j = 0; j < 3; ++j) {
+      stEdge* e = t.nodes[j]->findStarEdge(t.nodes[(j + 1) % 3]);
+      ASSERT_NE(e, nullptr);
+      (e->edgeKind == 1 ? boundary : inner) += 1;
+      EXPECT_TRUE(e->edgeKind == 1 || e->edgeKind == 2);
+      if (e->edgeKind == 2) {
+        EXPECT_NE(e->tri[1], -1) << "an inner side has two triangles";
+      }
+    }
+  EXPECT_EQ(boundary, 8);  // each of the 8 loop sides in one triangle
+}
+
+// Hostile loops: a loop that crosses itself fills its two lobes through a node made at the
+// crossing; a loop without area, or a hole first, gives nothing; nothing throws.
+TEST(PlanarFaces, CrossingLoopsFillWhatTheyCanAndLoopsWithoutAreaNothing) {
+  auto plane = shadedTestPlane();
+  {
+    PlanarGraph g(*plane);
+    g.loop({uvAt(0, 0), uvAt(2, 2), uvAt(2, 0), uvAt(0, 2)}, 2);
+    std::vector<stTriangle> triangles;
+    wrTriangulatePlanarFace(g.loops, triangles, g.edges);
+    EXPECT_NEAR(uvArea(triangles), 2.0, 1e-9) << "two lobes of area 1";
+    bool crossingNode = false;
+    for (const stTriangle& t : triangles)
+      for (const stNode* n : t.nodes) crossingNode |= n->point().isEqualTo(uvAt(1, 1));
+    EXPECT_TRUE(crossingNode);
+    const BoundFace bound;
+    writeFaceShell(nullptr, triangles, bound.face, *plane, g.points, nullptr, 5, 1e-10);
+  }
+  for (int kind : {2, 1}) {
+    PlanarGraph g(*plane);
+    g.loop({uvAt(0, 0), uvAt(1, 1), uvAt(2, 2)}, kind);
+    std::vector<stTriangle> triangles;
+    wrTriangulatePlanarFace(g.loops, triangles, g.edges);
+    EXPECT_TRUE(triangles.empty());
+  }
+}
+
+// The graph form on a plane: every triangle ends clockwise in (u, v) (the plane's normal
+// negated, as the face is not marked flipped), one shared normal, boundary sides visible and
+// inner sides invisible, neighbours across inner sides; a triangle without area is cached but
+// not drawn.
+TEST(FaceShell, APlanarFaceGetsOneNormalVisibleBoundaryAndItsDegenerateTriangleOnlyCached) {
+  auto plane = shadedTestPlane();
+  PlanarGraph g(*plane);
+  g.loop({uvAt(0, 0), uvAt(2, 0), uvAt(2, 2), uvAt(0, 2)}, 2);
+  g.loops.addBoundaryEdges();
+  std::vector<stTriangle> triangles;
+  wrTriangulatePlanarFace(g.loops, triangles, g.edges);
+  ASSERT_EQ(triangles.size(), 2u);
+  // A sliver along the bottom side: no area in (u, v).
+  stNode* mid = g.nodes.newNode(uvAt(1, 0), -1);
+  stTriangle sliver;
+  const std::vector<stNode*>& corners = g.loops.loops().front().nodes;
+  sliver.nodes[0] = corners[0];
+  sliver.nodes[1] = mid;
+  sliver.nodes[2] = corners[1];
+  for (int j = 0; j < 3; ++j)
+    if (!sliver.nodes[j]->findStarEdge(sliver.nodes[(j + 1) % 3]))
+      g.edges.newEdge()->connect(sliver.nodes[j], sliver.nodes[(j + 1) % 3], 1);
+  triangles.push_back(sliver);
+
+  OdStaticRxObject<CacheRecordingDraw> draw;
+  wrRenderCache cache;
+  const BoundFace bound;
+  writeFaceShell(&draw, triangles, bound.face, *plane, g.points, &cache, 9, 1e-10);
+  ASSERT_EQ(cache.elements().size(), 1u);
+  const wrRenderCacheElement& cached = cache.elements().front();
+  EXPECT_EQ(cached.triangleCount(), 3u);
+  ASSERT_EQ(cached.triangleNormals.size(), 1u);
+  EXPECT_TRUE(cached.triangleNormals[0].isEqualTo(-OdGeVector3d::kZAxis));
+  EXPECT_TRUE(cached.vertexNormals.empty());
+  EXPECT_EQ(cached.marker, 9);
+  for (const stTriangle& t : triangles) {
+    const OdGePoint2d a = t.nodes[0]->point(), b = t.nodes[1]->point(), c = t.nodes[2]->point();
+    EXPECT_LE((b - a).crossProduct(c - a), 0.0) << "clockwise";
+  }
+  // The two real triangles share their diagonal: invisible, and each the other's neighbour.
+  int diagonal = 0;
+  for (std::size_t e = 0; e < 6; ++e) {
+    if (cached.edgeFlag(e) != 0) continue;
+    ++diagonal;
+    EXPECT_EQ(cached.neighbours.entry(e), e < 3 ? 2u : 1u);
+  }
+  EXPECT_EQ(diagonal, 2);
+
+  ASSERT_EQ(draw.geometry.shells.size(), 1u);
+  const ShellRecord& shell = draw.geometry.shells.front();
+  EXPECT_EQ(shell.faceList.size(), 8u) << "the sliver is not drawn";
+  ASSERT_EQ(shell.faceNormals.size(), 2u);
+  EXPECT_FALSE(shell.vertexData);
+  ASSERT_EQ(shell.edgeVisibility.size(), 6u);
+  EXPECT_EQ(std::count(shell.edgeVisibility.begin(), shell.edgeVisibility.end(), 1), 4);
+  EXPECT_EQ(std::count(shell.edgeVisibility.begin(), shell.edgeVisibility.end(), 0), 2);
+  for (const stTriangle& t : triangles)
+    for (const stNode* n : t.nodes) EXPECT_EQ(n->pointIndex, -1) << "the vertex marks are cleared";
+}
+
+// The grid form: every corner its own vertex, edges matched by their records, no neighbour
+// across an edge between two boundary records, vertex normals on every vertex.
+TEST(FaceShell, TheGridFormWritesThreeVerticesPerTriangleAndMatchesEdgesByRecord) {
+  auto plane = shadedTestPlane();
+  std::vector<wrGridVertex> records(4);
+  const OdGePoint2d corners[4] = {uvAt(0, 0), uvAt(1, 0), uvAt(1, 1), uvAt(0, 1)};
+  for (int i = 0; i < 4; ++i) {
+    records[std::size_t(i)].u = corners[i].x;
+    records[std::size_t(i)].v = corners[i].y;
+  }
+  records[0].onBoundary = records[2].onBoundary = 1;
+  records[1].hasPoint = 1;
+  records[1].point = OdGePoint3d(1, 0, 0.5);
+  wrRenderCache cache;
+  OdStaticRxObject<CacheRecordingDraw> draw;
+  const BoundFace bound;
+  writeGridShell(&draw, records, {3, 0, 1, 2, 3, 0, 2, 3}, bound.face, *plane, &cache, 13, 1e-10);
+  ASSERT_EQ(cache.elements().size(), 1u);
+  const wrRenderCacheElement& e = cache.elements().front();
+  EXPECT_EQ(e.vertices.size(), 6u);
+  EXPECT_EQ(e.vertexNormals.size(), 6u);
+  EXPECT_TRUE(e.vertices[1].isEqualTo(OdGePoint3d(1, 0, 0.5))) << "the record's own point";
+  // The shared diagonal 2-0 joins two boundary records: no neighbour, though two triangles
+  // use it.
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(e.neighbours.entry(k), 0u) << k;
+  ASSERT_EQ(draw.geometry.shells.size(), 1u);
+  EXPECT_TRUE(draw.geometry.shells.front().vertexData);
+  EXPECT_EQ(draw.geometry.shells.front().edgeVisibility[2], 2) << "the diagonal is a crease";
+}
+
+// ---- the renderer's shaded request on whole solids ----
+
+struct MeshCheck {
+  int triangles = 0;
+  double volume = 0.0;
+  int unpairedSides = 0;
+  int doubledSides = 0;
+};
+
+// The drawn shells in world coordinates: every side of every triangle must be used once more,
+// by a triangle running it the other way (watertight and consistently wound); the volume is
+// the sum of the tetrahedra on the origin.
+MeshCheck checkMesh(const std::vector<ShellRecord>& shells) {
+  using Key = std::tuple<long long, long long, long long>;
+  auto key = [](const OdGePoint3d& p) {
+    return Key{std::llround(p.x * 1e6), std::llround(p.y * 1e6), std::llround(p.z * 1e6)};
+  };
+  std::map<std::pair<Key, Key>, int> sides;
+  MeshCheck check;
+  for (const ShellRecord& s : shells)
+    for (std::size_t i = 0; i + 3 < s.faceList.size(); i += 4) {
+      OdGePoint3d p[3];
+      for (int j = 0; j < 3; ++j)
+        p[j] = OdGePoint3d(s.vertices[std::size_t(s.faceList[i + 1 + std::size_t(j)])])
+                   .transformBy(s.modelToWorld);
+      ++check.triangles;
+      check.volume +=
+          p[0].asVector().dotProduct(p[1].asVector().crossProduct(p[2].asVector())) / 6.0;
+      for (int j = 0; j < 3; ++j) ++sides[{key(p[j]), key(p[(j + 1) % 3])}];
+    }
+  for (const auto& [side, count] : sides) {
+    if (count > 1) ++check.doubledSides;
+    const auto back = sides.find({side.second, side.first});
+    if (back == sides.end() || back->second != count) ++check.unpairedSides;
+  }
+  return check;
+}
+
+TEST(ShadedFaces, ABoxDrawsSixShellsThatCloseUpWithOutwardNormals) {
+  auto model = readSat(boxRecords(2, 3, 4));
+  ASSERT_TRUE(model);
+  OdBrBrep brep;
+  brep.set(model.get());
+  OdBrepRendererImpl renderer;
+  renderer.setBrep(&brep);
+  OdStaticRxObject<CacheRecordingDraw> draw;
+  const OdBrepDrawResult result = renderer.drawWithResult(&draw, kBrepDrawShaded, nullptr);
+  EXPECT_EQ(result.unshadedFaces, 0);
+  ASSERT_EQ(draw.geometry.shells.size(), 6u);
+  EXPECT_TRUE(draw.geometry.lines.empty()) << "no edge stands in for a face";
+  std::vector<OdInt32> markers;
+  for (const ShellRecord& s : draw.geometry.shells) {
+    markers.push_back(s.marker);
+    ASSERT_EQ(s.faceNormals.size(), 2u);
+    ASSERT_EQ(s.edgeVisibility.size(), 6u);
+    int visible = 0;
+    for (OdUInt8 v : s.edgeVisibility) visible += v;
+    EXPECT_EQ(visible, 4) << "the four sides of the face; the diagonal hidden";
+    // Outward: the normal points away from the box's centre, and the triangles wind about it.
+    OdGePoint3d centre;
+    for (const OdGePoint3d& p : s.vertices) centre += p.asVector() / double(s.vertices.size());
+    const OdGeVector3d out = centre - OdGePoint3d(1, 1.5, 2);
+    EXPECT_GT(s.faceNormals[0].dotProduct(out), 0.0) << "face " << s.marker;
+  }
+  EXPECT_EQ(markers, (std::vector<OdInt32>{5, 9, 13, 17, 21, 25}));
+  const MeshCheck mesh = checkMesh(draw.geometry.shells);
+  EXPECT_EQ(mesh.triangles, 12);
+  EXPECT_EQ(mesh.unpairedSides, 0);
+  EXPECT_EQ(mesh.doubledSides, 0);
+  EXPECT_NEAR(mesh.volume, 24.0, 1e-9) << "positive: the triangles wind outward";
+}
+
+// With caching allowed the first drawing fills the cache and the second replays it; the
+// silhouettes of a view find a cache even when no shaded drawing made one.
+TEST(ShadedFaces, TheCacheIsFilledOnceAndReplayedAndViewDependentDrawingMakesOne) {
+  auto model = readSat(boxRecords(1, 1, 1));
+  OdBrBrep brep;
+  brep.set(model.get());
+  OdBrepRendererImpl renderer;
+  renderer.setBrep(&brep);
+  renderer.enableCache();
+  OdStaticRxObject<CacheRecordingDraw> first, second;
+  renderer.draw(&first, kBrepDrawShaded, nullptr);
+  ASSERT_NE(renderer.renderCache(), nullptr);
+  EXPECT_EQ(renderer.renderCache()->elements().size(), 6u);
+  renderer.draw(&second, kBrepDrawShaded, nullptr);
+  ASSERT_EQ(second.geometry.shells.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(second.geometry.shells[i].vertices, first.geometry.shells[i].vertices);
+    EXPECT_EQ(second.geometry.shells[i].marker, first.geometry.shells[i].marker);
+  }
+
+  OdBrepRendererImpl viewOnly;
+  viewOnly.setBrep(&brep);
+  OdStaticRxObject<CacheRecordingDraw> view;
+  EXPECT_TRUE(viewOnly.drawViewDependent(&view));
+  EXPECT_EQ(viewOnly.renderCache(), nullptr) << "caching is off: the cache served one call";
+  EXPECT_TRUE(view.geometry.lines.empty()) << "a box's edges are creases, not silhouettes";
+}
+
+// A box flattened to no height: its four sides have no area and draw nothing, the top and
+// bottom still draw; nothing hangs or throws.
+TEST(ShadedFaces, FacesWithoutAreaDrawNothingAndTheRestDraws) {
+  auto model = readSat(boxRecords(1, 1, 0));
+  ASSERT_TRUE(model);
+  OdBrBrep brep;
+  brep.set(model.get());
+  OdBrepRendererImpl renderer;
+  renderer.setBrep(&brep);
+  OdStaticRxObject<CacheRecordingDraw> draw;
+  renderer.draw(&draw, kBrepDrawShaded, nullptr);
+  EXPECT_EQ(draw.geometry.shells.size(), 2u);
+}
+
+// TS1's box is all planar: its faces close up into a watertight mesh of the box's volume. (Its
+// region, the drawing's other model, is one open face.)
+TEST(ShadedFacesCorpus, TheBoxOfTs1ClosesUpWithItsVolume) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  const std::vector<std::string> texts =
+      acistest::dxfModelTexts(kxtest::corpusDrawing("2000/TS1.dxf"));
+  ASSERT_FALSE(texts.empty());
+  int boxes = 0;
+  for (const std::string& text : texts) {
+    auto model = acistest::readModel(text);
+    ASSERT_TRUE(model);
+    OdBrBrep brep;
+    brep.set(model.get());
+    OdBrepRendererImpl renderer;
+    renderer.setBrep(&brep);
+    OdStaticRxObject<CacheRecordingDraw> draw;
+    const OdBrepDrawResult result = renderer.drawWithResult(&draw, kBrepDrawShaded, nullptr);
+    EXPECT_EQ(result.unshadedFaces, 0);
+    if (draw.geometry.shells.size() == 1) continue;
+    ++boxes;
+    EXPECT_EQ(draw.geometry.shells.size(), 6u);
+    for (const ShellRecord& s : draw.geometry.shells) EXPECT_FALSE(s.faceNormals.empty());
+    const MeshCheck mesh = checkMesh(draw.geometry.shells);
+    EXPECT_GT(mesh.triangles, 0);
+    EXPECT_EQ(mesh.unpairedSides, 0);
+    EXPECT_EQ(mesh.doubledSides, 0);
+    EXPECT_NEAR(std::fabs(mesh.volume), 1.937 * 1.937 * 1.441, 0.01 * 1.937 * 1.937 * 1.441);
+  }
+  EXPECT_EQ(boxes, 1);
+}
+
+}  // namespace
