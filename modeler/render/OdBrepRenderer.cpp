@@ -40,9 +40,16 @@ OdBrepDrawResult OdBrepRendererImpl::drawWithResult(OdGiCommonDraw* drawObject, 
     wrRenderBrep shaded(settings, m_materialResolver, m_cacheEnabled ? &m_cache : nullptr);
     const wrShadedFacesResult faces = shaded.renderFaces(*m_brep, drawObject);
     result.undrawnEdges = wrDrawFreeEdges(*m_brep, drawObject);
-    // The faces left unshaded show their outline instead, so that the solid is still seen.
+    // The faces left unshaded show their edges and isolines instead, as in wireframe, so that
+    // the solid is still seen whole.
     result.unshadedFaces = int(faces.unshadedFaces.size());
-    result.undrawnEdges += wrDrawEdgesOfFaces(*m_brep, drawObject, faces.unshadedFaces);
+    if (!faces.unshadedFaces.empty() && drawObject) {
+      result.undrawnEdges += wrDrawEdgesOfFaces(*m_brep, drawObject, faces.unshadedFaces);
+      const auto count = std::int32_t(drawObject->isolineCount());
+      wrDrawBrep wires(count, count, false, m_settings && m_settings->nurbsPlainInversion != 0);
+      result.facesWithoutIsolines =
+          wires.drawWires(*m_brep, drawObject, &faces.unshadedFaces).total();
+    }
   } else if (flags & (kBrepDrawIsolineCounts | kBrepDrawWireframe)) {
     const bool plainInversion = m_settings && m_settings->nurbsPlainInversion != 0;
     const bool explicitPair = (flags & kBrepDrawIsolineCounts) != 0;

@@ -5,7 +5,7 @@
 // What is drawn: the edge requests (all edges, face-loop edges), the isoline requests (every
 // face's isolines, clipped to the face) and the shaded request (planar faces as shells, then
 // the edges that bound no face). Curved faces are not shaded yet: the shaded request draws
-// their edges in their place and counts them. View-dependent drawing draws the silhouettes of
+// their edges and isolines in their place and counts them. View-dependent drawing draws the silhouettes of
 // the render cache, tessellating the faces into it first when there is none.
 #pragma once
 

@@ -99,7 +99,8 @@ wrDrawBrep::wrDrawBrep(std::int32_t firstCount, std::int32_t secondCount, bool e
   m_request.nurbsPlainInversion = nurbsPlainInversion ? 1 : 0;
 }
 
-wrDrawBrep::Omitted wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
+wrDrawBrep::Omitted wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
+                                          const std::unordered_set<std::int64_t>* onlyFaces) {
   Omitted omitted;
   if (!drawObject) return omitted;
   AutoModelTransform placement(brep, &drawObject->plainGeometry());
@@ -112,6 +113,7 @@ wrDrawBrep::Omitted wrDrawBrep::drawWires(const OdBrBrep& brep, OdGiCommonDraw* 
   if (faces.setBrep(brep) != odbrOK) return omitted;
   for (; !faces.done(); faces.next(), ++k) {
     const OdBrFace face = faces.getFace();
+    if (onlyFaces && !onlyFaces->count(wrFaceTable::keyOf(face))) continue;
     std::unique_ptr<wrSurface> adapter = wrCreateSurfaceAdapter(face);
     if (!adapter) continue;
     AutoColor color(face, drawObject->entityTraits());

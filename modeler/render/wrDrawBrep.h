@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include "gi/OdGiCommonDraw.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/wrSurface.h"
@@ -35,8 +36,10 @@ class wrDrawBrep : public wrBaseRender {
     int total() const { return brokenFaces + facesOverBudget; }
   };
   // Faces whose preparation failed on broken data or whose tracing ran past its budget are
-  // left without isolines; the others are drawn.
-  Omitted drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject);
+  // left without isolines; the others are drawn. With `onlyFaces`, only the faces in it
+  // (keyed as the face table keys them) are drawn.
+  Omitted drawWires(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
+                    const std::unordered_set<std::int64_t>* onlyFaces = nullptr);
 
   const wrIsolineRequest& request() const { return m_request; }
 

@@ -14,6 +14,7 @@
 #include "tests/modelermodel/DxfModelTexts.h"
 #include "tests/modelerrender/BrepTestModels.h"
 #include "tests/modelerrender/CacheRecordingDraw.h"
+#include "tests/modelerrender/RecordingDraw.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -370,6 +371,32 @@ TEST(ShadedFaces, FacesWithoutAreaDrawNothingAndTheRestDraws) {
   OdStaticRxObject<CacheRecordingDraw> draw;
   renderer.draw(&draw, kBrepDrawShaded, nullptr);
   EXPECT_EQ(draw.geometry.shells.size(), 2u);
+}
+
+// A curved face is not shaded yet: it is counted, and its edges and isolines stand in for it,
+// as in wireframe drawing, so the solid is still seen whole.
+TEST(ShadedFaces, ACurvedFaceIsCountedAndDrawnAsEdgesAndIsolines) {
+  auto model = readSat(acistest::kConeRecords);
+  ASSERT_TRUE(model);
+  OdBrBrep brep;
+  brep.set(model.get());
+  OdBrepRendererImpl renderer;
+  renderer.setBrep(&brep);
+  renderer.enableCache();
+  for (int drawing = 0; drawing < 2; ++drawing) {
+    OdStaticRxObject<RecordingDraw> draw;
+    const OdBrepDrawResult result = renderer.drawWithResult(&draw, kBrepDrawShaded, nullptr);
+    EXPECT_EQ(result.unshadedFaces, 1) << "also when drawn again: no cache replays without it";
+    int shells = 0, rulings = 0, curves = 0;
+    for (const Primitive& p : draw.geometry.drawn) {
+      shells += p.kind == "shell";
+      rulings += p.kind == "polyline";
+      curves += p.kind != "shell" && p.kind != "polyline";
+    }
+    EXPECT_EQ(shells, 1) << "the planar base";
+    EXPECT_EQ(rulings, 4) << "the drawing's isoline count";
+    EXPECT_GE(curves, 1) << "the base circle";
+  }
 }
 
 // TS1's box is all planar: its faces close up into a watertight mesh of the box's volume. (Its
