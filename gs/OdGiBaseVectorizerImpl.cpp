@@ -49,6 +49,10 @@ OdGiBaseVectorizerImpl::OdGiBaseVectorizerImpl() {
 }
 OdGiBaseVectorizerImpl::~OdGiBaseVectorizerImpl() = default;
 
+OdGiRegenType OdGiBaseVectorizerImpl::regenerationKind() const {
+  return m_view ? OdGiRegenType(m_view->regenerationKind()) : kOdGiStandardDisplay;
+}
+
 OdRxObject* OdGiBaseVectorizerImpl::queryX(const OdRxClass* cls) const {
   // Asked for by every entity drawn, and never answered by the viewport's classes.
   if (cls != nullptr && cls == OdGiSubEntityTraits::desc()) return OdGiBaseVectorizer::queryX(cls);

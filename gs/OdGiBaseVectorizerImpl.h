@@ -58,6 +58,9 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
   long numRefs() const override { return 1; }
   OdRxClass* isA() const override { return OdGiBaseVectorizer::isA(); }
   OdRxObject* queryX(const OdRxClass* cls) const override;
+  // Drawables are told the kind of their view, which follows its render mode (a hidden-line
+  // view asks for faces that hide); without a view, standard display.
+  OdGiRegenType regenerationKind() const override;
 
   // ---- own operations ----
   // The view of the next pass: forgets what the last pass used and its plot style.
