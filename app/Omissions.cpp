@@ -154,6 +154,11 @@ void Omissions::solidEdgesNotDrawn(const void* identity, std::size_t count) {
   drawCounts_[{kEntityKind, {"solid edge", "solid edges"}}] += count;
 }
 
+void Omissions::solidFacesNotShaded(const void* identity, std::size_t count) {
+  if (count == 0 || (identity != nullptr && !seenUnshadedSolids_.insert(identity).second)) return;
+  drawCounts_[{kEntityKind, {"solid face not shaded", "solid faces not shaded"}}] += count;
+}
+
 void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
 
 void Omissions::fillOverMemoryBudget(const void* identity) {
@@ -178,6 +183,7 @@ void Omissions::clear() {
   seenEntities_.clear();
   seenOverBudget_.clear();
   seenSolidEdges_.clear();
+  seenUnshadedSolids_.clear();
   seenNames_.clear();
   substitutedFonts_.clear();
   recovered_.clear();

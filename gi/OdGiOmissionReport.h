@@ -24,6 +24,9 @@ class OdGiOmissionReport {
   // Edges of the drawable's solid model left undrawn because their curves cannot be made yet.
   // Told at each drawing.
   virtual void solidEdgesNotDrawn(const OdGiDrawable& /*drawable*/, int /*count*/) {}
+  // Faces of the drawable's solid model that a shaded or hidden-line drawing could not shade
+  // (their edges were drawn in their place). Told at each drawing.
+  virtual void solidFacesNotShaded(const OdGiDrawable& /*drawable*/, int /*count*/) {}
   // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
   // readable (`reason` says why). Told at each drawing of each entity that shows it.
   virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}
@@ -63,6 +66,12 @@ inline void odGiReportNotDrawnAs(OdGiContext* context, const OdGiDrawable& drawa
 inline void odGiReportSolidEdgesNotDrawn(OdGiContext* context, const OdGiDrawable& drawable,
                                          int count) {
   if (auto* report = odGiOmissionReportOf(context)) report->solidEdgesNotDrawn(drawable, count);
+}
+
+// Tells the context, when it listens, that faces of the drawable's solid were not shaded.
+inline void odGiReportSolidFacesNotShaded(OdGiContext* context, const OdGiDrawable& drawable,
+                                          int count) {
+  if (auto* report = odGiOmissionReportOf(context)) report->solidFacesNotShaded(drawable, count);
 }
 
 // Tells the context, when it listens, that a face could not be filled.

@@ -59,8 +59,8 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
       break;
     case kOdGiHideOrShadeCommand:
     case kOdGiRenderCommand:
-      // The renderer draws the edges in place of shaded faces for now; what it draws here is
-      // for this regeneration only and is never kept as the entity's wires.
+      // Faces as shells, so that hidden-line views hide what lies behind them; faces that
+      // cannot be shaded yet show their edges.
       edges = drawShaded(*entity, *impl, *draw, context);
       break;
     case kOdGiForExplode:
@@ -77,6 +77,8 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
     odGiReportNotDrawn(draw->drawContext(), *entity);
   else if (edges.undrawnEdges > 0)
     odGiReportSolidEdgesNotDrawn(draw->drawContext(), *entity, edges.undrawnEdges);
+  if (edges.drawn && edges.unshadedFaces > 0)
+    odGiReportSolidFacesNotShaded(draw->drawContext(), *entity, edges.unshadedFaces);
   return true;
 }
 

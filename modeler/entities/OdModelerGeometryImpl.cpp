@@ -64,6 +64,7 @@ OdBrepRendererImpl* OdModelerGeometryImpl::boundRenderer() {
 bool OdModelerGeometryImpl::drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
                                         const OdModelerIsolines* isolines) {
   m_undrawnEdges = 0;
+  m_unshadedFaces = 0;
   if (!file()) return true;
   try {
     OdBrepRendererImpl* renderer = boundRenderer();
@@ -82,6 +83,7 @@ bool OdModelerGeometryImpl::drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
     }
     renderer->setMaterialResolver(nullptr);
     m_undrawnEdges = result.undrawnEdges;
+    m_unshadedFaces = result.unshadedFaces;
     return result.handled;
   } catch (...) {
     return false;

@@ -21,6 +21,7 @@ class OdModelerGeometryImpl : public OdModelerGeometryNRImpl {
   void disableRenderCache(bool deleteCache) override;
   bool isRenderCacheEnabled() const override;
   int lastUndrawnEdges() const override { return m_undrawnEdges; }
+  int lastUnshadedFaces() const override { return m_unshadedFaces; }
 
  protected:
   OdModelerGeometryImpl();
@@ -33,6 +34,7 @@ class OdModelerGeometryImpl : public OdModelerGeometryNRImpl {
   bool m_brepBound = false;
   OdBrepRendererImpl m_renderer;
   int m_undrawnEdges = 0;
+  int m_unshadedFaces = 0;
 };
 
 // The module's render settings, read by every renderer (ModelerModule.cpp).

@@ -65,6 +65,7 @@ OdModelerEdgeDrawing odDrawModelerEdges(OdDbModelerGeometryImpl& impl, OdGiWorld
     // modeler, or a model it cannot read) drew nothing.
     if (isPlaceholder(impl)) result.drawn = false;
     result.undrawnEdges = impl.modeler()->lastUndrawnEdges();
+    result.unshadedFaces = impl.modeler()->lastUnshadedFaces();
   } catch (const OdError&) {
     result.drawn = false;
   }

@@ -22,6 +22,8 @@ OdDbDatabase* odModelerContextDatabase(OdGiCommonDraw& draw);
 struct OdModelerEdgeDrawing {
   bool drawn = false;
   int undrawnEdges = 0;
+  // Faces a shaded drawing could not shade.
+  int unshadedFaces = 0;
 };
 
 // The modeler's drawing by `flags` (no wire capture), as the edges of a drawing are drawn.

@@ -2061,6 +2061,44 @@ TEST_F(ProjectionPictureTest, HiddenLineViewDropsWhatFacesHide) {
   compareWithGolden(render("hidden_lines"), "fixture_hidden_lines.png");
 }
 
+// A drawing's solids seen in a hidden-line view: the faces are shells, so the edges behind them
+// are hidden. The drawing is read in place and cut down to its solids (`keep`).
+class SolidHiddenLinePictureTest : public ProjectionPictureTest {
+ protected:
+  void loadSolids(const std::string& relative, const char* keep) {
+    db = converter().services.loadDrawingFile(
+        OdString::fromUtf8(kxtest::corpusDrawing(relative).string()));
+    ASSERT_FALSE(db.isNull());
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForRead));
+    for (auto it = model->newIterator(); !it->done(); it->step()) {
+      OdDbObjectPtr entity = it->objectId().openReferencedOrThrow(OdDb::kForWrite);
+      if (entity->isA()->name() != OdString::fromUtf8(keep)) entity->setErasedState(true);
+    }
+  }
+  // The active view looks at `target` from `direction` in the render mode given.
+  void lookAt(const OdGePoint3d& target, const OdGeVector3d& direction, int renderMode) {
+    setActiveView(direction, false, renderMode);
+    OdDbViewportTablePtr table =
+        OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForRead));
+    for (const OdDbObjectId& id : table->recordIds(true)) {
+      OdDbViewportTableRecordPtr record =
+          OdDbViewportTableRecordPtr(id.openObject(OdDb::kForWrite));
+      if (!record.isNull() && record->getName().iCompare(u"*Active") == 0)
+        record->setTarget(target);
+    }
+  }
+};
+
+// TS1's box from above, in front and to the right: its three back edges are hidden by its
+// faces (in the wireframe view they are drawn).
+TEST_F(SolidHiddenLinePictureTest, APlanarSolidHidesItsBackEdges) {
+  KX_SKIP_WITHOUT_CORPUS();
+  loadSolids("2000/TS1.dxf", "AcDb3dSolid");
+  lookAt(OdGePoint3d(27.8, 26.6, 0.7), OdGeVector3d(1, -1.5, 1.2), 2);
+  compareWithGolden(render("solid_hidden_lines"), "fixture_solid_hidden_lines.png");
+}
+
 // A DWF sheet: the corpus underlay is a model-space plot whose W2D stream carries the drawing
 // as one embedded picture inside a frame. Reviewed against the package's own thumbnail: the
 // arch with its hangers, the deck below it, the blue detail at the left end. The sheet's

@@ -92,6 +92,17 @@ TEST(Omissions, SolidEdgesAreCountedByTheirNumberOnceAnEntity) {
   EXPECT_TRUE(omissions.picturesLackSomething());
 }
 
+TEST(Omissions, SolidFacesNotShadedAreCountedOnceAnEntity) {
+  Omissions omissions;
+  const int solids[2] = {};
+  omissions.solidFacesNotShaded(&solids[0], 1);
+  omissions.solidFacesNotShaded(&solids[0], 1);  // another view of the same solid
+  EXPECT_EQ(omissions.text(), "1 solid face not shaded");
+  omissions.solidFacesNotShaded(&solids[1], 3);
+  omissions.solidEdgesNotDrawn(&solids[1], 1);  // counted apart
+  EXPECT_EQ(omissions.text(), "1 solid edge, 4 solid faces not shaded");
+}
+
 TEST(Omissions, FontsSubstitutedAndTheRecoveryAreNotedApartFromWhatWasNotDrawn) {
   Omissions omissions;
   // A substituted font's text is drawn: the font is named, by the name the drawing asks for,
