@@ -1,5 +1,6 @@
-// What the solid model fuzzers draw of a model that read: its edges and its faces' isolines,
-// through the B-rep renderer into a draw object that keeps nothing.
+// What the solid model fuzzers draw of a model that read: its edges, its faces' isolines and
+// its shaded faces (twice, the second time from the render cache), through the B-rep renderer
+// into a draw object that keeps nothing.
 #pragma once
 
 #include <vector>
@@ -55,8 +56,9 @@ inline void drawModel(ACIS::File& file) {
   OdBrepRendererImpl renderer;
   renderer.setBrep(&brep);
   const OdBrepIsolineCounts pair{3, 5};
-  for (std::uint32_t flags :
-       {kBrepDrawAllEdges, kBrepDrawFaceEdges, kBrepDrawWireframe, kBrepDrawIsolineCounts}) {
+  renderer.enableCache();
+  for (std::uint32_t flags : {kBrepDrawAllEdges, kBrepDrawFaceEdges, kBrepDrawWireframe,
+                              kBrepDrawIsolineCounts, kBrepDrawShaded, kBrepDrawShaded}) {
     OdStaticRxObject<DiscardDraw> draw;
     try {
       renderer.draw(&draw, flags, &pair);
