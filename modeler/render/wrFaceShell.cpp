@@ -278,7 +278,7 @@ void writeGridShell(OdGiCommonDraw* drawObject, std::vector<wrGridVertex> vertex
     const wrGridVertex& a = vertexRecords[corners[t][0]];
     const wrGridVertex& b = vertexRecords[corners[t][1]];
     const wrGridVertex& c = vertexRecords[corners[t][2]];
-    if (degenerateArea(signedUvArea(a.u, a.v, b.u, b.v, c.u, c.v), areaTol))
+    if (degenerateArea(signedUvArea(a.uv.x, a.uv.y, b.uv.x, b.uv.y, c.uv.x, c.uv.y), areaTol))
       degenerate.push_back(std::uint32_t(t));
   }
   const std::size_t edgeCount = 3 * corners.size();
@@ -291,7 +291,7 @@ void writeGridShell(OdGiCommonDraw* drawObject, std::vector<wrGridVertex> vertex
     for (std::size_t r : triangle) {
       const wrGridVertex& record = vertexRecords[r];
       OdGePoint3d position;
-      const OdGeVector3d n = surfaceNormal(surface, OdGePoint2d(record.u, record.v), &position);
+      const OdGeVector3d n = surfaceNormal(surface, record.uv, &position);
       if (record.hasPoint) position = record.point;
       indices.push_back(std::uint32_t(element.vertices.size()));
       element.vertices.push_back(position);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "modeler/render/wrGridVertex.h"
 #include "modeler/render/wrRenderSettings.h"
 #include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -13,16 +14,6 @@
 #include "platform/ge/OdGeTess2.h"
 
 class OdGeSurface;
-
-// One vertex of a grid triangulation: its (u, v), whether its 3D point is known already and
-// whether it lies on the face's boundary. The shell output evaluates the surface at (u, v)
-// when the point is not known.
-struct wrGridVertex {
-  OdGePoint2d uv;
-  std::uint8_t hasPoint = 0;
-  std::uint8_t onBoundary = 0;
-  OdGePoint3d point;
-};
 
 // A record at the point with both bytes clear and a zero 3D point.
 wrGridVertex gridVertexInit(const OdGePoint2d& point);

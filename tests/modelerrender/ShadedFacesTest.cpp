@@ -236,8 +236,8 @@ TEST(FaceShell, TheGridFormWritesThreeVerticesPerTriangleAndMatchesEdgesByRecord
   std::vector<wrGridVertex> records(4);
   const OdGePoint2d corners[4] = {uvAt(0, 0), uvAt(1, 0), uvAt(1, 1), uvAt(0, 1)};
   for (int i = 0; i < 4; ++i) {
-    records[std::size_t(i)].u = corners[i].x;
-    records[std::size_t(i)].v = corners[i].y;
+    records[std::size_t(i)].uv.x = corners[i].x;
+    records[std::size_t(i)].uv.y = corners[i].y;
   }
   records[0].onBoundary = records[2].onBoundary = 1;
   records[1].hasPoint = 1;
