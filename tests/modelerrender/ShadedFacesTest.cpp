@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include "modeler/render/OdBrTraversers.h"
 #include "modeler/render/OdBrepRenderer.h"
 #include "modeler/render/wrAnalyticSurfaces.h"
 #include "modeler/render/wrFaceShell.h"
