@@ -266,6 +266,11 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   virtual bool keepsContextData() const { return false; }
   // The thickness of classes that have one; the base has none.
   virtual void setThickness(double /*thickness*/) {}
+  // Which of the entity's colour setters stored a new colour.
+  enum class ColorSetter { kIndex, kColor, kColorObject };
+  // Told after a colour setter stored the entity's new colour; `doSubentities` is the setter's
+  // propagate argument. Classes that keep drawn data in the entity's colour bring it up to date.
+  virtual void colorChanged(ColorSetter /*setter*/, bool /*doSubentities*/) {}
   // Makes the entity take the geometry of one of its per-scale records; the base has none.
   virtual OdResult applyContextData(OdDbObject* /*entity*/, OdDbObjectContextData* /*context*/) {
     return eOk;

@@ -155,6 +155,7 @@ void OdDbEntity::setColor(const OdCmColor& color, bool propagate) {
       record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, id);
   }
   record->propagateToOwned(propagate, [&](OdDbEntity* owned) { owned->setColor(color, true); });
+  record->colorChanged(OdDbEntityImpl::ColorSetter::kColor, propagate);
 }
 
 void OdDbEntity::setColorIndex(OdUInt16 index, bool propagate) {
@@ -167,6 +168,7 @@ void OdDbEntity::setColorIndex(OdUInt16 index, bool propagate) {
   record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setColorIndex(index, true); });
+  record->colorChanged(OdDbEntityImpl::ColorSetter::kIndex, propagate);
 }
 
 void OdDbEntity::setColorId(const OdDbObjectId& colorId, bool propagate) {
@@ -185,6 +187,7 @@ void OdDbEntity::setColorId(const OdDbObjectId& colorId, bool propagate) {
   record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, colorId);
   record->m_color = word;
   record->propagateToOwned(propagate, [&](OdDbEntity* owned) { owned->setColorId(colorId, true); });
+  record->colorChanged(OdDbEntityImpl::ColorSetter::kColorObject, propagate);
 }
 
 OdDbObjectId OdDbEntity::colorId() const { return readRecord(this)->entityRare().m_colorObjectId; }

@@ -95,7 +95,27 @@ void OdDbModelerGeometryImpl::invalidateDrawCaches() {
   m_isolines.clear();
   m_silhouettes.clear();
   m_edgesModeler.release();
+  m_edgeCurves.clear();
   m_hasWirePoint = false;
+}
+
+void OdDbModelerGeometryImpl::colorChanged(ColorSetter setter, bool doSubentities) {
+  if ((setter != ColorSetter::kColor || doSubentities) && hasModeler())
+    modeler()->removeColorAttributes();
+  OdCmEntityColor color;
+  color.setColor(m_color);
+  for (wrWire& wire : m_isolines.wires) wire.color = color;
+  m_isolines.wiresChecked = true;
+  m_silhouettes.setWireColour(color);
+  countModification();
+}
+
+const std::vector<std::shared_ptr<OdGeCurve3d>>& OdDbModelerGeometryImpl::edgeCurves() {
+  if (m_edgeCurves.empty() && !m_edgesModeler.isNull()) {
+    OdModelerGeometryPtr edges = m_edgesModeler;
+    if (!edges->collectEdgeCurves(m_edgeCurves)) m_edgeCurves.clear();
+  }
+  return m_edgeCurves;
 }
 
 OdResult OdDbModelerGeometryImpl::transformModeler(const OdGeMatrix3d& xform) {
@@ -193,6 +213,11 @@ void OdDbModelerGeometryImpl::readModelerBytes(OdModelerGeometryPtr& slot,
     // A model whose end was not found and that no modeler reads: the holder keeps its bytes.
     if (e.code() != eDwgObjectImproperlyRead) throw;
   }
+}
+
+void OdDbModelerGeometryImpl::loadModelerBytes(const std::vector<OdUInt8>& bytes) {
+  invalidateDrawCaches();
+  readModelerBytes(m_modeler, bytes);
 }
 
 bool OdDbModelerGeometryImpl::acisInline(const OdDbFiler* filer) const {

@@ -46,6 +46,9 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   void countModification() { ++m_modificationCount; }
   // The model's bytes in the kind and version asked; false when there is nothing to write.
   bool modelerBytes(OdUInt32 typeVersion, std::vector<OdUInt8>& bytes);
+  // Reads model bytes into the entity as a file would (the drawn caches dropped first); bytes
+  // no modeler reads are kept as they came.
+  void loadModelerBytes(const std::vector<OdUInt8>& bytes);
   // Moves the model and its cached wires: 144 for degenerate axes, 137 for a matrix that does
   // not scale uniformly.
   OdResult transformModeler(const OdGeMatrix3d& xform);
@@ -92,6 +95,10 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true) override;
   void restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit, int version) override;
+  // A new entity colour recolours the kept wires instead of dropping them (they stand for the
+  // drawing again). A new colour index or colour object, or a colour given to the subentities
+  // too, first takes the faces' and edges' own colours off the model.
+  void colorChanged(ColorSetter setter, bool doSubentities) override;
   // After the entity's own audit: a model that writes nothing in either form is reported
   // ("Data stream is empty") and, when the audit fixes, the entity is erased.
   void auditModeler(OdDbEntity* entity, OdDbAuditInfo* audit);
@@ -101,6 +108,11 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // The wire caches as drawing fills and replays them (OdModelerWireDrawing.h).
   wrIsolines& cachedIsolines() { return m_isolines; }
   wrSilhouetteCache<wrSilhouette>& cachedSilhouettes() { return m_silhouettes; }
+  // The curves of the cached edge model that edge-curve wires (kind 4) index, collected on the
+  // first need; empty without an edge model or when it cannot be walked.
+  const std::vector<std::shared_ptr<OdGeCurve3d>>& edgeCurves();
+  // The cached edge model ("EDGES CACHED DATA"); null without one.
+  const OdModelerGeometryPtr& edgesModeler() const { return m_edgesModeler; }
   const std::vector<MaterialKey>& materialMap() const { return m_materialMap; }
   const OdDbModelerChangeGuid& changeGuid() const { return m_changeGuid; }
   bool hasChangeGuid() const { return m_hasChangeGuid; }
@@ -129,6 +141,7 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   wrSilhouetteCache<wrSilhouette> m_silhouettes;
   wrIsolines m_isolines;
   OdModelerGeometryPtr m_edgesModeler;
+  std::vector<std::shared_ptr<OdGeCurve3d>> m_edgeCurves;
   OdInt32 m_guidTail = 0;
   bool m_hasChangeGuid = false;
   bool m_asmEmbedded = false;

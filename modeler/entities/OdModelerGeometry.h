@@ -8,12 +8,14 @@
 // Operations a kind does not provide answer 3 "Not implemented yet" and change nothing.
 #pragma once
 
+#include <memory>
 #include <vector>
 #include "db/core/OdDbEntityEditTypes.h"
 #include "gi/OdCmEntityColor.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdSubentityPath.h"
 #include "platform/ge/OdGeArrays.h"
+#include "platform/ge/OdGeCurve3d.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
@@ -185,6 +187,12 @@ class OdModelerGeometry : public OdRxObject {
   virtual OdResult totalEdgeLength(double& length) {
     length = 0.0;
     return eNotImplementedYet;
+  }
+  // Appends the curve of every edge in edge order (a null handle for an edge without one; the
+  // body's placement not applied). True without a model; false when the model cannot be
+  // walked. Wires of edge curves index the array.
+  virtual bool collectEdgeCurves(std::vector<std::shared_ptr<OdGeCurve3d>>& /*curves*/) {
+    return false;
   }
   // Appends the entities the body falls apart into.
   virtual OdResult explodeToEntities(OdRxObjectPtrArray& /*entities*/) {

@@ -221,3 +221,20 @@ OdResult OdModelerGeometryNRImpl::totalEdgeLength(double& length) {
   }
   return eOk;
 }
+
+bool OdModelerGeometryNRImpl::collectEdgeCurves(std::vector<std::shared_ptr<OdGeCurve3d>>& curves) {
+  if (!m_file) return true;
+  try {
+    OdBrBrep brep;
+    brep.set(m_file.get());
+    OdBrBrepEdgeTraverser edges;
+    if (edges.setBrep(brep) != odbrOK) return false;
+    // Collected apart first, so that a failure part way leaves the caller's array as it was.
+    std::vector<std::shared_ptr<OdGeCurve3d>> found;
+    for (; !edges.done(); edges.next()) found.emplace_back(edges.getEdge().getCurve());
+    curves.insert(curves.end(), found.begin(), found.end());
+    return true;
+  } catch (...) {
+    return false;
+  }
+}

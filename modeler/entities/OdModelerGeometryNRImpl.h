@@ -73,6 +73,7 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   OdResult planeOfRegion(OdGePlane& plane) override;
   // Always 0: a model without bounded edges measures 0.
   OdResult totalEdgeLength(double& length) override;
+  bool collectEdgeCurves(std::vector<std::shared_ptr<OdGeCurve3d>>& curves) override;
 
   // Operations of the module's own objects (the placeholder and the holder have none).
   virtual void clearCaches() {}

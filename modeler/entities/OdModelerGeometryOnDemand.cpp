@@ -207,6 +207,10 @@ OdResult OdModelerGeometryOnDemand::planeOfRegion(OdGePlane& plane) {
 OdResult OdModelerGeometryOnDemand::totalEdgeLength(double& length) {
   KX_MODELER_FORWARD(totalEdgeLength(length), OdDummyModelerGeometry::totalEdgeLength(length));
 }
+bool OdModelerGeometryOnDemand::collectEdgeCurves(
+    std::vector<std::shared_ptr<OdGeCurve3d>>& curves) {
+  KX_MODELER_FORWARD(collectEdgeCurves(curves), false);
+}
 OdResult OdModelerGeometryOnDemand::explodeToEntities(OdRxObjectPtrArray& entities) {
   KX_MODELER_FORWARD(explodeToEntities(entities), eNotImplementedYet);
 }

@@ -74,6 +74,7 @@ class OdModelerGeometryOnDemand : public OdDummyModelerGeometry {
                            OdGeKnotVector& uKnots, OdGeKnotVector& vKnots) override;
   OdResult planeOfRegion(OdGePlane& plane) override;
   OdResult totalEdgeLength(double& length) override;
+  bool collectEdgeCurves(std::vector<std::shared_ptr<OdGeCurve3d>>& curves) override;
   OdResult explodeToEntities(OdRxObjectPtrArray& entities) override;
   OdResult subentityPathsFromMarker(OdDb::SubentType type, OdGsMarker marker,
                                     const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,

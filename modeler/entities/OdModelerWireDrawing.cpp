@@ -7,6 +7,8 @@
 #include "modeler/entities/OdDbModelerGeometryImpl.h"
 #include "modeler/entities/OdDummyModelerGeometry.h"
 #include "modeler/entities/OdGeomGrabber.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -32,11 +34,11 @@ bool wiresMayStand(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl, bool
 }
 
 void replayPlaced(OdGiCommonDraw& draw, OdGiGeometry& geometry, const OdGeMatrix3d& placement,
-                  const std::vector<wrWire>& wires) {
+                  const std::vector<wrWire>& wires, OdDbModelerGeometryImpl& impl) {
   const bool placed = !placement.isEqualTo(OdGeMatrix3d::kIdentity);
   if (placed) geometry.beginModelTransform(placement);
   try {
-    odReplayWires(draw, geometry, wires);
+    odReplayWires(draw, geometry, wires, &impl);
   } catch (...) {
     if (placed) geometry.endModelTransform();
     throw;
@@ -121,26 +123,55 @@ bool odDrawStoredIsolines(const OdDbEntity& entity, OdDbModelerGeometryImpl& imp
   if (isolines.wires.empty()) return isolines.isolineKey == key;
   if (isolines.isolineKey != key) return false;
   if (!wiresMayStand(entity, impl, isolines.wiresChecked)) return false;
-  replayPlaced(draw, geometry, isolines.wireTransform, isolines.wires);
+  replayPlaced(draw, geometry, isolines.wireTransform, isolines.wires, impl);
   return true;
 }
 
-void odReplayWires(OdGiCommonDraw& draw, OdGiGeometry& geometry, const std::vector<wrWire>& wires) {
+namespace {
+
+OdGeMatrix3d wirePlacement(const wrWireTransform& t) {
+  OdGeMatrix3d placement;
+  placement.setCoordSystem(t.origin, t.xAxis, t.yAxis, t.zAxis);
+  return placement;
+}
+
+// The edge curve a kind 4 wire names, when it is one that can be drawn.
+const OdGeCurve3d* drawableEdgeCurve(OdDbModelerGeometryImpl* impl, const wrWire& wire) {
+  if (!impl || wire.acisIndex < 0) return nullptr;
+  const std::vector<std::shared_ptr<OdGeCurve3d>>& curves = impl->edgeCurves();
+  if (std::size_t(wire.acisIndex) >= curves.size()) return nullptr;
+  const OdGeCurve3d* curve = curves[std::size_t(wire.acisIndex)].get();
+  if (!curve) return nullptr;
+  if (curve->type() == OdGe::kNurbCurve3d)
+    return static_cast<const OdGeNurbCurve3d*>(curve)->numControlPoints() > 0 ? curve : nullptr;
+  return curve->type() == OdGe::kEllipArc3d ? curve : nullptr;
+}
+
+void drawEdgeCurve(OdGiGeometry& geometry, const OdGeCurve3d& curve) {
+  if (curve.type() == OdGe::kNurbCurve3d)
+    geometry.drawNurbs(static_cast<const OdGeNurbCurve3d&>(curve));
+  else
+    geometry.drawEllipArc(static_cast<const OdGeEllipArc3d&>(curve), nullptr, kOdGiArcSimple);
+}
+
+}  // namespace
+
+void odReplayWires(OdGiCommonDraw& draw, OdGiGeometry& geometry, const std::vector<wrWire>& wires,
+                   OdDbModelerGeometryImpl* impl) {
   OdGiSubEntityTraits& traits = draw.entityTraits();
   const OdCmEntityColor before = traits.currentTrueColor();
   for (const wrWire& wire : wires) {
-    if (wire.kind < 1 || wire.kind > 3) continue;
+    if (wire.kind < 1 || wire.kind > 4) continue;
+    const OdGeCurve3d* edgeCurve = wire.kind == 4 ? drawableEdgeCurve(impl, wire) : nullptr;
+    if (wire.kind == 4 && !edgeCurve) continue;
     traits.assignTrueColor(wire.color);
     traits.assignSelectionMarker(wire.faceIndex < 0 ? 1 - 4 * wire.faceIndex : 0);
     const bool placed = wire.transform.has_value();
-    if (placed) {
-      OdGeMatrix3d placement;
-      placement.setCoordSystem(wire.transform->origin, wire.transform->xAxis,
-                               wire.transform->yAxis, wire.transform->zAxis);
-      geometry.beginModelTransform(placement);
-    }
+    if (placed) geometry.beginModelTransform(wirePlacement(*wire.transform));
     const std::vector<OdGePoint3d>& p = wire.points;
-    if (wire.kind == 1 && p.size() >= 2)
+    if (edgeCurve)
+      drawEdgeCurve(geometry, *edgeCurve);
+    else if (wire.kind == 1 && p.size() >= 2)
       geometry.drawPolyline(OdInt32(p.size()), p.data(), nullptr, -1);
     else if (wire.kind == 2 && p.size() == 3)
       geometry.drawCircle3pt(p[0], p[1], p[2]);
@@ -170,7 +201,7 @@ bool drawStoredSilhouettes(const OdDbEntity& entity, OdDbModelerGeometryImpl& im
   if (!sameDirection(record->up, view.cameraUpVector())) return false;
   if (record->perspective != view.isPerspective()) return false;
   if (!wiresMayStand(entity, impl, record->wiresChecked)) return false;
-  replayPlaced(draw, draw.viewportGeometry(), record->wireTransform, record->wires);
+  replayPlaced(draw, draw.viewportGeometry(), record->wireTransform, record->wires, impl);
   return true;
 }
 

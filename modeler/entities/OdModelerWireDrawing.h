@@ -42,9 +42,11 @@ bool odDrawStoredIsolines(const OdDbEntity& entity, OdDbModelerGeometryImpl& imp
                           OdGiCommonDraw& draw, OdGiGeometry& geometry, OdInt32 key);
 
 // Draws wires in their colours and with their faces' selection markers, then puts the colour
-// back. Edge-curve wires (kind 4) need the cached edge model's curves, which the modeler does
-// not give yet: they draw nothing.
-void odReplayWires(OdGiCommonDraw& draw, OdGiGeometry& geometry, const std::vector<wrWire>& wires);
+// back. An edge-curve wire (kind 4) draws the curve of the entity's cached edge model at its
+// index, a NURBS curve or an elliptical arc; other curves, an index outside them (-1 for a
+// NURBS curve the grabber saw) or no entity draw nothing.
+void odReplayWires(OdGiCommonDraw& draw, OdGiGeometry& geometry, const std::vector<wrWire>& wires,
+                   OdDbModelerGeometryImpl* impl = nullptr);
 
 // The view-dependent silhouettes of one viewport: stored ones replayed when the record matches
 // the view, else drawn and captured into the viewport's record.

@@ -1,6 +1,7 @@
 // The wires a modeler entity keeps: the grabber records what the modeler draws while passing it
 // on, the entity replays the record while the isoline count stays, and a DWG save keeps it.
 #include <gtest/gtest.h>
+#include <functional>
 #include "ModelerTestSupport.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
@@ -133,7 +134,9 @@ class WireDrawingModeler : public OdModelerGeometry {
   OdResult assignSubentityColor(const OdDbSubentId&, const OdCmEntityColor&) override {
     return eOk;
   }
+  void removeColorAttributes() override { ++colourRemovals; }
   std::vector<OdUInt32> asked;
+  int colourRemovals = 0;
   bool isolinesDrawn = true;
   bool colouredSubentities = false;
 };
@@ -358,6 +361,63 @@ TEST_F(WireCaptureTest, SilhouettesOfViewportsGoneOrSwitchedOffAreNotSaved) {
   EXPECT_EQ(savedPositions(impl, db.get()), (std::vector<OdInt64>{0, 1}));
   ASSERT_EQ(impl->silhouettes().size(), 2u);
   EXPECT_EQ(impl->silhouettes()[1].viewportId, viewports[2]);
+}
+
+TEST_F(WireCaptureTest, AnEntityColourRecoloursTheKeptWires) {
+  OdDbDatabasePtr db = m_host.newDatabase(true);
+  OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
+      ->appendOdDbEntity(solid.get());
+  SpaceContext context;
+  context.db = db.get();
+  KxDrawLog viewportLog;
+  KxRecordingTraits traits(viewportLog);
+  KxRecordingViewportDraw viewportDraw(viewportLog, traits);
+  viewportDraw.setContext(&context);
+  OdDbViewportTablePtr table(db->idOfViewportTable().openObject());
+  viewportDraw.setViewportEntityId(table->activeRecordId().stub());
+  table.release();
+  draw(4);
+  odDbDrawModelerInViewport(solid.get(), impl, &viewportDraw);
+  ASSERT_EQ(impl->silhouettes().size(), 1u);
+
+  OdCmColor rgb;
+  rgb.setColor(0xC20A141E);
+  // The wires take the entity's colour word, whatever way it was set.
+  const auto wiresAreTheEntitys = [&] {
+    const OdUInt32 word = solid->entityColor().color();
+    for (const wrWire& w : impl->cachedIsolines().wires) EXPECT_EQ(w.color.color(), word);
+    for (const wrWire& w : impl->silhouettes()[0].wires) EXPECT_EQ(w.color.color(), word);
+    EXPECT_TRUE(impl->cachedIsolines().wiresChecked);
+    EXPECT_TRUE(impl->silhouettes()[0].wiresChecked);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    OdUInt32 word;
+    int removals;  // the faces' own colours are taken off except for a colour of the body alone
+  };
+  const std::vector<Case> cases = {
+      {"index", [&] { solid->setColorIndex(1); }, 0xC3000001, 1},
+      {"colour and subentities", [&] { solid->setColor(rgb); }, 0xC20A141E, 1},
+      {"colour alone", [&] { solid->setColor(rgb, false); }, 0xC20A141E, 0},
+      {"index alone", [&] { solid->setColorIndex(256, false); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modeler->colourRemovals = 0;
+    const OdUInt32 count = solid->modelerChangeCount();
+    c.set();
+    if (c.word) {
+      EXPECT_EQ(solid->entityColor().color(), c.word);
+    }
+    wiresAreTheEntitys();
+    EXPECT_EQ(modeler->colourRemovals, c.removals);
+    EXPECT_EQ(solid->modelerChangeCount(), count + 1);
+  }
+  // Recoloured wires stand, even in a true colour: the isolines are replayed.
+  solid->setColor(rgb);
+  draw(4);
+  EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{2}));
 }
 
 }  // namespace
