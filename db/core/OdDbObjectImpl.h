@@ -133,6 +133,12 @@ class OdDbObjectImpl {
   // xrecords, parked objects) comes back into the object's own fields. Format 0 is DWG, any
   // other DXF. Damaged data throws; the caller reports it and the read goes on.
   virtual void convertAfterLoad(OdDbObject* /*object*/, int /*format*/, int /*version*/) {}
+  // The object's part of the load conversion of extension dictionaries (run by
+  // odDbConvertExtDictsAfterLoad once per load for every object that has one, once the drawing
+  // is whole and the dictionary has converted): data an older version keeps in the dictionary
+  // comes back, and the object may give its identity over to another that stands for it.
+  virtual void restoreFromExtDictAfterLoad(OdDbObject* /*object*/, int /*format*/,
+                                           int /*version*/) {}
 
   // Creates the extension dictionary of a resident object (un-erases an erased one).
   void createExtensionDictionary(OdDbObject* object);

@@ -122,7 +122,10 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
     OdDbObject* resident = objects.objectOrNull(stub->objectRaw());
     if (!resident || OdDbObjectImpl::getImpl(resident)->rare().m_xDictionaryId.isNull()) continue;
     try {
-      OdDbObjectImpl::getImpl(resident)->convertExtDictForVersion(resident, format, version);
+      OdDbObjectImpl* impl = OdDbObjectImpl::getImpl(resident);
+      impl->convertExtDictForVersion(resident, format, version);
+      if (!impl->rare().m_xDictionaryId.isNull())
+        impl->restoreFromExtDictAfterLoad(resident, format, version);
     } catch (const OdError&) {
     }
   }

@@ -1,5 +1,7 @@
 #include "modeler/entities/OdDbEmbeddedEntity.h"
 #include <algorithm>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "modeler/entities/OdAcisDataFiling.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdDummyModelerGeometry.h"
@@ -20,6 +22,16 @@ OdModelerGeometryPtr placeholderOf(const std::vector<OdUInt8>& bytes) {
     if (e.code() != eDwgObjectImproperlyRead) throw;
   }
   return model;
+}
+
+// A model kind written without a model: allowed for other filers than file filers, and for
+// file filers only when the host allows empty models.
+void refuseEmptyModel(OdDbFiler* filer) {
+  if (filer->filerType() != OdDb::kFileFiler) return;
+  OdDbDatabase* db = filer->database();
+  OdDbHostAppServices* host = db ? db->appServices() : nullptr;
+  if (!host || !host->getAllowSavingEmptyAcisObjects())
+    throw OdError(eEmptyAcisNotAllowed, OdString(u"Empty ACIS not allowed"));
 }
 
 // A bit count beyond what the record can hold is corrupt data, not a size to allocate.
@@ -56,7 +68,7 @@ void odWriteEmbeddedDwg(OdDbDwgFiler* filer, const OdDbEmbeddedEntity& entity) {
   filer->wrInt32(entity.typeCode);
   if (entity.typeCode == 0) return;
   if (OdDbEmbeddedEntity::travelsAsModel(entity.typeCode)) {
-    odWriteDwgAcisBlock(filer, entity.modeler.get(), 1);
+    if (!odWriteDwgAcisBlock(filer, entity.modeler.get(), 1)) refuseEmptyModel(filer);
     return;
   }
   filer->wrInt32(OdInt32(entity.fieldBits));

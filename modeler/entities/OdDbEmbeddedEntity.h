@@ -27,6 +27,8 @@ struct OdDbEmbeddedEntity {
 };
 
 // DWG: the type code as a 32-bit value, then the model or the bit count and the field bytes.
+// A record of a model kind whose model writes nothing raises 207 "Empty ACIS not allowed" for a
+// file filer unless the host allows saving empty models (the DXF writer alike).
 OdResult odReadEmbeddedDwg(OdDbDwgFiler* filer, OdDbEmbeddedEntity& entity);
 void odWriteEmbeddedDwg(OdDbDwgFiler* filer, const OdDbEmbeddedEntity& entity);
 // DXF: the caller has read the record's group (90, 91 or 92) holding the type code; a field
@@ -38,6 +40,7 @@ void odWriteEmbeddedDxf(OdDbDxfFiler* filer, int groupCode, const OdDbEmbeddedEn
 // The entity the record stands for, made anew (in no database): arcs, circles, lines, points,
 // ellipses, splines, lightweight polylines and helixes (parameters only, no curve) from their
 // field block read at the DWG version `dwgVersion`; 2D and 3D polylines from their wire body.
-// Null for no entity, for a block that does not read, and for the kinds not made here yet
-// (regions, solids, bodies, other type codes).
+// Regions, 3D solids and bodies take the record's model (parsed at their first need). Null for
+// no entity, for a block that does not read or a model that writes nothing, and for other type
+// codes.
 OdDbEntityPtr odEmbeddedEntityObject(const OdDbEmbeddedEntity& record, int dwgVersion);

@@ -10,8 +10,12 @@
 #include "db/entities/OdDbPoint.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbSpline.h"
+#include "modeler/entities/OdAcisDataFiling.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbEmbeddedEntity.h"
 #include "modeler/entities/OdDbHelix.h"
+#include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/PolylineFromSATBuilder.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/kernel/OdError.h"
@@ -26,6 +30,9 @@ enum EmbeddedCode : OdInt32 {
   kPoint = 27,
   kEllipse = 35,
   kSpline = 36,
+  kRegion = 37,
+  kSolid = 38,
+  kBody = 39,
   kLightweightPolyline = 77,
   kHelix = 501,
 };
@@ -103,12 +110,30 @@ OdDbEntityPtr entityFromFields(OdInt32 code, OdDbDwgFiler& in) {
       return OdDbEntityPtr();
   }
 }
+// A region, solid or body of the record's model. The record holds its bytes as read; the new
+// entity reads them as a file would, so its model is parsed at the first need.
+OdDbEntityPtr entityFromModel(OdInt32 code, const OdModelerGeometryPtr& model) {
+  std::vector<OdUInt8> bytes;
+  if (model.isNull() || !odModelerBytes(model.get(), 0, 1, bytes)) return OdDbEntityPtr();
+  OdDbEntityPtr entity;
+  if (code == kRegion)
+    entity = OdDbRegion::createObject();
+  else if (code == kSolid)
+    entity = OdDb3dSolid::createObject();
+  else
+    entity = OdDbBody::createObject();
+  static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity.get()))
+      ->loadModelerBytes(bytes);
+  return entity;
+}
 }  // namespace
 
 OdDbEntityPtr odEmbeddedEntityObject(const OdDbEmbeddedEntity& record, int dwgVersion) {
   if (record.typeCode == kPolyline2d || record.typeCode == kPolyline3d)
     return record.modeler.isNull() ? OdDbEntityPtr()
                                    : odEntityFromModelerWire(record.modeler.get(), record.typeCode);
+  if (record.typeCode >= kRegion && record.typeCode <= kBody)
+    return entityFromModel(record.typeCode, record.modeler);
   if (OdDbEmbeddedEntity::travelsAsModel(record.typeCode) || record.fieldBytes.empty())
     return OdDbEntityPtr();
   const std::size_t bytes =

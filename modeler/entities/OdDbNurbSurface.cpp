@@ -1,5 +1,7 @@
 #include "modeler/entities/OdDbNurbSurface.h"
 #include "db/core/OdDbClassMacros.h"
+#include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "modeler/entities/OdDbNurbSurfaceRoundTrip.h"
 #include "modeler/entities/OdDbSurfaceFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -16,6 +18,17 @@ void OdDbNurbSurfaceImpl::clearExtraFields() {
   m_extraFlag = false;
   m_extraValue = 0;
   for (OdGeVector3d& vector : m_extraVectors) vector = OdGeVector3d();
+}
+
+void OdDbNurbSurfaceImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
+                                                bool saveRoundTrip) {
+  OdDbSurfaceImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  // R12 and older take the surface's graphics in its place (the surface's own step).
+  if (OdDbObjectImpl::getImpl(object)->objectId().isNull() ||
+      version > kOdDbLastVersionWithoutNurbSurfaces)
+    return;
+  odNurbSurfaceToPlainForSave(static_cast<OdDbNurbSurface*>(object), version,
+                              saveRoundTrip && OdDbRoundTrip::enabled(object));
 }
 
 OdResult OdDbNurbSurface::readDwgFields(OdDbDwgFiler* filer) {

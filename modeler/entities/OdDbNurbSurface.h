@@ -7,6 +7,17 @@
 class OdDbNurbSurfaceImpl : public OdDbSurfaceImpl {
  public:
   void clearExtraFields();
+  // Files up to AC1024 know no NURBS surface: it gives its place to a plain surface that keeps
+  // the round-trip data (OdDbNurbSurfaceRoundTrip.h).
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
+
+  // What the round trip of an older file brought along: not filed, written back into the
+  // round-trip record of the next such save.
+  bool m_decomposed = false;
+  bool m_hasChecksum = false;
+  std::vector<OdUInt8> m_roundTripData;
+  OdString m_checksum;
 
   bool m_extraFlag = false;
   OdInt16 m_extraValue = 0;

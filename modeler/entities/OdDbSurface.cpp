@@ -3,6 +3,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
 #include "modeler/entities/OdDbModelerEntityOps.h"
+#include "modeler/entities/OdDbNurbSurfaceRoundTrip.h"
 #include "modeler/entities/OdDbSurfaceFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -19,6 +20,12 @@ void OdDbSurfaceImpl::convertForSaveVersion(OdDbObject* object, int format, int 
   OdDbModelerGeometryImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
   if (version <= kLastVersionWithoutSurfaces)
     odExplodeGraphicsForSave(static_cast<OdDbEntity*>(object), true);
+}
+
+void OdDbSurfaceImpl::restoreFromExtDictAfterLoad(OdDbObject* object, int format, int version) {
+  OdDbModelerGeometryImpl::restoreFromExtDictAfterLoad(object, format, version);
+  if (object->isA() == OdDbSurface::desc())
+    odRestoreNurbSurfaceFromRoundTrip(static_cast<OdDbSurface*>(object), version);
 }
 
 OdResult OdDbSurface::readDwgFields(OdDbDwgFiler* filer) {

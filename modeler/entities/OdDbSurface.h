@@ -13,6 +13,9 @@ class OdDbSurfaceImpl : public OdDbModelerGeometryImpl {
   // R12 and older know no surfaces: the surface gives its place to the graphics it draws.
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true) override;
+  // A plain surface that an older file kept for a NURBS surface gives its place to one
+  // (OdDbNurbSurfaceRoundTrip.h).
+  void restoreFromExtDictAfterLoad(OdDbObject* object, int format, int version) override;
 
   // The isoline counts are 16-bit values on file.
   OdModelerIsolines m_isolineCounts{6, 6};

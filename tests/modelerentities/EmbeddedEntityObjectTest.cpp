@@ -6,9 +6,16 @@
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbPoint.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbEmbeddedEntity.h"
 #include "modeler/entities/OdDbHelix.h"
+#include "modeler/entities/OdDbRegion.h"
+#include "modeler/model/AcisFile.h"
 #include "platform/dwg/OdDwgFileStream.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryStream.h"
 
 namespace {
 
@@ -89,6 +96,65 @@ TEST_F(EmbeddedEntityObjectTest, FieldBlocksMakeTheirEntities) {
   EXPECT_TRUE(
       odEmbeddedEntityObject(recordOf(44, [](OdDbDwgFiler& out) { out.wrDouble(1); }), kVersion)
           .isNull());
+}
+
+// A record of a model kind read from DWG data (its model a placeholder of the bytes).
+OdDbEmbeddedEntity modelRecordOf(OdInt32 code, bool withModel) {
+  OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject();
+  OdDbMemoryDwgFiler& out = *filer;
+  out.wrInt32(code);
+  if (withModel) {
+    ACIS::File box;
+    box.buildBox(1, 2, 3);
+    OdMemoryStreamPtr sat = OdMemoryStream::createNew();
+    EXPECT_TRUE(box.writeStream(*sat, ACIS::kTypeWordSat | 700, true));
+    out.wrBool(false);  // not empty
+    out.wrBool(true);   // SAT
+    out.wrInt16(1);
+    std::vector<OdUInt8> bytes(std::size_t(sat->length()));
+    sat->rewind();
+    sat->getBytes(bytes.data(), OdUInt32(bytes.size()));
+    out.wrInt32(OdInt32(bytes.size()));
+    out.wrBytes(bytes.data(), OdUInt32(bytes.size()));
+    out.wrInt32(0);
+  } else {
+    out.wrBool(true);  // empty
+  }
+  out.rewind();
+  OdDbEmbeddedEntity record;
+  EXPECT_EQ(eOk, odReadEmbeddedDwg(&out, record));
+  return record;
+}
+
+TEST_F(EmbeddedEntityObjectTest, RegionsSolidsAndBodiesTakeTheRecordsModel) {
+  const std::pair<OdInt32, OdRxClass*> kinds[] = {
+      {37, OdDbRegion::desc()}, {38, OdDb3dSolid::desc()}, {39, OdDbBody::desc()}};
+  for (const auto& [code, cls] : kinds) {
+    SCOPED_TRACE(code);
+    OdDbEntityPtr entity = odEmbeddedEntityObject(modelRecordOf(code, true), kVersion);
+    ASSERT_FALSE(entity.isNull());
+    EXPECT_EQ(entity->isA(), cls);
+    // The model is a real one: the box's twelve edges of 1, 2 and 3.
+    double length = 0;
+    auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity.get()));
+    EXPECT_EQ(eOk, impl->totalEdgeLength(length));
+    EXPECT_NEAR(24.0, length, 1e-9);
+    EXPECT_TRUE(odEmbeddedEntityObject(modelRecordOf(code, false), kVersion).isNull());
+  }
+}
+
+TEST_F(EmbeddedEntityObjectTest, AModelKindWithoutModelIsNoFileData) {
+  const OdDbEmbeddedEntity empty = modelRecordOf(37, false);
+  OdStaticRxObject<OdDwgFileStreamWriter> file(kVersion);
+  try {
+    odWriteEmbeddedDwg(&file, empty);
+    ADD_FAILURE() << "written";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eEmptyAcisNotAllowed);
+  }
+  // Other filers carry it.
+  OdDbMemoryDwgFilerPtr copy = OdDbMemoryDwgFiler::createObject();
+  EXPECT_NO_THROW(odWriteEmbeddedDwg(copy.get(), empty));
 }
 
 }  // namespace
