@@ -40,6 +40,10 @@ class DrawingOmissionReport : public OdGiOmissionReport {
     omissions_.solidFacesNotShaded(drawable.objectIdOf(), count > 0 ? std::size_t(count) : 0);
   }
 
+  void solidFacesWithoutIsolines(const OdGiDrawable& drawable, int count) override {
+    omissions_.solidFacesWithoutIsolines(drawable.objectIdOf(), count > 0 ? std::size_t(count) : 0);
+  }
+
   void pictureNotDrawn(const OdString& fileName, const OdString& reason) override {
     if (reason.isEmpty()) {
       omissions_.imageNotFound(fileName.toUtf8());

@@ -159,6 +159,13 @@ void Omissions::solidFacesNotShaded(const void* identity, std::size_t count) {
   drawCounts_[{kEntityKind, {"solid face not shaded", "solid faces not shaded"}}] += count;
 }
 
+void Omissions::solidFacesWithoutIsolines(const void* identity, std::size_t count) {
+  if (count == 0 || (identity != nullptr && !seenSolidsWithoutIsolines_.insert(identity).second))
+    return;
+  drawCounts_[{kEntityKind, {"solid face without isolines", "solid faces without isolines"}}] +=
+      count;
+}
+
 void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
 
 void Omissions::fillOverMemoryBudget(const void* identity) {
@@ -184,6 +191,7 @@ void Omissions::clear() {
   seenOverBudget_.clear();
   seenSolidEdges_.clear();
   seenUnshadedSolids_.clear();
+  seenSolidsWithoutIsolines_.clear();
   seenNames_.clear();
   substitutedFonts_.clear();
   recovered_.clear();

@@ -61,6 +61,9 @@ class Omissions {
   // Faces of a solid model that were not shaded ("2 solid faces not shaded"), counted once an
   // entity (`identity`) however often it is drawn.
   void solidFacesNotShaded(const void* identity, std::size_t count);
+  // Faces of a solid model drawn without their isolines ("2 solid faces without isolines"),
+  // counted once an entity (`identity`) however often it is drawn.
+  void solidFacesWithoutIsolines(const void* identity, std::size_t count);
   // A face left unfilled because the tessellator's library could not be loaded.
   void faceNotFilled();
   // A fill drawn as its outline because its pieces would have passed the conversion's memory
@@ -95,6 +98,7 @@ class Omissions {
   std::set<const void*> seenOverBudget_;
   std::set<const void*> seenSolidEdges_;
   std::set<const void*> seenUnshadedSolids_;
+  std::set<const void*> seenSolidsWithoutIsolines_;
   std::set<std::string> seenNames_;                      // files, each with its kind in front
   std::map<std::string, std::string> substitutedFonts_;  // by the lower-cased name
   std::string recovered_;

@@ -27,6 +27,9 @@ class OdGiOmissionReport {
   // Faces of the drawable's solid model that a shaded or hidden-line drawing could not shade
   // (their edges were drawn in their place). Told at each drawing.
   virtual void solidFacesNotShaded(const OdGiDrawable& /*drawable*/, int /*count*/) {}
+  // Faces of the drawable's solid model drawn without their isolines: their boundary data is
+  // broken, or tracing their edges ran past its budget. Told at each drawing.
+  virtual void solidFacesWithoutIsolines(const OdGiDrawable& /*drawable*/, int /*count*/) {}
   // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
   // readable (`reason` says why). Told at each drawing of each entity that shows it.
   virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}
@@ -72,6 +75,13 @@ inline void odGiReportSolidEdgesNotDrawn(OdGiContext* context, const OdGiDrawabl
 inline void odGiReportSolidFacesNotShaded(OdGiContext* context, const OdGiDrawable& drawable,
                                           int count) {
   if (auto* report = odGiOmissionReportOf(context)) report->solidFacesNotShaded(drawable, count);
+}
+
+// Tells the context, when it listens, that faces of the drawable's solid lost their isolines.
+inline void odGiReportSolidFacesWithoutIsolines(OdGiContext* context, const OdGiDrawable& drawable,
+                                                int count) {
+  if (auto* report = odGiOmissionReportOf(context))
+    report->solidFacesWithoutIsolines(drawable, count);
 }
 
 // Tells the context, when it listens, that a face could not be filled.

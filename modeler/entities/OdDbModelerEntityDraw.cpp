@@ -79,6 +79,8 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
     odGiReportSolidEdgesNotDrawn(draw->drawContext(), *entity, edges.undrawnEdges);
   if (edges.drawn && edges.unshadedFaces > 0)
     odGiReportSolidFacesNotShaded(draw->drawContext(), *entity, edges.unshadedFaces);
+  if (edges.drawn && edges.facesWithoutIsolines > 0)
+    odGiReportSolidFacesWithoutIsolines(draw->drawContext(), *entity, edges.facesWithoutIsolines);
   return true;
 }
 

@@ -82,6 +82,8 @@ class OdModelerGeometry : public OdRxObject {
   virtual int lastUndrawnEdges() const { return 0; }
   // Faces the last shaded drawInWorld could not shade; their edges were drawn instead.
   virtual int lastUnshadedFaces() const { return 0; }
+  // Faces the last drawing left without isolines (broken data, tracing past its budget).
+  virtual int lastFacesWithoutIsolines() const { return 0; }
   virtual bool bodyTransform(OdGeMatrix3d& /*xform*/) { return false; }
   virtual void applyTransform(const OdGeMatrix3d& /*xform*/) {}
   virtual void buildBoxSolid(double /*x*/, double /*y*/, double /*z*/) {}

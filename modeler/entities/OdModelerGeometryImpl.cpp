@@ -65,6 +65,7 @@ bool OdModelerGeometryImpl::drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
                                         const OdModelerIsolines* isolines) {
   m_undrawnEdges = 0;
   m_unshadedFaces = 0;
+  m_facesWithoutIsolines = 0;
   if (!file()) return true;
   try {
     OdBrepRendererImpl* renderer = boundRenderer();
@@ -84,6 +85,7 @@ bool OdModelerGeometryImpl::drawInWorld(OdGiWorldDraw* draw, OdUInt32 flags,
     renderer->setMaterialResolver(nullptr);
     m_undrawnEdges = result.undrawnEdges;
     m_unshadedFaces = result.unshadedFaces;
+    m_facesWithoutIsolines = result.facesWithoutIsolines;
     return result.handled;
   } catch (...) {
     return false;

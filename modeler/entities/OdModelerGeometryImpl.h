@@ -22,6 +22,7 @@ class OdModelerGeometryImpl : public OdModelerGeometryNRImpl {
   bool isRenderCacheEnabled() const override;
   int lastUndrawnEdges() const override { return m_undrawnEdges; }
   int lastUnshadedFaces() const override { return m_unshadedFaces; }
+  int lastFacesWithoutIsolines() const override { return m_facesWithoutIsolines; }
 
  protected:
   OdModelerGeometryImpl();
@@ -35,6 +36,7 @@ class OdModelerGeometryImpl : public OdModelerGeometryNRImpl {
   OdBrepRendererImpl m_renderer;
   int m_undrawnEdges = 0;
   int m_unshadedFaces = 0;
+  int m_facesWithoutIsolines = 0;
 };
 
 // The module's render settings, read by every renderer (ModelerModule.cpp).

@@ -68,6 +68,7 @@ OdModelerEdgeDrawing odDrawModelerEdges(OdDbModelerGeometryImpl& impl, OdGiWorld
     if (isPlaceholder(impl)) result.drawn = false;
     result.undrawnEdges = impl.modeler()->lastUndrawnEdges();
     result.unshadedFaces = impl.modeler()->lastUnshadedFaces();
+    result.facesWithoutIsolines = impl.modeler()->lastFacesWithoutIsolines();
   } catch (const OdError&) {
     result.drawn = false;
   }
@@ -75,9 +76,10 @@ OdModelerEdgeDrawing odDrawModelerEdges(OdDbModelerGeometryImpl& impl, OdGiWorld
 }
 
 OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,
-                                       OdGiWorldDraw& draw, OdUInt32 edgeFlags,
-                                       bool withIsolines, bool transient) {
+                                       OdGiWorldDraw& draw, OdUInt32 edgeFlags, bool withIsolines,
+                                       bool transient) {
   const OdModelerIsolines* counts = impl.isolineCounts();
+  int facesWithoutIsolines = 0;
   if (withIsolines) {
     const bool ownCounts = impl.isolineDrawFlags() == 16 && counts;
     OdModelerIsolines transientCounts;
@@ -99,6 +101,7 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
         OdModelerGeometryPtr modeler = impl.modeler();
         drawn = modeler->drawInWorld(&grabber, impl.isolineDrawFlags(),
                                      transient ? (counts ? &transientCounts : nullptr) : counts);
+        if (drawn) facesWithoutIsolines = impl.modeler()->lastFacesWithoutIsolines();
       } catch (const OdError&) {
         drawn = false;
       }
@@ -113,7 +116,10 @@ OdModelerEdgeDrawing odDrawModelerWire(const OdDbEntity& entity, OdDbModelerGeom
       }
     }
   }
-  return odDrawModelerEdges(impl, draw, edgeFlags, counts);
+  // The edges' drawing asks no isolines: the count of faces without them comes from the one above.
+  OdModelerEdgeDrawing result = odDrawModelerEdges(impl, draw, edgeFlags, counts);
+  result.facesWithoutIsolines += facesWithoutIsolines;
+  return result;
 }
 
 bool odDrawStoredIsolines(const OdDbEntity& entity, OdDbModelerGeometryImpl& impl,

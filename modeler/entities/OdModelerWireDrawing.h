@@ -24,6 +24,8 @@ struct OdModelerEdgeDrawing {
   int undrawnEdges = 0;
   // Faces a shaded drawing could not shade.
   int unshadedFaces = 0;
+  // Faces drawn without their isolines.
+  int facesWithoutIsolines = 0;
 };
 
 // The modeler's drawing by `flags` (no wire capture), as the edges of a drawing are drawn.

@@ -101,6 +101,10 @@ TEST(Omissions, SolidFacesNotShadedAreCountedOnceAnEntity) {
   omissions.solidFacesNotShaded(&solids[1], 3);
   omissions.solidEdgesNotDrawn(&solids[1], 1);  // counted apart
   EXPECT_EQ(omissions.text(), "1 solid edge, 4 solid faces not shaded");
+  omissions.solidFacesWithoutIsolines(&solids[1], 2);
+  omissions.solidFacesWithoutIsolines(&solids[1], 2);  // drawn again
+  EXPECT_EQ(omissions.text(),
+            "1 solid edge, 4 solid faces not shaded, 2 solid faces without isolines");
 }
 
 TEST(Omissions, FontsSubstitutedAndTheRecoveryAreNotedApartFromWhatWasNotDrawn) {
