@@ -192,7 +192,9 @@ inline void DwgBitReader::setBitLimit(OdUInt64 bits) {
 }
 
 // The reads every object's fields go through, inline: called millions of times a drawing.
-inline OdUInt64 DwgBitReader::readBits(unsigned count) {
+// (Left to itself the compiler makes out-of-line copies of this one for the large field
+// readers, a call for every two-bit code.)
+[[gnu::always_inline]] inline OdUInt64 DwgBitReader::readBits(unsigned count) {
   require(count);
   // Whole words where the data has eight bytes from here on: one load and two shifts.
   const std::size_t byte = std::size_t(m_pos >> 3);
@@ -204,7 +206,7 @@ inline OdUInt64 DwgBitReader::readBits(unsigned count) {
   return readBitsNearEnd(count);
 }
 
-inline bool DwgBitReader::readBit() {
+[[gnu::always_inline]] inline bool DwgBitReader::readBit() {
   if (m_pos >= m_limit) throwEnd();
   const bool bit = ((m_data[m_pos >> 3] >> (7 - (m_pos & 7))) & 1) != 0;
   ++m_pos;
@@ -254,7 +256,29 @@ inline double DwgBitReader::readRawDouble() {
   return value;
 }
 
-inline OdInt16 DwgBitReader::readBitShort() {
+// The compressed forms take their two-bit code and, but for a raw double, their value out of
+// one word load where eight bytes lie ahead (a word shifted to the position keeps 57 bits), with
+// one limit check for the code and the value together: a value cut off by the limit raises
+// eEndOfFile, as reading the code and then the value does.
+[[gnu::always_inline]] inline OdInt16 DwgBitReader::readBitShort() {
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (byte + 8 <= m_loadable) {
+    const OdUInt64 word = streamWord(m_data + byte) << unsigned(m_pos & 7);
+    const unsigned code = unsigned(word >> 62);
+    const unsigned bits = code == 0 ? 18 : code == 1 ? 10 : 2;
+    require(bits);
+    m_pos += bits;
+    switch (code) {
+      case 0:
+        return OdInt16(__builtin_bswap16(OdUInt16(word >> 46)));
+      case 1:
+        return OdInt16(OdUInt8(word >> 54));
+      case 2:
+        return 0;
+      default:
+        return 256;
+    }
+  }
   switch (readBitPair()) {
     case 0:
       return readRawShort();
@@ -267,7 +291,28 @@ inline OdInt16 DwgBitReader::readBitShort() {
   }
 }
 
-inline OdInt32 DwgBitReader::readBitLong() {
+[[gnu::always_inline]] inline OdInt32 DwgBitReader::readBitLong() {
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (byte + 8 <= m_loadable) {
+    const OdUInt64 word = streamWord(m_data + byte) << unsigned(m_pos & 7);
+    const unsigned code = unsigned(word >> 62);
+    const unsigned bits = code == 0 ? 34 : code == 1 ? 10 : 2;
+    require(bits);
+    switch (code) {
+      case 0:
+        m_pos += bits;
+        return OdInt32(__builtin_bswap32(OdUInt32(word >> 30)));
+      case 1:
+        m_pos += bits;
+        return OdInt32(OdUInt8(word >> 54));
+      case 2:
+        m_pos += bits;
+        return 0;
+      default:
+        m_pos += bits;
+        throwUnusedCode("bit long");
+    }
+  }
   switch (readBitPair()) {
     case 0:
       return readRawLong();
@@ -280,7 +325,23 @@ inline OdInt32 DwgBitReader::readBitLong() {
   }
 }
 
-inline double DwgBitReader::readBitDouble() {
+[[gnu::always_inline]] inline double DwgBitReader::readBitDouble() {
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (byte + 8 <= m_loadable) {
+    const unsigned code = unsigned(streamWord(m_data + byte) << unsigned(m_pos & 7) >> 62);
+    require(2);
+    m_pos += 2;
+    switch (code) {
+      case 0:
+        return readRawDouble();
+      case 1:
+        return 1.0;
+      case 2:
+        return 0.0;
+      default:
+        throwUnusedCode("bit double");
+    }
+  }
   switch (readBitPair()) {
     case 0:
       return readRawDouble();

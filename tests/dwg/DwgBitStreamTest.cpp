@@ -521,3 +521,93 @@ TEST(DwgBitStream, RawDoubleAndDefaultedReadsAsItsTwoForms) {
     }
   }
 }
+
+// The compressed forms an object's fields are mostly made of (BS, BL, BD) take their code and
+// value out of one word where the buffer has one: every code at every bit offset, inside and
+// beyond the loadable words, reads its value and ends where the value ends, and a record cut
+// anywhere in it fails with eEndOfFile, never reading the bytes past the limit.
+TEST(DwgBitStream, CompressedFormsReadEveryCodeAtEveryOffsetAndStopAtTheLimit) {
+  struct Case {
+    const char* name;
+    std::function<void(DwgBitWriter&)> write;
+    std::function<double(DwgBitReader&)> read;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"BS raw", [](DwgBitWriter& w) { w.writeBitShort(-12345); },
+       [](DwgBitReader& r) { return double(r.readBitShort()); }, -12345},
+      {"BS byte", [](DwgBitWriter& w) { w.writeBitShort(200); },
+       [](DwgBitReader& r) { return double(r.readBitShort()); }, 200},
+      {"BS 0", [](DwgBitWriter& w) { w.writeBitShort(0); },
+       [](DwgBitReader& r) { return double(r.readBitShort()); }, 0},
+      {"BS 256", [](DwgBitWriter& w) { w.writeBitShort(256); },
+       [](DwgBitReader& r) { return double(r.readBitShort()); }, 256},
+      {"BL raw", [](DwgBitWriter& w) { w.writeBitLong(-70000001); },
+       [](DwgBitReader& r) { return double(r.readBitLong()); }, -70000001},
+      {"BL byte", [](DwgBitWriter& w) { w.writeBitLong(255); },
+       [](DwgBitReader& r) { return double(r.readBitLong()); }, 255},
+      {"BL 0", [](DwgBitWriter& w) { w.writeBitLong(0); },
+       [](DwgBitReader& r) { return double(r.readBitLong()); }, 0},
+      {"BD raw", [](DwgBitWriter& w) { w.writeBitDouble(-2.5e-7); },
+       [](DwgBitReader& r) { return r.readBitDouble(); }, -2.5e-7},
+      {"BD 1", [](DwgBitWriter& w) { w.writeBitDouble(1.0); },
+       [](DwgBitReader& r) { return r.readBitDouble(); }, 1.0},
+      {"BD 0", [](DwgBitWriter& w) { w.writeBitDouble(0.0); },
+       [](DwgBitReader& r) { return r.readBitDouble(); }, 0.0},
+  };
+  for (const Case& c : cases) {
+    for (unsigned lead = 0; lead < 8; ++lead) {
+      DwgBitWriter w;
+      for (unsigned i = 0; i < lead; ++i) w.writeBit(i % 2 == 0);
+      c.write(w);
+      const OdUInt64 endBit = w.bitSize();
+      for (const std::size_t beyond : {std::size_t(0), std::size_t(24)}) {
+        std::vector<OdUInt8> loadable = w.bytes();
+        loadable.resize(w.bytes().size() + beyond, 0xFF);  // the next record's bytes
+        for (OdUInt64 limit = lead; limit <= endBit; ++limit) {
+          DwgBitReader r = DwgBitReader::forObject(loadable.data(), w.bytes().size(), OdDb::vAC15,
+                                                   0x2A, loadable.size());
+          r.setBitLimit(limit);
+          r.setBitPosition(lead);
+          try {
+            const double value = c.read(r);
+            EXPECT_EQ(limit, endBit) << c.name << " read with its value cut, lead " << lead;
+            EXPECT_TRUE(sameBits(value, c.expected)) << c.name << " lead " << lead;
+            EXPECT_EQ(r.bitPosition(), endBit) << c.name << " lead " << lead;
+          } catch (const OdError& e) {
+            EXPECT_EQ(e.code(), eEndOfFile) << c.name;
+            EXPECT_LT(limit, endBit) << c.name << " failed whole, lead " << lead;
+          }
+        }
+      }
+    }
+  }
+  // The unused code 3 of BL and BD is corrupt data, once its two bits are there.
+  for (const auto& read :
+       {std::function<void(DwgBitReader&)>([](DwgBitReader& r) { r.readBitLong(); }),
+        std::function<void(DwgBitReader&)>([](DwgBitReader& r) { r.readBitDouble(); })}) {
+    DwgBitWriter w;
+    w.writeBit(true);
+    w.writeBits(3, 2);
+    std::vector<OdUInt8> loadable = w.bytes();
+    loadable.resize(loadable.size() + 24, 0);
+    DwgBitReader r = DwgBitReader::forObject(loadable.data(), w.bytes().size(), OdDb::vAC15, 0x2A,
+                                             loadable.size());
+    r.setBitLimit(w.bitSize());
+    r.readBit();
+    try {
+      read(r);
+      FAIL() << "code 3 read as a value";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eDwgNeedsRecovery);
+    }
+    r.setBitPosition(1);
+    r.setBitLimit(2);
+    try {
+      read(r);
+      FAIL() << "code 3 cut short read as a value";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eEndOfFile);
+    }
+  }
+}
