@@ -95,7 +95,7 @@ void writeTwoBools(OdDbDwgFiler* filer, int code) {
   filer->wrBool((code & 1) != 0);
 }
 template <class Filer>
-int readTwoBools(Filer* filer) {
+[[gnu::always_inline]] inline int readTwoBools(Filer* filer) {
   // The loader's stream takes both bits in one read.
   if constexpr (std::is_same_v<Filer, OdDwgFileStream>) return int(filer->main().readBits(2));
   const bool first = filer->rdBool();
@@ -127,18 +127,20 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, Filer* filer) {
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   if (OdDbObjectRareFields* rare = record->rareIfAny()) rare->m_persistentReactors.clear();
-  OdUInt32 remaining = OdUInt32(count);
-  OdDbIdsKept kept;
-  while (remaining > 0) {
-    // Grow only as far as ids have arrived: a damaged count never forces one huge allocation.
-    const OdUInt32 batch = remaining < kEntityReactorBatch ? remaining : kEntityReactorBatch;
-    for (OdUInt32 i = 0; i < batch; ++i) {
-      const OdDbObjectId id = filer->rdSoftPointerId();
-      if (id.isNull()) continue;
-      OdDbObjectIdArray& reactors = record->rareForWrite().m_persistentReactors;
-      if (!kept.contains(reactors, id)) reactors.append(id);
+  if (count > 0) {
+    OdUInt32 remaining = OdUInt32(count);
+    OdDbIdsKept kept;
+    while (remaining > 0) {
+      // Grow only as far as ids have arrived: a damaged count never forces one huge allocation.
+      const OdUInt32 batch = remaining < kEntityReactorBatch ? remaining : kEntityReactorBatch;
+      for (OdUInt32 i = 0; i < batch; ++i) {
+        const OdDbObjectId id = filer->rdSoftPointerId();
+        if (id.isNull()) continue;
+        OdDbObjectIdArray& reactors = record->rareForWrite().m_persistentReactors;
+        if (!kept.contains(reactors, id)) reactors.append(id);
+      }
+      remaining -= batch;
     }
-    remaining -= batch;
   }
   bool readId = true;
   if (filer->dwgVersion() >= OdDb::vAC1018Pre) readId = !filer->rdBool();
@@ -421,9 +423,10 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
 namespace {
 // The file form of the entity part. A template over the filer: the loader's filer is passed as
 // itself, so that its reads are inline; any other filer goes through its virtual calls.
+// `plain`: the write check has found that it would change nothing (loader's filer only).
 template <class Filer>
 OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDatabase* db,
-                              Filer* filer) {
+                              Filer* filer, bool plain = false) {
   record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
   const int ownerMode = readTwoBools(filer);
   const bool model = (ownerMode & 2) != 0;
@@ -433,7 +436,7 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
     readReactorsAndXDictionary(record, filer);
   } else if constexpr (std::is_same_v<Filer, OdDwgFileStream>) {
     // The entity's write check has just run (OdDbEntity::readDwgFields).
-    odDbReadObjectFileFieldsAfterCheck(entity, filer);
+    odDbReadObjectFileFieldsAfterCheck(entity, filer, plain);
   } else {
     const OdResult result = entity->OdDbObject::readDwgFields(filer);
     if (result != eOk) return result;
@@ -585,10 +588,24 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
 }
 }  // namespace
 
+OdResult odDbReadEntityFileFields(OdDbEntity* entity, OdDwgFileStream* filer) {
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
+  const bool plain = record->writeCheckWouldChangeNothing();
+  if (!plain) entity->assertWriteEnabled();
+  return readEntityFileFields(entity, record, record->database(), filer, plain);
+}
+
 OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
-  assertWriteEnabled();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   OdDbDatabase* db = record->database();
+  // The loader's own filer is read without a virtual call per field. Every entity of a load
+  // comes here made and marked modified, with no undo recorded: its write check, which would
+  // change nothing then, is made once for the entity and its object part.
+  if (filer->filerType() == OdDb::kFileFiler) {
+    if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer))
+      return odDbReadEntityFileFields(this, stream);
+  }
+  assertWriteEnabled();
 
   if (filer->filerType() != OdDb::kFileFiler) {
     const OdResult result = OdDbObject::readDwgFields(filer);
@@ -626,9 +643,6 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     return eOk;
   }
 
-  // The loader's own filer is read without a virtual call per field.
-  if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer))
-    return readEntityFileFields(this, record, db, stream);
   return readEntityFileFields(this, record, db, filer);
 }
 

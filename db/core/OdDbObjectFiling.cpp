@@ -122,21 +122,24 @@ void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind
   if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_persistentReactors.clear();
   // Reactors are read in batches, growing the array only as far as ids have actually arrived:
   // a damaged count never forces one huge allocation.
-  OdUInt32 remaining = OdUInt32(count);
-  OdDbIdsKept kept;
-  while (remaining > 0) {
-    const OdUInt32 batch = remaining < kReactorBatch ? remaining : kReactorBatch;
-    OdDbObjectIdArray& reactors = impl->rareForWrite().m_persistentReactors;
-    reactors.reserve(reactors.length() + batch);
-    for (OdUInt32 i = 0; i < batch; ++i) {
-      const OdDbObjectId id = filer->rdSoftPointerId();
-      if (kind == OdDb::kFileFiler) {
-        // A file keeps each existing reactor once.
-        if (id.isNull() || kept.contains(reactors, id)) continue;
+  // (The memo of the ids kept is made only for an object that has reactors.)
+  if (count > 0) {
+    OdUInt32 remaining = OdUInt32(count);
+    OdDbIdsKept kept;
+    while (remaining > 0) {
+      const OdUInt32 batch = remaining < kReactorBatch ? remaining : kReactorBatch;
+      OdDbObjectIdArray& reactors = impl->rareForWrite().m_persistentReactors;
+      reactors.reserve(reactors.length() + batch);
+      for (OdUInt32 i = 0; i < batch; ++i) {
+        const OdDbObjectId id = filer->rdSoftPointerId();
+        if (kind == OdDb::kFileFiler) {
+          // A file keeps each existing reactor once.
+          if (id.isNull() || kept.contains(reactors, id)) continue;
+        }
+        reactors.append(id);
       }
-      reactors.append(id);
+      remaining -= batch;
     }
-    remaining -= batch;
   }
 
   const int version = filer->dwgVersion();
@@ -150,9 +153,9 @@ void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind
 }
 }  // namespace
 
-void odDbReadObjectFileFieldsAfterCheck(OdDbObject* object, OdDwgFileStream* filer) {
+void odDbReadObjectFileFieldsAfterCheck(OdDbObject* object, OdDwgFileStream* filer, bool plain) {
   OdDbObjectImpl* impl = object->impl();
-  if (!impl->writeCheckWouldChangeNothing()) {
+  if (!plain && !impl->writeCheckWouldChangeNothing()) {
     object->OdDbObject::readDwgFields(filer);
     return;
   }

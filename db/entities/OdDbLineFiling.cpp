@@ -1,6 +1,7 @@
 // The file forms of a line: DWG fields, DXF groups and the R12 DXF form.
 #include "db/entities/OdDbLine.h"
 #include <type_traits>
+#include "db/core/OdDbObjectFileFields.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
@@ -41,12 +42,18 @@ void readLineGeometry(OdDbLine* line, OdDbLineImpl* impl, Filer* filer) {
 }  // namespace
 
 OdResult OdDbLine::readDwgFields(OdDbDwgFiler* filer) {
+  // The loader's filer, cast once for the entity part and the geometry.
+  if (filer->filerType() == OdDb::kFileFiler) {
+    if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer)) {
+      const OdResult base = odDbReadEntityFileFields(this, stream);
+      if (base != eOk) return base;
+      readLineGeometry(this, lineImpl(), stream);
+      return eOk;
+    }
+  }
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer))
-    readLineGeometry(this, lineImpl(), stream);
-  else
-    readLineGeometry(this, lineImpl(), filer);
+  readLineGeometry(this, lineImpl(), filer);
   return eOk;
 }
 
