@@ -378,10 +378,24 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
   for (const OdDxfGroup& group : m_groups) {
     if (group.code != 8) continue;
     const OdChar* const buffer = group.text().c_str();
-    const std::size_t slot =
-        (reinterpret_cast<std::uintptr_t>(buffer) >> 4) & (kCheckedLayerSlots - 1);
-    CheckedLayer& checked = m_checkedLayers[slot];
-    if (checked.name == buffer && checked.layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return;
+    // The texts' buffers lie at regular steps, so that a few home slots would take most names:
+    // a name may be in any of the few slots from its own.
+    const std::size_t home = std::size_t(reinterpret_cast<std::uintptr_t>(buffer) >> 4);
+    CheckedLayer* spare = nullptr;
+    for (std::size_t probe = 0; probe < kCheckedLayerProbes; ++probe) {
+      CheckedLayer& checked = m_checkedLayers[(home + probe) & (kCheckedLayerSlots - 1)];
+      if (checked.name == buffer) {
+        if (checked.layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return;
+        spare = &checked;
+        break;
+      }
+      if (!spare && !checked.name) spare = &checked;
+    }
+    // A window all taken by other names: they give way in turn.
+    CheckedLayer& checked =
+        spare ? *spare
+              : m_checkedLayers[(home + m_checkedLayerTurn++ % kCheckedLayerProbes) &
+                                (kCheckedLayerSlots - 1)];
     auto found = drawing->m_loadLayerNames.find(group.text());
     if (found == drawing->m_loadLayerNames.end()) return;
     OdDbStub* layer = found->second.stub();

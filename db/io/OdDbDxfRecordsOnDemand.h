@@ -125,7 +125,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
     OdDbStub* layer = nullptr;
   };
   static constexpr std::size_t kCheckedLayerSlots = 16;  // a power of two
+  static constexpr std::size_t kCheckedLayerProbes = 4;  // the slots from its own a name may take
   CheckedLayer m_checkedLayers[kCheckedLayerSlots] = {};
+  std::size_t m_checkedLayerTurn = 0;  // which slot of a full window gives way next
   OdDxfLoaderController m_controller;
   OdDbDxfInFilerPtr m_filer;
   std::vector<OdDxfGroup> m_groups;

@@ -15,6 +15,8 @@
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "gi/OdGiEntityListing.h"
 #include "platform/dxf/OdDxfGroupReader.h"
 #include "platform/kernel/OdFileStreamBuf.h"
@@ -640,6 +642,61 @@ TEST_F(DxfOnDemandTest, KeptValuesOfEveryWidthComeBackExactly) {
     EXPECT_EQ(kept->selfId().stub()->owner(), onDemand->idOfModelSpaceBlock());
   }
   EXPECT_EQ(source(onDemand.get())->recordsUnreadable(), std::size_t(0));
+}
+
+// An entity read again after the load is on the layer a whole read put it on, whatever layers
+// were looked up in between: once that layer is renamed and another takes its name, still on
+// the renamed one. More layers than the read keeps the look-ups of, their names' texts spaced
+// alike.
+TEST_F(DxfOnDemandTest, AReadAgainKeepsTheLayerAWholeReadGave) {
+  constexpr int kLayers = 40;
+  Groups groups;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kLayers; ++i) {
+      char handle[8];
+      std::snprintf(handle, sizeof handle, "%X", 0x100 + round * kLayers + i);
+      const Groups line = {{0, "LINE"},
+                           {5, handle},
+                           {330, "1F"},
+                           {100, "AcDbEntity"},
+                           {8, "Layer" + std::to_string(i)},
+                           {100, "AcDbLine"},
+                           {10, "1"},
+                           {20, "2"},
+                           {11, "3"},
+                           {21, "4"}};
+      groups.insert(groups.end(), line.begin(), line.end());
+    }
+  OdDbDatabasePtr db = readFromDisk(write(withEntities(groups)));
+  ASSERT_FALSE(db.isNull());
+  // The second round's lines stay in the file (the first on each layer made it), and go back to
+  // it once closed unchanged.
+  const auto layerOfLine = [&](int i) {
+    const OdDbObjectId id = db->getOdDbObjectId(OdUInt64(0x100 + kLayers + i));
+    EXPECT_TRUE(odDbIsUnloaded(id.stub())) << i;
+    OdDbEntityPtr line = id.openObject(OdDb::kForRead);
+    return line.isNull() ? OdDbObjectId() : line->layerId();
+  };
+  std::vector<OdDbObjectId> layerIds;
+  {
+    OdDbSymbolTablePtr layers = db->idOfLayerTable().openObject(OdDb::kForRead);
+    for (int i = 0; i < kLayers; ++i)
+      layerIds.push_back(layers->getAt(OdString("Layer" + std::to_string(i))));
+  }
+  for (int i = 0; i < kLayers; ++i) {
+    ASSERT_FALSE(layerIds[i].isNull());
+    EXPECT_EQ(layerOfLine(i), layerIds[i]) << i;
+  }
+  for (const int renamed : {7, 23}) {
+    OdDbSymbolTableRecordPtr(layerIds[renamed].openObject(OdDb::kForWrite))
+        ->setName(OdString("Moved" + std::to_string(renamed)));
+    OdDbLayerTableRecordPtr taker = OdDbLayerTableRecord::createObject();
+    taker->setName(OdString("Layer" + std::to_string(renamed)));
+    OdDbSymbolTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite))->add(taker.get());
+    taker.release();
+  }
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < kLayers; ++i) EXPECT_EQ(layerOfLine(i), layerIds[i]) << i;
 }
 
 }  // namespace
