@@ -209,6 +209,7 @@ void OdGiBaseVectorizerImpl::beginViewVectorization() {
   OdGsViewImpl& v = viewRef();
   // The scale, the view and the drawing may all have changed since the last pass.
   m_linetypeValid = false;
+  m_byLayerLinetype = m_byBlockLinetype = nullptr;
   if (!m_linetyper.isNull()) m_linetyper->clearCache();
   OdGiContext* context = v.userGiContext();
   // A view without a context of its own draws with the one the vectorizer was given.
@@ -578,8 +579,25 @@ OdUInt32 OdGiBaseVectorizerImpl::sendLinetype(OdDbStub* id, double scale) {
 OdDbStub* OdGiBaseVectorizerImpl::resolveLinetype(const OdGiSubEntityTraitsData* byBlock,
                                                   const OdGiSubEntityTraitsData& traits) {
   OdDbStub* id = traits.lineType;
+  OdDbStub* skipped = nullptr;  // the record of the last step, when the stage was not told it
   for (int step = 0; step < 4; ++step) {
-    const OdUInt32 flags = sendLinetype(id, traits.lineTypeScale);
+    // The ByLayer and ByBlock records only send the stage on to another record: it is not told
+    // them once it has answered which they are (the next record it is told sets it as it would
+    // have anyway). Only those two are remembered, never what they stood for.
+    OdUInt32 flags = 0;
+    skipped = id;
+    if (id && id == m_byLayerLinetype) {
+      flags = OdGiLinetyper::kByLayer;
+    } else if (id && id == m_byBlockLinetype) {
+      flags = OdGiLinetyper::kByBlock;
+    } else {
+      flags = sendLinetype(id, traits.lineTypeScale);
+      skipped = nullptr;
+    }
+    if (id && (flags & OdGiLinetyper::kByLayer))
+      m_byLayerLinetype = id;
+    else if (id && (flags & OdGiLinetyper::kByBlock))
+      m_byBlockLinetype = id;
     if (flags & OdGiLinetyper::kByLayer)
       id = currentLayerTraitsData().lineType;
     else if (flags & OdGiLinetyper::kByBlock)
@@ -589,6 +607,8 @@ OdDbStub* OdGiBaseVectorizerImpl::resolveLinetype(const OdGiSubEntityTraitsData*
     else
       break;
   }
+  // A chain that does not end leaves the stage with its last record, as if told every one.
+  if (skipped) sendLinetype(skipped, traits.lineTypeScale);
   // Continuous, or a chain that does not end: drawn as no linetype, which the stage passes
   // through as it does the continuous one it may hold.
   m_linetypeSent = nullptr;

@@ -192,6 +192,9 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
   OdDbStub* m_linetypeSent = nullptr;
   double m_linetypeScaleSent = 0.0;
   bool m_linetypeValid = false;
+  // The linetype records the stage answered are ByLayer and ByBlock, this pass.
+  OdDbStub* m_byLayerLinetype = nullptr;
+  OdDbStub* m_byBlockLinetype = nullptr;
   mutable OdUInt32 m_used = 0;
   mutable OdUInt32 m_implFlags = 0;
   OdGeVector3d m_fillPlaneNormal;
