@@ -149,6 +149,17 @@ const wrEdgeSamples* wrEdgeSampleTable::find(const OdBrEdge& edge) const {
 bool wrEdgeSampleTable::build(const OdBrBrep& brep, const wrFaceTable& faceTable,
                               const wrRenderSettings& settings, const wrIsolineRequest* context) {
   m_faceTable = &faceTable;
+  // Every adapter draws on one budget while the table samples, and is let go of it after.
+  wrInversionBudget budget{kSampleInversionsPerBrep};
+  struct Lending {
+    const wrFaceTable& table;
+    Lending(const wrFaceTable& t, wrInversionBudget* b) : table(t) { lend(b); }
+    ~Lending() { lend(nullptr); }
+    void lend(wrInversionBudget* b) {
+      for (const auto& [key, entry] : table)
+        if (entry.adapter) entry.adapter->sampleBudget = b;
+    }
+  } lending(faceTable, &budget);
   OdBrBrepFaceTraverser faces;
   if (faces.setBrep(brep) != odbrOK) return true;
   for (; !faces.done(); faces.next()) {
@@ -162,7 +173,7 @@ bool wrEdgeSampleTable::build(const OdBrBrep& brep, const wrFaceTable& faceTable
         continue;
       }
       if (status != odbrOK) continue;
-      if (!addLoopEdges(coedges, settings, context)) return false;
+      if (!addLoopEdges(coedges, settings, context) || budget.spent) return false;
     }
   }
   return true;

@@ -1,5 +1,7 @@
 #include "modeler/render/wrSurface.h"
+#include <algorithm>
 #include <exception>
+#include "platform/ge/OdGeNurbSurface.h"
 
 wrEnvelope wrEnvelope::of(const OdGeSurface& surface) {
   OdGeInterval u(1e-12), v(1e-12);
@@ -10,6 +12,17 @@ wrEnvelope wrEnvelope::of(const OdGeSurface& surface) {
   if (envelope.uBounded) u.getBounds(envelope.uLower, envelope.uUpper);
   if (envelope.vBounded) v.getBounds(envelope.vLower, envelope.vUpper);
   return envelope;
+}
+
+bool wrInversionBudget::take(const OdGeSurface& surface) {
+  std::int64_t cost = 16;
+  if (const auto* nurbs = dynamic_cast<const OdGeNurbSurface*>(&surface))
+    cost = std::max<std::int64_t>(cost, std::int64_t(nurbs->degreeInU() + 1) *
+                                            std::int64_t(nurbs->degreeInV() + 1));
+  if (left < cost) spent = true;
+  if (spent) return false;
+  left -= cost;
+  return true;
 }
 
 bool wrSurface::takeTracingInversion() {
@@ -48,7 +61,10 @@ OdGePoint2d wrSurface::paramOfPointTol(const OdGePoint3d& point, const OdGeTol& 
 
 OdGePoint2d wrSurface::paramOfPointHinted(const OdGeCurve2d* pcurve, double t,
                                           const OdGePoint3d& point, double hint) {
-  if (!pcurve) return paramOfPoint(point, hint);
+  if (!pcurve) {
+    if (sampleBudget && !sampleBudget->take(geSurface())) return wrNoParam();
+    return paramOfPoint(point, hint);
+  }
   OdGePoint2d uv = pcurve->evalPoint(t);
   if (wrIsNoParam(uv)) return uv;
   const OdGeSurface& surface = geSurface();

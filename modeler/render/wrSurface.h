@@ -78,6 +78,8 @@ inline double wrLowerUnder(double x, double hi, double p) { return wrLiftOver(-x
 inline OdGePoint2d wrNoParam() { return OdGePoint2d(-HUGE_VAL, -HUGE_VAL); }
 inline bool wrIsNoParam(const OdGePoint2d& uv) { return uv.x == -HUGE_VAL; }
 
+struct wrInversionBudget;
+
 class wrSurface {
  public:
   wrSurface() = default;
@@ -166,6 +168,10 @@ class wrSurface {
   // `tracingBudgetSpent` is set and tracing inverts no further point for the face.
   std::int64_t faceInversionsLeft = -1;
   bool tracingBudgetSpent = false;
+  // The shaded path's edge samples are bounded alike: the edge sample table lends every
+  // adapter of a B-rep one shared budget while it samples (null sets no bound). An inversion
+  // past it answers no parameter and marks the budget spent, and the table fails.
+  wrInversionBudget* sampleBudget = nullptr;
   // Takes one inversion of the edge being traced (`edgeInversions` counts them, reset by
   // `traceEdge`) from the face's budget; false, marking the budget spent, when none is left.
   bool takeTracingInversion();
@@ -177,6 +183,17 @@ class wrSurface {
   bool m_windingFlipped = false;
 };
 
+// The work of point inversions left, shared by the adapters of one B-rep. An inversion costs
+// what one evaluation of its surface costs, in sixteenths of a bicubic patch's: a NURBS surface
+// of high degree, as a file can give, costs as many plain inversions as its basis products.
+struct wrInversionBudget {
+  std::int64_t left = 0;
+  bool spent = false;
+  // Takes one inversion on the surface; false, marking the budget spent, when too little is
+  // left.
+  bool take(const OdGeSurface& surface);
+};
+
 // The bounds of edge tracing, in point inversions (a few hundred evaluations of the surface
 // each where it has no closed-form inverse). One edge at most this many: its samples and its
 // seam refinements (the corpus's most is 613, a planar face's edge of 2004/Surface.dxf)...
@@ -186,6 +203,10 @@ constexpr std::int64_t kTracingInversionsPerFace = 2048;
 // ...and all faces of one B-rep in one drawing at most this many (the corpus's most is 300): a
 // small model from a file can hold many faces of costly edges.
 constexpr std::int64_t kTracingInversionsPerBrep = 2048;
+// The bound of the shaded path's edge samples of one B-rep, in point inversions of samples on
+// faces whose edges have no parameter curves, as bicubic ones (the corpus's most is 148, at
+// FACETRES 0.5); a B-rep past it is drawn as its edges and isolines.
+constexpr std::int64_t kSampleInversionsPerBrep = 2048 * 16;
 
 // The summary of an adapter that the loop steps read.
 struct wrParamDomain {
