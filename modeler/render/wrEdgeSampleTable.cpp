@@ -487,7 +487,8 @@ bool wrEdgeSampleTable::mapCoedge(wrEdgeSamples& record, std::size_t u, const Od
       m_points.push_back(point);
       insertOwn(k, tc, std::int32_t(m_points.size() - 1), {first, second});
     }
-    j = k;
+    // The pair is examined again: the piece from p to the seam may still be longer than a
+    // grid step, and a face that split it alone would leave a crack to its neighbour.
   }
   if (uv().size() == 1 && isPlaceholder(uv()[0])) {
     uv().clear();
