@@ -7,8 +7,10 @@
 #include "modeler/render/wrEdgeSampleTable.h"
 #include "modeler/render/wrFaceLoops.h"
 #include "modeler/render/wrFaceShell.h"
+#include "modeler/render/wrCellGrid.h"
 #include "modeler/render/wrFaceTable.h"
 #include "modeler/render/wrParamBox.h"
+#include "modeler/render/wrParamGrid.h"
 #include "modeler/render/wrPlanarFaces.h"
 #include "modeler/render/wrTraitsGuards.h"
 #include "platform/ge/OdGeSurface.h"
@@ -108,6 +110,41 @@ wrShadedFacesResult wrRenderBrep::renderFaces(const OdBrBrep& brep, OdGiCommonDr
   return result;
 }
 
+bool wrRenderBrep::shadeFace(wrFaceLoops& loops, const OdBrFace& face, const OdGePoint3dArray& points,
+                             stEdgePool& edgePool, OdGiCommonDraw* drawObject, wrRenderCache* cache,
+                             std::int32_t marker) {
+  wrSurface& adapter = loops.adapter();
+  std::vector<stTriangle> triangles;
+  std::vector<wrGridVertex> records;
+  std::vector<std::int32_t> faceList;
+  const bool planar = triangulatesAsPlane(adapter);
+  const bool nurbsGrid =
+      !planar && adapter.geSurface().type() == OdGe::kNurbSurface && m_settings.nurbsGridFaces;
+  double areaTol = 0.0;
+  // A face whose triangulation breaks is left to its edges and isolines; nothing of it has
+  // been drawn or cached yet.
+  try {
+    if (!loops.subdivideToLattice(adapter, true, nullptr, m_boundarySegment)) return false;
+    areaTol = loops.areaTolerance();
+    if (planar) {
+      wrTriangulatePlanarFace(loops, triangles, edgePool);
+    } else if (nurbsGrid) {
+      wrTriangulateNurbsCells(loops, m_settings, records, faceList);
+      if (faceList.empty()) return false;
+    } else if (!wrTriangulateOverGrid(loops, triangles) || triangles.empty()) {
+      return false;
+    }
+  } catch (const OdError&) {
+    return false;
+  }
+  if (nurbsGrid)
+    writeGridShell(drawObject, std::move(records), std::move(faceList), face, adapter, cache,
+                   marker, areaTol);
+  else
+    writeFaceShell(drawObject, triangles, face, adapter, points, cache, marker, areaTol);
+  return true;
+}
+
 void wrRenderBrep::renderAll(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
                              wrShadedFacesResult& result) {
   wrRenderCache* cache = m_cacheSlot ? m_cacheSlot->get() : nullptr;
@@ -132,7 +169,6 @@ void wrRenderBrep::renderAll(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
   }
   stEdgePool edgePool;
   stNodePool nodePool;
-  std::vector<stTriangle> triangles;
 
   OdBrBrepComplexTraverser complexes;
   if (complexes.setBrep(brep) == odbrOK) {
@@ -170,15 +206,8 @@ void wrRenderBrep::renderAll(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
             continue;
           }
           if (!loops.loops().empty()) {
-            if (triangulatesAsPlane(adapter)) {
-              const double areaTol = loops.areaTolerance();
-              triangles.clear();
-              wrTriangulatePlanarFace(loops, triangles, edgePool);
-              writeFaceShell(drawObject, triangles, face, adapter, points, cache, marker, areaTol);
-            } else {
-              // Curved faces are triangulated over the parameter grid, which is still to come.
+            if (!shadeFace(loops, face, points, edgePool, drawObject, cache, marker))
               result.unshadedFaces.insert(found->first);
-            }
             if (drawObject) drawObject->entityTraits().assignFill(nullptr);
           }
           nodePool.rewind();

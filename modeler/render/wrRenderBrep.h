@@ -5,27 +5,31 @@
 // the faces also fill the render cache, and a later drawing with the same settings replays the
 // cache instead of tessellating again.
 //
-// Planar faces are triangulated from their ordered loops. Curved faces wait for the parameter
-// grid: they are not shaded yet, and the drawing says which ones, so that the caller can draw
-// their edges in their place and report them.
+// Planar faces are triangulated from their ordered loops, curved faces over their parameter
+// grid (NURBS faces over an adaptive cell grid when the settings ask for it). A face that no
+// path can triangulate is not shaded, and the drawing says which ones, so that the caller can
+// draw their edges in their place and report them.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include "gi/OdGiCommonDraw.h"
+#include "modeler/render/stGraph.h"
 #include "modeler/render/OdBrBrep.h"
 #include "modeler/render/OdMaterialResolver.h"
 #include "modeler/render/wrDrawBrep.h"
 #include "modeler/render/wrRenderCache.h"
 #include "modeler/render/wrRenderSettings.h"
+#include "platform/ge/OdGeArrays.h"
+#include "platform/ge/OdGeLineSeg2d.h"
 
 class wrFaceLoops;
 
 // What one shaded drawing could not shade.
 struct wrShadedFacesResult {
-  // Faces (keyed as the face table keys them) with a boundary that no triangulation path
-  // covers yet or whose data broke the preparation.
+  // Faces (keyed as the face table keys them) whose data broke the preparation or whose
+  // triangulation failed.
   std::unordered_set<std::int64_t> unshadedFaces;
   // The cache was replayed: no face was tessellated.
   bool replayed = false;
@@ -46,9 +50,16 @@ class wrRenderBrep : public wrBaseRender {
 
  private:
   void renderAll(const OdBrBrep& brep, OdGiCommonDraw* drawObject, wrShadedFacesResult& result);
+  // Subdivides a prepared face's boundary, triangulates it by the planar, NURBS cell-grid or
+  // general grid path and writes its shell; false when a step fails before anything is drawn.
+  bool shadeFace(wrFaceLoops& loops, const OdBrFace& face, const OdGePoint3dArray& points,
+                 stEdgePool& edgePool, OdGiCommonDraw* drawObject, wrRenderCache* cache,
+                 std::int32_t marker);
 
   wrRenderSettings m_settings;
   std::unique_ptr<wrRenderCache>* m_cacheSlot = nullptr;
+  // Scratch segment of the boundary subdivision, kept for all faces.
+  OdGeLineSeg2d m_boundarySegment;
   OdMaterialResolver* m_materialResolver = nullptr;
 };
 

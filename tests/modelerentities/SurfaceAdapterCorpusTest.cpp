@@ -2,11 +2,8 @@
 // that keep their models as binary data): every face gets its surface adapter and every
 // coedge traces onto its face.
 #include <gtest/gtest.h>
+#include "ModelerCorpusModels.h"
 #include "ModelerTestSupport.h"
-#include "modeler/entities/OdDb3dSolid.h"
-#include "modeler/entities/OdDbBody.h"
-#include "modeler/entities/OdDbRegion.h"
-#include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "tests/modelerrender/AdapterCorpusCheck.h"
 #include "tests/modelerrender/EdgeSampleCheck.h"
 #include "tests/modelerrender/FaceRegionCheck.h"
@@ -16,27 +13,6 @@
 namespace {
 
 class SurfaceAdapterCorpusTest : public ModelerTest {};
-
-// The models of every solid, region and body of the drawing that the modeler reads.
-template <class Visit>
-void forEachModel(OdDbDatabase* db, Visit visit) {
-  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
-    const OdDbObjectId id = db->getOdDbObjectId(handle);
-    if (id.isNull()) continue;
-    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-    auto* entity = dynamic_cast<OdDbEntity*>(object.get());
-    if (!dynamic_cast<OdDb3dSolid*>(entity) && !dynamic_cast<OdDbRegion*>(entity) &&
-        !dynamic_cast<OdDbBody*>(entity))
-      continue;
-    auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
-    impl->modeler()->classifyBody();  // reads the model held until now
-    auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(impl->modeler().get());
-    if (!modeler || !modeler->file()) continue;
-    OdBrBrep brep;
-    brep.set(modeler->file());
-    visit(brep);
-  }
-}
 
 // The tally of every solid, region and body of the drawing; models counts those read.
 rendertest::AdapterTally tallyDrawing(OdDbDatabase* db, int& models) {

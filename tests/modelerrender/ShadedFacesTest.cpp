@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <tuple>
 #include "modeler/render/OdBrTraversers.h"
 #include "modeler/render/OdBrepRenderer.h"
@@ -16,6 +17,7 @@
 #include "tests/modelerrender/BrepTestModels.h"
 #include "tests/modelerrender/CacheRecordingDraw.h"
 #include "tests/modelerrender/RecordingDraw.h"
+#include "tests/modelerrender/ShadedMeshCheck.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -262,42 +264,6 @@ TEST(FaceShell, TheGridFormWritesThreeVerticesPerTriangleAndMatchesEdgesByRecord
 
 // ---- the renderer's shaded request on whole solids ----
 
-struct MeshCheck {
-  int triangles = 0;
-  double volume = 0.0;
-  int unpairedSides = 0;
-  int doubledSides = 0;
-};
-
-// The drawn shells in world coordinates: every side of every triangle must be used once more,
-// by a triangle running it the other way (watertight and consistently wound); the volume is
-// the sum of the tetrahedra on the origin.
-MeshCheck checkMesh(const std::vector<ShellRecord>& shells) {
-  using Key = std::tuple<long long, long long, long long>;
-  auto key = [](const OdGePoint3d& p) {
-    return Key{std::llround(p.x * 1e6), std::llround(p.y * 1e6), std::llround(p.z * 1e6)};
-  };
-  std::map<std::pair<Key, Key>, int> sides;
-  MeshCheck check;
-  for (const ShellRecord& s : shells)
-    for (std::size_t i = 0; i + 3 < s.faceList.size(); i += 4) {
-      OdGePoint3d p[3];
-      for (int j = 0; j < 3; ++j)
-        p[j] = OdGePoint3d(s.vertices[std::size_t(s.faceList[i + 1 + std::size_t(j)])])
-                   .transformBy(s.modelToWorld);
-      ++check.triangles;
-      check.volume +=
-          p[0].asVector().dotProduct(p[1].asVector().crossProduct(p[2].asVector())) / 6.0;
-      for (int j = 0; j < 3; ++j) ++sides[{key(p[j]), key(p[(j + 1) % 3])}];
-    }
-  for (const auto& [side, count] : sides) {
-    if (count > 1) ++check.doubledSides;
-    const auto back = sides.find({side.second, side.first});
-    if (back == sides.end() || back->second != count) ++check.unpairedSides;
-  }
-  return check;
-}
-
 TEST(ShadedFaces, ABoxDrawsSixShellsThatCloseUpWithOutwardNormals) {
   auto model = readSat(boxRecords(2, 3, 4));
   ASSERT_TRUE(model);
@@ -374,27 +340,61 @@ TEST(ShadedFaces, FacesWithoutAreaDrawNothingAndTheRestDraws) {
   EXPECT_EQ(draw.geometry.shells.size(), 2u);
 }
 
-// A curved face is not shaded yet: it is counted, and its edges and isolines stand in for it,
-// as in wireframe drawing, so the solid is still seen whole.
-TEST(ShadedFaces, ACurvedFaceIsCountedAndDrawnAsEdgesAndIsolines) {
+// A cone's curved face is shaded over its grid: with the planar base it closes up into a
+// watertight mesh of the cone's volume, its shell with a normal at every vertex.
+TEST(ShadedFaces, ACurvedFaceIsShadedAndClosesUpWithItsBase) {
   auto model = readSat(acistest::kConeRecords);
   ASSERT_TRUE(model);
   OdBrBrep brep;
   brep.set(model.get());
+  wrRenderSettings settings;
+  const ShadedDrawing drawing = drawShaded(brep, settings);
+  EXPECT_EQ(drawing.result.unshadedFaces, 0);
+  EXPECT_EQ(drawing.lines, 0u) << "no edge stands in for a face";
+  ASSERT_EQ(drawing.shells.size(), 2u);
+  int curved = 0;
+  for (const ShellRecord& s : drawing.shells)
+    if (s.vertexData) {
+      ++curved;
+      EXPECT_EQ(s.vertexNormals.size(), s.vertices.size());
+    }
+  EXPECT_EQ(curved, 1);
+  const MeshCheck mesh = checkMesh(drawing.shells);
+  EXPECT_EQ(mesh.unpairedSides, 0);
+  EXPECT_EQ(mesh.doubledSides, 0);
+  const double volume = std::numbers::pi * 1.0 * 2.0 / 3.0;
+  EXPECT_NEAR(mesh.volume, volume, 0.01 * volume) << "positive: the triangles wind outward";
+  const SurfaceFit fit = fitShellsToSurfaces(brep, settings, drawing.shells);
+  EXPECT_LE(fit.worstVertex, 1e-9);
+  EXPECT_LE(fit.worstCentroid, 1.0);
+}
+
+// A grid far finer than the faces (steps of 1e-3 units ask for millions of crossings on the
+// cone and on its base, which the edge length limit gives a grid too) is refused: both faces
+// are counted, and their edges and the cone's isolines stand in for them, as in wireframe
+// drawing, also when drawn again (no cache replays without them).
+TEST(ShadedFaces, FacesWhoseGridIsRefusedAreCountedAndDrawnAsWires) {
+  auto model = readSat(acistest::kConeRecords);
+  ASSERT_TRUE(model);
+  OdBrBrep brep;
+  brep.set(model.get());
+  wrRenderSettings settings;
+  settings.maxEdgeLength = 1e-3;
   OdBrepRendererImpl renderer;
+  renderer.setRenderSettings(&settings);
   renderer.setBrep(&brep);
   renderer.enableCache();
   for (int drawing = 0; drawing < 2; ++drawing) {
     OdStaticRxObject<RecordingDraw> draw;
     const OdBrepDrawResult result = renderer.drawWithResult(&draw, kBrepDrawShaded, nullptr);
-    EXPECT_EQ(result.unshadedFaces, 1) << "also when drawn again: no cache replays without it";
+    EXPECT_EQ(result.unshadedFaces, 2);
     int shells = 0, rulings = 0, curves = 0;
     for (const Primitive& p : draw.geometry.drawn) {
       shells += p.kind == "shell";
       rulings += p.kind == "polyline";
       curves += p.kind != "shell" && p.kind != "polyline";
     }
-    EXPECT_EQ(shells, 1) << "the planar base";
+    EXPECT_EQ(shells, 0);
     EXPECT_EQ(rulings, 4) << "the drawing's isoline count";
     EXPECT_GE(curves, 1) << "the base circle";
   }

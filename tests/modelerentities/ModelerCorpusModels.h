@@ -1,0 +1,31 @@
+// The B-reps of a drawing read through the database: every solid, region and body whose model
+// the modeler reads (or only the 3D solids), bound to an OdBrBrep in turn.
+#pragma once
+
+#include "db/core/OdDbDatabase.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbRegion.h"
+#include "modeler/entities/OdModelerGeometryNRImpl.h"
+#include "modeler/render/OdBrBrep.h"
+
+template <class Visit>
+void forEachModel(OdDbDatabase* db, Visit visit, bool solidsOnly = false) {
+  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+    const OdDbObjectId id = db->getOdDbObjectId(handle);
+    if (id.isNull()) continue;
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    auto* entity = dynamic_cast<OdDbEntity*>(object.get());
+    if (!dynamic_cast<OdDb3dSolid*>(entity) && !dynamic_cast<OdDbRegion*>(entity) &&
+        !dynamic_cast<OdDbBody*>(entity))
+      continue;
+    if (solidsOnly && !dynamic_cast<OdDb3dSolid*>(entity)) continue;
+    auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
+    impl->modeler()->classifyBody();  // reads the model held until now
+    auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(impl->modeler().get());
+    if (!modeler || !modeler->file()) continue;
+    OdBrBrep brep;
+    brep.set(modeler->file());
+    visit(brep);
+  }
+}
