@@ -2099,6 +2099,16 @@ TEST_F(SolidHiddenLinePictureTest, APlanarSolidHidesItsBackEdges) {
   compareWithGolden(render("solid_hidden_lines"), "fixture_solid_hidden_lines.png");
 }
 
+// ATMOS's boiler of 58 solids, cylinders, cones and tori among its planes, from above, in front
+// and to the right: its curved faces are shells too, so what lies behind them is hidden.
+TEST_F(SolidHiddenLinePictureTest, CurvedSolidsHideWhatLiesBehindThem) {
+  KX_SKIP_WITHOUT_CORPUS();
+  loadSolids("2007/ATMOS-DC22S.dwg", "AcDb3dSolid");
+  const OdGePoint3d centre = db->getEXTMIN() + (db->getEXTMAX() - db->getEXTMIN()) / 2.0;
+  lookAt(centre, OdGeVector3d(1, -1.5, 1.2), 2);
+  compareWithGolden(render("atmos_hidden_lines"), "fixture_atmos_hidden_lines.png");
+}
+
 // A DWF sheet: the corpus underlay is a model-space plot whose W2D stream carries the drawing
 // as one embedded picture inside a frame. Reviewed against the package's own thumbnail: the
 // arch with its hangers, the deck below it, the blue detail at the left end. The sheet's
