@@ -2,7 +2,8 @@
 // drawing of 58 solids (2007/ATMOS-DC22S.dwg, its models read and drawn as edges; and again as
 // ConvertIsolines12/..., drawn through a context whose ISOLINES is 12 in place of the file's 4,
 // so that every face's isolines are traced and cut by the renderer instead of replayed from the
-// wires the file keeps), and
+// wires the file keeps; and again as ConvertHiddenLine/..., its solids alone in a hidden-line
+// view, every face shaded into a shell), and
 // generated ones (a million LINEs; one polyline of a million vertices; 1,000 pattern hatches
 // with islands; 10,000 TEXTs; 10,000 MTEXTs; one MTEXT of 5 MB), written once into
 // $TMPDIR/kestrix-bench. Each drawing is converted in
@@ -38,6 +39,9 @@
 #include "bench/GeneratedDrawings.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbViewportTable.h"
+#include "db/symboltables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/Corpus.h"
 
@@ -67,9 +71,36 @@ class IsolineContext : public OdGiContextForDbDatabase {
   OdUInt32 isolines = 4;
 };
 
+// The hidden-line golden's view of a drawing's solids: every entity but the 3D solids erased,
+// and the active view looking at the extents' centre from the front right above in hidden-line
+// mode, so that every face is shaded into a shell for the hidden-line pass.
+void keepSolidsInHiddenLineView(OdDbDatabase* db) {
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForRead));
+  for (auto it = model->newIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr entity = it->objectId().openReferencedOrThrow(OdDb::kForWrite);
+    if (entity->isA()->name() != OdString(u"AcDb3dSolid")) entity->setErasedState(true);
+  }
+  const OdGePoint3d centre = db->getEXTMIN() + (db->getEXTMAX() - db->getEXTMIN()) / 2.0;
+  OdDbViewportTablePtr table =
+      OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForRead));
+  for (const OdDbObjectId& id : table->recordIds(true)) {
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecordPtr(id.openObject(OdDb::kForWrite));
+    if (record.isNull() || record->getName().iCompare(u"*Active") != 0) continue;
+    record->setTarget(centre);
+    record->setViewDirection(OdGeVector3d(1, -1.5, 1.2));
+    auto* impl = static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record.get()));
+    impl->m_viewMode = OdUInt8(impl->m_viewMode & ~1);
+    impl->m_lensLength = 35.0;
+    impl->m_renderMode = 2;
+  }
+}
+
 // In the child: start the program, read the drawing, convert it; the two times go up the pipe.
 // `isolines` 0 draws as the program does; another count draws through an IsolineContext.
-[[noreturn]] void convertInChild(const std::string& drawing, int pipeOut, unsigned isolines) {
+// `hiddenLine` draws the drawing's solids in the hidden-line golden's view.
+[[noreturn]] void convertInChild(const std::string& drawing, int pipeOut, unsigned isolines,
+                                 bool hiddenLine) {
   // The progress meter's lines would drown the benchmark's table.
   if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
   std::ostringstream out, err;
@@ -97,6 +128,7 @@ class IsolineContext : public OdGiContextForDbDatabase {
           CIMGOpenDwg::giveModelView(database.get());
           CIMGOpenDwg::switchOffLayers(database.get(), converter.offLayers);
           converter.chooseLayout(database.get());
+          if (hiddenLine) keepSolidsInHiddenLineView(database.get());
           if (isolines == 0) {
             converter.drawAndSave(database.get(), surface, name);
           } else {
@@ -123,14 +155,14 @@ class IsolineContext : public OdGiContextForDbDatabase {
   ::_exit(written == static_cast<ssize_t>(sizeof figures) && convert >= 0.0 ? 0 : 1);
 }
 
-ChildFigures runChild(const std::string& drawing, unsigned isolines = 0) {
+ChildFigures runChild(const std::string& drawing, unsigned isolines = 0, bool hiddenLine = false) {
   ChildFigures figures;
   int fds[2];
   if (::pipe(fds) != 0) return figures;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    convertInChild(drawing, fds[1], isolines);
+    convertInChild(drawing, fds[1], isolines, hiddenLine);
   }
   ::close(fds[1]);
   double times[2] = {-1.0, -1.0};
@@ -152,10 +184,11 @@ ChildFigures runChild(const std::string& drawing, unsigned isolines = 0) {
 // busy machine: their figures are those of the median of a few runs (by load and conversion).
 constexpr int kTextDrawingRuns = 5;
 
-ChildFigures medianRun(const std::string& drawing, int runs, unsigned isolines = 0) {
+ChildFigures medianRun(const std::string& drawing, int runs, unsigned isolines = 0,
+                       bool hiddenLine = false) {
   std::vector<ChildFigures> all;
   for (int run = 0; run < runs; ++run) {
-    all.push_back(runChild(drawing, isolines));
+    all.push_back(runChild(drawing, isolines, hiddenLine));
     if (!all.back().ok) return all.back();
   }
   const auto total = [](const ChildFigures& f) { return f.loadSeconds + f.convertSeconds; };
@@ -193,6 +226,22 @@ constexpr unsigned kBenchIsolines = 12;
 void BM_ConvertIsolines(benchmark::State& state, const std::string& drawing) {
   ChildFigures figures;
   for (auto _ : state) figures = medianRun(drawing, 5, kBenchIsolines);
+  if (!figures.ok) {
+    state.SkipWithError("the drawing did not convert");
+    return;
+  }
+  state.counters["load_s"] = figures.loadSeconds;
+  state.counters["convert_s"] = figures.convertSeconds;
+  state.counters["total_s"] = figures.loadSeconds + figures.convertSeconds;
+  state.counters["peak_MB"] = figures.peakMegabytes;
+}
+
+// The solids' hidden-line view: the whole conversion of the hidden-line golden's drawing (read,
+// erased down to its solids, every face shaded for the hidden-line pass, PNG save), the median
+// of five runs: "total_s", "load_s", "convert_s".
+void BM_ConvertHiddenLine(benchmark::State& state, const std::string& drawing) {
+  ChildFigures figures;
+  for (auto _ : state) figures = medianRun(drawing, 5, 0, true);
   if (!figures.ok) {
     state.SkipWithError("the drawing did not convert");
     return;
@@ -396,6 +445,11 @@ const int registered = [] {
   const fs::path solids = kxtest::corpusDrawing("2007/ATMOS-DC22S.dwg");
   if (kxtest::haveCorpus() && fs::exists(solids))
     benchmark::RegisterBenchmark("ConvertIsolines12/2007/ATMOS-DC22S.dwg", BM_ConvertIsolines,
+                                 solids.string())
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  if (kxtest::haveCorpus() && fs::exists(solids))
+    benchmark::RegisterBenchmark("ConvertHiddenLine/2007/ATMOS-DC22S.dwg", BM_ConvertHiddenLine,
                                  solids.string())
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
