@@ -1,4 +1,5 @@
 #include "modeler/render/wrFaceShell.h"
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -20,6 +21,27 @@ double signedUvArea(double uA, double vA, double uB, double vB, double uC, doubl
 
 // Within the face's area tolerance, or not a number.
 bool degenerateArea(double area, double areaTol) { return !(std::fabs(area) > areaTol); }
+
+// A triangle's corner in space: its shared point, or the surface at its (u, v).
+OdGePoint3d nodePoint(const stNode& node, const OdGeSurface& surface,
+                      const OdGePoint3dArray& points) {
+  if (node.pointIndex >= 0 && std::size_t(node.pointIndex) < points.size())
+    return points[std::size_t(node.pointIndex)];
+  return surface.evalPoint(OdGePoint2d(node.u, node.v));
+}
+
+// Three boundary nodes along a line of a curved surface's parameters (a cylinder's end circle
+// is a line of constant u) have no area in (u, v), yet on the surface they span the sliver
+// between the chord and the boundary that the neighbouring face is drawn to: left out, it
+// would leave a crack. Only what has no area in space too is degenerate there.
+bool flatInSpace(const stTriangle& triangle, const OdGeSurface& surface,
+                 const OdGePoint3dArray& points) {
+  const OdGePoint3d a = nodePoint(*triangle.nodes[0], surface, points);
+  const OdGePoint3d b = nodePoint(*triangle.nodes[1], surface, points);
+  const OdGePoint3d c = nodePoint(*triangle.nodes[2], surface, points);
+  const double longest = std::max({a.distanceTo(b), b.distanceTo(c), c.distanceTo(a)});
+  return !((b - a).crossProduct(c - a).length() > 1e-10 * longest * longest);
+}
 
 // The face's colour, unless it has none or an index above 256.
 OdCmEntityColor faceColor(const OdBrFace& face) {
@@ -159,7 +181,8 @@ void writeFaceShell(OdGiCommonDraw* drawObject, std::vector<stTriangle>& triangl
     if (!n[0] || !n[1] || !n[2]) throw OdError_InvalidIndex();
     const double area = signedUvArea(n[0]->u, n[0]->v, n[1]->u, n[1]->v, n[2]->u, n[2]->v);
     const bool cw = !(area > 0.0);
-    if (degenerateArea(area, areaTol)) degenerate.push_back(std::uint32_t(t));
+    if (degenerateArea(area, areaTol) && (planar || flatInSpace(triangles[t], surface, points)))
+      degenerate.push_back(std::uint32_t(t));
     if (planar) {
       if (cw != !flipped) std::swap(n[0], n[2]);
     } else {

@@ -70,10 +70,8 @@ DrawingTally drawSolids(OdDbDatabase* db, const wrRenderSettings& settings) {
 
 TEST_F(ShadedSolidCorpusTest, EverySolidClosesUpOnItsSurfacesWithItsVolume) {
   if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
-  // ATMOS has known cracks, counted so that a change shows: four torus faces with a boundary
-  // within 1e-14 of their grid line v = 0 (two cells beside each stay unwalked), and circles
-  // shared by a cylinder and a plane where the cylinder's boundary keeps only every other
-  // shared sample over part of the circle, so the plane's extra samples meet no side.
+  // ATMOS closes up, but some of its sides are used twice the same way (by triangles wound
+  // against their neighbours): counted, so that a change shows.
   const struct {
     const char* drawing;
     int models;
@@ -84,7 +82,7 @@ TEST_F(ShadedSolidCorpusTest, EverySolidClosesUpOnItsSurfacesWithItsVolume) {
       {"2000/Cone.dwg", 1, std::numbers::pi * 5.0 * 5.0 * 15.0 / 3.0, 0, 0},
       {"2000/TS1.dwg", 1, 1.937 * 1.937 * 1.441, 0, 0},
       {"2004/Surface.dwg", -1, 0.0, 0, 0},
-      {"2007/ATMOS-DC22S.dwg", 58, 0.0, 802, 48},
+      {"2007/ATMOS-DC22S.dwg", 58, 0.0, 0, 52},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawing);
@@ -119,7 +117,7 @@ TEST_F(ShadedSolidCorpusTest, AtmosKeepsItsVolumeFromCoarseToFineFacets) {
   const DrawingTally fine = drawSolids(db.get(), settingsForFacetResolution(5.0));
   RecordProperty("volumes", std::to_string(coarse.volume) + " " + std::to_string(fine.volume));
   EXPECT_EQ(fine.unshadedFaces, 0);
-  EXPECT_LE(fine.unpairedSides, 1162) << "the known cracks, more of them with finer steps";
+  EXPECT_EQ(fine.unpairedSides, 0);
   EXPECT_GT(coarse.volume, 0.0);
   EXPECT_NEAR(fine.volume, coarse.volume, 0.01 * coarse.volume);
 }
