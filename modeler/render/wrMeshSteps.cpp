@@ -25,6 +25,24 @@ void dropEdge(stEdge* e) {
 
 }  // namespace
 
+void wrLinkTriangleSides(std::vector<stTriangle>& triangles, std::size_t first,
+                         stEdgePool& edgePool) {
+  edgePool.reserveHint(3 * (triangles.size() - first));
+  for (std::size_t k = first; k < triangles.size(); ++k) {
+    for (int side = 0; side < 3; ++side) {
+      stNode* from = triangles[k].nodes[(side + 2) % 3];
+      stNode* to = triangles[k].nodes[side];
+      stEdge* e = from->findStarEdge(to);
+      if (!e) {
+        e = edgePool.newEdge();
+        e->connect(from, to, 0);
+        e->usedAB = e->usedBA = true;
+      }
+      e->addTriangle(std::int32_t(k));
+    }
+  }
+}
+
 void wrFaceLoop::triangulateSimple(std::vector<stTriangle>& triangles, stEdgePool& edgePool) const {
   const std::size_t n = nodes.size();
   if (n < 3) return;
@@ -57,20 +75,7 @@ void wrFaceLoop::triangulateSimple(std::vector<stTriangle>& triangles, stEdgePoo
     triangle.nodes[2] = nodes[std::size_t(c)];
     triangles.push_back(triangle);
   }
-  edgePool.reserveHint(3 * (triangles.size() - first));
-  for (std::size_t k = first; k < triangles.size(); ++k) {
-    for (int side = 0; side < 3; ++side) {
-      stNode* from = triangles[k].nodes[(side + 2) % 3];
-      stNode* to = triangles[k].nodes[side];
-      stEdge* e = from->findStarEdge(to);
-      if (!e) {
-        e = edgePool.newEdge();
-        e->connect(from, to, 0);
-        e->usedAB = e->usedBA = true;
-      }
-      e->addTriangle(std::int32_t(k));
-    }
-  }
+  wrLinkTriangleSides(triangles, first, edgePool);
 }
 
 void wrIsolineGroups::addSegments(const std::vector<wrStroke>& segments, int coord) {

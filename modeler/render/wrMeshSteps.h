@@ -54,6 +54,11 @@ class wrIsolineEnds {
   std::vector<stEdge*> m_segments;
 };
 
+// Links the sides of the triangles from `first` on into the graph: each side's edge (made,
+// used both ways, where its two nodes have none) records the triangle's number.
+void wrLinkTriangleSides(std::vector<stTriangle>& triangles, std::size_t first,
+                         stEdgePool& edgePool);
+
 // The extents of every node of the loops (all zero first when there are loops); unchanged
 // without loops.
 void extentsOfLoops(const wrFaceLoops& loops, OdGeExtents2d& box);

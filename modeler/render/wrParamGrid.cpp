@@ -74,20 +74,7 @@ void triangulateCell(const wrFaceLoop& cell, std::vector<stTriangle>& triangles,
   }
   if (ring.size() == 3 && sense * twiceArea(ring[0], ring[1], ring[2]) > 2.0 * tol * tol)
     emit(ring[0], ring[1], ring[2]);
-  edgePool.reserveHint(3 * (triangles.size() - first));
-  for (std::size_t k = first; k < triangles.size(); ++k) {
-    for (int side = 0; side < 3; ++side) {
-      stNode* from = triangles[k].nodes[(side + 2) % 3];
-      stNode* to = triangles[k].nodes[side];
-      stEdge* e = from->findStarEdge(to);
-      if (!e) {
-        e = edgePool.newEdge();
-        e->connect(from, to, 0);
-        e->usedAB = e->usedBA = true;
-      }
-      e->addTriangle(std::int32_t(k));
-    }
-  }
+  wrLinkTriangleSides(triangles, first, edgePool);
   if (ring.size() > 3) {
     wrFaceLoop rest;
     rest.nodes = ring;
