@@ -271,6 +271,9 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   // Told after a colour setter stored the entity's new colour; `doSubentities` is the setter's
   // propagate argument. Classes that keep drawn data in the entity's colour bring it up to date.
   virtual void colorChanged(ColorSetter /*setter*/, bool /*doSubentities*/) {}
+  // Told after the material setter stored the entity's new material. Classes whose parts keep
+  // materials of their own give them up for the entity's.
+  virtual void materialChanged() {}
   // Makes the entity take the geometry of one of its per-scale records; the base has none.
   virtual OdResult applyContextData(OdDbObject* /*entity*/, OdDbObjectContextData* /*context*/) {
     return eOk;

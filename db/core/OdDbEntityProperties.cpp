@@ -246,6 +246,7 @@ void OdDbEntity::setMaterialId(const OdDbObjectId& materialId, bool propagate) {
   record->storeRareId(&OdDbEntityRareFields::m_materialId, materialId);
   record->setMaterialKind(materialId.isNull() ? 0 : 3);
   if (!record->database() && !materialId.isNull()) record->setDatabase(materialId.databaseOfStub());
+  record->materialChanged();
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setMaterialId(materialId, true); });
 }

@@ -110,6 +110,13 @@ void OdDbModelerGeometryImpl::colorChanged(ColorSetter setter, bool doSubentitie
   countModification();
 }
 
+void OdDbModelerGeometryImpl::materialChanged() {
+  if (hasModeler()) modeler()->removeMaterialAttributes();
+  m_materialMap.clear();
+  m_materialMapBuilt = false;
+  countModification();
+}
+
 const std::vector<std::shared_ptr<OdGeCurve3d>>& OdDbModelerGeometryImpl::edgeCurves() {
   if (m_edgeCurves.empty() && !m_edgesModeler.isNull()) {
     OdModelerGeometryPtr edges = m_edgesModeler;

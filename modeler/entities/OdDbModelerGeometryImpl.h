@@ -99,6 +99,9 @@ class OdDbModelerGeometryImpl : public OdDbEntityImpl {
   // drawing again). A new colour index or colour object, or a colour given to the subentities
   // too, first takes the faces' and edges' own colours off the model.
   void colorChanged(ColorSetter setter, bool doSubentities) override;
+  // The faces' and edges' own materials give way to the entity's, and the kept map of the
+  // model's materials is built again.
+  void materialChanged() override;
   // After the entity's own audit: a model that writes nothing in either form is reported
   // ("Data stream is empty") and, when the audit fixes, the entity is erased.
   void auditModeler(OdDbEntity* entity, OdDbAuditInfo* audit);

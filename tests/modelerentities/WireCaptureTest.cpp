@@ -135,8 +135,10 @@ class WireDrawingModeler : public OdModelerGeometry {
     return eOk;
   }
   void removeColorAttributes() override { ++colourRemovals; }
+  void removeMaterialAttributes() override { ++materialRemovals; }
   std::vector<OdUInt32> asked;
   int colourRemovals = 0;
+  int materialRemovals = 0;
   bool isolinesDrawn = true;
   bool colouredSubentities = false;
 };
@@ -418,6 +420,13 @@ TEST_F(WireCaptureTest, AnEntityColourRecoloursTheKeptWires) {
   solid->setColor(rgb);
   draw(4);
   EXPECT_EQ(modeler->asked, (std::vector<OdUInt32>{2}));
+}
+
+TEST_F(WireCaptureTest, AMaterialOfTheEntityTakesThePlaceOfTheFacesOwn) {
+  const OdUInt32 count = solid->modelerChangeCount();
+  solid->setMaterialId(OdDbObjectId(), false);
+  EXPECT_EQ(modeler->materialRemovals, 1);
+  EXPECT_EQ(solid->modelerChangeCount(), count + 1);
 }
 
 }  // namespace
