@@ -220,54 +220,51 @@ std::int32_t wrEdgeMarkers::markerOf(const OdBrEdge& edge) const {
   return found != m_markers.end() ? found->second : wrEdgeMarkerIn(m_edges, edge);
 }
 
-int wrDrawAllEdges(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
-  if (!drawObject) return 0;
-  wrEdgeDrawingSetup setup(brep, *drawObject);
+namespace {
+
+// Draws the B-rep's edges that `wanted` takes, each with its marker (6, 10, ... in edge order,
+// whether drawn or not); answers how many of those drawn had no curve to draw.
+template <class Wanted>
+int drawEdgesWhere(const OdBrBrep& brep, OdGiCommonDraw& drawObject, Wanted wanted) {
+  wrEdgeDrawingSetup setup(brep, drawObject);
   wrUndrawnEdges undrawn;
   OdBrBrepEdgeTraverser edges;
   if (edges.setBrep(brep) != odbrOK) return 0;
   std::int32_t marker = 6;
-  for (; !edges.done(); edges.next(), marker += 4)
-    wrDrawMarkedEdge(setup, edges.getEdge(), marker, undrawn);
+  for (; !edges.done(); edges.next(), marker += 4) {
+    const OdBrEdge edge = edges.getEdge();
+    if (wanted(edge)) wrDrawMarkedEdge(setup, edge, marker, undrawn);
+  }
   return undrawn.count();
+}
+
+}  // namespace
+
+int wrDrawAllEdges(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
+  if (!drawObject) return 0;
+  return drawEdgesWhere(brep, *drawObject, [](const OdBrEdge&) { return true; });
 }
 
 int wrDrawFreeEdges(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
   if (!drawObject) return 0;
-  wrEdgeDrawingSetup setup(brep, *drawObject);
-  wrUndrawnEdges undrawn;
-  OdBrBrepEdgeTraverser edges;
-  if (edges.setBrep(brep) != odbrOK) return 0;
-  std::int32_t marker = 2;
-  for (; !edges.done(); edges.next()) {
-    marker += 4;
-    const OdBrEdge edge = edges.getEdge();
+  return drawEdgesWhere(brep, *drawObject, [](const OdBrEdge& edge) {
     OdBrEdgeLoopTraverser loops;
-    if (loops.setEdge(edge) == kBrErrNoLoopTopology) wrDrawMarkedEdge(setup, edge, marker, undrawn);
-  }
-  return undrawn.count();
+    return loops.setEdge(edge) == kBrErrNoLoopTopology;
+  });
 }
 
 int wrDrawEdgesOfFaces(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
                        const std::unordered_set<std::int64_t>& faceKeys) {
   if (!drawObject || faceKeys.empty()) return 0;
-  wrEdgeDrawingSetup setup(brep, *drawObject);
-  wrUndrawnEdges undrawn;
-  OdBrBrepEdgeTraverser edges;
-  if (edges.setBrep(brep) != odbrOK) return 0;
-  std::int32_t marker = 2;
-  for (; !edges.done(); edges.next()) {
-    marker += 4;
-    const OdBrEdge edge = edges.getEdge();
+  return drawEdgesWhere(brep, *drawObject, [&](const OdBrEdge& edge) {
     OdBrEdgeLoopTraverser loops;
-    if (loops.setEdge(edge) != odbrOK) continue;
-    bool wanted = false;
-    for (; !loops.done() && !wanted; loops.next())
-      wanted = faceKeys.count(std::int64_t(reinterpret_cast<std::intptr_t>(
-                   loops.getLoop().getFace().brInterface()))) != 0;
-    if (wanted) wrDrawMarkedEdge(setup, edge, marker, undrawn);
-  }
-  return undrawn.count();
+    if (loops.setEdge(edge) != odbrOK) return false;
+    for (; !loops.done(); loops.next())
+      if (faceKeys.count(std::int64_t(
+              reinterpret_cast<std::intptr_t>(loops.getLoop().getFace().brInterface()))))
+        return true;
+    return false;
+  });
 }
 
 int wrDrawEdgesMode8(const OdBrBrep& brep, OdGiCommonDraw* drawObject) {
