@@ -327,22 +327,15 @@ inline double DwgBitReader::readRawDouble() {
 
 [[gnu::always_inline]] inline double DwgBitReader::readBitDouble() {
   const std::size_t byte = std::size_t(m_pos >> 3);
+  unsigned code = 0;
   if (byte + 8 <= m_loadable) {
-    const unsigned code = unsigned(streamWord(m_data + byte) << unsigned(m_pos & 7) >> 62);
+    code = unsigned(streamWord(m_data + byte) << unsigned(m_pos & 7) >> 62);
     require(2);
     m_pos += 2;
-    switch (code) {
-      case 0:
-        return readRawDouble();
-      case 1:
-        return 1.0;
-      case 2:
-        return 0.0;
-      default:
-        throwUnusedCode("bit double");
-    }
+  } else {
+    code = unsigned(readBitPair());
   }
-  switch (readBitPair()) {
+  switch (code) {
     case 0:
       return readRawDouble();
     case 1:
