@@ -24,6 +24,7 @@ void OdGsBaseVectorizer::bindView(OdGsViewImpl* view) {
 
 void OdGsBaseVectorizer::beginViewVectorization() {
   m_currentModel = nullptr;
+  m_currentBaseModel = nullptr;
   m_materialAsked = nullptr;
   m_renderType = 0;
   attachView(m_boundView);
@@ -56,6 +57,7 @@ void OdGsBaseVectorizer::setCurrentModel(OdGsModel* model) {
   // Another model keeps other material nodes: the material is asked of it anew.
   if (model != m_currentModel) m_materialAsked = nullptr;
   m_currentModel = model;
+  m_currentBaseModel = dynamic_cast<OdGsBaseModel*>(model);
   const int type = model ? int(model->renderType()) : 0;
   if (type != m_renderType) setRenderType(type);
 }
@@ -81,7 +83,7 @@ void OdGsBaseVectorizer::onTraitsModified() {
   // Under a cache model a material is read once and handed over whenever it becomes current.
   if (traits.material != m_materialAsked) {
     m_materialAsked = traits.material;
-    auto* model = dynamic_cast<OdGsBaseModel*>(m_currentModel);
+    OdGsBaseModel* const model = m_currentBaseModel;
     if (model && traits.material)
       if (OdGsMaterialNode* node =
               model->materialCache().setCurrentMaterial(*this, traits.material, false))
@@ -138,7 +140,7 @@ OdUInt32 OdGsBaseVectorizer::applyDrawableTraits(const OdGiDrawable* drawable) {
 }
 
 OdDbStub* OdGsBaseVectorizer::refreshLayerTraits(OdDbStub* layerId) {
-  auto* model = dynamic_cast<OdGsBaseModel*>(m_currentModel);
+  OdGsBaseModel* const model = m_currentBaseModel;
   OdGsViewImpl* view = this->view();
   if (!model || !view || !layerId) return OdGiBaseVectorizerImpl::refreshLayerTraits(layerId);
   OdGsLayerNode& node = model->layerNodeFor(layerId);

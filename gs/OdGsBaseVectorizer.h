@@ -15,6 +15,7 @@
 #include "platform/ge/OdGeExtents3d.h"
 
 class OdGsModel;
+class OdGsBaseModel;
 
 struct OdGiLightTraitsData;
 
@@ -156,6 +157,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
 
   OdGsViewImpl* m_boundView = nullptr;
   OdGsModel* m_currentModel = nullptr;
+  // The current model as a cache model (null when it is none), cast once where it is set: the
+  // layer and material of every entity drawn ask for it.
+  OdGsBaseModel* m_currentBaseModel = nullptr;
   int m_renderType = 0;
   int m_playKind = 0;
   OdUInt32 m_viewportClassification = 0;
