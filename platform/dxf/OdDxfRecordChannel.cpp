@@ -24,7 +24,7 @@ void OdDxfRecordChannel::send(OdDxfRecordBatch& batch) {
   {
     const std::lock_guard lock(m_mutex);
     m_full.push_back(&batch);
-    wake = m_sinkWaits;
+    wake = m_sinkWaits && m_full.size() >= m_resumeAt;
   }
   if (wake) m_sinkWakes.notify_one();
 }
@@ -42,7 +42,7 @@ OdDxfRecordBatch* OdDxfRecordChannel::nextFull() {
   std::unique_lock lock(m_mutex);
   if (m_full.empty() && !m_closed) {
     m_sinkWaits = true;
-    m_sinkWakes.wait(lock, [this] { return m_closed || !m_full.empty(); });
+    m_sinkWakes.wait(lock, [this] { return m_closed || m_full.size() >= m_resumeAt; });
     m_sinkWaits = false;
   }
   if (m_full.empty()) return nullptr;

@@ -1,8 +1,10 @@
 // The way from a scan that reads on a thread of its own to the sink on the calling thread: a
 // ring of batches of records that the scan fills and the sink empties, in file order. The scan
 // waits when every batch is full, the sink when none is; a waiting scan resumes only once half
-// the ring is free again, so that the two threads wake each other a few times per ring and not
-// once per batch.
+// the ring is free again, and a waiting sink only once half the ring is full (or the scan has
+// ended), so that the two threads wake each other a few times per ring and not once per batch.
+// (A sink woken for every batch waited about 3,000 times in the read of a 165 MB file; each wait
+// and wake costs both threads a trip through the scheduler, on a busy machine a long one.)
 //
 // Each batch carries what the sink sees of the scan with its records (the version and code pages
 // as they stood when the scan handed the batch over, and the issues, section names, header
