@@ -120,14 +120,14 @@ OdFont* askFontconfig(FallbackCache& fonts, OdUInt16 unicode, OdKeptFontAnswers:
 // The font an earlier process kept for the character, while the configuration it rests on
 // stands, else fontconfig's, kept for the processes after.
 OdFont* keptOrAskedFallback(FallbackCache& fonts, OdUInt16 unicode) {
-  if (odTextLibraries() == nullptr) return nullptr;
   std::optional<OdKeptFontAnswers::Fallback> kept;
   {
     std::lock_guard fontconfig(odFontconfigLock());
-    kept = odKeptSystemFallback(odText(), unicode);
+    kept = odKeptSystemFallback(unicode);
   }
+  if (kept && kept->file.empty()) return nullptr;  // no installed font has it
+  if (odTextLibraries() == nullptr) return nullptr;
   if (kept) {
-    if (kept->file.empty()) return nullptr;
     OdFont* font = fontOfFile(fonts, kept->file, kept->index, kept->family);
     if (font && font->hasCharacter(unicode)) return font;
     // A kept font that no longer serves: fontconfig is asked again.

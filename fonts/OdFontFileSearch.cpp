@@ -58,12 +58,15 @@ const SystemFontIndex& systemFontIndex() {
 
 std::vector<OdString> odSystemFontFolders() {
   std::vector<OdString> folders;
+  {
+    std::lock_guard fontconfig(odFontconfigLock());
+    if (const auto kept = odKeptSystemFontFolders()) {
+      for (const std::string& folder : *kept) folders.push_back(OdString::fromUtf8(folder.c_str()));
+      return folders;
+    }
+  }
   if (odTextLibraries() == nullptr) return folders;
   std::lock_guard fontconfig(odFontconfigLock());
-  if (const auto kept = odKeptSystemFontFolders(odText())) {
-    for (const std::string& folder : *kept) folders.push_back(OdString::fromUtf8(folder.c_str()));
-    return folders;
-  }
   FcStrList* list = odText().FcConfigGetFontDirs(nullptr);
   if (!list) return folders;
   std::vector<std::string> asked;

@@ -1,4 +1,5 @@
 #include "fonts/OdKeptFontAnswers.h"
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -250,16 +251,29 @@ std::string keptAnswersFile() {
   return cache + "/kestrix/font-answers";
 }
 
-// The library's version and the environment fontconfig reads its configuration and language by.
-std::string keptAnswersKey(const OdTextLibrariesApi& fc) {
-  std::string key = "fontconfig " + std::to_string(fc.FcGetVersion());
-  for (const char* name :
-       {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG", "LC_ALL", "LC_CTYPE",
-        "LANG", "LANGUAGE", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+// The environment fontconfig reads its configuration and language by, and the one the loader
+// finds its library by. The library itself is one of the watched paths (watchedPaths): the key
+// is made without loading it, so that a process whose answers are all kept never does.
+std::string keptAnswersKey() {
+  std::string key = "fontconfig";
+  for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG",
+                           "LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE", "HOME", "XDG_CONFIG_HOME",
+                           "XDG_DATA_HOME", "XDG_CACHE_HOME", "LD_LIBRARY_PATH", "LD_PRELOAD"}) {
     const char* value = std::getenv(name);
     key += std::string(" ") + name + (value ? "=" + std::string(value) : std::string("!"));
   }
   return keepableText(key) ? key : std::string();
+}
+
+// The file the loader took fontconfig from, and the loader's cache that led it there: another
+// library installed (a new version, or one in another folder) changes one of them. Empty when
+// the library's file cannot be told.
+std::vector<std::string> fontconfigLibraryPaths(const OdTextLibrariesApi& fc) {
+  Dl_info info{};
+  if (!fc.FcGetVersion || ::dladdr(reinterpret_cast<void*>(fc.FcGetVersion), &info) == 0 ||
+      !info.dli_fname || info.dli_fname[0] != '/')
+    return {};
+  return {info.dli_fname, "/etc/ld.so.cache"};
 }
 
 void appendList(const OdTextLibrariesApi& fc, FcStrList* list, std::vector<std::string>& to) {
@@ -273,7 +287,8 @@ void appendList(const OdTextLibrariesApi& fc, FcStrList* list, std::vector<std::
 // user's own configuration would be added (its fonts.conf files and conf.d folders, optional in
 // the system's configuration, are not listed while they are missing).
 std::vector<std::string> watchedPaths(const OdTextLibrariesApi& fc) {
-  std::vector<std::string> listed;
+  std::vector<std::string> listed = fontconfigLibraryPaths(fc);
+  if (listed.empty()) return {};
   appendList(fc, fc.FcConfigGetConfigFiles(nullptr), listed);
   appendList(fc, fc.FcConfigGetConfigDirs(nullptr), listed);
   appendList(fc, fc.FcConfigGetFontDirs(nullptr), listed);
@@ -295,13 +310,13 @@ struct ProcessKeptAnswers {
   OdKeptFontAnswers answers;
 };
 
-// Guarded by the fontconfig lock.
-ProcessKeptAnswers& processKeptAnswers(const OdTextLibrariesApi& fc) {
+// Guarded by the fontconfig lock. Reading them loads no library.
+ProcessKeptAnswers& processKeptAnswers() {
   static ProcessKeptAnswers kept;
   if (!kept.looked) {
     kept.looked = true;
     kept.file = keptAnswersFile();
-    const std::string key = keptAnswersKey(fc);
+    const std::string key = keptAnswersKey();
     kept.serves = !kept.file.empty() && !key.empty() && kept.answers.read(kept.file, key);
   }
   return kept;
@@ -310,12 +325,14 @@ ProcessKeptAnswers& processKeptAnswers(const OdTextLibrariesApi& fc) {
 // Makes the answers this configuration's when they are not, then keeps one more and writes.
 template <class Keep>
 void keepAndWrite(const OdTextLibrariesApi& fc, const Keep& keep) {
-  ProcessKeptAnswers& kept = processKeptAnswers(fc);
+  ProcessKeptAnswers& kept = processKeptAnswers();
   if (kept.file.empty()) return;
   if (!kept.serves) {
-    const std::string key = keptAnswersKey(fc);
-    if (key.empty()) return;
-    kept.answers.restart(key, watchedPaths(fc));
+    const std::string key = keptAnswersKey();
+    // Answers whose library cannot be watched are not kept: a new one would not be seen.
+    std::vector<std::string> watched = watchedPaths(fc);
+    if (key.empty() || watched.empty()) return;
+    kept.answers.restart(key, watched);
     kept.serves = true;
   }
   if (keep(kept.answers)) kept.answers.write(kept.file);
@@ -323,24 +340,20 @@ void keepAndWrite(const OdTextLibrariesApi& fc, const Keep& keep) {
 
 }  // namespace
 
-bool odKeptSystemAnswersServe(const OdTextLibrariesApi& fc) {
-  return processKeptAnswers(fc).serves;
-}
+bool odKeptSystemAnswersServe() { return processKeptAnswers().serves; }
 
-std::optional<std::vector<std::string>> odKeptSystemFontFolders(const OdTextLibrariesApi& fc) {
-  const ProcessKeptAnswers& kept = processKeptAnswers(fc);
+std::optional<std::vector<std::string>> odKeptSystemFontFolders() {
+  const ProcessKeptAnswers& kept = processKeptAnswers();
   return kept.serves ? kept.answers.fontFolders() : std::nullopt;
 }
 
-std::optional<std::string> odKeptSystemFaceFile(const OdTextLibrariesApi& fc,
-                                                const std::string& family, bool bold, bool italic) {
-  const ProcessKeptAnswers& kept = processKeptAnswers(fc);
+std::optional<std::string> odKeptSystemFaceFile(const std::string& family, bool bold, bool italic) {
+  const ProcessKeptAnswers& kept = processKeptAnswers();
   return kept.serves ? kept.answers.faceFile(family, bold, italic) : std::nullopt;
 }
 
-std::optional<bool> odKeptSystemStandIn(const OdTextLibrariesApi& fc, const std::string& requested,
-                                        const std::string& face) {
-  const ProcessKeptAnswers& kept = processKeptAnswers(fc);
+std::optional<bool> odKeptSystemStandIn(const std::string& requested, const std::string& face) {
+  const ProcessKeptAnswers& kept = processKeptAnswers();
   return kept.serves ? kept.answers.standsInFor(requested, face) : std::nullopt;
 }
 
@@ -363,9 +376,8 @@ void odKeepSystemStandIn(const OdTextLibrariesApi& fc, const std::string& reques
   });
 }
 
-std::optional<OdKeptFontAnswers::Fallback> odKeptSystemFallback(const OdTextLibrariesApi& fc,
-                                                                unsigned character) {
-  const ProcessKeptAnswers& kept = processKeptAnswers(fc);
+std::optional<OdKeptFontAnswers::Fallback> odKeptSystemFallback(unsigned character) {
+  const ProcessKeptAnswers& kept = processKeptAnswers();
   return kept.serves ? kept.answers.fallbackFor(character) : std::nullopt;
 }
 

@@ -4,15 +4,15 @@
 // system's font folders and for the standard style's "txt" as a typeface: the answers of the
 // processes before serve instead, as long as nothing they rest on has changed.
 //
-// An answer rests on the library's version, the environment fontconfig reads, and the files and
-// folders of its configuration and its font folders. The file records all of these as they
-// stood when the answers were written (a path's device, inode, size and change times, or its
-// absence), with the folders that hold configuration files and the places where a user's own
-// configuration would be added, so that a file added to a configuration or font folder is seen:
-// any difference and the answers are dropped and asked again. The file lives in the user's
-// cache folder, is only read when it is a regular file of at most kMostBytes, and is replaced
-// whole (written beside it, then renamed), so that processes writing it at once leave one
-// complete file.
+// An answer rests on the library (its file, and the loader's cache that finds it), the
+// environment fontconfig and the loader read, and the files and folders of its configuration and
+// its font folders. The file records all of these as they stood when the answers were written
+// (a path's device, inode, size and change times, or its absence), with the folders that hold
+// configuration files and the places where a user's own configuration would be added, so that a
+// file added to a configuration or font folder is seen: any difference and the answers are dropped
+// and asked again. The file lives in the user's cache folder, is only read when it is a regular
+// file of at most kMostBytes, and is replaced whole (written beside it, then renamed), so that
+// processes writing it at once leave one complete file.
 #pragma once
 
 #include <cstddef>
@@ -75,22 +75,21 @@ class OdKeptFontAnswers {
 };
 
 // The process's kept answers, read from the user's cache folder at the first question. Every
-// function is called with the fontconfig lock held; `fc` is the face lookup's libraries. A
-// lookup answers only when the file serves this configuration; a keep (after fontconfig was
-// asked) adds the answer and writes the file, starting it anew first when it did not serve.
-std::optional<std::vector<std::string>> odKeptSystemFontFolders(const OdTextLibrariesApi& fc);
-std::optional<std::string> odKeptSystemFaceFile(const OdTextLibrariesApi& fc,
-                                                const std::string& family, bool bold, bool italic);
-std::optional<bool> odKeptSystemStandIn(const OdTextLibrariesApi& fc, const std::string& requested,
-                                        const std::string& face);
+// function is called with the fontconfig lock held. A lookup answers only when the file serves
+// this configuration, and loads no library to tell: the file watches fontconfig's library file
+// with the rest, so a process whose questions are all answered there loads neither fontconfig
+// nor FreeType. A keep (after fontconfig was asked; `fc` is the face lookup's libraries) adds
+// the answer and writes the file, starting it anew first when it did not serve.
+std::optional<std::vector<std::string>> odKeptSystemFontFolders();
+std::optional<std::string> odKeptSystemFaceFile(const std::string& family, bool bold, bool italic);
+std::optional<bool> odKeptSystemStandIn(const std::string& requested, const std::string& face);
 // True when the kept answers serve this configuration (read at the first call).
-bool odKeptSystemAnswersServe(const OdTextLibrariesApi& fc);
+bool odKeptSystemAnswersServe();
 void odKeepSystemFontFolders(const OdTextLibrariesApi& fc, const std::vector<std::string>& folders);
 void odKeepSystemFaceFile(const OdTextLibrariesApi& fc, const std::string& family, bool bold,
                           bool italic, const std::string& file);
 void odKeepSystemStandIn(const OdTextLibrariesApi& fc, const std::string& requested,
                          const std::string& face, bool standsIn);
-std::optional<OdKeptFontAnswers::Fallback> odKeptSystemFallback(const OdTextLibrariesApi& fc,
-                                                                unsigned character);
+std::optional<OdKeptFontAnswers::Fallback> odKeptSystemFallback(unsigned character);
 void odKeepSystemFallback(const OdTextLibrariesApi& fc, unsigned character,
                           const OdKeptFontAnswers::Fallback& fallback);

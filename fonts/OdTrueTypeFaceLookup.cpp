@@ -316,57 +316,85 @@ std::optional<OdString> askFontconfigForFace(const OdTextLibrariesApi& fc,
   return file;
 }
 
-// The kept or new answer of fontconfig.
-OdString systemFaceAnswer(const OdTextLibrariesApi& fc, const OdString& typeface, bool bold,
-                          bool italic) {
-  std::lock_guard fontconfig(odFontconfigLock());
+// The answer this process or an earlier one has for the typeface and style, asking no library;
+// nothing when fontconfig is to be asked. Called with the fontconfig lock held.
+std::optional<OdString> knownSystemFaceAnswer(const SystemFaceQuestion& question) {
+  auto& answers = systemFaceAnswers();
+  if (const auto known = answers.find(question); known != answers.end()) return known->second;
+  // An answer an earlier process kept stands while the configuration does: fontconfig need
+  // not read it.
+  const auto kept = odKeptSystemFaceFile(question.family, question.bold, question.italic);
+  if (!kept) return std::nullopt;
+  systemFontLookupPrepared.store(true, std::memory_order_release);
+  const OdString file = OdString::fromUtf8(kept->c_str());
+  if (answers.size() < kMostSystemFaceAnswers) answers.emplace(question, file);
+  return file;
+}
+
+// Fontconfig's answer, kept for this process and the ones after.
+OdString askedSystemFaceAnswer(const OdTextLibrariesApi& fc, SystemFaceQuestion question) {
+  const std::optional<OdString> file =
+      askFontconfigForFace(fc, question.family, question.bold, question.italic);
+  if (file)
+    odKeepSystemFaceFile(fc, question.family, question.bold, question.italic, file->toUtf8());
+  systemFontLookupPrepared.store(true, std::memory_order_release);
+  if (!file) return OdString();
+  auto& answers = systemFaceAnswers();
+  if (answers.size() < kMostSystemFaceAnswers) answers.emplace(std::move(question), *file);
+  return *file;
+}
+
+SystemFaceQuestion systemFaceQuestion(const OdString& typeface, bool bold, bool italic) {
   // A name list of a collection ("Cambria & Cambria Math") asks for its first face.
   OdString name = typeface;
   const int list = name.find(OdString(u" & "));
   if (list >= 0) name = name.left(list);
-  SystemFaceQuestion question{name.toUtf8(), bold, italic};
-  auto& answers = systemFaceAnswers();
-  if (const auto known = answers.find(question); known != answers.end()) return known->second;
-  std::optional<OdString> file;
-  // An answer an earlier process kept stands while the configuration does: fontconfig need
-  // not read it.
-  if (const auto kept = odKeptSystemFaceFile(fc, question.family, bold, italic)) {
-    file = OdString::fromUtf8(kept->c_str());
-  } else {
-    file = askFontconfigForFace(fc, question.family, bold, italic);
-    if (file) odKeepSystemFaceFile(fc, question.family, bold, italic, file->toUtf8());
-  }
-  systemFontLookupPrepared.store(true, std::memory_order_release);
-  if (!file) return OdString();
-  if (answers.size() < kMostSystemFaceAnswers) answers.emplace(std::move(question), *file);
-  return *file;
+  return SystemFaceQuestion{name.toUtf8(), bold, italic};
 }
 
 }  // namespace
 
 OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic) {
-  const OdTextLibrariesApi* faceLookup = odFaceLookupLibraries();
-  if (!faceLookup) {
-    (void)odTextLibraries();  // the need is known, and the log can name the missing library
-    return OdString();
+  const SystemFaceQuestion question = systemFaceQuestion(typeface, bold, italic);
+  std::optional<OdString> known;
+  {
+    std::lock_guard fontconfig(odFontconfigLock());
+    known = knownSystemFaceAnswer(question);
   }
-  const OdString file = systemFaceAnswer(*faceLookup, typeface, bold, italic);
+  OdString file;
+  if (known) {
+    file = *known;
+  } else {
+    const OdTextLibrariesApi* faceLookup = odFaceLookupLibraries();
+    if (!faceLookup) {
+      (void)odTextLibraries();  // the need is known, and the log can name the missing library
+      return OdString();
+    }
+    std::lock_guard fontconfig(odFontconfigLock());
+    // Another thread may have asked meanwhile.
+    known = knownSystemFaceAnswer(question);
+    file = known ? *known : askedSystemFaceAnswer(*faceLookup, question);
+  }
   // A face is of use only when every text library serves (FontLibraries.h).
   if (!file.isEmpty() && odTextLibraries() == nullptr) return OdString();
   return file;
 }
 
 bool odSystemFaceStandsInFor(const OdString& typeface, const OdString& family) {
-  const OdTextLibrariesApi* fc = odFaceLookupLibraries();
-  if (!fc || typeface.isEmpty() || family.isEmpty()) return false;
+  if (typeface.isEmpty() || family.isEmpty()) return false;
   OdString requested = typeface;
   if (const int list = requested.find(OdString(u" & ")); list >= 0)
     requested = requested.left(list);
   const std::string wanted = odLowerAscii(requested.toUtf8());
   const std::string face = odLowerAscii(family.toUtf8());
   if (face == wanted) return false;
+  {
+    std::lock_guard fontconfig(odFontconfigLock());
+    if (const auto kept = odKeptSystemStandIn(wanted, face)) return *kept;
+  }
+  const OdTextLibrariesApi* fc = odFaceLookupLibraries();
+  if (!fc) return false;
   std::lock_guard fontconfig(odFontconfigLock());
-  if (const auto kept = odKeptSystemStandIn(*fc, wanted, face)) return *kept;
   FcPattern* pattern = fc->FcPatternCreate();
   if (!pattern) return false;
   fc->FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.c_str()));
@@ -379,13 +407,17 @@ bool odSystemFaceStandsInFor(const OdString& typeface, const OdString& family) {
 }
 
 void odPrepareSystemFontLookup() {
-  const OdTextLibrariesApi* fc = odFaceLookupLibraries();
-  if (fc) {
+  bool served = false;
+  {
     std::lock_guard fontconfig(odFontconfigLock());
-    // Any question reads the configuration first; this one is the cheapest. Answers an earlier
-    // process kept for this configuration make the read needless.
-    if (!odKeptSystemAnswersServe(*fc))
-      if (FcStrList* folders = fc->FcConfigGetFontDirs(nullptr)) fc->FcStrListDone(folders);
+    served = odKeptSystemAnswersServe();
+  }
+  // Any question reads the configuration first; this one is the cheapest. Answers an earlier
+  // process kept for this configuration make the read needless, and the libraries too until a
+  // question they do not answer.
+  if (const OdTextLibrariesApi* fc = served ? nullptr : odFaceLookupLibraries()) {
+    std::lock_guard fontconfig(odFontconfigLock());
+    if (FcStrList* folders = fc->FcConfigGetFontDirs(nullptr)) fc->FcStrListDone(folders);
   }
   systemFontLookupPrepared.store(true, std::memory_order_release);
 }
