@@ -5,8 +5,8 @@
 // gets a substitute or a built-in font and the substitution is reported once per name.
 #pragma once
 
+#include <optional>
 #include <string>
-
 #include "db/core/OdDbHostAppServicesFonts.h"
 #include "fonts/OdFont.h"
 
@@ -46,9 +46,12 @@ class OdDbFontServicesImpl : public OdDbFontServices {
                              const OdString& name) override;
 
  private:
-  // The style's fonts, loaded when the style is not marked loaded.
-  static OdGiTextStyle withFonts(OdDbFontServicesImpl& services, OdGiContext& context,
-                                 const OdGiTextStyle& style);
+  // The style with its fonts: `style` itself when it holds them already (every text after the
+  // first of a style), else a copy made in `room` with the fonts loaded. Every string measured
+  // or drawn asks, and a copy of a style is a dozen reference counts taken and given back.
+  static const OdGiTextStyle& withFonts(OdDbFontServicesImpl& services, OdGiContext& context,
+                                        const OdGiTextStyle& style,
+                                        std::optional<OdGiTextStyle>& room);
   void loadBigFont(OdGiTextStyle& style, OdRxObject* database);
   // drawTextInContext; in an extents pass with `boxes`, the published glyphs of shape fonts go
   // there as boxes instead of being drawn through the draw.

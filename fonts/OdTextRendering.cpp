@@ -569,9 +569,14 @@ class TraitsRestore {
 
 }  // namespace
 
-OdGiTextStyle OdDbFontServicesImpl::withFonts(OdDbFontServicesImpl& services, OdGiContext& context,
-                                              const OdGiTextStyle& style) {
-  OdGiTextStyle loaded = style;
+const OdGiTextStyle& OdDbFontServicesImpl::withFonts(OdDbFontServicesImpl& services,
+                                                     OdGiContext& context,
+                                                     const OdGiTextStyle& style,
+                                                     std::optional<OdGiTextStyle>& room) {
+  // What the steps below leave as it is.
+  if (style.isLoaded() && fontOf(style.font()) && (!style.bigFont() || fontOf(style.bigFont())))
+    return style;
+  OdGiTextStyle& loaded = room.emplace(style);
   if ((!loaded.isLoaded() || !fontOf(loaded.font())) &&
       !odRecallStyleFonts(loaded, context.database())) {
     const OdFontTable::Stamp before = odFontTable()->stamp();
@@ -592,7 +597,8 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
                                           const OdGeVector3d* extrusion) {
   if (!text || length == 0 || !sink) return;
   length = textLength(text, length);
-  const OdGiTextStyle loaded = withFonts(*this, context, style);
+  std::optional<OdGiTextStyle> loadedRoom;
+  const OdGiTextStyle& loaded = withFonts(*this, context, style, loadedRoom);
   Pens pens;
   pens.begin(loaded);
 
@@ -725,7 +731,8 @@ void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommo
   if (!text || length == 0) return;
   if (draw.regenerationKind() != kOdGiForExtents) boxes = nullptr;
   length = textLength(text, length);
-  const OdGiTextStyle loaded = withFonts(*this, context, style);
+  std::optional<OdGiTextStyle> loadedRoom;
+  const OdGiTextStyle& loaded = withFonts(*this, context, style, loadedRoom);
   Pens pens;
   pens.begin(loaded);
   TraitsRestore restore(draw.entityTraits());
