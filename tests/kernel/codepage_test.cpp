@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 
@@ -95,4 +96,29 @@ TEST(OdCodePage, UnknownPagesReadAsTheSystemPage) {
   EXPECT_EQ(odCodePageToUtf16("\xE9", -4), u"\u00E9");
   EXPECT_EQ(odUtf16ToCodePage(u"\u00E9", 12345), "\xE9");
   EXPECT_EQ(OdString("\xE9t\xE9", CP_UNDEFINED), u"\u00E9t\u00E9");
+}
+
+// The system page's table is the program's own: every byte reads as the system's converter reads
+// it, the codes it leaves undefined included.
+TEST(OdCodePage, TheSystemPageReadsAsTheSystemConverterReadsIt) {
+  iconv_t cd = iconv_open("UTF-16LE", "CP1252");
+  if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP1252 converter";
+  for (unsigned b = 1; b < 256; ++b) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char in[1] = {static_cast<char>(b)}, out[8] = {};
+    char *inPtr = in, *outPtr = out;
+    std::size_t inLeft = 1, outLeft = sizeof out;
+    const bool converted =
+        iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != std::size_t(-1) && outPtr - out == 2;
+    OdChar ours = 0;
+    const bool read = odCodePageToWideChar(OdUInt16(b), CP_ANSI_1252, ours);
+    ASSERT_EQ(read, converted) << "byte " << b;
+    if (!converted) continue;
+    const OdChar theirs =
+        OdChar(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+    EXPECT_EQ(ours, theirs) << "byte " << b;
+    OdUInt16 back = 0;
+    EXPECT_TRUE(odWideCharToCodePage(ours, CP_ANSI_1252, back) && back == b) << "byte " << b;
+  }
+  iconv_close(cd);
 }
