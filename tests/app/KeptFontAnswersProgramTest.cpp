@@ -62,6 +62,9 @@ TEST(KeptFontAnswersProgram, PicturesAreTheSameWhetherAnswersWereAskedReadOrSpoi
   EXPECT_NE(kept.find("\nfallback\t20013\t"), std::string::npos) << kept;
   EXPECT_NE(kept.find("\nface\ttxt\t0\t0\t\n"), std::string::npos) << kept;
   EXPECT_NE(kept.find("\nface\tarial\t"), std::string::npos) << kept;
+  // Read without loading fontconfig, they rest on its library's file: another version installed
+  // has them asked again.
+  EXPECT_NE(kept.find("libfontconfig"), std::string::npos) << kept;
 
   EXPECT_EQ(convert("read"), asked);
   EXPECT_EQ(bytesOf(answers), kept);  // nothing new to keep
