@@ -1,5 +1,6 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
@@ -69,6 +70,25 @@ class SecondFlagScope {
 
 // ---- names --------------------------------------------------------------------------------------
 
+namespace {
+// The base of a numbered anonymous name ("*D" of "*D12"): one text for every block of a capital
+// letter, made once, as a drawing may hold a block for each of its hundreds of thousands of
+// dimensions.
+OdString anonymousBase(const OdString& name) {
+  static const std::array<OdString, 26> kBases = [] {
+    std::array<OdString, 26> bases;
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+      const char16_t text[3] = {u'*', char16_t(u'A' + i), u'\0'};
+      bases[i] = OdString(text);
+    }
+    return bases;
+  }();
+  const OdChar letter = name[1];
+  if (letter >= u'A' && letter <= u'Z') return kBases[std::size_t(letter - u'A')];
+  return name.left(2);
+}
+}  // namespace
+
 OdString odModelSpaceName(int version) { return OdString(version <= 16 ? u"$MODEL_SPACE" : u"*Model_Space"); }
 OdString odPaperSpaceName(int version) { return OdString(version <= 16 ? u"$PAPER_SPACE" : u"*Paper_Space"); }
 bool odIsModelSpaceName(const OdString& name, int version) { return name.iCompare(odModelSpaceName(version)) == 0; }
@@ -95,7 +115,7 @@ bool odNormalizeBlockName(OdString& name, OdString& fullName, int version) {
   for (int i = 0; i < name.getLength() && firstDigit < 0; ++i)
     if (name[i] >= u'0' && name[i] <= u'9') firstDigit = i;
   if (firstDigit == 2) {
-    name = name.left(2);
+    name = anonymousBase(name);
     return true;
   }
   return version <= 16;
