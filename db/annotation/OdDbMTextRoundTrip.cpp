@@ -14,6 +14,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbPolyline.h"
@@ -905,6 +906,8 @@ void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
     if (!block) continue;
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator();
          entities->seekKindOf(OdDbMText::desc()); entities->step()) {
+      // A text left in its file takes this when it is read from there.
+      if (odDbIsUnloaded(entities->objectId().stub())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (!OdDbMText::cast(entity.get())) continue;
       // The newest versions keep nothing beside the text but its per-scale records.

@@ -5,6 +5,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObjectsAhead.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefMessages.h"
@@ -222,6 +223,12 @@ std::vector<CheckedEntry> checkEntries(
     CheckedEntry& entry = checked[i];
     entry.block = entries[i].block;
     entry.reference = entries[i].reference;
+    // A reference left in its file was noted for the block its record names, and reads back
+    // bound to it (OdDbObjectsOnDemand.h): it is not read for the check.
+    if (odDbIsUnloaded(entry.reference.stub())) {
+      entry.stands = true;
+      continue;
+    }
     OdDbObjectPtr opened;
     OdDbBlockReferenceImpl* impl = records.of(entry.reference, opened);
     entry.stands = impl && impl->m_registered && impl->m_blockId == entry.block;

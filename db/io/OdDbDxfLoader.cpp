@@ -327,10 +327,9 @@ class EntityLoader {
     }
     // The plain entities of a block drawn once may stay in the file as model space's do:
     // drawings whose dimensions each keep an anonymous block hold most of their entities
-    // there. A named block's are read now: inserted again and again, each insert would make
-    // them anew.
-    if (m_leftInFile && m_blockDrawnOnce && m_complex.isNull() &&
-        !isText(record.type().view(), u"INSERT")) {
+    // there, their texts and arrowheads among them. A named block's are read now: inserted
+    // again and again, each insert would make them anew.
+    if (m_leftInFile && m_blockDrawnOnce && m_complex.isNull()) {
       const OdDbObjectId left = m_leftInFile->leave(record, m_block);
       if (!left.isNull()) {
         if (blockForAppend(m_block)) queueAppend(left, nullptr);

@@ -1,14 +1,18 @@
 #include "db/io/OdDbDxfLoaderOnDemand.h"
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/io/OdDbDxfLoader.h"
+#include "platform/filers/OdDbPendingBlockReferences.h"
 
 namespace OdDbDxfLoad {
 
@@ -20,23 +24,39 @@ struct PlainKind {
   std::u16string_view type;
   OdRxClass* (*cls)();
   std::u16string_view marker;
-  std::uint64_t ownCodes;  // bit n: group n is one of its own fields (they are all below 64)
-  bool ownGroup(int code) const { return unsigned(code) < 64 && ((ownCodes >> code) & 1) != 0; }
+  // Bit n of word n / 64: group n is one of its own fields (they are all below 128).
+  std::array<std::uint64_t, 2> ownCodes;
+  // Only in a block drawn once: a multiline text read when first drawn lays itself out again
+  // each time it is read back, which a block inserted many times would pay for every insert.
+  bool onlyInBlockDrawnOnce = false;
+  bool ownGroup(int code) const {
+    return unsigned(code) < 128 && ((ownCodes[unsigned(code) / 64] >> (code % 64)) & 1) != 0;
+  }
 };
 
-constexpr std::uint64_t codeBits(std::initializer_list<int> codes) {
-  std::uint64_t bits = 0;
-  for (const int code : codes) bits |= std::uint64_t(1) << code;
+constexpr std::array<std::uint64_t, 2> codeBits(std::initializer_list<int> codes) {
+  std::array<std::uint64_t, 2> bits = {0, 0};
+  for (const int code : codes) bits[unsigned(code) / 64] |= std::uint64_t(1) << (code % 64);
   return bits;
 }
 
-constexpr int kLineKind = 0;  // the index of LINE among the plain kinds
+constexpr int kLineKind = 0;    // the index of LINE among the plain kinds
+constexpr int kMTextKind = 4;   // of MTEXT
+constexpr int kInsertKind = 5;  // and of INSERT
 
 const PlainKind kPlainKinds[] = {
     {u"LINE", [] { return OdDbLine::desc(); }, u"AcDbLine", codeBits({10, 20, 30, 11, 21, 31})},
     {u"POINT", [] { return OdDbPoint::desc(); }, u"AcDbPoint", codeBits({10, 20, 30, 50})},
     {u"CIRCLE", [] { return OdDbCircle::desc(); }, u"AcDbCircle", codeBits({10, 20, 30, 40})},
     {u"ARC", [] { return OdDbArc::desc(); }, u"AcDbArc", codeBits({10, 20, 30, 40, 50, 51})},
+    // Its text, place, direction, sizes, attachment, flow and spacing; the style (7) is looked
+    // at by name. No background, columns or the column break (101) of newer files.
+    {u"MTEXT", [] { return OdDbMText::desc(); }, u"AcDbMText",
+     codeBits({1, 3, 10, 20, 30, 11, 21, 31, 40, 41, 42, 43, 44, 46, 50, 71, 72, 73}), true},
+    // A reference without attributes or columns and rows (a dimension's arrowheads): its place,
+    // scale and angle; the block (2) is looked at by name.
+    {u"INSERT", [] { return OdDbBlockReference::desc(); }, u"AcDbBlockReference",
+     codeBits({10, 20, 30, 41, 42, 43, 50}), true},
 };
 
 std::size_t knownLayerSlotOf(std::u16string_view name, std::size_t slots) {
@@ -132,8 +152,7 @@ OdDbObjectId recordInTable(const OdDbObjectId& tableId, const OdString& name) {
 
 }  // namespace
 
-int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner, std::size_t& layer,
-                                  std::size_t& linetype) {
+int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner, NamedAt& named) {
   // In the order of kPlainKinds.
   const std::u16string_view type = record.type().view();
   int kind = -1;
@@ -145,11 +164,16 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner, std
     kind = 2;
   else if (isText(type, u"ARC"))
     kind = 3;
+  else if (isText(type, u"MTEXT"))
+    kind = kMTextKind;
+  else if (isText(type, u"INSERT"))
+    kind = kInsertKind;
   else
     return -1;
   const PlainKind& plain = kPlainKinds[kind];
-  layer = 0;
-  linetype = 0;
+  named = NamedAt();
+  std::size_t& layer = named.layer;
+  std::size_t& linetype = named.linetype;
   for (std::size_t i = 1; i < record.groups.size(); ++i) {
     const OdDxfGroup& g = record.groups[i];
     if (plain.ownGroup(g.code) && g.code != 100) continue;
@@ -163,6 +187,19 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner, std
       case 6:
         if (g.text().isEmpty()) return -1;
         if (!linetype) linetype = i;
+        continue;
+      case 7:
+        // A multiline text's style: the last one given is the one it takes.
+        if (kind != kMTextKind || g.text().isEmpty()) return -1;
+        named.textStyle = i;
+        continue;
+      case 2:
+        // A reference's block, named once; a numbered anonymous name may be another block's
+        // once the load's end has numbered them again.
+        if (kind != kInsertKind || named.block || g.text().isEmpty() ||
+            g.text().view().front() == u'*')
+          return -1;
+        named.block = i;
         continue;
       case 67:
         if (recordInt(record, 67) != 0) return -1;
@@ -183,6 +220,7 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner, std
         if (!isPlainEntityGroup(g.code)) return -1;
     }
   }
+  if (kind == kInsertKind && !named.block) return -1;
   return layer ? kind : -1;
 }
 
@@ -202,20 +240,22 @@ bool EntitiesLeftInFile::layerKnown(const OdString& name) {
   return true;
 }
 
-bool EntitiesLeftInFile::linetypeKnown(const OdString& name) {
-  NameState& state = m_linetypes[name];
-  if (state == kUnknown)
-    state = recordInTable(m_cx.db->idOfLinetypeTable(), name).isNull() ? kAbsent : kPresent;
+bool EntitiesLeftInFile::recordKnown(NameStates& states, const OdDbObjectId& table,
+                                     const OdString& name) {
+  NameState& state = states[name];
+  if (state == kUnknown) state = recordInTable(table, name).isNull() ? kAbsent : kPresent;
   return state == kPresent;
 }
 
 OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObjectId& owner) {
   if (record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups || owner.isNull())
     return OdDbObjectId();
-  std::size_t layerAt = 0;
-  std::size_t linetypeAt = 0;
-  const int kind = plainKind(record, owner.handle(), layerAt, linetypeAt);
-  if (kind < 0) return OdDbObjectId();
+  NamedAt named;
+  const int kind = plainKind(record, owner.handle(), named);
+  if (kind < 0 || (kPlainKinds[kind].onlyInBlockDrawnOnce && owner == m_cx.modelSpace))
+    return OdDbObjectId();
+  // References of files before R14 may stand for hatches, which the load's end makes of them.
+  if (kind == kInsertKind && m_cx.version <= OdDb::vAC13) return OdDbObjectId();
   OdRxClass* cls = m_cx.classOfRecord(record);
   if (!cls || cls != kPlainKinds[kind].cls()) return OdDbObjectId();
   const OdUInt64 handle = recordHandle(record);
@@ -224,9 +264,24 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
     const OdDbStub* stub = m_cx.rec->m_idMap->find(handle);
     if (stub && stub->objectRaw()) return OdDbObjectId();
   }
-  if (linetypeAt && !linetypeKnown(record.groups[linetypeAt].text())) return OdDbObjectId();
+  if (named.linetype && !recordKnown(m_linetypes, m_cx.db->idOfLinetypeTable(),
+                                     record.groups[named.linetype].text()))
+    return OdDbObjectId();
+  if (named.textStyle && !recordKnown(m_textStyles, m_cx.db->idOfTextStyleTable(),
+                                      record.groups[named.textStyle].text()))
+    return OdDbObjectId();
+  OdDbObjectId block;
+  if (named.block) {
+    // Asked once a name: a record found stays in the table for the whole load.
+    const OdString& name = record.groups[named.block].text();
+    const auto found = m_blocks.find(name);
+    block = found != m_blocks.end() ? found->second
+                                    : recordInTable(m_cx.db->idOfBlockTable(), name);
+    if (block.isNull()) return OdDbObjectId();
+    if (found == m_blocks.end()) m_blocks.emplace(name, block);
+  }
   // Asked last: a layer found missing is left to this record's read to ask for.
-  if (!layerKnown(record.groups[layerAt].text())) return OdDbObjectId();
+  if (!layerKnown(record.groups[named.layer].text())) return OdDbObjectId();
   // The noted extents stand for model space alone (a block's measure asks them of its own list).
   OdGeExtents3d extents;
   const bool noted = kind == kLineKind && owner == m_cx.modelSpace &&
@@ -237,7 +292,13 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
   if (!where) return OdDbObjectId();
   ++m_left;
   if (noted) m_source->noteExtents(extents);
-  return odDbAddUnloadedForLoad(m_cx.db, handle, owner, m_source.get(), where);
+  const OdDbObjectId left = odDbAddUnloadedForLoad(m_cx.db, handle, owner, m_source.get(), where);
+  // The block learns of the reference at the load's end, as of those read; read back, the
+  // reference finds itself on the block's list.
+  if (!block.isNull() && !left.isNull())
+    if (OdDbPendingBlockReferences* pending = m_cx.controller.pendingBlockReferences())
+      pending->add(block, left);
+  return left;
 }
 
 }  // namespace OdDbDxfLoad

@@ -3,12 +3,16 @@
 //
 // A record is left only when reading it later makes the same object as reading it now: an
 // entity of the ENTITIES section in model space, or of a block in the BLOCKS section, of a plain
-// kind (LINE, POINT, CIRCLE, ARC) whose groups are all of a short list of fields that hold values
-// or names (no handles but its own and its owner's, no extended data, no reactors or extension
-// dictionary, no graphics). The
+// kind (LINE, POINT, CIRCLE, ARC; in a block drawn once also MTEXT and INSERT) whose groups are
+// all of a short list of fields that hold values or names (no handles but its own and its
+// owner's, no extended data, no reactors or extension dictionary, no graphics). The
 // names it gives are known: its layer (which it must name) is in the layer table, or an earlier
 // entity's read has asked for it to be made at the end of the load; its linetype, when it names
-// one, is in the linetype table. Anything else is read at once, as without this mode.
+// one, is in the linetype table, a multiline text's style in the text style table, a
+// reference's block (not an anonymous one, which the load's end numbers anew) in the block
+// table. A multiline text read later takes what the load's closing step gives those in memory;
+// a reference is noted for its block as a read notes it, and the load's end puts it on the
+// block's list. Anything else is read at once, as without this mode.
 #pragma once
 
 #include <array>
@@ -34,24 +38,31 @@ class EntitiesLeftInFile {
 
  private:
   enum NameState { kUnknown, kPresent, kComing, kAbsent };
-  // The kind number of a record of a plain type with only plain groups; -1 otherwise. `layer`
-  // and `linetype`: where its groups 8 and 6 are (0 when it has none).
-  int plainKind(const OdDxfRecord& record, OdUInt64 owner, std::size_t& layer,
-                std::size_t& linetype);
+  using NameStates = std::map<OdString, NameState, OdStringLessNoCase>;
+  // Where a record's groups naming records are (0 when it has none): its layer (8), its
+  // linetype (6), a multiline text's style (7) and a reference's block (2).
+  struct NamedAt {
+    std::size_t layer = 0;
+    std::size_t linetype = 0;
+    std::size_t textStyle = 0;
+    std::size_t block = 0;
+  };
+  // The kind number of a record of a plain type with only plain groups; -1 otherwise.
+  int plainKind(const OdDxfRecord& record, OdUInt64 owner, NamedAt& named);
   bool layerKnown(const OdString& name);
-  bool linetypeKnown(const OdString& name);
+  // Whether the table holds a record of the name (asked once a name).
+  bool recordKnown(NameStates& states, const OdDbObjectId& table, const OdString& name);
 
   Context& m_cx;
   OdDbDxfRecordsOnDemandPtr m_source;
-  std::map<OdString, NameState, OdStringLessNoCase> m_layers;
-  std::map<OdString, NameState, OdStringLessNoCase> m_linetypes;
+  NameStates m_layers;
+  NameStates m_linetypes;
+  NameStates m_textStyles;
+  std::map<OdString, OdDbObjectId, OdStringLessNoCase> m_blocks;  // the blocks found by name
   // Layer names found known, by their exact text in a slot chosen by their hash: records
   // keep coming back to a few layers, and a name once known stays known for the whole load.
   static constexpr std::size_t kKnownLayerSlots = 64;  // a power of two
   std::array<OdString, kKnownLayerSlots> m_knownLayers;
-  // Per plain kind: the source's number for its class, -1 when its records are read at once
-  // (another class answers the name), -2 while not asked yet.
-  int m_kindClass[4] = {-2, -2, -2, -2};
   std::size_t m_left = 0;
 };
 

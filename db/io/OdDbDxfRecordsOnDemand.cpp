@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 #include <variant>
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
@@ -15,6 +17,7 @@
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/objects/OdDbProxyObject.h"
+#include "platform/filers/OdDbPendingBlockReferences.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -86,6 +89,9 @@ void OdDbDxfRecordsOnDemand::setReading(OdDbDatabase* database, int version, int
   static const std::vector<OdDxfGroup> kNoGroups;
   m_filer = OdDbDxfInFiler::createOnGroups(kNoGroups, version, database);
   m_filer->setDwgVersion(version, maintenance);
+  // A reference read again is on its block's list already: the read only notes it, as the
+  // load's reads do, and the note is dropped (loadObject).
+  m_controller.deferBlockReferences();
   m_filer->setController(&m_controller);
   // References resolve to the stubs the load made; a handle it never met names nothing.
   m_filer->setHandleResolver(
@@ -433,8 +439,11 @@ bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass
   const bool r12 = m_version <= OdDb::vAC09;
   const OdResult result = readAsLoaded(drawing, [&] {
     const OdResult read = object->readDxfRecord(m_filer.get());
-    if (read == eOk || (r12 && read == eNotApplicable))
+    if (read == eOk || (r12 && read == eNotApplicable)) {
       odDbComposeForLoad(object.get(), 1, m_version, nullptr);
+      // What the load's closing step does for the multiline texts it finds in memory.
+      if (OdDbMText::cast(object.get())) odMTextRestoreAfterLoad(object.get(), 1, m_version);
+    }
     return read;
   });
   if (result != eOk && !(r12 && result == eNotApplicable)) return false;
@@ -470,6 +479,7 @@ OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
   }
   // Whatever a read queued (it found every name it needs, so nothing should be) is run.
   m_controller.runAll([] {});
+  if (OdDbPendingBlockReferences* noted = m_controller.pendingBlockReferences()) noted->take();
   ++m_recordsRead;
   if (!read) {
     // The record no longer reads (its word names nothing kept): an entity that draws nothing and

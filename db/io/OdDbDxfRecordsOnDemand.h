@@ -22,6 +22,7 @@
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
+#include "platform/filers/OdDbNameIdMemo.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdString.h"
 
@@ -128,7 +129,13 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   static constexpr std::size_t kCheckedLayerProbes = 4;  // the slots from its own a name may take
   CheckedLayer m_checkedLayers[kCheckedLayerSlots] = {};
   std::size_t m_checkedLayerTurn = 0;  // which slot of a full window gives way next
-  OdDxfLoaderController m_controller;
+  // Records come back one at a time, naming a few blocks: a memo of the whole block table by
+  // name, which a load fills once for its thousands of references, would outweigh them.
+  class RecordController : public OdDxfLoaderController {
+   public:
+    OdDbNameIdMemo* blockNameMemo() override { return nullptr; }
+  };
+  RecordController m_controller;
   OdDbDxfInFilerPtr m_filer;
   std::vector<OdDxfGroup> m_groups;
   std::size_t m_recordsRead = 0;

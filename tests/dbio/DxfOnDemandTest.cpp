@@ -252,6 +252,11 @@ TEST_F(DxfOnDemandTest, OnlyPlainModelSpaceRecordsStayInTheFile) {
       {"linetype the file lacks", lineWith({{6, "DASHED"}}), false},
       {"no layer", {{0, "LINE"}, {5, "40"}, {330, "1F"}, {10, "1"}, {20, "2"}}, false},
       {"text", {{0, "TEXT"}, {5, "40"}, {330, "1F"}, {8, "0"}, {1, "x"}, {40, "1"}}, false},
+      // Left only in a block drawn once.
+      {"multiline text",
+       {{0, "MTEXT"}, {5, "40"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+        {100, "AcDbMText"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "x"}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,11 +285,27 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
       const auto from = std::find(groups.begin(), groups.end(), after);
       groups.insert(std::find(from, groups.end(), group), more.begin(), more.end());
     };
+    insertBefore({2, "TABLES"}, {0, "ENDSEC"},
+                 {{0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {330, "0"}, {100, "AcDbSymbolTable"},
+                  {70, "1"},
+                  {0, "STYLE"}, {5, "12"}, {330, "3"}, {100, "AcDbSymbolTableRecord"},
+                  {100, "AcDbTextStyleTableRecord"}, {2, "Notes"}, {70, "0"}, {40, "0"},
+                  {41, "1"}, {50, "0"}, {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""},
+                  {0, "ENDTAB"}});
     insertBefore({2, "BLOCK_RECORD"}, {0, "ENDTAB"},
                  {{0, "BLOCK_RECORD"}, {5, "50"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
-                  {100, "AcDbBlockTableRecord"}, {2, name}});
+                  {100, "AcDbBlockTableRecord"}, {2, name},
+                  {0, "BLOCK_RECORD"}, {5, "70"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+                  {100, "AcDbBlockTableRecord"}, {2, "Tick"}});
     insertBefore({2, "BLOCKS"}, {0, "ENDSEC"},
-                 {{0, "BLOCK"}, {5, "51"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                 {{0, "BLOCK"}, {5, "71"}, {330, "70"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockBegin"}, {2, "Tick"}, {70, "0"}, {10, "0"}, {20, "0"},
+                  {30, "0"}, {3, "Tick"}, {1, ""},
+                  {0, "LINE"}, {5, "72"}, {330, "70"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbLine"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"},
+                  {0, "ENDBLK"}, {5, "73"}, {330, "70"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockEnd"},
+                  {0, "BLOCK"}, {5, "51"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
                   {100, "AcDbBlockBegin"}, {2, name}, {70, anonymous ? "1" : "0"}, {10, "0"},
                   {20, "0"}, {30, "0"}, {3, name}, {1, ""},
                   {0, "LINE"}, {5, "52"}, {330, "50"}, {100, "AcDbEntity"}, {8, "Walls"},
@@ -298,6 +319,21 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
                   {0, "ARC"}, {5, "55"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"}, {62, "0"},
                   {100, "AcDbCircle"}, {10, "0"}, {20, "0"}, {40, "1"}, {100, "AcDbArc"},
                   {50, "0"}, {51, "90"},
+                  // A dimension's text: its escapes become characters when it is first read.
+                  {0, "MTEXT"}, {5, "57"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbMText"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {71, "5"},
+                  {3, "first part "}, {1, "\\U+00B1 1.5"}, {7, "Notes"},
+                  // A style the file lacks: read at once.
+                  {0, "MTEXT"}, {5, "58"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbMText"}, {10, "1"}, {20, "1"}, {40, "2.5"}, {1, "x"},
+                  {7, "NoSuchStyle"},
+                  // An arrowhead: the block it names lists it once the load is done.
+                  {0, "INSERT"}, {5, "59"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockReference"}, {2, "Tick"}, {10, "1"}, {20, "2"}, {41, "0.25"},
+                  {42, "0.25"}, {50, "180"},
+                  // A block the file lacks: read at once.
+                  {0, "INSERT"}, {5, "5A"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockReference"}, {2, "NoSuchBlock"}, {10, "1"}, {20, "2"},
                   {0, "ENDBLK"}, {5, "56"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
                   {100, "AcDbBlockEnd"}});
     insertBefore({2, "ENTITIES"}, {0, "ENDSEC"},
@@ -310,7 +346,8 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
     const struct {
       OdUInt64 handle;
       bool left;
-    } expected[] = {{0x52, anonymous}, {0x53, false}, {0x54, false}, {0x55, anonymous}};
+    } expected[] = {{0x52, anonymous}, {0x53, false},     {0x54, false},    {0x55, anonymous},
+                    {0x57, anonymous}, {0x58, false},     {0x59, anonymous}, {0x5A, false}};
     for (const auto& e : expected)
       EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), e.handle)), e.left) << std::hex << e.handle;
     {
@@ -320,7 +357,16 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
       std::vector<OdUInt64> listed;
       for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step())
         listed.push_back(it->objectId().handle());
-      EXPECT_EQ(listed, (std::vector<OdUInt64>{0x52, 0x54, 0x55}));
+      EXPECT_EQ(listed, (std::vector<OdUInt64>{0x52, 0x54, 0x55, 0x57, 0x58, 0x59, 0x5A}));
+      OdDbObjectPtr tick = db->getOdDbObjectId(0x70).openObject(OdDb::kForRead);
+      auto* tickRecord = OdDbBlockTableRecord::cast(tick.get()).get();
+      ASSERT_NE(tickRecord, nullptr);
+      OdDbObjectIdArray references;
+      tickRecord->getBlockReferenceIds(references);
+      ASSERT_EQ(references.length(), 1u);
+      EXPECT_EQ(references[0].handle(), OdUInt64(0x59));
+      // Still in the file once listed.
+      EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x59)), anonymous);
     }
     const kxdump::ReadResult whole = read(bytes);
     ASSERT_FALSE(whole.db.isNull());
@@ -328,6 +374,8 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
     // The dump opened the block's entities, and those left went back to the file.
     EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x52)), anonymous);
     EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x55)), anonymous);
+    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x57)), anonymous);
+    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x59)), anonymous);
   }
 }
 
