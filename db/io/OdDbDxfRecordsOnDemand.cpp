@@ -17,6 +17,7 @@
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/objects/OdDbProxyObject.h"
+#include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbPendingBlockReferences.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -92,10 +93,22 @@ void OdDbDxfRecordsOnDemand::setReading(OdDbDatabase* database, int version, int
   // A reference read again is on its block's list already: the read only notes it, as the
   // load's reads do, and the note is dropped (loadObject).
   m_controller.deferBlockReferences();
+  m_controller.setDatabase(database);
   m_filer->setController(&m_controller);
   // References resolve to the stubs the load made; a handle it never met names nothing.
   m_filer->setHandleResolver(
       [database](const OdDbHandle& h, int) { return database->getOdDbObjectId(h.value()); });
+}
+
+OdDbNameIdMemo* OdDbDxfRecordsOnDemand::RecordController::blockNameMemo() {
+  // The table's records count as taken, so that a name the memo lacks is asked of the table
+  // and noted alone.
+  if (m_database) {
+    OdDbObjectPtr table = m_database->idOfBlockTable().openObject(OdDb::kForRead);
+    if (auto* symbols = OdDbSymbolTable::cast(table.get()).get())
+      m_names.recordsTaken() = OdDbSymbolTableImpl::getImpl(symbols)->m_items.size();
+  }
+  return &m_names;
 }
 
 int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls, bool extentsNoted) {

@@ -129,11 +129,16 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   static constexpr std::size_t kCheckedLayerProbes = 4;  // the slots from its own a name may take
   CheckedLayer m_checkedLayers[kCheckedLayerSlots] = {};
   std::size_t m_checkedLayerTurn = 0;  // which slot of a full window gives way next
-  // Records come back one at a time, naming a few blocks: a memo of the whole block table by
-  // name, which a load fills once for its thousands of references, would outweigh them.
+  // Records come back one at a time and name a few blocks: their memo notes the names they ask
+  // for, not every record of the block table as a load's memo does for its many references.
   class RecordController : public OdDxfLoaderController {
    public:
-    OdDbNameIdMemo* blockNameMemo() override { return nullptr; }
+    void setDatabase(OdDbDatabase* database) { m_database = database; }
+    OdDbNameIdMemo* blockNameMemo() override;
+
+   private:
+    OdDbDatabase* m_database = nullptr;
+    OdDbNameIdMemo m_names;
   };
   RecordController m_controller;
   OdDbDxfInFilerPtr m_filer;
