@@ -286,9 +286,9 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
   OdGeExtents3d extents;
   const bool noted = kind == kLineKind && owner == m_cx.modelSpace &&
                      plainLineExtents(record, m_cx.version <= OdDb::vAC09, extents);
-  // Model space is the owner whose handle the kept records leave out; a block's is kept.
+  // The owner's handle is the stub's: the kept records leave it out.
   const OdUInt64 where =
-      m_source->keep(record, m_source->kindOf(cls, noted), handle, m_cx.modelSpace.handle());
+      m_source->keep(record, m_source->kindOf(cls, noted), handle, owner.handle());
   if (!where) return OdDbObjectId();
   ++m_left;
   if (noted) m_source->noteExtents(extents);

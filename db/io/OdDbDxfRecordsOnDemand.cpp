@@ -188,8 +188,6 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
   if (kind < 0 || OdUInt64(kind) > kKeptKindMask || record.groups.empty() ||
       record.groups.size() > kMaxKeptGroups)
     return 0;
-  // The first owner is the one every record's group 330 is compared with.
-  if (m_ownerHandle == 0) m_ownerHandle = owner;
   m_shapeScratch.clear();
   // At most kMaxKeptGroups values: their widths and values fit the scratch, the widths first.
   unsigned char widths[kMaxKeptGroups / 4];
@@ -251,7 +249,7 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
       case kKeptHandle: {
         const std::uint64_t value = std::get_if<OdDbHandle>(&group.value)->value();
         if (value != 0 &&
-            ((group.code == 5 && value == handle) || (group.code == 330 && value == m_ownerHandle)))
+            ((group.code == 5 && value == handle) || (group.code == 330 && value == owner)))
           put(kKeptOwn, 0);
         else
           putWhole(value);
@@ -292,7 +290,7 @@ std::size_t OdDbDxfRecordsOnDemand::keptBytes() const {
   return bytes;
 }
 
-bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle) {
+bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUInt64 owner) {
   const OdUInt64 shapeAt = (word >> kKeptKindBits) & kKeptShapeMask;
   const OdUInt64 startPlusOne = word >> (kKeptKindBits + kKeptShapeBits);
   if (startPlusOne == 0 || shapeAt >= m_shapes.size()) return false;
@@ -337,7 +335,7 @@ bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle) {
         next += 8;
         return true;
       default:  // the record's own handle or its owner's
-        bits = code == 5 ? handle : m_ownerHandle;
+        bits = code == 5 ? handle : owner;
         return !real && (code == 5 || code == 330);
     }
   };
@@ -433,7 +431,8 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
 }
 
 bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass* cls) {
-  if (!cls || !m_filer || !rebuildGroups(word, stub->handle())) return false;
+  if (!cls || !m_filer || !rebuildGroups(word, stub->handle(), stub->owner().handle()))
+    return false;
   if (m_groups.empty() || m_groups.front().code != 0) return false;
   OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
   keepLayerFoundValid(drawing);

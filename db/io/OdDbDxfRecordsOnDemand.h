@@ -46,10 +46,10 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // Adds the extents of a record left unread with a kind of noted extents.
   void noteExtents(const OdGeExtents3d& extents);
   // Keeps the values of `record` (of kind `kind`, made by kindOf), on the loading thread while
-  // the load runs, `handle` the handle its stub gets and `owner` the handle a group 330 is kept
-  // as a mark for (the first one given stays: model space's, whose entities are most of them):
-  // answers the word its stub keeps, or 0 when the record cannot be kept (too many groups, a
-  // binary chunk, the shapes or values all taken), to be read now.
+  // the load runs, `handle` the handle its stub gets and `owner` its stub's owner (a group 330
+  // naming it is kept as a mark, read back as the stub's owner): answers the word its stub
+  // keeps, or 0 when the record cannot be kept (too many groups, a binary chunk, the shapes or
+  // values all taken), to be read now.
   OdUInt64 keep(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner);
   // The bytes the kept records take (their numbers and shapes).
   std::size_t keptBytes() const;
@@ -72,9 +72,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
     std::uint32_t values = 0;  // the groups holding a number, a handle or a flag
   };
 
-  // The groups of the record the word names (its stub's handle `handle`), made again into
-  // m_groups; false when the word names nothing kept.
-  bool rebuildGroups(OdUInt64 word, OdUInt64 handle);
+  // The groups of the record the word names (its stub's handle `handle` and owner `owner`),
+  // made again into m_groups; false when the word names nothing kept.
+  bool rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUInt64 owner);
   // The record made anew into a new object of its class bound to `stub`; false when it cannot be.
   bool readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass* cls);
   // Closes an object just read, unchanged.
@@ -108,7 +108,6 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::unordered_multimap<std::uint64_t, std::uint32_t> m_shapeNumbers;
   std::vector<std::unique_ptr<unsigned char[]>> m_valueBlocks;
   std::uint64_t m_valueBytes = 0;  // where the next record's values go (block and offset)
-  OdUInt64 m_ownerHandle = 0;      // the owner of the records whose group 330 is kept as a mark
   std::vector<ShapeGroup> m_shapeScratch;  // the shape of the record being kept
   // Its values as they are kept, their widths aside.
   unsigned char m_valueScratch[kMaxKeptGroups * 8] = {};
