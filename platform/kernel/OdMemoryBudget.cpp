@@ -1,9 +1,13 @@
 #include "platform/kernel/OdMemoryBudget.h"
 #include <unistd.h>
 #include <algorithm>
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace {
-thread_local std::shared_ptr<OdMemoryBudget> threadMemoryBudget;
+// Held through OdThreadLocal: a plain thread_local shared_ptr registered its destructor at each
+// thread's first conversion under the dynamic loader's lock, and a batch's workers starting
+// their first drawings waited there while the main thread opened the libraries they share.
+thread_local OdThreadLocal<std::shared_ptr<OdMemoryBudget>> threadMemoryBudget;
 }  // namespace
 
 std::uint64_t OdMemoryBudget::forOneOf(std::size_t conversions) {
@@ -31,14 +35,17 @@ std::uint64_t odMachineMemory() {
   return std::uint64_t(pages) * std::uint64_t(pageSize);
 }
 
-std::shared_ptr<OdMemoryBudget> odMemoryBudget() { return threadMemoryBudget; }
-
-OdMemoryBudgetScope::OdMemoryBudgetScope(std::shared_ptr<OdMemoryBudget> budget)
-    : previous_(std::move(threadMemoryBudget)) {
-  threadMemoryBudget = std::move(budget);
+std::shared_ptr<OdMemoryBudget> odMemoryBudget() {
+  const std::shared_ptr<OdMemoryBudget>* budget = threadMemoryBudget.ifMade();
+  return budget != nullptr ? *budget : nullptr;
 }
 
-OdMemoryBudgetScope::~OdMemoryBudgetScope() { threadMemoryBudget = std::move(previous_); }
+OdMemoryBudgetScope::OdMemoryBudgetScope(std::shared_ptr<OdMemoryBudget> budget)
+    : previous_(std::move(threadMemoryBudget.get())) {
+  threadMemoryBudget.get() = std::move(budget);
+}
+
+OdMemoryBudgetScope::~OdMemoryBudgetScope() { threadMemoryBudget.get() = std::move(previous_); }
 
 OdMemoryClaim& OdMemoryClaim::operator=(OdMemoryClaim&& other) noexcept {
   if (this != &other) {

@@ -55,10 +55,49 @@ std::atomic<OdUInt64>& lastClassChange() {
   return last;
 }
 
-OdRxDictionaryPtr getOrMake(OdRxDictionaryPtr& slot) {
+// The class dictionary: each change to its entries is noted as a class change too, so that
+// odrxClassRegistrationGeneration reads one atomic number. It asked the dictionary for its own
+// number under the registry's lock and the dictionary's, which every drawing thread of a batch
+// takes at each class looked up and each object closed, and they waited on one another there.
+class ClassDictionary : public OdRxDictionaryImpl<lessnocase<OdString>, OdMutex> {
+  using Base = OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>;
+
+ public:
+  OdRxObjectPtr putAt(const OdString& key, OdRxObject* object,
+                      OdUInt32* resultId = nullptr) override {
+    OdRxObjectPtr previous = Base::putAt(key, object, resultId);
+    OdRxKernelInternal::noteClassChanged();
+    return previous;
+  }
+  OdRxObjectPtr putAt(OdUInt32 id, OdRxObject* object) override {
+    OdRxObjectPtr previous = Base::putAt(id, object);
+    OdRxKernelInternal::noteClassChanged();
+    return previous;
+  }
+  void resetKey(OdUInt32 id, const OdString& newKey) override {
+    Base::resetKey(id, newKey);
+    OdRxKernelInternal::noteClassChanged();
+  }
+  OdRxObjectPtr remove(const OdString& key) override {
+    OdRxObjectPtr removed = Base::remove(key);
+    OdRxKernelInternal::noteClassChanged();
+    return removed;
+  }
+  OdRxObjectPtr remove(OdUInt32 id) override {
+    OdRxObjectPtr removed = Base::remove(id);
+    OdRxKernelInternal::noteClassChanged();
+    return removed;
+  }
+};
+
+OdRxDictionaryPtr getOrMake(OdRxDictionaryPtr& slot, OdRxDictionaryPtr (*make)()) {
   std::lock_guard lock(registryMutex());
-  if (!slot) slot = odrxCreateRxDictionary();
+  if (!slot) slot = make();
   return slot;
+}
+
+OdRxDictionaryPtr makeClassDictionary() {
+  return OdRxObjectImpl<ClassDictionary, OdRxDictionary>::createObject();
 }
 
 }  // namespace
@@ -78,7 +117,7 @@ OdRxDictionaryPtr odrxCreateCaseSensitiveDictionary() {
   return OdRxObjectImpl<OdRxDictionaryImpl<lesscase<OdString>, OdMutex>, OdRxDictionary>::createObject();
 }
 
-OdRxDictionaryPtr odrxClassDictionary() { return getOrMake(classDictionary()); }
+OdRxDictionaryPtr odrxClassDictionary() { return getOrMake(classDictionary(), makeClassDictionary); }
 
 OdUInt64 odrxNextChangeNumber() {
   return changeNumbers().fetch_add(1, std::memory_order_relaxed) + 1;
@@ -87,18 +126,23 @@ OdUInt64 odrxNextChangeNumber() {
 OdUInt64 OdRxDictionary::lastChange() const { return odrxNextChangeNumber(); }
 
 void OdRxKernelInternal::noteClassChanged() {
-  lastClassChange().store(odrxNextChangeNumber(), std::memory_order_release);
+  // Two changes noted at once keep the greater number: the generation never goes back.
+  const OdUInt64 change = odrxNextChangeNumber();
+  OdUInt64 last = lastClassChange().load(std::memory_order_relaxed);
+  while (last < change &&
+         !lastClassChange().compare_exchange_weak(last, change, std::memory_order_release,
+                                                  std::memory_order_relaxed)) {
+  }
 }
 
 OdUInt64 odrxClassRegistrationGeneration() {
-  // Every change draws a greater number: the greater of the two last ones grows with each. A
-  // dictionary made afresh starts at 0, but dropping the old one was noted as a class change.
-  const OdUInt64 classes = lastClassChange().load(std::memory_order_acquire);
-  const OdUInt64 entries = odrxClassDictionary()->lastChange();
-  return classes > entries ? classes : entries;
+  // Noted after the change it follows: a reader that sees the new number finds the change made.
+  return lastClassChange().load(std::memory_order_acquire);
 }
 
-OdRxDictionaryPtr odrxServiceDictionary() { return getOrMake(serviceDictionary()); }
+OdRxDictionaryPtr odrxServiceDictionary() {
+  return getOrMake(serviceDictionary(), odrxCreateRxDictionary);
+}
 
 OdRxObjectPtr odrxGetService(const OdString& name) { return odrxServiceDictionary()->getAt(name); }
 
