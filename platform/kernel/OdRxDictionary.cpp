@@ -117,7 +117,9 @@ OdRxDictionaryPtr odrxCreateCaseSensitiveDictionary() {
   return OdRxObjectImpl<OdRxDictionaryImpl<lesscase<OdString>, OdMutex>, OdRxDictionary>::createObject();
 }
 
-OdRxDictionaryPtr odrxClassDictionary() { return getOrMake(classDictionary(), makeClassDictionary); }
+OdRxDictionaryPtr odrxClassDictionary() {
+  return getOrMake(classDictionary(), makeClassDictionary);
+}
 
 OdUInt64 odrxNextChangeNumber() {
   return changeNumbers().fetch_add(1, std::memory_order_relaxed) + 1;
@@ -129,9 +131,8 @@ void OdRxKernelInternal::noteClassChanged() {
   // Two changes noted at once keep the greater number: the generation never goes back.
   const OdUInt64 change = odrxNextChangeNumber();
   OdUInt64 last = lastClassChange().load(std::memory_order_relaxed);
-  while (last < change &&
-         !lastClassChange().compare_exchange_weak(last, change, std::memory_order_release,
-                                                  std::memory_order_relaxed)) {
+  while (last < change && !lastClassChange().compare_exchange_weak(
+                              last, change, std::memory_order_release, std::memory_order_relaxed)) {
   }
 }
 

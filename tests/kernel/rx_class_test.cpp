@@ -167,6 +167,16 @@ TEST_F(RxClassTest, TheRegistrationGenerationMovesOnWithEveryChange) {
   odrxClassDictionary()->putAt(u"AcDbRxcLine", RxcLine::desc());  // the same class again
   EXPECT_TRUE(movedOn());
   EXPECT_FALSE(movedOn());
+  // An entry renamed: a class found by its old name before is not found by it from the cache.
+  const OdRxDictionaryPtr classes = odrxClassDictionary();
+  const OdUInt32 id = classes->idAt(u"AcDbRxcLine");
+  ASSERT_TRUE(odrxFindClass(u"AcDbRxcLine"));
+  classes->resetKey(id, u"AcDbRxcLineRenamed");
+  EXPECT_TRUE(movedOn());
+  EXPECT_FALSE(odrxFindClass(u"AcDbRxcLine"));
+  classes->resetKey(id, u"AcDbRxcLine");
+  EXPECT_TRUE(movedOn());
+  EXPECT_TRUE(odrxFindClass(u"AcDbRxcLine"));
 }
 
 TEST_F(RxClassTest, ProtocolExtensionsAreFoundThroughParents) {
