@@ -278,14 +278,15 @@ bool paramOrientationFlip(const wrSurface& adapter) {
     case OdGe::kPlane:
       return false;
     case OdGe::kSphere:
-    case OdGe::kTorus:
       return (wrOuterNormal(surface) != r) != wrReverseV(surface);
+    case OdGe::kTorus:
     case OdGe::kCylinder:
     case OdGe::kCone:
     case OdGe::kEllipCone:
     case OdGe::kEllipCylinder:
       // Whether the (u, v) frame of these surfaces turns with their normal or against it
-      // depends on how each parameterises u along its axis; asked of the surface itself.
+      // depends on how each parameterises u along its axis (the torus: its ring angle u, its
+      // tube angle v, so that du x dv leaves the tube); asked of the surface itself.
       static_cast<void>(flippedU);
       return wrFaceNormalAlongDuDv(surface, r);
     case OdGe::kExternalSurface:

@@ -1,5 +1,7 @@
 #include "modeler/render/wrParamGrid.h"
+#include <array>
 #include <cmath>
+#include <map>
 #include "platform/ge/OdGeTol.h"
 
 namespace {
@@ -13,11 +15,120 @@ double twiceArea(const stNode* a, const stNode* b, const stNode* c) {
   return (b->u - a->u) * (c->v - a->v) - (c->u - a->u) * (b->v - a->v);
 }
 
+// The cell's boundary runs: stretches of the cell's border along the face's own boundary, each
+// ending where the border leaves the boundary or turns a corner (by more than 45 degrees in
+// (u, v), where one boundary curve meets another); a corner node ends one run and starts the
+// next. A triangle whose three corners lie in one run lies along the boundary, and on a curved
+// face it is flat in the plane of the boundary curve through them, off the surface; the face
+// across that curve meets it at the same points and may make the same triangle the other way
+// round, back to back with it: a fold that joins nothing.
+using wrBoundaryRuns = std::map<const stNode*, std::array<int, 2>>;
+
+wrBoundaryRuns boundaryRuns(const std::vector<stNode*>& nodes) {
+  const std::size_t n = nodes.size();
+  auto joined = [&](std::size_t i) {
+    const stEdge* e = nodes[i % n]->findStarEdge(nodes[(i + 1) % n]);
+    return e && e->edgeKind == 1;
+  };
+  // Whether the boundary goes on smoothly through node i.
+  auto smooth = [&](std::size_t i) {
+    if (!joined(i + n - 1) || !joined(i)) return false;
+    const OdGeVector2d in = nodes[i % n]->point() - nodes[(i + n - 1) % n]->point();
+    const OdGeVector2d out = nodes[(i + 1) % n]->point() - nodes[i % n]->point();
+    const double lengths = in.length() * out.length();
+    return lengths > 0.0 && in.dotProduct(out) > std::sqrt(0.5) * lengths;
+  };
+  wrBoundaryRuns runs;
+  auto add = [&](std::size_t i, int id) {
+    auto [at, added] = runs.try_emplace(nodes[i % n], std::array<int, 2>{id, -1});
+    if (!added && at->second[0] != id) at->second[1] = id;
+  };
+  std::size_t start = 0;
+  while (start < n && smooth(start)) ++start;
+  if (start == n) start = 0;  // one smooth boundary all round
+  int id = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = start + k;
+    if (!joined(i)) continue;
+    add(i, id);
+    add(i + 1, id);
+    if (!smooth(i + 1)) ++id;
+  }
+  return runs;
+}
+
+// The cell's triangles run counter-clockwise. Turns the shared side of a triangle lying along
+// one run and its neighbour whose far corner lies off that run, where the two make a convex
+// quadrilateral: both new triangles then reach off the run. At most four turns a triangle.
+void turnTrianglesOffTheBoundary(std::vector<stTriangle>& triangles, std::size_t first,
+                                 const wrBoundaryRuns& runs, double minArea) {
+  auto inRun = [&](const stNode* node, int id) {
+    const auto found = runs.find(node);
+    return found != runs.end() && (found->second[0] == id || found->second[1] == id);
+  };
+  // The run holding all three corners; -1 for none.
+  auto runOf = [&](const stTriangle& t) {
+    const auto found = runs.find(t.nodes[0]);
+    if (found == runs.end()) return -1;
+    for (int id : found->second)
+      if (id >= 0 && inRun(t.nodes[1], id) && inRun(t.nodes[2], id)) return id;
+    return -1;
+  };
+  bool any = false;
+  for (std::size_t t = first; t < triangles.size() && !any; ++t) any = runOf(triangles[t]) >= 0;
+  if (!any) return;
+  // Each triangle by its sides, as they run.
+  std::map<std::pair<const stNode*, const stNode*>, std::size_t> bySide;
+  auto enter = [&](std::size_t t, bool add) {
+    for (int j = 0; j < 3; ++j) {
+      const auto side = std::make_pair(triangles[t].nodes[j], triangles[t].nodes[(j + 1) % 3]);
+      if (add)
+        bySide[side] = t;
+      else
+        bySide.erase(side);
+    }
+  };
+  for (std::size_t t = first; t < triangles.size(); ++t) enter(t, true);
+  auto turnOne = [&]() {
+    for (std::size_t t = first; t < triangles.size(); ++t) {
+      const int id = runOf(triangles[t]);
+      if (id < 0) continue;
+      for (int j = 0; j < 3; ++j) {
+        stNode* p = triangles[t].nodes[j];
+        stNode* q = triangles[t].nodes[(j + 1) % 3];
+        stNode* r = triangles[t].nodes[(j + 2) % 3];
+        const auto across = bySide.find({q, p});
+        if (across == bySide.end() || across->second == t) continue;
+        const std::size_t o = across->second;
+        stNode** m = triangles[o].nodes;
+        stNode* s = m[0] != q && m[0] != p ? m[0] : (m[1] != q && m[1] != p ? m[1] : m[2]);
+        if (inRun(s, id) || !(twiceArea(p, s, r) > minArea && twiceArea(s, q, r) > minArea))
+          continue;
+        enter(t, false);
+        enter(o, false);
+        triangles[t].nodes[0] = p;
+        triangles[t].nodes[1] = s;
+        triangles[t].nodes[2] = r;
+        m[0] = s;
+        m[1] = q;
+        m[2] = r;
+        enter(t, true);
+        enter(o, true);
+        return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t turns = 0; turns < 4 * (triangles.size() - first) && turnOne(); ++turns) {
+  }
+}
+
 // The triangles of one cell, corner by corner. A cell's side often holds nodes in a straight
 // line (boundary nodes between two grid lines, grid nodes along a side); a tessellator that
 // leaves such a node out of its triangles leaves a crack on the surface, where the node's
 // neighbour cell does use it. Cutting ears keeps every node a corner: an ear is a corner whose
-// triangle has area and holds no other node of the cell. What no ear can be cut from (a cell
+// triangle has area and holds no other node of the cell; triangles left lying along the
+// boundary are turned to reach across the cell. What no ear can be cut from (a cell
 // that runs out along an edge and back) goes to the tessellator.
 void triangulateCell(const wrFaceLoop& cell, std::vector<stTriangle>& triangles,
                      stEdgePool& edgePool) {
@@ -74,6 +185,7 @@ void triangulateCell(const wrFaceLoop& cell, std::vector<stTriangle>& triangles,
   }
   if (ring.size() == 3 && sense * twiceArea(ring[0], ring[1], ring[2]) > 2.0 * tol * tol)
     emit(ring[0], ring[1], ring[2]);
+  turnTrianglesOffTheBoundary(triangles, first, boundaryRuns(cell.nodes), 2.0 * tol * tol);
   wrLinkTriangleSides(triangles, first, edgePool);
   if (ring.size() > 3) {
     wrFaceLoop rest;

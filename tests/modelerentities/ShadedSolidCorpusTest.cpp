@@ -33,6 +33,8 @@ struct DrawingTally {
   int openSolids = 0;
   int unpairedSides = 0;
   int doubledSides = 0;
+  int inwardSolids = 0;
+  int againstNormals = 0;
   double volume = 0.0;
   double worstVertex = 0.0;  // over the solid's size
   double worstCentroid = 0.0;
@@ -52,12 +54,14 @@ DrawingTally drawSolids(OdDbDatabase* db, const wrRenderSettings& settings) {
     const int open = int(rendertest::facesWithUnreadableEdges(brep).size());
     const rendertest::MeshCheck mesh = rendertest::checkMesh(drawing.shells);
     tally.volume += std::fabs(mesh.volume);
+    tally.againstNormals += mesh.againstNormals;
     if (open > 0) {
       tally.facesWithUnreadableEdges += open;
       ++tally.openSolids;
     } else {
       tally.unpairedSides += mesh.unpairedSides;
       tally.doubledSides += mesh.doubledSides;
+      if (mesh.ownVolume < 0.0) ++tally.inwardSolids;
     }
     const rendertest::SurfaceFit fit =
         rendertest::fitShellsToSurfaces(brep, settings, drawing.shells);
@@ -70,19 +74,20 @@ DrawingTally drawSolids(OdDbDatabase* db, const wrRenderSettings& settings) {
 
 TEST_F(ShadedSolidCorpusTest, EverySolidClosesUpOnItsSurfacesWithItsVolume) {
   if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
-  // ATMOS closes up, but some of its sides are used twice the same way (by triangles wound
-  // against their neighbours): counted, so that a change shows.
+  // Every solid closes up with its triangles wound about normals out of it. A few long thin
+  // triangles of ATMOS's rings (a torus cell much longer round the ring than across the tube,
+  // cut corner to corner) fold over in space against their normals: counted, so that a change
+  // shows.
   const struct {
     const char* drawing;
     int models;
     double volume;  // 0: not known
-    int unpairedSides;
-    int doubledSides;
+    int foldedTriangles;
   } cases[] = {
-      {"2000/Cone.dwg", 1, std::numbers::pi * 5.0 * 5.0 * 15.0 / 3.0, 0, 0},
-      {"2000/TS1.dwg", 1, 1.937 * 1.937 * 1.441, 0, 0},
-      {"2004/Surface.dwg", -1, 0.0, 0, 0},
-      {"2007/ATMOS-DC22S.dwg", 58, 0.0, 0, 52},
+      {"2000/Cone.dwg", 1, std::numbers::pi * 5.0 * 5.0 * 15.0 / 3.0, 0},
+      {"2000/TS1.dwg", 1, 1.937 * 1.937 * 1.441, 0},
+      {"2004/Surface.dwg", -1, 0.0, 0},
+      {"2007/ATMOS-DC22S.dwg", 58, 0.0, 52},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawing);
@@ -98,8 +103,10 @@ TEST_F(ShadedSolidCorpusTest, EverySolidClosesUpOnItsSurfacesWithItsVolume) {
     EXPECT_EQ(tally.unshadedFaces, 0);
     EXPECT_EQ(tally.shellsWithoutNormals, 0);
     EXPECT_LE(tally.facesWithUnreadableEdges, 4);
-    EXPECT_LE(tally.unpairedSides, c.unpairedSides);
-    EXPECT_LE(tally.doubledSides, c.doubledSides);
+    EXPECT_EQ(tally.unpairedSides, 0);
+    EXPECT_EQ(tally.doubledSides, 0) << "sides used twice the same way";
+    EXPECT_EQ(tally.inwardSolids, 0);
+    EXPECT_LE(tally.againstNormals, c.foldedTriangles);
     EXPECT_LE(tally.worstVertex, 1e-6);
     EXPECT_LE(tally.worstCentroid, 1.5) << "about the sagitta of the angle step";
     if (c.volume > 0.0) {
@@ -118,6 +125,10 @@ TEST_F(ShadedSolidCorpusTest, AtmosKeepsItsVolumeFromCoarseToFineFacets) {
   RecordProperty("volumes", std::to_string(coarse.volume) + " " + std::to_string(fine.volume));
   EXPECT_EQ(fine.unshadedFaces, 0);
   EXPECT_EQ(fine.unpairedSides, 0);
+  EXPECT_EQ(fine.doubledSides, 0);
+  EXPECT_EQ(fine.inwardSolids, 0);
+  RecordProperty("folded", std::to_string(coarse.againstNormals) + " " +
+                               std::to_string(fine.againstNormals));
   EXPECT_GT(coarse.volume, 0.0);
   EXPECT_NEAR(fine.volume, coarse.volume, 0.01 * coarse.volume);
 }

@@ -2,6 +2,7 @@
 // subdivision to the lattice, the general grid path and the NURBS cell grid, on small faces
 // written here and on hostile ones that must end with what can be drawn.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include "modeler/render/wrAnalyticSurfaces.h"
 #include "modeler/render/wrNurbSurface.h"
@@ -232,6 +233,37 @@ TEST(ParamGrid, CurvedFacesAreCoveredCellByCell) {
     // (the cylinder's boundary nodes where grid lines end) stay corners, leaving no crack.
     EXPECT_EQ(rendertest::openInteriorSides(triangles, face.loops), 0);
   }
+}
+
+// A cylinder band whose end is a curve (u = 2 + 0.3 sin 2v), as where it meets another surface
+// at a slant: three nodes of that curve in a row make a triangle flat in the plane of the
+// curve, off the band, which the face on the other side of the curve may make too, back to
+// back. The cells are cut towards their other nodes instead.
+TEST(ParamGrid, NoTriangleLiesAlongACurvedBoundary) {
+  auto cylinder = rendertest::unitCylinder();
+  Face face(*cylinder);
+  wrFaceLoop& l = face.loops.beginLoop();
+  auto add = [&](double u, double v) {
+    face.points.push_back(cylinder->geSurface().evalPoint(OdGePoint2d(u, v)));
+    l.nodes.push_back(face.nodes.newNode(OdGePoint2d(u, v), std::int32_t(face.points.size() - 1)));
+  };
+  add(0, kPi / 6);
+  const int n = 24;
+  for (int k = 0; k <= n; ++k) {
+    const double v = kPi / 6 + kPi / 4 * k / n;
+    add(2 + 0.3 * std::sin(2 * v), v);
+  }
+  add(0, 5 * kPi / 12);
+  ASSERT_TRUE(face.prepare());
+  std::vector<stTriangle> triangles;
+  rendertest::expectFits(face.triangulate(triangles), 1.0, "band");
+  EXPECT_EQ(rendertest::openInteriorSides(triangles, face.loops), 0);
+  int alongTheEnd = 0;
+  for (const stTriangle& t : triangles)
+    if (std::all_of(std::begin(t.nodes), std::end(t.nodes),
+                    [](const stNode* node) { return node->u > 2.0 - 1e-9; }))
+      ++alongTheEnd;
+  EXPECT_EQ(alongTheEnd, 0);
 }
 
 TEST(NurbsCellGrid, CellsSplitToTheSurfaceAndTheBoundaryCutsThem) {

@@ -369,6 +369,45 @@ TEST(ShadedFaces, ACurvedFaceIsShadedAndClosesUpWithItsBase) {
   EXPECT_LE(fit.worstCentroid, 1.0);
 }
 
+// A whole torus, one face without loops: its triangles wind about its normals, out of the tube
+// when the face runs with its surface, into it when against (a torus-shaped hole), and so they
+// do when the tube angle runs backwards.
+TEST(ShadedFaces, ATorusWindsAboutItsNormalsOutOfTheSolid) {
+  const struct {
+    const char* sense;
+    const char* tubeAngle;
+    double sign;
+  } cases[] = {
+      {"forward", "forward_v", 1.0},
+      {"reversed", "forward_v", -1.0},
+      {"forward", "reverse_v", 1.0},
+  };
+  const double major = 3.0, minor = 1.0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sense) + " " + c.tubeAngle);
+    auto model = readSat(std::string("body $-1 -1 $-1 $1 $-1 $-1 #\r\n"
+                                     "lump $-1 -1 $-1 $-1 $2 $0 #\r\n"
+                                     "shell $-1 -1 $-1 $-1 $-1 $3 $-1 $1 #\r\n"
+                                     "face $-1 -1 $-1 $-1 $-1 $2 $-1 $4 ") +
+                         c.sense + " single #\r\ntorus-surface $-1 -1 $-1 0 0 0 0 0 1 " +
+                         satNumber(major) + " " + satNumber(minor) + " 1 0 0 " + c.tubeAngle +
+                         " I I I I #\r\nEnd-of-ACIS-data \r\n");
+    ASSERT_TRUE(model);
+    OdBrBrep brep;
+    brep.set(model.get());
+    const ShadedDrawing drawing = drawShaded(brep, wrRenderSettings());
+    EXPECT_EQ(drawing.result.unshadedFaces, 0);
+    ASSERT_EQ(drawing.shells.size(), 1u);
+    const MeshCheck mesh = checkMesh(drawing.shells);
+    EXPECT_GT(mesh.triangles, 100);
+    EXPECT_EQ(mesh.unpairedSides, 0);
+    EXPECT_EQ(mesh.doubledSides, 0);
+    EXPECT_EQ(mesh.againstNormals, 0);
+    const double volume = 2.0 * std::numbers::pi * std::numbers::pi * major * minor * minor;
+    EXPECT_NEAR(mesh.volume, c.sign * volume, 0.03 * volume) << "less the chords' sagitta";
+  }
+}
+
 // A grid far finer than the faces (steps of 1e-3 units ask for millions of crossings on the
 // cone and on its base, which the edge length limit gives a grid too) is refused: both faces
 // are counted, and their edges and the cone's isolines stand in for them, as in wireframe

@@ -22,6 +22,11 @@ struct MeshCheck {
   double volume = 0.0;
   int unpairedSides = 0;
   int doubledSides = 0;
+  // In the B-rep's own coordinates, where the normals are: the volume is positive when the
+  // triangles wind about normals out of the solid, and a triangle wound against the normals
+  // at its corners (or its face's normal) is counted.
+  double ownVolume = 0.0;
+  int againstNormals = 0;
 };
 
 // Sides are matched by their end points rounded to 1e-6 (boundary points are shared exactly,
@@ -45,6 +50,17 @@ inline MeshCheck checkMesh(const std::vector<ShellRecord>& shells) {
       ++check.triangles;
       check.volume +=
           p[0].asVector().dotProduct(p[1].asVector().crossProduct(p[2].asVector())) / 6.0;
+      OdGePoint3d q[3];
+      OdGeVector3d normal;
+      for (int j = 0; j < 3; ++j) {
+        const std::size_t v = std::size_t(s.faceList[i + 1 + std::size_t(j)]);
+        q[j] = OdGePoint3d(s.vertices[v]);
+        if (v < s.vertexNormals.size()) normal += s.vertexNormals[v];
+      }
+      if (s.vertexNormals.empty() && i / 4 < s.faceNormals.size()) normal = s.faceNormals[i / 4];
+      check.ownVolume +=
+          q[0].asVector().dotProduct(q[1].asVector().crossProduct(q[2].asVector())) / 6.0;
+      if ((q[1] - q[0]).crossProduct(q[2] - q[0]).dotProduct(normal) < 0.0) ++check.againstNormals;
       for (int j = 0; j < 3; ++j) ++sides[{key(p[j]), key(p[(j + 1) % 3])}];
     }
   for (const auto& [side, count] : sides) {
