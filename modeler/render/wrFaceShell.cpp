@@ -34,13 +34,16 @@ OdGePoint3d nodePoint(const stNode& node, const OdGeSurface& surface,
 // is a line of constant u) have no area in (u, v), yet on the surface they span the sliver
 // between the chord and the boundary that the neighbouring face is drawn to: left out, it
 // would leave a crack. Only what has no area in space too is degenerate there.
-bool flatInSpace(const stTriangle& triangle, const OdGeSurface& surface,
-                 const OdGePoint3dArray& points) {
-  const OdGePoint3d a = nodePoint(*triangle.nodes[0], surface, points);
-  const OdGePoint3d b = nodePoint(*triangle.nodes[1], surface, points);
-  const OdGePoint3d c = nodePoint(*triangle.nodes[2], surface, points);
+bool flatInSpace(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c) {
   const double longest = std::max({a.distanceTo(b), b.distanceTo(c), c.distanceTo(a)});
   return !((b - a).crossProduct(c - a).length() > 1e-10 * longest * longest);
+}
+
+bool flatInSpace(const stTriangle& triangle, const OdGeSurface& surface,
+                 const OdGePoint3dArray& points) {
+  return flatInSpace(nodePoint(*triangle.nodes[0], surface, points),
+                     nodePoint(*triangle.nodes[1], surface, points),
+                     nodePoint(*triangle.nodes[2], surface, points));
 }
 
 // The face's colour, unless it has none or an index above 256.
@@ -277,7 +280,7 @@ void writeFaceShell(OdGiCommonDraw* drawObject, std::vector<stTriangle>& triangl
 
 void writeGridShell(OdGiCommonDraw* drawObject, std::vector<wrGridVertex> vertexRecords,
                     std::vector<std::int32_t> faceList, const OdBrFace& face, wrSurface& adapter,
-                    wrRenderCache* cache, std::int32_t marker, double areaTol) {
+                    wrRenderCache* cache, std::int32_t marker, double /*areaTol*/) {
   const OdGeSurface& surface = adapter.geSurface();
   const bool flipped = adapter.windingFlipped();
   const bool normalAsIs = flipped == adapter.orientedToSurface;
@@ -295,14 +298,6 @@ void writeGridShell(OdGiCommonDraw* drawObject, std::vector<wrGridVertex> vertex
       c[std::size_t(j)] = std::size_t(r);
     }
     corners.push_back(c);
-  }
-  std::vector<std::uint32_t> degenerate;
-  for (std::size_t t = 0; t < corners.size(); ++t) {
-    const wrGridVertex& a = vertexRecords[corners[t][0]];
-    const wrGridVertex& b = vertexRecords[corners[t][1]];
-    const wrGridVertex& c = vertexRecords[corners[t][2]];
-    if (degenerateArea(signedUvArea(a.uv.x, a.uv.y, b.uv.x, b.uv.y, c.uv.x, c.uv.y), areaTol))
-      degenerate.push_back(std::uint32_t(t));
   }
   const std::size_t edgeCount = 3 * corners.size();
   element.color = faceColor(face);
@@ -323,6 +318,14 @@ void writeGridShell(OdGiCommonDraw* drawObject, std::vector<wrGridVertex> vertex
   element.packTriangles(indices);
   element.computeTriangleNormals(flipped);
   element.marker = marker;
+  // A sliver is judged where it is drawn: a cell thin in (u, v) can be wide in space on a
+  // surface of a large parameter scale (left out, it would be a hole), and one of some area in
+  // (u, v) can have none in space.
+  std::vector<std::uint32_t> degenerate;
+  for (std::size_t t = 0; t < corners.size(); ++t)
+    if (flatInSpace(element.vertices[3 * t], element.vertices[3 * t + 1],
+                    element.vertices[3 * t + 2]))
+      degenerate.push_back(std::uint32_t(t));
 
   std::vector<std::uint8_t> visibility(edgeCount, 0);
   if (edgeCount > 0) {

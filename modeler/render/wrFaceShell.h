@@ -30,6 +30,8 @@ void writeFaceShell(OdGiCommonDraw* drawObject, std::vector<stTriangle>& triangl
 
 // Triangles of the NURBS cell grid: groups (3, a, b, c) of the face list index the vertex
 // records; every corner becomes a vertex of its own, and edges are matched by their records.
+// Triangles without area in space (not in (u, v): the grid's parameter scale is the surface's)
+// are cached but not drawn; areaTol is not read.
 void writeGridShell(OdGiCommonDraw* drawObject, std::vector<wrGridVertex> vertexRecords,
                     std::vector<std::int32_t> faceList, const OdBrFace& face, wrSurface& adapter,
                     wrRenderCache* cache, std::int32_t marker, double areaTol);

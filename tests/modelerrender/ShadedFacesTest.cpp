@@ -262,6 +262,42 @@ TEST(FaceShell, TheGridFormWritesThreeVerticesPerTriangleAndMatchesEdgesByRecord
   EXPECT_EQ(draw.geometry.shells.front().edgeVisibility[2], 2) << "the diagonal is a crease";
 }
 
+// The grid form leaves out of the shell drawn now what has no area where it is drawn: a cell
+// thin in (u, v) is kept on a surface of a large parameter scale, where it is wide (left out,
+// a hole), and a triangle of some area in (u, v) whose points lie in a line is left out. The
+// cache keeps them all.
+TEST(FaceShell, TheGridFormJudgesSliversInSpace) {
+  const struct {
+    const char* name;
+    double scale;
+    OdGePoint2d uv[3];
+    bool inALine;  // the records' own points, in a line
+    bool drawn;
+  } cases[] = {
+      {"thin in (u, v), wide in space", 1000.0, {{0, 0}, {1, 0}, {0.5, 1e-7}}, false, true},
+      {"wide in (u, v), in a line in space", 1.0, {{0, 0}, {1, 0}, {0, 1}}, true, false},
+      {"in a line in both", 1.0, {{0, 0}, {1, 0}, {2, 0}}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wrPlane plane(std::make_unique<OdGePlane>(OdGePoint3d(), OdGeVector3d::kXAxis * c.scale,
+                                              OdGeVector3d::kYAxis * c.scale));
+    std::vector<wrGridVertex> records(3);
+    for (int i = 0; i < 3; ++i) {
+      records[std::size_t(i)].uv = c.uv[i];
+      records[std::size_t(i)].hasPoint = c.inALine;
+      records[std::size_t(i)].point = OdGePoint3d(i, 0, 0);
+    }
+    wrRenderCache cache;
+    OdStaticRxObject<CacheRecordingDraw> draw;
+    const BoundFace bound;
+    writeGridShell(&draw, records, {3, 0, 1, 2}, bound.face, plane, &cache, 5, 1e-7);
+    ASSERT_EQ(cache.elements().size(), 1u);
+    EXPECT_EQ(cache.elements().front().triangleCount(), 1u);
+    EXPECT_EQ(draw.geometry.shells.size(), c.drawn ? 1u : 0u);
+  }
+}
+
 // ---- the renderer's shaded request on whole solids ----
 
 TEST(ShadedFaces, ABoxDrawsSixShellsThatCloseUpWithOutwardNormals) {
