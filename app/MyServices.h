@@ -114,6 +114,7 @@ class MyServices : public ExSystemServices,
 // drawing needed recovering reaches its line through readRecovered).
 class AuditInfo : public OdDbAuditInfo {
  public:
+  AuditInfo() { setWantsErrorLines(false); }
   using OdDbAuditInfo::printError;
   void printError(const OdString&, const OdString&, const OdString&, const OdString&) override {}
   void printInfo(const OdString&) override {}

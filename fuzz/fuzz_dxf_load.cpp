@@ -32,14 +32,15 @@ OdMemoryStreamPtr streamOf(const std::uint8_t* data, std::size_t size) {
   return stream;
 }
 
-// One input in four, the same one each time it is run. Not traced: its loop is the same for
-// every input and would only cost each run a comparison callback per byte (out of line: once
-// inlined, it would take its caller's instrumentation).
-__attribute__((noinline, no_sanitize("coverage"))) bool readsAhead(const std::uint8_t* data,
-                                                                   std::size_t size) {
+// A hash of the input's bytes, the same each time it is run; its top bits choose the ways of
+// the recover read. Not traced: its loop is the same for every input and would only cost each
+// run a comparison callback per byte (out of line: once inlined, it would take its caller's
+// instrumentation).
+__attribute__((noinline, no_sanitize("coverage"))) std::uint32_t hashOf(const std::uint8_t* data,
+                                                                        std::size_t size) {
   std::uint32_t hash = 2166136261u;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
-  return (hash >> 30) == 0;
+  return hash;
 }
 
 }  // namespace
@@ -70,15 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ~PlineCache() { m_host.setPLINECACHE(0); }
     kxsupport::QuietHost& m_host;
   } plineCache(services);
+  const std::uint32_t hash = hashOf(data, size);
   struct ReadAhead {
     explicit ReadAhead(bool ahead) {
       if (ahead) OdDbDxfLoader::setReadAheadThreshold(0);
     }
     ~ReadAhead() { OdDbDxfLoader::setReadAheadThreshold(~OdUInt64(0)); }
-  } readAhead(readsAhead(data, size));
+  } readAhead((hash >> 30) == 0);
   try {
     OdMemoryStreamPtr stream = streamOf(data, size);
     OdDbAuditInfo audit;
+    // The program throws the audit lines away, and the reader then makes no texts for them; one
+    // input in four (other bits of the hash than the read-ahead's) has them made, every line.
+    audit.setWantsErrorLines(((hash >> 28) & 3) == 0);
     OdDbDatabasePtr db = services.salvageDrawingFile(stream.get(), &audit);
     if (db.isNull() || db->isBeingLoaded()) std::abort();
     kxsupport::walkEntityGeometry(db.get());

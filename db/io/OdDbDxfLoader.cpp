@@ -39,7 +39,7 @@ namespace {
 // Why a recovering read of a DXF file was needed, in plain words, from a problem its scan went
 // past: a file cut short says which section it ends in.
 OdString dxfRecoveryReason(const OdDxfIssue& issue) {
-  if (issue.code != eEndOfFile) return issue.message;
+  if (issue.code != eEndOfFile) return issue.message();
   if (issue.section.isEmpty()) return OdString(u"the file ends before its closing EOF group");
   OdString reason(u"the file ends before its ");
   reason += issue.section;
@@ -710,9 +710,13 @@ class StreamingLoad : public OdDxfRecordSink {
     if (!m_cx) return;
     for (; m_issuesReported < contents.issues.size(); ++m_issuesReported) {
       const OdDxfIssue& issue = contents.issues[m_issuesReported];
+      if (!m_cx->problemsTold()) {
+        m_cx->problem(issue.code, OdString(), OdString(), OdString());  // counted only
+        continue;
+      }
       OdString where(u"Line or offset ");
       where += OdString(std::to_string(issue.where));
-      m_cx->problem(issue.code, where, issue.message, OdString(u"Skipped"));
+      m_cx->problem(issue.code, where, issue.message(), OdString(u"Skipped"));
     }
   }
 

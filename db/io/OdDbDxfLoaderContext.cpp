@@ -302,12 +302,13 @@ void Context::problem(OdResult code, const OdString& object, const OdString& tex
     throw OdError(code, message);
   }
   audit->addErrorsFound(1);
-  audit->printError(object, text, odResultText(code), fix);
+  if (audit->wantsErrorLines()) audit->printError(object, text, odResultText(code), fix);
   audit->addErrorsFixed(1);
 }
 
 void Context::note(const OdString& object, const OdString& text, const OdString& fix) {
   if (audit) {
+    if (!audit->wantsErrorLines()) return;
     audit->printInfo(object + u": " + text +
                      (fix.isEmpty() ? OdString() : OdString(u" (") + fix + u")"));
     return;

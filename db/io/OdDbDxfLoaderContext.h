@@ -58,6 +58,9 @@ class Context {
   OdDbObjectId paperSpace;
 
   bool recovering() const { return audit != nullptr; }
+  // Whether a problem's texts reach anyone: the error of a normal read, or the lines of an
+  // audit whose host reads them. Otherwise a problem is only counted.
+  bool problemsTold() const { return !audit || audit->wantsErrorLines(); }
 
   // A structural problem: normal mode throws OdError(code) with the text; recover mode writes
   // an audit line (counted found and fixed) and answers, so the caller repairs and goes on.

@@ -1,5 +1,6 @@
 #include "platform/dxf/OdDxfFileContents.h"
 
+#include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfVersion.h"
 
 namespace {
@@ -81,3 +82,5 @@ std::vector<OdString> OdDxfFileContents::blockNames() const {
 }
 
 bool OdDxfFileContents::isR12OrOlder() const { return version < 0 || odDxfVersionIsR12OrOlder(version); }
+
+OdString OdDxfIssue::message() const { return odDxfReadErrorText(code, where, binary, detail); }

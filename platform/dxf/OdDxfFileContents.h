@@ -55,8 +55,11 @@ struct OdDxfIssue {
   OdResult code = eOk;
   OdUInt64 where = 0;
   OdString detail;
-  OdString message;  // the full text of the error
   OdString section;  // the section the scan was in ("ENTITIES"); empty outside every section
+  bool binary = false;  // `where` is a byte offset, not a line
+  // The full text of the error, as the strict read's error says it: made when asked for, since
+  // a garbled file has hundreds of issues whose texts no report takes.
+  OdString message() const;
 };
 
 // The special blocks of model and paper space: "$MODEL_SPACE" and "$PAPER_SPACE" in R12 files,

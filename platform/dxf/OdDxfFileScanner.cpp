@@ -160,7 +160,7 @@ class Scanner {
       const bool inSection =
           m_state != State::kOutside && m_state != State::kSectionName && m_state != State::kDone;
       m_contents.issues.push_back(
-          {e.code(), e.where(), e.detail(), e.description(), inSection ? m_section : OdString()});
+          {e.code(), e.where(), e.detail(), inSection ? m_section : OdString(), e.binary()});
     }
   }
 

@@ -115,7 +115,7 @@ OdDxfR1TextResult odDxfReadR1Text(std::string_view bytes, bool recover) {
     issue.code = e.code();
     issue.where = e.where();
     issue.detail = e.detail();
-    issue.message = e.description();
+    issue.binary = e.binary();
     issues.push_back(std::move(issue));
   }
   result.contents = builder.finish(result.omitted);

@@ -5,9 +5,7 @@
 
 #include "platform/kernel/OdMessageTable.h"
 
-namespace {
-
-OdString readErrorText(OdResult code, OdUInt64 where, bool binary, const OdString& detail) {
+OdString odDxfReadErrorText(OdResult code, OdUInt64 where, bool binary, const OdString& detail) {
   OdString text = odResultText(code);
   text += OdString(binary ? " at byte " : " at line ");
   text += OdString(std::to_string(where));
@@ -18,6 +16,8 @@ OdString readErrorText(OdResult code, OdUInt64 where, bool binary, const OdStrin
   return text;
 }
 
+namespace {
+
 // The error's text is made when asked for: a recovering read notes the text of at most its first
 // issues, and goes past thousands of bad lines in a garbled file.
 class DxfReadErrorContext : public OdErrorContext {
@@ -25,7 +25,7 @@ class DxfReadErrorContext : public OdErrorContext {
   DxfReadErrorContext(OdResult code, OdUInt64 where, bool binary, const OdString& detail)
       : m_code(code), m_where(where), m_binary(binary), m_detail(detail) {}
   OdResult code() const override { return m_code; }
-  OdString description() const override { return readErrorText(m_code, m_where, m_binary, m_detail); }
+  OdString description() const override { return odDxfReadErrorText(m_code, m_where, m_binary, m_detail); }
 
  private:
   OdResult m_code;

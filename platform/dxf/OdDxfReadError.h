@@ -5,6 +5,9 @@
 
 #include "platform/kernel/OdError.h"
 
+// The text of such an error: the code's message, the place, and the detail after a colon.
+OdString odDxfReadErrorText(OdResult code, OdUInt64 where, bool binary, const OdString& detail);
+
 class OdDxfReadError : public OdError {
  public:
   // `where` is the 1-based line of an ASCII file or the byte offset of a binary one.

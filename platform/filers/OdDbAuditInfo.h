@@ -30,6 +30,12 @@ class OdDbAuditInfo {
   void addErrorsFound(int count) { m_errorsFound += count; }
   void addErrorsFixed(int count) { m_errorsFixed += count; }
 
+  // Whether anyone reads the error and information lines: a host whose reporter throws them
+  // away says so, and a reader may then count what it finds without making the texts (a
+  // garbled file has thousands of bad lines). Lines are wanted unless the host says otherwise.
+  bool wantsErrorLines() const { return m_wantsErrorLines; }
+  void setWantsErrorLines(bool wants) { m_wantsErrorLines = wants; }
+
   // How much the reporters print: 3 (every line) unless the host lowers it.
   int printLevel() const { return m_printLevel; }
   void setPrintLevel(int level) { m_printLevel = level; }
@@ -59,5 +65,6 @@ class OdDbAuditInfo {
   int m_printLevel = 3;
   int m_passCounter = 0;
   bool m_mark = false;
+  bool m_wantsErrorLines = true;
   MsgInfo m_lastInfo;
 };

@@ -9,6 +9,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbFileLoader.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdMessageTable.h"
@@ -239,6 +240,43 @@ TEST_F(DxfReadLoader, SalvageWithoutAuditInformationUsesItsOwn) {
   EXPECT_EQ(db->readDwgFileContents(), eOk);
   // A database never read from a file has nothing to complete.
   EXPECT_EQ(kernel().host().newDatabase(false)->readDwgFileContents(), eOk);
+}
+
+// A host that throws the audit lines away says so: the recover read then counts the same errors
+// found and fixed, and makes no line for any of them.
+TEST_F(DxfReadLoader, RecoverReadWithoutWantedLinesCountsTheSameErrors) {
+  struct CountingAudit : OdDbAuditInfo {
+    using OdDbAuditInfo::printError;
+    void printError(const OdString&, const OdString&, const OdString&, const OdString&) override {
+      ++lines;
+    }
+    void printInfo(const OdString&) override { ++lines; }
+    int lines = 0;
+  };
+  // Bad pairs the scan goes past, a sub-entity without its parent, a value no field takes.
+  std::string text = dxfText(replaced(
+      withEntities(smallDrawing(), {{0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"}}), 40, "3.0",
+      "three"));
+  const std::size_t entities = text.find("ENTITIES\n") + 9;
+  text.insert(entities, "abc\nx\n1234\ny\n");
+
+  const auto salvage = [&](CountingAudit& audit) {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    stream->putBytes(text.data(), OdUInt32(text.size()));
+    stream->rewind();
+    OdDbDatabasePtr db = kernel().host().salvageDrawingFile(stream.get(), &audit);
+    ASSERT_FALSE(db.isNull());
+  };
+  CountingAudit told;
+  salvage(told);
+  CountingAudit quiet;
+  quiet.setWantsErrorLines(false);
+  salvage(quiet);
+  ASSERT_GE(told.numErrors(), 4);
+  EXPECT_GT(told.lines, 0);
+  EXPECT_EQ(quiet.numErrors(), told.numErrors());
+  EXPECT_EQ(quiet.errorsFixed(), told.errorsFixed());
+  EXPECT_EQ(quiet.lines, 0);
 }
 
 // Records are loaded as they are scanned: an object the loader has to make before the last

@@ -2,6 +2,7 @@
 // strict and in recovering scans.
 #include <gtest/gtest.h>
 #include "DxfTestUtil.h"
+#include "platform/dxf/OdDbDxfOutFiler.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
@@ -188,11 +189,36 @@ TEST(DxfScanner, RecoveringScanNotesTheErrorAStrictScanRaises) {
     EXPECT_EQ(issue.code, strict->code()) << c.what;
     EXPECT_EQ(issue.where, strict->where()) << c.what;
     EXPECT_EQ(issue.detail, strict->detail()) << c.what;
-    EXPECT_EQ(issue.message, strict->description()) << c.what;
+    EXPECT_EQ(issue.message(), strict->description()) << c.what;
     ASSERT_FALSE(recovered.entities.empty()) << c.what;
     EXPECT_EQ(recovered.entities.back().type(), OdString("CIRCLE")) << c.what;
     EXPECT_TRUE(recovered.endOfFileFound) << c.what;
   }
+}
+
+// A binary file's issue says its place as a byte offset, as the strict scan's error does.
+TEST(DxfScanner, IssueOfABinaryFileNamesTheByte) {
+  auto stream = OdMemoryStream::createNew();
+  auto filer = OdDbDxfOutFiler::createObject(stream.get(), true, OdDb::vAC24);
+  for (const OdDxfGroup& g : std::vector<OdDxfGroup>{{0, OdString("SECTION")},
+                                                     {2, OdString("ENTITIES")},
+                                                     {0, OdString("LINE")},
+                                                     {8, OdString("0")},
+                                                     {10, 1.0}})
+    filer->writeGroup(g);
+  std::string data(stream->length(), '\0');
+  stream->rewind();
+  stream->getBytes(data.data(), OdUInt32(data.size()));
+  data.resize(data.size() - 3);  // the last real cut short
+
+  const auto strict = readErrorOf([&] { scan(data); });
+  ASSERT_TRUE(strict);
+  const OdDxfFileContents recovered = scan(data, true);
+  ASSERT_FALSE(recovered.issues.empty());
+  const OdDxfIssue& issue = recovered.issues[0];
+  EXPECT_TRUE(issue.binary);
+  EXPECT_EQ(issue.message(), strict->description());
+  EXPECT_NE(issue.message().find(OdString(" at byte ")), -1);
 }
 
 TEST(DxfScanner, HostileCountsAndSkippedSectionsCostNothing) {
@@ -316,7 +342,7 @@ TEST(DxfScanner, SinkInBatchesSeesWhatItWouldRecordByRecord) {
 
   ASSERT_EQ(streamed.issueCount, 1u);
   EXPECT_EQ(streamed.issues[0].where, whole.issues[0].where);
-  EXPECT_EQ(streamed.issues[0].message, whole.issues[0].message);
+  EXPECT_EQ(streamed.issues[0].message(), whole.issues[0].message());
   ASSERT_EQ(sink.seen.size(), whole.entities.size());
   for (std::size_t i = 0; i < sink.seen.size(); ++i) {
     const OdDxfRecord& got = sink.seen[i].record;
