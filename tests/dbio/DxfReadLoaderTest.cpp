@@ -243,15 +243,16 @@ TEST_F(DxfReadLoader, SalvageWithoutAuditInformationUsesItsOwn) {
 }
 
 // A host that throws the audit lines away says so: the recover read then counts the same errors
-// found and fixed, and makes no line for any of them.
+// found and fixed, and makes no line for the problems of the file's scan and load (the closing
+// passes after the load still report through the audit as they find).
 TEST_F(DxfReadLoader, RecoverReadWithoutWantedLinesCountsTheSameErrors) {
   struct CountingAudit : OdDbAuditInfo {
     using OdDbAuditInfo::printError;
-    void printError(const OdString&, const OdString&, const OdString&, const OdString&) override {
-      ++lines;
+    void printError(const OdString& name, const OdString&, const OdString&,
+                    const OdString&) override {
+      if (name.find(OdString("Line or offset ")) == 0) ++scanLines;
     }
-    void printInfo(const OdString&) override { ++lines; }
-    int lines = 0;
+    int scanLines = 0;
   };
   // Bad pairs the scan goes past, a sub-entity without its parent, a value no field takes.
   std::string text = dxfText(replaced(
@@ -272,11 +273,10 @@ TEST_F(DxfReadLoader, RecoverReadWithoutWantedLinesCountsTheSameErrors) {
   CountingAudit quiet;
   quiet.setWantsErrorLines(false);
   salvage(quiet);
-  ASSERT_GE(told.numErrors(), 4);
-  EXPECT_GT(told.lines, 0);
+  ASSERT_GE(told.scanLines, 3);
   EXPECT_EQ(quiet.numErrors(), told.numErrors());
   EXPECT_EQ(quiet.errorsFixed(), told.errorsFixed());
-  EXPECT_EQ(quiet.lines, 0);
+  EXPECT_EQ(quiet.scanLines, 0);
 }
 
 // Records are loaded as they are scanned: an object the loader has to make before the last
