@@ -174,7 +174,9 @@ class OdDbObjectImpl {
         m_flags &= ~OdDbStatus::kOpenMask;
         m_fullUndoMark = -1;
         m_partialUndoMark = -1;
-        m_undoSuppression.store(0);
+        // Nearly always 0 already: the store is a locked exchange, which waits for every store
+        // before it (the fields an object's read has just written) to reach the cache.
+        if (m_undoSuppression.load(std::memory_order_relaxed) != 0) m_undoSuppression.store(0);
         break;
       default: break;
     }
