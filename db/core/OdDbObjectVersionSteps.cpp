@@ -8,6 +8,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbObjectsAhead.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/core/OdDbXrecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -115,7 +116,14 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
   OdDbDatabaseImpl* database = OdDbDatabaseImpl::getImpl(db);
   if (!database->idMap()) return;
   OdDbObjectsByClass objects;
-  for (OdDbStub* stub : database->idMap()->stubsInHandleOrder()) {
+  OdDbObjectsAhead ahead;
+  const std::vector<OdDbStub*> stubs = database->idMap()->stubsInHandleOrder();
+  const auto stubAt = [&stubs](std::size_t at) { return stubs[at]; };
+  for (std::size_t i = 0; i < stubs.size(); ++i) {
+    // Each look waits for the stub, the object, its record and its rare fields in turn: the
+    // objects ahead are fetched so that it finds them in cache.
+    ahead.fetch(i, stubs.size(), stubAt, true);
+    OdDbStub* stub = stubs[i];
     // Only objects already in memory: the step never loads an object for its own sake, nor
     // asks a placeholder (a cached polyline vertex) to make its object.
     if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) continue;

@@ -33,6 +33,19 @@ class OdDbObjectsAhead {
         __builtin_prefetch(OdDbObjectImpl::getImpl(next)->rareIfAny());
     }
   }
+  // The first two stages alone, for a walk that looks at each object's class and no further.
+  // Its steps are a few instructions each: fetched as far ahead again as the stages above, for
+  // the memory to answer in time.
+  // Forced inline: a function that only fetches has no effect the compiler counts, and a call
+  // of it left out of line is dropped as one that does nothing.
+  static constexpr std::size_t kClassLookStubs = 2 * kStubs;
+  static constexpr std::size_t kClassLookObjects = 2 * kObjects;
+  template <class StubAt>
+  [[gnu::always_inline]] static void fetchObjects(std::size_t at, std::size_t count, StubAt stubAt) {
+    if (at + kClassLookStubs < count) __builtin_prefetch(stubAt(at + kClassLookStubs));
+    if (at + kClassLookObjects < count)
+      __builtin_prefetch(odStubResidentObject(stubAt(at + kClassLookObjects)));
+  }
 
  private:
   OdDbObjectsByClass m_objects;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbStubAccess.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/filers/OdDbStub.h"
 
@@ -67,5 +68,16 @@ void OdDbLoadedClasses::take() {
   m_lastClass = nullptr;
   // The set of classes does not depend on the order of the visit: the pages are walked as they
   // lie, without a sorted copy of the handles (a stub seen after "anything" is passed at once).
-  map->forEachStubInHandleRange(0, ~OdUInt64(0), [this](OdDbStub* stub) { note(stub); });
+  // Each object is looked at some stubs after it was seen, its memory fetched meanwhile: the look
+  // at its class would otherwise wait for it, object after object.
+  constexpr std::size_t kDelay = 32;
+  OdDbStub* seen[kDelay];
+  std::size_t count = 0;
+  map->forEachStubInHandleRange(0, ~OdUInt64(0), [&](OdDbStub* stub) {
+    __builtin_prefetch(odStubResidentObject(stub));
+    OdDbStub*& slot = seen[count++ % kDelay];
+    if (count > kDelay) note(slot);
+    slot = stub;
+  });
+  for (std::size_t i = count > kDelay ? count - kDelay : 0; i < count; ++i) note(seen[i % kDelay]);
 }

@@ -10,6 +10,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbObjectsAhead.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
@@ -202,7 +203,13 @@ int odDbRestoreProxiesAfterLoad(OdDbDatabase* db, int format, int version, OdDbA
   // Whether an object is a proxy depends on its class alone: the class of the last object found
   // not to be one lets the drawing's runs of lines and the like pass without a look-up.
   const OdRxClass* lastPlainClass = nullptr;
-  for (OdDbStub* stub : map->stubsInHandleOrder()) {
+  const std::vector<OdDbStub*> stubs = map->stubsInHandleOrder();
+  const auto stubAt = [&stubs](std::size_t at) { return stubs[at]; };
+  for (std::size_t i = 0; i < stubs.size(); ++i) {
+    // The look at an object's class waits for its stub and then the object: both are fetched
+    // some objects ahead.
+    OdDbObjectsAhead::fetchObjects(i, stubs.size(), stubAt);
+    OdDbStub* stub = stubs[i];
     if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) continue;
     OdRxObject* held = stub->objectRaw();
     if (!held) continue;

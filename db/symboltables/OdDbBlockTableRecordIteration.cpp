@@ -1,6 +1,7 @@
 // Walking the entities of a block: list order or draw order, and an attached external drawing
 // walked as its model space.
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbObjectsAhead.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbStubAccess.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
@@ -135,7 +136,11 @@ bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
   // the entities in memory after them as they do.
   const OdUInt32 ids = m_ids.length();
   const OdDbObjectId* id = m_ids.getPtr();
+  const auto stubAt = [id](std::size_t at) { return id[at].stub(); };
   while (cls && m_index < ids) {
+    // The look at an entity's class waits for its stub and then the entity: both are fetched
+    // some entities ahead.
+    OdDbObjectsAhead::fetchObjects(m_index, ids, stubAt);
     const OdDbStub* stub = id[m_index].stub();
     const OdRxClass* own = nullptr;
     if (odDbIsUnloaded(stub)) {
