@@ -6,6 +6,7 @@
 #include "db/core/OdDbStubAccess.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -79,7 +80,8 @@ void OdDbBlockEntityIterator::skipFrom(int direction) {
   if (!m_skipErased) return;
   const OdUInt32 ids = m_ids.length();
   const OdDbObjectId* id = m_ids.getPtr();
-  while (m_index < ids && id[m_index].isErased()) m_index += OdUInt32(direction);
+  while (m_index < ids && odDbStubIsNullOrErased(id[m_index].stub()))
+    m_index += OdUInt32(direction);
 }
 
 void OdDbBlockEntityIterator::start(bool fromStart, bool skipErased) {
@@ -157,7 +159,7 @@ bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
     if (own && m_kindMemo.answer) return true;
     ++m_index;
     if (m_skipErased)
-      while (m_index < ids && id[m_index].isErased()) ++m_index;
+      while (m_index < ids && odDbStubIsNullOrErased(id[m_index].stub())) ++m_index;
   }
   while (!done() && !mayBeKindOf(cls)) step(true, m_skipErased);
   return !done();

@@ -51,8 +51,4 @@ bool OdDbObjectId::lessThan(const OdDbObjectId& other) const {
   return std::less<const OdDbStub*>()(a, b);
 }
 
-bool OdDbObjectId::isNullOrErased() const {
-  if (!m_id) return true;
-  if (!m_id->objectRaw() && !m_id->hasFlag(kLoadable)) return true;
-  return m_id->hasFlag(kErasedMask);
-}
+bool OdDbObjectId::isNullOrErased() const { return odDbStubIsNullOrErased(m_id); }

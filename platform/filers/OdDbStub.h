@@ -117,3 +117,12 @@ class OdDbStub {
   // Shared by the stubs of a database rather than held by each: a drawing has a stub per handle.
   const OdDbStubOrigin* m_origin = nullptr;
 };
+
+// OdDbObjectId::isNullOrErased of the stub's id, in line for the walks that ask it of every
+// entity of a drawing.
+inline bool odDbStubIsNullOrErased(const OdDbStub* stub) {
+  using namespace OdDbStubFlags;
+  if (!stub) return true;
+  if (!stub->objectRaw() && !stub->hasFlag(kLoadable)) return true;
+  return stub->hasFlag(kErasedMask);
+}
