@@ -1,5 +1,6 @@
 // The record of the classes a read left in memory, which lets the closing steps of a read pass
 // over the classes the drawing does not hold.
+#include <optional>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbCircle.h"
@@ -43,19 +44,27 @@ TEST_F(LoadedClasses, SeesObjectsAddedSinceItsLastAnswer) {
 
 // An object given a handle out of the run the map hands out is seen: far beyond the others (the
 // pages of the range added are looked at), or a free one below them (the record looks at every
-// object again).
+// object again). A record made after the object was added finds it in its one walk over the
+// drawing, whether the object is among the last the walk visits or among the first.
 TEST_F(LoadedClasses, SeesAnObjectAddedOutOfTheHandleRun) {
-  for (const OdUInt64 handle : {OdUInt64(0x100000), OdUInt64(0x40)}) {
-    SCOPED_TRACE(handle);
-    kxdump::ReadResult r = read(dxfText(smallDrawing()));
-    ASSERT_FALSE(r.recovered) << r.normalError;
-    OdDbDatabase* db = r.db.get();
-    ASSERT_TRUE(db->getOdDbObjectId(handle).isNull());
-    OdDbLoadedClasses held(db);
-    ASSERT_FALSE(held.mayHold(OdDbMText::desc()));
-    OdDbMTextPtr text = OdDbMText::createObject();
-    ASSERT_FALSE(db->addObjectWithOwner(text.get(), db->idOfModelSpaceBlock(), handle).isNull());
-    EXPECT_TRUE(held.mayHold(OdDbMText::desc()));
+  for (const bool recordFirst : {true, false}) {
+    for (const OdUInt64 handle : {OdUInt64(0x100000), OdUInt64(0x40)}) {
+      SCOPED_TRACE(testing::Message() << "record first " << recordFirst << ", handle " << handle);
+      kxdump::ReadResult r = read(dxfText(smallDrawing()));
+      ASSERT_FALSE(r.recovered) << r.normalError;
+      OdDbDatabase* db = r.db.get();
+      ASSERT_TRUE(db->getOdDbObjectId(handle).isNull());
+      std::optional<OdDbLoadedClasses> held;
+      if (recordFirst) {
+        held.emplace(db);
+        ASSERT_FALSE(held->mayHold(OdDbMText::desc()));
+      }
+      OdDbMTextPtr text = OdDbMText::createObject();
+      ASSERT_FALSE(db->addObjectWithOwner(text.get(), db->idOfModelSpaceBlock(), handle).isNull());
+      if (!recordFirst) held.emplace(db);
+      EXPECT_TRUE(held->mayHold(OdDbMText::desc()));
+      EXPECT_TRUE(held->mayHold(OdDbLine::desc()));
+    }
   }
 }
 
