@@ -2,6 +2,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include "modeler/render/wrSurface.h"
+#include "platform/ge/OdGeSurface.h"
 #include "platform/ge/OdGeTol.h"
 
 namespace {
@@ -57,25 +59,15 @@ wrBoundaryRuns boundaryRuns(const std::vector<stNode*>& nodes) {
   return runs;
 }
 
-// The cell's triangles run counter-clockwise. Turns the shared side of a triangle lying along
-// one run and its neighbour whose far corner lies off that run, where the two make a convex
-// quadrilateral: both new triangles then reach off the run. At most four turns a triangle.
-void turnTrianglesOffTheBoundary(std::vector<stTriangle>& triangles, std::size_t first,
-                                 const wrBoundaryRuns& runs, double minArea) {
-  auto inRun = [&](const stNode* node, int id) {
-    const auto found = runs.find(node);
-    return found != runs.end() && (found->second[0] == id || found->second[1] == id);
-  };
-  // The run holding all three corners; -1 for none.
-  auto runOf = [&](const stTriangle& t) {
-    const auto found = runs.find(t.nodes[0]);
-    if (found == runs.end()) return -1;
-    for (int id : found->second)
-      if (id >= 0 && inRun(t.nodes[1], id) && inRun(t.nodes[2], id)) return id;
-    return -1;
-  };
+// The cell's triangles run counter-clockwise. Turns the shared side of a triangle that `wants`
+// it turned and its neighbour, where the two make a convex quadrilateral and `accepts` takes
+// the two new triangles (p, s, r) and (s, q, r) that replace (p, q, r) and its neighbour
+// across p -> q, whose far corner is s. At most four turns a triangle.
+template <class Wants, class Accepts>
+void turnSharedSides(std::vector<stTriangle>& triangles, std::size_t first, double minArea,
+                     Wants wants, Accepts accepts) {
   bool any = false;
-  for (std::size_t t = first; t < triangles.size() && !any; ++t) any = runOf(triangles[t]) >= 0;
+  for (std::size_t t = first; t < triangles.size() && !any; ++t) any = wants(triangles[t]);
   if (!any) return;
   // Each triangle by its sides, as they run.
   std::map<std::pair<const stNode*, const stNode*>, std::size_t> bySide;
@@ -91,8 +83,7 @@ void turnTrianglesOffTheBoundary(std::vector<stTriangle>& triangles, std::size_t
   for (std::size_t t = first; t < triangles.size(); ++t) enter(t, true);
   auto turnOne = [&]() {
     for (std::size_t t = first; t < triangles.size(); ++t) {
-      const int id = runOf(triangles[t]);
-      if (id < 0) continue;
+      if (!wants(triangles[t])) continue;
       for (int j = 0; j < 3; ++j) {
         stNode* p = triangles[t].nodes[j];
         stNode* q = triangles[t].nodes[(j + 1) % 3];
@@ -102,7 +93,8 @@ void turnTrianglesOffTheBoundary(std::vector<stTriangle>& triangles, std::size_t
         const std::size_t o = across->second;
         stNode** m = triangles[o].nodes;
         stNode* s = m[0] != q && m[0] != p ? m[0] : (m[1] != q && m[1] != p ? m[1] : m[2]);
-        if (inRun(s, id) || !(twiceArea(p, s, r) > minArea && twiceArea(s, q, r) > minArea))
+        if (!(twiceArea(p, s, r) > minArea && twiceArea(s, q, r) > minArea) ||
+            !accepts(triangles[t], p, q, r, s))
           continue;
         enter(t, false);
         enter(o, false);
@@ -123,6 +115,92 @@ void turnTrianglesOffTheBoundary(std::vector<stTriangle>& triangles, std::size_t
   }
 }
 
+// The run holding all three corners of a triangle; -1 for none.
+int runOf(const wrBoundaryRuns& runs, const stNode* a, const stNode* b, const stNode* c) {
+  const auto found = runs.find(a);
+  if (found == runs.end()) return -1;
+  auto inRun = [&](const stNode* node, int id) {
+    const auto at = runs.find(node);
+    return at != runs.end() && (at->second[0] == id || at->second[1] == id);
+  };
+  for (int id : found->second)
+    if (id >= 0 && inRun(b, id) && inRun(c, id)) return id;
+  return -1;
+}
+
+// Turns the triangles lying along one boundary run to reach across the cell.
+void turnTrianglesOffTheBoundary(std::vector<stTriangle>& triangles, std::size_t first,
+                                 const wrBoundaryRuns& runs, double minArea) {
+  auto along = [&](const stTriangle& t) {
+    return runOf(runs, t.nodes[0], t.nodes[1], t.nodes[2]);
+  };
+  turnSharedSides(
+      triangles, first, minArea, [&](const stTriangle& t) { return along(t) >= 0; },
+      [&](const stTriangle& t, stNode*, stNode*, stNode*, stNode* s) {
+        const int id = along(t);
+        const auto found = runs.find(s);
+        return found == runs.end() || (found->second[0] != id && found->second[1] != id);
+      });
+}
+
+// The cell's nodes on the surface: each node's point and the surface's du x dv there, the
+// normal of a counter-clockwise (u, v) triangle that lies on the surface the right way up.
+class wrCellOnSurface {
+ public:
+  explicit wrCellOnSurface(const OdGeSurface& surface) : m_surface(surface) {}
+
+  // Whether the triangle, counter-clockwise in (u, v), turns its back to the surface's
+  // normals at its corners in space: a long triangle across a curvature folds over so.
+  bool folds(const stNode* a, const stNode* b, const stNode* c) {
+    const Place& pa = place(a);
+    const Place& pb = place(b);
+    const Place& pc = place(c);
+    const OdGeVector3d normal = pa.normal + pb.normal + pc.normal;
+    return (pb.point - pa.point).crossProduct(pc.point - pa.point).dotProduct(normal) < 0.0;
+  }
+
+ private:
+  struct Place {
+    const stNode* node;
+    OdGePoint3d point;
+    OdGeVector3d normal;
+  };
+
+  const Place& place(const stNode* node) {
+    for (const Place& p : m_places)
+      if (p.node == node) return p;
+    OdGeVector3dArray derivatives;
+    const OdGePoint3d point = m_surface.evalPoint(node->point(), 1, derivatives);
+    OdGeVector3d normal;
+    if (derivatives.size() >= 2) {
+      normal = derivatives[0].crossProduct(derivatives[1]);
+      const double length = normal.length();
+      // At a pole du x dv vanishes: the corner there does not judge.
+      normal = length > 0.0 ? normal / length : OdGeVector3d();
+    }
+    m_places.push_back({node, point, normal});
+    return m_places.back();
+  }
+
+  const OdGeSurface& m_surface;
+  std::vector<Place> m_places;
+};
+
+// Turns the shared side of a triangle folded over against the surface, and of its neighbour,
+// where the two new triangles lie the right way up: a long cell across a curvature (a torus
+// cell round the ring at the top of the tube, where a line end joined the boundary at a node
+// aside) cut corner to corner folds over, while its other diagonal does not.
+void unfoldTriangles(std::vector<stTriangle>& triangles, std::size_t first,
+                     const wrBoundaryRuns& runs, double minArea, wrCellOnSurface& cell) {
+  turnSharedSides(
+      triangles, first, minArea,
+      [&](const stTriangle& t) { return cell.folds(t.nodes[0], t.nodes[1], t.nodes[2]); },
+      [&](const stTriangle&, stNode* p, stNode* q, stNode* r, stNode* s) {
+        return !cell.folds(p, s, r) && !cell.folds(s, q, r) && runOf(runs, p, s, r) < 0 &&
+               runOf(runs, s, q, r) < 0;
+      });
+}
+
 // The triangles of one cell, corner by corner. A cell's side often holds nodes in a straight
 // line (boundary nodes between two grid lines, grid nodes along a side); a tessellator that
 // leaves such a node out of its triangles leaves a crack on the surface, where the node's
@@ -130,8 +208,8 @@ void turnTrianglesOffTheBoundary(std::vector<stTriangle>& triangles, std::size_t
 // triangle has area and holds no other node of the cell; triangles left lying along the
 // boundary are turned to reach across the cell. What no ear can be cut from (a cell
 // that runs out along an edge and back) goes to the tessellator.
-void triangulateCell(const wrFaceLoop& cell, std::vector<stTriangle>& triangles,
-                     stEdgePool& edgePool) {
+void triangulateCell(const wrFaceLoop& cell, const OdGeSurface& surface,
+                     std::vector<stTriangle>& triangles, stEdgePool& edgePool) {
   if (cell.nodes.size() < 3) return;
   if (cell.nodes.size() > kMaxEarCell) {
     cell.triangulateSimple(triangles, edgePool);
@@ -185,7 +263,10 @@ void triangulateCell(const wrFaceLoop& cell, std::vector<stTriangle>& triangles,
   }
   if (ring.size() == 3 && sense * twiceArea(ring[0], ring[1], ring[2]) > 2.0 * tol * tol)
     emit(ring[0], ring[1], ring[2]);
-  turnTrianglesOffTheBoundary(triangles, first, boundaryRuns(cell.nodes), 2.0 * tol * tol);
+  const wrBoundaryRuns runs = boundaryRuns(cell.nodes);
+  turnTrianglesOffTheBoundary(triangles, first, runs, 2.0 * tol * tol);
+  wrCellOnSurface onSurface(surface);
+  unfoldTriangles(triangles, first, runs, 2.0 * tol * tol, onSurface);
   wrLinkTriangleSides(triangles, first, edgePool);
   if (ring.size() > 3) {
     wrFaceLoop rest;
@@ -290,7 +371,9 @@ void wrTriangulateCells(const wrParamGridNodes& grid, const wrFaceLoops& faceLoo
       if (node && !node->facesDone) wrWalkCell(node, polygons);
   for (const wrFaceLoop& loop : faceLoops.loops())
     for (stNode* node : loop.nodes) wrWalkCell(node, polygons);
-  for (const wrFaceLoop& polygon : polygons) triangulateCell(polygon, triangles, edgePool);
+  const OdGeSurface& surface = faceLoops.adapter().geSurface();
+  for (const wrFaceLoop& polygon : polygons)
+    triangulateCell(polygon, surface, triangles, edgePool);
 }
 
 void wrLinkSeamTriangles(std::vector<stTriangle>& triangles) {

@@ -74,20 +74,18 @@ DrawingTally drawSolids(OdDbDatabase* db, const wrRenderSettings& settings) {
 
 TEST_F(ShadedSolidCorpusTest, EverySolidClosesUpOnItsSurfacesWithItsVolume) {
   if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
-  // Every solid closes up with its triangles wound about normals out of it. A few long thin
-  // triangles of ATMOS's rings (a torus cell much longer round the ring than across the tube,
-  // cut corner to corner) fold over in space against their normals: counted, so that a change
-  // shows.
+  // Every solid closes up with its triangles wound about normals out of it, none folded over
+  // against its normals (ATMOS's rings: torus cells much longer round the ring than across the
+  // tube, at the top of the tube, where the other diagonal lies the right way up).
   const struct {
     const char* drawing;
     int models;
     double volume;  // 0: not known
-    int foldedTriangles;
   } cases[] = {
-      {"2000/Cone.dwg", 1, std::numbers::pi * 5.0 * 5.0 * 15.0 / 3.0, 0},
-      {"2000/TS1.dwg", 1, 1.937 * 1.937 * 1.441, 0},
-      {"2004/Surface.dwg", -1, 0.0, 0},
-      {"2007/ATMOS-DC22S.dwg", 58, 0.0, 52},
+      {"2000/Cone.dwg", 1, std::numbers::pi * 5.0 * 5.0 * 15.0 / 3.0},
+      {"2000/TS1.dwg", 1, 1.937 * 1.937 * 1.441},
+      {"2004/Surface.dwg", -1, 0.0},
+      {"2007/ATMOS-DC22S.dwg", 58, 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawing);
@@ -106,7 +104,7 @@ TEST_F(ShadedSolidCorpusTest, EverySolidClosesUpOnItsSurfacesWithItsVolume) {
     EXPECT_EQ(tally.unpairedSides, 0);
     EXPECT_EQ(tally.doubledSides, 0) << "sides used twice the same way";
     EXPECT_EQ(tally.inwardSolids, 0);
-    EXPECT_LE(tally.againstNormals, c.foldedTriangles);
+    EXPECT_EQ(tally.againstNormals, 0) << "triangles folded over against their normals";
     EXPECT_LE(tally.worstVertex, 1e-6);
     EXPECT_LE(tally.worstCentroid, 1.5) << "about the sagitta of the angle step";
     if (c.volume > 0.0) {
@@ -127,8 +125,7 @@ TEST_F(ShadedSolidCorpusTest, AtmosKeepsItsVolumeFromCoarseToFineFacets) {
   EXPECT_EQ(fine.unpairedSides, 0);
   EXPECT_EQ(fine.doubledSides, 0);
   EXPECT_EQ(fine.inwardSolids, 0);
-  RecordProperty("folded", std::to_string(coarse.againstNormals) + " " +
-                               std::to_string(fine.againstNormals));
+  EXPECT_EQ(fine.againstNormals, 0);
   EXPECT_GT(coarse.volume, 0.0);
   EXPECT_NEAR(fine.volume, coarse.volume, 0.01 * coarse.volume);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include "modeler/render/wrAnalyticSurfaces.h"
 #include "modeler/render/wrNurbSurface.h"
+#include "platform/ge/OdGeTorus.h"
 #include "tests/modelerrender/AdapterTestShapes.h"
 #include "tests/modelerrender/GridTriangulationCheck.h"
 
@@ -264,6 +265,46 @@ TEST(ParamGrid, NoTriangleLiesAlongACurvedBoundary) {
                     [](const stNode* node) { return node->u > 2.0 - 1e-9; }))
       ++alongTheEnd;
   EXPECT_EQ(alongTheEnd, 0);
+}
+
+// A band of a ring much wider than its tube, up to the top of the tube, where the boundary's
+// nodes lie between the lines across the tube: a top cell runs long round the ring, and cut
+// corner to corner from a node of the last line round the ring to the far boundary nodes, its
+// triangle folds over across the ring's curvature. Every triangle lies the right way up.
+TEST(ParamGrid, NoTriangleFoldsOverAtTheTopOfARing) {
+  auto surface = std::make_unique<OdGeTorus>();
+  surface->set(76.0, 5.0, OdGePoint3d(), OdGeVector3d::kZAxis);
+  wrTorus torus(std::move(surface));
+  Face face(torus);
+  wrFaceLoop& l = face.loops.beginLoop();
+  auto add = [&](double u, double v) {
+    face.points.push_back(torus.geSurface().evalPoint(OdGePoint2d(u, v)));
+    l.nodes.push_back(face.nodes.newNode(OdGePoint2d(u, v), std::int32_t(face.points.size() - 1)));
+  };
+  add(0, 0);
+  add(2, 0);
+  for (double u = 2.0; u > 1e-9; u -= kPi / 20) add(u, kPi / 2);
+  add(0, kPi / 2);
+  ASSERT_TRUE(face.prepare());
+  std::vector<stTriangle> triangles;
+  rendertest::expectFits(face.triangulate(triangles), 1.0, "ring");
+  EXPECT_EQ(rendertest::openInteriorSides(triangles, face.loops), 0);
+  int folded = 0;
+  for (const stTriangle& t : triangles) {
+    OdGePoint3d p[3];
+    OdGeVector3d normal;
+    for (int j = 0; j < 3; ++j) {
+      OdGeVector3dArray d;
+      p[j] = torus.geSurface().evalPoint(t.nodes[j]->point(), 1, d);
+      normal += d[0].crossProduct(d[1]).normal();
+    }
+    const double inParams = (t.nodes[1]->u - t.nodes[0]->u) * (t.nodes[2]->v - t.nodes[0]->v) -
+                            (t.nodes[2]->u - t.nodes[0]->u) * (t.nodes[1]->v - t.nodes[0]->v);
+    const double inSpace = (p[1] - p[0]).crossProduct(p[2] - p[0]).dotProduct(normal);
+    if ((inParams > 0.0) != (inSpace > 0.0)) ++folded;
+  }
+  EXPECT_GT(triangles.size(), 20u);
+  EXPECT_EQ(folded, 0);
 }
 
 TEST(NurbsCellGrid, CellsSplitToTheSurfaceAndTheBoundaryCutsThem) {
