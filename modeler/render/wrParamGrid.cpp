@@ -131,9 +131,7 @@ int runOf(const wrBoundaryRuns& runs, const stNode* a, const stNode* b, const st
 // Turns the triangles lying along one boundary run to reach across the cell.
 void turnTrianglesOffTheBoundary(std::vector<stTriangle>& triangles, std::size_t first,
                                  const wrBoundaryRuns& runs, double minArea) {
-  auto along = [&](const stTriangle& t) {
-    return runOf(runs, t.nodes[0], t.nodes[1], t.nodes[2]);
-  };
+  auto along = [&](const stTriangle& t) { return runOf(runs, t.nodes[0], t.nodes[1], t.nodes[2]); };
   turnSharedSides(
       triangles, first, minArea, [&](const stTriangle& t) { return along(t) >= 0; },
       [&](const stTriangle& t, stNode*, stNode*, stNode*, stNode* s) {
@@ -372,8 +370,7 @@ void wrTriangulateCells(const wrParamGridNodes& grid, const wrFaceLoops& faceLoo
   for (const wrFaceLoop& loop : faceLoops.loops())
     for (stNode* node : loop.nodes) wrWalkCell(node, polygons);
   const OdGeSurface& surface = faceLoops.adapter().geSurface();
-  for (const wrFaceLoop& polygon : polygons)
-    triangulateCell(polygon, surface, triangles, edgePool);
+  for (const wrFaceLoop& polygon : polygons) triangulateCell(polygon, surface, triangles, edgePool);
 }
 
 void wrLinkSeamTriangles(std::vector<stTriangle>& triangles) {
