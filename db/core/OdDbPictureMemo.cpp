@@ -1,6 +1,7 @@
 #include "db/core/OdDbPictureMemo.h"
 #include <algorithm>
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbObject.h"
 
 namespace {
 thread_local OdDbPictureMemo* t_innermostExtentsMemo = nullptr;
@@ -11,7 +12,11 @@ OdDbPictureMemo::OdDbPictureMemo(const OdDbDatabase* database)
   t_innermostExtentsMemo = this;
 }
 
-OdDbPictureMemo::~OdDbPictureMemo() { t_innermostExtentsMemo = m_outer; }
+OdDbPictureMemo::~OdDbPictureMemo() {
+  // Let go while this memo still serves: an entity going back to its file asks for nothing.
+  m_readBack.clear();
+  t_innermostExtentsMemo = m_outer;
+}
 
 OdDbPictureMemo* OdDbPictureMemo::serving(const OdDbEntity& entity) {
   OdDbPictureMemo* memo = t_innermostExtentsMemo;
@@ -68,6 +73,29 @@ std::unique_ptr<OdDbPictureMemo::Made> OdDbPictureMemo::takeMade(const OdDbEntit
   m_made.erase(found);
   m_madeBytes -= made->bytes();
   return made;
+}
+
+void OdDbPictureMemo::holdReadBack(const OdDbStub* record,
+                                   std::vector<OdSmartPtr<OdDbObject>> entities) {
+  if (!record || entities.empty() || entities.size() > kReadBackHeld) return;
+  letGoReadBack(record);
+  std::size_t drop = 0;
+  while (drop < m_readBack.size() && m_readBackCount + entities.size() > kReadBackHeld)
+    m_readBackCount -= m_readBack[drop++].entities.size();
+  m_readBack.erase(m_readBack.begin(), m_readBack.begin() + std::ptrdiff_t(drop));
+  m_readBackCount += entities.size();
+  m_readBack.push_back(ReadBack{record, std::move(entities)});
+}
+
+void OdDbPictureMemo::letGoReadBack(const OdDbStub* record) {
+  for (auto held = m_readBack.begin(); held != m_readBack.end(); ++held) {
+    if (held->record != record) continue;
+    m_readBackCount -= held->entities.size();
+    // Taken out of the list before the entities go: each one's going runs code of its own.
+    std::vector<OdSmartPtr<OdDbObject>> entities = std::move(held->entities);
+    m_readBack.erase(held);
+    return;
+  }
 }
 
 const OdGiTextStyle* OdDbPictureMemo::textStyle(const OdDbObjectId& styleId) const {

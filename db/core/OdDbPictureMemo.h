@@ -20,17 +20,25 @@
 //
 // What an entity made while it was measured and its display would make again the same way can
 // be kept too, until the display takes it.
+//
+// The display measures a block to see whether it is smaller than a pixel and then draws it at
+// once: the entities the measuring read back from their file are held until the draw has taken
+// them, so that they are not read back a second time (a few blocks' worth at a time).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 #include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdSmartPtr.h"
 
 class OdDbDatabase;
 class OdDbEntity;
+class OdDbObject;
 class OdDbStub;
 
 class OdDbPictureMemo {
@@ -70,6 +78,14 @@ class OdDbPictureMemo {
   std::unique_ptr<Made> takeMade(const OdDbEntity& entity);
   std::size_t madeCount() const { return m_made.size(); }
 
+  // The entities of a block record its measuring read back from their file, held for its draw;
+  // the oldest blocks' are let go beyond kReadBackHeld entities. A block of more is not held.
+  static constexpr std::size_t kReadBackHeld = 64;
+  void holdReadBack(const OdDbStub* record, std::vector<OdSmartPtr<OdDbObject>> entities);
+  // The block's draw is done: what was held for it goes (back to its file when unchanged).
+  void letGoReadBack(const OdDbStub* record);
+  std::size_t readBackHeld() const { return m_readBackCount; }
+
   // The memo serving `database` on this thread, or null when none does.
   static OdDbPictureMemo* servingDrawing(const OdDbDatabase* database);
   // The drawing's standard text style as found last (null until kept): every text without a
@@ -98,4 +114,10 @@ class OdDbPictureMemo {
   std::size_t m_madeBytes = 0;
   OdDbStub* m_standardTextStyle = nullptr;
   std::unordered_map<const OdDbStub*, OdGiTextStyle> m_textStyles;
+  struct ReadBack {
+    const OdDbStub* record = nullptr;
+    std::vector<OdSmartPtr<OdDbObject>> entities;
+  };
+  std::vector<ReadBack> m_readBack;  // the oldest first
+  std::size_t m_readBackCount = 0;
 };

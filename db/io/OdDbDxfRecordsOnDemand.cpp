@@ -103,9 +103,16 @@ void OdDbDxfRecordsOnDemand::setReading(OdDbDatabase* database, int version, int
 OdDbNameIdMemo* OdDbDxfRecordsOnDemand::RecordController::blockNameMemo() {
   // The table's records count as taken, so that a name the memo lacks is asked of the table
   // and noted alone.
+  // The table is in memory for as long as the drawing is (the load made it): it is looked at
+  // where it is rather than opened for every reference read back.
   if (m_database) {
-    OdDbObjectPtr table = m_database->idOfBlockTable().openObject(OdDb::kForRead);
-    if (auto* symbols = OdDbSymbolTable::cast(table.get()).get())
+    OdDbObject* table = odDbResidentObject(m_database->idOfBlockTable().stub());
+    OdDbObjectPtr opened;
+    if (!table) {
+      opened = m_database->idOfBlockTable().openObject(OdDb::kForRead);
+      table = opened.get();
+    }
+    if (auto* symbols = OdDbSymbolTable::cast(table).get())
       m_names.recordsTaken() = OdDbSymbolTableImpl::getImpl(symbols)->m_items.size();
   }
   return &m_names;
@@ -454,7 +461,9 @@ bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass
     if (read == eOk || (r12 && read == eNotApplicable)) {
       odDbComposeForLoad(object.get(), 1, m_version, nullptr);
       // What the load's closing step does for the multiline texts it finds in memory.
-      if (OdDbMText::cast(object.get())) odMTextRestoreAfterLoad(object.get(), 1, m_version);
+      // (Asked of the kind's class: a cast of every record read back costs more than this.)
+      if (cls->isDerivedFrom(OdDbMText::desc()))
+        odMTextRestoreAfterLoad(object.get(), 1, m_version);
     }
     return read;
   });

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -310,6 +311,10 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   const OdDbObjectIdArray ids = m_entities;
   // Entities a load left in their file with their extents noted are not read again for them.
   const OdDbNotedExtents noted(database(), ids);
+  // The entities read back from their file for this, held for the block's draw that follows.
+  OdDbPictureMemo* const memo = OdDbPictureMemo::servingDrawing(database());
+  const bool holdReadBack = memo && stub() && ids.size() <= OdDbPictureMemo::kReadBackHeld;
+  std::vector<OdDbObjectPtr> readBack;
   std::size_t spentOn = 0;
   bool ranOut = false;
   for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -321,9 +326,12 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
     }
     ++spentOn;
     if (noted.holds() && noted.coversAt(i)) continue;
+    const bool inFile = holdReadBack && odDbIsUnloaded(id.stub());
     const OdDbReadOpenScope entity(id);
     addEntity(entity.get());
+    if (inFile && entity.get()) readBack.emplace_back(const_cast<OdDbObject*>(entity.get()));
   }
+  if (!readBack.empty()) memo->holdReadBack(stub(), std::move(readBack));
   if (noted.holds() && !ranOut) {
     box.addExt(noted.extents());
     any = true;

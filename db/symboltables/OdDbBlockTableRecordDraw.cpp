@@ -3,6 +3,7 @@
 #include <optional>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObjectsOnDemand.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/symboltables/OdDbBlockNestingWalk.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbXrefLoad.h"
@@ -120,5 +121,8 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     if (!resident && isRegisteredAttributeDefinition(entity.get())) continue;
     worldDraw->worldGeometry().drawNested(entity.get());
   }
+  // What measuring the block read back for this draw has been drawn.
+  if (OdDbPictureMemo* memo = self ? OdDbPictureMemo::servingDrawing(record->database()) : nullptr)
+    memo->letGoReadBack(self);
   return true;
 }

@@ -2,6 +2,7 @@
 // must be the one a whole read makes, entities go back to their kept values once let go
 // unchanged, and the file is not read again (it may change or go once read).
 #include <unistd.h>
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbObjectsOnDemand.h"
+#include "db/core/OdDbPictureMemo.h"
 #include "db/entities/OdDbLine.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
@@ -91,6 +93,13 @@ std::string withEntities(const Groups& records) {
   at = std::find(at, groups.end(), std::pair<int, std::string>(0, "ENDSEC"));
   groups.insert(at, records.begin(), records.end());
   return dxfText(groups);
+}
+
+// Inserts `more` into `groups` before the first `group` after the first `after`.
+void insertGroupsBefore(Groups& groups, const std::pair<int, std::string>& after,
+                        const std::pair<int, std::string>& group, const Groups& more) {
+  const auto from = std::find(groups.begin(), groups.end(), after);
+  groups.insert(std::find(from, groups.end(), group), more.begin(), more.end());
 }
 
 // An R12 file without tables: lines, circles, arcs and points on layers the file never defines,
@@ -278,12 +287,10 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
     SCOPED_TRACE(name);
     const bool anonymous = name.front() == '*';
     Groups groups = smallDrawing();
-    // Inserts `more` before the first `group` after the first `after`.
     const auto insertBefore = [&groups](const std::pair<int, std::string>& after,
                                         const std::pair<int, std::string>& group,
                                         const Groups& more) {
-      const auto from = std::find(groups.begin(), groups.end(), after);
-      groups.insert(std::find(from, groups.end(), group), more.begin(), more.end());
+      insertGroupsBefore(groups, after, group, more);
     };
     insertBefore({2, "TABLES"}, {0, "ENDSEC"},
                  {{0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {330, "0"}, {100, "AcDbSymbolTable"},
@@ -377,6 +384,70 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
     EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x57)), anonymous);
     EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x59)), anonymous);
   }
+}
+
+// A picture measures a block to see whether it is under a pixel and draws it at once: what the
+// measuring read back is held for the draw, not read twice, and goes back to the file after it.
+// A block measured and never drawn lets go when the picture's memo goes.
+TEST_F(DxfOnDemandTest, ABlockMeasuredThenDrawnReadsItsEntitiesOnce) {
+  Groups groups = smallDrawing();
+  insertGroupsBefore(groups, {2, "BLOCK_RECORD"}, {0, "ENDTAB"},
+               {{0, "BLOCK_RECORD"}, {5, "50"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+                {100, "AcDbBlockTableRecord"}, {2, "*D1"}});
+  Groups block = {{0, "BLOCK"}, {5, "51"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockBegin"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"},
+                  {30, "0"}, {3, "*D1"}, {1, ""}};
+  const char* const lines[] = {"52", "53", "54"};
+  for (int i = 0; i < 3; ++i)
+    block.insert(block.end(), {{0, "LINE"}, {5, lines[i]}, {330, "50"}, {100, "AcDbEntity"},
+                               {8, "0"}, {100, "AcDbLine"}, {10, std::to_string(i)}, {20, "0"},
+                               {11, std::to_string(i + 1)}, {21, "2"}});
+  block.insert(block.end(), {{0, "ENDBLK"}, {5, "55"}, {330, "50"}, {100, "AcDbEntity"},
+                             {8, "0"}, {100, "AcDbBlockEnd"}});
+  insertGroupsBefore(groups, {2, "BLOCKS"}, {0, "ENDSEC"}, block);
+  OdDbDatabasePtr db = readFromDisk(write(dxfText(groups)));
+  ASSERT_FALSE(db.isNull());
+  OdDbDxfRecordsOnDemand* left = source(db.get());
+  ASSERT_NE(left, nullptr);
+  const OdDbObjectId blockId = db->getOdDbObjectId(0x50);
+  const auto inFile = [&] {
+    std::vector<bool> unloaded;
+    for (const OdUInt64 handle : {0x52, 0x53, 0x54})
+      unloaded.push_back(odDbIsUnloaded(stubOf(db.get(), handle)));
+    return unloaded;
+  };
+  ASSERT_EQ(inFile(), std::vector<bool>(3, true));
+  const auto measure = [&] {
+    OdDbObjectPtr record = blockId.openObject(OdDb::kForRead);
+    OdGeExtents3d extents;
+    EXPECT_EQ(OdDbBlockTableRecord::cast(record.get())->geometricExtents(extents), eOk);
+    EXPECT_EQ(extents, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(3, 2, 0)));
+  };
+  const auto draw = [&] {
+    OdDbObjectPtr record = blockId.openObject(OdDb::kForRead);
+    KxDrawLog log;
+    KxRecordingWorldDraw worldDraw(log);
+    record->drawInWorld(&worldDraw);
+  };
+
+  measure();
+  draw();
+  EXPECT_EQ(left->recordsRead(), std::size_t(6));  // without a picture's memo: twice
+  {
+    OdDbPictureMemo memo(db.get());
+    measure();
+    EXPECT_EQ(inFile(), std::vector<bool>(3, false));
+    draw();
+    EXPECT_EQ(left->recordsRead(), std::size_t(9));
+    EXPECT_EQ(inFile(), std::vector<bool>(3, true));
+    EXPECT_EQ(memo.readBackHeld(), std::size_t(0));
+  }
+  {
+    OdDbPictureMemo memo(db.get());
+    measure();
+    EXPECT_EQ(inFile(), std::vector<bool>(3, false));
+  }
+  EXPECT_EQ(inFile(), std::vector<bool>(3, true));
 }
 
 // Records that go back and forth between layers: a record stays in the file only while its
