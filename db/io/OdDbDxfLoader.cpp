@@ -313,9 +313,17 @@ class EntityLoader {
                      OdString(u"Skipped"));
         return;
       }
-      OdDbObjectPtr end = m_reader.read(record, m_block);
-      if (!end.isNull()) attachBoundary(m_block, end.get(), true);
-      closeReadObject(end);
+      // Nothing draws a block's end or lists it: a plain one stays in the file until opened.
+      const OdDbObjectId left =
+          m_leftInFile ? m_leftInFile->leaveBlockEnd(record, m_block) : OdDbObjectId();
+      if (!left.isNull()) {
+        if (OdDbObject* block = blockForAppend(m_block))
+          odDbBlockRecordSetBoundaryId(block, left, true);
+      } else {
+        OdDbObjectPtr end = m_reader.read(record, m_block);
+        if (!end.isNull()) attachBoundary(m_block, end.get(), true);
+        closeReadObject(end);
+      }
       releaseContainer();
       m_block = OdDbObjectId();
       return;

@@ -7,6 +7,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockEnd.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
@@ -299,6 +300,51 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
     if (OdDbPendingBlockReferences* pending = m_cx.controller.pendingBlockReferences())
       pending->add(block, left);
   return left;
+}
+
+OdDbObjectId EntitiesLeftInFile::leaveBlockEnd(const OdDxfRecord& record,
+                                               const OdDbObjectId& block) {
+  if (record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups || block.isNull())
+    return OdDbObjectId();
+  std::size_t layer = 0;
+  for (std::size_t i = 1; i < record.groups.size(); ++i) {
+    const OdDxfGroup& g = record.groups[i];
+    switch (g.code) {
+      case 5:
+        continue;
+      case 8:
+        if (g.text().isEmpty()) return OdDbObjectId();
+        if (!layer) layer = i;
+        continue;
+      case 100: {
+        const std::u16string_view marker = g.text().view();
+        if (!isText(marker, u"AcDbEntity") && !isText(marker, u"AcDbBlockEnd"))
+          return OdDbObjectId();
+        continue;
+      }
+      case 330: {
+        const auto* h = std::get_if<OdDbHandle>(&g.value);
+        if (!h || h->value() != block.handle()) return OdDbObjectId();
+        continue;
+      }
+      default:
+        return OdDbObjectId();
+    }
+  }
+  if (!layer) return OdDbObjectId();
+  OdRxClass* cls = m_cx.classOfRecord(record);
+  if (!cls || cls != OdDbBlockEnd::desc()) return OdDbObjectId();
+  const OdUInt64 handle = recordHandle(record);
+  if (handle >= OdDbIdMap::kHandleCeiling) return OdDbObjectId();
+  if (handle) {
+    const OdDbStub* stub = m_cx.rec->m_idMap->find(handle);
+    if (stub && stub->objectRaw()) return OdDbObjectId();
+  }
+  if (!layerKnown(record.groups[layer].text())) return OdDbObjectId();
+  const OdUInt64 where = m_source->keep(record, m_source->kindOf(cls), handle, block.handle());
+  if (!where) return OdDbObjectId();
+  ++m_left;  // the source stays with the drawing for it
+  return odDbAddUnloadedForLoad(m_cx.db, handle, block, m_source.get(), where);
 }
 
 }  // namespace OdDbDxfLoad

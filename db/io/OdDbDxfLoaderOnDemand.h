@@ -12,7 +12,8 @@
 // reference's block (not an anonymous one, which the load's end numbers anew) in the block
 // table. A multiline text read later takes what the load's closing step gives those in memory;
 // a reference is noted for its block as a read notes it, and the load's end puts it on the
-// block's list. Anything else is read at once, as without this mode.
+// block's list. A block's plain ENDBLK stays in the file too. Anything else is read at once, as
+// without this mode.
 #pragma once
 
 #include <array>
@@ -32,6 +33,10 @@ class EntitiesLeftInFile {
   // stub (owned by `owner`, model space or the block the record comes in, not listed yet), or
   // the null id when the record is to be read now. A record naming another owner is read now.
   OdDbObjectId leave(const OdDxfRecord& record, const OdDbObjectId& owner);
+  // Leaves a block's ENDBLK record unread when it holds nothing but its handle, its block as its
+  // owner and a known layer: answers the id of its new stub (owned by `block`), or the null id
+  // when the record is to be read now. Nothing draws or lists it; an open reads it back.
+  OdDbObjectId leaveBlockEnd(const OdDxfRecord& record, const OdDbObjectId& block);
   // The record is read now: the layer it names will be in the drawing by the end of the load.
   void noteLayerRead(const OdDxfRecord& record);
   std::size_t left() const { return m_left; }

@@ -586,6 +586,9 @@ OdDbObjectPtr OdDbBlockTableRecord::openBlockEnd(OdDb::OpenMode mode) {
 void OdDbBlockTableRecord::ensureMarker(OdDbObjectId& slot, std::u16string_view className) {
   const OdDbObject* resident = slot.isNull() ? nullptr : odDbResidentObject(slot.stub());
   if (resident && resident->isA() && resident->isA()->name().view() == className) return;
+  // One left in its file is of the class its record was: it is not read for this.
+  const OdRxClass* unloaded = odDbUnloadedClass(slot.stub());
+  if (unloaded && unloaded->name().view() == className) return;
   openMarker(slot, OdString(className).c_str(), OdDb::kForRead);
 }
 

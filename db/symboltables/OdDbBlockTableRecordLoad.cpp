@@ -82,3 +82,9 @@ void odDbBlockRecordSetBoundary(OdDbObject* blockRecord, OdDbObject* boundary, b
   (end ? record->m_endId : record->m_beginId) = boundary->selfId();
   if (!blockRecord->selfId().isNull()) boundary->assignOwner(blockRecord->selfId());
 }
+
+void odDbBlockRecordSetBoundaryId(OdDbObject* blockRecord, const OdDbObjectId& boundary, bool end) {
+  if (!dynamic_cast<OdDbBlockTableRecord*>(blockRecord) || boundary.isNull()) return;
+  OdDbBlockTableRecordImpl* record = OdDbBlockTableRecordImpl::getImpl(blockRecord);
+  (end ? record->m_endId : record->m_beginId) = boundary;
+}

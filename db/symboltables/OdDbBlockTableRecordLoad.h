@@ -26,3 +26,5 @@ void odDbBlockRecordAppendEntities(OdDbObject* blockRecord, const OdDbEntityToAp
                                    std::size_t count);
 // Gives a block its BLOCK (end false) or ENDBLK (end true) marker and makes the block its owner.
 void odDbBlockRecordSetBoundary(OdDbObject* blockRecord, OdDbObject* boundary, bool end);
+// The same for a marker left in its file, known by its id (its stub's owner is the block).
+void odDbBlockRecordSetBoundaryId(OdDbObject* blockRecord, const OdDbObjectId& boundary, bool end);

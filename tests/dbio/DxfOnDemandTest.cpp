@@ -354,7 +354,9 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
       OdUInt64 handle;
       bool left;
     } expected[] = {{0x52, anonymous}, {0x53, false},     {0x54, false},    {0x55, anonymous},
-                    {0x57, anonymous}, {0x58, false},     {0x59, anonymous}, {0x5A, false}};
+                    {0x57, anonymous}, {0x58, false},     {0x59, anonymous}, {0x5A, false},
+                    // Every block's plain end, which nothing draws.
+                    {0x56, true},      {0x73, true}};
     for (const auto& e : expected)
       EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), e.handle)), e.left) << std::hex << e.handle;
     {
@@ -365,6 +367,9 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
       for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step())
         listed.push_back(it->objectId().handle());
       EXPECT_EQ(listed, (std::vector<OdUInt64>{0x52, 0x54, 0x55, 0x57, 0x58, 0x59, 0x5A}));
+      EXPECT_EQ(record->blockEndId().handle(), OdUInt64(0x56));
+      EXPECT_TRUE(OdDbObject::cast(record->openBlockEnd(OdDb::kForRead).get())->isA() ==
+                  odrxFindClass(u"AcDbBlockEnd").get());
       OdDbObjectPtr tick = db->getOdDbObjectId(0x70).openObject(OdDb::kForRead);
       auto* tickRecord = OdDbBlockTableRecord::cast(tick.get()).get();
       ASSERT_NE(tickRecord, nullptr);
