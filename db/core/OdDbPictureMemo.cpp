@@ -94,6 +94,8 @@ void OdDbPictureMemo::letGoReadBack(const OdDbStub* record) {
     // Taken out of the list before the entities go: each one's going runs code of its own.
     std::vector<OdSmartPtr<OdDbObject>> entities = std::move(held->entities);
     m_readBack.erase(held);
+    // A block whose entities were read back is one drawn once: its box is asked for no more.
+    m_blocks.erase(record);
     return;
   }
 }

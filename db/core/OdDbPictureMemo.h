@@ -82,7 +82,8 @@ class OdDbPictureMemo {
   // the oldest blocks' are let go beyond kReadBackHeld entities. A block of more is not held.
   static constexpr std::size_t kReadBackHeld = 64;
   void holdReadBack(const OdDbStub* record, std::vector<OdSmartPtr<OdDbObject>> entities);
-  // The block's draw is done: what was held for it goes (back to its file when unchanged).
+  // The block's draw is done: what was held for it goes (back to its file when unchanged), and
+  // its box with it, as a block whose entities stay in their file is drawn once.
   void letGoReadBack(const OdDbStub* record);
   std::size_t readBackHeld() const { return m_readBackCount; }
 

@@ -446,6 +446,7 @@ TEST_F(DxfOnDemandTest, ABlockMeasuredThenDrawnReadsItsEntitiesOnce) {
     EXPECT_EQ(left->recordsRead(), std::size_t(9));
     EXPECT_EQ(inFile(), std::vector<bool>(3, true));
     EXPECT_EQ(memo.readBackHeld(), std::size_t(0));
+    EXPECT_EQ(memo.blockCount(), std::size_t(0));  // a block drawn once is not asked again
   }
   {
     OdDbPictureMemo memo(db.get());
