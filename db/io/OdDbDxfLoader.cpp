@@ -27,6 +27,7 @@
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/dxf/OdDxfR1Text.h"
 #include "platform/dxf/OdDxfVersion.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -802,6 +803,9 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
 
   OdDxfScanOptions options;
   options.recover = m_auditInfo != nullptr;
+  // A host that reads no audit lines is told only the first problem's text, as the reason
+  // the drawing needed recovering.
+  if (m_auditInfo && !m_auditInfo->wantsErrorLines()) options.issueDetails = 1;
   if (OdRxSystemServices* services = odrxSystemServices())
     options.defaultCodePage = services->systemCodePage();
   StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);

@@ -150,18 +150,35 @@ class Scanner {
     }
   }
 
-  [[noreturn]] void sequenceError(const OdString& detail) {
-    m_reader.fail(eBadDxfSequence, detail);
+  // A group out of its place: the strict scan raises the error; a recovering one notes it
+  // without a throw (a garbled file has hundreds), its detail made only while details are
+  // kept. Either way the caller takes nothing more of the group.
+  template <class MakeDetail>
+  void sequenceError(MakeDetail&& makeDetail) {
+    if (!m_options.recover) m_reader.fail(eBadDxfSequence, makeDetail());
+    // As for an error raised, the records read before it reach the sink first.
+    handOver();
+    note(eBadDxfSequence, m_reader.groupStart(), m_reader.isBinary(),
+         keepsDetails() ? makeDetail() : OdString());
   }
 
-  void note(const OdDxfReadError& e) {
+  // Whether the next issue keeps its detail: the first `issueDetails` of those kept do.
+  bool keepsDetails() const {
+    return m_contents.issues.size() <
+           std::min(m_options.issueDetails, OdDxfFileContents::kMaxIssues);
+  }
+
+  void note(const OdDxfReadError& e) { note(e.code(), e.where(), e.binary(), e.detail()); }
+  void note(OdResult code, OdUInt64 where, bool binary, const OdString& detail) {
     ++m_contents.issueCount;
     if (m_contents.issues.size() < OdDxfFileContents::kMaxIssues) {
       const bool inSection =
           m_state != State::kOutside && m_state != State::kSectionName && m_state != State::kDone;
-      m_contents.issues.push_back(
-          {e.code(), e.where(), e.detail(), inSection ? m_section : OdString(), e.binary()});
+      m_contents.issues.push_back({code, where, keepsDetails() ? detail : OdString(),
+                                   inSection ? m_section : OdString(), binary});
     }
+    // Past the issues whose details are kept, the reader makes none for its bad pairs.
+    if (!keepsDetails()) m_reader.setHeldErrorDetails(false);
   }
 
   void endOfData() {
@@ -191,7 +208,7 @@ class Scanner {
           m_contents.endOfFileFound = true;
           m_state = State::kDone;
         } else {
-          sequenceError(shown(g) + OdString(" outside a section"));
+          sequenceError([&] { return shown(g) + OdString(" outside a section"); });
         }
         return;
       case State::kSectionName:
@@ -199,7 +216,8 @@ class Scanner {
           // A recovering scan skips the unnamed section; an ENDSEC here closes it at once.
           m_state = g.code == 0 && g.text() == u"ENDSEC" ? State::kOutside : State::kSkip;
           m_section = OdString("(unnamed)");
-          sequenceError(OdString("a section without a name"));
+          sequenceError([] { return OdString("a section without a name"); });
+          return;
         }
         openSection(g.text());
         return;
@@ -222,11 +240,14 @@ class Scanner {
         if (type == u"EOF") {
           m_state = State::kDone;
           m_contents.endOfFileFound = true;
-          sequenceError(OdString("group 0 \"EOF\" inside section ") + m_section);
+          sequenceError([&] { return OdString("group 0 \"EOF\" inside section ") + m_section; });
+          return;
         }
         if (type == u"SECTION") {
           m_state = State::kSectionName;
-          sequenceError(OdString("section ") + m_section + OdString(" has no ENDSEC"));
+          sequenceError(
+              [&] { return OdString("section ") + m_section + OdString(" has no ENDSEC"); });
+          return;
         }
       }
     }
@@ -442,8 +463,14 @@ class Scanner {
       m_variable = &m_contents.header.back();
       return;
     }
-    if (!m_variable) sequenceError(shown(g) + OdString(" before the first header variable"));
-    if (g.code == 0) sequenceError(shown(g) + OdString(" in the header"));
+    if (!m_variable) {
+      sequenceError([&] { return shown(g) + OdString(" before the first header variable"); });
+      return;
+    }
+    if (g.code == 0) {
+      sequenceError([&] { return shown(g) + OdString(" in the header"); });
+      return;
+    }
     odDxfApplyHeaderVariable(m_reader, m_variable->name, g);
     if (m_variable->name == u"$ACADVER" && g.code == 1) {
       m_contents.acadVer = g.text();
@@ -459,13 +486,17 @@ class Scanner {
     if (g.code == 0) {
       if (g.text() != u"CLASS") {
         m_class = nullptr;
-        sequenceError(shown(g) + OdString(" in the CLASSES section"));
+        sequenceError([&] { return shown(g) + OdString(" in the CLASSES section"); });
+        return;
       }
       m_contents.classes.emplace_back();
       m_class = &m_contents.classes.back();
       return;
     }
-    if (!m_class) sequenceError(shown(g) + OdString(" outside a class record"));
+    if (!m_class) {
+      sequenceError([&] { return shown(g) + OdString(" outside a class record"); });
+      return;
+    }
     const auto* i = std::get_if<OdInt64>(&g.value);
     const auto* b = std::get_if<bool>(&g.value);
     switch (g.code) {
@@ -514,7 +545,11 @@ class Scanner {
       m_inRecord = true;
       return;
     }
-    if (!m_inRecord) sequenceError(shown(g) + OdString(" before the first record of ") + m_section);
+    if (!m_inRecord) {
+      sequenceError(
+          [&] { return shown(g) + OdString(" before the first record of ") + m_section; });
+      return;
+    }
     putGroup(std::move(g));
   }
 

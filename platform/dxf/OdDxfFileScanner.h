@@ -21,6 +21,10 @@ struct OdDxfScanOptions {
   // read before, on the calling thread as always (a large file on a machine of several cores).
   // The sink sees the same records, in the same order, with the same `soFar`.
   bool readAhead = false;
+  // How many of the issues a recovering scan keeps with their details (the text of the bad line
+  // or group); the rest keep what and where only. A caller that tells no more than the first
+  // issue's text says so, and the scan then makes no text for the others.
+  std::size_t issueDetails = OdDxfFileContents::kMaxIssues;
 };
 
 // The sections whose records a scan hands out one by one.

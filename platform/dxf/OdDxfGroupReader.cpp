@@ -557,9 +557,10 @@ void OdDxfGroupReader::fail(OdResult code, const OdString& detail) const {
   throw OdDxfReadError(code, m_groupStart, m_binary, detail);
 }
 
-bool OdDxfGroupReader::failPair(OdResult code, const OdString& detail) const {
-  if (!m_holdPairErrors || m_binary) fail(code, detail);
-  m_held.emplace(code, m_groupStart, m_binary, detail);
+template <class MakeDetail>
+bool OdDxfGroupReader::failPair(OdResult code, MakeDetail&& makeDetail) const {
+  if (!m_holdPairErrors || m_binary) fail(code, makeDetail());
+  m_held.emplace(code, m_groupStart, m_binary, m_heldDetails ? makeDetail() : OdString());
   return false;
 }
 
@@ -754,7 +755,7 @@ const std::array<OdDxfValueType, kOdDxfMaxGroupCode + 1> kTypeWithinRecord = [] 
 bool OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_view text,
                                      OdDxfGroup& stop) {
   if (type == OdDxfValueType::kInvalid)  // its value line is taken
-    return failPair(eInvalidGroupCode, noSuchCodeDetail(code));
+    return failPair(eInvalidGroupCode, [&] { return noSuchCodeDetail(code); });
   stop.code = code;
   if (!readUsualValue<true>(type, code, text, [&stop](const auto& v) { stop.value = v; }))
     return parseAsciiValue(type, code, text, stop.value);
@@ -877,7 +878,7 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
   if (takeGroupInPlace(code, text)) {
     const OdDxfValueType type = odDxfValueType(code);
     if (type == OdDxfValueType::kInvalid) {  // its value line is taken
-      failPair(eInvalidGroupCode, noSuchCodeDetail(code));
+      failPair(eInvalidGroupCode, [&] { return noSuchCodeDetail(code); });
       return true;
     }
     group.code = code;
@@ -934,12 +935,15 @@ void OdDxfGroupReader::failOnBadCode(int code, bool parsed, std::string_view cod
   std::string_view skipped;
   if (parsed) {
     readLine(skipped);
-    failPair(eInvalidGroupCode, noSuchCodeDetail(code));
+    failPair(eInvalidGroupCode, [&] { return noSuchCodeDetail(code); });
     return;
   }
-  const OdString detail = quoted(codeLine) + OdString(" is not a group code");
+  // The line is gone once the value line is read: its text is kept only when it is told.
+  const OdString detail = m_heldDetails || !m_holdPairErrors
+                              ? quoted(codeLine) + OdString(" is not a group code")
+                              : OdString();
   readLine(skipped);
-  failPair(eInvalidGroupCode, detail);
+  failPair(eInvalidGroupCode, [&] { return detail; });
 }
 
 bool OdDxfGroupReader::readValue(OdDxfGroup& group, int code, OdDxfValueType type) {
@@ -963,7 +967,7 @@ bool OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
     case OdDxfValueType::kDouble: {
       double d = 0.0;
       if (!readPlainReal(text, d) && (!odParseDouble(trimmed(text), d) || !std::isfinite(d)))
-        return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
+        return failPair(eInvalidGroupCode, [&] { return valueErrorDetail(code, type, text); });
       value = d;
       return true;
     }
@@ -978,17 +982,18 @@ bool OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
         double d = 0.0;
         if (!odParseDouble(t, d) || !std::isfinite(d) || d != std::floor(d) ||
             std::fabs(d) > 9.0e15) {
-          return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
+          return failPair(eInvalidGroupCode, [&] { return valueErrorDetail(code, type, text); });
         }
         v = OdInt64(d);
       }
       if (code == m_wideCountCode && type == OdDxfValueType::kInt16) {
         if (!inRange(OdDxfValueType::kInt32, v))
-          return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
+          return failPair(eInvalidGroupCode, [&] { return valueErrorDetail(code, type, text); });
         value = OdInt64(static_cast<OdInt32>(v));
         return true;
       }
-      if (!inRange(type, v)) return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
+      if (!inRange(type, v))
+        return failPair(eInvalidGroupCode, [&] { return valueErrorDetail(code, type, text); });
       // Values above the signed maximum keep their bit pattern, as binary files store them.
       if (type == OdDxfValueType::kBool)
         value = v != 0;
@@ -1003,21 +1008,21 @@ bool OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
     case OdDxfValueType::kHandle: {
       OdDbHandle h;
       if (!parseHandle(text, h))
-        return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
+        return failPair(eInvalidGroupCode, [&] { return valueErrorDetail(code, type, text); });
       value = h;
       return true;
     }
     case OdDxfValueType::kBinary: {
       std::vector<OdUInt8> bytes;
       if (!parseHex(trimmed(text), bytes))
-        return failPair(eInvalidGroupCode, valueErrorDetail(code, type, text));
+        return failPair(eInvalidGroupCode, [&] { return valueErrorDetail(code, type, text); });
       value = std::move(bytes);
       return true;
     }
     case OdDxfValueType::kInvalid:
       break;
   }
-  return failPair(eInvalidGroupCode, noSuchCodeDetail(code));
+  return failPair(eInvalidGroupCode, [&] { return noSuchCodeDetail(code); });
 }
 
 OdString OdDxfGroupReader::noSuchCodeDetail(int code) const {

@@ -74,6 +74,10 @@ class OdDxfGroupReader {
   // with pair errors held, such an error is kept instead of raised (the pair consumed, as when
   // raised), next answers true and a record's reading kBadPair. Other errors are raised still.
   void setHoldPairErrors(bool hold) { m_holdPairErrors = hold; }
+  // Whether a held error carries its detail (the text of the bad line): a recovering scan that
+  // tells only its first problems' texts stops asking for them, and its held errors then say
+  // only what and where. Raised errors keep their details always.
+  void setHeldErrorDetails(bool details) { m_heldDetails = details; }
   // The error the last read held, if any; it is dropped before the next read.
   const OdDxfReadError* heldError() const { return m_held ? &*m_held : nullptr; }
   void dropHeldError() { m_held.reset(); }
@@ -102,8 +106,8 @@ class OdDxfGroupReader {
   // on are left over from an earlier record and are written over (their values' room and
   // shared texts serve again), new ones added past the end. `count` counts the groups read,
   // also when a read fails; the elements past it are no group of the record.
-  RecordEnd readRecordGroups(std::vector<OdDxfGroup>& groups, std::size_t& count,
-                             OdDxfGroup& stop, unsigned limits);
+  RecordEnd readRecordGroups(std::vector<OdDxfGroup>& groups, std::size_t& count, OdDxfGroup& stop,
+                             unsigned limits);
   // Where the last group read started: 1-based line (ASCII) or byte offset (binary).
   OdUInt64 groupStart() const { return m_groupStart; }
   // The byte offset, from where the reader started, at which the last group's code begins.
@@ -135,8 +139,9 @@ class OdDxfGroupReader {
   [[noreturn]] void failNoSuchCode(int code) const;
   OdString noSuchCodeDetail(int code) const;
   // Raises the error of a bad pair of lines at the last group's start, or holds it when pair
-  // errors are held in a text file: false then.
-  bool failPair(OdResult code, const OdString& detail) const;
+  // errors are held in a text file: false then. The detail is made only when it is wanted.
+  template <class MakeDetail>
+  bool failPair(OdResult code, MakeDetail&& makeDetail) const;
   // The value of a group taken in place when it has the form writers give it (a plain decimal,
   // a short text, hexadecimal digits), handed to `store`; false, storing nothing, for the
   // general rule to read.
@@ -180,6 +185,7 @@ class OdDxfGroupReader {
 
   OdDxfByteSource m_source;
   bool m_holdPairErrors = false;
+  bool m_heldDetails = true;
   mutable std::optional<OdDxfReadError> m_held;
   bool m_binary = false;
   bool m_twoByteCodes = true;

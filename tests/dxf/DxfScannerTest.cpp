@@ -247,6 +247,32 @@ TEST(DxfScanner, IssuesOfARecoveringScanAreBounded) {
   EXPECT_EQ(c.issues.size(), OdDxfFileContents::kMaxIssues);
 }
 
+// A caller that tells only the first issue's text gets that one whole; every later issue, a bad
+// pair or a group out of its place, keeps what and where as a full scan notes them.
+TEST(DxfScanner, IssuesPastThoseAskedForKeepNoDetail) {
+  const std::string data =
+      "0\nSECTION\n2\nENTITIES\n8\n0\n0\nLINE\n10\nbad\nabc\nx\n1234\nx\n"
+      "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n9\n$X\n0\nEOF\n";
+  const OdDxfFileContents full = scan(data, true);
+  OdDxfScanOptions options;
+  options.recover = true;
+  options.issueDetails = 1;
+  const OdDxfFileContents first = odDxfScanMemory(data.data(), data.size(), options);
+  ASSERT_EQ(full.issueCount, 6u);
+  ASSERT_EQ(first.issueCount, full.issueCount);
+  ASSERT_EQ(first.issues.size(), full.issues.size());
+  EXPECT_EQ(first.issues[0].message(), full.issues[0].message());
+  EXPECT_FALSE(first.issues[0].detail.isEmpty());
+  for (std::size_t i = 1; i < full.issues.size(); ++i) {
+    EXPECT_FALSE(full.issues[i].detail.isEmpty()) << i;
+    EXPECT_TRUE(first.issues[i].detail.isEmpty()) << i;
+    EXPECT_EQ(first.issues[i].code, full.issues[i].code) << i;
+    EXPECT_EQ(first.issues[i].where, full.issues[i].where) << i;
+    EXPECT_EQ(first.issues[i].section, full.issues[i].section) << i;
+  }
+  EXPECT_EQ(first.entities.size(), full.entities.size());
+}
+
 // A scan with a sink hands out every record once, whole, in file order and with its section, and
 // keeps none of them; the rest of the contents is what a collecting scan finds.
 TEST(DxfScanner, SinkTakesEachRecordAsItIsRead) {
