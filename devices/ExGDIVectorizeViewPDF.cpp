@@ -225,6 +225,19 @@ void ExGDIVectorizeViewPDF::drawNested(const OdGiDrawable* drawable) {
   OdGsBaseViewVectorizer::drawNested(drawable);
 }
 
+namespace {
+// While a TrueType text is drawn the output knows it; it knows no longer once the text is done.
+struct TrueTypeTextScope {
+  TrueTypeTextScope(ExGiGDIGeometryPDF& out, const OdGiTextStyle* style) : output(out) {
+    output.setTrueTypeText(style && !style->isShxFont());
+  }
+  ~TrueTypeTextScope() { output.setTrueTypeText(false); }
+  TrueTypeTextScope(const TrueTypeTextScope&) = delete;
+  TrueTypeTextScope& operator=(const TrueTypeTextScope&) = delete;
+  ExGiGDIGeometryPDF& output;
+};
+}  // namespace
+
 void ExGDIVectorizeViewPDF::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                                      const OdGeVector3d& direction, const OdChar* msg,
                                      OdInt32 length, bool raw, const OdGiTextStyle* textStyle) {
@@ -233,13 +246,24 @@ void ExGDIVectorizeViewPDF::drawText(const OdGePoint3d& position, const OdGeVect
     OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
     return;
   }
-  ExGiGDIGeometryPDF& output = device->geometryOutput();
-  struct TrueTypeScope {
-    ExGiGDIGeometryPDF& output;
-    ~TrueTypeScope() { output.setTrueTypeText(false); }
-  } scope{output};
-  output.setTrueTypeText(textStyle && !textStyle->isShxFont());
+  TrueTypeTextScope scope(device->geometryOutput(), textStyle);
   OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
+}
+
+void ExGDIVectorizeViewPDF::drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                             const OdGeVector3d& direction, const OdChar* msg,
+                                             OdInt32 length, bool raw,
+                                             const OdGiTextStyle* textStyle,
+                                             const OdGePoint3d box[2]) {
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device || !m_attached) {
+    OdGsBaseViewVectorizer::drawMeasuredText(position, normal, direction, msg, length, raw,
+                                             textStyle, box);
+    return;
+  }
+  TrueTypeTextScope scope(device->geometryOutput(), textStyle);
+  OdGsBaseViewVectorizer::drawMeasuredText(position, normal, direction, msg, length, raw,
+                                           textStyle, box);
 }
 
 double ExGDIVectorizeViewPDF::lineweightPixels(OdInt32 lineweight) const {

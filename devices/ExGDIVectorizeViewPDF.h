@@ -36,6 +36,9 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                 const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                 const OdGiTextStyle* textStyle) override;
+  void drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                        const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
+                        const OdGiTextStyle* textStyle, const OdGePoint3d box[2]) override;
   bool draggingNow() const override;
 
   // ---- what the view's own records act on when a recording is played ----

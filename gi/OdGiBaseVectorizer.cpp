@@ -701,7 +701,7 @@ void normalizeBy(OdGeVector3d& vector, double length) {
 void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3d& normal,
                                   const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
                                   bool raw, double h, double w, double a, bool backward,
-                                  bool upsideDown) {
+                                  bool upsideDown, const OdGePoint3d* unitBox) {
   if (std::fabs(h) <= OdGeDefaultTol) {
     h = 1.1e-10;
     w = 1.0;
@@ -727,15 +727,17 @@ void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3
   if (std::fabs(a) > OdGeDefaultTol && (a <= kLimit || a >= 2 * std::numbers::pi - kLimit || a < 0))
     v += u * (std::tan(a) / w);
   onTextProcessing(position, u, v);
+  if (unitBox) {
+    modelInput().drawTextWithExtents(position, u, v, msg, length, raw, &m_textStyle,
+                                     extrusionFromNormal(normal), unitBox);
+    return;
+  }
   modelInput().drawText(position, u, v, msg, length, raw, &m_textStyle,
                         extrusionFromNormal(normal));
 }
 
-void OdGiBaseVectorizer::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
-                                  const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
-                                  bool raw, const OdGiTextStyle* style) {
-  if (!msg || !style || !prologue()) return;
-  m_textStyle = *style;
+void OdGiBaseVectorizer::takeUnitTextStyle(const OdGiTextStyle& style) {
+  m_textStyle = style;
   m_textStyle.markBackward(false);
   m_textStyle.markUpsideDown(false);
   // Upright already (a positive zero) in most text: normalising 0 would only give it back.
@@ -743,8 +745,36 @@ void OdGiBaseVectorizer::drawText(const OdGePoint3d& position, const OdGeVector3
     m_textStyle.assignObliqueAngle(0.0);
   m_textStyle.setTextSize(1.0);
   m_textStyle.assignXScale(1.0);
+}
+
+void OdGiBaseVectorizer::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                  const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
+                                  bool raw, const OdGiTextStyle* style) {
+  if (!msg || !style || !prologue()) return;
+  takeUnitTextStyle(*style);
   sendText(position, normal, direction, msg, length, raw, style->textSize(), style->xScale(),
            style->obliquingAngle(), style->isBackward(), style->isUpsideDown());
+}
+
+void OdGiBaseVectorizer::drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                          const OdGeVector3d& direction, const OdChar* msg,
+                                          OdInt32 length, bool raw, const OdGiTextStyle* style,
+                                          const OdGePoint3d box[2]) {
+  // An SHX glyph box scales with the height alone while the text stands upright at its own
+  // width: only then is the unit cell's box the measured one over the height. Obliquing shears
+  // the glyphs and a width factor meets fixed pitch in vertical text; those are measured again.
+  const double size = style ? style->textSize() : 0.0;
+  if (!box || !style || !style->isShxFont() || style->obliquingAngle() != 0.0 ||
+      style->xScale() != 1.0 || !(size > OdGeDefaultTol) || !std::isfinite(size)) {
+    drawText(position, normal, direction, msg, length, raw, style);
+    return;
+  }
+  if (!msg || !prologue()) return;
+  takeUnitTextStyle(*style);
+  const OdGePoint3d unitBox[2] = {OdGePoint3d(box[0].x / size, box[0].y / size, box[0].z / size),
+                                  OdGePoint3d(box[1].x / size, box[1].y / size, box[1].z / size)};
+  sendText(position, normal, direction, msg, length, raw, size, 1.0, 0.0, style->isBackward(),
+           style->isUpsideDown(), unitBox);
 }
 
 // A shape is placed as one character of text: u along the base line one cell wide, v up.

@@ -216,6 +216,12 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                 const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                 const OdGiTextStyle* textStyle) override;
+  // The box goes down the conveyor with the text, in the text's unit cell, where it is the
+  // box the text would be measured to there: an upright SHX text of width factor 1, whose box
+  // only scales with its height. Text drawn as its box then is not measured again.
+  void drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                        const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
+                        const OdGiTextStyle* textStyle, const OdGePoint3d box[2]) override;
   void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
                  const OdGeVector3d& direction, int shapeNumber,
                  const OdGiTextStyle* textStyle) override;
@@ -311,7 +317,10 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void applyLayerFlags(OdGiSubEntityTraitsData& traits);
   void sendText(const OdGePoint3d& position, const OdGeVector3d& normal,
                 const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
-                double height, double width, double oblique, bool backward, bool upsideDown);
+                double height, double width, double oblique, bool backward, bool upsideDown,
+                const OdGePoint3d* unitBox = nullptr);
+  // m_textStyle at unit size, upright and unmirrored, from `style`.
+  void takeUnitTextStyle(const OdGiTextStyle& style);
   void drawClipOutline(const OdGiClipBoundary& boundary);
   void pushClip(OdGiClipBoundary* boundary, OdGiAbstractClipBoundary* absolute);
   void drawNestedBody(const OdGiDrawable* drawable, OdGiDrawableDesc& desc);

@@ -85,6 +85,12 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
                                                  const OdGeVector3d* extrusion,
                                                  const void* passedOn) {
   if (!quickText(*this)) {
+    // Glyphs below the smallest size draw as the box the caller measured already.
+    if (passedOn && glyphsBelow(m_smallestGlyph, u, v)) {
+      if (m_context) m_context->onTextProcessing(position, u, v);
+      drawTextBox(position, u, v, msg, length, raw, style, extrusion, passedOn, true);
+      return;
+    }
     drawText(position, u, v, msg, length, raw, style, extrusion);
     return;
   }

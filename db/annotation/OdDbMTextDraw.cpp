@@ -228,11 +228,8 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
 
   odDrawMTextRuns(worldDraw, geometry, laid->runs, baseColor, shown.location, xAxis,
                   record.m_normal);
-  if (keepIn) {
-    // The display draws the runs; only a measuring pass takes their boxes.
-    std::vector<std::pair<OdGePoint3d, OdGePoint3d>>().swap(laid->runs.measuredBoxes);
-    keepIn->keepMade(*text, std::move(laid));
-  }
+  // The display draws the runs with their boxes: glyphs too small to draw show as those boxes.
+  if (keepIn) keepIn->keepMade(*text, std::move(laid));
 }
 }  // namespace
 

@@ -419,6 +419,48 @@ TEST_F(VectorizerTest, TextBasisFromStyle) {
   }
 }
 
+// A box measured upstream goes on in the unit cell only where it is the unit cell's box over
+// the height: upright SHX text at width factor 1. Any other text goes on to be measured again.
+TEST_F(VectorizerTest, MeasuredTextPassesItsBoxOnOnlyWhereItScalesWithTheHeight) {
+  struct Case {
+    const char* name;
+    bool shx;
+    double width, oblique;
+    bool withBox;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"upright SHX", true, 1.0, 0.0, true,
+       "drawTextWithExtents (0,0,0) u=(2,0,0) v=(0,2,0) \"A\" box=(-0.5,-1,0)-(1,1.5,0)"},
+      {"no box", true, 1.0, 0.0, false, "drawText (0,0,0) u=(2,0,0) v=(0,2,0) \"A\""},
+      {"oblique", true, 1.0, 0.25, true, "drawText (0,0,0) u=(2,0,0) v=(0.510684,2,0) \"A\""},
+      {"wide", true, 1.5, 0.0, true, "drawText (0,0,0) u=(3,0,0) v=(0,2,0) \"A\""},
+      {"TrueType", false, 1.0, 0.0, true, "drawText (0,0,0) u=(2,0,0) v=(0,2,0) \"A\""},
+  };
+  m_sink->setShowTraits(false);
+  for (const Case& c : cases) {
+    KxTestEntity& e = lineOn(nullptr);
+    e.draw = [&c](OdGiWorldDraw& wd) {
+      OdGiTextStyle style;
+      if (c.shx)
+        style.assignFontFileName(u"txt.shx");
+      else
+        style.assignTypeface(u"Arial", false, false, 0, 34);
+      style.setTextSize(2.0);
+      style.assignXScale(c.width);
+      style.assignObliqueAngle(c.oblique);
+      const OdGePoint3d box[2] = {{-1, -2, 0}, {2, 3, 0}};
+      wd.worldGeometry().drawMeasuredText(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis,
+                                          OdGeVector3d::kXAxis, u"A", 1, false, &style,
+                                          c.withBox ? box : nullptr);
+    };
+    m_log.lines.clear();
+    draw(e);
+    ASSERT_EQ(m_log.lines.size(), 1u) << c.name;
+    EXPECT_EQ(m_log.lines[0], c.expected) << c.name;
+  }
+}
+
 // The text's frame from the caller's direction and normal, whatever their lengths: a base line
 // or an up vector of no length draws nothing.
 TEST_F(VectorizerTest, TextFrameFromDirectionAndNormalOfAnyLength) {

@@ -65,9 +65,11 @@ class TestGiContext : public OdStaticRxObject<OdGiContext> {
     calls.push_back("renderText fill=" + std::to_string(int(t.fillType)) +
                     " flags=" + KxDrawLog::hex(t.drawFlags));
   }
+  int measured = 0;
   // Every text measures 3 x 1 text units from its insertion point.
   void textExtentsBox(const OdGiTextStyle&, const OdChar*, OdInt32, OdUInt32, OdGePoint3d& low,
                       OdGePoint3d& high, OdGePoint3d* end) override {
+    ++measured;
     low.set(0, 0, 0);
     high.set(3, 1, 0);
     if (end) end->set(3, 0, 0);
@@ -534,6 +536,33 @@ TEST_F(Fixture, TextWhoseGlyphsComeOutBelowTheSmallestSizeIsItsBoxAsLines) {
     EXPECT_TRUE(probe.polylines[0].points[4].isEqualTo(OdGePoint3d(1, 1, 0)));
   }
   EXPECT_EQ(context.traits.data.fillType, kOdGiFillAlways);
+}
+
+// Glyphs below the smallest size with a box measured upstream: that box, not measured again.
+// Glyphs of a drawable size draw whatever box came with them.
+TEST_F(Fixture, TextBelowTheSmallestSizeDrawsTheBoxItCameWith) {
+  probe.setSmallestGlyphSize(1.0);
+  OdGiTextStyle style;
+  style.assignFontFileName("txt.shx");
+  const OdGePoint3d box[2] = {{-1, 0, 0}, {2, 2, 0}};
+  const OdChar text[] = {u'a', u'b', u'c', 0};
+  struct Case {
+    double size;
+    bool glyphs;
+  };
+  for (const Case c : {Case{0.5, false}, Case{2.0, true}}) {
+    gi.calls.clear();
+    gi.measured = 0;
+    probe.polylines.clear();
+    probe.drawTextWithExtents(OdGePoint3d(1, 1, 0), OdGeVector3d(c.size, 0, 0),
+                              OdGeVector3d(0, c.size, 0), text, 3, false, &style, nullptr, box);
+    EXPECT_EQ(gi.measured, 0) << c.size;
+    EXPECT_EQ(gi.calls.size(), c.glyphs ? 1u : 0u) << c.size;
+    if (c.glyphs) continue;
+    ASSERT_EQ(probe.polylines.size(), 1u);
+    EXPECT_TRUE(probe.polylines[0].points[0].isEqualTo(OdGePoint3d(0.5, 1, 0)));
+    EXPECT_TRUE(probe.polylines[0].points[2].isEqualTo(OdGePoint3d(2, 2, 0)));
+  }
 }
 
 TEST_F(Fixture, OutlineTextFollowsTheTextFillSettingAndIsPutBack) {

@@ -117,10 +117,13 @@ class KxLoggingGeometrySink : public OdGiConveyorGeometry {
   }
   void drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
                            const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle*,
-                           const OdGeVector3d* extrusion, const void*) override {
+                           const OdGeVector3d* extrusion, const void* passedOn) override {
+    std::string box;
+    if (const auto* given = static_cast<const OdGePoint3d*>(passedOn))
+      box = " box=" + KxDrawLog::point(given[0]) + "-" + KxDrawLog::point(given[1]);
     add("drawTextWithExtents " + KxDrawLog::point(p) + " u=" + KxDrawLog::vector(u) +
         " v=" + KxDrawLog::vector(v) + " \"" + text(msg, len) + "\"" + (raw ? " raw" : "") +
-        ext(extrusion));
+        ext(extrusion) + box);
   }
   void drawShape(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v, int shape,
                  const OdGiTextStyle*, const OdGeVector3d* extrusion) override {
