@@ -1,6 +1,8 @@
 // Laid-out multiline text reduced to what drawing it needs, and its drawing: every run through
 // the text primitive with its decoration lines, then the stack bars, in the text's plane.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include "db/annotation/OdMTextLayout.h"
 #include "gi/OdGiCommonDraw.h"
@@ -37,6 +39,9 @@ bool sameRunStyle(const OdGiTextStyle& a, const RunStyleNames& aNames, const OdG
           a.typeface() == b.typeface() && a.resolvedFontPath() == b.resolvedFontPath() &&
           a.resolvedBigFontPath() == b.resolvedBigFontPath() && a.styleName() == b.styleName());
 }
+
+// Zero of a positive sign, as a flat box keeps its corners' z.
+bool isPlusZero(double z) { return std::bit_cast<std::uint64_t>(z) == 0; }
 
 // A text switches among a few formattings; looking further back than this for one already kept
 // would make a text of thousands of formattings cost their square.
@@ -93,9 +98,9 @@ void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
     if (f.hasOverline) out.lines.emplace_back(f.overlineStart, f.overlineEnd);
     if (f.hasStrike) out.lines.emplace_back(f.strikeStart, f.strikeEnd);
     run.endLine = OdUInt32(out.lines.size());
-    if (f.runBoxMeasured && run.length > 0) {
+    if (f.runBoxMeasured && run.length > 0 && isPlusZero(f.extMin.z) && isPlusZero(f.extMax.z)) {
       run.box = OdUInt32(out.measuredBoxes.size());
-      out.measuredBoxes.emplace_back(f.extMin, f.extMax);
+      out.measuredBoxes.push_back({f.extMin.x, f.extMin.y, f.extMax.x, f.extMax.y});
     }
     out.runs.push_back(run);
   }
@@ -139,8 +144,9 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
     }
     const OdChar* chars = run.length > 0 ? runs.chars.data() + run.firstChar : u"";
     if (run.box < runs.measuredBoxes.size()) {
-      const OdGePoint3d box[2] = {runs.measuredBoxes[run.box].first,
-                                  runs.measuredBoxes[run.box].second};
+      const OdMTextDrawRuns::MeasuredBox& kept = runs.measuredBoxes[run.box];
+      const OdGePoint3d box[2] = {OdGePoint3d(kept.minX, kept.minY, 0.0),
+                                  OdGePoint3d(kept.maxX, kept.maxY, 0.0)};
       geometry.drawMeasuredText(toWorld(run.position), normal, xAxis, chars, run.length, false,
                                 style, box);
     } else {

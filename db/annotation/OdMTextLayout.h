@@ -134,9 +134,13 @@ struct OdMTextDrawRuns {
   std::vector<std::pair<OdGePoint3d, OdGePoint3d>> lines;
   std::vector<OdMTextBar> bars;
   // The boxes the layout measured the runs with (minimum, maximum, from each run's position),
-  // which a pass that only measures takes instead of measuring again. A display that keeps the
-  // runs for later passes may drop them.
-  std::vector<std::pair<OdGePoint3d, OdGePoint3d>> measuredBoxes;
+  // which a pass that only measures, or a display drawing glyphs too small to draw as their
+  // boxes, takes instead of measuring again. Only flat boxes are kept (both corners at z +0):
+  // a text keeps one a word, and its display keeps them from the zoom on.
+  struct MeasuredBox {
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+  };
+  std::vector<MeasuredBox> measuredBoxes;
 
   std::size_t bytes() const;
 };

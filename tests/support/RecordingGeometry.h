@@ -261,6 +261,14 @@ class KxRecordingGeometryT : public OdStaticRxObject<Base> {
     m_log.add("drawText " + KxDrawLog::point(position) + " \"" + std::string(text.toUtf8().c_str()) + "\" " +
               (raw ? "raw" : "cooked") + " " + (style ? KxDrawLog::num(style->textSize()) : std::string("-")));
   }
+  // Logged as text; the texts handed over with a box are counted.
+  void drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                        const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+                        const OdGePoint3d box[2]) override {
+    if (box) ++textsWithBoxes;
+    drawText(position, normal, direction, msg, length, raw, style);
+  }
+  int textsWithBoxes = 0;
   void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&, double height,
                       double, double, const OdString& msg) override {
     m_log.add("drawSimpleText " + KxDrawLog::point(position) + " " + KxDrawLog::num(height) + " \"" +

@@ -80,8 +80,11 @@ class MTextLaidOutOnceTest : public MTextWithFontsTest<KxUnitWidthFonts, KxCount
     draw.setContext(&m_context);
     m_context.measured = 0;
     text.drawInWorld(&draw);
+    m_textsWithBoxes = draw.geometry().textsWithBoxes;
     return {log.only({"drawText", "drawPolyline"}), m_context.measured};
   }
+  // Of the last display: the runs it drew with the box the layout measured them to.
+  int m_textsWithBoxes = 0;
 };
 
 }  // namespace
@@ -92,6 +95,8 @@ TEST_F(MTextLaidOutOnceTest, TheDisplayDrawsTheMeasuredLayoutOnceAndTheSameAsAlo
   const auto [alone, measuredAlone] = display(*text);
   ASSERT_GT(measuredAlone, 0);
   ASSERT_FALSE(alone.empty());
+  const int boxesAlone = m_textsWithBoxes;
+  ASSERT_GT(boxesAlone, 0);
 
   OdDbPictureMemo memo(m_db.get());
   OdGeExtents3d extents;
@@ -100,6 +105,7 @@ TEST_F(MTextLaidOutOnceTest, TheDisplayDrawsTheMeasuredLayoutOnceAndTheSameAsAlo
   const auto [reused, measuredReused] = display(*text);
   EXPECT_EQ(reused, alone);
   EXPECT_EQ(measuredReused, 0) << "the words were measured for the zoom already";
+  EXPECT_EQ(m_textsWithBoxes, boxesAlone) << "the kept runs keep their boxes for the display";
   EXPECT_EQ(memo.madeCount(), 0u);
 
   // Taken once: a second display lays the text out itself.
