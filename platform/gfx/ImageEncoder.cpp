@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 #include "platform/gfx/AtomicFile.h"
+#include "platform/gfx/CpuVectorLanes.h"
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
@@ -58,7 +59,7 @@ Dib allocate(int width, int height, int bitsPerPixel, double dpi) {
 }
 
 // Compiled twice, the one with 256-bit lanes chosen where the processor has them.
-__attribute__((target_clones("avx2", "default"))) bool isOpaque(const PixelView& picture) {
+KX_CLONED_FOR_AVX2 bool isOpaque(const PixelView& picture) {
   // A whole row's alphas are combined before they are looked at: a loop without an early exit
   // runs several pixels a step, and nearly every picture is opaque to its last row.
   for (int y = 0; y < picture.height; ++y) {

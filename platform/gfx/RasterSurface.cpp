@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include "platform/gfx/CairoLibrary.h"
+#include "platform/gfx/CpuVectorLanes.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
 #include "platform/gfx/PictureMemory.h"
@@ -593,9 +594,8 @@ double RasterSurface::dpi() const { return state_->dpi; }
 namespace {
 // Every pixel of a picture to one word, compiled twice, the one with 256-bit lanes chosen where
 // the processor has them: each picture is cleared to its background first.
-__attribute__((target_clones("avx2", "default"))) void fillPictureWords(std::uint32_t* words,
-                                                                        std::size_t count,
-                                                                        std::uint32_t word) {
+KX_CLONED_FOR_AVX2 void fillPictureWords(std::uint32_t* words, std::size_t count,
+                                         std::uint32_t word) {
   std::fill_n(words, count, word);
 }
 }  // namespace
