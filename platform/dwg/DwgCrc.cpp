@@ -70,35 +70,62 @@ constexpr OdUInt64 reflect64(OdUInt64 value) {
   return reflected;
 }
 
+// The CRC (seed 0) of 8 bytes held little-endian in `bytes`, by the sliced tables.
+inline OdUInt16 crc16OfEightBytes(OdUInt16 crc, OdUInt64 bytes) {
+  const auto& t = kCrc16Sliced;
+  const auto byte = [bytes](int k) { return unsigned(bytes >> (8 * k)) & 0xFF; };
+  return static_cast<OdUInt16>(t[7][(crc ^ byte(0)) & 0xFF] ^ t[6][((crc >> 8) ^ byte(1)) & 0xFF] ^
+                               t[5][byte(2)] ^ t[4][byte(3)] ^ t[3][byte(4)] ^ t[2][byte(5)] ^
+                               t[1][byte(6)] ^ t[0][byte(7)]);
+}
+
+// Shifts a block's first bytes to its end, zeros before them: 16 bytes of 0x80 (a shuffle index
+// that gives 0), then 0 to 15, read from the byte count on.
+alignas(32) constexpr OdUInt8 kShiftToEnd[32] = {
+    0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80,
+    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15};
+
 // Carry-less folding, 16 bytes a step. Bytes taken least significant bit first make a 16-byte
 // block a polynomial whose highest terms are its low register half. A block is folded onto the
 // next one by multiplying its halves by x^192 and x^128 modulo P (the block's distance from the
 // next one's end): both products stay within 80 bits and leave the remainder modulo P alone.
 // The constants are x^(n-1) mod P, reflected: a carry-less product of reflected values comes out
-// one degree short. What is left at the end is one block, whose CRC the tables give. The CRC
-// seed is the register's start: xored into the first two bytes of the first whole block.
-__attribute__((target("pclmul,sse2"))) OdUInt16 crc16ByFolding(OdUInt16 seed, const OdUInt8* data,
-                                                               std::size_t size) {
-  const std::size_t head = size % 16;
-  const OdUInt16 crc = crc16ByTables(seed, data, head);
-  data += head;
-  size -= head;
+// one degree short. What is left at the end is one block, whose CRC the tables give, from the
+// register. The CRC seed is the register's start: xored into the first two bytes. Bytes short of
+// a whole block at the start are one block of their own, zeros before them: zeros leave a
+// register of 0 as it is (a single byte cannot take both seed bytes: the tables take it).
+__attribute__((target("pclmul,ssse3"))) OdUInt16 crc16ByFolding(OdUInt16 seed, const OdUInt8* data,
+                                                                std::size_t size) {
+  std::size_t head = size % 16;
+  OdUInt16 crc = seed;
+  if (head == 1) {
+    crc = crc16ByTables(seed, data, 1);
+    ++data;
+    --size;
+    head = 0;
+  }
   const __m128i constants = _mm_set_epi64x(static_cast<long long>(reflect64(crc16PowerMod(127))),
                                            static_cast<long long>(reflect64(crc16PowerMod(191))));
   __m128i folded = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data)),
                                  _mm_cvtsi32_si128(crc));
-  for (std::size_t at = 16; at < size; at += 16) {
+  std::size_t at = 16;
+  if (head != 0) {
+    folded = _mm_shuffle_epi8(folded,
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShiftToEnd + head)));
+    at = head;
+  }
+  for (; at < size; at += 16) {
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
     folded = _mm_xor_si128(next, _mm_xor_si128(_mm_clmulepi64_si128(folded, constants, 0x00),
                                                _mm_clmulepi64_si128(folded, constants, 0x11)));
   }
-  alignas(16) OdUInt8 last[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(last), folded);
-  return crc16ByTables(0, last, sizeof last);
+  const OdUInt64 low = OdUInt64(_mm_cvtsi128_si64(folded));
+  const OdUInt64 high = OdUInt64(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
+  return crc16OfEightBytes(crc16OfEightBytes(0, low), high);
 }
 
 bool crc16FoldingAvailable() {
-  static const bool available = __builtin_cpu_supports("pclmul");
+  static const bool available = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("ssse3");
   return available;
 }
 #endif
@@ -107,8 +134,8 @@ bool crc16FoldingAvailable() {
 
 OdUInt16 dwgCrc16(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
 #if defined(KX_DWG_CRC16_FOLDING)
-  // Below two blocks the tables are as quick.
-  if (size >= 32 && crc16FoldingAvailable()) return crc16ByFolding(seed, data, size);
+  // The folding reads its first block whole.
+  if (size >= 16 && crc16FoldingAvailable()) return crc16ByFolding(seed, data, size);
 #endif
   return crc16ByTables(seed, data, size);
 }
