@@ -150,9 +150,10 @@ class wrCellOnSurface {
   // Whether the triangle, counter-clockwise in (u, v), turns its back to the surface's
   // normals at its corners in space: a long triangle across a curvature folds over so.
   bool folds(const stNode* a, const stNode* b, const stNode* c) {
-    const Place& pa = place(a);
-    const Place& pb = place(b);
-    const Place& pc = place(c);
+    // Copies: a corner met for the first time grows the list and moves the others.
+    const Place pa = place(a);
+    const Place pb = place(b);
+    const Place pc = place(c);
     const OdGeVector3d normal = pa.normal + pb.normal + pc.normal;
     return (pb.point - pa.point).crossProduct(pc.point - pa.point).dotProduct(normal) < 0.0;
   }
