@@ -223,9 +223,8 @@ void BM_Convert(benchmark::State& state, const std::string& drawing, long textEn
 // 12, the median of five runs: "total_s", "load_s", "convert_s".
 constexpr unsigned kBenchIsolines = 12;
 
-void BM_ConvertIsolines(benchmark::State& state, const std::string& drawing) {
-  ChildFigures figures;
-  for (auto _ : state) figures = medianRun(drawing, 5, kBenchIsolines);
+// A whole conversion's figures as the benchmark's counters, or its failure.
+void reportConversion(benchmark::State& state, const ChildFigures& figures) {
   if (!figures.ok) {
     state.SkipWithError("the drawing did not convert");
     return;
@@ -236,20 +235,19 @@ void BM_ConvertIsolines(benchmark::State& state, const std::string& drawing) {
   state.counters["peak_MB"] = figures.peakMegabytes;
 }
 
+void BM_ConvertIsolines(benchmark::State& state, const std::string& drawing) {
+  ChildFigures figures;
+  for (auto _ : state) figures = medianRun(drawing, 5, kBenchIsolines);
+  reportConversion(state, figures);
+}
+
 // The solids' hidden-line view: the whole conversion of the hidden-line golden's drawing (read,
 // erased down to its solids, every face shaded for the hidden-line pass, PNG save), the median
 // of five runs: "total_s", "load_s", "convert_s".
 void BM_ConvertHiddenLine(benchmark::State& state, const std::string& drawing) {
   ChildFigures figures;
   for (auto _ : state) figures = medianRun(drawing, 5, 0, true);
-  if (!figures.ok) {
-    state.SkipWithError("the drawing did not convert");
-    return;
-  }
-  state.counters["load_s"] = figures.loadSeconds;
-  state.counters["convert_s"] = figures.convertSeconds;
-  state.counters["total_s"] = figures.loadSeconds + figures.convertSeconds;
-  state.counters["peak_MB"] = figures.peakMegabytes;
+  reportConversion(state, figures);
 }
 
 void BM_StartOnly(benchmark::State& state) {
