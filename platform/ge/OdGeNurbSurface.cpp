@@ -1,6 +1,7 @@
 #include "platform/ge/OdGeNurbSurface.h"
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 #include "platform/ge/OdGeNurbsMath.h"
 #include "platform/ge/OdGeThrow.h"
@@ -15,9 +16,28 @@ bool nurbSurfaceKnotsValid(const OdGeKnotVector& knots, int count, int degree) {
   return knots[count] > knots[degree];
 }
 
-std::vector<double> nurbSurfaceKnotValues(const OdGeKnotVector& knots) {
-  return std::vector<double>(knots.getPtr(), knots.getPtr() + knots.length());
+std::span<const double> nurbSurfaceKnotValues(const OdGeKnotVector& knots) {
+  return {knots.getPtr(), std::size_t(knots.length())};
 }
+
+// Rows of basis values for one evaluation: on the stack up to degree 31 (every surface a
+// drawing holds in practice), else on the heap.
+class BasisRows {
+ public:
+  explicit BasisRows(std::size_t count) {
+    if (count > kOnStack) {
+      m_heap.resize(count);
+      m_data = m_heap.data();
+    }
+  }
+  double* data() { return m_data; }
+
+ private:
+  static constexpr std::size_t kOnStack = 2 * 32;
+  double m_stack[kOnStack];
+  std::vector<double> m_heap;
+  double* m_data = m_stack;
+};
 
 }  // namespace
 
@@ -78,13 +98,15 @@ void OdGeNurbSurface::getParamRange(double& uStart, double& uEnd, double& vStart
 
 OdGePoint3d OdGeNurbSurface::evalPoint(double u, double v) const {
   if (isEmpty()) odgeThrow(eDegenerateGeometry);
-  const std::vector<double> U = nurbSurfaceKnotValues(m_uKnots);
-  const std::vector<double> V = nurbSurfaceKnotValues(m_vKnots);
+  const std::span<const double> U = nurbSurfaceKnotValues(m_uKnots);
+  const std::span<const double> V = nurbSurfaceKnotValues(m_vKnots);
   const int su = OdGeNurbs::findSpan(m_degreeU, m_uCount - 1, U, u);
   const int sv = OdGeNurbs::findSpan(m_degreeV, m_vCount - 1, V, v);
-  std::vector<double> nu(m_degreeU + 1), nv(m_degreeV + 1);
-  OdGeNurbs::basisFunctions(su, u, m_degreeU, U, nu.data());
-  OdGeNurbs::basisFunctions(sv, v, m_degreeV, V, nv.data());
+  BasisRows rowU(std::size_t(m_degreeU) + 1), rowV(std::size_t(m_degreeV) + 1);
+  double* nu = rowU.data();
+  double* nv = rowV.data();
+  OdGeNurbs::basisFunctions(su, u, m_degreeU, U, nu);
+  OdGeNurbs::basisFunctions(sv, v, m_degreeV, V, nv);
   double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
   for (int a = 0; a <= m_degreeU; ++a) {
     const int i = su - m_degreeU + a;
@@ -112,12 +134,14 @@ void OdGeNurbSurface::getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) co
 void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
                                     OdGeVector3d& dv) const {
   if (isEmpty()) odgeThrow(eDegenerateGeometry);
-  const std::vector<double> U = nurbSurfaceKnotValues(m_uKnots);
-  const std::vector<double> V = nurbSurfaceKnotValues(m_vKnots);
+  const std::span<const double> U = nurbSurfaceKnotValues(m_uKnots);
+  const std::span<const double> V = nurbSurfaceKnotValues(m_vKnots);
   const int p = m_degreeU, q = m_degreeV;
   const int su = OdGeNurbs::findSpan(p, m_uCount - 1, U, param.x);
   const int sv = OdGeNurbs::findSpan(q, m_vCount - 1, V, param.y);
-  std::vector<double> nu, nv;
+  BasisRows rowU(2 * (std::size_t(p) + 1)), rowV(2 * (std::size_t(q) + 1));
+  double* nu = rowU.data();
+  double* nv = rowV.data();
   OdGeNurbs::basisDerivatives(su, param.x, p, 1, U, nu);
   OdGeNurbs::basisDerivatives(sv, param.y, q, 1, V, nv);
   // Homogeneous sums: A = Σ N·M·w·P, w = Σ N·M·w, and their u and v derivatives.

@@ -1,5 +1,4 @@
 #include "platform/ge/OdGeNurbsMath.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,26 +11,22 @@ double safeDiv(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
 
 double binomial(int n, int k) {
   double r = 1.0;
-  for (int i = 1; i <= k; ++i)
-    r = r * (n - k + i) / i;
+  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
   return r;
 }
 
 }  // namespace
 
-int findSpan(int p, int n, const std::vector<double>& U, double u) {
-  if (n < p)
-    return p;
+int findSpan(int p, int n, std::span<const double> U, double u) {
+  if (n < p) return p;
   if (!(u > U[p])) {  // also NaN
     int s = p;
-    while (s < n && U[s + 1] <= U[s])
-      ++s;  // skip empty spans at the start
+    while (s < n && U[s + 1] <= U[s]) ++s;  // skip empty spans at the start
     return s;
   }
   if (u >= U[n + 1]) {
     int s = n;
-    while (s > p && U[s] >= U[s + 1])
-      --s;  // the last non-empty span
+    while (s > p && U[s] >= U[s + 1]) --s;  // the last non-empty span
     return s;
   }
   int low = p, high = n + 1;
@@ -46,8 +41,18 @@ int findSpan(int p, int n, const std::vector<double>& U, double u) {
   return mid;
 }
 
-void basisFunctions(int span, double u, int p, const std::vector<double>& U, double* N) {
-  std::vector<double> left(p + 1), right(p + 1);
+void basisFunctions(int span, double u, int p, std::span<const double> U, double* N) {
+  constexpr int kOnStack = 32;
+  double leftOnStack[kOnStack], rightOnStack[kOnStack];
+  std::vector<double> leftOnHeap, rightOnHeap;
+  double* left = leftOnStack;
+  double* right = rightOnStack;
+  if (p >= kOnStack) {
+    leftOnHeap.resize(std::size_t(p) + 1);
+    rightOnHeap.resize(std::size_t(p) + 1);
+    left = leftOnHeap.data();
+    right = rightOnHeap.data();
+  }
   N[0] = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = u - U[span + 1 - j];
@@ -62,11 +67,35 @@ void basisFunctions(int span, double u, int p, const std::vector<double>& U, dou
   }
 }
 
-void basisDerivatives(int span, double u, int p, int nd, const std::vector<double>& U,
+void basisDerivatives(int span, double u, int p, int nd, std::span<const double> U,
                       std::vector<double>& ders) {
+  ders.assign(static_cast<size_t>(nd + 1) * (p + 1), 0.0);
+  basisDerivatives(span, u, p, nd, U, ders.data());
+}
+
+void basisDerivatives(int span, double u, int p, int nd, std::span<const double> U, double* ders) {
   const int w = p + 1;
-  ders.assign(static_cast<size_t>(nd + 1) * w, 0.0);
-  std::vector<double> ndu(static_cast<size_t>(w) * w), left(w), right(w), a(2 * w);
+  std::fill(ders, ders + static_cast<size_t>(nd + 1) * w, 0.0);
+  // The working rows: on the stack up to degree 31, else on the heap.
+  constexpr int kOnStack = 32;
+  double nduOnStack[kOnStack * kOnStack], leftOnStack[kOnStack], rightOnStack[kOnStack],
+      aOnStack[2 * kOnStack];
+  std::vector<double> onHeap;
+  double* ndu = nduOnStack;
+  double* left = leftOnStack;
+  double* right = rightOnStack;
+  double* a = aOnStack;
+  if (w > kOnStack) {
+    onHeap.resize(static_cast<size_t>(w) * w + 4 * static_cast<size_t>(w));
+    ndu = onHeap.data();
+    left = ndu + static_cast<size_t>(w) * w;
+    right = left + w;
+    a = right + w;
+  }
+  std::fill(ndu, ndu + static_cast<size_t>(w) * w, 0.0);
+  std::fill(left, left + w, 0.0);
+  std::fill(right, right + w, 0.0);
+  std::fill(a, a + 2 * w, 0.0);
   auto NDU = [&](int i, int j) -> double& { return ndu[static_cast<size_t>(i) * w + j]; };
   NDU(0, 0) = 1.0;
   for (int j = 1; j <= p; ++j) {
@@ -81,8 +110,7 @@ void basisDerivatives(int span, double u, int p, int nd, const std::vector<doubl
     }
     NDU(j, j) = saved;
   }
-  for (int j = 0; j <= p; ++j)
-    ders[j] = NDU(j, p);
+  for (int j = 0; j <= p; ++j) ders[j] = NDU(j, p);
   const int top = std::min(nd, p);
   for (int r = 0; r <= p; ++r) {
     int s1 = 0, s2 = 1;
@@ -114,18 +142,16 @@ void basisDerivatives(int span, double u, int p, int nd, const std::vector<doubl
   }
   double f = p;
   for (int k = 1; k <= top; ++k) {
-    for (int j = 0; j <= p; ++j)
-      ders[static_cast<size_t>(k) * w + j] *= f;
+    for (int j = 0; j <= p; ++j) ders[static_cast<size_t>(k) * w + j] *= f;
     f *= (p - k);
   }
 }
 
-void evaluate(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, double u,
-              int nd, std::vector<Vec>& out) {
+void evaluate(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, double u, int nd,
+              std::vector<Vec>& out) {
   out.assign(nd + 1, Vec{});
   const int n = static_cast<int>(Pw.size()) - 1;
-  if (n < 0)
-    return;
+  if (n < 0) return;
   if (p <= 0 || n < p) {  // a lone point or a degree-0 curve: piecewise constant
     const HPoint& h = Pw[0];
     const double w = h.w != 0.0 ? h.w : 1.0;
@@ -167,37 +193,27 @@ void evaluate(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw
 int knotMultiplicity(const std::vector<double>& U, double u, double tol) {
   int m = 0;
   for (double k : U)
-    if (std::fabs(k - u) <= tol)
-      ++m;
+    if (std::fabs(k - u) <= tol) ++m;
   return m;
 }
 
 void insertKnot(int p, std::vector<double>& U, std::vector<HPoint>& Pw, double u, int r) {
   const int n = static_cast<int>(Pw.size()) - 1;
-  if (n < p || r <= 0)
-    return;
+  if (n < p || r <= 0) return;
   const int k = findSpan(p, n, U, u);
   int s = 0;
-  for (int i = k; i >= 0 && U[i] == u; --i)
-    ++s;
+  for (int i = k; i >= 0 && U[i] == u; --i) ++s;
   r = std::min(r, p - s);
-  if (r <= 0)
-    return;
+  if (r <= 0) return;
   std::vector<double> UQ(U.size() + r);
   std::vector<HPoint> Qw(Pw.size() + r);
-  for (int i = 0; i <= k; ++i)
-    UQ[i] = U[i];
-  for (int i = 1; i <= r; ++i)
-    UQ[k + i] = u;
-  for (size_t i = k + 1; i < U.size(); ++i)
-    UQ[i + r] = U[i];
-  for (int i = 0; i <= k - p; ++i)
-    Qw[i] = Pw[i];
-  for (int i = k - s; i <= n; ++i)
-    Qw[i + r] = Pw[i];
+  for (int i = 0; i <= k; ++i) UQ[i] = U[i];
+  for (int i = 1; i <= r; ++i) UQ[k + i] = u;
+  for (size_t i = k + 1; i < U.size(); ++i) UQ[i + r] = U[i];
+  for (int i = 0; i <= k - p; ++i) Qw[i] = Pw[i];
+  for (int i = k - s; i <= n; ++i) Qw[i + r] = Pw[i];
   std::vector<HPoint> Rw(p + 1);
-  for (int i = 0; i <= p - s; ++i)
-    Rw[i] = Pw[k - p + i];
+  for (int i = 0; i <= p - s; ++i) Rw[i] = Pw[k - p + i];
   int L = 0;
   for (int j = 1; j <= r; ++j) {
     L = k - p + j;
@@ -211,8 +227,7 @@ void insertKnot(int p, std::vector<double>& U, std::vector<HPoint>& Pw, double u
     Qw[L] = Rw[0];
     Qw[k + r - j - s] = Rw[p - j - s];
   }
-  for (int i = L + 1; i < k - s; ++i)
-    Qw[i] = Rw[i - L];
+  for (int i = L + 1; i < k - s; ++i) Qw[i] = Rw[i - L];
   U.swap(UQ);
   Pw.swap(Qw);
 }
@@ -224,11 +239,9 @@ void split(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, d
   std::vector<HPoint> Pq = Pw;
   insertKnot(p, Uq, Pq, u, p);
   int first = 0;
-  while (first < static_cast<int>(Uq.size()) && Uq[first] < u)
-    ++first;
+  while (first < static_cast<int>(Uq.size()) && Uq[first] < u) ++first;
   int mult = 0;
-  while (first + mult < static_cast<int>(Uq.size()) && Uq[first + mult] == u)
-    ++mult;
+  while (first + mult < static_cast<int>(Uq.size()) && Uq[first + mult] == u) ++mult;
   U1.assign(Uq.begin(), Uq.begin() + first);
   U1.insert(U1.end(), p + 1, u);
   P1.assign(Pq.begin(), Pq.begin() + first);
@@ -242,35 +255,29 @@ namespace {
 void clampStart(int p, std::vector<double>& U, std::vector<HPoint>& Pw) {
   const double a = U[p];
   int lead = 0;
-  while (lead <= p && U[lead] == a)
-    ++lead;
-  if (lead == p + 1)
-    return;  // already clamped
+  while (lead <= p && U[lead] == a) ++lead;
+  if (lead == p + 1) return;  // already clamped
   insertKnot(p, U, Pw, a, p);
   int first = 0;
-  while (U[first] < a)
-    ++first;
+  while (U[first] < a) ++first;
   // The knots before 'first' and the first (first - 1) control points no longer matter.
   std::vector<double> V(1, a);
   V.insert(V.end(), U.begin() + first, U.end());
   U.swap(V);
-  if (first > 1)
-    Pw.erase(Pw.begin(), Pw.begin() + (first - 1));
+  if (first > 1) Pw.erase(Pw.begin(), Pw.begin() + (first - 1));
 }
 
 void reverseCurve(std::vector<double>& U, std::vector<HPoint>& Pw) {
   std::reverse(Pw.begin(), Pw.end());
   std::reverse(U.begin(), U.end());
-  for (double& k : U)
-    k = -k;
+  for (double& k : U) k = -k;
 }
 
 }  // namespace
 
 void clamp(int p, std::vector<double>& U, std::vector<HPoint>& Pw) {
   const int n = static_cast<int>(Pw.size()) - 1;
-  if (p <= 0 || n < p || static_cast<int>(U.size()) != n + p + 2)
-    return;
+  if (p <= 0 || n < p || static_cast<int>(U.size()) != n + p + 2) return;
   clampStart(p, U, Pw);
   reverseCurve(U, Pw);
   clampStart(p, U, Pw);
@@ -278,7 +285,10 @@ void clamp(int p, std::vector<double>& U, std::vector<HPoint>& Pw) {
 }
 
 BandSystem::BandSystem(int n, int kl, int ku)
-    : m_n(n), m_kl(kl), m_ku(ku), m_width(2 * kl + ku + 1),
+    : m_n(n),
+      m_kl(kl),
+      m_ku(ku),
+      m_width(2 * kl + ku + 1),
       m_a(static_cast<size_t>(n) * (2 * kl + ku + 1), 0.0) {}
 
 double& BandSystem::at(int i, int j) {
@@ -286,8 +296,7 @@ double& BandSystem::at(int i, int j) {
 }
 
 bool BandSystem::set(int i, int j, double v) {
-  if (i < 0 || j < 0 || i >= m_n || j >= m_n || j - i > m_ku || i - j > m_kl)
-    return false;
+  if (i < 0 || j < 0 || i >= m_n || j >= m_n || j - i > m_ku || i - j > m_kl) return false;
   at(i, j) = v;
   return true;
 }
@@ -305,19 +314,15 @@ bool BandSystem::solve(std::vector<Vec>& b) {
         piv = r;
       }
     }
-    if (!(best > 1e-300))
-      return false;
+    if (!(best > 1e-300)) return false;
     if (piv != k) {
-      for (int j = k; j <= lastCol; ++j)
-        std::swap(at(k, j), at(piv, j));
+      for (int j = k; j <= lastCol; ++j) std::swap(at(k, j), at(piv, j));
       std::swap(b[k], b[piv]);
     }
     for (int i = k + 1; i <= lastRow; ++i) {
       const double f = at(i, k) / at(k, k);
-      if (f == 0.0)
-        continue;
-      for (int j = k; j <= lastCol; ++j)
-        at(i, j) -= f * at(k, j);
+      if (f == 0.0) continue;
+      for (int j = k; j <= lastCol; ++j) at(i, j) -= f * at(k, j);
       b[i].x -= f * b[k].x;
       b[i].y -= f * b[k].y;
       b[i].z -= f * b[k].z;
@@ -334,8 +339,7 @@ bool BandSystem::solve(std::vector<Vec>& b) {
     }
     const double d = at(i, i);
     b[i] = {s.x / d, s.y / d, s.z / d};
-    if (!std::isfinite(b[i].x) || !std::isfinite(b[i].y) || !std::isfinite(b[i].z))
-      return false;
+    if (!std::isfinite(b[i].x) || !std::isfinite(b[i].y) || !std::isfinite(b[i].z)) return false;
   }
   return true;
 }
@@ -344,11 +348,9 @@ bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& pa
                  const InterpolationEnd& start, const InterpolationEnd& end, std::vector<double>& U,
                  std::vector<Vec>& P) {
   const int m = static_cast<int>(Q.size()) - 1;
-  if (m < 1 || static_cast<int>(params.size()) != m + 1 || p < 1)
-    return false;
+  if (m < 1 || static_cast<int>(params.size()) != m + 1 || p < 1) return false;
   for (int i = 1; i <= m; ++i)
-    if (!(params[i] > params[i - 1]))
-      return false;
+    if (!(params[i] > params[i - 1])) return false;
   const bool holdStart = start.kind != InterpolationEnd::kFree;
   const bool holdEnd = end.kind != InterpolationEnd::kFree;
   // A zero second derivative needs a degree that has one.
@@ -356,8 +358,7 @@ bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& pa
     return false;
   const int k = (holdStart ? 1 : 0) + (holdEnd ? 1 : 0);
   const int nCtrl = m + 1 + k;
-  if (nCtrl < p + 1)
-    return false;
+  if (nCtrl < p + 1) return false;
   const int n = nCtrl - 1;
 
   U.assign(nCtrl + p + 1, 0.0);
@@ -390,8 +391,7 @@ bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& pa
       std::vector<double> N(p + 1);
       basisFunctions(span, params[i], p, U, N.data());
       for (int j = 0; j <= p; ++j)
-        if (N[j] != 0.0)
-          fits = A.set(row, span - p + j, N[j]) && fits;
+        if (N[j] != 0.0) fits = A.set(row, span - p + j, N[j]) && fits;
       rhs[row++] = Q[i];
     };
     // At a clamped end the first derivative is p / (the knot span) times the end leg of the
@@ -415,17 +415,14 @@ bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& pa
     };
     pointRow(0);
     if (holdStart) endRow(start, true, U[p + 1] - U[1], U[p + 2] - U[2]);
-    for (int i = 1; i < m; ++i)
-      pointRow(i);
+    for (int i = 1; i < m; ++i) pointRow(i);
     if (holdEnd) endRow(end, false, U[n + p] - U[n], U[n + p - 1] - U[n - 1]);
     pointRow(m);
     if (!fits) {
-      if (band >= nCtrl || nCtrl > 4000)
-        return false;
+      if (band >= nCtrl || nCtrl > 4000) return false;
       continue;  // unusual parameters: retry with a full band
     }
-    if (!A.solve(rhs))
-      return false;
+    if (!A.solve(rhs)) return false;
     P = std::move(rhs);
     return true;
   }
@@ -437,8 +434,7 @@ namespace OdGeNurbs {
 
 Vec evaluatePoint(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, double u) {
   const int n = static_cast<int>(Pw.size()) - 1;
-  if (n < 0)
-    return Vec{};
+  if (n < 0) return Vec{};
   if (p >= 32 || p <= 0 || n < p) {
     std::vector<Vec> out;
     evaluate(p, U, Pw, u, 0, out);

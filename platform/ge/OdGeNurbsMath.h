@@ -5,6 +5,7 @@
 // (w*x, w*y, w*z, w) so that one code path serves rational and non-rational, 2D (z = 0) and
 // 3D curves. The algorithms are the classic ones of The NURBS Book (Piegl & Tiller).
 #include <array>
+#include <span>
 #include <vector>
 
 namespace OdGeNurbs {
@@ -20,21 +21,24 @@ struct Vec {
 // Index of the knot span [U[s], U[s+1]) that holds u, for degree p and last control point
 // index n (so U has n + p + 2 entries). u outside the domain is clamped to the end spans;
 // the last parameter belongs to the last non-empty span.
-int findSpan(int p, int n, const std::vector<double>& U, double u);
+int findSpan(int p, int n, std::span<const double> U, double u);
 
 // The p + 1 non-zero basis functions N[span-p .. span] at u.
-void basisFunctions(int span, double u, int p, const std::vector<double>& U, double* N);
+void basisFunctions(int span, double u, int p, std::span<const double> U, double* N);
 
 // The basis functions and their derivatives up to order nd (nd <= p is meaningful; higher
 // orders are 0). ders is (nd + 1) rows of p + 1 values: ders[k * (p + 1) + j].
-void basisDerivatives(int span, double u, int p, int nd, const std::vector<double>& U,
+void basisDerivatives(int span, double u, int p, int nd, std::span<const double> U,
                       std::vector<double>& ders);
+// The same into ders[0 .. (nd + 1) * (p + 1)), without heap work for degrees below 32: surface
+// evaluation asks for it at every point.
+void basisDerivatives(int span, double u, int p, int nd, std::span<const double> U, double* ders);
 
 // Point and derivatives 1..nd of the curve at u, in Cartesian form (the rational quotient
 // rule is applied). out receives nd + 1 vectors. A zero or negative weight sum at u gives
 // the homogeneous coordinates unchanged rather than a division by zero.
-void evaluate(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, double u,
-              int nd, std::vector<Vec>& out);
+void evaluate(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, double u, int nd,
+              std::vector<Vec>& out);
 
 // Inserts u r times (Boehm), keeping the curve's shape. r is reduced so that the knot's
 // multiplicity never exceeds p.
