@@ -3,11 +3,11 @@
 #include <vector>
 #include "gi/OdGiGeometry.h"
 #include "modeler/render/OdBrTraversers.h"
+#include "modeler/render/wrCellGrid.h"
 #include "modeler/render/wrCurveFunctions.h"
 #include "modeler/render/wrEdgeSampleTable.h"
 #include "modeler/render/wrFaceLoops.h"
 #include "modeler/render/wrFaceShell.h"
-#include "modeler/render/wrCellGrid.h"
 #include "modeler/render/wrFaceTable.h"
 #include "modeler/render/wrParamBox.h"
 #include "modeler/render/wrParamGrid.h"
@@ -110,8 +110,9 @@ wrShadedFacesResult wrRenderBrep::renderFaces(const OdBrBrep& brep, OdGiCommonDr
   return result;
 }
 
-bool wrRenderBrep::shadeFace(wrFaceLoops& loops, const OdBrFace& face, const OdGePoint3dArray& points,
-                             stEdgePool& edgePool, OdGiCommonDraw* drawObject, wrRenderCache* cache,
+bool wrRenderBrep::shadeFace(wrFaceLoops& loops, const OdBrFace& face,
+                             const OdGePoint3dArray& points, stEdgePool& edgePool,
+                             OdGiCommonDraw* drawObject, wrRenderCache* cache,
                              std::int32_t marker) {
   wrSurface& adapter = loops.adapter();
   std::vector<stTriangle> triangles;
@@ -148,7 +149,8 @@ bool wrRenderBrep::shadeFace(wrFaceLoops& loops, const OdBrFace& face, const OdG
 void wrRenderBrep::renderAll(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
                              wrShadedFacesResult& result) {
   wrRenderCache* cache = m_cacheSlot ? m_cacheSlot->get() : nullptr;
-  if (cache) {
+  const bool samplingFailedBefore = cache && cache->edgeSamplingFailedFor(m_settings);
+  if (cache && !samplingFailedBefore) {
     if (cache->isValidFor(m_settings) && !cache->empty()) {
       if (drawObject) cache->replay(*drawObject);
       result.replayed = true;
@@ -161,10 +163,18 @@ void wrRenderBrep::renderAll(const OdBrBrep& brep, OdGiCommonDraw* drawObject,
   wrFaceTable faceTable;
   faceTable.build(brep, &m_settings);
   if (faceTable.size() == 0) return;
+  auto noFaceShaded = [&] {
+    for (const auto& [key, entry] : faceTable) result.unshadedFaces.insert(key);
+  };
+  if (samplingFailedBefore) {
+    noFaceShaded();
+    return;
+  }
   OdGePoint3dArray points;
   wrEdgeSampleTable samples(points);
   if (!samples.build(brep, faceTable, m_settings, nullptr)) {
-    for (const auto& [key, entry] : faceTable) result.unshadedFaces.insert(key);
+    noFaceShaded();
+    if (cache) cache->markEdgeSamplingFailed(m_settings);
     return;
   }
   stEdgePool edgePool;

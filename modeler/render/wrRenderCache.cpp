@@ -13,6 +13,7 @@ bool wrRenderCache::isValidFor(const wrRenderSettings& s) const {
 void wrRenderCache::reset() {
   m_elements.clear();
   m_matrix.setToIdentity();
+  m_edgeSamplingFailed = false;
 }
 
 void wrRenderCache::append(const wrRenderCacheElement& element) {

@@ -26,8 +26,19 @@ class wrRenderCache {
   // deviations and angles (exactly), the knot divisions and the edge sample count. The flag
   // bytes do not count.
   bool isValidFor(const wrRenderSettings& settings) const;
-  // No elements, the identity matrix; the settings stay.
+  // No elements, the identity matrix, no sampling failure; the settings stay.
   void reset();
+  // The B-rep's edges could not be sampled with the stored settings (broken data, or more
+  // samples than a B-rep's budget): drawing again with them would spend the same work to fail
+  // the same way, so it draws the faces unshaded at once.
+  void markEdgeSamplingFailed(const wrRenderSettings& settings) {
+    reset();
+    m_settings = settings;
+    m_edgeSamplingFailed = true;
+  }
+  bool edgeSamplingFailedFor(const wrRenderSettings& settings) const {
+    return m_edgeSamplingFailed && isValidFor(settings);
+  }
   void stampSettings(const wrRenderSettings& settings) { m_settings = settings; }
   // A copy of the element, cut to its used length; later changes to `element` do not reach it.
   void append(const wrRenderCacheElement& element);
@@ -45,4 +56,5 @@ class wrRenderCache {
   Elements m_elements;
   wrRenderSettings m_settings;
   OdGeMatrix3d m_matrix;
+  bool m_edgeSamplingFailed = false;
 };

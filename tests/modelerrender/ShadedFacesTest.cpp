@@ -475,6 +475,45 @@ TEST(ShadedFaces, FacesWhoseGridIsRefusedAreCountedAndDrawnAsWires) {
   }
 }
 
+// Edges sampled finer than a B-rep's budget allows (a step of 0.01 degrees asks for 36,000
+// samples on each circle of the cone) leave every face unshaded, drawn as its edges and
+// isolines; drawing again with the same settings gives the same without sampling again, and
+// settings that change the steps sample anew.
+TEST(ShadedFaces, EdgesPastTheSampleBudgetLeaveTheFacesUnshadedUntilTheSettingsChange) {
+  auto model = readSat(acistest::kConeRecords);
+  ASSERT_TRUE(model);
+  OdBrBrep brep;
+  brep.set(model.get());
+  wrRenderSettings settings;
+  settings.maxAngle = 0.01;
+  OdBrepRendererImpl renderer;
+  renderer.setRenderSettings(&settings);
+  renderer.setBrep(&brep);
+  renderer.enableCache();
+  struct Drawn {
+    int unshaded = 0, shells = 0, wires = 0;
+  };
+  auto drawShaded = [&] {
+    OdStaticRxObject<RecordingDraw> draw;
+    const OdBrepDrawResult result = renderer.drawWithResult(&draw, kBrepDrawShaded, nullptr);
+    Drawn drawn;
+    drawn.unshaded = result.unshadedFaces;
+    for (const Primitive& p : draw.geometry.drawn)
+      (p.kind == "shell" ? drawn.shells : drawn.wires)++;
+    return drawn;
+  };
+  for (int drawing = 0; drawing < 2; ++drawing) {
+    const Drawn drawn = drawShaded();
+    EXPECT_EQ(drawn.unshaded, 2) << "drawing " << drawing;
+    EXPECT_EQ(drawn.shells, 0) << "drawing " << drawing;
+    EXPECT_GE(drawn.wires, 5) << "drawing " << drawing << ": four rulings and the base circle";
+  }
+  settings.maxAngle = 15.0;
+  const Drawn drawn = drawShaded();
+  EXPECT_EQ(drawn.unshaded, 0);
+  EXPECT_EQ(drawn.shells, 2);
+}
+
 // TS1's box is all planar: its faces close up into a watertight mesh of the box's volume. (Its
 // region, the drawing's other model, is one open face.)
 TEST(ShadedFacesCorpus, TheBoxOfTs1ClosesUpWithItsVolume) {
