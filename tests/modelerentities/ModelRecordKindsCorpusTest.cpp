@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include "ModelerCorpusModels.h"
 #include "ModelerTestSupport.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
@@ -28,24 +29,11 @@ TEST_F(ModelRecordKindsCorpusTest, NoAttributeOrIntersectionCurveKindIsLeftUnkno
     SCOPED_TRACE(drawing);
     OdDbDatabasePtr db = readCorpus(drawing);
     ASSERT_FALSE(db.isNull());
-    for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
-      const OdDbObjectId id = db->getOdDbObjectId(handle);
-      if (id.isNull()) continue;
-      OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-      auto* entity = dynamic_cast<OdDbEntity*>(object.get());
-      if (!dynamic_cast<OdDb3dSolid*>(entity) && !dynamic_cast<OdDbRegion*>(entity) &&
-          !dynamic_cast<OdDbBody*>(entity))
-        continue;
-      auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
-      // The first question loads the model in place of the holder of its bytes.
-      impl->modeler()->classifyBody();
-      auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(impl->modeler().get());
-      ASSERT_NE(nullptr, modeler);
-      ASSERT_NE(nullptr, modeler->file());
+    forEachModelFile(db.get(), [&](ACIS::File& file) {
       ++models;
-      for (const std::string& name : kxtest::unknownModelKinds(*modeler->file()))
+      for (const std::string& name : kxtest::unknownModelKinds(file))
         unknown.insert(std::string(drawing) + ": " + name);
-    }
+    });
   }
   EXPECT_EQ(61u, models);
   EXPECT_EQ(std::set<std::string>(), unknown);
@@ -56,38 +44,31 @@ TEST_F(ModelRecordKindsCorpusTest, TheBoilersColouredSubentitiesAndIntersectionC
   OdDbDatabasePtr db = readCorpus("2007/ATMOS-DC22S.dwg");
   ASSERT_FALSE(db.isNull());
   int colouredFaces = 0, colouredEdges = 0, surfaceCurveEdges = 0;
-  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
-    const OdDbObjectId id = db->getOdDbObjectId(handle);
-    if (id.isNull()) continue;
-    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-    auto* solid = dynamic_cast<OdDb3dSolid*>(object.get());
-    if (!solid) continue;
-    auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(solid));
-    impl->modeler()->classifyBody();
-    auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(impl->modeler().get());
-    ASSERT_TRUE(modeler && modeler->file());
-    ACIS::File& file = *modeler->file();
-    std::uint16_t index = 0;
-    for (int i = 1; i <= file.faceCount(); ++i) {
-      if (!static_cast<ACIS::Face*>(file.subentity(1, i))->getColorIndex(index)) continue;
-      ++colouredFaces;
-      EXPECT_EQ(index, 252);
-    }
-    for (int i = 1; i <= file.edgeCount(); ++i) {
-      auto* edge = static_cast<ACIS::Edge*>(file.subentity(2, i));
-      if (edge->getColorIndex(index)) {
-        ++colouredEdges;
-        EXPECT_EQ(index, 252);
-      }
-      auto* record = dynamic_cast<ACIS::Intcurve*>(edge->curve());
-      if (!record || !dynamic_cast<ACIS::Int_int_cur*>(record->intcurve().intCur())) continue;
-      ++surfaceCurveEdges;
-      OdGeCurve3d* curve = nullptr;
-      EXPECT_EQ(edge->getCurveWithStatus(curve), 0);
-      EXPECT_NE(curve, nullptr);
-      delete curve;
-    }
-  }
+  forEachModelFile(
+      db.get(),
+      [&](ACIS::File& file) {
+        std::uint16_t index = 0;
+        for (int i = 1; i <= file.faceCount(); ++i) {
+          if (!static_cast<ACIS::Face*>(file.subentity(1, i))->getColorIndex(index)) continue;
+          ++colouredFaces;
+          EXPECT_EQ(index, 252);
+        }
+        for (int i = 1; i <= file.edgeCount(); ++i) {
+          auto* edge = static_cast<ACIS::Edge*>(file.subentity(2, i));
+          if (edge->getColorIndex(index)) {
+            ++colouredEdges;
+            EXPECT_EQ(index, 252);
+          }
+          auto* record = dynamic_cast<ACIS::Intcurve*>(edge->curve());
+          if (!record || !dynamic_cast<ACIS::Int_int_cur*>(record->intcurve().intCur())) continue;
+          ++surfaceCurveEdges;
+          OdGeCurve3d* curve = nullptr;
+          EXPECT_EQ(edge->getCurveWithStatus(curve), 0);
+          EXPECT_NE(curve, nullptr);
+          delete curve;
+        }
+      },
+      true);
   EXPECT_EQ(colouredFaces, 1);
   EXPECT_EQ(colouredEdges, 2);
   EXPECT_EQ(surfaceCurveEdges, 2);

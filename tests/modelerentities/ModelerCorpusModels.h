@@ -1,5 +1,5 @@
 // The B-reps of a drawing read through the database: every solid, region and body whose model
-// the modeler reads (or only the 3D solids), bound to an OdBrBrep in turn.
+// the modeler reads (or only the 3D solids), as its model file or bound to an OdBrBrep in turn.
 #pragma once
 
 #include "db/core/OdDbDatabase.h"
@@ -9,8 +9,10 @@
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "modeler/render/OdBrBrep.h"
 
+// Every model of the drawing (or only the 3D solids') the modeler reads, read in place of the
+// holder of its bytes by the first question asked of it.
 template <class Visit>
-void forEachModel(OdDbDatabase* db, Visit visit, bool solidsOnly = false) {
+void forEachModelFile(OdDbDatabase* db, Visit visit, bool solidsOnly = false) {
   for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
     const OdDbObjectId id = db->getOdDbObjectId(handle);
     if (id.isNull()) continue;
@@ -21,11 +23,21 @@ void forEachModel(OdDbDatabase* db, Visit visit, bool solidsOnly = false) {
       continue;
     if (solidsOnly && !dynamic_cast<OdDb3dSolid*>(entity)) continue;
     auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(entity));
-    impl->modeler()->classifyBody();  // reads the model held until now
+    impl->modeler()->classifyBody();
     auto* modeler = dynamic_cast<OdModelerGeometryNRImpl*>(impl->modeler().get());
     if (!modeler || !modeler->file()) continue;
-    OdBrBrep brep;
-    brep.set(modeler->file());
-    visit(brep);
+    visit(*modeler->file());
   }
+}
+
+template <class Visit>
+void forEachModel(OdDbDatabase* db, Visit visit, bool solidsOnly = false) {
+  forEachModelFile(
+      db,
+      [&](ACIS::File& file) {
+        OdBrBrep brep;
+        brep.set(&file);
+        visit(brep);
+      },
+      solidsOnly);
 }
