@@ -122,10 +122,33 @@ bool odNormalizeBlockName(OdString& name, OdString& fullName, int version) {
   return version <= 16;
 }
 
-OdDbBlockTableRecordImpl::OdDbBlockTableRecordImpl() {
-  // Every record of a drawing's block table is made with this text: made once, then shared.
+OdDbBlockTableRecordImpl::OdDbBlockTableRecordImpl() = default;
+
+OdDbBlockTableRecordImpl::RareFields::RareFields() {
+  // Every record that names a path is given this text: made once, then shared.
   static const OdString kXrefFeature(u"Acad:XRef");
-  m_xrefPath.init(kXrefFeature);
+  xrefPath.init(kXrefFeature);
+}
+
+const std::vector<OdDbObjectPtr>& OdDbBlockTableRecordImpl::memoryEntities() const {
+  static const std::vector<OdDbObjectPtr> kNone;
+  return m_rare ? m_rare->memoryEntities : kNone;
+}
+const std::vector<OdUInt8>& OdDbBlockTableRecordImpl::preview() const {
+  static const std::vector<OdUInt8> kNone;
+  return m_rare ? m_rare->preview : kNone;
+}
+const OdString& OdDbBlockTableRecordImpl::xrefPathName() const {
+  return m_rare ? m_rare->xrefPath.fileName() : OdString::kEmpty;
+}
+const OdDbObjectIdArray& OdDbBlockTableRecordImpl::nestedXrefIds() const {
+  static const OdDbObjectIdArray kNone;
+  return m_rare ? m_rare->nestedXrefIds : kNone;
+}
+void OdDbBlockTableRecordImpl::changeXrefPath(const OdString& path, OdDbDatabase* database,
+                                              bool updateList) {
+  if (!m_rare && path.isEmpty()) return;  // empty to empty
+  editRare().xrefPath.changeFileName(path, database, updateList);
 }
 
 OdDbBlockTableRecordImpl::~OdDbBlockTableRecordImpl() { setXrefDatabase(nullptr); }
@@ -348,7 +371,7 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
       addEntity(entity.get());
     }
   }
-  for (const OdDbObjectPtr& entity : m_memoryEntities) {
+  for (const OdDbObjectPtr& entity : memoryEntities()) {
     if (!walk.spend()) break;
     addEntity(entity.get());
   }
@@ -398,7 +421,7 @@ bool OdDbBlockTableRecord::isUnloaded() const {
 }
 OdString OdDbBlockTableRecord::pathName() const {
   assertReadEnabled();
-  return blockImpl()->m_xrefPath.fileName();
+  return blockImpl()->xrefPathName();
 }
 OdDbDatabase* OdDbBlockTableRecord::xrefDatabase() const {
   assertReadEnabled();
@@ -453,9 +476,9 @@ void OdDbBlockTableRecord::setUnloaded(bool unloaded) {
 void OdDbBlockTableRecord::setPathName(const OdString& path) {
   assertWriteEnabled();
   OdDbBlockTableRecordImpl* record = blockImpl();
-  if (path == record->m_xrefPath.fileName()) return;
+  if (path == record->xrefPathName()) return;
   record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefFileNotFound, false);
-  record->m_xrefPath.changeFileName(path, hostDatabase(), true);
+  record->changeXrefPath(path, hostDatabase(), true);
 }
 void OdDbBlockTableRecord::setBlockScaling(OdUInt8 scaling) {
   assertWriteEnabled();
@@ -512,7 +535,7 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(OdDbObject* entity) {
     if (id.isNull()) id = entity->selfId();
     record->m_entities.append(id);
   } else {
-    record->m_memoryEntities.emplace_back(entity);
+    record->editRare().memoryEntities.emplace_back(entity);
   }
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
   if (isAttributeDefinition(entity)) record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
@@ -626,13 +649,13 @@ void OdDbBlockTableRecord::closeHook() {
     }
   }
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, false);
-  if (!isMarkedErased()) record->m_xrefPath.registerEntry(db);
+  if (!isMarkedErased() && record->m_rare) record->m_rare->xrefPath.registerEntry(db);
 }
 
 OdResult OdDbBlockTableRecord::eraseHook(bool erasing) {
   const OdResult refused = OdDbSymbolTableRecord::eraseHook(erasing);
   if (refused != eOk) return refused;
-  blockImpl()->m_xrefPath.unregisterEntry(erasing, hostDatabase());
+  if (blockImpl()->m_rare) blockImpl()->m_rare->xrefPath.unregisterEntry(erasing, hostDatabase());
   return eOk;
 }
 
@@ -741,17 +764,17 @@ void OdDbBlockTableRecord::getBlockReferenceIds(OdDbObjectIdArray& ids, bool dir
 
 OdDbObjectIdArray OdDbBlockTableRecord::nestedXrefIds() const {
   assertReadEnabled();
-  return blockImpl()->m_nestedXrefIds;
+  return blockImpl()->nestedXrefIds();
 }
 void OdDbBlockTableRecord::appendNestedXrefId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  blockImpl()->m_nestedXrefIds.append(id);
+  blockImpl()->editRare().nestedXrefIds.append(id);
 }
 void OdDbBlockTableRecord::removeNestedXrefId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  blockImpl()->m_nestedXrefIds.remove(id);
+  if (blockImpl()->m_rare) blockImpl()->m_rare->nestedXrefIds.remove(id);
 }
 void OdDbBlockTableRecord::clearNestedXrefIds() {
   assertWriteEnabled();
-  blockImpl()->m_nestedXrefIds.clear();
+  if (blockImpl()->m_rare) blockImpl()->m_rare->nestedXrefIds.clear();
 }

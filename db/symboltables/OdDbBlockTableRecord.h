@@ -9,6 +9,7 @@
 // blocks and for model space and the active paper space.
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 #include "db/core/FileDependencyHolder.h"
@@ -105,20 +106,38 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // block table (opened by the caller).
   void restoreDynamicBlockName(OdDbObject* record, const OdDbObject* table);
 
-  OdDbObjectIdArray m_entities;                 // list order
-  std::vector<OdDbObjectPtr> m_memoryEntities;  // entities of a record that is not resident
+  // What few records hold, apart: made on first use (a drawing of dimensions holds a block
+  // record for each, and none of them has any of it).
+  struct RareFields {
+    RareFields();
+    std::vector<OdDbObjectPtr> memoryEntities;  // entities of a record that is not resident
+    std::vector<OdUInt8> preview;
+    // The external reference's path: its file name, listed in the drawing's file dependencies
+    // under "Acad:XRef" while the record is in the drawing and not erased.
+    FileDependencyHolder xrefPath;
+    OdDbObjectIdArray nestedXrefIds;
+  };
+  // The rare fields to change, made when the record has none yet.
+  RareFields& editRare() {
+    if (!m_rare) m_rare = std::make_unique<RareFields>();
+    return *m_rare;
+  }
+  const std::vector<OdDbObjectPtr>& memoryEntities() const;
+  const std::vector<OdUInt8>& preview() const;
+  const OdString& xrefPathName() const;
+  const OdDbObjectIdArray& nestedXrefIds() const;
+  // Gives the path `path` (nothing is made for an empty path of a record without one).
+  void changeXrefPath(const OdString& path, OdDbDatabase* database, bool updateList);
+
+  OdDbObjectIdArray m_entities;  // list order
   OdDbObjectId m_layoutId;
   OdGePoint3d m_origin;
   OdString m_description;
   OdString m_fullName;
-  std::vector<OdUInt8> m_preview;
   OdDbObjectIdArray m_referenceIds;
   OdDbObjectId m_beginId;
   OdDbObjectId m_endId;
-  // The external reference's path: its file name, listed in the drawing's file dependencies
-  // under "Acad:XRef" while the record is in the drawing and not erased.
-  FileDependencyHolder m_xrefPath;
-  OdDbObjectIdArray m_nestedXrefIds;
+  std::unique_ptr<RareFields> m_rare;
   OdDbDatabase* m_pXrefDatabase = nullptr;  // one reference held while set
   // Older DWG files chain a block's entities: the first and last entity as read, for the loader.
   OdDbObjectId m_firstEntityId;

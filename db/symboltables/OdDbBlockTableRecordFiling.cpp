@@ -2,6 +2,7 @@
 // paging, reference-collecting and cloning filers; the filer kind decides what is carried.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "db/core/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
@@ -87,7 +88,7 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   }
   filer->wrHardOwnershipId(record->m_endId);
   filer->wrPoint3d(record->m_origin);
-  filer->wrString(record->m_xrefPath.fileName());
+  filer->wrString(record->xrefPathName());
   if (version > 21) {
     const bool undo = kind == OdDb::kUndoFiler;
     for (const OdDbObjectId& id : record->m_referenceIds) {
@@ -95,7 +96,7 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
       filer->wrUInt8(1);
       filer->wrSoftPointerId(id);
     }
-    for (const OdDbObjectId& id : record->m_nestedXrefIds) {
+    for (const OdDbObjectId& id : record->nestedXrefIds()) {
       if (id.isErased()) continue;
       filer->wrUInt8(2);
       filer->wrSoftPointerId(id);
@@ -104,8 +105,9 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
     filer->wrUInt8(0);
     filer->wrHardPointerId(record->m_layoutId);
     filer->wrString(record->m_description);
-    filer->wrInt32(OdInt32(record->m_preview.size()));
-    if (!record->m_preview.empty()) filer->wrBytes(record->m_preview.data(), OdUInt32(record->m_preview.size()));
+    const std::vector<OdUInt8>& preview = record->preview();
+    filer->wrInt32(OdInt32(preview.size()));
+    if (!preview.empty()) filer->wrBytes(preview.data(), OdUInt32(preview.size()));
   }
   if (version > 25) {
     filer->wrInt16(record->m_insertUnits);
@@ -174,11 +176,10 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   record->m_origin = filer->rdPoint3d();
   // A path read from a file joins the drawing's file dependencies now; copies and undo only
   // carry the name.
-  record->m_xrefPath.changeFileName(filer->rdString(), record->database(),
-                                    kind == OdDb::kFileFiler);
+  record->changeXrefPath(filer->rdString(), record->database(), kind == OdDb::kFileFiler);
   if (version > 21) {
     record->m_referenceIds.clear();
-    record->m_nestedXrefIds.clear();
+    if (record->m_rare) record->m_rare->nestedXrefIds.clear();
     const bool undo = kind == OdDb::kUndoFiler;
     const bool noDatabase = kind == OdDb::kFileFiler && !filer->database();
     for (;;) {
@@ -187,14 +188,15 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
       if (tag != 1 && tag != 2) continue;
       const OdDbObjectId id = filer->rdSoftPointerId();
       if (tag == 2) {
-        if (!id.isErased()) record->m_nestedXrefIds.append(id);
+        if (!id.isErased()) record->editRare().nestedXrefIds.append(id);
       } else if (undo || (!noDatabase && !id.isErased())) {
         record->m_referenceIds.append(id);
       }
     }
     record->m_layoutId = filer->rdHardPointerId();
     record->m_description = filer->rdString();
-    record->m_preview = filer->rdCountedBytes(filer->rdInt32());
+    std::vector<OdUInt8> preview = filer->rdCountedBytes(filer->rdInt32());
+    if (record->m_rare || !preview.empty()) record->editRare().preview = std::move(preview);
   }
   if (version > 25) {
     record->m_insertUnits = filer->rdInt16();
@@ -232,12 +234,12 @@ void OdDbBlockTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   if (version <= 21) return;
   if (filer->filerType() == OdDb::kBagFiler) filer->wrObjectId(360, record->m_beginId);
   filer->wrObjectId(340, record->m_layoutId);
-  if (!record->m_preview.empty())
-    filer->wrBinaryChunk(310, record->m_preview.data(), OdUInt32(record->m_preview.size()));
+  if (!record->preview().empty())
+    filer->wrBinaryChunk(310, record->preview().data(), OdUInt32(record->preview().size()));
   if (!record->m_referenceIds.isEmpty()) {
     filer->wrString(102, OdString(u"{BLKREFS"));
     for (const OdDbObjectId& id : record->m_referenceIds) filer->wrObjectId(331, id);
-    for (const OdDbObjectId& id : record->m_nestedXrefIds) filer->wrObjectId(332, id);
+    for (const OdDbObjectId& id : record->nestedXrefIds()) filer->wrObjectId(332, id);
     filer->wrString(102, OdString(u"}"));
   }
   if (version >= 26) {
@@ -252,9 +254,11 @@ OdResult OdDbBlockTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   if (!filer->atSubclassNamed(u"AcDbBlockTableRecord"sv)) return eOk;
   OdDbBlockTableRecordImpl* record = blockImpl();
-  record->m_preview.clear();
+  if (record->m_rare) {
+    record->m_rare->preview.clear();
+    record->m_rare->nestedXrefIds.clear();
+  }
   record->m_referenceIds.clear();
-  record->m_nestedXrefIds.clear();
   while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
     switch (filer->nextItem()) {
       case 2: {
@@ -275,7 +279,8 @@ OdResult OdDbBlockTableRecord::readDxfFields(OdDbDxfFiler* filer) {
       case 281: record->m_blockScaling = OdUInt8(filer->rdInt8()); break;
       case 310: {
         const std::vector<OdUInt8> chunk = filer->rdBinaryChunk();
-        record->m_preview.insert(record->m_preview.end(), chunk.begin(), chunk.end());
+        std::vector<OdUInt8>& preview = record->editRare().preview;
+        preview.insert(preview.end(), chunk.begin(), chunk.end());
         break;
       }
       case 340: record->m_layoutId = filer->rdObjectId(); break;
@@ -292,7 +297,7 @@ OdResult OdDbBlockTableRecord::readDxfFields(OdDbDxfFiler* filer) {
             if (!inner.isEmpty() && inner[0] == u'{') ++depth;
             else if (!inner.isEmpty() && inner[0] == u'}') --depth;
           } else if (code == 332 && depth == 1 && text == u"{BLKREFS") {
-            record->m_nestedXrefIds.append(filer->rdObjectId());
+            record->editRare().nestedXrefIds.append(filer->rdObjectId());
           }
         }
         break;

@@ -61,7 +61,8 @@ OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, boo
                                              skipErased);
     }
   }
-  return OdDbBlockEntityIterator::create(record->m_entities, record->m_memoryEntities, fromStart, skipErased);
+  return OdDbBlockEntityIterator::create(record->m_entities, record->memoryEntities(), fromStart,
+                                         skipErased);
 }
 
 // ---- iterator -----------------------------------------------------------------------------------

@@ -82,7 +82,7 @@ void odBuildXrefGraph(OdDbDatabase* database, OdDbXrefGraph& graph) {
       node->setXrefStatus(block->xrefStatus());
       if (node->xrefStatus() != 1 || referenced) root->addReferenceTo(node);
     }
-    for (const OdDbObjectId& nestedId : record->m_nestedXrefIds) {
+    for (const OdDbObjectId& nestedId : record->nestedXrefIds()) {
       OdDbXrefGraphNode* nested = graph.findNode(nestedId);
       if (!nested) {
         OdDbBlockTableRecordPtr nestedBlock =

@@ -119,7 +119,7 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
   record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefUnloaded, false);
 
   const OdString name = block->getName();
-  const OdString path = record->m_xrefPath.fileName();
+  const OdString path = record->xrefPathName();
   const std::vector<XrefLink> chain = chainThrough(host, name);
   const OdString found = path.isEmpty()
                              ? OdString()

@@ -355,7 +355,7 @@ TEST_F(BlockRecordTest, DwgFieldsByVersion) {
     block->setBlockInsertUnits(4);
     block->setExplodable(false);
     block->setBlockScaling(1);
-    OdDbBlockTableRecordImpl::getImpl(block.get())->m_preview = {1, 2, 3};
+    OdDbBlockTableRecordImpl::getImpl(block.get())->editRare().preview = {1, 2, 3};
   }
   struct Case {
     int version;
@@ -368,7 +368,7 @@ TEST_F(BlockRecordTest, DwgFieldsByVersion) {
     OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::createObject();
     ASSERT_EQ(copy->readDwgFields(filer.get()), eOk) << c.version;
     EXPECT_EQ(u8(copy->comments()), "a door");
-    EXPECT_EQ(OdDbBlockTableRecordImpl::getImpl(copy.get())->m_preview.size(), 3u);
+    EXPECT_EQ(OdDbBlockTableRecordImpl::getImpl(copy.get())->preview().size(), 3u);
     EXPECT_TRUE(OdDbBlockTableRecordImpl::getImpl(copy.get())->m_referenceIds.contains(reference));
     EXPECT_EQ(copy->blockInsertUnits(), c.keepsUnits ? 4 : 0) << c.version;
     EXPECT_EQ(copy->isExplodable(), !c.keepsUnits) << c.version;

@@ -34,8 +34,8 @@ TEST_F(XrefGraphTest, NestedReferencesThatReachEachOtherFormACycle) {
   const OdDbObjectId b = addXref(db.get(), u"B");
   const OdDbObjectId c = addXref(db.get(), u"C");
   record(a)->m_referenceIds.append(db->idOfModelSpaceBlock());  // any live id stands for an insert
-  record(a)->m_nestedXrefIds.append(b);
-  record(b)->m_nestedXrefIds.append(c);
+  record(a)->editRare().nestedXrefIds.append(b);
+  record(b)->editRare().nestedXrefIds.append(c);
   odBuildXrefGraph(db.get(), graph);
   ASSERT_EQ(graph.numNodes(), 4);
   EXPECT_EQ(graph.rootNode()->outRefs().size(), 1u);  // only A is inserted
@@ -43,7 +43,7 @@ TEST_F(XrefGraphTest, NestedReferencesThatReachEachOtherFormACycle) {
   EXPECT_EQ(graph.findNode(c)->inRefs().size(), 1u);
   EXPECT_FALSE(graph.findCycles());
 
-  record(c)->m_nestedXrefIds.append(b);
+  record(c)->editRare().nestedXrefIds.append(b);
   odBuildXrefGraph(db.get(), graph);
   EXPECT_TRUE(graph.findCycles());
   EXPECT_TRUE(graph.findNode(a)->cycleOut().empty());
