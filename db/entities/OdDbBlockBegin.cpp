@@ -36,14 +36,9 @@ bool isSpace(const OdDbBlockTableRecord* record) {
                 record->selfId() == db->idOfPaperSpaceBlock());
 }
 
-// What a BLOCK record gives its block table record.
-struct BlockHeader {
-  OdString path;
+// What a BLOCK record gives its block table record, with the name it gives in both forms.
+struct BlockHeader : OdDbBlockBeginHeader {
   OdString name;
-  OdString description;
-  OdGePoint3d origin;
-  OdInt16 flags = 0;
-  OdInt16 unloaded = 0;
 };
 
 // The groups both DXF forms carry alike; false for any other group.
@@ -64,7 +59,7 @@ bool readSharedGroup(OdDbDxfFiler* filer, int code, BlockHeader& header) {
 }
 
 // Flags under `mask` come from the file; the others stay as the record has them.
-void applyHeader(OdDbBlockTableRecord* record, const BlockHeader& header, OdUInt8 mask) {
+void applyHeader(OdDbBlockTableRecord* record, const OdDbBlockBeginHeader& header, OdUInt8 mask) {
   Record* impl = Record::getImpl(record);
   impl->setFlags(OdUInt8((impl->flags() & ~mask) | (OdUInt8(header.flags) & mask)));
   // Some writers put the block's name into the path group of ordinary blocks: a path is taken
@@ -135,12 +130,16 @@ OdResult OdDbBlockBegin::readDxfFields(OdDbDxfFiler* filer) {
   }
   OdDbBlockTableRecordPtr record = ownerRecord(this, OdDb::kForWrite, filer);
   if (record.isNull()) return eOk;
-  // "Has attribute definitions" and "referenced" follow the block's contents, not the file.
-  applyHeader(record.get(), header, 0x01 | 0x04 | 0x08 | kDependent | kResolved);
-  Record::getImpl(record.get())->setFlag(kResolved, false);
-  if (record->comments() != header.description) record->setComments(header.description);
-  Record::getImpl(record.get())->setSecondFlag(Record::kXrefUnloaded, (header.unloaded & 1) != 0);
+  odDbBlockBeginTakeHeader(record.get(), header);
   return eOk;
+}
+
+void odDbBlockBeginTakeHeader(OdDbBlockTableRecord* record, const OdDbBlockBeginHeader& header) {
+  // "Has attribute definitions" and "referenced" follow the block's contents, not the file.
+  applyHeader(record, header, 0x01 | 0x04 | 0x08 | kDependent | kResolved);
+  Record::getImpl(record)->setFlag(kResolved, false);
+  if (record->comments() != header.description) record->setComments(header.description);
+  Record::getImpl(record)->setSecondFlag(Record::kXrefUnloaded, (header.unloaded & 1) != 0);
 }
 
 void OdDbBlockBegin::writeDxfR12Fields(OdDbDxfFiler* filer) const {

@@ -5,6 +5,8 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/kernel/OdString.h"
 
 class OdDbBlockBeginImpl : public OdDbEntityImpl {
  public:
@@ -29,3 +31,19 @@ class OdDbBlockBegin : public OdDbEntity {
   explicit OdDbBlockBegin(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
 };
 using OdDbBlockBeginPtr = OdSmartPtr<OdDbBlockBegin>;
+
+class OdDbBlockTableRecord;
+
+// What the fields of a BLOCK record from R13 on give its block table record (the record has its
+// own name): its flags, base point, external reference path, description and whether the
+// reference is unloaded.
+struct OdDbBlockBeginHeader {
+  OdString path;
+  OdString description;
+  OdGePoint3d origin;
+  OdInt16 flags = 0;
+  OdInt16 unloaded = 0;
+};
+// Gives `record` (open for write) the header as a read of its BLOCK does: a load that leaves the
+// BLOCK in its file gives it this way, and the marker read back later carries none.
+void odDbBlockBeginTakeHeader(OdDbBlockTableRecord* record, const OdDbBlockBeginHeader& header);

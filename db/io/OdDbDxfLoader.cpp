@@ -301,6 +301,18 @@ class EntityLoader {
       m_block = blockForBegin(m_cx, record);
       if (!m_block.isNull()) blockForAppend(m_block);
       m_blockDrawnOnce = !record.name().isEmpty() && record.name().view().front() == u'*';
+      // A plain BLOCK gives its block record the header now and stays in the file: nothing
+      // draws or lists it either.
+      OdDbBlockBeginHeader header;
+      const OdDbObjectId left =
+          m_leftInFile ? m_leftInFile->leaveBlockBegin(record, m_block, header) : OdDbObjectId();
+      if (!left.isNull()) {
+        if (auto* block = OdDbBlockTableRecord::cast(blockForAppend(m_block)).get()) {
+          odDbBlockBeginTakeHeader(block, header);
+          odDbBlockRecordSetBoundaryId(block, left, false);
+        }
+        return;
+      }
       OdDbObjectPtr begin = m_reader.read(record, m_block);
       if (!begin.isNull()) attachBoundary(m_block, begin.get(), false);
       closeReadObject(begin);

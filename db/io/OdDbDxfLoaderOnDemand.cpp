@@ -7,6 +7,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockBegin.h"
 #include "db/entities/OdDbBlockEnd.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
@@ -302,38 +303,43 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
   return left;
 }
 
-OdDbObjectId EntitiesLeftInFile::leaveBlockEnd(const OdDxfRecord& record,
-                                               const OdDbObjectId& block) {
-  if (record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups || block.isNull())
-    return OdDbObjectId();
-  std::size_t layer = 0;
+std::size_t EntitiesLeftInFile::plainMarkerEntity(const OdDxfRecord& record,
+                                                  const OdDbObjectId& block,
+                                                  std::u16string_view marker, std::size_t& layer) {
+  layer = 0;
+  if (record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups || block.isNull()) return 0;
   for (std::size_t i = 1; i < record.groups.size(); ++i) {
     const OdDxfGroup& g = record.groups[i];
     switch (g.code) {
       case 5:
         continue;
       case 8:
-        if (g.text().isEmpty()) return OdDbObjectId();
+        if (g.text().isEmpty()) return 0;
         if (!layer) layer = i;
         continue;
       case 100: {
-        const std::u16string_view marker = g.text().view();
-        if (!isText(marker, u"AcDbEntity") && !isText(marker, u"AcDbBlockEnd"))
-          return OdDbObjectId();
+        const std::u16string_view name = g.text().view();
+        if (sameUnits(name, marker)) return layer ? i : 0;
+        if (!isText(name, u"AcDbEntity")) return 0;
         continue;
       }
       case 330: {
         const auto* h = std::get_if<OdDbHandle>(&g.value);
-        if (!h || h->value() != block.handle()) return OdDbObjectId();
+        if (!h || h->value() != block.handle()) return 0;
         continue;
       }
       default:
-        return OdDbObjectId();
+        return 0;
     }
   }
-  if (!layer) return OdDbObjectId();
+  return layer ? record.groups.size() : 0;
+}
+
+OdDbObjectId EntitiesLeftInFile::keepMarker(const OdDxfRecord& record, const OdDbObjectId& block,
+                                            OdRxClass* markerClass, std::size_t layer,
+                                            std::size_t groups) {
   OdRxClass* cls = m_cx.classOfRecord(record);
-  if (!cls || cls != OdDbBlockEnd::desc()) return OdDbObjectId();
+  if (!cls || cls != markerClass) return OdDbObjectId();
   const OdUInt64 handle = recordHandle(record);
   if (handle >= OdDbIdMap::kHandleCeiling) return OdDbObjectId();
   if (handle) {
@@ -341,10 +347,71 @@ OdDbObjectId EntitiesLeftInFile::leaveBlockEnd(const OdDxfRecord& record,
     if (stub && stub->objectRaw()) return OdDbObjectId();
   }
   if (!layerKnown(record.groups[layer].text())) return OdDbObjectId();
-  const OdUInt64 where = m_source->keep(record, m_source->kindOf(cls), handle, block.handle());
+  const OdUInt64 where =
+      m_source->keep(record, m_source->kindOf(cls), handle, block.handle(), groups);
   if (!where) return OdDbObjectId();
   ++m_left;  // the source stays with the drawing for it
   return odDbAddUnloadedForLoad(m_cx.db, handle, block, m_source.get(), where);
+}
+
+OdDbObjectId EntitiesLeftInFile::leaveBlockEnd(const OdDxfRecord& record,
+                                               const OdDbObjectId& block) {
+  std::size_t layer = 0;
+  const std::size_t marker = plainMarkerEntity(record, block, u"AcDbBlockEnd", layer);
+  // Its marker is the last group, or there is none.
+  if (!marker || (marker < record.groups.size() && marker + 1 != record.groups.size()))
+    return OdDbObjectId();
+  return keepMarker(record, block, OdDbBlockEnd::desc(), layer, record.groups.size());
+}
+
+OdDbObjectId EntitiesLeftInFile::leaveBlockBegin(const OdDxfRecord& record,
+                                                 const OdDbObjectId& block,
+                                                 OdDbBlockBeginHeader& header) {
+  if (m_cx.version <= OdDb::vAC09) return OdDbObjectId();
+  std::size_t layer = 0;
+  const std::size_t marker = plainMarkerEntity(record, block, u"AcDbBlockBegin", layer);
+  if (!marker || marker == record.groups.size()) return OdDbObjectId();
+  // The header as the marker's read takes it: each group of the kind its read asks for, the
+  // base point's three coordinates in a row.
+  OdDbBlockBeginHeader read;
+  const auto& groups = record.groups;
+  for (std::size_t i = marker + 1; i < groups.size(); ++i) {
+    const OdDxfGroup& g = groups[i];
+    switch (g.code) {
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+        if (!std::holds_alternative<OdString>(g.value)) return OdDbObjectId();
+        if (g.code == 1) read.path = g.text();
+        if (g.code == 4) read.description = g.text();
+        continue;
+      case 70:
+      case 71: {
+        const auto* whole = std::get_if<OdInt64>(&g.value);
+        if (!whole) return OdDbObjectId();
+        (g.code == 70 ? read.flags : read.unloaded) = OdInt16(*whole);
+        continue;
+      }
+      case 10: {
+        if (i + 2 >= groups.size() || groups[i + 1].code != 20 || groups[i + 2].code != 30)
+          return OdDbObjectId();
+        const auto* x = std::get_if<double>(&g.value);
+        const auto* y = std::get_if<double>(&groups[i + 1].value);
+        const auto* z = std::get_if<double>(&groups[i + 2].value);
+        if (!x || !y || !z) return OdDbObjectId();
+        read.origin.set(*x, *y, *z);
+        i += 2;
+        continue;
+      }
+      default:
+        return OdDbObjectId();
+    }
+  }
+  // Kept without its marker and header: read back, the marker gives its block nothing.
+  const OdDbObjectId left = keepMarker(record, block, OdDbBlockBegin::desc(), layer, marker);
+  if (!left.isNull()) header = std::move(read);
+  return left;
 }
 
 }  // namespace OdDbDxfLoad

@@ -12,13 +12,16 @@
 // reference's block (not an anonymous one, which the load's end numbers anew) in the block
 // table. A multiline text read later takes what the load's closing step gives those in memory;
 // a reference is noted for its block as a read notes it, and the load's end puts it on the
-// block's list. A block's plain ENDBLK stays in the file too. Anything else is read at once, as
+// block's list. A block's plain BLOCK and ENDBLK stay in the file too (the BLOCK without the
+// header it gives its block record). Anything else is read at once, as
 // without this mode.
 #pragma once
 
 #include <array>
 #include <map>
+#include <string_view>
 
+#include "db/entities/OdDbBlockBegin.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 
@@ -37,6 +40,13 @@ class EntitiesLeftInFile {
   // owner and a known layer: answers the id of its new stub (owned by `block`), or the null id
   // when the record is to be read now. Nothing draws or lists it; an open reads it back.
   OdDbObjectId leaveBlockEnd(const OdDxfRecord& record, const OdDbObjectId& block);
+  // Leaves a block's BLOCK record unread when its entity part holds nothing but its handle, its
+  // block as its owner and a known layer, and its own part only the block's header, of a file
+  // from R13 on: answers the id of its new stub (owned by `block`), kept without its header, which
+  // it gives to `header` for the block record to take now; the null id when the record is to be
+  // read now.
+  OdDbObjectId leaveBlockBegin(const OdDxfRecord& record, const OdDbObjectId& block,
+                               OdDbBlockBeginHeader& header);
   // The record is read now: the layer it names will be in the drawing by the end of the load.
   void noteLayerRead(const OdDxfRecord& record);
   std::size_t left() const { return m_left; }
@@ -54,6 +64,15 @@ class EntitiesLeftInFile {
   };
   // The kind number of a record of a plain type with only plain groups; -1 otherwise.
   int plainKind(const OdDxfRecord& record, OdUInt64 owner, NamedAt& named);
+  // Where the subclass marker `marker` of a block's BLOCK or ENDBLK is when the groups before it
+  // are only its handle, `block` as its owner, the entity marker and a layer (`layer`, the first
+  // group 8), the count of groups when it has none; 0 when the record holds more.
+  std::size_t plainMarkerEntity(const OdDxfRecord& record, const OdDbObjectId& block,
+                                std::u16string_view marker, std::size_t& layer);
+  // Keeps the first `groups` groups of a block's marker of class `markerClass`, its layer group at
+  // `layer`: its new stub's id, or the null id when it is to be read now.
+  OdDbObjectId keepMarker(const OdDxfRecord& record, const OdDbObjectId& block,
+                          OdRxClass* markerClass, std::size_t layer, std::size_t groups);
   bool layerKnown(const OdString& name);
   // Whether the table holds a record of the name (asked once a name).
   bool recordKnown(NameStates& states, const OdDbObjectId& table, const OdString& name);

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <type_traits>
 #include <variant>
 #include "db/annotation/OdDbMText.h"
@@ -191,9 +192,9 @@ bool OdDbDxfRecordsOnDemand::shapeNumber(std::uint64_t hash, std::uint32_t value
 }
 
 OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUInt64 handle,
-                                      OdUInt64 owner) {
-  if (kind < 0 || OdUInt64(kind) > kKeptKindMask || record.groups.empty() ||
-      record.groups.size() > kMaxKeptGroups)
+                                      OdUInt64 owner, std::size_t groups) {
+  groups = std::min(groups, record.groups.size());
+  if (kind < 0 || OdUInt64(kind) > kKeptKindMask || groups == 0 || groups > kMaxKeptGroups)
     return 0;
   m_shapeScratch.clear();
   // At most kMaxKeptGroups values: their widths and values fit the scratch, the widths first.
@@ -224,7 +225,7 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
       put(kKeptEight, bits);
   };
   std::uint64_t hash = 0xCBF29CE484222325ull;
-  for (const OdDxfGroup& group : record.groups) {
+  for (const OdDxfGroup& group : std::span(record.groups.data(), groups)) {
     if (group.code < INT16_MIN || group.code > INT16_MAX) return 0;
     std::uint32_t text = 0;
     switch (group.value.index()) {

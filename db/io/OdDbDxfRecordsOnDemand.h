@@ -49,8 +49,10 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // the load runs, `handle` the handle its stub gets and `owner` its stub's owner (a group 330
   // naming it is kept as a mark, read back as the stub's owner): answers the word its stub
   // keeps, or 0 when the record cannot be kept (too many groups, a binary chunk, the shapes or
-  // values all taken), to be read now.
-  OdUInt64 keep(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner);
+  // values all taken), to be read now. Only the record's first `groups` groups are kept (a
+  // block's BLOCK leaves the header its block record took).
+  OdUInt64 keep(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner,
+                std::size_t groups = std::size_t(-1));
   // The bytes the kept records take (their numbers and shapes).
   std::size_t keptBytes() const;
 

@@ -313,8 +313,8 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
                   {0, "ENDBLK"}, {5, "73"}, {330, "70"}, {100, "AcDbEntity"}, {8, "0"},
                   {100, "AcDbBlockEnd"},
                   {0, "BLOCK"}, {5, "51"}, {330, "50"}, {100, "AcDbEntity"}, {8, "0"},
-                  {100, "AcDbBlockBegin"}, {2, name}, {70, anonymous ? "1" : "0"}, {10, "0"},
-                  {20, "0"}, {30, "0"}, {3, name}, {1, ""},
+                  {100, "AcDbBlockBegin"}, {2, name}, {70, anonymous ? "1" : "0"}, {10, "3"},
+                  {20, "4"}, {30, "0"}, {3, name}, {1, ""}, {4, "A note"},
                   {0, "LINE"}, {5, "52"}, {330, "50"}, {100, "AcDbEntity"}, {8, "Walls"},
                   {100, "AcDbLine"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
                   // Naming model space as its owner: it goes there, read at once.
@@ -355,8 +355,8 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
       bool left;
     } expected[] = {{0x52, anonymous}, {0x53, false},     {0x54, false},    {0x55, anonymous},
                     {0x57, anonymous}, {0x58, false},     {0x59, anonymous}, {0x5A, false},
-                    // Every block's plain end, which nothing draws.
-                    {0x56, true},      {0x73, true}};
+                    // Every block's plain begin and end, which nothing draws.
+                    {0x51, true},      {0x71, true},     {0x56, true},     {0x73, true}};
     for (const auto& e : expected)
       EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), e.handle)), e.left) << std::hex << e.handle;
     {
@@ -370,6 +370,11 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
       EXPECT_EQ(record->blockEndId().handle(), OdUInt64(0x56));
       EXPECT_TRUE(OdDbObject::cast(record->openBlockEnd(OdDb::kForRead).get())->isA() ==
                   odrxFindClass(u"AcDbBlockEnd").get());
+      // The begin left in the file gave its block the header at the load.
+      EXPECT_EQ(record->blockBeginId().handle(), OdUInt64(0x51));
+      EXPECT_EQ(record->origin(), OdGePoint3d(3, 4, 0));
+      EXPECT_EQ(record->comments(), OdString(u"A note"));
+      EXPECT_EQ(record->isAnonymous(), anonymous);
       OdDbObjectPtr tick = db->getOdDbObjectId(0x70).openObject(OdDb::kForRead);
       auto* tickRecord = OdDbBlockTableRecord::cast(tick.get()).get();
       ASSERT_NE(tickRecord, nullptr);
@@ -388,6 +393,26 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
     EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x55)), anonymous);
     EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x57)), anonymous);
     EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x59)), anonymous);
+    // Read back after the block changed, its begin gives the block nothing of the file's.
+    {
+      OdDbObjectPtr block = db->getOdDbObjectId(0x50).openObject(OdDb::kForWrite);
+      auto* record = OdDbBlockTableRecord::cast(block.get()).get();
+      ASSERT_NE(record, nullptr);
+      record->setOrigin(OdGePoint3d(7, 8, 9));
+      record->setComments(OdString(u"Changed"));
+    }
+    EXPECT_TRUE(odDbIsUnloaded(stubOf(db.get(), 0x51)));
+    {
+      OdDbObjectPtr begin = db->getOdDbObjectId(0x51).openObject(OdDb::kForRead);
+      ASSERT_FALSE(begin.isNull());
+      EXPECT_TRUE(begin->isA() == odrxFindClass(u"AcDbBlockBegin").get());
+      EXPECT_EQ(begin->owningObjectId().handle(), OdUInt64(0x50));
+    }
+    OdDbObjectPtr block = db->getOdDbObjectId(0x50).openObject(OdDb::kForRead);
+    auto* record = OdDbBlockTableRecord::cast(block.get()).get();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->origin(), OdGePoint3d(7, 8, 9));
+    EXPECT_EQ(record->comments(), OdString(u"Changed"));
   }
 }
 
