@@ -307,7 +307,7 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
     insertBefore({2, "BLOCKS"}, {0, "ENDSEC"},
                  {{0, "BLOCK"}, {5, "71"}, {330, "70"}, {100, "AcDbEntity"}, {8, "0"},
                   {100, "AcDbBlockBegin"}, {2, "Tick"}, {70, "0"}, {10, "0"}, {20, "0"},
-                  {30, "0"}, {3, "Tick"}, {1, ""},
+                  {30, "0"}, {3, "Tick"}, {1, ""}, {1001, "ACAD"}, {1000, "kept with it"},
                   {0, "LINE"}, {5, "72"}, {330, "70"}, {100, "AcDbEntity"}, {8, "0"},
                   {100, "AcDbLine"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"},
                   {0, "ENDBLK"}, {5, "73"}, {330, "70"}, {100, "AcDbEntity"}, {8, "0"},
@@ -355,8 +355,9 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
       bool left;
     } expected[] = {{0x52, anonymous}, {0x53, false},     {0x54, false},    {0x55, anonymous},
                     {0x57, anonymous}, {0x58, false},     {0x59, anonymous}, {0x5A, false},
-                    // Every block's plain begin and end, which nothing draws.
-                    {0x51, true},      {0x71, true},     {0x56, true},     {0x73, true}};
+                    // Every block's plain begin and end, which nothing draws; a begin with
+                    // extended data is read.
+                    {0x51, true},      {0x71, false},    {0x56, true},     {0x73, true}};
     for (const auto& e : expected)
       EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), e.handle)), e.left) << std::hex << e.handle;
     {
