@@ -147,13 +147,31 @@ bool OdDbDxfRecordsOnDemand::extentsNoted(const OdDbStub* stub) const {
 std::uint32_t OdDbDxfRecordsOnDemand::textNumber(const OdString& text) {
   // The scan hands the same shared text again and again: its buffer, once kept here (which
   // keeps it alive, so that no other text takes its place), finds its number at once.
+  // Two slots a buffer may take: the scan's few shared texts (record types, markers, layers) are
+  // each asked for on record after record, and two of them falling on one slot would push each
+  // other out at every record, each then looked up by its letters.
   const OdChar* const buffer = text.c_str();
-  const std::size_t slot = (reinterpret_cast<std::uintptr_t>(buffer) >> 4) & (kRecentTextSlots - 1);
+  const std::size_t slot =
+      ((reinterpret_cast<std::uintptr_t>(buffer) >> 4) & (kRecentTextSlots / 2 - 1)) * 2;
   if (m_recentTextBuffers[slot] == buffer) return m_recentTextNumbers[slot];
+  if (m_recentTextBuffers[slot + 1] == buffer) return m_recentTextNumbers[slot + 1];
   std::uint32_t number = 0;
   const auto found = m_textNumbers.find(text.view());
   if (found != m_textNumbers.end()) {
     number = found->second;
+    // The scan gave these letters a buffer of their own again (its share of short texts gave
+    // their place to another text in between): that one is kept in the old one's stead, so that
+    // the records to come, which bring it, find their number at once.
+    const OdChar* const old = m_texts[number].c_str();
+    if (old != buffer && text.getLength() <= int(kAdoptedTextLength)) {
+      const std::size_t oldSlot =
+          ((reinterpret_cast<std::uintptr_t>(old) >> 4) & (kRecentTextSlots / 2 - 1)) * 2;
+      for (std::size_t way = oldSlot; way < oldSlot + 2; ++way)
+        if (m_recentTextBuffers[way] == old) m_recentTextBuffers[way] = nullptr;
+      m_textNumbers.erase(found);
+      m_texts[number] = text;
+      m_textNumbers.emplace(m_texts[number].view(), number);
+    }
   } else {
     number = std::uint32_t(m_texts.size());
     m_texts.push_back(text);
@@ -161,6 +179,9 @@ std::uint32_t OdDbDxfRecordsOnDemand::textNumber(const OdString& text) {
     m_textNumbers.emplace(m_texts.back().view(), number);
   }
   if (m_texts[number].c_str() == buffer) {
+    // The newest takes the first slot, the one it replaces the second.
+    m_recentTextBuffers[slot + 1] = m_recentTextBuffers[slot];
+    m_recentTextNumbers[slot + 1] = m_recentTextNumbers[slot];
     m_recentTextBuffers[slot] = buffer;
     m_recentTextNumbers[slot] = number;
   }

@@ -113,8 +113,11 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::vector<ShapeGroup> m_shapeScratch;  // the shape of the record being kept
   // Its values as they are kept, their widths aside.
   unsigned char m_valueScratch[kMaxKeptGroups * 8] = {};
-  // The numbers of the texts last looked up, by a slot of their buffer (a buffer of m_texts).
+  // The numbers of the texts last looked up, by a pair of slots of their buffer (a buffer of
+  // m_texts).
   static constexpr std::size_t kRecentTextSlots = 64;  // a power of two
+  // Texts up to this length may come in a new buffer of the scan's (it shares short texts).
+  static constexpr std::size_t kAdoptedTextLength = 48;
   const OdChar* m_recentTextBuffers[kRecentTextSlots] = {};
   std::uint32_t m_recentTextNumbers[kRecentTextSlots] = {};
   // The last shape found for each slot of a hash: records of a few shapes keep coming.
