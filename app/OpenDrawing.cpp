@@ -8,6 +8,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/OdDwfImport.h"
+#include "platform/gfx/CairoLibrary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdRegularFile.h"
@@ -47,10 +48,14 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
     return {};
   }
   // Only a conversion alone: a batch's workers share the cores, and its main thread prepares
-  // the lookup before they start.
-  if (runsAlone() && !odSystemFontLookupPrepared()) {
+  // the lookup before they start. The same thread then opens the 2D drawing library, which most
+  // drawings open at their first fill or clip: with the window-system libraries it needs it
+  // takes about 2.5 ms, which the render would otherwise stop for. (The libraries fewer drawings
+  // need, tessellation and text shaping, cost more beside the read than they save.)
+  if (runsAlone() && !(odSystemFontLookupPrepared() && kx::gfx::cairoLibraryTried())) {
     const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
-    if (!error && size >= fontLookupWarmupBytes_) fontLookupWarmup_.start();
+    if (!error && size >= fontLookupWarmupBytes_)
+      fontLookupWarmup_.start([] { (void)kx::gfx::cairoLibrary(); });
   }
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   services.setPictureSearch(drawingFolder_, pictureBudget());

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <compare>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include "fonts/FontLibraries.h"
 #include "fonts/OdEmbeddedFonts.h"
 #include "fonts/OdFontSupport.h"
@@ -441,17 +443,22 @@ void keepOffProcessor(int cpu) {
 
 }  // namespace
 
-void OdSystemFontLookupWarmup::start() {
-  if (m_thread.joinable() || odSystemFontLookupPrepared()) return;
+void OdSystemFontLookupWarmup::start(std::function<void()> thenAlso) {
+  const bool prepared = odSystemFontLookupPrepared();
+  if (m_thread.joinable() || (prepared && !thenAlso)) return;
   try {
     const int callerCpu = sched_getcpu();
-    m_thread = std::jthread([callerCpu] {
+    m_thread = std::jthread([callerCpu, prepared, thenAlso = std::move(thenAlso)] {
+      // Dropped on purpose: the first question for a face (the first use of what `thenAlso`
+      // opens) does the same work again and raises, if it still fails, where it always did.
       try {
         keepOffProcessor(callerCpu);
-        odPrepareSystemFontLookup();
+        if (!prepared) odPrepareSystemFontLookup();
       } catch (...) {
-        // Dropped on purpose: the first question for a face does the same work again and
-        // raises, if it still fails, where it always did.
+      }
+      try {
+        if (thenAlso) thenAlso();
+      } catch (...) {
       }
     });
   } catch (const std::system_error&) {

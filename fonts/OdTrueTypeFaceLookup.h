@@ -4,6 +4,7 @@
 // system's fonts (fontconfig, whose aliases stand in for a font substitution table).
 #pragma once
 
+#include <functional>
 #include <thread>
 #include <vector>
 #include "fonts/OdFont.h"
@@ -68,7 +69,9 @@ bool odSystemFontLookupPrepared();
 // itself: fontconfig reads its configuration (several milliseconds) on another core while the
 // drawing is read, instead of when the drawing's first text asks for a face. Nothing is logged
 // either way, and the fontconfig lock keeps the questions in order: the first question simply
-// waits for the read to end, or does it itself when it comes first.
+// waits for the read to end, or does it itself when it comes first. The caller may give the
+// thread more of that kind to do after the lookup (libraries the drawing will open at first
+// use); whatever it throws is dropped, as the first use does the same again.
 class OdSystemFontLookupWarmup {
  public:
   OdSystemFontLookupWarmup() = default;
@@ -76,9 +79,10 @@ class OdSystemFontLookupWarmup {
   OdSystemFontLookupWarmup& operator=(const OdSystemFontLookupWarmup&) = delete;
   ~OdSystemFontLookupWarmup() { finish(); }
 
-  // Starts the thread unless one runs or the lookup is prepared already; a thread that cannot
-  // be made leaves the read to the first question, as without this.
-  void start();
+  // Starts the thread unless one runs or there is nothing to do (the lookup prepared already
+  // and nothing else given); a thread that cannot be made leaves the read to the first
+  // question, as without this.
+  void start(std::function<void()> thenAlso = {});
   // Waits for the thread, if one was started.
   void finish();
   bool started() const { return m_thread.joinable(); }

@@ -1,9 +1,12 @@
 #include "platform/gfx/CairoLibrary.h"
+#include <atomic>
 #include "platform/gfx/GfxError.h"
 #include "platform/kernel/OdSystemLibrary.h"
 
 namespace kx::gfx {
 namespace {
+
+constinit std::atomic<bool> tried{false};
 
 OdLoadedLibraryApi<CairoApi> loadCairoLibrary() {
   OdLoadedLibraryApi<CairoApi> loaded;
@@ -12,6 +15,7 @@ OdLoadedLibraryApi<CairoApi> loadCairoLibrary() {
   KX_CAIRO_FUNCTIONS(KX_CAIRO_RESOLVE)
 #undef KX_CAIRO_RESOLVE
   loaded.failure = library.failure();
+  tried.store(true, std::memory_order_release);
   return loaded;
 }
 
@@ -22,5 +26,7 @@ const CairoApi& cairoLibrary() {
   if (const CairoApi* api = loaded.usable()) return *api;
   throw GfxError(loaded.failure);
 }
+
+bool cairoLibraryTried() { return tried.load(std::memory_order_acquire); }
 
 }  // namespace kx::gfx

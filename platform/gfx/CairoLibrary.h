@@ -31,4 +31,8 @@ struct CairoApi {
 // drawing library (...)") when it cannot be.
 const CairoApi& cairoLibrary();
 
+// True once cairoLibrary() has been asked in this process and the opening ended, whether the
+// library opened or not: asking again costs nothing.
+bool cairoLibraryTried();
+
 }  // namespace kx::gfx

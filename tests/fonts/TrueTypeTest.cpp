@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include "ShxTestSupport.h"
 #include "fonts/OdFontTable.h"
@@ -197,6 +198,24 @@ TEST(TrueTypeLookup, APreparationOnAnotherThreadServesTheQuestionsAskedMeanwhile
   EXPECT_FALSE(during.isEmpty());
   EXPECT_EQ(during, systemFont(u"DejaVu Sans"));
   EXPECT_TRUE(none.isEmpty());
+}
+
+// What the caller gives the thread is done there once the lookup is prepared, also when the
+// lookup needs nothing more (a later drawing's libraries), and whatever it throws stays there.
+TEST(TrueTypeLookup, AWarmupDoesTheCallersWorkAfterTheLookup) {
+  OdSystemFontLookupWarmup first;
+  first.start();
+  first.finish();
+  ASSERT_TRUE(odSystemFontLookupPrepared());
+  int done = 0;
+  OdSystemFontLookupWarmup warmup;
+  warmup.start([&done] {
+    ++done;
+    throw std::runtime_error("the library cannot be opened");
+  });
+  EXPECT_TRUE(warmup.started());
+  warmup.finish();
+  EXPECT_EQ(done, 1);
 }
 
 class TrueTypeFontTest : public ::testing::Test {
