@@ -291,9 +291,10 @@ void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d
     high.y = low.y;
     low.y -= height;
   }
-  const OdGeVector3d diagonal = high - low;
-  if (!(diagonal.length() > OdGeDefaultTol) && low.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)))
-    return;  // nothing measured
+  // Nothing measured: a box of no size at the origin. The origin is tested first, coordinate by
+  // coordinate as a distance of zero means, so that a measured box costs no square root.
+  if (low.x == 0.0 && low.y == 0.0 && low.z == 0.0 && !((high - low).length() > OdGeDefaultTol))
+    return;
   const TextPlane& plane = textPlane(normal, direction);
   if (!plane.exists) {
     addPoint(position);  // no text plane: the insertion point is all there is

@@ -222,8 +222,7 @@ class TextExtentsCache {
     unlink(at);
     Entry& entry = m_entries[at];
     try {
-      entry.key = key;
-      entry.key.ownText();
+      entry.key.assignOwning(key);
     } catch (...) {
       // Unindexed, it answers no lookup; as the oldest it is the next one taken.
       entry.older = kNone;
@@ -372,6 +371,47 @@ TextExtentsKey& TextExtentsKey::operator=(const TextExtentsKey& other) {
   // A copy never points into the other key's storage.
   m_text = other.m_text == other.m_ownText.c_str() ? m_ownText.c_str() : other.m_text;
   return *this;
+}
+
+TextExtentsKey::TextExtentsKey(TextExtentsKey&& other) noexcept
+    : m_hash(other.m_hash),
+      m_length(other.m_length),
+      m_typefaceAttributes(other.m_typefaceAttributes),
+      m_context(other.m_context),
+      m_measurer(other.m_measurer),
+      m_codePage(other.m_codePage),
+      m_numbers(other.m_numbers) {
+  for (int i = 0; i < kNameCount; ++i) {
+    m_ownNames[i] = std::move(other.m_ownNames[i]);
+    m_names[i] = other.m_names[i] == &other.m_ownNames[i] ? &m_ownNames[i] : other.m_names[i];
+  }
+  // A short text lives inside the string: its characters move to another address.
+  const bool ownsText = other.m_text == other.m_ownText.c_str();
+  m_ownText = std::move(other.m_ownText);
+  m_text = ownsText ? m_ownText.c_str() : other.m_text;
+  other.m_ownText.clear();
+  other.m_text = other.m_ownText.c_str();
+  other.m_length = 0;
+}
+
+void TextExtentsKey::assignOwning(const TextExtentsKey& other) {
+  if (this == &other) {
+    ownText();
+    return;
+  }
+  m_hash = other.m_hash;
+  m_typefaceAttributes = other.m_typefaceAttributes;
+  m_context = other.m_context;
+  m_measurer = other.m_measurer;
+  m_codePage = other.m_codePage;
+  m_numbers = other.m_numbers;
+  for (int i = 0; i < kNameCount; ++i) {
+    m_ownNames[i] = *other.m_names[i];
+    m_names[i] = &m_ownNames[i];
+  }
+  m_ownText.assign(other.m_text, std::size_t(other.m_length));
+  m_text = m_ownText.c_str();
+  m_length = other.m_length;
 }
 
 void TextExtentsKey::ownNames() {

@@ -32,6 +32,9 @@ class TextExtentsKey {
                                   OdUInt32 flags, const void* context, const void* measurer);
   TextExtentsKey(const TextExtentsKey& other);
   TextExtentsKey& operator=(const TextExtentsKey& other);
+  // Takes the other key's copies without counting references again: a cache's entries move when
+  // its array grows.
+  TextExtentsKey(TextExtentsKey&& other) noexcept;
 
   bool operator==(const TextExtentsKey& other) const;
   OdUInt32 hash() const { return m_hash; }
@@ -41,6 +44,9 @@ class TextExtentsKey {
   // Makes the key hold its own copies of the text and of the style's names, so that it outlives
   // the caller's string and style.
   void ownText();
+  // Becomes `other` holding its own copies, as a copy that then owns its text, reusing this key's
+  // room: names it holds already (the same style's) are kept as they are.
+  void assignOwning(const TextExtentsKey& other);
 
  private:
   struct Borrow {};

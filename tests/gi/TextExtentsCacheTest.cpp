@@ -218,6 +218,30 @@ TEST_F(TextExtentsCacheTest, EntriesStayFoundWhileManyOthersComeAndGo) {
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first " << wrong.front();
 }
 
+// A key that owns a short text holds it inside itself: a moved key (as a cache's array moves its
+// entries when it grows) must point at its own characters and names, not at the key it left.
+TEST_F(TextExtentsCacheTest, MovedKeysKeepTheirOwnTextAndNames) {
+  OdGiTextStyle style = plainStyle();
+  style.setStyleName(OdString(u"Notes"));
+  const std::u16string longText(100, u'x');
+  std::vector<TextExtentsKey> keys;
+  for (const std::u16string& text : {std::u16string(u"ab"), std::u16string(), longText})
+    for (int i = 0; i < 20; ++i) keys.push_back(TextExtentsKey(style, text.c_str(), -1, 0));
+  const OdChar borrowedText[] = u"lent";
+  keys.push_back(TextExtentsKey::borrowing(style, borrowedText, -1, 0, nullptr, nullptr));
+  std::vector<TextExtentsKey> moved;
+  for (TextExtentsKey& key : keys) moved.push_back(std::move(key));
+  keys.clear();
+  style.setStyleName(OdString(u"Changed"));
+  OdGiTextStyle same = plainStyle();
+  same.setStyleName(OdString(u"Notes"));
+  for (std::size_t i = 0; i + 1 < moved.size(); ++i) {
+    const std::u16string text = i < 20 ? u"ab" : i < 40 ? u"" : longText;
+    EXPECT_TRUE(moved[i] == TextExtentsKey(same, text.c_str(), -1, 0)) << i;
+  }
+  EXPECT_EQ(moved.back().text(), borrowedText) << "a borrowing key still points at the caller's";
+}
+
 // A lookup key only points at the caller's style; the kept entry must own the names, and copies
 // of a borrowing key must not point into the key they were copied from.
 TEST_F(TextExtentsCacheTest, EntriesStoredThroughABorrowingKeyOutliveTheCallersStyle) {
