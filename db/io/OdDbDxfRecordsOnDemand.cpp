@@ -125,6 +125,7 @@ int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls, bool extentsNoted) {
   if (m_kinds.size() == kMaxKinds) return -1;
   m_kinds.emplace_back(cls);
   m_kindNoted.push_back(extentsNoted);
+  m_kindIsMText.push_back(cls && cls->isDerivedFrom(OdDbMText::desc()));
   return int(m_kinds.size() - 1);
 }
 
@@ -459,39 +460,40 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
   }
 }
 
-bool OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass* cls) {
+OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, std::size_t kind) {
+  OdRxClass* const cls = kind < m_kinds.size() ? m_kinds[kind].get() : nullptr;
   if (!cls || !m_filer || !rebuildGroups(word, stub->handle(), stub->owner().handle()))
-    return false;
-  if (m_groups.empty() || m_groups.front().code != 0) return false;
+    return nullptr;
+  if (m_groups.empty() || m_groups.front().code != 0) return nullptr;
   OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
   keepLayerFoundValid(drawing);
 
-  const OdRxObjectPtr created = cls->create();
-  OdDbObjectPtr object = odDbObjectOrNull(created.get());
-  if (object.isNull()) return false;
+  // One reference, the one the class made it with, held here until the stub takes its own.
+  OdRxObjectPtr created = cls->create();
+  OdDbObject* const object = odDbObjectOrNull(created.get());
+  if (!object) return nullptr;
   // Bound to its stub and read as the load reads its records (the drawing marked as being
   // loaded, which the fields of some classes ask, and no undo); the read's changes are no
   // changes of the drawing: the object is closed without the events of a close.
   const OdDbCore::SuppressUndo quiet(drawing, true);
   stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
-  stub->setObjectPointer(object.get());  // lets go of this source's reference
+  stub->setObjectPointer(object);  // lets go of this source's reference
   m_filer->restartOnGroups(m_groups, OdDbDxfInFiler::kNoComments);
   m_filer->nextItem();  // the record's group 0
   const bool r12 = m_version <= OdDb::vAC09;
   const OdResult result = readAsLoaded(drawing, [&] {
     const OdResult read = object->readDxfRecord(m_filer.get());
     if (read == eOk || (r12 && read == eNotApplicable)) {
-      odDbComposeForLoad(object.get(), 1, m_version, nullptr);
+      odDbComposeForLoad(object, 1, m_version, nullptr);
       // What the load's closing step does for the multiline texts it finds in memory.
-      // (Asked of the kind's class: a cast of every record read back costs more than this.)
-      if (cls->isDerivedFrom(OdDbMText::desc()))
-        odMTextRestoreAfterLoad(object.get(), 1, m_version);
+      if (m_kindIsMText[kind]) odMTextRestoreAfterLoad(object, 1, m_version);
     }
     return read;
   });
-  if (result != eOk && !(r12 && result == eNotApplicable)) return false;
-  settle(stub, object.get());
-  return true;
+  if (result != eOk && !(r12 && result == eNotApplicable)) return nullptr;
+  settle(stub, object);
+  // The stub's reference keeps it from here on.
+  return object;
 }
 
 void OdDbDxfRecordsOnDemand::settle(OdDbStub* stub, OdDbObject* object) {
@@ -509,16 +511,19 @@ OdRxClass* OdDbDxfRecordsOnDemand::classOfUnloaded(const OdDbStub* stub) const {
 
 OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
   const std::lock_guard<std::mutex> guard(m_lock);
-  // The stub holds this source's reference until the object takes its place.
-  const OdRxObjectPtr keepAlive(this);
+  // The stub holds a reference of this source until the object takes its place: the drawing
+  // holds another while it keeps the source, else this call does.
+  OdRxObjectPtr keepAlive;
+  if (!m_database || OdDbDatabaseImpl::getImpl(m_database)->m_onDemandSource.get() != this)
+    keepAlive = this;
   const OdUInt64 word = odDbUnloadedWhere(stub);
-  const OdUInt64 kind = word & kKeptKindMask;
-  OdRxClass* cls = kind < m_kinds.size() ? m_kinds[std::size_t(kind)].get() : nullptr;
-  bool read = false;
+  const auto kind = std::size_t(word & kKeptKindMask);
+  OdRxClass* cls = kind < m_kinds.size() ? m_kinds[kind].get() : nullptr;
+  OdDbObject* read = nullptr;
   try {
-    read = readRecord(stub, word, cls);
+    read = readRecord(stub, word, kind);
   } catch (...) {
-    read = false;
+    read = nullptr;
   }
   // Whatever a read queued (it found every name it needs, so nothing should be) is run.
   m_controller.runAll([] {});
@@ -545,7 +550,6 @@ OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
   // Marked only now: the read's own references are gone, and the last of them going would have
   // sent the object straight back.
   odDbMarkReadOnDemand(stub);
-  OdDbObject* object = odDbObjectOrNull(stub->objectRaw());
-  if (object) object->addRef();  // the caller's reference
-  return object;
+  read->addRef();  // the caller's reference
+  return read;
 }

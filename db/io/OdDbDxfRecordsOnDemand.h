@@ -77,8 +77,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // The groups of the record the word names (its stub's handle `handle` and owner `owner`),
   // made again into m_groups; false when the word names nothing kept.
   bool rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUInt64 owner);
-  // The record made anew into a new object of its class bound to `stub`; false when it cannot be.
-  bool readRecord(OdDbStub* stub, OdUInt64 word, OdRxClass* cls);
+  // The record made anew into a new object of kind `kind` bound to `stub`, closed: answers it,
+  // or null when it cannot be made.
+  OdDbObject* readRecord(OdDbStub* stub, OdUInt64 word, std::size_t kind);
   // Closes an object just read, unchanged.
   static void settle(OdDbStub* stub, OdDbObject* object);
   // Runs `read` with the drawing marked as being loaded, as the load read the other records.
@@ -100,6 +101,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   int m_maintenance = 0;
   std::vector<OdRxClassPtr> m_kinds;
   std::vector<bool> m_kindNoted;  // per kind: its records' extents are in m_noted
+  // Per kind: its class is a multiline text's, asked once rather than for every record read back.
+  std::vector<bool> m_kindIsMText;
   OdGeExtents3d m_noted;
   std::size_t m_notedCount = 0;
   // The kept records: their texts, their shapes (found by a hash of their groups) and their
