@@ -1,5 +1,7 @@
 #include "db/core/OdDbDatabase.h"
+#include <algorithm>
 #include <new>
+#include <vector>
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDrawingClasses.h"
@@ -168,10 +170,14 @@ int lastIndexOf(const std::vector<std::pair<OdString, OdRxClassPtr>>& classes,
 void OdDbDatabase::recordClassOfObject(const OdDbObject* object) {
   OdRxClass* cls = object->isA();
   if (!cls || isBuiltInClass(cls)) return;
+  std::vector<const OdRxClass*>& listed = m_pDbImpl->m_listedClasses;
+  if (std::find(listed.rbegin(), listed.rend(), cls) != listed.rend()) return;
   const OdString name = cls->name();
-  if (lastIndexOf(m_pDbImpl->m_classes, name) >= 0) return;
-  m_pDbImpl->m_classes.emplace_back(name, classRecordFor(cls));
-  m_pDbImpl->m_classesChanged = true;
+  if (lastIndexOf(m_pDbImpl->m_classes, name) < 0) {
+    m_pDbImpl->m_classes.emplace_back(name, classRecordFor(cls));
+    m_pDbImpl->m_classesChanged = true;
+  }
+  listed.push_back(cls);
 }
 
 void OdDbDatabase::addClassToDictionary(OdRxClass* cls, bool moveToEnd) {

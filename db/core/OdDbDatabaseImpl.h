@@ -117,6 +117,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // Classes the database holds that are not built in, in file order. A name moved to the end
   // appears twice; lookups find its last entry.
   std::vector<std::pair<OdString, OdRxClassPtr>> m_classes;
+  // The descriptors of objects added whose names m_classes lists: it only grows, so a class found
+  // there once is found every time after, and each object added is checked by its pointer.
+  std::vector<const OdRxClass*> m_listedClasses;
   bool m_classesChanged = false;
   OdArray<OdDbDatabaseReactor*> m_reactors;
   // The graphics cache the layout helpers of this database share (their own record); empty

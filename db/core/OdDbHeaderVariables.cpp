@@ -1,4 +1,5 @@
 #include "db/core/OdDbHeaderVariables.h"
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -451,12 +452,28 @@ const OdDbHeaderVarDesc& odDbHeaderVarAt(int index) {
 namespace {
 // The index of the variable of a key already made by keyOf (-1 for none). Only a key that
 // still starts with "$" (the name had two) changes when made again.
-int headerVarIndexOfKey(const OdString& key) {
+int headerVarIndexOfKey(std::u16string_view key) {
   // Every variable of a DXF header is looked up by name.
   static const OdSortedNames<kHeaderVarCount, odCompareNamesExactly> byName(
       [](int i) { return std::u16string_view(kHeaderVarDescs[i].name); });
-  if (!key.isEmpty() && key[0] == u'$') return byName.find(keyOf(key).view());
-  return byName.find(key.view());
+  if (!key.empty() && key[0] == u'$') return byName.find(keyOf(OdString(key)).view());
+  return byName.find(key);
+}
+int headerVarIndexOfKey(const OdString& key) { return headerVarIndexOfKey(key.view()); }
+
+// The key of a header variable's name as a view: of the name itself when it is written as a file
+// writes it (one "$", then capitals, digits and "_", and not an old name keyOf replaces), else of
+// `made`, which keyOf fills. Every variable of a DXF header comes here, most in the first form.
+std::u16string_view keyViewOf(const OdString& name, OdString& made) {
+  std::u16string_view view = name.view();
+  if (!view.empty() && view.front() == u'$') view.remove_prefix(1);
+  const bool plain = !view.empty() && view.front() != u'$' &&
+                     std::all_of(view.begin(), view.end(), [](char16_t c) {
+                       return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+                     });
+  if (plain && view != u"OBSCOLOR" && view != u"OBSLTYPE") return view;
+  made = keyOf(name);
+  return made.view();
 }
 }  // namespace
 
@@ -466,8 +483,7 @@ namespace {
 // Whether a key may name a dimension variable: every one starts with "DIM" (compared as the
 // dimension variables' own search compares). Most of a header's variables are not, and are
 // then not searched for there.
-bool mayNameDimVar(const OdString& key) {
-  std::u16string_view view = key.view();
+bool mayNameDimVar(std::u16string_view view) {
   if (!view.empty() && view.front() == u'$') view.remove_prefix(1);
   return odStrICmp(view.substr(0, 3), u"DIM") == 0;
 }
@@ -477,54 +493,63 @@ OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,
                                       const std::vector<OdDxfGroup>& groups) {
   if (!db) throw OdError(eNoDatabase);
   OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
-  const OdString key = keyOf(name);
+  OdString madeKey;
+  const std::u16string_view key = keyViewOf(name, madeKey);
   OdInt64 integer = 0;
 
-  if (key == u"ACADVER") {
-    const OdString* text = firstText(groups);
-    if (!text) return eInvalidInput;
-    const int version = odDxfVersionFromAcadVer(*text);
-    if (version <= 0) return eInvalidInput;
-    rec->m_fileVersion = rec->m_lastReadVersion = version;
-    return eOk;
-  }
-  if (key == u"ACADMAINTVER") {
-    if (!firstInteger(groups, integer)) return eInvalidInput;
-    rec->m_maintenanceVersion = rec->m_lastReadMaintenance = int(integer);
-    return eOk;
-  }
-  if (key == u"HANDSEED") {
-    if (const OdDbHandle* handle = firstHandle(groups)) {
-      db->setHandseed(OdUInt64(*handle));
+  // The variables read here by hand start with one of these letters; the others go straight to
+  // the tables below.
+  const char16_t first = key.empty() ? u'\0' : key.front();
+  const bool mayBeSpecial = first == u'A' || first == u'H' || first == u'T' || first == u'D' ||
+                            first == u'U' || first == u'P';
+  if (mayBeSpecial) {
+    if (key == u"ACADVER") {
+      const OdString* text = firstText(groups);
+      if (!text) return eInvalidInput;
+      const int version = odDxfVersionFromAcadVer(*text);
+      if (version <= 0) return eInvalidInput;
+      rec->m_fileVersion = rec->m_lastReadVersion = version;
       return eOk;
     }
-    const OdString* text = firstText(groups);
-    if (!text) return eInvalidInput;
-    db->setHandseed(OdUInt64(OdDbHandle(*text)));
-    return eOk;
-  }
-  if (key == u"TDCREATE" || key == u"TDUPDATE") {
-    double julian = 0.0;
-    if (!firstNumber(groups, julian) || julian < 0.0 || julian >= 4.0e9) return eInvalidInput;
-    OdTimeStamp stamp;
-    stamp.setPackedValue(julian);
-    try {
-      stamp.localToUniversal();
-    } catch (const OdError&) {
-      // A date the C library cannot place is kept as written.
+    if (key == u"ACADMAINTVER") {
+      if (!firstInteger(groups, integer)) return eInvalidInput;
+      rec->m_maintenanceVersion = rec->m_lastReadMaintenance = int(integer);
+      return eOk;
     }
-    (key == u"TDCREATE" ? rec->m_header.tducreate : rec->m_header.tduupdate) = stamp;
-    return eOk;
+    if (key == u"HANDSEED") {
+      if (const OdDbHandle* handle = firstHandle(groups)) {
+        db->setHandseed(OdUInt64(*handle));
+        return eOk;
+      }
+      const OdString* text = firstText(groups);
+      if (!text) return eInvalidInput;
+      db->setHandseed(OdUInt64(OdDbHandle(*text)));
+      return eOk;
+    }
+    if (key == u"TDCREATE" || key == u"TDUPDATE") {
+      double julian = 0.0;
+      if (!firstNumber(groups, julian) || julian < 0.0 || julian >= 4.0e9) return eInvalidInput;
+      OdTimeStamp stamp;
+      stamp.setPackedValue(julian);
+      try {
+        stamp.localToUniversal();
+      } catch (const OdError&) {
+        // A date the C library cannot place is kept as written.
+      }
+      (key == u"TDCREATE" ? rec->m_header.tducreate : rec->m_header.tduupdate) = stamp;
+      return eOk;
+    }
+    if (key == u"DIMUNIT" || key == u"DIMFIT") {
+      if (!firstInteger(groups, integer)) return eInvalidInput;
+      if (key == u"DIMUNIT")
+        rec->m_header.dimvars.applyLegacyDimunit(int(integer));
+      else
+        rec->m_header.dimvars.applyLegacyDimfit(int(integer));
+      return eOk;
+    }
+    if (key == u"UCSORTHOREF" || key == u"PUCSORTHOREF")
+      return setIdVariable(db, OdString(key), groups);
   }
-  if (key == u"DIMUNIT" || key == u"DIMFIT") {
-    if (!firstInteger(groups, integer)) return eInvalidInput;
-    if (key == u"DIMUNIT")
-      rec->m_header.dimvars.applyLegacyDimunit(int(integer));
-    else
-      rec->m_header.dimvars.applyLegacyDimfit(int(integer));
-    return eOk;
-  }
-  if (key == u"UCSORTHOREF" || key == u"PUCSORTHOREF") return setIdVariable(db, key, groups);
 
   const int dimIndex = mayNameDimVar(key) ? odDimVarIndex(key) : -1;
   if (dimIndex >= 0) return setDimensionVariable(db, dimIndex, groups);

@@ -86,11 +86,12 @@ const OdDimVarDesc& odDimVarAt(int index) {
   return kDimVarDescs[index];
 }
 
-int odDimVarIndex(const OdString& name) {
+int odDimVarIndex(const OdString& name) { return odDimVarIndex(name.view()); }
+
+int odDimVarIndex(std::u16string_view key) {
   // Every dimension variable of a DXF header is looked up by name.
   static const OdSortedNames<kDimVarCount, odStrICmp> byName(
       [](int i) { return std::u16string_view(kDimVarDescs[i].name); });
-  std::u16string_view key = name.view();
   if (!key.empty() && key.front() == u'$') key.remove_prefix(1);
   return byName.find(key);
 }

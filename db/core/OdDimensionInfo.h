@@ -4,6 +4,7 @@
 // variables alphabetically, then the later additions in the order they came).
 #pragma once
 
+#include <string_view>
 #include "db/core/OdCmColor.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
@@ -143,6 +144,7 @@ int odDimVarCount();
 const OdDimVarDesc& odDimVarAt(int index);
 // The position of a variable by name (caseless, with or without "$"); -1 when unknown.
 int odDimVarIndex(const OdString& name);
+int odDimVarIndex(std::u16string_view name);
 
 // Whether variable `index` has equal values in two sets: exact for numbers and flags, character
 // by character for texts, word and both names for colours, the same object for ids.

@@ -119,6 +119,43 @@ TEST_F(HeaderDxf, RecordNamesWaitForTheirTables) {
   EXPECT_TRUE(OdDbDatabaseImpl::getImpl(db)->m_header.ucsname.isNull());
 }
 
+// A name as a file writes it ("$", capitals) and every other form of it set the same variable:
+// the ones read by hand, header and dimension variables, and the old names of two of them.
+TEST_F(HeaderDxf, EveryFormOfANameSetsTheSameVariable) {
+  OdDbDatabasePtr source = newDatabase(true, 1);
+  const struct {
+    const char16_t* written;
+    const char16_t* canonical;
+  } cases[] = {
+      {u"acadver", u"$ACADVER"},          {u"$HandSeed", u"$HANDSEED"},
+      {u"$$LTSCALE", u"$LTSCALE"},        {u"TEXTSIZE", u"$TEXTSIZE"},
+      {u"$dimtxt", u"$DIMTXT"},           {u"$DIMCLRD", u"$DIMCLRD"},
+      {u"$OBSCOLOR", u"$OBSCUREDCOLOR"},  {u"$obsltype", u"$OBSCUREDLTYPE"},
+      {u"$MEASUREMENT", u"$MEASUREMENT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.written));
+    OdDbDatabasePtr target = newDatabase();
+    const std::vector<OdDxfGroup> written = odDbHeaderVariableToDxf(source.get(), c.canonical);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(odDbSetHeaderVariableFromDxf(target.get(), c.written, written), eOk);
+    EXPECT_EQ(odDbHeaderVariableToDxf(target.get(), c.canonical), written);
+  }
+  // A variable only read, into others: both forms leave the same values.
+  std::vector<std::vector<OdDxfGroup>> units;
+  for (const char16_t* name : {u"$DIMUNIT", u"$Dimunit"}) {
+    OdDbDatabasePtr target = newDatabase();
+    EXPECT_EQ(odDbSetHeaderVariableFromDxf(target.get(), name, groups({{70, OdInt64(3)}})), eOk);
+    units.push_back(odDbHeaderVariableToDxf(target.get(), u"$DIMLUNIT"));
+  }
+  EXPECT_EQ(units[0], units[1]);
+  EXPECT_NE(units[0], odDbHeaderVariableToDxf(newDatabase().get(), u"$DIMLUNIT"));
+  OdDbDatabasePtr target = newDatabase();
+  for (const char16_t* unknown : {u"$NOSUCHVAR", u"$", u"", u"$$$LTSCALE", u"$LTSCALE0"})
+    EXPECT_EQ(odDbSetHeaderVariableFromDxf(target.get(), unknown, groups({{40, 2.0}})), eKeyNotFound)
+        << utf8(unknown);
+}
+
 TEST_F(HeaderDxf, WrittenGroupsReadBack) {
   OdDbDatabasePtr source = newDatabase(true, 1);
   OdDbDatabasePtr target = newDatabase();
