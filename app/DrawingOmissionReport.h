@@ -19,6 +19,7 @@ class DrawingOmissionReport : public OdGiOmissionReport {
   void startPicture() {
     toldUnreadable_.clear();
     toldFaceReason_ = false;
+    toldPrimitiveReason_ = false;
   }
 
   void drawableNotDrawn(const OdGiDrawable& drawable) override {
@@ -68,6 +69,14 @@ class DrawingOmissionReport : public OdGiOmissionReport {
     printConversionError("kestrix: faces not filled: " + reason.toUtf8());
   }
 
+  // Likewise each primitive the device's 2D drawing lost, its reason told once a picture.
+  void primitiveNotDrawn(const OdString& reason) override {
+    omissions_.primitiveNotDrawn();
+    if (toldPrimitiveReason_) return;
+    toldPrimitiveReason_ = true;
+    printConversionError("kestrix: primitives not drawn: " + reason.toUtf8());
+  }
+
   void fillOverMemoryBudget(const OdGiDrawable& drawable) override {
     omissions_.fillOverMemoryBudget(drawable.objectIdOf());
   }
@@ -79,4 +88,5 @@ class DrawingOmissionReport : public OdGiOmissionReport {
   Omissions& omissions_;
   std::set<std::string> toldUnreadable_;
   bool toldFaceReason_ = false;
+  bool toldPrimitiveReason_ = false;
 };

@@ -168,6 +168,8 @@ void Omissions::solidFacesWithoutIsolines(const void* identity, std::size_t coun
 
 void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
 
+void Omissions::primitiveNotDrawn() { add(kEntityKind, {"primitive", "primitives"}); }
+
 void Omissions::fillOverMemoryBudget(const void* identity) {
   if (identity != nullptr && !seenOverBudget_.insert(identity).second) return;
   add(kEntityKind, {"fill drawn as its outline for want of memory",

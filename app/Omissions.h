@@ -66,6 +66,8 @@ class Omissions {
   void solidFacesWithoutIsolines(const void* identity, std::size_t count);
   // A face left unfilled because the tessellator's library could not be loaded.
   void faceNotFilled();
+  // A primitive the picture device's 2D drawing lost ("3 primitives").
+  void primitiveNotDrawn();
   // A fill drawn as its outline because its pieces would have passed the conversion's memory
   // budget (once an entity, however often it is drawn).
   void fillOverMemoryBudget(const void* identity);

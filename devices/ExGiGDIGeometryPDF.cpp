@@ -1,9 +1,11 @@
 #include "devices/ExGiGDIGeometryPDF.h"
 #include <array>
 #include <cmath>
+#include <exception>
 #include "devices/ExDevicePixels.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gi/OdGiRasterImage.h"
 #include "gi/OdGiRasterPixels.h"
 #include "gi/OdGiSubEntityTraitsData.h"
@@ -473,11 +475,17 @@ std::span<const DevicePoint> ExGiGDIGeometryPDF::devicePoints(OdInt32 count,
 template <class Fn>
 void ExGiGDIGeometryPDF::callConverter(Fn&& fn) {
   if (!m_converter) return;
-  // A primitive the converter cannot draw is lost; the picture goes on.
+  // A primitive the converter cannot draw is lost and counted; the picture goes on.
+  OdString reason;
   try {
     fn(*m_converter);
+    return;
+  } catch (const std::exception& e) {
+    reason = OdString::fromUtf8(e.what());
   } catch (...) {
+    reason = OdString::fromUtf8("drawing it failed");
   }
+  if (m_context) odGiReportPrimitiveNotDrawn(&m_context->giContext(), reason);
 }
 
 void ExGiGDIGeometryPDF::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
@@ -499,9 +507,8 @@ void ExGiGDIGeometryPDF::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vert
   });
 }
 
-void ExGiGDIGeometryPDF::drawPolylineRun(std::span<const OdInt32> counts,
-                                         const OdGePoint3d* points, const OdGeVector3d* normal,
-                                         const OdGeVector3d* extrusion,
+void ExGiGDIGeometryPDF::drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* points,
+                                         const OdGeVector3d* normal, const OdGeVector3d* extrusion,
                                          OdInt32 baseSubEntMarker) {
   if (extrusion && extrusion->x * extrusion->x + extrusion->y * extrusion->y > 0.25) {
     OdGiGeometrySimplifier::drawPolylineRun(counts, points, normal, extrusion, baseSubEntMarker);
@@ -510,7 +517,8 @@ void ExGiGDIGeometryPDF::drawPolylineRun(std::span<const OdInt32> counts,
   if (!points) return;
   OdInt32 total = 0;
   for (const OdInt32 count : counts) total += count > 0 ? count : 0;
-  callConverter([&](ExConverterRoutines& c) { c.drawPolylines(devicePoints(total, points), counts); });
+  callConverter(
+      [&](ExConverterRoutines& c) { c.drawPolylines(devicePoints(total, points), counts); });
 }
 
 void ExGiGDIGeometryPDF::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
@@ -579,9 +587,8 @@ void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVe
 
 void ExGiGDIGeometryPDF::drawRasterPixels(const OdGePoint3d& origin, const OdGeVector3d& u,
                                           const OdGeVector3d& v, const OdGiRasterImage& image,
-                                          std::span<const OdGePoint2d> boundary,
-                                          bool transparency, double brightness, double contrast,
-                                          double fade) {
+                                          std::span<const OdGePoint2d> boundary, bool transparency,
+                                          double brightness, double contrast, double fade) {
   const double area = std::fabs(u.x * v.y - u.y * v.x);
   if (!(area > 1e-12) || !std::isfinite(area)) return;
   OdGiPixelAdjustment adjustment;

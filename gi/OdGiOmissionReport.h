@@ -36,6 +36,9 @@ class OdGiOmissionReport {
   // A face that needed the tessellator was not filled because the tessellator cannot run in
   // this process (`reason` names the library that could not be loaded). Told for each face.
   virtual void faceNotFilled(const OdString& /*reason*/) {}
+  // A primitive the picture device's 2D drawing could not draw (its library cannot be opened in
+  // this process, or drawing it failed: `reason` says which) is lost. Told for each primitive.
+  virtual void primitiveNotDrawn(const OdString& /*reason*/) {}
   // The content of an underlay whose file loaded was not drawn: drawing it ran out of its time
   // or memory, or loading it was refused by the memory budget (`tooCostly`), or drawing it
   // failed. Told at each drawing; `identity` is the same each time.
@@ -87,6 +90,11 @@ inline void odGiReportSolidFacesWithoutIsolines(OdGiContext* context, const OdGi
 // Tells the context, when it listens, that a face could not be filled.
 inline void odGiReportFaceNotFilled(OdGiContext* context, const OdString& reason) {
   if (auto* report = odGiOmissionReportOf(context)) report->faceNotFilled(reason);
+}
+
+// Tells the context, when it listens, that a primitive was lost by the device's 2D drawing.
+inline void odGiReportPrimitiveNotDrawn(OdGiContext* context, const OdString& reason) {
+  if (auto* report = odGiOmissionReportOf(context)) report->primitiveNotDrawn(reason);
 }
 
 // Tells the context, when it listens, that a fill was drawn as its outline for want of memory.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
@@ -68,6 +69,31 @@ TEST(ProgramLibraries, WithoutItsTessellationLibraryFacesAreCountedAndTheLibrary
             std::string::npos)
       << told;
   EXPECT_NE(run.errors.find("(not drawn: 3 faces not filled"), std::string::npos) << run.errors;
+}
+
+// A program whose 2D drawing library cannot be opened still converts the sample drawing: what
+// that library would have drawn (its fills and clipped pieces) is counted as not drawn, the
+// library named, and the drawing said to be converted with omissions, not converted.
+TEST(ProgramLibraries, WithoutItsDrawingLibraryLostPrimitivesAreCountedAndTheLibraryNamed) {
+  kxtest::TempDir dir;
+  fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", dir.path() / "sample.dxf");
+  dir.write("c.kxc", "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
+  const kxtest::ProgramRun drawn = kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str());
+  ASSERT_EQ(drawn.exitStatus, 0) << drawn.errors;
+  EXPECT_EQ((drawn.output + drawn.errors).find("primitive"), std::string::npos) << drawn.errors;
+
+  dir.write("broken/" KX_CAIRO_LIBRARY, "not a library");
+  const kxtest::ProgramRun run = kxtest::runProgram("-F sample.dxf -O out2 -C c.kxc", dir.str(),
+                                                    "env LD_LIBRARY_PATH=" + dir.str() + "/broken");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out2" / "sample.png")) << run.errors;
+  const std::string told = run.output + run.errors;
+  EXPECT_NE(told.find("primitives not drawn: cannot load the 2D drawing library ("),
+            std::string::npos)
+      << told;
+  EXPECT_TRUE(std::regex_search(run.errors, std::regex(R"(\(not drawn: [0-9]+ primitives\))")))
+      << run.errors;
+  EXPECT_NE(run.errors.find("1 converted with omissions"), std::string::npos) << run.errors;
 }
 
 // The corpus drawing with PDF underlays, their file named "page.pdf" beside it, and that page.
