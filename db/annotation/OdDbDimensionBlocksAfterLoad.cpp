@@ -10,13 +10,14 @@
 #include "db/annotation/OdDbDimensionVersions.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db) {
+std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db, const OdDbStubSet* among) {
   std::vector<OdDbObjectId> found;
   OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
   OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
@@ -27,7 +28,9 @@ std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db) {
     if (!block) continue;
     // Entities in memory that are no dimension are passed over without opening them.
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator();
-         entities->seekKindOf(OdDbDimension::desc()); entities->step()) {
+         among ? entities->seekAmong(*among, OdDbDimension::desc())
+               : entities->seekKindOf(OdDbDimension::desc());
+         entities->step()) {
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (OdDbDimension::cast(entity.get())) found.push_back(entity->selfId());
     }
@@ -50,10 +53,11 @@ void settleDimensionAfterLoad(OdDbDimension* dimension, int format, int version)
 }
 }  // namespace
 
-void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit) {
+void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit,
+                             const OdDbStubSet* among) {
   if (!db) return;
   // Collected first: each rebuild adds a block to the table being walked.
-  for (const OdDbObjectId& id : dimensionIdsOfDrawing(db)) {
+  for (const OdDbObjectId& id : dimensionIdsOfDrawing(db, among)) {
     try {
       OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
       OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();

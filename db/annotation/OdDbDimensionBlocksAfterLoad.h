@@ -2,6 +2,7 @@
 
 class OdDbAuditInfo;
 class OdDbDatabase;
+class OdDbStubSet;
 
 // The dimensions' step after a drawing of `version` (format 0 DWG, else DXF) is read, once every
 // style, block and layer is in place: each takes back what older versions keep elsewhere
@@ -9,6 +10,7 @@ class OdDbDatabase;
 // it came without one (nothing while that module is not loaded: a dimension whose rebuild fails
 // keeps no block, and the drawing counts it as not drawn), and, when annotative, leaves its scale
 // to its per-scale records. A recover read (`audit` given) audits each one's "DSTYLE" overrides
-// first.
+// first. With `among`, the stubs of every dimension of the database, the entities of the blocks
+// are looked at only there.
 void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version,
-                             OdDbAuditInfo* audit = nullptr);
+                             OdDbAuditInfo* audit = nullptr, const OdDbStubSet* among = nullptr);

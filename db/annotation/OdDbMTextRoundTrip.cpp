@@ -15,6 +15,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObjectsOnDemand.h"
+#include "db/core/OdDbStubSet.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbPolyline.h"
@@ -894,7 +895,7 @@ void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version) {
   r->setModified(false);
 }
 
-void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
+void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version, const OdDbStubSet* among) {
   if (!db) return;
   OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
   OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
@@ -905,7 +906,9 @@ void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
     OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record.get()).get();
     if (!block) continue;
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator();
-         entities->seekKindOf(OdDbMText::desc()); entities->step()) {
+         among ? entities->seekAmong(*among, OdDbMText::desc())
+               : entities->seekKindOf(OdDbMText::desc());
+         entities->step()) {
       // A text left in its file takes this when it is read from there.
       if (odDbIsUnloaded(entities->objectId().stub())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);

@@ -9,6 +9,7 @@
 
 class OdDbDatabase;
 class OdDbObject;
+class OdDbStubSet;
 
 // The checksum of contents in UTF-16 units: the sum of (i + 1) x unit.
 double odMTextWideChecksum(const OdString& text);
@@ -24,5 +25,8 @@ void odMTextConvertForSave(OdDbObject* object, int format, int version);
 void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version);
 
 // Every multiline text of the drawing, after a read of a file of `version`: older versions give
-// back what they kept, the newest put the per-scale records of annotative text in order.
-void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version);
+// back what they kept, the newest put the per-scale records of annotative text in order. With
+// `among`, the stubs of every multiline text of the database, the entities of the blocks are
+// looked at only there.
+void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version,
+                                const OdDbStubSet* among = nullptr);

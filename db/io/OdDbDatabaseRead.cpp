@@ -4,6 +4,8 @@
 #include "db/io/OdDbDatabaseRead.h"
 #include <map>
 #include <mutex>
+#include <optional>
+#include <vector>
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
@@ -193,6 +195,26 @@ void clearMsltscaleOfOlderFiles(OdDbDatabase* db, int version, int maintenance) 
   if (version < 27 || (version == 27 && maintenance < 15)) db->setMSLTSCALE(false);
 }
 
+// The classes whose objects the closing steps below act on alone: the pass that notes the
+// classes of the drawing notes where their objects are, and those steps go there directly.
+void watchClassesOfClosingSteps(OdDbLoadedClasses& held) {
+  held.watch(OdDbViewport::desc());
+  held.watch(OdDbMText::desc());
+  held.watch(OdDbProxyEntity::desc());
+  held.watch(OdDbProxyObject::desc());
+  held.watch(OdDbDimension::desc());
+}
+
+// Every proxy the drawing holds, when the pass could tell.
+std::optional<std::vector<OdDbStub*>> heldProxies(OdDbLoadedClasses& held) {
+  const OdDbStubSet* entities = held.objectsOf(OdDbProxyEntity::desc());
+  const OdDbStubSet* objects = held.objectsOf(OdDbProxyObject::desc());
+  if (!entities || !objects) return std::nullopt;
+  std::vector<OdDbStub*> proxies = entities->stubs();
+  proxies.insert(proxies.end(), objects->stubs().begin(), objects->stubs().end());
+  return proxies;
+}
+
 // The contents of a full read completed (odDbReadDwgFileContents), noting the classes the
 // drawing holds in `held` for the closing steps that follow.
 OdResult completeFileContents(OdDbDatabase* db, OdDbLoadedClasses& held);
@@ -266,6 +288,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // holds none of it: each would walk every object. One record of the classes serves the
   // completion of the contents and the steps below, kept up to date as objects are added.
   OdDbLoadedClasses held(db);
+  watchClassesOfClosingSteps(held);
   // 10. A full read completes its contents now.
   if (!partial) completeFileContents(db, held);
   // Proxies of classes this program implements (written by a program that lacked them) become
@@ -276,8 +299,9 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     // erased objects.
     int restored = 1;
     runClosingStep(auditInfo, db, u"Proxies", [&] {
+      const std::optional<std::vector<OdDbStub*>> proxies = heldProxies(held);
       restored = odDbRestoreProxiesAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0,
-                                             version, auditInfo);
+                                             version, auditInfo, proxies ? &*proxies : nullptr);
     });
     if (restored != 0) held.forget();
   }
@@ -330,15 +354,17 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   if (!dwg && held.mayHold(OdDbViewport::desc())) {
     restoredOlderData = true;
     runClosingStep(auditInfo, db, u"Viewports", [&] {
-      odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version);
+      odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version,
+                                    held.objectsOf(OdDbViewport::desc()));
     });
   }
   // Multiline text takes back what older versions kept for it, and annotative text its
   // per-scale columns (a DWG read does it once its objects are loaded, below).
   if (!dwg && held.mayHold(OdDbMText::desc())) {
     restoredOlderData = true;
-    runClosingStep(auditInfo, db, u"Multiline text of older versions",
-                   [&] { odDbMTextsRestoreAfterLoad(db, version); });
+    runClosingStep(auditInfo, db, u"Multiline text of older versions", [&] {
+      odDbMTextsRestoreAfterLoad(db, version, held.objectsOf(OdDbMText::desc()));
+    });
   }
   // Tables take back the cell values an older version keeps beside them (a DWG read does it
   // once its objects are loaded, below).
@@ -437,7 +463,8 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     });
   if (!partial && held.mayHold(OdDbDimension::desc()))
     runClosingStep(auditInfo, db, u"Dimensions", [&] {
-      odDbDimensionsAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version, auditInfo);
+      odDbDimensionsAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version, auditInfo,
+                              held.objectsOf(OdDbDimension::desc()));
     });
   // 19. A partial read keeps its loader attached.
   if (!partial) pendingLoaders().detach(db);
@@ -445,6 +472,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
 
 OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   OdDbLoadedClasses held(db);
+  watchClassesOfClosingSteps(held);
   return completeFileContents(db, held);
 }
 
@@ -483,9 +511,11 @@ OdResult completeFileContents(OdDbDatabase* db, OdDbLoadedClasses& held) {
   const bool dwgRead = isDwgKind(loader->kind());
   if (dwgRead && held.mayHold(OdDbViewport::desc()))
     odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0,
-                                  OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
+                                  OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion,
+                                  held.objectsOf(OdDbViewport::desc()));
   if (dwgRead && held.mayHold(OdDbMText::desc()))
-    odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
+    odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion,
+                               held.objectsOf(OdDbMText::desc()));
   if (dwgRead && held.mayHold(OdDbTable::desc())) odDbTablesRestoreAfterLoad(db);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);

@@ -6,9 +6,13 @@
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/filers/OdDbStub.h"
 
+void OdDbLoadedClasses::refresh() {
+  if (!m_taken || (!stillGood() && !takeAdded())) take();
+}
+
 bool OdDbLoadedClasses::mayHold(const OdRxClass* cls) {
   if (!cls) return true;
-  if (!m_taken || (!stillGood() && !takeAdded())) take();
+  refresh();
   if (m_anything) return true;
   return std::any_of(m_classes.begin(), m_classes.end(),
                      [cls](const OdRxClass* held) { return held->isDerivedFrom(cls); });
@@ -35,10 +39,35 @@ bool OdDbLoadedClasses::takeAdded() {
   return true;
 }
 
+void OdDbLoadedClasses::watch(const OdRxClass* cls) {
+  if (!cls) return;
+  for (const Watched& watched : m_watched)
+    if (watched.cls == cls) return;
+  m_watched.push_back({cls, {}});
+  m_taken = false;
+}
+
+const OdDbStubSet* OdDbLoadedClasses::objectsOf(const OdRxClass* cls) {
+  if (!cls) return nullptr;
+  refresh();
+  if (m_anything || m_unsure) return nullptr;
+  for (Watched& watched : m_watched) {
+    if (watched.cls != cls) continue;
+    watched.stubs.seal();
+    return &watched.stubs;
+  }
+  return nullptr;
+}
+
 void OdDbLoadedClasses::note(OdDbStub* stub) {
   // A placeholder stands for a cached vertex, which no block lists, or for an entity left in
   // its file, which is of a plain kind no closing step asks about (OdDbDxfLoaderOnDemand.h).
-  if (m_anything || stub->hasFlag(OdDbStubFlags::kPlaceholder)) return;
+  // What it will be, or what a stub that stands for another holds, only opening tells.
+  if (stub->hasFlag(OdDbStubFlags::kPlaceholderMask | OdDbStubFlags::kRedirected)) {
+    m_unsure = true;
+    if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) return;
+  }
+  if (m_anything) return;
   const OdRxObject* object = stub->objectRaw();
   if (!object) {
     if (OdDbObjectId(stub).isLoadedOrLoadable()) m_anything = true;
@@ -46,18 +75,35 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
   }
   const OdRxClass* cls = object->isA();
   // Drawings hold few classes, mostly in runs: the last one found is asked first.
-  if (cls && cls == m_lastClass) return;
+  if (cls && cls == m_lastClass) {
+    if (m_lastWatched) noteWatched(stub);
+    return;
+  }
   m_lastClass = cls;
-  if (!cls)
+  m_lastWatched = 0;
+  if (!cls) {
     m_anything = true;
-  else if (std::find(m_classes.begin(), m_classes.end(), cls) == m_classes.end())
+    return;
+  }
+  if (std::find(m_classes.begin(), m_classes.end(), cls) == m_classes.end())
     m_classes.push_back(cls);
+  for (std::size_t i = 0; i < m_watched.size(); ++i)
+    if (cls->isDerivedFrom(m_watched[i].cls)) m_lastWatched |= 1u << i;
+  if (m_lastWatched) noteWatched(stub);
+}
+
+void OdDbLoadedClasses::noteWatched(OdDbStub* stub) {
+  for (std::size_t i = 0; i < m_watched.size(); ++i)
+    if (m_lastWatched & (1u << i)) m_watched[i].stubs.insert(stub);
 }
 
 void OdDbLoadedClasses::take() {
   m_taken = true;
   m_classes.clear();
   m_anything = false;
+  m_unsure = false;
+  m_lastWatched = 0;
+  for (Watched& watched : m_watched) watched.stubs.clear();
   const OdDbIdMap* map = m_db ? OdDbDatabaseImpl::getImpl(m_db)->idMap() : nullptr;
   if (!map) {
     m_anything = true;

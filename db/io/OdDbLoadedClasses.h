@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <vector>
+#include "db/core/OdDbStubSet.h"
 #include "platform/kernel/OdRxClass.h"
 
 class OdDbDatabase;
@@ -22,12 +23,23 @@ class OdDbLoadedClasses {
   bool mayHold(const OdRxClass* cls);
   void forget() { m_taken = false; }
 
+  // The same pass notes the stubs of the objects of a class watched (of it or derived from it),
+  // for a closing step that acts on those alone to pass over the rest without looking at them.
+  // Watched before the first question.
+  void watch(const OdRxClass* cls);
+  // The stubs of the objects of a watched class, as up to date as mayHold; null when the pass
+  // could not tell every such object: an object still in its file, a placeholder or a stub that
+  // stands for another is what only opening it tells. The step then looks at every object.
+  const OdDbStubSet* objectsOf(const OdRxClass* cls);
+
  private:
   void take();
   // Takes in the objects added since the last look; false when they cannot be told apart.
   bool takeAdded();
   void note(OdDbStub* stub);
+  void noteWatched(OdDbStub* stub);
   bool stillGood() const;
+  void refresh();
 
   OdDbDatabase* m_db;
   bool m_taken = false;
@@ -36,4 +48,14 @@ class OdDbLoadedClasses {
   OdUInt64 m_nextHandle = 0;
   std::vector<const OdRxClass*> m_classes;
   const OdRxClass* m_lastClass = nullptr;
+
+  struct Watched {
+    const OdRxClass* cls;
+    OdDbStubSet stubs;
+  };
+  std::vector<Watched> m_watched;
+  // Which of the watched classes the last class found is (a bit for each).
+  unsigned m_lastWatched = 0;
+  // A stub was seen whose object's class only opening it tells.
+  bool m_unsure = false;
 };

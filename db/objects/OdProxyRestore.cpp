@@ -1,6 +1,7 @@
 // Rebuilding the object a proxy stands for, from the data the proxy kept, once its class is one
 // this program implements.
 #include "db/objects/OdProxyRestore.h"
+#include <algorithm>
 #include <optional>
 #include <vector>
 #include "db/core/OdDbComposeForLoad.h"
@@ -196,14 +197,23 @@ OdResult odRestoreRealObject(OdDbObject* proxy, OdDbAuditInfo* audit) {
   return eOk;
 }
 
-int odDbRestoreProxiesAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit) {
+int odDbRestoreProxiesAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit,
+                                const std::vector<OdDbStub*>* among) {
   OdDbIdMap* map = db ? OdDbDatabaseImpl::getImpl(db)->idMap() : nullptr;
   if (!map) return 0;
   int restored = 0;
   // Whether an object is a proxy depends on its class alone: the class of the last object found
   // not to be one lets the drawing's runs of lines and the like pass without a look-up.
   const OdRxClass* lastPlainClass = nullptr;
-  const std::vector<OdDbStub*> stubs = map->stubsInHandleOrder();
+  std::vector<OdDbStub*> stubs;
+  if (among) {
+    stubs = *among;
+    std::sort(stubs.begin(), stubs.end(), [](const OdDbStub* a, const OdDbStub* b) {
+      return a->handle() < b->handle();
+    });
+  } else {
+    stubs = map->stubsInHandleOrder();
+  }
   const auto stubAt = [&stubs](std::size_t at) { return stubs[at]; };
   for (std::size_t i = 0; i < stubs.size(); ++i) {
     // The look at an object's class waits for its stub and then the object: both are fetched

@@ -4,11 +4,13 @@
 // drawn and written as itself.
 #pragma once
 
+#include <vector>
 #include "platform/kernel/OdResult.h"
 
 class OdDbAuditInfo;
 class OdDbDatabase;
 class OdDbObject;
+class OdDbStub;
 
 // Tries to replace the resident `proxy` (open for write) by a new object of its real class.
 // eOk when restored or when it stays a proxy (class not implemented, data of an unknown version
@@ -21,5 +23,8 @@ OdResult odRestoreRealObject(OdDbObject* proxy, OdDbAuditInfo* audit);
 
 // The read's closing step: every resident proxy of the database whose real class this program
 // implements is restored, and the restored object runs its after-load step (format 0 DWG, else
-// DXF; the file's version). Answers how many were restored.
-int odDbRestoreProxiesAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit);
+// DXF; the file's version). Answers how many were restored. The proxies are taken in handle
+// order; with `among`, a list of stubs that holds every proxy of the database (a read that noted
+// them as it looked at its objects), only those are looked at.
+int odDbRestoreProxiesAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit,
+                                const std::vector<OdDbStub*>* among = nullptr);

@@ -22,6 +22,7 @@ class OdDbBlockEntityIterator;
 using OdDbBlockEntityIteratorPtr = OdSmartPtr<OdDbBlockEntityIterator>;
 
 class OdDbBlockNestingWalk;
+class OdDbStubSet;
 
 class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:
@@ -300,6 +301,10 @@ class OdDbBlockEntityIterator : public OdRxObject {
   // (see mayBeKindOf); answers whether one is left. Walks that look for one kind of entity pass
   // over the others here in one loop.
   bool seekKindOf(const OdRxClass* cls);
+  // seekKindOf for a walk that knows the stubs of every entity of `cls` in the database
+  // (OdDbStubSet): the ids of the others are passed over without a look at their stubs. An
+  // entity in memory only is asked about its class.
+  bool seekAmong(const OdDbStubSet& among, const OdRxClass* cls);
   bool seek(const OdDbObjectId& id);
 
  protected:

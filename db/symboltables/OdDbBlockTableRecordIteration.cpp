@@ -4,6 +4,7 @@
 #include "db/core/OdDbObjectsAhead.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbStubAccess.h"
+#include "db/core/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbStub.h"
@@ -161,6 +162,20 @@ bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
     ++m_index;
     if (m_skipErased)
       while (m_index < ids && odDbStubIsNullOrErased(id[m_index].stub())) ++m_index;
+  }
+  while (!done() && !mayBeKindOf(cls)) step(true, m_skipErased);
+  return !done();
+}
+
+bool OdDbBlockEntityIterator::seekAmong(const OdDbStubSet& among, const OdRxClass* cls) {
+  const OdUInt32 ids = m_ids.length();
+  const OdDbObjectId* id = m_ids.getPtr();
+  for (; m_index < ids; ++m_index) {
+    const OdDbStub* stub = id[m_index].stub();
+    if (!among.contains(stub)) continue;
+    // An erased one is passed over as step() passes over it.
+    if (m_skipErased && odDbStubIsNullOrErased(stub)) continue;
+    return true;
   }
   while (!done() && !mayBeKindOf(cls)) step(true, m_skipErased);
   return !done();

@@ -18,6 +18,7 @@
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDbViewport;
+class OdDbStubSet;
 
 class OdDbViewportImpl : public OdDbEntityImpl {
  public:
@@ -401,5 +402,7 @@ void odDbViewportRestoreRoundTrip(OdDbViewport* viewport);
 // AC1021 on; none when the drawing has no such style). Errors of the round-trip groups end it.
 void odDbViewportCompleteLoad(OdDbViewport* viewport, int format, int version);
 // The closing step for every viewport of every layout block; a viewport whose data is damaged
-// is reported through the host's warnings and left as read.
-void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int version);
+// is reported through the host's warnings and left as read. With `among`, the stubs of every
+// viewport of the database, the entities of the blocks are looked at only there.
+void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int version,
+                                   const OdDbStubSet* among = nullptr);

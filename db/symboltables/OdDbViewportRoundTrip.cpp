@@ -6,6 +6,7 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
@@ -188,7 +189,8 @@ void odDbViewportRestoreRoundTrip(OdDbViewport* viewport) {
   }
 }
 
-void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int version) {
+void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int version,
+                                   const OdDbStubSet* among) {
   OdDbObjectPtr tableObject;
   if (!database || database->idOfBlockTable().tryOpenReferenced(tableObject) != eOk) return;
   auto* table = dynamic_cast<OdDbSymbolTable*>(tableObject.get());
@@ -197,9 +199,10 @@ void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int versi
     OdDbObjectPtr record = it->getRecord();
     auto* block = dynamic_cast<OdDbBlockTableRecord*>(record.get());
     if (!block || block->getLayoutId().isNull()) continue;
-    for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
+    for (OdDbBlockEntityIteratorPtr entities = block->newIterator();
+         among ? entities->seekAmong(*among, OdDbViewport::desc()) : !entities->done();
          entities->step()) {
-      if (!entities->mayBeKindOf(OdDbViewport::desc())) continue;
+      if (!among && !entities->mayBeKindOf(OdDbViewport::desc())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       auto* viewport = dynamic_cast<OdDbViewport*>(entity.get());
       if (!viewport) continue;

@@ -15,6 +15,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
+#include "db/io/OdDbLoadedClasses.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
@@ -235,6 +236,17 @@ TEST_F(DxfOnDemandTest, TheLoadLeavesPlainEntitiesUnreadAndTheirLayersMade) {
   EXPECT_EQ(unloadedCount(db.get()), std::size_t(30));
   EXPECT_EQ(left->recordsRead(), std::size_t(0));
   EXPECT_FALSE(db->idOfLayerTable().isNull());
+}
+
+// Entities left in the file are of a class only reading them tells for sure: the record of the
+// classes read lists no objects of a watched class, and the closing steps look at every entity.
+TEST_F(DxfOnDemandTest, EntitiesLeftInTheFileLeaveNoListOfAClass) {
+  OdDbDatabasePtr db = readFromDisk(write(generatedR12Drawing()));
+  ASSERT_FALSE(db.isNull());
+  ASSERT_GT(unloadedCount(db.get()), std::size_t(0));
+  OdDbLoadedClasses held(db.get());
+  held.watch(OdDbLine::desc());
+  EXPECT_EQ(held.objectsOf(OdDbLine::desc()), nullptr);
 }
 
 TEST_F(DxfOnDemandTest, OnlyPlainModelSpaceRecordsStayInTheFile) {

@@ -1,6 +1,8 @@
 // The record of the classes a read left in memory, which lets the closing steps of a read pass
 // over the classes the drawing does not hold.
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbCircle.h"
@@ -66,6 +68,39 @@ TEST_F(LoadedClasses, SeesAnObjectAddedOutOfTheHandleRun) {
       EXPECT_TRUE(held->mayHold(OdDbLine::desc()));
     }
   }
+}
+
+// A watched class's objects are listed by the same pass, those of derived classes with them,
+// and those added since the last answer join them; a class not watched has no list.
+TEST_F(LoadedClasses, ListsTheObjectsOfTheClassesWatched) {
+  kxdump::ReadResult r = read(dxfText(smallDrawing()));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  OdDbLoadedClasses held(db);
+  held.watch(OdDbCurve::desc());
+  held.watch(OdDbMText::desc());
+  const auto listed = [&](const OdRxClass* cls) {
+    const OdDbStubSet* stubs = held.objectsOf(cls);
+    return stubs ? std::optional<std::vector<OdDbStub*>>(stubs->stubs()) : std::nullopt;
+  };
+  std::vector<OdDbStub*> curves;
+  {
+    OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject();
+    for (OdDbBlockEntityIteratorPtr it =
+             dynamic_cast<OdDbBlockTableRecord*>(model.get())->newIterator();
+         !it->done(); it->step())
+      curves.push_back(it->objectId().stub());
+  }
+  std::sort(curves.begin(), curves.end());
+  ASSERT_EQ(curves.size(), std::size_t(2));
+  EXPECT_EQ(listed(OdDbCurve::desc()), curves);
+  EXPECT_EQ(listed(OdDbMText::desc()), std::vector<OdDbStub*>{});
+  EXPECT_EQ(listed(OdDbLine::desc()), std::nullopt);
+  OdDbMTextPtr text = OdDbMText::createObject();
+  const OdDbObjectId added = db->addObjectWithOwner(text.get(), db->idOfModelSpaceBlock());
+  ASSERT_FALSE(added.isNull());
+  EXPECT_EQ(listed(OdDbMText::desc()), std::vector<OdDbStub*>{added.stub()});
+  EXPECT_EQ(listed(OdDbCurve::desc()), curves);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/RecordingGeometry.h"
 #include "TablesTestSupport.h"
 #include "db/core/OdDbPictureMemo.h"
+#include "db/core/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/dwg/OdDwgFileStream.h"
@@ -241,6 +242,18 @@ TEST_F(BlockRecordTest, AWalkTellsTheKindOfEachEntityItMeets) {
   EXPECT_EQ(seek(u"AcDbLine"), (std::vector<OdDbObjectId>{ids[0], ids[1], ids[5]}));
   EXPECT_EQ(seek(u"AcDbCurve"), met);
   EXPECT_TRUE(seek(u"AcDbMText").empty());
+  // Told the stubs of the lines, a walk stops at the same ones without a look at the others,
+  // and passes over the erased line among them as step() does.
+  OdDbStubSet lines;
+  for (const std::size_t i : {0, 1, 3, 5}) lines.insert(ids[i].stub());
+  lines.seal();
+  std::vector<OdDbObjectId> among;
+  for (OdDbBlockEntityIteratorPtr it = openBlock(block, OdDb::kForRead)->newIterator();
+       it->seekAmong(lines, odrxFindClass(u"AcDbLine").get()); it->step())
+    among.push_back(it->objectId());
+  EXPECT_EQ(among, seek(u"AcDbLine"));
+  EXPECT_FALSE(lines.contains(ids[2].stub()));
+  EXPECT_FALSE(lines.contains(nullptr));
 }
 
 // Drawing follows the same bound: the levels beyond it are left out, nothing overflows.
