@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdResBuf.h"
 #include "gs/OdGsCache.h"
@@ -260,5 +261,9 @@ class OdDbObjectImpl {
 
 // The load conversion of the extension dictionaries of every object of a database that holds
 // its file whole (format 0 DWG, else DXF; the file's version). A dangling id is dropped; one
-// object's failure leaves the rest to convert.
-void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version);
+// object's failure leaves the rest to convert. The objects are taken in handle order; with
+// `among`, stubs that hold every object with an extension dictionary (a read that noted them as
+// it looked at its objects), only those, until a conversion adds an object (which may give a
+// later one its dictionary): the objects after it are then all looked at.
+void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version,
+                                  const std::vector<OdDbStub*>* among = nullptr);

@@ -1,12 +1,14 @@
 // The object base's part of the conversions around a file version: the extension dictionary's
 // steps after a read and before a save, the repair of the dictionary's owner, and the
 // annotative flag that objects keep in extended data.
+#include <algorithm>
 #include <set>
 #include <vector>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectsAhead.h"
 #include "db/core/OdDbResidentObject.h"
@@ -111,13 +113,27 @@ void OdDbObjectImpl::setErasedBit(bool erased) {
   if (m_pStub) m_pStub->setFlags(OdDbStubFlags::kErased, erased);
 }
 
-void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
+void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version,
+                                  const std::vector<OdDbStub*>* among) {
   if (!db || version <= kVersionR12) return;
   OdDbDatabaseImpl* database = OdDbDatabaseImpl::getImpl(db);
-  if (!database->idMap()) return;
+  OdDbIdMap* map = database->idMap();
+  if (!map) return;
   OdDbObjectsByClass objects;
   OdDbObjectsAhead ahead;
-  const std::vector<OdDbStub*> stubs = database->idMap()->stubsInHandleOrder();
+  const auto byHandle = [](const OdDbStub* a, const OdDbStub* b) {
+    return a->handle() < b->handle();
+  };
+  std::vector<OdDbStub*> stubs;
+  if (among) {
+    stubs = *among;
+    std::sort(stubs.begin(), stubs.end(), byHandle);
+    stubs.erase(std::unique(stubs.begin(), stubs.end()), stubs.end());
+  } else {
+    stubs = map->stubsInHandleOrder();
+  }
+  const std::size_t sizeAtStart = map->size();
+  const OdUInt64 nextHandleAtStart = map->nextHandle();
   const auto stubAt = [&stubs](std::size_t at) { return stubs[at]; };
   for (std::size_t i = 0; i < stubs.size(); ++i) {
     // Each look waits for the stub, the object, its record and its rare fields in turn: the
@@ -135,6 +151,17 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version) {
       if (!impl->rare().m_xDictionaryId.isNull())
         impl->restoreFromExtDictAfterLoad(resident, format, version);
     } catch (const OdError&) {
+    }
+    if (among && map->size() != sizeAtStart) {
+      // An object added may have given a later one its extension dictionary: the objects of the
+      // drawing's start after this one are all looked at, as without the list.
+      const OdUInt64 from = stub->handle();
+      std::vector<OdDbStub*> rest;
+      for (OdDbStub* later : map->stubsInHandleOrder())
+        if (later->handle() > from && later->handle() < nextHandleAtStart) rest.push_back(later);
+      stubs.erase(stubs.begin() + std::ptrdiff_t(i) + 1, stubs.end());
+      stubs.insert(stubs.end(), rest.begin(), rest.end());
+      among = nullptr;
     }
   }
 }

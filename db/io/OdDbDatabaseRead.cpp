@@ -203,6 +203,7 @@ void watchClassesOfClosingSteps(OdDbLoadedClasses& held) {
   held.watch(OdDbProxyEntity::desc());
   held.watch(OdDbProxyObject::desc());
   held.watch(OdDbDimension::desc());
+  held.watchExtensionDictionaries();
 }
 
 // Every proxy the drawing holds, when the pass could tell.
@@ -440,7 +441,10 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // Every extension dictionary read with its object converts once the drawing is whole.
   if (!partial)
     runClosingStep(auditInfo, db, u"Extension dictionaries",
-                   [&] { odDbConvertExtDictsAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version); });
+                   [&] {
+                     odDbConvertExtDictsAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version,
+                                                  held.objectsWithExtensionDictionaries());
+                   });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbObjectImpl.h"
+#include "db/core/OdDbResidentObject.h"
 #include "db/core/OdDbStubAccess.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/filers/OdDbStub.h"
@@ -32,6 +34,11 @@ bool OdDbLoadedClasses::takeAdded() {
   map->forEachStubInHandleRange(m_nextHandle, map->nextHandle(), [&](OdDbStub* stub) {
     ++found;
     note(stub);
+    // The object a new extension dictionary was made for.
+    if (m_watchesDictionaries)
+      if (OdDbStub* owner = stub->owner().stub())
+        if (const OdDbObject* object = odDbResidentObject(owner))
+          noteExtensionDictionary(owner, object);
   });
   if (found != map->size() - m_handleCount) return false;
   m_handleCount = map->size();
@@ -59,6 +66,24 @@ const OdDbStubSet* OdDbLoadedClasses::objectsOf(const OdRxClass* cls) {
   return nullptr;
 }
 
+void OdDbLoadedClasses::watchExtensionDictionaries() {
+  m_watchesDictionaries = true;
+  m_taken = false;
+}
+
+const std::vector<OdDbStub*>* OdDbLoadedClasses::objectsWithExtensionDictionaries() {
+  if (!m_watchesDictionaries) return nullptr;
+  refresh();
+  if (m_anything || m_unsure) return nullptr;
+  return &m_withDictionaries;
+}
+
+void OdDbLoadedClasses::noteExtensionDictionary(OdDbStub* stub, const OdRxObject* object) {
+  const OdDbObjectRareFields* rare =
+      OdDbObjectImpl::getImpl(static_cast<const OdDbObject*>(object))->rareIfAny();
+  if (rare && !rare->m_xDictionaryId.isNull()) m_withDictionaries.push_back(stub);
+}
+
 void OdDbLoadedClasses::note(OdDbStub* stub) {
   // A placeholder stands for a cached vertex, which no block lists, or for an entity left in
   // its file, which is of a plain kind no closing step asks about (OdDbDxfLoaderOnDemand.h).
@@ -77,10 +102,12 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
   // Drawings hold few classes, mostly in runs: the last one found is asked first.
   if (cls && cls == m_lastClass) {
     if (m_lastWatched) noteWatched(stub);
+    if (m_lastIsDbObject && m_watchesDictionaries) noteExtensionDictionary(stub, object);
     return;
   }
   m_lastClass = cls;
   m_lastWatched = 0;
+  m_lastIsDbObject = false;
   if (!cls) {
     m_anything = true;
     return;
@@ -90,6 +117,8 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
   for (std::size_t i = 0; i < m_watched.size(); ++i)
     if (cls->isDerivedFrom(m_watched[i].cls)) m_lastWatched |= 1u << i;
   if (m_lastWatched) noteWatched(stub);
+  m_lastIsDbObject = odDbObjectOrNull(const_cast<OdRxObject*>(object)) != nullptr;
+  if (m_lastIsDbObject && m_watchesDictionaries) noteExtensionDictionary(stub, object);
 }
 
 void OdDbLoadedClasses::noteWatched(OdDbStub* stub) {
@@ -104,6 +133,8 @@ void OdDbLoadedClasses::take() {
   m_unsure = false;
   m_lastWatched = 0;
   for (Watched& watched : m_watched) watched.stubs.clear();
+  m_withDictionaries.clear();
+  m_lastIsDbObject = false;
   const OdDbIdMap* map = m_db ? OdDbDatabaseImpl::getImpl(m_db)->idMap() : nullptr;
   if (!map) {
     m_anything = true;

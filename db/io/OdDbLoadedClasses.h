@@ -31,6 +31,11 @@ class OdDbLoadedClasses {
   // could not tell every such object: an object still in its file, a placeholder or a stub that
   // stands for another is what only opening it tells. The step then looks at every object.
   const OdDbStubSet* objectsOf(const OdRxClass* cls);
+  // Likewise the stubs of the objects with an extension dictionary (with, for an object added
+  // since the pass, its owner when that has one: making a dictionary adds it). Null as for
+  // objectsOf. A step that sets an object's dictionary without adding one forgets the record.
+  void watchExtensionDictionaries();
+  const std::vector<OdDbStub*>* objectsWithExtensionDictionaries();
 
  private:
   void take();
@@ -38,6 +43,7 @@ class OdDbLoadedClasses {
   bool takeAdded();
   void note(OdDbStub* stub);
   void noteWatched(OdDbStub* stub);
+  void noteExtensionDictionary(OdDbStub* stub, const OdRxObject* object);
   bool stillGood() const;
   void refresh();
 
@@ -58,4 +64,8 @@ class OdDbLoadedClasses {
   unsigned m_lastWatched = 0;
   // A stub was seen whose object's class only opening it tells.
   bool m_unsure = false;
+  bool m_watchesDictionaries = false;
+  // Whether the last class found makes database objects.
+  bool m_lastIsDbObject = false;
+  std::vector<OdDbStub*> m_withDictionaries;
 };

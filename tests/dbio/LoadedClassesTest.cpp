@@ -103,4 +103,27 @@ TEST_F(LoadedClasses, ListsTheObjectsOfTheClassesWatched) {
   EXPECT_EQ(listed(OdDbCurve::desc()), curves);
 }
 
+// The objects with an extension dictionary are listed by the same pass; a dictionary made for
+// an object after it adds the dictionary, and the record takes its owner in with it.
+TEST_F(LoadedClasses, ListsTheObjectsWithExtensionDictionaries) {
+  kxdump::ReadResult r = read(dxfText(smallDrawing()));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  OdDbLoadedClasses held(db);
+  held.watchExtensionDictionaries();
+  OdDbObjectId entity;
+  {
+    OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject();
+    entity = dynamic_cast<OdDbBlockTableRecord*>(model.get())->newIterator()->objectId();
+  }
+  ASSERT_FALSE(entity.isNull());
+  const auto timesListed = [&] {
+    const std::vector<OdDbStub*>* listed = held.objectsWithExtensionDictionaries();
+    return listed ? std::count(listed->begin(), listed->end(), entity.stub()) : -1;
+  };
+  EXPECT_EQ(timesListed(), 0);
+  entity.openObject(OdDb::kForWrite)->createExtensionDictionary();
+  EXPECT_EQ(timesListed(), 1);
+}
+
 }  // namespace
