@@ -1,4 +1,5 @@
 // Opening objects through their ids, and the database-side operations of ids and stubs.
+#include <atomic>
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbMutexPool.h"
@@ -224,6 +225,19 @@ void OdDbStub::setObjectPointer(OdDbObject* object) {
   if (object) {
     object->impl()->bindStub(this);
   }
+}
+
+void OdDbStub::bindFreshObject(OdDbObject* object) {
+  if (!object || m_object) {
+    setObjectPointer(object);
+    return;
+  }
+  // No other thread can reach the object: its count goes up as a plain store.
+  std::atomic<OdInt32>& count = object->impl()->m_nRefCounter;
+  count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  m_object = object;
+  setFlags(OdDbStubFlags::kErased | OdDbStubFlags::kPermErased, false);
+  object->impl()->bindStub(this);
 }
 
 void OdDbStub::replaceObject(OdRxObject* object) { setObjectRaw(object); }

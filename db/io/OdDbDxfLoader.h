@@ -30,7 +30,8 @@ class OdDbObject;
 // Stub flag of an id that was referenced while a drawing was read.
 inline constexpr OdUInt32 kOdDbStubReferenced = 0x40;
 
-// Binds a new object to the stub of `handle` (a stub made earlier by a forward reference is
+// Binds a new object, which the load made and nothing else holds yet (not another thread
+// either), to the stub of `handle` (a stub made earlier by a forward reference is
 // taken over; 0 takes the next free handle) with `owner`, as addObjectWithOwner does. 15
 // "Handle already exists" when the handle's stub holds an object already. `recordClass` false
 // spares the database's class list the object's class, which the caller knows it recorded

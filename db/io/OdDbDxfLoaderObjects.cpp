@@ -16,7 +16,8 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   OdDbStub* stub =
       handle ? db->m_idMap->findOrInsert(handle) : db->m_idMap->insert(database->nextFreeHandle());
   if (!stub || stub->objectRaw()) throw OdError(eHandleExists);
-  stub->setObjectPointer(object);
+  // The object is the load's own until bound: nothing else holds it.
+  stub->bindFreshObject(object);
   stub->setOwner(owner);
   if (recordClass) database->recordClassOfObject(object);
   // Objects read from R12 and older files keep their original form until converted.

@@ -77,6 +77,10 @@ class OdDbStub {
   // Binds `object` (reference counted): clears the erased marks; the object's record takes this
   // stub as its id and the stub's database as its database.
   void setObjectPointer(OdDbObject* object);
+  // setObjectPointer for an object this thread has just made and nobody else holds yet, bound to
+  // a stub that holds none (a load binding each object it makes): the stub's reference is counted
+  // without a locked instruction, which would wait for every store of the object's making.
+  void bindFreshObject(OdDbObject* object);
   // Replaces only the held object reference (reference counted).
   void replaceObject(OdRxObject* object);
   // The object's record forgets this stub, its extension dictionary and database when others
