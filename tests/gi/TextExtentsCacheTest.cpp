@@ -226,7 +226,8 @@ TEST_F(TextExtentsCacheTest, MovedKeysKeepTheirOwnTextAndNames) {
   const std::u16string longText(100, u'x');
   std::vector<TextExtentsKey> keys;
   for (const std::u16string& text : {std::u16string(u"ab"), std::u16string(), longText})
-    for (int i = 0; i < 20; ++i) keys.push_back(TextExtentsKey(style, text.c_str(), -1, 0));
+    for (int i = 0; i < 20; ++i)
+      keys.push_back(TextExtentsKey(style, text.c_str(), OdInt32(text.size()), 0));
   const OdChar borrowedText[] = u"lent";
   keys.push_back(TextExtentsKey::borrowing(style, borrowedText, -1, 0, nullptr, nullptr));
   std::vector<TextExtentsKey> moved;
