@@ -69,7 +69,7 @@ OdGsViewImpl& OdGiBaseVectorizerImpl::viewRef() const {
 
 void OdGiBaseVectorizerImpl::attachView(OdGsViewImpl* view) {
   m_view = view;
-  m_implFlags &= ~kModelToDeviceValid;
+  m_implFlags &= ~(kModelToDeviceValid | kInvisibleLengthValid);
   m_used = 0;
   m_plotStyleKind = 0;
   m_lastPlotStyleColor = -1;
@@ -218,7 +218,7 @@ void OdGiBaseVectorizerImpl::beginViewVectorization() {
   m_perspective->attachConveyorContext(this);
   m_perspective->setEnabled(v.isPerspective());
   modelToViewProc().setEyeCoordinateSystem(v.target(), v.eyeXAxis(), v.upVector(), v.eyeVector());
-  m_implFlags &= ~kModelToDeviceValid;
+  m_implFlags &= ~(kModelToDeviceValid | kInvisibleLengthValid);
   if (v.modelledRootCount() > 0 || v.isPerspective()) {
     // Cached drawables are drawn once for many zooms: their tolerance follows each point.
     if (v.modelledRootCount() > 0) v.recomputeDeviations();
@@ -556,12 +556,18 @@ OdDbStub* OdGiBaseVectorizerImpl::viewportEntityId() const {
 const OdGsView* OdGiBaseVectorizerImpl::gsView() const { return m_view; }
 
 double OdGiBaseVectorizerImpl::invisiblePatternLength() const {
-  // A pattern shorter than three tenths of a pixel cannot be seen: it is drawn solid.
+  // A pattern shorter than three tenths of a pixel cannot be seen: it is drawn solid. The
+  // density is that of the whole view, which stays put for a pass (like the model-to-device
+  // transform): it is asked once per view and pass rather than for every linetype sent.
   if (!m_view) return 0.0;
-  double x = 0.0, y = 0.0;
-  m_view->pixelDensity(OdGePoint3d::kOrigin, x, y, false);
-  const double density = std::max(x, y);
-  return density > 0.0 && std::isfinite(density) ? 0.3 / density : 0.0;
+  if (!(m_implFlags & kInvisibleLengthValid)) {
+    double x = 0.0, y = 0.0;
+    m_view->pixelDensity(OdGePoint3d::kOrigin, x, y, false);
+    const double density = std::max(x, y);
+    m_invisibleLength = density > 0.0 && std::isfinite(density) ? 0.3 / density : 0.0;
+    m_implFlags |= kInvisibleLengthValid;
+  }
+  return m_invisibleLength;
 }
 
 OdUInt32 OdGiBaseVectorizerImpl::sendLinetype(OdDbStub* id, double scale) {

@@ -170,6 +170,7 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
     kFillPlaneSet = 0x2,
     kOverrideScale = 0x4,
     kOverrideStyles = 0x8,
+    kInvisibleLengthValid = 0x10,
   };
   void noteModelTransformQuery() const;
   void applyOverrideBits(const LineweightOverride& record);
@@ -197,6 +198,8 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
   OdDbStub* m_byBlockLinetype = nullptr;
   mutable OdUInt32 m_used = 0;
   mutable OdUInt32 m_implFlags = 0;
+  // invisiblePatternLength of this view and pass, valid with kInvisibleLengthValid.
+  mutable double m_invisibleLength = 0.0;
   OdGeVector3d m_fillPlaneNormal;
   int m_plotStyleKind = 0;
   PlotStyleData m_plotStyle;
