@@ -111,7 +111,13 @@ void OdGiBaseVectorizer::setTraitsChanged(OdUInt32 bits, bool on) {
 void OdGiBaseVectorizer::applyLayerFlags(OdGiSubEntityTraitsData& traits) {
   if (traits.layer != m_lastLayer || (!m_loadedLayer && traits.layer)) {
     m_lastLayer = traits.layer;
-    m_loadedLayer = refreshLayerTraits(traits.layer);
+    if (const OdGiLayerTraitsCache::Entry* kept = m_layerCache.find(traits.layer)) {
+      m_layerTaker.data() = kept->data;
+      m_loadedLayer = kept->loaded;
+    } else {
+      m_loadedLayer = refreshLayerTraits(traits.layer);
+      if (m_loadedLayer) m_layerCache.keep(traits.layer, m_loadedLayer, m_layerTaker.data());
+    }
   }
   const OdGiLayerTraitsData& layer = m_layerTaker.data();
   const bool hidden = layer.isFrozen() || (!layer.isPlottable() && m_context->plotOutputActive());
@@ -482,6 +488,7 @@ void OdGiBaseVectorizer::beginViewVectorization() {
   m_lastLayer = nullptr;
   m_loadedLayer = nullptr;
   m_layerTaker.reset();
+  m_layerCache.clear();
   m_materials.reset();
   m_modelToView->attachConveyorContext(this);
   m_outputXform->setDrawContext(this);

@@ -19,6 +19,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiLayerTraitsCache.h"
 #include "gi/OdGiLayerTraitsTaker.h"
 #include "gi/OdGiMaterialClassifier.h"
 #include "gi/OdGiModelToViewProc.h"
@@ -335,6 +336,7 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   OdDbStub* m_lastLayer = nullptr;
   OdDbStub* m_loadedLayer = nullptr;
   OdGiLayerTraitsTaker m_layerTaker;
+  OdGiLayerTraitsCache m_layerCache;
   OdGiMaterialClassifier m_materials;
   OdInt32 m_marker = 0;
   OdInt32 m_previousMarker = 0;
