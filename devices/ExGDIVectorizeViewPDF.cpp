@@ -250,7 +250,8 @@ void ExGDIVectorizeViewPDF::drawText(const OdGePoint3d& position, const OdGeVect
   OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
 }
 
-void ExGDIVectorizeViewPDF::drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
+void ExGDIVectorizeViewPDF::drawMeasuredText(const OdGePoint3d& position,
+                                             const OdGeVector3d& normal,
                                              const OdGeVector3d& direction, const OdChar* msg,
                                              OdInt32 length, bool raw,
                                              const OdGiTextStyle* textStyle,
@@ -262,8 +263,8 @@ void ExGDIVectorizeViewPDF::drawMeasuredText(const OdGePoint3d& position, const 
     return;
   }
   TrueTypeTextScope scope(device->geometryOutput(), textStyle);
-  OdGsBaseViewVectorizer::drawMeasuredText(position, normal, direction, msg, length, raw,
-                                           textStyle, box);
+  OdGsBaseViewVectorizer::drawMeasuredText(position, normal, direction, msg, length, raw, textStyle,
+                                           box);
 }
 
 double ExGDIVectorizeViewPDF::lineweightPixels(OdInt32 lineweight) const {
@@ -318,24 +319,53 @@ ExGDIVectorizeViewPDF::SetUpTraits ExGDIVectorizeViewPDF::setUpTraits(OdUInt32 m
   return read;
 }
 
+bool ExGDIVectorizeViewPDF::appliedSetUpHolds(ExGsGDIVectorizeDevicePDF& device,
+                                              const OdGiSubEntityTraitsData& traits) const {
+  const AppliedTraits& applied = *m_applied;
+  if (applied.device != &device || !plainTraitsSetUp(device) || !linetypeSentFor(traits) ||
+      !traitsOutputSettled(traits) || renderMode() != applied.renderMode ||
+      device.getBackgroundColor() != applied.background ||
+      lineweightPixels(traits.lineWeight) != applied.lineweightPixels)
+    return false;
+  const ExConverterRoutines* converter = device.geometryOutput().converter();
+  return converter == applied.converter &&
+         (!converter || (converter->currentLineweight == applied.converterLineweight &&
+                         converter->fillPolygonFlag == applied.converterFillFlag));
+}
+
 bool ExGDIVectorizeViewPDF::traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const {
-  if (!m_applied || m_applied->device != &device) return false;
+  if (!m_applied) return false;
   const AppliedTraits& applied = *m_applied;
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
-  if (!sameSetUp(*m_lastSetUp, modeFlags(), traits)) return false;
-  if (!plainTraitsSetUp(device) || !linetypeSentFor(traits) || !traitsOutputSettled(traits) ||
-      renderMode() != applied.renderMode || device.getBackgroundColor() != applied.background ||
-      lineweightPixels(traits.lineWeight) != applied.lineweightPixels)
+  if (!sameSetUp(*m_lastSetUp, modeFlags(), traits) || !appliedSetUpHolds(device, traits))
     return false;
   const ExGiGDIGeometryPDF& output = device.geometryOutput();
   const ExConverterRoutines* converter = output.converter();
-  if (converter != applied.converter ||
-      (converter && (converter->currentColor != applied.converterColor ||
-                     converter->currentColorIndex != applied.converterColorIndex ||
-                     converter->currentLineweight != applied.converterLineweight ||
-                     converter->fillPolygonFlag != applied.converterFillFlag)))
+  if (converter && (converter->currentColor != applied.converterColor ||
+                    converter->currentColorIndex != applied.converterColorIndex))
     return false;
   return output.traitsState().sameAs(applied.output);
+}
+
+bool ExGDIVectorizeViewPDF::recolourAppliedTraits(ExGsGDIVectorizeDevicePDF& device) {
+  if (modeFlags() & kHighlighted) return false;
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  if (!sameSetUpApartFromColor(*m_lastSetUp, modeFlags(), traits) ||
+      !appliedSetUpHolds(device, traits))
+    return false;
+  AppliedTraits& applied = *m_applied;
+  ExGiGDIGeometryPDF& output = device.geometryOutput();
+  if (!output.traitsState().sameApartFromColor(applied.output)) return false;
+  // What the full plain set-up does that depends on the colour, in its order.
+  output.setColorFromEntityColor(traits.color);
+  output.applyPenAndBrush(false);
+  m_lastSetUp->color = traits.color;
+  applied.output = output.traitsState();
+  if (const ExConverterRoutines* converter = output.converter()) {
+    applied.converterColor = converter->currentColor;
+    applied.converterColorIndex = converter->currentColorIndex;
+  }
+  return true;
 }
 
 void ExGDIVectorizeViewPDF::rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device,
@@ -367,7 +397,8 @@ void ExGDIVectorizeViewPDF::rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& dev
 
 void ExGDIVectorizeViewPDF::onTraitsModified() {
   if (m_applied && m_attached)
-    if (ExGsGDIVectorizeDevicePDF* device = gdiDevice(); device && traitsStillApplied(*device))
+    if (ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+        device && (traitsStillApplied(*device) || recolourAppliedTraits(*device)))
       return;
   m_applied.reset();
   const OdUInt32 modeBefore = modeFlags();
@@ -422,6 +453,7 @@ void ExGDIVectorizeViewPDF::onTraitsModified() {
   }
   output.applyPenAndBrush(plainPen);
   const SetUpTraits setUp = setUpTraits(modeBefore);
-  if (m_lastSetUp && *m_lastSetUp == setUp) rememberAppliedTraits(*device, setUp);
+  if (m_lastSetUp && sameSetUpApartFromColor(*m_lastSetUp, setUp.mode, traits))
+    rememberAppliedTraits(*device, setUp);
   m_lastSetUp = setUp;
 }

@@ -85,13 +85,22 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
            last.selectionWord == traits.selectionWord && last.material == traits.material &&
            last.lineTypeScale == traits.lineTypeScale;
   }
+  // sameSetUp but for the colour, which may differ.
+  static bool sameSetUpApartFromColor(const SetUpTraits& last, OdUInt32 mode,
+                                      const OdGiSubEntityTraitsData& traits) {
+    SetUpTraits other = last;
+    other.color = traits.color;
+    return sameSetUp(other, mode, traits);
+  }
   // What a full set-up of the output from the traits read besides them, and the output's state
   // after it. Every primitive asks for the set-up, and the lines of a block come one after
   // another with the same traits: when nothing the set-up reads has changed and the output is
-  // as that set-up left it, setting it up again would change nothing, and it is skipped. A
-  // set-up is remembered once it is made twice in a row from the same traits (drawings whose
-  // every entity has other traits pay for no remembering), and only the plain one (no plot
-  // styles, plotting, selection, dragging or hidden lines).
+  // as that set-up left it, setting it up again would change nothing, and it is skipped. When
+  // only the colour has changed (entities on layers of their own colours, one after another),
+  // only the colour is set. A set-up is remembered once it is made twice in a row from traits
+  // that differ in colour at most (drawings whose every entity has other traits pay for no
+  // remembering), and only the plain one (no plot styles, plotting, selection, dragging or
+  // hidden lines).
   struct AppliedTraits {
     ExGsGDIVectorizeDevicePDF* device = nullptr;
     double lineweightPixels = 0.0;
@@ -105,7 +114,14 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
     int converterFillFlag = 0;
   };
   bool plainTraitsSetUp(const ExGsGDIVectorizeDevicePDF& device) const;
+  // Whether what the remembered set-up read besides the traits still holds, and the converter
+  // keeps the lineweight and fill flag it left (its colour is the colour's part).
+  bool appliedSetUpHolds(ExGsGDIVectorizeDevicePDF& device,
+                         const OdGiSubEntityTraitsData& traits) const;
   bool traitsStillApplied(ExGsGDIVectorizeDevicePDF& device) const;
+  // When the remembered set-up differs from the traits at hand in the colour alone, sets the
+  // colour as a full set-up would (the rest of it would change nothing) and answers true.
+  bool recolourAppliedTraits(ExGsGDIVectorizeDevicePDF& device);
   void rememberAppliedTraits(ExGsGDIVectorizeDevicePDF& device, const SetUpTraits& traits);
   void forgetAppliedTraits() {
     m_applied.reset();

@@ -70,6 +70,13 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
     bool sameAs(const TraitsState& other) const {
       return std::memcmp(this, &other, sizeof(TraitsState)) == 0;
     }
+    // sameAs but for the pen and fill colours, which may differ.
+    bool sameApartFromColor(const TraitsState& other) const {
+      TraitsState recoloured = *this;
+      recoloured.penColor = other.penColor;
+      recoloured.fillBrush.color = other.fillBrush.color;
+      return recoloured.sameAs(other);
+    }
   };
   const TraitsState& traitsState() const { return m_state; }
 

@@ -151,6 +151,40 @@ TEST_F(DeviceDrawingTest, EachLineFindsTheStateOfItsTraitsWhateverChangedItBefor
   EXPECT_NE(calls[3].find("| color=0x10101 index=1 lw=125 fill=0"), std::string::npos) << calls[3];
 }
 
+// Lines whose traits differ in colour alone, one after another, each reach the converter in
+// their own colour with the rest of the set-up kept; a line whose drawing changed the state,
+// or whose lineweight differs, is set up again.
+TEST_F(DeviceDrawingTest, LinesAlternatingInColourAloneEachGetTheirOwnColour) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  view.setLineweightToDcScale(0.1);  // 0.50 mm is 5 pixels
+  RecordingConverter& converter = m_converter;
+  const auto line = [&view, this](OdInt16 color, OdInt32 lineweight, bool tamper) {
+    KxTestEntity& e = entity(color, [&converter = m_converter, tamper](OdGiWorldDraw& wd) {
+      if (tamper) converter.fillPolygonFlag = 1;
+      const OdGePoint3d points[2] = {{-5, 0, 0}, {5, 0, 0}};
+      wd.worldGeometry().drawPolyline(2, points);
+    });
+    e.lineweight = lineweight;
+    view.add(&e, nullptr);
+  };
+  for (OdInt16 color : {1, 3, 1, 3}) line(color, 25, false);
+  line(1, 25, true);
+  line(3, 50, false);
+  line(1, 25, false);
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  const std::vector<std::string> calls = converter.drawing();
+  ASSERT_EQ(calls.size(), 7u);
+  std::vector<std::string> traits;
+  for (const std::string& call : calls) traits.push_back(call.substr(call.find('|')));
+  EXPECT_EQ(traits[0].rfind("| color=0x10101 index=1 lw=63 fill=0", 0), 0u) << traits[0];
+  EXPECT_NE(traits[1].find("index=3 lw=63 fill=0"), std::string::npos) << traits[1];
+  EXPECT_EQ(traits[1].find("color=0x10101"), std::string::npos) << traits[1];
+  for (std::size_t i : {2u, 4u, 6u}) EXPECT_EQ(traits[i], traits[0]) << i;
+  EXPECT_EQ(traits[3], traits[1]);
+  EXPECT_NE(traits[5].find("index=3 lw=125 fill=0"), std::string::npos) << traits[5];
+}
+
 // A plot widens lines itself: a line wider than 1.25 pixels reaches the converter as filled
 // bands and caps (which the converter draws into the picture), a thinner one as a line.
 TEST_F(DeviceDrawingTest, APlotHandsWideLinesToTheConverterAsFilledShapes) {

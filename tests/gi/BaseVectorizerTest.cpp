@@ -160,6 +160,37 @@ TEST_F(VectorizerTest, OffLayersHideEntitiesButTheirBlocksAreTraversedAndFrozenL
   EXPECT_EQ(m_log.lines.size(), 1u);
 }
 
+// Entities alternating between layers each take their own layer's traits and state, a layer
+// that failed to load stays unloaded, and a new pass reads the layers again.
+TEST_F(VectorizerTest, AlternatingLayersKeepTheirOwnTraitsWithinAPassAndAreReadAgainNext) {
+  KxTestLayer& red = m_drawing.layer(m_log, "red", 1);
+  KxTestLayer& blue = m_drawing.layer(m_log, "blue", 5);
+  blue.lineweight = 50;
+  OdDbStub* off = m_drawing.layer(m_log, "off", 2, 0x40000 | OdGiLayerTraits::kOff).id;
+  OdDbStub* gone = m_drawing.newId(&m_log, "gone");
+  const std::vector<KxTestEntity*> lines = {&lineOn(red.id), &lineOn(blue.id), &lineOn(off),
+                                            &lineOn(gone)};
+  const std::string redLine =
+      "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000001 layer=red lt=null lw=25 flags=0";
+  const std::string goneLine =
+      "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000007 layer=gone lt=null lw=25 flags=0";
+  for (int round = 0; round < 2; ++round)
+    for (const KxTestEntity* e : lines) draw(*e);
+  const std::string blueLine =
+      "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000005 layer=blue lt=null lw=50 flags=0";
+  EXPECT_EQ(m_log.lines,
+            (std::vector<std::string>{redLine, blueLine, goneLine, redLine, blueLine, goneLine}));
+  m_log.lines.clear();
+  blue.color.setColorIndex(3);
+  m_vectorizer->endViewVectorization();
+  m_vectorizer->beginViewVectorization();
+  draw(*lines[1]);
+  EXPECT_EQ(m_log.lines,
+            std::vector<std::string>{
+                "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000003 layer=blue lt=null lw=50 "
+                "flags=0"});
+}
+
 TEST_F(VectorizerTest, MaterialsStandingForByBlockAndByLayerResolve) {
   int database = 0;
   m_drawing.context.database = reinterpret_cast<OdRxObject*>(&database);
