@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include "platform/kernel/OdStackRoom.h"
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -102,26 +103,6 @@ struct PixelLanes {
 #endif
 }
 
-// Room for values on the stack, not cleared first, or on the heap past its size.
-template <class T, std::size_t OnStack>
-class PainterStackRoom {
- public:
-  explicit PainterStackRoom(std::size_t size) {
-    if (size > OnStack) {
-      m_far.resize(size);
-      m_values = m_far.data();
-    }
-  }
-  PainterStackRoom(const PainterStackRoom&) = delete;
-  PainterStackRoom& operator=(const PainterStackRoom&) = delete;
-  T* data() { return m_values; }
-
- private:
-  alignas(T) unsigned char m_room[OnStack * sizeof(T)];
-  std::vector<T> m_far;
-  T* m_values = reinterpret_cast<T*>(m_room);
-};
-
 }  // namespace
 
 int truncatedPixel(double v) {
@@ -161,7 +142,7 @@ void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& p
               std::span<const DevicePoint> points) {
   if (points.empty()) return;
   // Handed to the surface at once (a glyph's stroke fits on the stack).
-  PainterStackRoom<PointI, 32> room(points.size());
+  OdStackRoom<PointI, 32> room(points.size());
   const std::size_t count = changedSurfacePixels(height, points, room.data());
   // A point (all its points on one pixel) would vanish with every step skipped: it is a dot.
   if (count > 1)
@@ -187,9 +168,9 @@ void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& 
   // comes out the same whatever the order of the lines that write it). The strokes of a string
   // fit on the stack.
   constexpr std::size_t kOnStack = 256;
-  PainterStackRoom<PointI, kOnStack> pixels(points.size());
-  PainterStackRoom<std::size_t, kOnStack / 2> lengths(counts.size());
-  PainterStackRoom<PointI, kOnStack / 2> dots(counts.size());
+  OdStackRoom<PointI, kOnStack> pixels(points.size());
+  OdStackRoom<std::size_t, kOnStack / 2> lengths(counts.size());
+  OdStackRoom<PointI, kOnStack / 2> dots(counts.size());
   std::size_t first = 0, pixelCount = 0, lineCount = 0, dotCount = 0;
   for (const int count : counts) {
     if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;

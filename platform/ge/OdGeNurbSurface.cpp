@@ -5,6 +5,7 @@
 #include <vector>
 #include "platform/ge/OdGeNurbsMath.h"
 #include "platform/ge/OdGeThrow.h"
+#include "platform/kernel/OdStackRoom.h"
 
 namespace {
 
@@ -22,22 +23,7 @@ std::span<const double> nurbSurfaceKnotValues(const OdGeKnotVector& knots) {
 
 // Rows of basis values for one evaluation: on the stack up to degree 31 (every surface a
 // drawing holds in practice), else on the heap.
-class BasisRows {
- public:
-  explicit BasisRows(std::size_t count) {
-    if (count > kOnStack) {
-      m_heap.resize(count);
-      m_data = m_heap.data();
-    }
-  }
-  double* data() { return m_data; }
-
- private:
-  static constexpr std::size_t kOnStack = 2 * 32;
-  double m_stack[kOnStack];
-  std::vector<double> m_heap;
-  double* m_data = m_stack;
-};
+using BasisRows = OdStackRoom<double, 2 * 32>;
 
 }  // namespace
 

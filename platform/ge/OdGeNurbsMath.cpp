@@ -1,6 +1,7 @@
 #include "platform/ge/OdGeNurbsMath.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/kernel/OdStackRoom.h"
 
 namespace OdGeNurbs {
 
@@ -42,17 +43,9 @@ int findSpan(int p, int n, std::span<const double> U, double u) {
 }
 
 void basisFunctions(int span, double u, int p, std::span<const double> U, double* N) {
-  constexpr int kOnStack = 32;
-  double leftOnStack[kOnStack], rightOnStack[kOnStack];
-  std::vector<double> leftOnHeap, rightOnHeap;
-  double* left = leftOnStack;
-  double* right = rightOnStack;
-  if (p >= kOnStack) {
-    leftOnHeap.resize(std::size_t(p) + 1);
-    rightOnHeap.resize(std::size_t(p) + 1);
-    left = leftOnHeap.data();
-    right = rightOnHeap.data();
-  }
+  OdStackRoom<double, 32> leftRoom(std::size_t(p) + 1), rightRoom(std::size_t(p) + 1);
+  double* left = leftRoom.data();
+  double* right = rightRoom.data();
   N[0] = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = u - U[span + 1 - j];
@@ -77,21 +70,13 @@ void basisDerivatives(int span, double u, int p, int nd, std::span<const double>
   const int w = p + 1;
   std::fill(ders, ders + static_cast<size_t>(nd + 1) * w, 0.0);
   // The working rows: on the stack up to degree 31, else on the heap.
-  constexpr int kOnStack = 32;
-  double nduOnStack[kOnStack * kOnStack], leftOnStack[kOnStack], rightOnStack[kOnStack],
-      aOnStack[2 * kOnStack];
-  std::vector<double> onHeap;
-  double* ndu = nduOnStack;
-  double* left = leftOnStack;
-  double* right = rightOnStack;
-  double* a = aOnStack;
-  if (w > kOnStack) {
-    onHeap.resize(static_cast<size_t>(w) * w + 4 * static_cast<size_t>(w));
-    ndu = onHeap.data();
-    left = ndu + static_cast<size_t>(w) * w;
-    right = left + w;
-    a = right + w;
-  }
+  OdStackRoom<double, 32 * 32> nduRoom(static_cast<size_t>(w) * w);
+  OdStackRoom<double, 32> leftRoom(w), rightRoom(w);
+  OdStackRoom<double, 2 * 32> aRoom(2 * static_cast<size_t>(w));
+  double* ndu = nduRoom.data();
+  double* left = leftRoom.data();
+  double* right = rightRoom.data();
+  double* a = aRoom.data();
   std::fill(ndu, ndu + static_cast<size_t>(w) * w, 0.0);
   std::fill(left, left + w, 0.0);
   std::fill(right, right + w, 0.0);
