@@ -477,8 +477,11 @@ OdResult OdProxyStuff::readDxfData(OdDbDxfFiler* filer) {
         break;
     }
   }
-  // The counts say how much of the chunks is data (a short file leaves zeros).
+  // The counts say how much of the chunks is data. A count past the chunks the file gave is cut
+  // to them: padding the rest with zeros would let a few bytes of file claim gigabytes.
   if (dataBits / 8 >= kProxyMaxDataBytes || stringBits / 8 >= kProxyMaxDataBytes) return eEndOfFile;
+  dataBits = std::min<OdUInt64>(dataBits, OdUInt64(m_data.size()) * 8);
+  stringBits = std::min<OdUInt64>(stringBits, OdUInt64(m_stringData.size()) * 8);
   m_dataBitCount = dataBits;
   m_stringDataBitCount = stringBits;
   m_data.resize(std::size_t((dataBits + 7) / 8));

@@ -178,6 +178,22 @@ TEST_F(ProxyRestore, DamagedDataKeepsTheProxyAndIsNamedOnce) {
       << ::testing::PrintToString(warnings);
 }
 
+// Bit counts past the chunks a record gives (here about 2 Gbit of data and of strings against
+// one byte each) are cut to the chunks: a few bytes of file never claim gigabytes of zeros.
+TEST_F(ProxyRestore, CountsPastTheChunksAreCutToThem) {
+  const Groups claimed = {
+      {70, "0"}, {93, "2147483647"}, {310, "40"}, {96, "2147483647"}, {310, "41"}};
+  kxdump::ReadResult r = read(dxfText(drawingWithRestorableProxies(claimed)));
+  ASSERT_TRUE(r.db) << r.normalError;
+  OdDbObjectPtr proxy = r.db->getOdDbObjectId(0x40).openObject();
+  ASSERT_FALSE(OdDbProxyEntity::cast(proxy.get()).isNull());
+  const OdProxyStuff* stuff = odDbProxyStuff(proxy.get());
+  EXPECT_EQ(stuff->m_dataBitCount, 8u);
+  EXPECT_EQ(stuff->m_data, std::vector<OdUInt8>{0x40});
+  EXPECT_EQ(stuff->m_stringDataBitCount, 8u);
+  EXPECT_EQ(stuff->m_stringData, std::vector<OdUInt8>{0x41});
+}
+
 // The line at `id` turned into a proxy through its own DWG record of `version`: the proxy takes
 // the line's id and keeps the record's data as the line wrote it.
 OdDbObjectPtr proxyRestoreLineTurnedProxy(OdDbDatabase* db, const OdDbObjectId& id, int version) {
