@@ -204,6 +204,7 @@ void watchClassesOfClosingSteps(OdDbLoadedClasses& held) {
   held.watch(OdDbProxyObject::desc());
   held.watch(OdDbDimension::desc());
   held.watchExtensionDictionaries();
+  held.watchObjectsToFinish();
 }
 
 // Every proxy the drawing holds, when the pass could tell.
@@ -495,7 +496,8 @@ OdResult completeFileContents(OdDbDatabase* db, OdDbLoadedClasses& held) {
   // loader itself, while its table of loaded objects is at hand.
   // The older-version data of every block record back into its fields, and the dynamic block
   // names.
-  odDbBlockTableConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
+  odDbBlockTableConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr,
+                                 held.objectsToFinish());
   // Each of the steps below walks every block for its class: passed over when the drawing
   // holds none.
   // Hatches of files before R2004 take back the gradients kept beside them, and those of files

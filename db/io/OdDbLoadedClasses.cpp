@@ -78,10 +78,26 @@ const std::vector<OdDbStub*>* OdDbLoadedClasses::objectsWithExtensionDictionarie
   return &m_withDictionaries;
 }
 
+void OdDbLoadedClasses::watchObjectsToFinish() {
+  m_watchesToFinish = true;
+  m_taken = false;
+}
+
+const OdDbStubSet* OdDbLoadedClasses::objectsToFinish() {
+  if (!m_watchesToFinish || !m_watchesDictionaries) return nullptr;
+  refresh();
+  if (m_anything || m_unsure) return nullptr;
+  m_toFinish.seal();
+  return &m_toFinish;
+}
+
 void OdDbLoadedClasses::noteExtensionDictionary(OdDbStub* stub, const OdRxObject* object) {
   const OdDbObjectRareFields* rare =
       OdDbObjectImpl::getImpl(static_cast<const OdDbObject*>(object))->rareIfAny();
-  if (rare && !rare->m_xDictionaryId.isNull()) m_withDictionaries.push_back(stub);
+  if (rare && !rare->m_xDictionaryId.isNull()) {
+    m_withDictionaries.push_back(stub);
+    if (m_watchesToFinish) m_toFinish.insert(stub);
+  }
 }
 
 void OdDbLoadedClasses::note(OdDbStub* stub) {
@@ -102,12 +118,14 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
   // Drawings hold few classes, mostly in runs: the last one found is asked first.
   if (cls && cls == m_lastClass) {
     if (m_lastWatched) noteWatched(stub);
+    if (m_lastOwnsList) m_toFinish.insert(stub);
     if (m_lastIsDbObject && m_watchesDictionaries) noteExtensionDictionary(stub, object);
     return;
   }
   m_lastClass = cls;
   m_lastWatched = 0;
   m_lastIsDbObject = false;
+  m_lastOwnsList = false;
   if (!cls) {
     m_anything = true;
     return;
@@ -117,7 +135,12 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
   for (std::size_t i = 0; i < m_watched.size(); ++i)
     if (cls->isDerivedFrom(m_watched[i].cls)) m_lastWatched |= 1u << i;
   if (m_lastWatched) noteWatched(stub);
-  m_lastIsDbObject = odDbObjectOrNull(const_cast<OdRxObject*>(object)) != nullptr;
+  OdDbObject* dbObject = odDbObjectOrNull(const_cast<OdRxObject*>(object));
+  m_lastIsDbObject = dbObject != nullptr;
+  // Whether a class's objects own a list is their implementation's kind, one for the class.
+  m_lastOwnsList =
+      m_watchesToFinish && dbObject && OdDbObjectImpl::getImpl(dbObject)->entityContainer();
+  if (m_lastOwnsList) m_toFinish.insert(stub);
   if (m_lastIsDbObject && m_watchesDictionaries) noteExtensionDictionary(stub, object);
 }
 
@@ -134,7 +157,9 @@ void OdDbLoadedClasses::take() {
   m_lastWatched = 0;
   for (Watched& watched : m_watched) watched.stubs.clear();
   m_withDictionaries.clear();
+  m_toFinish.clear();
   m_lastIsDbObject = false;
+  m_lastOwnsList = false;
   const OdDbIdMap* map = m_db ? OdDbDatabaseImpl::getImpl(m_db)->idMap() : nullptr;
   if (!map) {
     m_anything = true;

@@ -36,6 +36,12 @@ class OdDbLoadedClasses {
   // objectsOf. A step that sets an object's dictionary without adding one forgets the record.
   void watchExtensionDictionaries();
   const std::vector<OdDbStub*>* objectsWithExtensionDictionaries();
+  // Likewise, with the dictionaries watched, the stubs of the objects that may have something
+  // to finish once every object is in: those with an extension dictionary (a clip to restore)
+  // and those of a class that owns a list of entities (a list to complete). Null as for
+  // objectsOf.
+  void watchObjectsToFinish();
+  const OdDbStubSet* objectsToFinish();
 
  private:
   void take();
@@ -65,7 +71,10 @@ class OdDbLoadedClasses {
   // A stub was seen whose object's class only opening it tells.
   bool m_unsure = false;
   bool m_watchesDictionaries = false;
-  // Whether the last class found makes database objects.
+  // Whether the last class found makes database objects, and whether they own entity lists.
   bool m_lastIsDbObject = false;
+  bool m_lastOwnsList = false;
   std::vector<OdDbStub*> m_withDictionaries;
+  bool m_watchesToFinish = false;
+  OdDbStubSet m_toFinish;
 };

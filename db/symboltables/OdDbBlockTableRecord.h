@@ -326,8 +326,13 @@ class OdDbBlockEntityIterator : public OdRxObject {
 };
 
 // Every record of the database's block table after a read: the older-version data back into
-// the records (for the version read), then the dynamic block names restored.
-void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAuditInfo* auditInfo);
+// the records (for the version read), then the dynamic block names restored, then the clips and
+// owned lists of their entities. `toFinish`, when given, holds every entity in memory that may
+// have a clip or an owned list to complete (one with an extension dictionary or of a class that
+// owns a list): the others are passed over without a look at their stubs. Null: every entity is
+// looked at.
+void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAuditInfo* auditInfo,
+                                    const OdDbStubSet* toFinish = nullptr);
 
 // The written forms of the space block names by version: "$MODEL_SPACE" / "$PAPER_SPACE" up to
 // version 16, "*Model_Space" / "*Paper_Space" above.

@@ -12,6 +12,7 @@
 #include "db/core/OdDbResidentObject.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbStubAccess.h"
+#include "db/core/OdDbStubSet.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdEntityContainer.h"
 #include "db/symboltables/OdDbBlockTable.h"
@@ -121,7 +122,8 @@ void completeOwnedList(const OdDbObjectId& id, int version, ResidentEntityRecord
 // over the block: an entity in memory without an extension dictionary and with nothing to
 // finish (nearly every one) is passed over after one look; the others have their clip restored
 // as the walk goes and their list completed after it, as two walks would do.
-void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version) {
+void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version,
+                             const OdDbStubSet* toFinish) {
   ResidentEntityRecords residents;
   OdDbObjectsAhead ahead;
   std::vector<OdDbObjectId> listsToComplete;
@@ -130,10 +132,15 @@ void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version
   const std::size_t count = std::size_t(record->m_entities.end() - entities);
   const auto stubAt = [entities](std::size_t at) { return entities[at].stub(); };
   for (std::size_t i = 0; i < count; ++i) {
-    // One look at an entity follows four pointers, each waiting for the last (stub, record,
-    // the record's data, its rare fields): the entities ahead are fetched so that the look finds
-    // them in cache.
-    ahead.fetch(i, count, stubAt, true);
+    if (toFinish) {
+      // The few entities that may have something to finish are told by their ids alone.
+      if (!toFinish->contains(entities[i].stub())) continue;
+    } else {
+      // One look at an entity follows four pointers, each waiting for the last (stub, record,
+      // the record's data, its rare fields): the entities ahead are fetched so that the look
+      // finds them in cache.
+      ahead.fetch(i, count, stubAt, true);
+    }
     const OdDbObjectId& id = entities[i];
     // An entity left in its file is a plain one: no extension dictionary, no owned list.
     if (odDbIsUnloaded(id.stub())) continue;
@@ -360,7 +367,8 @@ void OdDbBlockTableRecordImpl::convertAfterLoad(OdDbObject* record, int format, 
   }
 }
 
-void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAuditInfo* auditInfo) {
+void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAuditInfo* auditInfo,
+                                    const OdDbStubSet* toFinish) {
   if (!database) return;
   OdDbObjectPtr table = database->idOfBlockTable().openObject();
   OdDbBlockTable* blocks = OdDbBlockTable::cast(table.get()).get();
@@ -374,7 +382,7 @@ void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAud
       if (version < 33)
         impl->convertAfterLoad(record.get(), database->loadedFromDxf() ? 1 : 0, version);
       impl->restoreDynamicBlockName(record.get(), blocks);
-      finishEntitiesAfterLoad(impl, version);
+      finishEntitiesAfterLoad(impl, version, toFinish);
     } catch (const OdError& error) {
       const OdString name = odDbGetObjectName(record.get());
       if (auditInfo) {

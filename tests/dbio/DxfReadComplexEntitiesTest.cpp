@@ -12,12 +12,14 @@
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbObjectImpl.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbFaceRecord.h"
 #include "db/entities/OdDbPolyFaceMesh.h"
 #include "db/entities/OdDbSequenceEnd.h"
+#include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
@@ -431,3 +433,44 @@ TEST_F(DxfReadComplexEntities, DimensionOverridesApplyOverTheStyleAndABadOneIsSk
 }
 
 }  // namespace
+
+// A complex entity whose SEQEND the file lacks gets one once every record is in, the step that
+// does it going only to the entities that own a list: each polyline kind, and an insert with an
+// attribute.
+TEST_F(DxfReadComplexEntities, OwnersWithoutTheirSeqEndGetOneAfterTheRead) {
+  struct Case {
+    const char* name;
+    Groups entities;
+  };
+  const auto polyline = [](const char* flags, const char* vertexFlags) {
+    return head("POLYLINE", "40", "1F", {}) + Groups{{66, "1"}, {70, flags}} +
+           head("VERTEX", "41", "40", {}) +
+           Groups{{10, "1.0"}, {20, "2.0"}, {30, "0.0"}, {70, vertexFlags}} +
+           head("VERTEX", "43", "40", {}) +
+           Groups{{10, "3.0"}, {20, "2.0"}, {30, "0.0"}, {70, vertexFlags}} +
+           // An entity of another kind in between, so that the step passes over one.
+           head("LINE", "44", "1F", {"AcDbLine"}) +
+           Groups{{10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "1.0"}, {21, "1.0"}, {31, "0.0"}};
+  };
+  const Case cases[] = {
+      {"2d polyline", polyline("0", "0")},
+      {"3d polyline", polyline("8", "32")},
+      {"polygon mesh", polyline("16", "64")},
+      {"insert", head("INSERT", "40", "1F", {"AcDbBlockReference"}) +
+                     Groups{{66, "1"}, {2, "*Model_Space"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}} +
+                     head("ATTRIB", "41", "40", {"AcDbText"}) +
+                     Groups{{10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {40, "1.0"}, {1, "V"},
+                            {100, "AcDbAttribute"}, {2, "TAG"}, {70, "0"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kxdump::ReadResult r = read(drawingWith(c.entities));
+    ASSERT_FALSE(r.db.isNull()) << r.normalError;
+    OdDbObjectPtr owner = objectAt(r.db.get(), 0x40);
+    ASSERT_FALSE(owner.isNull());
+    const auto* list = dynamic_cast<const OdEntitySeqEndContainer*>(
+        OdDbObjectImpl::getImpl(owner.get())->entityContainer());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->seqEndId().isNull());
+  }
+}
