@@ -97,9 +97,10 @@ class OdDbTextImpl : public OdDbEntityImpl {
                      bool heightFromTextSize, const std::function<bool(int)>& ownGroup);
 
   // Fills `style` from the text's style record and its own size, width and mirror flags (the
-  // oblique angle taken as `oblique`).
+  // oblique angle taken as `oblique`). With `withFonts`, while a picture of the drawing is made,
+  // the style comes with its fonts loaded (see odGiTextStyleWithFontsFromStyleId).
   void fillGiStyle(const OdDbObject* self, OdDbDatabase* db, OdGiTextStyle& style, double size,
-                   double oblique) const;
+                   double oblique, bool withFonts = false) const;
   // Draws `text` at the text's place through `geometry`. With `annotation`, an annotative text
   // is drawn at the pass's annotation scale (its size, place and rotation at that scale), and
   // not at all when it has no record for the scale and the drawing hides other scales.

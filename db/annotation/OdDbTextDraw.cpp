@@ -45,6 +45,10 @@ void switchCharsetForText(OdGiTextStyle& style, const OdString& text) {
   for (int i = 0; i < text.getLength(); ++i) {
     const int needed = charsetNeeded(text[i]);
     if (needed < 0 || needed == charset) continue;
+    // Another face: the fonts loaded for the style's own go with it, as when it came unloaded.
+    style.setFont(OdRxObjectPtr());
+    style.setBigFont(OdRxObjectPtr());
+    style.setResolvedPaths(OdString(), OdString());
     style.assignTypeface(face, bold, italic, needed, pitch);
     return;
   }
@@ -124,12 +128,13 @@ OdString withoutFieldMarks(OdString text) {
 }  // namespace
 
 void OdDbTextImpl::fillGiStyle(const OdDbObject* self, OdDbDatabase* db, OdGiTextStyle& style,
-                               double size, double oblique) const {
-  odGiTextStyleFromStyleId(styleIdOrStandard(self), style);
+                               double size, double oblique, bool withFonts) const {
+  const auto fromStyleId = withFonts ? odGiTextStyleWithFontsFromStyleId : odGiTextStyleFromStyleId;
+  fromStyleId(styleIdOrStandard(self), style);
   // Text is never drawn with a shape file: such a style stands for the standard one.
   if (style.isShape() && db) {
     OdGiTextStyle standard;
-    odGiTextStyleFromStyleId(db->idOfStandardTextStyle(), standard);
+    fromStyleId(db->idOfStandardTextStyle(), standard);
     style = standard;
   }
   style.setTextSize(size);
@@ -215,7 +220,7 @@ void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry
   }
   if (size == 0.0 && db) size = db->getTEXTSIZE();
   OdGiTextStyle style;
-  fillGiStyle(self, db, style, size, m_oblique);
+  fillGiStyle(self, db, style, size, m_oblique, !text.isEmpty());
   switchCharsetForText(style, text);
 
   OdGeVector3d direction = OdGeVector3d::kXAxis;

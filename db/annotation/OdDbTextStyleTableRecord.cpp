@@ -7,6 +7,7 @@
 #include "db/core/OdResBuf.h"
 #include "db/symboltables/OdDbStyleFiling.h"
 #include "gi/OdGiLinetypeTraits.h"
+#include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -289,6 +290,44 @@ void odGiTextStyleFromStyleId(const OdDbObjectId& styleId, OdGiTextStyle& style)
   if (record.isNull()) return;
   odGiTextStyleFromStyleRecord(record.get(), style);
   if (memo) memo->keepTextStyle(styleId, style);
+}
+
+namespace {
+// Whether loading the fonts left the request as it was: names, face and the style's switches
+// other than the loaded marks.
+bool loadKeptRequest(const OdGiTextStyle& before, const OdGiTextStyle& after) {
+  constexpr OdUInt16 kLoadMarks = OdGiTextStyle::kLoaded | OdGiTextStyle::kShapeLoaded;
+  return before.fontFileName() == after.fontFileName() &&
+         before.bigFontFileName() == after.bigFontFileName() &&
+         before.typeface() == after.typeface() &&
+         before.typefaceDescriptor() == after.typefaceDescriptor() &&
+         (before.flags() & ~kLoadMarks) == (after.flags() & ~kLoadMarks);
+}
+}  // namespace
+
+void odGiTextStyleWithFontsFromStyleId(const OdDbObjectId& styleId, OdGiTextStyle& style) {
+  OdDbDatabase* db = styleId.isNull() ? nullptr : styleId.databaseOfStub();
+  OdDbPictureMemo* memo = db ? OdDbPictureMemo::servingDrawing(db) : nullptr;
+  if (memo) {
+    if (const OdGiTextStyle* kept = memo->textStyleWithFonts(styleId)) {
+      style = *kept;
+      return;
+    }
+  }
+  odGiTextStyleFromStyleId(styleId, style);
+  // Only a style the memo keeps (its record opened) is loaded and kept with its fonts.
+  if (!memo || !memo->textStyle(styleId)) return;
+  OdGiTextStyle loaded = style;
+  const OdGiTextServicesPtr services = odGiTextServices();
+  if (!style.isLoaded() && !style.isShape() && !services.isNull()) {
+    services->loadStyleFonts(loaded, db);
+    loaded.setLoadedFlag(true);
+  }
+  // A load the text services would not use as it is, or that changed the request, is left to
+  // them for each text, as without the memo.
+  if (loaded.font().isNull() || !loadKeptRequest(style, loaded)) loaded = style;
+  memo->keepTextStyleWithFonts(styleId, loaded);
+  style = loaded;
 }
 
 bool OdDbTextStyleTableRecord::isAnnotative() const { return odDbHasAnnotativeMark(this); }

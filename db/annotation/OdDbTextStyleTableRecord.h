@@ -99,3 +99,8 @@ using OdDbTextStyleTableRecordPtr = OdSmartPtr<OdDbTextStyleTableRecord>;
 void odGiTextStyleFromStyleRecord(const OdDbTextStyleTableRecord* record, OdGiTextStyle& style);
 // The same from an id (erased records too); an id that is not a text style changes nothing.
 void odGiTextStyleFromStyleId(const OdDbObjectId& styleId, OdGiTextStyle& style);
+// odGiTextStyleFromStyleId for a text about to be drawn: while a picture of the drawing is made,
+// the style comes with the fonts the text services load for it, loaded at its first such use and
+// kept with the style from then on, so that its texts do not each have them found again. A
+// shape-file style, and one whose load changed more than its fonts, comes as it is.
+void odGiTextStyleWithFontsFromStyleId(const OdDbObjectId& styleId, OdGiTextStyle& style);

@@ -108,3 +108,13 @@ const OdGiTextStyle* OdDbPictureMemo::textStyle(const OdDbObjectId& styleId) con
 void OdDbPictureMemo::keepTextStyle(const OdDbObjectId& styleId, const OdGiTextStyle& style) {
   m_textStyles.insert_or_assign(styleId.stub(), style);
 }
+
+const OdGiTextStyle* OdDbPictureMemo::textStyleWithFonts(const OdDbObjectId& styleId) const {
+  const auto found = m_textStylesWithFonts.find(styleId.stub());
+  return found == m_textStylesWithFonts.end() ? nullptr : &found->second;
+}
+
+void OdDbPictureMemo::keepTextStyleWithFonts(const OdDbObjectId& styleId,
+                                             const OdGiTextStyle& style) {
+  m_textStylesWithFonts.insert_or_assign(styleId.stub(), style);
+}

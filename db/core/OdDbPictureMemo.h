@@ -97,6 +97,10 @@ class OdDbPictureMemo {
   // text makes its style's at every draw, opening the record and reading its extended data.
   const OdGiTextStyle* textStyle(const OdDbObjectId& styleId) const;
   void keepTextStyle(const OdDbObjectId& styleId, const OdGiTextStyle& style);
+  // The same style as drawn: with the fonts loaded for it at its first draw, or without when
+  // that load was not kept (null until kept).
+  const OdGiTextStyle* textStyleWithFonts(const OdDbObjectId& styleId) const;
+  void keepTextStyleWithFonts(const OdDbObjectId& styleId, const OdGiTextStyle& style);
 
  private:
   struct Entry {
@@ -115,6 +119,7 @@ class OdDbPictureMemo {
   std::size_t m_madeBytes = 0;
   OdDbStub* m_standardTextStyle = nullptr;
   std::unordered_map<const OdDbStub*, OdGiTextStyle> m_textStyles;
+  std::unordered_map<const OdDbStub*, OdGiTextStyle> m_textStylesWithFonts;
   struct ReadBack {
     const OdDbStub* record = nullptr;
     std::vector<OdSmartPtr<OdDbObject>> entities;

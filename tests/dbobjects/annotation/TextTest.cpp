@@ -15,10 +15,13 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "gi/OdGiContext.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGeScale3d.h"
+#include "tests/support/QuietFontServices.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -107,6 +110,13 @@ class CoreText : public AnnotationDrawingTest {
 
   OdDbTextStyleTableRecordPtr standardStyle(OdDb::OpenMode mode) {
     return OdDbTextStyleTableRecord::cast(m_db->idOfStandardTextStyle().openObject(mode).get());
+  }
+  // The standard style as a TrueType face, as its extended data gives one.
+  void giveStandardStyleTheFace(const OdChar* face) {
+    OdDbTextStyleTableRecordPtr style = standardStyle(OdDb::kForWrite);
+    OdResBufPtr chain = OdResBuf::newRb(1001, OdString(u"ACAD"));
+    chain->setNext(OdResBuf::newRb(1000, OdString(face)).get());
+    style->setXData(chain.get());
   }
 };
 
@@ -276,12 +286,80 @@ TEST_F(CoreText, APicturesMemoKeepsEachRecordsStyleOnlyWhileItLives) {
   EXPECT_EQ(fontOf(noted.get()), "simplex");
 }
 
+// Text services that give every style one font of their own and count the loads.
+class CountingTextServices : public KxQuietFontServices {
+ public:
+  void loadStyleFonts(OdGiTextStyle& style, OdRxObject*) override {
+    ++loads;
+    style.setFont(font);
+  }
+  int loads = 0;
+  OdRxObjectPtr font = OdRxObjectPtr(OdResBuf::newRb(1, OdString(u"font")).get());
+};
+
+// The counting services registered for the scope's life.
+struct CountingTextServicesScope {
+  CountingTextServicesScope() { odrxPutService(OdString(u"OdDbFontServices"), &services); }
+  ~CountingTextServicesScope() { odrxRemoveService(OdString(u"OdDbFontServices")); }
+  OdStaticRxObject<CountingTextServices> services;
+};
+
+// While a picture's memo lives, a style's fonts are loaded at its first text and every text of
+// it comes with them; a text with nothing to draw loads none, and without a memo the fonts are
+// left to the drawing context, as before.
+TEST_F(CoreText, APicturesMemoLoadsAStylesFontsOnceForItsTexts) {
+  CountingTextServicesScope scope;
+  const CountingTextServices& services = scope.services;
+  OdDbTextPtr first = addText(u"AB");
+  OdDbTextPtr second = addText(u"CD");
+  OdDbTextPtr empty = addText(u"");
+  {
+    OdDbPictureMemo memo(m_db.get());
+    for (const TextCall& call : draw(empty.get())) EXPECT_FALSE(call.style.isLoaded());
+    EXPECT_EQ(services.loads, 0);
+    for (const OdDbText* text : {first.get(), second.get(), first.get()}) {
+      const std::vector<TextCall> calls = draw(text);
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_TRUE(calls[0].style.isLoaded());
+      EXPECT_EQ(calls[0].style.font().get(), services.font.get());
+      EXPECT_EQ(calls[0].style.fontFileName(), OdString(u"txt"));
+      EXPECT_EQ(calls[0].style.textSize(), 2.0);
+    }
+    EXPECT_EQ(services.loads, 1);
+  }
+  const std::vector<TextCall> calls = draw(first.get());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_FALSE(calls[0].style.isLoaded());
+  EXPECT_TRUE(calls[0].style.font().isNull());
+  EXPECT_EQ(services.loads, 1);
+}
+
+// A character that switches a loaded TrueType style to another character set leaves the fonts
+// of its own set behind: the drawing context loads the switched face anew.
+TEST_F(CoreText, AStyleSwitchedToAnotherCharacterSetComesWithoutItsOldFonts) {
+  CountingTextServicesScope scope;
+  giveStandardStyleTheFace(u"Arial");
+  OdDbTextPtr plain = addText(u"ab");
+  OdDbTextPtr hebrew = addText(u"ab\u05D0");
+  OdDbPictureMemo memo(m_db.get());
+  std::vector<TextCall> calls = draw(plain.get());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].style.isLoaded());
+  calls = draw(hebrew.get());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_FALSE(calls[0].style.isLoaded());
+  EXPECT_TRUE(calls[0].style.font().isNull());
+  EXPECT_TRUE(calls[0].style.resolvedFontPath().isEmpty());
+  OdString face;
+  bool bold, italic;
+  int charset = -1, pitch;
+  calls[0].style.typefaceInfo(face, bold, italic, charset, pitch);
+  EXPECT_EQ(face, OdString(u"Arial"));
+  EXPECT_EQ(charset, 177);
+}
+
 TEST_F(CoreText, AHebrewLetterSwitchesATrueTypeStyleToItsCharacterSet) {
-  OdDbTextStyleTableRecordPtr style = standardStyle(OdDb::kForWrite);
-  OdResBufPtr chain = OdResBuf::newRb(1001, OdString(u"ACAD"));
-  chain->setNext(OdResBuf::newRb(1000, OdString(u"Arial")).get());
-  style->setXData(chain.get());
-  style.release();
+  giveStandardStyleTheFace(u"Arial");
   OdDbTextPtr text = addText(u"ab\u05D0");
   std::vector<TextCall> calls = draw(text.get());
   OdString face;
