@@ -402,6 +402,85 @@ std::size_t plainShxGlyphs(const Pens& pens, const PenRules& rules, GlyphDrawPro
   return count;
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// Whether an affine pen only scales x, y and z, upwards: upright, unslanted text in its own
+// frame, as every plain text is measured for its extents. Its other entries of the first three
+// columns are positive zeros.
+bool scalesOnly(const OdGeMatrix3d& pen) {
+  const auto positiveZero = [](double v) { return v == 0.0 && !std::signbit(v); };
+  const auto positive = [](double v) { return v > 0.0 && std::isfinite(v); };
+  return positive(pen(0, 0)) && positive(pen(1, 1)) && positive(pen(2, 2)) &&
+         positiveZero(pen(0, 1)) && positiveZero(pen(0, 2)) && positiveZero(pen(1, 0)) &&
+         positiveZero(pen(1, 2)) && positiveZero(pen(2, 0)) && positiveZero(pen(2, 1));
+}
+
+// boxPlainGlyphs under a pen that only scales. Every term of the general mapping whose factor is
+// one of the pen's zeros adds a zero (of either sign, and the glyph's z is a positive zero), so a
+// corner maps to x = (a * bx + 0.0) + tx, y = (k * by + 0.0) + ty and z = 0.0 + tz bit for bit,
+// and the pen moves as (a * sx + 0.0) + tx, (k * sy + 0.0) + ty and 0.0 + tz: the same numbers
+// without the products of zeros. While every value is finite; the glyph whose move meets one
+// that is not moves the pen the general way, and the glyphs after it go glyph by glyph.
+std::size_t boxScaledGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t count,
+                            double tracking, OdShxGlyphBoxSink::RunningBox& box) {
+  OdGeMatrix3d& pen = pens.mainMatrix;
+  // x and y side by side, x first, as the general loop pairs them.
+  const __m128d scale = _mm_set_pd(pen(1, 1), pen(0, 0)), zero = _mm_setzero_pd();
+  __m128d at = _mm_set_pd(pen(1, 3), pen(0, 3));
+  double tz = pen(2, 3);
+  __m128d low = _mm_set_pd(box.lowY, box.lowX), high = _mm_set_pd(box.highY, box.highX);
+  // Zero times a finite value is zero, times anything else not a number.
+  const auto finite = [zero](__m128d v) {
+    return _mm_movemask_pd(_mm_cmpeq_pd(_mm_mul_pd(v, zero), zero)) == 3;
+  };
+  const auto finish = [&](std::size_t done) {
+    double lows[2], highs[2];
+    _mm_storeu_pd(lows, low);
+    _mm_storeu_pd(highs, high);
+    box.lowX = lows[0], box.lowY = lows[1], box.highX = highs[0], box.highY = highs[1];
+    return done;
+  };
+  std::size_t i = 0;
+  while (i < count) {
+    const ShxGlyph& glyph = *glyphs[i++];
+    if (glyph.hasExtentsBox()) {
+      // Both corners have the same z: boxed once when either corner is.
+      const double z = 0.0 + tz;
+      bool boxed = false;
+      if (z * 0.0 == 0.0) {
+        for (const OdGePoint2d* corner : {&glyph.boxMin, &glyph.boxMax}) {
+          const __m128d xy =
+              _mm_add_pd(_mm_add_pd(_mm_mul_pd(scale, _mm_set_pd(corner->y, corner->x)), zero), at);
+          if (!finite(xy)) continue;
+          low = _mm_min_pd(xy, low);
+          high = _mm_max_pd(xy, high);
+          boxed = true;
+        }
+      }
+      if (boxed) {
+        if (z < box.lowZ) box.lowZ = z;
+        if (z > box.highZ) box.highZ = z;
+      }
+    }
+    OdGePoint2d step = glyph.advance;
+    step.x *= tracking;
+    const __m128d move = _mm_set_pd(step.y, step.x);
+    if (!finite(move) || !finite(at) || !(tz * 0.0 == 0.0)) {
+      _mm_storel_pd(&pen(0, 3), at);
+      _mm_storeh_pd(&pen(1, 3), at);
+      pen(2, 3) = tz;
+      pens.advance(false, step);
+      return finish(i);
+    }
+    at = _mm_add_pd(_mm_add_pd(_mm_mul_pd(scale, move), zero), at);
+    tz = 0.0 + tz;
+  }
+  _mm_storel_pd(&pen(0, 3), at);
+  _mm_storeh_pd(&pen(1, 3), at);
+  pen(2, 3) = tz;
+  return finish(i);
+}
+#endif
+
 // The boxes of a plain text's glyphs added straight to `box`, each corner mapped and boxed term
 // for term as the extents sink's addGlyphBox maps and boxes it under the main pen, and the pen
 // moved as the glyph loop moves it. Done while the pen's first three columns and its bottom row
@@ -412,6 +491,7 @@ std::size_t boxPlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t co
                            double tracking, OdShxGlyphBoxSink::RunningBox& box) {
 #if defined(__SSE2__) && defined(__x86_64__)
   if (!pens.mainAffine) return 0;
+  if (scalesOnly(pens.mainMatrix)) return boxScaledGlyphs(pens, glyphs, count, tracking, box);
   const OdGeMatrix3d& pen = pens.mainMatrix;
   const __m128d c0 = _mm_set_pd(pen(1, 0), pen(0, 0)), c1 = _mm_set_pd(pen(1, 1), pen(0, 1));
   const __m128d c2 = _mm_set_pd(pen(1, 2), pen(0, 2));

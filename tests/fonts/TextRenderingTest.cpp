@@ -259,6 +259,8 @@ TEST_F(TextRendering, MeasuringWithoutAVectorizerGivesTheVectorizersBoxExactly) 
        }},
       {"underlined", [](OdGiTextStyle& s) { s.markUnderline(true); }},
       {"vertical", [](OdGiTextStyle& s) { s.markVertical(true); }},
+      // The pen runs past the largest number within the text: the rest of it has no place.
+      {"beyond the numbers", [](OdGiTextStyle& s) { s.setTextSize(1e307); }},
   };
   // Plain ASCII with every glyph cached is measured from the glyphs in one go; a character the
   // font lacks, a control code or a text longer than that path takes are walked.
@@ -292,8 +294,10 @@ TEST_F(TextRendering, MeasuringWithoutAVectorizerGivesTheVectorizersBoxExactly) 
             EXPECT_EQ(high.x, drawn.maxPoint().x) << what;
             EXPECT_EQ(high.y, drawn.maxPoint().y) << what;
           }
-          EXPECT_EQ(end.x, drawnEnd.x) << what;
-          EXPECT_EQ(end.y, drawnEnd.y) << what;
+          // A pen run past the numbers ends nowhere on both ways.
+          const auto same = [](double a, double b) { return a == b || (a != a && b != b); };
+          EXPECT_PRED2(same, end.x, drawnEnd.x) << what;
+          EXPECT_PRED2(same, end.y, drawnEnd.y) << what;
         }
       }
     }
