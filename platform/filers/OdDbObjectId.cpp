@@ -37,14 +37,15 @@ const OdUInt64& OdDbObjectId::ownHandleRef() const { return m_id ? *m_id->handle
 void OdDbObjectId::resolveRedirect() { m_id = finalStub(m_id); }
 
 bool OdDbObjectId::sameTargetAcrossStubs(const OdDbObjectId& other) const {
-  if (m_id->database() != other.m_id->database()) return finalStub(m_id) == finalStub(other.m_id);
-  return false;
+  if (m_id->sharesOriginWith(*other.m_id) || m_id->database() == other.m_id->database())
+    return false;
+  return finalStub(m_id) == finalStub(other.m_id);
 }
 
 bool OdDbObjectId::lessThan(const OdDbObjectId& other) const {
   OdDbStub* a = m_id;
   OdDbStub* b = other.m_id;
-  if (a && b && a->database() != b->database()) {
+  if (a && b && !a->sharesOriginWith(*b) && a->database() != b->database()) {
     a = finalStub(a);
     b = finalStub(b);
   }

@@ -1,10 +1,59 @@
 #include "platform/filers/OdDbStub.h"
-
+#include <mutex>
+#include <new>
 #include <utility>
-
+#include <vector>
 #include "platform/kernel/OdRxObject.h"
 
 using namespace OdDbStubFlags;
+
+std::atomic<OdDbDatabase*> OdDbStubOrigins::databases[kMaxOrigins];
+std::atomic<OdDbDatabaseLink*> OdDbStubOrigins::links[kMaxOrigins];
+
+namespace {
+
+// The numbers given out: those of origins gone are given again, so that a process making one
+// database after another keeps to the first pages of the tables.
+struct OriginNumbers {
+  std::mutex lock;
+  std::vector<OdUInt32> free;
+  OdUInt32 next = 1;
+};
+
+OriginNumbers& originNumbers() {
+  static OriginNumbers* numbers = new OriginNumbers();  // outlives every origin
+  return *numbers;
+}
+
+}  // namespace
+
+OdDbStubOrigin::OdDbStubOrigin(OdDbDatabase* database, OdDbDatabaseLink* link)
+    : database(database), link(link) {
+  using namespace OdDbStubOrigins;
+  OriginNumbers& numbers = originNumbers();
+  const std::lock_guard<std::mutex> guard(numbers.lock);
+  if (!numbers.free.empty()) {
+    number = numbers.free.back();
+    numbers.free.pop_back();
+  } else {
+    if (numbers.next >= kMaxOrigins) throw std::bad_alloc();
+    // Room for every number given out: an origin's end never fails to give its number back.
+    numbers.free.reserve(numbers.next);
+    number = numbers.next++;
+  }
+  // Published before any stub of the origin is made; a stub reaches another thread only through
+  // what orders its making before, and these entries with it.
+  databases[number].store(database, std::memory_order_release);
+  links[number].store(link, std::memory_order_release);
+}
+
+OdDbStubOrigin::~OdDbStubOrigin() {
+  OriginNumbers& numbers = originNumbers();
+  const std::lock_guard<std::mutex> guard(numbers.lock);
+  OdDbStubOrigins::databases[number].store(nullptr, std::memory_order_relaxed);
+  OdDbStubOrigins::links[number].store(nullptr, std::memory_order_relaxed);
+  numbers.free.push_back(number);
+}
 
 OdDbStub::~OdDbStub() {
   freeExtensions();

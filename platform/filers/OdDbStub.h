@@ -7,6 +7,8 @@
 // with the object base in db/core, which knows what an object is.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdRecordPool.h"
 #include "platform/kernel/OdTypes.h"
@@ -38,11 +40,30 @@ constexpr OdUInt32 kPlaceholderMask = kUnloaded | kPlaceholder;
 }  // namespace OdDbStubFlags
 
 // What every stub of one database shares: the database and the link to its services. The id
-// map that makes a database's stubs holds it, and frees the stubs before it goes.
+// map that makes a database's stubs holds it, and frees the stubs before it goes. While it lives
+// it has a number of its own, which its stubs keep in place of its address: four bytes beside
+// their flags rather than eight of their own, in a record a drawing has for every handle.
 struct OdDbStubOrigin {
-  OdDbDatabase* database = nullptr;
-  OdDbDatabaseLink* link = nullptr;
+  explicit OdDbStubOrigin(OdDbDatabase* database = nullptr, OdDbDatabaseLink* link = nullptr);
+  ~OdDbStubOrigin();
+  OdDbStubOrigin(const OdDbStubOrigin&) = delete;
+  OdDbStubOrigin& operator=(const OdDbStubOrigin&) = delete;
+
+  // Both fixed when made.
+  OdDbDatabase* const database;
+  OdDbDatabaseLink* const link;
+  // Never 0, which stands for no origin.
+  OdUInt32 number = 0;
 };
+
+// The database and the link of each origin living now, by its number, in tables of fixed place
+// (their pages untouched until numbers reach them): a stub finds either by one load, without a
+// lock. Number 0, no origin, has neither.
+namespace OdDbStubOrigins {
+inline constexpr std::size_t kMaxOrigins = std::size_t(1) << 18;
+extern std::atomic<OdDbDatabase*> databases[kMaxOrigins];
+extern std::atomic<OdDbDatabaseLink*> links[kMaxOrigins];
+}  // namespace OdDbStubOrigins
 
 class OdDbStub {
  public:
@@ -50,7 +71,8 @@ class OdDbStub {
   ODRX_POOLED_RECORD_ALLOCATION
 
   // `origin` (null for none) outlives the stub.
-  OdDbStub(const OdDbStubOrigin* origin, OdUInt64 handle) : m_handle(handle), m_origin(origin) {}
+  OdDbStub(const OdDbStubOrigin* origin, OdUInt64 handle)
+      : m_origin(origin ? origin->number : 0), m_handle(handle) {}
   ~OdDbStub();
   OdDbStub(const OdDbStub&) = delete;
   OdDbStub& operator=(const OdDbStub&) = delete;
@@ -61,9 +83,16 @@ class OdDbStub {
 
   OdUInt64 handle() const { return m_handle; }
   const OdUInt64* handleAddress() const { return &m_handle; }
-  OdDbDatabase* database() const { return m_origin ? m_origin->database : nullptr; }
+  OdDbDatabase* database() const {
+    return OdDbStubOrigins::databases[m_origin].load(std::memory_order_relaxed);
+  }
   // The services of the owning database (id map, undo, reactors); null for stubs made without.
-  OdDbDatabaseLink* link() const { return m_origin ? m_origin->link : nullptr; }
+  OdDbDatabaseLink* link() const {
+    return OdDbStubOrigins::links[m_origin].load(std::memory_order_relaxed);
+  }
+  // Whether the two stubs come from one origin (so one database); stubs of two origins may still
+  // share a database of none.
+  bool sharesOriginWith(const OdDbStub& other) const { return m_origin == other.m_origin; }
 
   // The object (or placeholder) this stub holds a reference to; null when none.
   OdRxObject* objectRaw() const { return m_object; }
@@ -114,13 +143,16 @@ class OdDbStub {
   void freeExtensions();
 
   OdUInt32 m_flags = 0;
+  // The number of the origin, shared by the stubs of a database rather than held by each: a
+  // drawing has a stub per handle. 0 for none.
+  OdUInt32 m_origin = 0;
   void* m_extLink = nullptr;  // the single value (kSingleExt) or the head of ExtNode list
   OdUInt64 m_handle = 0;
   OdRxObject* m_object = nullptr;
   OdDbObjectId m_owner;
-  // Shared by the stubs of a database rather than held by each: a drawing has a stub per handle.
-  const OdDbStubOrigin* m_origin = nullptr;
 };
+// Five words: the record pool's classes go by eight bytes.
+static_assert(sizeof(OdDbStub) == 40);
 
 // OdDbObjectId::isNullOrErased of the stub's id, in line for the walks that ask it of every
 // entity of a drawing.

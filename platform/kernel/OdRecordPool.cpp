@@ -24,7 +24,9 @@
 
 namespace {
 
-constexpr std::size_t kRecordGrain = 16;
+// Records need no more than a word's alignment; classes a word apart leave at most seven bytes
+// of a record unused (a stub of five words takes five, not six).
+constexpr std::size_t kRecordGrain = 8;
 constexpr std::size_t kLargestPooledRecord = 1024;  // larger records are rare: the general heap
 constexpr std::size_t kRecordClassCount = kLargestPooledRecord / kRecordGrain;
 constexpr std::size_t kRecordBlockBytes = kOdHugePageBytes;

@@ -4,7 +4,7 @@
 // Taken from the general heap, every fresh 4 KB page costs a page fault on first touch, and
 // those faults were most of the time of reading an entity-dense drawing. The pool carves
 // records from 2 MB blocks the kernel is asked to back with huge pages (a few hundred faults
-// for a million records instead of a hundred thousand, OdHugePages.h), in size classes of 16
+// for a million records instead of a hundred thousand, OdHugePages.h), in size classes of 8
 // bytes with no header per record.
 //
 // Each thread allocates from and frees to lists of its own, so the parallel batch takes no
@@ -19,7 +19,8 @@
 
 #include <cstddef>
 
-// `size` bytes for one record, aligned to 16; throws std::bad_alloc when no memory is left.
+// `size` bytes for one record, aligned to 8 (no record type asks for more); throws std::bad_alloc
+// when no memory is left.
 void* odRecordAllocate(std::size_t size);
 // Gives back a record of `size` bytes (the size it was allocated with).
 void odRecordFree(void* record, std::size_t size) noexcept;

@@ -1,5 +1,7 @@
 // The in-memory filers, handles and the stub record.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +137,41 @@ TEST(FilersTest, StubExtensionsAndRedirection) {
   EXPECT_FALSE(stub.hasFlag(OdDbStubFlags::kRedirected));
   EXPECT_EQ(stub.extension(OdDbStubFlags::kExtFirstKind), &first);
   EXPECT_EQ(OdDbObjectId(&stub).handleRef(), 1u);
+}
+
+// Stubs keep their origin by number: each finds its own database and link while the origin
+// lives, a number given back serves the next origin, and thousands at once stay apart.
+TEST(FilersTest, StubsFindTheirOriginByNumber) {
+  int tags[3] = {};
+  auto* databaseA = reinterpret_cast<OdDbDatabase*>(&tags[0]);
+  auto* databaseB = reinterpret_cast<OdDbDatabase*>(&tags[1]);
+  auto* link = reinterpret_cast<OdDbDatabaseLink*>(&tags[2]);
+  OdUInt32 given = 0;
+  {
+    const OdDbStubOrigin a(databaseA, link);
+    const OdDbStubOrigin b(databaseB);
+    given = a.number;
+    const OdDbStub stubA(&a, 1), stubB(&b, 1), none(nullptr, 1);
+    EXPECT_EQ(stubA.database(), databaseA);
+    EXPECT_EQ(stubA.link(), link);
+    EXPECT_EQ(stubB.database(), databaseB);
+    EXPECT_EQ(stubB.link(), nullptr);
+    EXPECT_EQ(none.database(), nullptr);
+    EXPECT_EQ(none.link(), nullptr);
+  }
+  // Tags standing for databases, never opened.
+  const auto tag = [](int i) {
+    return reinterpret_cast<OdDbDatabase*>(std::uintptr_t(0x10000 + 16 * i));
+  };
+  std::vector<std::unique_ptr<OdDbStubOrigin>> many;
+  std::vector<std::unique_ptr<OdDbStub>> stubs;
+  for (int i = 0; i < 3000; ++i) {
+    many.push_back(std::make_unique<OdDbStubOrigin>(tag(i)));
+    stubs.push_back(std::make_unique<OdDbStub>(many.back().get(), OdUInt64(i + 1)));
+  }
+  EXPECT_TRUE(
+      std::any_of(many.begin(), many.end(), [&](const auto& o) { return o->number == given; }));
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(stubs[std::size_t(i)]->database(), tag(i));
 }
 
 TEST(FilersTest, IdQueriesOnStubs) {
