@@ -89,7 +89,7 @@ void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
     }
   }
 
-  if (record->m_layoutId.isNull()) {
+  if (record->layoutId().isNull()) {
     bool found = false;
     OdRxClassPtr definition = odrxFindClass(OdString(u"AcDbAttributeDefinition"));
     for (const OdDbObjectId& id : record->m_entities) {

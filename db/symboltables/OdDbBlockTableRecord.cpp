@@ -154,10 +154,10 @@ void OdDbBlockTableRecordImpl::changeXrefPath(const OdString& path, OdDbDatabase
 OdDbBlockTableRecordImpl::~OdDbBlockTableRecordImpl() { setXrefDatabase(nullptr); }
 
 void OdDbBlockTableRecordImpl::setXrefDatabase(OdDbDatabase* database) {
-  if (database == m_pXrefDatabase) return;
+  OdDbDatabase* previous = heldXrefDatabase();
+  if (database == previous) return;
   if (database) database->addRef();
-  OdDbDatabase* previous = m_pXrefDatabase;
-  m_pXrefDatabase = database;
+  if (database || m_rare) editRare().xrefDatabase = database;
   if (previous) previous->release();
 }
 
@@ -321,7 +321,7 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   SecondFlagScope busy(const_cast<OdDbBlockTableRecordImpl*>(this), kComputingExtents);
   // A loaded external reference holds no entities of its own: it measures what it draws, the
   // model space of its drawing.
-  if (m_pXrefDatabase) return measureXrefModelSpace(extents);
+  if (heldXrefDatabase()) return measureXrefModelSpace(extents);
   OdGeExtents3d box;
   bool any = false;
   auto addEntity = [&](const OdDbObject* entity) {
@@ -382,7 +382,7 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
 }
 
 OdResult OdDbBlockTableRecordImpl::measureXrefModelSpace(OdGeExtents3d& extents) const {
-  OdDbObjectPtr model = m_pXrefDatabase->idOfModelSpaceBlock().openObject();
+  OdDbObjectPtr model = heldXrefDatabase()->idOfModelSpaceBlock().openObject();
   if (!dynamic_cast<OdDbBlockTableRecord*>(model.get())) return eInvalidExtents;
   OdGeExtents3d box;
   const OdResult result = getImpl(model.get())->computeExtents(box);
@@ -396,7 +396,7 @@ OdResult OdDbBlockTableRecordImpl::measureXrefModelSpace(OdGeExtents3d& extents)
 
 OdDbObjectId OdDbBlockTableRecord::getLayoutId() const {
   assertReadEnabled();
-  return blockImpl()->m_layoutId;
+  return blockImpl()->layoutId();
 }
 bool OdDbBlockTableRecord::isLayout() const { return !getLayoutId().isNull(); }
 bool OdDbBlockTableRecord::hasAttributeDefinitions() const {
@@ -425,7 +425,7 @@ OdString OdDbBlockTableRecord::pathName() const {
 }
 OdDbDatabase* OdDbBlockTableRecord::xrefDatabase() const {
   assertReadEnabled();
-  return blockImpl()->m_pXrefDatabase;
+  return blockImpl()->heldXrefDatabase();
 }
 OdUInt8 OdDbBlockTableRecord::blockScaling() const {
   assertReadEnabled();
@@ -467,7 +467,7 @@ int OdDbBlockTableRecord::xrefStatus() const {
 
 void OdDbBlockTableRecord::setLayoutId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  blockImpl()->m_layoutId = id;
+  blockImpl()->setLayoutIdField(id);
 }
 void OdDbBlockTableRecord::setUnloaded(bool unloaded) {
   assertWriteEnabled();

@@ -117,6 +117,8 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
     // under "Acad:XRef" while the record is in the drawing and not erased.
     FileDependencyHolder xrefPath;
     OdDbObjectIdArray nestedXrefIds;
+    OdDbObjectId layoutId;                 // a layout's block: its layout
+    OdDbDatabase* xrefDatabase = nullptr;  // a bound reference's drawing: one reference held
   };
   // The rare fields to change, made when the record has none yet.
   RareFields& editRare() {
@@ -130,8 +132,15 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // Gives the path `path` (nothing is made for an empty path of a record without one).
   void changeXrefPath(const OdString& path, OdDbDatabase* database, bool updateList);
 
+  // The layout of a layout's block (null for any other), and the drawing a bound external
+  // reference holds (null for any other): kept with the rare fields.
+  OdDbObjectId layoutId() const { return m_rare ? m_rare->layoutId : OdDbObjectId(); }
+  void setLayoutIdField(const OdDbObjectId& id) {
+    if (m_rare || !id.isNull()) editRare().layoutId = id;
+  }
+  OdDbDatabase* heldXrefDatabase() const { return m_rare ? m_rare->xrefDatabase : nullptr; }
+
   OdDbObjectIdArray m_entities;  // list order
-  OdDbObjectId m_layoutId;
   OdGePoint3d m_origin;
   OdString m_description;
   OdString m_fullName;
@@ -139,10 +148,6 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdDbObjectId m_beginId;
   OdDbObjectId m_endId;
   std::unique_ptr<RareFields> m_rare;
-  OdDbDatabase* m_pXrefDatabase = nullptr;  // one reference held while set
-  // Older DWG files chain a block's entities: the first and last entity as read, for the loader.
-  OdDbObjectId m_firstEntityId;
-  OdDbObjectId m_lastEntityId;
   // The small fields side by side: a drawing of dimensions holds a record per dimension.
   OdUInt16 m_secondFlags = kNameNotGenerated;
   OdInt16 m_insertUnits = 0;

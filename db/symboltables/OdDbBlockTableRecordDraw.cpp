@@ -86,8 +86,9 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   // An external reference whose drawing cannot be loaded draws nothing: the context hears of it
   // so the picture does not pass for complete (a reference cut as circular is drawn already).
   const_cast<OdDbBlockTableRecord*>(this)->loadExternalDrawingIfNeeded();
-  if (record->isXrefOrOverlay() && !record->m_pXrefDatabase &&
-      !(record->m_secondFlags & (OdDbBlockTableRecordImpl::kXrefCircular | OdDbBlockTableRecordImpl::kXrefUnloaded)))
+  if (record->isXrefOrOverlay() && !record->heldXrefDatabase() &&
+      !(record->m_secondFlags &
+        (OdDbBlockTableRecordImpl::kXrefCircular | OdDbBlockTableRecordImpl::kXrefUnloaded)))
     odGiReportNotDrawn(worldDraw->drawContext(), *this);
   const bool inDrawOrder = db && worldDraw->regenerationKind() != kOdGiForExplode;
   OdDbBlockEntityIteratorPtr it = newIterator(true, true, inDrawOrder);

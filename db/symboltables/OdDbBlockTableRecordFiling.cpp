@@ -36,8 +36,10 @@ void writeEntityIds(OdDbDwgFiler* filer, const OdDbObjectIdArray& ids) {
 void readEntityIds(OdDbDwgFiler* filer, OdDbBlockTableRecordImpl* record) {
   record->m_entities.clear();
   if (filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() <= OdDb::vAC15) {
-    record->m_firstEntityId = filer->rdSoftPointerId();
-    record->m_lastEntityId = filer->rdSoftPointerId();
+    // The first and last entity of the chain the entities carry themselves: the loader lists
+    // the block's entities from the chain, so the record keeps neither.
+    (void)filer->rdSoftPointerId();
+    (void)filer->rdSoftPointerId();
     return;
   }
   const OdInt32 count = filer->rdInt32();
@@ -72,15 +74,16 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
       // The attached drawing travels as a pointer-sized value; the reader takes a reference of
       // its own, so the counts stay balanced however many copies are made.
       if (flags & OdDbSymbolTableRecordImpl::kXrefResolved)
-        filer->wrInt64(OdInt64(reinterpret_cast<std::uintptr_t>(record->m_pXrefDatabase)));
-    } else if ((kind == OdDb::kIdFiler || kind == OdDb::kPurgeFiler) && record->m_pXrefDatabase) {
-      OdDbObjectPtr modelSpace = record->m_pXrefDatabase->idOfModelSpaceBlock().openObject();
+        filer->wrInt64(OdInt64(reinterpret_cast<std::uintptr_t>(record->heldXrefDatabase())));
+    } else if ((kind == OdDb::kIdFiler || kind == OdDb::kPurgeFiler) &&
+               record->heldXrefDatabase()) {
+      OdDbObjectPtr modelSpace = record->heldXrefDatabase()->idOfModelSpaceBlock().openObject();
       const OdDbObjectIdArray ids =
           dynamic_cast<OdDbBlockTableRecord*>(modelSpace.get()) ? OdDbBlockTableRecordImpl::getImpl(modelSpace.get())->m_entities
                                                                : OdDbObjectIdArray();
       writeEntityIds(filer, ids);
     }
-  } else if (kind == OdDb::kWblockCloneFiler && !record->m_layoutId.isNull()) {
+  } else if (kind == OdDb::kWblockCloneFiler && !record->layoutId().isNull()) {
     // A layout's entities are cloned with the layout itself.
     filer->wrInt32(0);
   } else {
@@ -103,7 +106,7 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
       filer->addReference(id, OdDb::kSoftPointerRef);
     }
     filer->wrUInt8(0);
-    filer->wrHardPointerId(record->m_layoutId);
+    filer->wrHardPointerId(record->layoutId());
     filer->wrString(record->m_description);
     const std::vector<OdUInt8>& preview = record->preview();
     filer->wrInt32(OdInt32(preview.size()));
@@ -149,7 +152,8 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   if (record->isXrefOrOverlay()) {
     const bool writtenResolved = (record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) != 0;
     if (kind == OdDb::kUndoFiler) {
-      if (!record->m_pXrefDatabase) record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
+      if (!record->heldXrefDatabase())
+        record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
     } else {
       record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed, false);
       record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
@@ -193,7 +197,7 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
         record->m_referenceIds.append(id);
       }
     }
-    record->m_layoutId = filer->rdHardPointerId();
+    record->setLayoutIdField(filer->rdHardPointerId());
     record->m_description = filer->rdString();
     std::vector<OdUInt8> preview = filer->rdCountedBytes(filer->rdInt32());
     if (record->m_rare || !preview.empty()) record->editRare().preview = std::move(preview);
@@ -233,7 +237,7 @@ void OdDbBlockTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   const int version = filer->dwgVersion();
   if (version <= 21) return;
   if (filer->filerType() == OdDb::kBagFiler) filer->wrObjectId(360, record->m_beginId);
-  filer->wrObjectId(340, record->m_layoutId);
+  filer->wrObjectId(340, record->layoutId());
   if (!record->preview().empty())
     filer->wrBinaryChunk(310, record->preview().data(), OdUInt32(record->preview().size()));
   if (!record->m_referenceIds.isEmpty()) {
@@ -283,7 +287,9 @@ OdResult OdDbBlockTableRecord::readDxfFields(OdDbDxfFiler* filer) {
         preview.insert(preview.end(), chunk.begin(), chunk.end());
         break;
       }
-      case 340: record->m_layoutId = filer->rdObjectId(); break;
+      case 340:
+        record->setLayoutIdField(filer->rdObjectId());
+        break;
       case 102: {
         const OdString text = filer->rdString();
         if (text.isEmpty() || text[0] != u'{') break;

@@ -44,7 +44,7 @@ OdDbObjectPtr OdDbBlockTableRecord::getSortentsTable(bool create) {
 OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, bool skipErased, bool inDrawOrder) const {
   assertReadEnabled();
   OdDbBlockTableRecordImpl* record = blockImpl();
-  if (OdDbDatabase* xref = record->m_pXrefDatabase) {
+  if (OdDbDatabase* xref = record->heldXrefDatabase()) {
     OdDbObjectPtr modelSpace = xref->idOfModelSpaceBlock().openObject();
     if (modelSpace.isNull()) return OdDbBlockEntityIterator::create({}, {}, fromStart, skipErased);
     auto* block = dynamic_cast<OdDbBlockTableRecord*>(modelSpace.get());

@@ -361,9 +361,9 @@ void OdDbBlockTableRecordImpl::convertAfterLoad(OdDbObject* record, int format, 
   // The per-entity restore runs as each entity is read (its own after-load step).
   record->eraseEmptyExtensionDictionary();
 
-  if (!m_layoutId.isNull()) {
-    OdDbObjectPtr layout = m_layoutId.openObject();
-    if (!OdDbLayout::cast(layout.get())) m_layoutId = OdDbObjectId();
+  if (!layoutId().isNull()) {
+    OdDbObjectPtr layout = layoutId().openObject();
+    if (!OdDbLayout::cast(layout.get())) setLayoutIdField(OdDbObjectId());
   }
 }
 

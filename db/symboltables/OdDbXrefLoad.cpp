@@ -110,7 +110,8 @@ void markFailed(OdDbBlockTableRecordImpl* record, bool notFound) {
 
 OdResult odXrefLoad(OdDbBlockTableRecord* block) {
   OdDbBlockTableRecordImpl* record = OdDbBlockTableRecordImpl::getImpl(block);
-  if (!(record->m_secondFlags & OdDbBlockTableRecordImpl::kXrefUnloaded) && record->m_pXrefDatabase)
+  if (!(record->m_secondFlags & OdDbBlockTableRecordImpl::kXrefUnloaded) &&
+      record->heldXrefDatabase())
     return eOk;
   OdDbDatabase* host = block->hostDatabase();
   if (!host) return eNoDatabase;
