@@ -234,9 +234,9 @@ void odDimRebuildBlockForScale(OdDbDimension* dimension, const OdDimScaleRecord*
         text->setDirection(-text->direction());
   storeBlockEntities(dimension, scale, entities);
   // The new block is built in place.
-  record->m_blockInsertionPoint = OdGePoint2d();
-  record->m_blockScale = OdGeScale3d(1.0, 1.0, 1.0);
-  record->m_blockRotation = 0.0;
+  record->setBlockInsertionPoint(OdGePoint2d());
+  record->setBlockScale(OdGeScale3d(1.0, 1.0, 1.0));
+  record->setBlockRotation(0.0);
   carryTextField(dimension, *recomputor, vars, entities);
 }
 

@@ -80,7 +80,8 @@ OdGePoint3d toWorld(const OdGePoint2d& plane, double elevation, const OdGeVector
 }
 
 bool hasBlockInsertionPoint(const OdDbDimensionImpl* record) {
-  return std::hypot(record->m_blockInsertionPoint.x, record->m_blockInsertionPoint.y) > 1e-10;
+  return std::hypot(record->blockPlacement().insertion.x, record->blockPlacement().insertion.y) >
+         1e-10;
 }
 // The text style of the dimension's text, which decides the code pages of its 8-bit form: the
 // dimension style's, or the standard style.
@@ -167,10 +168,10 @@ void OdDbDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrString(textForFiler(record, filer, this));
   filer->wrDouble(record->m_textRotation);
   filer->wrDouble(record->m_horizontalDirection);
-  filer->wrDouble(record->m_blockScale.sx);
-  filer->wrDouble(record->m_blockScale.sy);
-  filer->wrDouble(record->m_blockScale.sz);
-  filer->wrDouble(record->m_blockRotation);
+  filer->wrDouble(record->blockPlacement().scale.sx);
+  filer->wrDouble(record->blockPlacement().scale.sy);
+  filer->wrDouble(record->blockPlacement().scale.sz);
+  filer->wrDouble(record->blockPlacement().rotation);
   if (version > OdDb::vAC14) {
     // The file holds both as bit shorts, like every other 16-bit value.
     filer->wrInt16(record->m_textAttachment);
@@ -183,7 +184,7 @@ void OdDbDimension::writeDwgFields(OdDbDwgFiler* filer) const {
     filer->wrBool(record->m_flipArrow1);
     filer->wrBool(record->m_flipArrow2);
   }
-  filer->wrPoint2d(record->m_blockInsertionPoint);
+  filer->wrPoint2d(record->blockPlacement().insertion);
   filer->wrHardPointerId(record->m_dimStyleId);
   filer->wrHardPointerId(record->m_blockId);
   if (filer->filerType() == OdDb::kCopyFiler) {
@@ -213,10 +214,12 @@ OdResult OdDbDimension::readDwgFields(OdDbDwgFiler* filer) {
   record->m_dimensionText = filer->rdString();
   record->m_textRotation = filer->rdDouble();
   record->m_horizontalDirection = filer->rdDouble();
-  record->m_blockScale.sx = filer->rdDouble();
-  record->m_blockScale.sy = filer->rdDouble();
-  record->m_blockScale.sz = filer->rdDouble();
-  record->m_blockRotation = filer->rdDouble();
+  OdGeScale3d scale;
+  scale.sx = filer->rdDouble();
+  scale.sy = filer->rdDouble();
+  scale.sz = filer->rdDouble();
+  record->setBlockScale(scale);
+  record->setBlockRotation(filer->rdDouble());
   if (version > OdDb::vAC14) {
     record->m_textAttachment = filer->rdInt16();
     record->m_lineSpacingStyle = filer->rdInt16();
@@ -229,7 +232,7 @@ OdResult OdDbDimension::readDwgFields(OdDbDwgFiler* filer) {
     const bool second = filer->rdBool();
     record->m_flipArrow2 = invertSecond ? !second : second;
   }
-  record->m_blockInsertionPoint = filer->rdPoint2d();
+  record->setBlockInsertionPoint(filer->rdPoint2d());
   record->m_dimStyleId = filer->rdHardPointerId();
   record->m_blockId = filer->rdHardPointerId();
   if (filer->filerType() == OdDb::kCopyFiler) {
@@ -253,7 +256,8 @@ void OdDbDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrPoint3d(10, record->m_definingPoint);
   filer->wrPoint3d(11, record->m_textPosition);
   if (hasBlockInsertionPoint(record))
-    filer->wrPoint3d(12, toWorld(record->m_blockInsertionPoint, record->m_textPosition.z, record->m_normal));
+    filer->wrPoint3d(12, toWorld(record->blockPlacement().insertion, record->m_textPosition.z,
+                                 record->m_normal));
   const OdInt16 flags = OdInt16(dimensionKind() | record->m_flags);
   if (flags != 0) filer->wrInt16(70, flags);
   if (!record->m_dimensionText.isEmpty()) filer->wrString(1, textForFiler(record, filer, this));
@@ -268,7 +272,8 @@ void OdDbDimension::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrInt16(74, record->m_flipArrow1 ? 1 : 0);
     filer->wrInt16(75, record->m_flipArrow2 ? 1 : 0);
   }
-  if (record->m_blockRotation != 0.0) filer->wrDouble(54, toDegrees(record->m_blockRotation));
+  if (record->blockPlacement().rotation != 0.0)
+    filer->wrDouble(54, toDegrees(record->blockPlacement().rotation));
   if (record->m_horizontalDirection != 0.0) filer->wrDouble(51, toDegrees(record->m_horizontalDirection));
   if (record->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, record->m_normal);
   if (record->m_obliqueAngle != 0.0) filer->wrDouble(52, toDegrees(record->m_obliqueAngle));
@@ -304,7 +309,9 @@ OdResult OdDbDimension::readDxfFields(OdDbDxfFiler* filer) {
       case 51: record->m_horizontalDirection = toRadians(filer->rdDouble()); break;
       case 52: record->m_obliqueAngle = toRadians(filer->rdDouble()); break;
       case 53: record->m_textRotation = toRadians(filer->rdDouble()); break;
-      case 54: record->m_blockRotation = toRadians(filer->rdDouble()); break;
+      case 54:
+        record->setBlockRotation(toRadians(filer->rdDouble()));
+        break;
       case 70: {
         const OdInt16 flags = filer->rdInt16();
         // The kind code in the low bits belongs to the class, not to the record.
@@ -326,7 +333,7 @@ OdResult OdDbDimension::readDxfFields(OdDbDxfFiler* filer) {
       default: record->readDxfGroup(this, filer, code, graphics); break;
     }
   }
-  record->m_blockInsertionPoint = toPlane(insertion, record->m_normal);
+  record->setBlockInsertionPoint(toPlane(insertion, record->m_normal));
   return eOk;
 }
 
@@ -354,12 +361,14 @@ void OdDbDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   if (version < 12) {
     filer->wrPoint2d(10, OdGePoint2d(record->m_definingPoint.x, record->m_definingPoint.y));
     filer->wrPoint2d(11, OdGePoint2d(record->m_textPosition.x, record->m_textPosition.y));
-    if (record->m_blockInsertionPoint != OdGePoint2d()) filer->wrPoint2d(12, record->m_blockInsertionPoint);
+    if (record->blockPlacement().insertion != OdGePoint2d())
+      filer->wrPoint2d(12, record->blockPlacement().insertion);
   } else {
     filer->wrPoint3d(10, record->m_definingPoint);
     filer->wrPoint3d(11, record->m_textPosition);
     if (hasBlockInsertionPoint(record))
-      filer->wrPoint3d(12, toWorld(record->m_blockInsertionPoint, record->m_textPosition.z, record->m_normal));
+      filer->wrPoint3d(12, toWorld(record->blockPlacement().insertion, record->m_textPosition.z,
+                                   record->m_normal));
   }
   filer->wrInt16(70, OdInt16(dimensionKind() | record->m_flags));
   if (!record->m_dimensionText.isEmpty()) filer->wrString(1, textForFiler(record, filer, this));
@@ -368,7 +377,8 @@ void OdDbDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
     if (record->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, record->m_normal);
   }
   if (record->m_textRotation != 0.0) filer->wrDouble(53, toDegrees(record->m_textRotation));
-  if (record->m_blockRotation != 0.0) filer->wrDouble(54, toDegrees(record->m_blockRotation));
+  if (record->blockPlacement().rotation != 0.0)
+    filer->wrDouble(54, toDegrees(record->blockPlacement().rotation));
   if (version >= 14) {
     const OdString style = recordName(record->m_dimStyleId);
     if (!style.isEmpty()) filer->wrName(3, style);
@@ -405,7 +415,9 @@ OdResult OdDbDimension::readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupR
       case 38: elevation = filer->rdDouble(); break;
       case 51: record->m_horizontalDirection = toRadians(filer->rdDouble()); break;
       case 53: record->m_textRotation = toRadians(filer->rdDouble()); break;
-      case 54: record->m_blockRotation = toRadians(filer->rdDouble()); break;
+      case 54:
+        record->setBlockRotation(toRadians(filer->rdDouble()));
+        break;
       case 70:
         record->m_flags = OdUInt8(filer->rdInt16() & (OdDbDimensionImpl::kBlockReferencedOnce |
                                                       OdDbDimensionImpl::kOrdinateX |
@@ -423,7 +435,7 @@ OdResult OdDbDimension::readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupR
     record->m_textPosition.z = elevation;
     insertion.z = elevation;
   }
-  record->m_blockInsertionPoint = toPlane(insertion, record->m_normal);
+  record->setBlockInsertionPoint(toPlane(insertion, record->m_normal));
   const OdDb::FilerType kind = filer->filerType();
   if ((kind == OdDb::kFileFiler || kind == OdDb::kBagFiler) && record->m_dimStyleId.isNull() && db)
     record->m_dimStyleId = db->idOfStandardDimStyle();
@@ -437,4 +449,30 @@ void OdDbDimensionImpl::composeForLoad(OdDbObject* object, int format, int versi
   if (version < OdDb::vAC21 && !m_dimensionText.isEmpty())
     m_dimensionText =
         odResolveTextCodes(m_dimensionText, database(), textStyleOfDimension(this, database()));
+}
+
+const OdDbDimensionImpl::BlockPlacement& OdDbDimensionImpl::blockPlacement() const {
+  static const BlockPlacement kAtTheOrigin;
+  return m_blockPlacement ? *m_blockPlacement : kAtTheOrigin;
+}
+
+OdDbDimensionImpl::BlockPlacement& OdDbDimensionImpl::editBlockPlacement() {
+  if (!m_blockPlacement) m_blockPlacement = std::make_unique<BlockPlacement>();
+  return *m_blockPlacement;
+}
+
+void OdDbDimensionImpl::setBlockInsertionPoint(const OdGePoint2d& point) {
+  if (m_blockPlacement || point.x != 0.0 || point.y != 0.0 || std::signbit(point.x) ||
+      std::signbit(point.y))
+    editBlockPlacement().insertion = point;
+}
+
+void OdDbDimensionImpl::setBlockRotation(double rotation) {
+  if (m_blockPlacement || rotation != 0.0 || std::signbit(rotation))
+    editBlockPlacement().rotation = rotation;
+}
+
+void OdDbDimensionImpl::setBlockScale(const OdGeScale3d& scale) {
+  if (m_blockPlacement || scale.sx != 1.0 || scale.sy != 1.0 || scale.sz != 1.0)
+    editBlockPlacement().scale = scale;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -56,26 +57,39 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   OdDbObjectId m_dimStyleId;
   OdDbObjectId m_blockId;
   OdString m_dimensionText;
-  OdGePoint2d m_blockInsertionPoint;  // in the dimension's plane
   OdInt16 m_textAttachment = 0;
   OdInt16 m_lineSpacingStyle = 1;
   OdUInt8 m_flags = 0;
   OdUInt8 m_classVersion = 0;
   bool m_flipArrow1 = false;
   bool m_flipArrow2 = false;
-  // Kept only by DWG files: bit 0x40 of the record's flag byte, and (below) the scale of the
-  // dimension block's insert.
+  // Kept only by DWG files: bit 0x40 of the record's flag byte.
   bool m_dwgFlag40 = false;
   // Whether the filed per-scale records were taken into memory.
   mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
   double m_lineSpacingFactor = 1.0;
   double m_measurement = 0.0;
   // Angles in radians.
-  double m_blockRotation = 0.0;
   double m_horizontalDirection = 0.0;
   double m_obliqueAngle = 0.0;
   double m_textRotation = 0.0;
-  OdGeScale3d m_blockScale = OdGeScale3d(1.0, 1.0, 1.0);
+
+  // Where the dimension block goes in the dimension's plane: its insertion point, its rotation
+  // (radians) and its scale (the scale only DWG files keep). A block at the origin, neither
+  // turned nor scaled, as nearly every dimension's is, keeps nothing apart.
+  struct BlockPlacement {
+    OdGePoint2d insertion;
+    double rotation = 0.0;
+    OdGeScale3d scale = OdGeScale3d(1.0, 1.0, 1.0);
+  };
+  const BlockPlacement& blockPlacement() const;
+  void setBlockInsertionPoint(const OdGePoint2d& point);
+  void setBlockRotation(double rotation);
+  void setBlockScale(const OdGeScale3d& scale);
+
+ private:
+  BlockPlacement& editBlockPlacement();
+  std::unique_ptr<BlockPlacement> m_blockPlacement;
 };
 
 class OdDbDimension : public OdDbEntity {

@@ -74,7 +74,11 @@ void OdDbDimension::auditObject(OdDbAuditInfo* auditInfo) {
       value = 0.0;
     }
   };
-  angle(impl->m_blockRotation, u"Dimension block rotation (%g)");
+  {
+    double rotation = impl->blockPlacement().rotation;
+    angle(rotation, u"Dimension block rotation (%g)");
+    impl->setBlockRotation(rotation);
+  }
   angle(impl->m_obliqueAngle, u"Dimension oblique angle (%g)");
   angle(impl->m_textRotation, u"Dimension text rotation (%g)");
 

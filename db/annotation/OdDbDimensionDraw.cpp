@@ -54,13 +54,13 @@ class BlockTransformScope {
 OdGeMatrix3d OdDbDimension::blockTransform() const {
   assertReadEnabled();
   const OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
-  double rotation = record->m_blockRotation;
+  double rotation = record->blockPlacement().rotation;
   if (!std::isfinite(rotation) || std::fabs(rotation) > 1e10) rotation = 0.0;
   OdGeMatrix3d scaling;
-  scaling.setToScaling(record->m_blockScale);
+  scaling.setToScaling(record->blockPlacement().scale);
   return OdGeMatrix3d::planeToWorld(record->m_normal) *
-         OdGeMatrix3d::translation(OdGeVector3d(record->m_blockInsertionPoint.x,
-                                                record->m_blockInsertionPoint.y,
+         OdGeMatrix3d::translation(OdGeVector3d(record->blockPlacement().insertion.x,
+                                                record->blockPlacement().insertion.y,
                                                 record->m_textPosition.z)) *
          scaling * OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis);
 }

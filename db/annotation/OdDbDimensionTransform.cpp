@@ -53,13 +53,16 @@ OdResult OdDbDimensionImpl::transformImpl(const OdGeMatrix3d& xform, bool alsoHo
   // The block keeps its drawing: placed anew under the in-plane matrix (a mirror turns it rather
   // than mirroring its text; the rebuild that follows in a drawing lays it out afresh).
   const OdGePoint3d insertion =
-      inPlane * OdGePoint3d(m_blockInsertionPoint.x, m_blockInsertionPoint.y, 0.0);
-  m_blockInsertionPoint.set(insertion.x, insertion.y);
-  const double rotation = std::fabs(m_blockRotation) > 1e10 ? 0.0 : m_blockRotation;
-  m_blockRotation = carriedAngle(inPlane, rotation);
-  m_blockScale.sx *= (xform * OdGeVector3d::kXAxis).length();
-  m_blockScale.sy *= (xform * OdGeVector3d::kYAxis).length();
-  m_blockScale.sz *= (xform * OdGeVector3d::kZAxis).length();
+      inPlane * OdGePoint3d(blockPlacement().insertion.x, blockPlacement().insertion.y, 0.0);
+  setBlockInsertionPoint(OdGePoint2d(insertion.x, insertion.y));
+  const double blockRotation = blockPlacement().rotation;
+  const double rotation = std::fabs(blockRotation) > 1e10 ? 0.0 : blockRotation;
+  setBlockRotation(carriedAngle(inPlane, rotation));
+  OdGeScale3d scale = blockPlacement().scale;
+  scale.sx *= (xform * OdGeVector3d::kXAxis).length();
+  scale.sy *= (xform * OdGeVector3d::kYAxis).length();
+  scale.sz *= (xform * OdGeVector3d::kZAxis).length();
+  setBlockScale(scale);
 
   if (const OdDbContextDataSet::Contexts* records = annotationScaleRecords()) {
     for (const OdDbObjectContextDataPtr& each : *records) {

@@ -82,7 +82,7 @@ TEST_F(DimensionAudit, StyleReferenceAnglesAndTextStyleAreRepaired) {
   OdDbRotatedDimensionPtr dimension = appendDimension(db.get());
   OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(dimension.get());
   impl->m_dimStyleId = db->idOfStandardTextStyle();  // not a dimension style
-  impl->m_blockRotation = 1e11;
+  impl->setBlockRotation(1e11);
   impl->m_textRotation = 0.5;
 
   DimensionAuditLog fixing(true);
@@ -93,7 +93,7 @@ TEST_F(DimensionAudit, StyleReferenceAnglesAndTextStyleAreRepaired) {
       "Dimension block rotation (1e+11)|Invalid|Set to 0"};
   EXPECT_EQ(fixing.lines, expected);
   EXPECT_EQ(impl->m_dimStyleId, db->idOfStandardDimStyle());
-  EXPECT_EQ(impl->m_blockRotation, 0.0);
+  EXPECT_EQ(impl->blockPlacement().rotation, 0.0);
   EXPECT_EQ(impl->m_textRotation, 0.5);
   EXPECT_EQ(fixing.errorsFixed(), fixing.numErrors());
 

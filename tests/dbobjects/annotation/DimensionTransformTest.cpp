@@ -134,8 +134,8 @@ TEST_F(DimensionTransform, EveryKindCarriesItsPointsAndItsBlockWithTheMatrix) {
     OdDbDimensionPtr dimension = kind.make(points);
     OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(dimension.get());
     impl->m_textPosition.set(1.0, 1.5, 3.0);
-    impl->m_blockInsertionPoint.set(0.5, -1.0);
-    impl->m_blockRotation = 0.3;
+    impl->setBlockInsertionPoint(OdGePoint2d(0.5, -1.0));
+    impl->setBlockRotation(0.3);
     std::vector<OdGePoint3d> expected;
     for (const OdGePoint3d* point : points) expected.push_back(xform * *point);
     const OdGePoint3d textInWorld =
@@ -227,8 +227,8 @@ class DimensionExplode : public AnnotationDrawingTest {
     dimension->setLineweight(50);
     auto* impl = OdDbDimensionImpl::getImpl(dimension.get());
     impl->m_blockId = blockId;
-    impl->m_blockInsertionPoint.set(10.0, 20.0);
-    impl->m_blockRotation = OdaPI / 2.0;
+    impl->setBlockInsertionPoint(OdGePoint2d(10.0, 20.0));
+    impl->setBlockRotation(OdaPI / 2.0);
     return dimension;
   }
 };

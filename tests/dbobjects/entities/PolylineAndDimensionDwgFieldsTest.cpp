@@ -368,7 +368,7 @@ void fillCommon(OdDbDimensionImpl* d) {
   d->m_textPosition.set(1.0, 2.0, 3.5);  // z is the elevation
   d->m_definingPoint.set(4.0, 5.0, 6.0);
   d->m_dimensionText = OdString(u"<> mm");
-  d->m_blockInsertionPoint.set(0.5, 0.25);
+  d->setBlockInsertionPoint(OdGePoint2d(0.5, 0.25));
   d->m_flags = OdDbDimensionImpl::kBlockReferencedOnce | OdDbDimensionImpl::kTextAtUserPosition;
   d->m_textAttachment = 5;
   d->m_lineSpacingStyle = 2;
@@ -376,12 +376,12 @@ void fillCommon(OdDbDimensionImpl* d) {
   d->m_measurement = 12.75;
   d->m_flipArrow1 = true;
   d->m_flipArrow2 = false;
-  d->m_blockRotation = 0.1;
+  d->setBlockRotation(0.1);
   d->m_horizontalDirection = 0.2;
   d->m_obliqueAngle = 0.3;
   d->m_textRotation = 0.4;
   d->m_classVersion = 1;
-  d->m_blockScale.set(2.0, 3.0, 4.0);
+  d->setBlockScale(OdGeScale3d(2.0, 3.0, 4.0));
   d->m_dwgFlag40 = true;
 }
 
@@ -472,7 +472,7 @@ TEST_F(PolylineAndDimensionDwgFields, DimensionsKeepWhatTheirVersionCarries) {
       const OdDbDimensionImpl* read = implOf<OdDbDimensionImpl>(back.get());
       EXPECT_EQ(read->m_blockId, m_db->idOfPaperSpaceBlock());
       EXPECT_EQ(read->m_dimStyleId, standardDimStyle());
-      EXPECT_EQ(read->m_blockScale, OdGeScale3d(2.0, 3.0, 4.0));
+      EXPECT_EQ(read->blockPlacement().scale, OdGeScale3d(2.0, 3.0, 4.0));
       EXPECT_TRUE(read->m_dwgFlag40);
     }
   }
