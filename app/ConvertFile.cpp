@@ -47,16 +47,18 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     }
     return false;
   }
-  // The surface first, so a picture size that cannot be made fails before any reading.
+  // The surface first, so a picture size that cannot be made fails before any reading; it is
+  // cleared beside the read when the read has a warm-up thread (openDrawing), else before the
+  // drawing is drawn.
   std::optional<OutputSurface> surface;
   try {
-    surface.emplace(makeOutputSurface());
+    surface.emplace(makeOutputSurface(true));
   } catch (const std::exception& error) {
     failure_ = std::string("Can not make the picture: ") + error.what();
     return false;
   }
   try {
-    OdDbDatabasePtr database = openDrawing(inputPath);
+    OdDbDatabasePtr database = openDrawing(inputPath, surface->clearing());
     if (database.isNull()) return false;
     giveModelView(database.get());
     switchOffLayers(database.get(), offLayers);
@@ -82,6 +84,7 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
   std::optional<OdGiConversion> own;
   if (OdGiConversion::current() == nullptr) own.emplace(&drawReport_);
   drawReport_.startPicture();
+  surface.readyToDraw();
   {
     // The context forgets the database should the database go first; the device made on the
     // context goes before the context does.

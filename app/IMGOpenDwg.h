@@ -103,7 +103,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // The drawing read from a DWG or DXF file, or recovered when the plain read fails, or
   // imported from a DWF file (".dwf", ".w2d"; the importer tells the kind by the first bytes);
   // null with failure_ set when none works.
-  OdSmartPtr<OdDbDatabase> openDrawing(const std::string& inputPath);
+  // `surfaceClear`, when given, is the clear of the picture the drawing goes to, done by the
+  // warm-up thread if one is started.
+  OdSmartPtr<OdDbDatabase> openDrawing(const std::string& inputPath,
+                                       std::shared_ptr<DeferredSurfaceClear> surfaceClear = {});
   OdSmartPtr<OdDbDatabase> importDwf(const std::string& inputPath, const std::string& cannotOpen);
   // Switches off every layer whose name is listed (case-insensitively); names from "OffLayers.txt".
   static void switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names);
@@ -216,8 +219,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void deleteBatchMetafile();
   // Makes the raster surface (BMP to TIFF) or the metafile (WMF, EMF) of the output size,
   // cleared to the background. Throws GfxError (with a message fit for the log) for a size,
-  // resolution or output type that cannot be made.
-  OutputSurface makeOutputSurface();
+  // resolution or output type that cannot be made. `clearLater` leaves a raster surface's clear
+  // to its OutputSurface::clearing(), for a helper thread to do while the drawing is read.
+  OutputSurface makeOutputSurface(bool clearLater = false);
   // The metafile's first drawing: the whole picture in the background colour.
   void fillMetafileBackground();
   // Appends the output type's extension to outputName and writes the picture; throws on

@@ -2,7 +2,10 @@
 // fails, and a clear reason when neither gives a drawing.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <utility>
+#include "app/DeferredSurfaceClear.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ThreadShare.h"
 #include "db/core/OdDbDatabase.h"
@@ -31,7 +34,8 @@ std::string extensionOf(const std::string& path) {
 
 }  // namespace
 
-OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) {
+OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath,
+                                                  std::shared_ptr<DeferredSurfaceClear> surfaceClear) {
   const std::string cannotOpen = "Can not open drawing " + inputPath + ": ";
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(inputPath, error);
@@ -51,11 +55,16 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
   // the lookup before they start. The same thread then opens the 2D drawing library, which most
   // drawings open at their first fill or clip: with the window-system libraries it needs it
   // takes about 2.5 ms, which the render would otherwise stop for. (The libraries fewer drawings
-  // need, tessellation and text shaping, cost more beside the read than they save.)
+  // need, tessellation and text shaping, cost more beside the read than they save.) Before it,
+  // the thread clears the picture, whose fresh memory would cost the render as much again.
   if (runsAlone() && !(odSystemFontLookupPrepared() && kx::gfx::cairoLibraryTried())) {
     const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
-    if (!error && size >= fontLookupWarmupBytes_)
-      fontLookupWarmup_.start([] { (void)kx::gfx::cairoLibrary(); });
+    if (!error && size >= fontLookupWarmupBytes_) {
+      fontLookupWarmup_.start([surfaceClear = std::move(surfaceClear)] {
+        if (surfaceClear) surfaceClear->clearIfUntaken();
+        (void)kx::gfx::cairoLibrary();
+      });
+    }
   }
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   services.setPictureSearch(drawingFolder_, pictureBudget());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include "app/DeferredSurfaceClear.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/RasterSurface.h"
@@ -30,6 +31,10 @@ class OutputSurface {
   // Raster output: takes the surface and makes it the converter's canvas.sharedGraphics.
   // Metafile output: no surface; the converter's metafileDc is already made.
   OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap);
+  // Raster output whose surface is left uncleared: `clearing` clears it (clearing()), on a
+  // helper thread or at the latest when readyToDraw() is called.
+  OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap,
+                std::shared_ptr<DeferredSurfaceClear> clearing);
   // Releases the surface: the canvas's sharedGraphics emptied, the converter's metafile and saved
   // clips dropped, whether the conversion ended normally or by an exception.
   ~OutputSurface();
@@ -43,8 +48,15 @@ class OutputSurface {
   // Raises what the worker carried.
   kx::gfx::RasterSurface* raster() const;
 
+  // Before anything is drawn: the surface cleared, here if no helper has done it.
+  void readyToDraw() const;
+  // The clear a helper may do while the drawing is read; null when the surface was cleared as
+  // it was made.
+  const std::shared_ptr<DeferredSurfaceClear>& clearing() const { return clearing_; }
+
  private:
   CIMGOpenDwg* converter_;
   std::unique_ptr<kx::gfx::RasterSurface> bitmap_;
+  std::shared_ptr<DeferredSurfaceClear> clearing_;  // held by a helper too
   std::unique_ptr<SurfaceWorker> worker_;  // after the bitmap: ends before it
 };

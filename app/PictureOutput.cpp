@@ -27,7 +27,11 @@ bool isMetafileType(int outputType) { return outputType == 5 || outputType == 6;
 }  // namespace
 
 OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap)
-    : converter_(&converter), bitmap_(std::move(bitmap)) {
+    : OutputSurface(converter, std::move(bitmap), nullptr) {}
+
+OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap,
+                             std::shared_ptr<DeferredSurfaceClear> clearing)
+    : converter_(&converter), bitmap_(std::move(bitmap)), clearing_(std::move(clearing)) {
   if (bitmap_) {
     // A thread of its own only when the conversion has cores to spare once the painting pays
     // for it: alone, or in a batch whose other workers have run out of drawings (a batch
@@ -49,15 +53,23 @@ OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::Ra
 OutputSurface::OutputSurface(OutputSurface&& other) noexcept
     : converter_(std::exchange(other.converter_, nullptr)),
       bitmap_(std::move(other.bitmap_)),
+      clearing_(std::move(other.clearing_)),
       worker_(std::move(other.worker_)) {}
 
 kx::gfx::RasterSurface* OutputSurface::raster() const {
+  readyToDraw();
   if (worker_) worker_->drain();
   return bitmap_.get();
 }
 
+void OutputSurface::readyToDraw() const {
+  if (clearing_) clearing_->finish();
+}
+
 OutputSurface::~OutputSurface() {
   if (converter_ == nullptr) return;
+  // A helper clearing the surface is done with it before it goes.
+  readyToDraw();
   ConversionCanvas& canvas = converter_->canvas;
   if (canvas.surfaceWorker == worker_.get()) canvas.surfaceWorker = nullptr;
   // The worker applies what it was handed and ends before the surface and the clips go.
@@ -79,7 +91,7 @@ void CIMGOpenDwg::deleteBatchMetafile() {
   canvas.batchMetafileDc = 0;
 }
 
-OutputSurface CIMGOpenDwg::makeOutputSurface() {
+OutputSurface CIMGOpenDwg::makeOutputSurface(bool clearLater) {
   if (!isRasterType(OutputType) && !isMetafileType(OutputType)) {
     throw GfxError("unknown output type " + std::to_string(OutputType));
   }
@@ -94,6 +106,12 @@ OutputSurface CIMGOpenDwg::makeOutputSurface() {
     return OutputSurface(*this, nullptr);
   }
   metafileDc.reset();
+  if (clearLater && DeferredSurfaceClear::clearsAnywhere(backgroundColor)) {
+    auto bitmap = std::make_unique<kx::gfx::RasterSurface>(
+        OutPixWidth, OutPixHeight, DPI, kx::gfx::RasterSurface::LeftUncleared{});
+    auto clearing = std::make_shared<DeferredSurfaceClear>(*bitmap, backgroundColor);
+    return OutputSurface(*this, std::move(bitmap), std::move(clearing));
+  }
   return OutputSurface(*this, std::make_unique<kx::gfx::RasterSurface>(OutPixWidth, OutPixHeight,
                                                                        DPI, backgroundColor));
 }

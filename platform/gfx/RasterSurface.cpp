@@ -566,6 +566,11 @@ struct RasterSurface::State {
 };
 
 RasterSurface::RasterSurface(int width, int height, double dpi, Argb clearColour)
+    : RasterSurface(width, height, dpi, LeftUncleared{}) {
+  clear(clearColour);
+}
+
+RasterSurface::RasterSurface(int width, int height, double dpi, LeftUncleared)
     : state_(std::make_unique<State>()) {
   checkRasterSize(width, height, dpi);
   state_->width = width;
@@ -580,7 +585,6 @@ RasterSurface::RasterSurface(int width, int height, double dpi, Argb clearColour
   }
   state_->data = state_->pixelMemory.data();
   state_->stride = static_cast<std::size_t>(width) * 4;
-  clear(clearColour);
 }
 
 RasterSurface::~RasterSurface() = default;
