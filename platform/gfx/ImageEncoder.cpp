@@ -60,6 +60,7 @@ Dib allocate(int width, int height, int bitsPerPixel, double dpi) {
 
 // Compiled twice, the one with 256-bit lanes chosen where the processor has them.
 KX_CLONED_FOR_AVX2 bool isOpaque(const PixelView& picture) {
+  if (picture.knownOpaque) return true;
   // A whole row's alphas are combined before they are looked at: a loop without an early exit
   // runs several pixels a step, and nearly every picture is opaque to its last row.
   for (int y = 0; y < picture.height; ++y) {

@@ -14,6 +14,10 @@ struct PixelView {
   int height = 0;
   std::size_t strideWords = 0;  // words from one row to the next
   double dpi = 96.0;
+  // Every pixel is known to be opaque without looking (a surface cleared to an opaque colour,
+  // on which everything since was blended over): the save need not read them all to find out.
+  // False says nothing.
+  bool knownOpaque = false;
 
   bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
   std::uint32_t at(int x, int y) const {

@@ -95,6 +95,7 @@ struct RasterSurface::State {
   bool writingPixels = false;
   // The surface's pixels and row length, for its whole life.
   unsigned char* data = nullptr;
+  bool opaque = false;  // every pixel (PixelView::knownOpaque)
   std::size_t stride = 0;
 
   void beginPixelWrites() {
@@ -607,6 +608,10 @@ KX_CLONED_FOR_AVX2 void fillPictureWords(std::uint32_t* words, std::size_t count
 void RasterSurface::clear(Argb colour) {
   // Opaque and fully transparent colours are written as Cairo would paint them; a colour in
   // between is left to Cairo's own rounding of the premultiplied channels.
+  // Every drawing operation blends over what is there (the pixel writers and Cairo's default
+  // operator), which leaves an opaque pixel opaque: only a clear changes whether the picture
+  // is opaque.
+  state_->opaque = alphaOf(colour) == 0xFF;
   if (alphaOf(colour) == 0xFF || alphaOf(colour) == 0) {
     const std::uint32_t pixel = alphaOf(colour) == 0 ? 0 : state_->premultipliedPixel(colour);
     state_->beginPixelWrites();
@@ -887,7 +892,7 @@ PixelView RasterSurface::pixels() const {
   if (state_->surface != nullptr) state_->c->surface_flush(state_->surface);
   const auto* data = reinterpret_cast<const std::uint32_t*>(state_->data);
   const std::size_t stride = state_->stride / 4;
-  return PixelView{data, state_->width, state_->height, stride, state_->dpi};
+  return PixelView{data, state_->width, state_->height, stride, state_->dpi, state_->opaque};
 }
 
 }  // namespace kx::gfx
