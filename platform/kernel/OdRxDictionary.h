@@ -111,8 +111,10 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   }
   OdRxObjectPtr putAt(const OdString& key, OdRxObject* object, OdUInt32* resultId = nullptr) override {
     Lock lock(m_mutex);
-    auto it = m_index.find(key);
-    if (it != m_index.end()) {
+    // One search of the index, for the entry or for where a new one goes: the registry of
+    // classes puts a thousand before the first drawing.
+    auto it = m_index.lower_bound(key);
+    if (it != m_index.end() && !m_index.key_comp()(key, it->first)) {
       if (resultId) *resultId = it->second;
       OdRxObjectPtr previous = m_items[it->second].object;
       m_items[it->second].object = object;
@@ -121,7 +123,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     }
     const OdUInt32 id = OdUInt32(m_items.size());
     m_items.push_back(Item{key, OdRxObjectPtr(object), true});
-    m_index.emplace(key, id);
+    m_index.emplace_hint(it, key, id);
     ++m_count;
     m_lastChange = odrxNextChangeNumber();
     if (resultId) *resultId = id;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -69,7 +70,16 @@ inline OdChar foldCaseInLine(OdChar ch) noexcept {
 
 inline int compareFoldedCase(std::u16string_view a, std::u16string_view b) noexcept {
   const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  // Names of one family share long beginnings ("AcDbBlock..."): units that are the same pass
+  // four at a time.
+  for (; i + 4 <= n; i += 4) {
+    std::uint64_t fromA = 0, fromB = 0;
+    std::memcpy(&fromA, a.data() + i, sizeof fromA);
+    std::memcpy(&fromB, b.data() + i, sizeof fromB);
+    if (fromA != fromB) break;
+  }
+  for (; i < n; ++i) {
     if (a[i] == b[i]) continue;
     const OdChar fa = foldCaseInLine(a[i]);
     const OdChar fb = foldCaseInLine(b[i]);
