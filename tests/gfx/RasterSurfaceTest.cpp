@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ios>
 #include <random>
 #include <string>
 #include <vector>
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Path.h"
 #include "platform/gfx/RasterSurface.h"
 
 namespace kx::gfx {
@@ -73,6 +76,42 @@ TEST(RasterSurface, APictureAfterAnotherOnTheThreadStartsCleared) {
         s.clear(kRed);
         s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 0}, PointI{side - 1, side - 1});
     }
+}
+
+// The save takes a surface cleared opaque to be opaque without reading it: whatever is drawn
+// after, by the surface's own pixel writers or by Cairo, in translucent colours or pictures,
+// must leave every pixel opaque. Only a clear says otherwise.
+TEST(RasterSurface, ASurfaceClearedOpaqueStaysOpaqueWhateverIsDrawnOnIt) {
+    RasterSurface s(40, 30, 96.0, RasterSurface::LeftUncleared{});
+    s.clear(0xFF204060);
+    ASSERT_TRUE(s.pixels().knownOpaque);
+    const Argb glass = 0x40FF8000, smoke = 0x01000000;
+    s.drawLine(Pen{glass, 1.0f}, PointI{0, 0}, PointI{39, 29});
+    s.drawLine(Pen{glass, 1.0f}, PointI{0, 0}, PointI{39, 29});  // twice over the same pixels
+    s.drawLine(Pen{smoke, 5.0f}, PointF{2.3f, 25.1f}, PointF{37.6f, 3.2f});
+    const PointI zigzag[] = {{1, 1}, {20, 28}, {38, 2}, {5, 15}};
+    s.drawPolyline(Pen{glass, 1.0f}, zigzag);
+    s.drawPolyline(Pen{0x80FFFFFF, 3.0f}, zigzag);
+    s.drawDot(Pen{glass, 2.0f}, PointI{10, 10});
+    s.fillPolygon(0x7F00FF00, zigzag);
+    s.intersectClip(Path::rectangle(5, 5, 20, 20));
+    s.fillPath(0x10FFFFFF, Path::rectangle(0, 0, 40, 30));
+    s.resetClip();
+    const Image picture(2, 2, 96, {0x00000000, 0x80FF0000, 0x200000FF, 0xFF00FF00});
+    s.drawImage(picture, RectF{3, 3, 30, 20});
+    s.drawImageMapped(picture.view(), PointF{35, 2}, PointF{0, 12}, PointF{-12, 0});
+    EXPECT_TRUE(s.pixels().knownOpaque);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            ASSERT_EQ(alphaOf(s.pixel(x, y)), 0xFF) << x << ", " << y;
+    // A clear to a colour that is not opaque makes the picture unknown again, until the next
+    // opaque clear.
+    for (const Argb background : {0x00000000u, 0x80FF0000u}) {
+        s.clear(background);
+        EXPECT_FALSE(s.pixels().knownOpaque) << std::hex << background;
+    }
+    s.clear(kWhite);
+    EXPECT_TRUE(s.pixels().knownOpaque);
 }
 
 TEST(RasterSurface, RefusesBadSizesBeforeAllocating) {
