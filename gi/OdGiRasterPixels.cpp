@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <new>
 #include "platform/kernel/OdError.h"
 
@@ -51,6 +52,35 @@ OdUInt32 premultiplied(OdUInt32 alpha, OdUInt32 rgb) {
          scale(rgb & 0xFF);
 }
 
+// Whether the pixels are blue, green and red bytes (and alpha, at 32 bits): the word of each is
+// 0xAARRGGBB as it stands, the layout of nearly every picture a drawing holds.
+bool plainBgrLayout(OdUInt32 depth, const OdGiPixelLayout& layout, bool withAlpha) {
+  return (depth == 24 || depth == 32) && layout.redShift == 16 && layout.redBits == 8 &&
+         layout.greenShift == 8 && layout.greenBits == 8 && layout.blueShift == 0 &&
+         layout.blueBits == 8 && (!withAlpha || (layout.alphaShift == 24 && layout.alphaBits == 8));
+}
+
+// One row of such pixels, the same colours the general path makes of them, without taking
+// every pixel apart: an opaque picture's row as shown is a loop the compiler widens.
+template <OdUInt32 Bytes>
+void readPlainBgrRow(const OdUInt8* row, OdUInt32 width, bool withAlpha,
+                     const RasterPixelsCurve& curve, OdUInt32* target) {
+  const auto wordAt = [row](OdUInt32 x) {
+    const OdUInt8* p = row + static_cast<std::size_t>(x) * Bytes;
+    OdUInt32 word = OdUInt32(p[0]) | OdUInt32(p[1]) << 8 | OdUInt32(p[2]) << 16;
+    if constexpr (Bytes == 4) word |= OdUInt32(p[3]) << 24;
+    return word;
+  };
+  if (!withAlpha && curve.identity) {
+    for (OdUInt32 x = 0; x < width; ++x) target[x] = 0xFF000000u | (wordAt(x) & 0xFFFFFFu);
+    return;
+  }
+  for (OdUInt32 x = 0; x < width; ++x) {
+    const OdUInt32 word = wordAt(x);
+    target[x] = premultiplied(withAlpha ? word >> 24 : 0xFFu, curve.apply(word & 0xFFFFFFu));
+  }
+}
+
 OdUInt32 lightnessOf(OdUInt32 rgb) {
   return 30 * ((rgb >> 16) & 0xFF) + 59 * ((rgb >> 8) & 0xFF) + 11 * (rgb & 0xFF);
 }
@@ -94,6 +124,7 @@ bool odGiReadArgbPixels(const OdGiRasterImage& image, const OdGiPixelAdjustment&
     const OdGiPixelLayout layout = image.pixelLayout();
     const bool withAlpha = adjustment.transparent && depth == 32 && layout.alphaBits > 0;
     const RasterPixelsCurve curve(adjustment);
+    const bool plainBgr = !indexed && plainBgrLayout(depth, layout, withAlpha);
 
     out.pixels.resize(static_cast<std::size_t>(width) * height);
     std::vector<OdUInt8> buffer;
@@ -109,6 +140,13 @@ bool odGiReadArgbPixels(const OdGiRasterImage& image, const OdGiPixelAdjustment&
       }
       // Row 0 is the bottom row.
       OdUInt32* target = out.pixels.data() + static_cast<std::size_t>(height - 1 - r) * width;
+      if (plainBgr) {
+        if (depth == 32)
+          readPlainBgrRow<4>(row, width, withAlpha, curve, target);
+        else
+          readPlainBgrRow<3>(row, width, withAlpha, curve, target);
+        continue;
+      }
       for (OdUInt32 x = 0; x < width; ++x) {
         OdUInt32 rgb = 0, alpha = 0xFF;
         if (indexed) {

@@ -1,10 +1,13 @@
 // Image descriptions, BGRA pixel blocks and the wrappers over them: row sizes, palettes, crops
 // down to the bit, recolouring, source tags, and the conversion entry without a processor.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiRasterImages.h"
+#include "gi/OdGiRasterPixels.h"
 #include "gi/OdGiRasterProcessing.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
@@ -230,6 +233,84 @@ TEST_F(RasterImage, FormatSupportIsAListLookup) {
   services.formats = {2, 13, 17};
   EXPECT_TRUE(services.isFormatSupported(17));
   EXPECT_FALSE(services.isFormatSupported(3));
+}
+
+// A 24- or 32-bit image of the given rows and layout, its rows handed whole or one by one.
+class ByteRows : public OdStaticRxObject<OdGiRasterImage> {
+ public:
+  ByteRows(OdUInt32 width, OdUInt32 depth, OdGiPixelLayout layout,
+           std::vector<std::vector<OdUInt8>> rows, bool whole)
+      : m_width(width), m_depth(depth), m_layout(layout), m_whole(whole) {
+    for (const auto& row : rows) m_bytes.insert(m_bytes.end(), row.begin(), row.end());
+    m_height = OdUInt32(rows.size());
+  }
+  OdUInt32 widthInPixels() const override { return m_width; }
+  OdUInt32 heightInPixels() const override { return m_height; }
+  OdUInt32 bitsPerPixel() const override { return m_depth; }
+  OdUInt32 paletteColorCount() const override { return 0; }
+  OdUInt32 paletteColor(OdUInt32) const override { return 0; }
+  OdUInt32 paletteByteSize() const override { return 0; }
+  void copyPalette(OdUInt8*) const override {}
+  void copyRows(OdUInt8* bytes, OdUInt32 first, OdUInt32 count) const override {
+    std::copy_n(m_bytes.begin() + std::ptrdiff_t(first) * rowByteSize(),
+                std::size_t(count) * rowByteSize(), bytes);
+  }
+  const OdUInt8* rowData() const override { return m_whole ? m_bytes.data() : nullptr; }
+  OdGiPixelLayout pixelLayout() const override { return m_layout; }
+  OdUInt32 rowAlignment() const override { return 1; }
+
+ private:
+  OdUInt32 m_width, m_height = 0, m_depth;
+  OdGiPixelLayout m_layout;
+  std::vector<OdUInt8> m_bytes;
+  bool m_whole;
+};
+
+// Pictures of blue, green and red bytes (and alpha) are read whole; the colours must be what the
+// channel by channel reading makes of the same pixels in another order, with every adjustment.
+TEST_F(RasterImage, BlueGreenRedPixelsReadAsTheirChannelsAre) {
+  const OdUInt8 pixels[3][4] = {{0x10, 0x20, 0x30, 0x80}, {0xFF, 0x00, 0x7F, 0x00},
+                                {0x01, 0xFE, 0x99, 0xFF}};
+  OdGiPixelAdjustment bright;
+  bright.brightness = 70.0, bright.contrast = 35.0, bright.fade = 20.0;
+  OdGiPixelAdjustment seeThrough;
+  seeThrough.transparent = true;
+  for (const OdUInt32 depth : {24u, 32u}) {
+    const OdUInt32 bytes = depth / 8;
+    OdGiPixelLayout bgr{16, 8, 8, 8, 0, 8, 24, OdUInt8(depth == 32 ? 8 : 0), OdUInt8(depth)};
+    OdGiPixelLayout rgb = bgr;
+    rgb.redShift = 0, rgb.blueShift = 16;
+    // Two rows of the three pixels, the second mirrored.
+    std::vector<std::vector<OdUInt8>> asBgr(2), asRgb(2);
+    for (int r = 0; r < 2; ++r) {
+      for (int i = 0; i < 3; ++i) {
+        const OdUInt8* p = pixels[r == 0 ? i : 2 - i];
+        const OdUInt8 inRgb[4] = {p[2], p[1], p[0], p[3]};
+        asBgr[r].insert(asBgr[r].end(), p, p + bytes);
+        asRgb[r].insert(asRgb[r].end(), inRgb, inRgb + bytes);
+      }
+    }
+    for (const OdGiPixelAdjustment& adjustment : {OdGiPixelAdjustment{}, bright, seeThrough}) {
+      for (const bool whole : {true, false}) {
+        SCOPED_TRACE(testing::Message() << depth << " bits, brightness " << adjustment.brightness
+                                        << (adjustment.transparent ? ", with alpha" : "")
+                                        << (whole ? ", whole" : ", row by row"));
+        ByteRows plain(3, depth, bgr, asBgr, whole), other(3, depth, rgb, asRgb, whole);
+        OdGiArgbPixels fast, general;
+        ASSERT_TRUE(odGiReadArgbPixels(plain, adjustment, 100, fast));
+        ASSERT_TRUE(odGiReadArgbPixels(other, adjustment, 100, general));
+        EXPECT_EQ(fast.pixels, general.pixels);
+        EXPECT_EQ(fast.width, 3u);
+        EXPECT_EQ(fast.height, 2u);
+      }
+    }
+    // Row 0 is the bottom row; an opaque picture as shown keeps its colours.
+    ByteRows plain(3, depth, bgr, asBgr, true);
+    OdGiArgbPixels read;
+    ASSERT_TRUE(odGiReadArgbPixels(plain, OdGiPixelAdjustment{}, 100, read));
+    EXPECT_EQ(read.pixels[0], 0xFF99FE01u);
+    EXPECT_EQ(read.pixels[3], 0xFF302010u);
+  }
 }
 
 }  // namespace
