@@ -13,6 +13,7 @@
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/TestRasterImage.h"
 
 namespace {
 
@@ -236,21 +237,13 @@ TEST_F(RasterImage, FormatSupportIsAListLookup) {
 }
 
 // A 24- or 32-bit image of the given rows and layout, its rows handed whole or one by one.
-class ByteRows : public OdStaticRxObject<OdGiRasterImage> {
+class ByteRows : public KxTestRasterImage {
  public:
   ByteRows(OdUInt32 width, OdUInt32 depth, OdGiPixelLayout layout,
-           std::vector<std::vector<OdUInt8>> rows, bool whole)
-      : m_width(width), m_depth(depth), m_layout(layout), m_whole(whole) {
+           const std::vector<std::vector<OdUInt8>>& rows, bool whole)
+      : KxTestRasterImage(width, OdUInt32(rows.size()), depth), m_layout(layout), m_whole(whole) {
     for (const auto& row : rows) m_bytes.insert(m_bytes.end(), row.begin(), row.end());
-    m_height = OdUInt32(rows.size());
   }
-  OdUInt32 widthInPixels() const override { return m_width; }
-  OdUInt32 heightInPixels() const override { return m_height; }
-  OdUInt32 bitsPerPixel() const override { return m_depth; }
-  OdUInt32 paletteColorCount() const override { return 0; }
-  OdUInt32 paletteColor(OdUInt32) const override { return 0; }
-  OdUInt32 paletteByteSize() const override { return 0; }
-  void copyPalette(OdUInt8*) const override {}
   void copyRows(OdUInt8* bytes, OdUInt32 first, OdUInt32 count) const override {
     std::copy_n(m_bytes.begin() + std::ptrdiff_t(first) * rowByteSize(),
                 std::size_t(count) * rowByteSize(), bytes);
@@ -260,7 +253,6 @@ class ByteRows : public OdStaticRxObject<OdGiRasterImage> {
   OdUInt32 rowAlignment() const override { return 1; }
 
  private:
-  OdUInt32 m_width, m_height = 0, m_depth;
   OdGiPixelLayout m_layout;
   std::vector<OdUInt8> m_bytes;
   bool m_whole;
