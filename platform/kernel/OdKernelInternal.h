@@ -12,6 +12,12 @@ void resetDictionaries();
 // Notes a change to a registered class that the class dictionary does not see (a constructor
 // set): odrxClassRegistrationGeneration moves on (OdRxDictionary.cpp).
 void noteClassChanged();
+// Notes that a name of the class dictionary may have lost the class it gave (an entry replaced,
+// renamed or removed, the dictionary dropped): a change too, and classLossGeneration moves on.
+void noteClassLost();
+// Moves on at each class loss only: a class found by its name stays the one that name gives
+// while this stays the same, whatever classes are added meanwhile.
+unsigned long long classLossGeneration();
 // Unloads every loaded module, newest first, and forgets the static module tables
 // (OdRxModule.cpp).
 void shutDownModules();

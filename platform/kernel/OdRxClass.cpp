@@ -233,9 +233,12 @@ void deleteOdRxClass(OdRxClass* cls) {
 namespace {
 // The classes a thread last found, by the exact name asked: a drawing's read asks for the same
 // few classes by name for every object it makes, and each search of the class dictionary
-// compares names without case a dozen times. An answer stands while the registration
-// generation does (any class entered, removed or changed moves it on), so a kept pointer names
-// a class the dictionary still holds. A slot holds its name in place and nothing to destroy:
+// compares names without case a dozen times. A class found stands while no name has lost its
+// class (an entry replaced, renamed or removed: the loss generation), so a kept pointer names a
+// class the dictionary still holds; registering a module's classes, which looks up their
+// parents by name between additions, keeps its answers. A name not found stands only while the
+// registration generation does (any class entered, removed or changed moves it on). A slot
+// holds its name in place and nothing to destroy:
 // the modules are stopped by exit handlers, which run after a thread's own objects are gone.
 constexpr std::size_t kFoundClassNameUnits = 40;
 struct FoundClassSlot {
@@ -243,6 +246,7 @@ struct FoundClassSlot {
   std::size_t length = 0;
   OdRxClass* found = nullptr;
   OdUInt64 generation = 0;
+  OdUInt64 lossGeneration = 0;
   bool filled = false;
 };
 constexpr std::size_t kFoundClassSlots = 128;
@@ -251,13 +255,15 @@ static_assert(std::is_trivially_destructible_v<FoundClassSlot>);
 }  // namespace
 
 OdRxClassPtr odrxFindClass(const OdString& name) {
+  const OdUInt64 lossGeneration = OdRxKernelInternal::classLossGeneration();
   const OdUInt64 generation = odrxClassRegistrationGeneration();
   const std::u16string_view key = name.view();
   FoundClassSlot* slot =
       key.size() <= kFoundClassNameUnits
           ? &t_foundClasses[std::hash<std::u16string_view>{}(key) % kFoundClassSlots]
           : nullptr;
-  if (slot && slot->filled && slot->generation == generation &&
+  if (slot && slot->filled &&
+      (slot->found ? slot->lossGeneration == lossGeneration : slot->generation == generation) &&
       std::u16string_view(slot->name, slot->length) == key)
     return OdRxClassPtr(slot->found);
   OdRxObjectPtr entry = odrxClassDictionary()->getAt(name);
@@ -268,6 +274,7 @@ OdRxClassPtr odrxFindClass(const OdString& name) {
     slot->length = key.size();
     slot->found = found;
     slot->generation = generation;
+    slot->lossGeneration = lossGeneration;
     slot->filled = true;
   }
   return OdRxClassPtr(found);

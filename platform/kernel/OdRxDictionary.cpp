@@ -55,6 +55,12 @@ std::atomic<OdUInt64>& lastClassChange() {
   return last;
 }
 
+// The change number of the last class a name lost (noteClassLost).
+std::atomic<OdUInt64>& lastClassLoss() {
+  static std::atomic<OdUInt64> last{0};
+  return last;
+}
+
 // The class dictionary: each change to its entries is noted as a class change too, so that
 // odrxClassRegistrationGeneration reads one atomic number. It asked the dictionary for its own
 // number under the registry's lock and the dictionary's, which every drawing thread of a batch
@@ -66,26 +72,30 @@ class ClassDictionary : public OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>
   OdRxObjectPtr putAt(const OdString& key, OdRxObject* object,
                       OdUInt32* resultId = nullptr) override {
     OdRxObjectPtr previous = Base::putAt(key, object, resultId);
-    OdRxKernelInternal::noteClassChanged();
+    // A new name takes no class from another; a replaced entry does.
+    if (previous)
+      OdRxKernelInternal::noteClassLost();
+    else
+      OdRxKernelInternal::noteClassChanged();
     return previous;
   }
   OdRxObjectPtr putAt(OdUInt32 id, OdRxObject* object) override {
     OdRxObjectPtr previous = Base::putAt(id, object);
-    OdRxKernelInternal::noteClassChanged();
+    OdRxKernelInternal::noteClassLost();
     return previous;
   }
   void resetKey(OdUInt32 id, const OdString& newKey) override {
     Base::resetKey(id, newKey);
-    OdRxKernelInternal::noteClassChanged();
+    OdRxKernelInternal::noteClassLost();
   }
   OdRxObjectPtr remove(const OdString& key) override {
     OdRxObjectPtr removed = Base::remove(key);
-    OdRxKernelInternal::noteClassChanged();
+    OdRxKernelInternal::noteClassLost();
     return removed;
   }
   OdRxObjectPtr remove(OdUInt32 id) override {
     OdRxObjectPtr removed = Base::remove(id);
-    OdRxKernelInternal::noteClassChanged();
+    OdRxKernelInternal::noteClassLost();
     return removed;
   }
 };
@@ -136,6 +146,19 @@ void OdRxKernelInternal::noteClassChanged() {
   }
 }
 
+void OdRxKernelInternal::noteClassLost() {
+  noteClassChanged();
+  const OdUInt64 loss = odrxNextChangeNumber();
+  OdUInt64 last = lastClassLoss().load(std::memory_order_relaxed);
+  while (last < loss && !lastClassLoss().compare_exchange_weak(
+                            last, loss, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+}
+
+unsigned long long OdRxKernelInternal::classLossGeneration() {
+  return lastClassLoss().load(std::memory_order_acquire);
+}
+
 OdUInt64 odrxClassRegistrationGeneration() {
   // Noted after the change it follows: a reader that sees the new number finds the change made.
   return lastClassChange().load(std::memory_order_acquire);
@@ -162,7 +185,7 @@ void OdRxKernelInternal::resetDictionaries() {
     classDictionary() = nullptr;
     serviceDictionary() = nullptr;
   }
-  noteClassChanged();
+  noteClassLost();
   // Released outside the lock: destroying entries may run code that asks for the registry.
   services = nullptr;
   classes = nullptr;

@@ -263,10 +263,14 @@ TEST_F(RxClassTest, ANameTakenByAnotherClassCannotBeRegisteredButAProxyGivesWay)
   EXPECT_EQ(odrxFindClass(u"RxcEntity").get(), RxcEntity::desc());
 
   OdProxyClass::rxInitClass();
+  // Each answer looked up first, so that a kept one would show: a name not found is found once
+  // it is added, and a name whose class is replaced gives the new one.
+  EXPECT_TRUE(odrxFindClass(u"AcDbLater").isNull());
   {
     OdSmartPtr<OdProxyClass> proxy = OdProxyClass::createObject();
     proxy->init(nullptr, RxcEntity::desc(), nullptr, u"AcDbLater", u"LATER", u"", 0, 27, 0, 1, 0);
     odrxClassDictionary()->putAt(proxy->name(), proxy);  // a class read from a drawing
+    EXPECT_EQ(odrxFindClass(u"AcDbLater").get(), proxy.get());
   }
   OdRxClass* real = newOdRxClass(u"AcDbLater", RxcEntity::desc());
   EXPECT_EQ(odrxFindClass(u"AcDbLater").get(), real);
