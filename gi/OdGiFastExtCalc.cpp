@@ -1,5 +1,7 @@
 #include "gi/OdGiFastExtCalc.h"
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiCurveExtents.h"
@@ -292,8 +294,12 @@ void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d
     low.y -= height;
   }
   // Nothing measured: a box of no size at the origin. The origin is tested first, coordinate by
-  // coordinate as a distance of zero means, so that a measured box costs no square root.
-  if (low.x == 0.0 && low.y == 0.0 && low.z == 0.0 && !((high - low).length() > OdGeDefaultTol))
+  // coordinate as a distance of zero means, and then a side longer than the tolerance (the
+  // length is never below it), so that a measured box costs no square root.
+  if (low.x == 0.0 && low.y == 0.0 && low.z == 0.0 &&
+      !(std::fabs(high.x) > OdGeDefaultTol || std::fabs(high.y) > OdGeDefaultTol ||
+        std::fabs(high.z) > OdGeDefaultTol) &&
+      !((high - low).length() > OdGeDefaultTol))
     return;
   const TextPlane& plane = textPlane(normal, direction);
   if (!plane.exists) {
@@ -322,6 +328,27 @@ void OdGiFastExtCalc::addFlatTextBox(const OdGePoint3d& position, const TextPlan
   const OdGeVector3d &x = plane.x, &y = plane.y, &z = plane.z;
   const OdGeExtents3d invalid = OdGeExtents3d::kInvalid;
   OdGePoint3d min = invalid.minPoint(), max = invalid.maxPoint();
+  if (plane.planView && std::bit_cast<std::uint64_t>(low.z) == 0 && std::isfinite(low.x) &&
+      std::isfinite(low.y) && std::isfinite(high.x) && std::isfinite(high.y) &&
+      odGiIsFinite(position)) {
+    // In plan view the mapping below multiplies each corner coordinate by 1 or +0: world x is
+    // the corner's x, terms of +0 and the position's x, and adding +0 changes nothing but a -0
+    // into +0. World x thus follows the corner's x alone and world y its y, each growing with
+    // it, so the low and high corner give the four corners' box, to the bit.
+    auto widen = [](double& low, double& high, double value) {
+      if (value < low) low = value;
+      if (value > high) high = value;
+    };
+    widen(min.x, max.x, (low.x + 0.0) + position.x);
+    widen(min.x, max.x, (high.x + 0.0) + position.x);
+    widen(min.y, max.y, (low.y + 0.0) + position.y);
+    widen(min.y, max.y, (high.y + 0.0) + position.y);
+    widen(min.z, max.z, 0.0 + position.z);
+    const OdGeExtents3d mapped(min, max);
+    if (!mapped.isValidExtents() || !odGiIsFinite(min) || !odGiIsFinite(max)) return;
+    currentBox().addExt(mapped);
+    return;
+  }
   for (int corner = 0; corner < 4; ++corner) {
     const double cx = (corner & 1) ? high.x : low.x, cy = (corner & 2) ? high.y : low.y;
     const double p[3] = {x.x * cx + y.x * cy + z.x * low.z + position.x,
@@ -367,10 +394,18 @@ const OdGiFastExtCalc::TextPlane& OdGiFastExtCalc::textPlane(const OdGeVector3d&
   plane.known = false;
   plane.exists =
       !(normal.isZeroLength() || direction.isZeroLength() || direction.isParallelTo(normal));
+  plane.planView = false;
   if (plane.exists) {
     plane.z = normal.normal();
     plane.x = direction.normal();
     plane.y = plane.z.crossProduct(plane.x);
+    auto bitsAre = [](const OdGeVector3d& v, double x, double y, double z) {
+      return std::memcmp(&v.x, &x, sizeof(double)) == 0 &&
+             std::memcmp(&v.y, &y, sizeof(double)) == 0 &&
+             std::memcmp(&v.z, &z, sizeof(double)) == 0;
+    };
+    plane.planView = bitsAre(plane.x, 1.0, 0.0, 0.0) && bitsAre(plane.y, 0.0, 1.0, 0.0) &&
+                     bitsAre(plane.z, 0.0, 0.0, 1.0);
   }
   plane.normal = normal;
   plane.direction = direction;

@@ -200,6 +200,8 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
     bool known = false;
     // False for a normal or direction of no length, or the two parallel.
     bool exists = false;
+    // The world's own axes, every zero of them +0: boxes map by adding the position.
+    bool planView = false;
   };
   const TextPlane& textPlane(const OdGeVector3d& normal, const OdGeVector3d& direction);
   void addFlatTextBox(const OdGePoint3d& position, const TextPlane& plane, const OdGePoint3d& low,

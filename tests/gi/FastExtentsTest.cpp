@@ -2,7 +2,9 @@
 // their end with the declaring drawable, invisible drawables, model-transform levels, text
 // boxes, and the limits against hostile drawings.
 #include <gtest/gtest.h>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -282,6 +284,11 @@ TEST_F(FastExtentsTest, TextBoxInAnyPlaneIsTheFrameMatrixMappingToTheBit) {
        OdGePoint3d(1e5 / 3.0, -7.1, 0.9), OdGePoint3d(-0.1, -0.3, 0), OdGePoint3d(5.7, 2.2, 0)},
       {"box off the plane", OdGeVector3d(-0.2, 0.1, 1), OdGeVector3d(1, 1e-3, 0),
        OdGePoint3d(-3.3, 4.4, 1e-7), OdGePoint3d(0.125, 0.1, 0.7), OdGePoint3d(9.9, 3.1, 0.7)},
+      // Plan view maps by adding the position; the zeros' signs come out as the matrix makes them.
+      {"plan view", OdGeVector3d::kZAxis, OdGeVector3d(2, 0, 0), OdGePoint3d(1e5 / 3.0, -0.0, -0.0),
+       OdGePoint3d(-0.0, -0.3, 0), OdGePoint3d(5.7, -0.0, 0)},
+      {"plan view, at the origin", OdGeVector3d::kZAxis, OdGeVector3d::kXAxis,
+       OdGePoint3d(-0.0, 0.0, 0.0), OdGePoint3d(-0.1, -0.0, 0), OdGePoint3d(-0.0, 0.7, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -297,9 +304,44 @@ TEST_F(FastExtentsTest, TextBoxInAnyPlaneIsTheFrameMatrixMappingToTheBit) {
     frame.setCoordSystem(c.position, x, z.crossProduct(x), z);
     const OdGeExtents3d expected = OdGeExtents3d(c.low, c.high).transformBy(frame);
     for (unsigned i = 0; i < 3; ++i) {
-      EXPECT_EQ(calc.rootBox().minPoint()[i], expected.minPoint()[i]) << "axis " << i;
-      EXPECT_EQ(calc.rootBox().maxPoint()[i], expected.maxPoint()[i]) << "axis " << i;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(calc.rootBox().minPoint()[i]),
+                std::bit_cast<std::uint64_t>(expected.minPoint()[i]))
+          << "axis " << i;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(calc.rootBox().maxPoint()[i]),
+                std::bit_cast<std::uint64_t>(expected.maxPoint()[i]))
+          << "axis " << i;
     }
+  }
+}
+
+// A measured box at the origin counts once it is longer than the tolerance, on any one side or
+// only over its diagonal; one within it is nothing measured.
+TEST_F(FastExtentsTest, MeasuredBoxAtTheOriginCountsPastTheTolerance) {
+  OdGiTextStyle style;
+  const OdChar text[] = u"abc";
+  struct Case {
+    const char* what;
+    OdGePoint3d high;
+    bool counts;
+  } cases[] = {
+      {"within", OdGePoint3d(1e-11, 0, 0), false},
+      {"one side past", OdGePoint3d(0, 2e-10, 0), true},
+      {"diagonal past, no side", OdGePoint3d(8e-11, 8e-11, 0), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdGiFastExtCalc calc;
+    calc.attachContext(&m_context);
+    const OdGePoint3d box[2] = {OdGePoint3d(0, 0, 0), c.high};
+    calc.drawNested(&entity([&](OdGiWorldDraw& wd) {
+      wd.worldGeometry().drawMeasuredText(OdGePoint3d(40, 41, 42), OdGeVector3d::kZAxis,
+                                          OdGeVector3d::kXAxis, text, 3, false, &style, box);
+    }));
+    ASSERT_EQ(calc.rootBox().isValidExtents(), c.counts);
+    if (!c.counts) continue;
+    EXPECT_EQ(calc.rootBox().minPoint().x, 40.0);
+    EXPECT_EQ(calc.rootBox().maxPoint().x, 40.0 + c.high.x);
+    EXPECT_EQ(calc.rootBox().maxPoint().y, 41.0 + c.high.y);
   }
 }
 
