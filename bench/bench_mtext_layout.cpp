@@ -44,8 +44,8 @@ void run(benchmark::State& state, bool draw) {
   std::vector<OdString> contents;
   for (int i = 0; i < 10000; ++i) contents.push_back(paragraph(i));
   OdMTextLayoutParams params;
-  params.base.textStyle.assignFontFileName(u"txt");
-  params.base.textStyle.setTextSize(2.5);
+  params.base.textStyle.edit().assignFontFileName(u"txt");
+  params.base.textStyle.edit().setTextSize(2.5);
   params.referenceWidth = 60.0;
   params.attachment = 1;
   OdGiConveyorGeometry& sink = OdGiEmptyGeometry::kind();
@@ -56,8 +56,8 @@ void run(benchmark::State& state, bool draw) {
       odLayOutMText(&context, text, params, layout);
       if (!draw) continue;
       for (const TextProps& f : layout.placed) {
-        const double h = f.textStyle.textSize();
-        const OdGeVector3d u(h * f.textStyle.xScale(), 0, 0), v(0, h, 0);
+        const double h = f.textStyle->textSize();
+        const OdGeVector3d u(h * f.textStyle->xScale(), 0, 0), v(0, h, 0);
         context.drawTextToSink(&sink, f.position, u, v, f.runChars(), f.runLength, false,
                                f.textStyle, nullptr);
       }

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bool fields : {false, true}) {
       TextPropsList fragments;
       TextPropsStack stack(1);
-      stack.back().textStyle.setTextSize(1.0);
+      stack.back().textStyle.edit().setTextSize(1.0);
       std::vector<ParagraphProps> paragraphs;
       OdMTextIterator iterator(contents.c_str(), contents.getLength());
       iterator.recogniseFields = fields;
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double width : widths) {
       for (double height : heights) {
         OdMTextLayoutParams params;
-        params.base.textStyle.setTextSize(height);
+        params.base.textStyle.edit().setTextSize(height);
         params.referenceWidth = width;
         params.attachment = attachment;
         // Columns follow from the attachment and width so every setting meets every input.
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(boxes.boxes.size() <= size_t(kMaxMTextColumns));
         for (const TextProps& f : layout.placed) {
           require(std::isfinite(f.position.x) && std::isfinite(f.position.y));
-          const OdGeVector3d u(f.textStyle.textSize(), 0, 0), v(0, f.textStyle.textSize(), 0);
+          const OdGeVector3d u(f.textStyle->textSize(), 0, 0), v(0, f.textStyle->textSize(), 0);
           sink.drawText(f.position, u, v, f.runChars(), f.runLength, false, &f.textStyle, nullptr);
         }
         for (const OdMTextBar& bar : layout.bars) {

@@ -34,12 +34,12 @@ bool TextProps::sameFormatting(const TextProps& other, bool /*compareStyleLines*
 
 double TextProps::fetchClampedMeasure(const TextProps& fragment) {
   const double left = fragment.extMin.x;
-  if (left < 0.0 && !(fragment.textStyle.flags() & OdGiTextStyle::kShxFont)) return 0.0;
+  if (left < 0.0 && !(fragment.textStyle->flags() & OdGiTextStyle::kShxFont)) return 0.0;
   return left;
 }
 
 double TextProps::trailingGap(const TextProps& fragment) {
-  if (fragment.textStyle.isVertical()) return 0.0;
+  if (fragment.textStyle->isVertical()) return 0.0;
   const double gap = fragment.advance - fragment.extMax.x;
   return gap > 0.0 ? gap : 0.0;
 }
@@ -52,13 +52,13 @@ bool TextProps::hasText(const TextProps& fragment) {
 double TextProps::lineHeightFor(const TextProps& fragment, bool measuredOnly) {
   if (measuredOnly) return fragment.height;
   if (fragment.isStacked) return fragment.stackHeight;
-  const double size = fragment.textStyle.textSize();
+  const double size = fragment.textStyle->textSize();
   return size > fragment.height ? size : fragment.height;
 }
 
 double TextProps::heightFor(const TextProps& fragment, bool measuredOnly) {
   if (measuredOnly) return fragment.height;
-  return fragment.isStacked ? fragment.stackHeight : fragment.textStyle.textSize();
+  return fragment.isStacked ? fragment.stackHeight : fragment.textStyle->textSize();
 }
 
 void TextProps::transformBy(TextProps& fragment, const OdGeMatrix3d& xform) {
@@ -74,13 +74,13 @@ void TextProps::transformBy(TextProps& fragment, const OdGeMatrix3d& xform) {
 }
 
 void TextProps::takeStrikeThroughLine(TextProps& fragment, const TextProps& source) {
-  if (!source.textStyle.isStriked()) return;
+  if (!source.textStyle->isStriked()) return;
   const OdGePoint3d& origin = source.position;
-  const double y = source.textStyle.textSize() / 2.0 + origin.y;
+  const double y = source.textStyle->textSize() / 2.0 + origin.y;
   fragment.strikeStart = OdGePoint3d(source.underlineFromX + origin.x, y, origin.z);
   fragment.strikeEnd = OdGePoint3d(source.underlineToX + origin.x, y, origin.z);
   fragment.hasStrike = true;
-  fragment.textStyle.markStrikeThrough(false);
+  fragment.textStyle.edit().markStrikeThrough(false);
 }
 
 OdString TextStack::stackCode(const TextStack& stack) {

@@ -8,12 +8,14 @@
 
 #include "gi/OdCmEntityColor.h"
 #include "gi/OdGiTextStyle.h"
+#include "gi/SharedTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdString.h"
 
 struct TextProps {
-  OdGiTextStyle textStyle;
+  // Shared with the fragments cut from the same formatting; `textStyle.edit()` to change it.
+  SharedTextStyle textStyle;
   OdGePoint3d position;
   // The fragment's own characters when they are not one unbroken stretch of the contents.
   OdString text;

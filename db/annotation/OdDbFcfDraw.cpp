@@ -151,11 +151,11 @@ std::vector<std::vector<OdString>> fcfCells(const OdString& text) {
 
 TextProps fcfBaseFormatting(const OdDimensionInfo& vars, const OdDbDatabase* db, double height) {
   TextProps base;
-  base.textStyle.assignFontFileName(u"txt");
+  base.textStyle.edit().assignFontFileName(u"txt");
   OdDbObjectId styleId = vars.dimtxsty;
   if (styleId.isNull() && db) styleId = db->idOfStandardTextStyle();
-  odGiTextStyleFromStyleId(styleId, base.textStyle);
-  if (std::fabs(base.textStyle.textSize()) <= kFcfZero) base.textStyle.setTextSize(height);
+  odGiTextStyleFromStyleId(styleId, base.textStyle.edit());
+  if (std::fabs(base.textStyle->textSize()) <= kFcfZero) base.textStyle.edit().setTextSize(height);
   return base;
 }
 
@@ -174,7 +174,7 @@ FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiC
   params.base = fcfBaseFormatting(vars, frame.database(),
                                   std::fabs(textHeight) > kFcfZero ? textHeight * factor : factor);
   params.attachment = 4;  // middle left: the text's middle on the row's middle line
-  const double size = params.base.textStyle.textSize();
+  const double size = params.base.textStyle->textSize();
 
   OdGeVector3d xAxis = placement.direction;
   OdGeVector3d normal = frame.m_normal;

@@ -313,12 +313,12 @@ MLeaderTextShape drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geome
   MLeaderTextShape shape;
   const OdMLeaderTextContent& text = *context.text;
   TextProps base;
-  base.textStyle.assignFontFileName(u"txt");
+  base.textStyle.edit().assignFontFileName(u"txt");
   OdDbObjectId styleId = text.textStyleId.isNull() ? look.textStyleId : text.textStyleId;
   if (styleId.isNull() && m.database()) styleId = m.database()->idOfStandardTextStyle();
-  odGiTextStyleFromStyleId(styleId, base.textStyle);
-  if (context.textHeight > kMLeaderZero) base.textStyle.setTextSize(context.textHeight);
-  if (!(base.textStyle.textSize() > kMLeaderZero)) return shape;
+  odGiTextStyleFromStyleId(styleId, base.textStyle.edit());
+  if (context.textHeight > kMLeaderZero) base.textStyle.edit().setTextSize(context.textHeight);
+  if (!(base.textStyle->textSize() > kMLeaderZero)) return shape;
   OdMTextLayoutParams params;
   params.base = base;
   params.referenceWidth = std::fabs(text.boundaryWidth) > kMLeaderZero ? text.boundaryWidth : 0.0;

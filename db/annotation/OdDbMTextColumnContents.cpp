@@ -78,7 +78,7 @@ OdString OdDbMTextImpl::rewriteContentsForVersion(OdGiContext* context, OdDbData
   params.columnType = 0;
   OdMTextLayout layout;
   odLayOutMText(context, m_contents, params, layout);
-  const double textHeight = params.base.textStyle.textSize();
+  const double textHeight = params.base.textStyle->textSize();
   const bool keepCodes = mode == 0;
   OdString out;
   bool paragraphWroteCodes = false, previousWroteCodes = false;

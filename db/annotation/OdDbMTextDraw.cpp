@@ -22,7 +22,7 @@ namespace {
 // height.
 TextProps baseFormatting(const OdDbMTextImpl& record, const OdDbDatabase* db) {
   TextProps base;
-  OdGiTextStyle& style = base.textStyle;
+  OdGiTextStyle& style = base.textStyle.edit();
   // One name shared by every text: no string made per text.
   static const OdString kFallbackFontName(u"txt");
   style.assignFontFileName(kFallbackFontName);
@@ -262,7 +262,7 @@ void OdDbMText::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& 
   double factor = 1.0;
   if (!odAnnoScaleForDraw(draw, this, context, factor, false)) return;
   OdMTextLayoutParams params = record.layoutParams(hostDatabase());
-  params.base.textStyle.setTextSize(record.m_textHeight * factor);
+  params.base.textStyle.edit().setTextSize(record.m_textHeight * factor);
   MTextShown shown{record.m_location, record.m_direction};
   if (const auto* scaled = dynamic_cast<const OdDbMTextObjectContextData*>(context);
       scaled && !scaled->fetchIsDefault()) {

@@ -158,7 +158,7 @@ bool RText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     OdDbDatabase* db = hostDatabase();
     const OdDbObjectId styleId =
         r->m_styleId.isNull() && db ? db->idOfStandardTextStyle() : r->m_styleId;
-    OdGiTextStyle& style = params.base.textStyle;
+    OdGiTextStyle& style = params.base.textStyle.edit();
     style.assignFontFileName(u"txt");
     odGiTextStyleFromStyleId(styleId, style);
     if (std::fabs(r->m_height) > 1e-10) style.setTextSize(r->m_height);

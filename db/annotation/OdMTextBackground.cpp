@@ -49,7 +49,7 @@ Margin marginOf(double s) {
 
 void columnBoxes(const OdMTextBackgroundInput& style, const OdMTextLayoutParams& in,
                  const OdMTextLayout& layout, double margin, OdMTextBackgroundBoxes& out) {
-  const double textHeight = in.base.textStyle.textSize();
+  const double textHeight = in.base.textStyle->textSize();
   const double gutter = finiteOr(in.gutter, 0.0);
   double columnWidth = finiteOr(in.columnWidth, 0.0);
   if (OdGeMath::isNegligible(columnWidth)) columnWidth = layout.actualWidth;
@@ -93,7 +93,7 @@ void columnBoxes(const OdMTextBackgroundInput& style, const OdMTextLayoutParams&
 
 void singleBox(bool isVertical, const OdMTextLayoutParams& in, const OdMTextLayout& layout,
                const Margin& style, OdMTextBackgroundBoxes& out) {
-  const double textHeight = finiteOr(in.base.textStyle.textSize(), 0.0);
+  const double textHeight = finiteOr(in.base.textStyle->textSize(), 0.0);
   const double margin = (style.factor - 1.0) * textHeight;
   const double width = finiteOr(in.referenceWidth, 0.0);
   const double defined = finiteOr(in.definedHeight, 0.0);
@@ -192,7 +192,7 @@ void odMTextBackgroundBoxes(const OdMTextBackgroundInput& input, const OdMTextLa
   out.boxes.clear();
   out.outline.clear();
   const Margin style = marginOf(input.scaleFactor);
-  const double textHeight = finiteOr(params.base.textStyle.textSize(), 0.0);
+  const double textHeight = finiteOr(params.base.textStyle->textSize(), 0.0);
   if (params.columnType != 0 && !input.isVertical)
     columnBoxes(input, params, layout, (style.factor - 1.0) * textHeight, out);
   else

@@ -49,10 +49,10 @@ OdString fontSwitchCode(const TextProps& fragment) {
   OdString typeface;
   bool bold = false, italic = false;
   int charset = 0, pitchAndFamily = 0;
-  fragment.textStyle.typefaceInfo(typeface, bold, italic, charset, pitchAndFamily);
-  const OdString name = typeface.isEmpty() ? fragment.textStyle.fontFileName() : typeface;
+  fragment.textStyle->typefaceInfo(typeface, bold, italic, charset, pitchAndFamily);
+  const OdString name = typeface.isEmpty() ? fragment.textStyle->fontFileName() : typeface;
   if (name.isEmpty()) return OdString();
-  if (fragment.textStyle.isShxFont()) return u"\\F" + name + u";";
+  if (fragment.textStyle->isShxFont()) return u"\\F" + name + u";";
   return u"\\f" + name + u"|b" + decimal(bold) + u"|i" + decimal(italic) + u"|c" +
          decimal(charset) + u"|p" + decimal(pitchAndFamily) + u";";
 }
@@ -227,8 +227,8 @@ std::string odRewriteMTextContents(const OdString& contents, OdDbDatabase* db,
   OdString styleBigFont;
   if (OdDbTextStyleTableRecordPtr style = odOpenTextStyleOrStandard(db, styleId); !style.isNull())
     styleBigFont = style->bigFontFileName();
-  if (!styleBigFont.isEmpty()) base.textStyle.assignBigFontFileName(styleBigFont);
-  base.textStyle.setCodePage(drawingPage);
+  if (!styleBigFont.isEmpty()) base.textStyle.edit().assignBigFontFileName(styleBigFont);
+  base.textStyle.edit().setCodePage(drawingPage);
   TextPropsStack stack{base};
   TextPropsList fragments;
   std::vector<ParagraphProps> paragraphs;

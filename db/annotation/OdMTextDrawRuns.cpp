@@ -69,23 +69,32 @@ void odCollectMTextRuns(const OdMTextLayout& layout, OdMTextDrawRuns& out) {
   out.measuredBoxes.reserve(layout.placed.size());
   // The names of the styles looked back at, by style index modulo their number.
   RunStyleNames keptNames[kRunStylesLookedBack];
+  // The fragment before and the style it was drawn with: fragments of one formatting share
+  // their style, and most follow one of their own formatting.
+  const TextProps* previous = nullptr;
+  std::size_t previousStyle = 0;
   for (const TextProps& f : layout.placed) {
     OdMTextDrawRuns::Run run;
     run.position = f.position;
     run.color = f.color;
-    const RunStyleNames names(f.textStyle);
-    const std::size_t count = out.styles.size();
-    std::size_t style = count;
-    for (std::size_t k = count; k > 0 && count - k < kRunStylesLookedBack; --k)
-      if (sameRunStyle(out.styles[k - 1], keptNames[(k - 1) % kRunStylesLookedBack], f.textStyle,
-                       names)) {
-        style = k - 1;
-        break;
+    std::size_t style = previousStyle;
+    if (!previous || !f.textStyle.sharesWith(previous->textStyle)) {
+      const RunStyleNames names(f.textStyle);
+      const std::size_t count = out.styles.size();
+      style = count;
+      for (std::size_t k = count; k > 0 && count - k < kRunStylesLookedBack; --k)
+        if (sameRunStyle(out.styles[k - 1], keptNames[(k - 1) % kRunStylesLookedBack], f.textStyle,
+                         names)) {
+          style = k - 1;
+          break;
+        }
+      if (style == count) {
+        out.styles.push_back(f.textStyle);
+        keptNames[count % kRunStylesLookedBack] = names;
       }
-    if (style == count) {
-      out.styles.push_back(f.textStyle);
-      keptNames[count % kRunStylesLookedBack] = names;
     }
+    previous = &f;
+    previousStyle = style;
     run.style = OdUInt32(style);
     run.firstChar = OdUInt32(out.chars.size());
     const OdChar* chars = f.runChars();

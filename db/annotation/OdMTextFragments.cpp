@@ -171,7 +171,7 @@ void OdMTextIterator::pushBreak(TextPropsList& fragments, TextProps& current,
 bool OdMTextIterator::parseFragments(TextPropsList& fragments, TextPropsStack& stack,
                                      std::vector<ParagraphProps>& paragraphs, bool plainText) {
   if (stack.empty()) stack.emplace_back();
-  baseHeight = stack.back().textStyle.textSize();
+  baseHeight = stack.back().textStyle->textSize();
   m_cursor = m_begin;
   m_charStart = m_begin;
   ParagraphProps first;
@@ -415,15 +415,15 @@ void OdMTextIterator::parseFormatCode(TextPropsList& fragments, TextPropsStack& 
       break;
     case u'K':
     case u'k':
-      current.textStyle.markStrikeThrough(code == u'K');
+      current.textStyle.edit().markStrikeThrough(code == u'K');
       break;
     case u'L':
     case u'l':
-      current.textStyle.markUnderline(code == u'L');
+      current.textStyle.edit().markUnderline(code == u'L');
       break;
     case u'O':
     case u'o':
-      current.textStyle.markOverline(code == u'O');
+      current.textStyle.edit().markOverline(code == u'O');
       break;
     case u'N':
       pushBreak(fragments, current, paragraphs, true);
@@ -448,7 +448,7 @@ void OdMTextIterator::parseFormatCode(TextPropsList& fragments, TextPropsStack& 
     case u'q': {
       const double degrees = readReal();
       if (std::isfinite(degrees))
-        current.textStyle.assignObliqueAngle(degrees * std::numbers::pi / 180.0);
+        current.textStyle.edit().assignObliqueAngle(degrees * std::numbers::pi / 180.0);
       recheckFormat = true;
       break;
     }
@@ -459,7 +459,7 @@ void OdMTextIterator::parseFormatCode(TextPropsList& fragments, TextPropsStack& 
     case u'T':
     case u't': {
       const double tracking = readReal();
-      if (std::isfinite(tracking)) current.textStyle.assignTrackingPercent(tracking);
+      if (std::isfinite(tracking)) current.textStyle.edit().assignTrackingPercent(tracking);
       break;
     }
     case u'W':
@@ -552,16 +552,16 @@ void OdMTextIterator::applyAlignmentCode(TextProps& current) {
 void OdMTextIterator::applyHeightCode(TextProps& current) {
   const OdString argument = readCodeArgument();
   double height = leadingReal(argument);
-  if (endsRelative(argument)) height *= current.textStyle.textSize();
-  if (std::isfinite(height) && height > 0.0) current.textStyle.setTextSize(height);
+  if (endsRelative(argument)) height *= current.textStyle->textSize();
+  if (std::isfinite(height) && height > 0.0) current.textStyle.edit().setTextSize(height);
 }
 
 void OdMTextIterator::applyWidthCode(TextProps& current) {
   const OdString argument = readCodeArgument();
   double width = leadingReal(argument);
-  if (endsRelative(argument)) width *= current.textStyle.xScale();
+  if (endsRelative(argument)) width *= current.textStyle->xScale();
   width = std::isnan(width) ? 10.0 : std::clamp(width, 0.1, 10.0);
-  current.textStyle.assignXScale(width);
+  current.textStyle.edit().assignXScale(width);
 }
 
 void OdMTextIterator::parseFontCode(TextProps& current, bool byFileName) {
@@ -618,7 +618,7 @@ void OdMTextIterator::parseFontCode(TextProps& current, bool byFileName) {
       c = atEnd() ? OdChar(0) : rawChar();
     }
   }
-  OdGiTextStyle& style = current.textStyle;
+  OdGiTextStyle& style = current.textStyle.edit();
   const OdString previousBigFont = style.bigFontFileName();
   if (!name.isEmpty()) {
     if (hasFontFileSuffix(name) || byFileName) {

@@ -19,10 +19,11 @@ bool isFiniteValue(double v) { return std::isfinite(v); }
 // changes them: fonts loaded into the base once serve all those fragments, where each measuring
 // and drawing call would otherwise look them up again. Loading is what the text services do for
 // a style that is not loaded yet, so what is measured and drawn stays the same.
-void loadBaseFonts(OdGiContext* context, OdGiTextStyle& style) {
-  if (!context || style.isLoaded()) return;
+void loadBaseFonts(OdGiContext* context, SharedTextStyle& base) {
+  if (!context || base->isLoaded()) return;
   const OdGiTextServicesPtr services = odGiTextServices();
   if (services.isNull()) return;
+  OdGiTextStyle& style = base.edit();
   services->loadStyleFonts(style, context->database());
   style.setLoadedFlag(true);
 }
@@ -266,7 +267,7 @@ bool finitePoint(const OdGePoint3d& p) { return isFiniteValue(p.x) && isFiniteVa
 void dropNonFinite(OdMTextLayout& layout) {
   std::erase_if(layout.placed, [](const TextProps& f) {
     return !isFiniteValue(f.position.x) || !isFiniteValue(f.position.y) ||
-           !isFiniteValue(f.textStyle.textSize());
+           !isFiniteValue(f.textStyle->textSize());
   });
   for (TextProps& f : layout.placed) {
     if (f.hasUnderline && !(finitePoint(f.underlineStart) && finitePoint(f.underlineEnd)))
@@ -432,11 +433,11 @@ void MTextLayoutSteps::addTab(const TextProps& f) {
   m_x = std::max(m_x, stop.position - line.indent);
   keep(line, f, from);
   if (m_keepLines) line.source.back().advance = m_x - from;
-  line.height = std::max(line.height, f.textStyle.textSize());
+  line.height = std::max(line.height, f.textStyle->textSize());
 }
 
 void MTextLayoutSteps::addStack(TextProps& f, std::size_t parsedAt) {
-  const double height = f.textStyle.textSize();
+  const double height = f.textStyle->textSize();
   const OdMTextStackMetrics metrics = odMeasureMTextStack(m_context, f);
   Line& line = lineWithRoomFor(metrics.width, 0.0);
   keep(line, f, m_x);
@@ -528,7 +529,7 @@ void MTextLayoutSteps::breakIntoLines() {
       addStack(f, parsedAt);
     } else if (!TextProps::hasText(f)) {
       Line& line = m_lines.back();
-      line.height = std::max(line.height, line.hasItems() ? 0.0 : f.textStyle.textSize());
+      line.height = std::max(line.height, line.hasItems() ? 0.0 : f.textStyle->textSize());
     } else {
       addWord(f, parsedAt);
     }
@@ -715,7 +716,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   layout.lastColumn = 0;
   layout.lines.clear();
   layout.paragraphs.clear();
-  const double baseHeight = params.base.textStyle.textSize();
+  const double baseHeight = params.base.textStyle->textSize();
   if (!isFiniteValue(baseHeight) || baseHeight <= 0.0) return;
 
   const OdThreadScratchLease<MTextLayoutScratch> lease;

@@ -46,9 +46,9 @@ std::vector<OdMTextPiece> odMTextPieces(const OdDbMText* text, OdDbDatabase* db)
     for (const TextProps& fragment : line.fragments) {
       if (fragment.isTab) continue;
       OdMTextPiece piece;
-      piece.hasUnderline = fragment.textStyle.isUnderlined();
-      piece.hasOverline = fragment.textStyle.isOverlined();
-      piece.ttfFaceName = fragment.textStyle.typeface();
+      piece.hasUnderline = fragment.textStyle->isUnderlined();
+      piece.hasOverline = fragment.textStyle->isOverlined();
+      piece.ttfFaceName = fragment.textStyle->typeface();
       const OdGePoint3d nearby =
           pieces.size() > lineStart ? pieces.back().piecePosition : toWorld(fragment.position);
       if (fragment.isStacked) {

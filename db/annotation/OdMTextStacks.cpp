@@ -191,7 +191,7 @@ void odSplitMTextStack(const TextProps& stack, const OdMTextStackMetrics& m, Tex
                        TextProps& lower, std::optional<OdMTextStackBar>& bar) {
   bar.reset();
   const double x = stack.position.x, y = stack.position.y, z = stack.position.z;
-  const double h = stack.textStyle.textSize();
+  const double h = stack.textStyle->textSize();
   const double middle = y + m.stackHeight / 2.0;
   for (TextProps* half : {&upper, &lower}) {
     *half = stack;
@@ -199,7 +199,7 @@ void odSplitMTextStack(const TextProps& stack, const OdMTextStackMetrics& m, Tex
     half->stackKind = half->stackAlignChar = 0;
     half->stackTopStart = half->stackTopLength = 0;
     half->stackBottomStart = half->stackBottomLength = 0;
-    half->textStyle.markVertical(false);
+    if (half->textStyle->isVertical()) half->textStyle.edit().markVertical(false);
     half->hasUnderline = half->hasOverline = half->hasStrike = false;
   }
   upper.text = stack.stackTop();

@@ -42,7 +42,7 @@ void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
   std::vector<VerticalColumn> columns(1);
   auto place = [&](const TextProps& f, const OdChar* c) {
     if (layout.placed.size() >= kMaxCharacters) return;
-    const double height = f.textStyle.textSize();
+    const double height = f.textStyle->textSize();
     VerticalColumn* column = &columns.back();
     const double cell = height * kCellPitch;
     if (wrap > 0.0 && column->end > column->first && column->length + cell > wrap) {
@@ -68,7 +68,7 @@ void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
       continue;
     }
     if (f.isTab) {
-      columns.back().length += f.textStyle.textSize() * kCellPitch;
+      columns.back().length += f.textStyle->textSize() * kCellPitch;
       continue;
     }
     const OdString text = f.isStacked ? f.stackTop() + f.stackBottom() : f.runText();

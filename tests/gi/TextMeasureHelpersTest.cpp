@@ -50,16 +50,16 @@ TEST(TextFragment, MeasuresClampOverhangAndGapAndPickHeights) {
   f.extMax = OdGePoint3d(2.0, 1, 0);
   f.advance = 2.5;
   EXPECT_EQ(TextProps::fetchClampedMeasure(f), 0.0);
-  f.textStyle.markShxFont(true);
+  f.textStyle.edit().markShxFont(true);
   EXPECT_EQ(TextProps::fetchClampedMeasure(f), -0.3);
   EXPECT_EQ(TextProps::trailingGap(f), 0.5);
   f.advance = 1.0;
   EXPECT_EQ(TextProps::trailingGap(f), 0.0) << "ink past the advance leaves no gap";
   f.advance = 9.0;
-  f.textStyle.markVertical(true);
+  f.textStyle.edit().markVertical(true);
   EXPECT_EQ(TextProps::trailingGap(f), 0.0) << "vertical text has no trailing gap";
 
-  f.textStyle.setTextSize(2.0);
+  f.textStyle.edit().setTextSize(2.0);
   f.height = 3.0;
   f.stackHeight = 5.0;
   EXPECT_EQ(TextProps::lineHeightFor(f, false), 3.0);
@@ -79,20 +79,20 @@ TEST(TextFragment, MeasuresClampOverhangAndGapAndPickHeights) {
 TEST(TextFragment, StrikeThroughIsTakenAsALineOnlyFromAStruckSource) {
   TextProps source, target;
   source.position = OdGePoint3d(10, 20, 3);
-  source.textStyle.setTextSize(4.0);
+  source.textStyle.edit().setTextSize(4.0);
   source.underlineFromX = 1.0;
   source.underlineToX = 6.0;
-  target.textStyle.markStrikeThrough(true);
+  target.textStyle.edit().markStrikeThrough(true);
   TextProps::takeStrikeThroughLine(target, source);
   EXPECT_FALSE(target.hasStrike);
-  EXPECT_TRUE(target.textStyle.isStriked());
+  EXPECT_TRUE(target.textStyle->isStriked());
 
-  source.textStyle.markStrikeThrough(true);
+  source.textStyle.edit().markStrikeThrough(true);
   TextProps::takeStrikeThroughLine(target, source);
   ASSERT_TRUE(target.hasStrike);
   EXPECT_TRUE(target.strikeStart.isEqualTo(OdGePoint3d(11, 22, 3)));
   EXPECT_TRUE(target.strikeEnd.isEqualTo(OdGePoint3d(16, 22, 3)));
-  EXPECT_FALSE(target.textStyle.isStriked())
+  EXPECT_FALSE(target.textStyle->isStriked())
       << "the line is drawn instead of the style's decoration";
 
   // Moving the fragment moves only the lines it has.
@@ -101,6 +101,28 @@ TEST(TextFragment, StrikeThroughIsTakenAsALineOnlyFromAStruckSource) {
   EXPECT_TRUE(target.strikeStart.isEqualTo(OdGePoint3d(12, 22, 3)));
   EXPECT_TRUE(target.underlineStart.isEqualTo(OdGePoint3d(1, 1, 1)));
   EXPECT_TRUE(target.position.isEqualTo(OdGePoint3d(1, 0, 0)));
+}
+
+// A fragment's copy shares its style until either changes it; a changed style is the changer's
+// own, and the other keeps what it read.
+TEST(TextFragment, CopiesShareTheStyleUntilOneChangesIt) {
+  TextProps first;
+  EXPECT_DOUBLE_EQ(first.textStyle->textSize(), OdGiTextStyle().textSize()) << "never set";
+  first.textStyle.edit().setTextSize(2.0);
+  TextProps second = first;
+  EXPECT_TRUE(second.textStyle.sharesWith(first.textStyle));
+  second.textStyle.edit().markUnderline(true);
+  EXPECT_FALSE(second.textStyle.sharesWith(first.textStyle));
+  EXPECT_FALSE(first.textStyle->isUnderlined());
+  EXPECT_TRUE(second.textStyle->isUnderlined());
+  EXPECT_DOUBLE_EQ(second.textStyle->textSize(), 2.0);
+
+  TextProps third = first;
+  OdGiTextStyle other;
+  other.setTextSize(5.0);
+  third.textStyle = other;
+  EXPECT_DOUBLE_EQ(first.textStyle->textSize(), 2.0) << "assigned over a shared style";
+  EXPECT_DOUBLE_EQ(third.textStyle->textSize(), 5.0);
 }
 
 TEST(TextFragment, StackCodeAndControlCodeStrings) {

@@ -12,7 +12,7 @@ namespace {
 
 OdMTextLayout layOut(const std::u16string& contents, OdMTextLayoutParams params) {
   OdStaticRxObject<MonospaceContext> context;
-  params.base.textStyle.setTextSize(1.0);
+  params.base.textStyle.edit().setTextSize(1.0);
   OdMTextLayout layout;
   odLayOutMText(&context, OdString(contents.c_str(), int(contents.size())), params, layout);
   return layout;
@@ -131,7 +131,7 @@ TEST(MTextBackground, SingleBoxGrowsByTheScaleFactorAndItsStyles) {
   OdMTextBackgroundInput input;
   input.flags = 0x01;
   OdMTextLayoutParams params;
-  params.base.textStyle.setTextSize(1.0);
+  params.base.textStyle.edit().setTextSize(1.0);
   params.referenceWidth = 10.0;
   params.attachment = 5;
   struct Case {
@@ -167,7 +167,7 @@ TEST(MTextBackground, FramedColumnsJoinIntoOneOutline) {
   input.flags = 0x10;
   input.scaleFactor = 1.0;
   OdMTextLayoutParams params = columns(2, 2, 0.0);
-  params.base.textStyle.setTextSize(1.0);
+  params.base.textStyle.edit().setTextSize(1.0);
   params.columnHeights = {2.0, 5.0};
   OdMTextLayout layout = measured(7.0, 5.0);
   layout.lastColumn = 1;

@@ -12,8 +12,8 @@ namespace {
 
 TextProps baseFragment() {
   TextProps base;
-  base.textStyle.assignFontFileName(u"txt");
-  base.textStyle.setTextSize(1.0);
+  base.textStyle.edit().assignFontFileName(u"txt");
+  base.textStyle.edit().setTextSize(1.0);
   return base;
 }
 
@@ -28,18 +28,18 @@ TextProps fragmentOf(const TextProps& style, const OdChar* chars, int length) {
 TEST(MTextContentsWriter, FormattingBecomesCodesAgainstTheBase) {
   const TextProps base = baseFragment();
   TextProps bold = base;
-  bold.textStyle.assignTypeface(u"Arial", true, false, 0, 34);
+  bold.textStyle.edit().assignTypeface(u"Arial", true, false, 0, 34);
   EXPECT_EQ(utf8(fontSwitchCode(bold)), "\\fArial|b1|i0|c0|p34;");
   EXPECT_EQ(utf8(fontSwitchCode(base)), "\\Ftxt;");
 
   TextProps changed = base;
   changed.alignment = 1;
-  changed.textStyle.setTextSize(2.0);
-  changed.textStyle.assignObliqueAngle(0.5235987755982988);
-  changed.textStyle.assignXScale(0.5);
-  changed.textStyle.assignTrackingPercent(1.5);
-  changed.textStyle.markUnderline(true);
-  changed.textStyle.markStrikeThrough(true);
+  changed.textStyle.edit().setTextSize(2.0);
+  changed.textStyle.edit().assignObliqueAngle(0.5235987755982988);
+  changed.textStyle.edit().assignXScale(0.5);
+  changed.textStyle.edit().assignTrackingPercent(1.5);
+  changed.textStyle.edit().markUnderline(true);
+  changed.textStyle.edit().markStrikeThrough(true);
   changed.color.setRgbBytes(255, 128, 0);
   EXPECT_EQ(utf8(formatCodesAgainst(changed, base)),
             "\\A1;\\H2.00000x;\\Q30.00000;\\W0.50000x;\\T1.50000;\\L\\K\\c33023;");
@@ -57,7 +57,7 @@ TEST(MTextContentsWriter, FormattingBecomesCodesAgainstTheBase) {
 TEST(MTextContentsWriter, FragmentsShareAGroupAndEscapeTheirCharacters) {
   const TextProps base = baseFragment();
   TextProps twice = base;
-  twice.textStyle.setTextSize(2.0);
+  twice.textStyle.edit().setTextSize(2.0);
   const OdString text(u"ab cd\\e{f}");
   const OdChar* chars = text.c_str();
   const TextProps pieces[] = {fragmentOf(base, chars, 2), fragmentOf(twice, chars + 2, 3),

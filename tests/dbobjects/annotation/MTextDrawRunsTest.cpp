@@ -11,8 +11,8 @@ namespace {
 
 OdMTextLayout layOutRuns(const OdString& contents, bool placedInContents) {
   OdMTextLayoutParams params;
-  params.base.textStyle.assignFontFileName(u"txt");
-  params.base.textStyle.setTextSize(1.0);
+  params.base.textStyle.edit().assignFontFileName(u"txt");
+  params.base.textStyle.edit().setTextSize(1.0);
   params.referenceWidth = 30.0;
   params.placedInContents = placedInContents;
   OdMTextLayout layout;
@@ -60,9 +60,9 @@ TEST(MTextDrawRuns, EveryRunKeepsItsFragmentsFormattingCharactersPlaceAndLines) 
       EXPECT_EQ(run.position, f.position);
       EXPECT_EQ(run.color, f.color);
       const OdGiTextStyle& style = runs.styles[run.style];
-      EXPECT_EQ(style.textSize(), f.textStyle.textSize());
-      EXPECT_EQ(style.flags(), f.textStyle.flags());
-      EXPECT_EQ(style.fontFileName(), f.textStyle.fontFileName());
+      EXPECT_EQ(style.textSize(), f.textStyle->textSize());
+      EXPECT_EQ(style.flags(), f.textStyle->flags());
+      EXPECT_EQ(style.fontFileName(), f.textStyle->fontFileName());
       EXPECT_EQ(OdString(runs.chars.data() + run.firstChar, run.length), f.runText());
       const std::vector<std::pair<bool, std::pair<OdGePoint3d, OdGePoint3d>>> own = {
           {f.hasUnderline, {f.underlineStart, f.underlineEnd}},
@@ -135,8 +135,8 @@ TEST(MTextDrawRuns, TextsLaidOutOneAfterAnotherKeepNothingOfEachOther) {
   EXPECT_EQ(summary(layOutRuns(mixed, false)), first);
 
   OdMTextLayoutParams params;
-  params.base.textStyle.assignFontFileName(u"txt");
-  params.base.textStyle.setTextSize(1.0);
+  params.base.textStyle.edit().assignFontFileName(u"txt");
+  params.base.textStyle.edit().setTextSize(1.0);
   params.referenceWidth = 30.0;
   OdMTextLayout reused = big;
   odLayOutMText(nullptr, mixed, params, reused);
@@ -160,6 +160,6 @@ TEST(MTextDrawRuns, PlacingInTheParsedSlotsPlacesAsAListOfItsOwn) {
     EXPECT_EQ(a.hasUnderline, b.hasUnderline);
     EXPECT_EQ(a.underlineEnd, b.underlineEnd);
     EXPECT_EQ(a.hasOverline, b.hasOverline);
-    EXPECT_EQ(a.textStyle.textSize(), b.textStyle.textSize());
+    EXPECT_EQ(a.textStyle->textSize(), b.textStyle->textSize());
   }
 }

@@ -20,8 +20,8 @@ Parsed parse(const std::u16string& text, double height = 1.0, bool fields = fals
   Parsed p;
   p.contents = OdString(text.c_str(), int(text.size()));
   TextProps base;
-  base.textStyle.setTextSize(height);
-  base.textStyle.assignFontFileName(u"txt");
+  base.textStyle.edit().setTextSize(height);
+  base.textStyle.edit().assignFontFileName(u"txt");
   p.stack.push_back(base);
   OdMTextIterator it(p.contents.c_str(), p.contents.getLength());
   it.recogniseFields = fields;
@@ -105,8 +105,8 @@ TEST(MTextFormatCodes, ParagraphBreakCopiesTheParagraphRecord) {
 TEST(MTextFormatCodes, HeightWidthAndBracesNest) {
   const Parsed p = parse(u"{\\H2x;big}small", 1.5);
   const auto f = p.list();
-  EXPECT_DOUBLE_EQ(f[0].textStyle.textSize(), 3.0);
-  EXPECT_DOUBLE_EQ(f[1].textStyle.textSize(), 1.5);
+  EXPECT_DOUBLE_EQ(f[0].textStyle->textSize(), 3.0);
+  EXPECT_DOUBLE_EQ(f[1].textStyle->textSize(), 1.5);
   EXPECT_TRUE(f[1].formatChanged);
   EXPECT_EQ(p.stack.size(), 1u);
 
@@ -121,11 +121,49 @@ TEST(MTextFormatCodes, HeightWidthAndBracesNest) {
   for (const Case& c : cases) {
     const Parsed q = parse(c.contents);
     const TextProps& last = q.fragments.back();
-    EXPECT_DOUBLE_EQ(last.textStyle.textSize(), c.height)
+    EXPECT_DOUBLE_EQ(last.textStyle->textSize(), c.height)
         << std::string(c.contents.begin(), c.contents.end());
-    EXPECT_NEAR(last.textStyle.xScale(), c.width, 1e-12)
+    EXPECT_NEAR(last.textStyle->xScale(), c.width, 1e-12)
         << std::string(c.contents.begin(), c.contents.end());
   }
+}
+
+// Fragments of one formatting share its style, and a code changes the style only from where it
+// stands: never that of a fragment parsed before it, nor of the formatting a group returns to.
+TEST(MTextFormatCodes, CodesChangeTheSharedStyleOnlyFromWhereTheyStand) {
+  const Parsed p = parse(u"one two \\Lthree {\\H2;four }five \\lsix");
+  std::vector<const TextProps*> words;
+  for (const TextProps& f : p.fragments)
+    if (f.runLength > 0) words.push_back(&f);
+  ASSERT_EQ(words.size(), 6u);
+  struct Expected {
+    const char16_t* text;
+    bool underlined;
+    double height;
+  } expected[] = {{u"one ", false, 1.0}, {u"two ", false, 1.0}, {u"three ", true, 1.0},
+                  {u"four ", true, 2.0}, {u"five ", true, 1.0}, {u"six", false, 1.0}};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    SCOPED_TRACE(std::string(expected[i].text, expected[i].text + 3));
+    EXPECT_EQ(str(words[i]->runText()), expected[i].text);
+    EXPECT_EQ(words[i]->textStyle->isUnderlined(), expected[i].underlined);
+    EXPECT_DOUBLE_EQ(words[i]->textStyle->textSize(), expected[i].height);
+  }
+  EXPECT_TRUE(words[0]->textStyle.sharesWith(words[1]->textStyle));
+  EXPECT_TRUE(words[2]->textStyle.sharesWith(words[4]->textStyle)) << "the group's end";
+  EXPECT_FALSE(words[1]->textStyle.sharesWith(words[2]->textStyle));
+
+  // The caller's base formatting, which the parse starts from, stays as it was.
+  TextProps base;
+  base.textStyle.edit().setTextSize(1.0);
+  TextPropsStack stack{base};
+  TextPropsList fragments;
+  std::vector<ParagraphProps> paragraphs;
+  const OdString contents(u"\\Lx");
+  OdMTextIterator(contents.c_str(), contents.getLength())
+      .parseFragments(fragments, stack, paragraphs, false);
+  ASSERT_FALSE(fragments.empty());
+  EXPECT_TRUE(fragments.back().textStyle->isUnderlined());
+  EXPECT_FALSE(base.textStyle->isUnderlined());
 }
 
 TEST(MTextFormatCodes, ColoursAlignmentObliqueTracking) {
@@ -142,15 +180,17 @@ TEST(MTextFormatCodes, ColoursAlignmentObliqueTracking) {
   EXPECT_EQ(red.color.green(), 0);
   EXPECT_EQ(last(u"\\A-3;x").alignment, 0);
   EXPECT_EQ(last(u"\\A2;x").alignment, 2);
-  EXPECT_NEAR(last(u"\\Q15;x").textStyle.obliquingAngle(), 15.0 * M_PI / 180.0, 1e-12);
-  EXPECT_DOUBLE_EQ(last(u"\\T9;x").textStyle.trackingPercent(), 4.0);
+  EXPECT_NEAR(last(u"\\Q15;x").textStyle->obliquingAngle(), 15.0 * M_PI / 180.0, 1e-12);
+  EXPECT_DOUBLE_EQ(last(u"\\T9;x").textStyle->trackingPercent(), 4.0);
   const TextProps lines = last(u"\\L\\Ox");
-  EXPECT_TRUE(lines.textStyle.isUnderlined() && lines.textStyle.isOverlined());
-  EXPECT_FALSE(lines.textStyle.isStriked());
+  EXPECT_TRUE(lines.textStyle->isUnderlined() && lines.textStyle->isOverlined());
+  EXPECT_FALSE(lines.textStyle->isStriked());
 }
 
 TEST(MTextFormatCodes, FontCodes) {
-  auto last = [](const std::u16string& s) { return parse(s).fragments.back().textStyle; };
+  auto last = [](const std::u16string& s) -> OdGiTextStyle {
+    return parse(s).fragments.back().textStyle;
+  };
   EXPECT_EQ(str(last(u"\\Fromans;x").fontFileName()), u"romans");
   const OdGiTextStyle tt = last(u"\\fArial|b1|i0|c0|p34;x");
   OdString face;
@@ -278,7 +318,7 @@ TEST(MTextFormatCodes, HostileContentsEndCleanly) {
   EXPECT_LE(p.stack.size(), 1000u);
   const Parsed closed =
       parse(std::u16string(2000, u'{') + u"\\H3;a" + std::u16string(2000, u'}') + u"b");
-  EXPECT_DOUBLE_EQ(closed.fragments.back().textStyle.textSize(), 1.0);
+  EXPECT_DOUBLE_EQ(closed.fragments.back().textStyle->textSize(), 1.0);
   EXPECT_EQ(closed.stack.size(), 1u);
   for (const char16_t* cut :
        {u"\\C",       u"\\c12",    u"\\A",   u"\\f",   u"\\Fa,", u"\\Fa|b", u"\\p",

@@ -135,7 +135,7 @@ using MTextWordBoxesTest =
 TEST_F(MTextWordBoxesTest, ARunsKnownBoxIsTheWholeRunsBox) {
   const OdString contents(u"alpha beta  {\\Lgamma delta} 50% off\\Pend");
   OdMTextLayoutParams params;
-  params.base.textStyle.setTextSize(2.0);
+  params.base.textStyle.edit().setTextSize(2.0);
   params.referenceWidth = 12.0;
   OdMTextLayout layout;
   odLayOutMText(&m_context, contents, params, layout);

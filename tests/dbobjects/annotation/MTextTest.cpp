@@ -58,7 +58,7 @@ OdMTextLayout layOut(const std::u16string& contents, double width, int attachmen
                      double height = 1.0) {
   OdStaticRxObject<MonospaceContext> context;
   OdMTextLayoutParams params;
-  params.base.textStyle.setTextSize(height);
+  params.base.textStyle.edit().setTextSize(height);
   params.referenceWidth = width;
   params.attachment = attachment;
   OdMTextLayout layout;
