@@ -4,6 +4,7 @@
 // style copies it once. A handle that was never given a style reads as the default style.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include "gi/OdGiTextStyle.h"
 
@@ -13,7 +14,7 @@ class SharedTextStyle {
   // Implicit: a fragment's style is set from a plain style as it was before it was shared.
   SharedTextStyle(const OdGiTextStyle& style) : m_style(std::make_shared<OdGiTextStyle>(style)) {}
   SharedTextStyle& operator=(const OdGiTextStyle& style) {
-    if (m_style && m_style.use_count() == 1)
+    if (soleOwner())
       *m_style = style;
     else
       m_style = std::make_shared<OdGiTextStyle>(style);
@@ -29,7 +30,7 @@ class SharedTextStyle {
   OdGiTextStyle& edit() {
     if (!m_style)
       m_style = std::make_shared<OdGiTextStyle>();
-    else if (m_style.use_count() > 1)
+    else if (!soleOwner())
       m_style = std::make_shared<OdGiTextStyle>(*m_style);
     return *m_style;
   }
@@ -38,6 +39,13 @@ class SharedTextStyle {
   bool sharesWith(const SharedTextStyle& other) const { return m_style == other.m_style; }
 
  private:
+  // The count is read without ordering: a handle on another thread may have let go just
+  // before, and what it read of the style must come before this one writes it.
+  bool soleOwner() const {
+    if (!m_style || m_style.use_count() != 1) return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+  }
   static const OdGiTextStyle& defaultStyle() {
     static const OdGiTextStyle style;
     return style;
