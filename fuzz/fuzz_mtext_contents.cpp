@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const TextProps& f : layout.placed) {
           require(std::isfinite(f.position.x) && std::isfinite(f.position.y));
           const OdGeVector3d u(f.textStyle->textSize(), 0, 0), v(0, f.textStyle->textSize(), 0);
-          sink.drawText(f.position, u, v, f.runChars(), f.runLength, false, &f.textStyle, nullptr);
+          sink.drawText(f.position, u, v, f.runChars(), f.runLength, false, &f.textStyle.get(), nullptr);
         }
         for (const OdMTextBar& bar : layout.bars) {
           const OdGePoint3d points[2] = {bar.start, bar.end};
