@@ -2,12 +2,19 @@
 // page map gives each page's file address; the section map lists the named sections and the
 // pages (compressed, each with a masked header) that hold them.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgCrc.h"
 #include "platform/dwg/DwgFileLoader.h"
+#include "platform/kernel/OdUsableCores.h"
 
 namespace {
 
@@ -85,6 +92,151 @@ struct SectionDescription {
   OdUInt32 id = 0;
   OdUInt32 encryption = 0;
   std::vector<SectionPage> pages;
+};
+
+// Puts the pages of one section where they belong in its bytes (all zero before the first).
+class SectionPages {
+ public:
+  SectionPages(const DwgFileBytes& file, const std::map<OdInt32, PageLocation>& pages,
+               const SectionDescription& description, const std::string& what,
+               std::vector<OdUInt8>& data)
+      : m_file(file), m_pages(pages), m_description(description), m_what(what), m_data(data) {}
+
+  // One page, read through `scratch`; `buffer` holds a page that cannot be decompressed in
+  // place. `untouched`: where the bytes still all zero begin.
+  void one(const SectionPage& page, std::size_t& untouched, std::vector<OdUInt8>& scratch,
+           std::vector<OdUInt8>& buffer) {
+    const auto location = m_pages.find(page.number);
+    if (location == m_pages.end()) dwgThrowCorrupt(m_what + ": page " + std::to_string(page.number) + " is not in the page map");
+    const OdUInt64 address = location->second.address;
+    if (address > m_file.size() || m_file.size() - address < 32)
+      dwgThrowFileEnds(m_what, m_what + ": page beyond the end of the file");
+    // The page's header and data in one read as a rule: the page map's size for the page
+    // (capped, as it comes from the file) covers both.
+    const std::size_t readAhead = std::size_t(
+        std::min<OdUInt64>({location->second.size, m_file.size() - address, kPageReadAhead}));
+    const OdUInt8* pageBytes =
+        m_file.at(address, std::max<std::size_t>(readAhead, 32), scratch, m_what);
+    OdUInt8 pageHeader[32];
+    std::memcpy(pageHeader, pageBytes, 32);
+    const OdUInt32 mask = kDataPageMask ^ OdUInt32(address);
+    for (int w = 0; w < 8; ++w) storeLong(pageHeader + 4 * w, loadLong(pageHeader + 4 * w) ^ mask);
+    if (loadLong(pageHeader) != kDataPageType) dwgThrowCorrupt(m_what + ": page with a wrong type");
+    const OdUInt32 compressedSize = loadLong(pageHeader + 8);
+    const OdUInt64 start = loadLongLong(pageHeader + 16);
+    const OdUInt32 headerChecksum = loadLong(pageHeader + 24);
+    const OdUInt32 dataChecksum = loadLong(pageHeader + 28);
+    if (compressedSize > m_file.size() - address - 32)
+      dwgThrowFileEnds(m_what, m_what + ": page data beyond the end of the file");
+    const OdUInt8* data = OdUInt64(compressedSize) + 32 <= readAhead
+                              ? pageBytes + 32
+                              : m_file.at(address + 32, compressedSize, scratch, m_what);
+    if (dwgPageChecksum(0, data, compressedSize) != dataChecksum) dwgThrowCorrupt(m_what + ": page data checksum mismatch");
+    storeLong(pageHeader + 24, 0);
+    if (dwgPageChecksum(dataChecksum, pageHeader, 32) != headerChecksum)
+      dwgThrowCorrupt(m_what + ": page header checksum mismatch");
+    if (start != page.startOffset || start > m_data.size()) dwgThrowCorrupt(m_what + ": page start offset out of place");
+    const std::size_t room = std::min<std::size_t>(m_data.size() - std::size_t(start), m_description.maxDecompressedSize);
+    if (m_description.compression == 2) {
+      // A page may decompress to more than the section still needs (the last page of a
+      // section is padded); the section's size decides what is kept.
+      const std::size_t pageCapacity = std::size_t(std::min<OdUInt64>(
+          m_description.maxDecompressedSize, OdUInt64(compressedSize) * 256 + 4096));
+      OdUInt8* const at = m_data.data() + start;
+      if (pageCapacity <= room && start >= untouched) {
+        // The page fits where it belongs, past every page put so far: it is decompressed in
+        // place. The decompressor may leave a few bytes of scratch past what it produced,
+        // within its capacity: they are set back to the zeros the section had there.
+        const std::size_t produced = dwgDecompressR2004(data, compressedSize, at, pageCapacity);
+        std::memset(at + produced, 0,
+                    std::min<std::size_t>(pageCapacity - produced, kDecompressScratch));
+        untouched = std::size_t(start) + produced;
+      } else {
+        buffer.resize(pageCapacity);
+        const std::size_t produced =
+            dwgDecompressR2004(data, compressedSize, buffer.data(), buffer.size());
+        std::memcpy(at, buffer.data(), std::min(produced, room));
+        untouched = std::max(untouched, std::size_t(start) + std::min(produced, room));
+      }
+    } else {
+      // Stored pages are padded; only the section's own bytes are taken.
+      std::memcpy(m_data.data() + start, data, std::min<std::size_t>(compressedSize, room));
+      untouched =
+          std::max(untouched, std::size_t(start) + std::min<std::size_t>(compressedSize, room));
+    }
+  }
+
+  // Whether each compressed page can only write within its own part of the section: the
+  // parts a page may fill (at most the largest page size from where the map says it starts)
+  // follow one another without overlap. Each is then put as it would be in turn, whatever
+  // the order the pages are put in.
+  bool pagesApart() const {
+    if (m_description.compression != 2) return false;
+    OdUInt64 free = 0;
+    for (const SectionPage& page : m_description.pages) {
+      // A start beyond the section fails its page, wherever it is put.
+      if (page.startOffset < free || page.startOffset > m_data.size()) return false;
+      free = page.startOffset + m_description.maxDecompressedSize;
+    }
+    return true;
+  }
+
+  // The threads the pages are shared among: a large section's pages are decompressed on
+  // several at once; a few pages, or one drawing per core, on this thread alone.
+  unsigned threads() const {
+    const std::size_t count = m_description.pages.size();
+    if (count < 2 * kPagesPerThread) return 1;
+    return unsigned(std::min<std::size_t>({odWorkThreads(), kMaxThreads, count / kPagesPerThread}));
+  }
+
+  // Every page, taken in list order by whichever thread is free next (this one among them): a
+  // helper that starts late finds the pages put already. The failure of the first page that
+  // fails in the list is raised, as putting them in turn would have raised it.
+  void allOnThreads() {
+    const std::vector<SectionPage>& list = m_description.pages;
+    std::atomic<std::size_t> next{0};
+    std::mutex failed;
+    std::size_t failedAt = list.size();
+    std::exception_ptr failure;
+    const auto run = [&] {
+      std::vector<OdUInt8> scratch;
+      std::vector<OdUInt8> buffer;
+      for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < list.size();) {
+        try {
+          std::size_t untouched = 0;
+          one(list[i], untouched, scratch, buffer);
+        } catch (...) {
+          const std::lock_guard<std::mutex> lock(failed);
+          if (i < failedAt) {
+            failedAt = i;
+            failure = std::current_exception();
+          }
+        }
+      }
+    };
+    {
+      std::vector<std::jthread> helpers;
+      const unsigned count = threads();
+      helpers.reserve(count - 1);
+      try {
+        for (unsigned helper = 1; helper < count; ++helper) helpers.emplace_back(run);
+      } catch (const std::system_error&) {
+        // Fewer threads to be had: those there are put the pages.
+      }
+      run();
+    }
+    if (failure) std::rethrow_exception(failure);
+  }
+
+ private:
+  static constexpr std::size_t kPagesPerThread = 8;
+  static constexpr std::size_t kMaxThreads = 4;
+
+  const DwgFileBytes& m_file;
+  const std::map<OdInt32, PageLocation>& m_pages;
+  const SectionDescription& m_description;
+  const std::string& m_what;
+  std::vector<OdUInt8>& m_data;
 };
 
 }  // namespace
@@ -194,68 +346,15 @@ void DwgFileLoader::loadR2004() {
       if (description.maxDecompressedSize > kDwgMaxAllocation) dwgThrowCorrupt(what + ": page size too large");
       DwgSection section{description.name, {}};
       section.data.assign(std::size_t(description.size), 0);
-      std::vector<OdUInt8> pageBuffer;
-      // The section's bytes from here on are still all zero: no page has been put there yet.
-      std::size_t untouched = 0;
-      for (const SectionPage& page : description.pages) {
-        const auto location = pages.find(page.number);
-        if (location == pages.end()) dwgThrowCorrupt(what + ": page " + std::to_string(page.number) + " is not in the page map");
-        const OdUInt64 address = location->second.address;
-        if (address > file.size() || file.size() - address < 32)
-          dwgThrowFileEnds(what, what + ": page beyond the end of the file");
-        // The page's header and data in one read as a rule: the page map's size for the page
-        // (capped, as it comes from the file) covers both.
-        const std::size_t readAhead = std::size_t(
-            std::min<OdUInt64>({location->second.size, file.size() - address, kPageReadAhead}));
-        const OdUInt8* pageBytes =
-            file.at(address, std::max<std::size_t>(readAhead, 32), pageScratch, what);
-        OdUInt8 pageHeader[32];
-        std::memcpy(pageHeader, pageBytes, 32);
-        const OdUInt32 mask = kDataPageMask ^ OdUInt32(address);
-        for (int w = 0; w < 8; ++w) storeLong(pageHeader + 4 * w, loadLong(pageHeader + 4 * w) ^ mask);
-        if (loadLong(pageHeader) != kDataPageType) dwgThrowCorrupt(what + ": page with a wrong type");
-        const OdUInt32 compressedSize = loadLong(pageHeader + 8);
-        const OdUInt64 start = loadLongLong(pageHeader + 16);
-        const OdUInt32 headerChecksum = loadLong(pageHeader + 24);
-        const OdUInt32 dataChecksum = loadLong(pageHeader + 28);
-        if (compressedSize > file.size() - address - 32)
-          dwgThrowFileEnds(what, what + ": page data beyond the end of the file");
-        const OdUInt8* data = OdUInt64(compressedSize) + 32 <= readAhead
-                                  ? pageBytes + 32
-                                  : file.at(address + 32, compressedSize, pageScratch, what);
-        if (dwgPageChecksum(0, data, compressedSize) != dataChecksum) dwgThrowCorrupt(what + ": page data checksum mismatch");
-        storeLong(pageHeader + 24, 0);
-        if (dwgPageChecksum(dataChecksum, pageHeader, 32) != headerChecksum)
-          dwgThrowCorrupt(what + ": page header checksum mismatch");
-        if (start != page.startOffset || start > section.data.size()) dwgThrowCorrupt(what + ": page start offset out of place");
-        const std::size_t room = std::min<std::size_t>(section.data.size() - std::size_t(start), description.maxDecompressedSize);
-        if (description.compression == 2) {
-          // A page may decompress to more than the section still needs (the last page of a
-          // section is padded); the section's size decides what is kept.
-          const std::size_t pageCapacity = std::size_t(std::min<OdUInt64>(
-              description.maxDecompressedSize, OdUInt64(compressedSize) * 256 + 4096));
-          OdUInt8* const at = section.data.data() + start;
-          if (pageCapacity <= room && start >= untouched) {
-            // The page fits where it belongs, past every page put so far: it is decompressed in
-            // place. The decompressor may leave a few bytes of scratch past what it produced,
-            // within its capacity: they are set back to the zeros the section had there.
-            const std::size_t produced = dwgDecompressR2004(data, compressedSize, at, pageCapacity);
-            std::memset(at + produced, 0,
-                        std::min<std::size_t>(pageCapacity - produced, kDecompressScratch));
-            untouched = std::size_t(start) + produced;
-          } else {
-            pageBuffer.resize(pageCapacity);
-            const std::size_t produced =
-                dwgDecompressR2004(data, compressedSize, pageBuffer.data(), pageBuffer.size());
-            std::memcpy(at, pageBuffer.data(), std::min(produced, room));
-            untouched = std::max(untouched, std::size_t(start) + std::min(produced, room));
-          }
-        } else {
-          // Stored pages are padded; only the section's own bytes are taken.
-          std::memcpy(section.data.data() + start, data, std::min<std::size_t>(compressedSize, room));
-          untouched =
-              std::max(untouched, std::size_t(start) + std::min<std::size_t>(compressedSize, room));
-        }
+      SectionPages put(file, pages, description, what, section.data);
+      if (put.pagesApart() && put.threads() > 1) {
+        put.allOnThreads();
+      } else {
+        // The section's bytes from here on are still all zero: no page has been put there yet.
+        std::size_t untouched = 0;
+        std::vector<OdUInt8> pageBuffer;
+        for (const SectionPage& page : description.pages)
+          put.one(page, untouched, pageScratch, pageBuffer);
       }
       addSection(description.name).data = std::move(section.data);
     });
