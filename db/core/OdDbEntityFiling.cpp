@@ -250,6 +250,42 @@ OdDbObjectId linetypeTableRecord(OdDbDatabase* db, const OdString& name, bool by
 }
 }  // namespace
 
+OdDbObjectId odDbLayerNamedInDxf(OdDbDatabase* db, const OdString& name) {
+  OdDbObjectId layer = layerTableRecord(db, name);
+  if (layer.isNull()) [[unlikely]] {
+    OdString trimmed = name;
+    trimmed.trimLeft().trimRight();
+    if (trimmed != name) layer = layerTableRecord(db, trimmed);
+  }
+  return layer;
+}
+
+bool odDbReadPlainEntityDxf(OdDbEntity* entity, const OdDbObjectId& layer) {
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
+  OdDbStub* const stub = record->m_pStub;
+  const OdDbDatabaseLink* link = record->link();
+  // Anything the read would record or check (an undo recording, an object not yet marked
+  // modified) goes through the whole read.
+  if (!stub || (link && link->undoFiler()) || !record->writeCheckWouldChangeNothing()) return false;
+  // The object part: no reactors, the owner the stub has (group 330 names it).
+  if (OdDbObjectRareFields* rare = record->rareIfAny()) rare->m_persistentReactors.clear();
+  // The entity part, as readDxfFields reads it from a file filer.
+  record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
+  if (OdDbDatabase* db = record->database(); db && !ownerOf(record).isNull()) {
+    const OdDbObjectId modelSpace = db->idOfModelSpaceBlock();
+    if (ownerOf(record) != modelSpace && ownerOf(record) == paperSpaceBlock(db))
+      setOwner(record, modelSpace);
+  }
+  record->takeLayer(layer, true, true);
+  return true;
+}
+
+void odDbEndDxfRecordWithoutXdata(OdDbObject* object) {
+  OdDbObjectImpl* impl = object->impl();
+  if (impl->xdata()) impl->dropXdata();
+  impl->setFlags(kXDataModified | kModified, true);
+}
+
 // ---- DWG ----------------------------------------------------------------------------------------
 
 void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
@@ -790,12 +826,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       m_layerId = db ? db->idOfLayerZero() : OdDbObjectId();
       return;
     }
-    OdDbObjectId layer = layerTableRecord(db, name);
-    if (layer.isNull()) [[unlikely]] {
-      OdString trimmed = name;
-      trimmed.trimLeft().trimRight();
-      if (trimmed != name) layer = layerTableRecord(db, trimmed);
-    }
+    const OdDbObjectId layer = odDbLayerNamedInDxf(db, name);
     if (layer.isNull()) [[unlikely]] {
       deferMissingLayer(db, objectId(), name, filer);
       return;

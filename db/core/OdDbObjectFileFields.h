@@ -18,3 +18,22 @@ void odDbReadObjectFileFieldsAfterCheck(OdDbObject* object, OdDwgFileStream* fil
 // The entity part of a record read through the loader's filer, as OdDbEntity::readDwgFields
 // reads it from that filer, for the entity classes whose own reads have the filer as itself.
 OdResult odDbReadEntityFileFields(OdDbEntity* entity, OdDwgFileStream* filer);
+
+class OdDbDatabase;
+class OdDbObjectId;
+class OdString;
+
+// The layer a DXF record's non-empty layer name gives an entity being read: the record of the
+// name, or of the name without the spaces around it; null when the drawing has neither (the
+// read then leaves the entity's layer to the end of the load).
+OdDbObjectId odDbLayerNamedInDxf(OdDbDatabase* db, const OdString& name);
+
+// What reading a DXF record through the loader's filer does for the object and entity parts of
+// a new entity bound to its stub when they hold only its handle, the owner its stub has, the
+// entity's marker and a layer name that gave `layer` (odDbLayerNamedInDxf, not null). False,
+// with nothing changed, when the read would do more (an undo recording, a write check that
+// changes something): the record is then read whole.
+bool odDbReadPlainEntityDxf(OdDbEntity* entity, const OdDbObjectId& layer);
+
+// What the end of a DXF record's read does when no extended data follows its fields.
+void odDbEndDxfRecordWithoutXdata(OdDbObject* object);

@@ -73,3 +73,11 @@ class OdDbLine : public OdDbCurve {
   }
 };
 using OdDbLinePtr = OdSmartPtr<OdDbLine>;
+
+// What reading a DXF record of the loader's filer gives a new line bound to its stub when the
+// record holds only its handle, the owner its stub has, the entity's marker, a layer name that
+// gave `layer`, the line's marker and its two points, each coordinate given: false, with
+// nothing changed, when the read would do more (odDbReadPlainEntityDxf), the record then to be
+// read whole.
+bool odDbReadPlainLineDxf(OdDbLine* line, const OdDbObjectId& layer, const OdGePoint3d& start,
+                          const OdGePoint3d& end);

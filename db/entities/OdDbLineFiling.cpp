@@ -121,6 +121,14 @@ void OdDbLine::writeDxfFields(OdDbDxfFiler* filer) const {
   impl->writeDxfNormal(filer);
 }
 
+bool odDbReadPlainLineDxf(OdDbLine* line, const OdDbObjectId& layer, const OdGePoint3d& start,
+                          const OdGePoint3d& end) {
+  if (!odDbReadPlainEntityDxf(line, layer)) return false;
+  static_cast<OdDbLineImpl*>(OdDbObjectImpl::getImpl(line))->setPoints(start, end);
+  odDbEndDxfRecordWithoutXdata(line);
+  return true;
+}
+
 OdResult OdDbLine::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   OdDbLineImpl* impl = lineImpl();

@@ -16,7 +16,9 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbObjectFileFields.h"
 #include "db/core/OdDbResidentObject.h"
+#include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbPendingBlockReferences.h"
@@ -76,7 +78,61 @@ int codeOfShapeGroup(std::uint64_t shaped) { return std::int16_t(std::uint16_t(s
 unsigned alternativeOfShapeGroup(std::uint64_t shaped) { return unsigned(shaped >> 16) & 0xFF; }
 std::uint32_t textOfShapeGroup(std::uint64_t shaped) { return std::uint32_t(shaped >> 24); }
 
+// The groups of the plainest LINE record, as the direct read takes them: its type, handle,
+// owner, the entity's marker, the layer, the line's marker and both points in full.
+constexpr int kPlainLineCodes[] = {0, 5, 330, 100, 8, 100, 10, 20, 30, 11, 21, 31};
+constexpr KeptAlternative kPlainLineAlternatives[] = {
+    kKeptText, kKeptHandle, kKeptHandle, kKeptText, kKeptText, kKeptText,
+    kKeptReal, kKeptReal,   kKeptReal,   kKeptReal, kKeptReal, kKeptReal};
+constexpr std::size_t kPlainLineLayerGroup = 4;
+
 }  // namespace
+
+// The kept values of one record read in turn, each within what was kept (keptValuesOf checked
+// the widths and bytes of all of them).
+struct OdDbDxfRecordsOnDemand::KeptValueReader {
+  const unsigned char* widths = nullptr;
+  const unsigned char* next = nullptr;
+  std::uint32_t count = 0;
+  std::uint32_t index = 0;
+  OdUInt64 handle = 0;  // the record's own handle and its owner's, the stub's
+  OdUInt64 owner = 0;
+
+  unsigned widthOf(std::uint32_t at) const { return (widths[at / 4] >> (2 * (at & 3))) & 3; }
+  // The next value's bits, of a group of code `code`; `real`: a real kept in four bytes is a
+  // float's.
+  bool take(bool real, int code, std::uint64_t& bits) {
+    if (index >= count) return false;
+    const unsigned width = widthOf(index);
+    ++index;
+    switch (width) {
+      case kKeptZero:
+        bits = 0;
+        return true;
+      case kKeptFour: {
+        std::uint32_t low = 0;
+        std::memcpy(&low, next, 4);
+        next += 4;
+        bits = real ? std::bit_cast<std::uint64_t>(double(std::bit_cast<float>(low)))
+                    : std::uint64_t(OdInt64(std::int32_t(low)));
+        return true;
+      }
+      case kKeptEight:
+        std::memcpy(&bits, next, 8);
+        next += 8;
+        return true;
+      default:  // the record's own handle or its owner's
+        bits = code == 5 ? handle : owner;
+        return !real && (code == 5 || code == 330);
+    }
+  }
+  bool takeReal(double& value) {
+    std::uint64_t bits = 0;
+    if (!take(true, 10, bits)) return false;
+    value = std::bit_cast<double>(bits);
+    return true;
+  }
+};
 
 OdSmartPtr<OdDbDxfRecordsOnDemand> OdDbDxfRecordsOnDemand::create() {
   return OdRxObjectImpl<OdDbDxfRecordsOnDemand>::createObject();
@@ -189,6 +245,21 @@ std::uint32_t OdDbDxfRecordsOnDemand::textNumber(const OdString& text) {
   return number;
 }
 
+bool OdDbDxfRecordsOnDemand::isPlainLineShape(const std::vector<ShapeGroup>& groups) const {
+  if (groups.size() != std::size(kPlainLineCodes)) return false;
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    if (codeOfShapeGroup(groups[i]) != kPlainLineCodes[i] ||
+        alternativeOfShapeGroup(groups[i]) != kPlainLineAlternatives[i])
+      return false;
+  const auto markerIs = [&](std::size_t at, std::u16string_view marker) {
+    const std::uint32_t text = textOfShapeGroup(groups[at]);
+    return text < m_texts.size() && m_texts[text].view() == marker;
+  };
+  return markerIs(3, u"AcDbEntity") && markerIs(5, u"AcDbLine") &&
+         textOfShapeGroup(groups[kPlainLineLayerGroup]) < m_texts.size() &&
+         !m_texts[textOfShapeGroup(groups[kPlainLineLayerGroup])].isEmpty();
+}
+
 bool OdDbDxfRecordsOnDemand::shapeNumber(std::uint64_t hash, std::uint32_t values,
                                          std::uint32_t& number) {
   const std::size_t slot = std::size_t(hash) & (kRecentShapeSlots - 1);
@@ -206,7 +277,7 @@ bool OdDbDxfRecordsOnDemand::shapeNumber(std::uint64_t hash, std::uint32_t value
   }
   if (m_shapes.size() > kKeptShapeMask) return false;
   number = std::uint32_t(m_shapes.size());
-  m_shapes.push_back(Shape{m_shapeScratch, values});
+  m_shapes.push_back(Shape{m_shapeScratch, values, isPlainLineShape(m_shapeScratch)});
   m_shapeNumbers.emplace(hash, number);
   m_recentShapes[slot] = number;
   m_recentShapeSet[slot] = true;
@@ -320,54 +391,40 @@ std::size_t OdDbDxfRecordsOnDemand::keptBytes() const {
   return bytes;
 }
 
-bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUInt64 owner) {
+const OdDbDxfRecordsOnDemand::Shape* OdDbDxfRecordsOnDemand::keptValuesOf(
+    OdUInt64 word, OdUInt64 handle, OdUInt64 owner, KeptValueReader& values) const {
   const OdUInt64 shapeAt = (word >> kKeptKindBits) & kKeptShapeMask;
   const OdUInt64 startPlusOne = word >> (kKeptKindBits + kKeptShapeBits);
-  if (startPlusOne == 0 || shapeAt >= m_shapes.size()) return false;
+  if (startPlusOne == 0 || shapeAt >= m_shapes.size()) return nullptr;
   const Shape& shape = m_shapes[std::size_t(shapeAt)];
+  values = KeptValueReader();
+  values.count = shape.values;
+  values.handle = handle;
+  values.owner = owner;
   // The record's widths and values, all within its block and what was kept.
-  const unsigned char* widths = nullptr;
-  const unsigned char* next = nullptr;
   if (shape.values != 0) {
     const std::uint64_t start = startPlusOne - 1;
     const auto block = std::size_t(start >> kValueBlockBits);
-    if (block >= m_valueBlocks.size() || start >= m_valueBytes) return false;
+    if (block >= m_valueBlocks.size() || start >= m_valueBytes) return nullptr;
     const std::uint64_t offset = start & (kValueBlockBytes - 1);
     const std::uint64_t room = std::min(kValueBlockBytes - offset, m_valueBytes - start);
-    widths = m_valueBlocks[block].get() + offset;
+    values.widths = m_valueBlocks[block].get() + offset;
     std::uint64_t size = (shape.values + 3) / 4;
-    if (size > room) return false;
-    for (std::uint32_t i = 0; i < shape.values; ++i)
-      size += kKeptWidthBytes[(widths[i / 4] >> (2 * (i & 3))) & 3];
-    if (size > room) return false;
-    next = widths + (shape.values + 3) / 4;
+    if (size > room) return nullptr;
+    for (std::uint32_t i = 0; i < shape.values; ++i) size += kKeptWidthBytes[values.widthOf(i)];
+    if (size > room) return nullptr;
+    values.next = values.widths + (shape.values + 3) / 4;
   }
-  std::uint32_t index = 0;
-  // The next value's bits; `real`: a real kept in four bytes is a float's.
+  return &shape;
+}
+
+bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUInt64 owner) {
+  KeptValueReader values;
+  const Shape* const kept = keptValuesOf(word, handle, owner, values);
+  if (!kept) return false;
+  const Shape& shape = *kept;
   const auto take = [&](bool real, int code, std::uint64_t& bits) __attribute__((always_inline)) {
-    if (index >= shape.values) return false;
-    const unsigned width = (widths[index / 4] >> (2 * (index & 3))) & 3;
-    ++index;
-    switch (width) {
-      case kKeptZero:
-        bits = 0;
-        return true;
-      case kKeptFour: {
-        std::uint32_t low = 0;
-        std::memcpy(&low, next, 4);
-        next += 4;
-        bits = real ? std::bit_cast<std::uint64_t>(double(std::bit_cast<float>(low)))
-                    : std::uint64_t(OdInt64(std::int32_t(low)));
-        return true;
-      }
-      case kKeptEight:
-        std::memcpy(&bits, next, 8);
-        next += 8;
-        return true;
-      default:  // the record's own handle or its owner's
-        bits = code == 5 ? handle : owner;
-        return !real && (code == 5 || code == 330);
-    }
+    return values.take(real, code, bits);
   };
   m_groups.resize(shape.groups.size());
   for (std::size_t i = 0; i < shape.groups.size(); ++i) {
@@ -414,7 +471,7 @@ OdResult OdDbDxfRecordsOnDemand::readAsLoaded(OdDbDatabaseImpl* drawing, Read re
   return read();
 }
 
-void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
+void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing, const OdString& name) {
   // A read while loading finds layers by name through the drawing's memo of names found: kept
   // after the load, an entry may name a layer since renamed. The record is looked at once and
   // marked loaded unchanged, which its first change takes away; the entry is forgotten unless
@@ -422,51 +479,90 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing) {
   // A record found so for a kept name (by the buffer of m_texts its groups share) stays so
   // while it is unchanged: unchanged, it keeps its name and its entry, so that the entry need
   // not be looked up again for every entity of its layer.
-  for (const OdDxfGroup& group : m_groups) {
-    if (group.code != 8) continue;
-    const OdChar* const buffer = group.text().c_str();
-    // The texts' buffers lie at regular steps, so that a few home slots would take most names:
-    // a name may be in any of the few slots from its own.
-    const std::size_t home = std::size_t(reinterpret_cast<std::uintptr_t>(buffer) >> 4);
-    CheckedLayer* spare = nullptr;
-    for (std::size_t probe = 0; probe < kCheckedLayerProbes; ++probe) {
-      CheckedLayer& checked = m_checkedLayers[(home + probe) & (kCheckedLayerSlots - 1)];
-      if (checked.name == buffer) {
-        if (checked.layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return;
-        spare = &checked;
-        break;
-      }
-      if (!spare && !checked.name) spare = &checked;
+  const OdChar* const buffer = name.c_str();
+  // The texts' buffers lie at regular steps, so that a few home slots would take most names:
+  // a name may be in any of the few slots from its own.
+  const std::size_t home = std::size_t(reinterpret_cast<std::uintptr_t>(buffer) >> 4);
+  CheckedLayer* spare = nullptr;
+  for (std::size_t probe = 0; probe < kCheckedLayerProbes; ++probe) {
+    CheckedLayer& checked = m_checkedLayers[(home + probe) & (kCheckedLayerSlots - 1)];
+    if (checked.name == buffer) {
+      if (checked.layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return;
+      spare = &checked;
+      break;
     }
-    // A window all taken by other names: they give way in turn.
-    CheckedLayer& checked =
-        spare ? *spare
-              : m_checkedLayers[(home + m_checkedLayerTurn++ % kCheckedLayerProbes) &
-                                (kCheckedLayerSlots - 1)];
-    auto found = drawing->m_loadLayerNames.find(group.text());
-    if (found == drawing->m_loadLayerNames.end()) return;
-    OdDbStub* layer = found->second.stub();
-    if (!layer || !layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) {
-      OdDbObjectPtr record = found->second.openObject(OdDb::kForRead);
-      const OdDbNamedRecord* named = odDbNamedRecord(record.get());
-      if (!named || named->recordName().iCompare(group.text()) != 0) {
-        drawing->m_loadLayerNames.erase(found);
-        return;
-      }
-      layer->setFlags(OdDbStubFlags::kLoadedUnchanged, true);
-    }
-    checked = {buffer, layer};
-    return;
+    if (!spare && !checked.name) spare = &checked;
   }
+  // A window all taken by other names: they give way in turn.
+  CheckedLayer& checked =
+      spare ? *spare
+            : m_checkedLayers[(home + m_checkedLayerTurn++ % kCheckedLayerProbes) &
+                              (kCheckedLayerSlots - 1)];
+  auto found = drawing->m_loadLayerNames.find(name);
+  if (found == drawing->m_loadLayerNames.end()) return;
+  OdDbStub* layer = found->second.stub();
+  if (!layer || !layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) {
+    OdDbObjectPtr record = found->second.openObject(OdDb::kForRead);
+    const OdDbNamedRecord* named = odDbNamedRecord(record.get());
+    if (!named || named->recordName().iCompare(name) != 0) {
+      drawing->m_loadLayerNames.erase(found);
+      return;
+    }
+    layer->setFlags(OdDbStubFlags::kLoadedUnchanged, true);
+  }
+  checked = {buffer, layer};
+}
+
+bool OdDbDxfRecordsOnDemand::plainLineOf(OdUInt64 word, const OdDbStub* stub, PlainLine& line) {
+  KeptValueReader values;
+  const Shape* const shape = keptValuesOf(word, stub->handle(), stub->owner().handle(), values);
+  if (!shape || !shape->plainLine || m_version <= OdDb::vAC09) return false;
+  // The handle (read by the load, not the record's read), then the owner, which must be the
+  // stub's own: another goes through the whole read.
+  std::uint64_t bits = 0;
+  if (!values.take(false, 5, bits) || values.index >= values.count ||
+      values.widthOf(values.index) != kKeptOwn || !values.take(false, 330, bits))
+    return false;
+  if (!values.takeReal(line.start.x) || !values.takeReal(line.start.y) ||
+      !values.takeReal(line.start.z) || !values.takeReal(line.end.x) ||
+      !values.takeReal(line.end.y) || !values.takeReal(line.end.z))
+    return false;
+  line.layerName = &m_texts[textOfShapeGroup(shape->groups[kPlainLineLayerGroup])];
+  return true;
 }
 
 OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, std::size_t kind) {
   OdRxClass* const cls = kind < m_kinds.size() ? m_kinds[kind].get() : nullptr;
-  if (!cls || !m_filer || !rebuildGroups(word, stub->handle(), stub->owner().handle()))
-    return nullptr;
-  if (m_groups.empty() || m_groups.front().code != 0) return nullptr;
+  if (!cls || !m_filer) return nullptr;
   OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
-  keepLayerFoundValid(drawing);
+  // The plainest lines are made straight from their kept values, as their read through the
+  // filer makes them; every other record is read through the filer from its groups made again.
+  PlainLine plain;
+  const bool direct = cls == OdDbLine::desc() && plainLineOf(word, stub, plain);
+  if (direct) {
+    keepLayerFoundValid(drawing, *plain.layerName);
+    readAsLoaded(drawing, [&] {
+      plain.layer = odDbLayerNamedInDxf(stub->database(), *plain.layerName);
+      return eOk;
+    });
+  }
+  bool groupsMade = false;
+  const auto makeGroups = [&] {
+    if (groupsMade) return true;
+    groupsMade = true;
+    return rebuildGroups(word, stub->handle(), stub->owner().handle()) && !m_groups.empty() &&
+           m_groups.front().code == 0;
+  };
+  if (plain.layer.isNull()) {
+    // Not made directly (a layer the read must leave to the end of the load among them).
+    if (!makeGroups()) return nullptr;
+    if (!direct)
+      for (const OdDxfGroup& group : m_groups)
+        if (group.code == 8) {
+          keepLayerFoundValid(drawing, group.text());
+          break;
+        }
+  }
 
   // One reference, the one the class made it with, held here until the stub takes its own.
   OdRxObjectPtr created = cls->create();
@@ -478,11 +574,18 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
   const OdDbCore::SuppressUndo quiet(drawing, true);
   stub->setFlags(OdDbStubFlags::kUnloaded | OdDbStubFlags::kPlaceholder, false);
   stub->setObjectPointer(object);  // lets go of this source's reference
-  m_filer->restartOnGroups(m_groups, OdDbDxfInFiler::kNoComments);
-  m_filer->nextItem();  // the record's group 0
   const bool r12 = m_version <= OdDb::vAC09;
   const OdResult result = readAsLoaded(drawing, [&] {
-    const OdResult read = object->readDxfRecord(m_filer.get());
+    OdResult read = eOk;
+    if (!plain.layer.isNull() &&
+        odDbReadPlainLineDxf(static_cast<OdDbLine*>(object), plain.layer, plain.start, plain.end)) {
+      ++m_recordsMadeDirectly;
+    } else {
+      if (!makeGroups()) return eInvalidInput;
+      m_filer->restartOnGroups(m_groups, OdDbDxfInFiler::kNoComments);
+      m_filer->nextItem();  // the record's group 0
+      read = object->readDxfRecord(m_filer.get());
+    }
     if (read == eOk || (r12 && read == eNotApplicable)) {
       odDbComposeForLoad(object, 1, m_version, nullptr);
       // What the load's closing step does for the multiline texts it finds in memory.

@@ -23,6 +23,8 @@
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbNameIdMemo.h"
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdString.h"
 
@@ -64,6 +66,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // Records read again so far, and those among them that could not be (stand-ins made).
   std::size_t recordsRead() const { return m_recordsRead; }
   std::size_t recordsUnreadable() const { return m_recordsUnreadable; }
+  // Records among them made straight from their kept values, without the filer.
+  std::size_t recordsMadeDirectly() const { return m_recordsMadeDirectly; }
 
  private:
   // A group of a shape in one word: its code (16 bits), the index of its value's alternative
@@ -72,7 +76,27 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   struct Shape {
     std::vector<ShapeGroup> groups;
     std::uint32_t values = 0;  // the groups holding a number, a handle or a flag
+    bool plainLine = false;    // the groups of the plainest LINE (isPlainLineShape)
   };
+  struct KeptValueReader;
+  // What a plain line's read takes from its kept values.
+  struct PlainLine {
+    const OdString* layerName = nullptr;
+    OdDbObjectId layer;  // the layer its name gives, null until found
+    OdGePoint3d start;
+    OdGePoint3d end;
+  };
+
+  // The shape of the record the word names and a reader of its values, every one of them
+  // within what was kept; null when the word names nothing kept.
+  const Shape* keptValuesOf(OdUInt64 word, OdUInt64 handle, OdUInt64 owner,
+                            KeptValueReader& values) const;
+  // Whether a shape's groups are those of the plainest LINE record: its type, handle, owner,
+  // the entity's marker, a layer, the line's marker and both points in full, nothing else.
+  bool isPlainLineShape(const std::vector<ShapeGroup>& groups) const;
+  // The values of the line the word names when its shape is the plainest LINE's and its owner
+  // its stub's, of a file from R13 on; false otherwise.
+  bool plainLineOf(OdUInt64 word, const OdDbStub* stub, PlainLine& line);
 
   // The groups of the record the word names (its stub's handle `handle` and owner `owner`),
   // made again into m_groups; false when the word names nothing kept.
@@ -85,7 +109,7 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // Runs `read` with the drawing marked as being loaded, as the load read the other records.
   template <class Read>
   static OdResult readAsLoaded(OdDbDatabaseImpl* drawing, Read read);
-  void keepLayerFoundValid(OdDbDatabaseImpl* drawing);
+  void keepLayerFoundValid(OdDbDatabaseImpl* drawing, const OdString& name);
   // The number of a text (kept once for every record naming it).
   std::uint32_t textNumber(const OdString& text);
   // The number of the shape in m_shapeScratch, made when new; false when the shapes are all taken.
@@ -112,7 +136,7 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::vector<Shape> m_shapes;
   std::unordered_multimap<std::uint64_t, std::uint32_t> m_shapeNumbers;
   std::vector<std::unique_ptr<unsigned char[]>> m_valueBlocks;
-  std::uint64_t m_valueBytes = 0;  // where the next record's values go (block and offset)
+  std::uint64_t m_valueBytes = 0;          // where the next record's values go (block and offset)
   std::vector<ShapeGroup> m_shapeScratch;  // the shape of the record being kept
   // Its values as they are kept, their widths aside.
   unsigned char m_valueScratch[kMaxKeptGroups * 8] = {};
@@ -152,5 +176,6 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::vector<OdDxfGroup> m_groups;
   std::size_t m_recordsRead = 0;
   std::size_t m_recordsUnreadable = 0;
+  std::size_t m_recordsMadeDirectly = 0;
 };
 using OdDbDxfRecordsOnDemandPtr = OdSmartPtr<OdDbDxfRecordsOnDemand>;

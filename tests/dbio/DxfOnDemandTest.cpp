@@ -862,4 +862,101 @@ TEST_F(DxfOnDemandTest, AReadAgainKeepsTheLayerAWholeReadGave) {
     for (int i = 0; i < kLayers; ++i) EXPECT_EQ(layerOfLine(i), layerIds[i]) << i;
 }
 
+// The plainest lines are made straight from their kept values, every other one through the
+// read of its groups: either way the entity is the one a whole read makes.
+TEST_F(DxfOnDemandTest, LinesMadeFromTheirValuesAreThoseTheirReadMakes) {
+  const Groups points = {{10, "1.5"},   {20, "-2.25"}, {30, "0.1"},
+                         {11, "1e300"}, {21, "0"},     {31, "-0.0"}};
+  struct Case {
+    const char* name;
+    Groups entity;  // the groups between the entity's marker and the line's
+    Groups line;    // the line's own groups
+    bool direct;
+  };
+  const Case cases[] = {
+      {"plain", {{8, "Walls"}}, points, true},
+      {"a layer the file never defines", {{8, "Unlisted"}}, points, true},
+      {"heights left out", {{8, "Walls"}}, {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}, false},
+      {"points the other way round",
+       {{8, "Walls"}},
+       {{11, "3"}, {21, "4"}, {31, "5"}, {10, "1"}, {20, "2"}, {30, "0"}},
+       false},
+      {"thickness",
+       {{8, "Walls"}},
+       [&] {
+         Groups g = {{39, "2.5"}};
+         g.insert(g.end(), points.begin(), points.end());
+         return g;
+       }(),
+       false},
+      {"extrusion",
+       {{8, "Walls"}},
+       [&] {
+         Groups g = points;
+         g.insert(g.end(), {{210, "0"}, {220, "0"}, {230, "-1"}});
+         return g;
+       }(),
+       false},
+      {"a colour", {{8, "Walls"}, {62, "3"}}, points, false},
+      {"a lineweight", {{8, "Walls"}, {370, "50"}}, points, false},
+      {"invisible", {{8, "Walls"}, {60, "1"}}, points, false},
+  };
+  Groups records;
+  const auto handleOf = [](std::size_t i) { return OdUInt64(0x300 + i); };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    char handle[17];
+    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(handleOf(i)));
+    records.insert(records.end(), {{0, "LINE"}, {5, handle}, {330, "1F"}, {100, "AcDbEntity"}});
+    records.insert(records.end(), cases[i].entity.begin(), cases[i].entity.end());
+    records.push_back({100, "AcDbLine"});
+    records.insert(records.end(), cases[i].line.begin(), cases[i].line.end());
+  }
+  // Records the load reads at once: reactors and extended data.
+  records.insert(records.end(), {{0, "LINE"},
+                                 {5, "3F0"},
+                                 {102, "{ACAD_REACTORS"},
+                                 {330, "1F"},
+                                 {102, "}"},
+                                 {330, "1F"},
+                                 {100, "AcDbEntity"},
+                                 {8, "Walls"},
+                                 {100, "AcDbLine"}});
+  records.insert(records.end(), points.begin(), points.end());
+  records.insert(
+      records.end(),
+      {{0, "LINE"}, {5, "3F1"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"}, {100, "AcDbLine"}});
+  records.insert(records.end(), points.begin(), points.end());
+  records.insert(records.end(), {{1001, "ACAD"}, {1000, "note"}});
+  // The first record on the undefined layer is read at once (it asks for the layer).
+  records.insert(records.begin(), {{0, "LINE"},
+                                   {5, "2FF"},
+                                   {330, "1F"},
+                                   {100, "AcDbEntity"},
+                                   {8, "Unlisted"},
+                                   {100, "AcDbLine"}});
+  records.insert(records.begin() + 6, points.begin(), points.end());
+
+  const fs::path path = write(withEntities(records));
+  OdDbDxfLoader::setOnDemandThreshold(~OdUInt64(0));
+  OdDbDatabasePtr whole = readFromDisk(path);
+  OdDbDxfLoader::setOnDemandThreshold(0);
+  ASSERT_FALSE(whole.isNull());
+  OdDbDatabasePtr onDemand = readFromDisk(path);
+  ASSERT_FALSE(onDemand.isNull());
+  OdDbDxfRecordsOnDemand* kept = source(onDemand.get());
+  ASSERT_NE(kept, nullptr);
+  for (const OdUInt64 handle : {OdUInt64(0x3F0), OdUInt64(0x3F1)})
+    EXPECT_FALSE(odDbIsUnloaded(stubOf(onDemand.get(), handle))) << handle;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_TRUE(odDbIsUnloaded(stubOf(onDemand.get(), handleOf(i))));
+    const std::size_t before = kept->recordsMadeDirectly();
+    OdDbObjectPtr line = onDemand->getOdDbObjectId(handleOf(i)).openObject(OdDb::kForRead);
+    ASSERT_FALSE(line.isNull());
+    EXPECT_EQ(kept->recordsMadeDirectly() - before, cases[i].direct ? 1u : 0u);
+  }
+  EXPECT_EQ(kept->recordsUnreadable(), std::size_t(0));
+  EXPECT_EQ(dumpOf(whole.get()), dumpOf(onDemand.get()));
+}
+
 }  // namespace
