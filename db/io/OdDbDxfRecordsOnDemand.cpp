@@ -100,8 +100,8 @@ struct OdDbDxfRecordsOnDemand::KeptValueReader {
 
   unsigned widthOf(std::uint32_t at) const { return (widths[at / 4] >> (2 * (at & 3))) & 3; }
   // The next value's bits, of a group of code `code`; `real`: a real kept in four bytes is a
-  // float's.
-  bool take(bool real, int code, std::uint64_t& bits) {
+  // float's. Inlined: every value of every record opened comes through here.
+  [[gnu::always_inline]] bool take(bool real, int code, std::uint64_t& bits) {
     if (index >= count) return false;
     const unsigned width = widthOf(index);
     ++index;
@@ -126,7 +126,7 @@ struct OdDbDxfRecordsOnDemand::KeptValueReader {
         return !real && (code == 5 || code == 330);
     }
   }
-  bool takeReal(double& value) {
+  [[gnu::always_inline]] bool takeReal(double& value) {
     std::uint64_t bits = 0;
     if (!take(true, 10, bits)) return false;
     value = std::bit_cast<double>(bits);
