@@ -69,3 +69,8 @@ class OdDbArc : public OdDbCurve {
   OdDbArcImpl* arcImpl() const { return static_cast<OdDbArcImpl*>(OdDbObjectImpl::getImpl(this)); }
 };
 using OdDbArcPtr = OdSmartPtr<OdDbArc>;
+
+// The same for an arc, its record's circle part followed by the arc's marker and its two angles
+// (in degrees, as the file gives them).
+bool odDbReadPlainArcDxf(OdDbArc* arc, const OdDbObjectId& layer, const OdGePoint3d& center,
+                         double radius, double startDegrees, double endDegrees);

@@ -88,3 +88,11 @@ using OdDbCirclePtr = OdSmartPtr<OdDbCircle>;
 
 // Copies the extended data and the common entity properties of `source` into `target`.
 void odCopyEntityCommonData(const OdDbEntity* source, OdDbEntity* target);
+
+// What reading a DXF record of the loader's filer gives a new circle bound to its stub when the
+// record holds only its handle, the owner its stub has, the entity's marker, a layer name that
+// gave `layer`, the circle's marker, its centre in full and its radius: false, with nothing
+// changed, when the read would do more (odDbReadPlainEntityDxf), the record then to be read
+// whole.
+bool odDbReadPlainCircleDxf(OdDbCircle* circle, const OdDbObjectId& layer,
+                            const OdGePoint3d& center, double radius);

@@ -1,6 +1,7 @@
 // The file forms that circles and arcs share (the arc adds its angles after the circle's data):
 // DWG fields, the "AcDbCircle" groups and the R12 DXF form. Files hold the centre in the OCS.
 #include <cmath>
+#include "db/core/OdDbObjectFileFields.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -188,6 +189,28 @@ OdResult OdDbArc::readDxfFields(OdDbDxfFiler* filer) {
     }
   }
   return eOk;
+}
+
+bool odDbReadPlainCircleDxf(OdDbCircle* circle, const OdDbObjectId& layer,
+                            const OdGePoint3d& center, double radius) {
+  if (!odDbReadPlainEntityDxf(circle, layer)) return false;
+  auto* impl = static_cast<OdDbCircleImpl*>(OdDbObjectImpl::getImpl(circle));
+  impl->m_radius = radius;
+  impl->setCenterFromOcs(center);
+  odDbEndDxfRecordWithoutXdata(circle);
+  return true;
+}
+
+bool odDbReadPlainArcDxf(OdDbArc* arc, const OdDbObjectId& layer, const OdGePoint3d& center,
+                         double radius, double startDegrees, double endDegrees) {
+  if (!odDbReadPlainEntityDxf(arc, layer)) return false;
+  auto* impl = static_cast<OdDbArcImpl*>(OdDbObjectImpl::getImpl(arc));
+  impl->m_radius = radius;
+  impl->setCenterFromOcs(center);
+  impl->m_startAngle = odDxfDegreesToRadians(startDegrees);
+  impl->m_endAngle = odDxfDegreesToRadians(endDegrees);
+  odDbEndDxfRecordWithoutXdata(arc);
+  return true;
 }
 
 void OdDbArc::writeDxfFields(OdDbDxfFiler* filer) const {

@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include "db/annotation/OdDbMText.h"
@@ -18,6 +20,8 @@
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectFileFields.h"
 #include "db/core/OdDbResidentObject.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/symboltables/OdDbSymbolTable.h"
@@ -78,13 +82,40 @@ int codeOfShapeGroup(std::uint64_t shaped) { return std::int16_t(std::uint16_t(s
 unsigned alternativeOfShapeGroup(std::uint64_t shaped) { return unsigned(shaped >> 16) & 0xFF; }
 std::uint32_t textOfShapeGroup(std::uint64_t shaped) { return std::uint32_t(shaped >> 24); }
 
-// The groups of the plainest LINE record, as the direct read takes them: its type, handle,
-// owner, the entity's marker, the layer, the line's marker and both points in full.
-constexpr int kPlainLineCodes[] = {0, 5, 330, 100, 8, 100, 10, 20, 30, 11, 21, 31};
-constexpr KeptAlternative kPlainLineAlternatives[] = {
-    kKeptText, kKeptHandle, kKeptHandle, kKeptText, kKeptText, kKeptText,
-    kKeptReal, kKeptReal,   kKeptReal,   kKeptReal, kKeptReal, kKeptReal};
-constexpr std::size_t kPlainLineLayerGroup = 4;
+// The groups of the plainest records of the kinds made straight from their kept values: their
+// type, handle, owner, the entity's marker, the layer, their own marker and their values in full,
+// in the order the direct read takes them (a group 100 the marker named).
+struct PlainForm {
+  OdDbDxfRecordsOnDemand::PlainKind kind;
+  std::initializer_list<int> codes;
+  std::initializer_list<std::u16string_view> markers;  // of the groups 100, in turn
+};
+const PlainForm kPlainForms[] = {
+    {OdDbDxfRecordsOnDemand::kPlainLine,
+     {0, 5, 330, 100, 8, 100, 10, 20, 30, 11, 21, 31},
+     {u"AcDbEntity", u"AcDbLine"}},
+    {OdDbDxfRecordsOnDemand::kPlainCircle,
+     {0, 5, 330, 100, 8, 100, 10, 20, 30, 40},
+     {u"AcDbEntity", u"AcDbCircle"}},
+    {OdDbDxfRecordsOnDemand::kPlainArc,
+     {0, 5, 330, 100, 8, 100, 10, 20, 30, 40, 100, 50, 51},
+     {u"AcDbEntity", u"AcDbCircle", u"AcDbArc"}},
+};
+constexpr std::size_t kPlainLayerGroup = 4;
+// The kind of value each group of a plain form holds.
+KeptAlternative plainAlternativeOf(int code) {
+  switch (code) {
+    case 0:
+    case 8:
+    case 100:
+      return kKeptText;
+    case 5:
+    case 330:
+      return kKeptHandle;
+    default:
+      return kKeptReal;
+  }
+}
 
 }  // namespace
 
@@ -245,19 +276,26 @@ std::uint32_t OdDbDxfRecordsOnDemand::textNumber(const OdString& text) {
   return number;
 }
 
-bool OdDbDxfRecordsOnDemand::isPlainLineShape(const std::vector<ShapeGroup>& groups) const {
-  if (groups.size() != std::size(kPlainLineCodes)) return false;
-  for (std::size_t i = 0; i < groups.size(); ++i)
-    if (codeOfShapeGroup(groups[i]) != kPlainLineCodes[i] ||
-        alternativeOfShapeGroup(groups[i]) != kPlainLineAlternatives[i])
-      return false;
-  const auto markerIs = [&](std::size_t at, std::u16string_view marker) {
-    const std::uint32_t text = textOfShapeGroup(groups[at]);
-    return text < m_texts.size() && m_texts[text].view() == marker;
-  };
-  return markerIs(3, u"AcDbEntity") && markerIs(5, u"AcDbLine") &&
-         textOfShapeGroup(groups[kPlainLineLayerGroup]) < m_texts.size() &&
-         !m_texts[textOfShapeGroup(groups[kPlainLineLayerGroup])].isEmpty();
+OdDbDxfRecordsOnDemand::PlainKind OdDbDxfRecordsOnDemand::plainKindOfShape(
+    const std::vector<ShapeGroup>& groups) const {
+  for (const PlainForm& form : kPlainForms) {
+    if (groups.size() != form.codes.size()) continue;
+    bool same = true;
+    const std::u16string_view* marker = form.markers.begin();
+    for (std::size_t i = 0; same && i < groups.size(); ++i) {
+      const int code = form.codes.begin()[i];
+      same = codeOfShapeGroup(groups[i]) == code &&
+             alternativeOfShapeGroup(groups[i]) == plainAlternativeOf(code);
+      if (same && code == 100) {
+        const std::uint32_t text = textOfShapeGroup(groups[i]);
+        same = marker != form.markers.end() && text < m_texts.size() &&
+               m_texts[text].view() == *marker++;
+      }
+    }
+    const std::uint32_t layer = same ? textOfShapeGroup(groups[kPlainLayerGroup]) : 0;
+    if (same && layer < m_texts.size() && !m_texts[layer].isEmpty()) return form.kind;
+  }
+  return kNotPlain;
 }
 
 bool OdDbDxfRecordsOnDemand::shapeNumber(std::uint64_t hash, std::uint32_t values,
@@ -277,7 +315,7 @@ bool OdDbDxfRecordsOnDemand::shapeNumber(std::uint64_t hash, std::uint32_t value
   }
   if (m_shapes.size() > kKeptShapeMask) return false;
   number = std::uint32_t(m_shapes.size());
-  m_shapes.push_back(Shape{m_shapeScratch, values, isPlainLineShape(m_shapeScratch)});
+  m_shapes.push_back(Shape{m_shapeScratch, values, plainKindOfShape(m_shapeScratch)});
   m_shapeNumbers.emplace(hash, number);
   m_recentShapes[slot] = number;
   m_recentShapeSet[slot] = true;
@@ -513,32 +551,59 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing, cons
   checked = {buffer, layer};
 }
 
-bool OdDbDxfRecordsOnDemand::plainLineOf(OdUInt64 word, const OdDbStub* stub, PlainLine& line) {
+OdDbDxfRecordsOnDemand::PlainKind OdDbDxfRecordsOnDemand::plainRecordOf(OdUInt64 word,
+                                                                        const OdDbStub* stub,
+                                                                        PlainRecord& plain) {
   KeptValueReader values;
   const Shape* const shape = keptValuesOf(word, stub->handle(), stub->owner().handle(), values);
-  if (!shape || !shape->plainLine || m_version <= OdDb::vAC09) return false;
+  if (!shape || shape->plain == kNotPlain || m_version <= OdDb::vAC09) return kNotPlain;
   // The handle (read by the load, not the record's read), then the owner, which must be the
   // stub's own: another goes through the whole read.
   std::uint64_t bits = 0;
   if (!values.take(false, 5, bits) || values.index >= values.count ||
       values.widthOf(values.index) != kKeptOwn || !values.take(false, 330, bits))
-    return false;
-  if (!values.takeReal(line.start.x) || !values.takeReal(line.start.y) ||
-      !values.takeReal(line.start.z) || !values.takeReal(line.end.x) ||
-      !values.takeReal(line.end.y) || !values.takeReal(line.end.z))
-    return false;
-  line.layerName = &m_texts[textOfShapeGroup(shape->groups[kPlainLineLayerGroup])];
-  return true;
+    return kNotPlain;
+  // The reals, as many as the form has.
+  if (values.count - values.index > std::size(plain.reals)) return kNotPlain;
+  for (std::size_t i = 0; values.index < values.count; ++i)
+    if (!values.takeReal(plain.reals[i])) return kNotPlain;
+  plain.layerName = &m_texts[textOfShapeGroup(shape->groups[kPlainLayerGroup])];
+  return PlainKind(shape->plain);
+}
+
+bool OdDbDxfRecordsOnDemand::readPlainRecord(OdDbObject* object, PlainKind kind,
+                                             const PlainRecord& plain) {
+  const double* const r = plain.reals;
+  switch (kind) {
+    case kPlainLine:
+      return odDbReadPlainLineDxf(static_cast<OdDbLine*>(object), plain.layer,
+                                  OdGePoint3d(r[0], r[1], r[2]), OdGePoint3d(r[3], r[4], r[5]));
+    case kPlainCircle:
+      return odDbReadPlainCircleDxf(static_cast<OdDbCircle*>(object), plain.layer,
+                                    OdGePoint3d(r[0], r[1], r[2]), r[3]);
+    case kPlainArc:
+      return odDbReadPlainArcDxf(static_cast<OdDbArc*>(object), plain.layer,
+                                 OdGePoint3d(r[0], r[1], r[2]), r[3], r[4], r[5]);
+    default:
+      return false;
+  }
 }
 
 OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, std::size_t kind) {
   OdRxClass* const cls = kind < m_kinds.size() ? m_kinds[kind].get() : nullptr;
   if (!cls || !m_filer) return nullptr;
   OdDbDatabaseImpl* drawing = OdDbDatabaseImpl::getImpl(stub->database());
-  // The plainest lines are made straight from their kept values, as their read through the
-  // filer makes them; every other record is read through the filer from its groups made again.
-  PlainLine plain;
-  const bool direct = cls == OdDbLine::desc() && plainLineOf(word, stub, plain);
+  // The plainest lines, circles and arcs are made straight from their kept values, as their
+  // read through the filer makes them; every other record is read through the filer from its
+  // groups made again. The class must be the form's own (a record of another class read as a
+  // line would not be).
+  PlainRecord plain;
+  PlainKind plainKind = plainRecordOf(word, stub, plain);
+  if ((plainKind == kPlainLine && cls != OdDbLine::desc()) ||
+      (plainKind == kPlainCircle && cls != OdDbCircle::desc()) ||
+      (plainKind == kPlainArc && cls != OdDbArc::desc()))
+    plainKind = kNotPlain;
+  const bool direct = plainKind != kNotPlain;
   if (direct) {
     keepLayerFoundValid(drawing, *plain.layerName);
     readAsLoaded(drawing, [&] {
@@ -577,8 +642,7 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
   const bool r12 = m_version <= OdDb::vAC09;
   const OdResult result = readAsLoaded(drawing, [&] {
     OdResult read = eOk;
-    if (!plain.layer.isNull() &&
-        odDbReadPlainLineDxf(static_cast<OdDbLine*>(object), plain.layer, plain.start, plain.end)) {
+    if (!plain.layer.isNull() && readPlainRecord(object, plainKind, plain)) {
       ++m_recordsMadeDirectly;
     } else {
       if (!makeGroups()) return eInvalidInput;

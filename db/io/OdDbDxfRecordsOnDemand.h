@@ -33,6 +33,8 @@ class OdDbDatabaseImpl;
 
 class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
  public:
+  // The plainest records of the kinds made straight from their kept values.
+  enum PlainKind : std::uint8_t { kNotPlain, kPlainLine, kPlainCircle, kPlainArc };
   // How many kinds a load may leave, and the groups a record may have at most to be kept.
   static constexpr std::size_t kMaxKinds = 16;
   static constexpr std::size_t kMaxKeptGroups = 256;
@@ -76,27 +78,29 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   struct Shape {
     std::vector<ShapeGroup> groups;
     std::uint32_t values = 0;  // the groups holding a number, a handle or a flag
-    bool plainLine = false;    // the groups of the plainest LINE (isPlainLineShape)
+    std::uint8_t plain = 0;    // the PlainKind of its groups (plainKindOfShape)
   };
   struct KeptValueReader;
-  // What a plain line's read takes from its kept values.
-  struct PlainLine {
+  // What a plain record's read takes from its kept values.
+  struct PlainRecord {
     const OdString* layerName = nullptr;
-    OdDbObjectId layer;  // the layer its name gives, null until found
-    OdGePoint3d start;
-    OdGePoint3d end;
+    OdDbObjectId layer;    // the layer its name gives, null until found
+    double reals[6] = {};  // its reals in the order of its groups
   };
 
   // The shape of the record the word names and a reader of its values, every one of them
   // within what was kept; null when the word names nothing kept.
   const Shape* keptValuesOf(OdUInt64 word, OdUInt64 handle, OdUInt64 owner,
                             KeptValueReader& values) const;
-  // Whether a shape's groups are those of the plainest LINE record: its type, handle, owner,
-  // the entity's marker, a layer, the line's marker and both points in full, nothing else.
-  bool isPlainLineShape(const std::vector<ShapeGroup>& groups) const;
-  // The values of the line the word names when its shape is the plainest LINE's and its owner
-  // its stub's, of a file from R13 on; false otherwise.
-  bool plainLineOf(OdUInt64 word, const OdDbStub* stub, PlainLine& line);
+  // The kind of plain record whose groups a shape's are, all of them and nothing else (the
+  // type, handle, owner, entity's marker, a layer, the kind's marker and its values in full).
+  PlainKind plainKindOfShape(const std::vector<ShapeGroup>& groups) const;
+  // The values of the plain record the word names when its owner is its stub's, of a file from
+  // R13 on: its kind, kNotPlain otherwise.
+  PlainKind plainRecordOf(OdUInt64 word, const OdDbStub* stub, PlainRecord& plain);
+  // The record's object made from them, bound to its stub; false with nothing changed when its
+  // read would do more (it is then read through the filer).
+  static bool readPlainRecord(OdDbObject* object, PlainKind kind, const PlainRecord& plain);
 
   // The groups of the record the word names (its stub's handle `handle` and owner `owner`),
   // made again into m_groups; false when the word names nothing kept.

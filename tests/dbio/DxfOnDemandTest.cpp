@@ -862,54 +862,63 @@ TEST_F(DxfOnDemandTest, AReadAgainKeepsTheLayerAWholeReadGave) {
     for (int i = 0; i < kLayers; ++i) EXPECT_EQ(layerOfLine(i), layerIds[i]) << i;
 }
 
-// The plainest lines are made straight from their kept values, every other one through the
-// read of its groups: either way the entity is the one a whole read makes.
-TEST_F(DxfOnDemandTest, LinesMadeFromTheirValuesAreThoseTheirReadMakes) {
+// The plainest lines, circles and arcs are made straight from their kept values, every other
+// record through the read of its groups: either way the entity is the one a whole read makes.
+TEST_F(DxfOnDemandTest, EntitiesMadeFromTheirValuesAreThoseTheirReadMakes) {
   const Groups points = {{10, "1.5"},   {20, "-2.25"}, {30, "0.1"},
                          {11, "1e300"}, {21, "0"},     {31, "-0.0"}};
+  const Groups circle = {{10, "-3.5"}, {20, "7"}, {30, "0.25"}, {40, "2.5"}};
+  const Groups arc = {{10, "1"},  {20, "2"},         {30, "0"},         {40, "0.5"},
+                      {100, "AcDbArc"}, {50, "370.5"}, {51, "-45.125"}};
+  const auto joined = [](Groups a, const Groups& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
   struct Case {
     const char* name;
-    Groups entity;  // the groups between the entity's marker and the line's
-    Groups line;    // the line's own groups
+    const char* type;
+    Groups entity;  // the groups between the entity's marker and the kind's
+    const char* marker;
+    Groups own;  // the kind's own groups
     bool direct;
   };
   const Case cases[] = {
-      {"plain", {{8, "Walls"}}, points, true},
-      {"a layer the file never defines", {{8, "Unlisted"}}, points, true},
-      {"heights left out", {{8, "Walls"}}, {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}, false},
-      {"points the other way round",
-       {{8, "Walls"}},
-       {{11, "3"}, {21, "4"}, {31, "5"}, {10, "1"}, {20, "2"}, {30, "0"}},
+      {"plain", "LINE", {{8, "Walls"}}, "AcDbLine", points, true},
+      {"a layer the file never defines", "LINE", {{8, "Unlisted"}}, "AcDbLine", points, true},
+      {"heights left out", "LINE", {{8, "Walls"}}, "AcDbLine",
+       {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}, false},
+      {"points the other way round", "LINE", {{8, "Walls"}}, "AcDbLine",
+       {{11, "3"}, {21, "4"}, {31, "5"}, {10, "1"}, {20, "2"}, {30, "0"}}, false},
+      {"thickness", "LINE", {{8, "Walls"}}, "AcDbLine", joined({{39, "2.5"}}, points), false},
+      {"extrusion", "LINE", {{8, "Walls"}}, "AcDbLine",
+       joined(points, {{210, "0"}, {220, "0"}, {230, "-1"}}), false},
+      {"a colour", "LINE", {{8, "Walls"}, {62, "3"}}, "AcDbLine", points, false},
+      {"a lineweight", "LINE", {{8, "Walls"}, {370, "50"}}, "AcDbLine", points, false},
+      {"invisible", "LINE", {{8, "Walls"}, {60, "1"}}, "AcDbLine", points, false},
+      {"a plain circle", "CIRCLE", {{8, "Walls"}}, "AcDbCircle", circle, true},
+      {"a circle of negative radius", "CIRCLE", {{8, "Walls"}}, "AcDbCircle",
+       {{10, "0"}, {20, "0"}, {30, "0"}, {40, "-1.5"}}, true},
+      {"a circle's extrusion", "CIRCLE", {{8, "Walls"}}, "AcDbCircle",
+       joined(circle, {{210, "0"}, {220, "0.6"}, {230, "0.8"}}), false},
+      {"a circle's thickness", "CIRCLE", {{8, "Walls"}}, "AcDbCircle",
+       joined({{39, "1"}}, circle), false},
+      {"a plain arc", "ARC", {{8, "Walls"}}, "AcDbCircle", arc, true},
+      {"an arc's angles the other way round", "ARC", {{8, "Walls"}}, "AcDbCircle",
+       {{10, "1"}, {20, "2"}, {30, "0"}, {40, "0.5"}, {100, "AcDbArc"}, {51, "10"}, {50, "20"}},
        false},
-      {"thickness",
-       {{8, "Walls"}},
-       [&] {
-         Groups g = {{39, "2.5"}};
-         g.insert(g.end(), points.begin(), points.end());
-         return g;
-       }(),
-       false},
-      {"extrusion",
-       {{8, "Walls"}},
-       [&] {
-         Groups g = points;
-         g.insert(g.end(), {{210, "0"}, {220, "0"}, {230, "-1"}});
-         return g;
-       }(),
-       false},
-      {"a colour", {{8, "Walls"}, {62, "3"}}, points, false},
-      {"a lineweight", {{8, "Walls"}, {370, "50"}}, points, false},
-      {"invisible", {{8, "Walls"}, {60, "1"}}, points, false},
+      {"an arc's extrusion", "ARC", {{8, "Walls"}}, "AcDbCircle",
+       joined(arc, {{210, "0"}, {220, "0"}, {230, "-1"}}), false},
   };
   Groups records;
   const auto handleOf = [](std::size_t i) { return OdUInt64(0x300 + i); };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     char handle[17];
     std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(handleOf(i)));
-    records.insert(records.end(), {{0, "LINE"}, {5, handle}, {330, "1F"}, {100, "AcDbEntity"}});
+    records.insert(records.end(),
+                   {{0, cases[i].type}, {5, handle}, {330, "1F"}, {100, "AcDbEntity"}});
     records.insert(records.end(), cases[i].entity.begin(), cases[i].entity.end());
-    records.push_back({100, "AcDbLine"});
-    records.insert(records.end(), cases[i].line.begin(), cases[i].line.end());
+    records.push_back({100, cases[i].marker});
+    records.insert(records.end(), cases[i].own.begin(), cases[i].own.end());
   }
   // Records the load reads at once: reactors and extended data.
   records.insert(records.end(), {{0, "LINE"},
