@@ -365,15 +365,17 @@ class EntityLoader {
   // model-space record another name, and a damaged block table loses it; the entities still
   // belong to the drawing's model space.
   void takeEntity(const OdDxfRecord& record) {
-    const bool paper = recordInt(record, 67) != 0;
-    // An INSERT, the most common record that is never plain, is not offered.
-    if (m_leftInFile && !paper && m_complex.isNull() && !isText(record.type().view(), u"INSERT")) {
+    // An INSERT, the most common record that is never plain, is not offered. A record of paper
+    // space is never left (its group 67 is looked at there), so the groups are searched for it
+    // only when the record is read now.
+    if (m_leftInFile && m_complex.isNull() && !isText(record.type().view(), u"INSERT")) {
       const OdDbObjectId left = m_leftInFile->leave(record, m_cx.modelSpace);
       if (!left.isNull()) {
         if (blockForAppend(m_cx.modelSpace)) queueAppend(left, nullptr);
         return;
       }
     }
+    const bool paper = recordInt(record, 67) != 0;
     loadEntity(record, paper ? m_cx.paperSpace : m_cx.modelSpace, true);
   }
 

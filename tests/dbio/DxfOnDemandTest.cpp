@@ -267,6 +267,7 @@ TEST_F(DxfOnDemandTest, OnlyPlainModelSpaceRecordsStayInTheFile) {
       {"with a comment", lineWith({{999, "a note"}, {31, "0"}}), true},
       {"extended data", lineWith({{1001, "ACAD"}, {1000, "x"}}), false},
       {"paper space", lineWith({{67, "1"}}), false},
+      {"model space named", lineWith({{67, "0"}}), true},
       {"owned by paper space",
        {{0, "LINE"}, {5, "40"}, {330, "1B"}, {100, "AcDbEntity"}, {8, "Walls"}, {10, "1"}},
        false},
