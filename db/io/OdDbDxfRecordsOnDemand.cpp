@@ -207,13 +207,17 @@ OdDbNameIdMemo* OdDbDxfRecordsOnDemand::RecordController::blockNameMemo() {
 }
 
 int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls, bool extentsNoted) {
+  // Records of one kind come one after another: the kind answered last mostly answers again.
+  if (m_lastKind >= 0 && m_kinds[std::size_t(m_lastKind)].get() == cls &&
+      m_kindNoted[std::size_t(m_lastKind)] == extentsNoted)
+    return m_lastKind;
   for (std::size_t i = 0; i < m_kinds.size(); ++i)
-    if (m_kinds[i].get() == cls && m_kindNoted[i] == extentsNoted) return int(i);
+    if (m_kinds[i].get() == cls && m_kindNoted[i] == extentsNoted) return m_lastKind = int(i);
   if (m_kinds.size() == kMaxKinds) return -1;
   m_kinds.emplace_back(cls);
   m_kindNoted.push_back(extentsNoted);
   m_kindIsMText.push_back(cls && cls->isDerivedFrom(OdDbMText::desc()));
-  return int(m_kinds.size() - 1);
+  return m_lastKind = int(m_kinds.size() - 1);
 }
 
 void OdDbDxfRecordsOnDemand::noteExtents(const OdGeExtents3d& extents) {

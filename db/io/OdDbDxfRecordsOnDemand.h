@@ -131,6 +131,7 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::vector<bool> m_kindNoted;  // per kind: its records' extents are in m_noted
   // Per kind: its class is a multiline text's, asked once rather than for every record read back.
   std::vector<bool> m_kindIsMText;
+  int m_lastKind = -1;  // the kind kindOf answered last
   OdGeExtents3d m_noted;
   std::size_t m_notedCount = 0;
   // The kept records: their texts, their shapes (found by a hash of their groups) and their
