@@ -96,13 +96,13 @@ bool isPlainLayerName(const OdString& name) {
   return !name.isEmpty();
 }
 
-// The extents of a LINE record when they follow from its groups alone, as the object read from
-// it would measure them: both points given (their heights may be left out), finite, each
+// The two points of a LINE record when its extents follow from them alone, as the object read
+// from it would measure them: both points given (their heights may be left out), finite, each
 // coordinate once and each point's coordinates one after another (as a point is read), no
 // elevation, thickness or extrusion, and the points where the read takes them: after the line's
 // subclass marker from R13 on, no marker before. The line is visible besides (a drawing lists
 // a line of noted extents without reading it, OdDbObjectsOnDemand.h).
-bool plainLineExtents(const OdDxfRecord& record, bool r12, OdGeExtents3d& extents) {
+bool plainLinePoints(const OdDxfRecord& record, bool r12, OdGePoint3d& start, OdGePoint3d& end) {
   static constexpr int kPointCodes[6] = {10, 20, 30, 11, 21, 31};
   double coordinates[6] = {};
   bool seen[6] = {};
@@ -140,9 +140,8 @@ bool plainLineExtents(const OdDxfRecord& record, bool r12, OdGeExtents3d& extent
   }
   // A height left out is 0, as the read takes it (no elevation group stays in the file).
   if (!seen[0] || !seen[1] || !seen[3] || !seen[4]) return false;
-  extents = OdGeExtents3d();
-  extents.addPoint(OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]));
-  extents.addPoint(OdGePoint3d(coordinates[3], coordinates[4], coordinates[5]));
+  start = OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]);
+  end = OdGePoint3d(coordinates[3], coordinates[4], coordinates[5]);
   return true;
 }
 
@@ -285,15 +284,15 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
   // Asked last: a layer found missing is left to this record's read to ask for.
   if (!layerKnown(record.groups[named.layer].text())) return OdDbObjectId();
   // The noted extents stand for model space alone (a block's measure asks them of its own list).
-  OdGeExtents3d extents;
+  OdGePoint3d start, end;
   const bool noted = kind == kLineKind && owner == m_cx.modelSpace &&
-                     plainLineExtents(record, m_cx.version <= OdDb::vAC09, extents);
+                     plainLinePoints(record, m_cx.version <= OdDb::vAC09, start, end);
   // The owner's handle is the stub's: the kept records leave it out.
   const OdUInt64 where =
       m_source->keep(record, m_source->kindOf(cls, noted), handle, owner.handle());
   if (!where) return OdDbObjectId();
   ++m_left;
-  if (noted) m_source->noteExtents(extents);
+  if (noted) m_source->noteLine(start, end);
   const OdDbObjectId left = odDbAddUnloadedForLoad(m_cx.db, handle, owner, m_source.get(), where);
   // The block learns of the reference at the load's end, as of those read; read back, the
   // reference finds itself on the block's list.

@@ -220,8 +220,11 @@ int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls, bool extentsNoted) {
   return m_lastKind = int(m_kinds.size() - 1);
 }
 
-void OdDbDxfRecordsOnDemand::noteExtents(const OdGeExtents3d& extents) {
-  m_noted.addExt(extents);
+void OdDbDxfRecordsOnDemand::noteLine(const OdGePoint3d& start, const OdGePoint3d& end) {
+  // Added as the points themselves: the same box as the line's own extents added, without
+  // making them first.
+  m_noted.addPoint(start);
+  m_noted.addPoint(end);
   ++m_notedCount;
 }
 

@@ -47,8 +47,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // The number a class of records goes by, with its extents noted or not; -1 when the kinds are
   // all taken.
   int kindOf(OdRxClass* cls, bool extentsNoted = false);
-  // Adds the extents of a record left unread with a kind of noted extents.
-  void noteExtents(const OdGeExtents3d& extents);
+  // Adds the extents of a line left unread with a kind of noted extents: its two points, finite.
+  void noteLine(const OdGePoint3d& start, const OdGePoint3d& end);
   // Keeps the values of `record` (of kind `kind`, made by kindOf), on the loading thread while
   // the load runs, `handle` the handle its stub gets and `owner` its stub's owner (a group 330
   // naming it is kept as a mark, read back as the stub's owner): answers the word its stub
