@@ -28,7 +28,7 @@ class OdString;
 // read then leaves the entity's layer to the end of the load).
 OdDbObjectId odDbLayerNamedInDxf(OdDbDatabase* db, const OdString& name);
 
-// What reading a DXF record through the loader's filer does for the object and entity parts of
+// What reading a DXF record through the loader's filer does for the object and entity fields of
 // a new entity bound to its stub when they hold only its handle, the owner its stub has, the
 // entity's marker and a layer name that gave `layer` (odDbLayerNamedInDxf, not null). False,
 // with nothing changed, when the read would do more (an undo recording, a write check that

@@ -166,8 +166,8 @@ class SectionPages {
     }
   }
 
-  // Whether each compressed page can only write within its own part of the section: the
-  // parts a page may fill (at most the largest page size from where the map says it starts)
+  // Whether each compressed page can only write within its own byte range of the section:
+  // the ranges a page may fill (at most the largest page size from where the map says it starts)
   // follow one another without overlap. Each is then put as it would be in turn, whatever
   // the order the pages are put in.
   bool pagesApart() const {
