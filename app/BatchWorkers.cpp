@@ -1,5 +1,6 @@
 #include "app/BatchWorkers.h"
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +45,17 @@ void openLibrariesDrawingsShare() {
   }
   // The code page of most drawings, whose tables come from the C library's converters.
   (void)odCodePageToUtf16("A", CP_ANSI_1252);
+}
+
+// The work a byte of the drawing takes, against a byte of a DXF file: a DWG file's bytes are
+// packed (bit fields, compressed sections in later versions), and converting one took about
+// three times as long as a DXF file of its size (the 40 largest corpus drawings converted one
+// after another, times fitted to their sizes). Ranked by plain size, the second, third and
+// fourth slowest of them started 10th, 6th and 37th, the last ending with the batch.
+std::uintmax_t workPerByte(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".dwg" ? 3 : 1;
 }
 
 }  // namespace
@@ -93,17 +105,17 @@ std::size_t batchJobs(std::size_t drawings) {
   return std::max<std::size_t>(1, std::min(jobs, drawings));
 }
 
-std::vector<std::size_t> largestFirst(const std::vector<std::string>& inputPaths) {
-  std::vector<std::uintmax_t> sizes;
+std::vector<std::size_t> mostWorkFirst(const std::vector<std::string>& inputPaths) {
+  std::vector<std::uintmax_t> work;
   for (const std::string& path : inputPaths) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    sizes.push_back(error ? 0 : size);
+    work.push_back(error ? 0 : size * workPerByte(path));
   }
   std::vector<std::size_t> order(inputPaths.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+                   [&](std::size_t a, std::size_t b) { return work[a] > work[b]; });
   return order;
 }
 
@@ -195,11 +207,7 @@ void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
     DrawingOutcome outcome;
     try {
       ConsoleCapture capture(console);
-      threadShare_.conversionStarted();
-      struct Ended {
-        ThreadShare& share;
-        ~Ended() { share.conversionEnded(); }
-      } ended{threadShare_};
+      const ThreadShare::Conversion underWay(threadShare_);
       outcome = convert_(converter, index);
     } catch (const std::exception& error) {
       // Nothing may leave the thread; the drawing fails as if its converter had raised.

@@ -1,6 +1,6 @@
 // The drawings of a batch converted on several threads at once. Each thread has a converter of
-// its own; they start the drawings in the order given (the largest files first, so that no big
-// drawing is left to run alone at the end), and the batch takes their outcomes in input order,
+// its own; they start the drawings in the order given (those of the most work first, so that no
+// big drawing is left to run alone at the end), and the batch takes their outcomes in input order,
 // so its log is the log of a serial batch, only sooner.
 #pragma once
 
@@ -40,9 +40,10 @@ struct DrawingOutcome {
 DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& inputPath,
                               const std::string& pictureBase, std::string outputName);
 
-// The batch's drawings, largest file first (a file that cannot be measured counts as empty);
-// drawings of one size keep their order.
-std::vector<std::size_t> largestFirst(const std::vector<std::string>& inputPaths);
+// The batch's drawings, those of the most work first: by their files' sizes, a DWG file's bytes
+// counted three times (a file that cannot be measured counts as empty); drawings of as much
+// work keep their order.
+std::vector<std::size_t> mostWorkFirst(const std::vector<std::string>& inputPaths);
 
 // How many drawings a batch of `drawings` converts at once: KESTRIX_JOBS when it is a whole
 // number from 1 up (at most 64), otherwise as many as the machine has cores, at most 8; never

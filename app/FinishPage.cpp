@@ -265,7 +265,7 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
     routing.emplace();
     workers.emplace(
         std::move(firstWorker), jobs, [this] { return converter_.workerConverter(); },
-        largestFirst(fileList), stop_,
+        mostWorkFirst(fileList), stop_,
         [&](DrawingConverter& converter, std::size_t index) {
           return convertDrawing(converter, fileList[index], bases[index],
                                 outputFolder + bases[index] + postfixOfNames);

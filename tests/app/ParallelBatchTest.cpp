@@ -198,11 +198,109 @@ TEST(ParallelBatch, ConversionsUnderWayShareTheCores) {
   EXPECT_EQ(share.threadsForOneConversion(), 2u);  // three under way share eight cores
 }
 
+// A conversion under way on a thread of its own until it ends, asking the share on that thread.
+class ConversionOnThread {
+ public:
+  explicit ConversionOnThread(ThreadShare& share) : thread_([this, &share] { run(share); }) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return started_; });
+  }
+  ~ConversionOnThread() { end(); }
+  ConversionOnThread(const ConversionOnThread&) = delete;
+  ConversionOnThread& operator=(const ConversionOnThread&) = delete;
+
+  std::size_t threads() {
+    std::unique_lock lock(mutex_);
+    asking_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return !asking_; });
+    return answer_;
+  }
+
+  void end() {
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void run(ThreadShare& share) {
+    const ThreadShare::Conversion conversion(share);
+    std::unique_lock lock(mutex_);
+    started_ = true;
+    changed_.notify_all();
+    for (;;) {
+      changed_.wait(lock, [&] { return asking_ || ending_; });
+      if (ending_) return;
+      answer_ = share.threadsForOneConversion();
+      asking_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool started_ = false, asking_ = false, ending_ = false;
+  std::size_t answer_ = 0;
+  std::thread thread_;
+};
+
+// What the even shares leave over goes to the conversion that started first of those under way,
+// asking on its own thread; once it ends, to the next. No more threads are asked for than there
+// are cores, and no conversion has more than eight.
+TEST(ParallelBatch, TheFirstConversionUnderWayHasTheCoresLeftOver) {
+  const struct {
+    std::size_t cores;
+    std::size_t running;
+    std::size_t first;   // what the first of them may use
+    std::size_t others;  // what each of the others may use
+  } cases[] = {{15, 8, 8, 1}, {8, 8, 1, 1}, {8, 3, 4, 2}, {15, 2, 8, 7},
+               {20, 2, 8, 8}, {4, 6, 1, 1}, {15, 1, 8, 8}};
+  for (const auto& c : cases) {
+    ThreadShare share(c.cores);
+    std::vector<std::unique_ptr<ConversionOnThread>> conversions;
+    for (std::size_t i = 0; i < c.running; ++i)
+      conversions.push_back(std::make_unique<ConversionOnThread>(share));
+    const std::string what = std::to_string(c.running) + " on " + std::to_string(c.cores);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < c.running; ++i) {
+      const std::size_t threads = conversions[i]->threads();
+      EXPECT_EQ(threads, i == 0 ? c.first : c.others) << what << ", conversion " << i;
+      total += threads;
+    }
+    if (c.cores >= c.running) {
+      EXPECT_LE(total, c.cores) << what;
+    }
+    // Asked from no conversion of the share: an even share.
+    EXPECT_EQ(share.threadsForOneConversion(), c.running == 1 ? std::min<std::size_t>(c.cores, 8)
+                                                              : c.others)
+        << what;
+  }
+
+  // Three under way on seven cores: two each, the first one more. Once it ends, two share
+  // them: three each, the next one four.
+  ThreadShare share(7);
+  ConversionOnThread first(share), second(share), third(share);
+  EXPECT_EQ(first.threads(), 3u);
+  EXPECT_EQ(second.threads(), 2u);
+  first.end();
+  EXPECT_EQ(second.threads(), 4u);
+  EXPECT_EQ(third.threads(), 3u);
+  // A conversion of another share on this thread does not lead this one.
+  ThreadShare elsewhere(7);
+  const ThreadShare::Conversion own(elsewhere);
+  EXPECT_EQ(share.threadsForOneConversion(), 3u);
+  EXPECT_EQ(elsewhere.threadsForOneConversion(), 7u);
+}
+
 // As long as drawings are left to start, a conversion counts every worker as busy, those not
 // yet under way too: the first drawings of a batch once took the cores of the workers about to
 // start.
 TEST(ParallelBatch, WorkersAboutToStartCountAsBusy) {
-  const std::size_t cores = ThreadShare::machineCores();
+  const std::size_t cores = ThreadShare::usableCores();
   if (cores < 2) GTEST_SKIP() << "one core: every conversion has one thread whatever runs";
   class ShareReader : public DrawingConverter {
    public:
@@ -227,24 +325,31 @@ TEST(ParallelBatch, WorkersAboutToStartCountAsBusy) {
         });
     for (std::size_t index = 0; index < kDrawings; ++index) ASSERT_TRUE(workers.take(index));
   }
-  // The last drawing may find the other worker done: it then has every core.
+  // Two conversions under way share the cores, the first of them having what is left over
+  // (on an odd number of cores, one more). The last drawing may find the other worker done: it
+  // then has every core.
+  const std::size_t even = std::min<std::size_t>(cores / 2, 8);
+  const std::size_t first = std::min<std::size_t>(cores - cores / 2, 8);
   for (std::size_t index = 0; index + 1 < kDrawings; ++index)
-    EXPECT_EQ(shares[index], cores / 2) << "drawing " << index;
+    EXPECT_TRUE(shares[index] == even || shares[index] == first)
+        << "drawing " << index << ": " << shares[index] << " threads";
 }
 
-TEST(ParallelBatch, DrawingsStartLargestFirstAndEqualOnesInTheirOrder) {
+TEST(ParallelBatch, DrawingsStartMostWorkFirstAndEqualOnesInTheirOrder) {
   kxtest::TempDir dir;
   const struct {
     const char* name;
     std::size_t bytes;  // 0: no such file
-  } files[] = {{"small", 1}, {"large", 30}, {"missing", 0}, {"middle", 10}, {"twin", 10}};
+  } files[] = {{"small.dxf", 1},  {"large.dxf", 30}, {"missing.dwg", 0}, {"middle.dxf", 10},
+               {"twin.dxf", 10},  {"packed.dwg", 8}, {"PACKED.DWG", 12}, {"three.dxf", 24}};
   std::vector<std::string> paths;
   for (const auto& file : files) {
     paths.push_back(dir.str() + "/" + file.name);
     if (file.bytes > 0) dir.write(file.name, std::string(file.bytes, 'x'));
   }
-  EXPECT_EQ(largestFirst(paths), (std::vector<std::size_t>{1, 3, 4, 0, 2}));
-  EXPECT_TRUE(largestFirst({}).empty());
+  // A DWG file's bytes count three times: 12 of them before 30 of a DXF, 8 of them as 24.
+  EXPECT_EQ(mostWorkFirst(paths), (std::vector<std::size_t>{6, 1, 5, 7, 3, 4, 0, 2}));
+  EXPECT_TRUE(mostWorkFirst({}).empty());
 }
 
 // Text measures are kept by the address of their drawing's database, which a later drawing may
