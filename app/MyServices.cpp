@@ -56,7 +56,7 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
 
   static const std::vector<std::string> kNoFolders;
   const std::vector<std::string>& folders = m_fontFolders ? *m_fontFolders : kNoFolders;
-  const OdDbNamedFileFolders allowed = odDbNamedFileFoldersFor(*this, database, true);
+  OdDbNamedFileFoldersOnDemand allowed(*this, database, true);
   std::string lastCandidate;
   for (const std::string& entry : folders) {
     std::string folder = withoutTrailingSpace(entry);

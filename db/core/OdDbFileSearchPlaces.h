@@ -6,6 +6,7 @@
 // places hold and a refusal is a warning of the host services.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 #include "db/core/OdDbNamedFileRule.h"
@@ -44,6 +45,31 @@ OdDbNamedFileFolders odDbNamedFileFoldersFor(const OdDbHostAppServices& host,
 // otherwise, a refusal told to `host` (may be null). The file is to be opened by that path
 // through no link (Oda::kFileNoLinks).
 OdString odDbPermittedNamedFile(const OdString& path, const OdDbNamedFileFolders& allowed,
+                                const OdDbHostAppServices* host);
+
+// The folders of odDbNamedFileFoldersFor, made at the first file a search finds: each of them is
+// resolved through its links, some fifty system calls, and a search that tries every place for a
+// file that is in none (a font the machine lacks, asked for by every style that names it) finds
+// nothing to check against them.
+class OdDbNamedFileFoldersOnDemand {
+ public:
+  OdDbNamedFileFoldersOnDemand(const OdDbHostAppServices& host, OdDbDatabase* database,
+                               bool searchPlacesToo)
+      : m_host(host), m_database(database), m_searchPlacesToo(searchPlacesToo) {}
+  const OdDbNamedFileFolders& folders() {
+    if (!m_folders) m_folders = odDbNamedFileFoldersFor(m_host, m_database, m_searchPlacesToo);
+    return *m_folders;
+  }
+
+ private:
+  const OdDbHostAppServices& m_host;
+  OdDbDatabase* m_database;
+  bool m_searchPlacesToo;
+  std::optional<OdDbNamedFileFolders> m_folders;
+};
+
+// odDbPermittedNamedFile with the folders made only once a file by the name is found.
+OdString odDbPermittedNamedFile(const OdString& path, OdDbNamedFileFoldersOnDemand& allowed,
                                 const OdDbHostAppServices* host);
 
 // The path when it names a readable regular file, else the one regular file of the same folder

@@ -263,15 +263,31 @@ OdDbNamedFileFolders odDbNamedFileFoldersFor(const OdDbHostAppServices& host,
   return folders;
 }
 
-OdString odDbPermittedNamedFile(const OdString& path, const OdDbNamedFileFolders& allowed,
-                                const OdDbHostAppServices* host) {
+namespace {
+
+template <class Folders>
+OdString permittedNamedFile(const OdString& path, Folders&& allowed,
+                            const OdDbHostAppServices* host) {
   const std::string found = locatedNoCase(path.toUtf8());
   if (found.empty()) return OdString();
-  const OdDbNamedFileVerdict verdict = odDbCheckNamedFile(found, allowed);
+  const OdDbNamedFileVerdict verdict = odDbCheckNamedFile(found, allowed());
   if (verdict.kind == OdDbNamedFileVerdict::kRefused)
     odDbReportRefusedFile(host, OdString::fromUtf8(found), OdString::fromUtf8(verdict.reason));
   return verdict.kind == OdDbNamedFileVerdict::kAllowed ? OdString::fromUtf8(verdict.resolved)
                                                         : OdString();
+}
+
+}  // namespace
+
+OdString odDbPermittedNamedFile(const OdString& path, const OdDbNamedFileFolders& allowed,
+                                const OdDbHostAppServices* host) {
+  return permittedNamedFile(path, [&]() -> const OdDbNamedFileFolders& { return allowed; }, host);
+}
+
+OdString odDbPermittedNamedFile(const OdString& path, OdDbNamedFileFoldersOnDemand& allowed,
+                                const OdDbHostAppServices* host) {
+  return permittedNamedFile(
+      path, [&]() -> const OdDbNamedFileFolders& { return allowed.folders(); }, host);
 }
 
 void OdDbHostAppServices::setNamedFileFolders(const OdDbNamedFileFolders& folders) {
@@ -309,7 +325,7 @@ OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabas
   // beside the drawing from the drawing's folders, the host's and the "ACAD" folders; fonts,
   // shapes, patterns and the rest from the search places as well. The first candidate allowed
   // is the answer; each one refused is told to the host.
-  const OdDbNamedFileFolders allowed = odDbNamedFileFoldersFor(*this, database, !besideDrawing);
+  OdDbNamedFileFoldersOnDemand allowed(*this, database, !besideDrawing);
   auto permitted = [&](const std::string& candidate) {
     return odDbPermittedNamedFile(OdString::fromUtf8(candidate), allowed, this).toUtf8();
   };
