@@ -230,6 +230,27 @@ bool OdKeptFontAnswers::keepFallback(unsigned character, const Fallback& fallbac
   return true;
 }
 
+std::vector<std::string> odKeptAnswersWatchedPaths(const std::vector<std::string>& library,
+                                                   const std::vector<std::string>& configuration,
+                                                   const std::vector<std::string>& fontFolders,
+                                                   const std::string& home,
+                                                   const std::string& configHome) {
+  std::vector<std::string> watched = library;
+  watched.insert(watched.end(), configuration.begin(), configuration.end());
+  watched.insert(watched.end(), fontFolders.begin(), fontFolders.end());
+  // A file added beside a configuration file may be one an include names as optional.
+  for (const std::string& path : configuration) watched.push_back(folderOf(path));
+  // The user's own configuration, at the places fontconfig would read it from.
+  const std::string config =
+      !configHome.empty() ? configHome : home.empty() ? std::string() : home + "/.config";
+  if (!config.empty())
+    for (const char* place : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"})
+      watched.push_back(config + place);
+  if (!home.empty())
+    for (const char* place : {"/.fonts.conf", "/.fonts.conf.d"}) watched.push_back(home + place);
+  return watched;
+}
+
 // ---- the process's kept answers ------------------------------------------------------------
 
 namespace {
@@ -282,25 +303,16 @@ void appendList(const OdTextLibrariesApi& fc, FcStrList* list, std::vector<std::
   fc.FcStrListDone(list);
 }
 
-// What the answers rest on, asked of fontconfig (which reads its configuration for it): its
-// configuration files and folders and its font folders, the folders that hold them, and where a
-// user's own configuration would be added (its fonts.conf files and conf.d folders, optional in
-// the system's configuration, are not listed while they are missing).
+// What the answers rest on, asked of fontconfig (which reads its configuration for it).
 std::vector<std::string> watchedPaths(const OdTextLibrariesApi& fc) {
-  std::vector<std::string> listed = fontconfigLibraryPaths(fc);
-  if (listed.empty()) return {};
-  appendList(fc, fc.FcConfigGetConfigFiles(nullptr), listed);
-  appendList(fc, fc.FcConfigGetConfigDirs(nullptr), listed);
-  appendList(fc, fc.FcConfigGetFontDirs(nullptr), listed);
-  std::vector<std::string> watched = listed;
-  for (const std::string& path : listed) watched.push_back(folderOf(path));
-  const std::string home = environmentValue("HOME");
-  std::string config = environmentValue("XDG_CONFIG_HOME");
-  if (config.empty() && !home.empty()) config = home + "/.config";
-  for (const std::string& place : {config, config.empty() ? std::string() : config + "/fontconfig",
-                                   home, home.empty() ? std::string() : home + "/.fonts.conf.d"})
-    if (!place.empty()) watched.push_back(place);
-  return watched;
+  const std::vector<std::string> library = fontconfigLibraryPaths(fc);
+  if (library.empty()) return {};
+  std::vector<std::string> configuration, fontFolders;
+  appendList(fc, fc.FcConfigGetConfigFiles(nullptr), configuration);
+  appendList(fc, fc.FcConfigGetConfigDirs(nullptr), configuration);
+  appendList(fc, fc.FcConfigGetFontDirs(nullptr), fontFolders);
+  return odKeptAnswersWatchedPaths(library, configuration, fontFolders, environmentValue("HOME"),
+                                   environmentValue("XDG_CONFIG_HOME"));
 }
 
 struct ProcessKeptAnswers {

@@ -74,6 +74,18 @@ class OdKeptFontAnswers {
   std::map<unsigned, Fallback> m_fallbacks;
 };
 
+// The paths kept answers rest on: fontconfig's library file and the loader's cache that led to
+// it (`library`), its configuration files and folders and its font folders as fontconfig lists
+// them, the folders that hold the configuration (where a file an include names as optional would
+// be added), and the places of a user's own configuration, each by its own name, missing or not.
+// A missing path is watched as missing and a folder by its changes, so no folder above them is:
+// the home folder and the configuration home change whenever anything is made in them.
+std::vector<std::string> odKeptAnswersWatchedPaths(const std::vector<std::string>& library,
+                                                   const std::vector<std::string>& configuration,
+                                                   const std::vector<std::string>& fontFolders,
+                                                   const std::string& home,
+                                                   const std::string& configHome);
+
 // The process's kept answers, read from the user's cache folder at the first question. Every
 // function is called with the fontconfig lock held. A lookup answers only when the file serves
 // this configuration, and loads no library to tell: the file watches fontconfig's library file

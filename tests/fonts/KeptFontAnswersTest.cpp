@@ -151,3 +151,55 @@ TEST(KeptFontAnswers, TextsTheFileCannotHoldAreNotKept) {
   EXPECT_FALSE(answers.faceFile("a", false, false).has_value());
   EXPECT_FALSE(answers.fontFolders().has_value());
 }
+
+// Answers watching what a configuration in a home folder of its own rests on, through the same
+// list the program makes from fontconfig's, are dropped by what fontconfig would read and kept
+// through what it would not: a home folder changes whenever anything is made in it.
+TEST(KeptFontAnswers, TheHomeFolderChangingKeepsThemAndAUserConfigurationDropsThem) {
+  const struct {
+    const char* change;
+    std::function<void(const fs::path& root)> make;
+    bool kept;
+  } cases[] = {
+      {"a file made in the home folder",
+       [](const fs::path& root) { std::ofstream(root / "home" / "notes.txt") << "x"; }, true},
+      {"another program's folder in the configuration home",
+       [](const fs::path& root) { fs::create_directories(root / "home" / ".config" / "app"); },
+       true},
+      {"a user's fonts.conf in the home folder",
+       [](const fs::path& root) { std::ofstream(root / "home" / ".fonts.conf") << "<fontconfig/>"; },
+       false},
+      {"a user's configuration in the configuration home",
+       [](const fs::path& root) {
+         fs::create_directories(root / "home" / ".config" / "fontconfig");
+         std::ofstream(root / "home" / ".config" / "fontconfig" / "fonts.conf") << "<fontconfig/>";
+       },
+       false},
+      {"a font folder the configuration names made",
+       [](const fs::path& root) { fs::create_directories(root / "home" / ".fonts"); }, false},
+      {"a file added beside the configuration",
+       [](const fs::path& root) { std::ofstream(root / "etc" / "local.conf") << "<fontconfig/>"; },
+       false},
+  };
+  for (const auto& c : cases) {
+    KeptAnswersFolder folder;
+    const fs::path home = folder.root / "home";
+    fs::create_directories(home / ".config");
+    fs::create_directories(folder.root / "etc");
+    const fs::path config = folder.root / "etc" / "fonts.conf";
+    std::ofstream(config) << "<fontconfig/>";
+    const std::vector<std::string> watched = odKeptAnswersWatchedPaths(
+        {folder.config.string()}, {config.string()},
+        {folder.fonts.string(), (home / ".fonts").string()}, home.string(), "");
+    // Kept where the program keeps them: in the home folder's cache, made by the write.
+    const fs::path file = home / ".cache" / "kestrix" / "font-answers";
+    OdKeptFontAnswers answers;
+    answers.restart("key", watched);
+    EXPECT_TRUE(answers.keepFaceFile("arial", false, false, "/fonts/LiberationSans.ttf"));
+    ASSERT_TRUE(answers.write(file.string()));
+    c.make(folder.root);
+    OdKeptFontAnswers read;
+    EXPECT_EQ(read.read(file.string(), "key"), c.kept) << c.change;
+    EXPECT_EQ(read.faceFile("arial", false, false).has_value(), c.kept) << c.change;
+  }
+}
