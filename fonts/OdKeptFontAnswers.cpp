@@ -238,11 +238,14 @@ std::vector<std::string> odKeptAnswersWatchedPaths(const std::vector<std::string
   std::vector<std::string> watched = library;
   watched.insert(watched.end(), configuration.begin(), configuration.end());
   watched.insert(watched.end(), fontFolders.begin(), fontFolders.end());
-  // A file added beside a configuration file may be one an include names as optional.
-  for (const std::string& path : configuration) watched.push_back(folderOf(path));
-  // The user's own configuration, at the places fontconfig would read it from.
   const std::string config =
       !configHome.empty() ? configHome : home.empty() ? std::string() : home + "/.config";
+  // A file added beside a configuration file may be one an include names as optional; beside a
+  // user's own (~/.fonts.conf) only the places below are read, each watched by its name.
+  for (const std::string& path : configuration)
+    if (const std::string folder = folderOf(path); folder != home && folder != config)
+      watched.push_back(folder);
+  // The user's own configuration, at the places fontconfig would read it from.
   if (!config.empty())
     for (const char* place : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"})
       watched.push_back(config + place);

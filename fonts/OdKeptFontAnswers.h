@@ -77,7 +77,8 @@ class OdKeptFontAnswers {
 // The paths kept answers rest on: fontconfig's library file and the loader's cache that led to
 // it (`library`), its configuration files and folders and its font folders as fontconfig lists
 // them, the folders that hold the configuration (where a file an include names as optional would
-// be added), and the places of a user's own configuration, each by its own name, missing or not.
+// be added) but for the home folder and the configuration home, and the places of a user's own
+// configuration, each by its own name, missing or not.
 // A missing path is watched as missing and a folder by its changes, so no folder above them is:
 // the home folder and the configuration home change whenever anything is made in them.
 std::vector<std::string> odKeptAnswersWatchedPaths(const std::vector<std::string>& library,

@@ -160,9 +160,13 @@ TEST(KeptFontAnswers, TheHomeFolderChangingKeepsThemAndAUserConfigurationDropsTh
     const char* change;
     std::function<void(const fs::path& root)> make;
     bool kept;
+    bool ownFontsConf = false;  // the user's ~/.fonts.conf is there, read with the rest
   } cases[] = {
       {"a file made in the home folder",
        [](const fs::path& root) { std::ofstream(root / "home" / "notes.txt") << "x"; }, true},
+      {"a file made beside the user's own fonts.conf",
+       [](const fs::path& root) { std::ofstream(root / "home" / "notes.txt") << "x"; }, true,
+       true},
       {"another program's folder in the configuration home",
        [](const fs::path& root) { fs::create_directories(root / "home" / ".config" / "app"); },
        true},
@@ -188,8 +192,13 @@ TEST(KeptFontAnswers, TheHomeFolderChangingKeepsThemAndAUserConfigurationDropsTh
     fs::create_directories(folder.root / "etc");
     const fs::path config = folder.root / "etc" / "fonts.conf";
     std::ofstream(config) << "<fontconfig/>";
+    std::vector<std::string> configuration{config.string()};
+    if (c.ownFontsConf) {
+      std::ofstream(home / ".fonts.conf") << "<fontconfig/>";
+      configuration.push_back((home / ".fonts.conf").string());
+    }
     const std::vector<std::string> watched = odKeptAnswersWatchedPaths(
-        {folder.config.string()}, {config.string()},
+        {folder.config.string()}, configuration,
         {folder.fonts.string(), (home / ".fonts").string()}, home.string(), "");
     // Kept where the program keeps them: in the home folder's cache, made by the write.
     const fs::path file = home / ".cache" / "kestrix" / "font-answers";
