@@ -5,7 +5,9 @@
 // (linetype, thickness, model transforms) on every path.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -144,6 +146,9 @@ class MappedStrokes final : public OdShxStrokeSink {
     }
   }
 
+  // The memo asked for by the last useMemoFor, when it serves the node's matrix of then.
+  OdGlyphLinearMemo* memo() const { return m_memo; }
+
  private:
   OdGiXformImpl& m_xform;
   OdGiPolylineRunGatherer& m_strokes;
@@ -235,13 +240,21 @@ struct Pens {
       const Columns& c = fromBig ? bigColumns : mainColumns;
       const Pair last = {m.entry[0][3], m.entry[1][3]};
       const Pair xx = {x, x}, yy = {y, y}, zz = {z, z};
-      // Zero times each value is zero when every one is finite, else not a number.
-      const Pair probe = xx * 0.0 + yy * 0.0 + zz * 0.0 + last * 0.0;
-      if (probe[0] + probe[1] + m.entry[2][3] * 0.0 == 0.0) {
-        const Pair moved = c.top[0] * xx + c.top[1] * yy + c.top[2] * zz + last;
+      const Pair moved = c.top[0] * xx + c.top[1] * yy + c.top[2] * zz + last;
+      const double third = c.third[0] * x + c.third[1] * y + c.third[2] * z + m.entry[2][3];
+      // Zero times each value is zero when every one is finite, else not a number. A value
+      // that is not finite leaves every sum it enters not finite too, so finite results say
+      // that the values were; only results that are not need the values asked.
+      const Pair resultProbe = moved * 0.0;
+      bool finite = resultProbe[0] + resultProbe[1] + third * 0.0 == 0.0;
+      if (!finite) {
+        const Pair probe = xx * 0.0 + yy * 0.0 + zz * 0.0 + last * 0.0;
+        finite = probe[0] + probe[1] + m.entry[2][3] * 0.0 == 0.0;
+      }
+      if (finite) {
         m.entry[0][3] = moved[0];
         m.entry[1][3] = moved[1];
-        m.entry[2][3] = c.third[0] * x + c.third[1] * y + c.third[2] * z + m.entry[2][3];
+        m.entry[2][3] = third;
         return;
       }
     } else if ((fromBig ? bigKept : mainKept) && std::isfinite(x) && std::isfinite(y) &&
@@ -280,10 +293,17 @@ struct Pens {
   // back unchanged whatever those signs; a negative zero may not, nor anything beside a
   // non-finite entry. The last column's entries are checked at every move, as they change.
   static bool linearPartSurvivesMoves(const OdGeMatrix3d& m) {
+    // Asked of every text's pens: the entries are told by their bits, without a branch
+    // each. Every exponent bit set is a value that is not finite, the sign bit alone a negative
+    // zero.
+    constexpr std::uint64_t kExponent = 0x7FF0000000000000ull, kNegativeZero = 1ull << 63;
+    bool survives = true;
     for (const auto& row : m.entry)
-      for (int c = 0; c < 3; ++c)
-        if (!std::isfinite(row[c]) || (row[c] == 0.0 && std::signbit(row[c]))) return false;
-    return true;
+      for (int c = 0; c < 3; ++c) {
+        const auto bits = std::bit_cast<std::uint64_t>(row[c]);
+        survives &= (bits & kExponent) != kExponent && bits != kNegativeZero;
+      }
+    return survives;
   }
   static Columns columnsOf(const OdGeMatrix3d& m) {
     Columns c;
@@ -423,55 +443,74 @@ bool scalesOnly(const OdGeMatrix3d& pen) {
 std::size_t boxScaledGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t count,
                             double tracking, OdShxGlyphBoxSink::RunningBox& box) {
   OdGeMatrix3d& pen = pens.mainMatrix;
+  double tz = pen(2, 3);
+  if (count > 0 && !(tz * 0.0 == 0.0)) {
+    // No corner has a finite z, so none is boxed, and the first glyph's move meets the pen's z:
+    // it moves the pen the general way.
+    OdGePoint2d step = glyphs[0]->advance;
+    step.x *= tracking;
+    pens.advance(false, step);
+    return 1;
+  }
+  // Both corners of every glyph have this z: 0.0 + tz is the same number after every move, the
+  // pen's z finite. It is boxed once, when any corner is.
+  const double z = 0.0 + tz;
+  bool boxedAny = false;
   // x and y side by side, x first, as the general loop pairs them.
   const __m128d scale = _mm_set_pd(pen(1, 1), pen(0, 0)), zero = _mm_setzero_pd();
   __m128d at = _mm_set_pd(pen(1, 3), pen(0, 3));
-  double tz = pen(2, 3);
   __m128d low = _mm_set_pd(box.lowY, box.lowX), high = _mm_set_pd(box.highY, box.highX);
   // Zero times a finite value is zero, times anything else not a number.
-  const auto finite = [zero](__m128d v) {
-    return _mm_movemask_pd(_mm_cmpeq_pd(_mm_mul_pd(v, zero), zero)) == 3;
-  };
+  const auto finiteLanes = [zero](__m128d v) { return _mm_cmpeq_pd(_mm_mul_pd(v, zero), zero); };
+  const auto finite = [&](__m128d v) { return _mm_movemask_pd(finiteLanes(v)) == 3; };
   const auto finish = [&](std::size_t done) {
     double lows[2], highs[2];
     _mm_storeu_pd(lows, low);
     _mm_storeu_pd(highs, high);
     box.lowX = lows[0], box.lowY = lows[1], box.highX = highs[0], box.highY = highs[1];
+    if (boxedAny) {
+      if (z < box.lowZ) box.lowZ = z;
+      if (z > box.highZ) box.highZ = z;
+    }
     return done;
+  };
+  const auto mapped = [&](const OdGePoint2d& corner) {
+    return _mm_add_pd(_mm_add_pd(_mm_mul_pd(scale, _mm_set_pd(corner.y, corner.x)), zero), at);
   };
   std::size_t i = 0;
   while (i < count) {
     const ShxGlyph& glyph = *glyphs[i++];
     if (glyph.hasExtentsBox()) {
-      // Both corners have the same z: boxed once when either corner is.
-      const double z = 0.0 + tz;
-      bool boxed = false;
-      if (z * 0.0 == 0.0) {
-        for (const OdGePoint2d* corner : {&glyph.boxMin, &glyph.boxMax}) {
-          const __m128d xy =
-              _mm_add_pd(_mm_add_pd(_mm_mul_pd(scale, _mm_set_pd(corner->y, corner->x)), zero), at);
+      const __m128d first = mapped(glyph.boxMin), second = mapped(glyph.boxMax);
+      if (_mm_movemask_pd(_mm_and_pd(finiteLanes(first), finiteLanes(second))) == 3) {
+        low = _mm_min_pd(first, low);
+        high = _mm_max_pd(first, high);
+        low = _mm_min_pd(second, low);
+        high = _mm_max_pd(second, high);
+        boxedAny = true;
+      } else {
+        for (const __m128d xy : {first, second}) {
           if (!finite(xy)) continue;
           low = _mm_min_pd(xy, low);
           high = _mm_max_pd(xy, high);
-          boxed = true;
+          boxedAny = true;
         }
-      }
-      if (boxed) {
-        if (z < box.lowZ) box.lowZ = z;
-        if (z > box.highZ) box.highZ = z;
       }
     }
     OdGePoint2d step = glyph.advance;
     step.x *= tracking;
     const __m128d move = _mm_set_pd(step.y, step.x);
-    if (!finite(move) || !finite(at) || !(tz * 0.0 == 0.0)) {
+    const __m128d moved = _mm_add_pd(_mm_add_pd(_mm_mul_pd(scale, move), zero), at);
+    // A move or a pen that is not finite leaves the sum not finite: a finite one says that both
+    // were, and only one that is not needs them asked.
+    if (!finite(moved) && (!finite(move) || !finite(at))) {
       _mm_storel_pd(&pen(0, 3), at);
       _mm_storeh_pd(&pen(1, 3), at);
       pen(2, 3) = tz;
       pens.advance(false, step);
       return finish(i);
     }
-    at = _mm_add_pd(_mm_add_pd(_mm_mul_pd(scale, move), zero), at);
+    at = moved;
     tz = 0.0 + tz;
   }
   _mm_storel_pd(&pen(0, 3), at);
@@ -536,6 +575,54 @@ std::size_t boxPlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t co
   (void)pens, (void)glyphs, (void)count, (void)tracking, (void)box;
   return 0;
 #endif
+}
+
+// The plain glyphs from `i` on, while the pen's moves leave the node's first three columns and
+// its bottom right entry as the node was just given them (assignTransform, then useMemoFor,
+// whose memo serves): what the glyph loop does for each, the strokes placed in the gatherer at
+// the pen's last column without giving the node the moved pen first, the node's normal and the
+// memo's serving asked once. The index of the first glyph not done.
+std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t i,
+                             std::size_t count, const OdChar* text, GlyphDrawProps& props,
+                             OdGiXformImpl& xform, MappedStrokes& mapped,
+                             OdGiPolylineRunGatherer& strokes) {
+  OdGlyphLinearMemo& memo = *mapped.memo();
+  const OdGeMatrix3d& pen = pens.mainMatrix;
+  const unsigned moves = pens.linearMoves;
+  const double bottomRight = pen(3, 3);
+  const OdGeVector3d* normal = xform.polylineNormal(&OdGeVector3d::kZAxis);
+  const auto mapLinear = [&xform](std::size_t n, const OdGePoint3d* p, OdGePoint3d* out) {
+    xform.mapByLinearPart(OdInt32(n), p, out);
+  };
+  // Whether the gatherer's run is one of these strokes, begun or gone on by the glyphs before.
+  bool continuing = false;
+  while (i < count) {
+    const ShxGlyph& glyph = *glyphs[i];
+    if (!glyph.counts.empty()) {
+      std::size_t total = 0;
+      OdGePoint3d* room = continuing ? strokes.roomForMore(glyph.counts, total)
+                                     : strokes.roomForAll(glyph.counts, normal, nullptr, -1, total);
+      continuing = continuing || room;
+      const OdGePoint3d* linear =
+          room ? memo.linearPoints(glyph.points.data(), total, mapLinear) : nullptr;
+      if (linear) {
+        xform.placePolylinePointsAt(OdInt32(total), linear, pen(0, 3), pen(1, 3), pen(2, 3), room);
+      } else {
+        xform.assignMovedTransform(pen);
+        if (room)
+          xform.mapPolylinePoints(OdInt32(total), glyph.points.data(), room);
+        else
+          mapped.addStrokes(glyph.counts, glyph.points.data());
+      }
+    }
+    OdGePoint2d step = glyph.advance;
+    step.x *= props.trackingFactor;
+    props.previousChar = OdUInt16(text[i]);
+    pens.advance(false, step);
+    ++i;
+    if (pens.linearMoves != moves || !(pen(3, 3) == bottomRight)) break;
+  }
+  return i;
 }
 
 // Steps through the text and hands each character, with the font and matrix it belongs to, to
@@ -738,13 +825,17 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
     // and the glyph's strokes go straight to the gatherer while the node draws polylines itself.
     OdShxFont& font = static_cast<OdShxFont&>(*pens.main);
     unsigned assignedAtMoves = 0;
-    for (std::size_t i = 0; i < plain; ++i) {
+    for (std::size_t i = 0; i < plain;) {
       if (i > 0 && pens.linearMoves == assignedAtMoves) {
         xform.assignMovedTransform(pens.mainMatrix);
       } else {
         xform.assignTransform(pens.mainMatrix);
         assignedAtMoves = pens.linearMoves;
         mapped.useMemoFor(&font);
+        if (mapped.memo() && xform.kind() >= 1 && xform.kind() <= 4) {
+          i = placePlainGlyphs(pens, plainGlyphs, i, plain, text, props, xform, mapped, strokes);
+          continue;
+        }
       }
       const ShxGlyph& glyph = *plainGlyphs[i];
       OdGePoint2d step;
@@ -757,6 +848,7 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
       }
       props.previousChar = OdUInt16(text[i]);
       pens.advance(false, step);
+      ++i;
     }
     strokes.finish();
     return;

@@ -62,20 +62,21 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
   // any of them would not be gathered or they do not fit in one run together.
   OdGePoint3d* roomForAll(std::span<const OdInt32> counts, const OdGeVector3d* normal,
                           const OdGeVector3d* extrusion, OdInt32 marker, std::size_t& total) {
-    total = 0;
-    if (counts.empty() || counts.size() > kMaxPolylines) return nullptr;
-    for (const OdInt32 n : counts) {
-      if (n <= 0) return nullptr;
-      total += std::size_t(n);
-    }
-    if (total > kMaxPoints) return nullptr;
+    if (!fitInOneRun(counts, total)) return nullptr;
     if (m_polylines > 0 && !continuesRun(normal, extrusion, marker)) finish();
-    if (m_pointCount + total > kMaxPoints || m_polylines + counts.size() > kMaxPolylines) finish();
+    if (!roomLeftFor(counts.size(), total)) finish();
     if (m_polylines == 0) startRun(normal, extrusion, marker);
-    OdGePoint3d* room = gathered() + m_pointCount;
-    m_pointCount += total;
-    for (const OdInt32 n : counts) m_counts[m_polylines++] = n;
-    return room;
+    return append(counts, total);
+  }
+
+  // roomForAll for polylines that go on the run of the last roomForAll that gave room: the same
+  // normal, extrusion and marker, from a caller that gathered nothing else since but polylines
+  // of those. The run may have been handed on in between: a run keeps what it was begun with
+  // for the next, so the next is begun alike without asking.
+  OdGePoint3d* roomForMore(std::span<const OdInt32> counts, std::size_t& total) {
+    if (!fitInOneRun(counts, total)) return nullptr;
+    if (!roomLeftFor(counts.size(), total)) finish();
+    return append(counts, total);
   }
 
   // Room for the `n` points of the next polyline of the run, which the caller fills at once
@@ -94,6 +95,26 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
   }
 
  private:
+  // Whether polylines of these counts, each with points, fit in one run; their points' sum.
+  static bool fitInOneRun(std::span<const OdInt32> counts, std::size_t& total) {
+    total = 0;
+    if (counts.empty() || counts.size() > kMaxPolylines) return false;
+    for (const OdInt32 n : counts) {
+      if (n <= 0) return false;
+      total += std::size_t(n);
+    }
+    return total <= kMaxPoints;
+  }
+  bool roomLeftFor(std::size_t polylines, std::size_t points) const {
+    return m_pointCount + points <= kMaxPoints && m_polylines + polylines <= kMaxPolylines;
+  }
+  // The room of polylines that fit the run as it is now.
+  OdGePoint3d* append(std::span<const OdInt32> counts, std::size_t total) {
+    OdGePoint3d* room = gathered() + m_pointCount;
+    m_pointCount += total;
+    for (const OdInt32 n : counts) m_counts[m_polylines++] = n;
+    return room;
+  }
   void startRun(const OdGeVector3d* normal, const OdGeVector3d* extrusion, OdInt32 marker) {
     m_hasNormal = normal != nullptr;
     if (normal) m_normal = *normal;

@@ -267,9 +267,8 @@ void OdGiXformImpl::mapByLinearPart(OdInt32 n, const OdGePoint3d* pts, OdGePoint
   }
 }
 
-void OdGiXformImpl::placePolylinePoints(OdInt32 n, const OdGePoint3d* linear,
-                                        OdGePoint3d* out) const {
-  const double m03 = m_matrix(0, 3), m13 = m_matrix(1, 3), m23 = m_matrix(2, 3);
+void OdGiXformImpl::placePolylinePointsAt(OdInt32 n, const OdGePoint3d* linear, double m03,
+                                          double m13, double m23, OdGePoint3d* out) const {
   if (m_flatten) {
     for (OdInt32 i = 0; i < n; ++i) out[i].set(linear[i].x + m03, linear[i].y + m13, 0.0);
   } else {

@@ -163,7 +163,13 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   // points. Together they give what mapPolylinePoints gives, to the bit: the sums run left to
   // right, the last column's entry last. Not for a projective matrix.
   void mapByLinearPart(OdInt32 n, const OdGePoint3d* pts, OdGePoint3d* out) const;
-  void placePolylinePoints(OdInt32 n, const OdGePoint3d* linear, OdGePoint3d* out) const;
+  void placePolylinePoints(OdInt32 n, const OdGePoint3d* linear, OdGePoint3d* out) const {
+    placePolylinePointsAt(n, linear, m_matrix(0, 3), m_matrix(1, 3), m_matrix(2, 3), out);
+  }
+  // placePolylinePoints with the last column given (the pen a string's glyph is placed with,
+  // before the node is given it), the first three columns the node's.
+  void placePolylinePointsAt(OdInt32 n, const OdGePoint3d* linear, double x, double y, double z,
+                             OdGePoint3d* out) const;
   // What the two steps read of the matrix (its first three columns, bit for bit, and whether
   // mapPoints reads only their diagonal), as a value: points mapped by the linear part under
   // one key are placed alike under any matrix of the same key.

@@ -507,7 +507,7 @@ bool sameBits(const std::vector<std::vector<OdGePoint3d>>& a,
 // Cached shape glyphs are mapped straight into the string's run of strokes, or placed from the
 // thread's memo of glyphs under the string's linear part; with a thickness they go the whole way
 // through the transform node. All give the same points, bit for bit, whatever the pen: turned,
-// oblique, wide or decorated.
+// oblique, wide, decorated, or run past the largest number part way.
 TEST_F(TextRendering, CachedShapeGlyphsGiveTheStrokesTheTransformNodeGives) {
   std::vector<OdGiTextStyle> styles = {shxStyle("no-such-font.shx", 2.5)};
   if (haveFont("iso3098.shx")) styles.push_back(shxStyle("iso3098.shx", 1.7));
@@ -515,9 +515,10 @@ TEST_F(TextRendering, CachedShapeGlyphsGiveTheStrokesTheTransformNodeGives) {
   // The first text is walked for its control codes, the second is plain.
   for (const std::u16string text : {u"Room 12 %%uA%%u 0.5 Wx", u"Room 12 door D5 wall"}) {
     for (OdGiTextStyle style : styles) {
-      for (int change = 0; change < 3; ++change) {
+      for (int change = 0; change < 4; ++change) {
         if (change == 1) style.assignObliqueAngle(0.3);
         if (change == 2) style.assignXScale(0.7);
+        if (change == 3) style.setTextSize(5e307);
         for (const OdGeVector3d& direction :
              {OdGeVector3d(1, 0, 0), OdGeVector3d(0.6, 0.8, 0), OdGeVector3d(3, 0, 0)}) {
           const OdGeVector3d up = OdGeVector3d(-direction.y, direction.x, 0);
