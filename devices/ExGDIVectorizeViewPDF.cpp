@@ -267,6 +267,20 @@ void ExGDIVectorizeViewPDF::drawMeasuredText(const OdGePoint3d& position,
                                            box);
 }
 
+// One scope for all the texts: their style is one.
+void ExGDIVectorizeViewPDF::drawMeasuredTexts(const OdGeVector3d& normal,
+                                              const OdGeVector3d& direction, bool raw,
+                                              const OdGiTextStyle* textStyle,
+                                              const OdGiMeasuredText* texts, OdUInt32 count) {
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device || !m_attached) {
+    OdGsBaseViewVectorizer::drawMeasuredTexts(normal, direction, raw, textStyle, texts, count);
+    return;
+  }
+  TrueTypeTextScope scope(device->geometryOutput(), textStyle);
+  OdGsBaseViewVectorizer::drawMeasuredTexts(normal, direction, raw, textStyle, texts, count);
+}
+
 double ExGDIVectorizeViewPDF::lineweightPixels(OdInt32 lineweight) const {
   const int weight = std::max(lineweight, 0);
   if (lineweightTable().empty()) return weight * lineweightToDcScale();

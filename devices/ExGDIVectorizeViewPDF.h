@@ -39,6 +39,9 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   void drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
                         const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                         const OdGiTextStyle* textStyle, const OdGePoint3d box[2]) override;
+  void drawMeasuredTexts(const OdGeVector3d& normal, const OdGeVector3d& direction, bool raw,
+                         const OdGiTextStyle* textStyle, const OdGiMeasuredText* texts,
+                         OdUInt32 count) override;
   bool draggingNow() const override;
 
   // ---- what the view's own records act on when a recording is played ----

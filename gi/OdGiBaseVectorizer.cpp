@@ -705,10 +705,9 @@ void normalizeBy(OdGeVector3d& vector, double length) {
 }
 }  // namespace
 
-void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3d& normal,
-                                  const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
-                                  bool raw, double h, double w, double a, bool backward,
-                                  bool upsideDown, const OdGePoint3d* unitBox) {
+bool OdGiBaseVectorizer::textAxes(const OdGeVector3d& normal, const OdGeVector3d& direction,
+                                  double h, double w, double a, bool backward, bool upsideDown,
+                                  OdGeVector3d& u, OdGeVector3d& v) {
   if (std::fabs(h) <= OdGeDefaultTol) {
     h = 1.1e-10;
     w = 1.0;
@@ -718,13 +717,13 @@ void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3
   // Each length taken once: the zero-length tests and the normalising read the same number, and
   // every text string of a drawing passes here.
   const double zero = OdGeContext::gTol.equalVector();
-  OdGeVector3d u = direction;
+  u = direction;
   const double uLength = u.length();
-  if (uLength <= zero) return;  // no baseline to write along
+  if (uLength <= zero) return false;  // no baseline to write along
   normalizeBy(u, uLength);
-  OdGeVector3d v = normal.crossProduct(direction);
+  v = normal.crossProduct(direction);
   const double vLength = v.length();
-  if (vLength <= zero) return;
+  if (vLength <= zero) return false;
   if (std::fabs(vLength - 1.0) > OdGeDefaultTol) normalizeBy(v, vLength);
   v *= h;
   u *= h * w;
@@ -733,6 +732,15 @@ void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3
   constexpr double kLimit = 1.4835298641951802;  // 85 degrees
   if (std::fabs(a) > OdGeDefaultTol && (a <= kLimit || a >= 2 * std::numbers::pi - kLimit || a < 0))
     v += u * (std::tan(a) / w);
+  return true;
+}
+
+void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                  const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
+                                  bool raw, double h, double w, double a, bool backward,
+                                  bool upsideDown, const OdGePoint3d* unitBox) {
+  OdGeVector3d u, v;
+  if (!textAxes(normal, direction, h, w, a, backward, upsideDown, u, v)) return;
   onTextProcessing(position, u, v);
   if (unitBox) {
     modelInput().drawTextWithExtents(position, u, v, msg, length, raw, &m_textStyle,
@@ -770,18 +778,55 @@ void OdGiBaseVectorizer::drawMeasuredText(const OdGePoint3d& position, const OdG
   // An SHX glyph box scales with the height alone while the text stands upright at its own
   // width: only then is the unit cell's box the measured one over the height. Obliquing shears
   // the glyphs and a width factor meets fixed pitch in vertical text; those are measured again.
-  const double size = style ? style->textSize() : 0.0;
-  if (!box || !style || !style->isShxFont() || style->obliquingAngle() != 0.0 ||
-      style->xScale() != 1.0 || !(size > OdGeDefaultTol) || !std::isfinite(size)) {
+  if (!box || !unitBoxApplies(style)) {
     drawText(position, normal, direction, msg, length, raw, style);
     return;
   }
   if (!msg || !prologue()) return;
   takeUnitTextStyle(*style);
+  const double size = style->textSize();
   const OdGePoint3d unitBox[2] = {OdGePoint3d(box[0].x / size, box[0].y / size, box[0].z / size),
                                   OdGePoint3d(box[1].x / size, box[1].y / size, box[1].z / size)};
   sendText(position, normal, direction, msg, length, raw, size, 1.0, 0.0, style->isBackward(),
            style->isUpsideDown(), unitBox);
+}
+
+bool OdGiBaseVectorizer::unitBoxApplies(const OdGiTextStyle* style) {
+  const double size = style ? style->textSize() : 0.0;
+  return style && style->isShxFont() && style->obliquingAngle() == 0.0 && style->xScale() == 1.0 &&
+         size > OdGeDefaultTol && std::isfinite(size);
+}
+
+// Nothing between the texts changes the style taken or the axes, which hang only on the style
+// and the plane: each text is then drawn as drawMeasuredText would, its prologue its own.
+void OdGiBaseVectorizer::drawMeasuredTexts(const OdGeVector3d& normal,
+                                           const OdGeVector3d& direction, bool raw,
+                                           const OdGiTextStyle* style,
+                                           const OdGiMeasuredText* texts, OdUInt32 count) {
+  if (!unitBoxApplies(style)) {
+    odGiDrawEachMeasuredText(*this, normal, direction, raw, style, texts, count);
+    return;
+  }
+  const double size = style->textSize();
+  bool taken = false, placed = false;
+  OdGeVector3d u, v;
+  for (OdUInt32 i = 0; i < count; ++i) {
+    const OdGiMeasuredText& text = texts[i];
+    if (!text.msg || !prologue()) continue;
+    if (!taken) {
+      takeUnitTextStyle(*style);
+      placed = textAxes(normal, direction, size, 1.0, 0.0, style->isBackward(),
+                        style->isUpsideDown(), u, v);
+      taken = true;
+    }
+    if (!placed) continue;
+    const OdGePoint3d* box = text.box;
+    const OdGePoint3d unitBox[2] = {OdGePoint3d(box[0].x / size, box[0].y / size, box[0].z / size),
+                                    OdGePoint3d(box[1].x / size, box[1].y / size, box[1].z / size)};
+    onTextProcessing(text.position, u, v);
+    modelInput().drawTextWithExtents(text.position, u, v, text.msg, text.length, raw, &m_textStyle,
+                                     extrusionFromNormal(normal), unitBox);
+  }
 }
 
 // A shape is placed as one character of text: u along the base line one cell wide, v up.

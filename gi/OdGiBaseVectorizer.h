@@ -223,6 +223,10 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
                         const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                         const OdGiTextStyle* textStyle, const OdGePoint3d box[2]) override;
+  // As drawMeasuredText text by text, the unit style and the text's axes worked out once.
+  void drawMeasuredTexts(const OdGeVector3d& normal, const OdGeVector3d& direction, bool raw,
+                         const OdGiTextStyle* textStyle, const OdGiMeasuredText* texts,
+                         OdUInt32 count) override;
   void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
                  const OdGeVector3d& direction, int shapeNumber,
                  const OdGiTextStyle* textStyle) override;
@@ -320,6 +324,13 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
                 const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                 double height, double width, double oblique, bool backward, bool upsideDown,
                 const OdGePoint3d* unitBox = nullptr);
+  // The axes sendText draws the text along (u one cell along the baseline, v one up), from the
+  // same arguments; false when the text has no baseline or no up direction.
+  static bool textAxes(const OdGeVector3d& normal, const OdGeVector3d& direction, double height,
+                       double width, double oblique, bool backward, bool upsideDown,
+                       OdGeVector3d& u, OdGeVector3d& v);
+  // A measured upright SHX text of width factor 1: its box over the height is the unit cell's.
+  static bool unitBoxApplies(const OdGiTextStyle* style);
   // m_textStyle at unit size, upright and unmirrored, from `style`.
   void takeUnitTextStyle(const OdGiTextStyle& style);
   void drawClipOutline(const OdGiClipBoundary& boundary);

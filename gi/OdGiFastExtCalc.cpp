@@ -293,14 +293,7 @@ void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d
     high.y = low.y;
     low.y -= height;
   }
-  // Nothing measured: a box of no size at the origin. The origin is tested first, coordinate by
-  // coordinate as a distance of zero means, and then a side longer than the tolerance (the
-  // length is never below it), so that a measured box costs no square root.
-  if (low.x == 0.0 && low.y == 0.0 && low.z == 0.0 &&
-      !(std::fabs(high.x) > OdGeDefaultTol || std::fabs(high.y) > OdGeDefaultTol ||
-        std::fabs(high.z) > OdGeDefaultTol) &&
-      !((high - low).length() > OdGeDefaultTol))
-    return;
+  if (nothingMeasured(low, high)) return;
   const TextPlane& plane = textPlane(normal, direction);
   if (!plane.exists) {
     addPoint(position);  // no text plane: the insertion point is all there is
@@ -309,7 +302,7 @@ void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d
   const double thickness = m_traits.data.thickness;
   if (!(std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness)) && low.x <= high.x &&
       low.y <= high.y && low.z == high.z) {
-    addFlatTextBox(position, plane, low, high);
+    addFlatTextBox(position, plane, low, high, currentBox());
     return;
   }
   OdGeMatrix3d frame;
@@ -320,11 +313,56 @@ void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d
   addBox(textBoxThroughFrame(box, frame));
 }
 
+// Nothing measured: a box of no size at the origin. The origin is tested first, coordinate by
+// coordinate as a distance of zero means, and then a side longer than the tolerance (the length
+// is never below it), so that a measured box costs no square root.
+bool OdGiFastExtCalc::nothingMeasured(const OdGePoint3d& low, const OdGePoint3d& high) {
+  return low.x == 0.0 && low.y == 0.0 && low.z == 0.0 &&
+         !(std::fabs(high.x) > OdGeDefaultTol || std::fabs(high.y) > OdGeDefaultTol ||
+           std::fabs(high.z) > OdGeDefaultTol) &&
+         !((high - low).length() > OdGeDefaultTol);
+}
+
+// Each text as drawMeasuredText and addTextBox take it, with what is the same for all of them
+// (the mirror flags, the thickness, the plane) looked at once. The flat boxes are united among
+// themselves and then into the current box: a box's smaller and larger of two keep the first of
+// equal values, so uniting them in two steps gives the same box, to the bit, as one by one.
+void OdGiFastExtCalc::drawMeasuredTexts(const OdGeVector3d& normal, const OdGeVector3d& direction,
+                                        bool raw, const OdGiTextStyle* textStyle,
+                                        const OdGiMeasuredText* texts, OdUInt32 count) {
+  if (!textStyle || textStyle->isBackward() || textStyle->isUpsideDown()) {
+    odGiDrawEachMeasuredText(*this, normal, direction, raw, textStyle, texts, count);
+    return;
+  }
+  const double thickness = m_traits.data.thickness;
+  const bool flat = !(std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness));
+  const TextPlane* plane = nullptr;
+  OdGeExtents3d boxes = OdGeExtents3d::kInvalid;
+  for (OdUInt32 i = 0; i < count; ++i) {
+    const OdGiMeasuredText& text = texts[i];
+    m_measuredText = true;
+    if (!measuring() || !text.msg) continue;
+    const OdGePoint3d &low = text.box[0], &high = text.box[1];
+    if (nothingMeasured(low, high)) continue;
+    if (!plane) plane = &textPlane(normal, direction);
+    if (plane->exists && flat && low.x <= high.x && low.y <= high.y && low.z == high.z) {
+      addFlatTextBox(text.position, *plane, low, high, boxes);
+      continue;
+    }
+    // Placed by addTextBox after the boxes before it.
+    currentBox().addExt(boxes);
+    boxes = OdGeExtents3d::kInvalid;
+    addTextBox(text.position, normal, direction, *textStyle, low, high);
+  }
+  currentBox().addExt(boxes);
+}
+
 // A flat text box (no thickness) is most text: its four corners are mapped term for term as the
 // frame matrix maps them in textBoxThroughFrame, without building the matrix, and boxed as
 // addBox boxes them. Every text of a drawing measured for its extents passes here.
 void OdGiFastExtCalc::addFlatTextBox(const OdGePoint3d& position, const TextPlane& plane,
-                                     const OdGePoint3d& low, const OdGePoint3d& high) {
+                                     const OdGePoint3d& low, const OdGePoint3d& high,
+                                     OdGeExtents3d& into) {
   const OdGeVector3d &x = plane.x, &y = plane.y, &z = plane.z;
   const OdGeExtents3d invalid = OdGeExtents3d::kInvalid;
   OdGePoint3d min = invalid.minPoint(), max = invalid.maxPoint();
@@ -334,19 +372,18 @@ void OdGiFastExtCalc::addFlatTextBox(const OdGePoint3d& position, const TextPlan
     // In plan view the mapping below multiplies each corner coordinate by 1 or +0: world x is
     // the corner's x, terms of +0 and the position's x, and adding +0 changes nothing but a -0
     // into +0. World x thus follows the corner's x alone and world y its y, each growing with
-    // it, so the low and high corner give the four corners' box, to the bit.
-    auto widen = [](double& low, double& high, double value) {
-      if (value < low) low = value;
-      if (value > high) high = value;
-    };
-    widen(min.x, max.x, (low.x + 0.0) + position.x);
-    widen(min.x, max.x, (high.x + 0.0) + position.x);
-    widen(min.y, max.y, (low.y + 0.0) + position.y);
-    widen(min.y, max.y, (high.y + 0.0) + position.y);
-    widen(min.z, max.z, 0.0 + position.z);
-    const OdGeExtents3d mapped(min, max);
-    if (!mapped.isValidExtents() || !odGiIsFinite(min) || !odGiIsFinite(max)) return;
-    currentBox().addExt(mapped);
+    // it (a rounded sum never falls as a term grows), so the low and high corner give the four
+    // corners' box, to the bit: the low corner's world x and y are the box's smaller ones, as
+    // the callers hand over low.x <= high.x and low.y <= high.y. None of them is -0, so no
+    // zero's sign hangs on which corner came first.
+    const double x0 = (low.x + 0.0) + position.x, x1 = (high.x + 0.0) + position.x;
+    const double y0 = (low.y + 0.0) + position.y, y1 = (high.y + 0.0) + position.y;
+    const double z0 = 0.0 + position.z;
+    // Finite inputs may still sum past the largest double.
+    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1) &&
+          std::isfinite(z0)))
+      return;
+    into.addExt(OdGeExtents3d(OdGePoint3d(x0, y0, z0), OdGePoint3d(x1, y1, z0)));
     return;
   }
   for (int corner = 0; corner < 4; ++corner) {
@@ -363,7 +400,7 @@ void OdGiFastExtCalc::addFlatTextBox(const OdGePoint3d& position, const TextPlan
   }
   const OdGeExtents3d mapped(min, max);
   if (!mapped.isValidExtents() || !odGiIsFinite(min) || !odGiIsFinite(max)) return;
-  currentBox().addExt(mapped);
+  into.addExt(mapped);
 }
 
 const OdGiFastExtCalc::TextPlane& OdGiFastExtCalc::textPlane(const OdGeVector3d& normal,

@@ -118,6 +118,10 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   void drawMeasuredText(const OdGePoint3d& position, const OdGeVector3d& normal,
                         const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                         const OdGiTextStyle* textStyle, const OdGePoint3d box[2]) override;
+  // The plane worked out once and the flat boxes united into the current box at once.
+  void drawMeasuredTexts(const OdGeVector3d& normal, const OdGeVector3d& direction, bool raw,
+                         const OdGiTextStyle* textStyle, const OdGiMeasuredText* texts,
+                         OdUInt32 count) override;
   void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
                       const OdGeVector3d& direction, double height, double width, double oblique,
                       const OdString& msg) override;
@@ -204,7 +208,10 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
     bool planView = false;
   };
   const TextPlane& textPlane(const OdGeVector3d& normal, const OdGeVector3d& direction);
+  // Unites the mapped box into `into` (the current box, or the boxes of drawMeasuredTexts).
   void addFlatTextBox(const OdGePoint3d& position, const TextPlane& plane, const OdGePoint3d& low,
-                      const OdGePoint3d& high);
+                      const OdGePoint3d& high, OdGeExtents3d& into);
+  // A text box in which nothing was measured: it adds nothing.
+  static bool nothingMeasured(const OdGePoint3d& low, const OdGePoint3d& high);
   TextPlane m_textPlane;
 };

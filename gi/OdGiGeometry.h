@@ -29,6 +29,26 @@ class OdGiTextStyle;
 class OdGiVertexData;
 struct OdGiDrawableDesc;
 
+// One text of drawMeasuredTexts: where it stands, its characters and its measured box (as
+// drawMeasuredText takes them).
+struct OdGiMeasuredText {
+  OdGePoint3d position;
+  const OdChar* msg = nullptr;
+  OdInt32 length = 0;
+  OdGePoint3d box[2];
+};
+
+// drawMeasuredTexts text by text, through the geometry's own drawMeasuredText.
+template <class Geometry>
+void odGiDrawEachMeasuredText(Geometry& geometry, const OdGeVector3d& normal,
+                              const OdGeVector3d& direction, bool raw,
+                              const OdGiTextStyle* textStyle, const OdGiMeasuredText* texts,
+                              OdUInt32 count) {
+  for (OdUInt32 i = 0; i < count; ++i)
+    geometry.drawMeasuredText(texts[i].position, normal, direction, texts[i].msg, texts[i].length,
+                              raw, textStyle, texts[i].box);
+}
+
 // How an arc is closed: not at all, as a sector through the centre, or by its chord.
 enum OdGiArcType { kOdGiArcSimple = 0, kOdGiArcSector = 1, kOdGiArcChord = 2 };
 
@@ -79,6 +99,14 @@ class OdGiGeometry : public OdRxObject {
                                 bool raw, const OdGiTextStyle* textStyle, const OdGePoint3d box[2]) {
     (void)box;
     drawText(position, normal, direction, msg, length, raw, textStyle);
+  }
+  // Measured texts of one style in one plane, drawn in their order as drawMeasuredText draws
+  // each (the words of a paragraph): a geometry that works out the plane or takes the style once
+  // for all of them answers as it would text by text.
+  virtual void drawMeasuredTexts(const OdGeVector3d& normal, const OdGeVector3d& direction,
+                                 bool raw, const OdGiTextStyle* textStyle,
+                                 const OdGiMeasuredText* texts, OdUInt32 count) {
+    odGiDrawEachMeasuredText(*this, normal, direction, raw, textStyle, texts, count);
   }
   // One glyph of a shape file: `shapeNumber` in the shape font of `textStyle` (a shape-file
   // style), placed like text. Geometries that keep no glyphs (the recorders of traits) ignore it.

@@ -78,6 +78,11 @@ class OdGiWrapperGeometry : public TGeometry {
                         const OdGePoint3d box[2]) override {
     m_wrapped.drawMeasuredText(position, normal, direction, msg, length, raw, textStyle, box);
   }
+  void drawMeasuredTexts(const OdGeVector3d& normal, const OdGeVector3d& direction, bool raw,
+                         const OdGiTextStyle* textStyle, const OdGiMeasuredText* texts,
+                         OdUInt32 count) override {
+    m_wrapped.drawMeasuredTexts(normal, direction, raw, textStyle, texts, count);
+  }
   void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
                  const OdGeVector3d& direction, int shapeNumber,
                  const OdGiTextStyle* textStyle) override {

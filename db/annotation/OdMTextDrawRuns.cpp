@@ -46,6 +46,9 @@ bool isPlusZero(double z) { return std::bit_cast<std::uint64_t>(z) == 0; }
 // A text switches among a few formattings; looking further back than this for one already kept
 // would make a text of thousands of formattings cost their square.
 constexpr std::size_t kRunStylesLookedBack = 8;
+
+// The most measured runs handed to the geometry in one call.
+constexpr OdUInt32 kRunsDrawnTogether = 32;
 }  // namespace
 
 std::size_t OdMTextDrawRuns::bytes() const {
@@ -138,11 +141,24 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   // Made only for a text with decorations.
   std::optional<OdGiTextStyle> plain;
   std::size_t plainFrom = runs.styles.size();
+  // Measured runs of one style and colour one after another (the words of a paragraph) go to
+  // the geometry together, in their order; anything else drawn hands them on first.
+  OdGiMeasuredText pending[kRunsDrawnTogether];
+  OdUInt32 pendingCount = 0;
+  const OdGiTextStyle* pendingStyle = nullptr;
+  auto drawPending = [&] {
+    if (pendingCount == 0) return;
+    geometry.drawMeasuredTexts(normal, xAxis, false, pendingStyle, pending, pendingCount);
+    pendingCount = 0;
+  };
   for (const OdMTextDrawRuns::Run& run : runs.runs) {
+    const OdCmEntityColor wanted = run.color == baseColor ? ownColor : run.color;
+    if (wanted != current) drawPending();
     useColor(run.color);
     const OdGiTextStyle* style = &runs.styles[run.style];
     if (!exploding && (style->isUnderlined() || style->isOverlined() || style->isStriked())) {
       if (plainFrom != run.style) {
+        drawPending();
         plain = *style;
         plain->markUnderline(false);
         plain->markOverline(false);
@@ -152,6 +168,20 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
       style = &*plain;
     }
     const OdChar* chars = run.length > 0 ? runs.chars.data() + run.firstChar : u"";
+    const bool hasLines = !exploding && run.firstLine < run.endLine;
+    if (run.box < runs.measuredBoxes.size() && !hasLines) {
+      if (style != pendingStyle || pendingCount == kRunsDrawnTogether) drawPending();
+      const OdMTextDrawRuns::MeasuredBox& kept = runs.measuredBoxes[run.box];
+      OdGiMeasuredText& text = pending[pendingCount++];
+      text.position = toWorld(run.position);
+      text.msg = chars;
+      text.length = run.length;
+      text.box[0] = OdGePoint3d(kept.minX, kept.minY, 0.0);
+      text.box[1] = OdGePoint3d(kept.maxX, kept.maxY, 0.0);
+      pendingStyle = style;
+      continue;
+    }
+    drawPending();
     if (run.box < runs.measuredBoxes.size()) {
       const OdMTextDrawRuns::MeasuredBox& kept = runs.measuredBoxes[run.box];
       const OdGePoint3d box[2] = {OdGePoint3d(kept.minX, kept.minY, 0.0),
@@ -167,6 +197,7 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
       geometry.drawPolyline(2, points);
     }
   }
+  drawPending();
   for (const OdMTextBar& bar : runs.bars) {
     useColor(bar.color);
     const OdGePoint3d points[2] = {toWorld(bar.start), toWorld(bar.end)};

@@ -492,6 +492,59 @@ TEST_F(VectorizerTest, MeasuredTextPassesItsBoxOnOnlyWhereItScalesWithTheHeight)
   }
 }
 
+// Measured texts handed over together reach the conveyor as each handed over alone would, in
+// their order, whichever way the style sends them: the unit cell's box, or measured again.
+TEST_F(VectorizerTest, MeasuredTextsTogetherDrawAsEachAlone) {
+  struct Case {
+    const char* name;
+    bool shx, backward;
+    double oblique;
+    OdGeVector3d direction;
+  };
+  const Case cases[] = {
+      {"upright SHX", true, false, 0.0, OdGeVector3d(3, 0, 0)},
+      {"backward SHX along y", true, true, 0.0, OdGeVector3d(0, -0.5, 0)},
+      {"oblique SHX", true, false, 0.25, OdGeVector3d::kXAxis},
+      {"TrueType", false, false, 0.0, OdGeVector3d::kXAxis},
+      {"no base line", true, false, 0.0, OdGeVector3d(0, 0, 5)},
+  };
+  OdGiMeasuredText texts[3];
+  texts[0] = {OdGePoint3d(1, 2, 0), u"ab", 2, {{-1, -2, 0}, {2, 3, 0}}};
+  texts[1] = {OdGePoint3d(5, 2, 0), nullptr, 0, {{0, 0, 0}, {1, 1, 0}}};  // nothing to draw
+  texts[2] = {OdGePoint3d(9, -0.0, 0), u"c", 1, {{-0.0, 0.5, 0}, {4, 7, 0}}};
+  m_sink->setShowTraits(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdGiTextStyle style;
+    if (c.shx)
+      style.assignFontFileName(u"txt.shx");
+    else
+      style.assignTypeface(u"Arial", false, false, 0, 34);
+    style.setTextSize(2.0);
+    style.assignObliqueAngle(c.oblique);
+    style.markBackward(c.backward);
+    auto logOf = [&](bool together) {
+      KxTestEntity& e = lineOn(nullptr);
+      e.draw = [&](OdGiWorldDraw& wd) {
+        if (together) {
+          wd.worldGeometry().drawMeasuredTexts(OdGeVector3d::kZAxis, c.direction, false, &style,
+                                               texts, 3);
+          return;
+        }
+        for (const OdGiMeasuredText& t : texts)
+          wd.worldGeometry().drawMeasuredText(t.position, OdGeVector3d::kZAxis, c.direction, t.msg,
+                                              t.length, false, &style, t.box);
+      };
+      m_log.lines.clear();
+      draw(e);
+      return m_log.lines;
+    };
+    const auto alone = logOf(false);
+    EXPECT_EQ(logOf(true), alone);
+    EXPECT_EQ(alone.size(), c.direction.z != 0.0 ? 0u : 2u);
+  }
+}
+
 // The text's frame from the caller's direction and normal, whatever their lengths: a base line
 // or an up vector of no length draws nothing.
 TEST_F(VectorizerTest, TextFrameFromDirectionAndNormalOfAnyLength) {

@@ -314,6 +314,66 @@ TEST_F(FastExtentsTest, TextBoxInAnyPlaneIsTheFrameMatrixMappingToTheBit) {
   }
 }
 
+// Measured texts handed over together give the extents, to the last bit, that each handed over
+// alone gives, and count against the budget one by one: flat boxes in plan view or another
+// plane, a box off its plane, one of nothing measured, one without text, zeros of either sign.
+TEST_F(FastExtentsTest, MeasuredTextsTogetherGiveTheExtentsOfEachAloneToTheBit) {
+  const OdGiMeasuredText texts[] = {
+      {OdGePoint3d(-0.0, 3, 0), u"ab", 2, {{-0.0, -0.5, 0}, {4, 2, 0}}},
+      {OdGePoint3d(0.0, 1e5 / 3.0, 0), u"c", 1, {{0, 0, 0}, {1e-12, 0, 0}}},     // nothing measured
+      {OdGePoint3d(7, -2, 1), u"de", 2, {{0.125, 0.1, 0.7}, {9.9, 3.1, 0.75}}},  // off its plane
+      {OdGePoint3d(1, 1, 0), nullptr, 0, {{0, 0, 0}, {50, 50, 0}}},              // no text
+      {OdGePoint3d(-7.1, 0.9, -0.0), u"f", 1, {{0.0, -0.0, -0.0}, {0.5, 2.5, -0.0}}},
+  };
+  struct Case {
+    const char* what;
+    OdGeVector3d normal, direction;
+    bool backward;
+    double thickness;
+    OdUInt64 budget;
+  } cases[] = {
+      {"plan view", OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, false, 0.0, 50'000'000},
+      {"tilted plane", OdGeVector3d(1, 2, 3), OdGeVector3d(0.3, -0.7, 1.0 / 3.0), false, 0.0,
+       50'000'000},
+      {"backward", OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, true, 0.0, 50'000'000},
+      {"with thickness", OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, false, 1.5, 50'000'000},
+      {"budget ends within", OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, false, 0.0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdGiTextStyle style;
+    style.markBackward(c.backward);
+    auto extentsOf = [&](bool together) {
+      OdGiFastExtCalc calc;
+      calc.attachContext(&m_context);
+      calc.setPrimitiveBudget(c.budget);
+      calc.drawNested(&entity(
+          [&](OdGiWorldDraw& wd) {
+            if (together) {
+              wd.worldGeometry().drawMeasuredTexts(c.normal, c.direction, false, &style, texts, 5);
+              return;
+            }
+            for (const OdGiMeasuredText& t : texts)
+              wd.worldGeometry().drawMeasuredText(t.position, c.normal, c.direction, t.msg,
+                                                  t.length, false, &style, t.box);
+          },
+          c.thickness));
+      EXPECT_TRUE(calc.measuredText());
+      return calc.rootBox();
+    };
+    const OdGeExtents3d alone = extentsOf(false), together = extentsOf(true);
+    ASSERT_TRUE(alone.isValidExtents());
+    for (unsigned i = 0; i < 3; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(together.minPoint()[i]),
+                std::bit_cast<std::uint64_t>(alone.minPoint()[i]))
+          << "axis " << i;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(together.maxPoint()[i]),
+                std::bit_cast<std::uint64_t>(alone.maxPoint()[i]))
+          << "axis " << i;
+    }
+  }
+}
+
 // A measured box at the origin counts once it is longer than the tolerance, on any one side or
 // only over its diagonal; one within it is nothing measured.
 TEST_F(FastExtentsTest, MeasuredBoxAtTheOriginCountsPastTheTolerance) {
