@@ -450,6 +450,21 @@ TEST_F(VectorizerTest, TextBasisFromStyle) {
   }
 }
 
+namespace {
+// An SHX or a TrueType style 2 high.
+OdGiTextStyle textStyleOfSize2(bool shx, double width, double oblique) {
+  OdGiTextStyle style;
+  if (shx)
+    style.assignFontFileName(u"txt.shx");
+  else
+    style.assignTypeface(u"Arial", false, false, 0, 34);
+  style.setTextSize(2.0);
+  style.assignXScale(width);
+  style.assignObliqueAngle(oblique);
+  return style;
+}
+}  // namespace
+
 // A box measured upstream goes on in the unit cell only where it is the unit cell's box over
 // the height: upright SHX text at width factor 1. Any other text goes on to be measured again.
 TEST_F(VectorizerTest, MeasuredTextPassesItsBoxOnOnlyWhereItScalesWithTheHeight) {
@@ -472,14 +487,7 @@ TEST_F(VectorizerTest, MeasuredTextPassesItsBoxOnOnlyWhereItScalesWithTheHeight)
   for (const Case& c : cases) {
     KxTestEntity& e = lineOn(nullptr);
     e.draw = [&c](OdGiWorldDraw& wd) {
-      OdGiTextStyle style;
-      if (c.shx)
-        style.assignFontFileName(u"txt.shx");
-      else
-        style.assignTypeface(u"Arial", false, false, 0, 34);
-      style.setTextSize(2.0);
-      style.assignXScale(c.width);
-      style.assignObliqueAngle(c.oblique);
+      const OdGiTextStyle style = textStyleOfSize2(c.shx, c.width, c.oblique);
       const OdGePoint3d box[2] = {{-1, -2, 0}, {2, 3, 0}};
       wd.worldGeometry().drawMeasuredText(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis,
                                           OdGeVector3d::kXAxis, u"A", 1, false, &style,
@@ -515,13 +523,7 @@ TEST_F(VectorizerTest, MeasuredTextsTogetherDrawAsEachAlone) {
   m_sink->setShowTraits(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    OdGiTextStyle style;
-    if (c.shx)
-      style.assignFontFileName(u"txt.shx");
-    else
-      style.assignTypeface(u"Arial", false, false, 0, 34);
-    style.setTextSize(2.0);
-    style.assignObliqueAngle(c.oblique);
+    OdGiTextStyle style = textStyleOfSize2(c.shx, 1.0, c.oblique);
     style.markBackward(c.backward);
     auto logOf = [&](bool together) {
       KxTestEntity& e = lineOn(nullptr);
