@@ -1,7 +1,9 @@
 #include "platform/dxf/OdDxfFileScanner.h"
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -457,10 +459,21 @@ class Scanner {
     m_count = 0;
   }
 
+  // The variables the scan reads itself, told apart once when their group 9 comes: every group
+  // of the header would otherwise compare its variable's name with each of them.
+  enum class Variable : std::uint8_t { kOther, kAcadVer, kAcadMaintVer, kDwgCodePage };
+  static Variable variableNamed(std::u16string_view name) {
+    if (name == u"$ACADVER") return Variable::kAcadVer;
+    if (name == u"$ACADMAINTVER") return Variable::kAcadMaintVer;
+    if (name == u"$DWGCODEPAGE") return Variable::kDwgCodePage;
+    return Variable::kOther;
+  }
+
   void takeHeader(OdDxfGroup& g) {
     if (g.code == 9) {
       m_contents.header.push_back({g.text(), {}});
       m_variable = &m_contents.header.back();
+      m_variableKind = variableNamed(m_variable->name.view());
       return;
     }
     if (!m_variable) {
@@ -471,13 +484,21 @@ class Scanner {
       sequenceError([&] { return shown(g) + OdString(" in the header"); });
       return;
     }
-    odDxfApplyHeaderVariable(m_reader, m_variable->name, g);
-    if (m_variable->name == u"$ACADVER" && g.code == 1) {
-      m_contents.acadVer = g.text();
-    } else if (m_variable->name == u"$ACADMAINTVER" && std::holds_alternative<OdInt64>(g.value)) {
-      m_contents.maintenanceVersion = int(std::get<OdInt64>(g.value));
-    } else if (m_variable->name == u"$DWGCODEPAGE" && g.code == 3) {
-      m_contents.codePage = odCodePageFromName(g.text().toUtf8());
+    switch (m_variableKind) {
+      case Variable::kAcadVer:
+        odDxfApplyHeaderVariable(m_reader, m_variable->name, g);
+        if (g.code == 1) m_contents.acadVer = g.text();
+        break;
+      case Variable::kAcadMaintVer:
+        if (std::holds_alternative<OdInt64>(g.value))
+          m_contents.maintenanceVersion = int(std::get<OdInt64>(g.value));
+        break;
+      case Variable::kDwgCodePage:
+        odDxfApplyHeaderVariable(m_reader, m_variable->name, g);
+        if (g.code == 3) m_contents.codePage = odCodePageFromName(g.text().toUtf8());
+        break;
+      case Variable::kOther:
+        break;
     }
     m_variable->groups.push_back(std::move(g));
   }
@@ -580,6 +601,7 @@ class Scanner {
   OdString m_storagePiece;
   OdString m_section;
   OdDxfHeaderVariable* m_variable = nullptr;
+  Variable m_variableKind = Variable::kOther;
   OdDxfClassRecord* m_class = nullptr;
   OdDxfRecordSink* m_sink;
   OdDxfRecordChannel* m_channel;
