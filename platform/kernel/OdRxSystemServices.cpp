@@ -1,7 +1,9 @@
 #include "platform/kernel/OdRxSystemServices.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstddef>
 #include <random>
+#include <string_view>
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRegularFile.h"
@@ -32,10 +34,19 @@ OdString OdRxSystemServices::createGuid() {
   }
   b[6] = OdUInt8((b[6] & 0x0F) | 0x40);
   b[8] = OdUInt8((b[8] & 0x3F) | 0x80);
-  OdString text;
-  text.format(u"{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0], b[1], b[2],
-              b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-  return text;
+  // Written digit by digit: every new database asks for one, and the formatter's walk of a
+  // pattern of 16 conversions cost more than the random numbers.
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  char16_t text[38];
+  std::size_t at = 0;
+  text[at++] = u'{';
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text[at++] = u'-';
+    text[at++] = kDigits[b[i] >> 4];
+    text[at++] = kDigits[b[i] & 0x0F];
+  }
+  text[at++] = u'}';
+  return OdString(std::u16string_view(text, at));
 }
 
 namespace {
