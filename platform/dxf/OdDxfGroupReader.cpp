@@ -605,9 +605,11 @@ void OdDxfGroupReader::decodeInto(std::string_view bytes, OdDxfGroup::Value& val
     m_sharedCodePage = m_codePage;
   }
   if (m_sharedTexts.empty()) [[unlikely]] {
-    // About one slot for every 16 bytes of data: far more than the distinct short texts of a
-    // drawing of any size.
-    const OdUInt64 wanted = m_source.bytesLeft() / 16;
+    // About one slot for every 64 bytes of data (a group's two lines and more): more than the
+    // distinct short texts of a drawing of any size. Each slot is made and let go with the
+    // reader, so a small file that read through a table of one for every 16 bytes spent more
+    // on the table than the texts it shared saved.
+    const OdUInt64 wanted = m_source.bytesLeft() / 64;
     const std::size_t slots =
         wanted >= kSharedTextSlots
             ? kSharedTextSlots
