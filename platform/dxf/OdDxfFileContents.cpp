@@ -1,4 +1,5 @@
 #include "platform/dxf/OdDxfFileContents.h"
+#include <cstddef>
 
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfVersion.h"
@@ -44,8 +45,11 @@ bool OdDxfFileContents::hasSection(const OdString& name) const {
 }
 
 const OdDxfHeaderVariable* OdDxfFileContents::headerVariable(const OdString& name) const {
+  // Names equal without case are of one length: most of a header's hundreds are passed over on
+  // that alone.
+  const std::size_t length = name.view().size();
   for (auto it = header.rbegin(); it != header.rend(); ++it) {
-    if (it->name.iCompare(name) == 0) return &*it;
+    if (it->name.view().size() == length && it->name.iCompare(name) == 0) return &*it;
   }
   return nullptr;
 }
