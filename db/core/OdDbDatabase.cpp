@@ -1,5 +1,6 @@
 #include "db/core/OdDbDatabase.h"
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <vector>
 #include "db/core/OdDbDatabaseExtensions.h"
@@ -161,8 +162,10 @@ OdRxClassPtr classRecordFor(OdRxClass* cls) {
 
 int lastIndexOf(const std::vector<std::pair<OdString, OdRxClassPtr>>& classes,
                 const OdString& name) {
+  // Names equal without case are of one length: most classes are passed over on that alone.
+  const std::size_t length = name.view().size();
   for (int i = int(classes.size()) - 1; i >= 0; --i)
-    if (classes[i].first.iCompare(name) == 0) return i;
+    if (classes[i].first.view().size() == length && classes[i].first.iCompare(name) == 0) return i;
   return -1;
 }
 }  // namespace

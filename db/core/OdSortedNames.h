@@ -22,10 +22,9 @@ class OdSortedNames {
 
   // The place in the table of `name`, or -1.
   int find(std::u16string_view name) const {
-    const auto found = std::lower_bound(m_places.begin(), m_places.end(), name,
-                                        [](const Place& place, std::u16string_view wanted) {
-                                          return before(place.name, wanted);
-                                        });
+    const auto found = std::lower_bound(
+        m_places.begin(), m_places.end(), name,
+        [](const Place& place, std::u16string_view wanted) { return before(place.name, wanted); });
     return found != m_places.end() && Compare(found->name, name) == 0 ? found->index : -1;
   }
 

@@ -1,6 +1,5 @@
 #include "platform/dxf/OdDxfFileContents.h"
 #include <cstddef>
-
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfVersion.h"
 
