@@ -54,7 +54,7 @@ void nameAddresses(const OdDbObject* record, const void* (&out)[OdDbNameIdMemo::
 
 OdGePoint3d origin(const OdDbObject* record) {
   const OdDbBlockTableRecordImpl* impl = recordImpl(record);
-  return impl ? impl->m_origin : OdGePoint3d::kOrigin;
+  return impl ? impl->origin() : OdGePoint3d::kOrigin;
 }
 
 int xrefStatus(const OdDbObject* record) {

@@ -1,7 +1,10 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -138,6 +141,15 @@ const std::vector<OdUInt8>& OdDbBlockTableRecordImpl::preview() const {
   static const std::vector<OdUInt8> kNone;
   return m_rare ? m_rare->preview : kNone;
 }
+const OdString& OdDbBlockTableRecordImpl::description() const {
+  return m_rare ? m_rare->description : OdString::kEmpty;
+}
+void OdDbBlockTableRecordImpl::setOriginField(const OdGePoint3d& origin) {
+  // Nothing apart only for the origin itself, signs and all.
+  const bool atOrigin = origin.x == 0.0 && origin.y == 0.0 && origin.z == 0.0 &&
+                        !std::signbit(origin.x) && !std::signbit(origin.y) && !std::signbit(origin.z);
+  if (m_rare || !atOrigin) editRare().origin = origin;
+}
 const OdString& OdDbBlockTableRecordImpl::xrefPathName() const {
   return m_rare ? m_rare->xrefPath.fileName() : OdString::kEmpty;
 }
@@ -197,7 +209,13 @@ OdString OdDbBlockTableRecordImpl::composeNumberedName(const OdString& base, con
     if (tableImpl->findSortedEntryOfId(self, position)) number = int(position);
   }
   if (number == -1) return base;
-  return OdString().format(u"%ls%d", base.c_str(), number);
+  // Made to its length: a drawing of dimensions keeps one such name for each of its blocks, and
+  // a formatted text's buffer is reserved for longer texts than "*D12345" (which needs none).
+  char digits[16];
+  const int count = std::snprintf(digits, sizeof digits, "%d", number);
+  std::u16string full(base.view());
+  full.append(digits, digits + count);
+  return OdString(full);  // a copy, whose buffer is the text's length
 }
 
 void OdDbBlockTableRecordImpl::renumberAnonymousName(const OdDbObject* table, int number) {
@@ -377,7 +395,7 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   }
   extents = box;
   if (!any) return eInvalidExtents;
-  if (!m_origin.isEqualTo(OdGePoint3d::kOrigin)) extents.translate(-m_origin.asVector());
+  if (!origin().isEqualTo(OdGePoint3d::kOrigin)) extents.translate(-origin().asVector());
   return eOk;
 }
 
@@ -388,7 +406,7 @@ OdResult OdDbBlockTableRecordImpl::measureXrefModelSpace(OdGeExtents3d& extents)
   const OdResult result = getImpl(model.get())->computeExtents(box);
   if (result != eOk) return result;
   extents = box;
-  if (!m_origin.isEqualTo(OdGePoint3d::kOrigin)) extents.translate(-m_origin.asVector());
+  if (!origin().isEqualTo(OdGePoint3d::kOrigin)) extents.translate(-origin().asVector());
   return eOk;
 }
 
@@ -437,11 +455,11 @@ bool OdDbBlockTableRecord::isExplodable() const {
 }
 OdGePoint3d OdDbBlockTableRecord::origin() const {
   assertReadEnabled();
-  return blockImpl()->m_origin;
+  return blockImpl()->origin();
 }
 OdString OdDbBlockTableRecord::comments() const {
   assertReadEnabled();
-  return blockImpl()->m_description;
+  return blockImpl()->description();
 }
 OdInt16 OdDbBlockTableRecord::blockInsertUnits() const {
   assertReadEnabled();
@@ -490,11 +508,11 @@ void OdDbBlockTableRecord::setExplodable(bool explodable) {
 }
 void OdDbBlockTableRecord::setOrigin(const OdGePoint3d& origin) {
   assertWriteEnabled();
-  blockImpl()->m_origin = origin;
+  blockImpl()->setOriginField(origin);
 }
 void OdDbBlockTableRecord::setComments(const OdString& text) {
   assertWriteEnabled();
-  blockImpl()->m_description = text;
+  blockImpl()->setDescriptionField(text);
 }
 void OdDbBlockTableRecord::setBlockInsertUnits(OdInt16 units) {
   assertWriteEnabled();
@@ -509,7 +527,7 @@ void OdDbBlockTableRecord::attachXrefDatabase(OdDbDatabase* database) {
     OdDbDatabase* own = hostDatabase();
     if (own && own->multiThreadMode() == 1) database->setMultiThreadMode(1);
     record->m_insertUnits = database->getINSUNITS();
-    record->m_origin = database->getINSBASE();
+    record->setOriginField(database->getINSBASE());
   }
   record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, database != nullptr);
   record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed, false);

@@ -119,6 +119,9 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
     OdDbObjectIdArray nestedXrefIds;
     OdDbObjectId layoutId;                 // a layout's block: its layout
     OdDbDatabase* xrefDatabase = nullptr;  // a bound reference's drawing: one reference held
+    // A block whose base point is not the origin, or that is described.
+    OdGePoint3d origin;
+    OdString description;
   };
   // The rare fields to change, made when the record has none yet.
   RareFields& editRare() {
@@ -139,10 +142,16 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
     if (m_rare || !id.isNull()) editRare().layoutId = id;
   }
   OdDbDatabase* heldXrefDatabase() const { return m_rare ? m_rare->xrefDatabase : nullptr; }
+  // The base point and the description, kept with the rare fields: a block at the origin
+  // without one (every dimension's) keeps neither. A base point of -0.0 is kept as it came.
+  const OdGePoint3d& origin() const { return m_rare ? m_rare->origin : OdGePoint3d::kOrigin; }
+  void setOriginField(const OdGePoint3d& origin);
+  const OdString& description() const;
+  void setDescriptionField(const OdString& description) {
+    if (m_rare || !description.isEmpty()) editRare().description = description;
+  }
 
   OdDbObjectIdArray m_entities;  // list order
-  OdGePoint3d m_origin;
-  OdString m_description;
   OdString m_fullName;
   OdDbObjectIdArray m_referenceIds;
   OdDbObjectId m_beginId;

@@ -90,7 +90,7 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
     writeEntityIds(filer, record->m_entities);
   }
   filer->wrHardOwnershipId(record->m_endId);
-  filer->wrPoint3d(record->m_origin);
+  filer->wrPoint3d(record->origin());
   filer->wrString(record->xrefPathName());
   if (version > 21) {
     const bool undo = kind == OdDb::kUndoFiler;
@@ -107,7 +107,7 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
     }
     filer->wrUInt8(0);
     filer->wrHardPointerId(record->layoutId());
-    filer->wrString(record->m_description);
+    filer->wrString(record->description());
     const std::vector<OdUInt8>& preview = record->preview();
     filer->wrInt32(OdInt32(preview.size()));
     if (!preview.empty()) filer->wrBytes(preview.data(), OdUInt32(preview.size()));
@@ -177,7 +177,7 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   }
   record->setSecondFlag(OdDbBlockTableRecordImpl::kBeingDrawn | OdDbBlockTableRecordImpl::kTransient, false);
   record->m_endId = filer->rdHardOwnershipId();
-  record->m_origin = filer->rdPoint3d();
+  record->setOriginField(filer->rdPoint3d());
   // A path read from a file joins the drawing's file dependencies now; copies and undo only
   // carry the name.
   record->changeXrefPath(filer->rdString(), record->database(), kind == OdDb::kFileFiler);
@@ -198,7 +198,7 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
       }
     }
     record->setLayoutIdField(filer->rdHardPointerId());
-    record->m_description = filer->rdString();
+    record->setDescriptionField(filer->rdString());
     std::vector<OdUInt8> preview = filer->rdCountedBytes(filer->rdInt32());
     if (record->m_rare || !preview.empty()) record->editRare().preview = std::move(preview);
   }

@@ -189,7 +189,7 @@ OdResult odXrefLoad(OdDbBlockTableRecord* block) {
     record->setXrefDatabase(external.get());
     if (host->multiThreadMode() == 1) external->setMultiThreadMode(1);
     record->m_insertUnits = external->getINSUNITS();
-    record->m_origin = external->getINSBASE();
+    record->setOriginField(external->getINSBASE());
     record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, true);
     record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed, false);
     record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);

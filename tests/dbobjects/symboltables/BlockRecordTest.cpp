@@ -494,7 +494,7 @@ DwgBitReader blockReaderOf(const DwgBitWriter& w, const char* what) {
 TEST_F(BlockRecordTest, APreviewCountBeyondTheRecordIsRefusedBeforeItIsAllocated) {
   OdDbDatabasePtr db = newDatabase();
   OdDbBlockTableRecordPtr block = openBlock(db->idOfModelSpaceBlock());
-  OdDbBlockTableRecordImpl::getImpl(block.get())->m_description = u"preview next";
+  OdDbBlockTableRecordImpl::getImpl(block.get())->setDescriptionField(u"preview next");
   OdStaticRxObject<HugePreviewWriter> w(OdDb::vAC18);
   w.setDatabase(db.get());
   block->writeDwgFields(&w);
