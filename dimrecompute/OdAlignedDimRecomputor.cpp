@@ -24,7 +24,7 @@ void OdAlignedDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension
   }
   const OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
   dimLinePoint = record->m_definingPoint;
-  oblique = record->m_obliqueAngle;
+  oblique = record->obliqueAngle();
   if (!std::isfinite(oblique) || std::fabs(oblique) > 1e17) oblique = 0.0;
   hasJag = odDimHasJagPosition(dimension);
   if (hasJag) jagPosition = odDimJagPosition(dimension);

@@ -25,16 +25,16 @@ void OdDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
   const bool inModelSpace = database && !dimension->owningObjectId().isNull() &&
                             dimension->owningObjectId() == database->idOfModelSpaceBlock();
   linearFactor = inModelSpace ? (vars.dimlfac < 0.0 ? 1.0 : vars.dimlfac) : std::fabs(vars.dimlfac);
-  normal = record->m_normal;
+  normal = record->normal();
   userTextPosition = (record->m_flags & OdDbDimensionImpl::kTextAtUserPosition) != 0;
   dimensionText = record->m_dimensionText;
   const double elevation = record->m_textPosition.z;
   textPosition = planePoint(record->m_textPosition);
   textPosition.z = elevation;
-  horizontalRotation = record->m_horizontalDirection;
-  textRotation = std::fabs(record->m_textRotation) < 0.00001 ? 0.0 : record->m_textRotation;
+  horizontalRotation = record->horizontalDirection();
+  textRotation = std::fabs(record->textRotation()) < 0.00001 ? 0.0 : record->textRotation();
   lineSpacingStyle = record->m_lineSpacingStyle;
-  lineSpacingFactor = record->m_lineSpacingFactor;
+  lineSpacingFactor = record->lineSpacingFactor();
   attachment = record->m_textAttachment;
   textFill = vars.dimtfill;
   fillColor = vars.dimtfillclr;

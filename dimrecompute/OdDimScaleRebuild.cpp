@@ -70,14 +70,14 @@ class OwnValuesSwap {
   OwnValuesSwap(OdDbDimensionImpl* impl, const OdDbDimensionObjectContextData& record)
       : m_impl(impl),
         m_textPosition(impl->m_textPosition),
-        m_textRotation(impl->m_textRotation),
+        m_textRotation(impl->textRotation()),
         m_flags(impl->m_flags),
         m_flipArrow1(impl->m_flipArrow1),
         m_flipArrow2(impl->m_flipArrow2) {
     m_pointCount = impl->contextPoints(m_points);
     impl->m_textPosition.x = record.m_textPosition.x;
     impl->m_textPosition.y = record.m_textPosition.y;
-    impl->m_textRotation = record.m_textRotation;
+    impl->setTextRotationField(record.m_textRotation);
     if (record.m_defaultTextPosition)
       impl->m_flags &= OdUInt8(~OdDbDimensionImpl::kTextAtUserPosition);
     else
@@ -99,7 +99,7 @@ class OwnValuesSwap {
     const OdUInt8 kept = m_impl->m_flags & OdUInt8(~OdDbDimensionImpl::kTextAtUserPosition);
     m_impl->m_flags = kept | (m_flags & OdDbDimensionImpl::kTextAtUserPosition);
     m_impl->m_textPosition = m_textPosition;
-    m_impl->m_textRotation = m_textRotation;
+    m_impl->setTextRotationField(m_textRotation);
     m_impl->m_flipArrow1 = m_flipArrow1;
     m_impl->m_flipArrow2 = m_flipArrow2;
     if (m_pointCount > 0) m_impl->setContextPoints(m_points);

@@ -12,14 +12,14 @@ namespace {
 const OdChar* const k2LineAngularDimensionMarker = u"AcDb2LineAngularDimension";
 // Files hold the arc point in the dimension's plane; the dimension keeps it in world space.
 OdGePoint3d arcPointInPlane(const OdDb2LineAngularDimensionImpl* record) {
-  if (record->m_normal == OdGeVector3d::kZAxis) return record->m_arcPoint;
-  return OdGeMatrix3d::worldToPlane(record->m_normal) * record->m_arcPoint;
+  if (record->normal() == OdGeVector3d::kZAxis) return record->m_arcPoint;
+  return OdGeMatrix3d::worldToPlane(record->normal()) * record->m_arcPoint;
 }
 
 void arcPointFromPlane(OdDb2LineAngularDimensionImpl* record, const OdGePoint3d& inPlane) {
-  record->m_arcPoint = record->m_normal == OdGeVector3d::kZAxis
+  record->m_arcPoint = record->normal() == OdGeVector3d::kZAxis
                            ? inPlane
-                           : OdGeMatrix3d::planeToWorld(record->m_normal) * inPlane;
+                           : OdGeMatrix3d::planeToWorld(record->normal()) * inPlane;
 }
 }  // namespace
 

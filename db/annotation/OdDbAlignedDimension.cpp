@@ -17,7 +17,7 @@ void OdDbAlignedDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrPoint3d(record->m_xLine1Point);
   filer->wrPoint3d(record->m_xLine2Point);
   filer->wrPoint3d(record->m_definingPoint);
-  filer->wrDouble(record->m_obliqueAngle);
+  filer->wrDouble(record->obliqueAngle());
 }
 
 OdResult OdDbAlignedDimension::readDwgFields(OdDbDwgFiler* filer) {
@@ -27,7 +27,7 @@ OdResult OdDbAlignedDimension::readDwgFields(OdDbDwgFiler* filer) {
   record->m_xLine1Point = filer->rdPoint3d();
   record->m_xLine2Point = filer->rdPoint3d();
   record->m_definingPoint = filer->rdPoint3d();
-  record->m_obliqueAngle = filer->rdDouble();
+  record->setObliqueAngleField(filer->rdDouble());
   return eOk;
 }
 
@@ -45,7 +45,7 @@ OdResult OdDbAlignedDimension::readDxfFields(OdDbDxfFiler* filer) {
     switch (code) {
       case 13: record->m_xLine1Point = filer->rdPoint3d(); return true;
       case 14: record->m_xLine2Point = filer->rdPoint3d(); return true;
-      case 52: record->m_obliqueAngle = toRadians(filer->rdDouble()); return true;
+      case 52: record->setObliqueAngleField(toRadians(filer->rdDouble())); return true;
       default: return false;
     }
   }, false);
@@ -56,7 +56,7 @@ void OdDbAlignedDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   const OdDbAlignedDimensionImpl* record = OdDbAlignedDimensionImpl::getImpl(this);
   writeR12Point(filer, 13, record->m_xLine1Point);
   writeR12Point(filer, 14, record->m_xLine2Point);
-  if (record->m_obliqueAngle != 0.0) filer->wrDouble(52, toDegrees(record->m_obliqueAngle));
+  if (record->obliqueAngle() != 0.0) filer->wrDouble(52, toDegrees(record->obliqueAngle()));
 }
 
 OdResult OdDbAlignedDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
@@ -66,7 +66,7 @@ OdResult OdDbAlignedDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
     if (readR12Coordinate(filer, code, 14, record->m_xLine2Point)) return true;
     if (code == 50) return true;  // an aligned dimension has no rotation
     if (code != 52) return false;
-    record->m_obliqueAngle = toRadians(filer->rdDouble());
+    record->setObliqueAngleField(toRadians(filer->rdDouble()));
     return true;
   });
 }

@@ -61,7 +61,7 @@ class DimensionContextPE : public OdDbObjectContextPE {
         OdRxObjectImpl<OdDbDimensionObjectContextData>::createObject();
     record->m_blockId = impl->m_blockId;
     record->m_textPosition = OdGePoint2d(impl->m_textPosition.x, impl->m_textPosition.y);
-    record->m_textRotation = impl->m_textRotation;
+    record->m_textRotation = impl->textRotation();
     record->m_defaultTextPosition = (impl->m_flags & OdDbDimensionImpl::kTextAtUserPosition) == 0;
     record->m_flipArrow1 = impl->m_flipArrow1;
     record->m_flipArrow2 = impl->m_flipArrow2;

@@ -157,7 +157,7 @@ void OdDbDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   const OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (version > OdDb::vAC21) filer->wrUInt8(record->m_classVersion);
-  odDwgWriteNormal(filer, record->m_normal);
+  odDwgWriteNormal(filer, record->normal());
   filer->wrPoint2d(OdGePoint2d(record->m_textPosition.x, record->m_textPosition.y));
   filer->wrDouble(record->m_textPosition.z);
   OdUInt8 flags = kDwgAlwaysSet;
@@ -166,8 +166,8 @@ void OdDbDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   if (record->m_dwgFlag40) flags |= kDwgFlag40;
   filer->wrUInt8(flags);
   filer->wrString(textForFiler(record, filer, this));
-  filer->wrDouble(record->m_textRotation);
-  filer->wrDouble(record->m_horizontalDirection);
+  filer->wrDouble(record->textRotation());
+  filer->wrDouble(record->horizontalDirection());
   filer->wrDouble(record->blockPlacement().scale.sx);
   filer->wrDouble(record->blockPlacement().scale.sy);
   filer->wrDouble(record->blockPlacement().scale.sz);
@@ -176,7 +176,7 @@ void OdDbDimension::writeDwgFields(OdDbDwgFiler* filer) const {
     // The file holds both as bit shorts, like every other 16-bit value.
     filer->wrInt16(record->m_textAttachment);
     filer->wrInt16(record->m_lineSpacingStyle);
-    filer->wrDouble(record->m_lineSpacingFactor);
+    filer->wrDouble(record->lineSpacingFactor());
     filer->wrDouble(record->m_measurement);
   }
   if (version > OdDb::vAC18) {
@@ -200,7 +200,7 @@ OdResult OdDbDimension::readDwgFields(OdDbDwgFiler* filer) {
   OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (version > OdDb::vAC21) record->m_classVersion = filer->rdUInt8();
-  record->m_normal = odDwgReadNormal(filer);
+  record->setNormalField(odDwgReadNormal(filer));
   const OdGePoint2d text = filer->rdPoint2d();
   const double elevation = filer->rdDouble();
   record->m_textPosition.set(text.x, text.y, elevation);
@@ -212,8 +212,8 @@ OdResult OdDbDimension::readDwgFields(OdDbDwgFiler* filer) {
     record->m_flags |= OdDbDimensionImpl::kBlockReferencedOnce;
   record->m_dwgFlag40 = (flags & kDwgFlag40) != 0;
   record->m_dimensionText = filer->rdString();
-  record->m_textRotation = filer->rdDouble();
-  record->m_horizontalDirection = filer->rdDouble();
+  record->setTextRotationField(filer->rdDouble());
+  record->setHorizontalDirectionField(filer->rdDouble());
   OdGeScale3d scale;
   scale.sx = filer->rdDouble();
   scale.sy = filer->rdDouble();
@@ -223,7 +223,7 @@ OdResult OdDbDimension::readDwgFields(OdDbDwgFiler* filer) {
   if (version > OdDb::vAC14) {
     record->m_textAttachment = filer->rdInt16();
     record->m_lineSpacingStyle = filer->rdInt16();
-    record->m_lineSpacingFactor = filer->rdDouble();
+    record->setLineSpacingFactorField(filer->rdDouble());
     record->m_measurement = filer->rdDouble();
   }
   if (version > OdDb::vAC18) {
@@ -257,14 +257,14 @@ void OdDbDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrPoint3d(11, record->m_textPosition);
   if (hasBlockInsertionPoint(record))
     filer->wrPoint3d(12, toWorld(record->blockPlacement().insertion, record->m_textPosition.z,
-                                 record->m_normal));
+                                 record->normal()));
   const OdInt16 flags = OdInt16(dimensionKind() | record->m_flags);
   if (flags != 0) filer->wrInt16(70, flags);
   if (!record->m_dimensionText.isEmpty()) filer->wrString(1, textForFiler(record, filer, this));
   if (version > OdDb::vAC14) {
     filer->wrInt16(71, record->m_textAttachment);
     if (record->m_lineSpacingStyle != 1) filer->wrInt16(72, record->m_lineSpacingStyle);
-    if (record->m_lineSpacingFactor != 1.0) filer->wrDouble(41, record->m_lineSpacingFactor);
+    if (record->lineSpacingFactor() != 1.0) filer->wrDouble(41, record->lineSpacingFactor());
     filer->wrDouble(42, record->m_measurement);
   }
   if (version > OdDb::vAC18) {
@@ -274,10 +274,10 @@ void OdDbDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   }
   if (record->blockPlacement().rotation != 0.0)
     filer->wrDouble(54, toDegrees(record->blockPlacement().rotation));
-  if (record->m_horizontalDirection != 0.0) filer->wrDouble(51, toDegrees(record->m_horizontalDirection));
-  if (record->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, record->m_normal);
-  if (record->m_obliqueAngle != 0.0) filer->wrDouble(52, toDegrees(record->m_obliqueAngle));
-  if (record->m_textRotation != 0.0) filer->wrDouble(53, toDegrees(record->m_textRotation));
+  if (record->horizontalDirection() != 0.0) filer->wrDouble(51, toDegrees(record->horizontalDirection()));
+  if (record->normal() != OdGeVector3d::kZAxis) filer->wrVector3d(210, record->normal());
+  if (record->obliqueAngle() != 0.0) filer->wrDouble(52, toDegrees(record->obliqueAngle()));
+  if (record->textRotation() != 0.0) filer->wrDouble(53, toDegrees(record->textRotation()));
   const OdString style = recordName(record->m_dimStyleId);
   if (!style.isEmpty()) filer->wrName(3, style);
 }
@@ -304,11 +304,11 @@ OdResult OdDbDimension::readDxfFields(OdDbDxfFiler* filer) {
       case 10: record->m_definingPoint = filer->rdPoint3d(); break;
       case 11: record->m_textPosition = filer->rdPoint3d(); break;
       case 12: insertion = filer->rdPoint3d(); break;
-      case 41: record->m_lineSpacingFactor = filer->rdDouble(); break;
+      case 41: record->setLineSpacingFactorField(filer->rdDouble()); break;
       case 42: record->m_measurement = filer->rdDouble(); break;
-      case 51: record->m_horizontalDirection = toRadians(filer->rdDouble()); break;
-      case 52: record->m_obliqueAngle = toRadians(filer->rdDouble()); break;
-      case 53: record->m_textRotation = toRadians(filer->rdDouble()); break;
+      case 51: record->setHorizontalDirectionField(toRadians(filer->rdDouble())); break;
+      case 52: record->setObliqueAngleField(toRadians(filer->rdDouble())); break;
+      case 53: record->setTextRotationField(toRadians(filer->rdDouble())); break;
       case 54:
         record->setBlockRotation(toRadians(filer->rdDouble()));
         break;
@@ -328,12 +328,12 @@ OdResult OdDbDimension::readDxfFields(OdDbDxfFiler* filer) {
         record->m_flipArrow2 = invertSecondFlip ? !flipped : flipped;
         break;
       }
-      case 210: record->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this); break;
+      case 210: record->setNormalField(odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this)); break;
       case 280: record->m_classVersion = OdUInt8(filer->rdInt8()); break;
       default: record->readDxfGroup(this, filer, code, graphics); break;
     }
   }
-  record->setBlockInsertionPoint(toPlane(insertion, record->m_normal));
+  record->setBlockInsertionPoint(toPlane(insertion, record->normal()));
   return eOk;
 }
 
@@ -368,15 +368,15 @@ void OdDbDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
     filer->wrPoint3d(11, record->m_textPosition);
     if (hasBlockInsertionPoint(record))
       filer->wrPoint3d(12, toWorld(record->blockPlacement().insertion, record->m_textPosition.z,
-                                   record->m_normal));
+                                   record->normal()));
   }
   filer->wrInt16(70, OdInt16(dimensionKind() | record->m_flags));
   if (!record->m_dimensionText.isEmpty()) filer->wrString(1, textForFiler(record, filer, this));
   if (version > 11) {
-    if (record->m_horizontalDirection != 0.0) filer->wrDouble(51, toDegrees(record->m_horizontalDirection));
-    if (record->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, record->m_normal);
+    if (record->horizontalDirection() != 0.0) filer->wrDouble(51, toDegrees(record->horizontalDirection()));
+    if (record->normal() != OdGeVector3d::kZAxis) filer->wrVector3d(210, record->normal());
   }
-  if (record->m_textRotation != 0.0) filer->wrDouble(53, toDegrees(record->m_textRotation));
+  if (record->textRotation() != 0.0) filer->wrDouble(53, toDegrees(record->textRotation()));
   if (record->blockPlacement().rotation != 0.0)
     filer->wrDouble(54, toDegrees(record->blockPlacement().rotation));
   if (version >= 14) {
@@ -413,8 +413,8 @@ OdResult OdDbDimension::readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupR
       case 21: record->m_textPosition.y = filer->rdDouble(); break;
       case 31: record->m_textPosition.z = filer->rdDouble(); break;
       case 38: elevation = filer->rdDouble(); break;
-      case 51: record->m_horizontalDirection = toRadians(filer->rdDouble()); break;
-      case 53: record->m_textRotation = toRadians(filer->rdDouble()); break;
+      case 51: record->setHorizontalDirectionField(toRadians(filer->rdDouble())); break;
+      case 53: record->setTextRotationField(toRadians(filer->rdDouble())); break;
       case 54:
         record->setBlockRotation(toRadians(filer->rdDouble()));
         break;
@@ -429,13 +429,13 @@ OdResult OdDbDimension::readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupR
       default: record->readDxfGroup(this, filer, code, graphics); break;
     }
   }
-  if (normal != OdGeVector3d::kZAxis) record->m_normal = odCheckNormal(normal, filer->auditInfo(), this);
+  if (normal != OdGeVector3d::kZAxis) record->setNormalField(odCheckNormal(normal, filer->auditInfo(), this));
   if (std::fabs(elevation) > 1e-10) {
     record->m_definingPoint.z = elevation;
     record->m_textPosition.z = elevation;
     insertion.z = elevation;
   }
-  record->setBlockInsertionPoint(toPlane(insertion, record->m_normal));
+  record->setBlockInsertionPoint(toPlane(insertion, record->normal()));
   const OdDb::FilerType kind = filer->filerType();
   if ((kind == OdDb::kFileFiler || kind == OdDb::kBagFiler) && record->m_dimStyleId.isNull() && db)
     record->m_dimStyleId = db->idOfStandardDimStyle();
@@ -451,28 +451,50 @@ void OdDbDimensionImpl::composeForLoad(OdDbObject* object, int format, int versi
         odResolveTextCodes(m_dimensionText, database(), textStyleOfDimension(this, database()));
 }
 
-const OdDbDimensionImpl::BlockPlacement& OdDbDimensionImpl::blockPlacement() const {
-  static const BlockPlacement kAtTheOrigin;
-  return m_blockPlacement ? *m_blockPlacement : kAtTheOrigin;
+const OdDbDimensionImpl::Apart OdDbDimensionImpl::kDefaults;
+
+OdDbDimensionImpl::Apart& OdDbDimensionImpl::editApart() {
+  if (!m_apart) m_apart = std::make_unique<Apart>();
+  return *m_apart;
 }
 
-OdDbDimensionImpl::BlockPlacement& OdDbDimensionImpl::editBlockPlacement() {
-  if (!m_blockPlacement) m_blockPlacement = std::make_unique<BlockPlacement>();
-  return *m_blockPlacement;
+namespace {
+// Whether a value differs from its default: -0.0 differs from 0.0, so that it is kept as read.
+bool awayFrom(double value, double fallback) {
+  return value != fallback || std::signbit(value) != std::signbit(fallback);
 }
+}  // namespace
 
 void OdDbDimensionImpl::setBlockInsertionPoint(const OdGePoint2d& point) {
-  if (m_blockPlacement || point.x != 0.0 || point.y != 0.0 || std::signbit(point.x) ||
-      std::signbit(point.y))
-    editBlockPlacement().insertion = point;
+  if (m_apart || awayFrom(point.x, 0.0) || awayFrom(point.y, 0.0)) editApart().placement.insertion = point;
 }
 
 void OdDbDimensionImpl::setBlockRotation(double rotation) {
-  if (m_blockPlacement || rotation != 0.0 || std::signbit(rotation))
-    editBlockPlacement().rotation = rotation;
+  if (m_apart || awayFrom(rotation, 0.0)) editApart().placement.rotation = rotation;
 }
 
 void OdDbDimensionImpl::setBlockScale(const OdGeScale3d& scale) {
-  if (m_blockPlacement || scale.sx != 1.0 || scale.sy != 1.0 || scale.sz != 1.0)
-    editBlockPlacement().scale = scale;
+  if (m_apart || scale.sx != 1.0 || scale.sy != 1.0 || scale.sz != 1.0)
+    editApart().placement.scale = scale;
+}
+
+void OdDbDimensionImpl::setNormalField(const OdGeVector3d& normal) {
+  if (m_apart || awayFrom(normal.x, 0.0) || awayFrom(normal.y, 0.0) || awayFrom(normal.z, 1.0))
+    editApart().normal = normal;
+}
+
+void OdDbDimensionImpl::setLineSpacingFactorField(double factor) {
+  if (m_apart || awayFrom(factor, 1.0)) editApart().lineSpacingFactor = factor;
+}
+
+void OdDbDimensionImpl::setHorizontalDirectionField(double angle) {
+  if (m_apart || awayFrom(angle, 0.0)) editApart().horizontalDirection = angle;
+}
+
+void OdDbDimensionImpl::setObliqueAngleField(double angle) {
+  if (m_apart || awayFrom(angle, 0.0)) editApart().obliqueAngle = angle;
+}
+
+void OdDbDimensionImpl::setTextRotationField(double angle) {
+  if (m_apart || awayFrom(angle, 0.0)) editApart().textRotation = angle;
 }

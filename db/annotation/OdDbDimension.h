@@ -53,7 +53,6 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   // thousand, each also with a block of its own.
   OdGePoint3d m_textPosition;  // x, y in the dimension's plane; z is the elevation
   OdGePoint3d m_definingPoint;
-  OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   OdDbObjectId m_dimStyleId;
   OdDbObjectId m_blockId;
   OdString m_dimensionText;
@@ -67,12 +66,22 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   bool m_dwgFlag40 = false;
   // Whether the filed per-scale records were taken into memory.
   mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
-  double m_lineSpacingFactor = 1.0;
   double m_measurement = 0.0;
-  // Angles in radians.
-  double m_horizontalDirection = 0.0;
-  double m_obliqueAngle = 0.0;
-  double m_textRotation = 0.0;
+
+  // The fields nearly every dimension has at their defaults, kept with its block placement:
+  // the normal (the z axis), the line spacing factor (1) and three angles in radians (0).
+  const OdGeVector3d& normal() const { return m_apart ? m_apart->normal : kDefaults.normal; }
+  double lineSpacingFactor() const {
+    return m_apart ? m_apart->lineSpacingFactor : kDefaults.lineSpacingFactor;
+  }
+  double horizontalDirection() const { return m_apart ? m_apart->horizontalDirection : 0.0; }
+  double obliqueAngle() const { return m_apart ? m_apart->obliqueAngle : 0.0; }
+  double textRotation() const { return m_apart ? m_apart->textRotation : 0.0; }
+  void setNormalField(const OdGeVector3d& normal);
+  void setLineSpacingFactorField(double factor);
+  void setHorizontalDirectionField(double angle);
+  void setObliqueAngleField(double angle);
+  void setTextRotationField(double angle);
 
   // Where the dimension block goes in the dimension's plane: its insertion point, its rotation
   // (radians) and its scale (the scale only DWG files keep). A block at the origin, neither
@@ -82,14 +91,27 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
     double rotation = 0.0;
     OdGeScale3d scale = OdGeScale3d(1.0, 1.0, 1.0);
   };
-  const BlockPlacement& blockPlacement() const;
+  const BlockPlacement& blockPlacement() const {
+    return m_apart ? m_apart->placement : kDefaults.placement;
+  }
   void setBlockInsertionPoint(const OdGePoint2d& point);
   void setBlockRotation(double rotation);
   void setBlockScale(const OdGeScale3d& scale);
 
  private:
-  BlockPlacement& editBlockPlacement();
-  std::unique_ptr<BlockPlacement> m_blockPlacement;
+  // What a dimension keeps apart, made when one of its fields leaves its default (-0.0 is
+  // not one): a drawing holds a record per dimension, by the hundred thousand.
+  struct Apart {
+    BlockPlacement placement;
+    OdGeVector3d normal = OdGeVector3d(0.0, 0.0, 1.0);  // constant: the defaults are made first
+    double lineSpacingFactor = 1.0;
+    double horizontalDirection = 0.0;
+    double obliqueAngle = 0.0;
+    double textRotation = 0.0;
+  };
+  static const Apart kDefaults;
+  Apart& editApart();
+  std::unique_ptr<Apart> m_apart;
 };
 
 class OdDbDimension : public OdDbEntity {

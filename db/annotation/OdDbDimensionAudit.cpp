@@ -79,8 +79,14 @@ void OdDbDimension::auditObject(OdDbAuditInfo* auditInfo) {
     angle(rotation, u"Dimension block rotation (%g)");
     impl->setBlockRotation(rotation);
   }
-  angle(impl->m_obliqueAngle, u"Dimension oblique angle (%g)");
-  angle(impl->m_textRotation, u"Dimension text rotation (%g)");
+  {
+    double oblique = impl->obliqueAngle();
+    angle(oblique, u"Dimension oblique angle (%g)");
+    impl->setObliqueAngleField(oblique);
+    double turn = impl->textRotation();
+    angle(turn, u"Dimension text rotation (%g)");
+    impl->setTextRotationField(turn);
+  }
 
   const OdDbObjectId textStyle = effectiveDimensionVariables().dimtxsty;
   const bool nullStyle = textStyle.isNull();

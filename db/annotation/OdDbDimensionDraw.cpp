@@ -58,7 +58,7 @@ OdGeMatrix3d OdDbDimension::blockTransform() const {
   if (!std::isfinite(rotation) || std::fabs(rotation) > 1e10) rotation = 0.0;
   OdGeMatrix3d scaling;
   scaling.setToScaling(record->blockPlacement().scale);
-  return OdGeMatrix3d::planeToWorld(record->m_normal) *
+  return OdGeMatrix3d::planeToWorld(record->normal()) *
          OdGeMatrix3d::translation(OdGeVector3d(record->blockPlacement().insertion.x,
                                                 record->blockPlacement().insertion.y,
                                                 record->m_textPosition.z)) *
@@ -181,7 +181,7 @@ void OdDbDimension::drawConstraintDisplay(OdGiViewportDraw* viewportDraw) const 
   const OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(this);
   OdGiGeometry& geometry = viewportDraw->viewportGeometry();
   BlockTransformScope scope(
-      geometry, OdGeMatrix3d::planeToWorld(impl->m_normal) *
+      geometry, OdGeMatrix3d::planeToWorld(impl->normal()) *
                     OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, impl->m_textPosition.z)));
   geometry.drawNested(block.get());
 }

@@ -34,23 +34,23 @@ OdResult OdDbAlignedDimensionImpl::transformImpl(const OdGeMatrix3d& xform, bool
 // The rotation and the oblique angle are directions in the plane: both are carried by the
 // in-plane matrix. An oblique angle of 0 stands for extension lines square to the rotation.
 OdResult OdDbRotatedDimensionImpl::transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) {
-  const OdGeVector3d oldNormal = m_normal;
+  const OdGeVector3d oldNormal = normal();
   const OdResult result =
       transformWithPoints(this, xform, alsoHorizontal, {&m_xLine1Point, &m_xLine2Point});
   if (result != eOk) return result;
   const OdGeMatrix3d inPlane =
-      OdGeMatrix3d::worldToPlane(m_normal) * xform * OdGeMatrix3d::planeToWorld(oldNormal);
-  const double oblique = std::fabs(m_obliqueAngle) <= 1e-10 ? OdaPI / 2.0 : m_obliqueAngle;
+      OdGeMatrix3d::worldToPlane(normal()) * xform * OdGeMatrix3d::planeToWorld(oldNormal);
+  const double oblique = std::fabs(obliqueAngle()) <= 1e-10 ? OdaPI / 2.0 : obliqueAngle();
   const OdGeVector3d direction =
       inPlane * OdGeVector3d(std::cos(m_rotation), std::sin(m_rotation), 0.0);
   const OdGeVector3d slant =
       inPlane * OdGeVector3d(std::cos(oblique + m_rotation), std::sin(oblique + m_rotation), 0.0);
   m_rotation = std::atan2(direction.y, direction.x);
-  m_obliqueAngle = std::atan2(slant.y, slant.x) - m_rotation;
-  if (alsoHorizontal && nearAngle(m_horizontalDirection, m_rotation)) m_horizontalDirection = 0.0;
-  if (nearAngle(m_obliqueAngle, OdaPI / 2.0) || nearAngle(m_obliqueAngle, -OdaPI / 2.0) ||
-      nearAngle(m_obliqueAngle, -3.0 * OdaPI / 2.0))
-    m_obliqueAngle = 0.0;
+  setObliqueAngleField(std::atan2(slant.y, slant.x) - m_rotation);
+  if (alsoHorizontal && nearAngle(horizontalDirection(), m_rotation)) setHorizontalDirectionField(0.0);
+  if (nearAngle(obliqueAngle(), OdaPI / 2.0) || nearAngle(obliqueAngle(), -OdaPI / 2.0) ||
+      nearAngle(obliqueAngle(), -3.0 * OdaPI / 2.0))
+    setObliqueAngleField(0.0);
   return eOk;
 }
 
@@ -91,7 +91,7 @@ template <class Impl>
 OdResult transformChordKind(Impl* impl, const OdGeMatrix3d& xform, bool alsoHorizontal) {
   OdGeVector3d direction = impl->m_definingPoint - impl->m_chordPoint;
   if (direction.length() <= OdGeDefaultTol)
-    direction.set(std::cos(-impl->m_horizontalDirection), std::sin(-impl->m_horizontalDirection),
+    direction.set(std::cos(-impl->horizontalDirection()), std::sin(-impl->horizontalDirection()),
                   0.0);
   else
     direction.normalize();

@@ -38,17 +38,17 @@ void transformDimensionXdata(OdDbDimension* dimension, const OdGeMatrix3d& xform
 }  // namespace
 
 OdResult OdDbDimensionImpl::transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) {
-  const OdGeVector3d oldNormal = m_normal;
-  OdGeVector3d normal = xform * oldNormal;
-  const double length = normal.length();
+  const OdGeVector3d oldNormal = normal();
+  OdGeVector3d newNormal = xform * oldNormal;
+  const double length = newNormal.length();
   if (!std::isfinite(length) || length <= OdGeDefaultTol) return eCannotScaleNonUniformly;
-  normal /= length;
+  newNormal /= length;
   const OdGeMatrix3d inPlane =
-      OdGeMatrix3d::worldToPlane(normal) * xform * OdGeMatrix3d::planeToWorld(oldNormal);
-  m_normal = normal;
+      OdGeMatrix3d::worldToPlane(newNormal) * xform * OdGeMatrix3d::planeToWorld(oldNormal);
+  setNormalField(newNormal);
   m_definingPoint.transformBy(xform);
   m_textPosition.transformBy(inPlane);
-  if (alsoHorizontal) m_horizontalDirection = carriedAngle(inPlane, m_horizontalDirection);
+  if (alsoHorizontal) setHorizontalDirectionField(carriedAngle(inPlane, horizontalDirection()));
 
   // The block keeps its drawing: placed anew under the in-plane matrix (a mirror turns it rather
   // than mirroring its text; the rebuild that follows in a drawing lays it out afresh).
@@ -155,13 +155,13 @@ OdResult OdDbDimension::getCompoundObjectTransformDefault(OdGeMatrix3d& xform) c
 
 void OdDbDimension::objectCoordinateSystem(OdGeMatrix3d& xform) const {
   assertReadEnabled();
-  xform = OdGeMatrix3d::planeToWorld(OdDbDimensionImpl::getImpl(this)->m_normal);
+  xform = OdGeMatrix3d::planeToWorld(OdDbDimensionImpl::getImpl(this)->normal());
 }
 
 OdResult OdDbDimension::planeOf(OdGePlane& plane) const {
   assertReadEnabled();
   const OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(this);
-  plane.set(impl->m_definingPoint, impl->m_normal);
+  plane.set(impl->m_definingPoint, impl->normal());
   return eOk;
 }
 
@@ -237,12 +237,12 @@ OdGePoint3d OdDbDimension::fetchTextPosition() const {
   OdGePoint3d inPlane = impl->m_textPosition;
   if (const OdDbDimensionObjectContextData* record = dimensionScaleRecord(this))
     inPlane.set(record->m_textPosition.x, record->m_textPosition.y, impl->m_textPosition.z);
-  return OdGeMatrix3d::planeToWorld(impl->m_normal) * inPlane;
+  return OdGeMatrix3d::planeToWorld(impl->normal()) * inPlane;
 }
 
 double OdDbDimension::fetchTextRotation() const {
   const OdDbDimensionObjectContextData* record = dimensionScaleRecord(this);
-  return record ? record->m_textRotation : OdDbDimensionImpl::getImpl(this)->m_textRotation;
+  return record ? record->m_textRotation : OdDbDimensionImpl::getImpl(this)->textRotation();
 }
 
 bool OdDbDimension::isTextAtDefaultPosition() const {

@@ -20,7 +20,7 @@ void OdDbRotatedDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrPoint3d(record->m_xLine1Point);
   filer->wrPoint3d(record->m_xLine2Point);
   filer->wrPoint3d(record->m_definingPoint);
-  filer->wrDouble(record->m_obliqueAngle);
+  filer->wrDouble(record->obliqueAngle());
   filer->wrDouble(record->m_rotation);
 }
 
@@ -31,7 +31,7 @@ OdResult OdDbRotatedDimension::readDwgFields(OdDbDwgFiler* filer) {
   record->m_xLine1Point = filer->rdPoint3d();
   record->m_xLine2Point = filer->rdPoint3d();
   record->m_definingPoint = filer->rdPoint3d();
-  record->m_obliqueAngle = filer->rdDouble();
+  record->setObliqueAngleField(filer->rdDouble());
   record->m_rotation = filer->rdDouble();
   return eOk;
 }
@@ -53,7 +53,7 @@ OdResult OdDbRotatedDimension::readDxfFields(OdDbDxfFiler* filer) {
       case 13: record->m_xLine1Point = filer->rdPoint3d(); return true;
       case 14: record->m_xLine2Point = filer->rdPoint3d(); return true;
       case 50: record->m_rotation = toRadians(filer->rdDouble()); return true;
-      case 52: record->m_obliqueAngle = toRadians(filer->rdDouble()); return true;
+      case 52: record->setObliqueAngleField(toRadians(filer->rdDouble())); return true;
       case 12:
       case 15:
       case 16:
@@ -74,7 +74,7 @@ void OdDbRotatedDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   writeR12Point(filer, 13, record->m_xLine1Point, true);
   writeR12Point(filer, 14, record->m_xLine2Point, true);
   if (record->m_rotation != 0.0) filer->wrDouble(50, toDegrees(record->m_rotation));
-  if (record->m_obliqueAngle != 0.0) filer->wrDouble(52, toDegrees(record->m_obliqueAngle));
+  if (record->obliqueAngle() != 0.0) filer->wrDouble(52, toDegrees(record->obliqueAngle()));
 }
 
 OdResult OdDbRotatedDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
@@ -83,7 +83,7 @@ OdResult OdDbRotatedDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
     if (readR12Coordinate(filer, code, 13, record->m_xLine1Point)) return true;
     if (readR12Coordinate(filer, code, 14, record->m_xLine2Point)) return true;
     if (code == 50) record->m_rotation = toRadians(filer->rdDouble());
-    else if (code == 52) record->m_obliqueAngle = toRadians(filer->rdDouble());
+    else if (code == 52) record->setObliqueAngleField(toRadians(filer->rdDouble()));
     else return false;
     return true;
   });

@@ -148,7 +148,7 @@ std::string checkDimension(const OdDbDimension* dimension, double tolerance,
   }
   // A rebuilt block is drawn at the dimension's elevation in its plane.
   const OdGeMatrix3d rebuiltToWorld =
-      OdGeMatrix3d::planeToWorld(OdDbDimensionImpl::getImpl(dimension)->m_normal) *
+      OdGeMatrix3d::planeToWorld(OdDbDimensionImpl::getImpl(dimension)->normal()) *
       OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, dimension->textPosition().z));
   for (const OdDbEntityPtr& entity : entities)
     rebuilt.push_back(blockShapeOf(entity.get(), rebuiltToWorld));

@@ -83,7 +83,7 @@ TEST_F(DimensionAudit, StyleReferenceAnglesAndTextStyleAreRepaired) {
   OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(dimension.get());
   impl->m_dimStyleId = db->idOfStandardTextStyle();  // not a dimension style
   impl->setBlockRotation(1e11);
-  impl->m_textRotation = 0.5;
+  impl->setTextRotationField(0.5);
 
   DimensionAuditLog fixing(true);
   dimension->auditObject(&fixing);
@@ -94,7 +94,7 @@ TEST_F(DimensionAudit, StyleReferenceAnglesAndTextStyleAreRepaired) {
   EXPECT_EQ(fixing.lines, expected);
   EXPECT_EQ(impl->m_dimStyleId, db->idOfStandardDimStyle());
   EXPECT_EQ(impl->blockPlacement().rotation, 0.0);
-  EXPECT_EQ(impl->m_textRotation, 0.5);
+  EXPECT_EQ(impl->textRotation(), 0.5);
   EXPECT_EQ(fixing.errorsFixed(), fixing.numErrors());
 
   // A text style override that names no text style takes the default (none), and a dimension

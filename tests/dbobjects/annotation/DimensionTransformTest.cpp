@@ -139,14 +139,14 @@ TEST_F(DimensionTransform, EveryKindCarriesItsPointsAndItsBlockWithTheMatrix) {
     std::vector<OdGePoint3d> expected;
     for (const OdGePoint3d* point : points) expected.push_back(xform * *point);
     const OdGePoint3d textInWorld =
-        OdGeMatrix3d::planeToWorld(impl->m_normal) * impl->m_textPosition;
+        OdGeMatrix3d::planeToWorld(impl->normal()) * impl->m_textPosition;
     const OdGeMatrix3d blockBefore = dimension->blockTransform();
 
     ASSERT_EQ(dimension->transformBy(xform), eOk);
     for (std::size_t i = 0; i < points.size(); ++i) expectNear(*points[i], expected[i], "point");
-    expectNear(OdGeMatrix3d::planeToWorld(impl->m_normal) * impl->m_textPosition,
+    expectNear(OdGeMatrix3d::planeToWorld(impl->normal()) * impl->m_textPosition,
                xform * textInWorld, "text position");
-    EXPECT_NEAR((impl->m_normal + OdGeVector3d::kYAxis).length(), 0.0, 1e-12);
+    EXPECT_NEAR((impl->normal() + OdGeVector3d::kYAxis).length(), 0.0, 1e-12);
     expectSameMatrix(dimension->blockTransform(), xform * blockBefore);
   }
 }
@@ -166,7 +166,7 @@ TEST_F(DimensionTransform, RefusedMatricesChangeNothingAndAMirrorIsTaken) {
   OdGeMatrix3d mirror;
   mirror.setToScaling(OdGeScale3d(-1.0, 1.0, 1.0));
   ASSERT_EQ(dimension->transformBy(mirror), eOk);
-  EXPECT_EQ(impl->m_obliqueAngle, 0.0);
+  EXPECT_EQ(impl->obliqueAngle(), 0.0);
   EXPECT_NEAR(std::fabs(std::sin(impl->m_rotation)), 0.0, 1e-12);
   expectNear(impl->m_xLine1Point, OdGePoint3d(-before.x, before.y, before.z), "mirrored origin");
 }

@@ -364,7 +364,7 @@ struct DimensionKind {
 };
 
 void fillCommon(OdDbDimensionImpl* d) {
-  d->m_normal = OdGeVector3d(0.0, 0.0, -1.0);
+  d->setNormalField(OdGeVector3d(0.0, 0.0, -1.0));
   d->m_textPosition.set(1.0, 2.0, 3.5);  // z is the elevation
   d->m_definingPoint.set(4.0, 5.0, 6.0);
   d->m_dimensionText = OdString(u"<> mm");
@@ -372,14 +372,14 @@ void fillCommon(OdDbDimensionImpl* d) {
   d->m_flags = OdDbDimensionImpl::kBlockReferencedOnce | OdDbDimensionImpl::kTextAtUserPosition;
   d->m_textAttachment = 5;
   d->m_lineSpacingStyle = 2;
-  d->m_lineSpacingFactor = 1.5;
+  d->setLineSpacingFactorField(1.5);
   d->m_measurement = 12.75;
   d->m_flipArrow1 = true;
   d->m_flipArrow2 = false;
   d->setBlockRotation(0.1);
-  d->m_horizontalDirection = 0.2;
-  d->m_obliqueAngle = 0.3;
-  d->m_textRotation = 0.4;
+  d->setHorizontalDirectionField(0.2);
+  d->setObliqueAngleField(0.3);
+  d->setTextRotationField(0.4);
   d->m_classVersion = 1;
   d->setBlockScale(OdGeScale3d(2.0, 3.0, 4.0));
   d->m_dwgFlag40 = true;
@@ -409,7 +409,7 @@ const std::vector<DimensionKind>& dimensionKinds() {
          k->m_xLine2Start.set(3, 3, 3);
          // In the plane of the normal at the elevation, as every arc point of a file is.
          k->m_arcPoint =
-             OdGeMatrix3d::planeToWorld(k->m_normal) * OdGePoint3d(7, 8, k->m_textPosition.z);
+             OdGeMatrix3d::planeToWorld(k->normal()) * OdGePoint3d(7, 8, k->m_textPosition.z);
        }},
       {"three-point angular",
        [] { return OdDbDimensionPtr(OdDb3PointAngularDimension::createObject()); },
@@ -461,13 +461,13 @@ TEST_F(PolylineAndDimensionDwgFields, DimensionsKeepWhatTheirVersionCarries) {
       if (version < OdDb::vAC15) {
         record->m_textAttachment = 0;
         record->m_lineSpacingStyle = 1;
-        record->m_lineSpacingFactor = 1.0;
+        record->setLineSpacingFactorField(1.0);
         record->m_measurement = 0.0;
       }
       if (version < OdDb::vAC21) record->m_flipArrow1 = record->m_flipArrow2 = false;
       if (version < OdDb::vAC24) record->m_classVersion = 0;
       // Only the linear kinds keep an oblique angle in DWG.
-      if (record->dimensionKind() > 1) record->m_obliqueAngle = 0.0;
+      if (record->dimensionKind() > 1) record->setObliqueAngleField(0.0);
       EXPECT_EQ(dxfText(source.get(), m_db.get()), dxfText(back.get(), m_db.get()));
       const OdDbDimensionImpl* read = implOf<OdDbDimensionImpl>(back.get());
       EXPECT_EQ(read->m_blockId, m_db->idOfPaperSpaceBlock());
@@ -562,7 +562,7 @@ TEST_F(PolylineAndDimensionDwgFields, TwoLineArcPointTakesTheElevationAsItsPlane
        {OdGeVector3d::kZAxis, OdGeVector3d(0.0, 0.0, -1.0), OdGeVector3d(0.0, 0.6, 0.8)}) {
     OdDb2LineAngularDimensionPtr d = OdDb2LineAngularDimension::createObject();
     auto* record = implOf<OdDb2LineAngularDimensionImpl>(d.get());
-    record->m_normal = normal;
+    record->setNormalField(normal);
     record->m_textPosition.set(0.0, 0.0, 2.0);
     record->m_arcPoint = OdGeMatrix3d::planeToWorld(normal) * OdGePoint3d(5.0, 6.0, 9.0);
     OdDb2LineAngularDimensionPtr back = OdDb2LineAngularDimension::createObject();
