@@ -76,6 +76,21 @@ void OdDbHandleTable::add(OdDbStub* stub) {
   ++m_count;
 }
 
+void OdDbHandleTable::settle() {
+  if (m_scattered.empty()) return;
+  std::vector<OdDbStub*> left;
+  m_scattered.forEach([&](OdDbStub* stub) {
+    if (Page* page = pageFor(stub->handle()))
+      page->slots[stub->handle() & kPageMask] = stub;
+    else
+      left.push_back(stub);
+  });
+  if (left.size() == m_scattered.size()) return;
+  Scattered rest;
+  for (OdDbStub* stub : left) rest.add(stub);
+  m_scattered = std::move(rest);
+}
+
 std::vector<OdDbStub*> OdDbHandleTable::inHandleOrder() const {
   std::vector<OdDbStub*> result;
   result.reserve(m_count);

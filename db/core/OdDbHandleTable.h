@@ -30,7 +30,13 @@ class OdDbHandleTable {
   }
   // Adds a stub whose handle is not in the table yet.
   void add(OdDbStub* stub);
+  // Moves the hash table's stubs into pages the budget allows now. A drawing whose first
+  // records are far apart (block records, one to every dimension's block) sends them to the
+  // hash table before the records between them come; once they have, their pages are there.
+  void settle();
   std::size_t size() const { return m_count; }
+  // How many of them the hash table holds rather than the pages.
+  std::size_t hashedCount() const { return m_scattered.size(); }
   // Every stub whose handle is in [from, to), in no particular order: the pages that reach into
   // the range and the hash table are looked at, not every handle of it.
   template <class Visit>
@@ -64,6 +70,7 @@ class OdDbHandleTable {
   class Scattered {
    public:
     bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
     OdDbStub* find(OdUInt64 handle) const;
     void add(OdDbStub* stub);
     template <class Visit>

@@ -62,6 +62,9 @@ class OdDbIdMap {
   OdDbStub* databaseStub();
 
   std::size_t size() const { return m_stubs.size(); }
+  // After a read: the handles the index had to hash while the file's records were far apart
+  // go to its pages where the budget allows them now (OdDbHandleTable::settle).
+  void settle() { m_stubs.settle(); }
   // Every stub, ordered by handle.
   std::vector<OdDbStub*> stubsInHandleOrder() const;
   // Every stub whose handle is in [from, to), in no particular order; the visit adds no stub.

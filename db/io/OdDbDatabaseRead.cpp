@@ -20,6 +20,7 @@
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/entities/OdDbBlockReference.h"
@@ -264,6 +265,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
 
   // 6-7. The main step; the loader stays attached until the contents are complete.
   loader->readDatabase(db, scope.meter());
+  if (OdDbIdMap* stubs = rec->idMap()) stubs->settle();
   pendingLoaders().attach(db, loader);
   int maintenance = 0;
   const int version = loader->version(&maintenance);
