@@ -210,6 +210,33 @@ TEST_F(DxfReadLoader, CycleOfOwnersIsBrokenInRecoverMode) {
   EXPECT_FALSE(r.db->idOfNamedObjectsDictionary().isNull());
 }
 
+// A longer cycle entered from an object outside it: the walk from the lowest handle (the object
+// outside, 40) goes round 42, 43, 41, and 41, whose owner is already on the walk, loses its
+// owner; the others keep theirs.
+TEST_F(DxfReadLoader, CycleEnteredFromOutsideLosesOneOwnerAtTheObjectClosingIt) {
+  Groups groups = smallDrawing();
+  auto objects = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("OBJECTS")));
+  ASSERT_NE(objects, groups.end());
+  const Groups added = {
+      {0, "DICTIONARY"}, {5, "40"}, {330, "42"}, {100, "AcDbDictionary"},
+      {0, "DICTIONARY"}, {5, "41"}, {330, "42"}, {100, "AcDbDictionary"},
+      {0, "DICTIONARY"}, {5, "42"}, {330, "43"}, {100, "AcDbDictionary"},
+      {0, "DICTIONARY"}, {5, "43"}, {330, "41"}, {100, "AcDbDictionary"},
+  };
+  groups.insert(objects + 1, added.begin(), added.end());
+  kxdump::ReadResult r = read(dxfText(groups));
+  ASSERT_TRUE(r.recovered);
+  ASSERT_FALSE(r.db.isNull()) << r.recoverError;
+  const auto ownerOf = [&](OdUInt64 handle) {
+    const OdDbObjectId id = r.db->getOdDbObjectId(handle);
+    return id.isNull() ? ~OdUInt64(0) : id.stub()->owner().handle();
+  };
+  EXPECT_EQ(ownerOf(0x41), 0u);
+  EXPECT_EQ(ownerOf(0x42), 0x43u);
+  EXPECT_EQ(ownerOf(0x43), 0x41u);
+  EXPECT_EQ(ownerOf(0x40), 0x42u);
+}
+
 TEST_F(DxfReadLoader, UnknownRecordsAreKeptAsProxiesWithoutFailingTheRead) {
   const Groups groups = withEntities(smallDrawing(), {{0, "NO_SUCH_ENTITY"}, {5, "40"}, {8, "0"}});
   kxdump::ReadResult r = read(dxfText(groups));
