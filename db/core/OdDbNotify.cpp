@@ -2,6 +2,7 @@
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbStubAccess.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxClassKept.h"
 #include "platform/kernel/OdRxDictionary.h"
 
 using namespace OdDbStatus;
@@ -22,28 +23,13 @@ namespace {
 // most of what closing it cost. A dictionary in memory of exactly those classes is passed over
 // unopened (one of a class derived from them, or one not in memory, is opened as any other).
 // The two classes, found again only when the registered classes change.
-struct PlainDictionaryClasses {
-  OdUInt64 generation = 0;
-  bool found = false;
-  const OdRxClass* plain = nullptr;
-  const OdRxClass* withDefault = nullptr;
-};
-thread_local PlainDictionaryClasses t_plainDictionaryClasses;
-
 bool persistentReactorMayHear(const OdDbObjectId& id, const OdDbObjectId& self) {
   if (id.isNull() || id == self) return false;
   const OdRxObject* resident = odStubResidentObject(id.stub());
   const OdRxClass* cls = resident ? resident->isA() : nullptr;
   if (!cls) return true;
-  PlainDictionaryClasses& known = t_plainDictionaryClasses;
-  const OdUInt64 generation = odrxClassRegistrationGeneration();
-  if (!known.found || known.generation != generation) {
-    known.plain = odrxFindClass(OdString(u"AcDbDictionary")).get();
-    known.withDefault = odrxFindClass(OdString(u"AcDbDictionaryWithDefault")).get();
-    known.generation = generation;
-    known.found = true;
-  }
-  return cls != known.plain && cls != known.withDefault;
+  return cls != odrxFindClassKept(u"AcDbDictionary") &&
+         cls != odrxFindClassKept(u"AcDbDictionaryWithDefault");
 }
 }  // namespace
 

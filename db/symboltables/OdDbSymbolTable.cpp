@@ -1,6 +1,5 @@
 #include "db/symboltables/OdDbSymbolTable.h"
 #include <algorithm>
-#include <vector>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObjectsOnDemand.h"
@@ -11,7 +10,7 @@
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
-#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxClassKept.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODDB_DEFINE_ABSTRACT_CLASS(OdDbSymbolTable, OdDbObject, u"AcDbSymbolTable")
@@ -74,37 +73,14 @@ bool odDbVisRetain(const OdDbDatabase* db) { return db ? db->getVISRETAIN() : tr
 
 // ---- the name index -----------------------------------------------------------------------------
 
-namespace {
-// The registered class of a record class name, kept until the class registration changes: every
-// record added asks for two of them (a read adds thousands).
-const OdRxClass* registeredClass(const OdChar* name) {
-  struct Known {
-    const OdChar* name;
-    const OdRxClass* cls;
-  };
-  thread_local std::vector<Known> t_known;
-  thread_local OdUInt64 t_generation = 0;
-  const OdUInt64 generation = odrxClassRegistrationGeneration();
-  if (t_generation != generation) {
-    t_known.clear();
-    t_generation = generation;
-  }
-  for (const Known& known : t_known)
-    if (known.name == name) return known.cls;
-  const OdRxClass* cls = odrxFindClass(OdString(name)).get();
-  t_known.push_back({name, cls});
-  return cls;
-}
-}  // namespace
-
 bool OdDbSymbolTableImpl::acceptsRecordClass(const OdRxClass* cls) const {
   if (!cls) return false;
   static const OdChar* const kRecordBase = u"AcDbSymbolTableRecord";
-  const OdRxClass* base = registeredClass(kRecordBase);
+  const OdRxClass* base = odrxFindClassKept(kRecordBase);
   if (base && !cls->isDerivedFrom(base)) return false;
   const OdChar* own = recordClassOfTable(recordDxfName());
   if (!own) return true;
-  const OdRxClass* ownClass = registeredClass(own);
+  const OdRxClass* ownClass = odrxFindClassKept(own);
   return !ownClass || cls->isDerivedFrom(ownClass);
 }
 

@@ -6,9 +6,11 @@
 #include <shared_mutex>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
 #include "platform/kernel/OdProxyClass.h"
+#include "platform/kernel/OdRxClassKept.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxOverrule.h"
@@ -278,6 +280,25 @@ OdRxClassPtr odrxFindClass(const OdString& name) {
     slot->filled = true;
   }
   return OdRxClassPtr(found);
+}
+
+const OdRxClass* odrxFindClassKept(const OdChar* literalName) {
+  struct Kept {
+    const OdChar* name;
+    const OdRxClass* cls;
+  };
+  thread_local std::vector<Kept> t_kept;
+  thread_local OdUInt64 t_generation = 0;
+  const OdUInt64 generation = odrxClassRegistrationGeneration();
+  if (t_generation != generation) {
+    t_kept.clear();
+    t_generation = generation;
+  }
+  for (const Kept& kept : t_kept)
+    if (kept.name == literalName) return kept.cls;
+  const OdRxClass* cls = odrxFindClass(OdString(literalName)).get();
+  t_kept.push_back({literalName, cls});
+  return cls;
 }
 
 OdRxObjectPtr odrxCreateObject(const OdString& className) {

@@ -4,6 +4,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxClassKept.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxOverrule.h"
 #include "rx_test_support.h"
@@ -263,20 +264,26 @@ TEST_F(RxClassTest, ANameTakenByAnotherClassCannotBeRegisteredButAProxyGivesWay)
   EXPECT_EQ(odrxFindClass(u"RxcEntity").get(), RxcEntity::desc());
 
   OdProxyClass::rxInitClass();
+  // The kept lookup by a literal's address gives what the lookup by name gives, at each step.
+  static const OdChar* const kLater = u"AcDbLater";
   // Each answer looked up first, so that a kept one would show: a name not found is found once
   // it is added, and a name whose class is replaced gives the new one.
   EXPECT_TRUE(odrxFindClass(u"AcDbLater").isNull());
+  EXPECT_EQ(odrxFindClassKept(kLater), nullptr);
   {
     OdSmartPtr<OdProxyClass> proxy = OdProxyClass::createObject();
     proxy->init(nullptr, RxcEntity::desc(), nullptr, u"AcDbLater", u"LATER", u"", 0, 27, 0, 1, 0);
     odrxClassDictionary()->putAt(proxy->name(), proxy);  // a class read from a drawing
     EXPECT_EQ(odrxFindClass(u"AcDbLater").get(), proxy.get());
+    EXPECT_EQ(odrxFindClassKept(kLater), proxy.get());
   }
   OdRxClass* real = newOdRxClass(u"AcDbLater", RxcEntity::desc());
   EXPECT_EQ(odrxFindClass(u"AcDbLater").get(), real);
+  EXPECT_EQ(odrxFindClassKept(kLater), real);
   EXPECT_FALSE(real->isKindOf(OdProxyClass::desc()));
   deleteOdRxClass(real);
   EXPECT_TRUE(odrxFindClass(u"AcDbLater").isNull());
+  EXPECT_EQ(odrxFindClassKept(kLater), nullptr);
   OdProxyClass::rxUninitClass();
 }
 
