@@ -46,23 +46,29 @@ ZlibPieceCompressor::~ZlibPieceCompressor() = default;
 bool ZlibPieceCompressor::compress(const std::uint8_t* bytes, std::size_t count, bool detailed,
                                    bool last, RawBytes& out) {
   if (!ok_) return false;
-  z_stream& z = zlib_->stream;
-  if (open_ && detailed) ok_ = deflateAll(Z_BLOCK, out) && alignToByte(out);
-  if (!open_ || detailed) {
-    // A fresh stream: the same bytes whichever compressor, and whatever it did before.
-    ok_ = ok_ && deflateReset(&z) == Z_OK &&
-          deflateParams(&z, detailed ? kDetailLevel : Z_DEFAULT_COMPRESSION,
-                        detailed ? Z_DEFAULT_STRATEGY : Z_RLE) == Z_OK;
+  // The run stream going on ends its block on a byte: the detailed piece starts afresh.
+  if (open_ && detailed) {
+    runs_.compress(nullptr, 0, RunDeflater::Flush::kBlock, out);
+    runs_.alignToByte(out);
   }
+  if (!detailed) {
+    if (!open_) runs_.start();
+    open_ = oneStream_ && !last;
+    runs_.compress(bytes, count,
+                   last    ? RunDeflater::Flush::kFinish
+                   : open_ ? RunDeflater::Flush::kNone
+                           : RunDeflater::Flush::kBlock,
+                   out);
+    if (!last && !open_) runs_.alignToByte(out);
+    return true;
+  }
+  // A fresh stream: the same bytes whichever compressor, and whatever it did before.
+  z_stream& z = zlib_->stream;
+  ok_ = deflateReset(&z) == Z_OK && deflateParams(&z, kDetailLevel, Z_DEFAULT_STRATEGY) == Z_OK;
   z.next_in = const_cast<std::uint8_t*>(bytes);
   z.avail_in = static_cast<uInt>(count);
-  open_ = oneStream_ && !detailed && !last;
-  ok_ = ok_ &&
-        deflateAll(last    ? Z_FINISH
-                   : open_ ? Z_NO_FLUSH
-                           : Z_BLOCK,
-                   out) &&
-        (last || open_ || alignToByte(out));
+  open_ = false;
+  ok_ = ok_ && deflateAll(last ? Z_FINISH : Z_BLOCK, out) && (last || alignToByte(out));
   return ok_;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include "platform/gfx/RawBytes.h"
+#include "platform/gfx/RunDeflater.h"
 
 namespace kx::gfx {
 
@@ -17,9 +18,9 @@ namespace kx::gfx {
 // all of them. A piece that starts afresh depends on no other: pieces may be compressed on
 // several threads, each with a compressor of its own, and give the same bytes.
 //
-// A piece whose rows have few run breaks (mostly background) is compressed by zlib's run
-// search; a detailed one (text, hatching) by its full search at level 4, which finds the
-// repeats between letters and pattern lines that runs miss.
+// A piece whose rows have few run breaks (mostly background) is compressed by runs, with the
+// bytes zlib's run search gives (RunDeflater.h); a detailed one (text, hatching) by zlib's full
+// search at level 4, which finds the repeats between letters and pattern lines that runs miss.
 
 // The stream's first two bytes: deflate with a 32 KB window, no dictionary, the check bits right.
 inline constexpr std::uint8_t kZlibStreamHeader[2] = {0x78, 0x01};
@@ -60,6 +61,7 @@ class ZlibPieceCompressor {
 
   struct Zlib;
   std::unique_ptr<Zlib> zlib_;
+  RunDeflater runs_;  // the pieces of runs: zlib's run search's bytes, sooner
   bool ok_ = true;
   bool oneStream_;
   bool open_ = false;  // the stream goes on from the last piece

@@ -1,0 +1,522 @@
+#include "platform/gfx/RunDeflater.h"
+#include <immintrin.h>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include "platform/gfx/CpuVectorLanes.h"
+
+namespace kx::gfx {
+namespace {
+
+constexpr int kLiteralCodes = 286, kDistanceCodes = 30, kBitLengthCodes = 19;
+constexpr int kEndBlock = 256;
+constexpr int kMaxBits = 15, kMaxBitLengthBits = 7;
+constexpr int kHeapSize = 2 * kLiteralCodes + 1;
+constexpr int kMinMatch = 3, kMaxMatch = 258;
+// zlib's window (32 KB, twice that in memory) and the look-ahead it keeps at its end.
+constexpr std::int64_t kWindow = 32768, kWindowBytes = 2 * kWindow;
+constexpr std::int64_t kMinLookahead = kMaxMatch + kMinMatch + 1;
+constexpr std::int64_t kSlideAt = kWindow + (kWindow - kMinLookahead);
+// Memory level 5: room for 2,048 symbols, a block ending at one less.
+constexpr std::size_t kBlockSymbols = (std::size_t{1} << (5 + 6)) - 1;
+
+constexpr int kExtraLengthBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int kExtraDistanceBits[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr int kExtraBitLengthBits[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
+constexpr std::uint8_t kBitLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                              11, 4,  12, 3, 13, 2, 14, 1, 15};
+
+std::uint16_t reverseBits(unsigned code, int length) {
+  unsigned result = 0;
+  do {
+    result |= code & 1;
+    code >>= 1;
+    result <<= 1;
+  } while (--length > 0);
+  return static_cast<std::uint16_t>(result >> 1);
+}
+
+// Codes from lengths, as zlib gives them (`gen_codes`): `count[b]` codes of b bits.
+void makeCodes(RunDeflateNode* tree, int maxCode, const std::uint16_t* count) {
+  std::uint16_t next[kMaxBits + 1] = {};
+  unsigned code = 0;
+  for (int bits = 1; bits <= kMaxBits; ++bits) {
+    code = (code + count[bits - 1]) << 1;
+    next[bits] = static_cast<std::uint16_t>(code);
+  }
+  for (int n = 0; n <= maxCode; ++n) {
+    const int length = tree[n].dad;
+    if (length != 0) tree[n].freq = reverseBits(next[length]++, length);
+  }
+}
+
+struct Tables {
+  std::array<RunDeflateNode, kLiteralCodes + 2> literals;
+  std::array<RunDeflateNode, kDistanceCodes> distances;
+  std::array<std::uint8_t, 256> lengthCode{};  // by length less three
+  std::array<int, 29> baseLength{};
+
+  Tables() {
+    int length = 0, code = 0;
+    for (; code < 28; ++code) {
+      baseLength[code] = length;
+      for (int n = 0; n < (1 << kExtraLengthBits[code]); ++n)
+        lengthCode[length++] = static_cast<std::uint8_t>(code);
+    }
+    lengthCode[length - 1] = static_cast<std::uint8_t>(code);
+    std::uint16_t count[kMaxBits + 1] = {};
+    int n = 0;
+    for (; n <= 143; ++n) literals[n].dad = 8, ++count[8];
+    for (; n <= 255; ++n) literals[n].dad = 9, ++count[9];
+    for (; n <= 279; ++n) literals[n].dad = 7, ++count[7];
+    for (; n <= 287; ++n) literals[n].dad = 8, ++count[8];
+    makeCodes(literals.data(), kLiteralCodes + 1, count);
+    for (n = 0; n < kDistanceCodes; ++n) {
+      distances[n].dad = 5;
+      distances[n].freq = reverseBits(static_cast<unsigned>(n), 5);
+    }
+  }
+};
+
+const Tables& tables() {
+  static const Tables kTables;
+  return kTables;
+}
+
+// A block is stored only when that is no longer than its fixed codes, at most 18 bits a symbol:
+// a longer block's bytes are never copied out.
+constexpr std::int64_t kMostStoredBytes = (kBlockSymbols * 18 + 7 + 10) / 8;
+
+// Bytes of the next call's input joined to those kept: as many as a run from the kept bytes' end
+// may reach.
+constexpr std::size_t kJoinedBytes = kMaxMatch + 1;
+
+// How many bytes from `at` equal `value`, at most `most`.
+std::size_t runOfBy16(const std::uint8_t* at, std::uint8_t value, std::size_t most) {
+  std::size_t n = 0;
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+  for (; n + 16 <= most; n += 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n));
+    const unsigned equal =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
+    if (equal != 0xFFFF) return n + static_cast<std::size_t>(__builtin_ctz(~equal));
+  }
+  while (n < most && at[n] == value) ++n;
+  return n;
+}
+
+__attribute__((target("avx2"))) std::size_t runOfBy32(const std::uint8_t* at, std::uint8_t value,
+                                                      std::size_t most) {
+  std::size_t n = 0;
+  const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+  for (; n + 32 <= most; n += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n));
+    const auto equal = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
+    if (equal != 0xFFFFFFFFu) return n + static_cast<std::size_t>(__builtin_ctz(~equal));
+  }
+  return n + runOfBy16(at + n, value, most - n);
+}
+
+std::size_t runOf(const std::uint8_t* at, std::uint8_t value, std::size_t most) {
+  return cpuHasAvx2() ? runOfBy32(at, value, most) : runOfBy16(at, value, most);
+}
+
+}  // namespace
+
+void RunDeflater::start() {
+  kept_.clear();
+  keptFrom_ = 0;
+  windowAt_ = strstart_ = lookahead_ = blockStart_ = 0;
+  unread_ = 0;
+  bits_ = 0;
+  bitCount_ = 0;
+  symbols_.reserve(kBlockSymbols);
+  initBlock();
+}
+
+void RunDeflater::initBlock() {
+  for (int n = 0; n < kLiteralCodes; ++n) literals_[n].freq = 0;
+  for (int n = 0; n < kDistanceCodes; ++n) distances_[n].freq = 0;
+  for (int n = 0; n < kBitLengthCodes; ++n) bitLengths_[n].freq = 0;
+  literals_[kEndBlock].freq = 1;
+  optimalLength_ = staticLength_ = 0;
+  symbols_.clear();
+}
+
+void RunDeflater::putWord() {
+  const auto word = static_cast<std::uint32_t>(bits_);
+  const std::size_t at = out_->size();
+  out_->resize(at + 4);
+  std::memcpy(out_->data() + at, &word, 4);
+  bits_ >>= 32;
+  bitCount_ -= 32;
+}
+
+void RunDeflater::putWholeBytes() {
+  while (bitCount_ >= 8) {
+    out_->push_back(static_cast<std::uint8_t>(bits_));
+    bits_ >>= 8;
+    bitCount_ -= 8;
+  }
+}
+
+void RunDeflater::padToByte() {
+  putWholeBytes();
+  if (bitCount_ > 0) {
+    out_->push_back(static_cast<std::uint8_t>(bits_));
+    bits_ = 0;
+    bitCount_ = 0;
+  }
+}
+
+// zlib's `fill_window`, as positions: the window slides once the next byte is far enough in,
+// then takes as much input as it has room for.
+void RunDeflater::fillWindow() {
+  do {
+    std::int64_t room = kWindowBytes - lookahead_ - strstart_;
+    if (strstart_ >= kSlideAt) {
+      windowAt_ += kWindow;
+      strstart_ -= kWindow;
+      blockStart_ -= kWindow;
+      room += kWindow;
+    }
+    if (unread_ == 0) break;
+    const std::int64_t taken = std::min<std::int64_t>(room, static_cast<std::int64_t>(unread_));
+    unread_ -= static_cast<std::size_t>(taken);
+    lookahead_ += taken;
+  } while (lookahead_ < kMinLookahead && unread_ != 0);
+}
+
+void RunDeflater::tallyLiteral(std::uint8_t byte) {
+  symbols_.push_back(byte);
+  ++literals_[byte].freq;
+}
+
+void RunDeflater::tallyRun(unsigned length) {
+  const unsigned code = length - kMinMatch;
+  symbols_.push_back(static_cast<std::uint16_t>(256 + code));
+  ++literals_[tables().lengthCode[code] + 256 + 1].freq;
+  ++distances_[0].freq;
+}
+
+const std::uint8_t* RunDeflater::bytesAt(std::int64_t position) const {
+  // A run is measured from the byte before it: in the input once that byte is there.
+  if (position - 1 >= inputFrom_) return input_ + (position - inputFrom_);
+  return kept_.data() + (position - keptFrom_);
+}
+
+// What the next call may read again, copied out of this call's input, which is gone by then.
+void RunDeflater::keepForNextCall() {
+  std::int64_t from = windowAt_ + std::max<std::int64_t>(strstart_ - 1, 0);
+  if (blockStart_ >= 0 && strstart_ - blockStart_ <= kMostStoredBytes)
+    from = std::min(from, windowAt_ + blockStart_);
+  std::vector<std::uint8_t> next;
+  next.reserve(static_cast<std::size_t>(inputEnd_ - from) + kJoinedBytes);
+  const std::int64_t inInput = std::max(from, inputFrom_);
+  next.insert(next.end(), kept_.data() + (from - keptFrom_), kept_.data() + (inInput - keptFrom_));
+  next.insert(next.end(), input_ + (inInput - inputFrom_), input_ + (inputEnd_ - inputFrom_));
+  kept_ = std::move(next);
+  keptFrom_ = from;
+  input_ = nullptr;
+  inputFrom_ = inputEnd_;
+}
+
+void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush flush,
+                           RawBytes& out) {
+  out_ = &out;
+  // kept_ ends where this input starts; its first bytes are joined on.
+  input_ = bytes;
+  inputFrom_ = keptFrom_ + static_cast<std::int64_t>(kept_.size());
+  inputEnd_ = inputFrom_ + static_cast<std::int64_t>(count);
+  kept_.insert(kept_.end(), bytes, bytes + std::min(count, kJoinedBytes));
+  unread_ += count;
+  for (;;) {
+    if (lookahead_ <= kMaxMatch) {
+      fillWindow();
+      if (lookahead_ <= kMaxMatch && flush == Flush::kNone) break;
+      if (lookahead_ == 0) break;
+    }
+    const std::uint8_t* at = bytesAt(windowAt_ + strstart_);
+    std::size_t length = 0;
+    if (lookahead_ >= kMinMatch && strstart_ > 0) {
+      const auto most = static_cast<std::size_t>(std::min<std::int64_t>(lookahead_, kMaxMatch));
+      length = runOf(at, at[-1], most);
+    }
+    if (length >= kMinMatch) {
+      tallyRun(static_cast<unsigned>(length));
+      lookahead_ -= static_cast<std::int64_t>(length);
+      strstart_ += static_cast<std::int64_t>(length);
+    } else {
+      tallyLiteral(*at);
+      --lookahead_;
+      ++strstart_;
+    }
+    if (symbols_.size() == kBlockSymbols) flushBlock(false);
+  }
+  if (flush == Flush::kFinish)
+    flushBlock(true);
+  else if (flush == Flush::kBlock && !symbols_.empty())
+    flushBlock(false);
+  putWholeBytes();
+  keepForNextCall();
+}
+
+void RunDeflater::alignToByte(RawBytes& out) {
+  out_ = &out;
+  if (bitCount_ % 8 == 0) return;
+  if (bitCount_ % 2 == 1) {
+    // An empty stored block: its three bits, the rest of the byte, its length and complement.
+    putBits(0, 3);
+    padToByte();
+    putBits(0xFFFF0000u, 32);
+  } else {
+    // Empty blocks of the fixed codes, ten bits each, until the bits end on a byte.
+    while (bitCount_ % 8 != 0) putBits(2, 10);
+  }
+  putWholeBytes();
+}
+
+// zlib's `_tr_flush_block`: the block's codes built, then written in the smallest of the
+// three forms as zlib reckons them.
+void RunDeflater::flushBlock(bool last) {
+  const std::int64_t storedLength = strstart_ - blockStart_;
+  const bool haveBytes = blockStart_ >= 0 && windowAt_ + blockStart_ >= keptFrom_;
+  buildTree(literals_, tables().literals.data(), kExtraLengthBits,
+            257, kLiteralCodes, kMaxBits, literalMaxCode_);
+  buildTree(distances_, tables().distances.data(),
+            kExtraDistanceBits, 0, kDistanceCodes, kMaxBits, distanceMaxCode_);
+  const int maxBitLengthIndex = buildBitLengthTree();
+  std::uint64_t optimalBytes = (optimalLength_ + 3 + 7) >> 3;
+  const std::uint64_t staticBytes = (staticLength_ + 3 + 7) >> 3;
+  if (staticBytes <= optimalBytes) optimalBytes = staticBytes;
+  if (static_cast<std::uint64_t>(storedLength) + 4 <= optimalBytes && haveBytes) {
+    putBits(last ? 1u : 0u, 3);
+    padToByte();
+    const auto length = static_cast<std::uint16_t>(storedLength);
+    putBits(length | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(~length)) << 16), 32);
+    putWholeBytes();
+    const std::int64_t from = windowAt_ + blockStart_, to = windowAt_ + strstart_;
+    const std::int64_t split = std::clamp(inputFrom_, from, to);
+    const std::uint8_t* kept = kept_.data();
+    out_->insert(out_->end(), kept + (from - keptFrom_), kept + (split - keptFrom_));
+    out_->insert(out_->end(), input_ + (split - inputFrom_), input_ + (to - inputFrom_));
+  } else if (staticBytes == optimalBytes) {
+    putBits((1u << 1) + (last ? 1u : 0u), 3);
+    compressBlock(tables().literals.data(),
+                  tables().distances.data());
+  } else {
+    putBits((2u << 1) + (last ? 1u : 0u), 3);
+    sendAllTrees(literalMaxCode_ + 1, distanceMaxCode_ + 1, maxBitLengthIndex + 1);
+    compressBlock(literals_, distances_);
+  }
+  initBlock();
+  if (last) padToByte();
+  blockStart_ = strstart_;
+  putWholeBytes();
+}
+
+// zlib's `build_tree` with its `pqdownheap`, `gen_bitlen` and `gen_codes`: the same heap, the
+// same ties (the shallower subtree first), the same cut of lengths over the limit.
+void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extraBits,
+                            int extraBase, int elements, int maxLength, int& maxCodeOut) {
+  const auto smaller = [&](int n, int m) {
+    return tree[n].freq < tree[m].freq || (tree[n].freq == tree[m].freq && depth_[n] <= depth_[m]);
+  };
+  const auto downHeap = [&](int k) {
+    const int v = heap_[k];
+    int j = k << 1;
+    while (j <= heapLength_) {
+      if (j < heapLength_ && smaller(heap_[j + 1], heap_[j])) ++j;
+      if (smaller(v, heap_[j])) break;
+      heap_[k] = heap_[j];
+      k = j;
+      j <<= 1;
+    }
+    heap_[k] = v;
+  };
+  int maxCode = -1;
+  heapLength_ = 0;
+  heapMax_ = kHeapSize;
+  for (int n = 0; n < elements; ++n) {
+    if (tree[n].freq != 0) {
+      heap_[++heapLength_] = maxCode = n;
+      depth_[n] = 0;
+    } else {
+      tree[n].dad = 0;
+    }
+  }
+  while (heapLength_ < 2) {
+    const int node = heap_[++heapLength_] = maxCode < 2 ? ++maxCode : 0;
+    tree[node].freq = 1;
+    depth_[node] = 0;
+    --optimalLength_;
+    if (staticTree) staticLength_ -= staticTree[node].dad;
+  }
+  maxCodeOut = maxCode;
+  for (int n = heapLength_ / 2; n >= 1; --n) downHeap(n);
+  int node = elements;
+  do {
+    const int n = heap_[1];
+    heap_[1] = heap_[heapLength_--];
+    downHeap(1);
+    const int m = heap_[1];
+    heap_[--heapMax_] = n;
+    heap_[--heapMax_] = m;
+    tree[node].freq = static_cast<std::uint16_t>(tree[n].freq + tree[m].freq);
+    depth_[node] = static_cast<std::uint8_t>(std::max(depth_[n], depth_[m]) + 1);
+    tree[n].dad = tree[m].dad = static_cast<std::uint16_t>(node);
+    heap_[1] = node++;
+    downHeap(1);
+  } while (heapLength_ >= 2);
+  heap_[--heapMax_] = heap_[1];
+
+  // The lengths: each node one deeper than its parent, cut at the limit and the counts mended.
+  for (auto& c : bitLengthCount_) c = 0;
+  tree[heap_[heapMax_]].dad = 0;
+  int overflow = 0;
+  int h = heapMax_ + 1;
+  for (; h < kHeapSize; ++h) {
+    const int n = heap_[h];
+    int bits = tree[tree[n].dad].dad + 1;
+    if (bits > maxLength) bits = maxLength, ++overflow;
+    tree[n].dad = static_cast<std::uint16_t>(bits);
+    if (n > maxCode) continue;
+    ++bitLengthCount_[bits];
+    const int extra = n >= extraBase ? extraBits[n - extraBase] : 0;
+    const std::uint64_t f = tree[n].freq;
+    optimalLength_ += f * static_cast<unsigned>(bits + extra);
+    if (staticTree) staticLength_ += f * static_cast<unsigned>(staticTree[n].dad + extra);
+  }
+  if (overflow != 0) {
+    do {
+      int bits = maxLength - 1;
+      while (bitLengthCount_[bits] == 0) --bits;
+      --bitLengthCount_[bits];
+      bitLengthCount_[bits + 1] = static_cast<std::uint16_t>(bitLengthCount_[bits + 1] + 2);
+      --bitLengthCount_[maxLength];
+      overflow -= 2;
+    } while (overflow > 0);
+    for (int bits = maxLength; bits != 0; --bits) {
+      int n = bitLengthCount_[bits];
+      while (n != 0) {
+        const int m = heap_[--h];
+        if (m > maxCode) continue;
+        if (tree[m].dad != static_cast<unsigned>(bits)) {
+          optimalLength_ += (static_cast<std::uint64_t>(bits) - tree[m].dad) * tree[m].freq;
+          tree[m].dad = static_cast<std::uint16_t>(bits);
+        }
+        --n;
+      }
+    }
+  }
+  makeCodes(tree, maxCode, bitLengthCount_);
+}
+
+// zlib's `scan_tree`: the frequencies of the code lengths' codes, runs of a length sent as
+// repeats.
+void RunDeflater::scanTree(Node* tree, int maxCode) {
+  int previous = -1, next = tree[0].dad, count = 0, maxCount = 7, minCount = 4;
+  if (next == 0) maxCount = 138, minCount = 3;
+  tree[maxCode + 1].dad = 0xFFFF;
+  for (int n = 0; n <= maxCode; ++n) {
+    const int current = next;
+    next = tree[n + 1].dad;
+    if (++count < maxCount && current == next) continue;
+    if (count < minCount) {
+      bitLengths_[current].freq = static_cast<std::uint16_t>(bitLengths_[current].freq + count);
+    } else if (current != 0) {
+      if (current != previous) ++bitLengths_[current].freq;
+      ++bitLengths_[16].freq;
+    } else if (count <= 10) {
+      ++bitLengths_[17].freq;
+    } else {
+      ++bitLengths_[18].freq;
+    }
+    count = 0;
+    previous = current;
+    if (next == 0)
+      maxCount = 138, minCount = 3;
+    else if (current == next)
+      maxCount = 6, minCount = 3;
+    else
+      maxCount = 7, minCount = 4;
+  }
+}
+
+int RunDeflater::buildBitLengthTree() {
+  scanTree(literals_, literalMaxCode_);
+  scanTree(distances_, distanceMaxCode_);
+  buildTree(bitLengths_, nullptr, kExtraBitLengthBits, 0, kBitLengthCodes, kMaxBitLengthBits,
+            bitLengthMaxCode_);
+  int maxIndex = kBitLengthCodes - 1;
+  for (; maxIndex >= 3; --maxIndex)
+    if (bitLengths_[kBitLengthOrder[maxIndex]].dad != 0) break;
+  optimalLength_ += 3 * (static_cast<std::uint64_t>(maxIndex) + 1) + 5 + 5 + 4;
+  return maxIndex;
+}
+
+void RunDeflater::sendTree(const Node* tree, int maxCode) {
+  const auto send = [&](int code) { putBits(bitLengths_[code].freq, bitLengths_[code].dad); };
+  int previous = -1, next = tree[0].dad, count = 0, maxCount = 7, minCount = 4;
+  if (next == 0) maxCount = 138, minCount = 3;
+  for (int n = 0; n <= maxCode; ++n) {
+    const int current = next;
+    next = tree[n + 1].dad;
+    if (++count < maxCount && current == next) continue;
+    if (count < minCount) {
+      do send(current);
+      while (--count != 0);
+    } else if (current != 0) {
+      if (current != previous) {
+        send(current);
+        --count;
+      }
+      send(16);
+      putBits(static_cast<std::uint32_t>(count - 3), 2);
+    } else if (count <= 10) {
+      send(17);
+      putBits(static_cast<std::uint32_t>(count - 3), 3);
+    } else {
+      send(18);
+      putBits(static_cast<std::uint32_t>(count - 11), 7);
+    }
+    count = 0;
+    previous = current;
+    if (next == 0)
+      maxCount = 138, minCount = 3;
+    else if (current == next)
+      maxCount = 6, minCount = 3;
+    else
+      maxCount = 7, minCount = 4;
+  }
+}
+
+void RunDeflater::sendAllTrees(int lcodes, int dcodes, int blcodes) {
+  putBits(static_cast<std::uint32_t>(lcodes - 257), 5);
+  putBits(static_cast<std::uint32_t>(dcodes - 1), 5);
+  putBits(static_cast<std::uint32_t>(blcodes - 4), 4);
+  for (int rank = 0; rank < blcodes; ++rank) putBits(bitLengths_[kBitLengthOrder[rank]].dad, 3);
+  sendTree(literals_, lcodes - 1);
+  sendTree(distances_, dcodes - 1);
+}
+
+void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTree) {
+  const Tables& t = tables();
+  for (const std::uint16_t symbol : symbols_) {
+    if (symbol < 256) {
+      putBits(literalTree[symbol].freq, literalTree[symbol].dad);
+      continue;
+    }
+    const unsigned length = symbol - 256u;
+    const unsigned code = t.lengthCode[length];
+    putBits(literalTree[code + 257].freq, literalTree[code + 257].dad);
+    if (const int extra = kExtraLengthBits[code])
+      putBits(length - static_cast<unsigned>(t.baseLength[code]), extra);
+    putBits(distanceTree[0].freq, distanceTree[0].dad);
+  }
+  putBits(literalTree[kEndBlock].freq, literalTree[kEndBlock].dad);
+}
+
+}  // namespace kx::gfx

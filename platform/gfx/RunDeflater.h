@@ -1,0 +1,104 @@
+// Deflate by runs alone, giving the very bytes zlib 1.2's run strategy gives (`Z_RLE`, memory
+// level 5, raw stream) for the same input and the same flushes, at a fraction of its work.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+#include "platform/gfx/RawBytes.h"
+
+namespace kx::gfx {
+
+// Why not zlib itself: its run search compares every input byte with the one before it and
+// first copies each byte into its window, and on a drawing's picture, mostly background, that
+// was the largest part of the save. Here a run is measured sixteen bytes at a time straight in
+// the rows. What zlib decides is decided the same way: a run of three or more bytes equal to
+// the one before them (at most 258) is a match at distance 1, anything else a literal; a block
+// ends after 2,047 symbols or at a flush, and is written stored, with the fixed codes or with
+// codes of its own, whichever zlib's own reckoning of their sizes picks, its codes built with
+// zlib's ties. A stored block needs its bytes still in zlib's window, which slides by 32 KB
+// once the stream passes 65,274 bytes in it: that slide is followed too, though a block worth
+// storing is of literals, 2,047 bytes at most, and never reaches back past a slide.
+//
+// Bytes differing from zlib's would be a different (still valid) file for the same picture;
+// the tests compare the two over pictures' rows, random bytes and every kind of flush.
+// A node of a code tree as zlib keeps it: a frequency that becomes the code, a parent that
+// becomes the length.
+struct RunDeflateNode {
+  std::uint16_t freq = 0;
+  std::uint16_t dad = 0;
+};
+
+class RunDeflater {
+ public:
+  enum class Flush { kNone, kBlock, kFinish };
+
+  // A fresh stream, as zlib after `deflateReset`.
+  void start();
+  // Compresses `count` bytes and appends what is complete to `out`, as zlib's `deflate` with
+  // the flush: `kNone` keeps up to 258 bytes for the next call, `kBlock` ends the block (the
+  // stream goes on, up to seven bits held back), `kFinish` ends the stream on a byte.
+  void compress(const std::uint8_t* bytes, std::size_t count, Flush flush, RawBytes& out);
+  // Ends the bits on a byte as empty blocks do: a stored one when the held bits are odd, else
+  // as many empty blocks of the fixed codes as needed. Only after `kBlock`.
+  void alignToByte(RawBytes& out);
+
+ private:
+  void fillWindow();
+  void tallyLiteral(std::uint8_t byte);
+  void tallyRun(unsigned length);
+  void flushBlock(bool last);
+  void putBits(std::uint32_t value, int count) {
+    bits_ |= static_cast<std::uint64_t>(value) << bitCount_;
+    bitCount_ += count;
+    if (bitCount_ >= 32) putWord();
+  }
+  void putWord();
+  void putWholeBytes();
+  void padToByte();
+
+  // The bytes of earlier calls that may be read again (the one before the next byte, a block
+  // short enough to be stored), the first at `keptFrom_` in the stream, then the first bytes
+  // of this call's input, so that a run reaching into it is measured in one place; this call's
+  // input from `inputFrom_` on.
+  std::vector<std::uint8_t> kept_;
+  std::int64_t keptFrom_ = 0;
+  const std::uint8_t* input_ = nullptr;
+  std::int64_t inputFrom_ = 0, inputEnd_ = 0;
+  const std::uint8_t* bytesAt(std::int64_t position) const;
+  void keepForNextCall();
+  // zlib's window as positions: where its start is in the stream (it slides), the next byte
+  // to compress, the bytes read ahead of it, the start of the current block (negative once
+  // slid out), and the input of this call not yet read into it.
+  std::int64_t windowAt_ = 0;
+  std::int64_t strstart_ = 0;
+  std::int64_t lookahead_ = 0;
+  std::int64_t blockStart_ = 0;
+  std::size_t unread_ = 0;
+
+  // The block's symbols: a literal as its byte, a run as 256 + its length less three.
+  std::vector<std::uint16_t> symbols_;
+  using Node = RunDeflateNode;
+  void buildTree(Node* tree, const Node* staticTree, const int* extraBits, int extraBase,
+                 int elements, int maxLength, int& maxCode);
+  int buildBitLengthTree();
+  void scanTree(Node* tree, int maxCode);
+  void sendTree(const Node* tree, int maxCode);
+  void sendAllTrees(int lcodes, int dcodes, int blcodes);
+  void compressBlock(const Node* literalTree, const Node* distanceTree);
+  void initBlock();
+  Node literals_[2 * 286 + 1];
+  Node distances_[2 * 30 + 1];
+  Node bitLengths_[2 * 19 + 1];
+  int heap_[2 * 286 + 1] = {};
+  std::uint8_t depth_[2 * 286 + 1] = {};
+  int heapLength_ = 0, heapMax_ = 0;
+  std::uint16_t bitLengthCount_[16] = {};
+  std::uint64_t optimalLength_ = 0, staticLength_ = 0;
+  int literalMaxCode_ = 0, distanceMaxCode_ = 0, bitLengthMaxCode_ = 0;
+
+  std::uint64_t bits_ = 0;
+  int bitCount_ = 0;
+  RawBytes* out_ = nullptr;
+};
+
+}  // namespace kx::gfx

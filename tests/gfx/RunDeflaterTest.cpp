@@ -1,0 +1,234 @@
+// The run deflater must give zlib's own bytes for its run strategy, call for call: a PNG saved
+// before and after it is the same file. zlib, set up as the picture save set it up before, is
+// the reference.
+#include <gtest/gtest.h>
+#include <zlib.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "platform/gfx/RawBytes.h"
+#include "platform/gfx/RunDeflater.h"
+
+using namespace kx::gfx;
+
+namespace {
+
+using Flush = RunDeflater::Flush;
+
+// zlib's run search over the same calls: what the save ran before.
+class ZlibRuns {
+ public:
+  ZlibRuns() { deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 5, Z_RLE); }
+  ~ZlibRuns() { deflateEnd(&z_); }
+  void start() { deflateReset(&z_); }
+  void compress(const std::uint8_t* bytes, std::size_t count, Flush flush,
+                std::vector<std::uint8_t>& out) {
+    z_.next_in = const_cast<std::uint8_t*>(bytes);
+    z_.avail_in = static_cast<uInt>(count);
+    run(flush == Flush::kFinish ? Z_FINISH : flush == Flush::kNone ? Z_NO_FLUSH : Z_BLOCK, out);
+  }
+  void alignToByte(std::vector<std::uint8_t>& out) {
+    int bits = 0;
+    deflatePending(&z_, nullptr, &bits);
+    if (bits % 8 == 0) return;
+    if (bits % 2 == 1) return run(Z_SYNC_FLUSH, out);
+    while (bits % 8 != 0) {
+      deflatePrime(&z_, 10, 2);
+      deflatePending(&z_, nullptr, &bits);
+    }
+    run(Z_BLOCK, out);
+  }
+
+ private:
+  void run(int flush, std::vector<std::uint8_t>& out) {
+    for (;;) {
+      std::uint8_t room[1 << 16];
+      z_.next_out = room;
+      z_.avail_out = sizeof room;
+      const int result = deflate(&z_, flush);
+      out.insert(out.end(), room, room + (sizeof room - z_.avail_out));
+      if (flush == Z_FINISH ? result == Z_STREAM_END : z_.avail_in == 0 && z_.avail_out != 0)
+        return;
+    }
+  }
+  z_stream z_{};
+};
+
+std::uint32_t nextRandom(std::uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return seed >> 8;
+}
+
+// Rows as the save filters them: a filter byte, then background broken by strokes of a few
+// colours (or, for `busy`, random bytes here and there).
+std::vector<std::uint8_t> pictureRows(std::uint32_t seed, std::size_t rows, std::size_t rowBytes,
+                                      int strokes, bool busy) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t y = 0; y < rows; ++y) {
+    bytes.push_back(static_cast<std::uint8_t>(nextRandom(seed) % 3));
+    std::vector<std::uint8_t> row(rowBytes, 0);
+    for (int s = 0; s < strokes; ++s) {
+      const std::size_t at = nextRandom(seed) % rowBytes;
+      const std::size_t length = 1 + nextRandom(seed) % (busy ? 40 : 600);
+      const auto value = static_cast<std::uint8_t>(nextRandom(seed));
+      for (std::size_t i = at; i < std::min(rowBytes, at + length); ++i)
+        row[i] = busy ? static_cast<std::uint8_t>(nextRandom(seed) % 7 * 37) : value;
+    }
+    bytes.insert(bytes.end(), row.begin(), row.end());
+  }
+  return bytes;
+}
+
+// Runs of every length up to 300 of random values, a literal or two between: every length
+// code, codes of their own for most blocks.
+std::vector<std::uint8_t> mixedRuns(std::uint32_t seed, std::size_t size) {
+  std::vector<std::uint8_t> bytes;
+  while (bytes.size() < size) {
+    const auto value = static_cast<std::uint8_t>(nextRandom(seed) % 20);
+    bytes.insert(bytes.end(), 1 + nextRandom(seed) % 300, value);
+    for (std::uint32_t k = nextRandom(seed) % 3; k > 0; --k)
+      bytes.push_back(static_cast<std::uint8_t>(nextRandom(seed)));
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+// Literals whose counts grow as Fibonacci's numbers: code lengths far apart, the lengths' own
+// code cut at its limit of seven bits.
+std::vector<std::uint8_t> skewedLiterals(std::uint32_t seed, std::size_t size) {
+  std::vector<std::uint8_t> pool;
+  std::size_t a = 1, b = 1;
+  for (int symbol = 0; symbol < 16; ++symbol) {
+    pool.insert(pool.end(), a, static_cast<std::uint8_t>(symbol * 13 + 1));
+    const std::size_t c = a + b;
+    a = b;
+    b = c;
+  }
+  std::vector<std::uint8_t> bytes(size);
+  for (auto& byte : bytes) byte = pool[nextRandom(seed) % pool.size()];
+  return bytes;
+}
+
+std::vector<std::uint8_t> noise(std::uint32_t seed, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(nextRandom(seed));
+  return bytes;
+}
+
+// One stream of pieces as the save gives them: `pieceBytes` at a time, each flushed with
+// `flush` (aligned after a block end), the last finishing the stream; an empty last piece
+// where asked. Both compressors' bytes are compared.
+void expectSameBytes(const std::vector<std::uint8_t>& input, std::size_t pieceBytes, Flush flush,
+                     bool emptyLast) {
+  ZlibRuns zlib;
+  RunDeflater runs;
+  std::vector<std::uint8_t> expected;
+  RawBytes got;
+  for (int stream = 0; stream < 2; ++stream) {  // a second stream: nothing left over
+    zlib.start();
+    runs.start();
+    for (std::size_t at = 0; at < input.size() || (at == 0 && input.empty());) {
+      const std::size_t count = std::min(pieceBytes, input.size() - at);
+      const bool last = at + count == input.size() && !emptyLast;
+      const Flush f = last ? Flush::kFinish : flush;
+      zlib.compress(input.data() + at, count, f, expected);
+      runs.compress(input.data() + at, count, f, got);
+      if (f == Flush::kBlock) {
+        zlib.alignToByte(expected);
+        runs.alignToByte(got);
+      }
+      at += count;
+      if (count == 0) break;
+    }
+    if (emptyLast) {
+      zlib.compress(nullptr, 0, Flush::kFinish, expected);
+      runs.compress(nullptr, 0, Flush::kFinish, got);
+    }
+  }
+  ASSERT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), expected);
+}
+
+}  // namespace
+
+// Lengths around each edge zlib decides at: the first byte (never a run), the shortest run,
+// its longest (258) and the look-ahead it keeps (262), a block of 2,047 symbols, the window
+// sliding past 65,274 bytes (a block slid out is never stored); in one call, in pieces that run
+// on, in pieces whose blocks each end on a byte, and ended by an empty piece.
+TEST(RunDeflater, GivesZlibsBytesForEveryKindOfInputAndFlush) {
+  struct Input {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Input> inputs = {
+      {"empty", {}},
+      {"one byte", {7}},
+      {"three", {7, 7, 7}},
+      {"four", {7, 7, 7, 7}},
+      {"zeros 258", std::vector<std::uint8_t>(258)},
+      {"zeros 259", std::vector<std::uint8_t>(259)},
+      {"zeros 262", std::vector<std::uint8_t>(262)},
+      {"zeros 263", std::vector<std::uint8_t>(263)},
+      {"zeros 200000", std::vector<std::uint8_t>(200000)},
+      {"background picture", pictureRows(1, 300, 3504, 1, false)},
+      {"stroked picture", pictureRows(2, 200, 3504, 12, false)},
+      {"busy picture", pictureRows(3, 60, 3504, 30, true)},
+      {"mixed runs", mixedRuns(4, 150000)},
+      {"skewed literals", skewedLiterals(5, 30000)},
+      {"noise", noise(6, 140000)},
+      {"noise in runs", [] {
+         std::vector<std::uint8_t> bytes = mixedRuns(7, 70000);
+         const std::vector<std::uint8_t> more = noise(8, 80000);
+         bytes.insert(bytes.end(), more.begin(), more.end());
+         return bytes;
+       }()},
+  };
+  for (const Input& input : inputs) {
+    for (const std::size_t piece : {std::size_t{1} << 30, std::size_t{65000}, std::size_t{3505},
+                                    std::size_t{97}}) {
+      if (piece < 1000 && input.bytes.size() > 20000) continue;
+      for (const Flush flush : {Flush::kNone, Flush::kBlock}) {
+        for (const bool emptyLast : {false, true}) {
+          SCOPED_TRACE(testing::Message() << input.name << ", pieces of " << piece << ", "
+                                          << (flush == Flush::kNone ? "running on" : "blocks")
+                                          << (emptyLast ? ", empty last" : ""));
+          expectSameBytes(input.bytes, piece, flush, emptyLast);
+        }
+      }
+    }
+  }
+}
+
+// Many small random mixes of runs, strokes and noise, pieced at random: whatever the counts of
+// each code, the trees and their ties come out as zlib's.
+TEST(RunDeflater, GivesZlibsBytesForRandomMixes) {
+  std::uint32_t seed = 99;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::uint8_t> bytes;
+    for (int part = 0; part < 4; ++part) {
+      const std::size_t size = nextRandom(seed) % 9000;
+      const std::uint32_t partSeed = nextRandom(seed);
+      switch (nextRandom(seed) % 4) {
+        case 0: bytes.resize(bytes.size() + size, static_cast<std::uint8_t>(partSeed)); break;
+        case 1: {
+          const auto more = mixedRuns(partSeed, size);
+          bytes.insert(bytes.end(), more.begin(), more.end());
+          break;
+        }
+        case 2: {
+          const auto more = skewedLiterals(partSeed, size);
+          bytes.insert(bytes.end(), more.begin(), more.end());
+          break;
+        }
+        default: {
+          const auto more = noise(partSeed, size / 8);
+          bytes.insert(bytes.end(), more.begin(), more.end());
+        }
+      }
+    }
+    const std::size_t piece = 1 + nextRandom(seed) % 20000;
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    expectSameBytes(bytes, piece, nextRandom(seed) % 2 ? Flush::kNone : Flush::kBlock,
+                    nextRandom(seed) % 2);
+    if (HasFatalFailure()) return;
+  }
+}
