@@ -113,7 +113,8 @@ __attribute__((target("avx2"))) std::size_t runOfBy32(const std::uint8_t* at, st
   const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
   for (; n + 32 <= most; n += 32) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n));
-    const auto equal = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
+    const auto equal =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
     if (equal != 0xFFFFFFFFu) return n + static_cast<std::size_t>(__builtin_ctz(~equal));
   }
   return n + runOfBy16(at + n, value, most - n);
@@ -121,6 +122,17 @@ __attribute__((target("avx2"))) std::size_t runOfBy32(const std::uint8_t* at, st
 
 std::size_t runOf(const std::uint8_t* at, std::uint8_t value, std::size_t most) {
   return cpuHasAvx2() ? runOfBy32(at, value, most) : runOfBy16(at, value, most);
+}
+
+// How long a run of one code length may grow before it is sent, and how long it must be to go
+// as a repeat, after a run of `current` followed by `next` (zlib's `scan_tree` and `send_tree`).
+void repeatLimits(int current, int next, int& maxCount, int& minCount) {
+  if (next == 0)
+    maxCount = 138, minCount = 3;
+  else if (current == next)
+    maxCount = 6, minCount = 3;
+  else
+    maxCount = 7, minCount = 4;
 }
 
 }  // namespace
@@ -132,7 +144,6 @@ void RunDeflater::start() {
   unread_ = 0;
   bits_ = 0;
   bitCount_ = 0;
-  symbols_.reserve(kBlockSymbols);
   initBlock();
 }
 
@@ -142,7 +153,7 @@ void RunDeflater::initBlock() {
   for (int n = 0; n < kBitLengthCodes; ++n) bitLengths_[n].freq = 0;
   literals_[kEndBlock].freq = 1;
   optimalLength_ = staticLength_ = 0;
-  symbols_.clear();
+  symbolCount_ = 0;
 }
 
 void RunDeflater::putWord() {
@@ -190,13 +201,13 @@ void RunDeflater::fillWindow() {
 }
 
 void RunDeflater::tallyLiteral(std::uint8_t byte) {
-  symbols_.push_back(byte);
+  symbols_[symbolCount_++] = byte;
   ++literals_[byte].freq;
 }
 
 void RunDeflater::tallyRun(unsigned length) {
   const unsigned code = length - kMinMatch;
-  symbols_.push_back(static_cast<std::uint16_t>(256 + code));
+  symbols_[symbolCount_++] = static_cast<std::uint16_t>(256 + code);
   ++literals_[tables().lengthCode[code] + 256 + 1].freq;
   ++distances_[0].freq;
 }
@@ -239,12 +250,11 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
       if (lookahead_ == 0) break;
     }
     const std::uint8_t* at = bytesAt(windowAt_ + strstart_);
-    std::size_t length = 0;
-    if (lookahead_ >= kMinMatch && strstart_ > 0) {
+    // A run needs three bytes equal to the one before: most bytes of detail fail the first.
+    if (lookahead_ >= kMinMatch && strstart_ > 0 && at[0] == at[-1] && at[1] == at[-1] &&
+        at[2] == at[-1]) {
       const auto most = static_cast<std::size_t>(std::min<std::int64_t>(lookahead_, kMaxMatch));
-      length = runOf(at, at[-1], most);
-    }
-    if (length >= kMinMatch) {
+      const std::size_t length = kMinMatch + runOf(at + kMinMatch, at[-1], most - kMinMatch);
       tallyRun(static_cast<unsigned>(length));
       lookahead_ -= static_cast<std::int64_t>(length);
       strstart_ += static_cast<std::int64_t>(length);
@@ -253,11 +263,11 @@ void RunDeflater::compress(const std::uint8_t* bytes, std::size_t count, Flush f
       --lookahead_;
       ++strstart_;
     }
-    if (symbols_.size() == kBlockSymbols) flushBlock(false);
+    if (symbolCount_ == kBlockSymbols) flushBlock(false);
   }
   if (flush == Flush::kFinish)
     flushBlock(true);
-  else if (flush == Flush::kBlock && !symbols_.empty())
+  else if (flush == Flush::kBlock && symbolCount_ != 0)
     flushBlock(false);
   putWholeBytes();
   keepForNextCall();
@@ -283,10 +293,10 @@ void RunDeflater::alignToByte(RawBytes& out) {
 void RunDeflater::flushBlock(bool last) {
   const std::int64_t storedLength = strstart_ - blockStart_;
   const bool haveBytes = blockStart_ >= 0 && windowAt_ + blockStart_ >= keptFrom_;
-  buildTree(literals_, tables().literals.data(), kExtraLengthBits,
-            257, kLiteralCodes, kMaxBits, literalMaxCode_);
-  buildTree(distances_, tables().distances.data(),
-            kExtraDistanceBits, 0, kDistanceCodes, kMaxBits, distanceMaxCode_);
+  buildTree(literals_, tables().literals.data(), kExtraLengthBits, 257, kLiteralCodes, kMaxBits,
+            literalMaxCode_);
+  buildTree(distances_, tables().distances.data(), kExtraDistanceBits, 0, kDistanceCodes, kMaxBits,
+            distanceMaxCode_);
   const int maxBitLengthIndex = buildBitLengthTree();
   std::uint64_t optimalBytes = (optimalLength_ + 3 + 7) >> 3;
   const std::uint64_t staticBytes = (staticLength_ + 3 + 7) >> 3;
@@ -304,8 +314,7 @@ void RunDeflater::flushBlock(bool last) {
     out_->insert(out_->end(), input_ + (split - inputFrom_), input_ + (to - inputFrom_));
   } else if (staticBytes == optimalBytes) {
     putBits((1u << 1) + (last ? 1u : 0u), 3);
-    compressBlock(tables().literals.data(),
-                  tables().distances.data());
+    compressBlock(tables().literals.data(), tables().distances.data());
   } else {
     putBits((2u << 1) + (last ? 1u : 0u), 3);
     sendAllTrees(literalMaxCode_ + 1, distanceMaxCode_ + 1, maxBitLengthIndex + 1);
@@ -319,8 +328,8 @@ void RunDeflater::flushBlock(bool last) {
 
 // zlib's `build_tree` with its `pqdownheap`, `gen_bitlen` and `gen_codes`: the same heap, the
 // same ties (the shallower subtree first), the same cut of lengths over the limit.
-void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extraBits,
-                            int extraBase, int elements, int maxLength, int& maxCodeOut) {
+void RunDeflater::buildTree(Node* tree, const Node* staticTree, const int* extraBits, int extraBase,
+                            int elements, int maxLength, int& maxCodeOut) {
   const auto smaller = [&](int n, int m) {
     return tree[n].freq < tree[m].freq || (tree[n].freq == tree[m].freq && depth_[n] <= depth_[m]);
   };
@@ -436,12 +445,7 @@ void RunDeflater::scanTree(Node* tree, int maxCode) {
     }
     count = 0;
     previous = current;
-    if (next == 0)
-      maxCount = 138, minCount = 3;
-    else if (current == next)
-      maxCount = 6, minCount = 3;
-    else
-      maxCount = 7, minCount = 4;
+    repeatLimits(current, next, maxCount, minCount);
   }
 }
 
@@ -484,12 +488,7 @@ void RunDeflater::sendTree(const Node* tree, int maxCode) {
     }
     count = 0;
     previous = current;
-    if (next == 0)
-      maxCount = 138, minCount = 3;
-    else if (current == next)
-      maxCount = 6, minCount = 3;
-    else
-      maxCount = 7, minCount = 4;
+    repeatLimits(current, next, maxCount, minCount);
   }
 }
 
@@ -504,7 +503,8 @@ void RunDeflater::sendAllTrees(int lcodes, int dcodes, int blcodes) {
 
 void RunDeflater::compressBlock(const Node* literalTree, const Node* distanceTree) {
   const Tables& t = tables();
-  for (const std::uint16_t symbol : symbols_) {
+  for (std::size_t k = 0; k < symbolCount_; ++k) {
+    const std::uint16_t symbol = symbols_[k];
     if (symbol < 256) {
       putBits(literalTree[symbol].freq, literalTree[symbol].dad);
       continue;

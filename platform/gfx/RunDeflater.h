@@ -76,7 +76,8 @@ class RunDeflater {
   std::size_t unread_ = 0;
 
   // The block's symbols: a literal as its byte, a run as 256 + its length less three.
-  std::vector<std::uint16_t> symbols_;
+  std::uint16_t symbols_[2047] = {};  // a block of memory level 5 at most
+  std::size_t symbolCount_ = 0;
   using Node = RunDeflateNode;
   void buildTree(Node* tree, const Node* staticTree, const int* extraBits, int extraBase,
                  int elements, int maxLength, int& maxCode);

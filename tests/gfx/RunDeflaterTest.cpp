@@ -175,7 +175,8 @@ TEST(RunDeflater, GivesZlibsBytesForEveryKindOfInputAndFlush) {
       {"mixed runs", mixedRuns(4, 150000)},
       {"skewed literals", skewedLiterals(5, 30000)},
       {"noise", noise(6, 140000)},
-      {"noise in runs", [] {
+      {"noise in runs",
+       [] {
          std::vector<std::uint8_t> bytes = mixedRuns(7, 70000);
          const std::vector<std::uint8_t> more = noise(8, 80000);
          bytes.insert(bytes.end(), more.begin(), more.end());
@@ -183,8 +184,8 @@ TEST(RunDeflater, GivesZlibsBytesForEveryKindOfInputAndFlush) {
        }()},
   };
   for (const Input& input : inputs) {
-    for (const std::size_t piece : {std::size_t{1} << 30, std::size_t{65000}, std::size_t{3505},
-                                    std::size_t{97}}) {
+    for (const std::size_t piece :
+         {std::size_t{1} << 30, std::size_t{65000}, std::size_t{3505}, std::size_t{97}}) {
       if (piece < 1000 && input.bytes.size() > 20000) continue;
       for (const Flush flush : {Flush::kNone, Flush::kBlock}) {
         for (const bool emptyLast : {false, true}) {
@@ -208,7 +209,9 @@ TEST(RunDeflater, GivesZlibsBytesForRandomMixes) {
       const std::size_t size = nextRandom(seed) % 9000;
       const std::uint32_t partSeed = nextRandom(seed);
       switch (nextRandom(seed) % 4) {
-        case 0: bytes.resize(bytes.size() + size, static_cast<std::uint8_t>(partSeed)); break;
+        case 0:
+          bytes.resize(bytes.size() + size, static_cast<std::uint8_t>(partSeed));
+          break;
         case 1: {
           const auto more = mixedRuns(partSeed, size);
           bytes.insert(bytes.end(), more.begin(), more.end());
