@@ -32,14 +32,7 @@ struct ZlibPieceCompressor::Zlib {
   }
 };
 
-ZlibPieceCompressor::ZlibPieceCompressor(bool oneStream)
-    : zlib_(std::make_unique<Zlib>()), oneStream_(oneStream) {
-  // Raw deflate (negative window bits): the header and checksum are the caller's, once for all
-  // the pieces.
-  zlib_->open = deflateInit2(&zlib_->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, kMemoryLevel,
-                             Z_RLE) == Z_OK;
-  ok_ = zlib_->open;
-}
+ZlibPieceCompressor::ZlibPieceCompressor(bool oneStream) : oneStream_(oneStream) {}
 
 ZlibPieceCompressor::~ZlibPieceCompressor() = default;
 
@@ -62,9 +55,18 @@ bool ZlibPieceCompressor::compress(const std::uint8_t* bytes, std::size_t count,
     if (!last && !open_) runs_.alignToByte(out);
     return true;
   }
+  // zlib's stream made at the first detailed piece: its window and tables are some 150 KB of
+  // fresh memory, which a picture of background alone never needs. Raw deflate (negative window
+  // bits): the header and checksum are the caller's, once for all the pieces.
+  if (!zlib_) {
+    zlib_ = std::make_unique<Zlib>();
+    zlib_->open = deflateInit2(&zlib_->stream, kDetailLevel, Z_DEFLATED, -15, kMemoryLevel,
+                               Z_DEFAULT_STRATEGY) == Z_OK;
+    ok_ = zlib_->open;
+  }
   // A fresh stream: the same bytes whichever compressor, and whatever it did before.
   z_stream& z = zlib_->stream;
-  ok_ = deflateReset(&z) == Z_OK && deflateParams(&z, kDetailLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+  ok_ = ok_ && deflateReset(&z) == Z_OK;
   z.next_in = const_cast<std::uint8_t*>(bytes);
   z.avail_in = static_cast<uInt>(count);
   open_ = false;
