@@ -687,10 +687,16 @@ void takeRoundTripRecords(OdDbObject* object, int format, int version) {
     takeRecord(object, k2008Record, format, version);
 }
 
+// The application's name made once: every text read from an older file asks for its data.
+const OdString& roundTripAppName() {
+  static const OdString name(kMTextRoundTripApp);
+  return name;
+}
+
 // False when the text has no "ACAD" extended data.
 bool takeExtendedDataBlocks(OdDbObject* object, int format, int version,
                             std::vector<OdDbObjectId>& columnIds) {
-  OdResBufPtr chain = object->xdataForApplication(kMTextRoundTripApp);
+  OdResBufPtr chain = object->xdataForApplication(roundTripAppName());
   if (chain.isNull()) return false;
   OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   Items items = OdDbRoundTrip::toList(chain.get());
@@ -888,7 +894,8 @@ void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version) {
     r->m_contentsChecksum = odMTextWideChecksum(r->m_contents);
   }
   fixDynamicColumnWidth(r);
-  if (r->m_contents.find(u"\\U+") >= 0) r->m_contents = replaceUnicodeEscapes(r->m_contents);
+  static const OdString kUnicodeEscape(u"\\U+");
+  if (r->m_contents.find(kUnicodeEscape) >= 0) r->m_contents = replaceUnicodeEscapes(r->m_contents);
   odMTextSyncScaleRecordsAfterLoad(object, format);
   r->m_cachedLayout.clear();
   // Taking back what the file kept is no change of the text.
