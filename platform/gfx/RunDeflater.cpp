@@ -93,31 +93,46 @@ constexpr std::int64_t kMostStoredBytes = (kBlockSymbols * 18 + 7 + 10) / 8;
 // may reach.
 constexpr std::size_t kJoinedBytes = kMaxMatch + 1;
 
-// How many bytes from `at` equal `value`, at most `most`.
+// How many bytes from `at` equal `value`, at most `most`. The bytes after the last whole group
+// are taken as a group ending at `most`, overlapping bytes known equal, rather than one by one.
 std::size_t runOfBy16(const std::uint8_t* at, std::uint8_t value, std::size_t most) {
-  std::size_t n = 0;
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
-  for (; n + 16 <= most; n += 16) {
-    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n));
-    const unsigned equal =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
-    if (equal != 0xFFFF) return n + static_cast<std::size_t>(__builtin_ctz(~equal));
+  const auto differing = [&](std::size_t from) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + from));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted))) & 0xFFFFu;
+  };
+  std::size_t n = 0;
+  for (; n + 16 <= most; n += 16)
+    if (const unsigned d = differing(n)) return n + static_cast<std::size_t>(__builtin_ctz(d));
+  if (n == most) return n;
+  if (most >= 16) {
+    const unsigned d = differing(most - 16);
+    return d ? most - 16 + static_cast<std::size_t>(__builtin_ctz(d)) : most;
   }
   while (n < most && at[n] == value) ++n;
   return n;
 }
 
+// Which of the 32 bytes at `at` differ from `value`, as bits.
+__attribute__((target("avx2"))) inline std::uint32_t differingOf32(const std::uint8_t* at,
+                                                                   std::uint8_t value) {
+  const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
+}
+
 __attribute__((target("avx2"))) std::size_t runOfBy32(const std::uint8_t* at, std::uint8_t value,
                                                       std::size_t most) {
   std::size_t n = 0;
-  const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
-  for (; n + 32 <= most; n += 32) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + n));
-    const auto equal =
-        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, wanted)));
-    if (equal != 0xFFFFFFFFu) return n + static_cast<std::size_t>(__builtin_ctz(~equal));
+  for (; n + 32 <= most; n += 32)
+    if (const std::uint32_t d = differingOf32(at + n, value))
+      return n + static_cast<std::size_t>(__builtin_ctz(d));
+  if (n == most) return n;
+  if (most >= 32) {
+    const std::uint32_t d = differingOf32(at + most - 32, value);
+    return d ? most - 32 + static_cast<std::size_t>(__builtin_ctz(d)) : most;
   }
-  return n + runOfBy16(at + n, value, most - n);
+  return runOfBy16(at, value, most);
 }
 
 std::size_t runOf(const std::uint8_t* at, std::uint8_t value, std::size_t most) {
