@@ -125,6 +125,13 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void pushRectsClip(std::span<const Rect> rects);
   void popClip();
 
+  // The simplifier's way for each text, what the texts share asked once. A subclass drawing text
+  // with extents its own way overrides this too.
+  void drawTextsWithExtents(const OdGeVector3d& u, const OdGeVector3d& v, bool raw,
+                            const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                            const OdGiTextWithExtents* texts, OdUInt32 count) override {
+    drawTextsWithExtentsAsSimplified(u, v, raw, style, extrusion, texts, count);
+  }
   // Text recorded for device drawing: tessellated here, past the view's own nodes.
   void drawTextThroughSimplifier(const OdGePoint3d& position, const OdGeVector3d& u,
                                  const OdGeVector3d& v, const OdChar* text, OdInt32 length,

@@ -590,13 +590,18 @@ void OdGiBaseVectorizer::beginModelTransformByNormal(const OdGeVector3d& normal)
 void OdGiBaseVectorizer::endModelTransform() { m_modelToView->popModelTransform(); }
 
 bool OdGiBaseVectorizer::prologue(std::uint64_t elements) {
+  if (!chargePrimitive(elements)) return false;
+  onTraitsModified();
+  return true;
+}
+
+bool OdGiBaseVectorizer::chargePrimitive(std::uint64_t elements) {
   if (!effectivelyVisible() || regenAborted()) return false;
   m_sent += 1 + elements / kElementsPerStep;
   if (m_sent > m_budget) {
     m_reports.budgetExhausted = true;
     return false;
   }
-  onTraitsModified();
   return true;
 }
 
@@ -798,7 +803,7 @@ bool OdGiBaseVectorizer::unitBoxApplies(const OdGiTextStyle* style) {
 }
 
 // Nothing between the texts changes the style taken or the axes, which hang only on the style
-// and the plane: each text is then drawn as drawMeasuredText would, its prologue its own.
+// and the plane: each text is then drawn as drawMeasuredText would, each charged to the budget.
 void OdGiBaseVectorizer::drawMeasuredTexts(const OdGeVector3d& normal,
                                            const OdGeVector3d& direction, bool raw,
                                            const OdGiTextStyle* style,
@@ -809,24 +814,43 @@ void OdGiBaseVectorizer::drawMeasuredTexts(const OdGeVector3d& normal,
   }
   const double size = style->textSize();
   bool taken = false, placed = false;
-  OdGeVector3d u, v;
+  // Nor do the traits change between the texts: once the output has taken them, each further
+  // text is only charged to the budget. The texts go down the conveyor together.
+  bool traitsTaken = false;
+  OdGeVector3d u, v, thickness;
+  const OdGeVector3d* extrusion = nullptr;
+  constexpr OdUInt32 kTogether = 32;
+  OdGiTextWithExtents pending[kTogether];
+  OdGePoint3d unitBoxes[kTogether][2];
+  OdUInt32 pendingCount = 0;
+  auto drawPending = [&] {
+    modelInput().drawTextsWithExtents(u, v, raw, &m_textStyle, extrusion, pending, pendingCount);
+    pendingCount = 0;
+  };
   for (OdUInt32 i = 0; i < count; ++i) {
     const OdGiMeasuredText& text = texts[i];
-    if (!text.msg || !prologue()) continue;
+    if (!text.msg || !(traitsTaken ? chargePrimitive() : prologue())) continue;
+    traitsTaken = true;
     if (!taken) {
       takeUnitTextStyle(*style);
       placed = textAxes(normal, direction, size, 1.0, 0.0, style->isBackward(),
                         style->isUpsideDown(), u, v);
+      if (const OdGeVector3d* thick = extrusionFromNormal(normal)) {
+        thickness = *thick;
+        extrusion = &thickness;
+      }
       taken = true;
     }
     if (!placed) continue;
     const OdGePoint3d* box = text.box;
-    const OdGePoint3d unitBox[2] = {OdGePoint3d(box[0].x / size, box[0].y / size, box[0].z / size),
-                                    OdGePoint3d(box[1].x / size, box[1].y / size, box[1].z / size)};
+    OdGePoint3d* unitBox = unitBoxes[pendingCount];
+    unitBox[0] = OdGePoint3d(box[0].x / size, box[0].y / size, box[0].z / size);
+    unitBox[1] = OdGePoint3d(box[1].x / size, box[1].y / size, box[1].z / size);
     onTextProcessing(text.position, u, v);
-    modelInput().drawTextWithExtents(text.position, u, v, text.msg, text.length, raw, &m_textStyle,
-                                     extrusionFromNormal(normal), unitBox);
+    pending[pendingCount++] = {text.position, text.msg, text.length, unitBox};
+    if (pendingCount == kTogether) drawPending();
   }
+  if (pendingCount > 0) drawPending();
 }
 
 // A shape is placed as one character of text: u along the base line one cell wide, v up.

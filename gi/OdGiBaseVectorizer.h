@@ -298,6 +298,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   // The common prologue of a primitive of `elements` points (face-list entries, vertices), which
   // it charges to the budget: false when it is not to be drawn.
   bool prologue(std::uint64_t elements = 0);
+  // The prologue without telling the output of the traits: for a primitive drawn right after
+  // another under traits nothing has changed since.
+  bool chargePrimitive(std::uint64_t elements = 0);
   // The thickness extrusion along a normal, or null.
   const OdGeVector3d* extrusionFromNormal(const OdGeVector3d& normal);
   const OdGeVector3d* extrusionFromPoints(const OdGePoint3d& p1, const OdGePoint3d& p2,

@@ -16,6 +16,15 @@
 class OdGeBoundBlock3d;
 class OdGsView;
 
+// One text of drawTextsWithExtents: where it stands, its characters and its box as
+// drawTextWithExtents takes it (`passedOn`).
+struct OdGiTextWithExtents {
+  OdGePoint3d position;
+  const OdChar* msg = nullptr;
+  OdInt32 length = 0;
+  const void* passedOn = nullptr;
+};
+
 class OdGiConveyorGeometry {
  public:
   virtual ~OdGiConveyorGeometry() = default;
@@ -68,6 +77,15 @@ class OdGiConveyorGeometry {
   virtual void drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
                                    const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
                                    const OdGeVector3d* extrusion, const void* passedOn) = 0;
+  // Texts of one style, axes and extrusion, each as drawTextWithExtents draws it, in their order;
+  // a node that maps or checks what they share does it once.
+  virtual void drawTextsWithExtents(const OdGeVector3d& u, const OdGeVector3d& v, bool raw,
+                                    const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                                    const OdGiTextWithExtents* texts, OdUInt32 count) {
+    for (OdUInt32 i = 0; i < count; ++i)
+      drawTextWithExtents(texts[i].position, u, v, texts[i].msg, texts[i].length, raw, style,
+                          extrusion, texts[i].passedOn);
+  }
   virtual void drawShape(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
                          int shapeNumber, const OdGiTextStyle* style, const OdGeVector3d* extrusion = nullptr) = 0;
   virtual void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,

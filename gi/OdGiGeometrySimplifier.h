@@ -201,6 +201,12 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
                                  const OdGiFaceData* faceData);
 
  protected:
+  // drawTextsWithExtents as this class's drawTextWithExtents draws each text, with what decides
+  // the way of all of them asked once. For a device to call from its drawTextsWithExtents: a
+  // class that draws texts with extents its own way takes the conveyor's text by text.
+  void drawTextsWithExtentsAsSimplified(const OdGeVector3d& u, const OdGeVector3d& v, bool raw,
+                                        const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                                        const OdGiTextWithExtents* texts, OdUInt32 count);
   // The glyphs of a TrueType text, once its fill traits are set: the drawing context draws them
   // into this simplifier. A device with a glyph cache plays them from there instead.
   virtual void renderTrueTypeText(OdGiContext& context, const OdGePoint3d& position,

@@ -97,6 +97,27 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
   drawTextBox(position, u, v, msg, length, raw, style, extrusion, passedOn, false);
 }
 
+// What decides the way of every text (quick text, the size of the glyphs on the axes they share)
+// holds for all of them.
+void OdGiGeometrySimplifier::drawTextsWithExtentsAsSimplified(
+    const OdGeVector3d& u, const OdGeVector3d& v, bool raw, const OdGiTextStyle* style,
+    const OdGeVector3d* extrusion, const OdGiTextWithExtents* texts, OdUInt32 count) {
+  if (count == 0) return;
+  const bool quick = quickText(*this);
+  const bool belowSmallest = !quick && glyphsBelow(m_smallestGlyph, u, v);
+  for (OdUInt32 i = 0; i < count; ++i) {
+    const OdGiTextWithExtents& t = texts[i];
+    if (quick) {
+      drawTextBox(t.position, u, v, t.msg, t.length, raw, style, extrusion, t.passedOn, false);
+    } else if (t.passedOn && belowSmallest) {
+      if (m_context) m_context->onTextProcessing(t.position, u, v);
+      drawTextBox(t.position, u, v, t.msg, t.length, raw, style, extrusion, t.passedOn, true);
+    } else {
+      drawText(t.position, u, v, t.msg, t.length, raw, style, extrusion);
+    }
+  }
+}
+
 void OdGiGeometrySimplifier::drawTextBox(const OdGePoint3d& position, const OdGeVector3d& u,
                                          const OdGeVector3d& v, const OdChar* msg, OdInt32 length,
                                          bool raw, const OdGiTextStyle* style,

@@ -555,6 +555,31 @@ void OdGiXformImpl::drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d
                                     extrusion(ext), passed);
 }
 
+// The axes and the extrusion the texts share mapped once, each position as drawTextWithExtents
+// maps it.
+void OdGiXformImpl::drawTextsWithExtents(const OdGeVector3d& u, const OdGeVector3d& v, bool raw,
+                                         const OdGiTextStyle* style, const OdGeVector3d* ext,
+                                         const OdGiTextWithExtents* texts, OdUInt32 count) {
+  if (count == 0) return;
+  const OdGeVector3d mappedU = direction(u), mappedV = direction(v);
+  OdGeVector3d thickness;
+  const OdGeVector3d* mappedExt = extrusion(ext);
+  if (mappedExt) {
+    thickness = *mappedExt;
+    mappedExt = &thickness;
+  }
+  constexpr OdUInt32 kTogether = 32;
+  OdGiTextWithExtents mapped[kTogether];
+  for (OdUInt32 first = 0; first < count; first += kTogether) {
+    const OdUInt32 n = std::min(kTogether, count - first);
+    for (OdUInt32 i = 0; i < n; ++i) {
+      mapped[i] = texts[first + i];
+      mapped[i].position = point(texts[first + i].position);
+    }
+    destination().drawTextsWithExtents(mappedU, mappedV, raw, style, mappedExt, mapped, n);
+  }
+}
+
 void OdGiXformImpl::drawShape(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
                               int shape, const OdGiTextStyle* style, const OdGeVector3d* ext) {
   destination().drawShape(point(p), direction(u), direction(v), shape, style, extrusion(ext));

@@ -182,6 +182,12 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
 
   ODGI_XFORM_CONVEYOR_PRIMITIVES
 
+ public:
+  void drawTextsWithExtents(const OdGeVector3d& u, const OdGeVector3d& v, bool raw,
+                            const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                            const OdGiTextWithExtents* texts, OdUInt32 count) override;
+
+ private:
   OdGePoint3d point(const OdGePoint3d& p) const;
   void mapPoints(OdInt32 n, const OdGePoint3d* pts, bool flattened, OdGePoint3d* out) const;
   OdGeVector3d direction(const OdGeVector3d& v) const;

@@ -27,6 +27,11 @@ class SpyOutput : public ExGiGDIGeometryPDF {
                            const OdGeVector3d*, const void*) override {
     texts.push_back("simplifier " + where(p, u, length));
   }
+  void drawTextsWithExtents(const OdGeVector3d& u, const OdGeVector3d& v, bool raw,
+                            const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                            const OdGiTextWithExtents* texts, OdUInt32 count) override {
+    OdGiConveyorGeometry::drawTextsWithExtents(u, v, raw, style, extrusion, texts, count);
+  }
   static std::string where(const OdGePoint3d& p, const OdGeVector3d& u, OdInt32 length) {
     return RecordingConverter::number(p.x) + "," + RecordingConverter::number(p.y) + " u" +
            RecordingConverter::number(u.x) + " n" + std::to_string(length);

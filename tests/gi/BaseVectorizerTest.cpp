@@ -501,7 +501,9 @@ TEST_F(VectorizerTest, MeasuredTextPassesItsBoxOnOnlyWhereItScalesWithTheHeight)
 }
 
 // Measured texts handed over together reach the conveyor as each handed over alone would, in
-// their order, whichever way the style sends them: the unit cell's box, or measured again.
+// their order, whichever way the style sends them: the unit cell's box, or measured again; a
+// thickness stays on every text of the call, and a budget that runs out within the call stops it
+// at the same text.
 TEST_F(VectorizerTest, MeasuredTextsTogetherDrawAsEachAlone) {
   struct Case {
     const char* name;
@@ -520,31 +522,48 @@ TEST_F(VectorizerTest, MeasuredTextsTogetherDrawAsEachAlone) {
   texts[0] = {OdGePoint3d(1, 2, 0), u"ab", 2, {{-1, -2, 0}, {2, 3, 0}}};
   texts[1] = {OdGePoint3d(5, 2, 0), nullptr, 0, {{0, 0, 0}, {1, 1, 0}}};  // nothing to draw
   texts[2] = {OdGePoint3d(9, -0.0, 0), u"c", 1, {{-0.0, 0.5, 0}, {4, 7, 0}}};
+  struct Variant {
+    const char* name;
+    double thickness;
+    OdUInt64 budget;  // 0: none
+  };
+  // The entity spends one step of a budget, each text one.
+  const Variant variants[] = {{"plain", 0.0, 0}, {"thick", 0.5, 0}, {"budget for one", 0.0, 2}};
+  const OdUInt64 defaultBudget = m_vectorizer->primitiveBudget();
   m_sink->setShowTraits(false);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    OdGiTextStyle style = textStyleOfSize2(c.shx, 1.0, c.oblique);
-    style.markBackward(c.backward);
-    auto logOf = [&](bool together) {
-      KxTestEntity& e = lineOn(nullptr);
-      e.draw = [&](OdGiWorldDraw& wd) {
-        if (together) {
-          wd.worldGeometry().drawMeasuredTexts(OdGeVector3d::kZAxis, c.direction, false, &style,
-                                               texts, 3);
-          return;
-        }
-        for (const OdGiMeasuredText& t : texts)
-          wd.worldGeometry().drawMeasuredText(t.position, OdGeVector3d::kZAxis, c.direction, t.msg,
-                                              t.length, false, &style, t.box);
+  for (const Variant& variant : variants)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + variant.name);
+      OdGiTextStyle style = textStyleOfSize2(c.shx, 1.0, c.oblique);
+      style.markBackward(c.backward);
+      auto logOf = [&](bool together) {
+        KxTestEntity& e = lineOn(nullptr);
+        e.draw = [&](OdGiWorldDraw& wd) {
+          if (variant.thickness != 0.0) wd.entityTraits().assignThickness(variant.thickness);
+          if (together) {
+            wd.worldGeometry().drawMeasuredTexts(OdGeVector3d::kZAxis, c.direction, false, &style,
+                                                 texts, 3);
+            return;
+          }
+          for (const OdGiMeasuredText& t : texts)
+            wd.worldGeometry().drawMeasuredText(t.position, OdGeVector3d::kZAxis, c.direction,
+                                                t.msg, t.length, false, &style, t.box);
+        };
+        m_log.lines.clear();
+        m_vectorizer->beginViewVectorization();
+        m_vectorizer->setPrimitiveBudget(variant.budget ? variant.budget : defaultBudget);
+        draw(e);
+        EXPECT_EQ(m_vectorizer->limitReports().budgetExhausted, variant.budget != 0);
+        return m_log.lines;
       };
-      m_log.lines.clear();
-      draw(e);
-      return m_log.lines;
-    };
-    const auto alone = logOf(false);
-    EXPECT_EQ(logOf(true), alone);
-    EXPECT_EQ(alone.size(), c.direction.z != 0.0 ? 0u : 2u);
-  }
+      const auto alone = logOf(false);
+      EXPECT_EQ(logOf(true), alone);
+      EXPECT_EQ(alone.size(), c.direction.z != 0.0 ? 0u : variant.budget ? 1u : 2u);
+      if (variant.thickness != 0.0 && c.shx) {
+        for (const std::string& line : alone)
+          EXPECT_NE(line.find("ext="), std::string::npos) << line;
+      }
+    }
 }
 
 // The text's frame from the caller's direction and normal, whatever their lengths: a base line

@@ -32,6 +32,7 @@ class Probe : public OdGiGeometrySimplifier {
   std::vector<std::vector<OdInt32>> triangleIndices;
   std::vector<OdCmEntityColor> triangleColors;
 
+  using OdGiGeometrySimplifier::drawTextsWithExtentsAsSimplified;
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override {
     polylines.push_back({Points(points, points + count), outputMarker(),
                          traitsSink() ? traitsSink()->currentDrawFlags() : 0});
@@ -562,6 +563,50 @@ TEST_F(Fixture, TextBelowTheSmallestSizeDrawsTheBoxItCameWith) {
     ASSERT_EQ(probe.polylines.size(), 1u);
     EXPECT_TRUE(probe.polylines[0].points[0].isEqualTo(OdGePoint3d(0.5, 1, 0)));
     EXPECT_TRUE(probe.polylines[0].points[2].isEqualTo(OdGePoint3d(2, 2, 0)));
+  }
+}
+
+// Texts handed over together draw as each handed over alone, in their order, whichever way they
+// take: quick text's boxes, the boxes they came with below the smallest size, or glyphs (a text
+// without a box among them measured and drawn as ever).
+TEST_F(Fixture, TextsTogetherDrawAsEachAlone) {
+  probe.setSmallestGlyphSize(1.0);
+  OdGiTextStyle style;
+  style.assignFontFileName("txt.shx");
+  const OdGePoint3d box[2] = {{-1, 0, 0}, {2, 2, 0}};
+  const OdGiTextWithExtents texts[] = {{OdGePoint3d(1, 1, 0), u"abc", 3, box},
+                                       {OdGePoint3d(5, 1, 0), u"de", 2, nullptr},
+                                       {OdGePoint3d(9, -1, 0), u"f", 1, box}};
+  struct Case {
+    bool quick;
+    double size;
+  };
+  for (const Case c : {Case{false, 0.5}, Case{false, 2.0}, Case{true, 0.5}, Case{true, 2.0}}) {
+    SCOPED_TRACE(std::to_string(c.quick) + " " + std::to_string(c.size));
+    gi.quickText = c.quick;
+    const OdGeVector3d u(c.size, 0, 0), v(0, c.size, 0);
+    auto drawn = [&](bool together) {
+      gi.calls.clear();
+      gi.measured = 0;
+      probe.polylines.clear();
+      if (together)
+        probe.drawTextsWithExtentsAsSimplified(u, v, false, &style, nullptr, texts, 3);
+      else
+        for (const OdGiTextWithExtents& t : texts)
+          probe.drawTextWithExtents(t.position, u, v, t.msg, t.length, false, &style, nullptr,
+                                    t.passedOn);
+      std::vector<std::string> log = gi.calls;
+      log.push_back("measured " + std::to_string(gi.measured));
+      for (const Probe::Polyline& line : probe.polylines) {
+        std::string points;
+        for (const OdGePoint3d& p : line.points) points += KxDrawLog::point(p);
+        log.push_back(points);
+      }
+      return log;
+    };
+    const auto alone = drawn(false);
+    EXPECT_EQ(drawn(true), alone);
+    EXPECT_GE(alone.size(), 3u);
   }
 }
 
