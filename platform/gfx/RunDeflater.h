@@ -10,7 +10,7 @@ namespace kx::gfx {
 
 // Why not zlib itself: its run search compares every input byte with the one before it and
 // first copies each byte into its window, and on a drawing's picture, mostly background, that
-// was the largest part of the save. Here a run is measured sixteen bytes at a time straight in
+// was the largest part of the save. Here a run is measured 32 bytes at a time (16 without AVX2) in
 // the rows. What zlib decides is decided the same way: a run of three or more bytes equal to
 // the one before them (at most 258) is a match at distance 1, anything else a literal; a block
 // ends after 2,047 symbols or at a flush, and is written stored, with the fixed codes or with
