@@ -94,23 +94,6 @@ void OdDbHandleTable::settle() {
 std::vector<OdDbStub*> OdDbHandleTable::inHandleOrder() const {
   std::vector<OdDbStub*> result;
   result.reserve(m_count);
-  std::vector<std::size_t> sortedPages;
-  if (!m_pageIndicesAscending) {
-    sortedPages = m_pageIndices;
-    std::sort(sortedPages.begin(), sortedPages.end());
-  }
-  for (const std::size_t index : m_pageIndicesAscending ? m_pageIndices : sortedPages)
-    for (OdDbStub* stub : m_pages[index]->slots)
-      if (stub) result.push_back(stub);
-  if (m_scattered.empty()) return result;
-  // The few handles of the hash table are sorted and merged in.
-  const auto byHandle = [](const OdDbStub* a, const OdDbStub* b) {
-    return a->handle() < b->handle();
-  };
-  const std::size_t paged = result.size();
-  m_scattered.forEach([&result](OdDbStub* stub) { result.push_back(stub); });
-  std::sort(result.begin() + std::ptrdiff_t(paged), result.end(), byHandle);
-  std::inplace_merge(result.begin(), result.begin() + std::ptrdiff_t(paged), result.end(),
-                     byHandle);
+  forEachInHandleOrder([&result](OdDbStub* stub) { result.push_back(stub); });
   return result;
 }

@@ -9,6 +9,7 @@
 // table beside them. Handles are never removed while the database lives.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -57,6 +58,29 @@ class OdDbHandleTable {
   }
   // Every stub, ordered by handle.
   std::vector<OdDbStub*> inHandleOrder() const;
+  // The same walk without a list of them all (a pointer a handle): the pages in order, the few
+  // handles of the hash table sorted and met as the walk passes them. The visit adds no stub.
+  template <class Visit>
+  void forEachInHandleOrder(Visit visit) const {
+    std::vector<std::size_t> sortedPages;
+    if (!m_pageIndicesAscending) {
+      sortedPages = m_pageIndices;
+      std::sort(sortedPages.begin(), sortedPages.end());
+    }
+    std::vector<OdDbStub*> scattered;
+    scattered.reserve(m_scattered.size());
+    m_scattered.forEach([&scattered](OdDbStub* stub) { scattered.push_back(stub); });
+    std::sort(scattered.begin(), scattered.end(),
+              [](const OdDbStub* a, const OdDbStub* b) { return a->handle() < b->handle(); });
+    auto next = scattered.begin();
+    for (const std::size_t index : m_pageIndicesAscending ? m_pageIndices : sortedPages)
+      for (OdDbStub* stub : m_pages[index]->slots) {
+        if (!stub) continue;
+        for (; next != scattered.end() && (*next)->handle() < stub->handle(); ++next) visit(*next);
+        visit(stub);
+      }
+    for (; next != scattered.end(); ++next) visit(*next);
+  }
 
  private:
   static constexpr unsigned kPageBits = 10;

@@ -67,6 +67,11 @@ class OdDbIdMap {
   void settle() { m_stubs.settle(); }
   // Every stub, ordered by handle.
   std::vector<OdDbStub*> stubsInHandleOrder() const;
+  // Every stub, ordered by handle, without a list of them; the visit adds no stub.
+  template <class Visit>
+  void forEachStubInHandleOrder(Visit visit) const {
+    m_stubs.forEachInHandleOrder(visit);
+  }
   // Every stub whose handle is in [from, to), in no particular order; the visit adds no stub.
   template <class Visit>
   void forEachStubInHandleRange(OdUInt64 from, OdUInt64 to, Visit visit) const {

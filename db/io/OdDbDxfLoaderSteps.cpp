@@ -414,48 +414,40 @@ void ensureStandardContent(Context& cx) {
 }
 
 void repairOwners(Context& cx) {
-  OdDbIdMap* map = cx.rec->m_idMap.get();
-  const std::vector<OdDbStub*> stubs = map->stubsInHandleOrder();
-  // 0 not seen, 1 on the walk in progress, 2 settled; by the stub's place in handle order.
-  std::vector<OdUInt8> state(stubs.size(), 0);
-  // Most objects share their owner with the object before them (the entities of one block): the
-  // last owner found is asked first.
-  const OdDbStub* lastOwner = nullptr;
-  std::size_t lastOwnerIndex = stubs.size();
-  const auto indexOf = [&](const OdDbStub* s) {
-    if (s == lastOwner) return lastOwnerIndex;
-    auto at = std::lower_bound(stubs.begin(), stubs.end(), s->handle(),
-                               [](const OdDbStub* a, OdUInt64 h) { return a->handle() < h; });
-    lastOwner = s;
-    lastOwnerIndex = at != stubs.end() && *at == s ? std::size_t(at - stubs.begin()) : stubs.size();
-    return lastOwnerIndex;
-  };
+  using namespace OdDbStubFlags;
+  const OdDbIdMap* map = cx.rec->m_idMap.get();
+  // Each stub's state on the walks is two bits of its own (on the walk in progress, settled),
+  // not a table of every handle: this runs at the read's end, when the drawing is all there.
   std::size_t dangling = 0;
-  std::vector<std::size_t> walk;
-  for (std::size_t start = 0; start < stubs.size(); ++start) {
-    if (!stubs[start]->objectRaw()) {
+  std::vector<OdDbStub*> walk;
+  map->forEachStubInHandleOrder([&](OdDbStub* start) {
+    if (!start->objectRaw()) {
       ++dangling;
-      continue;
+      return;
     }
     walk.clear();
-    std::size_t i = start;
-    while (i < stubs.size() && state[i] == 0) {
-      state[i] = 1;
-      walk.push_back(i);
-      OdDbStub* s = stubs[i];
+    OdDbStub* s = start;
+    while (s && !s->hasFlag(kWalkOpen | kWalkDone)) {
+      s->setFlags(kWalkOpen);
+      walk.push_back(s);
       OdDbStub* owner = s->owner().stub();
-      std::size_t next = owner && owner != s ? indexOf(owner) : stubs.size();
-      if (next < stubs.size() && state[next] == 1) {
+      // Only the map's own stubs are followed.
+      OdDbStub* next = owner && owner != s && map->find(owner->handle()) == owner ? owner : nullptr;
+      if (next && next->hasFlag(kWalkOpen)) {
         // The chain comes back to itself: the object that closes the loop loses its owner.
         cx.problem(eBadDxfSequence, OdString(u"Object ") + OdDbHandle(s->handle()).ascii(),
                    OdString(u"Owners form a cycle"), OdString(u"Owner cleared"));
         s->setOwner(OdDbObjectId());
-        next = stubs.size();
+        next = nullptr;
       }
-      i = next;
+      s = next;
     }
-    for (std::size_t done : walk) state[done] = 2;
-  }
+    for (OdDbStub* done : walk) {
+      done->setFlags(kWalkOpen, false);
+      done->setFlags(kWalkDone);
+    }
+  });
+  map->forEachStubInHandleOrder([](OdDbStub* s) { s->setFlags(kWalkDone, false); });
   if (dangling && cx.audit) {
     OdString text(std::to_string(dangling));
     text += u" handles are referenced but name no object";

@@ -27,6 +27,10 @@ constexpr OdUInt32 kRedirected = 0x100;        // stands for another id (0x20000
 constexpr OdUInt32 kNoLock = 0x200;            // needs no per-object lock in mode 1
 constexpr OdUInt32 kPinned = 0x400;            // holds an extra reference (mode 1 read open)
 constexpr OdUInt32 kConverted = 0x800;         // converted for the current save pass
+// Marks of one walk over every stub that clears them before it ends (a read's check of the
+// owners): a bit of the stub in place of a table of every handle.
+constexpr OdUInt32 kWalkOpen = 0x1000;
+constexpr OdUInt32 kWalkDone = 0x2000;
 constexpr OdUInt32 kExtFirstKind = 0x10000;    // an extension of the first kind is present
 constexpr OdUInt32 kExtRedirect = 0x20000;     // the redirection target is present
 constexpr OdUInt32 kDatabaseStub = 0x80000;    // the database's own stub

@@ -235,6 +235,10 @@ TEST_F(DxfReadLoader, CycleEnteredFromOutsideLosesOneOwnerAtTheObjectClosingIt) 
   EXPECT_EQ(ownerOf(0x42), 0x43u);
   EXPECT_EQ(ownerOf(0x43), 0x41u);
   EXPECT_EQ(ownerOf(0x40), 0x42u);
+  // The walk's marks on the stubs are gone once the read is done.
+  for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(r.db)->m_idMap->stubsInHandleOrder())
+    EXPECT_FALSE(stub->hasFlag(OdDbStubFlags::kWalkOpen | OdDbStubFlags::kWalkDone))
+        << stub->handle();
 }
 
 TEST_F(DxfReadLoader, UnknownRecordsAreKeptAsProxiesWithoutFailingTheRead) {
