@@ -31,15 +31,14 @@ OdDbPictureMemo* OdDbPictureMemo::servingDrawing(const OdDbDatabase* database) {
 }
 
 bool OdDbPictureMemo::find(const OdDbEntity& entity, bool& measured, OdGeExtents3d& box) const {
-  const auto found = m_entries.find(entity.selfId().stub());
-  if (found == m_entries.end()) return false;
-  measured = found->second.measured;
-  box = found->second.box;
+  const OdGeExtents3d* found = m_entries.find(entity.selfId().stub(), measured);
+  if (!found) return false;
+  box = *found;
   return true;
 }
 
 void OdDbPictureMemo::keep(const OdDbEntity& entity, bool measured, const OdGeExtents3d& box) {
-  m_entries.insert_or_assign(entity.selfId().stub(), Entry{box, measured});
+  m_entries.keep(entity.selfId().stub(), measured, box);
 }
 
 bool OdDbPictureMemo::findBlock(const OdDbStub* record, OdResult& result,
@@ -94,8 +93,11 @@ void OdDbPictureMemo::letGoReadBack(const OdDbStub* record) {
     // Taken out of the list before the entities go: each one's going runs code of its own.
     std::vector<OdSmartPtr<OdDbObject>> entities = std::move(held->entities);
     m_readBack.erase(held);
-    // A block whose entities were read back is one drawn once: its box is asked for no more.
+    // A block whose entities were read back is one drawn once: its box is asked for no more,
+    // nor those of its entities.
     m_blocks.erase(record);
+    for (const OdSmartPtr<OdDbObject>& entity : entities)
+      if (!entity.isNull()) m_entries.forget(entity->selfId().stub());
     return;
   }
 }

@@ -30,6 +30,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include "db/core/OdDbStubBoxTable.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -83,7 +84,8 @@ class OdDbPictureMemo {
   static constexpr std::size_t kReadBackHeld = 64;
   void holdReadBack(const OdDbStub* record, std::vector<OdSmartPtr<OdDbObject>> entities);
   // The block's draw is done: what was held for it goes (back to its file when unchanged), and
-  // its box with it, as a block whose entities stay in their file is drawn once.
+  // its box and those of its entities with it, as a block whose entities stay in their file is
+  // drawn once.
   void letGoReadBack(const OdDbStub* record);
   std::size_t readBackHeld() const { return m_readBackCount; }
 
@@ -103,17 +105,14 @@ class OdDbPictureMemo {
   void keepTextStyleWithFonts(const OdDbObjectId& styleId, const OdGiTextStyle& style);
 
  private:
-  struct Entry {
-    OdGeExtents3d box;
-    bool measured = false;
-  };
   struct BlockEntry {
     OdGeExtents3d box;
     OdResult result = eOk;
   };
   const OdDbDatabase* m_database;
   OdDbPictureMemo* m_outer;
-  std::unordered_map<const OdDbStub*, Entry> m_entries;
+  // Whether each entity's measuring measured anything is the box's mark.
+  OdDbStubBoxTable m_entries;
   std::unordered_map<const OdDbStub*, BlockEntry> m_blocks;
   std::unordered_map<const OdDbStub*, std::unique_ptr<Made>> m_made;
   std::size_t m_madeBytes = 0;

@@ -2,6 +2,7 @@
 // drew text are measured once, and only those, only on the memo's thread, only while it lives.
 #include <memory>
 #include <thread>
+#include <vector>
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "gi/OdGiCommonDraw.h"
@@ -119,6 +120,28 @@ TEST_F(PictureMemoTest, OnlyTextOfTheMemosDrawingIsMeasuredOnceAndAnswersAsBefor
   }
   extentsOf(*label);
   EXPECT_EQ(label->draws, 3) << "the memo forgets at its end";
+}
+
+// A block's draw done lets go of what its measuring read back and of those entities' boxes;
+// a text held for no block keeps its box.
+TEST_F(PictureMemoTest, ABlocksDrawDoneForgetsTheBoxesOfTheEntitiesHeldForIt) {
+  const KxCountedLabelPtr held = addLabel(u"Held", 0.0);
+  const KxCountedLabelPtr other = addLabel(u"Other", 10.0);
+  OdDbPictureMemo memo(m_db.get());
+  extentsOf(*held);
+  extentsOf(*other);
+  ASSERT_EQ(memo.size(), 2u);
+  const OdDbStub* record = m_db->idOfModelSpaceBlock().stub();
+  memo.holdReadBack(record, {OdSmartPtr<OdDbObject>(held.get())});
+  EXPECT_EQ(memo.readBackHeld(), 1u);
+  memo.letGoReadBack(record);
+  EXPECT_EQ(memo.readBackHeld(), 0u);
+  EXPECT_EQ(memo.size(), 1u);
+  held->draws = other->draws = 0;
+  extentsOf(*held);
+  extentsOf(*other);
+  EXPECT_EQ(held->draws, 1) << "measured again";
+  EXPECT_EQ(other->draws, 0) << "still kept";
 }
 
 TEST_F(PictureMemoTest, TextThatMeasuresNothingIsKeptAsNothing) {
