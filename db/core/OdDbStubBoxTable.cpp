@@ -24,7 +24,7 @@ const OdGeExtents3d* OdDbStubBoxTable::find(const OdDbStub* stub, bool& mark) co
 void OdDbStubBoxTable::keep(const OdDbStub* stub, bool mark, const OdGeExtents3d& box) {
   const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(stub);
   const std::uintptr_t key = address | (mark ? kMark : 0);
-  if ((m_count + 1) * 4 > m_places.size() * 3) grow();
+  if ((m_count + 1) * 2 > m_places.size()) grow();
   const std::size_t place = placeOf(address);
   if (m_places[place] != 0) {
     Entry& kept = entry(m_places[place] - 1);

@@ -2,7 +2,7 @@
 // measures, asked for again when it draws them. A drawing of many dimensions keeps one or two
 // for each: a node of a hash map (two pointers and the allocator's rounding above the box) cost
 // more than the box. Here a box and its key lie in blocks of entries that never move, reached
-// through a table of 32-bit places: some 60 bytes a box.
+// through a table of 32-bit places: some 64 bytes a box.
 //
 // A box forgotten leaves its entry to the next one kept: a picture that lets go of the boxes
 // of what it has drawn keeps no more entries than it holds boxes at once.
@@ -47,7 +47,9 @@ class OdDbStubBoxTable {
   void grow();
 
   std::vector<std::unique_ptr<Entry[]>> m_blocks;
-  // Each an entry's index + 1, 0 for none; a power of two in size, at most three quarters full.
+  // Each an entry's index + 1, 0 for none; a power of two in size, at most half full: most
+  // searches are for entities that drew no text, and a search that finds nothing probes on to
+  // the first empty place.
   std::vector<std::uint32_t> m_places;
   unsigned m_shift = 64;
   std::size_t m_count = 0;     // boxes kept
