@@ -30,6 +30,11 @@ struct ShxGlyph {
   std::vector<OdInt32> counts;      // points per polyline
   std::vector<Arc> arcs;
   std::vector<Circle> circles;
+  // The sum of `counts` when every count is positive and they hold `points` to the last, else
+  // 0: worked out once the glyph is built, so that placing it does not sum them again.
+  std::size_t strokePoints = 0;
+  // Whether the glyph has neither arcs nor circles, worked out with strokePoints.
+  bool polylinesOnly = false;
 
   // An extents pass is given the glyph's box unless the box ends at the origin.
   bool hasExtentsBox() const {
@@ -41,6 +46,21 @@ struct ShxGlyph {
     counts.clear();
     arcs.clear();
     circles.clear();
+    strokePoints = 0;
+    polylinesOnly = false;
+  }
+  // Works out strokePoints and polylinesOnly from the geometry built.
+  void summarizeGeometry() {
+    polylinesOnly = arcs.empty() && circles.empty();
+    std::size_t sum = 0;
+    for (const OdInt32 n : counts) {
+      if (n <= 0) {
+        strokePoints = 0;
+        return;
+      }
+      sum += std::size_t(n);
+    }
+    strokePoints = sum == points.size() ? sum : 0;
   }
 };
 
@@ -202,6 +222,13 @@ class OdShxFont : public OdFont {
   // Set once the table is made: from then on a character's presence is read from the table
   // without the font lock (the shapes only change while the font loads, before it is shared).
   mutable std::atomic<bool> m_lowCodesMade = false;
+  // The published glyph of each plain code below 128 (not 0, '%' or '\\', which begin control
+  // sequences) in each of the four cache slots, or null: set as a glyph is published, so that a
+  // plain text's glyphs are read one load a character, without the shape's entry and its flag.
+  static constexpr std::size_t kPlainCodes = 128;
+  mutable std::array<std::array<std::atomic<const ShxGlyph*>, kPlainCodes>,
+                     ShxShapeEntry::kScratchSlot>
+      m_plainPublished{};
   double m_defaultScaleX = 1.0;
   double m_defaultScaleY = 1.0;
   OdString m_fileName;

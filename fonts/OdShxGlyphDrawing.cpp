@@ -101,9 +101,13 @@ ShxGlyph* OdShxFont::buildGlyphLocked(OdUInt16 code, const GlyphDrawProps& props
       record.boxMax = run.box.maxPoint();
     }
     record.advance = end;
+    record.summarizeGeometry();
     record.valid = slot != ShxShapeEntry::kScratchSlot && isUnitScale(run.scaleX, run.scaleY);
-    if (record.valid && &record == &entry->slots[slot])
+    if (record.valid && &record == &entry->slots[slot]) {
       entry->published[slot].store(true, std::memory_order_release);
+      if (found < kPlainCodes && found != 0 && found != u'%' && found != u'\\')
+        m_plainPublished[std::size_t(slot)][found].store(&record, std::memory_order_release);
+    }
   }
   scaleX = run.scaleX;
   scaleY = run.scaleY;
@@ -144,12 +148,14 @@ std::size_t OdShxFont::publishedPlainGlyphs(std::span<const OdChar> text,
   const bool measureOnly = props.flags & GlyphDrawProps::kMeasureOnly;
   if (measureOnly && !extentsPass) return 0;
   const int slot = ((props.flags & GlyphDrawProps::kVertical) ? 2 : 0) + (measureOnly ? 1 : 0);
+  // A code that is not plain, or whose glyph is not published, has no glyph there.
+  const auto& published = m_plainPublished[std::size_t(slot)];
   for (std::size_t i = 0; i < text.size(); ++i) {
     const OdChar c = text[i];
-    if (c == 0 || c >= 0x80 || c == u'%' || c == u'\\') return 0;
-    const ShxShapeEntry* entry = m_lowCodes[c];
-    if (!entry || !entry->published[slot].load(std::memory_order_acquire)) return 0;
-    glyphs[i] = &entry->slots[slot];
+    if (c >= kPlainCodes) return 0;
+    const ShxGlyph* glyph = published[c].load(std::memory_order_acquire);
+    if (!glyph) return 0;
+    glyphs[i] = glyph;
   }
   return text.size();
 }

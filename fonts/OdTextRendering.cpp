@@ -220,10 +220,12 @@ struct Pens {
 
   void placed() {
     mainKept = linearPartSurvivesMoves(mainMatrix);
-    bigKept = big && linearPartSurvivesMoves(bigMatrix);
     mainAffine = mainKept && affineBottom(mainMatrix);
-    bigAffine = bigKept && affineBottom(bigMatrix);
     mainColumns = columnsOf(mainMatrix);
+    // Without a big font its pen never moves: nothing of it is read.
+    if (!big) return;
+    bigKept = linearPartSurvivesMoves(bigMatrix);
+    bigAffine = bigKept && affineBottom(bigMatrix);
     bigColumns = columnsOf(bigMatrix);
   }
   [[gnu::always_inline]] void advance(bool fromBig, const OdGePoint2d& step) {
@@ -599,9 +601,10 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
   while (i < count) {
     const ShxGlyph& glyph = *glyphs[i];
     if (!glyph.counts.empty()) {
-      std::size_t total = 0;
-      OdGePoint3d* room = continuing ? strokes.roomForMore(glyph.counts, total)
-                                     : strokes.roomForAll(glyph.counts, normal, nullptr, -1, total);
+      std::size_t total = glyph.strokePoints;
+      OdGePoint3d* room = !continuing ? strokes.roomForAll(glyph.counts, normal, nullptr, -1, total)
+                          : total     ? strokes.roomForMoreSummed(glyph.counts, total)
+                                      : strokes.roomForMore(glyph.counts, total);
       continuing = continuing || room;
       const OdGePoint3d* linear =
           room ? memo.linearPoints(glyph.points.data(), total, mapLinear) : nullptr;
@@ -816,10 +819,8 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
                                     ? 0
                                     : plainShxGlyphs(pens, rules, props, raw, loaded.codePage(),
                                                      text, length, false, plainGlyphs);
-      plain &&
-      std::all_of(plainGlyphs.begin(), plainGlyphs.begin() + plain, [](const ShxGlyph* glyph) {
-        return glyph->arcs.empty() && glyph->circles.empty();
-      })) {
+      plain && std::all_of(plainGlyphs.begin(), plainGlyphs.begin() + plain,
+                           [](const ShxGlyph* glyph) { return glyph->polylinesOnly; })) {
     // What the loop below does for each character of such a text, without the walk: the
     // node gets the pen in full first and after a move that changed more than its last column,
     // and the glyph's strokes go straight to the gatherer while the node draws polylines itself.

@@ -79,6 +79,15 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
     return append(counts, total);
   }
 
+  // roomForMore for polylines whose counts the caller has checked: every one positive, `total`
+  // their sum. Nothing is summed again; null, with nothing gathered, when they do not fit in one
+  // run together.
+  OdGePoint3d* roomForMoreSummed(std::span<const OdInt32> counts, std::size_t total) {
+    if (total == 0 || total > kMaxPoints || counts.size() > kMaxPolylines) return nullptr;
+    if (!roomLeftFor(counts.size(), total)) finish();
+    return append(counts, total);
+  }
+
   // Room for the `n` points of the next polyline of the run, which the caller fills at once
   // (a node that maps points writes them there rather than into its own buffer first). Null,
   // with nothing gathered, for a polyline that is not gathered: no points, or more than fit.

@@ -117,6 +117,31 @@ TEST(PolylineRunGatherer, RoomForSeveralPolylinesKeepsThemInOneRun) {
             (GathererCalls{"run 10x2 12x3 20x2 22x3 n1 m-1", "run 30x100 130x150 n1 m-1"}));
 }
 
+// Glyphs whose counts the caller summed go on the run begun for the first: a glyph that does
+// not fit beside them begins the next run alike (same normal and marker), and one that could not
+// be gathered at all gets no room.
+TEST(PolylineRunGatherer, SummedGlyphsGoOnTheRunBegunForTheFirst) {
+  GathererCallLog log;
+  OdGiPolylineRunGatherer gatherer(log);
+  const auto place = [](OdGePoint3d* room, std::size_t total, double x) {
+    if (!room) return std::size_t(0);
+    for (std::size_t i = 0; i < total; ++i) room[i] = OdGePoint3d(x + double(i), 0, 0);
+    return total;
+  };
+  const OdInt32 first[] = {2, 3}, glyph[] = {4}, wide[] = {100, 150}, tooMany[] = {200, 57};
+  std::size_t total = 0;
+  OdGePoint3d* room = gatherer.roomForAll(first, &kGathererDown, nullptr, 7, total);
+  EXPECT_EQ(place(room, total, 10), 5u);
+  EXPECT_EQ(place(gatherer.roomForMoreSummed(glyph, 4), 4, 20), 4u);
+  EXPECT_EQ(place(gatherer.roomForMoreSummed(wide, 250), 250, 30), 250u);
+  EXPECT_EQ(gatherer.roomForMoreSummed(tooMany, 257), nullptr);
+  EXPECT_EQ(gatherer.roomForMoreSummed({}, 0), nullptr);
+  const std::vector<OdInt32> dots(OdGiPolylineRunGatherer::kMaxPolylines + 1, 1);
+  EXPECT_EQ(gatherer.roomForMoreSummed(dots, dots.size()), nullptr);
+  gatherer.finish();
+  EXPECT_EQ(log.calls, (GathererCalls{"run 10x2 12x3 20x4 n-1 m7", "run 30x100 130x150 n-1 m7"}));
+}
+
 TEST(PolylineRunGatherer, TheDefaultRunDrawsItsPolylinesOneByOne) {
   GathererCallLog log;
   const auto points = gathererStroke(0, 5);
