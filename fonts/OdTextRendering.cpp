@@ -239,24 +239,12 @@ struct Pens {
   [[gnu::always_inline]] void move(bool fromBig, double x, double y, double z) {
     OdGeMatrix3d& m = fromBig ? bigMatrix : mainMatrix;
     if (fromBig ? bigAffine : mainAffine) {
-      const Columns& c = fromBig ? bigColumns : mainColumns;
-      const Pair last = {m.entry[0][3], m.entry[1][3]};
-      const Pair xx = {x, x}, yy = {y, y}, zz = {z, z};
-      const Pair moved = c.top[0] * xx + c.top[1] * yy + c.top[2] * zz + last;
-      const double third = c.third[0] * x + c.third[1] * y + c.third[2] * z + m.entry[2][3];
-      // Zero times each value is zero when every one is finite, else not a number. A value
-      // that is not finite leaves every sum it enters not finite too, so finite results say
-      // that the values were; only results that are not need the values asked.
-      const Pair resultProbe = moved * 0.0;
-      bool finite = resultProbe[0] + resultProbe[1] + third * 0.0 == 0.0;
-      if (!finite) {
-        const Pair probe = xx * 0.0 + yy * 0.0 + zz * 0.0 + last * 0.0;
-        finite = probe[0] + probe[1] + m.entry[2][3] * 0.0 == 0.0;
-      }
-      if (finite) {
-        m.entry[0][3] = moved[0];
-        m.entry[1][3] = moved[1];
-        m.entry[2][3] = third;
+      Pair last = {m.entry[0][3], m.entry[1][3]};
+      double lastZ = m.entry[2][3];
+      if (affineMove(fromBig ? bigColumns : mainColumns, last, lastZ, x, y, z)) {
+        m.entry[0][3] = last[0];
+        m.entry[1][3] = last[1];
+        m.entry[2][3] = lastZ;
         return;
       }
     } else if ((fromBig ? bigKept : mainKept) && std::isfinite(x) && std::isfinite(y) &&
@@ -266,6 +254,28 @@ struct Pens {
       return;
     }
     moveAnew(fromBig, x, y, z);
+  }
+  // An affine kept pen's move, of its last column held by the caller (`last` its rows 0 and 1,
+  // `lastZ` row 2) under its first three columns `c`: false, with nothing changed, when a value
+  // is not finite, which the pen's move works out anew.
+  [[gnu::always_inline]] static bool affineMove(const Columns& c, Pair& last, double& lastZ,
+                                                double x, double y, double z) {
+    const Pair xx = {x, x}, yy = {y, y}, zz = {z, z};
+    const Pair moved = c.top[0] * xx + c.top[1] * yy + c.top[2] * zz + last;
+    const double third = c.third[0] * x + c.third[1] * y + c.third[2] * z + lastZ;
+    // Zero times each value is zero when every one is finite, else not a number. A value
+    // that is not finite leaves every sum it enters not finite too, so finite results say
+    // that the values were; only results that are not need the values asked.
+    const Pair resultProbe = moved * 0.0;
+    bool finite = resultProbe[0] + resultProbe[1] + third * 0.0 == 0.0;
+    if (!finite) {
+      const Pair probe = xx * 0.0 + yy * 0.0 + zz * 0.0 + last * 0.0;
+      finite = probe[0] + probe[1] + lastZ * 0.0 == 0.0;
+    }
+    if (!finite) return false;
+    last = moved;
+    lastZ = third;
+    return true;
   }
   [[gnu::noinline]] void moveAnew(bool fromBig, double x, double y, double z) {
     OdGeMatrix3d& m = fromBig ? bigMatrix : mainMatrix;
@@ -589,16 +599,34 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
                              OdGiXformImpl& xform, MappedStrokes& mapped,
                              OdGiPolylineRunGatherer& strokes) {
   OdGlyphLinearMemo& memo = *mapped.memo();
-  const OdGeMatrix3d& pen = pens.mainMatrix;
+  OdGeMatrix3d& pen = pens.mainMatrix;
   const unsigned moves = pens.linearMoves;
   const double bottomRight = pen(3, 3);
   const OdGeVector3d* normal = xform.polylineNormal(&OdGeVector3d::kZAxis);
   const auto mapLinear = [&xform](std::size_t n, const OdGePoint3d* p, OdGePoint3d* out) {
     xform.mapByLinearPart(OdInt32(n), p, out);
   };
+  // An affine pen moves its last column alone, kept here while the glyphs go (the points
+  // written beside it would have it read back from the pen at every glyph) and put back into
+  // the pen wherever the pen itself is read. Another pen is read from the matrix each glyph.
+  const bool affine = pens.mainAffine;
+  const Pens::Columns columns = pens.mainColumns;
+  Pens::Pair last = {pen(0, 3), pen(1, 3)};
+  double lastZ = pen(2, 3);
+  const auto putBack = [&] {
+    if (!affine) return;
+    pen(0, 3) = last[0];
+    pen(1, 3) = last[1];
+    pen(2, 3) = lastZ;
+  };
+  const std::size_t first = i;
   // Whether the gatherer's run is one of these strokes, begun or gone on by the glyphs before.
   bool continuing = false;
   while (i < count) {
+    if (!affine) {
+      last = Pens::Pair{pen(0, 3), pen(1, 3)};
+      lastZ = pen(2, 3);
+    }
     const ShxGlyph& glyph = *glyphs[i];
     if (!glyph.counts.empty()) {
       std::size_t total = glyph.strokePoints;
@@ -609,8 +637,9 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
       const OdGePoint3d* linear =
           room ? memo.linearPoints(glyph.points.data(), total, mapLinear) : nullptr;
       if (linear) {
-        xform.placePolylinePointsAt(OdInt32(total), linear, pen(0, 3), pen(1, 3), pen(2, 3), room);
+        xform.placePolylinePointsAt(OdInt32(total), linear, last[0], last[1], lastZ, room);
       } else {
+        putBack();
         xform.assignMovedTransform(pen);
         if (room)
           xform.mapPolylinePoints(OdInt32(total), glyph.points.data(), room);
@@ -620,11 +649,21 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
     }
     OdGePoint2d step = glyph.advance;
     step.x *= props.trackingFactor;
-    props.previousChar = OdUInt16(text[i]);
-    pens.advance(false, step);
     ++i;
-    if (pens.linearMoves != moves || !(pen(3, 3) == bottomRight)) break;
+    // The pen of a plain text is the main font's alone (there is no big font).
+    if (affine && Pens::affineMove(columns, last, lastZ, step.x, step.y, 0.0)) continue;
+    // A value that is not finite has the pen moved anew, which ends the glyphs done here.
+    putBack();
+    pens.advance(false, step);
+    if (pens.linearMoves != moves || !(pen(3, 3) == bottomRight)) {
+      props.previousChar = OdUInt16(text[i - 1]);
+      return i;
+    }
+    last = Pens::Pair{pen(0, 3), pen(1, 3)};
+    lastZ = pen(2, 3);
   }
+  putBack();
+  if (i > first) props.previousChar = OdUInt16(text[i - 1]);
   return i;
 }
 
