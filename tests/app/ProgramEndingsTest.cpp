@@ -70,7 +70,15 @@ TEST(ProgramEndings, AConversionStoppedBySignalLeavesNoTemporaryPicture) {
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, out.c_str(), IN_CREATE), 0);
 
-    const std::string drawing = KX_EXAMPLES_DIR "/sample.dxf";
+    // Lines fanned over the whole picture give every row detail, so its save takes long
+    // enough to be caught: a mostly empty picture is written in a few milliseconds.
+    std::string fan = "0\nSECTION\n2\nENTITIES\n";
+    for (int line = 0; line <= 400; ++line)
+      for (const char* from : {"0", "1000"})
+        fan += std::string("0\nLINE\n8\n0\n10\n") + from + "\n20\n0\n11\n" +
+               std::to_string(line * 2.5) + "\n21\n1000\n";
+    dir.write("fan.dxf", fan + "0\nENDSEC\n0\nEOF\n");
+    const std::string drawing = (dir.path() / "fan.dxf").string();
     const std::string config = (dir.path() / "big.kxc").string();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
