@@ -225,9 +225,23 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner, Nam
   return layer ? kind : -1;
 }
 
+std::size_t EntitiesLeftInFile::knownLayerTextSlot(const OdChar* buffer) {
+  // Buffers lie at regular steps: the multiplication spreads them over the slots.
+  static_assert(kKnownLayerTextSlots == 32);
+  const auto bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(buffer));
+  return std::size_t((bits * 0x9E3779B97F4A7C15ull) >> 59);
+}
+
 bool EntitiesLeftInFile::layerKnown(const OdString& name) {
+  // The scan hands the same few texts for the layers of record after record: a text found
+  // known, held here so that no other text takes its buffer, answers by its address.
+  OdString& byAddress = m_knownLayerTexts[knownLayerTextSlot(name.c_str())];
+  if (name.c_str() == byAddress.c_str() && !byAddress.isEmpty()) return true;
   OdString& known = m_knownLayers[knownLayerSlotOf(name.view(), kKnownLayerSlots)];
-  if (!known.isEmpty() && sameUnits(known.view(), name.view())) return true;
+  if (!known.isEmpty() && sameUnits(known.view(), name.view())) {
+    byAddress = name;
+    return true;
+  }
   NameState& state = m_layers[name];
   if (state == kUnknown || state == kAbsent)
     state = recordInTable(m_cx.db->idOfLayerTable(), name).isNull() ? kAbsent : kPresent;
@@ -238,6 +252,7 @@ bool EntitiesLeftInFile::layerKnown(const OdString& name) {
     return false;
   }
   known = name;
+  m_knownLayerTexts[knownLayerTextSlot(name.c_str())] = name;
   return true;
 }
 
@@ -251,6 +266,10 @@ bool EntitiesLeftInFile::recordKnown(NameStates& states, const OdDbObjectId& tab
 OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObjectId& owner) {
   if (record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups || owner.isNull())
     return OdDbObjectId();
+  // Most records of a drawing of lines are of the plainest line form, which tells at once what
+  // the steps below find out group by group.
+  if (m_cx.version > OdDb::vAC09 && m_source->isPlainLineForm(record))
+    return leavePlainLine(record, owner);
   NamedAt named;
   const int kind = plainKind(record, owner.handle(), named);
   if (kind < 0 || (kPlainKinds[kind].onlyInBlockDrawnOnce && owner == m_cx.modelSpace))
@@ -265,8 +284,8 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
     const OdDbStub* stub = m_cx.rec->m_idMap->find(handle);
     if (stub && stub->objectRaw()) return OdDbObjectId();
   }
-  if (named.linetype && !recordKnown(m_linetypes, m_cx.db->idOfLinetypeTable(),
-                                     record.groups[named.linetype].text()))
+  if (named.linetype &&
+      !recordKnown(m_linetypes, m_cx.db->idOfLinetypeTable(), record.groups[named.linetype].text()))
     return OdDbObjectId();
   if (named.textStyle && !recordKnown(m_textStyles, m_cx.db->idOfTextStyleTable(),
                                       record.groups[named.textStyle].text()))
@@ -276,8 +295,8 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
     // Asked once a name: a record found stays in the table for the whole load.
     const OdString& name = record.groups[named.block].text();
     const auto found = m_blocks.find(name);
-    block = found != m_blocks.end() ? found->second
-                                    : recordInTable(m_cx.db->idOfBlockTable(), name);
+    block =
+        found != m_blocks.end() ? found->second : recordInTable(m_cx.db->idOfBlockTable(), name);
     if (block.isNull()) return OdDbObjectId();
     if (found == m_blocks.end()) m_blocks.emplace(name, block);
   }
@@ -300,6 +319,38 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
     if (OdDbPendingBlockReferences* pending = m_cx.controller.pendingBlockReferences())
       pending->add(block, left);
   return left;
+}
+
+OdDbObjectId EntitiesLeftInFile::leavePlainLine(const OdDxfRecord& record,
+                                                const OdDbObjectId& owner) {
+  // What leave() asks of a line, in its order: the owner its group 330 names, its class, its
+  // handle, its layer; its points are where plainLinePoints looks for them.
+  const OdDxfGroup* const g = record.groups.data();
+  if (std::get_if<OdDbHandle>(&g[2].value)->value() != owner.handle()) return OdDbObjectId();
+  OdRxClass* cls = m_cx.classOfRecord(record);
+  if (!cls || cls != kPlainKinds[kLineKind].cls()) return OdDbObjectId();
+  const OdUInt64 handle = recordHandle(record);
+  if (handle >= OdDbIdMap::kHandleCeiling) return OdDbObjectId();
+  if (handle) {
+    const OdDbStub* stub = m_cx.rec->m_idMap->find(handle);
+    if (stub && stub->objectRaw()) return OdDbObjectId();
+  }
+  if (!layerKnown(g[4].text())) return OdDbObjectId();
+  double coordinates[6];
+  bool finite = true;
+  for (std::size_t i = 0; i < 6; ++i) {
+    coordinates[i] = *std::get_if<double>(&g[6 + i].value);
+    finite = finite && std::isfinite(coordinates[i]);
+  }
+  const bool noted = finite && owner == m_cx.modelSpace;
+  const OdUInt64 where =
+      m_source->keepPlainLine(record, m_source->kindOf(cls, noted), handle, owner.handle());
+  if (!where) return OdDbObjectId();
+  ++m_left;
+  if (noted)
+    m_source->noteLine(OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]),
+                       OdGePoint3d(coordinates[3], coordinates[4], coordinates[5]));
+  return odDbAddUnloadedForLoad(m_cx.db, handle, owner, m_source.get(), where);
 }
 
 std::size_t EntitiesLeftInFile::plainMarkerEntity(const OdDxfRecord& record,

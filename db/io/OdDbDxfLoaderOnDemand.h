@@ -20,7 +20,6 @@
 #include <array>
 #include <map>
 #include <string_view>
-
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
@@ -64,6 +63,9 @@ class EntitiesLeftInFile {
   };
   // The kind number of a record of a plain type with only plain groups; -1 otherwise.
   int plainKind(const OdDxfRecord& record, OdUInt64 owner, NamedAt& named);
+  // leave() of a record of the plainest line form (OdDbDxfRecordsOnDemand::isPlainLineForm) of a
+  // file from R13 on.
+  OdDbObjectId leavePlainLine(const OdDxfRecord& record, const OdDbObjectId& owner);
   // Where the subclass marker `marker` of a block's BLOCK or ENDBLK is when the groups before it
   // are only its handle, `block` as its owner, the entity marker and a layer (`layer`, the first
   // group 8), the count of groups when it has none; 0 when the record holds more.
@@ -87,6 +89,10 @@ class EntitiesLeftInFile {
   // keep coming back to a few layers, and a name once known stays known for the whole load.
   static constexpr std::size_t kKnownLayerSlots = 64;  // a power of two
   std::array<OdString, kKnownLayerSlots> m_knownLayers;
+  // The same names held by the address of their text, in a slot chosen by it.
+  static constexpr std::size_t kKnownLayerTextSlots = 32;
+  static std::size_t knownLayerTextSlot(const OdChar* buffer);
+  std::array<OdString, kKnownLayerTextSlots> m_knownLayerTexts;
   std::size_t m_left = 0;
 };
 

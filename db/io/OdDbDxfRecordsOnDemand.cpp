@@ -70,6 +70,7 @@ void setKeptValue(OdDxfGroup::Value& held, const T& value) {
     held.emplace<T>(value);
 }
 
+constexpr std::uint64_t kShapeHashStart = 0xCBF29CE484222325ull;
 std::uint64_t mixKeptHash(std::uint64_t hash, std::uint64_t value) {
   return (hash ^ value) * 0x100000001B3ull;
 }
@@ -329,18 +330,15 @@ bool OdDbDxfRecordsOnDemand::shapeNumber(std::uint64_t hash, std::uint32_t value
   return true;
 }
 
-OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUInt64 handle,
-                                      OdUInt64 owner, std::size_t groups) {
-  groups = std::min(groups, record.groups.size());
-  if (kind < 0 || OdUInt64(kind) > kKeptKindMask || groups == 0 || groups > kMaxKeptGroups)
-    return 0;
-  m_shapeScratch.clear();
-  // At most kMaxKeptGroups values: their widths and values fit the scratch, the widths first.
+// The values of one record as they are kept, their widths first (two bits each, four to a
+// byte), then the values in the fewest bytes that hold each exactly.
+struct OdDbDxfRecordsOnDemand::KeptValueWriter {
   unsigned char widths[kMaxKeptGroups / 4];
-  unsigned char* const scratch = m_valueScratch;
+  unsigned char* scratch = nullptr;
   std::size_t size = 0;
   std::uint32_t values = 0;
-  const auto put = [&](unsigned width, std::uint64_t bits) __attribute__((always_inline)) {
+
+  [[gnu::always_inline]] void put(unsigned width, std::uint64_t bits) {
     if ((values & 3) == 0) widths[values / 4] = 0;
     widths[values / 4] |= static_cast<unsigned char>(width << (2 * (values & 3)));
     ++values;
@@ -352,17 +350,49 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
       std::memcpy(scratch + size, &bits, 8);
       size += 8;
     }
-  };
+  }
   // A whole number (an integer, a flag or a handle) in four bytes when it is one of 32 bits.
-  const auto putWhole = [&](std::uint64_t bits) __attribute__((always_inline)) {
+  [[gnu::always_inline]] void putWhole(std::uint64_t bits) {
     if (bits == 0)
       put(kKeptZero, 0);
     else if (OdInt64(std::int32_t(std::uint32_t(bits))) == OdInt64(bits))
       put(kKeptFour, bits);
     else
       put(kKeptEight, bits);
-  };
-  std::uint64_t hash = 0xCBF29CE484222325ull;
+  }
+  [[gnu::always_inline]] void putReal(double real) {
+    const auto bits = std::bit_cast<std::uint64_t>(real);
+    // A float holds it exactly when it comes back the same (a value out of its range, or not a
+    // number, is kept whole).
+    const float narrow = std::fabs(real) <= FLT_MAX ? float(real) : 0.0f;
+    if (bits == 0)
+      put(kKeptZero, 0);
+    else if (std::bit_cast<std::uint64_t>(double(narrow)) == bits)
+      put(kKeptFour, std::bit_cast<std::uint32_t>(narrow));
+    else
+      put(kKeptEight, bits);
+  }
+  // A group 5 naming the record's own handle, or a group 330 naming its owner's, is kept as a
+  // mark: read back, it is the stub's.
+  [[gnu::always_inline]] void putHandle(int code, std::uint64_t value, OdUInt64 handle,
+                                        OdUInt64 owner) {
+    if (value != 0 && ((code == 5 && value == handle) || (code == 330 && value == owner)))
+      put(kKeptOwn, 0);
+    else
+      putWhole(value);
+  }
+};
+
+OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUInt64 handle,
+                                      OdUInt64 owner, std::size_t groups) {
+  groups = std::min(groups, record.groups.size());
+  if (kind < 0 || OdUInt64(kind) > kKeptKindMask || groups == 0 || groups > kMaxKeptGroups)
+    return 0;
+  m_shapeScratch.clear();
+  // At most kMaxKeptGroups values: their widths and values fit the scratch.
+  KeptValueWriter kept;
+  kept.scratch = m_valueScratch;
+  std::uint64_t hash = kShapeHashStart;
   for (const OdDxfGroup& group : std::span(record.groups.data(), groups)) {
     if (group.code < INT16_MIN || group.code > INT16_MAX) return 0;
     std::uint32_t text = 0;
@@ -372,35 +402,18 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
       case kKeptText:
         text = textNumber(*std::get_if<OdString>(&group.value));
         break;
-      case kKeptReal: {
-        const double real = *std::get_if<double>(&group.value);
-        const auto bits = std::bit_cast<std::uint64_t>(real);
-        // A float holds it exactly when it comes back the same (a value out of its range, or
-        // not a number, is kept whole).
-        const float narrow = std::fabs(real) <= FLT_MAX ? float(real) : 0.0f;
-        if (bits == 0)
-          put(kKeptZero, 0);
-        else if (std::bit_cast<std::uint64_t>(double(narrow)) == bits)
-          put(kKeptFour, std::bit_cast<std::uint32_t>(narrow));
-        else
-          put(kKeptEight, bits);
+      case kKeptReal:
+        kept.putReal(*std::get_if<double>(&group.value));
         break;
-      }
       case kKeptInteger:
-        putWhole(std::uint64_t(*std::get_if<OdInt64>(&group.value)));
+        kept.putWhole(std::uint64_t(*std::get_if<OdInt64>(&group.value)));
         break;
       case kKeptFlag:
-        putWhole(*std::get_if<bool>(&group.value) ? 1 : 0);
+        kept.putWhole(*std::get_if<bool>(&group.value) ? 1 : 0);
         break;
-      case kKeptHandle: {
-        const std::uint64_t value = std::get_if<OdDbHandle>(&group.value)->value();
-        if (value != 0 &&
-            ((group.code == 5 && value == handle) || (group.code == 330 && value == owner)))
-          put(kKeptOwn, 0);
-        else
-          putWhole(value);
+      case kKeptHandle:
+        kept.putHandle(group.code, std::get_if<OdDbHandle>(&group.value)->value(), handle, owner);
         break;
-      }
       default:  // a binary chunk
         return 0;
     }
@@ -408,22 +421,108 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
     hash = mixKeptHash(hash, shaped);
     m_shapeScratch.push_back(shaped);
   }
+  std::uint64_t start = 0;
+  std::uint32_t shape = 0;
+  if (!placeOf(kept, start) || !shapeNumber(hash, kept.values, shape)) return 0;
+  return store(kept, start, shape, kind);
+}
+
+bool OdDbDxfRecordsOnDemand::isPlainLineForm(const OdDxfRecord& record) {
+  // The codes and kinds of value of kPlainForms' line, in turn.
+  static constexpr int kCodes[] = {0, 5, 330, 100, 8, 100, 10, 20, 30, 11, 21, 31};
+  static_assert(std::size(kCodes) == kPlainLineGroups);
+  if (record.groups.size() != kPlainLineGroups) return false;
+  const OdDxfGroup* const g = record.groups.data();
+  for (std::size_t i = 0; i < kPlainLineGroups; ++i)
+    if (g[i].code != kCodes[i] || g[i].value.index() != plainAlternativeOf(kCodes[i])) return false;
+  for (std::size_t k = 0; k < kLineFormTexts; ++k) {
+    const OdString& text = *std::get_if<OdString>(&g[kLineFormTextGroups[k]].value);
+    LineFormText& held = m_lineFormTexts[k];
+    // The scan shares these texts from record to record: the one held answers by its address.
+    if (text.c_str() == held.text.c_str() && !held.text.isEmpty()) continue;
+    const std::u16string_view letters = text.view(), wanted = kLineFormLetters[k];
+    if (letters.size() != wanted.size() ||
+        std::memcmp(letters.data(), wanted.data(), wanted.size() * sizeof(char16_t)) != 0)
+      return false;
+    held = {text, 0, false};
+  }
+  return !std::get_if<OdString>(&g[kPlainLayerGroup].value)->isEmpty();
+}
+
+OdUInt64 OdDbDxfRecordsOnDemand::keepPlainLine(const OdDxfRecord& record, int kind, OdUInt64 handle,
+                                               OdUInt64 owner) {
+  if (kind < 0 || OdUInt64(kind) > kKeptKindMask) return 0;
+  const OdDxfGroup* const g = record.groups.data();
+  const auto textOf = [&](std::size_t at) -> const OdString& {
+    return *std::get_if<OdString>(&g[at].value);
+  };
+  // Its texts' numbers, in the order keep() asks for them: the type, the entity's marker, the
+  // layer and the line's marker. The fixed ones held (isPlainLineForm) keep their numbers.
+  const auto fixedNumber = [&](std::size_t k) {
+    LineFormText& held = m_lineFormTexts[k];
+    const OdString& text = textOf(kLineFormTextGroups[k]);
+    if (held.numbered && text.c_str() == held.text.c_str()) return held.number;
+    const std::uint32_t number = textNumber(text);
+    held = {text, number, true};
+    return number;
+  };
+  std::uint32_t texts[4];
+  texts[0] = fixedNumber(0);
+  texts[1] = fixedNumber(1);
+  texts[2] = textNumber(textOf(kPlainLayerGroup));
+  texts[3] = fixedNumber(2);
+  KeptValueWriter kept;
+  kept.scratch = m_valueScratch;
+  kept.putHandle(5, std::get_if<OdDbHandle>(&g[1].value)->value(), handle, owner);
+  kept.putHandle(330, std::get_if<OdDbHandle>(&g[2].value)->value(), handle, owner);
+  for (std::size_t i = 6; i < kPlainLineGroups; ++i)
+    kept.putReal(*std::get_if<double>(&g[i].value));
+  std::uint64_t start = 0;
+  if (!placeOf(kept, start)) return 0;
+  // The shape of the lines kept on the same layer with the same texts.
+  PlainLineShape& known = m_plainLineShapes[texts[2] & (kPlainLineShapeSlots - 1)];
+  if (!known.set || !std::equal(texts, texts + 4, known.texts)) {
+    // The shape as keep() makes it, group by group.
+    m_shapeScratch.clear();
+    std::uint64_t hash = kShapeHashStart;
+    // Per group, which of `texts` is its text (-1: none).
+    static constexpr int kTextOfGroup[kPlainLineGroups] = {0,  -1, -1, 1,  2,  3,
+                                                           -1, -1, -1, -1, -1, -1};
+    for (std::size_t i = 0; i < kPlainLineGroups; ++i) {
+      const int at = kTextOfGroup[i];
+      const ShapeGroup shaped = shapeGroupOf(g[i].code, g[i].value.index(), at < 0 ? 0 : texts[at]);
+      hash = mixKeptHash(hash, shaped);
+      m_shapeScratch.push_back(shaped);
+    }
+    std::uint32_t shape = 0;
+    if (!shapeNumber(hash, kept.values, shape)) return 0;
+    std::copy(texts, texts + 4, known.texts);
+    known.shape = shape;
+    known.set = true;
+  }
+  return store(kept, start, known.shape, kind);
+}
+
+bool OdDbDxfRecordsOnDemand::placeOf(const KeptValueWriter& kept, std::uint64_t& start) const {
   // A record's values lie in one block: one that would cross its end starts the next.
-  const std::size_t widthBytes = (values + 3) / 4;
-  const std::uint64_t whole = widthBytes + size;
-  std::uint64_t start = m_valueBytes;
+  const std::uint64_t whole = (kept.values + 3) / 4 + kept.size;
+  start = m_valueBytes;
   if ((start & (kValueBlockBytes - 1)) + whole > kValueBlockBytes)
     start = (start | (kValueBlockBytes - 1)) + 1;
-  if (start + whole > kKeptValueLimit) return 0;
-  std::uint32_t shape = 0;
-  if (!shapeNumber(hash, values, shape)) return 0;
+  return start + whole <= kKeptValueLimit;
+}
+
+OdUInt64 OdDbDxfRecordsOnDemand::store(const KeptValueWriter& kept, std::uint64_t start,
+                                       std::uint32_t shape, int kind) {
+  const std::size_t widthBytes = (kept.values + 3) / 4;
+  const std::uint64_t whole = widthBytes + kept.size;
   if (whole != 0) {
     const auto block = std::size_t(start >> kValueBlockBits);
     while (m_valueBlocks.size() <= block)
       m_valueBlocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kValueBlockBytes));
     unsigned char* const at = m_valueBlocks[block].get() + (start & (kValueBlockBytes - 1));
-    std::memcpy(at, widths, widthBytes);
-    std::memcpy(at + widthBytes, scratch, size);
+    std::memcpy(at, kept.widths, widthBytes);
+    std::memcpy(at + widthBytes, kept.scratch, kept.size);
   }
   m_valueBytes = start + whole;
   return ((start + 1) << (kKeptKindBits + kKeptShapeBits)) | (OdUInt64(shape) << kKeptKindBits) |
@@ -516,7 +615,8 @@ OdResult OdDbDxfRecordsOnDemand::readAsLoaded(OdDbDatabaseImpl* drawing, Read re
   return read();
 }
 
-void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing, const OdString& name) {
+OdDbStub* OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing,
+                                                      const OdString& name) {
   // A read while loading finds layers by name through the drawing's memo of names found: kept
   // after the load, an entry may name a layer since renamed. The record is looked at once and
   // marked loaded unchanged, which its first change takes away; the entry is forgotten unless
@@ -532,7 +632,7 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing, cons
   for (std::size_t probe = 0; probe < kCheckedLayerProbes; ++probe) {
     CheckedLayer& checked = m_checkedLayers[(home + probe) & (kCheckedLayerSlots - 1)];
     if (checked.name == buffer) {
-      if (checked.layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return;
+      if (checked.layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) return checked.layer;
       spare = &checked;
       break;
     }
@@ -544,18 +644,19 @@ void OdDbDxfRecordsOnDemand::keepLayerFoundValid(OdDbDatabaseImpl* drawing, cons
             : m_checkedLayers[(home + m_checkedLayerTurn++ % kCheckedLayerProbes) &
                               (kCheckedLayerSlots - 1)];
   auto found = drawing->m_loadLayerNames.find(name);
-  if (found == drawing->m_loadLayerNames.end()) return;
+  if (found == drawing->m_loadLayerNames.end()) return nullptr;
   OdDbStub* layer = found->second.stub();
   if (!layer || !layer->hasFlag(OdDbStubFlags::kLoadedUnchanged)) {
     OdDbObjectPtr record = found->second.openObject(OdDb::kForRead);
     const OdDbNamedRecord* named = odDbNamedRecord(record.get());
     if (!named || named->recordName().iCompare(name) != 0) {
       drawing->m_loadLayerNames.erase(found);
-      return;
+      return nullptr;
     }
     layer->setFlags(OdDbStubFlags::kLoadedUnchanged, true);
   }
   checked = {buffer, layer};
+  return layer;
 }
 
 OdDbDxfRecordsOnDemand::PlainKind OdDbDxfRecordsOnDemand::plainRecordOf(OdUInt64 word,
@@ -612,11 +713,17 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
     plainKind = kNotPlain;
   const bool direct = plainKind != kNotPlain;
   if (direct) {
-    keepLayerFoundValid(drawing, *plain.layerName);
-    readAsLoaded(drawing, [&] {
-      plain.layer = odDbLayerNamedInDxf(stub->database(), *plain.layerName);
-      return eOk;
-    });
+    // The record found valid for the name, unchanged since and not erased, is the one the
+    // drawing's memo of names found gives for it: it is not looked up again.
+    OdDbStub* const valid = keepLayerFoundValid(drawing, *plain.layerName);
+    if (valid && !valid->hasFlag(OdDbStubFlags::kErasedMask)) {
+      plain.layer = OdDbObjectId(valid);
+    } else {
+      readAsLoaded(drawing, [&] {
+        plain.layer = odDbLayerNamedInDxf(stub->database(), *plain.layerName);
+        return eOk;
+      });
+    }
   }
   bool groupsMade = false;
   const auto makeGroups = [&] {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include "db/core/OdDbObjectsOnDemand.h"
@@ -57,6 +58,13 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // block's BLOCK leaves the header its block record took).
   OdUInt64 keep(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner,
                 std::size_t groups = std::size_t(-1));
+  // Whether a record is of the plainest line form (kPlainForms): its type, handle, owner, the
+  // entity's marker, a layer named, the line's marker and its six coordinates, in that order,
+  // each of the kind of value the form has (the coordinates reals), and nothing else.
+  bool isPlainLineForm(const OdDxfRecord& record);
+  // keep() of a record of that form: the same word and kept values, without looking at its
+  // groups one by one (every line of a plain drawing comes this way).
+  OdUInt64 keepPlainLine(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner);
   // The bytes the kept records take (their numbers and shapes).
   std::size_t keptBytes() const;
 
@@ -81,6 +89,7 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
     std::uint8_t plain = 0;    // the PlainKind of its groups (plainKindOfShape)
   };
   struct KeptValueReader;
+  struct KeptValueWriter;
   // What a plain record's read takes from its kept values.
   struct PlainRecord {
     const OdString* layerName = nullptr;
@@ -113,9 +122,15 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // Runs `read` with the drawing marked as being loaded, as the load read the other records.
   template <class Read>
   static OdResult readAsLoaded(OdDbDatabaseImpl* drawing, Read read);
-  void keepLayerFoundValid(OdDbDatabaseImpl* drawing, const OdString& name);
+  // Checks that the drawing's memo of layers by name still gives a record of that name for
+  // `name`: answers the record found valid, null when the memo has no valid entry for it.
+  OdDbStub* keepLayerFoundValid(OdDbDatabaseImpl* drawing, const OdString& name);
   // The number of a text (kept once for every record naming it).
   std::uint32_t textNumber(const OdString& text);
+  // Where the values `kept` go (`start`); false when no word could name them.
+  bool placeOf(const KeptValueWriter& kept, std::uint64_t& start) const;
+  // The values written at `start` (placeOf): the word naming them, of shape `shape`.
+  OdUInt64 store(const KeptValueWriter& kept, std::uint64_t start, std::uint32_t shape, int kind);
   // The number of the shape in m_shapeScratch, made when new; false when the shapes are all taken.
   bool shapeNumber(std::uint64_t hash, std::uint32_t values, std::uint32_t& number);
 
@@ -143,6 +158,29 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::vector<std::unique_ptr<unsigned char[]>> m_valueBlocks;
   std::uint64_t m_valueBytes = 0;          // where the next record's values go (block and offset)
   std::vector<ShapeGroup> m_shapeScratch;  // the shape of the record being kept
+  // The plainest line form: its groups, and its fixed texts (its type and its two markers), the
+  // groups they are in and their letters. Each is held as last met, with its number once known,
+  // so that the shared texts of the scan are told by their address.
+  static constexpr std::size_t kPlainLineGroups = 12;
+  static constexpr std::size_t kLineFormTexts = 3;
+  static constexpr std::size_t kLineFormTextGroups[kLineFormTexts] = {0, 3, 5};
+  static constexpr std::u16string_view kLineFormLetters[kLineFormTexts] = {u"LINE", u"AcDbEntity",
+                                                                           u"AcDbLine"};
+  struct LineFormText {
+    OdString text;
+    std::uint32_t number = 0;
+    bool numbered = false;
+  };
+  LineFormText m_lineFormTexts[kLineFormTexts];
+  // The shapes of plain lines by a slot of their layer text's number, with the numbers of their
+  // texts (type, markers, layer): drawings keep their lines on a few layers.
+  struct PlainLineShape {
+    std::uint32_t texts[4] = {};
+    std::uint32_t shape = 0;
+    bool set = false;
+  };
+  static constexpr std::size_t kPlainLineShapeSlots = 16;  // a power of two
+  PlainLineShape m_plainLineShapes[kPlainLineShapeSlots];
   // Its values as they are kept, their widths aside.
   unsigned char m_valueScratch[kMaxKeptGroups * 8] = {};
   // The numbers of the texts last looked up, by a pair of slots of their buffer (a buffer of

@@ -3,6 +3,7 @@
 // unchanged, and the file is not read again (it may change or go once read).
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <filesystem>
@@ -967,6 +968,88 @@ TEST_F(DxfOnDemandTest, EntitiesMadeFromTheirValuesAreThoseTheirReadMakes) {
   }
   EXPECT_EQ(kept->recordsUnreadable(), std::size_t(0));
   EXPECT_EQ(dumpOf(whole.get()), dumpOf(onDemand.get()));
+}
+
+// Lines of the plainest form (type, handle, owner, the two markers, a layer, six coordinates)
+// are told apart by their form: in a run of them the layers and values change, and one names
+// another owner. Each is left or read as any other record would be, read back as the whole
+// read makes it, and model space measured with the noted lines as the lines themselves.
+TEST_F(DxfOnDemandTest, LinesOfThePlainestFormAreLeftAsAnyRecordIs) {
+  struct Line {
+    const char* handle;
+    const char* owner;
+    const char* layer;
+    std::array<const char*, 6> coordinates;
+    bool left;
+  };
+  const Line lines[] = {
+      {"300", "1F", "Walls", {"1.5", "-2.25", "0.1", "1e300", "0", "-0.0"}, true},
+      {"301", "1F", "Walls", {"7", "8", "9", "-1.7976931348623157e308", "3.25", "0"}, true},
+      // Its first line is read (it asks for the layer), the next one left.
+      {"302", "1F", "Unlisted", {"1", "2", "3", "4", "5", "6"}, false},
+      {"303", "1F", "Unlisted", {"-1", "-2", "-3", "40", "50", "60"}, true},
+      {"304", "1F", "Walls", {"0", "0", "0", "0", "0", "0"}, true},
+      // Another owner: read at once, and placed in model space.
+      {"305", "1B", "Walls", {"10", "20", "30", "11", "21", "31"}, false},
+      {"1234567890A", "1F", "0", {"0.5", "0.25", "0.125", "2", "4", "8"}, true},
+  };
+  Groups records;
+  for (const Line& line : lines) {
+    records.insert(records.end(), {{0, "LINE"},
+                                   {5, line.handle},
+                                   {330, line.owner},
+                                   {100, "AcDbEntity"},
+                                   {8, line.layer},
+                                   {100, "AcDbLine"}});
+    for (std::size_t i = 0; i < 6; ++i)
+      records.push_back({10 + int(i % 3) * 10 + int(i / 3), line.coordinates[i]});
+  }
+  const fs::path path = write(withEntities(records));
+  OdDbDxfLoader::setOnDemandThreshold(~OdUInt64(0));
+  OdDbDatabasePtr whole = readFromDisk(path);
+  OdDbDxfLoader::setOnDemandThreshold(0);
+  OdDbDatabasePtr db = readFromDisk(path);
+  ASSERT_FALSE(whole.isNull() || db.isNull());
+  OdDbDxfRecordsOnDemand* kept = source(db.get());
+  ASSERT_NE(kept, nullptr);
+  std::size_t left = 0;
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.handle);
+    OdDbStub* stub = stubOf(db.get(), std::stoull(line.handle, nullptr, 16));
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(odDbIsUnloaded(stub), line.left);
+    left += line.left ? 1 : 0;
+  }
+  OdGeExtents3d noted;
+  // The small drawing's own line besides.
+  EXPECT_EQ(kept->notedExtents(noted), left + 1);
+  auto extentsOf = [](OdDbDatabase* drawing) {
+    OdDbObjectPtr space = drawing->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+    OdGeExtents3d extents;
+    const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(space.get());
+    EXPECT_TRUE(record && record->geometricExtents(extents) == eOk);
+    return extents;
+  };
+  const OdGeExtents3d expected = extentsOf(whole.get()), measured = extentsOf(db.get());
+  EXPECT_EQ(measured.minPoint(), expected.minPoint());
+  EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
+  // Every record left is made straight from its kept values (the small drawing's own line and
+  // circle besides).
+  std::size_t unloaded = 0;
+  const std::size_t before = kept->recordsMadeDirectly();
+  {
+    OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+    const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(space.get());
+    ASSERT_NE(record, nullptr);
+    for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step()) {
+      if (odDbIsUnloaded(it->objectId().stub())) ++unloaded;
+      EXPECT_FALSE(it->entity().isNull());
+    }
+  }
+  EXPECT_EQ(unloaded, left + 2);
+  EXPECT_EQ(kept->recordsMadeDirectly() - before, unloaded);
+  EXPECT_EQ(dumpOf(whole.get()), dumpOf(db.get()));
+  EXPECT_EQ(kept->recordsUnreadable(), std::size_t(0));
 }
 
 }  // namespace
