@@ -256,6 +256,12 @@ bool EntitiesLeftInFile::layerKnown(const OdString& name) {
   return true;
 }
 
+bool EntitiesLeftInFile::handleFree(OdUInt64 handle) const {
+  if (handle >= OdDbIdMap::kHandleCeiling) return false;
+  const OdDbStub* stub = handle ? m_cx.rec->m_idMap->find(handle) : nullptr;
+  return !stub || !stub->objectRaw();
+}
+
 bool EntitiesLeftInFile::recordKnown(NameStates& states, const OdDbObjectId& table,
                                      const OdString& name) {
   NameState& state = states[name];
@@ -279,11 +285,7 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
   OdRxClass* cls = m_cx.classOfRecord(record);
   if (!cls || cls != kPlainKinds[kind].cls()) return OdDbObjectId();
   const OdUInt64 handle = recordHandle(record);
-  if (handle >= OdDbIdMap::kHandleCeiling) return OdDbObjectId();
-  if (handle) {
-    const OdDbStub* stub = m_cx.rec->m_idMap->find(handle);
-    if (stub && stub->objectRaw()) return OdDbObjectId();
-  }
+  if (!handleFree(handle)) return OdDbObjectId();
   if (named.linetype &&
       !recordKnown(m_linetypes, m_cx.db->idOfLinetypeTable(), record.groups[named.linetype].text()))
     return OdDbObjectId();
@@ -330,11 +332,7 @@ OdDbObjectId EntitiesLeftInFile::leavePlainLine(const OdDxfRecord& record,
   OdRxClass* cls = m_cx.classOfRecord(record);
   if (!cls || cls != kPlainKinds[kLineKind].cls()) return OdDbObjectId();
   const OdUInt64 handle = recordHandle(record);
-  if (handle >= OdDbIdMap::kHandleCeiling) return OdDbObjectId();
-  if (handle) {
-    const OdDbStub* stub = m_cx.rec->m_idMap->find(handle);
-    if (stub && stub->objectRaw()) return OdDbObjectId();
-  }
+  if (!handleFree(handle)) return OdDbObjectId();
   if (!layerKnown(g[4].text())) return OdDbObjectId();
   double coordinates[6];
   bool finite = true;
@@ -391,11 +389,7 @@ OdDbObjectId EntitiesLeftInFile::keepMarker(const OdDxfRecord& record, const OdD
   OdRxClass* cls = m_cx.classOfRecord(record);
   if (!cls || cls != markerClass) return OdDbObjectId();
   const OdUInt64 handle = recordHandle(record);
-  if (handle >= OdDbIdMap::kHandleCeiling) return OdDbObjectId();
-  if (handle) {
-    const OdDbStub* stub = m_cx.rec->m_idMap->find(handle);
-    if (stub && stub->objectRaw()) return OdDbObjectId();
-  }
+  if (!handleFree(handle)) return OdDbObjectId();
   if (!layerKnown(record.groups[layer].text())) return OdDbObjectId();
   const OdUInt64 where =
       m_source->keep(record, m_source->kindOf(cls), handle, block.handle(), groups);

@@ -76,6 +76,9 @@ class EntitiesLeftInFile {
   OdDbObjectId keepMarker(const OdDxfRecord& record, const OdDbObjectId& block,
                           OdRxClass* markerClass, std::size_t layer, std::size_t groups);
   bool layerKnown(const OdString& name);
+  // Whether a record's handle may go to a stub left unread: under the ceiling, no object read
+  // under it yet (0: a handle the load gives).
+  bool handleFree(OdUInt64 handle) const;
   // Whether the table holds a record of the name (asked once a name).
   bool recordKnown(NameStates& states, const OdDbObjectId& table, const OdString& name);
 

@@ -88,6 +88,15 @@ std::string dumpOf(OdDbDatabase* db) {
   return kept;
 }
 
+// Model space measured as a picture measures it.
+OdGeExtents3d modelSpaceExtents(OdDbDatabase* db) {
+  OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+  OdGeExtents3d extents;
+  const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(space.get());
+  EXPECT_TRUE(record && record->geometricExtents(extents) == eOk);
+  return extents;
+}
+
 // The small drawing with `records` added at the end of its ENTITIES section.
 std::string withEntities(const Groups& records) {
   Groups groups = smallDrawing();
@@ -579,16 +588,9 @@ TEST_F(DxfOnDemandTest, ModelSpaceExtentsAreThoseOfTheEntitiesAsTheyAre) {
         lineRecord("43", {{10, "5"}, {20, "6"}, {11, "7"}, {21, "8"}})})  // no heights
     records.insert(records.end(), more.begin(), more.end());
   const std::string bytes = withEntities(records);
-  auto extentsOf = [](OdDbDatabase* db) {
-    OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
-    OdGeExtents3d extents;
-    const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(space.get());
-    EXPECT_TRUE(record && record->geometricExtents(extents) == eOk);
-    return extents;
-  };
   auto expectSame = [&](OdDbDatabase* whole, OdDbDatabase* onDemand, const char* when) {
     SCOPED_TRACE(when);
-    const OdGeExtents3d expected = extentsOf(whole), measured = extentsOf(onDemand);
+    const OdGeExtents3d expected = modelSpaceExtents(whole), measured = modelSpaceExtents(onDemand);
     EXPECT_EQ(measured.minPoint(), expected.minPoint());
     EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
   };
@@ -1023,14 +1025,7 @@ TEST_F(DxfOnDemandTest, LinesOfThePlainestFormAreLeftAsAnyRecordIs) {
   OdGeExtents3d noted;
   // The small drawing's own line besides.
   EXPECT_EQ(kept->notedExtents(noted), left + 1);
-  auto extentsOf = [](OdDbDatabase* drawing) {
-    OdDbObjectPtr space = drawing->idOfModelSpaceBlock().openObject(OdDb::kForRead);
-    OdGeExtents3d extents;
-    const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(space.get());
-    EXPECT_TRUE(record && record->geometricExtents(extents) == eOk);
-    return extents;
-  };
-  const OdGeExtents3d expected = extentsOf(whole.get()), measured = extentsOf(db.get());
+  const OdGeExtents3d expected = modelSpaceExtents(whole.get()), measured = modelSpaceExtents(db.get());
   EXPECT_EQ(measured.minPoint(), expected.minPoint());
   EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
   // Every record left is made straight from its kept values (the small drawing's own line and
