@@ -590,7 +590,8 @@ TEST_F(DxfOnDemandTest, ModelSpaceExtentsAreThoseOfTheEntitiesAsTheyAre) {
   const std::string bytes = withEntities(records);
   auto expectSame = [&](OdDbDatabase* whole, OdDbDatabase* onDemand, const char* when) {
     SCOPED_TRACE(when);
-    const OdGeExtents3d expected = modelSpaceExtents(whole), measured = modelSpaceExtents(onDemand);
+    const OdGeExtents3d expected = modelSpaceExtents(whole);
+    const OdGeExtents3d measured = modelSpaceExtents(onDemand);
     EXPECT_EQ(measured.minPoint(), expected.minPoint());
     EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
   };
@@ -1025,7 +1026,8 @@ TEST_F(DxfOnDemandTest, LinesOfThePlainestFormAreLeftAsAnyRecordIs) {
   OdGeExtents3d noted;
   // The small drawing's own line besides.
   EXPECT_EQ(kept->notedExtents(noted), left + 1);
-  const OdGeExtents3d expected = modelSpaceExtents(whole.get()), measured = modelSpaceExtents(db.get());
+  const OdGeExtents3d expected = modelSpaceExtents(whole.get());
+  const OdGeExtents3d measured = modelSpaceExtents(db.get());
   EXPECT_EQ(measured.minPoint(), expected.minPoint());
   EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
   // Every record left is made straight from its kept values (the small drawing's own line and
