@@ -225,21 +225,32 @@ int EntitiesLeftInFile::plainKind(const OdDxfRecord& record, OdUInt64 owner, Nam
   return layer ? kind : -1;
 }
 
-std::size_t EntitiesLeftInFile::knownLayerTextSlot(const OdChar* buffer) {
-  // Buffers lie at regular steps: the multiplication spreads them over the slots.
-  static_assert(kKnownLayerTextSlots == 32);
+OdString* EntitiesLeftInFile::knownLayerText(const OdChar* buffer) {
+  // Buffers lie at regular steps: the multiplication spreads them over the slots. A text may be
+  // in any of a few slots from its own, so that two falling on one do not push each other out.
+  static_assert(kKnownLayerTextSlots == 64);
   const auto bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(buffer));
-  return std::size_t((bits * 0x9E3779B97F4A7C15ull) >> 59);
+  const auto home = std::size_t((bits * 0x9E3779B97F4A7C15ull) >> 58);
+  OdString* spare = nullptr;
+  for (std::size_t probe = 0; probe < kKnownLayerTextProbes; ++probe) {
+    OdString& slot = m_knownLayerTexts[(home + probe) & (kKnownLayerTextSlots - 1)];
+    if (slot.c_str() == buffer && !slot.isEmpty()) return &slot;
+    if (!spare && slot.isEmpty()) spare = &slot;
+  }
+  // A window all taken: its texts give way in turn.
+  return spare ? spare
+               : &m_knownLayerTexts[(home + m_knownLayerTextTurn++ % kKnownLayerTextProbes) &
+                                    (kKnownLayerTextSlots - 1)];
 }
 
 bool EntitiesLeftInFile::layerKnown(const OdString& name) {
   // The scan hands the same few texts for the layers of record after record: a text found
   // known, held here so that no other text takes its buffer, answers by its address.
-  OdString& byAddress = m_knownLayerTexts[knownLayerTextSlot(name.c_str())];
-  if (name.c_str() == byAddress.c_str() && !byAddress.isEmpty()) return true;
+  OdString* const byAddress = knownLayerText(name.c_str());
+  if (byAddress->c_str() == name.c_str() && !byAddress->isEmpty()) return true;
   OdString& known = m_knownLayers[knownLayerSlotOf(name.view(), kKnownLayerSlots)];
   if (!known.isEmpty() && sameUnits(known.view(), name.view())) {
-    byAddress = name;
+    *byAddress = name;
     return true;
   }
   NameState& state = m_layers[name];
@@ -252,7 +263,7 @@ bool EntitiesLeftInFile::layerKnown(const OdString& name) {
     return false;
   }
   known = name;
-  m_knownLayerTexts[knownLayerTextSlot(name.c_str())] = name;
+  *byAddress = name;
   return true;
 }
 

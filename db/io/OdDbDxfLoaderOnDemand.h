@@ -92,10 +92,13 @@ class EntitiesLeftInFile {
   // keep coming back to a few layers, and a name once known stays known for the whole load.
   static constexpr std::size_t kKnownLayerSlots = 64;  // a power of two
   std::array<OdString, kKnownLayerSlots> m_knownLayers;
-  // The same names held by the address of their text, in a slot chosen by it.
-  static constexpr std::size_t kKnownLayerTextSlots = 32;
-  static std::size_t knownLayerTextSlot(const OdChar* buffer);
+  // The same names held by the address of their text, in one of a few slots chosen by it: the
+  // slot holding the text of `buffer`, else the one it is to take.
+  static constexpr std::size_t kKnownLayerTextSlots = 64;  // a power of two
+  static constexpr std::size_t kKnownLayerTextProbes = 4;
+  OdString* knownLayerText(const OdChar* buffer);
   std::array<OdString, kKnownLayerTextSlots> m_knownLayerTexts;
+  std::size_t m_knownLayerTextTurn = 0;
   std::size_t m_left = 0;
 };
 
