@@ -500,6 +500,9 @@ class Scanner {
       case Variable::kOther:
         break;
     }
+    // A point's first coordinate brings the room of all three: a header is mostly points and
+    // single values, and each step of a vector's growth is an allocation.
+    if (m_variable->groups.empty() && g.code >= 10 && g.code <= 18) m_variable->groups.reserve(3);
     m_variable->groups.push_back(std::move(g));
   }
 

@@ -78,11 +78,23 @@ std::u16string odDxfReplaceEscapes(std::u16string text) {
 
 OdString odDxfDecodeText(std::string_view bytes, bool utf8, int codePage) {
   bool ascii = true;
+  bool escapes = false;
   for (const char b : bytes) {
     if (static_cast<unsigned char>(b) >= 0x80) {
       ascii = false;
       break;
     }
+    escapes |= b == '\\';
+  }
+  // Nearly every text of a file is ASCII without an escape: its units are its bytes, written
+  // straight into the string's own storage (a text made first and then copied in took two
+  // allocations where one does).
+  if (ascii && !escapes) {
+    OdString out;
+    if (bytes.empty()) return out;
+    OdChar* units = out.getBuffer(int(bytes.size()));
+    for (std::size_t i = 0; i < bytes.size(); ++i) units[i] = OdChar(bytes[i]);
+    return out;
   }
   std::u16string text;
   if (ascii) {

@@ -48,4 +48,8 @@ void OdRxEventImpl::fire_initialDwgFileOpenComplete(OdDbDatabase* db) {
   broadcast([&](OdRxEventReactor* r) { r->initialDwgFileOpenComplete(db); });
 }
 
-OdRxEventPtr odrxEvent() { return OdRxEventPtr::queryOrNull(odrxGetService(u"OdRxEvent")); }
+OdRxEventPtr odrxEvent() {
+  // Asked for by every database made and loaded: the service's name is made once.
+  static const OdString kName(u"OdRxEvent");
+  return OdRxEventPtr::queryOrNull(odrxGetService(kName));
+}

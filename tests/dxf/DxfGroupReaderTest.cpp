@@ -9,6 +9,7 @@
 #include <vector>
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/dxf/OdDxfText.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdNumberText.h"
@@ -463,6 +464,32 @@ TEST(DxfGroupReader, ReadsFromAStreamAcrossBlockBorders) {
     ASSERT_EQ(realReader.groupStart(), OdUInt64(2 * n + 1));
   }
   EXPECT_EQ(n, 30000);
+}
+
+TEST(DxfGroupReader, DecodedTextKeepsEveryUnit) {
+  // Plain ASCII is taken unit for unit, whatever its length and bytes; a backslash or a byte
+  // above 0x7F goes through escapes and the encoding.
+  const std::string nul("A\0B", 3);
+  const std::string longText(300, 'x');
+  const struct {
+    std::string bytes;
+    bool utf8;
+    std::u16string expected;
+  } cases[] = {
+      {"", false, u""},
+      {"AcDbEntity", false, u"AcDbEntity"},
+      {nul, false, std::u16string(u"A\0B", 3)},
+      {longText, true, std::u16string(300, u'x')},
+      {"C:\\dir\\U+", false, u"C:\\dir\\U+"},
+      {"x\\U+0041y", false, u"xAy"},
+      {"\xC3\x84", true, u"\u00C4"},
+      {"\xC3\x84", false, u"\u00C3\u201E"},
+  };
+  for (const auto& c : cases) {
+    const OdString text = odDxfDecodeText(c.bytes, c.utf8, CP_ANSI_1252);
+    EXPECT_EQ(text.view(), std::u16string_view(c.expected)) << c.bytes;
+    EXPECT_EQ(text.isEmpty(), c.expected.empty()) << c.bytes;
+  }
 }
 
 }  // namespace
