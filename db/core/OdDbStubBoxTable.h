@@ -52,7 +52,7 @@ class OdDbStubBoxTable {
   // the first empty place.
   std::vector<std::uint32_t> m_places;
   unsigned m_shift = 64;
-  std::size_t m_count = 0;     // boxes kept
-  std::size_t m_entries = 0;   // entries made, kept or forgotten
+  std::size_t m_count = 0;                 // boxes kept
+  std::size_t m_entries = 0;               // entries made, kept or forgotten
   std::vector<std::uint32_t> m_forgotten;  // entries to keep the next boxes in
 };
