@@ -248,6 +248,12 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   void drawTextBox(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
                    const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
                    const OdGeVector3d* extrusion, const void* passedOn, bool asLines);
+  // drawTextWithExtents once its way is known: `quick` for quick text, `belowSmallest` for a
+  // text passed on whose glyphs fall below the smallest size.
+  void drawTextWithExtentsDecided(bool quick, bool belowSmallest, const OdGePoint3d& position,
+                                  const OdGeVector3d& u, const OdGeVector3d& v, const OdChar* msg,
+                                  OdInt32 length, bool raw, const OdGiTextStyle* style,
+                                  const OdGeVector3d* extrusion, const void* passedOn);
   void drawSampledCircle(const OdGeVector3d& normal, const OdGeVector3d* extrusion,
                          bool needMoreThanTwo);
   void drawPrism(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d& extrusion);

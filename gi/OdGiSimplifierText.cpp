@@ -84,17 +84,9 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
                                                  const OdGiTextStyle* style,
                                                  const OdGeVector3d* extrusion,
                                                  const void* passedOn) {
-  if (!quickText(*this)) {
-    // Glyphs below the smallest size draw as the box the caller measured already.
-    if (passedOn && glyphsBelow(m_smallestGlyph, u, v)) {
-      if (m_context) m_context->onTextProcessing(position, u, v);
-      drawTextBox(position, u, v, msg, length, raw, style, extrusion, passedOn, true);
-      return;
-    }
-    drawText(position, u, v, msg, length, raw, style, extrusion);
-    return;
-  }
-  drawTextBox(position, u, v, msg, length, raw, style, extrusion, passedOn, false);
+  const bool quick = quickText(*this);
+  drawTextWithExtentsDecided(quick, !quick && passedOn && glyphsBelow(m_smallestGlyph, u, v),
+                             position, u, v, msg, length, raw, style, extrusion, passedOn);
 }
 
 // What decides the way of every text (quick text, the size of the glyphs on the axes they share)
@@ -107,14 +99,23 @@ void OdGiGeometrySimplifier::drawTextsWithExtentsAsSimplified(
   const bool belowSmallest = !quick && glyphsBelow(m_smallestGlyph, u, v);
   for (OdUInt32 i = 0; i < count; ++i) {
     const OdGiTextWithExtents& t = texts[i];
-    if (quick) {
-      drawTextBox(t.position, u, v, t.msg, t.length, raw, style, extrusion, t.passedOn, false);
-    } else if (t.passedOn && belowSmallest) {
-      if (m_context) m_context->onTextProcessing(t.position, u, v);
-      drawTextBox(t.position, u, v, t.msg, t.length, raw, style, extrusion, t.passedOn, true);
-    } else {
-      drawText(t.position, u, v, t.msg, t.length, raw, style, extrusion);
-    }
+    drawTextWithExtentsDecided(quick, t.passedOn && belowSmallest, t.position, u, v, t.msg,
+                               t.length, raw, style, extrusion, t.passedOn);
+  }
+}
+
+void OdGiGeometrySimplifier::drawTextWithExtentsDecided(
+    bool quick, bool belowSmallest, const OdGePoint3d& position, const OdGeVector3d& u,
+    const OdGeVector3d& v, const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+    const OdGeVector3d* extrusion, const void* passedOn) {
+  if (quick) {
+    drawTextBox(position, u, v, msg, length, raw, style, extrusion, passedOn, false);
+  } else if (belowSmallest) {
+    // Glyphs below the smallest size draw as the box the caller measured already.
+    if (m_context) m_context->onTextProcessing(position, u, v);
+    drawTextBox(position, u, v, msg, length, raw, style, extrusion, passedOn, true);
+  } else {
+    drawText(position, u, v, msg, length, raw, style, extrusion);
   }
 }
 
