@@ -97,3 +97,40 @@ std::vector<OdDbStub*> OdDbHandleTable::inHandleOrder() const {
   forEachInHandleOrder([&result](OdDbStub* stub) { result.push_back(stub); });
   return result;
 }
+
+bool OdDbHandleTable::nextInHandleOrder(OdUInt64 from, OdUInt64 to, std::size_t most,
+                                        std::vector<OdDbStub*>& out) const {
+  out.clear();
+  if (from >= to || most == 0) return false;
+  std::vector<OdDbStub*> scattered;
+  m_scattered.forEach([&](OdDbStub* stub) {
+    if (stub->handle() >= from && stub->handle() < to) scattered.push_back(stub);
+  });
+  std::sort(scattered.begin(), scattered.end(),
+            [](const OdDbStub* a, const OdDbStub* b) { return a->handle() < b->handle(); });
+  // The pages that reach into the range, in handle order.
+  std::vector<std::size_t> pages;
+  for (const std::size_t index : m_pageIndices) {
+    const OdUInt64 first = OdUInt64(index) << kPageBits;
+    if (first + kPageSize > from && first < to) pages.push_back(index);
+  }
+  if (!m_pageIndicesAscending) std::sort(pages.begin(), pages.end());
+  auto next = scattered.begin();
+  for (const std::size_t index : pages) {
+    const OdUInt64 first = OdUInt64(index) << kPageBits;
+    const std::size_t begin = from > first ? std::size_t(from - first) : 0;
+    const std::size_t end = to - first < kPageSize ? std::size_t(to - first) : kPageSize;
+    for (std::size_t slot = begin; slot < end; ++slot) {
+      OdDbStub* stub = m_pages[index]->slots[slot];
+      if (!stub) continue;
+      for (; next != scattered.end() && (*next)->handle() < stub->handle(); ++next) {
+        out.push_back(*next);
+        if (out.size() == most) return true;
+      }
+      out.push_back(stub);
+      if (out.size() == most) return true;
+    }
+  }
+  for (; next != scattered.end() && out.size() < most; ++next) out.push_back(*next);
+  return !out.empty();
+}

@@ -58,6 +58,11 @@ class OdDbHandleTable {
   }
   // Every stub, ordered by handle.
   std::vector<OdDbStub*> inHandleOrder() const;
+  // The stubs with handles in [from, to), ordered by handle, at most `most` of them, in place of
+  // `out`'s contents: a walk over every stub in turns of a bounded list, which may add stubs
+  // between turns. False when there were none.
+  bool nextInHandleOrder(OdUInt64 from, OdUInt64 to, std::size_t most,
+                         std::vector<OdDbStub*>& out) const;
   // The same walk without a list of them all (a pointer a handle): the pages in order, the few
   // handles of the hash table sorted and met as the walk passes them. The visit adds no stub.
   template <class Visit>

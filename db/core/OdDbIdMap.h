@@ -72,6 +72,12 @@ class OdDbIdMap {
   void forEachStubInHandleOrder(Visit visit) const {
     m_stubs.forEachInHandleOrder(visit);
   }
+  // The next at most `most` stubs in handle order from `from` up to `to`, in place of `out`'s
+  // contents (OdDbHandleTable::nextInHandleOrder); false when there are none.
+  bool nextStubsInHandleOrder(OdUInt64 from, OdUInt64 to, std::size_t most,
+                              std::vector<OdDbStub*>& out) const {
+    return m_stubs.nextInHandleOrder(from, to, most, out);
+  }
   // Every stub whose handle is in [from, to), in no particular order; the visit adds no stub.
   template <class Visit>
   void forEachStubInHandleRange(OdUInt64 from, OdUInt64 to, Visit visit) const {

@@ -124,18 +124,29 @@ void odDbConvertExtDictsAfterLoad(OdDbDatabase* db, int format, int version,
   const auto byHandle = [](const OdDbStub* a, const OdDbStub* b) {
     return a->handle() < b->handle();
   };
+  const std::size_t sizeAtStart = map->size();
+  const OdUInt64 nextHandleAtStart = map->nextHandle();
+  // Without a list the drawing's stubs go by in turns of a bounded list, handle after handle up
+  // to those there were at the start: a list of them all is a pointer a handle, at the read's
+  // end where its memory peaks.
+  constexpr std::size_t kTurn = std::size_t(1) << 14;
+  const bool inTurns = among == nullptr;
   std::vector<OdDbStub*> stubs;
   if (among) {
     stubs = *among;
     std::sort(stubs.begin(), stubs.end(), byHandle);
     stubs.erase(std::unique(stubs.begin(), stubs.end()), stubs.end());
   } else {
-    stubs = map->stubsInHandleOrder();
+    map->nextStubsInHandleOrder(0, nextHandleAtStart, kTurn, stubs);
   }
-  const std::size_t sizeAtStart = map->size();
-  const OdUInt64 nextHandleAtStart = map->nextHandle();
   const auto stubAt = [&stubs](std::size_t at) { return stubs[at]; };
-  for (std::size_t i = 0; i < stubs.size(); ++i) {
+  for (std::size_t i = 0;; ++i) {
+    if (i == stubs.size()) {
+      if (!inTurns || stubs.empty() ||
+          !map->nextStubsInHandleOrder(stubs.back()->handle() + 1, nextHandleAtStart, kTurn, stubs))
+        break;
+      i = 0;
+    }
     // Each look waits for the stub, the object, its record and its rare fields in turn: the
     // objects ahead are fetched so that it finds them in cache.
     ahead.fetch(i, stubs.size(), stubAt, true);

@@ -14,6 +14,7 @@
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbPendingBlockReferences.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -153,65 +154,75 @@ class BlockNumbers {
   std::uint32_t m_count = 0;
 };
 
-// A pending reference with the outcome of its check: whether it still stands for its block, and
-// its record when that is in memory (where a failed registration marks it).
-struct CheckedEntry {
-  OdDbObjectId block;
-  OdDbObjectId reference;
-  OdDbBlockReferenceImpl* resident = nullptr;
-  bool stands = false;
-};
+using PendingEntry = OdDbPendingBlockReferences::Entry;
 
 // How far ahead of the grouping the blocks' slots of the number table are fetched.
 constexpr std::size_t kFetchNumber = 16;
 
-void groupEntriesByBlock(std::vector<CheckedEntry>& entries) {
+// Orders the entries by their block's stub in place, each block's entries in the order they
+// came. The entries are what the read noted, a pair of ids each: besides them the grouping needs
+// only a place of four bytes an entry, not a second list.
+void groupEntriesByBlock(std::vector<PendingEntry>& entries) {
   BlockNumbers slotOfBlock;
   std::vector<const OdDbStub*> blocks;
-  std::vector<std::size_t> counts;
-  std::vector<std::size_t> slotOfEntry(entries.size());
+  std::vector<std::uint32_t> counts;
+  // Each entry's block number, then the place it goes to.
+  std::vector<std::uint32_t> placeOfEntry(entries.size());
   // References of one block often follow one another: the last block's slot is asked first.
   const OdDbStub* lastBlock = nullptr;
-  std::size_t lastSlot = 0;
+  std::uint32_t lastSlot = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i + kFetchNumber < entries.size())
       slotOfBlock.fetch(entries[i + kFetchNumber].block.stub());
     const OdDbStub* block = entries[i].block.stub();
     if (i == 0 || block != lastBlock) {
       bool added = false;
-      lastSlot = slotOfBlock.numberOf(block, added);
+      lastSlot = std::uint32_t(slotOfBlock.numberOf(block, added));
       if (added) {
         blocks.push_back(block);
         counts.push_back(0);
       }
       lastBlock = block;
     }
-    slotOfEntry[i] = lastSlot;
+    placeOfEntry[i] = lastSlot;
     ++counts[lastSlot];
   }
-  std::vector<std::size_t> order(blocks.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::vector<std::uint32_t> order(blocks.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = std::uint32_t(i);
   std::sort(order.begin(), order.end(),
-            [&blocks](std::size_t a, std::size_t b) { return blocks[a] < blocks[b]; });
+            [&blocks](std::uint32_t a, std::uint32_t b) { return blocks[a] < blocks[b]; });
   // Where each block's entries start in the result.
-  std::vector<std::size_t> start(blocks.size());
-  std::size_t next = 0;
-  for (const std::size_t slot : order) {
+  std::vector<std::uint32_t> start(blocks.size());
+  std::uint32_t next = 0;
+  for (const std::uint32_t slot : order) {
     start[slot] = next;
     next += counts[slot];
   }
-  std::vector<CheckedEntry> grouped(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) grouped[start[slotOfEntry[i]]++] = entries[i];
-  entries = std::move(grouped);
+  for (std::uint32_t& place : placeOfEntry) place = start[place]++;
+  // Each entry swapped to its place until the one that comes there is in it: every cycle of the
+  // permutation closed in turn.
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    while (placeOfEntry[i] != i) {
+      const std::uint32_t to = placeOfEntry[i];
+      std::swap(entries[i], entries[to]);
+      std::swap(placeOfEntry[i], placeOfEntry[to]);
+    }
 }
+
+// The references whose records are in memory, with their block: where a failed registration
+// marks them.
+struct ResidentReference {
+  const OdDbStub* block;
+  OdDbBlockReferenceImpl* record;
+};
 
 // Whether each reference still stands for the block it noted, asked in the order the references
 // were read: the order the load laid their records out in memory, so the walk streams through
 // them instead of jumping from one block's references to the next. A registration changes no
-// reference, so the answers are those the registration would find.
-std::vector<CheckedEntry> checkEntries(
-    const std::vector<OdDbPendingBlockReferences::Entry>& entries) {
-  std::vector<CheckedEntry> checked(entries.size());
+// reference, so the answers are those the registration would find. One that no longer stands
+// is left with a null reference.
+std::vector<ResidentReference> checkEntries(std::vector<PendingEntry>& entries) {
+  std::vector<ResidentReference> residents;
   PendingReferenceRecords records;
   OdDbObjectsAhead ahead;
   const std::size_t count = entries.size();
@@ -220,41 +231,46 @@ std::vector<CheckedEntry> checkEntries(
     // A check follows three pointers, each waiting for the last (stub, record, the record's
     // data): the references ahead are fetched so that the check finds them in cache.
     ahead.fetch(i, count, stubAt);
-    CheckedEntry& entry = checked[i];
-    entry.block = entries[i].block;
-    entry.reference = entries[i].reference;
+    PendingEntry& entry = entries[i];
     // A reference left in its file was noted for the block its record names, and reads back
     // bound to it (OdDbObjectsOnDemand.h): it is not read for the check.
-    if (odDbIsUnloaded(entry.reference.stub())) {
-      entry.stands = true;
-      continue;
-    }
+    if (odDbIsUnloaded(entry.reference.stub())) continue;
     OdDbObjectPtr opened;
     OdDbBlockReferenceImpl* impl = records.of(entry.reference, opened);
-    entry.stands = impl && impl->m_registered && impl->m_blockId == entry.block;
+    const bool stands = impl && impl->m_registered && impl->m_blockId == entry.block;
     // An opened record is let go at the end of this step: its registered state is kept only
     // for records in memory, which is where a load leaves the references it read.
-    if (entry.stands && opened.isNull()) entry.resident = impl;
+    if (!stands)
+      entry.reference = OdDbObjectId();
+    else if (opened.isNull())
+      residents.push_back({entry.block.stub(), impl});
   }
-  return checked;
+  return residents;
 }
 }  // namespace
 
 void odDbBlockRefRegisterPending(OdDbPendingBlockReferences& pending) {
-  std::vector<CheckedEntry> entries = checkEntries(pending.take());
+  std::vector<PendingEntry> entries = pending.take();
+  // The places of the grouping are four bytes: far more references than a read's memory holds.
+  if (entries.size() >= std::size_t(UINT32_MAX)) throw OdError(eOutOfMemory);
+  const std::vector<ResidentReference> residents = checkEntries(entries);
   groupEntriesByBlock(entries);
   std::vector<OdDbObjectId> references;
+  std::vector<const OdDbStub*> failed;
   for (std::size_t first = 0; first < entries.size();) {
     std::size_t end = first + 1;
     while (end < entries.size() && entries[end].block.stub() == entries[first].block.stub()) ++end;
     references.clear();
     for (std::size_t i = first; i < end; ++i)
-      if (entries[i].stands) references.push_back(entries[i].reference);
+      if (!entries[i].reference.isNull()) references.push_back(entries[i].reference);
     OdDbObjectPtr record = entries[first].block.openObject(OdDb::kForWrite);
-    if (!OdDbBlockRefRecord::addReferenceIds(record.get(), references)) {
-      for (std::size_t i = first; i < end; ++i)
-        if (entries[i].resident) entries[i].resident->m_registered = false;
-    }
+    if (!OdDbBlockRefRecord::addReferenceIds(record.get(), references))
+      failed.push_back(entries[first].block.stub());
     first = end;
   }
+  if (failed.empty()) return;
+  std::sort(failed.begin(), failed.end());
+  for (const ResidentReference& resident : residents)
+    if (std::binary_search(failed.begin(), failed.end(), resident.block))
+      resident.record->m_registered = false;
 }
