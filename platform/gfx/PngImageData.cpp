@@ -258,6 +258,10 @@ class PiecePipeline {
     std::uint8_t* out = filtered.data();
     std::size_t breaks = 0, lastBreaks = 0;
     bool lastSameAsAbove = false;
+    // The checksum runs over each line as it is filtered; a copied line adds its own checksum,
+    // summed once for a run of copies, rather than its bytes summed again.
+    std::uint32_t adler = 1, copiedLineAdler = 1;
+    bool copiedLineSummed = false;
     for (std::size_t y = first; y < end; ++y, out += layout_.lineBytes) {
       // A row whose pixels and those above it are the previous row's (the background of most
       // of a drawing's picture) filters to the previous line: it is copied, and `above`
@@ -266,20 +270,26 @@ class PiecePipeline {
       if (sameAsAbove && lastSameAsAbove && y > first) {
         std::memcpy(out, out - layout_.lineBytes, layout_.lineBytes);
         breaks += lastBreaks;
+        if (!copiedLineSummed) copiedLineAdler = adler32Of(1, out, layout_.lineBytes);
+        copiedLineSummed = true;
+        adler = static_cast<std::uint32_t>(
+            adler32_combine(adler, copiedLineAdler, static_cast<z_off_t>(layout_.lineBytes)));
         continue;
       }
+      copiedLineSummed = false;
       lastSameAsAbove = sameAsAbove;
       fillRow(picture_, static_cast<int>(y), withAlpha_, row);
       const std::uint8_t* up = y > 0 ? above : nullptr;
       const RowRunBreaks counted =
           countRowRunBreaks(row, up, layout_.rowBytes, layout_.bytesPerPixel);
       writeFilteredRow(counted.fewest(), row, up, layout_.rowBytes, layout_.bytesPerPixel, out);
+      adler = adler32Of(adler, out, layout_.lineBytes);
       lastBreaks = counted.least();
       breaks += lastBreaks;
       std::swap(row, above);
     }
     piece.filteredBytes = filtered.size();
-    piece.adler = adler32Of(1, filtered.data(), filtered.size());
+    piece.adler = adler;
     piece.detailed = isDetailedPiece(breaks, filtered.size());
     piece.compressed.clear();
     if (layout_.oneStream) return true;

@@ -101,6 +101,14 @@ TEST(PngWriter, EveryKindOfPictureReadsBackExactly) {
       for (int x = y % 5; x < 335; x += 4) p.at(x, y) = speckle(seed);
     cases.push_back({"width not a multiple of four", p, false});
   }
+  {
+    // Bands of one colour each, all in one piece: a row repeated is copied, and its checksum
+    // is its own band's.
+    TestPicture p(300, 120, 0xFFFFFFFF);
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 300; ++x) p.at(x, y) = 0xFF000000 | (y / 8) * 0x0A0B0Cu;
+    cases.push_back({"bands of repeated rows", p, false});
+  }
   cases.push_back({"one pixel", TestPicture(1, 1, 0xFF123456), false});
   cases.push_back({"one column", TestPicture(1, 300, 0xFF654321), false});
   {
