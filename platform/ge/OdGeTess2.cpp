@@ -11,12 +11,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include "platform/kernel/OdSystemLibrary.h"
 
 namespace {
 
-// The GLU tessellator's functions. GLU (with the OpenGL dispatch libraries it needs) is opened
-// when a drawing first needs a face tessellated, not at every start: few drawings do.
+// The GLU tessellator's functions, linked into the program (CMakeLists.txt).
 struct GluTessellatorApi {
   decltype(&::gluNewTess) newTess;
   decltype(&::gluDeleteTess) deleteTess;
@@ -30,32 +28,12 @@ struct GluTessellatorApi {
   decltype(&::gluTessEndPolygon) endPolygon;
 };
 
-OdLoadedLibraryApi<GluTessellatorApi> loadGluTessellator() {
-  OdLoadedLibraryApi<GluTessellatorApi> loaded;
-  OdSystemLibrary library(KX_GLU_LIBRARY, "the tessellation library");
-  GluTessellatorApi& api = loaded.api;
-  library.resolve("gluNewTess", api.newTess);
-  library.resolve("gluDeleteTess", api.deleteTess);
-  library.resolve("gluTessCallback", api.callback);
-  library.resolve("gluTessProperty", api.property);
-  library.resolve("gluTessNormal", api.normal);
-  library.resolve("gluTessBeginPolygon", api.beginPolygon);
-  library.resolve("gluTessBeginContour", api.beginContour);
-  library.resolve("gluTessVertex", api.vertex);
-  library.resolve("gluTessEndContour", api.endContour);
-  library.resolve("gluTessEndPolygon", api.endPolygon);
-  loaded.failure = library.failure();
-  return loaded;
-}
+constexpr GluTessellatorApi kGluTessellator{
+    &::gluNewTess,          &::gluDeleteTess,        &::gluTessCallback,   &::gluTessProperty,
+    &::gluTessNormal,       &::gluTessBeginPolygon,  &::gluTessBeginContour, &::gluTessVertex,
+    &::gluTessEndContour,   &::gluTessEndPolygon};
 
-const OdLoadedLibraryApi<GluTessellatorApi>& loadedGluTessellator() {
-  static const OdLoadedLibraryApi<GluTessellatorApi> loaded = loadGluTessellator();
-  return loaded;
-}
-
-// Null when the library cannot be opened: a tessellation then fails as one the engine refuses,
-// and engineFailure() says why.
-const GluTessellatorApi* gluTessellator() { return loadedGluTessellator().usable(); }
+const GluTessellatorApi* gluTessellator() { return &kGluTessellator; }
 
 // Coordinates beyond this the engine refuses; real drawings never come near it.
 constexpr double kMaxCoord = 1e150;
@@ -236,7 +214,7 @@ bool usable(const OdGePoint2d& p) {
 
 }  // namespace
 
-std::string OdGeTess2::engineFailure() { return loadedGluTessellator().failure; }
+std::string OdGeTess2::engineFailure() { return std::string(); }
 
 OdGeTess2::OdGeTess2(unsigned vertexHint, unsigned) : m_vertexHint(vertexHint) {}
 

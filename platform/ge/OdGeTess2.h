@@ -82,8 +82,8 @@ class OdGeTess2 {
   bool triangulate(std::vector<Triangle>& triangles, double tolerance = -1.0);
   // The same, with each triangle as a three-vertex polygon.
   bool tessellate(std::vector<Polygon>& polygons, double tolerance = -1.0);
-  // Why no tessellation can run in this process ("cannot load the tessellation library (...)"),
-  // opening the engine's library if it was not yet; empty when it can run.
+  // Why no tessellation can run in this process; empty when it can run, as it always can now
+  // that the engine is linked into the program.
   static std::string engineFailure();
 
  private:

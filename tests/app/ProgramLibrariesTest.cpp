@@ -49,26 +49,21 @@ TEST(ProgramLibraries, APictureOfThinLinesLoadsNeitherTheDrawingNorTheTextLibrar
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "lines.png"));
 }
 
-// A program whose tessellation library cannot be opened still converts a drawing with faces: the
-// faces are counted as not filled and the library named.
-TEST(ProgramLibraries, WithoutItsTessellationLibraryFacesAreCountedAndTheLibraryNamed) {
+// A drawing with faces has them filled by the tessellator linked into the program: neither GLU
+// nor the OpenGL and C++ runtime libraries it would need are opened.
+TEST(ProgramLibraries, FacesAreFilledWithoutOpeningATessellationLibrary) {
   KX_SKIP_WITHOUT_CORPUS();
   kxtest::TempDir dir;
   fs::copy_file(kxtest::corpusDrawing("2018/Leader.dxf"), dir.path() / "Leader.dxf");
   dir.write("c.kxc", "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
-  const kxtest::ProgramRun drawn = kxtest::runProgram("-F Leader.dxf -O out -C c.kxc", dir.str());
-  ASSERT_LE(drawn.exitStatus, 1) << drawn.errors;
-  EXPECT_EQ(drawn.errors.find("not filled"), std::string::npos) << drawn.errors;
-
-  dir.write("broken/" KX_GLU_LIBRARY, "not a library");
-  const kxtest::ProgramRun run = kxtest::runProgram("-F Leader.dxf -O out2 -C c.kxc", dir.str(),
-                                                    "env LD_LIBRARY_PATH=" + dir.str() + "/broken");
-  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out2" / "Leader.png")) << run.errors;
-  const std::string told = run.output + run.errors;
-  EXPECT_NE(told.find("faces not filled: cannot load the tessellation library ("),
-            std::string::npos)
-      << told;
-  EXPECT_NE(run.errors.find("(not drawn: 3 faces not filled"), std::string::npos) << run.errors;
+  const kxtest::ProgramRun run =
+      kxtest::runProgram("-F Leader.dxf -O out -C c.kxc", dir.str(), "env LD_DEBUG=files");
+  ASSERT_LE(run.exitStatus, 1) << run.errors;
+  ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
+  EXPECT_EQ(run.errors.find("not filled"), std::string::npos) << run.errors;
+  for (const char* library : {"libGLU", "libOpenGL", "libGLdispatch", "libstdc++"})
+    EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "Leader.png"));
 }
 
 // A program whose 2D drawing library cannot be opened still converts the sample drawing: what
