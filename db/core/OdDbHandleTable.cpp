@@ -115,22 +115,25 @@ bool OdDbHandleTable::nextInHandleOrder(OdUInt64 from, OdUInt64 to, std::size_t 
     if (first + kPageSize > from && first < to) pages.push_back(index);
   }
   if (!m_pageIndicesAscending) std::sort(pages.begin(), pages.end());
+  // Written by place into room made once: the list of one turn keeps its room for the next.
+  out.resize(most);
+  std::size_t count = 0;
   auto next = scattered.begin();
   for (const std::size_t index : pages) {
     const OdUInt64 first = OdUInt64(index) << kPageBits;
     const std::size_t begin = from > first ? std::size_t(from - first) : 0;
     const std::size_t end = to - first < kPageSize ? std::size_t(to - first) : kPageSize;
-    for (std::size_t slot = begin; slot < end; ++slot) {
-      OdDbStub* stub = m_pages[index]->slots[slot];
+    OdDbStub* const* const slots = m_pages[index]->slots;
+    for (std::size_t slot = begin; slot < end && count < most; ++slot) {
+      OdDbStub* stub = slots[slot];
       if (!stub) continue;
-      for (; next != scattered.end() && (*next)->handle() < stub->handle(); ++next) {
-        out.push_back(*next);
-        if (out.size() == most) return true;
-      }
-      out.push_back(stub);
-      if (out.size() == most) return true;
+      for (; next != scattered.end() && (*next)->handle() < stub->handle() && count < most; ++next)
+        out[count++] = *next;
+      if (count < most) out[count++] = stub;
     }
+    if (count == most) break;
   }
-  for (; next != scattered.end() && out.size() < most; ++next) out.push_back(*next);
-  return !out.empty();
+  for (; next != scattered.end() && count < most; ++next) out[count++] = *next;
+  out.resize(count);
+  return count > 0;
 }
