@@ -100,8 +100,10 @@ std::vector<OdDbStub*> OdDbHandleTable::inHandleOrder() const {
 
 bool OdDbHandleTable::nextInHandleOrder(OdUInt64 from, OdUInt64 to, std::size_t most,
                                         std::vector<OdDbStub*>& out) const {
-  out.clear();
-  if (from >= to || most == 0) return false;
+  if (from >= to || most == 0) {
+    out.clear();
+    return false;
+  }
   std::vector<OdDbStub*> scattered;
   m_scattered.forEach([&](OdDbStub* stub) {
     if (stub->handle() >= from && stub->handle() < to) scattered.push_back(stub);
@@ -115,7 +117,8 @@ bool OdDbHandleTable::nextInHandleOrder(OdUInt64 from, OdUInt64 to, std::size_t 
     if (first + kPageSize > from && first < to) pages.push_back(index);
   }
   if (!m_pageIndicesAscending) std::sort(pages.begin(), pages.end());
-  // Written by place into room made once: the list of one turn keeps its room for the next.
+  // Written by place into room made once: a full turn leaves its list as long as the next one
+  // needs, which so is not filled anew.
   out.resize(most);
   std::size_t count = 0;
   auto next = scattered.begin();
