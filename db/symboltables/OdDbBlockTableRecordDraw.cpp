@@ -4,6 +4,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbPictureMemo.h"
+#include "db/core/OdDbReadOpenScope.h"
 #include "db/symboltables/OdDbBlockNestingWalk.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbXrefLoad.h"
@@ -117,10 +118,20 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       listing->listUnopened(stub);
       continue;
     }
-    OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
-    if (entity.isNull()) continue;
-    if (!resident && isRegisteredAttributeDefinition(entity.get())) continue;
-    worldDraw->worldGeometry().drawNested(entity.get());
+    // An entity of the block's list opens for read as a walk opens it (in place when it lies
+    // closed in its stub: a block of thousands of lines spent a tenth of its draw opening and
+    // closing them); one the record holds in memory is handed out as it is.
+    const OdDbObjectId id = it->objectId();
+    std::optional<OdDbReadOpenScope> opened;
+    OdDbObjectPtr held;
+    if (!id.isNull())
+      opened.emplace(id);
+    else
+      held = it->entity(OdDb::kForRead, false);
+    const OdDbObject* entity = opened ? opened->get() : held.get();
+    if (!entity) continue;
+    if (!resident && isRegisteredAttributeDefinition(entity)) continue;
+    worldDraw->worldGeometry().drawNested(entity);
   }
   // What measuring the block read back for this draw has been drawn.
   if (OdDbPictureMemo* memo = self ? OdDbPictureMemo::servingDrawing(record->database()) : nullptr)
