@@ -6,9 +6,11 @@
 
 #include "db/core/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 
@@ -44,6 +46,37 @@ void readEntityIds(OdDbDwgFiler* filer, OdDbBlockTableRecordImpl* record) {
   }
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
+  // The loader's own filer: every entity of the drawing is listed here, its id read inline. Each
+  // id takes at least a byte of the record's handle stream, which bounds the room the file's
+  // count can ask for.
+  if (filer->filerType() == OdDb::kFileFiler) {
+    if (OdDwgFileStream* stream = odCachedCrossCast<OdDwgFileStream>(filer)) {
+      const DwgBitReader* handles = stream->handles();
+      const OdUInt64 room = (handles ? handles->bitsLeft() : stream->main().bitsLeft()) / 8;
+      const OdUInt32 capacity = OdUInt32(std::min<OdUInt64>(OdUInt64(count), room));
+      // The ids go straight into the list's room; the list ends with the last one read.
+      OdDbObjectIdArray& list = record->m_entities;
+      list.resize(capacity);
+      OdDbObjectId* const slots = list.asArrayPtr();
+      OdUInt32 kept = 0;
+      try {
+        for (OdInt32 i = 0; i < count; ++i) {
+          const OdDbObjectId id = stream->rdHardOwnershipId();
+          if (id.isNull()) continue;
+          if (kept < capacity)
+            slots[kept] = id;
+          else
+            list.append(id);
+          ++kept;
+        }
+      } catch (...) {
+        list.resize(std::min(kept, list.length()));
+        throw;
+      }
+      list.resize(kept);
+      return;
+    }
+  }
   // The count comes from the file: grow only as far as ids actually arrive.
   record->m_entities.reserve(OdUInt32(std::min<OdInt32>(count, 4096)));
   for (OdInt32 i = 0; i < count; ++i) {

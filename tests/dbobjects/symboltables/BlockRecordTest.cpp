@@ -3,6 +3,7 @@
 // DWG and DXF fields.
 #include <algorithm>
 #include <string>
+#include <vector>
 #include "tests/support/RecordingGeometry.h"
 #include "TablesTestSupport.h"
 #include "db/core/OdDbPictureMemo.h"
@@ -507,4 +508,75 @@ TEST_F(BlockRecordTest, APreviewCountBeyondTheRecordIsRefusedBeforeItIsAllocated
   r.setDatabase(db.get());
   OdDbObjectPtr copy = make(u"AcDbBlockTableRecord");
   EXPECT_EQ(codeOf([&] { copy->readDwgFields(&r); }), eDwgObjectImproperlyRead);
+}
+
+namespace {
+// Writes a block record as a drawing would hold it, but with its entity count replaced: what
+// a damaged or hostile record says. The count is the first long after the begin marker's id.
+class EntityCountWriter : public OdDwgFileStreamWriter {
+ public:
+  EntityCountWriter(const OdDbObjectId& beginId, OdInt32 count)
+      : OdDwgFileStreamWriter(OdDb::vAC18), m_beginId(beginId), m_count(count) {}
+  void wrHardOwnershipId(const OdDbObjectId& id) override {
+    OdDwgFileStreamWriter::wrHardOwnershipId(id);
+    if (id == m_beginId) m_countNext = true;
+  }
+  void wrInt32(OdInt32 value) override {
+    OdDwgFileStreamWriter::wrInt32(m_countNext ? m_count : value);
+    m_countNext = false;
+  }
+
+ private:
+  OdDbObjectId m_beginId;
+  OdInt32 m_count;
+  bool m_countNext = false;
+};
+
+class StubsOfDatabase : public DwgIdResolver {
+ public:
+  explicit StubsOfDatabase(OdDbDatabase* db) : m_db(db) {}
+  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
+    return m_db->getOdDbObjectId(OdDbHandle(handle));
+  }
+
+ private:
+  OdDbDatabase* m_db;
+};
+}  // namespace
+
+// The entity list read by a drawing's reader: the ids as written, and a count beyond the
+// record's handles fails the record without making room for all it claims.
+TEST_F(BlockRecordTest, EntityListReadsAsWrittenAndACountBeyondTheRecordFails) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId blockId = addBlock(db.get(), u"Door");
+  std::vector<OdDbObjectId> entities;
+  for (int tag = 0; tag < 3; ++tag) entities.push_back(addBox(blockId, tag));
+  OdDbBlockTableRecordPtr block = openBlock(blockId, OdDb::kForRead);
+  struct Case {
+    OdInt32 count;
+    bool fails;
+  };
+  for (const Case c : {Case{3, false}, Case{0x7FFFFFFF, true}}) {
+    SCOPED_TRACE(c.count);
+    OdStaticRxObject<EntityCountWriter> w(block->blockBeginId(), c.count);
+    w.setDatabase(db.get());
+    block->writeDwgFields(&w);
+    StubsOfDatabase ids(db.get());
+    OdStaticRxObject<OdDwgFileStream> r;
+    r.setStreams(blockReaderOf(w.main(), "main"), std::nullopt,
+                 blockReaderOf(w.handles(), "handles"));
+    r.setVersion(OdDb::vAC18);
+    r.setResolver(&ids);
+    r.setDatabase(db.get());
+    OdDbObjectPtr copy = make(u"AcDbBlockTableRecord");
+    const OdResult result = codeOf([&] { copy->readDwgFields(&r); });
+    const OdDbObjectIdArray& read = OdDbBlockTableRecordImpl::getImpl(copy.get())->m_entities;
+    if (c.fails) {
+      EXPECT_NE(result, eOk);
+      EXPECT_LE(read.physicalLength(), 4096u);
+    } else {
+      EXPECT_EQ(result, eOk);
+      EXPECT_EQ(std::vector<OdDbObjectId>(read.begin(), read.end()), entities);
+    }
+  }
 }
