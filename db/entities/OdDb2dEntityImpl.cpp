@@ -47,7 +47,12 @@ void OdDb2dEntityImpl::readDwgThicknessAndNormal(OdDbDwgFiler* filer, const OdDb
 
 void OdDb2dEntityImpl::readDwgThicknessAndNormal(OdDwgFileStream* stream, const OdDbObject* object) {
   m_thickness = stream->rdThickness();
-  m_normal = odCheckNormal(stream->rdExtrusion(), stream->auditInfo(), object);
+  const OdGeVector3d normal = stream->rdExtrusion();
+  // Nearly every entity keeps the world Z axis, which needs no check.
+  if (normal.x == 0.0 && normal.y == 0.0 && normal.z == 1.0) [[likely]]
+    m_normal = normal;
+  else
+    m_normal = odCheckNormal(normal, stream->auditInfo(), object);
 }
 
 bool OdDbR12PlanarGroups::take(OdDbDxfFiler* filer, int code) {
