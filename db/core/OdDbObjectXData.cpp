@@ -180,6 +180,20 @@ void OdDbObject::readXDataDwg(OdDbDwgFiler* filer) {
                           odResultText(508));
       }
     }
+    // A drawing's read puts each group's bytes straight where the object keeps them.
+    if (file && services && size < kFileGroupLimit) {
+      const std::size_t before = xdata.bytes().size();
+      if (OdUInt8* at = xdata.appendGroupWithId(appId, size)) {
+        try {
+          filer->rdBytes(at, size);
+        } catch (...) {
+          xdata.truncate(before);
+          throw;
+        }
+        size = OdUInt16(filer->rdInt16());
+        continue;
+      }
+    }
     bytes.resize(size);
     filer->rdBytes(bytes.data(), size);
     if (!file || checkXDataGroupSize(size, filer, nullptr, this)) {

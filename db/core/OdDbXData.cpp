@@ -123,6 +123,19 @@ void OdDbXData::putGroup(std::size_t& position, const OdDbObjectId& appId, const
   position += added;
 }
 
+OdUInt8* OdDbXData::appendGroupWithId(const OdDbObjectId& appId, OdUInt16 size) {
+  if (m_bytes.empty()) m_ids = true;
+  if (!m_ids || appId.isNull() || size == 0) return nullptr;
+  const std::size_t start = m_bytes.size();
+  m_bytes.resize(start + kIdBytes + 2 + size);
+  OdUInt8* at = m_bytes.data() + start;
+  OdDbStub* stub = appId.stub();
+  std::memcpy(at, &stub, kIdBytes);
+  at[kIdBytes] = OdUInt8(size);
+  at[kIdBytes + 1] = OdUInt8(size >> 8);
+  return at + kIdBytes + 2;
+}
+
 int OdDbXData::itemSize(const OdUInt8* data, std::size_t size, std::size_t pos, bool preR21) {
   if (pos >= size) return -2;
   const std::size_t avail = size - pos - 1;

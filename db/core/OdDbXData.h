@@ -47,6 +47,14 @@ class OdDbXData {
   // position past the group.
   void putGroup(std::size_t& position, const OdDbObjectId& appId, const OdString& appName,
                 const OdUInt8* data, OdUInt16 size, OdDbDatabaseLink* link);
+  // Appends a group of `size` bytes (not 0) for the application's record, in the ids form, and
+  // answers where its data goes for the caller to fill: a read puts each group so, without a copy
+  // of it. Null when the buffer keeps names or the id is null (putGroup then does the work).
+  OdUInt8* appendGroupWithId(const OdDbObjectId& appId, OdUInt16 size);
+  // Drops every byte from `length` on (a group appended and then not filled).
+  void truncate(std::size_t length) {
+    if (length < m_bytes.size()) m_bytes.resize(length);
+  }
   // The application name of a group (from the record for the ids form).
   OdString groupName(const Group& group, const OdDbDatabaseLink* link) const;
   OdDbObjectId groupAppId(const Group& group, const OdDbDatabaseLink* link) const;
