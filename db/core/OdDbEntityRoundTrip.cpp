@@ -180,8 +180,12 @@ void OdDbEntityImpl::composeForLoad(OdDbObject* object, int format, int version,
 
 void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit,
                                                int /*version*/) {
-  // Nearly every entity of a load has neither a colour object nor extended data.
-  if (entityRare().m_colorObjectId.isNull() && !this->xdata()) [[likely]] {
+  // Nearly every entity of a load has neither a colour object nor extended data: told by the
+  // rare fields' pointers, without the shared empty fields' guarded look-ups.
+  const OdDbEntityRareFields* entityFields = entityRareIfAny();
+  const OdDbObjectRareFields* objectFields = rareIfAny();
+  if ((!entityFields || entityFields->m_colorObjectId.isNull()) &&
+      (!objectFields || !objectFields->m_xdata)) [[likely]] {
     setFlags(OdDbStatus::kGraphicsModified, false);
     return;
   }
