@@ -130,16 +130,24 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
     m_anything = true;
     return;
   }
-  if (std::find(m_classes.begin(), m_classes.end(), cls) == m_classes.end())
+  const auto known = std::find(m_classes.begin(), m_classes.end(), cls);
+  if (known != m_classes.end()) {
+    const ClassAnswers& answers = m_answers[std::size_t(known - m_classes.begin())];
+    m_lastWatched = answers.watched;
+    m_lastIsDbObject = answers.isDbObject;
+    m_lastOwnsList = answers.ownsList;
+  } else {
+    for (std::size_t i = 0; i < m_watched.size(); ++i)
+      if (cls->isDerivedFrom(m_watched[i].cls)) m_lastWatched |= 1u << i;
+    OdDbObject* dbObject = odDbObjectOrNull(const_cast<OdRxObject*>(object));
+    m_lastIsDbObject = dbObject != nullptr;
+    // Whether a class's objects own a list is their implementation's kind, one for the class.
+    m_lastOwnsList =
+        m_watchesToFinish && dbObject && OdDbObjectImpl::getImpl(dbObject)->entityContainer();
     m_classes.push_back(cls);
-  for (std::size_t i = 0; i < m_watched.size(); ++i)
-    if (cls->isDerivedFrom(m_watched[i].cls)) m_lastWatched |= 1u << i;
+    m_answers.push_back({m_lastWatched, m_lastIsDbObject, m_lastOwnsList});
+  }
   if (m_lastWatched) noteWatched(stub);
-  OdDbObject* dbObject = odDbObjectOrNull(const_cast<OdRxObject*>(object));
-  m_lastIsDbObject = dbObject != nullptr;
-  // Whether a class's objects own a list is their implementation's kind, one for the class.
-  m_lastOwnsList =
-      m_watchesToFinish && dbObject && OdDbObjectImpl::getImpl(dbObject)->entityContainer();
   if (m_lastOwnsList) m_toFinish.insert(stub);
   if (m_lastIsDbObject && m_watchesDictionaries) noteExtensionDictionary(stub, object);
 }
@@ -152,6 +160,7 @@ void OdDbLoadedClasses::noteWatched(OdDbStub* stub) {
 void OdDbLoadedClasses::take() {
   m_taken = true;
   m_classes.clear();
+  m_answers.clear();
   m_anything = false;
   m_unsure = false;
   m_lastWatched = 0;

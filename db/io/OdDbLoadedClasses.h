@@ -59,6 +59,15 @@ class OdDbLoadedClasses {
   std::size_t m_handleCount = 0;
   OdUInt64 m_nextHandle = 0;
   std::vector<const OdRxClass*> m_classes;
+  // What the pass found of each class in m_classes (at the same place): drawings hold few
+  // classes, their objects interleaved (lines, arcs and polylines of one block), so a class
+  // met again is answered from here.
+  struct ClassAnswers {
+    unsigned watched = 0;
+    bool isDbObject = false;
+    bool ownsList = false;
+  };
+  std::vector<ClassAnswers> m_answers;
   const OdRxClass* m_lastClass = nullptr;
 
   struct Watched {
