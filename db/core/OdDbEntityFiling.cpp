@@ -538,9 +538,26 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
 
   record->storeLinetypeScale(filer->rdDouble());
 
+  // The codes after the layer are, on a drawing of 2010 or later, nearly always those of a plain
+  // entity: no linetype, material, plot style or visual style named by handle, and visible. The
+  // loader's stream then takes them all from one word: linetype (2 bits), material (2), shadow
+  // byte (8), plot style (2), the visual style flags (3), the visibility's short as 0 (2) and
+  // the lineweight byte (8).
+  constexpr unsigned kPlainTailBits = 27;
+  static_assert(OdDbEntityVisualStyles::kCount == 3, "three visual style flags in the plain tail");
+  OdUInt64 tail = 0;
+  bool plainTail = false;
   if (version > OdDb::vAC14) {
     layer = filer->rdHardPointerId();
-    switch (readTwoBools(filer)) {
+    if constexpr (std::is_same_v<Filer, OdDwgFileStream>) {
+      if (version >= kFirstVisualStyleVersion && filer->main().peekBits(kPlainTailBits, tail) &&
+          ((tail >> 25) & 3) != 3 && ((tail >> 23) & 3) != 3 && ((tail >> 13) & 3) != 3 &&
+          ((tail >> 10) & 7) == 0 && ((tail >> 8) & 3) == 2) {
+        plainTail = true;
+        filer->main().skipBits(kPlainTailBits);
+      }
+    }
+    switch (plainTail ? int((tail >> 25) & 3) : readTwoBools(filer)) {
       case 0:
         linetype = db ? db->idOfByLayerLinetype() : OdDbObjectId();
         break;
@@ -556,13 +573,14 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
         break;
     }
     if (version >= OdDb::vAC1021Pre) {
-      const int kind = readTwoBools(filer);
+      const int kind = plainTail ? int((tail >> 23) & 3) : readTwoBools(filer);
       record->storeRareId(&OdDbEntityRareFields::m_materialId,
                           kind == 3 ? filer->rdHardPointerId() : OdDbObjectId());
       record->setMaterialKind(OdUInt8(kind));
-      record->m_flags = OdUInt8((record->m_flags & ~0x03) | (filer->rdUInt8() & 0x03));
+      const OdUInt8 shadow = plainTail ? OdUInt8(tail >> 15) : filer->rdUInt8();
+      record->m_flags = OdUInt8((record->m_flags & ~0x03) | (shadow & 0x03));
     }
-    switch (readTwoBools(filer)) {
+    switch (plainTail ? int((tail >> 13) & 3) : readTwoBools(filer)) {
       case 0:
         record->m_plotStyleNameType = 0;
         break;
@@ -582,18 +600,18 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
     record->mark(OdDbEntityImpl::kPlotStyleSet);
     if (version >= kFirstVisualStyleVersion) {
       for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
-        record->storeVisualStyleId(kind,
-                                   filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());
+        record->storeVisualStyleId(kind, !plainTail && filer->rdBool() ? filer->rdHardPointerId()
+                                                                       : OdDbObjectId());
     }
   }
-  const OdInt16 invisible = filer->rdInt16();
+  const OdInt16 invisible = plainTail ? OdInt16(0) : filer->rdInt16();
   record->m_flags = OdUInt8((invisible & 1) ? (record->m_flags | OdDbEntityImpl::kInvisible)
                                             : (record->m_flags & ~OdDbEntityImpl::kInvisible));
   if (version > OdDb::vAC14) {
     // An index outside the table means "by layer", as the value it stands for does; kept raw, it
     // would be written back as a different index.
-    const OdUInt8 index =
-        odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(OdUInt8(filer->rdInt8())));
+    const OdUInt8 index = odDbEntityIndexOfLineweight(
+        odDbEntityLineweightOfIndex(plainTail ? OdUInt8(tail) : OdUInt8(filer->rdInt8())));
     record->m_lineweightIndex = index < 32 ? index : OdDbEntityImpl::kLineweightIndexByLayer;
   }
 

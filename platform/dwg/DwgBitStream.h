@@ -99,6 +99,20 @@ class DwgBitReader {
     if (bits > m_limit - m_pos) throwEnd();
   }
 
+  // The next `count` bits (1 to 57) as the low bits of `bits`, first bit most significant,
+  // without reading them; false where fewer lie within the limit or a word load would reach past
+  // the buffer. A reader that decodes several values at once looks so, then skips what it took.
+  bool peekBits(unsigned count, OdUInt64& bits) const {
+    const std::size_t byte = std::size_t(m_pos >> 3);
+    if (count - 1 >= 57 || count > m_limit - m_pos || byte + 8 > m_loadable) return false;
+    bits = (streamWord(m_data + byte) << unsigned(m_pos & 7)) >> (64 - count);
+    return true;
+  }
+  void skipBits(unsigned count) {
+    require(count);
+    m_pos += count;
+  }
+
   // Raw forms.
   OdUInt64 readBits(unsigned count);  // up to 64 bits, first bit most significant
   bool readBit();                     // B

@@ -7,11 +7,13 @@
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 using Kind = OdDbDwgValueLog::Kind;
@@ -144,6 +146,80 @@ TEST_F(EntityIoTest, DwgFieldsRoundTripByVersion) {
     EXPECT_EQ(copy->lineweight() == 50, c.keepsLineweight);
     EXPECT_EQ(!copy->castsShadows(), c.keepsShadows);
     EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->m_setMarks, OdDbEntityImpl::kAllReadMarks);
+  }
+}
+
+namespace {
+class StubsOfDatabase : public DwgIdResolver {
+ public:
+  explicit StubsOfDatabase(OdDbDatabase* db) : m_db(db) {}
+  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
+    return m_db->getOdDbObjectId(OdDbHandle(handle));
+  }
+
+ private:
+  OdDbDatabase* m_db;
+};
+
+DwgBitReader entityReaderOf(const DwgBitWriter& w, const char* what) {
+  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
+  r.setBitLimit(w.bitSize());
+  return r;
+}
+}  // namespace
+
+// A drawing's reader takes the codes after the layer of a plain entity (none naming an object
+// by handle, visible) from one word, and every other entity code by code: both read what was
+// written, each code at its place (linetype, material, shadows, plot style, lineweight).
+TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
+  struct Case {
+    const char* what;
+    OdDbObjectId linetype;
+    int lineweight;
+    bool casts, receives;
+    OdInt8 plotStyle;
+    int visibility;
+  };
+  const Case cases[] = {
+      {"plain", m_db->idOfByLayerLinetype(), -1, true, true, 0, 0},
+      {"continuous, 0.50 mm, no shadows cast", m_db->idOfContinuousLinetype(), 50, false, true, 0, 0},
+      {"by block, receives none", m_db->idOfByBlockLinetype(), -2, true, false, 1, 0},
+      {"plot style default, 2.11 mm", m_db->idOfByLayerLinetype(), 211, false, false, 2, 0},
+      {"invisible", m_db->idOfContinuousLinetype(), 35, true, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdDbLinePtr line = lineIn(m_db->idOfModelSpaceBlock());
+    line->setLinetypeId(c.linetype);
+    line->setLineweight(c.lineweight);
+    line->setCastsShadows(c.casts);
+    line->setReceivesShadows(c.receives);
+    // The type alone, as a drawing of colour-dependent plot styles keeps it too.
+    OdDbEntityImpl::getImpl(line.get())->m_plotStyleNameType = c.plotStyle;
+    line->setVisibility(c.visibility);
+    line->setStartPointValue(OdGePoint3d(1, 2, 0));
+    OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC32);
+    w.setDatabase(m_db.get());
+    line->writeDwgFields(&w);
+
+    StubsOfDatabase ids(m_db.get());
+    OdStaticRxObject<OdDwgFileStream> r;
+    r.setStreams(entityReaderOf(w.main(), "main"), entityReaderOf(w.strings(), "strings"),
+                 entityReaderOf(w.handles(), "handles"));
+    r.setVersion(OdDb::vAC32);
+    r.setResolver(&ids);
+    r.setDatabase(m_db.get());
+    OdDbLinePtr copy = lineIn(m_db->idOfModelSpaceBlock());
+    ASSERT_EQ(copy->readDwgFields(&r), eOk);
+    EXPECT_EQ(copy->linetypeId(), c.linetype);
+    EXPECT_EQ(copy->lineweight(), c.lineweight);
+    EXPECT_EQ(copy->castsShadows(), c.casts);
+    EXPECT_EQ(copy->receivesShadows(), c.receives);
+    EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->m_plotStyleNameType, c.plotStyle);
+    EXPECT_EQ(copy->visibility(), c.visibility);
+    EXPECT_EQ(copy->startPointValue(), OdGePoint3d(1, 2, 0));
+    // Every code taken, none twice: the record's data ends within its last byte.
+    EXPECT_LT(r.main().bitsLeft(), 8u);
   }
 }
 
