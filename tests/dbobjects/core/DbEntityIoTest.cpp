@@ -7,7 +7,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
-#include "platform/dwg/OdDwgFileStream.h"
+#include "tests/dbobjects/core/DwgRecordReading.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -149,25 +149,6 @@ TEST_F(EntityIoTest, DwgFieldsRoundTripByVersion) {
   }
 }
 
-namespace {
-class StubsOfDatabase : public DwgIdResolver {
- public:
-  explicit StubsOfDatabase(OdDbDatabase* db) : m_db(db) {}
-  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return m_db->getOdDbObjectId(OdDbHandle(handle));
-  }
-
- private:
-  OdDbDatabase* m_db;
-};
-
-DwgBitReader entityReaderOf(const DwgBitWriter& w, const char* what) {
-  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
-  r.setBitLimit(w.bitSize());
-  return r;
-}
-}  // namespace
-
 // A drawing's reader takes the codes after the layer of a plain entity (none naming an object
 // by handle, visible) from one word, and every other entity code by code: both read what was
 // written, each code at its place (linetype, material, shadows, plot style, lineweight).
@@ -202,13 +183,9 @@ TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
     w.setDatabase(m_db.get());
     line->writeDwgFields(&w);
 
-    StubsOfDatabase ids(m_db.get());
+    DatabaseStubIds ids(m_db.get());
     OdStaticRxObject<OdDwgFileStream> r;
-    r.setStreams(entityReaderOf(w.main(), "main"), entityReaderOf(w.strings(), "strings"),
-                 entityReaderOf(w.handles(), "handles"));
-    r.setVersion(OdDb::vAC32);
-    r.setResolver(&ids);
-    r.setDatabase(m_db.get());
+    readWrittenRecord(r, w, m_db.get(), ids);
     OdDbLinePtr copy = lineIn(m_db->idOfModelSpaceBlock());
     ASSERT_EQ(copy->readDwgFields(&r), eOk);
     EXPECT_EQ(copy->linetypeId(), c.linetype);

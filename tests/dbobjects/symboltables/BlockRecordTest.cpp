@@ -10,6 +10,7 @@
 #include "db/core/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "tests/dbobjects/core/DwgRecordReading.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -485,11 +486,6 @@ class AnyIds : public DwgIdResolver {
   OdDbObjectId resolve(OdUInt64, OdDb::ReferenceType) override { return OdDbObjectId(); }
 };
 
-DwgBitReader blockReaderOf(const DwgBitWriter& w, const char* what) {
-  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
-  r.setBitLimit(w.bitSize());
-  return r;
-}
 }  // namespace
 
 TEST_F(BlockRecordTest, APreviewCountBeyondTheRecordIsRefusedBeforeItIsAllocated) {
@@ -501,11 +497,7 @@ TEST_F(BlockRecordTest, APreviewCountBeyondTheRecordIsRefusedBeforeItIsAllocated
   block->writeDwgFields(&w);
   AnyIds ids;
   OdStaticRxObject<OdDwgFileStream> r;
-  r.setStreams(blockReaderOf(w.main(), "main"), std::nullopt,
-               blockReaderOf(w.handles(), "handles"));
-  r.setVersion(OdDb::vAC18);
-  r.setResolver(&ids);
-  r.setDatabase(db.get());
+  readWrittenRecord(r, w, db.get(), ids);
   OdDbObjectPtr copy = make(u"AcDbBlockTableRecord");
   EXPECT_EQ(codeOf([&] { copy->readDwgFields(&r); }), eDwgObjectImproperlyRead);
 }
@@ -531,17 +523,6 @@ class EntityCountWriter : public OdDwgFileStreamWriter {
   OdInt32 m_count;
   bool m_countNext = false;
 };
-
-class StubsOfDatabase : public DwgIdResolver {
- public:
-  explicit StubsOfDatabase(OdDbDatabase* db) : m_db(db) {}
-  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return m_db->getOdDbObjectId(OdDbHandle(handle));
-  }
-
- private:
-  OdDbDatabase* m_db;
-};
 }  // namespace
 
 // The entity list read by a drawing's reader: the ids as written, and a count beyond the
@@ -561,13 +542,9 @@ TEST_F(BlockRecordTest, EntityListReadsAsWrittenAndACountBeyondTheRecordFails) {
     OdStaticRxObject<EntityCountWriter> w(block->blockBeginId(), c.count);
     w.setDatabase(db.get());
     block->writeDwgFields(&w);
-    StubsOfDatabase ids(db.get());
+    DatabaseStubIds ids(db.get());
     OdStaticRxObject<OdDwgFileStream> r;
-    r.setStreams(blockReaderOf(w.main(), "main"), std::nullopt,
-                 blockReaderOf(w.handles(), "handles"));
-    r.setVersion(OdDb::vAC18);
-    r.setResolver(&ids);
-    r.setDatabase(db.get());
+    readWrittenRecord(r, w, db.get(), ids);
     OdDbObjectPtr copy = make(u"AcDbBlockTableRecord");
     const OdResult result = codeOf([&] { copy->readDwgFields(&r); });
     const OdDbObjectIdArray& read = OdDbBlockTableRecordImpl::getImpl(copy.get())->m_entities;

@@ -1,0 +1,38 @@
+// Reading back what a DWG writer filer wrote, as a drawing's reader reads a record: each stream
+// bounded by what was written, the ids resolved to the stubs of the database's handles.
+#pragma once
+
+#include "db/core/OdDbDatabase.h"
+#include <optional>
+#include "platform/dwg/OdDwgFileStream.h"
+
+// The stub of each handle in the database (made when missing, as a drawing's read makes it).
+class DatabaseStubIds : public DwgIdResolver {
+ public:
+  explicit DatabaseStubIds(OdDbDatabase* db) : m_db(db) {}
+  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
+    return m_db->getOdDbObjectId(handle);
+  }
+
+ private:
+  OdDbDatabase* m_db;
+};
+
+inline DwgBitReader dwgReaderOf(const DwgBitWriter& w, const char* what) {
+  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
+  r.setBitLimit(w.bitSize());
+  return r;
+}
+
+// A reader over the writer's streams (the string stream from R2007 on) in the writer's version.
+inline void readWrittenRecord(OdDwgFileStream& r, const OdDwgFileStreamWriter& w,
+                              OdDbDatabase* db, DwgIdResolver& ids) {
+  r.setStreams(dwgReaderOf(w.main(), "main"),
+               w.dwgVersion() >= OdDb::vAC21
+                   ? std::optional<DwgBitReader>(dwgReaderOf(w.strings(), "strings"))
+                   : std::nullopt,
+               dwgReaderOf(w.handles(), "handles"));
+  r.setVersion(w.dwgVersion());
+  r.setResolver(&ids);
+  r.setDatabase(db);
+}
