@@ -1,6 +1,8 @@
 // The object part of every object's DWG and DXF fields (owner, persistent reactors, extension
 // dictionary), whole-object input and output, copies between objects and the replay of the
 // object part's partial-undo records.
+#include <type_traits>
+
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbIdsKept.h"
@@ -116,6 +118,21 @@ void readObjectFileOwner(OdDbObjectImpl* impl, Filer* filer) {
 // filer: the loader's filer is passed as itself, so that its reads are inline.
 template <class Filer>
 void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind, Filer* filer) {
+  // Nearly every object of a drawing from AC1018 on has neither reactors nor an extension
+  // dictionary: a count of 0 in its two-bit form and the flag of no dictionary, then from
+  // AC1027 on the last flag. The loader's stream takes them from one word.
+  if constexpr (std::is_same_v<Filer, OdDwgFileStream>) {
+    const int version = filer->dwgVersion();
+    const unsigned width = version >= OdDb::vAC27First ? 4 : 3;
+    OdUInt64 bits = 0;
+    if (version >= OdDb::vAC1018Pre && filer->main().peekBits(width, bits) &&
+        (bits >> (width - 2)) == 2 && ((bits >> (width - 3)) & 1) != 0) {
+      filer->main().skipBits(width);
+      if (OdDbObjectRareFields* rare = impl->rareIfAny()) rare->m_persistentReactors.clear();
+      if (width == 4) impl->setFlags(kPersistent20, (bits & 1) != 0);
+      return;
+    }
+  }
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   // Most objects have no reactors: their rare fields are made only when reactors come.

@@ -4,6 +4,7 @@
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityCurrentValues.h"
+#include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
@@ -151,7 +152,8 @@ TEST_F(EntityIoTest, DwgFieldsRoundTripByVersion) {
 
 // A drawing's reader takes the codes after the layer of a plain entity (none naming an object
 // by handle, visible) from one word, and every other entity code by code: both read what was
-// written, each code at its place (linetype, material, shadows, plot style, lineweight).
+// written, each code at its place (linetype, material, shadows, plot style, lineweight). The
+// object part's codes likewise, with or without an extension dictionary.
 TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
   struct Case {
     const char* what;
@@ -160,6 +162,7 @@ TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
     bool casts, receives;
     OdInt8 plotStyle;
     int visibility;
+    bool dictionary = false;
   };
   const Case cases[] = {
       {"plain", m_db->idOfByLayerLinetype(), -1, true, true, 0, 0},
@@ -167,6 +170,7 @@ TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
       {"by block, receives none", m_db->idOfByBlockLinetype(), -2, true, false, 1, 0},
       {"plot style default, 2.11 mm", m_db->idOfByLayerLinetype(), 211, false, false, 2, 0},
       {"invisible", m_db->idOfContinuousLinetype(), 35, true, true, 0, 1},
+      {"with a dictionary", m_db->idOfByLayerLinetype(), -1, true, true, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,6 +183,7 @@ TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
     OdDbEntityImpl::getImpl(line.get())->m_plotStyleNameType = c.plotStyle;
     line->setVisibility(c.visibility);
     line->setStartPointValue(OdGePoint3d(1, 2, 0));
+    if (c.dictionary) line->createExtensionDictionary();
     OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC32);
     w.setDatabase(m_db.get());
     line->writeDwgFields(&w);
@@ -195,6 +200,9 @@ TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
     EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->m_plotStyleNameType, c.plotStyle);
     EXPECT_EQ(copy->visibility(), c.visibility);
     EXPECT_EQ(copy->startPointValue(), OdGePoint3d(1, 2, 0));
+    const OdDbObjectId dictionary = OdDbObjectImpl::getImpl(line.get())->rare().m_xDictionaryId;
+    EXPECT_EQ(OdDbObjectImpl::getImpl(copy.get())->rare().m_xDictionaryId, dictionary);
+    EXPECT_EQ(dictionary.isNull(), !c.dictionary);
     // Every code taken, none twice: the record's data ends within its last byte.
     EXPECT_LT(r.main().bitsLeft(), 8u);
   }
