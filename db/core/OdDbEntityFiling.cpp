@@ -600,8 +600,8 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
     record->mark(OdDbEntityImpl::kPlotStyleSet);
     if (version >= kFirstVisualStyleVersion) {
       for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
-        record->storeVisualStyleId(kind, !plainTail && filer->rdBool() ? filer->rdHardPointerId()
-                                                                       : OdDbObjectId());
+        record->storeVisualStyleId(
+            kind, !plainTail && filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());
     }
   }
   const OdInt16 invisible = plainTail ? OdInt16(0) : filer->rdInt16();

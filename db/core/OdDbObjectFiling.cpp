@@ -2,7 +2,6 @@
 // dictionary), whole-object input and output, copies between objects and the replay of the
 // object part's partial-undo records.
 #include <type_traits>
-
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbIdsKept.h"

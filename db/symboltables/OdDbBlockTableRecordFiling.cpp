@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/dwg/OdDwgFileStream.h"

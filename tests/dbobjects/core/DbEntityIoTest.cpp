@@ -8,13 +8,13 @@
 #include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
-#include "tests/dbobjects/core/DwgRecordReading.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/dbobjects/core/DwgRecordReading.h"
 
 namespace {
 using Kind = OdDbDwgValueLog::Kind;
@@ -166,7 +166,7 @@ TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
   };
   const Case cases[] = {
       {"plain", m_db->idOfByLayerLinetype(), -1, true, true, 0, 0},
-      {"continuous, 0.50 mm, no shadows cast", m_db->idOfContinuousLinetype(), 50, false, true, 0, 0},
+      {"continuous, 0.50 mm, casts none", m_db->idOfContinuousLinetype(), 50, false, true, 0, 0},
       {"by block, receives none", m_db->idOfByBlockLinetype(), -2, true, false, 1, 0},
       {"plot style default, 2.11 mm", m_db->idOfByLayerLinetype(), 211, false, false, 2, 0},
       {"invisible", m_db->idOfContinuousLinetype(), 35, true, true, 0, 1},

@@ -2,8 +2,8 @@
 // bounded by what was written, the ids resolved to the stubs of the database's handles.
 #pragma once
 
-#include "db/core/OdDbDatabase.h"
 #include <optional>
+#include "db/core/OdDbDatabase.h"
 #include "platform/dwg/OdDwgFileStream.h"
 
 // The stub of each handle in the database (made when missing, as a drawing's read makes it).
@@ -25,8 +25,8 @@ inline DwgBitReader dwgReaderOf(const DwgBitWriter& w, const char* what) {
 }
 
 // A reader over the writer's streams (the string stream from R2007 on) in the writer's version.
-inline void readWrittenRecord(OdDwgFileStream& r, const OdDwgFileStreamWriter& w,
-                              OdDbDatabase* db, DwgIdResolver& ids) {
+inline void readWrittenRecord(OdDwgFileStream& r, const OdDwgFileStreamWriter& w, OdDbDatabase* db,
+                              DwgIdResolver& ids) {
   r.setStreams(dwgReaderOf(w.main(), "main"),
                w.dwgVersion() >= OdDb::vAC21
                    ? std::optional<DwgBitReader>(dwgReaderOf(w.strings(), "strings"))

@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "tests/support/RecordingGeometry.h"
 #include "TablesTestSupport.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
-#include "tests/dbobjects/core/DwgRecordReading.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/dbobjects/core/DwgRecordReading.h"
+#include "tests/support/RecordingGeometry.h"
 
 namespace {
 class BlockRecordTest : public TablesDbTest {
