@@ -33,6 +33,8 @@ class OdDbOnDemandSource : public OdRxObject {
   virtual OdDbObject* loadObject(OdDbStub* stub) = 0;
   // The class of the object an unloaded stub of this source stands for (null when unknown).
   virtual OdRxClass* classOfUnloaded(const OdDbStub* stub) const = 0;
+  // Every class its unloaded stubs stand for, and perhaps more; empty when it cannot tell.
+  virtual std::vector<OdRxClass*> classesOfUnloaded() const { return {}; }
   // The union of the extents the source noted when it left records in its file, for those whose
   // extents follow from their record alone, and how many they are (0: none noted). Only visible
   // entities have their extents noted: a drawing that only lists a block's entities lists these

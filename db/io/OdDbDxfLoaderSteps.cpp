@@ -420,6 +420,7 @@ void repairOwners(Context& cx) {
   // not a table of every handle: this runs at the read's end, when the drawing is all there.
   std::size_t dangling = 0;
   std::vector<OdDbStub*> walk;
+  OdDbStub* ownOwner = nullptr;
   map->forEachStubInHandleOrder([&](OdDbStub* start) {
     if (!start->objectRaw()) {
       ++dangling;
@@ -431,8 +432,11 @@ void repairOwners(Context& cx) {
       s->setFlags(kWalkOpen);
       walk.push_back(s);
       OdDbStub* owner = s->owner().stub();
-      // Only the map's own stubs are followed.
-      OdDbStub* next = owner && owner != s && map->find(owner->handle()) == owner ? owner : nullptr;
+      // Only the map's own stubs are followed. Most objects share their owner with the object
+      // before them: the owner last found the map's own is not searched for again.
+      OdDbStub* next = nullptr;
+      if (owner && owner != s && (owner == ownOwner || map->find(owner->handle()) == owner))
+        next = ownOwner = owner;
       if (next && next->hasFlag(kWalkOpen)) {
         // The chain comes back to itself: the object that closes the loop loses its owner.
         cx.problem(eBadDxfSequence, OdString(u"Object ") + OdDbHandle(s->handle()).ascii(),

@@ -1,8 +1,10 @@
 #include "db/io/OdDbDxfRecordsOnDemand.h"
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <span>
@@ -59,6 +61,14 @@ static_assert(
 // number of 32 bits), eight, or none for the record's own handle (group 5) or its owner's (330).
 enum KeptWidth : unsigned { kKeptZero = 0, kKeptFour = 1, kKeptEight = 2, kKeptOwn = 3 };
 constexpr std::size_t kKeptWidthBytes[4] = {0, 4, 8, 0};
+// The bytes of the four values whose widths one byte of widths gives (the widths past a
+// record's last value are zeros, which take none).
+constexpr auto kKeptWidthByteBytes = [] {
+  std::array<std::uint8_t, 256> bytes{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned at = 0; at < 4; ++at) bytes[b] += std::uint8_t(kKeptWidthBytes[(b >> (2 * at)) & 3]);
+  return bytes;
+}();
 
 // Sets `held` to `value`, written over a value of its type in place (the groups of one shape
 // come back with the same types), without the reset and construction of an emplace.
@@ -104,7 +114,7 @@ const PlainForm kPlainForms[] = {
 };
 constexpr std::size_t kPlainLayerGroup = 4;
 // The kind of value each group of a plain form holds.
-KeptAlternative plainAlternativeOf(int code) {
+constexpr KeptAlternative plainAlternativeOf(int code) {
   switch (code) {
     case 0:
     case 8:
@@ -337,11 +347,17 @@ struct OdDbDxfRecordsOnDemand::KeptValueWriter {
   unsigned char* scratch = nullptr;
   std::size_t size = 0;
   std::uint32_t values = 0;
+  // The widths of the values since the last whole 32, gathered in a word before they go to
+  // `widths` (finish() writes the last of them): its bytes in memory are the widths' bytes.
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t pendingWidths = 0;
 
   [[gnu::always_inline]] void put(unsigned width, std::uint64_t bits) {
-    if ((values & 3) == 0) widths[values / 4] = 0;
-    widths[values / 4] |= static_cast<unsigned char>(width << (2 * (values & 3)));
-    ++values;
+    pendingWidths |= std::uint64_t(width) << (2 * (values & 31));
+    if ((++values & 31) == 0) {
+      std::memcpy(widths + (values - 32) / 4, &pendingWidths, sizeof pendingWidths);
+      pendingWidths = 0;
+    }
     if (width == kKeptFour) {
       const auto low = std::uint32_t(bits);
       std::memcpy(scratch + size, &low, 4);
@@ -350,6 +366,10 @@ struct OdDbDxfRecordsOnDemand::KeptValueWriter {
       std::memcpy(scratch + size, &bits, 8);
       size += 8;
     }
+  }
+  // Writes the widths gathered since the last whole 32 values; called once all are put.
+  void finish() {
+    if (values & 31) std::memcpy(widths + (values & ~31u) / 4, &pendingWidths, ((values & 31) + 3) / 4);
   }
   // A whole number (an integer, a flag or a handle) in four bytes when it is one of 32 bits.
   [[gnu::always_inline]] void putWhole(std::uint64_t bits) {
@@ -421,6 +441,7 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
     hash = mixKeptHash(hash, shaped);
     m_shapeScratch.push_back(shaped);
   }
+  kept.finish();
   std::uint64_t start = 0;
   std::uint32_t shape = 0;
   if (!placeOf(kept, start) || !shapeNumber(hash, kept.values, shape)) return 0;
@@ -431,10 +452,20 @@ bool OdDbDxfRecordsOnDemand::isPlainLineForm(const OdDxfRecord& record) {
   // The codes and kinds of value of kPlainForms' line, in turn.
   static constexpr int kCodes[] = {0, 5, 330, 100, 8, 100, 10, 20, 30, 11, 21, 31};
   static_assert(std::size(kCodes) == kPlainLineGroups);
+  // Known before any record is looked at: the loop below compares without a switch a group.
+  static constexpr auto kAlternatives = [] {
+    std::array<std::size_t, kPlainLineGroups> alternatives{};
+    for (std::size_t i = 0; i < kPlainLineGroups; ++i)
+      alternatives[i] = plainAlternativeOf(kCodes[i]);
+    return alternatives;
+  }();
   if (record.groups.size() != kPlainLineGroups) return false;
   const OdDxfGroup* const g = record.groups.data();
+  // Every group compared before the answer: no branch a group.
+  bool same = true;
   for (std::size_t i = 0; i < kPlainLineGroups; ++i)
-    if (g[i].code != kCodes[i] || g[i].value.index() != plainAlternativeOf(kCodes[i])) return false;
+    same &= (g[i].code == kCodes[i]) & (g[i].value.index() == kAlternatives[i]);
+  if (!same) return false;
   for (std::size_t k = 0; k < kLineFormTexts; ++k) {
     const OdString& text = *std::get_if<OdString>(&g[kLineFormTextGroups[k]].value);
     LineFormText& held = m_lineFormTexts[k];
@@ -477,6 +508,7 @@ OdUInt64 OdDbDxfRecordsOnDemand::keepPlainLine(const OdDxfRecord& record, int ki
   kept.putHandle(330, std::get_if<OdDbHandle>(&g[2].value)->value(), handle, owner);
   for (std::size_t i = 6; i < kPlainLineGroups; ++i)
     kept.putReal(*std::get_if<double>(&g[i].value));
+  kept.finish();
   std::uint64_t start = 0;
   if (!placeOf(kept, start)) return 0;
   // The shape of the lines kept on the same layer with the same texts.
@@ -553,9 +585,10 @@ const OdDbDxfRecordsOnDemand::Shape* OdDbDxfRecordsOnDemand::keptValuesOf(
     const std::uint64_t offset = start & (kValueBlockBytes - 1);
     const std::uint64_t room = std::min(kValueBlockBytes - offset, m_valueBytes - start);
     values.widths = m_valueBlocks[block].get() + offset;
-    std::uint64_t size = (shape.values + 3) / 4;
-    if (size > room) return nullptr;
-    for (std::uint32_t i = 0; i < shape.values; ++i) size += kKeptWidthBytes[values.widthOf(i)];
+    const std::uint64_t widthBytes = (shape.values + 3) / 4;
+    if (widthBytes > room) return nullptr;
+    std::uint64_t size = widthBytes;
+    for (std::uint64_t i = 0; i < widthBytes; ++i) size += kKeptWidthByteBytes[values.widths[i]];
     if (size > room) return nullptr;
     values.next = values.widths + (shape.values + 3) / 4;
   }
@@ -788,6 +821,17 @@ void OdDbDxfRecordsOnDemand::settle(OdDbStub* stub, OdDbObject* object) {
 OdRxClass* OdDbDxfRecordsOnDemand::classOfUnloaded(const OdDbStub* stub) const {
   const OdUInt64 kind = odDbUnloadedWhere(stub) & kKeptKindMask;
   return kind < m_kinds.size() ? m_kinds[std::size_t(kind)].get() : nullptr;
+}
+
+std::vector<OdRxClass*> OdDbDxfRecordsOnDemand::classesOfUnloaded() const {
+  // The classes of every kind kept: each record left is of one of them.
+  std::vector<OdRxClass*> classes;
+  for (const OdRxClassPtr& cls : m_kinds) {
+    if (!cls) return {};
+    if (std::find(classes.begin(), classes.end(), cls.get()) == classes.end())
+      classes.push_back(cls.get());
+  }
+  return classes;
 }
 
 OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {

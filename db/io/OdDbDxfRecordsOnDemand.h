@@ -70,6 +70,7 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
 
   OdDbObject* loadObject(OdDbStub* stub) override;
   OdRxClass* classOfUnloaded(const OdDbStub* stub) const override;
+  std::vector<OdRxClass*> classesOfUnloaded() const override;
   std::size_t notedExtents(OdGeExtents3d& extents) const override;
   bool extentsNoted(const OdDbStub* stub) const override;
 

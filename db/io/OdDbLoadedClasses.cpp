@@ -3,6 +3,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectImpl.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbResidentObject.h"
 #include "db/core/OdDbStubAccess.h"
 #include "platform/filers/OdDbObjectId.h"
@@ -105,6 +106,11 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
   // its file, which is of a plain kind no closing step asks about (OdDbDxfLoaderOnDemand.h).
   // What it will be, or what a stub that stands for another holds, only opening tells.
   if (stub->hasFlag(OdDbStubFlags::kPlaceholderMask | OdDbStubFlags::kRedirected)) {
+    // An entity left in its file has no extension dictionary and no owned list, and every step
+    // passes over it: its source tells its class, which counts as held. Only a class a step
+    // watches leaves the steps looking at every object.
+    if (!stub->hasFlag(OdDbStubFlags::kRedirected) && odDbIsUnloaded(stub) && noteUnloaded(stub))
+      return;
     m_unsure = true;
     if (stub->hasFlag(OdDbStubFlags::kPlaceholder)) return;
   }
@@ -152,6 +158,27 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
   if (m_lastIsDbObject && m_watchesDictionaries) noteExtensionDictionary(stub, object);
 }
 
+bool OdDbLoadedClasses::noteUnloaded(const OdDbStub* stub) {
+  // The classes a source's stubs stand for are asked once: a drawing has one source, and
+  // a million stubs of it.
+  const OdRxObject* source = stub->objectRaw();
+  if (!source) return false;
+  if (source == m_unloadedSource) return m_unloadedSourceKnown;
+  m_unloadedSource = source;
+  m_unloadedSourceKnown = false;
+  const std::vector<OdRxClass*> classes =
+      static_cast<const OdDbOnDemandSource*>(source)->classesOfUnloaded();
+  if (classes.empty()) return false;
+  for (const OdRxClass* cls : classes)
+    for (const Watched& watched : m_watched)
+      if (cls->isDerivedFrom(watched.cls)) return false;
+  for (const OdRxClass* cls : classes)
+    if (std::find(m_classes.begin(), m_classes.end(), cls) == m_classes.end())
+      m_classes.push_back(cls);
+  m_unloadedSourceKnown = true;
+  return true;
+}
+
 void OdDbLoadedClasses::noteWatched(OdDbStub* stub) {
   for (std::size_t i = 0; i < m_watched.size(); ++i)
     if (m_lastWatched & (1u << i)) m_watched[i].stubs.insert(stub);
@@ -177,6 +204,8 @@ void OdDbLoadedClasses::take() {
   m_handleCount = map->size();
   m_nextHandle = map->nextHandle();
   m_lastClass = nullptr;
+  m_unloadedSource = nullptr;
+  m_unloadedSourceKnown = false;
   // The set of classes does not depend on the order of the visit: the pages are walked as they
   // lie, without a sorted copy of the handles (a stub seen after "anything" is passed at once).
   // Each object is looked at some stubs after it was seen, its memory fetched meanwhile: the look

@@ -49,6 +49,9 @@ class OdDbLoadedClasses {
   bool takeAdded();
   void note(OdDbStub* stub);
   void noteWatched(OdDbStub* stub);
+  // Notes the classes the source of an entity left in its file tells; false when only a look at
+  // every object will do (it cannot tell, or one of them is of a class a step watches).
+  bool noteUnloaded(const OdDbStub* stub);
   void noteExtensionDictionary(OdDbStub* stub, const OdRxObject* object);
   bool stillGood() const;
   void refresh();
@@ -69,6 +72,9 @@ class OdDbLoadedClasses {
   };
   std::vector<ClassAnswers> m_answers;
   const OdRxClass* m_lastClass = nullptr;
+  // The source of the last entity left in its file met, and whether its classes were noted.
+  const OdRxObject* m_unloadedSource = nullptr;
+  bool m_unloadedSourceKnown = false;
 
   struct Watched {
     const OdRxClass* cls;

@@ -10,9 +10,12 @@
 #include <fstream>
 #include <sstream>
 #include "DxfReadTestSupport.h"
+#include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbEntity.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbPictureMemo.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfRecordsOnDemand.h"
@@ -248,15 +251,34 @@ TEST_F(DxfOnDemandTest, TheLoadLeavesPlainEntitiesUnreadAndTheirLayersMade) {
   EXPECT_FALSE(db->idOfLayerTable().isNull());
 }
 
-// Entities left in the file are of a class only reading them tells for sure: the record of the
-// classes read lists no objects of a watched class, and the closing steps look at every entity.
-TEST_F(DxfOnDemandTest, EntitiesLeftInTheFileLeaveNoListOfAClass) {
+// Entities left in the file count by the class their source tells: the record of the classes
+// read holds it, and lists no objects of a watched class they may be of (the closing steps then
+// look at every entity); the objects of another class, and those with a dictionary, are listed
+// as in a drawing read whole.
+TEST_F(DxfOnDemandTest, EntitiesLeftInTheFileCountByTheClassTheirSourceTells) {
   OdDbDatabasePtr db = readFromDisk(write(generatedR12Drawing()));
   ASSERT_FALSE(db.isNull());
   ASSERT_GT(unloadedCount(db.get()), std::size_t(0));
+  {
+    OdDbLoadedClasses held(db.get());
+    EXPECT_TRUE(held.mayHold(OdDbLine::desc()));
+    EXPECT_TRUE(held.mayHold(OdDbCircle::desc()));
+  }
+  for (OdRxClass* leftClass : {OdDbLine::desc(), OdDbCurve::desc()}) {
+    OdDbLoadedClasses held(db.get());
+    held.watch(leftClass);
+    EXPECT_EQ(held.objectsOf(leftClass), nullptr) << leftClass->name().toUtf8();
+  }
+  // The texts are read at once: the eight of them are listed, and no dictionary is missed.
   OdDbLoadedClasses held(db.get());
-  held.watch(OdDbLine::desc());
-  EXPECT_EQ(held.objectsOf(OdDbLine::desc()), nullptr);
+  held.watch(OdDbText::desc());
+  held.watchExtensionDictionaries();
+  const OdDbStubSet* texts = held.objectsOf(OdDbText::desc());
+  ASSERT_NE(texts, nullptr);
+  EXPECT_EQ(texts->size(), std::size_t(8));
+  const std::vector<OdDbStub*>* withDictionaries = held.objectsWithExtensionDictionaries();
+  ASSERT_NE(withDictionaries, nullptr);
+  for (const OdDbStub* stub : *withDictionaries) EXPECT_FALSE(odDbIsUnloaded(stub));
 }
 
 TEST_F(DxfOnDemandTest, OnlyPlainModelSpaceRecordsStayInTheFile) {
