@@ -136,12 +136,12 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
     m_anything = true;
     return;
   }
-  const auto known = std::find(m_classes.begin(), m_classes.end(), cls);
-  if (known != m_classes.end()) {
-    const ClassAnswers& answers = m_answers[std::size_t(known - m_classes.begin())];
-    m_lastWatched = answers.watched;
-    m_lastIsDbObject = answers.isDbObject;
-    m_lastOwnsList = answers.ownsList;
+  const auto known = std::find_if(m_answers.begin(), m_answers.end(),
+                                  [cls](const ClassAnswers& answers) { return answers.cls == cls; });
+  if (known != m_answers.end()) {
+    m_lastWatched = known->watched;
+    m_lastIsDbObject = known->isDbObject;
+    m_lastOwnsList = known->ownsList;
   } else {
     for (std::size_t i = 0; i < m_watched.size(); ++i)
       if (cls->isDerivedFrom(m_watched[i].cls)) m_lastWatched |= 1u << i;
@@ -150,8 +150,9 @@ void OdDbLoadedClasses::note(OdDbStub* stub) {
     // Whether a class's objects own a list is their implementation's kind, one for the class.
     m_lastOwnsList =
         m_watchesToFinish && dbObject && OdDbObjectImpl::getImpl(dbObject)->entityContainer();
-    m_classes.push_back(cls);
-    m_answers.push_back({m_lastWatched, m_lastIsDbObject, m_lastOwnsList});
+    if (std::find(m_classes.begin(), m_classes.end(), cls) == m_classes.end())
+      m_classes.push_back(cls);
+    m_answers.push_back({cls, m_lastWatched, m_lastIsDbObject, m_lastOwnsList});
   }
   if (m_lastWatched) noteWatched(stub);
   if (m_lastOwnsList) m_toFinish.insert(stub);

@@ -62,10 +62,11 @@ class OdDbLoadedClasses {
   std::size_t m_handleCount = 0;
   OdUInt64 m_nextHandle = 0;
   std::vector<const OdRxClass*> m_classes;
-  // What the pass found of each class in m_classes (at the same place): drawings hold few
-  // classes, their objects interleaved (lines, arcs and polylines of one block), so a class
-  // met again is answered from here.
+  // What the pass found of each class whose object it looked at: drawings hold few classes,
+  // their objects interleaved (lines, arcs and polylines of one block), so a class met again is
+  // answered from here. Classes only an on-demand source told of are held without answers.
   struct ClassAnswers {
+    const OdRxClass* cls = nullptr;
     unsigned watched = 0;
     bool isDbObject = false;
     bool ownsList = false;
