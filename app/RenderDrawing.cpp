@@ -5,6 +5,7 @@
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/SurfaceWorker.h"
+#include "db/annotation/OdMTextLayoutsAhead.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -20,6 +21,7 @@
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxVariant.h"
+#include "platform/kernel/OdUsableCores.h"
 
 namespace {
 
@@ -92,8 +94,13 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   // The zoom measures every entity and the update measures them again for their nodes; the
   // drawing does not change in between, so texts are laid out for that only once.
   OdDbPictureMemo measuredOnce(database);
-  if (AreaType == 0) zoomToExtents(device.get(), database);
-  if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
+  if (AreaType == 0 || AreaType == 2) {
+    // The zoom measures on this thread; the cores this conversion may use beside it lay out the
+    // multiline texts it is about to measure.
+    const OdMTextLayoutsAhead textsAhead(database, odWorkThreads() - 1);
+    if (AreaType == 0) zoomToExtents(device.get(), database);
+    if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
+  }
 
   device->update();
   // A clip change the surface's worker could not make fails the drawing as it fails the update

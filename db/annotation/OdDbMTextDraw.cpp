@@ -8,6 +8,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextLayout.h"
+#include "db/annotation/OdMTextLayoutsAhead.h"
 #include "db/annotation/OdThreadScratch.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbPictureMemo.h"
@@ -18,6 +19,10 @@
 #include "gi/OdGiSubEntityTraits.h"
 
 namespace {
+OdDbObjectId baseStyleId(const OdDbMTextImpl& record, const OdDbDatabase* db) {
+  return record.m_styleId.isNull() && db ? db->idOfStandardTextStyle() : record.m_styleId;
+}
+
 // The formatting the contents start with: the text style's fonts and factors at the text's own
 // height.
 TextProps baseFormatting(const OdDbMTextImpl& record, const OdDbDatabase* db) {
@@ -26,9 +31,7 @@ TextProps baseFormatting(const OdDbMTextImpl& record, const OdDbDatabase* db) {
   // One name shared by every text: no string made per text.
   static const OdString kFallbackFontName(u"txt");
   style.assignFontFileName(kFallbackFontName);
-  const OdDbObjectId styleId =
-      record.m_styleId.isNull() && db ? db->idOfStandardTextStyle() : record.m_styleId;
-  odGiTextStyleFromStyleId(styleId, style);
+  odGiTextStyleFromStyleId(baseStyleId(record, db), style);
   // The text's own height rules, whatever height the style fixes.
   style.setTextSize(record.m_textHeight);
   return base;
@@ -138,14 +141,23 @@ struct ReusedMTextLayout {
   }
 };
 
+// `ahead`: the layouts made ahead for the zoom, when they serve this text's measuring.
 std::unique_ptr<MTextLaidOutForDisplay> layOutForDisplay(const OdDbMText* text,
                                                          const OdGiCommonDraw* draw,
-                                                         const OdMTextLayoutParams& params) {
+                                                         OdMTextLayoutParams& params,
+                                                         OdMTextLayoutsAhead* ahead) {
   OdGiContext* context = draw->drawContext();
   auto laid = std::make_unique<MTextLaidOutForDisplay>();
   laid->measuredIn = context ? context->database() : nullptr;
-  const OdString& contents = OdDbMTextImpl::getImpl(text)->m_contents;
-  if (!hasBackgroundBoxes(*OdDbMTextImpl::getImpl(text))) {
+  const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(text);
+  const OdString& contents = record.m_contents;
+  if (!hasBackgroundBoxes(record)) {
+    if (ahead) {
+      if (ahead->take(*text, context, laid->runs)) return laid;
+      // Loaded here as the layout would load them first; texts of the style may then go ahead.
+      odLoadMTextBaseFonts(context, params.base.textStyle);
+      ahead->styleLoaded(baseStyleId(record, text->hostDatabase()), params.base.textStyle);
+    }
     const OdThreadScratchLease<ReusedMTextLayout> reused;
     OdMTextLayout& layout = (*reused).layout;
     odLayOutMText(context, contents, params, layout);
@@ -175,7 +187,9 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
     // The runs take their characters from the contents as soon as the text is laid out.
     params->placedInContents = true;
   }
-  if (!laid) laid = layOutForDisplay(text, worldDraw, *params);
+  if (!laid)
+    laid = layOutForDisplay(text, worldDraw, *params,
+                            keepIn ? OdMTextLayoutsAhead::serving(*text) : nullptr);
 
   const OdGeVector3d xAxis = shown.direction;
   const OdGeVector3d yAxis = record.m_normal.crossProduct(xAxis).normal();
@@ -301,4 +315,28 @@ void odDrawMTextFragments(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometr
   OdMTextDrawRuns runs;
   odCollectMTextRuns(layout, runs);
   odDrawMTextRuns(worldDraw, geometry, runs, baseColor, location, xAxis, normal);
+}
+
+OdDbObjectId odMTextBaseStyleId(const OdDbMText& text) {
+  return baseStyleId(*OdDbMTextImpl::getImpl(&text), text.hostDatabase());
+}
+
+bool odMTextLayoutAheadInput(const OdDbMText& text, OdMTextLayoutParams& params,
+                             OdString& contents, OdDbObjectId& styleId) {
+  const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(&text);
+  if (hasBackgroundBoxes(record)) return false;
+  // As the text's measuring does first.
+  odDbTakeFiledScaleRecords(&text, record.m_scaleRecordsTaken);
+  if (record.isAnnotative(&text)) return false;
+  // A font code loads fonts of its own while the text is laid out.
+  const OdChar* chars = record.m_contents.c_str();
+  const int length = record.m_contents.getLength();
+  for (int i = 0; i + 1 < length; ++i)
+    if (chars[i] == u'\\' && (chars[i + 1] == u'f' || chars[i + 1] == u'F')) return false;
+  params = record.layoutParams(text.hostDatabase());
+  params.base.color = text.entityColor();
+  params.placedInContents = true;
+  contents = record.m_contents;
+  styleId = baseStyleId(record, text.hostDatabase());
+  return true;
 }

@@ -699,6 +699,10 @@ void MTextLayoutSteps::placeByAttachment() {
 }
 }  // namespace
 
+void odLoadMTextBaseFonts(OdGiContext* context, SharedTextStyle& base) {
+  loadBaseFonts(context, base);
+}
+
 double odMTextAdvance(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars,
                       int length) {
   return advanceOf(context, style, chars, length);

@@ -106,6 +106,10 @@ void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
 double odMTextAdvance(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars,
                       int length);
 
+// Loads the fonts of a layout's base formatting as the layout does first, unless they are loaded:
+// a caller that loads them beforehand lays out with them as they are.
+void odLoadMTextBaseFonts(OdGiContext* context, SharedTextStyle& base);
+
 // Lays out `contents`. A base height that is not a positive finite number lays out nothing.
 void odLayOutMText(OdGiContext* context, const OdString& contents,
                    const OdMTextLayoutParams& params, OdMTextLayout& layout);

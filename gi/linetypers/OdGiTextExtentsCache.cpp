@@ -285,8 +285,19 @@ Registry& registry() {
   return *slot;
 }
 
+}  // namespace
+
+struct OdGiOwnTextExtentsCache::Held {
+  TextExtentsCache cache{kThreadCapacity};
+};
+
+namespace {
+// The cache of the thread's OdGiOwnTextExtentsCache, while one lives.
+thread_local OdGiOwnTextExtentsCache::Held* t_ownCache = nullptr;
+
 template <class Operation>
 auto withChosenCache(Operation operation) {
+  if (OdGiOwnTextExtentsCache::Held* own = t_ownCache) return operation(own->cache);
   Registry& reg = registry();
   const unsigned id = odTextCacheThreadId();
   if (odThreadsCounter().count() < 2) {
@@ -707,6 +718,18 @@ void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents) {
 void odForgetTextExtents() {
   recentTexts().forget();
   withChosenCache([](TextExtentsCache& cache) { cache.clear(); });
+}
+
+OdGiOwnTextExtentsCache::OdGiOwnTextExtentsCache()
+    : m_held(std::make_unique<Held>()), m_previous(t_ownCache) {
+  recentTexts().forget();
+  t_ownCache = m_held.get();
+}
+
+OdGiOwnTextExtentsCache::~OdGiOwnTextExtentsCache() {
+  // The recent answers came from this cache: they go with it.
+  recentTexts().forget();
+  t_ownCache = m_previous;
 }
 
 void odRegisterTextCacheThreads(unsigned count, const unsigned* threadIds) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -115,6 +116,24 @@ void odKeepRecentTextExtents(const OdGiTextStyle& style, const OdChar* text, OdI
 // drawing reports (the fonts it lacks, in the order its texts first ask for them) then hang on
 // which drawings the thread converted before it.
 void odForgetTextExtents();
+
+// While it lives, the thread that made it measures into a cache of its own, without a lock and
+// without the answers of other threads, and starts with no recent answers: for a thread that helps
+// one conversion for a while (laying its texts out ahead of its own thread), whose answers go
+// with it. Made and ended on the same thread.
+class OdGiOwnTextExtentsCache {
+ public:
+  OdGiOwnTextExtentsCache();
+  ~OdGiOwnTextExtentsCache();
+  OdGiOwnTextExtentsCache(const OdGiOwnTextExtentsCache&) = delete;
+  OdGiOwnTextExtentsCache& operator=(const OdGiOwnTextExtentsCache&) = delete;
+
+  struct Held;
+
+ private:
+  std::unique_ptr<Held> m_held;
+  Held* m_previous;
+};
 
 // Threads of a starting group get caches (reused ones first, with their entries); the caches
 // of a stopping group are kept for the next. Unknown ids are ignored.

@@ -359,6 +359,31 @@ TEST_F(TextExtentsCacheTest, UncountedThreadsDoNotShareTheFirstThreadsUnlockedCa
   EXPECT_EQ(found.maxPoint.x, 3.0);
 }
 
+// A thread helping a conversion for a while measures into a cache of its own: it sees none of the
+// unlocked cache's entries, nor does anyone see its entries, recent answers included, once it ends.
+TEST_F(TextExtentsCacheTest, AnOwnCacheKeepsItsThreadsAnswersApartAndForgetsThem) {
+  const OdGiTextStyle style = plainStyle();
+  const TextExtentsKey key(style, u"T", -1, 0);
+  const TextExtentsKey other(style, u"U", -1, 0);
+  TextExtents found;
+  odStoreTextExtents(key, extentsOf(3.0));  // this thread takes the unlocked cache
+  std::thread([&] {
+    {
+      const OdGiOwnTextExtentsCache own;
+      EXPECT_FALSE(odLookupTextExtents(key, found)) << "the first thread's entry";
+      odStoreTextExtents(other, extentsOf(4.0));
+      odKeepRecentTextExtents(style, u"U", -1, 0, nullptr, nullptr, extentsOf(4.0));
+      ASSERT_TRUE(odLookupTextExtents(other, found));
+      EXPECT_EQ(found.maxPoint.x, 4.0);
+    }
+    EXPECT_FALSE(odLookupTextExtents(other, found)) << "the shared cache never had it";
+    EXPECT_EQ(odRecentTextExtents(style, u"U", -1, 0, nullptr, nullptr), nullptr);
+  }).join();
+  EXPECT_FALSE(odLookupTextExtents(other, found));
+  ASSERT_TRUE(odLookupTextExtents(key, found));
+  EXPECT_EQ(found.maxPoint.x, 3.0);
+}
+
 // Counts the measurements that reach the text services.
 class CountingTextServices : public OdGiTextServices {
  public:

@@ -1,0 +1,264 @@
+#include "db/annotation/OdMTextLayoutsAhead.h"
+#include <atomic>
+#include <system_error>
+#include <typeinfo>
+#include <utility>
+#include "db/annotation/OdDbMText.h"
+#include "db/core/OdDbObject.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
+#include "gi/OdGiConversion.h"
+#include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+thread_local OdMTextLayoutsAhead* t_innermost = nullptr;
+
+// Texts walked over and not yet taken by the zoom: the walk stays this far ahead, which bounds
+// the layouts held (a two-line note's runs are about a kilobyte).
+constexpr std::size_t kLead = 512;
+// Entities opened at most for one text the zoom takes: a walk through entities of other kinds
+// costs the zoom's thread no more than these steps a text.
+constexpr std::size_t kOpenedPerTake = kLead;
+// A walk that opened this many entities, fewer than a quarter of them texts to lay out, stops:
+// the texts are too few among the entities to pay for opening the others twice.
+constexpr std::size_t kOpenedBeforeJudging = 1024;
+}  // namespace
+
+// A plain context bound to the drawing, as the zoom measures each entity through, that names the
+// conversion of the thread that made it: the threads have none of their own, and find its text
+// services through it.
+class OdMTextLayoutsAhead::Context : public OdStaticRxObject<OdGiContextForDbDatabase> {
+ public:
+  Context(OdDbDatabase* database, OdGiConversion* conversion) : m_conversion(conversion) {
+    bindDatabase(database, false);
+  }
+  ~Context() override { bindDatabase(nullptr, false); }
+  OdGiConversion* conversion() const override { return m_conversion; }
+
+ private:
+  OdGiConversion* m_conversion;
+};
+
+struct OdMTextLayoutsAhead::Candidate {
+  OdMTextLayoutParams params;
+  OdString contents;
+  const OdDbStub* style = nullptr;
+  // Set by the threads once it is laid out (kDone).
+  OdMTextDrawRuns runs;
+  std::atomic<int> state{kWaiting};
+  // The zoom came to it (this thread's).
+  bool settled = false;
+};
+
+struct OdMTextLayoutsAhead::Walk {
+  OdDbBlockEntityIteratorPtr entities;
+  std::size_t opened = 0, found = 0;
+  bool over = false;
+};
+
+OdMTextLayoutsAhead::OdMTextLayoutsAhead(OdDbDatabase* database, unsigned threads)
+    : m_database(database), m_outer(t_innermost), m_threadCount(database ? threads : 0) {
+  if (m_threadCount > 0) m_context = std::make_unique<Context>(database, OdGiConversion::current());
+  t_innermost = this;
+}
+
+OdMTextLayoutsAhead::~OdMTextLayoutsAhead() {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_stop = true;
+  }
+  m_workToDo.notify_all();
+  for (std::thread& thread : m_threads) thread.join();
+  t_innermost = m_outer;
+}
+
+OdMTextLayoutsAhead* OdMTextLayoutsAhead::serving(const OdDbMText& text) {
+  OdMTextLayoutsAhead* ahead = t_innermost;
+  if (!ahead || ahead->m_threadCount == 0 || text.selfId().isNull() ||
+      text.hostDatabase() != ahead->m_database)
+    return nullptr;
+  return ahead;
+}
+
+bool OdMTextLayoutsAhead::measuresAsOwnContext(OdGiContext* context) const {
+  // The plain context the zoom makes for each entity; what text measuring asks of a context
+  // compared as well.
+  return context && typeid(*context) == typeid(OdStaticRxObject<OdGiContextForDbDatabase>) &&
+         context->database() == m_context->database() &&
+         context->textQualityPercent() == m_context->textQualityPercent() &&
+         context->flag0x10() == m_context->flag0x10() &&
+         context->centresVerticalTrueType() == m_context->centresVerticalTrueType() &&
+         context->conversion() == nullptr;
+}
+
+bool OdMTextLayoutsAhead::take(const OdDbMText& text, OdGiContext* context, OdMTextDrawRuns& runs) {
+  if (!measuresAsOwnContext(context)) return false;
+  const OdDbObjectId owner = text.owningObjectId();
+  std::unique_ptr<Walk>& walk = m_walks[owner.stub()];
+  if (!walk) {
+    walk = std::make_unique<Walk>();
+    try {
+      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
+      if (!block.isNull()) walk->entities = block->newIterator();
+      walk->over = walk->entities.isNull() || !walk->entities->seek(text.selfId());
+    } catch (...) {
+      walk->over = true;
+    }
+  }
+  // Walked again once half the texts walked over are taken: the threads are woken for many
+  // texts at a time, not for each.
+  if (!walk->over && m_queuedAhead <= kLead / 2) walkAhead(*walk);
+  wakeThreads();
+
+  const auto found = m_byText.find(text.selfId().stub());
+  if (found == m_byText.end()) return false;
+  Candidate& candidate = *found->second;
+  int state = candidate.state.load(std::memory_order_acquire);
+  if (!candidate.settled) {
+    candidate.settled = true;
+    --m_queuedAhead;
+  }
+  // Not finished: this thread lays it out rather than wait for a thread that another process
+  // may have put aside (a thread that picks it up later passes it over; one laying it out now
+  // lets its layout go).
+  if (state == kWaiting || state == kReady || state == kRunning) {
+    if (candidate.state.compare_exchange_strong(state, kHere, std::memory_order_acq_rel))
+      return false;
+  }
+  if (state != kDone) return false;
+  runs = std::move(candidate.runs);
+  candidate.state.store(kTaken, std::memory_order_relaxed);
+  candidate.params = OdMTextLayoutParams();
+  candidate.contents = OdString();
+  ++m_taken;
+  return true;
+}
+
+void OdMTextLayoutsAhead::walkAhead(Walk& walk) {
+  std::size_t opened = 0;
+  while (!walk.over && m_queuedAhead < kLead && opened < kOpenedPerTake) {
+    walk.entities->step();
+    if (walk.entities->done() || !walk.entities->seekKindOf(OdDbMText::desc())) {
+      walk.over = true;
+      break;
+    }
+    ++opened;
+    ++walk.opened;
+    try {
+      OdDbObjectPtr entity = walk.entities->entity();
+      const OdDbMText* text = OdDbMText::cast(entity.get());
+      OdDbObjectId styleId;
+      if (text && text->isA() == OdDbMText::desc() && !text->selfId().isNull() &&
+          !m_byText.count(text->selfId().stub())) {
+        Candidate& candidate = m_candidates.emplace_back();
+        if (odMTextLayoutAheadInput(*text, candidate.params, candidate.contents, styleId)) {
+          ++walk.found;
+          ++m_queuedAhead;
+          candidate.style = styleId.stub();
+          m_byText.emplace(text->selfId().stub(), &candidate);
+          const auto loaded = m_loadedStyles.find(candidate.style);
+          if (loaded != m_loadedStyles.end())
+            queue(candidate, loaded->second);
+          else
+            m_waitingForStyle[candidate.style].push_back(&candidate);
+        } else {
+          m_candidates.pop_back();
+        }
+      }
+    } catch (...) {
+      walk.over = true;
+    }
+    if (walk.opened >= kOpenedBeforeJudging && walk.found * 4 < walk.opened) walk.over = true;
+  }
+}
+
+void OdMTextLayoutsAhead::styleLoaded(const OdDbObjectId& styleId, const SharedTextStyle& loaded) {
+  // The threads measure with the fonts as loaded: a style the text services would load again
+  // (no font found for it) is laid out here each time.
+  if (!loaded->isLoaded() || loaded->font().isNull()) return;
+  const auto [place, added] = m_loadedStyles.try_emplace(styleId.stub());
+  if (!added) return;
+  place->second.style = loaded;
+  place->second.sized = loaded;
+  const auto waiting = m_waitingForStyle.find(styleId.stub());
+  if (waiting == m_waitingForStyle.end()) return;
+  for (Candidate* candidate : waiting->second)
+    if (candidate->state.load(std::memory_order_relaxed) == kWaiting)
+      queue(*candidate, place->second);
+  m_waitingForStyle.erase(waiting);
+  wakeThreads();
+}
+
+void OdMTextLayoutsAhead::queue(Candidate& candidate, LoadedStyle& loaded) {
+  // The style's fonts do not hang on the height: the loaded style at the text's own height is
+  // the one the text would load.
+  const double height = candidate.params.base.textStyle->textSize();
+  if (loaded.sized->textSize() != height) {
+    loaded.sized = loaded.style;
+    loaded.sized.edit().setTextSize(height);
+  }
+  candidate.params.base.textStyle = loaded.sized;
+  candidate.state.store(kReady, std::memory_order_relaxed);
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ready.push_back(&candidate);
+  }
+  ++m_queuedSinceWake;
+  while (m_threads.size() < m_threadCount) {
+    try {
+      m_threads.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // Fewer threads than asked: those that started do the work, this thread the rest.
+      m_threadCount = unsigned(m_threads.size());
+    }
+  }
+}
+
+void OdMTextLayoutsAhead::wakeThreads() {
+  if (m_queuedSinceWake == 0) return;
+  bool idle = false;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    idle = m_idleThreads > 0;
+  }
+  // A thread that is not waiting finds the texts when it next looks.
+  if (idle) m_workToDo.notify_all();
+  m_queuedSinceWake = 0;
+}
+
+void OdMTextLayoutsAhead::work() {
+  const OdGiOwnTextExtentsCache ownAnswers;
+  OdMTextLayout layout;
+  std::unique_lock<std::mutex> hold(m_lock);
+  for (;;) {
+    ++m_idleThreads;
+    m_workToDo.wait(hold, [&] { return m_stop || !m_ready.empty(); });
+    --m_idleThreads;
+    if (m_stop) break;
+    Candidate& candidate = *m_ready.front();
+    m_ready.pop_front();
+    int ready = kReady;
+    if (!candidate.state.compare_exchange_strong(ready, kRunning, std::memory_order_acq_rel))
+      continue;
+    hold.unlock();
+    bool laidOut = true;
+    try {
+      odLayOutMText(m_context.get(), candidate.contents, candidate.params, layout);
+      odCollectMTextRuns(layout, candidate.runs);
+    } catch (...) {
+      laidOut = false;
+    }
+    // Fragments hold fonts and styles: none outlives the text they were laid out for.
+    layout.placed.clear();
+    layout.lines.clear();
+    layout.paragraphs.clear();
+    layout.base = TextProps();
+    int running = kRunning;
+    if (candidate.state.compare_exchange_strong(running, laidOut ? kDone : kFailed,
+                                                std::memory_order_acq_rel) &&
+        laidOut)
+      m_laidOutAhead.fetch_add(1, std::memory_order_relaxed);
+    hold.lock();
+  }
+}

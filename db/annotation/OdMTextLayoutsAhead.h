@@ -1,0 +1,116 @@
+// Multiline texts laid out ahead, on threads beside the one that measures a drawing for its zoom
+// to extents. The zoom measures one entity after another on one thread, and laying a text out
+// (every word measured) is most of what measuring a multiline text costs; the layouts of
+// different texts hang on nothing of each other, so other threads lay out the texts the zoom is
+// about to come to, and the zoom takes each text's layout when it gets there.
+//
+// The threads only lay out: they open no object, load no font and report nothing. This thread
+// walks ahead through the entities of a text's owner as the zoom measures its texts, and makes
+// the parameters of each plain text (no background or frame, not annotative, contents that name
+// no font of their own). A text goes ahead only once this thread has loaded the fonts of its
+// style for a text it laid out itself, so that fonts load, and what is missing or substituted is
+// reported, in the order the zoom meets the texts, as without the threads. A text whose layout
+// has not begun when the zoom comes to it is laid out by the zoom as before.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+#include "db/annotation/OdMTextLayout.h"
+#include "platform/filers/OdDbObjectId.h"
+
+class OdDbDatabase;
+class OdDbMText;
+class OdDbStub;
+class OdGiContext;
+class OdGiConversion;
+
+class OdMTextLayoutsAhead {
+ public:
+  // Serves the calling thread for `database`'s texts while it lives; `threads` lay out beside it
+  // (none: every text is laid out where it is measured), in the calling thread's conversion.
+  OdMTextLayoutsAhead(OdDbDatabase* database, unsigned threads);
+  // Stops the threads; layouts not taken go with them.
+  ~OdMTextLayoutsAhead();
+  OdMTextLayoutsAhead(const OdMTextLayoutsAhead&) = delete;
+  OdMTextLayoutsAhead& operator=(const OdMTextLayoutsAhead&) = delete;
+
+  // The layouts serving `text` on this thread, or null.
+  static OdMTextLayoutsAhead* serving(const OdDbMText& text);
+
+  // The runs of `text`, laid out ahead: true. False, also for a text a thread is still laying
+  // out: the caller lays the text out, loading its base fonts first and telling styleLoaded. The
+  // threads measure through a context of their own that measures as a plain context bound to the
+  // drawing does, as the zoom measures each entity: laid out through any other `context`, the text
+  // is laid out by the caller.
+  bool take(const OdDbMText& text, OdGiContext* context, OdMTextDrawRuns& runs);
+  // This thread loaded `loaded`, the base formatting's style of texts of the style record
+  // `styleId`: those texts may go ahead.
+  void styleLoaded(const OdDbObjectId& styleId, const SharedTextStyle& loaded);
+
+  // Texts whose layouts the zoom took, and texts the threads have laid out so far.
+  std::size_t takenCount() const { return m_taken; }
+  std::size_t laidOutAhead() const { return m_laidOutAhead.load(std::memory_order_relaxed); }
+
+ private:
+  enum State : int { kWaiting, kReady, kRunning, kDone, kFailed, kHere, kTaken };
+  struct Candidate;
+  struct Walk;
+  class Context;
+  struct LoadedStyle {
+    SharedTextStyle style;
+    // The same at the last text height asked for, shared by texts of that height.
+    SharedTextStyle sized;
+  };
+
+  bool measuresAsOwnContext(OdGiContext* context) const;
+  void walkAhead(Walk& walk);
+  void queue(Candidate& candidate, LoadedStyle& loaded);
+  // Wakes waiting threads for the texts queued since the last call.
+  void wakeThreads();
+  void work();
+
+  const OdDbDatabase* m_database;
+  OdMTextLayoutsAhead* m_outer;
+  unsigned m_threadCount;
+  // What the threads measure through.
+  std::unique_ptr<Context> m_context;
+
+  // This thread's alone.
+  std::deque<Candidate> m_candidates;
+  std::unordered_map<const OdDbStub*, Candidate*> m_byText;
+  std::unordered_map<const OdDbStub*, std::unique_ptr<Walk>> m_walks;
+  std::unordered_map<const OdDbStub*, LoadedStyle> m_loadedStyles;
+  std::unordered_map<const OdDbStub*, std::vector<Candidate*>> m_waitingForStyle;
+  std::size_t m_taken = 0;
+  // Walked over and not yet come to by the zoom.
+  std::size_t m_queuedAhead = 0;
+  // Queued since the threads were last woken.
+  std::size_t m_queuedSinceWake = 0;
+
+  // Shared with the threads, under m_lock.
+  std::mutex m_lock;
+  std::condition_variable m_workToDo;
+  std::deque<Candidate*> m_ready;
+  // Laid out and not yet taken: the threads wait while there are kMostLaidOut.
+  std::size_t m_laidOutCount = 0;
+  bool m_stop = false;
+  unsigned m_idleThreads = 0;
+  std::atomic<std::size_t> m_laidOutAhead{0};
+  std::vector<std::thread> m_threads;
+};
+
+// The style record whose formatting `text`'s contents start with (the drawing's standard style
+// for a text without one).
+OdDbObjectId odMTextBaseStyleId(const OdDbMText& text);
+// What `text`'s measuring lays it out with (its parameters, its contents, its base style's
+// record), when a layout made ahead may stand for that: a plain text without background boxes,
+// not annotative, whose contents name no font. False for any other text.
+bool odMTextLayoutAheadInput(const OdDbMText& text, OdMTextLayoutParams& params, OdString& contents,
+                             OdDbObjectId& styleId);

@@ -1,0 +1,216 @@
+// The zoom's multiline texts laid out ahead on other threads: what the zoom measures and what the
+// display then draws are exactly what they are without those threads, fonts load only on the
+// zoom's thread and in the order the zoom meets the texts, and the texts the threads may not lay
+// out (a font code, a background) are laid out by the zoom.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+#include "MTextDbTest.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/OdMTextLayoutsAhead.h"
+#include "db/core/OdDbPictureMemo.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/OdResBuf.h"
+#include "db/symboltables/OdDbSymbolTable.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/support/QuietFontServices.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+
+// Every character one unit wide and the text height tall. A style is given a font of its own by
+// each load, and a style measured without its font loads it first, as the text services do;
+// every load is noted with the thread that asked.
+class KxLoadNotingFonts : public KxQuietFontServices {
+ public:
+  void loadStyleFonts(OdGiTextStyle& style, OdRxObject*) override {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      loads.push_back(style.fontFileName().toUtf8().c_str());
+      loadThreads.push_back(std::this_thread::get_id());
+    }
+    style.setFont(font);
+  }
+  void measureTextBox(OdGiContext& context, const OdGiTextStyle& style, const OdChar* text,
+                      OdInt32 length, OdUInt32, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                      OdGePoint3d* end) override {
+    if (!style.isLoaded() || style.font().isNull()) {
+      OdGiTextStyle loaded = style;
+      loadStyleFonts(loaded, context.database());
+    }
+    OdInt32 ink = length;
+    while (ink > 0 && text[ink - 1] == u' ') --ink;
+    minPoint.set(0, 0, 0);
+    maxPoint =
+        ink > 0 ? OdGePoint3d(ink * style.xScale(), style.textSize(), 0) : OdGePoint3d::kOrigin;
+    if (end) end->set(length * style.xScale(), 0, 0);
+  }
+  // The names first loaded, in order, and whether every load was asked on `thread`.
+  std::vector<std::string> firstLoads() {
+    std::lock_guard<std::mutex> hold(lock);
+    std::vector<std::string> first;
+    for (const std::string& name : loads)
+      if (std::find(first.begin(), first.end(), name) == first.end()) first.push_back(name);
+    return first;
+  }
+  bool loadedOnlyOn(std::thread::id thread) {
+    std::lock_guard<std::mutex> hold(lock);
+    return std::all_of(loadThreads.begin(), loadThreads.end(),
+                       [&](std::thread::id id) { return id == thread; });
+  }
+  void forget() {
+    std::lock_guard<std::mutex> hold(lock);
+    loads.clear();
+    loadThreads.clear();
+  }
+
+ private:
+  std::mutex lock;
+  std::vector<std::string> loads;
+  std::vector<std::thread::id> loadThreads;
+  OdRxObjectPtr font = OdRxObjectPtr(OdResBuf::newRb(1, OdString(u"font")).get());
+};
+
+class MTextLayoutsAheadTest : public MTextDbTest {
+ protected:
+  void SetUp() override {
+    MTextDbTest::SetUp();
+    odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
+    m_context.bindDatabase(m_db.get(), false);
+  }
+  void TearDown() override {
+    m_texts.clear();
+    odrxRemoveService(OdString(u"OdDbFontServices"));
+    MTextDbTest::TearDown();
+  }
+
+  OdDbObjectId addStyle(const OdChar* name, const OdChar* font) {
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(name);
+    style->setFileName(font);
+    OdDbSymbolTablePtr styles =
+        OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
+    return styles->add(style.get());
+  }
+
+  // Notes of two styles and two heights, wrapped or not, with stacks, colours and decorations;
+  // a font code in every seventh and a background fill in every eleventh.
+  void addNotes(int count) {
+    const OdDbObjectId plain = addStyle(u"Plain", u"plainfont");
+    const OdDbObjectId wide = addStyle(u"Wide", u"widefont");
+    for (int i = 0; i < count; ++i) {
+      std::u16string contents = u"Note " + std::u16string(1, char16_t(u'0' + i % 10)) +
+                                u": the quick brown fox jumps\\Pover the {\\C1;lazy} dog";
+      if (i % 3 == 0) contents += u" 1\\S1/2; {\\Lunder} lined";
+      if (i % 7 == 3) contents += u" {\\Fother;in another font}";
+      OdDbMTextPtr text = add(OdString(contents.c_str()), i % 5 == 0 ? 3.0 : 2.0);
+      text->setTextStyle(i % 4 == 1 ? wide : plain);
+      if (i % 2 == 0) text->setWidth(40.0);
+      text->setLocation(OdGePoint3d(60.0 * (i % 10), -12.0 * (i / 10), 0.0));
+      if (i % 11 == 5) text->setBackgroundFill(true);
+      m_texts.push_back(text->selfId());
+    }
+  }
+
+  static OdDbMTextPtr opened(const OdDbObjectId& id) {
+    return OdDbMText::cast(id.openObject().get());
+  }
+
+  // Each text's box as the zoom measures it, in order.
+  std::vector<OdGeExtents3d> measureAll() {
+    std::vector<OdGeExtents3d> boxes;
+    for (const OdDbObjectId& id : m_texts) {
+      OdGeExtents3d box;
+      EXPECT_EQ(opened(id)->geometricExtents(box), eOk);
+      boxes.push_back(box);
+    }
+    return boxes;
+  }
+
+  // What the display draws of each text.
+  std::vector<std::vector<std::string>> displayAll() {
+    std::vector<std::vector<std::string>> drawn;
+    for (const OdDbObjectId& id : m_texts) {
+      KxDrawLog log;
+      KxRecordingWorldDraw draw(log);
+      draw.setContext(&m_context);
+      opened(id)->drawInWorld(&draw);
+      drawn.push_back(log.only({"drawText", "drawPolyline", "drawPolygon"}));
+    }
+    return drawn;
+  }
+
+  // Waits (a while at most) until the threads laid out `count` texts.
+  static void waitForLayouts(const OdMTextLayoutsAhead& ahead, std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ahead.laidOutAhead() < count && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  OdStaticRxObject<KxLoadNotingFonts> m_fonts;
+  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
+  std::vector<OdDbObjectId> m_texts;
+};
+
+}  // namespace
+
+TEST_F(MTextLayoutsAheadTest, TheZoomAndTheDisplayGetWhatTheyGetWithoutThreads) {
+  addNotes(60);
+  std::vector<OdGeExtents3d> alone;
+  std::vector<std::vector<std::string>> drawnAlone;
+  std::vector<std::string> loadsAlone;
+  {
+    OdDbPictureMemo memo(m_db.get());
+    alone = measureAll();
+    drawnAlone = displayAll();
+    loadsAlone = m_fonts.firstLoads();
+  }
+  ASSERT_EQ(loadsAlone, (std::vector<std::string>{"plainfont", "widefont", "other"}));
+  m_fonts.forget();
+
+  OdDbPictureMemo memo(m_db.get());
+  std::vector<OdGeExtents3d> ahead;
+  {
+    OdMTextLayoutsAhead threads(m_db.get(), 3);
+    // The first text of each style is laid out here; the walk then sends the others of its
+    // style ahead (the second note is the first of the other style).
+    OdGeExtents3d box;
+    ASSERT_EQ(opened(m_texts[0])->geometricExtents(box), eOk);
+    ASSERT_EQ(opened(m_texts[1])->geometricExtents(box), eOk);
+    // 60 notes: 5 with a background fill, 9 with a font code (one of them with both), the two
+    // measured above: 45 to lay out ahead.
+    waitForLayouts(threads, 45);
+    EXPECT_EQ(threads.laidOutAhead(), 45u);
+    ahead = measureAll();
+    EXPECT_EQ(threads.takenCount(), 45u);
+  }
+  EXPECT_EQ(ahead, alone);
+  EXPECT_EQ(displayAll(), drawnAlone);
+  EXPECT_EQ(m_fonts.firstLoads(), loadsAlone);
+  EXPECT_TRUE(m_fonts.loadedOnlyOn(std::this_thread::get_id()))
+      << "fonts load on the zoom's thread alone";
+}
+
+// The zoom may come to a text before any thread has begun it, or while one lays it out: either
+// way it gets the same. Without threads nothing goes ahead.
+TEST_F(MTextLayoutsAheadTest, TextsTheThreadsHaveNotFinishedAreTheSame) {
+  addNotes(200);
+  std::vector<OdGeExtents3d> alone;
+  {
+    OdDbPictureMemo memo(m_db.get());
+    alone = measureAll();
+  }
+  for (unsigned threads : {0u, 1u, 4u}) {
+    OdDbPictureMemo memo(m_db.get());
+    OdMTextLayoutsAhead ahead(m_db.get(), threads);
+    EXPECT_EQ(measureAll(), alone) << threads << " threads";
+    if (threads == 0) {
+      EXPECT_EQ(ahead.takenCount(), 0u);
+    }
+  }
+}
