@@ -1,5 +1,6 @@
 // Drawing the current layout of an opened drawing onto the output surface through the picture
 // device: the device's geometry output reaches the converter's drawing routines.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include "app/IMGOpenDwg.h"
@@ -95,9 +96,12 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   // drawing does not change in between, so texts are laid out for that only once.
   OdDbPictureMemo measuredOnce(database);
   if (AreaType == 0 || AreaType == 2) {
-    // The zoom measures on this thread; the cores this conversion may use beside it lay out the
-    // multiline texts it is about to measure.
-    const OdMTextLayoutsAhead textsAhead(database, odWorkThreads() - 1);
+    // The zoom measures on this thread; cores this conversion may use beside it lay out the
+    // multiline texts it is about to measure. The zoom's own part of a text is about a third of
+    // its layout: three threads keep up with it.
+    constexpr unsigned kMostLayoutThreads = 3;
+    const OdMTextLayoutsAhead textsAhead(database,
+                                         std::min(odWorkThreads() - 1, kMostLayoutThreads));
     if (AreaType == 0) zoomToExtents(device.get(), database);
     if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
   }

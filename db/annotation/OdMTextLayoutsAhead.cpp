@@ -23,6 +23,8 @@ constexpr std::size_t kOpenedPerTake = kLead;
 // A walk that opened this many entities, fewer than a quarter of them texts to lay out, stops:
 // the texts are too few among the entities to pay for opening the others twice.
 constexpr std::size_t kOpenedBeforeJudging = 1024;
+// Texts a thread takes from the queue at once.
+constexpr std::size_t kTakenAtOnce = 4;
 }  // namespace
 
 // A plain context bound to the drawing, as the zoom measures each entity through, that names the
@@ -198,13 +200,12 @@ void OdMTextLayoutsAhead::queue(Candidate& candidate, LoadedStyle& loaded) {
     loaded.sized = loaded.style;
     loaded.sized.edit().setTextSize(height);
   }
+  // A style of its own: fragments copied from one shared style on several threads at once would
+  // all count their references on one cache line.
   candidate.params.base.textStyle = loaded.sized;
+  candidate.params.base.textStyle.edit();
   candidate.state.store(kReady, std::memory_order_relaxed);
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_ready.push_back(&candidate);
-  }
-  ++m_queuedSinceWake;
+  m_toQueue.push_back(&candidate);
   while (m_threads.size() < m_threadCount) {
     try {
       m_threads.emplace_back([this] { work(); });
@@ -216,49 +217,60 @@ void OdMTextLayoutsAhead::queue(Candidate& candidate, LoadedStyle& loaded) {
 }
 
 void OdMTextLayoutsAhead::wakeThreads() {
-  if (m_queuedSinceWake == 0) return;
+  if (m_toQueue.empty()) return;
   bool idle = false;
   {
+    // The texts of a walk handed over at once: the threads and this one meet at the lock once.
     std::lock_guard<std::mutex> hold(m_lock);
+    m_ready.insert(m_ready.end(), m_toQueue.begin(), m_toQueue.end());
     idle = m_idleThreads > 0;
   }
+  m_toQueue.clear();
   // A thread that is not waiting finds the texts when it next looks.
   if (idle) m_workToDo.notify_all();
-  m_queuedSinceWake = 0;
 }
 
 void OdMTextLayoutsAhead::work() {
   const OdGiOwnTextExtentsCache ownAnswers;
   OdMTextLayout layout;
+  std::vector<Candidate*> taken;
   std::unique_lock<std::mutex> hold(m_lock);
   for (;;) {
     ++m_idleThreads;
     m_workToDo.wait(hold, [&] { return m_stop || !m_ready.empty(); });
     --m_idleThreads;
     if (m_stop) break;
-    Candidate& candidate = *m_ready.front();
-    m_ready.pop_front();
-    int ready = kReady;
-    if (!candidate.state.compare_exchange_strong(ready, kRunning, std::memory_order_acq_rel))
-      continue;
-    hold.unlock();
-    bool laidOut = true;
-    try {
-      odLayOutMText(m_context.get(), candidate.contents, candidate.params, layout);
-      odCollectMTextRuns(layout, candidate.runs);
-    } catch (...) {
-      laidOut = false;
+    // A few texts at a time: the threads meet at the lock once for them.
+    taken.clear();
+    while (!m_ready.empty() && taken.size() < kTakenAtOnce) {
+      taken.push_back(m_ready.front());
+      m_ready.pop_front();
     }
-    // Fragments hold fonts and styles: none outlives the text they were laid out for.
-    layout.placed.clear();
-    layout.lines.clear();
-    layout.paragraphs.clear();
-    layout.base = TextProps();
-    int running = kRunning;
-    if (candidate.state.compare_exchange_strong(running, laidOut ? kDone : kFailed,
-                                                std::memory_order_acq_rel) &&
-        laidOut)
-      m_laidOutAhead.fetch_add(1, std::memory_order_relaxed);
+    hold.unlock();
+    for (Candidate* next : taken) layOut(*next, layout);
     hold.lock();
   }
+}
+
+void OdMTextLayoutsAhead::layOut(Candidate& candidate, OdMTextLayout& layout) {
+  int ready = kReady;
+  if (!candidate.state.compare_exchange_strong(ready, kRunning, std::memory_order_acq_rel)) return;
+  bool laidOut = true;
+  try {
+    odLayOutMText(m_context.get(), candidate.contents, candidate.params, layout);
+    odCollectMTextRuns(layout, candidate.runs);
+  } catch (...) {
+    laidOut = false;
+  }
+  // Fragments hold fonts and styles: none outlives the text they were laid out for.
+  layout.placed.clear();
+  layout.lines.clear();
+  layout.paragraphs.clear();
+  layout.base = TextProps();
+  // The zoom may have come to the text meanwhile and laid it out itself.
+  int running = kRunning;
+  if (candidate.state.compare_exchange_strong(running, laidOut ? kDone : kFailed,
+                                              std::memory_order_acq_rel) &&
+      laidOut)
+    m_laidOutAhead.fetch_add(1, std::memory_order_relaxed);
 }

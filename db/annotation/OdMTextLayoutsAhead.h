@@ -72,9 +72,10 @@ class OdMTextLayoutsAhead {
   bool measuresAsOwnContext(OdGiContext* context) const;
   void walkAhead(Walk& walk);
   void queue(Candidate& candidate, LoadedStyle& loaded);
-  // Wakes waiting threads for the texts queued since the last call.
+  // Hands the texts queued since the last call to the threads.
   void wakeThreads();
   void work();
+  void layOut(Candidate& candidate, OdMTextLayout& layout);
 
   const OdDbDatabase* m_database;
   OdMTextLayoutsAhead* m_outer;
@@ -92,7 +93,7 @@ class OdMTextLayoutsAhead {
   // Walked over and not yet come to by the zoom.
   std::size_t m_queuedAhead = 0;
   // Queued since the threads were last woken.
-  std::size_t m_queuedSinceWake = 0;
+  std::vector<Candidate*> m_toQueue;
 
   // Shared with the threads, under m_lock.
   std::mutex m_lock;

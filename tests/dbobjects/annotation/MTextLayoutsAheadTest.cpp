@@ -16,6 +16,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/symboltables/OdDbSymbolTable.h"
+#include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/QuietFontServices.h"
@@ -172,6 +173,8 @@ TEST_F(MTextLayoutsAheadTest, TheZoomAndTheDisplayGetWhatTheyGetWithoutThreads) 
   }
   ASSERT_EQ(loadsAlone, (std::vector<std::string>{"plainfont", "widefont", "other"}));
   m_fonts.forget();
+  // As a conversion starts: the boxes measured above would spare the fonts' loads.
+  odForgetTextExtents();
 
   OdDbPictureMemo memo(m_db.get());
   std::vector<OdGeExtents3d> ahead;
