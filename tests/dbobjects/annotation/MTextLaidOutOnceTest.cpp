@@ -4,7 +4,7 @@
 // box from the layout where that box is the whole run's.
 #include <gtest/gtest.h>
 #include <set>
-#include "MTextDbTest.h"
+#include "MTextWithFontsTest.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -52,23 +52,6 @@ class KxCountingContext : public OdStaticRxObject<OdGiContextForDbDatabase> {
     ++measured;
     OdGiContextForDbDatabase::textExtentsBox(style, text, length, flags, minPoint, maxPoint, end);
   }
-};
-
-// Texts measured by `Fonts` through a `Context` bound to the drawing.
-template <class Fonts, class Context>
-class MTextWithFontsTest : public MTextDbTest {
- protected:
-  void SetUp() override {
-    MTextDbTest::SetUp();
-    odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
-    m_context.bindDatabase(m_db.get(), false);
-  }
-  void TearDown() override {
-    odrxRemoveService(OdString(u"OdDbFontServices"));
-    MTextDbTest::TearDown();
-  }
-  OdStaticRxObject<Fonts> m_fonts;
-  Context m_context;
 };
 
 class MTextLaidOutOnceTest : public MTextWithFontsTest<KxUnitWidthFonts, KxCountingContext> {

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "MTextDbTest.h"
+#include "MTextWithFontsTest.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayoutsAhead.h"
 #include "db/core/OdDbPictureMemo.h"
@@ -77,19 +77,9 @@ class KxLoadNotingFonts : public KxQuietFontServices {
   OdRxObjectPtr font = OdRxObjectPtr(OdResBuf::newRb(1, OdString(u"font")).get());
 };
 
-class MTextLayoutsAheadTest : public MTextDbTest {
+class MTextLayoutsAheadTest
+    : public MTextWithFontsTest<KxLoadNotingFonts, OdStaticRxObject<OdGiContextForDbDatabase>> {
  protected:
-  void SetUp() override {
-    MTextDbTest::SetUp();
-    odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
-    m_context.bindDatabase(m_db.get(), false);
-  }
-  void TearDown() override {
-    m_texts.clear();
-    odrxRemoveService(OdString(u"OdDbFontServices"));
-    MTextDbTest::TearDown();
-  }
-
   OdDbObjectId addStyle(const OdChar* name, const OdChar* font) {
     OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
     style->setName(name);
@@ -153,8 +143,6 @@ class MTextLayoutsAheadTest : public MTextDbTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
-  OdStaticRxObject<KxLoadNotingFonts> m_fonts;
-  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
   std::vector<OdDbObjectId> m_texts;
 };
 
