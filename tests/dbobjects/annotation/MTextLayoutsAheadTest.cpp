@@ -154,6 +154,9 @@ TEST_F(MTextLayoutsAheadTest, TheZoomAndTheDisplayGetWhatTheyGetWithoutThreads) 
   std::vector<std::vector<std::string>> drawnAlone;
   std::vector<std::string> loadsAlone;
   {
+    // Each phase as a conversion starts, without the boxes measured before, which would spare
+    // the fonts' loads.
+    odForgetTextExtents();
     OdDbPictureMemo memo(m_db.get());
     alone = measureAll();
     drawnAlone = displayAll();
@@ -161,7 +164,6 @@ TEST_F(MTextLayoutsAheadTest, TheZoomAndTheDisplayGetWhatTheyGetWithoutThreads) 
   }
   ASSERT_EQ(loadsAlone, (std::vector<std::string>{"plainfont", "widefont", "other"}));
   m_fonts.forget();
-  // As a conversion starts: the boxes measured above would spare the fonts' loads.
   odForgetTextExtents();
 
   OdDbPictureMemo memo(m_db.get());
