@@ -18,7 +18,6 @@ class DrawingOmissionReport : public OdGiOmissionReport {
   // A picture is drawn: the files and the reason already told are told again for it.
   void startPicture() {
     toldUnreadable_.clear();
-    toldFaceReason_ = false;
     toldPrimitiveReason_ = false;
   }
 
@@ -60,15 +59,6 @@ class DrawingOmissionReport : public OdGiOmissionReport {
     omissions_.underlayContentNotDrawn(identity, tooCostly);
   }
 
-  // Each face is counted; the reason, the same for every face of the process, is told once a
-  // picture.
-  void faceNotFilled(const OdString& reason) override {
-    omissions_.faceNotFilled();
-    if (toldFaceReason_) return;
-    toldFaceReason_ = true;
-    printConversionError("kestrix: faces not filled: " + reason.toUtf8());
-  }
-
   // Likewise each primitive the device's 2D drawing lost, its reason told once a picture.
   void primitiveNotDrawn(const OdString& reason) override {
     omissions_.primitiveNotDrawn();
@@ -87,6 +77,5 @@ class DrawingOmissionReport : public OdGiOmissionReport {
  private:
   Omissions& omissions_;
   std::set<std::string> toldUnreadable_;
-  bool toldFaceReason_ = false;
   bool toldPrimitiveReason_ = false;
 };

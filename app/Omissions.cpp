@@ -166,8 +166,6 @@ void Omissions::solidFacesWithoutIsolines(const void* identity, std::size_t coun
       count;
 }
 
-void Omissions::faceNotFilled() { add(kEntityKind, {"face not filled", "faces not filled"}); }
-
 void Omissions::primitiveNotDrawn() { add(kEntityKind, {"primitive", "primitives"}); }
 
 void Omissions::fillOverMemoryBudget(const void* identity) {

@@ -64,8 +64,6 @@ class Omissions {
   // Faces of a solid model drawn without their isolines ("2 solid faces without isolines"),
   // counted once an entity (`identity`) however often it is drawn.
   void solidFacesWithoutIsolines(const void* identity, std::size_t count);
-  // A face left unfilled because the tessellator's library could not be loaded.
-  void faceNotFilled();
   // A primitive the picture device's 2D drawing lost ("3 primitives").
   void primitiveNotDrawn();
   // A fill drawn as its outline because its pieces would have passed the conversion's memory

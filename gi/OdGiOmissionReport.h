@@ -33,9 +33,6 @@ class OdGiOmissionReport {
   // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
   // readable (`reason` says why). Told at each drawing of each entity that shows it.
   virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}
-  // A face that needed the tessellator was not filled because the tessellator cannot run in
-  // this process (`reason` names the library that could not be loaded). Told for each face.
-  virtual void faceNotFilled(const OdString& /*reason*/) {}
   // A primitive the picture device's 2D drawing could not draw (its library cannot be opened in
   // this process, or drawing it failed: `reason` says which) is lost. Told for each primitive.
   virtual void primitiveNotDrawn(const OdString& /*reason*/) {}
@@ -85,11 +82,6 @@ inline void odGiReportSolidFacesWithoutIsolines(OdGiContext* context, const OdGi
                                                 int count) {
   if (auto* report = odGiOmissionReportOf(context))
     report->solidFacesWithoutIsolines(drawable, count);
-}
-
-// Tells the context, when it listens, that a face could not be filled.
-inline void odGiReportFaceNotFilled(OdGiContext* context, const OdString& reason) {
-  if (auto* report = odGiOmissionReportOf(context)) report->faceNotFilled(reason);
 }
 
 // Tells the context, when it listens, that a primitive was lost by the device's 2D drawing.

@@ -346,14 +346,8 @@ void OdGiGeometrySimplifier::shellFaceOut(OdInt32 faceListSize, const OdInt32* f
   }
   tess.setPoints(plane, static_cast<unsigned>(m_vertexCount));
   std::vector<OdGeTess2::Triangle> triangles;
-  if (!tess.triangulate(triangles)) {
-    // A face the engine refuses (a hostile one) is left empty as before; a face left empty
-    // because the engine's library is missing is told, with the library.
-    const std::string missing = OdGeTess2::engineFailure();
-    if (!missing.empty() && m_context != nullptr)
-      odGiReportFaceNotFilled(&m_context->giContext(), OdString::fromUtf8(missing));
-    return;
-  }
+  // A face the engine refuses (a hostile one) is left empty.
+  if (!tess.triangulate(triangles)) return;
   const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(projection);
   for (const OdGeTess2::Triangle& t : triangles) {
     const OdInt32 indices[3] = {t.v[0].index, t.v[1].index, t.v[2].index};

@@ -214,8 +214,6 @@ bool usable(const OdGePoint2d& p) {
 
 }  // namespace
 
-std::string OdGeTess2::engineFailure() { return std::string(); }
-
 OdGeTess2::OdGeTess2(unsigned vertexHint, unsigned) : m_vertexHint(vertexHint) {}
 
 void OdGeTess2::setPoints(const OdGePoint2d* points, unsigned count) {

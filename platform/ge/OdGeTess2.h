@@ -82,9 +82,6 @@ class OdGeTess2 {
   bool triangulate(std::vector<Triangle>& triangles, double tolerance = -1.0);
   // The same, with each triangle as a three-vertex polygon.
   bool tessellate(std::vector<Polygon>& polygons, double tolerance = -1.0);
-  // Why no tessellation can run in this process; empty when it can run, as it always can now
-  // that the engine is linked into the program.
-  static std::string engineFailure();
 
  private:
   void cleanUp(std::vector<Triangle>& triangles, const std::vector<std::vector<Vertex>>& rings, double tol,
