@@ -99,8 +99,6 @@ class OdMTextLayoutsAhead {
   std::mutex m_lock;
   std::condition_variable m_workToDo;
   std::deque<Candidate*> m_ready;
-  // Laid out and not yet taken: the threads wait while there are kMostLaidOut.
-  std::size_t m_laidOutCount = 0;
   bool m_stop = false;
   unsigned m_idleThreads = 0;
   std::atomic<std::size_t> m_laidOutAhead{0};
