@@ -54,8 +54,8 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath,
   // Only a conversion alone: a batch's workers share the cores, and its main thread prepares
   // the lookup before they start. The same thread then opens the 2D drawing library, which most
   // drawings open at their first fill or clip: with the window-system libraries it needs it
-  // takes about 2.5 ms, which the render would otherwise stop for. (The libraries fewer drawings
-  // need, tessellation and text shaping, cost more beside the read than they save.) Before it,
+  // takes about 2.5 ms, which the render would otherwise stop for. (The text shaping library,
+  // which fewer drawings need, costs more beside the read than it saves.) Before it,
   // the thread clears the picture, whose fresh memory would cost the render as much again.
   if (runsAlone() && !(odSystemFontLookupPrepared() && kx::gfx::cairoLibraryTried())) {
     const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
