@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/Corpus.h"
@@ -61,7 +62,12 @@ TEST(ProgramLibraries, FacesAreFilledWithoutOpeningATessellationLibrary) {
   ASSERT_LE(run.exitStatus, 1) << run.errors;
   ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
   EXPECT_EQ(run.errors.find("not filled"), std::string::npos) << run.errors;
-  for (const char* library : {"libGLU", "libOpenGL", "libGLdispatch", "libstdc++"})
+  std::vector<std::string> notLoaded = {"libGLU", "libOpenGL", "libGLdispatch"};
+#if !defined(KESTRIX_SANITIZE)
+  // The sanitizers' run-time brings the C++ runtime in by itself.
+  notLoaded.push_back("libstdc++");
+#endif
+  for (const std::string& library : notLoaded)
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "Leader.png"));
 }
