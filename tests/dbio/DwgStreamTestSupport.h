@@ -4,24 +4,14 @@
 
 #include "db/core/OdDbDatabase.h"
 #include "platform/dwg/OdDwgFileStream.h"
+#include "tests/dbobjects/core/DwgRecordReading.h"
 
 namespace dwgstream {
 
+// The object libraries' tests read records back the same way.
 inline DwgBitReader readerOf(const DwgBitWriter& w, const char* what) {
-  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
-  r.setBitLimit(w.bitSize());
-  return r;
+  return dwgReaderOf(w, what);
 }
-
-class IdsByHandle : public DwgIdResolver {
- public:
-  explicit IdsByHandle(OdDbDatabase* db) : m_db(db) {}
-  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return m_db->getOdDbObjectId(handle);
-  }
-
- private:
-  OdDbDatabase* m_db;
-};
+using IdsByHandle = DatabaseStubIds;
 
 }  // namespace dwgstream

@@ -29,6 +29,7 @@
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/dbobjects/core/DwgRecordReading.h"
 
 using dxfread::Groups;
 
@@ -317,24 +318,6 @@ TEST_F(TableFixture, TheGridSurvivesThe2008DwgFormOfEveryVersion) {
 
 namespace {
 
-// Ids of a bit-stream record back to the drawing's objects by their handles.
-class TableTestIdsByHandle : public DwgIdResolver {
- public:
-  explicit TableTestIdsByHandle(OdDbDatabase* db) : m_db(db) {}
-  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return m_db->getOdDbObjectId(handle);
-  }
-
- private:
-  OdDbDatabase* m_db;
-};
-
-DwgBitReader tableTestReaderOf(const DwgBitWriter& w, const char* what) {
-  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
-  r.setBitLimit(w.bitSize());
-  return r;
-}
-
 // The table written in the DWG bit streams of `version` and read back into a new table; the
 // reader is kept to tell what it left.
 struct TableTestDwgReadBack {
@@ -347,10 +330,10 @@ TableTestDwgReadBack tableTestDwgReadBack(const OdDbTable* table, OdDbDatabase* 
   OdStaticRxObject<OdDwgFileStreamWriter> w(version);
   w.setDatabase(db);
   table->writeDwgFields(&w);
-  TableTestIdsByHandle ids(db);
+  DatabaseStubIds ids(db);
   OdStaticRxObject<OdDwgFileStream> reader;
-  reader.setStreams(tableTestReaderOf(w.main(), "main"), tableTestReaderOf(w.strings(), "strings"),
-                    tableTestReaderOf(w.handles(), "handles"));
+  reader.setStreams(dwgReaderOf(w.main(), "main"), dwgReaderOf(w.strings(), "strings"),
+                    dwgReaderOf(w.handles(), "handles"));
   reader.setVersion(version);
   reader.setResolver(&ids);
   reader.setDatabase(db);
@@ -407,7 +390,7 @@ TEST_F(TableFixture, ADamaged2008RecordIsAnErrorOfThatTable) {
   table->writeDwgFields(&w);
   // Every cut of the record fails as a read error of that object: no crash, no huge grid.
   const std::vector<OdUInt8>& bytes = w.main().bytes();
-  TableTestIdsByHandle ids(r.db.get());
+  DatabaseStubIds ids(r.db.get());
   for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
     OdStaticRxObject<OdDwgFileStream> reader;
     DwgBitReader main(bytes.data(), cut, OdDb::vAC27, "main");
