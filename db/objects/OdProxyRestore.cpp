@@ -9,6 +9,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDbHandleIds.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectsAhead.h"
@@ -31,19 +32,6 @@ namespace {
 constexpr int kNewestRestorableVersion = OdDb::vAC32;
 // DWG-form data is read back by the version it was written for: R13 on.
 constexpr int kOldestRestorableDwgVersion = OdDb::vAC12;
-
-// References of the kept data name objects of the drawing by handle; a handle the drawing does
-// not hold reads as the null id, never as a new entry.
-class ProxyRestoreIds : public DwgIdResolver {
- public:
-  explicit ProxyRestoreIds(OdDbDatabase* db) : m_db(db) {}
-  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return m_db->getOdDbObjectId(handle);
-  }
-
- private:
-  OdDbDatabase* m_db;
-};
 
 // A new, free-standing object of the proxy's real class when this program implements it (a
 // class that only makes proxies again, or of the other kind, gives none).
@@ -100,7 +88,7 @@ void rebuildFromDwgRecord(OdDbObject* proxy, OdProxyStuff& stuff, OdDbObject* ma
   DwgBitReader handles(out.handles().bytes().data(), out.handles().bytes().size(), version,
                        "proxy references");
   handles.setBitLimit(out.handles().bitSize());
-  ProxyRestoreIds ids(db);
+  OdDbHandleIds ids(db);
   OdStaticRxObject<OdDwgFileStream> in;
   in.setStreams(main, strings, handles, stringStreams && !strings);
   in.setVersion(version, stuff.m_dataMaintenanceVersion);

@@ -12,6 +12,6 @@ namespace dwgstream {
 inline DwgBitReader readerOf(const DwgBitWriter& w, const char* what) {
   return dwgReaderOf(w, what);
 }
-using IdsByHandle = DatabaseStubIds;
+using IdsByHandle = OdDbHandleIds;
 
 }  // namespace dwgstream

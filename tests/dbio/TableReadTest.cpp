@@ -330,7 +330,7 @@ TableTestDwgReadBack tableTestDwgReadBack(const OdDbTable* table, OdDbDatabase* 
   OdStaticRxObject<OdDwgFileStreamWriter> w(version);
   w.setDatabase(db);
   table->writeDwgFields(&w);
-  DatabaseStubIds ids(db);
+  OdDbHandleIds ids(db);
   OdStaticRxObject<OdDwgFileStream> reader;
   reader.setStreams(dwgReaderOf(w.main(), "main"), dwgReaderOf(w.strings(), "strings"),
                     dwgReaderOf(w.handles(), "handles"));
@@ -390,7 +390,7 @@ TEST_F(TableFixture, ADamaged2008RecordIsAnErrorOfThatTable) {
   table->writeDwgFields(&w);
   // Every cut of the record fails as a read error of that object: no crash, no huge grid.
   const std::vector<OdUInt8>& bytes = w.main().bytes();
-  DatabaseStubIds ids(r.db.get());
+  OdDbHandleIds ids(r.db.get());
   for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
     OdStaticRxObject<OdDwgFileStream> reader;
     DwgBitReader main(bytes.data(), cut, OdDb::vAC27, "main");

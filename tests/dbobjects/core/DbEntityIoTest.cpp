@@ -188,7 +188,7 @@ TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
     w.setDatabase(m_db.get());
     line->writeDwgFields(&w);
 
-    DatabaseStubIds ids(m_db.get());
+    OdDbHandleIds ids(m_db.get());
     OdStaticRxObject<OdDwgFileStream> r;
     readWrittenRecord(r, w, m_db.get(), ids);
     OdDbLinePtr copy = lineIn(m_db->idOfModelSpaceBlock());

@@ -4,19 +4,8 @@
 
 #include <optional>
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHandleIds.h"
 #include "platform/dwg/OdDwgFileStream.h"
-
-// The stub of each handle in the database (made when missing, as a drawing's read makes it).
-class DatabaseStubIds : public DwgIdResolver {
- public:
-  explicit DatabaseStubIds(OdDbDatabase* db) : m_db(db) {}
-  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return m_db->getOdDbObjectId(handle);
-  }
-
- private:
-  OdDbDatabase* m_db;
-};
 
 inline DwgBitReader dwgReaderOf(const DwgBitWriter& w, const char* what) {
   DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);

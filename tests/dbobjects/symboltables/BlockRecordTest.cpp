@@ -542,7 +542,7 @@ TEST_F(BlockRecordTest, EntityListReadsAsWrittenAndACountBeyondTheRecordFails) {
     OdStaticRxObject<EntityCountWriter> w(block->blockBeginId(), c.count);
     w.setDatabase(db.get());
     block->writeDwgFields(&w);
-    DatabaseStubIds ids(db.get());
+    OdDbHandleIds ids(db.get());
     OdStaticRxObject<OdDwgFileStream> r;
     readWrittenRecord(r, w, db.get(), ids);
     OdDbObjectPtr copy = make(u"AcDbBlockTableRecord");
