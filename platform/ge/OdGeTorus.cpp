@@ -56,10 +56,16 @@ OdGePoint2d OdGeTorus::paramOf(const OdGePoint3d& point, const OdGeTol&) const {
   const OdGeVector3d d = point - m_centre;
   const double x = d.dotProduct(m_ref), yy = d.dotProduct(y);
   const double u0 = (x == 0.0 && yy == 0.0) ? 0.0 : std::atan2(yy, x);
-  // The tube centre may lie on either side of the axis (a lemon): try both.
+  // The tube centre may lie on either side of the axis (a lemon): try both. A ring torus's
+  // tube never reaches the axis, so each point of it has one parameter: once the first side
+  // has found the point on the surface, the other side can only find it again, after a
+  // descent from the far side of the ring that costs many times the first one.
+  const bool ringTorus = std::fabs(m_major) > std::fabs(m_minor);
+  const double onSurface = 1e-10 * (std::fabs(m_major) + std::fabs(m_minor));
   OdGePoint2d best;
   double bestDistance = HUGE_VAL;
   for (double u : {u0, u0 > 0.0 ? u0 - OdaPI : u0 + OdaPI}) {
+    if (ringTorus && bestDistance <= onSurface) break;
     const OdGeVector3d radial = m_ref * std::cos(u) + y * std::sin(u);
     const OdGeVector3d w = d - radial * m_major;
     double v = std::atan2(w.dotProduct(m_axis) / m_minor, w.dotProduct(radial) / m_minor);
