@@ -215,6 +215,34 @@ TEST(GeSurface, NormalsPointOutwardUnlessReversed) {
   EXPECT_GT(torus.normalAt(OdGePoint2d(0.0, 0.0)).x, 0.0);
 }
 
+// A point of a torus has its parameters found from either side of the axis: the tube at the
+// point's own angle (a ring), the tube of the opposite angle (a negative major radius puts it
+// there) or either (a lemon, whose tube crosses the axis). A point off a ring comes to the
+// closest point of it.
+TEST(GeSurface, TorusParametersFromEitherSideOfTheAxis) {
+  struct Case {
+    const char* name;
+    double major, minor;
+  };
+  for (const Case& c : {Case{"ring", 3.0, 1.0}, Case{"ring of negative major radius", -3.0, 1.0},
+                        Case{"lemon", 1.0, 2.0}, Case{"lemon of negative major radius", -1.0, 2.0}}) {
+    SCOPED_TRACE(c.name);
+    OdGeTorus torus;
+    torus.set(c.major, c.minor, OdGePoint3d(1, 2, 3), OdGeVector3d(0, 1, 1));
+    for (const OdGePoint2d uv : {OdGePoint2d(0.4, 0.3), OdGePoint2d(-2.5, 1.2),
+                                 OdGePoint2d(2.9, -2.8), OdGePoint2d(-0.1, 3.0)}) {
+      SCOPED_TRACE(std::to_string(uv.x) + ", " + std::to_string(uv.y));
+      const OdGePoint3d p = torus.evalPoint(uv);
+      EXPECT_NEAR(torus.evalPoint(torus.paramOf(p)).distanceTo(p), 0.0, 1e-9);
+    }
+  }
+  OdGeTorus ring;
+  ring.set(3.0, 1.0, OdGePoint3d(), OdGeVector3d::kZAxis);
+  EXPECT_NEAR(ring.closestPointTo(OdGePoint3d(0, 5, 0.5)).distanceTo(
+                  OdGePoint3d(0, 3, 0) + OdGeVector3d(0, 2, 0.5).normal()),
+              0.0, 1e-9);
+}
+
 TEST(GeSurface, RangesAndClosure) {
   OdGeSphere sphere(1.0, OdGePoint3d());
   OdGeInterval u, v;
