@@ -117,6 +117,37 @@ void OdGeNurbSurface::getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) co
   vRange = OdGeInterval(v0, v1);
 }
 
+OdGePoint3d OdGeNurbSurface::evalPoint(const OdGePoint2d& param) const {
+  if (isEmpty()) odgeThrow(eDegenerateGeometry);
+  const std::span<const double> U = nurbSurfaceKnotValues(m_uKnots);
+  const std::span<const double> V = nurbSurfaceKnotValues(m_vKnots);
+  const int p = m_degreeU, q = m_degreeV;
+  const int su = OdGeNurbs::findSpan(p, m_uCount - 1, U, param.x);
+  const int sv = OdGeNurbs::findSpan(q, m_vCount - 1, V, param.y);
+  BasisRows rowU(std::size_t(p) + 1), rowV(std::size_t(q) + 1);
+  double* nu = rowU.data();
+  double* nv = rowV.data();
+  // The same recurrence as the derivatives' table, whose last column these values are.
+  OdGeNurbs::basisFunctions(su, param.x, p, U, nu);
+  OdGeNurbs::basisFunctions(sv, param.y, q, V, nv);
+  double a[4] = {};
+  for (int i = 0; i <= p; ++i) {
+    const int ci = su - p + i;
+    for (int j = 0; j <= q; ++j) {
+      const int cj = sv - q + j;
+      const double w = weightAt(ci, cj);
+      const OdGePoint3d& c = m_points[ci * m_vCount + cj];
+      const double f = nu[i] * nv[j];
+      a[0] += f * w * c.x;
+      a[1] += f * w * c.y;
+      a[2] += f * w * c.z;
+      a[3] += f * w;
+    }
+  }
+  const double w = a[3] != 0.0 ? a[3] : 1.0;
+  return OdGePoint3d(a[0] / w, a[1] / w, a[2] / w);
+}
+
 void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
                                     OdGeVector3d& dv) const {
   if (isEmpty()) odgeThrow(eDegenerateGeometry);

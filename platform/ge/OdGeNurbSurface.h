@@ -71,6 +71,8 @@ class OdGeNurbSurface : public OdGeSurface {
   void getParamRange(double& uStart, double& uEnd, double& vStart, double& vEnd) const;
 
   OdGePoint3d evalPoint(double u, double v) const;
+  // The point alone, without the derivatives: summed as evaluateFirst sums it, to the bit.
+  OdGePoint3d evalPoint(const OdGePoint2d& param) const override;
   OdGeEntity3d& transformBy(const OdGeMatrix3d& xfm) override;
   // The parameter domain; both ranges empty ([0, 0]) for the empty surface.
   void getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) const override;

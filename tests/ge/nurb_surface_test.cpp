@@ -57,6 +57,36 @@ TEST(GeNurbSurface, RationalCylinderQuarterLiesOnTheCylinder) {
     }
 }
 
+// The point alone is the point evaluated with its derivatives, to the bit: tracing inverts
+// and draws a surface through both, and the picture must not depend on which one ran.
+TEST(GeNurbSurface, ThePointAloneIsThePointWithItsDerivatives) {
+  // Cubic by quadratic, two spans in u with a double knot, three in v, weights off one.
+  const double ku[] = {0, 0, 0, 0, 0.4, 0.4, 1, 1, 1, 1};
+  const double kv[] = {0, 0, 0, 0.3, 0.8, 1, 1, 1};
+  OdGePoint3dArray pts;
+  OdGeDoubleArray weights;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 5; ++j) {
+      pts.push_back(OdGePoint3d(i * 1.7, j * 0.9 + 0.1 * i, std::sin(i + 2.0 * j)));
+      weights.push_back(0.6 + 0.13 * ((i * 5 + j) % 7));
+    }
+  for (const bool rational : {false, true}) {
+    SCOPED_TRACE(rational ? "rational" : "polynomial");
+    OdGeNurbSurface s;
+    s.set(3, 2, rational ? 1 | 8 : 1, rational ? 1 | 8 : 1, 6, 5, pts,
+          rational ? weights : OdGeDoubleArray(), OdGeKnotVector(10, ku), OdGeKnotVector(8, kv));
+    for (double u : {0.0, 0.1234567, 0.4, 0.77, 1.0})
+      for (double v : {0.0, 0.3, 0.512345, 0.95, 1.0}) {
+        OdGeVector3dArray d;
+        const OdGePoint3d withDerivatives = s.evalPoint(OdGePoint2d(u, v), 1, d);
+        const OdGePoint3d alone = s.evalPoint(OdGePoint2d(u, v));
+        EXPECT_EQ(alone.x, withDerivatives.x) << u << ", " << v;
+        EXPECT_EQ(alone.y, withDerivatives.y) << u << ", " << v;
+        EXPECT_EQ(alone.z, withDerivatives.z) << u << ", " << v;
+      }
+  }
+}
+
 TEST(GeNurbSurface, InconsistentDefinitionsAreRefused) {
   const double k[] = {0, 0, 1, 1};
   const OdGeKnotVector kv(4, k);
