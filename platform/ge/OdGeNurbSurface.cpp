@@ -117,39 +117,8 @@ void OdGeNurbSurface::getEnvelope(OdGeInterval& uRange, OdGeInterval& vRange) co
   vRange = OdGeInterval(v0, v1);
 }
 
-OdGePoint3d OdGeNurbSurface::evalPoint(const OdGePoint2d& param) const {
-  if (isEmpty()) odgeThrow(eDegenerateGeometry);
-  const std::span<const double> U = nurbSurfaceKnotValues(m_uKnots);
-  const std::span<const double> V = nurbSurfaceKnotValues(m_vKnots);
-  const int p = m_degreeU, q = m_degreeV;
-  const int su = OdGeNurbs::findSpan(p, m_uCount - 1, U, param.x);
-  const int sv = OdGeNurbs::findSpan(q, m_vCount - 1, V, param.y);
-  BasisRows rowU(std::size_t(p) + 1), rowV(std::size_t(q) + 1);
-  double* nu = rowU.data();
-  double* nv = rowV.data();
-  // The same recurrence as the derivatives' table, whose last column these values are.
-  OdGeNurbs::basisFunctions(su, param.x, p, U, nu);
-  OdGeNurbs::basisFunctions(sv, param.y, q, V, nv);
-  double a[4] = {};
-  for (int i = 0; i <= p; ++i) {
-    const int ci = su - p + i;
-    for (int j = 0; j <= q; ++j) {
-      const int cj = sv - q + j;
-      const double w = weightAt(ci, cj);
-      const OdGePoint3d& c = m_points[ci * m_vCount + cj];
-      const double f = nu[i] * nv[j];
-      a[0] += f * w * c.x;
-      a[1] += f * w * c.y;
-      a[2] += f * w * c.z;
-      a[3] += f * w;
-    }
-  }
-  const double w = a[3] != 0.0 ? a[3] : 1.0;
-  return OdGePoint3d(a[0] / w, a[1] / w, a[2] / w);
-}
-
-void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
-                                    OdGeVector3d& dv) const {
+void OdGeNurbSurface::homogeneousSums(const OdGePoint2d& param, bool withDerivatives,
+                                      double (&a)[3][4]) const {
   if (isEmpty()) odgeThrow(eDegenerateGeometry);
   const std::span<const double> U = nurbSurfaceKnotValues(m_uKnots);
   const std::span<const double> V = nurbSurfaceKnotValues(m_vKnots);
@@ -159,18 +128,24 @@ void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point
   BasisRows rowU(2 * (std::size_t(p) + 1)), rowV(2 * (std::size_t(q) + 1));
   double* nu = rowU.data();
   double* nv = rowV.data();
-  OdGeNurbs::basisDerivatives(su, param.x, p, 1, U, nu);
-  OdGeNurbs::basisDerivatives(sv, param.y, q, 1, V, nv);
-  // Homogeneous sums: A = Σ N·M·w·P, w = Σ N·M·w, and their u and v derivatives.
-  double a[3][4] = {};
+  if (withDerivatives) {
+    OdGeNurbs::basisDerivatives(su, param.x, p, 1, U, nu);
+    OdGeNurbs::basisDerivatives(sv, param.y, q, 1, V, nv);
+  } else {
+    // The same recurrence as the derivatives' table, whose last column these values are.
+    OdGeNurbs::basisFunctions(su, param.x, p, U, nu);
+    OdGeNurbs::basisFunctions(sv, param.y, q, V, nv);
+  }
+  const int sums = withDerivatives ? 3 : 1;
   for (int i = 0; i <= p; ++i) {
     const int ci = su - p + i;
     for (int j = 0; j <= q; ++j) {
       const int cj = sv - q + j;
       const double w = weightAt(ci, cj);
       const OdGePoint3d& c = m_points[ci * m_vCount + cj];
-      const double f[3] = {nu[i] * nv[j], nu[(p + 1) + i] * nv[j], nu[i] * nv[(q + 1) + j]};
-      for (int k = 0; k < 3; ++k) {
+      const double f[3] = {nu[i] * nv[j], withDerivatives ? nu[(p + 1) + i] * nv[j] : 0.0,
+                           withDerivatives ? nu[i] * nv[(q + 1) + j] : 0.0};
+      for (int k = 0; k < sums; ++k) {
         a[k][0] += f[k] * w * c.x;
         a[k][1] += f[k] * w * c.y;
         a[k][2] += f[k] * w * c.z;
@@ -178,6 +153,19 @@ void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point
       }
     }
   }
+}
+
+OdGePoint3d OdGeNurbSurface::evalPoint(const OdGePoint2d& param) const {
+  double a[3][4] = {};
+  homogeneousSums(param, false, a);
+  const double w = a[0][3] != 0.0 ? a[0][3] : 1.0;
+  return OdGePoint3d(a[0][0] / w, a[0][1] / w, a[0][2] / w);
+}
+
+void OdGeNurbSurface::evaluateFirst(const OdGePoint2d& param, OdGePoint3d& point, OdGeVector3d& du,
+                                    OdGeVector3d& dv) const {
+  double a[3][4] = {};
+  homogeneousSums(param, true, a);
   const double w = a[0][3] != 0.0 ? a[0][3] : 1.0;
   point.set(a[0][0] / w, a[0][1] / w, a[0][2] / w);
   du.set((a[1][0] - a[1][3] * point.x) / w, (a[1][1] - a[1][3] * point.y) / w,

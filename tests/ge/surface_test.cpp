@@ -224,8 +224,9 @@ TEST(GeSurface, TorusParametersFromEitherSideOfTheAxis) {
     const char* name;
     double major, minor;
   };
-  for (const Case& c : {Case{"ring", 3.0, 1.0}, Case{"ring of negative major radius", -3.0, 1.0},
-                        Case{"lemon", 1.0, 2.0}, Case{"lemon of negative major radius", -1.0, 2.0}}) {
+  for (const Case& c :
+       {Case{"ring", 3.0, 1.0}, Case{"ring of negative major radius", -3.0, 1.0},
+        Case{"lemon", 1.0, 2.0}, Case{"lemon of negative major radius", -1.0, 2.0}}) {
     SCOPED_TRACE(c.name);
     OdGeTorus torus;
     torus.set(c.major, c.minor, OdGePoint3d(1, 2, 3), OdGeVector3d(0, 1, 1));
@@ -238,8 +239,8 @@ TEST(GeSurface, TorusParametersFromEitherSideOfTheAxis) {
   }
   OdGeTorus ring;
   ring.set(3.0, 1.0, OdGePoint3d(), OdGeVector3d::kZAxis);
-  EXPECT_NEAR(ring.closestPointTo(OdGePoint3d(0, 5, 0.5)).distanceTo(
-                  OdGePoint3d(0, 3, 0) + OdGeVector3d(0, 2, 0.5).normal()),
+  EXPECT_NEAR(ring.closestPointTo(OdGePoint3d(0, 5, 0.5))
+                  .distanceTo(OdGePoint3d(0, 3, 0) + OdGeVector3d(0, 2, 0.5).normal()),
               0.0, 1e-9);
 }
 
