@@ -776,9 +776,10 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
         }
   }
 
-  // One reference, the one the class made it with, held here until the stub takes its own.
+  // One reference, the one the class made it with: held here until the read is done, then
+  // handed to the caller (loadObject's answer holds one besides the stub's).
   OdRxObjectPtr created = cls->create();
-  OdDbObject* const object = odDbObjectOrNull(created.get());
+  OdDbObject* const object = m_objectsByClass.objectOrNull(created.get());
   if (!object) return nullptr;
   // Bound to its stub and read as the load reads its records (the drawing marked as being
   // loaded, which the fields of some classes ask, and no undo); the read's changes are no
@@ -806,7 +807,9 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
   });
   if (result != eOk && !(r12 && result == eNotApplicable)) return nullptr;
   settle(stub, object);
-  // The stub's reference keeps it from here on.
+  // The object is closed: the class's reference goes to the caller as it stands, without the
+  // close a release of the one but last reference would run again.
+  created.detach();
   return object;
 }
 
@@ -872,9 +875,8 @@ OdDbObject* OdDbDxfRecordsOnDemand::loadObject(OdDbStub* stub) {
     odDbMarkReadOnDemand(stub);
     return standIn.detach();
   }
-  // Marked only now: the read's own references are gone, and the last of them going would have
-  // sent the object straight back.
+  // Marked only now: the caller's reference (the class's, which readRecord handed on) going
+  // first would otherwise send the object straight back.
   odDbMarkReadOnDemand(stub);
-  read->addRef();  // the caller's reference
   return read;
 }

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 #include "db/core/OdDbObjectsOnDemand.h"
+#include "db/core/OdDbResidentObject.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
@@ -115,8 +116,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // The groups of the record the word names (its stub's handle `handle` and owner `owner`),
   // made again into m_groups; false when the word names nothing kept.
   bool rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUInt64 owner);
-  // The record made anew into a new object of kind `kind` bound to `stub`, closed: answers it,
-  // or null when it cannot be made.
+  // The record made anew into a new object of kind `kind` bound to `stub`, closed: answers it
+  // with one reference for the caller besides the stub's, or null when it cannot be made.
   OdDbObject* readRecord(OdDbStub* stub, OdUInt64 word, std::size_t kind);
   // Closes an object just read, unchanged.
   static void settle(OdDbStub* stub, OdDbObject* object);
@@ -216,6 +217,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
     OdDbNameIdMemo m_names;
   };
   RecordController m_controller;
+  // Tells the objects the kinds' classes make for database objects by their class, asked once.
+  OdDbObjectsByClass m_objectsByClass;
   OdDbDxfInFilerPtr m_filer;
   std::vector<OdDxfGroup> m_groups;
   std::size_t m_recordsRead = 0;
