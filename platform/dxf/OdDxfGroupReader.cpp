@@ -304,6 +304,55 @@ bool parseHandle(std::string_view text, OdDbHandle& handle) {
   value = negative ? -magnitude : magnitude;
   return true;
 }
+
+// The longer reals CAD programs write for coordinates ("7415.452716225407": 16 or 17 digits, a
+// few before the point): an optional minus, at most eight digits, a point and nine to sixteen
+// more, 19 digits in all, a line of 17 to 26 bytes with 32 readable from its start. Read as
+// readShortReal reads the short ones, the fraction in two runs of digits, making the mantissa
+// and the quotient scanPlainReal makes (wideQuotient past 2^53). False, with nothing set, for
+// every other form, and where wideQuotient leaves the number to the general rule.
+[[gnu::always_inline]] inline bool readLongReal(const char* p, std::size_t size, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                            1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                            1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+  static constexpr std::uint64_t kExactMantissa = std::uint64_t(1) << 53;
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i dot = _mm_set1_epi8('.');
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const auto digitMask = [&](__m128i c) {
+    const __m128i decimal = _mm_sub_epi8(c, zero);
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(decimal, nine), decimal)));
+  };
+  const unsigned digits = digitMask(low) | digitMask(high) << 16;
+  const unsigned points = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(low, dot))) |
+                          unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(high, dot))) << 16;
+  const unsigned line = unsigned((std::uint64_t(1) << size) - 1);
+  const unsigned point = points & line;
+  const unsigned negative = p[0] == '-' ? 1u : 0u;
+  const unsigned body = line & ~negative;
+  if (((digits | point) & body) != body || point == 0 || (point & (point - 1)) != 0) return false;
+  const unsigned at = unsigned(__builtin_ctz(point));
+  const unsigned wholeCount = at - negative;
+  const unsigned fractionCount = unsigned(size) - at - 1;
+  if (wholeCount > 8 || fractionCount <= 8 || fractionCount > 16 || wholeCount + fractionCount > 19)
+    return false;
+  const unsigned tailCount = fractionCount - 8;
+  const std::uint64_t whole = wholeCount ? digitsValue(p + negative, wholeCount) : 0;
+  const std::uint64_t head = digitsValue(p + at + 1, 8);
+  const std::uint64_t tail = digitsValue(p + at + 9, tailCount);
+  const std::uint64_t mantissa = (whole * kScales[8] + head) * kScales[tailCount] + tail;
+  double magnitude = 0.0;
+  if (mantissa <= kExactMantissa)
+    magnitude = double(mantissa) / kPowersOfTen[fractionCount];
+  else if (!wideQuotient(mantissa, fractionCount, magnitude))
+    return false;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
 #endif
 
 bool readPlainReal(std::string_view text, double& value) {
@@ -691,6 +740,11 @@ template <bool kShareReady, class Store>
 #if defined(__SSE2__)
       if (text.size() - 1 < 16 && m_source.windowEnd() - text.data() >= 24 &&
           readShortReal(text.data(), text.size(), d)) {
+        store(d);
+        return true;
+      }
+      if (text.size() - 17 < 10 && m_source.windowEnd() - text.data() >= 32 &&
+          readLongReal(text.data(), text.size(), d)) {
         store(d);
         return true;
       }

@@ -187,6 +187,36 @@ TEST(DxfGroupReader, Utf8FromAc1021On) {
   EXPECT_EQ(contents.tableRecordNames(OdString("LAYER")), std::vector<OdString>{OdString(u"Ebene ÄÖÜ 中文")});
 }
 
+// Coordinates as CAD programs write them, 16 to 19 digits with a few before the point, in lines
+// of 17 to 26 bytes: read in place, each must be the general conversion's, to the bit, also
+// past 2^53 and where the digits run past what the in-place forms take.
+TEST(DxfGroupReader, LongRealsReadInPlaceEqualTheGeneralRule) {
+  std::mt19937_64 random(20261229);
+  std::string data;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 4000; ++i) {
+    const int whole = int(random() % 11);         // 0 to 10 digits before the point
+    const int fraction = 7 + int(random() % 14);  // 7 to 20 after it
+    std::string text = random() % 3 == 0 ? "-" : "";
+    for (int d = 0; d < whole; ++d) text += char('0' + random() % 10);
+    text += '.';
+    for (int d = 0; d < fraction; ++d) text += char('0' + (i % 7 == 0 ? 9 : random() % 10));
+    texts.push_back(text);
+    data += " 10\n" + text + "\n";
+  }
+  data += "  0\nEOF\n";
+  const auto g = groupsOf(data);
+  ASSERT_EQ(g.size(), texts.size() + 1);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    double expected = 0.0;
+    ASSERT_TRUE(odParseDouble(std::string_view(texts[i]), expected));
+    const double* got = std::get_if<double>(&g[i].value);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(std::memcmp(got, &expected, sizeof expected), 0) << *got << " vs " << expected;
+  }
+}
+
 TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
   // Codes and reals of the usual forms are read straight from the read-ahead window; every
   // form must give what the general conversion gives, to the bit.
@@ -201,7 +231,12 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
                          "7415.452716225407", "-0.1234567890123456", "9007199254740992",
                          "9007199254740993", "9.007199254740993", "9999.999999999999",
                          "12.34567890123456789", "0.00000000000000001", "1234567890123456789",
-                         "12345678901234567890", "0.0000000000000000001234"};
+                         "12345678901234567890", "0.0000000000000000001234",
+                         // 17 to 26 bytes: eight digits before the point at most, nine to
+                         // sixteen after it, nineteen in all; the rest by the rules above
+                         "12345678.123456789", "-12345678.12345678901", "1.2345678901234567",
+                         ".12345678901234567", "-.1234567890123456789", "99999999.99999999999",
+                         "123456789.12345678", "1234.123456789012345678", "12.345678901234567 "};
   // Short lines are read whole: up to eight digits each side of the point, fifteen in all,
   // sixteen bytes; longer ones and other forms go by the rules above.
   const char* shortReals[] = {"20.000000",
@@ -240,7 +275,8 @@ TEST(DxfGroupReader, RealsAndCodesReadInPlaceEqualTheGeneralRule) {
     }
   }
   // What is no real in those forms is refused, wherever the line ends.
-  for (const char* text : {"1.2.3", "-", ".", "-.", "1-", "--1", "1 2", "-+1", "1.-2", "..5"}) {
+  for (const char* text : {"1.2.3", "-", ".", "-.", "1-", "--1", "1 2", "-+1", "1.-2", "..5",
+                           "1234.5678901234.5", "-1234-5678.90123456", "12345678.12345678-"}) {
     for (const std::string& after : {std::string(), room}) {
       SCOPED_TRACE(std::string(text) + (after.empty() ? "" : " room"));
       const auto error =
