@@ -168,12 +168,6 @@ struct OdDbDxfRecordsOnDemand::KeptValueReader {
         return !real && (code == 5 || code == 330);
     }
   }
-  [[gnu::always_inline]] bool takeReal(double& value) {
-    std::uint64_t bits = 0;
-    if (!take(true, 10, bits)) return false;
-    value = std::bit_cast<double>(bits);
-    return true;
-  }
 };
 
 OdSmartPtr<OdDbDxfRecordsOnDemand> OdDbDxfRecordsOnDemand::create() {
@@ -704,10 +698,33 @@ OdDbDxfRecordsOnDemand::PlainKind OdDbDxfRecordsOnDemand::plainRecordOf(OdUInt64
   if (!values.take(false, 5, bits) || values.index >= values.count ||
       values.widthOf(values.index) != kKeptOwn || !values.take(false, 330, bits))
     return kNotPlain;
-  // The reals, as many as the form has.
-  if (values.count - values.index > std::size(plain.reals)) return kNotPlain;
-  for (std::size_t i = 0; values.index < values.count; ++i)
-    if (!values.takeReal(plain.reals[i])) return kNotPlain;
+  // The reals, as many as the form has: at most eight values in all, so that their widths are
+  // in the record's first two bytes of widths (the second kept when there are more than four).
+  const std::uint32_t reals = values.count - values.index;
+  if (reals > std::size(plain.reals) || values.count > 8) return kNotPlain;
+  unsigned widths = values.widths[0] | (values.count > 4 ? unsigned(values.widths[1]) << 8 : 0u);
+  widths >>= 2 * values.index;
+  const unsigned char* next = values.next;
+  for (std::uint32_t i = 0; i < reals; ++i, widths >>= 2) {
+    switch (widths & 3) {
+      case kKeptZero:
+        plain.reals[i] = 0.0;
+        break;
+      case kKeptFour: {
+        float narrow = 0.0f;
+        std::memcpy(&narrow, next, 4);
+        next += 4;
+        plain.reals[i] = double(narrow);
+        break;
+      }
+      case kKeptEight:
+        std::memcpy(&plain.reals[i], next, 8);
+        next += 8;
+        break;
+      default:  // a handle's mark: no real
+        return kNotPlain;
+    }
+  }
   plain.layerName = &m_texts[textOfShapeGroup(shape->groups[kPlainLayerGroup])];
   return PlainKind(shape->plain);
 }

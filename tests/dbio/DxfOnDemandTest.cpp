@@ -773,31 +773,29 @@ TEST_F(DxfOnDemandTest, KeptValuesOfEveryWidthComeBackExactly) {
                                "3.5e38",      "-1e-310",   "1e-40",    "123456789.123456789",
                                "-4294967296", "2147483648"};
   const std::size_t n = std::size(reals);
-  // Each real in each place once over the lines of ordinary handles, and handles past 32 bits.
+  // Each real in each place once over the lines of ordinary handles, and handles past 32 bits;
+  // once with a colour and a lineweight, and once as the plainest lines, which are made
+  // straight from their values.
   std::vector<OdUInt64> handles;
   for (std::size_t i = 0; i < n; ++i) handles.push_back(0x200 + i);
   for (const OdUInt64 wide : {0xFFFFFFFFull, 0x100000000ull, 0x7FFFFFFF0ull})
     handles.push_back(wide);
+  const std::size_t withProperties = handles.size();
+  for (std::size_t i = 0; i < withProperties; ++i) handles.push_back(handles[i] + 0x100);
   Groups records;
   for (std::size_t i = 0; i < handles.size(); ++i) {
     char handle[17];
     std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(handles[i]));
-    const Groups record = {{0, "LINE"},
-                           {5, handle},
-                           {330, "1F"},
-                           {100, "AcDbEntity"},
-                           {8, "Walls"},
-                           {62, i % 3 == 0   ? "-3"
-                                : i % 3 == 1 ? "256"
-                                             : "7"},
-                           {370, i % 2 ? "-3" : "50"},
-                           {100, "AcDbLine"},
-                           {10, reals[i % n]},
-                           {20, reals[(i + 1) % n]},
-                           {30, reals[(i + 5) % n]},
-                           {11, reals[(i + 2) % n]},
-                           {21, reals[(i + 3) % n]},
-                           {31, reals[(i + 4) % n]}};
+    Groups record = {{0, "LINE"}, {5, handle}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"}};
+    if (i < withProperties) {
+      record.push_back({62, i % 3 == 0 ? "-3" : i % 3 == 1 ? "256" : "7"});
+      record.push_back({370, i % 2 ? "-3" : "50"});
+    }
+    const Groups line = {{100, "AcDbLine"},        {10, reals[i % n]},
+                         {20, reals[(i + 1) % n]}, {30, reals[(i + 5) % n]},
+                         {11, reals[(i + 2) % n]}, {21, reals[(i + 3) % n]},
+                         {31, reals[(i + 4) % n]}};
+    record.insert(record.end(), line.begin(), line.end());
     records.insert(records.end(), record.begin(), record.end());
   }
   const std::string bytes = withEntities(records);
@@ -832,6 +830,7 @@ TEST_F(DxfOnDemandTest, KeptValuesOfEveryWidthComeBackExactly) {
     EXPECT_EQ(kept->selfId().stub()->owner(), onDemand->idOfModelSpaceBlock());
   }
   EXPECT_EQ(source(onDemand.get())->recordsUnreadable(), std::size_t(0));
+  EXPECT_GE(source(onDemand.get())->recordsMadeDirectly(), handles.size() - withProperties);
 }
 
 // An entity read again after the load is on the layer a whole read put it on, whatever layers
