@@ -172,9 +172,11 @@ void odDbTakeFiledScaleRecords(const OdDbObject* object, OdDbScaleRecordsTaken& 
   OdDbEntityImpl* entity = OdDbEntityImpl::getImpl(object);
   const OdDbContextDataSet* toRead = entity->contextDataSetToRead();
   if (toRead && !toRead->collection(kOdDbAnnotationScalesCollection)) {
+    // Made once: every entity that may be annotative comes here once.
+    static const OdString kScales(kOdDbAnnotationScalesCollection);
     try {
       for (const OdDbAnnotScaleObjectContextDataPtr& filed :
-           odDbFiledContextRecords(object, kOdDbAnnotationScalesCollection)) {
+           odDbFiledContextRecords(object, kScales)) {
         OdRxObjectPtr scale = odDbAnnotationScaleOfEntry(db, filed->scaleId());
         OdDbObjectContextDataPtr record = filed->makeMemoryRecord();
         if (scale.isNull() || record.isNull()) continue;
