@@ -93,6 +93,9 @@ class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
   // What the layout needs of this text: its style's fonts at its height, width, attachment,
   // spacing and columns (the colour is the caller's).
   OdMTextLayoutParams layoutParams(const OdDbDatabase* db) const;
+  // The same without the base formatting (left as `params` has it): for a caller that takes its
+  // style's fonts, loaded already, from elsewhere.
+  void layoutBoxParams(const OdDbDatabase* db, OdMTextLayoutParams& params) const;
 
   // Moves, turns and scales the text by `xform`; a mirror either negates the normal (mirrorText)
   // or keeps the text readable by turning it round or swapping the attachment's rows.

@@ -55,6 +55,11 @@ bool flowsVertically(const OdDbMTextImpl& record, const OdDbDatabase* db) {
 OdMTextLayoutParams OdDbMTextImpl::layoutParams(const OdDbDatabase* db) const {
   OdMTextLayoutParams params;
   params.base = baseFormatting(*this, db);
+  layoutBoxParams(db, params);
+  return params;
+}
+
+void OdDbMTextImpl::layoutBoxParams(const OdDbDatabase* db, OdMTextLayoutParams& params) const {
   params.referenceWidth = m_width;
   params.attachment = m_attachment;
   params.lineSpacingStyle = m_lineSpacingStyle;
@@ -67,7 +72,6 @@ OdMTextLayoutParams OdDbMTextImpl::layoutParams(const OdDbDatabase* db) const {
   params.autoHeight = m_autoHeight;
   params.columnHeights = m_columnHeights;
   params.vertical = flowsVertically(*this, db);
-  return params;
 }
 
 namespace {
@@ -141,7 +145,19 @@ struct ReusedMTextLayout {
   }
 };
 
-// `ahead`: the layouts made ahead for the zoom, when they serve this text's measuring.
+// The text's layout made ahead for the zoom, or null: the caller lays it out.
+std::unique_ptr<MTextLaidOutForDisplay> takeLaidOutAhead(const OdDbMText* text,
+                                                         const OdGiCommonDraw* draw,
+                                                         OdMTextLayoutsAhead& ahead) {
+  OdGiContext* context = draw->drawContext();
+  auto laid = std::make_unique<MTextLaidOutForDisplay>();
+  if (!ahead.take(*text, context, laid->runs)) return nullptr;
+  laid->measuredIn = context ? context->database() : nullptr;
+  return laid;
+}
+
+// `ahead`: the layouts made ahead for the zoom, when they serve this text's measuring and had
+// no layout of it.
 std::unique_ptr<MTextLaidOutForDisplay> layOutForDisplay(const OdDbMText* text,
                                                          const OdGiCommonDraw* draw,
                                                          OdMTextLayoutParams& params,
@@ -153,7 +169,6 @@ std::unique_ptr<MTextLaidOutForDisplay> layOutForDisplay(const OdDbMText* text,
   const OdString& contents = record.m_contents;
   if (!hasBackgroundBoxes(record)) {
     if (ahead) {
-      if (ahead->take(*text, context, laid->runs)) return laid;
       // Loaded here as the layout would load them first; texts of the style may then go ahead.
       odLoadMTextBaseFonts(context, params.base.textStyle);
       ahead->styleLoaded(baseStyleId(record, text->hostDatabase()), params.base.textStyle);
@@ -180,6 +195,10 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
   const OdCmEntityColor baseColor = text->entityColor();
   OdDbPictureMemo* keepIn = nullptr;
   std::unique_ptr<MTextLaidOutForDisplay> laid = keptLayout(text, worldDraw, sameEveryPass, keepIn);
+  // A text laid out ahead needs no parameters of its own (its style's record is not opened).
+  OdMTextLayoutsAhead* ahead =
+      keepIn && !hasBackgroundBoxes(record) ? OdMTextLayoutsAhead::serving(*text) : nullptr;
+  if (ahead) laid = takeLaidOutAhead(text, worldDraw, *ahead);
   std::optional<OdMTextLayoutParams> params;
   if (!laid || hasBackgroundBoxes(record)) {
     params.emplace(makeParams());
@@ -187,9 +206,7 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
     // The runs take their characters from the contents as soon as the text is laid out.
     params->placedInContents = true;
   }
-  if (!laid)
-    laid = layOutForDisplay(text, worldDraw, *params,
-                            keepIn ? OdMTextLayoutsAhead::serving(*text) : nullptr);
+  if (!laid) laid = layOutForDisplay(text, worldDraw, *params, ahead);
 
   const OdGeVector3d xAxis = shown.direction;
   const OdGeVector3d yAxis = record.m_normal.crossProduct(xAxis).normal();
@@ -321,22 +338,26 @@ OdDbObjectId odMTextBaseStyleId(const OdDbMText& text) {
   return baseStyleId(*OdDbMTextImpl::getImpl(&text), text.hostDatabase());
 }
 
-bool odMTextLayoutAheadInput(const OdDbMText& text, OdMTextLayoutParams& params,
-                             OdString& contents, OdDbObjectId& styleId) {
+bool odMTextLayoutAheadInput(const OdDbMText& text, OdMTextLayoutParams& params, OdString& contents,
+                             OdDbObjectId& styleId, double& height) {
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(&text);
   if (hasBackgroundBoxes(record)) return false;
   // As the text's measuring does first.
   odDbTakeFiledScaleRecords(&text, record.m_scaleRecordsTaken);
   if (record.isAnnotative(&text)) return false;
-  // A font code loads fonts of its own while the text is laid out.
-  const OdChar* chars = record.m_contents.c_str();
-  const int length = record.m_contents.getLength();
-  for (int i = 0; i + 1 < length; ++i)
-    if (chars[i] == u'\\' && (chars[i + 1] == u'f' || chars[i + 1] == u'F')) return false;
-  params = record.layoutParams(text.hostDatabase());
+  record.layoutBoxParams(text.hostDatabase(), params);
   params.base.color = text.entityColor();
   params.placedInContents = true;
   contents = record.m_contents;
   styleId = baseStyleId(record, text.hostDatabase());
+  height = record.m_textHeight;
   return true;
+}
+
+bool odMTextNamesFont(const OdString& contents) {
+  const OdChar* chars = contents.c_str();
+  const int length = contents.getLength();
+  for (int i = 0; i + 1 < length; ++i)
+    if (chars[i] == u'\\' && (chars[i + 1] == u'f' || chars[i + 1] == u'F')) return true;
+  return false;
 }

@@ -46,11 +46,37 @@ struct OdMTextLayoutsAhead::Candidate {
   OdMTextLayoutParams params;
   OdString contents;
   const OdDbStub* style = nullptr;
+  // The text's height, the base style's once loaded.
+  double height = 0.0;
   // Set by the threads once it is laid out (kDone).
   OdMTextDrawRuns runs;
   std::atomic<int> state{kWaiting};
-  // The zoom came to it (this thread's).
-  bool settled = false;
+};
+
+// A thread's own copies of the styles it lays texts out with: fragments copied from one shared
+// style on several threads at once would all count their references on one cache line. The
+// shared style's count is this thread's only where a copy is made or let go; the texts' own
+// handles stay the zoom's thread's.
+class OdMTextLayoutsAhead::OwnStyles {
+ public:
+  // The copy standing for `shared` on this thread.
+  const SharedTextStyle& of(const SharedTextStyle& shared) {
+    for (const Copy& copy : m_copies)
+      if (copy.shared.sharesWith(shared)) return copy.own;
+    // Texts of a few styles at a few heights: the oldest copy gives way.
+    if (m_copies.size() == kMostCopies) m_copies.erase(m_copies.begin());
+    Copy& copy = m_copies.emplace_back(Copy{shared, SharedTextStyle(*shared)});
+    return copy.own;
+  }
+
+ private:
+  static constexpr std::size_t kMostCopies = 8;
+  struct Copy {
+    // Held, so that a style let go elsewhere is not mistaken for a new one at its address.
+    SharedTextStyle shared;
+    SharedTextStyle own;
+  };
+  std::vector<Copy> m_copies;
 };
 
 struct OdMTextLayoutsAhead::Walk {
@@ -115,26 +141,33 @@ bool OdMTextLayoutsAhead::take(const OdDbMText& text, OdGiContext* context, OdMT
 
   const auto found = m_byText.find(text.selfId().stub());
   if (found == m_byText.end()) return false;
+  // The zoom comes to a text once: measured again, it is laid out where it is measured.
   Candidate& candidate = *found->second;
+  m_byText.erase(found);
+  --m_queuedAhead;
   int state = candidate.state.load(std::memory_order_acquire);
-  if (!candidate.settled) {
-    candidate.settled = true;
-    --m_queuedAhead;
-  }
   // Not finished: this thread lays it out rather than wait for a thread that another process
   // may have put aside (a thread that picks it up later passes it over; one laying it out now
-  // lets its layout go).
+  // lets its layout go). Such a text stays the threads' until they are stopped.
   if (state == kWaiting || state == kReady || state == kRunning) {
     if (candidate.state.compare_exchange_strong(state, kHere, std::memory_order_acq_rel))
       return false;
   }
+  // Done or failed, no thread looks at it again: it serves a text walked over later.
+  m_spare.push_back(&candidate);
   if (state != kDone) return false;
   runs = std::move(candidate.runs);
-  candidate.state.store(kTaken, std::memory_order_relaxed);
-  candidate.params = OdMTextLayoutParams();
-  candidate.contents = OdString();
   ++m_taken;
   return true;
+}
+
+OdMTextLayoutsAhead::Candidate& OdMTextLayoutsAhead::newCandidate() {
+  if (m_spare.empty()) return m_candidates.emplace_back();
+  Candidate& candidate = *m_spare.back();
+  m_spare.pop_back();
+  candidate.runs = OdMTextDrawRuns();
+  candidate.state.store(kWaiting, std::memory_order_relaxed);
+  return candidate;
 }
 
 void OdMTextLayoutsAhead::walkAhead(Walk& walk) {
@@ -149,12 +182,15 @@ void OdMTextLayoutsAhead::walkAhead(Walk& walk) {
     ++walk.opened;
     try {
       OdDbObjectPtr entity = walk.entities->entity();
-      const OdDbMText* text = OdDbMText::cast(entity.get());
+      // A multiline text itself, no class derived from it.
+      const OdDbMText* text = !entity.isNull() && entity->isA() == OdDbMText::desc()
+                                  ? static_cast<const OdDbMText*>(entity.get())
+                                  : nullptr;
       OdDbObjectId styleId;
-      if (text && text->isA() == OdDbMText::desc() && !text->selfId().isNull() &&
-          !m_byText.count(text->selfId().stub())) {
-        Candidate& candidate = m_candidates.emplace_back();
-        if (odMTextLayoutAheadInput(*text, candidate.params, candidate.contents, styleId)) {
+      if (text && !text->selfId().isNull() && !m_byText.count(text->selfId().stub())) {
+        Candidate& candidate = newCandidate();
+        if (odMTextLayoutAheadInput(*text, candidate.params, candidate.contents, styleId,
+                                    candidate.height)) {
           ++walk.found;
           ++m_queuedAhead;
           candidate.style = styleId.stub();
@@ -165,7 +201,7 @@ void OdMTextLayoutsAhead::walkAhead(Walk& walk) {
           else
             m_waitingForStyle[candidate.style].push_back(&candidate);
         } else {
-          m_candidates.pop_back();
+          m_spare.push_back(&candidate);
         }
       }
     } catch (...) {
@@ -195,15 +231,13 @@ void OdMTextLayoutsAhead::styleLoaded(const OdDbObjectId& styleId, const SharedT
 void OdMTextLayoutsAhead::queue(Candidate& candidate, LoadedStyle& loaded) {
   // The style's fonts do not hang on the height: the loaded style at the text's own height is
   // the one the text would load.
-  const double height = candidate.params.base.textStyle->textSize();
+  const double height = candidate.height;
   if (loaded.sized->textSize() != height) {
     loaded.sized = loaded.style;
     loaded.sized.edit().setTextSize(height);
   }
-  // A style of its own: fragments copied from one shared style on several threads at once would
-  // all count their references on one cache line.
+  // Shared here; the thread that lays the text out takes a copy of its own (OwnStyles).
   candidate.params.base.textStyle = loaded.sized;
-  candidate.params.base.textStyle.edit();
   candidate.state.store(kReady, std::memory_order_relaxed);
   m_toQueue.push_back(&candidate);
   while (m_threads.size() < m_threadCount) {
@@ -232,6 +266,7 @@ void OdMTextLayoutsAhead::wakeThreads() {
 
 void OdMTextLayoutsAhead::work() {
   const OdGiOwnTextExtentsCache ownAnswers;
+  OwnStyles styles;
   OdMTextLayout layout;
   std::vector<Candidate*> taken;
   std::unique_lock<std::mutex> hold(m_lock);
@@ -247,21 +282,29 @@ void OdMTextLayoutsAhead::work() {
       m_ready.pop_front();
     }
     hold.unlock();
-    for (Candidate* next : taken) layOut(*next, layout);
+    for (Candidate* next : taken) layOut(*next, styles, layout);
     hold.lock();
   }
 }
 
-void OdMTextLayoutsAhead::layOut(Candidate& candidate, OdMTextLayout& layout) {
+void OdMTextLayoutsAhead::layOut(Candidate& candidate, OwnStyles& styles, OdMTextLayout& layout) {
   int ready = kReady;
   if (!candidate.state.compare_exchange_strong(ready, kRunning, std::memory_order_acq_rel)) return;
-  bool laidOut = true;
+  // A font code loads fonts of its own while the text is laid out: the zoom lays it out. Looked
+  // for here, off the zoom's thread.
+  bool laidOut = !odMTextNamesFont(candidate.contents);
+  // Swapped in and back: the shared handle is neither copied nor let go on this thread.
+  SharedTextStyle style = styles.of(candidate.params.base.textStyle);
+  std::swap(candidate.params.base.textStyle, style);
   try {
-    odLayOutMText(m_context.get(), candidate.contents, candidate.params, layout);
-    odCollectMTextRuns(layout, candidate.runs);
+    if (laidOut) {
+      odLayOutMText(m_context.get(), candidate.contents, candidate.params, layout);
+      odCollectMTextRuns(layout, candidate.runs);
+    }
   } catch (...) {
     laidOut = false;
   }
+  std::swap(candidate.params.base.textStyle, style);
   // Fragments hold fonts and styles: none outlives the text they were laid out for.
   layout.placed.clear();
   layout.lines.clear();

@@ -6,11 +6,12 @@
 //
 // The threads only lay out: they open no object, load no font and report nothing. This thread
 // walks ahead through the entities of a text's owner as the zoom measures its texts, and makes
-// the parameters of each plain text (no background or frame, not annotative, contents that name
-// no font of their own). A text goes ahead only once this thread has loaded the fonts of its
-// style for a text it laid out itself, so that fonts load, and what is missing or substituted is
-// reported, in the order the zoom meets the texts, as without the threads. A text whose layout
-// has not begun when the zoom comes to it is laid out by the zoom as before.
+// the parameters of each plain text (no background or frame, not annotative; a thread passes
+// over contents that name a font of their own). A text goes ahead only once this thread has
+// loaded the fonts of its style for a text it laid out itself, so that fonts load, and what is
+// missing or substituted is reported, in the order the zoom meets the texts, as without the
+// threads. A text whose layout has not begun when the zoom comes to it, or that a thread passed
+// over, is laid out by the zoom as before.
 #pragma once
 
 #include <atomic>
@@ -59,10 +60,11 @@ class OdMTextLayoutsAhead {
   std::size_t laidOutAhead() const { return m_laidOutAhead.load(std::memory_order_relaxed); }
 
  private:
-  enum State : int { kWaiting, kReady, kRunning, kDone, kFailed, kHere, kTaken };
+  enum State : int { kWaiting, kReady, kRunning, kDone, kFailed, kHere };
   struct Candidate;
   struct Walk;
   class Context;
+  class OwnStyles;
   struct LoadedStyle {
     SharedTextStyle style;
     // The same at the last text height asked for, shared by texts of that height.
@@ -70,12 +72,14 @@ class OdMTextLayoutsAhead {
   };
 
   bool measuresAsOwnContext(OdGiContext* context) const;
+  // A candidate to fill: one the zoom has done with, or a new one.
+  Candidate& newCandidate();
   void walkAhead(Walk& walk);
   void queue(Candidate& candidate, LoadedStyle& loaded);
   // Hands the texts queued since the last call to the threads.
   void wakeThreads();
   void work();
-  void layOut(Candidate& candidate, OdMTextLayout& layout);
+  void layOut(Candidate& candidate, OwnStyles& styles, OdMTextLayout& layout);
 
   const OdDbDatabase* m_database;
   OdMTextLayoutsAhead* m_outer;
@@ -85,6 +89,8 @@ class OdMTextLayoutsAhead {
 
   // This thread's alone.
   std::deque<Candidate> m_candidates;
+  // Of those, the ones no thread looks at any more: the candidates held stay about the lead.
+  std::vector<Candidate*> m_spare;
   std::unordered_map<const OdDbStub*, Candidate*> m_byText;
   std::unordered_map<const OdDbStub*, std::unique_ptr<Walk>> m_walks;
   std::unordered_map<const OdDbStub*, LoadedStyle> m_loadedStyles;
@@ -109,7 +115,11 @@ class OdMTextLayoutsAhead {
 // for a text without one).
 OdDbObjectId odMTextBaseStyleId(const OdDbMText& text);
 // What `text`'s measuring lays it out with (its parameters, its contents, its base style's
-// record), when a layout made ahead may stand for that: a plain text without background boxes,
-// not annotative, whose contents name no font. False for any other text.
+// record and its height), when a layout made ahead may stand for that: a plain text without
+// background boxes, not annotative. False for any other text. Contents that name a font
+// (odMTextNamesFont) are the caller's to pass over. The base formatting's style is left as
+// `params` has it: the layout takes the record's style as loaded for an earlier text, at `height`.
 bool odMTextLayoutAheadInput(const OdDbMText& text, OdMTextLayoutParams& params, OdString& contents,
-                             OdDbObjectId& styleId);
+                             OdDbObjectId& styleId, double& height);
+// Whether `contents` hold a font code, whose font is loaded while the text is laid out.
+bool odMTextNamesFont(const OdString& contents);

@@ -207,3 +207,31 @@ TEST_F(MTextLayoutsAheadTest, TextsTheThreadsHaveNotFinishedAreTheSame) {
     }
   }
 }
+
+// Many more texts than the walk holds at once: the candidates of texts the zoom has taken, or that
+// a thread passed over (a font code), are filled again for texts walked over later, and nothing of
+// the text they served before shows in what the zoom and the display get.
+TEST_F(MTextLayoutsAheadTest, TextsBeyondTheLeadAreTheSame) {
+  addNotes(1500);
+  std::vector<OdGeExtents3d> alone;
+  std::vector<std::vector<std::string>> drawnAlone;
+  {
+    OdDbPictureMemo memo(m_db.get());
+    alone = measureAll();
+    drawnAlone = displayAll();
+  }
+  OdDbPictureMemo memo(m_db.get());
+  std::vector<OdGeExtents3d> ahead;
+  {
+    OdMTextLayoutsAhead threads(m_db.get(), 2);
+    OdGeExtents3d box;
+    ASSERT_EQ(opened(m_texts[0])->geometricExtents(box), eOk);
+    ASSERT_EQ(opened(m_texts[1])->geometricExtents(box), eOk);
+    // Some laid out before the zoom goes on, so that some are taken whatever the machine's load.
+    waitForLayouts(threads, 45);
+    ahead = measureAll();
+    EXPECT_GE(threads.takenCount(), 45u);
+  }
+  EXPECT_EQ(ahead, alone);
+  EXPECT_EQ(displayAll(), drawnAlone);
+}
