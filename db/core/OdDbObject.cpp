@@ -454,6 +454,8 @@ void OdDbObject::swapHook(const OdDbObjectId&, bool, bool) {}
 void OdDbObject::subObjectModified(const OdDbObject* subObject) { m_pImpl->subObjectModified(this, subObject); }
 OdResult OdDbObject::geometricExtents(OdGeExtents3d&) const { return eInvalidExtents; }
 
+bool OdDbObject::extentsWhileClosed(OdGeExtents3d&) const { return false; }
+
 void OdDbObject::copied(const OdDbObject*, const OdDbObject*) {}
 void OdDbObject::erased(const OdDbObject*, bool) {}
 void OdDbObject::goodbye(const OdDbObject*) {}

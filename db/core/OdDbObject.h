@@ -167,6 +167,10 @@ class OdDbObject : public OdGiDrawable {
   virtual void subObjectModified(const OdDbObject* subObject);
   // 35 "Invalid extents" for objects that are not entities.
   OdResult geometricExtents(OdGeExtents3d& extents) const override;
+  // The extents geometricExtents gives, read from the fields of the object as it lies closed,
+  // for a walk that measures every entity of many blocks (odDbExtentsInPlace decides when that
+  // may be done). False where the class has no such reading: the walk then opens the object.
+  virtual bool extentsWhileClosed(OdGeExtents3d& extents) const;
 
   // ---- notifications heard as a persistent reactor (empty in the base) ----
   virtual void copied(const OdDbObject* object, const OdDbObject* newObject);

@@ -165,8 +165,12 @@ bool OdDbObjectId::isErasedInOwnerChain() const {
 
 // ---- read open scopes ---------------------------------------------------------------------------
 
-OdDbReadOpenScope::OdDbReadOpenScope(const OdDbObjectId& id) {
-  OdDbStub* stub = id.stub();
+namespace {
+
+// The object of the stub where the quick open may open it: resident in its own stub, closed,
+// not redirected, erased or a placeholder, its drawing not drawn by several threads and no
+// overrule attached. Null otherwise.
+OdDbObject* closedInItsStub(OdDbStub* stub) {
   OdDbDatabaseLink* link = stub ? stub->link() : nullptr;
   const bool plain = stub && stub->objectRaw() && (!link || link->multiThreadMode() == 0) &&
                      !stub->hasFlag(OdDbStubFlags::kRedirected | OdDbStubFlags::kPlaceholderMask |
@@ -174,7 +178,22 @@ OdDbReadOpenScope::OdDbReadOpenScope(const OdDbObjectId& id) {
                      !odRxAnyOverruleAttached();
   auto* object = plain ? static_cast<OdDbObject*>(stub->objectRaw()) : nullptr;
   OdDbObjectImpl* impl = object ? object->impl() : nullptr;
-  if (!impl || impl->currentOpenMode() != -1 || impl->stub() != stub) {
+  if (!impl || impl->currentOpenMode() != -1 || impl->stub() != stub) return nullptr;
+  return object;
+}
+
+}  // namespace
+
+bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents) {
+  const OdDbObject* object = closedInItsStub(id.stub());
+  return object && object->extentsWhileClosed(extents);
+}
+
+OdDbReadOpenScope::OdDbReadOpenScope(const OdDbObjectId& id) {
+  OdDbStub* stub = id.stub();
+  OdDbObject* object = closedInItsStub(stub);
+  OdDbObjectImpl* impl = object ? object->impl() : nullptr;
+  if (!impl) {
     m_ordinary = id.openObject(OdDb::kForRead);
     return;
   }

@@ -1,3 +1,5 @@
+class OdGeExtents3d;
+
 // An object opened for read while a scope lasts, for walks that open thousands of objects one
 // after the other only to read them (measuring a block's entities).
 //
@@ -25,3 +27,10 @@ class OdDbReadOpenScope {
   OdDbObject* m_quick = nullptr;
   OdDbObjectPtr m_ordinary;
 };
+
+// The extents of the object the id stands for, read without opening it, where the scope above
+// would open it in place and close it again with nothing done in between but reading its
+// fields: it lies closed in its own stub, nothing draws its drawing on another thread, no
+// overrule is attached (none can answer for its extents) and its class reads its extents while
+// closed (OdDbObject::extentsWhileClosed). False otherwise: the caller opens it.
+bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents);

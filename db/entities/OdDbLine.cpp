@@ -70,15 +70,27 @@ bool OdDbLine::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
 
 double OdDbLine::thicknessForDraw() const { return lineImpl()->m_thickness; }
 
-OdResult OdDbLine::computeGeometricExtents(OdGeExtents3d& extents) const {
-  assertReadEnabled();
-  const OdDbLineImpl* impl = lineImpl();
+namespace {
+OdGeExtents3d lineBox(const OdDbLineImpl* impl) {
   OdGeExtents3d box;
   box.addPoint(impl->m_start);
   box.addPoint(impl->m_end);
   if (std::fabs(impl->m_thickness) > 1e-10) box.sweepByVector(impl->m_normal * impl->m_thickness);
-  extents = box;
+  return box;
+}
+}  // namespace
+
+OdResult OdDbLine::computeGeometricExtents(OdGeExtents3d& extents) const {
+  assertReadEnabled();
+  extents = lineBox(lineImpl());
   return eOk;
+}
+
+bool OdDbLine::extentsWhileClosed(OdGeExtents3d& extents) const {
+  // A class derived from this one may measure itself otherwise.
+  if (isA() != desc()) return false;
+  extents = lineBox(lineImpl());
+  return true;
 }
 
 OdResult OdDbLine::transformByDefault(const OdGeMatrix3d& xform) {

@@ -45,6 +45,7 @@ class OdDbLine : public OdDbCurve {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   double thicknessForDraw() const override;
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
+  bool extentsWhileClosed(OdGeExtents3d& extents) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   bool isPlanar() const override { return true; }
   OdResult planeOf(OdGePlane& plane) const override;

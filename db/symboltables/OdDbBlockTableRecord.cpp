@@ -367,6 +367,13 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
     }
     ++spentOn;
     if (noted.holds() && noted.coversAt(i)) continue;
+    // A plain LINE is measured where it lies: a space of tens of thousands of them spent a
+    // third of its measure opening and closing each.
+    if (OdGeExtents3d own; odDbExtentsInPlace(id, own)) {
+      box.addExt(own);
+      any = true;
+      continue;
+    }
     const bool inFile = holdReadBack && odDbIsUnloaded(id.stub());
     const OdDbReadOpenScope entity(id);
     addEntity(entity.get());

@@ -15,6 +15,7 @@
 #include "db/core/OdDbMutexPool.h"
 #include "db/core/OdDbObject.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -33,6 +34,13 @@ class KxTestObject : public OdDbObject {
   void modified(const OdDbObject*) override { heard.push_back("modified"); }
   void erased(const OdDbObject*, bool e) override { heard.push_back(e ? "erased" : "unerased"); }
   void objectClosed(const OdDbObjectId&) override { heard.push_back("closed"); }
+  // What extentsWhileClosed answers: nothing unless a box is set.
+  bool measuresClosed = false;
+  OdGeExtents3d closedBox;
+  bool extentsWhileClosed(OdGeExtents3d& extents) const override {
+    if (measuresClosed) extents = closedBox;
+    return measuresClosed;
+  }
 };
 
 // A second class, registered as "AcDbLine", for messages naming a class.

@@ -94,3 +94,51 @@ TEST_F(DbObjectTest, ReadOpenScopeEndsAsAnOrdinaryReadOpenAndRelease) {
     for (const OdDbObjectId& id : ids) id.stub()->unpin();
   }
 }
+
+// Extents are read in place only where the scope would open the object in place, and reading
+// them leaves the object exactly as it was: closed, its references and flags untouched.
+TEST_F(DbObjectTest, ExtentsInPlaceOnlyWhereAQuickOpenWouldServe) {
+  struct Case {
+    const char* name;
+    int mtMode;
+    bool erased;
+    int heldMode;  // -1: closed, else the mode an earlier open holds it in
+    bool measuresClosed;
+    bool inPlace;
+  } cases[] = {
+      {"closed", 0, false, -1, true, true},
+      {"its class cannot", 0, false, -1, false, false},
+      {"open for read", 0, false, 0, true, false},
+      {"open for write", 0, false, 1, true, false},
+      {"erased", 0, true, -1, true, false},
+      {"drawn by several threads", 1, false, -1, true, false},
+  };
+  const OdGeExtents3d box(OdGePoint3d(1, 2, 3), OdGePoint3d(4, 5, 6));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDatabase db;
+    db.mtMode = c.mtMode;
+    auto created = newObject<KxTestObject>();
+    const OdDbObjectId id = db.add(created.get());
+    created.release();
+    KxTestObject* object = objectOf(id);
+    object->measuresClosed = c.measuresClosed;
+    object->closedBox = box;
+    if (c.erased) id.stub()->setFlags(OdDbStubFlags::kErased, true);
+    OdDbObjectPtr held;
+    if (c.heldMode >= 0) held = id.openObject(c.heldMode == 1 ? OdDb::kForWrite : OdDb::kForRead);
+    const OdUInt32 flagsBefore = object->impl()->m_flags;
+    const long refsBefore = object->numRefs();
+    OdGeExtents3d extents;
+    EXPECT_EQ(odDbExtentsInPlace(id, extents), c.inPlace);
+    if (c.inPlace) {
+      EXPECT_EQ(extents.minPoint(), box.minPoint());
+      EXPECT_EQ(extents.maxPoint(), box.maxPoint());
+    }
+    EXPECT_EQ(object->impl()->m_flags, flagsBefore);
+    EXPECT_EQ(object->numRefs(), refsBefore);
+    EXPECT_TRUE(object->heard.empty());
+    held.release();
+    id.stub()->unpin();
+  }
+}

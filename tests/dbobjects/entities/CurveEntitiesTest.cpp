@@ -2,9 +2,11 @@
 // transforms that a class cannot take, and what each hands the geometry when it draws.
 #include <cmath>
 #include <string>
+#include <vector>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbRangeWidening.h"
+#include "db/core/OdDbReadOpenScope.h"
 #include "db/core/OdResBuf.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
@@ -16,6 +18,7 @@
 #include "db/entities/OdDbSolid.h"
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbXline.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"
@@ -116,6 +119,47 @@ TEST_F(CurveEntitiesTest, LineExtentsSweepAlongTheThickness) {
   ASSERT_EQ(l->geometricExtents(extents), eOk);
   EXPECT_TRUE(extents.minPoint().isEqualTo(P(0, 0, 0)));
   EXPECT_TRUE(extents.maxPoint().isEqualTo(P(1, 0, 2)));
+}
+
+// A block's measure reads each closed LINE where it lies: the same box as opening each and
+// asking its extents, thick and tilted lines too, and the lines are left closed.
+TEST_F(CurveEntitiesTest, ABlockOfClosedLinesMeasuresAsItsOpenedLines) {
+  struct Case {
+    OdGePoint3d start, end;
+    double thickness;
+    OdGeVector3d normal;
+  } cases[] = {
+      {P(0, 0), P(1, 0), 0.0, OdGeVector3d::kZAxis},
+      {P(-3, 2, 1), P(4, -1, 0.5), 2.0, OdGeVector3d::kZAxis},
+      {P(5, 5), P(6, 7), 1.5, OdGeVector3d(1, 0, 1).normal()},
+  };
+  OdDbBlockTableRecordPtr space(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  ASSERT_FALSE(space.isNull());
+  OdGeExtents3d expected;
+  std::vector<OdDbObjectId> ids;
+  for (const Case& c : cases) {
+    OdDbLinePtr l = line(c.start, c.end);
+    l->setNormalValue(c.normal);
+    l->setThicknessValue(c.thickness);
+    OdGeExtents3d own;
+    ASSERT_EQ(l->geometricExtents(own), eOk);
+    // The reading in place answers what the open entity does.
+    OdGeExtents3d inPlace;
+    ASSERT_TRUE(l->extentsWhileClosed(inPlace));
+    EXPECT_EQ(inPlace.minPoint(), own.minPoint());
+    EXPECT_EQ(inPlace.maxPoint(), own.maxPoint());
+    expected.addExt(own);
+    ids.push_back(space->appendOdDbEntity(l.get()));
+  }
+  space.release();
+  OdGeExtents3d measured;
+  ASSERT_EQ(m_db->idOfModelSpaceBlock().openObject()->geometricExtents(measured), eOk);
+  EXPECT_EQ(measured.minPoint(), expected.minPoint());
+  EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
+  for (const OdDbObjectId& id : ids) {
+    OdGeExtents3d inPlace;
+    EXPECT_TRUE(odDbExtentsInPlace(id, inPlace));
+  }
 }
 
 TEST_F(CurveEntitiesTest, ExtendedDataMovesOnlyWithATransformThatWasMade) {
