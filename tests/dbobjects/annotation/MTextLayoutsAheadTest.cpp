@@ -143,6 +143,18 @@ class MTextLayoutsAheadTest
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
+  // The zoom lays the first two notes out itself (the first of each style: the walk then sends
+  // the others of its style ahead), waits until `count` texts are laid out ahead, then measures
+  // every note.
+  std::vector<OdGeExtents3d> measureAllOnceLaidOutAhead(const OdMTextLayoutsAhead& ahead,
+                                                        std::size_t count) {
+    OdGeExtents3d box;
+    EXPECT_EQ(opened(m_texts[0])->geometricExtents(box), eOk);
+    EXPECT_EQ(opened(m_texts[1])->geometricExtents(box), eOk);
+    waitForLayouts(ahead, count);
+    return measureAll();
+  }
+
   std::vector<OdDbObjectId> m_texts;
 };
 
@@ -170,16 +182,10 @@ TEST_F(MTextLayoutsAheadTest, TheZoomAndTheDisplayGetWhatTheyGetWithoutThreads) 
   std::vector<OdGeExtents3d> ahead;
   {
     OdMTextLayoutsAhead threads(m_db.get(), 3);
-    // The first text of each style is laid out here; the walk then sends the others of its
-    // style ahead (the second note is the first of the other style).
-    OdGeExtents3d box;
-    ASSERT_EQ(opened(m_texts[0])->geometricExtents(box), eOk);
-    ASSERT_EQ(opened(m_texts[1])->geometricExtents(box), eOk);
     // 60 notes: 5 with a background fill, 9 with a font code (one of them with both), the two
-    // measured above: 45 to lay out ahead.
-    waitForLayouts(threads, 45);
+    // the zoom lays out first: 45 to lay out ahead.
+    ahead = measureAllOnceLaidOutAhead(threads, 45);
     EXPECT_EQ(threads.laidOutAhead(), 45u);
-    ahead = measureAll();
     EXPECT_EQ(threads.takenCount(), 45u);
   }
   EXPECT_EQ(ahead, alone);
@@ -224,12 +230,8 @@ TEST_F(MTextLayoutsAheadTest, TextsBeyondTheLeadAreTheSame) {
   std::vector<OdGeExtents3d> ahead;
   {
     OdMTextLayoutsAhead threads(m_db.get(), 2);
-    OdGeExtents3d box;
-    ASSERT_EQ(opened(m_texts[0])->geometricExtents(box), eOk);
-    ASSERT_EQ(opened(m_texts[1])->geometricExtents(box), eOk);
     // Some laid out before the zoom goes on, so that some are taken whatever the machine's load.
-    waitForLayouts(threads, 45);
-    ahead = measureAll();
+    ahead = measureAllOnceLaidOutAhead(threads, 45);
     EXPECT_GE(threads.takenCount(), 45u);
   }
   EXPECT_EQ(ahead, alone);
