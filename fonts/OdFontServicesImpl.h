@@ -33,6 +33,9 @@ class OdDbFontServicesImpl : public OdDbFontServices {
   void measureTextBox(OdGiContext& context, const OdGiTextStyle& style, const OdChar* text,
                       OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
                       OdGePoint3d* endPosition) override;
+  bool plainTextBox(OdGiContext& context, const OdGiTextStyle& style, const OdChar* text,
+                    OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                    OdGePoint3d* endPosition) override;
   void measureCharBox(OdGiContext& context, const OdGiTextStyle& style, OdUInt16 code,
                       OdGePoint3d& minPoint, OdGePoint3d& maxPoint) override;
 
@@ -58,6 +61,12 @@ class OdDbFontServicesImpl : public OdDbFontServices {
   void drawTextInContextWith(OdGiContext& context, OdGiCommonDraw& draw, OdGePoint3d& endPosition,
                              const OdChar* text, OdInt32 length, const OdGiTextStyle& style,
                              OdUInt32 flags, OdShxGlyphBoxSink* boxes);
+  // The box of a plain text's glyphs as drawTextInContextWith gives its box sink (mirroring
+  // ignored) into `box`, empty to begin with, and where the next character would start; false,
+  // with nothing set, when the text is not plain (plainTextBox).
+  bool plainGlyphsBox(OdGiContext& context, const OdGiTextStyle& style, const OdChar* text,
+                      OdInt32 length, OdUInt32 flags, OdGePoint3d& low, OdGePoint3d& high,
+                      OdGePoint3d& endPosition);
 };
 
 // The font request a style carries.

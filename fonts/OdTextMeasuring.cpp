@@ -242,6 +242,19 @@ void OdDbFontServicesImpl::measureTextBox(OdGiContext& context, const OdGiTextSt
   if (endPosition) *endPosition = box.endPosition;
 }
 
+bool OdDbFontServicesImpl::plainTextBox(OdGiContext& context, const OdGiTextStyle& style,
+                                        const OdChar* text, OdInt32 length, OdUInt32 flags,
+                                        OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                                        OdGePoint3d* endPosition) {
+  OdGePoint3d low, high, end;
+  if (!plainGlyphsBox(context, style, text, length, flags, low, high, end)) return false;
+  // As measureTextBox reads the box its glyph sink was given.
+  const OdGeExtents3d extents(low, high);
+  readExtents(extents.isValidExtents(), extents, minPoint, maxPoint);
+  if (endPosition) *endPosition = end;
+  return true;
+}
+
 void OdDbFontServicesImpl::measureCharBox(OdGiContext& context, const OdGiTextStyle& style,
                                           OdUInt16 code, OdGePoint3d& minPoint,
                                           OdGePoint3d& maxPoint) {

@@ -776,6 +776,18 @@ class TraitsRestore {
   bool m_linetypeChanged = false, m_thicknessChanged = false;
 };
 
+// The slant and mirroring of a style's glyphs, before their scale; unmirrored without
+// `mirrored`.
+OdGeMatrix3d textShape(const OdGiTextStyle& style, bool mirrored) {
+  OdGeMatrix3d shape = OdGeMatrix3d::kIdentity;
+  const double t = style.obliquingAngle();
+  if (t != 0.0 && (2 * std::numbers::pi - t <= kObliqueLimit || t <= kObliqueLimit))
+    shape.entry[0][1] = std::tan(t);
+  if (mirrored && style.isBackward()) shape.preMultBy(scaling(-1, 1, 1));
+  if (mirrored && style.isUpsideDown()) shape.preMultBy(scaling(1, -1, 1));
+  return shape;
+}
+
 }  // namespace
 
 const OdGiTextStyle& OdDbFontServicesImpl::withFonts(OdDbFontServicesImpl& services,
@@ -952,12 +964,7 @@ void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommo
 
   const double size = loaded.textSize(), width = loaded.xScale();
   const double k = size / pens.mainAbove;
-  OdGeMatrix3d shape = OdGeMatrix3d::kIdentity;
-  const double t = loaded.obliquingAngle();
-  if (t != 0.0 && (2 * std::numbers::pi - t <= kObliqueLimit || t <= kObliqueLimit))
-    shape.entry[0][1] = std::tan(t);
-  if (loaded.isBackward()) shape.preMultBy(scaling(-1, 1, 1));
-  if (loaded.isUpsideDown()) shape.preMultBy(scaling(1, -1, 1));
+  const OdGeMatrix3d shape = textShape(loaded, true);
   pens.mainMatrix = shape * scaling(k * width, k, k);
   if (pens.big) {
     const double kb = size / pens.bigAbove;
@@ -1041,4 +1048,49 @@ void OdDbFontServicesImpl::drawTextInContextWith(OdGiContext& context, OdGiCommo
                   });
   }
   endPosition = pens.mainMatrix * OdGePoint3d::kOrigin;
+}
+
+// drawTextInContextWith's way for such a text, measured unmirrored into an extents sink under no
+// model transform, without the draw: the same pen, props and rules made from the style, the
+// glyphs found by plainShxGlyphs and boxed by boxPlainGlyphs. Anything the walk would have to
+// do beyond that (a style still to be loaded, a pen that leaves the quick boxing midway) is
+// left to it.
+bool OdDbFontServicesImpl::plainGlyphsBox(OdGiContext& context, const OdGiTextStyle& style,
+                                          const OdChar* text, OdInt32 length, OdUInt32 flags,
+                                          OdGePoint3d& low, OdGePoint3d& high,
+                                          OdGePoint3d& endPosition) {
+  if (!text || length == 0 || (flags & OdGiTextServices::kSingleShxCode)) return false;
+  if (!style.isLoaded() || style.bigFont() || !fontOf(style.font())) return false;
+  length = textLength(text, length);
+  Pens pens;
+  pens.begin(style);
+  if (!pens.mainRun) return false;
+  const double size = style.textSize(), width = style.xScale();
+  const double k = size / pens.mainAbove;
+  pens.mainMatrix = textShape(style, false) * scaling(k * width, k, k);
+  pens.placed();
+
+  GlyphDrawProps props;
+  setFlag(props, GlyphDrawProps::kVertical, style.isVertical());
+  props.trackingFactor = style.isFixedPitch() ? 1.0 : style.trackingPercent();
+  setFlag(props, GlyphDrawProps::kMeasureOnly, flags & OdGiTextServices::kMeasureOnly);
+  decorationsFromStyle(props, style);
+  PenRules rules;
+  rules.fromStyle(style, width, true);
+  rules.enableCentring(*pens.main, props, context);
+  if (shapingFont(pens.main, rules)) return false;
+
+  PlainGlyphs glyphs;
+  const std::size_t plain = plainShxGlyphs(pens, rules, props, flags & OdGiTextServices::kRawText,
+                                           style.codePage(), text, length, true, glyphs);
+  if (!plain) return false;
+  // Empty to begin with, as the extents box is.
+  const OdGeExtents3d empty;
+  OdShxGlyphBoxSink::RunningBox box = {empty.minPoint().x, empty.minPoint().y, empty.minPoint().z,
+                                       empty.maxPoint().x, empty.maxPoint().y, empty.maxPoint().z};
+  if (boxPlainGlyphs(pens, glyphs, plain, props.trackingFactor, box) != plain) return false;
+  low = OdGePoint3d(box.lowX, box.lowY, box.lowZ);
+  high = OdGePoint3d(box.highX, box.highY, box.highZ);
+  endPosition = pens.mainMatrix * OdGePoint3d::kOrigin;
+  return true;
 }

@@ -86,6 +86,8 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
                                         OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
                                         OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
   OdGiTextServices& services = defaultContextTextServices(*this);
+  if (services.plainTextBox(*this, style, text, length, flags, minPoint, maxPoint, endPosition))
+    return;
   const void* const drawing = database();
   if (const TextExtents* recent =
           odRecentTextExtents(style, text, length, flags, drawing, &services)) {

@@ -43,6 +43,16 @@ class OdGiTextServices : public OdRxObject {
   virtual void measureTextBox(OdGiContext& context, const OdGiTextStyle& style, const OdChar* text,
                               OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
                               OdGePoint3d& maxPoint, OdGePoint3d* endPosition) = 0;
+  // measureTextBox's answer, bit for bit, for a plain text (one shape font without a big font,
+  // every character a plain one whose glyph the font has published), worked out from the style
+  // and the font's glyph table alone; false, with nothing set, for any other text. Asked before
+  // any cache: no two labels of a drawing are alike, and this costs less than a cache's key.
+  virtual bool plainTextBox(OdGiContext& /*context*/, const OdGiTextStyle& /*style*/,
+                            const OdChar* /*text*/, OdInt32 /*length*/, OdUInt32 /*flags*/,
+                            OdGePoint3d& /*minPoint*/, OdGePoint3d& /*maxPoint*/,
+                            OdGePoint3d* /*endPosition*/) {
+    return false;
+  }
   // The box of one character, uncached.
   virtual void measureCharBox(OdGiContext& context, const OdGiTextStyle& style, OdUInt16 code,
                               OdGePoint3d& minPoint, OdGePoint3d& maxPoint) = 0;

@@ -146,6 +146,12 @@ class TextRendering : public DbCoreTest {
   BoxDevice m_device;
 };
 
+// One change to a style, named, for the tables of styles a text is measured in.
+struct StyleChange {
+  const char* what;
+  void (*apply)(OdGiTextStyle&);
+};
+
 void expectNear(const OdGePoint3d& a, const OdGePoint3d& b, double tol, const char* what) {
   EXPECT_NEAR(a.x, b.x, tol) << what;
   EXPECT_NEAR(a.y, b.y, tol) << what;
@@ -244,11 +250,7 @@ TEST_F(TextRendering, MeasuringWithoutAVectorizerGivesTheVectorizersBoxExactly) 
       {"built-in (missing file)", shxStyle("no-such-font.shx", 2.5)},
       {"TrueType", trueTypeStyle("DejaVu Sans", 2.5)}};
   if (haveFont("iso3098.shx")) styles.emplace_back("shape font", shxStyle("iso3098.shx", 2.5));
-  struct Change {
-    const char* what;
-    void (*apply)(OdGiTextStyle&);
-  };
-  const Change changes[] = {
+  const StyleChange changes[] = {
       {"plain", [](OdGiTextStyle&) {}},
       {"oblique", [](OdGiTextStyle& s) { s.assignObliqueAngle(0.3); }},
       {"oblique back", [](OdGiTextStyle& s) { s.assignObliqueAngle(2 * M_PI - 0.3); }},
@@ -268,7 +270,7 @@ TEST_F(TextRendering, MeasuringWithoutAVectorizerGivesTheVectorizersBoxExactly) 
       u"Hxy 0.5", u"%%uA%%ob%%%%c",        u"   ",     u"±中1",
       u"",        u"Room 12 door D5 wall", u"A\x7f b", std::u16string(170, u'W') + u"i."};
   for (const auto& [font, base] : styles) {
-    for (const Change& change : changes) {
+    for (const StyleChange& change : changes) {
       OdGiTextStyle style = base;
       change.apply(style);
       for (const std::u16string& text : texts) {
@@ -378,6 +380,86 @@ OdGiTextStyle strokeFontStyle() {
   style.setFont(OdRxObjectPtr(main.get()));
   style.setLoadedFlag(true);
   return style;
+}
+
+// A plain label's box straight from its style and the font's glyph table is measureTextBox's
+// to the bit; any text that way cannot take is left to it. Each text is measured first, so that
+// its glyphs are published and the plain way has them.
+TEST_F(TextRendering, APlainTextsBoxFromTheGlyphTableIsTheMeasuredBoxExactly) {
+  auto* services = dynamic_cast<OdDbFontServicesImpl*>(odrxGetService(u"OdDbFontServices").get());
+  ASSERT_NE(services, nullptr);
+  std::vector<std::pair<const char*, OdGiTextStyle>> styles = {
+      {"built-in", shxStyle("no-such-font.shx", 2.5)}, {"stroke font", strokeFontStyle()}};
+  if (haveFont("iso3098.shx")) styles.emplace_back("shape font", shxStyle("iso3098.shx", 2.5));
+  const StyleChange changes[] = {
+      {"plain", [](OdGiTextStyle&) {}},
+      {"small", [](OdGiTextStyle& s) { s.setTextSize(0.0125); }},
+      {"tall and narrow",
+       [](OdGiTextStyle& s) {
+         s.setTextSize(350.0);
+         s.assignXScale(0.35);
+       }},
+      {"oblique", [](OdGiTextStyle& s) { s.assignObliqueAngle(0.3); }},
+      {"oblique back", [](OdGiTextStyle& s) { s.assignObliqueAngle(2 * M_PI - 0.3); }},
+      {"tracking", [](OdGiTextStyle& s) { s.assignTrackingPercent(1.3); }},
+      {"mirrored",
+       [](OdGiTextStyle& s) {
+         s.markBackward(true);
+         s.markUpsideDown(true);
+       }},
+      {"vertical", [](OdGiTextStyle& s) { s.markVertical(true); }},
+      {"underlined", [](OdGiTextStyle& s) { s.markUnderline(true); }},
+      {"fixed pitch", [](OdGiTextStyle& s) { s.assignFixedPitch(0.8, false); }},
+      {"beyond the numbers", [](OdGiTextStyle& s) { s.setTextSize(1e307); }},
+  };
+  const std::u16string texts[] = {
+      u"Label 1234", u"A",      u"   ",  u" x ",   u"",
+      u"%%c12",      u"wall\\P", u"±中1", u"A\x7f", std::u16string(170, u'W')};
+  int plainOnes = 0;
+  for (const auto& [font, base] : styles) {
+    for (const StyleChange& change : changes) {
+      OdGiTextStyle style = base;
+      change.apply(style);
+      if (!style.isLoaded()) {
+        services->loadStyleFonts(style, m_database.get());
+        style.setLoadedFlag(true);
+      }
+      for (const std::u16string& text : texts) {
+        for (const OdUInt32 flags : {OdUInt32(0), OdUInt32(OdGiTextServices::kRawText),
+                                     OdUInt32(OdGiTextServices::kMeasureOnly)}) {
+          const std::string what = std::string(font) + ", " + change.what + ", flags " +
+                                   std::to_string(flags) + ", text " +
+                                   OdString(text.c_str()).toUtf8();
+          OdGePoint3d low, high, end;
+          services->measureTextBox(m_context, style, text.c_str(), OdInt32(text.size()), flags, low,
+                                   high, &end);
+          OdGePoint3d plainLow(7, 7, 7), plainHigh(7, 7, 7), plainEnd(7, 7, 7);
+          if (!services->plainTextBox(m_context, style, text.c_str(), OdInt32(text.size()), flags,
+                                      plainLow, plainHigh, &plainEnd)) {
+            EXPECT_TRUE(plainLow == OdGePoint3d(7, 7, 7) && plainEnd == OdGePoint3d(7, 7, 7))
+                << what;
+            continue;
+          }
+          ++plainOnes;
+          const auto same = [](const OdGePoint3d& a, const OdGePoint3d& b) {
+            return std::memcmp(&a, &b, sizeof a) == 0;
+          };
+          EXPECT_PRED2(same, plainLow, low) << what;
+          EXPECT_PRED2(same, plainHigh, high) << what;
+          EXPECT_PRED2(same, plainEnd, end) << what;
+          // The drawing context asks the plain way first: its answer is the same.
+          OdGePoint3d contextLow, contextHigh, contextEnd;
+          m_context.measureTextBox(style, text.c_str(), OdInt32(text.size()), flags, contextLow,
+                                   contextHigh, &contextEnd);
+          EXPECT_PRED2(same, contextLow, low) << what;
+          EXPECT_PRED2(same, contextHigh, high) << what;
+          EXPECT_PRED2(same, contextEnd, end) << what;
+        }
+      }
+    }
+  }
+  // Plain labels of every style but the decorated and pitched ones took the plain way.
+  EXPECT_GT(plainOnes, 40);
 }
 
 TEST_F(TextRendering, FixedPitchStepsByThePitchInWidthUnits) {
