@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <variant>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -792,6 +793,21 @@ template <bool kShareReady, class Store>
   }
 }
 
+namespace {
+// A value written over a group's. A place of a record mostly holds the group of the same code
+// from the record read there before, so the value is of the same kind: it is stored in place,
+// without the general assignment that first looks which kind the place holds (and was left a
+// call of its own in the scan's loop).
+template <class T>
+[[gnu::always_inline]] inline void storeValue(OdDxfGroup::Value& value, const T& v) {
+  if (T* held = std::get_if<T>(&value)) [[likely]]
+    *held = v;
+  else
+    value = v;
+}
+
+}  // namespace
+
 // Rare steps of the loop below, out of it, so that its own code stays short.
 namespace {
 // The value type of each code as the loop below sees it: none for the codes that end a record
@@ -813,7 +829,8 @@ bool OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
   if (type == OdDxfValueType::kInvalid)  // its value line is taken
     return failPair(eInvalidGroupCode, [&] { return noSuchCodeDetail(code); });
   stop.code = code;
-  if (!readUsualValue<true>(type, code, text, [&stop](const auto& v) { stop.value = v; }))
+  if (!readUsualValue<true>(type, code, text,
+                            [&stop](const auto& v) { storeValue(stop.value, v); }))
     return parseAsciiValue(type, code, text, stop.value);
   return true;
 }
@@ -875,7 +892,8 @@ bool OdDxfGroupReader::takeStopGroup(OdDxfValueType type, int code, std::string_
     p = after;
     line += 2;
     group.code = code;
-    if (!readUsualValue<true>(type, code, text, [&group](const auto& v) { group.value = v; })) {
+    if (!readUsualValue<true>(type, code, text,
+                              [&group](const auto& v) { storeValue(group.value, v); })) {
       settle();  // a failing read raises (or holds) its error at this group, which it leaves out
       if (!parseAsciiValue(type, code, text, group.value)) return RecordEnd::kBadPair;
     }
@@ -938,7 +956,7 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
       return true;
     }
     group.code = code;
-    const auto assign = [&group](const auto& v) { group.value = v; };
+    const auto assign = [&group](const auto& v) { storeValue(group.value, v); };
     if (readUsualValue(type, code, text, assign)) return true;
     parseAsciiValue(type, code, text, group.value);
     return true;

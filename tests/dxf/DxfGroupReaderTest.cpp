@@ -448,6 +448,41 @@ TEST(DxfGroupReader, RecordGroupsReadTogetherEqualGroupsReadOneByOne) {
   }
 }
 
+TEST(DxfGroupReader, RecordsReadIntoThePlacesOfOthersTakeTheirOwnValues) {
+  // Each record is read over the places of the one before (as the scan reuses them): a place
+  // keeps its value's kind when the codes agree and changes kind when they do not (a text over
+  // a real, a handle over a text, an integer over a handle, a chunk and back).
+  const std::string data =
+      "  0\nA\n  8\nL1\n 10\n1.5\n  5\n1F\n 62\n7\n310\n0A\n"
+      "  0\nB\n  8\nL2\n 10\n-2.25\n  5\n2E\n 62\n1\n310\nFF\n"
+      "  0\nC\n 10\n3.0\n  8\nL3\n 62\n5\n  5\n3D\n  1\nx\n"
+      "  0\nD\n310\n0B\n 70\n4\n 10\n4.5\n  8\nL1\n290\n1\n"
+      "  0\nEOF\n";
+  OdDxfGroupReader oneByOne(data.data(), data.size());
+  std::vector<std::vector<OdDxfGroup>> expected;
+  OdDxfGroup g;
+  while (oneByOne.next(g)) {
+    if (g.code == 0)
+      expected.emplace_back();
+    else
+      expected.back().push_back(g);
+  }
+  expected.pop_back();  // EOF
+
+  OdDxfGroupReader reader(data.data(), data.size());
+  ASSERT_TRUE(reader.next(g));
+  std::vector<OdDxfGroup> places;
+  for (std::size_t r = 0; r < expected.size(); ++r) {
+    SCOPED_TRACE(r);
+    std::size_t count = 0;
+    OdDxfGroup next;
+    ASSERT_EQ(reader.readRecordGroups(places, count, next, OdDxfGroupReader::kNoLimit),
+              OdDxfGroupReader::RecordEnd::kStop);
+    EXPECT_EQ(std::vector<OdDxfGroup>(places.begin(), places.begin() + count), expected[r]);
+    EXPECT_EQ(next.code, 0);
+  }
+}
+
 TEST(DxfGroupReader, ABadGroupInARecordIsLeftOutWithTheErrorOfItsLine) {
   // A value unfit for its code, a code without a type, no code: each raises 67 on its line,
   // leaves the group out and consumes it, so that reading goes on with the group after it.
