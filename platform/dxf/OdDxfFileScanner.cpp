@@ -670,6 +670,28 @@ void takeView(OdDxfRecordBatch& batch, OdDxfFileContents& seen) {
   appendTaken(seen.classes, batch.newClasses);
 }
 
+// The places of a batch the sink is done with go back to the scan, which writes them next: their
+// lines are pushed from this core's caches to the shared one, so that each first write of the
+// scan does not wait for its line to be taken from this core. A hint: a processor without it
+// runs it as no instruction.
+void demoteLines(const void* from, std::size_t bytes) {
+#if defined(__x86_64__)
+  const auto* p = static_cast<const char*>(from);
+  for (std::size_t at = 0; at < bytes; at += 64) asm volatile("cldemote (%0)" ::"r"(p + at));
+#else
+  (void)from;
+  (void)bytes;
+#endif
+}
+
+void demotePlaces(const OdDxfRecordBatch& batch) {
+  for (std::size_t i = 0; i < batch.count; ++i) {
+    const OdDxfRecord& record = batch.records[i];
+    demoteLines(&record, sizeof record);
+    demoteLines(record.groups.data(), record.groups.size() * sizeof(OdDxfGroup));
+  }
+}
+
 // The scan on a thread of its own, the sink on this one (OdDxfScanOptions::readAhead).
 OdDxfFileContents scanReadingAhead(OdDxfGroupReader& reader, const OdDxfScanOptions& options,
                                    OdDxfRecordSink* sink) {
@@ -707,6 +729,7 @@ OdDxfFileContents scanReadingAhead(OdDxfGroupReader& reader, const OdDxfScanOpti
     for (std::size_t i = 0; i < batch->count; ++i)
       sink->record(batch->section, batch->records[i], seen);
     if (batch->holdsMuch) giveUpLongValues(batch->records.data(), batch->count);
+    demotePlaces(*batch);
     channel.giveBack(*batch);
   }
   joined.join();
