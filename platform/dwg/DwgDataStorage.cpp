@@ -13,7 +13,7 @@ constexpr OdUInt8 kDataPadding = 0x62;
 // Little-endian reads that answer nothing past the end.
 class DataStorageBytes {
  public:
-  explicit DataStorageBytes(const std::vector<OdUInt8>& bytes) : m_bytes(bytes) {}
+  explicit DataStorageBytes(std::span<const OdUInt8> bytes) : m_bytes(bytes) {}
   std::optional<OdUInt32> u32(std::size_t at) const {
     if (!fits(at, 4)) return std::nullopt;
     return OdUInt32(m_bytes[at]) | OdUInt32(m_bytes[at + 1]) << 8 |
@@ -34,7 +34,7 @@ class DataStorageBytes {
   OdUInt8 at(std::size_t index) const { return m_bytes[index]; }
 
  private:
-  const std::vector<OdUInt8>& m_bytes;
+  std::span<const OdUInt8> m_bytes;
 };
 
 struct DataSegment {
@@ -47,7 +47,7 @@ struct DataIndexEntry {
 
 }  // namespace
 
-std::vector<DwgDataStorageRecord> dwgReadDataStorage(const std::vector<OdUInt8>& section) {
+std::vector<DwgDataStorageRecord> dwgReadDataStorage(std::span<const OdUInt8> section) {
   std::vector<DwgDataStorageRecord> records;
   const DataStorageBytes bytes(section);
   if (!bytes.fits(0, 0x38) || std::memcmp(section.data(), "jard", 4) != 0) return records;

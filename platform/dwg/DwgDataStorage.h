@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 #include "platform/kernel/OdTypes.h"
 
@@ -23,7 +24,7 @@ struct DwgDataStorageRecord {
 
 // The records whose head and bytes lie wholly inside the section, in data index order. A
 // section that is not of this form gives none; a record that does not fit is left out.
-std::vector<DwgDataStorageRecord> dwgReadDataStorage(const std::vector<OdUInt8>& section);
+std::vector<DwgDataStorageRecord> dwgReadDataStorage(std::span<const OdUInt8> section);
 
 // The section's name in the section map.
 constexpr const char* kDwgSectionDataStorage = "AcDb:AcDsPrototype_1b";

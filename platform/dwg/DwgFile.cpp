@@ -86,7 +86,7 @@ int DwgFile::measurement() const {
   // 8-bit before R2007 and 16-bit from it), then the measurement as a 16-bit value.
   const DwgSection* found = section("AcDb:Template");
   if (!found) return -1;
-  const std::vector<OdUInt8>& data = found->data;
+  const DwgSectionBytes& data = found->data;
   if (data.size() < 2) return -1;
   const std::size_t count = std::size_t(data[0] | (data[1] << 8));
   const std::size_t at = 2 + count * (m_version.version >= OdDb::vAC21 ? 2 : 1);

@@ -1,5 +1,6 @@
 #include "platform/dwg/DwgFileLoader.h"
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include "platform/dwg/DwgCrc.h"
 
@@ -92,11 +93,21 @@ void DwgFileLoader::loadR13() {
 
 // ---- shared -----------------------------------------------------------------------------------
 
-std::pair<std::size_t, std::size_t> DwgFileLoader::unframeSection(const std::vector<OdUInt8>& bytes, std::size_t start,
-                                                                  const DwgSentinel startSentinel,
-                                                                  const DwgSentinel endSentinel,
-                                                                  const DwgVersionInfo& version,
-                                                                  const std::string& what) {
+void dwgZeroUnwritten(std::span<OdUInt8> bytes, std::vector<DwgWrittenRange>& written) {
+  std::sort(written.begin(), written.end(),
+            [](const DwgWrittenRange& a, const DwgWrittenRange& b) { return a.begin < b.begin; });
+  std::size_t zeroFrom = 0;
+  for (const DwgWrittenRange& range : written) {
+    const std::size_t begin = std::min(range.begin, bytes.size());
+    if (begin > zeroFrom) std::memset(bytes.data() + zeroFrom, 0, begin - zeroFrom);
+    zeroFrom = std::max(zeroFrom, std::min(range.end, bytes.size()));
+  }
+  if (zeroFrom < bytes.size()) std::memset(bytes.data() + zeroFrom, 0, bytes.size() - zeroFrom);
+}
+
+std::pair<std::size_t, std::size_t> DwgFileLoader::unframeSection(
+    std::span<const OdUInt8> bytes, std::size_t start, const DwgSentinel startSentinel,
+    const DwgSentinel endSentinel, const DwgVersionInfo& version, const std::string& what) {
   if (start > bytes.size()) dwgThrowEnd(what + " starts beyond the data");
   DwgBitReader reader(bytes.data() + start, bytes.size() - start, version.version, what);
   if (!reader.readSentinel(startSentinel)) dwgThrowCorrupt(what + ": bad start sentinel");

@@ -2,6 +2,7 @@
 // (framed sections, classes, object map). Internal to the DWG machinery.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,16 @@ extern const DwgSentinel kDwgHeaderEndSentinel;
 extern const DwgSentinel kDwgClassesStartSentinel;
 extern const DwgSentinel kDwgClassesEndSentinel;
 extern const DwgSentinel kDwgFileHeaderEndSentinel;
+
+// The bytes of a section one page wrote: [begin, end).
+struct DwgWrittenRange {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// Zeroes every byte of `bytes` outside the ranges written (in any order, overlapping or not,
+// within `bytes`): a section's bytes are made unset and its pages put into them.
+void dwgZeroUnwritten(std::span<OdUInt8> bytes, std::vector<DwgWrittenRange>& written);
 
 class DwgFileLoader {
  public:
@@ -26,9 +37,9 @@ class DwgFileLoader {
 
   // A section framed by sentinels, a size, a CRC: answers [data, data + size) inside `bytes`.
   // Raises on a bad sentinel, size or CRC.
-  static std::pair<std::size_t, std::size_t> unframeSection(const std::vector<OdUInt8>& bytes, std::size_t start,
-                                                            const DwgSentinel startSentinel, const DwgSentinel endSentinel,
-                                                            const DwgVersionInfo& version, const std::string& what);
+  static std::pair<std::size_t, std::size_t> unframeSection(
+      std::span<const OdUInt8> bytes, std::size_t start, const DwgSentinel startSentinel,
+      const DwgSentinel endSentinel, const DwgVersionInfo& version, const std::string& what);
   static std::vector<DwgClassRecord> parseClasses(const OdUInt8* data, std::size_t size, const DwgVersionInfo& version,
                                                   int codePage);
   // The object map pages of `bytes`; offsets checked against `objectDataSize`.

@@ -94,18 +94,21 @@ struct SectionDescription {
   std::vector<SectionPage> pages;
 };
 
-// Puts the pages of one section where they belong in its bytes (all zero before the first).
+// Puts the pages of one section where they belong in its bytes, which are not set before the
+// first: once every page is put, what none of them wrote is zeroed (`zeroUnwritten`), so that
+// the section holds what it would had it been all zero before.
 class SectionPages {
  public:
   SectionPages(const DwgFileBytes& file, const std::map<OdInt32, PageLocation>& pages,
                const SectionDescription& description, const std::string& what,
-               std::vector<OdUInt8>& data)
+               DwgSectionBytes& data)
       : m_file(file), m_pages(pages), m_description(description), m_what(what), m_data(data) {}
 
   // One page, read through `scratch`; `buffer` holds a page that cannot be decompressed in
-  // place. `untouched`: where the bytes still all zero begin.
-  void one(const SectionPage& page, std::size_t& untouched, std::vector<OdUInt8>& scratch,
-           std::vector<OdUInt8>& buffer) {
+  // place. `untouched`: where the bytes no page has written yet begin. Answers the bytes the
+  // page wrote.
+  DwgWrittenRange one(const SectionPage& page, std::size_t& untouched,
+                      std::vector<OdUInt8>& scratch, std::vector<OdUInt8>& buffer) {
     const auto location = m_pages.find(page.number);
     if (location == m_pages.end()) dwgThrowCorrupt(m_what + ": page " + std::to_string(page.number) + " is not in the page map");
     const OdUInt64 address = location->second.address;
@@ -146,24 +149,36 @@ class SectionPages {
       if (pageCapacity <= room && start >= untouched) {
         // The page fits where it belongs, past every page put so far: it is decompressed in
         // place. The decompressor may leave a few bytes of scratch past what it produced,
-        // within its capacity: they are set back to the zeros the section had there.
+        // within its capacity: they are not the page's, and are zeroed with the rest no page
+        // writes unless a later page writes them.
         const std::size_t produced = dwgDecompressR2004(data, compressedSize, at, pageCapacity);
-        std::memset(at + produced, 0,
-                    std::min<std::size_t>(pageCapacity - produced, kDecompressScratch));
         untouched = std::size_t(start) + produced;
-      } else {
-        buffer.resize(pageCapacity);
-        const std::size_t produced =
-            dwgDecompressR2004(data, compressedSize, buffer.data(), buffer.size());
-        std::memcpy(at, buffer.data(), std::min(produced, room));
-        untouched = std::max(untouched, std::size_t(start) + std::min(produced, room));
+        return {std::size_t(start), untouched};
       }
-    } else {
-      // Stored pages are padded; only the section's own bytes are taken.
-      std::memcpy(m_data.data() + start, data, std::min<std::size_t>(compressedSize, room));
-      untouched =
-          std::max(untouched, std::size_t(start) + std::min<std::size_t>(compressedSize, room));
+      buffer.resize(pageCapacity);
+      const std::size_t produced =
+          dwgDecompressR2004(data, compressedSize, buffer.data(), buffer.size());
+      std::memcpy(at, buffer.data(), std::min(produced, room));
+      const std::size_t end = std::size_t(start) + std::min(produced, room);
+      untouched = std::max(untouched, end);
+      return {std::size_t(start), end};
     }
+    // Stored pages are padded; only the section's own bytes are taken.
+    std::memcpy(m_data.data() + start, data, std::min<std::size_t>(compressedSize, room));
+    const std::size_t end = std::size_t(start) + std::min<std::size_t>(compressedSize, room);
+    untouched = std::max(untouched, end);
+    return {std::size_t(start), end};
+  }
+
+  // Every page in list order on this thread.
+  void allInTurn(std::vector<OdUInt8>& scratch) {
+    std::vector<DwgWrittenRange> written;
+    written.reserve(m_description.pages.size());
+    std::size_t untouched = 0;
+    std::vector<OdUInt8> buffer;
+    for (const SectionPage& page : m_description.pages)
+      written.push_back(one(page, untouched, scratch, buffer));
+    zeroUnwritten(written);
   }
 
   // Whether each compressed page can only write within its own byte range of the section:
@@ -194,6 +209,8 @@ class SectionPages {
   // fails in the list is raised, as putting them in turn would have raised it.
   void allOnThreads() {
     const std::vector<SectionPage>& list = m_description.pages;
+    // Each page writes only its own range; each thread notes it in the page's own place.
+    std::vector<DwgWrittenRange> written(list.size());
     std::atomic<std::size_t> next{0};
     std::mutex failed;
     std::size_t failedAt = list.size();
@@ -204,7 +221,7 @@ class SectionPages {
       for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < list.size();) {
         try {
           std::size_t untouched = 0;
-          one(list[i], untouched, scratch, buffer);
+          written[i] = one(list[i], untouched, scratch, buffer);
         } catch (...) {
           const std::lock_guard<std::mutex> lock(failed);
           if (i < failedAt) {
@@ -226,9 +243,12 @@ class SectionPages {
       run();
     }
     if (failure) std::rethrow_exception(failure);
+    zeroUnwritten(written);
   }
 
  private:
+  void zeroUnwritten(std::vector<DwgWrittenRange>& written) { dwgZeroUnwritten(m_data, written); }
+
   static constexpr std::size_t kPagesPerThread = 8;
   static constexpr std::size_t kMaxThreads = 4;
 
@@ -236,7 +256,7 @@ class SectionPages {
   const std::map<OdInt32, PageLocation>& m_pages;
   const SectionDescription& m_description;
   const std::string& m_what;
-  std::vector<OdUInt8>& m_data;
+  DwgSectionBytes& m_data;
 };
 
 }  // namespace
@@ -345,17 +365,12 @@ void DwgFileLoader::loadR2004() {
         dwgThrowCorrupt(what + ": size beyond its pages");
       if (description.maxDecompressedSize > kDwgMaxAllocation) dwgThrowCorrupt(what + ": page size too large");
       DwgSection section{description.name, {}};
-      section.data.assign(std::size_t(description.size), 0);
+      section.data.resize(std::size_t(description.size));
       SectionPages put(file, pages, description, what, section.data);
-      if (put.pagesApart() && put.threads() > 1) {
+      if (put.pagesApart() && put.threads() > 1)
         put.allOnThreads();
-      } else {
-        // The section's bytes from here on are still all zero: no page has been put there yet.
-        std::size_t untouched = 0;
-        std::vector<OdUInt8> pageBuffer;
-        for (const SectionPage& page : description.pages)
-          put.one(page, untouched, pageScratch, pageBuffer);
-      }
+      else
+        put.allInTurn(pageScratch);
       addSection(description.name).data = std::move(section.data);
     });
   }

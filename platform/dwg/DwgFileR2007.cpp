@@ -3,6 +3,7 @@
 // sizes are 64-bit. Page offsets count from 0x480, where the pages begin.
 #include <cstring>
 #include <map>
+#include <span>
 
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgCompression.h"
@@ -27,7 +28,7 @@ OdUInt64 loadLittleEndian64(const OdUInt8* p) {
 // Coded bytes of `dataSize` data bytes in blocks of k: whole blocks, rounded up to 8 bytes.
 void decodePage(const DwgFileBytes& file, OdUInt64 address, OdUInt64 dataSize, OdUInt64 repeat,
                 std::size_t k, OdUInt64 compressedSize, OdUInt64 uncompressedSize,
-                std::vector<OdUInt8>& out, std::size_t outAt, const std::string& what) {
+                std::span<OdUInt8> out, std::size_t outAt, const std::string& what) {
   if (uncompressedSize > kDwgMaxAllocation || compressedSize > kDwgMaxAllocation || repeat == 0 || repeat > 64 ||
       uncompressedSize > compressedSize * kMaxRatio + 4096)
     dwgThrowCorrupt(what + ": impossible page sizes");
@@ -167,7 +168,7 @@ void DwgFileLoader::loadR2007() {
       }
       // Pages follow each other: a section larger than its pages together is a lie.
       if (room > total + 4096 || dataSize > total + 4096) dwgThrowCorrupt(what + ": size beyond its pages");
-      std::vector<OdUInt8> data(std::size_t(std::max(room, dataSize)), 0);
+      DwgSectionBytes data(std::size_t(std::max(room, dataSize)), 0);
       for (const Page& page : sectionPages) {
         const auto location = pages.find(OdInt64(page.id));
         if (location == pages.end()) dwgThrowCorrupt(what + ": page " + std::to_string(page.id) + " is not in the page map");

@@ -1,6 +1,7 @@
 // The pages of a large R2004-layout section are decompressed on several threads at once: the
 // section must come out byte for byte as on one thread, and a damaged file must fail with the
-// first damaged page in the section's order, whichever thread met it.
+// first damaged page in the section's order, whichever thread met it. A section's bytes are made
+// unset: what its pages leave is zeroed after them.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 #include "platform/dwg/DwgFile.h"
+#include "platform/dwg/DwgFileLoader.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdUsableCores.h"
 #include "tests/support/Corpus.h"
@@ -112,5 +114,33 @@ TEST(DwgSectionPages, TheFirstDamagedPageOfTheSectionIsTheOneReported) {
     wrongType(dataFirst, pages[second]);
     EXPECT_NE(strictReadFailure(dataFirst).find("page data checksum mismatch"), std::string::npos)
         << "pages " << first << " and " << second << ": " << strictReadFailure(dataFirst);
+  }
+}
+
+TEST(DwgSectionPages, WhatNoPageWroteIsZeroed) {
+  // Ranges as pages leave them: in any order, overlapping, touching, with gaps, at either end.
+  struct Case {
+    const char* what;
+    std::vector<DwgWrittenRange> written;
+    std::string expected;  // '1' a byte written, '0' one zeroed
+  };
+  const Case cases[] = {
+      {"no page", {}, "0000000000"},
+      {"whole", {{0, 10}}, "1111111111"},
+      {"gaps between and at the ends", {{6, 8}, {1, 3}}, "0110001100"},
+      {"overlapping and out of order", {{4, 7}, {2, 5}, {3, 4}}, "0011111000"},
+      {"touching, the last empty", {{0, 4}, {4, 9}, {9, 9}}, "1111111110"},
+      {"beyond the bytes", {{8, 40}, {30, 50}}, "0000000011"},
+  };
+  for (const Case& c : cases) {
+    std::vector<OdUInt8> bytes(10, 0xEE);
+    for (const DwgWrittenRange& range : c.written)
+      for (std::size_t i = range.begin; i < std::min<std::size_t>(range.end, bytes.size()); ++i)
+        bytes[i] = 1;
+    std::vector<DwgWrittenRange> written = c.written;
+    dwgZeroUnwritten(bytes, written);
+    std::string got;
+    for (const OdUInt8 byte : bytes) got += byte == 1 ? '1' : byte == 0 ? '0' : '?';
+    EXPECT_EQ(got, c.expected) << c.what;
   }
 }
