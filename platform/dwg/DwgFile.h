@@ -11,13 +11,12 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <type_traits>
-#include <utility>
 #include <vector>
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgError.h"
 #include "platform/dwg/DwgFileBytes.h"
 #include "platform/dwg/DwgVersion.h"
+#include "platform/kernel/OdLeftUnsetAllocator.h"
 #include "platform/kernel/OdString.h"
 
 struct DwgReadOptions {
@@ -25,31 +24,11 @@ struct DwgReadOptions {
   std::string fileName;  // for error texts only
 };
 
-// Makes a section's bytes without setting them: the pages put into a section write nearly all
-// of it, and what none of them writes is zeroed once they are put. Zeroing the whole section
-// first wrote every byte twice and touched its fresh pages on the reading thread alone, ahead
-// of the threads that decompress the pages into them.
-template <class T>
-class DwgUnsetAllocator : public std::allocator<T> {
- public:
-  template <class U>
-  struct rebind {
-    using other = DwgUnsetAllocator<U>;
-  };
-  DwgUnsetAllocator() = default;
-  template <class U>
-  DwgUnsetAllocator(const DwgUnsetAllocator<U>&) noexcept {}
-  // A value made without arguments is left unset; any other is made as the standard one makes it.
-  template <class U>
-  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-};
-using DwgSectionBytes = std::vector<OdUInt8, DwgUnsetAllocator<OdUInt8>>;
+// A section's bytes are made unset: the pages put into a section write nearly all of it, and
+// what none of them writes is zeroed once they are put. Zeroing the whole section first wrote
+// every byte twice and touched its fresh pages on the reading thread alone, ahead of the threads
+// that decompress the pages into them.
+using DwgSectionBytes = std::vector<OdUInt8, OdLeftUnsetAllocator<OdUInt8>>;
 
 // A named section after assembly (its pages decompressed and checked): its bytes.
 struct DwgSection {
