@@ -109,7 +109,13 @@ namespace {
 // controller.
 template <class Filer>
 void readObjectFileOwner(OdDbObjectImpl* impl, Filer* filer) {
-  const OdDbObjectId owner = filer->rdSoftPointerId();
+  // The loader's stream keeps the last owner: a block's entities and a table's records name the
+  // same one, one after another.
+  OdDbObjectId owner;
+  if constexpr (std::is_same_v<Filer, OdDwgFileStream>)
+    owner = filer->readRepeatedId(OdDb::kSoftPointerRef, OdDwgFileStream::kOwnerField);
+  else
+    owner = filer->rdSoftPointerId();
   if (impl->m_pStub && !owner.isNull()) impl->m_pStub->setOwner(owner);
 }
 

@@ -60,7 +60,10 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   // The handle of the record being read (relative handle codes count from it).
   void setObjectHandle(OdUInt64 handle) { m_objectHandle = handle; }
   OdUInt64 objectHandle() const { return m_objectHandle; }
-  void setResolver(DwgIdResolver* resolver) { m_resolver = resolver; }
+  void setResolver(DwgIdResolver* resolver) {
+    m_resolver = resolver;
+    forgetRepeatedIds();
+  }
   // Ids read from the main stream while set (extended data names its applications inline).
   void setIdsInline(bool inlineIds) { m_idsInline = inlineIds; }
   // The streams of one record, each a copy of the reader of the whole record made in place
@@ -93,6 +96,16 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   OdDbObjectId readReference(OdUInt8& code);
   const DwgBitReader& main() const { return m_main; }
   const DwgBitReader* handles() const { return m_handles ? &*m_handles : nullptr; }
+
+  // The fields whose handle most records share with the record before (an object's owner, an
+  // entity's layer): the last handle each named and its id are kept, and the resolver is asked
+  // again only for another handle. A resolver gives one id for one handle over a read; a null
+  // id is not kept, so that a handle it could not resolve is asked for again.
+  enum RepeatedField : unsigned { kOwnerField, kLayerField, kRepeatedFieldCount };
+  OdDbObjectId readRepeatedId(OdDb::ReferenceType type, RepeatedField field);
+  void forgetRepeatedIds() {
+    for (RepeatedId& kept : m_repeated) kept = RepeatedId();
+  }
 
   // Final, as the reads below: the object classes' field code reads the loader's filer through
   // this class, inline.
@@ -182,6 +195,11 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   bool m_idsInline = false;
   OdUInt64 m_objectHandle = 0;
   DwgIdResolver* m_resolver = nullptr;
+  struct RepeatedId {
+    OdUInt64 handle = 0;
+    OdDbObjectId id;
+  };
+  RepeatedId m_repeated[kRepeatedFieldCount];
 };
 
 // Every id of every record passes here: inline.
@@ -192,6 +210,18 @@ inline OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
   // Codes 6 and 8 name a neighbour without a value; every other code with value 0 is the null id.
   if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
   return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
+}
+
+inline OdDbObjectId OdDwgFileStream::readRepeatedId(OdDb::ReferenceType type, RepeatedField field) {
+  DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
+  const DwgHandleRef ref = from.readHandle();
+  const OdUInt64 handle = ref.absolute(m_objectHandle);
+  if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
+  RepeatedId& kept = m_repeated[field];
+  if (handle == kept.handle) return kept.id;
+  const OdDbObjectId id = m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
+  if (!id.isNull()) kept = RepeatedId{handle, id};
+  return id;
 }
 
 // Writing the same forms, into a main, a string (R2007+) and a handle stream, for tests that

@@ -208,6 +208,65 @@ TEST(DwgFiler, RelativeHandleCodesCountFromTheObjectsHandle) {
   }
 }
 
+// The owner and layer fields keep their last handle's id: the resolver is asked again only for
+// another handle (relative codes applied first), each field apart, and never keeps a null id.
+TEST(DwgFiler, RepeatedFieldsAskTheResolverOnlyForANewHandle) {
+  struct CountingResolver : StubResolver {
+    OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType type) override {
+      ++asked;
+      if (handle == 0x77) return OdDbObjectId();  // a handle it cannot resolve
+      return StubResolver::resolve(handle, type);
+    }
+    int asked = 0;
+  };
+  constexpr auto kOwner = OdDwgFileStream::kOwnerField;
+  constexpr auto kLayer = OdDwgFileStream::kLayerField;
+  struct Case {
+    OdUInt64 object;
+    OdDwgFileStream::RepeatedField field;
+    OdUInt8 code;
+    OdUInt64 value;
+    OdUInt64 expected;  // 0: the null id
+    int asked;          // the resolver's calls so far
+  };
+  const Case cases[] = {
+      {0x100, kOwner, 0x8, 0, 0xFF, 1},     // first owner: asked
+      {0x101, kOwner, 0x4, 0xFF, 0xFF, 1},  // the same handle, absolute: kept
+      {0x100, kOwner, 0xC, 0x1, 0xFF, 1},   // the same handle, relative: kept
+      {0x101, kLayer, 0x5, 0xFF, 0xFF, 2},  // the layer field keeps its own
+      {0x102, kOwner, 0x4, 0x20, 0x20, 3},  // another owner: asked
+      {0x103, kOwner, 0x4, 0xFF, 0xFF, 4},  // the first again: asked, only the last is kept
+      {0x104, kOwner, 0x4, 0, 0, 4},        // the null reference asks nothing
+      {0x105, kOwner, 0x4, 0xFF, 0xFF, 4},  // and leaves the kept one
+      {0x106, kLayer, 0x5, 0x77, 0, 5},     // a handle resolved to null
+      {0x107, kLayer, 0x5, 0x77, 0, 6},     // is asked for again
+      {0x108, kLayer, 0x5, 0xFF, 0xFF, 6},  // the kept one outlived them
+  };
+  DwgBitWriter handles(OdDb::vAC32);
+  for (const Case& c : cases) handles.writeHandle({c.code, c.value});
+  handles.writeHandle({0x4, 0xFF});
+  CountingResolver resolver;
+  OdStaticRxObject<OdDwgFileStream> r;
+  r.setStreams(DwgBitReader(), std::nullopt, readerOf(handles, "handles"));
+  r.setResolver(&resolver);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "object " << std::hex << c.object);
+    r.setObjectHandle(c.object);
+    const OdDbObjectId id = r.readRepeatedId(OdDb::kSoftPointerRef, c.field);
+    EXPECT_EQ(resolver.asked, c.asked);
+    EXPECT_EQ(id.isNull() ? 0 : id.handle(), c.expected);
+    if (!id.isNull()) {
+      EXPECT_EQ(id, resolver.id(c.expected));
+      resolver.asked = c.asked;  // the check's own call is not the filer's
+    }
+  }
+  // Another resolver is asked afresh.
+  CountingResolver other;
+  r.setResolver(&other);
+  EXPECT_EQ(r.readRepeatedId(OdDb::kSoftPointerRef, kOwner).handle(), 0xFFu);
+  EXPECT_EQ(other.asked, 1);
+}
+
 TEST(DwgFiler, IdsInlineReadFromTheMainStream) {
   OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC15);
   StubResolver resolver;
