@@ -457,15 +457,6 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
 }
 
 namespace {
-// The layer id; the loader's stream keeps the last one read, which runs of entities share.
-template <class Filer>
-OdDbObjectId readLayerId(Filer* filer) {
-  if constexpr (std::is_same_v<Filer, OdDwgFileStream>)
-    return filer->readRepeatedId(OdDb::kHardPointerRef, OdDwgFileStream::kLayerField);
-  else
-    return filer->rdHardPointerId();
-}
-
 // The file form of the entity part. A template over the filer: the loader's filer is passed as
 // itself, so that its reads are inline; any other filer goes through its virtual calls.
 // `plain`: the write check has found that it would change nothing (loader's filer only).
@@ -492,7 +483,7 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
   OdDbObjectId linetype;
   bool linetypeRead = false;
   if (version <= OdDb::vAC14) {
-    layer = readLayerId(filer);
+    layer = filer->rdHardPointerId();
     if (!filer->rdBool()) {
       linetype = filer->rdHardPointerId();
       linetypeRead = true;
@@ -557,7 +548,11 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
   OdUInt64 tail = 0;
   bool plainTail = false;
   if (version > OdDb::vAC14) {
-    layer = readLayerId(filer);
+    // The loader's stream keeps the last layer read: runs of entities share one.
+    if constexpr (std::is_same_v<Filer, OdDwgFileStream>)
+      layer = filer->readRepeatedId(OdDb::kHardPointerRef, OdDwgFileStream::kLayerField);
+    else
+      layer = filer->rdHardPointerId();
     if constexpr (std::is_same_v<Filer, OdDwgFileStream>) {
       if (version >= kFirstVisualStyleVersion && filer->main().peekBits(kPlainTailBits, tail) &&
           ((tail >> 25) & 3) != 3 && ((tail >> 23) & 3) != 3 && ((tail >> 13) & 3) != 3 &&
