@@ -97,7 +97,7 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   OdDbPictureMemo measuredOnce(database);
   if (AreaType == 0 || AreaType == 2) {
     // The zoom measures on this thread; cores this conversion may use beside it lay out the
-    // multiline texts it is about to measure. The zoom's own part of a text is about a third of
+    // multiline texts it is about to measure. The zoom's own share of a text is about a third of
     // its layout: three threads keep up with it.
     constexpr unsigned kMostLayoutThreads = 3;
     const OdMTextLayoutsAhead textsAhead(database,
