@@ -200,23 +200,30 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
     OdDbObjectId id;
   };
   RepeatedId m_repeated[kRepeatedFieldCount];
+
+  // The absolute handle of the next id; 0 for the null id.
+  [[gnu::always_inline]] OdUInt64 readIdHandle();
 };
 
 // Every id of every record passes here: inline.
-inline OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
+inline OdUInt64 OdDwgFileStream::readIdHandle() {
   DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
   const DwgHandleRef ref = from.readHandle();
   const OdUInt64 handle = ref.absolute(m_objectHandle);
   // Codes 6 and 8 name a neighbour without a value; every other code with value 0 is the null id.
-  if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
+  if (ref.value == 0 && ref.code != 6 && ref.code != 8) return 0;
+  return handle;
+}
+
+inline OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
+  const OdUInt64 handle = readIdHandle();
+  if (handle == 0) return OdDbObjectId();
   return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
 }
 
 inline OdDbObjectId OdDwgFileStream::readRepeatedId(OdDb::ReferenceType type, RepeatedField field) {
-  DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
-  const DwgHandleRef ref = from.readHandle();
-  const OdUInt64 handle = ref.absolute(m_objectHandle);
-  if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
+  const OdUInt64 handle = readIdHandle();
+  if (handle == 0) return OdDbObjectId();
   RepeatedId& kept = m_repeated[field];
   if (handle == kept.handle) return kept.id;
   const OdDbObjectId id = m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
