@@ -152,7 +152,7 @@ void Edge::computeEdgeRange() {
   const bool negates = edgeKindNegatesParams(curveRecordKind());
   auto paramAt = [&](const AUXPointer& cell, double fallback) {
     try {
-      auto* vertex = dynamic_cast<Vertex*>(cell.target());
+      auto* vertex = recordAs<Vertex>(cell.target());
       return vertex ? def->paramOf(vertex->position()) : fallback;
     } catch (const std::exception&) {
       return fallback;
@@ -232,8 +232,8 @@ std::unique_ptr<OdGeCurve3d> Edge::edgeCurve(int mode) const {
   CurveDef* def = curveDefinition();
   if (!def) return nullptr;
   try {
-    auto* start = dynamic_cast<Vertex*>(m_start.target());
-    auto* end = dynamic_cast<Vertex*>(m_end.target());
+    auto* start = recordAs<Vertex>(m_start.target());
+    auto* end = recordAs<Vertex>(m_end.target());
     std::unique_ptr<OdGeCurve3d> curve;
     if (start && end && start->position().isEqualTo(end->position())) {
       curve = def->createGeCurve(OdGeInterval(1e-12));

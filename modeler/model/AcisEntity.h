@@ -16,6 +16,72 @@ namespace ACIS {
 class File;
 class ENTITY;
 class Attrib;
+class Body;
+class Lump;
+class Shell;
+class Face;
+class Loop;
+class Coedge;
+class Edge;
+class Vertex;
+class Wire;
+class Adesk_attached_color;
+class Adesk_attached_truecolor;
+class AttribST_attached_rgb_color;
+
+// The kinds of record the model's walks ask after most. A record answers its kind through one
+// virtual call, where a dynamic_cast compared the type names of its bases one by one: the
+// lists and the colour lookups of a drawing's solids ran through tens of thousands of casts,
+// most of the drawing's zoom to extents. A class derived from one of these has its kind.
+enum class RecordFamily : std::uint8_t {
+  kOther,
+  kBody,
+  kLump,
+  kShell,
+  kFace,
+  kLoop,
+  kCoedge,
+  kEdge,
+  kVertex,
+  kWire,
+  // Every attribute from here on: the colour attributes have families of their own.
+  kAttrib,
+  kColorIndexAttrib,
+  kTrueColorAttrib,
+  kRgbColorAttrib
+};
+
+template <class T>
+inline constexpr RecordFamily kRecordFamilyOf = RecordFamily::kOther;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Body> = RecordFamily::kBody;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Lump> = RecordFamily::kLump;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Shell> = RecordFamily::kShell;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Face> = RecordFamily::kFace;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Loop> = RecordFamily::kLoop;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Coedge> = RecordFamily::kCoedge;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Edge> = RecordFamily::kEdge;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Vertex> = RecordFamily::kVertex;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Wire> = RecordFamily::kWire;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Attrib> = RecordFamily::kAttrib;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Adesk_attached_color> =
+    RecordFamily::kColorIndexAttrib;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<Adesk_attached_truecolor> =
+    RecordFamily::kTrueColorAttrib;
+template <>
+inline constexpr RecordFamily kRecordFamilyOf<AttribST_attached_rgb_color> =
+    RecordFamily::kRgbColorAttrib;
 
 // The root of records and subtype objects: the model file it belongs to (not owned).
 class BASE_OBJECT {
@@ -122,6 +188,8 @@ class ENTITY : public BASE_OBJECT {
   // Checks, once a model is read, that every reference names a record of the kind it must
   // and that every ring closes; ABException 6 or 2 fails the model.
   virtual void checkLinks() const {}
+  // The kind of record this is among those the walks ask after (kOther for the rest).
+  virtual RecordFamily recordFamily() const { return RecordFamily::kOther; }
 
   int index() const { return m_index; }
   void setIndex(int index) { m_index = index; }
@@ -183,6 +251,7 @@ class Attrib : public ENTITY {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "attrib"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kAttrib; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -206,18 +275,40 @@ void checkAttributeChains(const File& file);
 // The own word, then "-" and the parent's name when that is not empty.
 std::string composeTypeName(const std::string& own, const std::string& parent);
 
+// The record as a T, null when it is none (or null): by its kind where T has one, else by a
+// dynamic_cast.
+template <class T>
+T* recordAs(ENTITY* record) {
+  if constexpr (kRecordFamilyOf<T> == RecordFamily::kAttrib) {
+    return record != nullptr && record->recordFamily() >= RecordFamily::kAttrib
+               ? static_cast<T*>(record)
+               : nullptr;
+  } else if constexpr (kRecordFamilyOf<T> != RecordFamily::kOther) {
+    return record != nullptr && record->recordFamily() == kRecordFamilyOf<T>
+               ? static_cast<T*>(record)
+               : nullptr;
+  } else {
+    return dynamic_cast<T*>(record);
+  }
+}
+
+template <class T>
+const T* recordAs(const ENTITY* record) {
+  return recordAs<T>(const_cast<ENTITY*>(record));
+}
+
 template <class T>
 T* AUXPointer::as() const {
   ENTITY* record = target();
   if (!record) return nullptr;
-  T* typed = dynamic_cast<T*>(record);
+  T* typed = recordAs<T>(record);
   if (!typed) throw ABException(6);
   return typed;
 }
 
 template <class T>
 T* AUXPointer::asIf() const {
-  return dynamic_cast<T*>(target());
+  return recordAs<T>(target());
 }
 
 }  // namespace ACIS

@@ -206,7 +206,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
     numbers.resize(m_records.size(), 0);
     numbers.back() = number >= 0 ? number : int(m_records.size()) - 1;
     if (number >= 0) numbered = true;
-    if (singleBody && dynamic_cast<Body*>(record) && ++bodies == 2) return false;
+    if (singleBody && recordAs<Body>(record) && ++bodies == 2) return false;
   }
   if (m_records.empty()) {
     if (typeWord)
@@ -241,7 +241,7 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   auto rest = m_records.begin();
   if (dynamic_cast<Attrib_Unknown_AsmHeader*>(rest->get())) ++rest;
   std::stable_partition(rest, m_records.end(), [](const std::unique_ptr<ENTITY>& record) {
-    return dynamic_cast<Body*>(record.get()) != nullptr;
+    return recordAs<Body>(record.get()) != nullptr;
   });
   if (!fileNameEqualsNoCase(m_records.front()->typeName(m_header.version), "asmheader")) {
     create<Attrib_Unknown_AsmHeader>();
@@ -304,7 +304,7 @@ void File::writeRecords(AUXStreamOut& out, bool recordNumbers) {
       record->setIndex(-1);
       continue;
     }
-    if (dynamic_cast<Body*>(record.get())) lastBody = counter;
+    if (recordAs<Body>(record.get())) lastBody = counter;
     record->setIndex(counter++);
   }
   AcisHeader header = m_header;

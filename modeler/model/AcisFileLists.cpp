@@ -9,13 +9,13 @@ void File::listAdd(std::vector<int>& list, ENTITY* record) {
   // A record already in its list carries its number there (every number is cleared first).
   if (!record || record->index() < 0) return;
   const int number = int(list.size()) + 1;
-  if (auto* face = dynamic_cast<Face*>(record)) {
+  if (auto* face = recordAs<Face>(record)) {
     if (face->listIndex() > 0) return;
     face->setListIndex(number);
-  } else if (auto* edge = dynamic_cast<Edge*>(record)) {
+  } else if (auto* edge = recordAs<Edge>(record)) {
     if (edge->listIndex() > 0) return;
     edge->setListIndex(number);
-  } else if (auto* vertex = dynamic_cast<Vertex*>(record)) {
+  } else if (auto* vertex = recordAs<Vertex>(record)) {
     if (vertex->listIndex() > 0) return;
     vertex->setListIndex(number);
   } else {
@@ -56,7 +56,7 @@ void File::addFaceChain(Face* first, int limit) {
 }
 
 void File::addWireChain(ENTITY* wireRecord, int limit) {
-  Wire* first = dynamic_cast<Wire*>(wireRecord);
+  Wire* first = recordAs<Wire>(wireRecord);
   int wireSteps = 0;
   for (Wire* wire = first; wire && wireSteps <= limit; wire = wire->nextWire(), ++wireSteps) {
     Coedge* start = wire->coedge();
@@ -73,15 +73,15 @@ void File::addWireChain(ENTITY* wireRecord, int limit) {
 void File::rebuildLists() {
   for (auto* list : {&m_faces, &m_edges, &m_vertices}) list->clear();
   for (auto& record : m_records) {
-    if (auto* face = dynamic_cast<Face*>(record.get())) face->setListIndex(0);
-    if (auto* edge = dynamic_cast<Edge*>(record.get())) edge->setListIndex(0);
-    if (auto* vertex = dynamic_cast<Vertex*>(record.get())) vertex->setListIndex(0);
+    if (auto* face = recordAs<Face>(record.get())) face->setListIndex(0);
+    if (auto* edge = recordAs<Edge>(record.get())) edge->setListIndex(0);
+    if (auto* vertex = recordAs<Vertex>(record.get())) vertex->setListIndex(0);
   }
   const int limit = acisWalkLimit(this);
   Body* body = firstBody();
   if (!body) {
     for (auto& record : m_records)
-      if (dynamic_cast<Edge*>(record.get())) listAdd(m_edges, record.get());
+      if (recordAs<Edge>(record.get())) listAdd(m_edges, record.get());
     return;
   }
   addWireChain(body->wire(), limit);
@@ -112,7 +112,7 @@ ENTITY* File::subentity(int kind, int number) const {
 
 Body* File::firstBody() const {
   for (const auto& record : m_records)
-    if (auto* body = dynamic_cast<Body*>(record.get())) return body;
+    if (auto* body = recordAs<Body>(record.get())) return body;
   return nullptr;
 }
 
@@ -150,14 +150,14 @@ int File::classifyBody() const {
   if (body->isPlanarSheet()) return 3;
   if (m_faces.empty()) return 1;
   for (int number : m_faces)
-    if (auto* face = dynamic_cast<Face*>(recordAt(number)); face && fileFaceIsOpen(face, this))
+    if (auto* face = recordAs<Face>(recordAt(number)); face && fileFaceIsOpen(face, this))
       return 4;
   return 2;
 }
 
 bool File::setFacesDoubleSided(bool doubleSided) {
   for (int number : m_faces)
-    if (auto* face = dynamic_cast<Face*>(recordAt(number))) face->setSided(doubleSided);
+    if (auto* face = recordAs<Face>(recordAt(number))) face->setSided(doubleSided);
   return true;
 }
 
@@ -204,13 +204,13 @@ OdIBrBrep* File::nextBrep(OdIBrBrep* first, OdIBrBrep*& current) {
 
 OdIBrFace* File::nextFace(OdIBrFace* first, OdIBrFace*& current) {
   if (!first && !current) {
-    current = m_faces.empty() ? nullptr : dynamic_cast<Face*>(recordAt(m_faces.front()));
+    current = m_faces.empty() ? nullptr : recordAs<Face>(recordAt(m_faces.front()));
     return current;
   }
   Face* from = dynamic_cast<Face*>(current ? current : first);
   const int position = from ? from->listIndex() : 0;
   Face* next = position >= 1 && position < int(m_faces.size())
-                   ? dynamic_cast<Face*>(recordAt(m_faces[std::size_t(position)]))
+                   ? recordAs<Face>(recordAt(m_faces[std::size_t(position)]))
                    : nullptr;
   current = next ? static_cast<OdIBrFace*>(next) : first;
   return current;
@@ -218,13 +218,13 @@ OdIBrFace* File::nextFace(OdIBrFace* first, OdIBrFace*& current) {
 
 OdIBrEdge* File::nextEdge(OdIBrEdge* first, OdIBrEdge*& current) {
   if (!first && !current) {
-    current = m_edges.empty() ? nullptr : dynamic_cast<Edge*>(recordAt(m_edges.front()));
+    current = m_edges.empty() ? nullptr : recordAs<Edge>(recordAt(m_edges.front()));
     return current;
   }
   Edge* from = dynamic_cast<Edge*>(current ? current : first);
   const int position = from ? from->listIndex() : 0;
   Edge* next = position >= 1 && position < int(m_edges.size())
-                   ? dynamic_cast<Edge*>(recordAt(m_edges[std::size_t(position)]))
+                   ? recordAs<Edge>(recordAt(m_edges[std::size_t(position)]))
                    : nullptr;
   current = next ? static_cast<OdIBrEdge*>(next) : first;
   return current;
@@ -233,9 +233,9 @@ OdIBrEdge* File::nextEdge(OdIBrEdge* first, OdIBrEdge*& current) {
 OdIBrEntity* File::getSubentity(int type, unsigned index) {
   if (index == 0 || index > 0x7fffffffu) return nullptr;
   ENTITY* record = subentity(type, int(index));
-  if (auto* face = dynamic_cast<Face*>(record)) return face;
-  if (auto* edge = dynamic_cast<Edge*>(record)) return edge;
-  if (auto* vertex = dynamic_cast<Vertex*>(record)) return vertex;
+  if (auto* face = recordAs<Face>(record)) return face;
+  if (auto* edge = recordAs<Edge>(record)) return edge;
+  if (auto* vertex = recordAs<Vertex>(record)) return vertex;
   return nullptr;
 }
 

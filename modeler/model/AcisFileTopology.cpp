@@ -14,9 +14,9 @@
 namespace ACIS {
 
 void File::collectReference(ENTITY* record) {
-  if (m_collectMode == 0 || !record || dynamic_cast<Body*>(record)) return;
-  if (m_collectMode == 1 && (dynamic_cast<Shell*>(record) || dynamic_cast<Face*>(record) ||
-                             dynamic_cast<Lump*>(record) || dynamic_cast<Wire*>(record)))
+  if (m_collectMode == 0 || !record || recordAs<Body>(record)) return;
+  if (m_collectMode == 1 && (recordAs<Shell>(record) || recordAs<Face>(record) ||
+                             recordAs<Lump>(record) || recordAs<Wire>(record)))
     return;
   m_selection.push_back(record->index());
 }
@@ -85,7 +85,7 @@ int File::renumberSelection() {
 
 void File::relinkEdgeCoedges() {
   for (int number : m_selection) {
-    auto* edge = dynamic_cast<Edge*>(recordAt(number));
+    auto* edge = recordAs<Edge>(recordAt(number));
     if (!edge) continue;
     Coedge* coedge = edge->coedge();
     if (coedge && coedge->index() == -1) edge->setCoedge(coedge->partner());
@@ -124,10 +124,10 @@ std::unique_ptr<File> File::readModel(const std::string& text) {
 
 void File::repairVertexEdges() {
   for (auto& record : m_records) {
-    auto* vertex = dynamic_cast<Vertex*>(record.get());
+    auto* vertex = recordAs<Vertex>(record.get());
     if (!vertex || vertex->edge()) continue;
     for (auto& other : m_records)
-      if (auto* edge = dynamic_cast<Edge*>(other.get()); edge && edge->hasVertex(vertex)) {
+      if (auto* edge = recordAs<Edge>(other.get()); edge && edge->hasVertex(vertex)) {
         vertex->setEdge(edge);
         break;
       }
@@ -162,7 +162,7 @@ std::unique_ptr<File> File::extractFace(Face* face) {
   if (lump) lump->shellCell().set(firstShell);
   if (body) body->lumpCell().set(firstLump);
   std::unique_ptr<File> model = readModel(text);
-  if (auto* first = dynamic_cast<Face*>(model->subentity(1, 1))) first->setSided(true);
+  if (auto* first = recordAs<Face>(model->subentity(1, 1))) first->setSided(true);
   model->repairVertexEdges();
   return model;
 }
@@ -190,7 +190,7 @@ std::unique_ptr<File> File::extractBody(Body* body) {
 
 bool File::extractFaceBySubentity(int type, int index, std::unique_ptr<File>& model) {
   if (type != 1) return false;
-  auto* face = dynamic_cast<Face*>(subentity(1, index));
+  auto* face = recordAs<Face>(subentity(1, index));
   if (!face) return false;
   CollectModeScope scope(*this, 1);
   model = extractFace(face);
@@ -214,7 +214,7 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
   };
   bool wireCurves = false;
   for (auto& record : m_records) {
-    auto* wire = dynamic_cast<Wire*>(record.get());
+    auto* wire = recordAs<Wire>(record.get());
     if (!wire) continue;
     Coedge* first = wire->coedge();
     std::vector<char> marked(m_records.size(), 0);
@@ -234,7 +234,7 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
     // The copy relinks edges to coedges it keeps; the model keeps its own links.
     std::vector<std::pair<Edge*, Coedge*>> links;
     for (auto& record : m_records)
-      if (auto* edge = dynamic_cast<Edge*>(record.get())) links.emplace_back(edge, edge->coedge());
+      if (auto* edge = recordAs<Edge>(record.get())) links.emplace_back(edge, edge->coedge());
     std::unique_ptr<File> model;
     try {
       model = extractFace(face);
@@ -248,10 +248,10 @@ bool File::explodeToFaces(std::vector<std::unique_ptr<File>>& models,
   if (wireCurves || m_faces.size() != 1) {
     const std::vector<int> faces = m_faces;
     for (int number : faces)
-      if (auto* face = dynamic_cast<Face*>(recordAt(number))) extractWithLinksKept(face);
+      if (auto* face = recordAs<Face>(recordAt(number))) extractWithLinksKept(face);
     return true;
   }
-  auto* face = dynamic_cast<Face*>(recordAt(m_faces.front()));
+  auto* face = recordAs<Face>(recordAt(m_faces.front()));
   if (!face) return true;
   if (!face->loop()) {
     extractWithLinksKept(face);
@@ -278,7 +278,7 @@ bool File::explodeToBodies(std::vector<std::unique_ptr<File>>& models) {
   std::vector<Body*> bodies;
   for (auto& record : m_records) {
     if (dynamic_cast<Attrib_Unknown_AsmHeader*>(record.get())) continue;
-    auto* body = dynamic_cast<Body*>(record.get());
+    auto* body = recordAs<Body>(record.get());
     if (!body) break;
     bodies.push_back(body);
   }
@@ -312,9 +312,9 @@ bool File::mergeFiles(std::vector<std::unique_ptr<File>>& models, bool reread) {
   std::size_t position = 0;
   if (!m_records.empty() && dynamic_cast<Attrib_Unknown_AsmHeader*>(m_records.front().get()))
     position = 1;
-  while (position < m_records.size() && dynamic_cast<Body*>(m_records[position].get())) ++position;
+  while (position < m_records.size() && recordAs<Body>(m_records[position].get())) ++position;
   for (std::size_t i = position + 1; i < m_records.size(); ++i)
-    if (dynamic_cast<Body*>(m_records[i].get())) std::swap(m_records[i], m_records[position++]);
+    if (recordAs<Body>(m_records[i].get())) std::swap(m_records[i], m_records[position++]);
   renumber(true);
   if (reread) {
     OdMemoryStreamPtr stream = odCreateMemoryStream(2048);

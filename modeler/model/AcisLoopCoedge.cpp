@@ -197,7 +197,7 @@ bool Loop::getEdgeOrientToLoop(OdIBrCoedge* coedge) const {
 }
 
 std::unique_ptr<OdGeCurve3d> Coedge::orientedCurve(int mode) const {
-  Edge* e = dynamic_cast<Edge*>(m_edge.target());
+  Edge* e = recordAs<Edge>(m_edge.target());
   if (!e) return nullptr;
   if (mode != 2) return e->edgeCurve(mode);
   std::unique_ptr<OdGeCurve3d> curve = e->edgeCurve(1);

@@ -75,7 +75,7 @@ template <class T>
 T* ColoredEntity::firstAttributeOf() const {
   if (operationLocked()) return nullptr;
   for (Attrib* attribute : attributeChain())
-    if (T* typed = dynamic_cast<T*>(attribute)) return typed;
+    if (T* typed = recordAs<T>(attribute)) return typed;
   return nullptr;
 }
 
@@ -85,6 +85,7 @@ class Body : public ENTITYPatTemplate, public OdIBrBrep {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "body"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kBody; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -122,6 +123,7 @@ class Lump : public ENTITYPatTemplate, public OdIBrComplex {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "lump"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kLump; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -150,6 +152,7 @@ class Shell : public ENTITYPatTemplate, public OdIBrShell {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "shell"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kShell; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -181,6 +184,7 @@ class Face : public ColoredEntity, public OdIBrFace {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "face"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kFace; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -252,6 +256,7 @@ class Loop : public ENTITYPatTemplate, public OdIBrLoop {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "loop"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kLoop; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -298,6 +303,7 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "coedge"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kCoedge; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -350,6 +356,7 @@ class Edge : public ColoredEntity, public OdIBrEdge {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "edge"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kEdge; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -441,6 +448,7 @@ class Vertex : public ENTITYPatTemplate, public OdIBrVertex {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "vertex"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kVertex; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 
@@ -482,6 +490,7 @@ class Wire : public ENTITYPatTemplate {
   void readFields(AUXStreamIn& in) override;
   void writeFields(AUXStreamOut& out) override;
   std::string typeName(int) const override { return "wire"; }
+  RecordFamily recordFamily() const override { return RecordFamily::kWire; }
   void resolvePointers(bool collect) override;
   void checkLinks() const override;
 

@@ -17,6 +17,7 @@ class Adesk_attached_color : public Adesk {
  public:
   explicit Adesk_attached_color(File* file, std::uint16_t index = 0)
       : Adesk(file), m_index(index) {}
+  RecordFamily recordFamily() const override { return RecordFamily::kColorIndexAttrib; }
   std::string typeName(int version) const override {
     return composeTypeName("color", Adesk::typeName(version));
   }
@@ -33,6 +34,7 @@ class Adesk_attached_truecolor : public Adesk {
  public:
   explicit Adesk_attached_truecolor(File* file, std::uint32_t color = 0)
       : Adesk(file), m_color(color) {}
+  RecordFamily recordFamily() const override { return RecordFamily::kTrueColorAttrib; }
   std::string typeName(int version) const override {
     return composeTypeName("truecolor", Adesk::typeName(version));
   }
@@ -105,6 +107,7 @@ class AttribST_attached_rgb_color : public AttribST {
   AttribST_attached_rgb_color(File* file, std::int32_t packed) : AttribST(file) {
     setRgbFromPacked(packed);
   }
+  RecordFamily recordFamily() const override { return RecordFamily::kRgbColorAttrib; }
   std::string typeName(int version) const override {
     return composeTypeName("rgb_color", AttribST::typeName(version));
   }

@@ -8,9 +8,9 @@ namespace ACIS {
 namespace {
 
 bool isColourAttribute(const Attrib* attribute, std::uint8_t mask) {
-  return ((mask & 1) && dynamic_cast<const Adesk_attached_color*>(attribute)) ||
-         ((mask & 2) && dynamic_cast<const Adesk_attached_truecolor*>(attribute)) ||
-         ((mask & 4) && dynamic_cast<const AttribST_attached_rgb_color*>(attribute));
+  return ((mask & 1) && recordAs<Adesk_attached_color>(attribute)) ||
+         ((mask & 2) && recordAs<Adesk_attached_truecolor>(attribute)) ||
+         ((mask & 4) && recordAs<AttribST_attached_rgb_color>(attribute));
 }
 
 }  // namespace
@@ -83,13 +83,13 @@ bool ColoredEntity::setColor(std::uint32_t trueColorValue, std::uint16_t index, 
   int removed = 0;
   for (Attrib* attribute : attributeChain()) {
     if (!isColourAttribute(attribute, 7)) continue;
-    if (auto* ci = dynamic_cast<Adesk_attached_color*>(attribute); ci && !indexDone) {
+    if (auto* ci = recordAs<Adesk_attached_color>(attribute); ci && !indexDone) {
       ci->setColorIndex(index);
       indexDone = true;
-    } else if (auto* tc = dynamic_cast<Adesk_attached_truecolor*>(attribute); tc && !trueDone) {
+    } else if (auto* tc = recordAs<Adesk_attached_truecolor>(attribute); tc && !trueDone) {
       tc->setTrueColor(trueColorValue);
       trueDone = true;
-    } else if (auto* rgb = dynamic_cast<AttribST_attached_rgb_color*>(attribute); rgb && !rgbDone) {
+    } else if (auto* rgb = recordAs<AttribST_attached_rgb_color>(attribute); rgb && !rgbDone) {
       rgb->setRgbFromPacked(std::int32_t(trueColorValue));
       rgbDone = true;
     } else if (removeOthers) {

@@ -1,0 +1,47 @@
+// A record's family answers the kind questions the model's walks ask as a dynamic_cast would:
+// for every record class the factory makes (derived classes such as the tolerant edge among
+// them), each family's cast finds exactly the records that are of that class.
+#include <gtest/gtest.h>
+#include <string>
+#include "modeler/model/AcisEntity.h"
+#include "modeler/model/AcisFile.h"
+#include "modeler/model/AcisRecordFactory.h"
+#include "modeler/model/AcisTopology.h"
+#include "modeler/model/AttribColour.h"
+
+namespace {
+
+using namespace ACIS;
+
+template <class T>
+void expectCastAgrees(ENTITY* record, const std::string& name) {
+  EXPECT_EQ(recordAs<T>(record), dynamic_cast<T*>(record)) << name;
+  const ENTITY* constant = record;
+  EXPECT_EQ(recordAs<T>(constant), dynamic_cast<const T*>(constant)) << name;
+}
+
+TEST(RecordFamily, EveryRecordClassAnswersAsItsDynamicType) {
+  File file;
+  for (std::size_t i = 0; i < kRecordKindCount; ++i) {
+    const std::string name = kRecordKinds[i].name;
+    ENTITY* record = kRecordKinds[i].create(&file, name);
+    ASSERT_NE(record, nullptr) << name;
+    expectCastAgrees<Body>(record, name);
+    expectCastAgrees<Lump>(record, name);
+    expectCastAgrees<Shell>(record, name);
+    expectCastAgrees<Face>(record, name);
+    expectCastAgrees<Loop>(record, name);
+    expectCastAgrees<Coedge>(record, name);
+    expectCastAgrees<Edge>(record, name);
+    expectCastAgrees<Vertex>(record, name);
+    expectCastAgrees<Wire>(record, name);
+    expectCastAgrees<Attrib>(record, name);
+    expectCastAgrees<Adesk_attached_color>(record, name);
+    expectCastAgrees<Adesk_attached_truecolor>(record, name);
+    expectCastAgrees<AttribST_attached_rgb_color>(record, name);
+  }
+  EXPECT_EQ(recordAs<Face>(static_cast<ENTITY*>(nullptr)), nullptr);
+  EXPECT_EQ(recordAs<Attrib>(static_cast<ENTITY*>(nullptr)), nullptr);
+}
+
+}  // namespace
