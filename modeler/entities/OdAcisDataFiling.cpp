@@ -27,10 +27,21 @@ void readUncountedSab(OdDbDwgFiler* filer, std::vector<OdUInt8>& bytes) {
                                   OdUInt32(bytes[17]) << 16 | OdUInt32(bytes[18]) << 24);
   OdSabEndMarker marker(version);
   // A model whose end record is missing takes the rest of the data; it stays a placeholder.
-  for (OdUInt64 n = filer->bytesLeft(); n > 0; --n) {
-    const OdUInt8 byte = filer->rdUInt8();
-    bytes.push_back(byte);
-    if (marker.feed(byte)) return;
+  // Read in runs as long as the marker could not end within them (a solid's model is hundreds
+  // of thousands of bytes: a call for each byte and a push_back was a third of reading a
+  // drawing of solids), never past the marker.
+  OdUInt8 run[16];
+  for (OdUInt64 left = filer->bytesLeft(); left > 0;) {
+    const OdUInt32 count = OdUInt32(std::min<OdUInt64>(left, marker.fewestBytesToEnd()));
+    filer->rdBytes(run, count);
+    left -= count;
+    for (OdUInt32 i = 0; i < count; ++i) {
+      if (marker.feed(run[i])) {
+        bytes.insert(bytes.end(), run, run + i + 1);
+        return;
+      }
+    }
+    bytes.insert(bytes.end(), run, run + count);
   }
 }
 

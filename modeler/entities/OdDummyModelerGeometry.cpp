@@ -59,11 +59,19 @@ OdResult OdDummyModelerGeometry::readPlaceholder(OdStreamBuf* stream, OdUInt32* 
   m_typeVersion = kOdModelerSabKind | (OdUInt32(version) & kOdModelerVersionMask);
   if (typeVersion) *typeVersion = m_typeVersion;
   OdSabEndMarker marker(version);
+  if (wordLength < 4) throw OdError(eDwgObjectImproperlyRead);
+  // Read in runs as long as the marker could not end within them, never past it.
+  OdUInt8 run[16];
   for (;;) {
-    if (wordLength < 4 || stream->isEof()) throw OdError(eDwgObjectImproperlyRead);
-    const OdUInt8 byte = stream->getByte();
-    m_bytes.push_back(byte);
-    if (marker.feed(byte)) break;
+    const OdUInt64 left = stream->length() - stream->tell();
+    if (left == 0) throw OdError(eDwgObjectImproperlyRead);
+    const OdUInt32 count = OdUInt32(std::min<OdUInt64>(left, marker.fewestBytesToEnd()));
+    stream->getBytes(run, count);
+    OdUInt32 taken = 0;
+    bool ended = false;
+    while (taken < count && !ended) ended = marker.feed(run[taken++]);
+    m_bytes.insert(m_bytes.end(), run, run + taken);
+    if (ended) break;
   }
   if (typeVersion) *typeVersion = m_typeVersion;
   return eOk;

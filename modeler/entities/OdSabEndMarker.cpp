@@ -34,3 +34,13 @@ bool OdSabEndMarker::feed(OdUInt8 byte) {
   m_state = State::kAfterPiece;
   return false;
 }
+
+std::size_t OdSabEndMarker::fewestBytesToEnd() const {
+  // The letters left of this piece, the length byte still to skip or the separator still to
+  // come before the next, then a separator and the letters of each piece after it. A byte
+  // that does not fit starts the marker over, which only takes more.
+  std::size_t fewest = std::strlen(m_pieces[m_piece]) - m_letter;
+  if (m_state != State::kLetters) ++fewest;
+  for (int piece = m_piece + 1; piece < 4; ++piece) fewest += 1 + std::strlen(m_pieces[piece]);
+  return fewest;
+}

@@ -11,6 +11,9 @@ class OdSabEndMarker {
   explicit OdSabEndMarker(int version);
   // Takes the next byte of the data; true once the byte completes the end marker.
   bool feed(OdUInt8 byte);
+  // The fewest bytes that could complete the marker from here (1 to 16): as many can be read
+  // at once without reading past its end.
+  std::size_t fewestBytesToEnd() const;
 
  private:
   void restart() {

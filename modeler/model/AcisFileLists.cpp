@@ -150,8 +150,7 @@ int File::classifyBody() const {
   if (body->isPlanarSheet()) return 3;
   if (m_faces.empty()) return 1;
   for (int number : m_faces)
-    if (auto* face = recordAs<Face>(recordAt(number)); face && fileFaceIsOpen(face, this))
-      return 4;
+    if (auto* face = recordAs<Face>(recordAt(number)); face && fileFaceIsOpen(face, this)) return 4;
   return 2;
 }
 

@@ -39,16 +39,23 @@ std::vector<OdUInt8> written(OdModelerGeometry& modeler, OdUInt32 typeVersion, O
   return bytes;
 }
 
-// A SAB model of the given version ended by tagged marker pieces, then bytes after it.
-std::vector<OdUInt8> sabWithMarker(int version, const char* third) {
+// A SAB model of the given version ended by tagged marker pieces (or pieces joined by '-'),
+// `filler` bytes of records before them.
+std::vector<OdUInt8> sabWithMarker(int version, const char* third, std::size_t filler = 0,
+                                   bool joined = false) {
   std::vector<OdUInt8> bytes = modelerTestBytes("ACIS BinaryFile");
   for (int i = 0; i < 4; ++i) bytes.push_back(OdUInt8(version >> (8 * i)));
   for (OdUInt8 b : {OdUInt8(7), OdUInt8(2), OdUInt8('x'), OdUInt8('y'), OdUInt8(17)})
     bytes.push_back(b);
+  for (std::size_t i = 0; i < filler; ++i) bytes.push_back(OdUInt8(0x20 + i % 64));
   const char* pieces[] = {"End", "of", third, "data"};
   for (int i = 0; i < 4; ++i) {
-    bytes.push_back(i == 3 ? 13 : 14);
-    bytes.push_back(OdUInt8(std::strlen(pieces[i])));
+    if (joined) {
+      if (i > 0) bytes.push_back('-');
+    } else {
+      bytes.push_back(i == 3 ? 13 : 14);
+      bytes.push_back(OdUInt8(std::strlen(pieces[i])));
+    }
     for (const char* c = pieces[i]; *c; ++c) bytes.push_back(OdUInt8(*c));
   }
   return bytes;
@@ -89,25 +96,31 @@ TEST_F(PlaceholderModelerTest, SabEndsAtItsMarkerByVersion) {
     int version;
     const char* third;
     bool ends;
+    std::size_t filler;  // long models too: the reader takes bytes in runs
+    bool joined;
   };
-  const Case cases[] = {
-      {21800, "ASM", true}, {21700, "ACIS", true}, {21700, "ASM", false}, {21800, "ACIS", false}};
+  const Case cases[] = {{21800, "ASM", true, 0, false},     {21700, "ACIS", true, 0, false},
+                        {21700, "ASM", false, 0, false},    {21800, "ACIS", false, 0, false},
+                        {21800, "ASM", true, 10000, false}, {21700, "ASM", false, 10000, false},
+                        {21800, "ASM", true, 0, true},      {21700, "ACIS", true, 7, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.version);
+    SCOPED_TRACE(testing::Message() << c.version << " " << c.filler << " " << c.joined);
     auto placeholder = OdDummyModelerGeometry::createObject();
-    std::vector<OdUInt8> bytes = sabWithMarker(c.version, c.third);
-    const std::size_t modelLength = bytes.size();
+    std::vector<OdUInt8> bytes = sabWithMarker(c.version, c.third, c.filler, c.joined);
+    const std::vector<OdUInt8> model = bytes;
     bytes.push_back(0x55);  // what follows the model stays in the stream
     auto stream = streamOf(bytes);
     if (!c.ends) {
+      // Data without its marker is damaged: every byte of it is kept, to be written back.
       EXPECT_THROW(placeholder->readFromStream(stream.get(), nullptr, 1), OdError);
+      EXPECT_EQ(bytes, placeholder->storedBytes());
       continue;
     }
     OdUInt32 word = 0;
     placeholder->readFromStream(stream.get(), &word, 1);
     EXPECT_EQ(kOdModelerSabKind | OdUInt32(c.version), word);
-    EXPECT_EQ(modelLength, placeholder->storedBytes().size());
-    EXPECT_EQ(modelLength, stream->tell());
+    EXPECT_EQ(model, placeholder->storedBytes());
+    EXPECT_EQ(model.size(), stream->tell());
   }
 }
 

@@ -20,25 +20,20 @@ void expectCastAgrees(ENTITY* record, const std::string& name) {
   EXPECT_EQ(recordAs<T>(constant), dynamic_cast<const T*>(constant)) << name;
 }
 
+template <class... T>
+void expectCastsAgree(ENTITY* record, const std::string& name) {
+  (expectCastAgrees<T>(record, name), ...);
+}
+
 TEST(RecordFamily, EveryRecordClassAnswersAsItsDynamicType) {
   File file;
   for (std::size_t i = 0; i < kRecordKindCount; ++i) {
     const std::string name = kRecordKinds[i].name;
     ENTITY* record = kRecordKinds[i].create(&file, name);
     ASSERT_NE(record, nullptr) << name;
-    expectCastAgrees<Body>(record, name);
-    expectCastAgrees<Lump>(record, name);
-    expectCastAgrees<Shell>(record, name);
-    expectCastAgrees<Face>(record, name);
-    expectCastAgrees<Loop>(record, name);
-    expectCastAgrees<Coedge>(record, name);
-    expectCastAgrees<Edge>(record, name);
-    expectCastAgrees<Vertex>(record, name);
-    expectCastAgrees<Wire>(record, name);
-    expectCastAgrees<Attrib>(record, name);
-    expectCastAgrees<Adesk_attached_color>(record, name);
-    expectCastAgrees<Adesk_attached_truecolor>(record, name);
-    expectCastAgrees<AttribST_attached_rgb_color>(record, name);
+    expectCastsAgree<Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Attrib,
+                     Adesk_attached_color, Adesk_attached_truecolor, AttribST_attached_rgb_color>(
+        record, name);
   }
   EXPECT_EQ(recordAs<Face>(static_cast<ENTITY*>(nullptr)), nullptr);
   EXPECT_EQ(recordAs<Attrib>(static_cast<ENTITY*>(nullptr)), nullptr);
