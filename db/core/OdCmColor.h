@@ -108,8 +108,14 @@ bool odAuditColor(OdCmColorBase& color, OdDbAuditInfo* auditInfo, OdDbHostAppSer
 bool odAuditColorNoObject(OdCmColorBase& color, OdDbAuditInfo* auditInfo, OdDbHostAppServices* services);
 
 // Repair of an index read from a file: 0..257 is kept; anything else becomes 256 (by layer)
-// after an audit error (recover) or a warning to the host services (normal read).
-void odValidateColorIndex(OdInt16& index, OdDbFiler* filer, const OdDbObject* object = nullptr);
+// after an audit error (recover) or a warning to the host services (normal read). The check is
+// in line: every entity of a drawing passes it, nearly none fails it.
+void odRepairColorIndex(OdInt16& index, OdDbFiler* filer, const OdDbObject* object);
+inline void odValidateColorIndex(OdInt16& index, OdDbFiler* filer,
+                                 const OdDbObject* object = nullptr) {
+  if (index < 0 || index > OdCmEntityColor::kACInone) [[unlikely]]
+    odRepairColorIndex(index, filer, object);
+}
 
 // The transparency word in DWG: one 32-bit integer.
 OdUInt32 odTransparencyReadDwg(OdDbDwgFiler* filer);

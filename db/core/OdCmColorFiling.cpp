@@ -27,8 +27,7 @@ bool atEndOfColorGroups(OdDbDxfFiler* filer) {
 }
 }  // namespace
 
-void odValidateColorIndex(OdInt16& index, OdDbFiler* filer, const OdDbObject* object) {
-  if (index >= 0 && index <= OdCmEntityColor::kACInone) return;
+void odRepairColorIndex(OdInt16& index, OdDbFiler* filer, const OdDbObject* object) {
   const OdString value = indexValueText(index);
   if (OdDbAuditInfo* auditInfo = filer->auditInfo()) {
     auditInfo->printError(objectText(object), value, kIndexRule, kIndexFix);

@@ -563,7 +563,18 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
     }
     switch (plainTail ? int((tail >> 25) & 3) : readTwoBools(filer)) {
       case 0:
-        linetype = db ? db->idOfByLayerLinetype() : OdDbObjectId();
+        if constexpr (std::is_same_v<Filer, OdDwgFileStream>) {
+          // Asked of the database once a read: nearly every entity is by layer.
+          OdDbObjectId& kept = filer->keptStandardId(OdDwgFileStream::kByLayerLinetypeId);
+          if (db && db == filer->database()) {
+            if (kept.isNull()) kept = db->idOfByLayerLinetype();
+            linetype = kept;
+          } else {
+            linetype = db ? db->idOfByLayerLinetype() : OdDbObjectId();
+          }
+        } else {
+          linetype = db ? db->idOfByLayerLinetype() : OdDbObjectId();
+        }
         break;
       case 1:
         linetype = db ? db->idOfByBlockLinetype() : OdDbObjectId();
@@ -648,7 +659,7 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
 
 OdResult odDbReadEntityFileFields(OdDbEntity* entity, OdDwgFileStream* filer) {
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
-  const bool plain = record->writeCheckWouldChangeNothing();
+  const bool plain = filer->isWriteChecked(entity) || record->writeCheckWouldChangeNothing();
   if (!plain) entity->assertWriteEnabled();
   return readEntityFileFields(entity, record, record->database(), filer, plain);
 }

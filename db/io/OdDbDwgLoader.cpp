@@ -660,6 +660,9 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
   filer.setObjectHandle(raw.handle);
   try {
     OdDbObjectPtr object = takeMadeObject(item.made, item.id);
+    // An object kept open since its making passed its write check then (odDbAddObjectForLoad,
+    // while the database records no undo and nothing listens): it would change nothing now.
+    filer.setWriteCheckedObject(object.get());
     if (object.isNull()) object = item.id.openObject(OdDb::kForWrite);
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
     opened = object.get();
@@ -717,6 +720,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     filer.setRecordHandleStream(record, handleStart);
 
     const OdResult result = object->readDwgFields(&filer);
+    filer.setWriteCheckedObject(nullptr);
     if (result != eOk) dwgThrow(result, "the object's fields could not be read");
     odDbComposeForLoad(object.get(), 0, version, m_audit);
     if (item.entity()) plan.keepBlockOpen(object->owningObjectId());

@@ -66,6 +66,14 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   }
   // Ids read from the main stream while set (extended data names its applications inline).
   void setIdsInline(bool inlineIds) { m_idsInline = inlineIds; }
+  // The object being read, when its reader made it for this read and kept it open for write
+  // since, marked modified, with no undo recorded and nothing listening: the write check of its
+  // fields would change nothing, and is not made again for every object of the drawing. Null
+  // for any other object (an object a record embeds is checked as ever).
+  void setWriteCheckedObject(const OdRxObject* object) { m_writeCheckedObject = object; }
+  bool isWriteChecked(const OdRxObject* object) const {
+    return object && object == m_writeCheckedObject;
+  }
   // The streams of one record, each a copy of the reader of the whole record made in place
   // (every object of a drawing is read so): the main stream alone first, then the string stream
   // [start, end) and the handle stream from `start` on, all in bits of the record (R13/R14
@@ -105,7 +113,13 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   OdDbObjectId readRepeatedId(OdDb::ReferenceType type, RepeatedField field);
   void forgetRepeatedIds() {
     for (RepeatedId& kept : m_repeated) kept = RepeatedId();
+    for (OdDbObjectId& kept : m_standard) kept = OdDbObjectId();
   }
+  // The ids a record names by a code rather than a handle (the by-layer linetype of nearly every
+  // entity), kept for the reader's database by whoever asks for them: the database gives one
+  // id for each over a read once it gives any. Null until kept; forgotten with the ids above.
+  enum StandardId : unsigned { kByLayerLinetypeId, kStandardIdCount };
+  OdDbObjectId& keptStandardId(StandardId which) { return m_standard[which]; }
 
   // Final, as the reads below: the object classes' field code reads the loader's filer through
   // this class, inline.
@@ -193,6 +207,7 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   std::optional<DwgBitReader> m_handles;
   bool m_noStrings = false;
   bool m_idsInline = false;
+  const OdRxObject* m_writeCheckedObject = nullptr;
   OdUInt64 m_objectHandle = 0;
   DwgIdResolver* m_resolver = nullptr;
   struct RepeatedId {
@@ -200,6 +215,7 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
     OdDbObjectId id;
   };
   RepeatedId m_repeated[kRepeatedFieldCount];
+  OdDbObjectId m_standard[kStandardIdCount];
 
   // The absolute handle of the next id; 0 for the null id.
   [[gnu::always_inline]] OdUInt64 readIdHandle();
