@@ -166,6 +166,12 @@ void odDbTakeFiledScaleRecords(const OdDbObject* object, OdDbScaleRecordsTaken& 
   OdDbDatabase* db = object->hostDatabase();
   // While the drawing is read the records may still be on their way.
   if (!db || db->isBeingLoaded()) return;
+  // Filed records hang in the object's extension dictionary: most entities have none, and are
+  // done without the lock every other entity's taking holds.
+  if (object->xdictionaryId().isNull()) {
+    taken.done.store(true, std::memory_order_release);
+    return;
+  }
   static std::mutex takingScaleRecords;
   std::lock_guard<std::mutex> lock(takingScaleRecords);
   if (taken.done.load(std::memory_order_relaxed)) return;
