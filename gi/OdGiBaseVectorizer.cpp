@@ -6,6 +6,7 @@
 #include "gi/OdGiDummyViewport.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiRasterImages.h"
+#include "gi/OdGiUnsetSlots.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePlane.h"
@@ -820,11 +821,12 @@ void OdGiBaseVectorizer::drawMeasuredTexts(const OdGeVector3d& normal,
   OdGeVector3d u, v, thickness;
   const OdGeVector3d* extrusion = nullptr;
   constexpr OdUInt32 kTogether = 32;
-  OdGiTextWithExtents pending[kTogether];
-  OdGePoint3d unitBoxes[kTogether][2];
+  OdGiUnsetSlots<OdGiTextWithExtents, kTogether> pending;
+  OdGiUnsetSlots<OdGePoint3d, 2 * kTogether> unitBoxes;
   OdUInt32 pendingCount = 0;
   auto drawPending = [&] {
-    modelInput().drawTextsWithExtents(u, v, raw, &m_textStyle, extrusion, pending, pendingCount);
+    modelInput().drawTextsWithExtents(u, v, raw, &m_textStyle, extrusion, pending.data(),
+                                      pendingCount);
     pendingCount = 0;
   };
   for (OdUInt32 i = 0; i < count; ++i) {
@@ -843,11 +845,11 @@ void OdGiBaseVectorizer::drawMeasuredTexts(const OdGeVector3d& normal,
     }
     if (!placed) continue;
     const OdGePoint3d* box = text.box;
-    OdGePoint3d* unitBox = unitBoxes[pendingCount];
-    unitBox[0] = OdGePoint3d(box[0].x / size, box[0].y / size, box[0].z / size);
-    unitBox[1] = OdGePoint3d(box[1].x / size, box[1].y / size, box[1].z / size);
+    OdGePoint3d* unitBox =
+        &unitBoxes.make(2 * pendingCount, box[0].x / size, box[0].y / size, box[0].z / size);
+    unitBoxes.make(2 * pendingCount + 1, box[1].x / size, box[1].y / size, box[1].z / size);
     onTextProcessing(text.position, u, v);
-    pending[pendingCount++] = {text.position, text.msg, text.length, unitBox};
+    pending.make(pendingCount++, text.position, text.msg, text.length, unitBox);
     if (pendingCount == kTogether) drawPending();
   }
   if (pendingCount > 0) drawPending();

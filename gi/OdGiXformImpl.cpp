@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <type_traits>
+#include "gi/OdGiUnsetSlots.h"
 #include "gi/perspective/OdGiPerspectiveRasterImage.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeCircArc3d.h"
@@ -569,14 +570,14 @@ void OdGiXformImpl::drawTextsWithExtents(const OdGeVector3d& u, const OdGeVector
     mappedExt = &thickness;
   }
   constexpr OdUInt32 kTogether = 32;
-  OdGiTextWithExtents mapped[kTogether];
+  OdGiUnsetSlots<OdGiTextWithExtents, kTogether> mapped;
   for (OdUInt32 first = 0; first < count; first += kTogether) {
     const OdUInt32 n = std::min(kTogether, count - first);
     for (OdUInt32 i = 0; i < n; ++i) {
-      mapped[i] = texts[first + i];
-      mapped[i].position = point(texts[first + i].position);
+      const OdGiTextWithExtents& text = texts[first + i];
+      mapped.make(i, point(text.position), text.msg, text.length, text.passedOn);
     }
-    destination().drawTextsWithExtents(mappedU, mappedV, raw, style, mappedExt, mapped, n);
+    destination().drawTextsWithExtents(mappedU, mappedV, raw, style, mappedExt, mapped.data(), n);
   }
 }
 

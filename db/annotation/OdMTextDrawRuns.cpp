@@ -8,6 +8,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiUnsetSlots.h"
 
 namespace {
 // The storage of a formatting's names. Fragments copied from one formatting share it: the same
@@ -143,12 +144,12 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
   std::size_t plainFrom = runs.styles.size();
   // Measured runs of one style and colour one after another (the words of a paragraph) go to
   // the geometry together, in their order; anything else drawn hands them on first.
-  OdGiMeasuredText pending[kRunsDrawnTogether];
+  OdGiUnsetSlots<OdGiMeasuredText, kRunsDrawnTogether> pending;
   OdUInt32 pendingCount = 0;
   const OdGiTextStyle* pendingStyle = nullptr;
   auto drawPending = [&] {
     if (pendingCount == 0) return;
-    geometry.drawMeasuredTexts(normal, xAxis, false, pendingStyle, pending, pendingCount);
+    geometry.drawMeasuredTexts(normal, xAxis, false, pendingStyle, pending.data(), pendingCount);
     pendingCount = 0;
   };
   for (const OdMTextDrawRuns::Run& run : runs.runs) {
@@ -172,12 +173,8 @@ void odDrawMTextRuns(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
     if (run.box < runs.measuredBoxes.size() && !hasLines) {
       if (style != pendingStyle || pendingCount == kRunsDrawnTogether) drawPending();
       const OdMTextDrawRuns::MeasuredBox& kept = runs.measuredBoxes[run.box];
-      OdGiMeasuredText& text = pending[pendingCount++];
-      text.position = toWorld(run.position);
-      text.msg = chars;
-      text.length = run.length;
-      text.box[0] = OdGePoint3d(kept.minX, kept.minY, 0.0);
-      text.box[1] = OdGePoint3d(kept.maxX, kept.maxY, 0.0);
+      pending.make(pendingCount++, toWorld(run.position), chars, run.length,
+                   OdGePoint3d(kept.minX, kept.minY, 0.0), OdGePoint3d(kept.maxX, kept.maxY, 0.0));
       pendingStyle = style;
       continue;
     }
