@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
@@ -121,8 +122,10 @@ std::unique_ptr<MTextLaidOutForDisplay> keptLayout(const OdDbMText* text,
     return nullptr;
   }
   std::unique_ptr<OdDbPictureMemo::Made> made = memo->takeMade(*text);
-  auto* kept = dynamic_cast<MTextLaidOutForDisplay*>(made.get());
-  if (!kept || kept->measuredIn != context->database()) return nullptr;
+  // The class is final: its type alone tells it, without a search of the class's bases.
+  if (!made || typeid(*made) != typeid(MTextLaidOutForDisplay)) return nullptr;
+  auto* kept = static_cast<MTextLaidOutForDisplay*>(made.get());
+  if (kept->measuredIn != context->database()) return nullptr;
   made.release();
   return std::unique_ptr<MTextLaidOutForDisplay>(kept);
 }
