@@ -2,6 +2,7 @@
 // annotative, which record applies at the current annotation scale, one default record per
 // scale, the database's count of annotative objects, the annotative extended data, and the
 // per-scale layers that stand for annotation scaling in files that have none.
+#include <string_view>
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -15,6 +16,10 @@ const OdChar kDecompositionApp[] = u"AcadAnnotativeDecomposition";
 const OdChar kScaleInfoKey[] = u"ASDK_XREC_ANNO_SCALE_INFO";
 // Counted layer names are tried up to this number; more per-scale layers of one layer are damage.
 constexpr int kMaxCountedLayers = 10000;
+// The collection's name with its length counted once: every draw of a text and every insert or
+// text read asks for it, and counting the name each time was most of asking an entity that has
+// no per-scale records.
+constexpr std::u16string_view kAnnotationScalesView(kOdDbAnnotationScalesCollection);
 }  // namespace
 
 // ---- the context data container -------------------------------------------------------------------
@@ -63,7 +68,7 @@ OdDbObjectContextData* OdDbContextDataSet::contextForScale(std::u16string_view c
 bool OdDbEntityImpl::isAnnotative(const OdDbObject* entity) const {
   const OdDbContextDataSet* contexts = contextDataSetToRead();
   if (!contexts) return false;
-  const OdDbContextDataSet::Contexts* scales = contexts->collection(kOdDbAnnotationScalesCollection);
+  const OdDbContextDataSet::Contexts* scales = contexts->collection(kAnnotationScalesView);
   return scales && !scales->empty() && odDbHasAnnotativeMark(entity);
 }
 
@@ -71,24 +76,24 @@ OdDbObjectContextData* OdDbEntityImpl::currentScaleContextData() const {
   const OdDbContextDataSet* contexts = contextDataSetToRead();
   OdDbDatabase* db = database();
   if (!db || !contexts) return nullptr;
-  OdDbObjectContextData* fallback = contexts->defaultContext(kOdDbAnnotationScalesCollection);
+  OdDbObjectContextData* fallback = contexts->defaultContext(kAnnotationScalesView);
   if (!fallback) return nullptr;
   if (db->isBeingLoaded()) return fallback;
   OdRxObjectPtr scale = OdDbDatabaseImpl::getImpl(db)->m_currentAnnotationScale;
-  OdDbObjectContextData* found = contexts->contextForScale(kOdDbAnnotationScalesCollection, scale.get());
+  OdDbObjectContextData* found = contexts->contextForScale(kAnnotationScalesView, scale.get());
   return found ? found : fallback;
 }
 
 OdResult OdDbEntityImpl::syncDefaultContextData(OdDbObject* entity, bool force) {
   // Asked of every text and insert read: a record without per-scale records makes no set.
   const OdDbContextDataSet* toRead = contextDataSetToRead();
-  if (!toRead || !toRead->defaultContext(kOdDbAnnotationScalesCollection)) return eNotApplicable;
+  if (!toRead || !toRead->defaultContext(kAnnotationScalesView)) return eNotApplicable;
   OdDbContextDataSet* contexts = contextDataSet();
-  OdDbObjectContextData* reference = contexts->defaultContext(kOdDbAnnotationScalesCollection);
+  OdDbObjectContextData* reference = contexts->defaultContext(kAnnotationScalesView);
   const OdRxObject* scale = reference->scale();
   OdDbObjectContextData* first = nullptr;
   int sameScale = 0;
-  for (const OdDbObjectContextDataPtr& context : *contexts->collection(kOdDbAnnotationScalesCollection)) {
+  for (const OdDbObjectContextDataPtr& context : *contexts->collection(kAnnotationScalesView)) {
     if (context->scale() != scale) continue;
     ++sameScale;
     context->storeIsDefault(first == nullptr);
@@ -248,6 +253,6 @@ void OdDbEntityImpl::recomposeAnnotative(OdDbEntity* entity) {
       m_layerId = database() ? database()->idOfLayerZero() : OdDbObjectId();
   }
   if (const OdDbContextDataSet* contexts = contextDataSetToRead())
-    if (OdDbObjectContextData* context = contexts->defaultContext(kOdDbAnnotationScalesCollection))
+    if (OdDbObjectContextData* context = contexts->defaultContext(kAnnotationScalesView))
       applyContextData(entity, context);
 }
