@@ -123,7 +123,12 @@ bool OdMTextLayoutsAhead::measuresAsOwnContext(OdGiContext* context) const {
 bool OdMTextLayoutsAhead::take(const OdDbMText& text, OdGiContext* context, OdMTextDrawRuns& runs) {
   if (!measuresAsOwnContext(context)) return false;
   const OdDbObjectId owner = text.owningObjectId();
-  std::unique_ptr<Walk>& walk = m_walks[owner.stub()];
+  // The texts of one owner come one after another: its walk is looked up once for them.
+  if (owner.stub() != m_lastOwner || !m_lastWalk) {
+    m_lastOwner = owner.stub();
+    m_lastWalk = &m_walks[owner.stub()];
+  }
+  std::unique_ptr<Walk>& walk = *m_lastWalk;
   if (!walk) {
     walk = std::make_unique<Walk>();
     try {

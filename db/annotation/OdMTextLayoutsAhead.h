@@ -93,6 +93,9 @@ class OdMTextLayoutsAhead {
   std::vector<Candidate*> m_spare;
   std::unordered_map<const OdDbStub*, Candidate*> m_byText;
   std::unordered_map<const OdDbStub*, std::unique_ptr<Walk>> m_walks;
+  // The owner last walked and its walk (a map's elements stay where they are).
+  const OdDbStub* m_lastOwner = nullptr;
+  std::unique_ptr<Walk>* m_lastWalk = nullptr;
   std::unordered_map<const OdDbStub*, LoadedStyle> m_loadedStyles;
   std::unordered_map<const OdDbStub*, std::vector<Candidate*>> m_waitingForStyle;
   std::size_t m_taken = 0;
