@@ -2,6 +2,8 @@
 #include <cctype>
 #include "app/PictureFiles.h"
 #include "app/ProcessSettings.h"
+#include "db/core/OdDbDatabase.h"
+#include "gs/OdDbBaseDatabasePE.h"
 #include "platform/kernel/OdFileModes.h"
 
 namespace {
@@ -16,10 +18,45 @@ std::string withoutTrailingSpace(std::string text) {
   return text;
 }
 
+// The file the drawing was read from, as its database tells it; empty for none.
+std::u16string drawingFileOf(OdDbDatabase* database) {
+  if (!database || !OdDbBaseDatabasePE::desc()) return std::u16string();
+  OdRxClass* cls = database->isA();
+  if (!cls) return std::u16string();
+  const OdDbBaseDatabasePEPtr pe(cls->getX(OdDbBaseDatabasePE::desc()));
+  return pe.isNull() ? std::u16string() : std::u16string(pe->fileNameOf(database).view());
+}
+
 }  // namespace
 
 OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database,
                                 FindFileHint hint) {
+  if (hint != kFontFile && hint != kCompiledShapeFile && hint != kTrueTypeFontFile)
+    return searchAnew(fileName, database, hint, nullptr);
+  // A drawing's styles ask for the same fonts over and over, a missing one by every style that
+  // names it, each time a walk of every folder it may be in. Within one conversion the folders
+  // do not change, so an answer stands: kept, and the font it did not find named again.
+  const FontSearch question{int(hint), std::u16string(fileName.view()), database,
+                            drawingFileOf(database)};
+  {
+    std::lock_guard<std::mutex> guard(m_fontSearchLock);
+    if (const auto known = m_fontSearches.find(question); known != m_fontSearches.end()) {
+      if (!known->second.notFound.empty()) fontNotFound(known->second.notFound);
+      return OdString(known->second.path);
+    }
+  }
+  const unsigned long long refusalsBefore = m_refusalsTold;
+  std::string notFound;
+  const OdString found = searchAnew(fileName, database, hint, &notFound);
+  std::lock_guard<std::mutex> guard(m_fontSearchLock);
+  // A search that refused a file is made again, so that the refusal is told each time.
+  if (m_refusalsTold == refusalsBefore && m_fontSearches.size() < kMostFontSearches)
+    m_fontSearches.emplace(question, FontAnswer{std::u16string(found.view()), std::move(notFound)});
+  return found;
+}
+
+OdString MyServices::searchAnew(const OdString& fileName, OdDbDatabase* database,
+                                FindFileHint hint, std::string* notFound) {
   if (hint == kEmbeddedImageFile) {
     std::string refused;
     const OdDbNamedFileFolders allowed = pictureFolders(database);
@@ -75,8 +112,10 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
     if (!hit.isEmpty()) return hit;
   }
   if (ext == ".SHX" ||
-      (shapeFontWithoutExtension && (hint == kFontFile || hint == kCompiledShapeFile)))
+      (shapeFontWithoutExtension && (hint == kFontFile || hint == kCompiledShapeFile))) {
     fontNotFound(work);
+    if (notFound) *notFound = work;
+  }
   return OdString();
 }
 
@@ -96,6 +135,7 @@ void MyServices::searchPlaces(std::vector<OdString>& folders, OdDbDatabase* data
 }
 
 void MyServices::setConversionFolders(const std::string& batchFolder) {
+  forgetFontSearches();
   OdDbNamedFileFolders folders;
   if (!batchFolder.empty()) folders.allowTree(batchFolder);
   if (m_fontFolders)
@@ -111,7 +151,13 @@ OdDbNamedFileFolders MyServices::pictureFolders(OdDbDatabase* database) const {
   return folders;
 }
 
+void MyServices::forgetFontSearches() {
+  std::lock_guard<std::mutex> guard(m_fontSearchLock);
+  m_fontSearches.clear();
+}
+
 void MyServices::fileRefused(const OdString& path, const OdString& reason) const {
+  ++m_refusalsTold;
   const std::string line = "Refused " + path.toUtf8() + ": " + reason.toUtf8() + ".";
   for (const std::string& known : refusedFiles)
     if (known == line) return;

@@ -3,9 +3,13 @@
 // of the settings, with a list of the SHX fonts that were not found) and the password prompt.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 #include "app/HostAppServices.h"
@@ -29,7 +33,8 @@ class MyServices : public ExSystemServices,
 
   // The base search first; for font-like hints then every SHX font folder of `fontFolders`.
   // SHX fonts that are still not found (a shape font named without extension as its SHX
-  // file) are added to missingFonts as "name,".
+  // file) are added to missingFonts as "name,". A font's answer is kept until the conversion
+  // folders are set again (the next drawing), a font not found named again at each asking.
   OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,
                       FindFileHint hint = kDefault) override;
   // The GUI asks through the prompt it installs; without one (command-line mode) the answer is
@@ -41,7 +46,10 @@ class MyServices : public ExSystemServices,
   const PasswordPrompt& passwordPrompt() const { return m_prompt; }
   // The font folders searched after the base search: the settings record's list, which
   // outlives the services (none until it is set).
-  void setFontFolders(const std::vector<std::string>* folders) { m_fontFolders = folders; }
+  void setFontFolders(const std::vector<std::string>* folders) {
+    m_fontFolders = folders;
+    forgetFontSearches();
+  }
   // Where what the reads leave out and the fonts not found are counted: the converter's record
   // of the drawing being converted (nothing is counted until it is set).
   void setOmissions(Omissions* omissions) { m_omissions = omissions; }
@@ -96,8 +104,36 @@ class MyServices : public ExSystemServices,
   mutable std::vector<std::string> refusedFiles;
 
  private:
+  // The search itself, no answer kept; `notFound` (when given) takes the name told as not found.
+  OdString searchAnew(const OdString& fileName, OdDbDatabase* database, FindFileHint hint,
+                      std::string* notFound);
+  void forgetFontSearches();
   // Adds a font not found to missingFonts (once per drawing).
   void fontNotFound(const std::string& name) const;
+  // A font search: its hint, the name asked for and the drawing asking, with its file (its
+  // folder is searched).
+  struct FontSearch {
+    int hint;
+    std::u16string name;
+    const OdDbDatabase* database;
+    std::u16string drawingFile;
+    bool operator<(const FontSearch& other) const {
+      return std::tie(hint, name, database, drawingFile) <
+             std::tie(other.hint, other.name, other.database, other.drawingFile);
+    }
+  };
+  // Its answer: the path found, or empty and the name told as not found (empty if none was). The
+  // path is kept as its text: each answer is a string of its own, as a search makes it.
+  struct FontAnswer {
+    std::u16string path;
+    std::string notFound;
+  };
+  // Names come from drawings: past this many, answers are no longer kept.
+  static constexpr std::size_t kMostFontSearches = 4096;
+  std::mutex m_fontSearchLock;
+  std::map<FontSearch, FontAnswer> m_fontSearches;
+  // The refusals told so far: a search that told one is not kept.
+  mutable std::atomic<unsigned long long> m_refusalsTold{0};
   PasswordPrompt m_prompt;
   const std::vector<std::string>* m_fontFolders = nullptr;
   Omissions* m_omissions = nullptr;

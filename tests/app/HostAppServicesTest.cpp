@@ -132,6 +132,26 @@ TEST_F(AppHostServices, FontFoldersAreSearchedLastAndMissingShxFontsListed) {
   EXPECT_TRUE(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kEmbeddedImageFile).isEmpty());
 }
 
+// A drawing's styles ask for the same fonts again and again: within one conversion an answer
+// stands, but the missing font is still listed each time the list was emptied, and the next
+// drawing (its conversion folders set) searches again and finds a font added since.
+TEST_F(AppHostServices, FontAnswersStandForOneConversion) {
+  ::unsetenv("ACAD");
+  m_folders = {path("fonts")};
+  m_services.setConversionFolders(std::string());
+  m_services.missingFonts.clear();
+  EXPECT_TRUE(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
+  touch(m_root / "fonts" / "later.shx");
+  m_services.missingFonts.clear();
+  EXPECT_TRUE(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
+  EXPECT_EQ(m_services.missingFonts, "later.shx,");
+  m_services.setConversionFolders(std::string());
+  m_services.missingFonts.clear();
+  EXPECT_EQ(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
+            path("fonts") + "/later.shx");
+  EXPECT_TRUE(m_services.missingFonts.empty());
+}
+
 // The system keeps its TrueType fonts in folders by family (/usr/share/fonts/truetype/dejavu);
 // a drawing names the file alone, often with the folder of the machine it was made on.
 TEST_F(AppHostServices, TrueTypeFilesAreFoundBelowTheSystemFontFolders) {
