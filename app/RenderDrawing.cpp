@@ -2,6 +2,7 @@
 // device: the device's geometry output reaches the converter's drawing routines.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
@@ -95,15 +96,17 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   // The zoom measures every entity and the update measures them again for their nodes; the
   // drawing does not change in between, so texts are laid out for that only once.
   OdDbPictureMemo measuredOnce(database);
+  // Its threads are told to stop once the zoom is done and waited for once the update is.
+  std::optional<OdMTextLayoutsAhead> textsAhead;
   if (AreaType == 0 || AreaType == 2) {
     // The zoom measures on this thread; cores this conversion may use beside it lay out the
     // multiline texts it is about to measure. The zoom's own share of a text is about a third of
     // its layout: three threads keep up with it.
     constexpr unsigned kMostLayoutThreads = 3;
-    const OdMTextLayoutsAhead textsAhead(database,
-                                         std::min(odWorkThreads() - 1, kMostLayoutThreads));
+    textsAhead.emplace(database, std::min(odWorkThreads() - 1, kMostLayoutThreads));
     if (AreaType == 0) zoomToExtents(device.get(), database);
     if (AreaType == 2) zoomToExtentsCopy(device.get(), database);
+    textsAhead->finish();
   }
 
   device->update();

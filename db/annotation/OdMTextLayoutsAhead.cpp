@@ -92,13 +92,24 @@ OdMTextLayoutsAhead::OdMTextLayoutsAhead(OdDbDatabase* database, unsigned thread
 }
 
 OdMTextLayoutsAhead::~OdMTextLayoutsAhead() {
+  finish();
+  for (std::thread& thread : m_threads) thread.join();
+}
+
+void OdMTextLayoutsAhead::finish() {
+  if (m_finished) return;
+  m_finished = true;
+  t_innermost = m_outer;
   {
     std::lock_guard<std::mutex> hold(m_lock);
     m_stop = true;
   }
-  m_workToDo.notify_all();
-  for (std::thread& thread : m_threads) thread.join();
-  t_innermost = m_outer;
+  wakeIdleThreads();
+}
+
+void OdMTextLayoutsAhead::wakeIdleThreads() {
+  m_wakes.fetch_add(1, std::memory_order_release);
+  m_wakes.notify_all();
 }
 
 OdMTextLayoutsAhead* OdMTextLayoutsAhead::serving(const OdDbMText& text) {
@@ -266,7 +277,7 @@ void OdMTextLayoutsAhead::wakeThreads() {
   }
   m_toQueue.clear();
   // A thread that is not waiting finds the texts when it next looks.
-  if (idle) m_workToDo.notify_all();
+  if (idle) wakeIdleThreads();
 }
 
 void OdMTextLayoutsAhead::work() {
@@ -276,9 +287,15 @@ void OdMTextLayoutsAhead::work() {
   std::vector<Candidate*> taken;
   std::unique_lock<std::mutex> hold(m_lock);
   for (;;) {
-    ++m_idleThreads;
-    m_workToDo.wait(hold, [&] { return m_stop || !m_ready.empty(); });
-    --m_idleThreads;
+    while (!m_stop && m_ready.empty()) {
+      // Read under the lock: a wake after it, of texts queued or of the stop, ends the wait.
+      const unsigned seen = m_wakes.load(std::memory_order_acquire);
+      ++m_idleThreads;
+      hold.unlock();
+      m_wakes.wait(seen, std::memory_order_acquire);
+      hold.lock();
+      --m_idleThreads;
+    }
     if (m_stop) break;
     // A few texts at a time: the threads meet at the lock once for them.
     taken.clear();

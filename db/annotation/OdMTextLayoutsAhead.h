@@ -15,7 +15,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -37,8 +36,13 @@ class OdMTextLayoutsAhead {
   // Serves the calling thread for `database`'s texts while it lives; `threads` lay out beside it
   // (none: every text is laid out where it is measured), in the calling thread's conversion.
   OdMTextLayoutsAhead(OdDbDatabase* database, unsigned threads);
-  // Stops the threads; layouts not taken go with them.
+  // Stops serving (finish) and waits for the threads to end; layouts not taken go with them.
   ~OdMTextLayoutsAhead();
+  // Stops serving the calling thread and tells the threads to stop, waiting for none of them:
+  // the ones that lay out a text end once it is laid out, the idle ones once the machine runs
+  // them. The calling thread need not wait for that until the object goes: under load a thread
+  // waiting to be woken may take milliseconds to run, which its work after the zoom overlaps.
+  void finish();
   OdMTextLayoutsAhead(const OdMTextLayoutsAhead&) = delete;
   OdMTextLayoutsAhead& operator=(const OdMTextLayoutsAhead&) = delete;
 
@@ -104,9 +108,14 @@ class OdMTextLayoutsAhead {
   // Queued since the threads were last woken.
   std::vector<Candidate*> m_toQueue;
 
-  // Shared with the threads, under m_lock.
+  // Wakes the threads waiting for texts or for the stop; never waits itself. (A condition
+  // variable's broadcast waits for the waiters an earlier one woke to have run.)
+  void wakeIdleThreads();
+
+  bool m_finished = false;
+  // Shared with the threads, under m_lock; m_wakes counts the wakes, which the threads wait on.
   std::mutex m_lock;
-  std::condition_variable m_workToDo;
+  std::atomic<unsigned> m_wakes{0};
   std::deque<Candidate*> m_ready;
   bool m_stop = false;
   unsigned m_idleThreads = 0;

@@ -237,3 +237,32 @@ TEST_F(MTextLayoutsAheadTest, TextsBeyondTheLeadAreTheSame) {
   EXPECT_EQ(ahead, alone);
   EXPECT_EQ(displayAll(), drawnAlone);
 }
+
+// The zoom done, the threads are told to stop while some still lay texts out and others wait
+// for more: what is measured and drawn while they end is what it is without threads, no layout
+// is taken any more, and the end of the layouts waits for every thread, idle or not.
+TEST_F(MTextLayoutsAheadTest, FinishedLayoutsServeNothingWhileTheirThreadsEnd) {
+  addNotes(1500);
+  std::vector<OdGeExtents3d> alone;
+  std::vector<std::vector<std::string>> drawnAlone;
+  {
+    OdDbPictureMemo memo(m_db.get());
+    alone = measureAll();
+    drawnAlone = displayAll();
+  }
+  for (bool waited : {false, true}) {
+    SCOPED_TRACE(waited ? "finished once 45 were laid out" : "finished at once");
+    OdDbPictureMemo memo(m_db.get());
+    OdMTextLayoutsAhead threads(m_db.get(), 3);
+    OdGeExtents3d box;
+    EXPECT_EQ(opened(m_texts[0])->geometricExtents(box), eOk);
+    EXPECT_EQ(opened(m_texts[1])->geometricExtents(box), eOk);
+    if (waited) waitForLayouts(threads, 45);
+    threads.finish();
+    threads.finish();
+    const std::size_t taken = threads.takenCount();
+    EXPECT_EQ(measureAll(), alone);
+    EXPECT_EQ(displayAll(), drawnAlone);
+    EXPECT_EQ(threads.takenCount(), taken);
+  }
+}
