@@ -136,6 +136,14 @@ class MTextLayoutsAheadTest
     return drawn;
   }
 
+  // What the zoom measures and the display draws of each text without threads, in one conversion.
+  void measureAndDisplayAlone(std::vector<OdGeExtents3d>& boxes,
+                              std::vector<std::vector<std::string>>& drawn) {
+    OdDbPictureMemo memo(m_db.get());
+    boxes = measureAll();
+    drawn = displayAll();
+  }
+
   // Waits (a while at most) until the threads laid out `count` texts.
   static void waitForLayouts(const OdMTextLayoutsAhead& ahead, std::size_t count) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -221,11 +229,7 @@ TEST_F(MTextLayoutsAheadTest, TextsBeyondTheLeadAreTheSame) {
   addNotes(1500);
   std::vector<OdGeExtents3d> alone;
   std::vector<std::vector<std::string>> drawnAlone;
-  {
-    OdDbPictureMemo memo(m_db.get());
-    alone = measureAll();
-    drawnAlone = displayAll();
-  }
+  measureAndDisplayAlone(alone, drawnAlone);
   OdDbPictureMemo memo(m_db.get());
   std::vector<OdGeExtents3d> ahead;
   {
@@ -245,11 +249,7 @@ TEST_F(MTextLayoutsAheadTest, FinishedLayoutsServeNothingWhileTheirThreadsEnd) {
   addNotes(1500);
   std::vector<OdGeExtents3d> alone;
   std::vector<std::vector<std::string>> drawnAlone;
-  {
-    OdDbPictureMemo memo(m_db.get());
-    alone = measureAll();
-    drawnAlone = displayAll();
-  }
+  measureAndDisplayAlone(alone, drawnAlone);
   for (bool waited : {false, true}) {
     SCOPED_TRACE(waited ? "finished once 45 were laid out" : "finished at once");
     OdDbPictureMemo memo(m_db.get());
