@@ -6,7 +6,7 @@ namespace {
 constexpr OdUInt64 kSpread = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kFirstSize = 64;
 // The pages and their directory may take this many bytes per stub of the table (plus a first
-// allowance): a drawing numbered densely from 1 needs about 8, one with large gaps more. A file
+// allowance): a drawing numbered densely from 1 needs about 4, one with large gaps more. A file
 // whose handles are scattered further falls back on the hash table, so no handle of a hostile
 // file can make the index larger than a few times what its stubs need.
 constexpr std::size_t kPageBytesPerStub = 64;
@@ -61,16 +61,18 @@ OdDbHandleTable::Page* OdDbHandleTable::pageFor(OdUInt64 handle) {
 
 void OdDbHandleTable::add(OdDbStub* stub) {
   const OdUInt64 handle = stub->handle();
+  const OdUInt32 number = odRecordNumber(stub);
   // Mostly the page is there already (a drawing numbers its objects densely).
   const OdUInt64 index = handle >> kPageBits;
-  if (handle <= kLastPagedHandle && index < m_pages.size() && m_pages[std::size_t(index)])
+  if (handle <= kLastPagedHandle && index < m_pages.size() && m_pages[std::size_t(index)] && number)
       [[likely]] {
-    m_pages[std::size_t(index)]->slots[handle & kPageMask] = stub;
+    m_pages[std::size_t(index)]->slots[handle & kPageMask] = number;
     ++m_count;
     return;
   }
-  if (Page* page = pageFor(handle))
-    page->slots[handle & kPageMask] = stub;
+  Page* page = number ? pageFor(handle) : nullptr;
+  if (page)
+    page->slots[handle & kPageMask] = number;
   else
     m_scattered.add(stub);
   ++m_count;
@@ -80,8 +82,10 @@ void OdDbHandleTable::settle() {
   if (m_scattered.empty()) return;
   std::vector<OdDbStub*> left;
   m_scattered.forEach([&](OdDbStub* stub) {
-    if (Page* page = pageFor(stub->handle()))
-      page->slots[stub->handle() & kPageMask] = stub;
+    const OdUInt32 number = odRecordNumber(stub);
+    Page* page = number ? pageFor(stub->handle()) : nullptr;
+    if (page)
+      page->slots[stub->handle() & kPageMask] = number;
     else
       left.push_back(stub);
   });
@@ -126,10 +130,10 @@ bool OdDbHandleTable::nextInHandleOrder(OdUInt64 from, OdUInt64 to, std::size_t 
     const OdUInt64 first = OdUInt64(index) << kPageBits;
     const std::size_t begin = from > first ? std::size_t(from - first) : 0;
     const std::size_t end = to - first < kPageSize ? std::size_t(to - first) : kPageSize;
-    OdDbStub* const* const slots = m_pages[index]->slots;
+    const OdUInt32* const slots = m_pages[index]->slots;
     for (std::size_t slot = begin; slot < end && count < most; ++slot) {
-      OdDbStub* stub = slots[slot];
-      if (!stub) continue;
+      if (!slots[slot]) continue;
+      OdDbStub* const stub = stubAt(slots[slot]);
       for (; next != scattered.end() && (*next)->handle() < stub->handle() && count < most; ++next)
         out[count++] = *next;
       if (count < most) out[count++] = stub;

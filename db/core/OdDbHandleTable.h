@@ -1,12 +1,15 @@
 // The stubs of a database indexed by handle. Loads look a handle up for every reference they
 // read, and drawings number their objects densely from 1 up, so the handles live in pages of
-// stub pointers reached through a directory: a lookup is two loads, no hashing and no probing,
-// and a stub costs one pointer of index. Handles in order come from walking the pages.
+// stubs reached through a directory: a lookup is two loads, no hashing and no probing. A page
+// holds each stub by its record number (OdRecordRegion.h), four bytes a handle rather than a
+// pointer's eight: a drawing has a handle for every object. Handles in order come from walking
+// the pages.
 //
 // Handles far from the others (a damaged or hostile file may scatter them over the whole 64-bit
 // range) would each need a page of their own: the pages are allowed only while they stay
 // within a few pointers per stub, and the handles beyond that go into an open-addressing hash
-// table beside them. Handles are never removed while the database lives.
+// table beside them, as do the stubs without a record number. Handles are never removed while
+// the database lives.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <vector>
 #include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdRecordRegion.h"
 
 class OdDbHandleTable {
  public:
@@ -25,7 +29,8 @@ class OdDbHandleTable {
   OdDbStub* find(OdUInt64 handle) const {
     const OdUInt64 page = handle >> kPageBits;
     if (page < m_pages.size() && m_pages[std::size_t(page)]) {
-      if (OdDbStub* stub = m_pages[std::size_t(page)]->slots[handle & kPageMask]) return stub;
+      if (const OdUInt32 number = m_pages[std::size_t(page)]->slots[handle & kPageMask])
+        return stubAt(number);
     }
     return m_scattered.empty() ? nullptr : m_scattered.find(handle);
   }
@@ -50,7 +55,7 @@ class OdDbHandleTable {
       const std::size_t begin = from > first ? std::size_t(from - first) : 0;
       const std::size_t end = to - first < kPageSize ? std::size_t(to - first) : kPageSize;
       for (std::size_t slot = begin; slot < end; ++slot)
-        if (OdDbStub* stub = page.slots[slot]) visit(stub);
+        if (const OdUInt32 number = page.slots[slot]) visit(stubAt(number));
     }
     m_scattered.forEach([&](OdDbStub* stub) {
       if (stub->handle() >= from && stub->handle() < to) visit(stub);
@@ -79,8 +84,9 @@ class OdDbHandleTable {
               [](const OdDbStub* a, const OdDbStub* b) { return a->handle() < b->handle(); });
     auto next = scattered.begin();
     for (const std::size_t index : m_pageIndicesAscending ? m_pageIndices : sortedPages)
-      for (OdDbStub* stub : m_pages[index]->slots) {
-        if (!stub) continue;
+      for (const OdUInt32 number : m_pages[index]->slots) {
+        if (!number) continue;
+        OdDbStub* const stub = stubAt(number);
         for (; next != scattered.end() && (*next)->handle() < stub->handle(); ++next) visit(*next);
         visit(stub);
       }
@@ -91,9 +97,11 @@ class OdDbHandleTable {
   static constexpr unsigned kPageBits = 10;
   static constexpr std::size_t kPageSize = std::size_t(1) << kPageBits;
   static constexpr OdUInt64 kPageMask = kPageSize - 1;
+  // A stub's record number, 0 for an empty slot.
   struct Page {
-    OdDbStub* slots[kPageSize] = {};
+    OdUInt32 slots[kPageSize] = {};
   };
+  static OdDbStub* stubAt(OdUInt32 number) { return static_cast<OdDbStub*>(odRecordAt(number)); }
 
   // The hash table of the handles the pages do not take.
   class Scattered {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 #include "platform/kernel/OdHugePages.h"
+#include "platform/kernel/OdRecordRegion.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KX_RECORD_POOL_POISONED 1
@@ -89,17 +90,51 @@ void reportRecordFreedTwice([[maybe_unused]] void* record) noexcept {
 #endif
 }
 
-// A fresh 2 MB block aligned to 2 MB, advised for huge pages, or null when none can be mapped.
-char* tryMapRecordBlock() noexcept {
-  const std::size_t span = kRecordBlockBytes * 2;
-  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+// `bytes` of address space aligned to 2 MB, mapped readable and writable or (`reserveOnly`)
+// reserved without access or commitment; null when it cannot be had.
+char* mapAligned(std::size_t bytes, bool reserveOnly) noexcept {
+  const std::size_t span = bytes + kRecordBlockBytes;
+  void* mapped =
+      reserveOnly
+          ? mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+          : mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = odHugePageBoundaryFrom(start);
-  const std::uintptr_t tail = aligned + kRecordBlockBytes;
+  const std::uintptr_t tail = aligned + bytes;
   if (aligned > start) munmap(mapped, aligned - start);
   if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
-  auto* const block = reinterpret_cast<char*>(aligned);
+  return reinterpret_cast<char*>(aligned);
+}
+
+// The region numbered records come from: all that 32 bits number in steps of 8 bytes, less
+// one block (numbers start at 1). Reserving it takes no memory; each block is mapped in turn.
+constexpr std::size_t kRegionBlocks = (std::size_t(1) << 35) / kRecordBlockBytes - 1;
+std::atomic<std::size_t> regionBlocksTaken{0};
+
+// The region's next block, mapped; null when the region is used up or could not be reserved.
+char* takeRegionBlock() noexcept {
+  static const bool reserved = [] {
+    char* start = mapAligned(kRegionBlocks * kRecordBlockBytes, true);
+    if (!start) return false;
+    OdRecordRegion::start = start;
+    OdRecordRegion::bytes = kRegionBlocks * kRecordBlockBytes;
+    return true;
+  }();
+  if (!reserved) return nullptr;
+  const std::size_t index = regionBlocksTaken.fetch_add(1, std::memory_order_relaxed);
+  if (index >= kRegionBlocks) return nullptr;
+  char* const block = OdRecordRegion::start + index * kRecordBlockBytes;
+  void* mapped = mmap(block, kRecordBlockBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+  return mapped == MAP_FAILED ? nullptr : block;
+}
+
+// A fresh 2 MB block aligned to 2 MB, advised for huge pages, or null when none can be mapped.
+char* tryMapRecordBlock() noexcept {
+  char* block = takeRegionBlock();
+  if (!block) block = mapAligned(kRecordBlockBytes, false);
+  if (!block) return nullptr;
   (void)odAdviseHugePages(block, kRecordBlockBytes);
   poisonRecordMemory(block, kRecordBlockBytes);
 #ifdef KX_RECORD_POOL_POISONED

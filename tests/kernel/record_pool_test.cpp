@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include "platform/kernel/OdRecordPool.h"
+#include "platform/kernel/OdRecordRegion.h"
 
 #ifdef KESTRIX_SANITIZE
 // The test's own code is not instrumented (cmake/Kestrix.cmake), the pool's is.
@@ -44,6 +45,31 @@ TEST(RecordPool, RecordsOfEverySizeAreAlignedAndDistinct) {
       ASSERT_EQ(record[at], static_cast<unsigned char>(i & 0xff)) << "record " << i;
   }
   for (const auto& [record, size] : records) odRecordFree(record, size);
+}
+
+// Records of the pool's region are known by distinct numbers that lead back to them, on every
+// thread; a record the general heap gives (larger than the pool takes) or memory of no record
+// has none.
+TEST(RecordPool, PooledRecordsHaveNumbersThatLeadBackToThem) {
+  std::set<std::uint32_t> numbers;
+  const auto take = [&] {
+    for (std::size_t size : {8u, 40u, 1024u}) {
+      void* record = odRecordAllocate(size);
+      const std::uint32_t number = odRecordNumber(record);
+      ASSERT_NE(number, 0u) << size;
+      EXPECT_EQ(odRecordAt(number), record);
+      EXPECT_TRUE(numbers.insert(number).second);
+      odRecordFree(record, size);
+    }
+  };
+  take();
+  std::thread other(take);
+  other.join();
+  void* large = odRecordAllocate(1025);
+  EXPECT_EQ(odRecordNumber(large), 0u);
+  odRecordFree(large, 1025);
+  const int onStack = 0;
+  EXPECT_EQ(odRecordNumber(&onStack), 0u);
 }
 
 // A freed record is used again for the next of its size; a derived type is freed with its own
