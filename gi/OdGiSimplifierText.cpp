@@ -4,6 +4,7 @@
 // outline text follows the drawing's text-fill setting.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometrySimplifier.h"
@@ -14,6 +15,7 @@
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
+#include "gi/OdGiUnsetSlots.h"
 #include "platform/ge/OdGeArcStep.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGeTess2.h"
@@ -31,6 +33,22 @@ bool shxStyle(const OdGiTextStyle* style) { return style && style->isShxFont(); 
 bool glyphsBelow(double size, const OdGeVector3d& u, const OdGeVector3d& v) {
   const double limit = size * size;
   return u.lengthSqrd() < limit && v.lengthSqrd() < limit;
+}
+
+// A text's box (its low and high corners on the text's axes) as a loop of lines closed on its
+// first corner.
+constexpr OdInt32 kTextBoxLoopPoints = 5;
+void textBoxLoop(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                 const OdGePoint3d* box, OdGePoint3d* loop) {
+  const OdGePoint3d& low = box[0];
+  const OdGePoint3d& high = box[1];
+  const OdGeVector3d w = u * (high.x - low.x), h = v * (high.y - low.y);
+  const OdGePoint3d p0 = position + u * low.x + v * low.y;
+  loop[0] = p0;
+  loop[1] = p0 + h;
+  loop[2] = p0 + w + h;
+  loop[3] = p0 + w;
+  loop[4] = p0;
 }
 }  // namespace
 
@@ -97,11 +115,42 @@ void OdGiGeometrySimplifier::drawTextsWithExtentsAsSimplified(
   if (count == 0) return;
   const bool quick = quickText(*this);
   const bool belowSmallest = !quick && glyphsBelow(m_smallestGlyph, u, v);
+  if (!belowSmallest) {
+    for (OdUInt32 i = 0; i < count; ++i) {
+      const OdGiTextWithExtents& t = texts[i];
+      drawTextWithExtentsDecided(quick, false, t.position, u, v, t.msg, t.length, raw, style,
+                                 extrusion, t.passedOn);
+    }
+    return;
+  }
+  // The measured boxes drawn as lines, one after another with the same traits and extrusion,
+  // go down as one run: each text's box as drawTextBox draws it, in the texts' order.
+  constexpr OdUInt32 kBoxesTogether = 32;
+  OdGiUnsetSlots<OdGePoint3d, kBoxesTogether * kTextBoxLoopPoints> loops;
+  OdInt32 loopCounts[kBoxesTogether];
+  OdUInt32 boxes = 0;
+  const OdGeVector3d* boxExtrusion = shxStyle(style) ? extrusion : nullptr;
+  auto drawBoxes = [&] {
+    if (boxes == 0) return;
+    drawPolylineRun(std::span<const OdInt32>(loopCounts, boxes), loops.data(), nullptr,
+                    boxExtrusion, -1);
+    boxes = 0;
+  };
   for (OdUInt32 i = 0; i < count; ++i) {
     const OdGiTextWithExtents& t = texts[i];
-    drawTextWithExtentsDecided(quick, t.passedOn && belowSmallest, t.position, u, v, t.msg,
-                               t.length, raw, style, extrusion, t.passedOn);
+    if (!t.passedOn) {
+      drawBoxes();
+      drawTextWithExtentsDecided(false, false, t.position, u, v, t.msg, t.length, raw, style,
+                                 extrusion, nullptr);
+      continue;
+    }
+    if (m_context) m_context->onTextProcessing(t.position, u, v);
+    textBoxLoop(t.position, u, v, static_cast<const OdGePoint3d*>(t.passedOn),
+                loops.data() + boxes * kTextBoxLoopPoints);
+    loopCounts[boxes++] = kTextBoxLoopPoints;
+    if (boxes == kBoxesTogether) drawBoxes();
   }
+  drawBoxes();
 }
 
 void OdGiGeometrySimplifier::drawTextWithExtentsDecided(
@@ -132,15 +181,17 @@ void OdGiGeometrySimplifier::drawTextBox(const OdGePoint3d& position, const OdGe
   } else if (style) {
     odComputeTextExtents(m_context, *style, msg, length, raw ? 4 : 0, low, high);
   }
-  const OdGeVector3d w = u * (high.x - low.x), h = v * (high.y - low.y);
-  const OdGePoint3d p0 = position + u * low.x + v * low.y;
   if (asLines) {
     // The same outline as lines, closed on its first corner: no fill to switch off, so the
     // traits stay as they are.
-    const OdGePoint3d loop[5] = {p0, p0 + h, p0 + w + h, p0 + w, p0};
-    drawPolyline(5, loop, nullptr, shxStyle(style) ? extrusion : nullptr);
+    const OdGePoint3d corners[2] = {low, high};
+    OdGePoint3d loop[kTextBoxLoopPoints];
+    textBoxLoop(position, u, v, corners, loop);
+    drawPolyline(kTextBoxLoopPoints, loop, nullptr, shxStyle(style) ? extrusion : nullptr);
     return;
   }
+  const OdGeVector3d w = u * (high.x - low.x), h = v * (high.y - low.y);
+  const OdGePoint3d p0 = position + u * low.x + v * low.y;
   const OdGePoint3d box[4] = {p0, p0 + h, p0 + w + h, p0 + w};
   OdGiTraitsScope scope(m_traits, m_context);
   scope.setFillType(kOdGiFillNever, nullptr);

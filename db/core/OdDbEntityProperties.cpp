@@ -126,6 +126,12 @@ bool colorOfObject(const OdDbEntityImpl* record, OdCmColor& out) {
 OdCmEntityColor OdDbEntity::entityColor() const {
   const OdDbEntityImpl* record = readRecord(this);
   OdCmEntityColor result;
+  // Most entities refer to no colour object: their word is the colour, without a named colour
+  // (and its strings) made and dropped for each.
+  if (record->entityRare().m_colorObjectId.isNull()) {
+    result.setColor(record->m_color);
+    return result;
+  }
   OdCmColor named;
   result.setColor(colorOfObject(record, named) ? named.color() : record->m_color);
   return result;

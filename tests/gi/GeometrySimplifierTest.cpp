@@ -3,6 +3,7 @@
 // triangles.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 #include "gi/OdGiGeometrySimplifier.h"
@@ -32,7 +33,16 @@ class Probe : public OdGiGeometrySimplifier {
   std::vector<std::vector<OdInt32>> triangleIndices;
   std::vector<OdCmEntityColor> triangleColors;
 
+  // The number of polylines of each run handed down.
+  std::vector<std::size_t> runs;
+
   using OdGiGeometrySimplifier::drawTextsWithExtentsAsSimplified;
+  void drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* points,
+                       const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                       OdInt32 marker) override {
+    runs.push_back(counts.size());
+    OdGiGeometrySimplifier::drawPolylineRun(counts, points, normal, extrusion, marker);
+  }
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override {
     polylines.push_back({Points(points, points + count), outputMarker(),
                          traitsSink() ? traitsSink()->currentDrawFlags() : 0});
@@ -607,6 +617,33 @@ TEST_F(Fixture, TextsTogetherDrawAsEachAlone) {
     const auto alone = drawn(false);
     EXPECT_EQ(drawn(true), alone);
     EXPECT_GE(alone.size(), 3u);
+  }
+}
+
+// Boxes drawn as lines go down in runs of up to 32 boxes; a text without a box hands the run
+// before it on first, so the lines keep the texts' order.
+TEST_F(Fixture, BoxesBelowTheSmallestSizeGoDownInRunsInTheTextsOrder) {
+  probe.setSmallestGlyphSize(1.0);
+  OdGiTextStyle style;
+  style.assignFontFileName("txt.shx");
+  const OdGePoint3d box[2] = {{0, 0, 0}, {2, 1, 0}};
+  std::vector<OdGiTextWithExtents> texts;
+  for (int i = 0; i < 70; ++i)
+    texts.push_back({OdGePoint3d(10.0 * i, 0, 0), u"ab", 2, i == 40 ? nullptr : box});
+  const OdGeVector3d u(0.5, 0, 0), v(0, 0.5, 0);
+  probe.drawTextsWithExtentsAsSimplified(u, v, false, &style, nullptr, texts.data(),
+                                         OdUInt32(texts.size()));
+  EXPECT_EQ(probe.runs, (std::vector<std::size_t>{32, 8, 29}));
+  ASSERT_EQ(probe.polylines.size(), 70u);
+  for (std::size_t i = 0; i < 70; ++i) {
+    SCOPED_TRACE(i);
+    const Points& loop = probe.polylines[i].points;
+    ASSERT_EQ(loop.size(), 5u);
+    // The unboxed text is measured (3 x 1 units) and boxed alone.
+    const double x = 10.0 * double(i), w = i == 40 ? 1.5 : 1.0;
+    EXPECT_TRUE(loop[0].isEqualTo(OdGePoint3d(x, 0, 0)));
+    EXPECT_TRUE(loop[2].isEqualTo(OdGePoint3d(x + w, 0.5, 0)));
+    EXPECT_TRUE(loop[4].isEqualTo(loop[0]));
   }
 }
 
