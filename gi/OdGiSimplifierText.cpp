@@ -39,9 +39,7 @@ bool glyphsBelow(double size, const OdGeVector3d& u, const OdGeVector3d& v) {
 // first corner.
 constexpr OdInt32 kTextBoxLoopPoints = 5;
 void textBoxLoop(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
-                 const OdGePoint3d* box, OdGePoint3d* loop) {
-  const OdGePoint3d& low = box[0];
-  const OdGePoint3d& high = box[1];
+                 const OdGePoint3d& low, const OdGePoint3d& high, OdGePoint3d* loop) {
   const OdGeVector3d w = u * (high.x - low.x), h = v * (high.y - low.y);
   const OdGePoint3d p0 = position + u * low.x + v * low.y;
   loop[0] = p0;
@@ -145,8 +143,8 @@ void OdGiGeometrySimplifier::drawTextsWithExtentsAsSimplified(
       continue;
     }
     if (m_context) m_context->onTextProcessing(t.position, u, v);
-    textBoxLoop(t.position, u, v, static_cast<const OdGePoint3d*>(t.passedOn),
-                loops.data() + boxes * kTextBoxLoopPoints);
+    const OdGePoint3d* box = static_cast<const OdGePoint3d*>(t.passedOn);
+    textBoxLoop(t.position, u, v, box[0], box[1], loops.data() + boxes * kTextBoxLoopPoints);
     loopCounts[boxes++] = kTextBoxLoopPoints;
     if (boxes == kBoxesTogether) drawBoxes();
   }
@@ -184,9 +182,8 @@ void OdGiGeometrySimplifier::drawTextBox(const OdGePoint3d& position, const OdGe
   if (asLines) {
     // The same outline as lines, closed on its first corner: no fill to switch off, so the
     // traits stay as they are.
-    const OdGePoint3d corners[2] = {low, high};
     OdGePoint3d loop[kTextBoxLoopPoints];
-    textBoxLoop(position, u, v, corners, loop);
+    textBoxLoop(position, u, v, low, high, loop);
     drawPolyline(kTextBoxLoopPoints, loop, nullptr, shxStyle(style) ? extrusion : nullptr);
     return;
   }
