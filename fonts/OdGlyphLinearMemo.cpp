@@ -20,6 +20,7 @@ bool OdGlyphLinearMemo::serves(const OdGiXformImpl::LinearKey& key, OdRxObject* 
 
 void OdGlyphLinearMemo::forget() {
   std::fill(m_slots.begin(), m_slots.end(), Slot{});
+  m_plainEntries.fill(PlainEntry{});
   m_used = m_slotsUsed = 0;
   m_serving = false;
   m_font = nullptr;

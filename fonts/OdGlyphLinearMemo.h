@@ -5,11 +5,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 #include "gi/OdGiXformImpl.h"
 #include "platform/kernel/OdSmartPtr.h"
+
+struct ShxGlyph;
 
 class OdGlyphLinearMemo {
  public:
@@ -41,6 +44,32 @@ class OdGlyphLinearMemo {
     return out;
   }
 
+  // A plain character's glyph as a string of the pair served places it again and again: where
+  // its mapped points begin among the kept ones (see pointsFrom), its polylines' counts, and
+  // the pen's move after it, which the caller works out under the pen it keys the entries by.
+  struct PlainEntry {
+    const ShxGlyph* glyph = nullptr;
+    const OdInt32* counts = nullptr;
+    std::uint32_t polylines = 0, points = 0;
+    std::size_t first = 0;
+    double stepX = 0.0, stepY = 0.0, stepZ = 0.0;
+  };
+  static constexpr std::size_t kPlainCodes = 128;
+  // What the pen moves of the entries were worked out from, as bits.
+  using PlainStepKey = std::array<std::uint64_t, 10>;
+  // The entries of the codes below kPlainCodes, for moves under `stepKey`: every entry is
+  // empty after the key changes and after the memo serves another pair.
+  PlainEntry* plainEntries(const PlainStepKey& stepKey) {
+    if (!(stepKey == m_plainStepKey)) {
+      m_plainEntries.fill(PlainEntry{});
+      m_plainStepKey = stepKey;
+    }
+    return m_plainEntries.data();
+  }
+  // The kept points from `first` on (linearPoints' answer less the start of the kept points),
+  // read again after every linearPoints, which may move them.
+  const OdGePoint3d* pointsFrom(std::size_t first) const { return m_points.data() + first; }
+
  private:
   struct Slot {
     const OdGePoint3d* glyph = nullptr;
@@ -63,6 +92,8 @@ class OdGlyphLinearMemo {
   std::vector<Slot> m_slots = std::vector<Slot>(kSlots);
   std::vector<OdGePoint3d> m_points;
   std::size_t m_used = 0, m_slotsUsed = 0;
+  std::array<PlainEntry, kPlainCodes> m_plainEntries{};
+  PlainStepKey m_plainStepKey{};
 };
 
 // The calling thread's memo.

@@ -261,8 +261,9 @@ struct Pens {
   [[gnu::always_inline]] static bool affineMove(const Columns& c, Pair& last, double& lastZ,
                                                 double x, double y, double z) {
     const Pair xx = {x, x}, yy = {y, y}, zz = {z, z};
-    const Pair moved = c.top[0] * xx + c.top[1] * yy + c.top[2] * zz + last;
-    const double third = c.third[0] * x + c.third[1] * y + c.third[2] * z + lastZ;
+    double stepZ;
+    const Pair moved = affineStep(c, x, y, z, stepZ) + last;
+    const double third = stepZ + lastZ;
     // Zero times each value is zero when every one is finite, else not a number. A value
     // that is not finite leaves every sum it enters not finite too, so finite results say
     // that the values were; only results that are not need the values asked.
@@ -276,6 +277,15 @@ struct Pens {
     last = moved;
     lastZ = third;
     return true;
+  }
+  // What an affine kept pen's move by (x, y, z) adds to its last column before the column's own
+  // entries, rows 0 and 1 and then row 2 in `stepZ`: the sums run left to right, so adding the
+  // column's entries to these gives the move's sums to the bit.
+  [[gnu::always_inline]] static Pair affineStep(const Columns& c, double x, double y, double z,
+                                                double& stepZ) {
+    const Pair xx = {x, x}, yy = {y, y}, zz = {z, z};
+    stepZ = c.third[0] * x + c.third[1] * y + c.third[2] * z;
+    return c.top[0] * xx + c.top[1] * yy + c.top[2] * zz;
   }
   [[gnu::noinline]] void moveAnew(bool fromBig, double x, double y, double z) {
     OdGeMatrix3d& m = fromBig ? bigMatrix : mainMatrix;
@@ -589,11 +599,69 @@ std::size_t boxPlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t co
 #endif
 }
 
+// The entry of `glyph` made in `entry`: its mapped points kept and the pen's move after it under
+// an affine pen of `columns` worked out once. Null for a glyph the entries do not take (strokes
+// that would not go in one run, points the memo has no room for, a move that is not finite),
+// which is placed the glyph loop's way.
+[[gnu::noinline]] const OdGlyphLinearMemo::PlainEntry* madePlainEntry(
+    OdGlyphLinearMemo& memo, OdGlyphLinearMemo::PlainEntry& entry, const ShxGlyph& glyph,
+    const Pens::Columns& columns, double tracking, const OdGiXformImpl& xform) {
+  const std::size_t points = glyph.strokePoints;
+  const std::size_t polylines = glyph.counts.size();
+  if (polylines > OdGiPolylineRunGatherer::kMaxPolylines ||
+      points > OdGiPolylineRunGatherer::kMaxPoints || (polylines > 0 && points == 0))
+    return nullptr;
+  const double x = glyph.advance.x * tracking, y = glyph.advance.y;
+  double stepZ;
+  const Pens::Pair step = Pens::affineStep(columns, x, y, 0.0, stepZ);
+  const auto finite = [](double v) { return v * 0.0 == 0.0; };
+  if (!finite(x) || !finite(y) || !finite(step[0]) || !finite(step[1]) || !finite(stepZ))
+    return nullptr;
+  std::size_t first = 0;
+  if (points > 0) {
+    const OdGePoint3d* linear =
+        memo.linearPoints(glyph.points.data(), points,
+                          [&xform](std::size_t n, const OdGePoint3d* p, OdGePoint3d* out) {
+                            xform.mapByLinearPart(OdInt32(n), p, out);
+                          });
+    if (!linear) return nullptr;
+    first = std::size_t(linear - memo.pointsFrom(0));
+  }
+  entry = {&glyph,          glyph.counts.data(), std::uint32_t(polylines), std::uint32_t(points),
+           first,           step[0],             step[1],                  stepZ};
+  return &entry;
+}
+// The memo's entry of a plain text's glyph for `code`, made when missing (madePlainEntry).
+[[gnu::always_inline]] inline const OdGlyphLinearMemo::PlainEntry* plainEntry(
+    OdGlyphLinearMemo& memo, OdGlyphLinearMemo::PlainEntry* entries, OdUInt16 code,
+    const ShxGlyph& glyph, const Pens::Columns& columns, double tracking,
+    const OdGiXformImpl& xform) {
+  if (code >= OdGlyphLinearMemo::kPlainCodes) return nullptr;
+  OdGlyphLinearMemo::PlainEntry& entry = entries[code];
+  if (entry.glyph == &glyph) return &entry;
+  return madePlainEntry(memo, entry, glyph, columns, tracking, xform);
+}
+
+// The bits the pen moves of a plain text's memo entries come from: an affine pen's first three
+// columns and the tracking factor.
+OdGlyphLinearMemo::PlainStepKey plainStepKey(const Pens::Columns& columns, double tracking) {
+  OdGlyphLinearMemo::PlainStepKey key;
+  for (int k = 0; k < 3; ++k) {
+    key[std::size_t(3 * k)] = std::bit_cast<std::uint64_t>(columns.top[k][0]);
+    key[std::size_t(3 * k + 1)] = std::bit_cast<std::uint64_t>(columns.top[k][1]);
+    key[std::size_t(3 * k + 2)] = std::bit_cast<std::uint64_t>(columns.third[k]);
+  }
+  key[9] = std::bit_cast<std::uint64_t>(tracking);
+  return key;
+}
+
 // The plain glyphs from `i` on, while the pen's moves leave the node's first three columns and
 // its bottom right entry as the node was just given them (assignTransform, then useMemoFor,
 // whose memo serves): what the glyph loop does for each, the strokes placed in the gatherer at
 // the pen's last column without giving the node the moved pen first, the node's normal and the
-// memo's serving asked once. The index of the first glyph not done.
+// memo's serving asked once. Under an affine pen each glyph is the memo's entry for its code:
+// its points, counts and the pen's move read in one place, the move's sums made once. The index
+// of the first glyph not done.
 std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t i,
                              std::size_t count, const OdChar* text, GlyphDrawProps& props,
                              OdGiXformImpl& xform, MappedStrokes& mapped,
@@ -611,6 +679,8 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
   // the pen wherever the pen itself is read. Another pen is read from the matrix each glyph.
   const bool affine = pens.mainAffine;
   const Pens::Columns columns = pens.mainColumns;
+  OdGlyphLinearMemo::PlainEntry* entries =
+      affine ? memo.plainEntries(plainStepKey(columns, props.trackingFactor)) : nullptr;
   Pens::Pair last = {pen(0, 3), pen(1, 3)};
   double lastZ = pen(2, 3);
   const auto putBack = [&] {
@@ -628,31 +698,64 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
       lastZ = pen(2, 3);
     }
     const ShxGlyph& glyph = *glyphs[i];
-    if (!glyph.counts.empty()) {
-      std::size_t total = glyph.strokePoints;
-      OdGePoint3d* room = !continuing ? strokes.roomForAll(glyph.counts, normal, nullptr, -1, total)
-                          : total     ? strokes.roomForMoreSummed(glyph.counts, total)
-                                      : strokes.roomForMore(glyph.counts, total);
-      continuing = continuing || room;
-      const OdGePoint3d* linear =
-          room ? memo.linearPoints(glyph.points.data(), total, mapLinear) : nullptr;
-      if (linear) {
-        xform.placePolylinePointsAt(OdInt32(total), linear, last[0], last[1], lastZ, room);
-      } else {
-        putBack();
-        xform.assignMovedTransform(pen);
-        if (room)
-          xform.mapPolylinePoints(OdInt32(total), glyph.points.data(), room);
-        else
-          mapped.addStrokes(glyph.counts, glyph.points.data());
+    const OdGlyphLinearMemo::PlainEntry* entry =
+        entries ? plainEntry(memo, entries, OdUInt16(text[i]), glyph, columns,
+                             props.trackingFactor, xform)
+                : nullptr;
+    if (entry) {
+      if (entry->points) {
+        // An entry's strokes fit one run: the gatherer always has room for them.
+        std::size_t total = entry->points;
+        const std::span<const OdInt32> counts(entry->counts, entry->polylines);
+        OdGePoint3d* room = continuing
+                                ? strokes.roomForMoreSummed(counts, total)
+                                : strokes.roomForAll(counts, normal, nullptr, -1, total);
+        continuing = true;
+        xform.placePolylinePointsAt(OdInt32(total), memo.pointsFrom(entry->first), last[0],
+                                    last[1], lastZ, room);
       }
+      ++i;
+      // The move's sums with finite steps: finite results, or a finite column, are what the
+      // pen's own move takes; a column that is not finite has the pen moved anew.
+      const Pens::Pair moved = Pens::Pair{entry->stepX, entry->stepY} + last;
+      const double movedZ = entry->stepZ + lastZ;
+      const Pens::Pair probe = moved * 0.0, lastProbe = last * 0.0;
+      if (probe[0] + probe[1] + movedZ * 0.0 == 0.0 ||
+          lastProbe[0] + lastProbe[1] + lastZ * 0.0 == 0.0) {
+        last = moved;
+        lastZ = movedZ;
+        continue;
+      }
+    } else {
+      if (!glyph.counts.empty()) {
+        std::size_t total = glyph.strokePoints;
+        OdGePoint3d* room = !continuing
+                                ? strokes.roomForAll(glyph.counts, normal, nullptr, -1, total)
+                            : total ? strokes.roomForMoreSummed(glyph.counts, total)
+                                    : strokes.roomForMore(glyph.counts, total);
+        continuing = continuing || room;
+        const OdGePoint3d* linear =
+            room ? memo.linearPoints(glyph.points.data(), total, mapLinear) : nullptr;
+        if (linear) {
+          xform.placePolylinePointsAt(OdInt32(total), linear, last[0], last[1], lastZ, room);
+        } else {
+          putBack();
+          xform.assignMovedTransform(pen);
+          if (room)
+            xform.mapPolylinePoints(OdInt32(total), glyph.points.data(), room);
+          else
+            mapped.addStrokes(glyph.counts, glyph.points.data());
+        }
+      }
+      ++i;
+      // The pen of a plain text is the main font's alone (there is no big font).
+      if (affine && Pens::affineMove(columns, last, lastZ, glyph.advance.x * props.trackingFactor,
+                                     glyph.advance.y, 0.0))
+        continue;
     }
+    // A value that is not finite has the pen moved anew, which ends the glyphs done here.
     OdGePoint2d step = glyph.advance;
     step.x *= props.trackingFactor;
-    ++i;
-    // The pen of a plain text is the main font's alone (there is no big font).
-    if (affine && Pens::affineMove(columns, last, lastZ, step.x, step.y, 0.0)) continue;
-    // A value that is not finite has the pen moved anew, which ends the glyphs done here.
     putBack();
     pens.advance(false, step);
     if (pens.linearMoves != moves || !(pen(3, 3) == bottomRight)) {

@@ -625,6 +625,47 @@ TEST_F(TextRendering, CachedShapeGlyphsGiveTheStrokesTheTransformNodeGives) {
   }
 }
 
+// A plain text's glyphs are placed from what the thread keeps of them under the pen and the
+// tracking of the strings before: texts that share glyphs, in turn at other places, with
+// another tracking or under another pen, each give the points the transform node gives.
+TEST_F(TextRendering, KeptPlainGlyphsFollowEachStringsPlaceTrackingAndPen) {
+  const OdGeVector3d thickness(0, 0, 1e-30);
+  struct Case {
+    const char16_t* text;
+    OdGePoint3d at;
+    double tracking, size;
+  };
+  const Case cases[] = {
+      {u"Room 12 door", OdGePoint3d(7.25, -3.5, 0), 1.0, 2.5},
+      {u"door D5 wall", OdGePoint3d(-40, 1e6, 2), 1.0, 2.5},
+      {u"door D5 wall", OdGePoint3d(-40, 1e6, 2), 1.5, 2.5},
+      {u"Room 12 door", OdGePoint3d(0.1, 0.2, 0), 1.5, 2.5},
+      {u"Room 12 door", OdGePoint3d(0.1, 0.2, 0), 1.5, 4.0},
+      {u"Room 12 door", OdGePoint3d(1e308, 0, 0), 1.0, 2.5},
+  };
+  // Twice through: the second round finds every glyph kept by the first.
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      OdGiTextStyle style = shxStyle("no-such-font.shx", c.size);
+      style.assignTrackingPercent(c.tracking);
+      const std::u16string text = c.text;
+      auto strokes = [&](const OdGeVector3d* extrusion) {
+        StrokePointsSink sink;
+        m_context.drawTextToSink(&sink, c.at, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis,
+                                 text.c_str(), OdInt32(text.size()), false, style, extrusion);
+        return sink.strokes;
+      };
+      // Each string twice, so that the thread's memo serves its pen.
+      strokes(nullptr);
+      const auto placed = strokes(nullptr);
+      ASSERT_FALSE(placed.empty());
+      EXPECT_TRUE(sameBits(placed, strokes(&thickness)))
+          << OdString(c.text).toUtf8() << " at " << c.at.x << "," << c.at.y << " tracking "
+          << c.tracking << " size " << c.size << ", round " << round;
+    }
+  }
+}
+
 TEST_F(TextRendering, MissingFontsAreSubstitutedAndReportedOncePerName) {
   struct Case {
     const char* file;
