@@ -53,6 +53,9 @@ class OdGlyphLinearMemo {
     std::uint32_t polylines = 0, points = 0;
     std::size_t first = 0;
     double stepX = 0.0, stepY = 0.0, stepZ = 0.0;
+    // The counts again, when there are no more than this: copied as one block.
+    static constexpr std::size_t kFewCounts = 4;
+    std::array<OdInt32, kFewCounts> fewCounts{};
   };
   static constexpr std::size_t kPlainCodes = 128;
   // What the pen moves of the entries were worked out from, as bits.

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -627,10 +628,19 @@ std::size_t boxPlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t co
     if (!linear) return nullptr;
     first = std::size_t(linear - memo.pointsFrom(0));
   }
-  entry = {&glyph,          glyph.counts.data(), std::uint32_t(polylines), std::uint32_t(points),
-           first,           step[0],             step[1],                  stepZ};
+  entry.glyph = &glyph;
+  entry.counts = glyph.counts.data();
+  entry.polylines = std::uint32_t(polylines);
+  entry.points = std::uint32_t(points);
+  entry.first = first;
+  entry.stepX = step[0];
+  entry.stepY = step[1];
+  entry.stepZ = stepZ;
+  if (polylines <= entry.fewCounts.size())
+    std::copy_n(glyph.counts.begin(), polylines, entry.fewCounts.begin());
   return &entry;
 }
+
 // The memo's entry of a plain text's glyph for `code`, made when missing (madePlainEntry).
 [[gnu::always_inline]] inline const OdGlyphLinearMemo::PlainEntry* plainEntry(
     OdGlyphLinearMemo& memo, OdGlyphLinearMemo::PlainEntry* entries, OdUInt16 code,
@@ -692,6 +702,16 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
   const std::size_t first = i;
   // Whether the gatherer's run is one of these strokes, begun or gone on by the glyphs before.
   bool continuing = false;
+  // The entries' strokes go on the run at its room, while `writing`; what they took is told to
+  // the gatherer before anything else asks it for room or hands the run on.
+  OdGiPolylineRunGatherer::Room room{};
+  bool writing = false;
+  std::size_t tookPoints = 0, tookPolylines = 0;
+  const auto settle = [&] {
+    strokes.tookRoom(tookPoints, tookPolylines);
+    tookPoints = tookPolylines = 0;
+    writing = false;
+  };
   while (i < count) {
     if (!affine) {
       last = Pens::Pair{pen(0, 3), pen(1, 3)};
@@ -699,20 +719,45 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
     }
     const ShxGlyph& glyph = *glyphs[i];
     const OdGlyphLinearMemo::PlainEntry* entry =
-        entries ? plainEntry(memo, entries, OdUInt16(text[i]), glyph, columns,
-                             props.trackingFactor, xform)
+        entries ? plainEntry(memo, entries, OdUInt16(text[i]), glyph, columns, props.trackingFactor,
+                             xform)
                 : nullptr;
     if (entry) {
-      if (entry->points) {
+      if (const std::size_t points = entry->points; points && writing) {
+        // What roomForMoreSummed does, at the run's room kept here: a full run is handed on
+        // and the next begun alike.
+        if (points > room.pointsLeft || entry->polylines > room.polylinesLeft) {
+          settle();
+          strokes.finish();
+          room = strokes.roomLeft();
+          writing = true;
+        }
+        // A few counts go as one block: what lies past them in the room is written again by
+        // the next glyph or never read.
+        constexpr std::size_t kFew = OdGlyphLinearMemo::PlainEntry::kFewCounts;
+        if (entry->polylines <= kFew && room.polylinesLeft >= kFew)
+          std::memcpy(room.counts, entry->fewCounts.data(), sizeof(entry->fewCounts));
+        else
+          std::copy_n(entry->counts, entry->polylines, room.counts);
+        xform.placePolylinePointsAt(OdInt32(points), memo.pointsFrom(entry->first), last[0],
+                                    last[1], lastZ, room.points);
+        room.points += points;
+        room.counts += entry->polylines;
+        room.pointsLeft -= points;
+        room.polylinesLeft -= entry->polylines;
+        tookPoints += points;
+        tookPolylines += entry->polylines;
+      } else if (points) {
         // An entry's strokes fit one run: the gatherer always has room for them.
-        std::size_t total = entry->points;
+        std::size_t total = points;
         const std::span<const OdInt32> counts(entry->counts, entry->polylines);
-        OdGePoint3d* room = continuing
-                                ? strokes.roomForMoreSummed(counts, total)
-                                : strokes.roomForAll(counts, normal, nullptr, -1, total);
+        OdGePoint3d* at = continuing ? strokes.roomForMoreSummed(counts, total)
+                                     : strokes.roomForAll(counts, normal, nullptr, -1, total);
         continuing = true;
-        xform.placePolylinePointsAt(OdInt32(total), memo.pointsFrom(entry->first), last[0],
-                                    last[1], lastZ, room);
+        xform.placePolylinePointsAt(OdInt32(total), memo.pointsFrom(entry->first), last[0], last[1],
+                                    lastZ, at);
+        room = strokes.roomLeft();
+        writing = true;
       }
       ++i;
       // The move's sums with finite steps: finite results, or a finite column, are what the
@@ -727,6 +772,7 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
         continue;
       }
     } else {
+      if (writing) settle();
       if (!glyph.counts.empty()) {
         std::size_t total = glyph.strokePoints;
         OdGePoint3d* room = !continuing
@@ -754,6 +800,7 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
         continue;
     }
     // A value that is not finite has the pen moved anew, which ends the glyphs done here.
+    if (writing) settle();
     OdGePoint2d step = glyph.advance;
     step.x *= props.trackingFactor;
     putBack();
@@ -765,6 +812,7 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
     last = Pens::Pair{pen(0, 3), pen(1, 3)};
     lastZ = pen(2, 3);
   }
+  if (writing) settle();
   putBack();
   if (i > first) props.previousChar = OdUInt16(text[i - 1]);
   return i;

@@ -88,6 +88,24 @@ class OdGiPolylineRunGatherer : public OdGiPassingGeometry<OdGiPolylineRunGather
     return append(counts, total);
   }
 
+  // The room the run has left, for a caller that goes on the run of the last roomForAll that
+  // gave room (as roomForMore does) with many polylines in a row: it writes their points and
+  // counts there itself and then says how many it wrote (tookRoom). finish() in between begins
+  // the next run alike, its room then asked again.
+  struct Room {
+    OdGePoint3d* points;
+    OdInt32* counts;
+    std::size_t pointsLeft, polylinesLeft;
+  };
+  Room roomLeft() {
+    return {gathered() + m_pointCount, m_counts + m_polylines, kMaxPoints - m_pointCount,
+            kMaxPolylines - m_polylines};
+  }
+  void tookRoom(std::size_t points, std::size_t polylines) {
+    m_pointCount += points;
+    m_polylines += polylines;
+  }
+
   // Room for the `n` points of the next polyline of the run, which the caller fills at once
   // (a node that maps points writes them there rather than into its own buffer first). Null,
   // with nothing gathered, for a polyline that is not gathered: no points, or more than fit.

@@ -641,7 +641,10 @@ TEST_F(TextRendering, KeptPlainGlyphsFollowEachStringsPlaceTrackingAndPen) {
       {u"door D5 wall", OdGePoint3d(-40, 1e6, 2), 1.5, 2.5},
       {u"Room 12 door", OdGePoint3d(0.1, 0.2, 0), 1.5, 2.5},
       {u"Room 12 door", OdGePoint3d(0.1, 0.2, 0), 1.5, 4.0},
-      {u"Room 12 door", OdGePoint3d(1e308, 0, 0), 1.0, 2.5},
+      // Run past the largest number part way.
+      {u"Room 12 door", OdGePoint3d(1.7e308, 0, 0), 1.0, 1e307},
+      // Strokes of many runs: the gatherer hands runs on part way.
+      {u"8888888888 0000000000 8888888888 0000000000 88", OdGePoint3d(3, 4, 0), 1.0, 2.5},
   };
   // Twice through: the second round finds every glyph kept by the first.
   for (int round = 0; round < 2; ++round) {

@@ -142,6 +142,33 @@ TEST(PolylineRunGatherer, SummedGlyphsGoOnTheRunBegunForTheFirst) {
   EXPECT_EQ(log.calls, (GathererCalls{"run 10x2 12x3 20x4 n-1 m7", "run 30x100 130x150 n-1 m7"}));
 }
 
+// A caller writing at the run's room goes on the run begun for the first glyph; what it took is
+// handed on with the run, and after a finish the room is the next run's, begun alike.
+TEST(PolylineRunGatherer, RoomWrittenByTheCallerGoesOnTheRunItWasTakenFrom) {
+  GathererCallLog log;
+  OdGiPolylineRunGatherer gatherer(log);
+  const OdInt32 first[] = {2};
+  std::size_t total = 0;
+  OdGePoint3d* at = gatherer.roomForAll(first, &kGathererDown, nullptr, 7, total);
+  at[0] = at[1] = OdGePoint3d(10, 0, 0);
+  OdGiPolylineRunGatherer::Room room = gatherer.roomLeft();
+  EXPECT_EQ(room.pointsLeft, OdGiPolylineRunGatherer::kMaxPoints - 2);
+  EXPECT_EQ(room.polylinesLeft, OdGiPolylineRunGatherer::kMaxPolylines - 1);
+  const auto write = [&room](double x, OdInt32 n) {
+    room.counts[0] = n;
+    for (OdInt32 i = 0; i < n; ++i) room.points[i] = OdGePoint3d(x, 0, 0);
+  };
+  write(20, 3);
+  gatherer.tookRoom(3, 1);
+  gatherer.finish();
+  room = gatherer.roomLeft();
+  EXPECT_EQ(room.pointsLeft, OdGiPolylineRunGatherer::kMaxPoints);
+  write(30, 4);
+  gatherer.tookRoom(4, 1);
+  gatherer.finish();
+  EXPECT_EQ(log.calls, (GathererCalls{"run 10x2 20x3 n-1 m7", "run 30x4 n-1 m7"}));
+}
+
 TEST(PolylineRunGatherer, TheDefaultRunDrawsItsPolylinesOneByOne) {
   GathererCallLog log;
   const auto points = gathererStroke(0, 5);
