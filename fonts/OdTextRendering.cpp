@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -36,6 +37,7 @@
 #include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdCodePageAscii.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace {
 
@@ -156,6 +158,61 @@ class MappedStrokes final : public OdShxStrokeSink {
   OdGlyphLinearMemo* m_memo = nullptr;
   int m_memoKind = 0;
   bool m_memoAxisAligned = false;
+};
+
+// The entry point and transform node a string's glyphs go through into its gatherer. Each
+// thread keeps one from string to string: the node then keeps what it worked out for the
+// strings' shared first three columns (their kind and normal) rather than being made, linked,
+// classified and taken apart for every string. A string drawn while the kept one is in use (a
+// sink that draws text itself) gets a node of its own.
+struct TextNode {
+  OdGiConveyorEntryPoint entry;
+  OdStaticRxObject<OdGiXformImpl> xform;
+  TextNode() { xform.inputSide().attachSource(entry); }
+  TextNode(const TextNode&) = delete;
+  TextNode& operator=(const TextNode&) = delete;
+};
+
+struct KeptTextNode {
+  std::optional<TextNode> node;
+  bool inUse = false;
+};
+
+class TextNodeLease {
+ public:
+  explicit TextNodeLease(OdGiConveyorGeometry& destination) {
+    thread_local OdThreadLocal<KeptTextNode> t_kept;
+    KeptTextNode& kept = t_kept.get();
+    if (!kept.inUse) {
+      m_kept = &kept;
+      kept.inUse = true;
+      m_node = kept.node ? &*kept.node : &kept.node.emplace();
+    } else {
+      m_node = &m_own.emplace();
+    }
+    m_node->xform.outputSide().attachDestination(destination);
+  }
+  // The kept node points nowhere between strings. A string left by an exception may have left
+  // the node half way through a change of matrix: that node goes, and the next string makes one.
+  ~TextNodeLease() {
+    if (!m_kept) return;
+    if (std::uncaught_exceptions() > m_exceptions)
+      m_kept->node.reset();
+    else
+      m_node->xform.outputSide().attachDestination(OdGiEmptyGeometry::kind());
+    m_kept->inUse = false;
+  }
+  TextNodeLease(const TextNodeLease&) = delete;
+  TextNodeLease& operator=(const TextNodeLease&) = delete;
+
+  OdGiConveyorEntryPoint& entry() { return m_node->entry; }
+  OdGiXformImpl& xform() { return m_node->xform; }
+
+ private:
+  KeptTextNode* m_kept = nullptr;
+  std::optional<TextNode> m_own;
+  TextNode* m_node = nullptr;
+  int m_exceptions = std::uncaught_exceptions();
 };
 
 // Shaped glyphs come as sink primitives; through a draw they go to its plain geometry.
@@ -712,7 +769,48 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
     tookPoints = tookPolylines = 0;
     writing = false;
   };
+  // What roomForMoreSummed and the node would do for a kept glyph whose strokes fit the room.
+  const auto placeAtRoom = [&](const OdGlyphLinearMemo::PlainEntry& kept, std::size_t points) {
+    // A few counts go as one block: what lies past them in the room is written again by the
+    // next glyph or never read.
+    constexpr std::size_t kFew = OdGlyphLinearMemo::PlainEntry::kFewCounts;
+    if (kept.polylines <= kFew && room.polylinesLeft >= kFew)
+      std::memcpy(room.counts, kept.fewCounts.data(), sizeof(kept.fewCounts));
+    else
+      std::copy_n(kept.counts, kept.polylines, room.counts);
+    xform.placePolylinePointsAt(OdInt32(points), memo.pointsFrom(kept.first), last[0], last[1],
+                                lastZ, room.points);
+    room.points += points;
+    room.counts += kept.polylines;
+    room.pointsLeft -= points;
+    room.polylinesLeft -= kept.polylines;
+    tookPoints += points;
+    tookPolylines += kept.polylines;
+  };
   while (i < count) {
+    // Glyphs whose entries are made, while the run's room is being written and takes them and
+    // the pen's moves stay finite: their points, counts and moves alone. Anything else goes the
+    // way below, which does the same for such a glyph.
+    if (writing) {
+      while (i < count) {
+        const OdUInt16 code = OdUInt16(text[i]);
+        if (code >= OdGlyphLinearMemo::kPlainCodes) break;
+        const OdGlyphLinearMemo::PlainEntry& kept = entries[code];
+        const std::size_t points = kept.points;
+        if (kept.glyph != glyphs[i] || points > room.pointsLeft ||
+            kept.polylines > room.polylinesLeft)
+          break;
+        const Pens::Pair moved = Pens::Pair{kept.stepX, kept.stepY} + last;
+        const double movedZ = kept.stepZ + lastZ;
+        const Pens::Pair probe = moved * 0.0;
+        if (!(probe[0] + probe[1] + movedZ * 0.0 == 0.0)) break;
+        if (points) placeAtRoom(kept, points);
+        last = moved;
+        lastZ = movedZ;
+        ++i;
+      }
+      if (i == count) break;
+    }
     if (!affine) {
       last = Pens::Pair{pen(0, 3), pen(1, 3)};
       lastZ = pen(2, 3);
@@ -732,21 +830,7 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
           room = strokes.roomLeft();
           writing = true;
         }
-        // A few counts go as one block: what lies past them in the room is written again by
-        // the next glyph or never read.
-        constexpr std::size_t kFew = OdGlyphLinearMemo::PlainEntry::kFewCounts;
-        if (entry->polylines <= kFew && room.polylinesLeft >= kFew)
-          std::memcpy(room.counts, entry->fewCounts.data(), sizeof(entry->fewCounts));
-        else
-          std::copy_n(entry->counts, entry->polylines, room.counts);
-        xform.placePolylinePointsAt(OdInt32(points), memo.pointsFrom(entry->first), last[0],
-                                    last[1], lastZ, room.points);
-        room.points += points;
-        room.counts += entry->polylines;
-        room.pointsLeft -= points;
-        room.polylinesLeft -= entry->polylines;
-        tookPoints += points;
-        tookPolylines += entry->polylines;
+        placeAtRoom(*entry, points);
       } else if (points) {
         // An entry's strokes fit one run: the gatherer always has room for them.
         std::size_t total = points;
@@ -979,11 +1063,9 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   std::unique_ptr<ExtrusionSink> extruding;
   if (extrusion && loaded.isShxFont())
     extruding = std::make_unique<ExtrusionSink>(strokes, *extrusion);
-  OdGiConveyorEntryPoint entry;
-  OdStaticRxObject<OdGiXformImpl> xform;
-  xform.inputSide().attachSource(entry);
-  xform.outputSide().attachDestination(extruding ? static_cast<OdGiConveyorGeometry&>(*extruding)
-                                                 : strokes);
+  TextNodeLease node(extruding ? static_cast<OdGiConveyorGeometry&>(*extruding) : strokes);
+  OdGiConveyorEntryPoint& entry = node.entry();
+  OdGiXformImpl& xform = node.xform();
 
   OdGeMatrix3d frame;
   frame.setCoordSystem(position, direction, upVector, direction.crossProduct(upVector));

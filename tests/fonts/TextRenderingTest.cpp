@@ -10,8 +10,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 #include "ShxTestSupport.h"
 #include "db/core/OdDbDatabase.h"
@@ -666,6 +669,72 @@ TEST_F(TextRendering, KeptPlainGlyphsFollowEachStringsPlaceTrackingAndPen) {
           << OdString(c.text).toUtf8() << " at " << c.at.x << "," << c.at.y << " tracking "
           << c.tracking << " size " << c.size << ", round " << round;
     }
+  }
+}
+
+// A sink that draws a string of its own into `inner` when the first strokes reach it: the
+// string's node is still in use then.
+class DrawingSink : public StrokePointsSink {
+ public:
+  std::function<void()> drawInner;
+  void drawPolyline(OdInt32 n, const OdGePoint3d* points, const OdGeVector3d* normal,
+                    const OdGeVector3d* extrusion, OdInt32 marker) override {
+    if (auto inner = std::exchange(drawInner, nullptr)) inner();
+    StrokePointsSink::drawPolyline(n, points, normal, extrusion, marker);
+  }
+};
+
+// The node a string goes through is kept by the thread for the next: whatever the strings
+// before it (moved only, turned, scaled, mirrored, or a string drawn while another is on its
+// way), each string gives the points it gives as a new thread's first.
+TEST_F(TextRendering, EachStringGivesItsOwnStrokesWhateverTheStringsBefore) {
+  struct Frame {
+    OdGePoint3d at;
+    OdGeVector3d direction, up;
+    double size;
+  };
+  const OdGeVector3d x = OdGeVector3d::kXAxis, y = OdGeVector3d::kYAxis;
+  const Frame frames[] = {
+      {OdGePoint3d(5, 6, 0), x, y, 1.0},
+      {OdGePoint3d(-3, 2, 1), OdGeVector3d(0.6, 0.8, 0), OdGeVector3d(-0.8, 0.6, 0), 2.5},
+      {OdGePoint3d(0, 0, 0), x, y, 2.5},
+      {OdGePoint3d(4, 4, 0), -x, y, 2.5},
+      {OdGePoint3d(1e6, -2, 0), OdGeVector3d(3, 0, 0), y, 0.5},
+  };
+  const std::u16string text = u"Room 12 door";
+  auto strokes = [&](const Frame& f) {
+    StrokePointsSink sink;
+    m_context.drawTextToSink(&sink, f.at, f.direction * f.size, f.up * f.size, text.c_str(),
+                             OdInt32(text.size()), false, shxStyle("no-such-font.shx", 1.0),
+                             nullptr);
+    return sink.strokes;
+  };
+  std::vector<std::vector<std::vector<OdGePoint3d>>> first;
+  for (const Frame& f : frames) {
+    std::thread fresh([&] { first.push_back(strokes(f)); });
+    fresh.join();
+    ASSERT_FALSE(first.back().empty());
+  }
+  // Every frame after every other, twice so that the thread's memo serves the pen too.
+  for (std::size_t before = 0; before < std::size(frames); ++before)
+    for (std::size_t now = 0; now < std::size(frames); ++now) {
+      strokes(frames[before]);
+      strokes(frames[now]);
+      EXPECT_TRUE(sameBits(strokes(frames[now]), first[now])) << before << " then " << now;
+    }
+  // A string drawn by the sink of another on its way: both as each alone.
+  for (std::size_t outer = 0; outer < std::size(frames); ++outer) {
+    const std::size_t inner = (outer + 1) % std::size(frames);
+    DrawingSink sink;
+    std::vector<std::vector<OdGePoint3d>> innerStrokes;
+    sink.drawInner = [&] { innerStrokes = strokes(frames[inner]); };
+    const Frame& f = frames[outer];
+    m_context.drawTextToSink(&sink, f.at, f.direction * f.size, f.up * f.size, text.c_str(),
+                             OdInt32(text.size()), false, shxStyle("no-such-font.shx", 1.0),
+                             nullptr);
+    EXPECT_TRUE(sameBits(sink.strokes, first[outer]) && sameBits(innerStrokes, first[inner]))
+        << outer << " around " << inner;
+    EXPECT_TRUE(sameBits(strokes(frames[inner]), first[inner])) << inner << " after";
   }
 }
 
