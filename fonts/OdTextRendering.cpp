@@ -770,7 +770,8 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
     writing = false;
   };
   // What roomForMoreSummed and the node would do for a kept glyph whose strokes fit the room.
-  const auto placeAtRoom = [&](const OdGlyphLinearMemo::PlainEntry& kept, std::size_t points) {
+  const auto placeAtRoom = [&](const OdGlyphLinearMemo::PlainEntry& kept, std::size_t points)
+      __attribute__((always_inline)) {
     // A few counts go as one block: what lies past them in the room is written again by the
     // next glyph or never read.
     constexpr std::size_t kFew = OdGlyphLinearMemo::PlainEntry::kFewCounts;
