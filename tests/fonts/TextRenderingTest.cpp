@@ -722,17 +722,29 @@ TEST_F(TextRendering, EachStringGivesItsOwnStrokesWhateverTheStringsBefore) {
       strokes(frames[now]);
       EXPECT_TRUE(sameBits(strokes(frames[now]), first[now])) << before << " then " << now;
     }
-  // A string drawn by the sink of another on its way: both as each alone.
+  // A string drawn by the sink of another on its way, when the other's first run is handed on
+  // part way (its strokes, thickened, go through the node to the end): both as each alone.
+  const std::u16string longText = u"8888888888 0000000000 8888888888 0000000000 88";
+  const OdGeVector3d thickness(0, 0, 1e-30);
+  auto outerStrokes = [&](const Frame& f, StrokePointsSink& sink) {
+    m_context.drawTextToSink(&sink, f.at, f.direction * f.size, f.up * f.size, longText.c_str(),
+                             OdInt32(longText.size()), false, shxStyle("no-such-font.shx", 1.0),
+                             &thickness);
+    return sink.strokes;
+  };
   for (std::size_t outer = 0; outer < std::size(frames); ++outer) {
+    std::vector<std::vector<OdGePoint3d>> alone;
+    std::thread fresh([&] {
+      StrokePointsSink sink;
+      alone = outerStrokes(frames[outer], sink);
+    });
+    fresh.join();
     const std::size_t inner = (outer + 1) % std::size(frames);
     DrawingSink sink;
     std::vector<std::vector<OdGePoint3d>> innerStrokes;
     sink.drawInner = [&] { innerStrokes = strokes(frames[inner]); };
-    const Frame& f = frames[outer];
-    m_context.drawTextToSink(&sink, f.at, f.direction * f.size, f.up * f.size, text.c_str(),
-                             OdInt32(text.size()), false, shxStyle("no-such-font.shx", 1.0),
-                             nullptr);
-    EXPECT_TRUE(sameBits(sink.strokes, first[outer]) && sameBits(innerStrokes, first[inner]))
+    EXPECT_TRUE(sameBits(outerStrokes(frames[outer], sink), alone) &&
+                sameBits(innerStrokes, first[inner]))
         << outer << " around " << inner;
     EXPECT_TRUE(sameBits(strokes(frames[inner]), first[inner])) << inner << " after";
   }
