@@ -644,9 +644,9 @@ TEST_F(TextRendering, KeptPlainGlyphsFollowEachStringsPlaceTrackingAndPen) {
       {u"door D5 wall", OdGePoint3d(-40, 1e6, 2), 1.5, 2.5},
       {u"Room 12 door", OdGePoint3d(0.1, 0.2, 0), 1.5, 2.5},
       {u"Room 12 door", OdGePoint3d(0.1, 0.2, 0), 1.5, 4.0},
-      // Run past the largest number part way.
+      // Run past the largest number midway.
       {u"Room 12 door", OdGePoint3d(1.7e308, 0, 0), 1.0, 1e307},
-      // Strokes of many runs: the gatherer hands runs on part way.
+      // Strokes of many runs: the gatherer hands runs on midway.
       {u"8888888888 0000000000 8888888888 0000000000 88", OdGePoint3d(3, 4, 0), 1.0, 2.5},
   };
   // Twice through: the second round finds every glyph kept by the first.
@@ -723,7 +723,7 @@ TEST_F(TextRendering, EachStringGivesItsOwnStrokesWhateverTheStringsBefore) {
       EXPECT_TRUE(sameBits(strokes(frames[now]), first[now])) << before << " then " << now;
     }
   // A string drawn by the sink of another on its way, when the other's first run is handed on
-  // part way (its strokes, thickened, go through the node to the end): both as each alone.
+  // midway (its strokes, thickened, go through the node to the end): both as each alone.
   const std::u16string longText = u"8888888888 0000000000 8888888888 0000000000 88";
   const OdGeVector3d thickness(0, 0, 1e-30);
   auto outerStrokes = [&](const Frame& f, StrokePointsSink& sink) {
