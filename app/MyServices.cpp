@@ -55,8 +55,8 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
   return found;
 }
 
-OdString MyServices::searchAnew(const OdString& fileName, OdDbDatabase* database,
-                                FindFileHint hint, std::string* notFound) {
+OdString MyServices::searchAnew(const OdString& fileName, OdDbDatabase* database, FindFileHint hint,
+                                std::string* notFound) {
   if (hint == kEmbeddedImageFile) {
     std::string refused;
     const OdDbNamedFileFolders allowed = pictureFolders(database);

@@ -3,10 +3,10 @@
 // scale, the database's count of annotative objects, the annotative extended data, and the
 // per-scale layers that stand for annotation scaling in files that have none.
 #include <string_view>
+#include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbXrecord.h"
 #include "platform/kernel/OdError.h"

@@ -140,14 +140,17 @@ TEST_F(AppHostServices, FontAnswersStandForOneConversion) {
   m_folders = {path("fonts")};
   m_services.setConversionFolders(std::string());
   m_services.missingFonts.clear();
-  EXPECT_TRUE(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
+  EXPECT_TRUE(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile)
+                  .isEmpty());
   touch(m_root / "fonts" / "later.shx");
   m_services.missingFonts.clear();
-  EXPECT_TRUE(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
+  EXPECT_TRUE(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile)
+                  .isEmpty());
   EXPECT_EQ(m_services.missingFonts, "later.shx,");
   m_services.setConversionFolders(std::string());
   m_services.missingFonts.clear();
-  EXPECT_EQ(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
+  EXPECT_EQ(m_services.searchFile(OdString(u"later.shx"), nullptr, OdDbHostAppServices::kFontFile)
+                .toUtf8(),
             path("fonts") + "/later.shx");
   EXPECT_TRUE(m_services.missingFonts.empty());
 }
