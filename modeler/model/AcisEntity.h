@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 #include "modeler/model/AcisException.h"
 #include "modeler/model/AcisStreamIn.h"
@@ -51,37 +52,22 @@ enum class RecordFamily : std::uint8_t {
   kRgbColorAttrib
 };
 
+// The family of the record classes that have one, in the order of RecordFamily from kBody.
+// Every other class is kOther, and a cast to it asks dynamic_cast: a record of a class derived
+// from these answers its base's family.
+template <class T, class... Kinds>
+constexpr RecordFamily recordFamilyAmong() {
+  std::uint8_t family = std::uint8_t(RecordFamily::kBody);
+  const bool found = ((std::is_same_v<T, Kinds> || (++family, false)) || ...);
+  return found ? RecordFamily(family) : RecordFamily::kOther;
+}
 template <class T>
-inline constexpr RecordFamily kRecordFamilyOf = RecordFamily::kOther;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Body> = RecordFamily::kBody;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Lump> = RecordFamily::kLump;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Shell> = RecordFamily::kShell;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Face> = RecordFamily::kFace;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Loop> = RecordFamily::kLoop;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Coedge> = RecordFamily::kCoedge;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Edge> = RecordFamily::kEdge;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Vertex> = RecordFamily::kVertex;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Wire> = RecordFamily::kWire;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Attrib> = RecordFamily::kAttrib;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Adesk_attached_color> =
-    RecordFamily::kColorIndexAttrib;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<Adesk_attached_truecolor> =
-    RecordFamily::kTrueColorAttrib;
-template <>
-inline constexpr RecordFamily kRecordFamilyOf<AttribST_attached_rgb_color> =
-    RecordFamily::kRgbColorAttrib;
+inline constexpr RecordFamily kRecordFamilyOf = recordFamilyAmong<
+    T, Body, Lump, Shell, Face, Loop, Coedge, Edge, Vertex, Wire, Attrib, Adesk_attached_color,
+    Adesk_attached_truecolor, AttribST_attached_rgb_color>();
+static_assert(kRecordFamilyOf<Body> == RecordFamily::kBody &&
+              kRecordFamilyOf<Wire> == RecordFamily::kWire &&
+              kRecordFamilyOf<AttribST_attached_rgb_color> == RecordFamily::kRgbColorAttrib);
 
 // The root of records and subtype objects: the model file it belongs to (not owned).
 class BASE_OBJECT {
