@@ -325,8 +325,7 @@ struct Pens {
     // Zero times each value is zero when every one is finite, else not a number. A value
     // that is not finite leaves every sum it enters not finite too, so finite results say
     // that the values were; only results that are not need the values asked.
-    const Pair resultProbe = moved * 0.0;
-    bool finite = resultProbe[0] + resultProbe[1] + third * 0.0 == 0.0;
+    bool finite = finiteColumn(moved, third);
     if (!finite) {
       const Pair probe = xx * 0.0 + yy * 0.0 + zz * 0.0 + last * 0.0;
       finite = probe[0] + probe[1] + lastZ * 0.0 == 0.0;
@@ -335,6 +334,12 @@ struct Pens {
     last = moved;
     lastZ = third;
     return true;
+  }
+  // Whether a pen's last column (rows 0 and 1 in `xy`, row 2 in `z`) is finite: zero times each
+  // value is zero when every one is, else not a number.
+  [[gnu::always_inline]] static bool finiteColumn(const Pair& xy, double z) {
+    const Pair probe = xy * 0.0;
+    return probe[0] + probe[1] + z * 0.0 == 0.0;
   }
   // What an affine kept pen's move by (x, y, z) adds to its last column before the column's own
   // entries, rows 0 and 1 and then row 2 in `stepZ`: the sums run left to right, so adding the
@@ -803,8 +808,7 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
           break;
         const Pens::Pair moved = Pens::Pair{kept.stepX, kept.stepY} + last;
         const double movedZ = kept.stepZ + lastZ;
-        const Pens::Pair probe = moved * 0.0;
-        if (!(probe[0] + probe[1] + movedZ * 0.0 == 0.0)) break;
+        if (!Pens::finiteColumn(moved, movedZ)) break;
         if (points) placeAtRoom(kept, points);
         last = moved;
         lastZ = movedZ;
@@ -849,9 +853,7 @@ std::size_t placePlainGlyphs(Pens& pens, const PlainGlyphs& glyphs, std::size_t 
       // pen's own move takes; a column that is not finite has the pen moved anew.
       const Pens::Pair moved = Pens::Pair{entry->stepX, entry->stepY} + last;
       const double movedZ = entry->stepZ + lastZ;
-      const Pens::Pair probe = moved * 0.0, lastProbe = last * 0.0;
-      if (probe[0] + probe[1] + movedZ * 0.0 == 0.0 ||
-          lastProbe[0] + lastProbe[1] + lastZ * 0.0 == 0.0) {
+      if (Pens::finiteColumn(moved, movedZ) || Pens::finiteColumn(last, lastZ)) {
         last = moved;
         lastZ = movedZ;
         continue;
