@@ -85,16 +85,32 @@ void OdGiDefaultContext::drawCharInContext(OdGiCommonDraw& draw, OdGePoint3d& en
 void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar* text,
                                         OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
                                         OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
+  const auto answer = [&](const TextExtents& extents) {
+    minPoint = extents.minPoint;
+    maxPoint = extents.maxPoint;
+    if (endPosition) *endPosition = extents.endPosition;
+  };
   OdGiTextServices& services = defaultContextTextServices(*this);
-  if (services.plainTextBox(*this, style, text, length, flags, minPoint, maxPoint, endPosition))
-    return;
+  const bool recurring = flags & OdGiTextServices::kRecurringText;
+  flags &= ~OdUInt32(OdGiTextServices::kRecurringText);
   const void* const drawing = database();
-  if (const TextExtents* recent =
-          odRecentTextExtents(style, text, length, flags, drawing, &services)) {
-    minPoint = recent->minPoint;
-    maxPoint = recent->maxPoint;
-    if (endPosition) *endPosition = recent->endPosition;
-    return;
+  if (recurring) {
+    if (const TextExtents* recent =
+            odRecentTextExtents(style, text, length, flags, drawing, &services))
+      return answer(*recent);
+    TextExtents plain;
+    if (services.plainTextBox(*this, style, text, length, flags, plain.minPoint, plain.maxPoint,
+                              &plain.endPosition)) {
+      // The plain answer is the measured one to the bit: it may stand beside the cache's.
+      odKeepRecentTextExtents(style, text, length, flags, drawing, &services, plain);
+      return answer(plain);
+    }
+  } else {
+    if (services.plainTextBox(*this, style, text, length, flags, minPoint, maxPoint, endPosition))
+      return;
+    if (const TextExtents* recent =
+            odRecentTextExtents(style, text, length, flags, drawing, &services))
+      return answer(*recent);
   }
   TextExtents extents;
   const TextExtentsKey key =
@@ -108,9 +124,7 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
                             &extents.endPosition);
     odStoreTextExtents(key, extents);
   }
-  minPoint = extents.minPoint;
-  maxPoint = extents.maxPoint;
-  if (endPosition) *endPosition = extents.endPosition;
+  answer(extents);
 }
 
 void OdGiDefaultContext::measureCharBox(const OdGiTextStyle& style, OdUInt16 code,

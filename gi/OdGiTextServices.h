@@ -22,6 +22,10 @@ class OdGiTextServices : public OdRxObject {
     kMeasureOnly = 0x08,    // glyphs drawn for their box
     kSingleShxCode = 0x10,  // the first code as one shape, without the iterator
     kNoEscapes = 0x20,      // "\U+" and "\M+" stay text
+    // For the drawing context alone, never passed on: a word of running text, which comes back
+    // from one note to the next. Its plain box is then kept with the thread's recent answers
+    // and looked up there first; a label, met once, would only pay for the keeping.
+    kRecurringText = 0x40,
   };
 
   // Fills the style's font, big font, resolved paths and flags. `database` may be null.

@@ -41,7 +41,9 @@ double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar*
                  Measured* extents = nullptr) {
   if (length <= 0) return 0.0;
   OdGePoint3d minPoint, maxPoint, end;
-  if (context) context->textExtentsBox(style, chars, length, 0, minPoint, maxPoint, &end);
+  if (context)
+    context->textExtentsBox(style, chars, length, OdGiTextServices::kRecurringText, minPoint,
+                            maxPoint, &end);
   double advance = end.x;
   // A context that cannot measure gives a plain estimate rather than stacking every word on top
   // of each other.

@@ -263,6 +263,7 @@ TEST_F(TextRendering, MeasuringWithoutAVectorizerGivesTheVectorizersBoxExactly) 
          s.assignTrackingPercent(1.3);
        }},
       {"underlined", [](OdGiTextStyle& s) { s.markUnderline(true); }},
+      {"struck through", [](OdGiTextStyle& s) { s.markStrikeThrough(true); }},
       {"vertical", [](OdGiTextStyle& s) { s.markVertical(true); }},
       // The pen runs past the largest number within the text: the rest of it has no place.
       {"beyond the numbers", [](OdGiTextStyle& s) { s.setTextSize(1e307); }},
@@ -412,6 +413,7 @@ TEST_F(TextRendering, APlainTextsBoxFromTheGlyphTableIsTheMeasuredBoxExactly) {
        }},
       {"vertical", [](OdGiTextStyle& s) { s.markVertical(true); }},
       {"underlined", [](OdGiTextStyle& s) { s.markUnderline(true); }},
+      {"struck through", [](OdGiTextStyle& s) { s.markStrikeThrough(true); }},
       {"fixed pitch", [](OdGiTextStyle& s) { s.assignFixedPitch(0.8, false); }},
       {"beyond the numbers", [](OdGiTextStyle& s) { s.setTextSize(1e307); }},
   };
@@ -457,6 +459,16 @@ TEST_F(TextRendering, APlainTextsBoxFromTheGlyphTableIsTheMeasuredBoxExactly) {
           EXPECT_PRED2(same, contextLow, low) << what;
           EXPECT_PRED2(same, contextHigh, high) << what;
           EXPECT_PRED2(same, contextEnd, end) << what;
+          // A recurring word's plain box is kept with the recent answers, which a style the key
+          // does not tell apart (struck through) is then given: the same, measured again or not.
+          for (int time = 0; time < 2; ++time) {
+            m_context.measureTextBox(style, text.c_str(), OdInt32(text.size()),
+                                     flags | OdGiTextServices::kRecurringText, contextLow,
+                                     contextHigh, &contextEnd);
+            EXPECT_PRED2(same, contextLow, low) << what << ", recurring " << time;
+            EXPECT_PRED2(same, contextHigh, high) << what << ", recurring " << time;
+            EXPECT_PRED2(same, contextEnd, end) << what << ", recurring " << time;
+          }
         }
       }
     }

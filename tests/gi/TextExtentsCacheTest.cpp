@@ -4,6 +4,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 #include "gi/OdGiConversion.h"
@@ -422,6 +423,63 @@ TEST_F(TextExtentsCacheTest, TheDrawingContextMeasuresARepeatedTextOnce) {
   bigger.setTextSize(5.0);
   context.textExtentsBox(bigger, u"dash", -1, 0, low, high, &end);
   EXPECT_EQ(services.measured, 2);
+  odrxRemoveService(OdString(u"OdDbFontServices"));
+}
+
+// Answers every text the plain way, counting the plain answers and the flags the services see.
+class PlainTextServices : public CountingTextServices {
+ public:
+  int plain = 0;
+  OdUInt32 flagsSeen = 0;
+  std::u16string notPlain = u"%%c";
+  bool plainTextBox(OdGiContext& context, const OdGiTextStyle& style, const OdChar* text,
+                    OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                    OdGePoint3d* endPosition) override {
+    flagsSeen |= flags;
+    if (std::u16string_view(text, length < 0 ? OdString(text).getLength() : length) == notPlain)
+      return false;
+    ++plain;
+    measureTextBox(context, style, text, length, flags, minPoint, maxPoint, endPosition);
+    --measured;
+    return true;
+  }
+  void measureTextBox(OdGiContext& context, const OdGiTextStyle& style, const OdChar* text,
+                      OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                      OdGePoint3d* endPosition) override {
+    flagsSeen |= flags;
+    CountingTextServices::measureTextBox(context, style, text, length, flags, minPoint, maxPoint,
+                                         endPosition);
+  }
+};
+
+// A word of running text is boxed the plain way once and then answered from the recent ones; a
+// label is boxed anew each time, as keeping it would cost more than it saves. The context's own
+// flag never reaches the services, and a word that is not plain still takes the cache's way.
+TEST_F(TextExtentsCacheTest, ARecurringWordIsBoxedOnceAndItsFlagStaysWithTheContext) {
+  OdStaticRxObject<PlainTextServices> services;
+  odrxPutService(OdString(u"OdDbFontServices"), &services);
+  OdGiContext& context = *odGiDefaultContextObject();
+  const OdGiTextStyle style = plainStyle();
+  const OdUInt32 recurring = OdGiTextServices::kRecurringText;
+  OdGePoint3d low, high, end;
+  for (int time = 0; time < 3; ++time)
+    context.textExtentsBox(style, u"fox", -1, recurring, low, high, &end);
+  EXPECT_EQ(services.plain, 1);
+  EXPECT_DOUBLE_EQ(high.x, 3 * 2.5);
+  EXPECT_DOUBLE_EQ(end.x, 3 * 2.5);
+  OdGiTextStyle bigger = style;
+  bigger.setTextSize(5.0);
+  context.textExtentsBox(bigger, u"fox", -1, recurring, low, high, &end);
+  EXPECT_EQ(services.plain, 2);
+  EXPECT_DOUBLE_EQ(end.x, 3 * 5.0);
+  for (int time = 0; time < 2; ++time)
+    context.textExtentsBox(style, u"Label 1", -1, 0, low, high, &end);
+  EXPECT_EQ(services.plain, 4);
+  for (int time = 0; time < 3; ++time)
+    context.textExtentsBox(style, u"%%c", -1, recurring, low, high, &end);
+  EXPECT_EQ(services.measured, 1);
+  EXPECT_DOUBLE_EQ(end.x, 3 * 2.5);
+  EXPECT_EQ(services.flagsSeen & recurring, 0u);
   odrxRemoveService(OdString(u"OdDbFontServices"));
 }
 
