@@ -93,8 +93,8 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
   OdGiTextServices& services = defaultContextTextServices(*this);
   const bool recurring = flags & OdGiTextServices::kRecurringText;
   flags &= ~OdUInt32(OdGiTextServices::kRecurringText);
-  const void* const drawing = database();
   if (recurring) {
+    const void* const drawing = database();
     if (const TextExtents* recent =
             odRecentTextExtents(style, text, length, flags, drawing, &services))
       return answer(*recent);
@@ -105,13 +105,15 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
       odKeepRecentTextExtents(style, text, length, flags, drawing, &services, plain);
       return answer(plain);
     }
-  } else {
-    if (services.plainTextBox(*this, style, text, length, flags, minPoint, maxPoint, endPosition))
-      return;
+  } else if (services.plainTextBox(*this, style, text, length, flags, minPoint, maxPoint,
+                                   endPosition)) {
+    return;
+  }
+  const void* const drawing = database();
+  if (!recurring)
     if (const TextExtents* recent =
             odRecentTextExtents(style, text, length, flags, drawing, &services))
       return answer(*recent);
-  }
   TextExtents extents;
   const TextExtentsKey key =
       TextExtentsKey::borrowing(style, text, length, flags, drawing, &services);
