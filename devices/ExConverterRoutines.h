@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ struct DeviceRasterImage {
   std::span<const DevicePoint> clip;
 };
 
+// Thrown by a run of polylines after it drew what it could: `lost` of them could not be drawn,
+// the first for `what()`.
+class PolylinesNotDrawn : public std::runtime_error {
+ public:
+  PolylinesNotDrawn(const std::string& reason, int lost) : std::runtime_error(reason), lost(lost) {}
+  int lost;
+};
+
 // ExConverterRoutines: what the converter offers the device: the routines that draw into the
 // picture.
 class ExConverterRoutines {
@@ -74,19 +83,9 @@ class ExConverterRoutines {
   virtual void drawPolyline(std::span<const DevicePoint> points) = 0;
   // Polylines one after another in one drawing state (the strokes of a string): `counts` gives
   // each one's number of points, `points` holds them all. The default draws them
-  // one by one, each lost alone when it cannot be drawn.
-  virtual void drawPolylines(std::span<const DevicePoint> points, std::span<const int> counts) {
-    std::size_t first = 0;
-    for (const int count : counts) {
-      if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
-      const auto piece = points.subspan(first, static_cast<std::size_t>(count));
-      first += piece.size();
-      try {
-        drawPolyline(piece);
-      } catch (...) {
-      }
-    }
-  }
+  // one by one, each lost alone when it cannot be drawn; the rest are drawn, and then
+  // PolylinesNotDrawn says how many were lost, so that each is counted as a lost primitive.
+  virtual void drawPolylines(std::span<const DevicePoint> points, std::span<const int> counts);
   virtual void drawExtrudedPolyline(std::span<const DevicePoint> points,
                                     const DevicePoint& extrusion) = 0;
   virtual void drawPolygonOutline(std::span<const DevicePoint> points) = 0;

@@ -477,15 +477,20 @@ void ExGiGDIGeometryPDF::callConverter(Fn&& fn) {
   if (!m_converter) return;
   // A primitive the converter cannot draw is lost and counted; the picture goes on.
   OdString reason;
+  int lost = 1;
   try {
     fn(*m_converter);
     return;
+  } catch (const PolylinesNotDrawn& e) {
+    reason = OdString::fromUtf8(e.what());
+    lost = e.lost;
   } catch (const std::exception& e) {
     reason = OdString::fromUtf8(e.what());
   } catch (...) {
     reason = OdString::fromUtf8("drawing it failed");
   }
-  if (m_context) odGiReportPrimitiveNotDrawn(&m_context->giContext(), reason);
+  if (!m_context) return;
+  for (int i = 0; i < lost; ++i) odGiReportPrimitiveNotDrawn(&m_context->giContext(), reason);
 }
 
 void ExGiGDIGeometryPDF::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,

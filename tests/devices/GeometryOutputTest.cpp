@@ -5,7 +5,9 @@
 #include "RecordingConverter.h"
 #include "devices/ExDevicePixels.h"
 #include "devices/ExGiGDIGeometryPDF.h"
+#include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gi/OdGiRasterImages.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -27,6 +29,18 @@ class NamedDrawable : public OdStaticRxObject<KxTestEntity> {
  public:
   OdRxClass* cls = nullptr;
   OdRxClass* isA() const override { return cls; }
+};
+
+// A drawing context whose conversion keeps the reasons of the primitives the device lost.
+class LostPrimitives : public OdGiDefaultContext, public OdGiOmissionReport {
+ public:
+  void drawableNotDrawn(const OdGiDrawable&) override {}
+  void primitiveNotDrawn(const OdString& reason) override { reasons.push_back(reason.toUtf8()); }
+  OdGiConversion* conversion() const override { return &m_conversion; }
+  std::vector<std::string> reasons;
+
+ private:
+  mutable OdGiConversion m_conversion{this};
 };
 
 class GeometryOutputTest : public ::testing::Test {
@@ -159,11 +173,24 @@ TEST_F(GeometryOutputTest, RunsOfPolylinesReachTheConverterPieceByPiece) {
   EXPECT_EQ(calls[1].rfind("polyline 2 (3,3) (4,4) |", 0), 0u);
   EXPECT_EQ(calls[2].rfind("extruded(0,2) 3 (0,0) (10,0) (10,10) |", 0), 0u);
   EXPECT_EQ(calls[3].rfind("extruded(0,2) 2 (3,3) (4,4) |", 0), 0u);
-  // Pieces the converter cannot draw are lost, and the drawing goes on.
+  // A piece the converter cannot draw is lost and counted, and the run goes on.
+  OdStaticRxObject<LostPrimitives> lostPrimitives;
+  m_context.gi = &lostPrimitives;
+  const OdInt32 threeRuns[] = {2, 3, 2};
+  const OdGePoint3d runPoints[7] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},
+                                    {4, 0, 0}, {5, 0, 0}, {6, 0, 0}};
+  m_converter.calls.clear();
+  m_converter.failWithPoints = 3;
+  m_output.drawPolylineRun(threeRuns, runPoints, nullptr, nullptr, -1);
+  ASSERT_EQ(m_converter.drawing().size(), 2u);
+  EXPECT_EQ(m_converter.drawing()[1].rfind("polyline 2 (5,0) (6,0) |", 0), 0u);
+  EXPECT_EQ(lostPrimitives.reasons, (std::vector<std::string>{"cannot draw"}));
   m_converter.calls.clear();
   m_converter.failDrawing = true;
   m_output.drawPolylineRun(counts, points, nullptr, nullptr, -1);
   EXPECT_TRUE(m_converter.drawing().empty());
+  EXPECT_EQ(lostPrimitives.reasons.size(), 3u) << "each piece of the run counted";
+  m_context.gi = odGiDefaultContextObject();
 }
 
 TEST_F(GeometryOutputTest, GlyphsOnTheMetafileContextReachTheConverterOutlinedThinly) {

@@ -14,6 +14,7 @@ class RecordingConverter : public ExConverterRoutines {
   double ppm = 4.0;  // pixels per millimetre
   int mode = 0;
   bool failDrawing = false;
+  std::size_t failWithPoints = 0;  // a primitive of this many points cannot be drawn (0: none)
 
   std::uint32_t aciColor(std::uint16_t index) const override { return 0x010101u * index; }
   int colorMode() const override { return mode; }
@@ -82,7 +83,8 @@ class RecordingConverter : public ExConverterRoutines {
   }
   template <class Point>
   void add(const std::string& name, std::span<const Point> points) {
-    if (failDrawing) throw std::runtime_error("cannot draw");
+    if (failDrawing || (failWithPoints && points.size() == failWithPoints))
+      throw std::runtime_error("cannot draw");
     std::ostringstream s;
     s << name << " " << points.size() << pointsText(points) << " | color=0x" << std::hex
       << currentColor << std::dec << " index=" << currentColorIndex << " lw=" << currentLineweight
