@@ -135,24 +135,33 @@ bool OdMTextLayoutsAhead::take(const OdDbMText& text, OdGiContext* context, OdMT
   if (!measuresAsOwnContext(context)) return false;
   const OdDbObjectId owner = text.owningObjectId();
   // The texts of one owner come one after another: its walk is looked up once for them.
-  if (owner.stub() != m_lastOwner || !m_lastWalk) {
+  if (owner.stub() != m_lastOwner || !m_hasLastOwner) {
     m_lastOwner = owner.stub();
-    m_lastWalk = &m_walks[owner.stub()];
-  }
-  std::unique_ptr<Walk>& walk = *m_lastWalk;
-  if (!walk) {
-    walk = std::make_unique<Walk>();
-    try {
-      OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
-      if (!block.isNull()) walk->entities = block->newIterator();
-      walk->over = walk->entities.isNull() || !walk->entities->seek(text.selfId());
-    } catch (...) {
-      walk->over = true;
+    m_hasLastOwner = true;
+    m_lastWalk = nullptr;
+    if (!m_walkedOver.count(m_lastOwner)) {
+      std::unique_ptr<Walk>& walk = m_walks[m_lastOwner];
+      if (!walk) {
+        walk = std::make_unique<Walk>();
+        try {
+          OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(owner.openObject().get());
+          if (!block.isNull()) walk->entities = block->newIterator();
+          walk->over = walk->entities.isNull() || !walk->entities->seek(text.selfId());
+        } catch (...) {
+          walk->over = true;
+        }
+      }
+      m_lastWalk = walk.get();
     }
   }
   // Walked again once half the texts walked over are taken: the threads are woken for many
   // texts at a time, not for each.
-  if (!walk->over && m_queuedAhead <= kLead / 2) walkAhead(*walk);
+  if (m_lastWalk && !m_lastWalk->over && m_queuedAhead <= kLead / 2) walkAhead(*m_lastWalk);
+  if (m_lastWalk && m_lastWalk->over) {
+    m_walkedOver.insert(m_lastOwner);
+    m_walks.erase(m_lastOwner);
+    m_lastWalk = nullptr;
+  }
   wakeThreads();
 
   const auto found = m_byText.find(text.selfId().stub());

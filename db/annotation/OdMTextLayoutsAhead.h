@@ -21,6 +21,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include "db/annotation/OdMTextLayout.h"
 #include "platform/filers/OdDbObjectId.h"
@@ -96,10 +97,16 @@ class OdMTextLayoutsAhead {
   // Of those, the ones no thread looks at any more: the candidates held stay about the lead.
   std::vector<Candidate*> m_spare;
   std::unordered_map<const OdDbStub*, Candidate*> m_byText;
+  // The walks still going. One that is over lets go of its walk through the owner's entities
+  // and leaves only its owner in m_walkedOver: a drawing of dimensions has an owner for each
+  // text, and their walks, each with its copy of the block's list, would be held to the zoom's
+  // end.
   std::unordered_map<const OdDbStub*, std::unique_ptr<Walk>> m_walks;
-  // The owner last walked and its walk (a map's elements stay where they are).
+  std::unordered_set<const OdDbStub*> m_walkedOver;
+  // The owner last walked and its walk, null once over (a map's elements stay where they are).
   const OdDbStub* m_lastOwner = nullptr;
-  std::unique_ptr<Walk>* m_lastWalk = nullptr;
+  Walk* m_lastWalk = nullptr;
+  bool m_hasLastOwner = false;
   std::unordered_map<const OdDbStub*, LoadedStyle> m_loadedStyles;
   std::unordered_map<const OdDbStub*, std::vector<Candidate*>> m_waitingForStyle;
   std::size_t m_taken = 0;
