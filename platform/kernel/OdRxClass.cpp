@@ -15,6 +15,7 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxOverrule.h"
 #include "platform/kernel/OdRxOverruleCount.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 namespace {
 // One lock for every descriptor's extension list and overrule chains: they change at module
@@ -287,17 +288,22 @@ const OdRxClass* odrxFindClassKept(const OdChar* literalName) {
     const OdChar* name;
     const OdRxClass* cls;
   };
-  thread_local std::vector<Kept> t_kept;
+  // Not a plain thread_local vector: its destructor's registration at a thread's first call
+  // waited for the dynamic loader's lock (OdThreadLocal.h), and a batch's workers, the one
+  // with the largest drawing among them, first called here in their reads while the batch's
+  // thread opened the libraries the drawings share.
+  thread_local OdThreadLocal<std::vector<Kept>> t_kept;
   thread_local OdUInt64 t_generation = 0;
+  std::vector<Kept>& keptHere = t_kept.get();
   const OdUInt64 generation = odrxClassRegistrationGeneration();
   if (t_generation != generation) {
-    t_kept.clear();
+    keptHere.clear();
     t_generation = generation;
   }
-  for (const Kept& kept : t_kept)
+  for (const Kept& kept : keptHere)
     if (kept.name == literalName) return kept.cls;
   const OdRxClass* cls = odrxFindClass(OdString(literalName)).get();
-  t_kept.push_back({literalName, cls});
+  keptHere.push_back({literalName, cls});
   return cls;
 }
 
