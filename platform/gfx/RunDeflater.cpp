@@ -93,6 +93,12 @@ constexpr std::int64_t kMostStoredBytes = (kBlockSymbols * 18 + 7 + 10) / 8;
 // may reach.
 constexpr std::size_t kJoinedBytes = kMaxMatch + 1;
 
+// The most bytes kept between calls: a block short enough to be stored and the look-ahead left
+// after it (a call ends with at most a longest run's bytes unread), then the next input's
+// joined bytes.
+constexpr std::size_t kMostKeptBytes =
+    static_cast<std::size_t>(kMostStoredBytes + kMaxMatch + 1) + kJoinedBytes;
+
 // How many bytes from `at` equal `value`, at most `most`. The bytes after the last whole group
 // are taken as a group ending at `most`, overlapping bytes known equal, rather than one by one.
 std::size_t runOfBy16(const std::uint8_t* at, std::uint8_t value, std::size_t most) {
@@ -151,6 +157,8 @@ void repeatLimits(int current, int next, int& maxCount, int& minCount) {
 }
 
 }  // namespace
+
+RunDeflater::RunDeflater() { kept_.reserve(kMostKeptBytes); }
 
 void RunDeflater::start() {
   kept_.clear();
@@ -234,16 +242,17 @@ const std::uint8_t* RunDeflater::bytesAt(std::int64_t position) const {
 }
 
 // What the next call may read again, copied out of this call's input, which is gone by then.
+// Moved down within the kept bytes' room rather than into a fresh vector: at most
+// kMostKeptBytes stay, and the room made for them at the start serves every call.
 void RunDeflater::keepForNextCall() {
   std::int64_t from = windowAt_ + std::max<std::int64_t>(strstart_ - 1, 0);
   if (blockStart_ >= 0 && strstart_ - blockStart_ <= kMostStoredBytes)
     from = std::min(from, windowAt_ + blockStart_);
-  std::vector<std::uint8_t> next;
-  next.reserve(static_cast<std::size_t>(inputEnd_ - from) + kJoinedBytes);
   const std::int64_t inInput = std::max(from, inputFrom_);
-  next.insert(next.end(), kept_.data() + (from - keptFrom_), kept_.data() + (inInput - keptFrom_));
-  next.insert(next.end(), input_ + (inInput - inputFrom_), input_ + (inputEnd_ - inputFrom_));
-  kept_ = std::move(next);
+  const auto dropped = std::min(static_cast<std::size_t>(from - keptFrom_), kept_.size());
+  kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(dropped));
+  kept_.resize(static_cast<std::size_t>(inInput - from));
+  kept_.insert(kept_.end(), input_ + (inInput - inputFrom_), input_ + (inputEnd_ - inputFrom_));
   keptFrom_ = from;
   input_ = nullptr;
   inputFrom_ = inputEnd_;

@@ -32,6 +32,11 @@ class RunDeflater {
  public:
   enum class Flush { kNone, kBlock, kFinish };
 
+  // Makes the room of the bytes kept between calls, on the thread that makes the deflater: a
+  // save's helper thread that compresses with it then allocates nothing, and never starts a heap
+  // of its own, whose first touch is a fresh huge page the system zeroes whole.
+  RunDeflater();
+
   // A fresh stream, as zlib after `deflateReset`.
   void start();
   // Compresses `count` bytes and appends what is complete to `out`, as zlib's `deflate` with
