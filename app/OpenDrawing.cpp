@@ -55,14 +55,16 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath,
   // the lookup before they start. The same thread then opens the 2D drawing library, which most
   // drawings open at their first fill or clip: with the window-system libraries it needs it
   // takes about 2.5 ms, which the render would otherwise stop for. (The text shaping library,
-  // which fewer drawings need, costs more beside the read than it saves.) Before it,
-  // the thread clears the picture, whose fresh memory would cost the render as much again.
+  // which fewer drawings need, costs more beside the read than it saves.) After it, the
+  // thread clears the picture, whose fresh memory would cost the render as much again: a render
+  // that needs the library before it is open waits for it, while a clear not yet begun is taken
+  // back and made by the render itself.
   if (runsAlone() && !(odSystemFontLookupPrepared() && kx::gfx::cairoLibraryTried())) {
     const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
     if (!error && size >= fontLookupWarmupBytes_) {
       fontLookupWarmup_.start([surfaceClear = std::move(surfaceClear)] {
-        if (surfaceClear) surfaceClear->clearIfUntaken();
         (void)kx::gfx::cairoLibrary();
+        if (surfaceClear) surfaceClear->clearIfUntaken();
       });
     }
   }
