@@ -2,6 +2,11 @@
 
 #include "platform/kernel/OdError.h"
 
+namespace {
+// The calls nine copies in ten of the entities of read drawings record, or fewer.
+constexpr std::size_t kCopyItems = 32;
+}  // namespace
+
 const OdDbDwgValueLog::Item& OdDbDwgValueLog::take(Kind kind) {
   if (m_position >= m_items.size()) throw OdError_EndOfFile();
   const Item& item = m_items[m_position];
@@ -26,6 +31,9 @@ OdSmartPtr<OdDbMemoryDwgFiler> OdDbMemoryDwgFiler::createObject(OdDb::FilerType 
   filer->setFilerType(type);
   filer->setDwgVersion(version);
   filer->setDatabase(database);
+  // A copy records one object's whole record, an entity's some 30 calls: room for them at once
+  // spares the six reallocations (and moves of every item) of a log grown from empty.
+  if (type == OdDb::kCopyFiler) filer->log().reserve(kCopyItems);
   return filer;
 }
 

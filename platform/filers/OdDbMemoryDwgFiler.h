@@ -32,6 +32,7 @@ class OdDbDwgValueLog {
   const Item& take(Kind kind);
 
   std::size_t size() const { return m_items.size(); }
+  void reserve(std::size_t items) { m_items.reserve(items); }
   std::size_t position() const { return m_position; }
   void setPosition(std::size_t position);
   void clear() {
