@@ -39,8 +39,23 @@ void copyScalars(const OdDxfFileContents& from, OdDxfFileContents& to) {
   to.endOfFileFound = from.endOfFileFound;
   to.issueCount = from.issueCount;
 }
-// The batches between a scan on a thread of its own and its sink.
-constexpr std::size_t kChannelBatches = 8;
+// Asks for the lines of [from, from + bytes) to be brought here for writing. A hint: a processor
+// without it runs it as no instruction.
+void claimLines(const void* from, std::size_t bytes) {
+#if defined(__x86_64__)
+  const auto begin = reinterpret_cast<std::uintptr_t>(from) & ~std::uintptr_t(63);
+  const auto end = reinterpret_cast<std::uintptr_t>(from) + bytes;
+  for (std::uintptr_t at = begin; at < end; at += 64) asm volatile("prefetchw (%0)" ::"r"(at));
+#else
+  (void)from;
+  (void)bytes;
+#endif
+}
+
+// The batches between a scan on a thread of its own and its sink. A sink quicker than the scan
+// waits for half the ring again and again, each wait a wake the scan pays for: with a ring of
+// 8 the read of 1M dense lines woke the sink about 3,700 times.
+constexpr std::size_t kChannelBatches = 32;
 
 class Scanner {
  public:
@@ -393,6 +408,7 @@ class Scanner {
       m_current = &m_slots[0];
     }
     send(batch);
+    for (std::size_t at = 0; at < kClaimAhead; ++at) claimPlace(at);
   }
 
   // A record too large to wait goes into the channel alone.
@@ -455,8 +471,22 @@ class Scanner {
     } else {
       if (m_slots.size() < m_batchRecords) makePlaces();
       m_current = &m_slots[m_waiting];
+      if (m_channel) claimPlace(m_waiting + kClaimAhead);
     }
     m_count = 0;
+  }
+
+  // Through a channel, each place was last read by the sink on its core: a write to one of its
+  // lines waits for the line to be taken back, and the reference counts of the texts the scan
+  // shares, written with a locked instruction that waits for every write before it, put those
+  // waits one after another. The lines of a place a few records ahead are asked for, for
+  // writing, before the scan comes to them, so that their waits overlap the reading between.
+  static constexpr std::size_t kClaimAhead = 4;
+  void claimPlace(std::size_t at) const {
+    if (at >= m_slots.size()) return;
+    const OdDxfRecord& place = m_slots[at];
+    claimLines(&place, sizeof place);
+    claimLines(place.groups.data(), place.groups.size() * sizeof(OdDxfGroup));
   }
 
   // The variables the scan reads itself, told apart once when their group 9 comes: every group
