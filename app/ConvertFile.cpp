@@ -28,7 +28,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   struct DrawingRelease {
     CIMGOpenDwg& converter;
     ~DrawingRelease() {
-      converter.fontLookupWarmup_.finish();
+      converter.finishReadWarmup();
       if (!converter.keepsLastDrawing()) converter.releaseLastDrawing();
       converter.services.removeConversionFolders();
     }
@@ -103,7 +103,7 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
     const OdWorkThreadLimit saveThreads(static_cast<unsigned>(threadsAvailable()));
     savePicture(surface, outputName);
   }
-  fontLookupWarmup_.finish();
+  finishReadWarmup();
   // Decided by what reached the picture, not by its pixels: a layout drawn in the background
   // colour still drew something.
   written_.push_back({outputName, primitivesDrawn_ == 0});

@@ -36,6 +36,8 @@ CIMGOpenDwg::CIMGOpenDwg(const ConverterSettings& settings) : ConverterSettings(
 }
 
 CIMGOpenDwg::~CIMGOpenDwg() {
+  // The warm-up thread may still wait for a picture that never came.
+  finishReadWarmup();
   if (keepsLastDrawing()) (void)lastDrawing_.detach();
   deleteBatchMetafile();
 }

@@ -26,6 +26,7 @@
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdDbDatabase;
+class WarmupClearSlot;
 class OdDbLayout;
 namespace TD_DWF_IMPORT {
 struct DwfImportHeld;
@@ -104,7 +105,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // imported from a DWF file (".dwf", ".w2d"; the importer tells the kind by the first bytes);
   // null with failure_ set when none works.
   // `surfaceClear`, when given, is the clear of the picture the drawing goes to, done by the
-  // warm-up thread if one is started.
+  // warm-up thread if one runs.
   OdSmartPtr<OdDbDatabase> openDrawing(const std::string& inputPath,
                                        std::shared_ptr<DeferredSurfaceClear> surfaceClear = {});
   OdSmartPtr<OdDbDatabase> importDwf(const std::string& inputPath, const std::string& cannotOpen);
@@ -280,6 +281,12 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // its end). Tests set 0 (always) or the largest size (never) to run both paths.
   static constexpr std::uintmax_t kFontLookupWarmupBytes = 256 * 1024;
   void setFontLookupWarmupBytes(std::uintmax_t bytes) { fontLookupWarmupBytes_ = bytes; }
+  // Starts that thread for the drawing file at `inputPath` when the conversion may have one and
+  // none runs: the program calls it as soon as it knows a single drawing's path, before the
+  // kernel starts and the settings are read, and openDrawing calls it again.
+  void startReadWarmup(const std::string& inputPath);
+  // Ends it: no picture clear comes any more, and the thread is joined.
+  void finishReadWarmup();
 
  private:
   // The pixel size that the millimetre size gives at the current resolution.
@@ -317,8 +324,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there
                                // // "All Layout" names start with it; empty: the drawing's name
   std::uintmax_t fontLookupWarmupBytes_ = kFontLookupWarmupBytes;
-  // Started by openDrawing, joined when the conversion ends (drawAndSave, convertFile).
+  // Started by startReadWarmup, joined when the conversion ends (drawAndSave, convertFile).
   OdSystemFontLookupWarmup fontLookupWarmup_;
+  // Where openDrawing hands the warm-up thread the picture's clear.
+  std::shared_ptr<WarmupClearSlot> readWarmupClear_;
 };
 
 // trunc(v) as a pixel count, without the undefined behaviour of converting a double that does

@@ -95,6 +95,11 @@ void CKestrixApp::StopKernel() {
 }
 
 bool CKestrixApp::InitInstance(const std::vector<std::string>& args) {
+  // The warm-up thread of a single drawing needs nothing of the kernel or the settings, and
+  // their start (some 4 ms, most of it fresh memory touched) is time it has on another core.
+  if (const CommandLineRequest request = parseCommandLine(args);
+      request.kind == CommandLineRequest::Kind::Convert && request.folderMode == 0)
+    converter.startReadWarmup(request.inputPath);
   try {
     StartKernel();
   } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 #include "app/DeferredSurfaceClear.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ThreadShare.h"
+#include "app/WarmupClearSlot.h"
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/OdDwfImport.h"
@@ -34,6 +35,36 @@ std::string extensionOf(const std::string& path) {
 
 }  // namespace
 
+// Only a conversion alone: a batch's workers share the cores, and its main thread prepares
+// the lookup before they start. The same thread then opens the 2D drawing library, which most
+// drawings open at their first fill or clip: with the window-system libraries it needs it
+// takes about 2.5 ms, which the render would otherwise stop for. (The text shaping library,
+// which fewer drawings need, costs more beside the read than it saves.) After it, the
+// thread clears the picture, whose fresh memory would cost the render as much again: a render
+// that needs the library before it is open waits for it, while a clear not yet begun is taken
+// back and made by the render itself. The size asked follows links and fails for anything but
+// a regular file, which openDrawing then refuses.
+void CIMGOpenDwg::startReadWarmup(const std::string& inputPath) {
+  if (fontLookupWarmup_.started() || !runsAlone() ||
+      (odSystemFontLookupPrepared() && kx::gfx::cairoLibraryTried()))
+    return;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
+  if (error || size < fontLookupWarmupBytes_) return;
+  auto slot = std::make_shared<WarmupClearSlot>();
+  fontLookupWarmup_.start([slot] {
+    (void)kx::gfx::cairoLibrary();
+    if (DeferredSurfaceClear* clear = slot->await()) clear->clearIfUntaken();
+  });
+  if (fontLookupWarmup_.started()) readWarmupClear_ = std::move(slot);
+}
+
+void CIMGOpenDwg::finishReadWarmup() {
+  if (readWarmupClear_) readWarmupClear_->close();
+  fontLookupWarmup_.finish();
+  readWarmupClear_.reset();
+}
+
 OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath,
                                                   std::shared_ptr<DeferredSurfaceClear> surfaceClear) {
   const std::string cannotOpen = "Can not open drawing " + inputPath + ": ";
@@ -51,23 +82,10 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath,
     failure_ = cannotOpen + "not a regular file";
     return {};
   }
-  // Only a conversion alone: a batch's workers share the cores, and its main thread prepares
-  // the lookup before they start. The same thread then opens the 2D drawing library, which most
-  // drawings open at their first fill or clip: with the window-system libraries it needs it
-  // takes about 2.5 ms, which the render would otherwise stop for. (The text shaping library,
-  // which fewer drawings need, costs more beside the read than it saves.) After it, the
-  // thread clears the picture, whose fresh memory would cost the render as much again: a render
-  // that needs the library before it is open waits for it, while a clear not yet begun is taken
-  // back and made by the render itself.
-  if (runsAlone() && !(odSystemFontLookupPrepared() && kx::gfx::cairoLibraryTried())) {
-    const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
-    if (!error && size >= fontLookupWarmupBytes_) {
-      fontLookupWarmup_.start([surfaceClear = std::move(surfaceClear)] {
-        (void)kx::gfx::cairoLibrary();
-        if (surfaceClear) surfaceClear->clearIfUntaken();
-      });
-    }
-  }
+  // The program may have started the thread already, as soon as it knew its input; the picture
+  // did not exist then.
+  startReadWarmup(inputPath);
+  if (readWarmupClear_) readWarmupClear_->give(std::move(surfaceClear));
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   services.setPictureSearch(drawingFolder_, pictureBudget());
   services.setConversionFolders(ConvertType == 0 ? ConverFolder : std::string());

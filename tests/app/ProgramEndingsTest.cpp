@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include "app/CommandLine.h"
+#include "app/IMGOpenDwg.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ProgramRun.h"
 
@@ -53,6 +54,43 @@ TEST(ProgramEndings, APictureNameNearTheLimitIsWritten) {
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / (base + ".png")));
   EXPECT_EQ(entryCount(dir.path() / "out"), 1u);
+}
+
+// A single drawing large enough for the warm-up thread, which the program starts before it
+// reads its settings, ends however its conversion does: the thread waits for a picture to
+// clear that only a conversion that reads the drawing makes.
+TEST(ProgramEndings, AConversionWithAnEarlyWarmupEndsWhateverBecomesOfIt) {
+  kxtest::TempDir dir;
+  std::string lines = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 7000; ++i)
+    lines += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) +
+             "\n21\n100\n";
+  dir.write("big.dxf", lines + "0\nENDSEC\n0\nEOF\n");
+  ASSERT_GE(fs::file_size(dir.path() / "big.dxf"), CIMGOpenDwg::kFontLookupWarmupBytes);
+  dir.write("junk.dxf", std::string(CIMGOpenDwg::kFontLookupWarmupBytes, '\x7f'));
+  dir.write("png.kxc", "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
+  dir.write("huge.kxc",
+            "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :200000\n"
+            "OutPixHeight :200000\nEnd OutputFormatSetPage\n");
+  dir.write("binary.kxc", std::string(64, '\0'));
+  const struct {
+    const char* arguments;
+    int exitStatus;
+    bool picture;
+  } cases[] = {
+      {"/F big.dxf /O out /C png.kxc", 0, true},
+      {"/F big.dxf /O out /C huge.kxc", 1, false},    // the picture cannot be made
+      {"/F junk.dxf /O out /C png.kxc", 1, false},    // no drawing to read
+      {"/F big.dxf /O out /C binary.kxc", 2, false},  // no settings: nothing converted
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    fs::remove_all(dir.path() / "out");
+    // A thread left waiting would hold the process: 124 from the timeout.
+    const kxtest::ProgramRun run = kxtest::runProgram(c.arguments, dir.str(), "timeout 60");
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << run.errors;
+    EXPECT_EQ(fs::is_regular_file(dir.path() / "out" / "big.png"), c.picture);
+  }
 }
 
 // The program is stopped while its picture is being written (the moment a hidden file appears
