@@ -283,7 +283,7 @@ bool odDbReadPlainEntityDxf(OdDbEntity* entity, const OdDbObjectId& layer) {
 void odDbEndDxfRecordWithoutXdata(OdDbObject* object) {
   OdDbObjectImpl* impl = object->impl();
   if (impl->xdata()) impl->dropXdata();
-  impl->setFlags(kXDataModified | kModified, true);
+  impl->setFlags(OdDbStatus::kXDataModified | OdDbStatus::kModified, true);
 }
 
 // ---- DWG ----------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "db/core/OdDbObjectsOnDemand.h"
+#include "db/core/OdDbCompactIdList.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbObject.h"
 #include "platform/kernel/OdRxOverrule.h"
@@ -64,7 +65,7 @@ bool odDbReturnToFileIfUnchanged(OdDbObject* object) {
   return true;
 }
 
-OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbObjectIdArray& ids) {
+OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids) {
   if (!database || OdRxOverrule::isOverruling()) return;
   m_source = OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.get();
   if (!m_source) return;
@@ -74,8 +75,9 @@ OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbObjec
   // elsewhere leaves the count short, and the union no longer stands for what is there.
   std::size_t found = 0;
   m_covered.resize(ids.size());
+  const OdDbCompactIdList::Stubs stubs = ids.stubs();
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    m_covered[i] = covers(ids[i].stub());
+    m_covered[i] = covers(stubs[i]);
     if (m_covered[i]) ++found;
   }
   m_holds = found == noted;

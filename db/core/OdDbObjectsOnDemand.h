@@ -55,9 +55,11 @@ class OdDbOnDemandSource : public OdRxObject {
 // its record has it, still in the file or read back and unchanged, and no overrule may answer
 // for an entity's extents. Measuring a block then skips the entities `coversAt` names (by their
 // place among `ids`) and adds the union instead of reading each one again.
+class OdDbCompactIdList;
+
 class OdDbNotedExtents {
  public:
-  OdDbNotedExtents(const OdDbDatabase* database, const OdDbObjectIdArray& ids);
+  OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids);
   bool holds() const { return m_holds; }
   const OdGeExtents3d& extents() const { return m_extents; }
   // Whether the entity at `index` of the ids is one the union stands for (while it holds).

@@ -349,7 +349,8 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
       any = true;
     }
   };
-  const OdDbObjectIdArray ids = m_entities;
+  // Shared with the block's list, as it was when the measure began.
+  const OdDbCompactIdList ids = m_entities;
   // Entities a load left in their file with their extents noted are not read again for them.
   const OdDbNotedExtents noted(database(), ids);
   // The entities read back from their file for this, held for the block's draw that follows.
@@ -358,8 +359,8 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   std::vector<OdDbObjectPtr> readBack;
   std::size_t spentOn = 0;
   bool ranOut = false;
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    const OdDbObjectId& id = ids[i];
+  for (OdDbCompactIdList::size_type i = 0; i < ids.size(); ++i) {
+    const OdDbObjectId id = ids[i];
     if (id.isErased()) continue;
     if (!walk.spend()) {
       ranOut = true;
@@ -388,7 +389,7 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
     // noted extents.
     box = OdGeExtents3d();
     any = false;
-    for (const OdDbObjectId& id : ids) {
+    for (const OdDbObjectId id : ids) {
       if (spentOn == 0) break;
       if (id.isErased()) continue;
       --spentOn;
@@ -593,7 +594,7 @@ OdResult OdDbBlockTableRecord::assumeOwnershipOf(const OdDbObjectIdArray& ids) {
     moves.push_back({object, owner});
   }
   for (Move& move : moves) {
-    OdDbObjectIdArray& from = OdDbBlockTableRecordImpl::getImpl(move.owner.get())->m_entities;
+    OdDbCompactIdList& from = OdDbBlockTableRecordImpl::getImpl(move.owner.get())->m_entities;
     const OdDbObjectId id = move.entity->selfId();
     from.remove(id);
     move.entity->assignOwner(self);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 #include "db/core/FileDependencyHolder.h"
+#include "db/core/OdDbCompactIdList.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -151,7 +152,7 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
     if (m_rare || !description.isEmpty()) editRare().description = description;
   }
 
-  OdDbObjectIdArray m_entities;  // list order
+  OdDbCompactIdList m_entities;  // list order
   OdString m_fullName;
   OdDbObjectIdArray m_referenceIds;
   OdDbObjectId m_beginId;
@@ -297,7 +298,9 @@ class OdDbDrawOrderTable {
 class OdDbBlockEntityIterator : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbBlockEntityIterator);
-  static OdDbBlockEntityIteratorPtr create(OdDbObjectIdArray ids,
+  // The walk holds `ids` as they are when it starts: a change to the block's list after that
+  // leaves them (the list's buffer is shared until one of the two is changed).
+  static OdDbBlockEntityIteratorPtr create(OdDbCompactIdList ids,
                                            std::vector<OdDbObjectPtr> memoryEntities,
                                            bool fromStart, bool skipErased);
 
@@ -326,7 +329,7 @@ class OdDbBlockEntityIterator : public OdRxObject {
   OdUInt32 length() const { return OdUInt32(m_ids.length() + m_memory.size()); }
   void skipFrom(int direction);
 
-  OdDbObjectIdArray m_ids;
+  OdDbCompactIdList m_ids;
   std::vector<OdDbObjectPtr> m_memory;
   OdUInt32 m_index = 0;
   bool m_skipErased = true;

@@ -24,14 +24,14 @@ bool endsWithDigit(const OdString& name) {
 
 // The entity ids of a block: a count and hard-owner ids, or for DWG files up to version 23 the
 // first and last entity of the chain the entities themselves carry.
-void writeEntityIds(OdDbDwgFiler* filer, const OdDbObjectIdArray& ids) {
+void writeEntityIds(OdDbDwgFiler* filer, const OdDbCompactIdList& ids) {
   if (filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() <= OdDb::vAC15) {
-    filer->wrSoftPointerId(ids.isEmpty() ? OdDbObjectId() : ids.first());
+    filer->wrSoftPointerId(ids.isEmpty() ? OdDbObjectId() : ids[0]);
     filer->wrSoftPointerId(ids.isEmpty() ? OdDbObjectId() : ids.last());
     return;
   }
   filer->wrInt32(OdInt32(ids.length()));
-  for (const OdDbObjectId& id : ids) filer->wrHardOwnershipId(id);
+  for (const OdDbObjectId id : ids) filer->wrHardOwnershipId(id);
 }
 
 void readEntityIds(OdDbDwgFiler* filer, OdDbBlockTableRecordImpl* record) {
@@ -53,26 +53,13 @@ void readEntityIds(OdDbDwgFiler* filer, OdDbBlockTableRecordImpl* record) {
       const DwgBitReader* handles = stream->handles();
       const OdUInt64 room = (handles ? handles->bitsLeft() : stream->main().bitsLeft()) / 8;
       const OdUInt32 capacity = OdUInt32(std::min<OdUInt64>(OdUInt64(count), room));
-      // The ids go straight into the list's room; the list ends with the last one read.
-      OdDbObjectIdArray& list = record->m_entities;
-      list.resize(capacity);
-      OdDbObjectId* const slots = list.asArrayPtr();
-      OdUInt32 kept = 0;
-      try {
-        for (OdInt32 i = 0; i < count; ++i) {
-          const OdDbObjectId id = stream->rdHardOwnershipId();
-          if (id.isNull()) continue;
-          if (kept < capacity)
-            slots[kept] = id;
-          else
-            list.append(id);
-          ++kept;
-        }
-      } catch (...) {
-        list.resize(std::min(kept, list.length()));
-        throw;
+      // The list keeps the ids read before a failure.
+      OdDbCompactIdList& list = record->m_entities;
+      list.reserve(capacity);
+      for (OdInt32 i = 0; i < count; ++i) {
+        const OdDbObjectId id = stream->rdHardOwnershipId();
+        if (!id.isNull()) list.append(id);
       }
-      list.resize(kept);
       return;
     }
   }
@@ -110,9 +97,10 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
     } else if ((kind == OdDb::kIdFiler || kind == OdDb::kPurgeFiler) &&
                record->heldXrefDatabase()) {
       OdDbObjectPtr modelSpace = record->heldXrefDatabase()->idOfModelSpaceBlock().openObject();
-      const OdDbObjectIdArray ids =
-          dynamic_cast<OdDbBlockTableRecord*>(modelSpace.get()) ? OdDbBlockTableRecordImpl::getImpl(modelSpace.get())->m_entities
-                                                               : OdDbObjectIdArray();
+      const OdDbCompactIdList ids =
+          dynamic_cast<OdDbBlockTableRecord*>(modelSpace.get())
+              ? OdDbBlockTableRecordImpl::getImpl(modelSpace.get())->m_entities
+              : OdDbCompactIdList();
       writeEntityIds(filer, ids);
     }
   } else if (kind == OdDb::kWblockCloneFiler && !record->layoutId().isNull()) {

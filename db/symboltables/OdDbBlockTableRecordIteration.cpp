@@ -58,8 +58,9 @@ OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, boo
         drawOrder->invalidateCache();
         record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, false);
       }
-      return OdDbBlockEntityIterator::create(drawOrder->entitiesInDrawOrder(record->m_entities), {}, fromStart,
-                                             skipErased);
+      return OdDbBlockEntityIterator::create(
+          OdDbCompactIdList(drawOrder->entitiesInDrawOrder(record->m_entities.toArray())), {},
+          fromStart, skipErased);
     }
   }
   return OdDbBlockEntityIterator::create(record->m_entities, record->memoryEntities(), fromStart,
@@ -68,7 +69,8 @@ OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, boo
 
 // ---- iterator -----------------------------------------------------------------------------------
 
-OdDbBlockEntityIteratorPtr OdDbBlockEntityIterator::create(OdDbObjectIdArray ids, std::vector<OdDbObjectPtr> memory,
+OdDbBlockEntityIteratorPtr OdDbBlockEntityIterator::create(OdDbCompactIdList ids,
+                                                           std::vector<OdDbObjectPtr> memory,
                                                            bool fromStart, bool skipErased) {
   OdSmartPtr<OdDbBlockEntityIterator> iterator(new OdRxObjectImpl<OdDbBlockEntityIterator>(), kOdRxObjAttach);
   iterator->m_ids = std::move(ids);
@@ -81,9 +83,8 @@ void OdDbBlockEntityIterator::skipFrom(int direction) {
   // Only ids are skipped, and only erased ones: every walk passes here once per entity.
   if (!m_skipErased) return;
   const OdUInt32 ids = m_ids.length();
-  const OdDbObjectId* id = m_ids.getPtr();
-  while (m_index < ids && odDbStubIsNullOrErased(id[m_index].stub()))
-    m_index += OdUInt32(direction);
+  const OdDbCompactIdList::Stubs stub = m_ids.stubs();
+  while (m_index < ids && odDbStubIsNullOrErased(stub[m_index])) m_index += OdUInt32(direction);
 }
 
 void OdDbBlockEntityIterator::start(bool fromStart, bool skipErased) {
@@ -101,7 +102,7 @@ bool OdDbBlockEntityIterator::mayBeKindOf(const OdRxClass* cls) const {
   if (done() || !cls) return true;
   const OdRxClass* own = nullptr;
   if (m_index < m_ids.length()) {
-    const OdDbStub* stub = m_ids[m_index].stub();
+    const OdDbStub* stub = m_ids.stubs()[m_index];
     // An entity left in its file is of the class its source knows.
     if (odDbIsUnloaded(stub)) {
       const OdRxClass* unloaded = odDbUnloadedClass(stub);
@@ -139,13 +140,12 @@ bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
   // The ids in one loop, as mayBeKindOf and step(true, skipErased) would take them one by one;
   // the entities in memory after them as they do.
   const OdUInt32 ids = m_ids.length();
-  const OdDbObjectId* id = m_ids.getPtr();
-  const auto stubAt = [id](std::size_t at) { return id[at].stub(); };
+  const OdDbCompactIdList::Stubs stubAt = m_ids.stubs();
   while (cls && m_index < ids) {
     // The look at an entity's class waits for its stub and then the entity: both are fetched
     // some entities ahead.
     OdDbObjectsAhead::fetchObjects(m_index, ids, stubAt);
-    const OdDbStub* stub = id[m_index].stub();
+    const OdDbStub* stub = stubAt[m_index];
     const OdRxClass* own = nullptr;
     if (odDbIsUnloaded(stub)) {
       // An entity left in its file is of the class its source knows.
@@ -161,7 +161,7 @@ bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
     if (own && m_kindMemo.answer) return true;
     ++m_index;
     if (m_skipErased)
-      while (m_index < ids && odDbStubIsNullOrErased(id[m_index].stub())) ++m_index;
+      while (m_index < ids && odDbStubIsNullOrErased(stubAt[m_index])) ++m_index;
   }
   while (!done() && !mayBeKindOf(cls)) step(true, m_skipErased);
   return !done();
@@ -169,9 +169,9 @@ bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
 
 bool OdDbBlockEntityIterator::seekAmong(const OdDbStubSet& among, const OdRxClass* cls) {
   const OdUInt32 ids = m_ids.length();
-  const OdDbObjectId* id = m_ids.getPtr();
+  const OdDbCompactIdList::Stubs stubAt = m_ids.stubs();
   for (; m_index < ids; ++m_index) {
-    const OdDbStub* stub = id[m_index].stub();
+    const OdDbStub* stub = stubAt[m_index];
     if (!among.contains(stub)) continue;
     // An erased one is passed over as step() passes over it.
     if (m_skipErased && odDbStubIsNullOrErased(stub)) continue;

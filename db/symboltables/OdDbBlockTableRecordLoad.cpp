@@ -53,8 +53,8 @@ void odDbBlockRecordAppendEntities(OdDbObject* blockRecord, const OdDbEntityToAp
   if (!record || !entities) return;
   // The list grows once for the run: to the run's end, or to twice its room for a list that
   // keeps growing (a space of a million entities).
-  OdDbObjectIdArray& list = record->m_entities;
-  const OdDbObjectIdArray::size_type needed = list.length() + OdDbObjectIdArray::size_type(count);
+  OdDbCompactIdList& list = record->m_entities;
+  const OdDbCompactIdList::size_type needed = list.length() + OdDbCompactIdList::size_type(count);
   if (needed > list.physicalLength()) list.reserve(std::max(needed, list.physicalLength() * 2));
   bool appended = false;
   bool attributeDefinitions = false;

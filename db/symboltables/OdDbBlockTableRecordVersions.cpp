@@ -127,21 +127,21 @@ void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version
   ResidentEntityRecords residents;
   OdDbObjectsAhead ahead;
   std::vector<OdDbObjectId> listsToComplete;
-  // The ids as a range over the block's list, walked as a range-for would walk it.
-  const OdDbObjectId* const entities = record->m_entities.begin();
-  const std::size_t count = std::size_t(record->m_entities.end() - entities);
-  const auto stubAt = [entities](std::size_t at) { return entities[at].stub(); };
+  // Held as the walk began: what follows may change the block's list.
+  const OdDbCompactIdList entities = record->m_entities;
+  const std::size_t count = entities.size();
+  const OdDbCompactIdList::Stubs stubAt = entities.stubs();
   for (std::size_t i = 0; i < count; ++i) {
     if (toFinish) {
       // The few entities that may have something to finish are told by their ids alone.
-      if (!toFinish->contains(entities[i].stub())) continue;
+      if (!toFinish->contains(stubAt[i])) continue;
     } else {
       // One look at an entity follows four pointers, each waiting for the last (stub, record,
       // the record's data, its rare fields): the entities ahead are fetched so that the look
       // finds them in cache.
       ahead.fetch(i, count, stubAt, true);
     }
-    const OdDbObjectId& id = entities[i];
+    const OdDbObjectId id(stubAt[i]);
     // An entity left in its file is a plain one: no extension dictionary, no owned list.
     if (odDbIsUnloaded(id.stub())) continue;
     if (OdDbObject* object = residents.of(id)) {
@@ -159,9 +159,10 @@ void finishEntitiesAfterLoad(const OdDbBlockTableRecordImpl* record, int version
 }
 
 void convertEntitiesForSave(const OdDbBlockTableRecordImpl* record, int format, int version) {
-  // A conversion may replace its entity by others appended to this block: walk a copy.
-  const auto entities = record->m_entities;
-  for (const OdDbObjectId& id : entities) {
+  // A conversion may replace its entity by others appended to this block: walk the list as it
+  // was (shared until the block's is changed).
+  const OdDbCompactIdList entities = record->m_entities;
+  for (const OdDbObjectId id : entities) {
     OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
     if (!entity || !OdDbEntity::cast(entity.get())) continue;
     // What the extension dictionary holds converts first: the entity's own conversion may then

@@ -258,6 +258,31 @@ TEST_F(BlockRecordTest, AWalkTellsTheKindOfEachEntityItMeets) {
   EXPECT_FALSE(lines.contains(nullptr));
 }
 
+// A walk shares the block's list: entities added or moved away while it goes on leave the ids it
+// began with, forward and back; the next walk sees the change.
+TEST_F(BlockRecordTest, AWalkKeepsTheIdsItBeganWith) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId block = addBlock(db.get(), u"HELD");
+  const OdDbObjectId other = addBlock(db.get(), u"OTHER");
+  std::vector<OdDbObjectId> ids;
+  for (int i = 0; i < 5; ++i) ids.push_back(addBox(block, i));
+  const auto walk = [&](OdDbBlockEntityIteratorPtr it, bool forward) {
+    std::vector<OdDbObjectId> met;
+    for (; !it->done(); it->step(forward)) met.push_back(it->objectId());
+    return met;
+  };
+  for (const bool forward : {true, false}) {
+    OdDbBlockEntityIteratorPtr it = openBlock(block, OdDb::kForRead)->newIterator(forward);
+    const OdDbObjectId added = addBox(block, 9);
+    ASSERT_EQ(openBlock(other)->assumeOwnershipOf(OdDbObjectIdArray{added, ids[1]}), eOk);
+    std::vector<OdDbObjectId> expected = ids;
+    if (!forward) std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(walk(it, forward), expected);
+    ids.erase(ids.begin() + 1);
+    EXPECT_EQ(walk(openBlock(block, OdDb::kForRead)->newIterator(), true), ids);
+  }
+}
+
 // Drawing follows the same bound: the levels beyond it are left out, nothing overflows.
 TEST_F(BlockRecordTest, DrawingDeepNestingStopsAtTheBound) {
   OdDbDatabasePtr db = newDatabase();
@@ -547,7 +572,7 @@ TEST_F(BlockRecordTest, EntityListReadsAsWrittenAndACountBeyondTheRecordFails) {
     readWrittenRecord(r, w, db.get(), ids);
     OdDbObjectPtr copy = make(u"AcDbBlockTableRecord");
     const OdResult result = codeOf([&] { copy->readDwgFields(&r); });
-    const OdDbObjectIdArray& read = OdDbBlockTableRecordImpl::getImpl(copy.get())->m_entities;
+    const OdDbCompactIdList& read = OdDbBlockTableRecordImpl::getImpl(copy.get())->m_entities;
     if (c.fails) {
       EXPECT_NE(result, eOk);
       EXPECT_LE(read.physicalLength(), 4096u);
