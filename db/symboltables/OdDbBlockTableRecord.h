@@ -306,7 +306,9 @@ class OdDbBlockEntityIterator : public OdRxObject {
 
   void start(bool fromStart = true, bool skipErased = true);
   bool done() const { return m_index >= length(); }
-  OdDbObjectId objectId() const;
+  OdDbObjectId objectId() const {
+    return m_index < m_idCount ? OdDbObjectId(m_stubs[m_index]) : OdDbObjectId();
+  }
   // The entity opened in `mode` (erased ones refused); memory entities as they are.
   OdDbObjectPtr entity(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
   // False when the entity here is in memory and of no class derived from `cls`: walks that
@@ -326,10 +328,13 @@ class OdDbBlockEntityIterator : public OdRxObject {
 
  protected:
   OdDbBlockEntityIterator() = default;
-  OdUInt32 length() const { return OdUInt32(m_ids.length() + m_memory.size()); }
+  OdUInt32 length() const { return OdUInt32(m_idCount + m_memory.size()); }
   void skipFrom(int direction);
 
+  // Never changed once the walk starts: its stubs and count are looked up once, for every step.
   OdDbCompactIdList m_ids;
+  OdDbCompactIdList::Stubs m_stubs;
+  OdUInt32 m_idCount = 0;
   std::vector<OdDbObjectPtr> m_memory;
   OdUInt32 m_index = 0;
   bool m_skipErased = true;

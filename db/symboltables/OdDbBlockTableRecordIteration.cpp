@@ -74,6 +74,8 @@ OdDbBlockEntityIteratorPtr OdDbBlockEntityIterator::create(OdDbCompactIdList ids
                                                            bool fromStart, bool skipErased) {
   OdSmartPtr<OdDbBlockEntityIterator> iterator(new OdRxObjectImpl<OdDbBlockEntityIterator>(), kOdRxObjAttach);
   iterator->m_ids = std::move(ids);
+  iterator->m_stubs = iterator->m_ids.stubs();
+  iterator->m_idCount = iterator->m_ids.length();
   iterator->m_memory = std::move(memory);
   iterator->start(fromStart, skipErased);
   return iterator;
@@ -82,9 +84,8 @@ OdDbBlockEntityIteratorPtr OdDbBlockEntityIterator::create(OdDbCompactIdList ids
 void OdDbBlockEntityIterator::skipFrom(int direction) {
   // Only ids are skipped, and only erased ones: every walk passes here once per entity.
   if (!m_skipErased) return;
-  const OdUInt32 ids = m_ids.length();
-  const OdDbCompactIdList::Stubs stub = m_ids.stubs();
-  while (m_index < ids && odDbStubIsNullOrErased(stub[m_index])) m_index += OdUInt32(direction);
+  while (m_index < m_idCount && odDbStubIsNullOrErased(m_stubs[m_index]))
+    m_index += OdUInt32(direction);
 }
 
 void OdDbBlockEntityIterator::start(bool fromStart, bool skipErased) {
@@ -93,16 +94,11 @@ void OdDbBlockEntityIterator::start(bool fromStart, bool skipErased) {
   skipFrom(fromStart ? 1 : -1);
 }
 
-OdDbObjectId OdDbBlockEntityIterator::objectId() const {
-  if (done() || m_index >= m_ids.length()) return OdDbObjectId();
-  return m_ids[m_index];
-}
-
 bool OdDbBlockEntityIterator::mayBeKindOf(const OdRxClass* cls) const {
   if (done() || !cls) return true;
   const OdRxClass* own = nullptr;
-  if (m_index < m_ids.length()) {
-    const OdDbStub* stub = m_ids.stubs()[m_index];
+  if (m_index < m_idCount) {
+    const OdDbStub* stub = m_stubs[m_index];
     // An entity left in its file is of the class its source knows.
     if (odDbIsUnloaded(stub)) {
       const OdRxClass* unloaded = odDbUnloadedClass(stub);
@@ -112,7 +108,7 @@ bool OdDbBlockEntityIterator::mayBeKindOf(const OdRxClass* cls) const {
     if (!object) return true;
     own = object->isA();
   } else {
-    const OdRxObject* object = m_memory[m_index - m_ids.length()].get();
+    const OdRxObject* object = m_memory[m_index - m_idCount].get();
     if (!object) return true;
     own = object->isA();
   }
@@ -125,8 +121,8 @@ bool OdDbBlockEntityIterator::mayBeKindOf(const OdRxClass* cls) const {
 
 OdDbObjectPtr OdDbBlockEntityIterator::entity(OdDb::OpenMode mode, bool openErased) const {
   if (done()) return OdDbObjectPtr();
-  if (m_index >= m_ids.length()) return m_memory[m_index - m_ids.length()];
-  return m_ids[m_index].openObject(mode, openErased);
+  if (m_index >= m_idCount) return m_memory[m_index - m_idCount];
+  return OdDbObjectId(m_stubs[m_index]).openObject(mode, openErased);
 }
 
 void OdDbBlockEntityIterator::step(bool forward, bool skipErased) {
@@ -139,8 +135,8 @@ void OdDbBlockEntityIterator::step(bool forward, bool skipErased) {
 bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
   // The ids in one loop, as mayBeKindOf and step(true, skipErased) would take them one by one;
   // the entities in memory after them as they do.
-  const OdUInt32 ids = m_ids.length();
-  const OdDbCompactIdList::Stubs stubAt = m_ids.stubs();
+  const OdUInt32 ids = m_idCount;
+  const OdDbCompactIdList::Stubs stubAt = m_stubs;
   while (cls && m_index < ids) {
     // The look at an entity's class waits for its stub and then the entity: both are fetched
     // some entities ahead.
@@ -168,8 +164,8 @@ bool OdDbBlockEntityIterator::seekKindOf(const OdRxClass* cls) {
 }
 
 bool OdDbBlockEntityIterator::seekAmong(const OdDbStubSet& among, const OdRxClass* cls) {
-  const OdUInt32 ids = m_ids.length();
-  const OdDbCompactIdList::Stubs stubAt = m_ids.stubs();
+  const OdUInt32 ids = m_idCount;
+  const OdDbCompactIdList::Stubs stubAt = m_stubs;
   for (; m_index < ids; ++m_index) {
     const OdDbStub* stub = stubAt[m_index];
     if (!among.contains(stub)) continue;
