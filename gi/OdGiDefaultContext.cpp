@@ -93,27 +93,22 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
   OdGiTextServices& services = defaultContextTextServices(*this);
   const bool recurring = flags & OdGiTextServices::kRecurringText;
   flags &= ~OdUInt32(OdGiTextServices::kRecurringText);
-  if (recurring) {
-    const void* const drawing = database();
-    if (const TextExtents* recent =
-            odRecentTextExtents(style, text, length, flags, drawing, &services))
-      return answer(*recent);
-    TextExtents plain;
-    if (services.plainTextBox(*this, style, text, length, flags, plain.minPoint, plain.maxPoint,
-                              &plain.endPosition)) {
-      // The plain answer is the measured one to the bit: it may stand beside the cache's.
-      odKeepRecentTextExtents(style, text, length, flags, drawing, &services, plain);
-      return answer(plain);
-    }
-  } else if (services.plainTextBox(*this, style, text, length, flags, minPoint, maxPoint,
-                                   endPosition)) {
+  // A label is boxed the plain way before anything is looked up; a recurring word is looked up
+  // first, and its plain box kept with the recent answers.
+  if (!recurring &&
+      services.plainTextBox(*this, style, text, length, flags, minPoint, maxPoint, endPosition))
     return;
-  }
   const void* const drawing = database();
-  if (!recurring)
-    if (const TextExtents* recent =
-            odRecentTextExtents(style, text, length, flags, drawing, &services))
-      return answer(*recent);
+  if (const TextExtents* recent =
+          odRecentTextExtents(style, text, length, flags, drawing, &services))
+    return answer(*recent);
+  if (TextExtents plain; recurring && services.plainTextBox(*this, style, text, length, flags,
+                                                            plain.minPoint, plain.maxPoint,
+                                                            &plain.endPosition)) {
+    // The plain answer is the measured one to the bit: it may stand beside the cache's.
+    odKeepRecentTextExtents(style, text, length, flags, drawing, &services, plain);
+    return answer(plain);
+  }
   TextExtents extents;
   const TextExtentsKey key =
       TextExtentsKey::borrowing(style, text, length, flags, drawing, &services);
