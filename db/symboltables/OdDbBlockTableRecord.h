@@ -290,6 +290,9 @@ class OdDbDrawOrderTable {
   // Every entity of `listOrder` in draw order (entities the table does not list sort by their
   // own handle).
   virtual OdDbObjectIdArray entitiesInDrawOrder(const OdDbObjectIdArray& listOrder) = 0;
+  // Whether the draw order of `listOrder` is that list as it stands, known without building
+  // the order: a block's walk then takes the block's own list rather than a copy of it.
+  virtual bool keepsListOrder(const OdDbCompactIdList& /*listOrder*/) { return false; }
   // Drops the cached order so the next use rebuilds it from the block's current list.
   virtual void invalidateCache() = 0;
 };

@@ -58,6 +58,10 @@ OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, boo
         drawOrder->invalidateCache();
         record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, false);
       }
+      // Most tables reorder nothing: a block of thousands of entities was copied twice over
+      // for every draw only to come out as it stood.
+      if (drawOrder->keepsListOrder(record->m_entities))
+        return OdDbBlockEntityIterator::create(record->m_entities, {}, fromStart, skipErased);
       return OdDbBlockEntityIterator::create(
           OdDbCompactIdList(drawOrder->entitiesInDrawOrder(record->m_entities.toArray())), {},
           fromStart, skipErased);

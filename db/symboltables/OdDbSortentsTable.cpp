@@ -251,6 +251,21 @@ OdDbObjectIdArray OdDbSortentsTable::entitiesInDrawOrder(const OdDbObjectIdArray
   return ordered;
 }
 
+bool OdDbSortentsTable::keepsListOrder(const OdDbCompactIdList& listOrder) {
+  OdDbSortentsTableImpl* table = sortentsImpl(this);
+  // A built order may hold an edit of the records: it alone answers.
+  if (!table->m_orderRecords.empty()) return false;
+  foldOrderIntoMaps();
+  if (!table->m_entityToSortHandle.empty() || !table->m_sortHandleToEntities.empty()) return false;
+  // With no entity given another sort handle, the order is the list's by own handle, equal
+  // handles in the list's order (buildOrder's stable sort).
+  const OdDbCompactIdList::Stubs stubs = listOrder.stubs();
+  const OdDbCompactIdList::size_type count = listOrder.length();
+  for (OdDbCompactIdList::size_type i = 1; i < count; ++i)
+    if (OdDbObjectId(stubs[i]).handle() < OdDbObjectId(stubs[i - 1]).handle()) return false;
+  return true;
+}
+
 void OdDbSortentsTable::invalidateCache() {
   foldOrderIntoMaps();
   sortentsImpl(this)->m_orderRecords.clear();

@@ -66,6 +66,7 @@ class OdDbSortentsTable : public OdDbObject, public OdDbDrawOrderTable {
   // ---- what the block record asks of its draw-order table ----
   void setBlockId(const OdDbObjectId& blockId) override;
   OdDbObjectIdArray entitiesInDrawOrder(const OdDbObjectIdArray& listOrder) override;
+  bool keepsListOrder(const OdDbCompactIdList& listOrder) override;
   void invalidateCache() override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

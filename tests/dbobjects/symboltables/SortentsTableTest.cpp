@@ -74,6 +74,23 @@ TEST_F(SortentsTableTest, EntitiesDrawBySortHandleSharedOnesAfterTheOneInItsOwnP
   EXPECT_EQ(draw(), (std::vector<int>{5, 2, 4, 1}));
 }
 
+// A table that gives no entity another sort handle keeps a list already in handle order as it
+// stands (the block's walk then takes the block's own list); anything else is sorted.
+TEST_F(SortentsTableTest, OnlyAListInHandleOrderUnderAnEmptyTableKeepsItsOrder) {
+  const OdDbObjectIdArray reversed{boxes[4], boxes[3], boxes[2], boxes[1], boxes[0]};
+  EXPECT_TRUE(table()->keepsListOrder(OdDbCompactIdList(boxes)));
+  EXPECT_FALSE(table()->keepsListOrder(OdDbCompactIdList(reversed)));
+  EXPECT_EQ(table()->entitiesInDrawOrder(reversed), boxes);
+  // An order once built answers for itself, and an entry ends the shortcut.
+  EXPECT_FALSE(table()->keepsListOrder(OdDbCompactIdList(boxes)));
+  table()->invalidateCache();
+  EXPECT_TRUE(table()->keepsListOrder(OdDbCompactIdList(boxes)));
+  tableImpl()->assignSortHandle(handleOf(5), boxes[0]);
+  table()->invalidateCache();
+  EXPECT_FALSE(table()->keepsListOrder(OdDbCompactIdList(boxes)));
+  EXPECT_EQ(draw(), (std::vector<int>{2, 3, 4, 5, 1}));
+}
+
 TEST_F(SortentsTableTest, RelativeOrderSwapsPlacesAndSurvivesTheFields) {
   OdDbSortentsTablePtr order = table();
   order->upgradeToWrite();
