@@ -456,6 +456,13 @@ OdResult OdDbObject::geometricExtents(OdGeExtents3d&) const { return eInvalidExt
 
 bool OdDbObject::extentsWhileClosed(OdGeExtents3d&) const { return false; }
 
+bool OdDbObject::addExtentsWhileClosed(OdGeExtents3d& box) const {
+  OdGeExtents3d own;
+  if (!extentsWhileClosed(own)) return false;
+  box.addExt(own);
+  return true;
+}
+
 void OdDbObject::copied(const OdDbObject*, const OdDbObject*) {}
 void OdDbObject::erased(const OdDbObject*, bool) {}
 void OdDbObject::goodbye(const OdDbObject*) {}

@@ -171,6 +171,9 @@ class OdDbObject : public OdGiDrawable {
   // for a walk that measures every entity of many blocks (odDbExtentsInPlace decides when that
   // may be done). False where the class has no such reading: the walk then opens the object.
   virtual bool extentsWhileClosed(OdGeExtents3d& extents) const;
+  // Those extents united into `box` (the same box as adding them with addExt), where a class
+  // can unite them without making its own box first: a walk over tens of thousands of lines.
+  virtual bool addExtentsWhileClosed(OdGeExtents3d& box) const;
 
   // ---- notifications heard as a persistent reactor (empty in the base) ----
   virtual void copied(const OdDbObject* object, const OdDbObject* newObject);

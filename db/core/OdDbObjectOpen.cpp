@@ -189,6 +189,11 @@ bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents) {
   return object && object->extentsWhileClosed(extents);
 }
 
+bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box) {
+  const OdDbObject* object = closedInItsStub(id.stub());
+  return object && object->addExtentsWhileClosed(box);
+}
+
 OdDbReadOpenScope::OdDbReadOpenScope(const OdDbObjectId& id) {
   OdDbStub* stub = id.stub();
   OdDbObject* object = closedInItsStub(stub);

@@ -34,3 +34,6 @@ class OdDbReadOpenScope {
 // overrule is attached (none can answer for its extents) and its class reads its extents while
 // closed (OdDbObject::extentsWhileClosed). False otherwise: the caller opens it.
 bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents);
+// The same extents, where they may be read so, united into `box` (OdDbObject::
+// addExtentsWhileClosed); false, and `box` as it was, otherwise.
+bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box);

@@ -93,6 +93,20 @@ bool OdDbLine::extentsWhileClosed(OdGeExtents3d& extents) const {
   return true;
 }
 
+bool OdDbLine::addExtentsWhileClosed(OdGeExtents3d& box) const {
+  if (isA() != desc()) return false;
+  const OdDbLineImpl* impl = lineImpl();
+  if (std::fabs(impl->m_thickness) > 1e-10) {
+    box.addExt(lineBox(impl));
+    return true;
+  }
+  // The two ends straight into the box: a box of the line's own added to it gives the same
+  // corners, each axis widened by the same values (a point with a NaN left out either way).
+  box.addPoint(impl->m_start);
+  box.addPoint(impl->m_end);
+  return true;
+}
+
 OdResult OdDbLine::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
   const OdResult result = lineImpl()->transformPoint(xform);

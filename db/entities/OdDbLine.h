@@ -46,6 +46,7 @@ class OdDbLine : public OdDbCurve {
   double thicknessForDraw() const override;
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
   bool extentsWhileClosed(OdGeExtents3d& extents) const override;
+  bool addExtentsWhileClosed(OdGeExtents3d& box) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   bool isPlanar() const override { return true; }
   OdResult planeOf(OdGePlane& plane) const override;

@@ -370,8 +370,7 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
     if (noted.holds() && noted.coversAt(i)) continue;
     // A plain LINE is measured where it lies: a space of tens of thousands of them spent a
     // third of its measure opening and closing each.
-    if (OdGeExtents3d own; odDbExtentsInPlace(id, own)) {
-      box.addExt(own);
+    if (odDbAddExtentsInPlace(id, box)) {
       any = true;
       continue;
     }

@@ -1,6 +1,8 @@
 // The curve entities and their planar neighbours: curve queries, file forms with their repairs,
 // transforms that a class cannot take, and what each hands the geometry when it draws.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
@@ -159,6 +161,51 @@ TEST_F(CurveEntitiesTest, ABlockOfClosedLinesMeasuresAsItsOpenedLines) {
   for (const OdDbObjectId& id : ids) {
     OdGeExtents3d inPlace;
     EXPECT_TRUE(odDbExtentsInPlace(id, inPlace));
+  }
+}
+
+// A closed LINE united straight into a walk's box leaves it as its own box added would, to the
+// bit: beyond the box's start values, with a NaN end, with zeros of either sign, thick.
+TEST_F(CurveEntitiesTest, ALineUnitedIntoABoxLeavesItAsItsOwnBoxWould) {
+  const double nan = std::nan(""), inf = INFINITY, huge = 1e300;
+  struct Case {
+    OdGePoint3d start, end;
+    double thickness;
+  } cases[] = {
+      {P(0, 0), P(1, 2), 0.0},
+      {P(3, -1, 2), P(-2, 4, -5), 0.0},
+      {P(huge, 0), P(2 * huge, 1), 0.0},
+      {P(-huge, -huge, -huge), P(-2 * huge, 0), 0.0},
+      {P(nan, 1), P(2, 3), 0.0},
+      {P(nan, 1), P(2, nan), 0.0},
+      {P(-0.0, 0.0, -0.0), P(0.0, -0.0, 0.0), 0.0},
+      {P(0.0, -0.0), P(-0.0, 0.0), 0.0},
+      {P(inf, 0), P(-inf, 1), 0.0},
+      {P(1, 1), P(2, 2), 3.0},
+  };
+  const OdGeExtents3d starts[] = {OdGeExtents3d(),
+                                  OdGeExtents3d(P(0.0, -0.0, 0.0), P(0.0, 0.0, 0.0)),
+                                  OdGeExtents3d(P(-1, -1, -1), P(1, 1, 1))};
+  auto bits = [](const OdGeExtents3d& box) {
+    const OdGePoint3d& a = box.minPoint();
+    const OdGePoint3d& b = box.maxPoint();
+    return std::vector<std::uint64_t>{
+        std::bit_cast<std::uint64_t>(a.x), std::bit_cast<std::uint64_t>(a.y),
+        std::bit_cast<std::uint64_t>(a.z), std::bit_cast<std::uint64_t>(b.x),
+        std::bit_cast<std::uint64_t>(b.y), std::bit_cast<std::uint64_t>(b.z)};
+  };
+  int at = 0;
+  for (const Case& c : cases) {
+    OdDbLinePtr l = line(c.start, c.end);
+    l->setThicknessValue(c.thickness);
+    for (const OdGeExtents3d& start : starts) {
+      OdGeExtents3d own, expected = start, united = start;
+      ASSERT_TRUE(l->extentsWhileClosed(own));
+      expected.addExt(own);
+      ASSERT_TRUE(l->addExtentsWhileClosed(united));
+      EXPECT_EQ(bits(united), bits(expected)) << "case " << at;
+    }
+    ++at;
   }
 }
 
