@@ -2,6 +2,7 @@
 // on the raster surface or, for WMF and EMF output, on the metafile.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 #include "app/IMGOpenDwg.h"
@@ -135,13 +136,25 @@ void CIMGOpenDwg::drawPolylines(std::span<const DevicePoint> points, std::span<c
   if (metafileOutput(OutputType) || canvas.sharedGraphics == nullptr)
     return ExConverterRoutines::drawPolylines(points, counts);
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  std::size_t first = 0, taken = 0;
+  // A run as the device hands it over (every polyline with points, their sum the points'
+  // number) is told by one pass without a branch a polyline; any other is cut where it goes
+  // wrong. Every polyline taken has points: each one is a primitive drawn.
+  std::int64_t sum = 0;
+  int fewest = 1;
   for (const int count : counts) {
-    if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
-    first += static_cast<std::size_t>(count);
-    ++taken;
-    notePrimitive(static_cast<std::size_t>(count));
+    sum += count;
+    fewest = std::min(fewest, count);
   }
+  std::size_t first = points.size(), taken = counts.size();
+  if (fewest <= 0 || sum != static_cast<std::int64_t>(points.size())) {
+    first = taken = 0;
+    for (const int count : counts) {
+      if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
+      first += static_cast<std::size_t>(count);
+      ++taken;
+    }
+  }
+  primitivesDrawn_ += taken;
   canvas.surfaceWorker->polylines(OutPixHeight, pen, points.first(first), counts.first(taken));
 }
 

@@ -71,11 +71,10 @@ struct PixelLanes {
 
 // The pixels where the line changes pixel, written from `steps` on; answers how many. Every
 // point of every stroke passes here (the last pixel is kept in hand, not read back).
-[[gnu::always_inline]] inline std::size_t changedSurfacePixels(int height,
+#if defined(__SSE2__) && defined(__x86_64__)
+[[gnu::always_inline]] inline std::size_t changedSurfacePixels(const PixelLanes& lanes, int height,
                                                                std::span<const DevicePoint> points,
                                                                PointI* steps) {
-#if defined(__SSE2__) && defined(__x86_64__)
-  const PixelLanes lanes(height);
   std::size_t count = 1;
   std::uint64_t last = lanes.bits(height, points[0]);
   std::construct_at(steps, PixelLanes::pointOf(last));
@@ -87,6 +86,14 @@ struct PixelLanes {
     }
   }
   return count;
+}
+#endif
+
+[[gnu::always_inline]] inline std::size_t changedSurfacePixels(int height,
+                                                               std::span<const DevicePoint> points,
+                                                               PointI* steps) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  return changedSurfacePixels(PixelLanes(height), height, points, steps);
 #else
   const auto pixelOf = [height](const DevicePoint& p) { return surfacePixelInline(height, p); };
   std::size_t count = 1;
@@ -172,12 +179,20 @@ void polylines(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& 
   OdStackRoom<std::size_t, kOnStack / 2> lengths(counts.size());
   OdStackRoom<PointI, kOnStack / 2> dots(counts.size());
   std::size_t first = 0, pixelCount = 0, lineCount = 0, dotCount = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+  // Made once for the run rather than once a polyline (a glyph's stroke has a few points).
+  const PixelLanes lanes(height);
+#endif
   for (const int count : counts) {
     if (count <= 0 || static_cast<std::size_t>(count) > points.size() - first) break;
     const auto piece = points.subspan(first, static_cast<std::size_t>(count));
     first += piece.size();
     PointI* start = pixels.data() + pixelCount;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const std::size_t changed = changedSurfacePixels(lanes, height, piece, start);
+#else
     const std::size_t changed = changedSurfacePixels(height, piece, start);
+#endif
     if (changed > 1) {
       pixelCount += changed;
       lengths.data()[lineCount++] = changed;

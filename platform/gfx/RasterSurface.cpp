@@ -395,9 +395,13 @@ struct RasterSurface::State {
   // (or its walk, ends included).
   void opaquePolylinesInOpenBox(const ThinLineRun& run, std::span<const PointI> points,
                                 std::span<const std::size_t> counts) {
+    // Every step of every stroke passes here: what the steps read is kept in locals (a walk
+    // between them, called rather than inlined, would have it all kept on the stack).
     const std::uint32_t source = run.source;
+    unsigned char* const pixels = data;
+    const std::size_t rowBytes = stride;
     const auto write = [&](int x, int y) __attribute__((always_inline)) {
-      *(reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
+      *(reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(y) * rowBytes) +
         static_cast<std::size_t>(x)) = source;
     };
     std::size_t first = 0;
@@ -406,17 +410,27 @@ struct RasterSurface::State {
       const PointI* piece = points.data() + first;
       first += count;
       if (count < 2) continue;
-      write(piece[0].x, piece[0].y);
+      PointI from = piece[0];
+      write(from.x, from.y);
       for (std::size_t i = 1; i < count; ++i) {
-        const PointI from = piece[i - 1], to = piece[i];
+        const PointI to = piece[i];
         // Both in the box: the differences fit in an int.
         const int dx = to.x - from.x, dy = to.y - from.y;
         if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u)
           write(to.x, to.y);
         else
-          detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, write);
+          opaqueWalkInOpenBox(from, to, source);
+        from = to;
       }
     }
+  }
+  // The walk of one such line whose ends are no neighbours.
+  [[gnu::noinline]] void opaqueWalkInOpenBox(PointI from, PointI to, std::uint32_t source) {
+    const auto write = [&](int x, int y) __attribute__((always_inline)) {
+      *(reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
+        static_cast<std::size_t>(x)) = source;
+    };
+    detail::forEachThinLinePixel(from.x, from.y, to.x, to.y, width, height, write);
   }
 
   // The pixels of the lines from each point to the next. Text strokes are mostly steps to a

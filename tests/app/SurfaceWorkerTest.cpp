@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -174,6 +175,44 @@ TEST_F(SurfaceWorkerTest, EverySceneGivesTheSamePixelsOnEitherThread) {
     std::size_t drawn = 0;
     for (const std::uint32_t p : alone) drawn += p != 0xFFFFFFFFu ? 1 : 0;
     EXPECT_GT(drawn, 0u) << scene.name << ": the scene draws something";
+  }
+}
+
+// A thin run's counts as a caller may get them wrong: the run draws the polylines before the
+// first count that has no points or runs past them, as drawn one by one, and nothing after.
+TEST_F(SurfaceWorkerTest, AThinRunDrawsItsPolylinesUpToTheFirstBadCount) {
+  const std::vector<DevicePoint> points = {{2, 2, 0},   {60, 10, 0}, {5, 30, 0}, {50, 60, 0},
+                                           {20, 20, 0}, {21, 40, 0}, {3, 61, 0}};
+  struct Case {
+    const char* name;
+    std::vector<int> counts;
+    std::size_t drawn;  // how many of the counts are drawn
+  };
+  const std::vector<Case> cases = {
+      {"every point in a polyline", {2, 3, 2}, 3},
+      {"points left over", {2, 3}, 2},
+      {"an empty polyline", {2, 0, 3}, 1},
+      {"a negative count", {3, -2, 4}, 1},
+      {"a count past the points", {2, 3, 9}, 2},
+      {"a sum of the points with a negative count", {5, -1, 3}, 1},
+      {"no polylines", {}, 0},
+  };
+  for (const Case& c : cases) {
+    const Scene run{c.name, [&](CIMGOpenDwg& converter) {
+                      converter.currentColor = colorTable[1];
+                      converter.drawPolylines(points, c.counts);
+                    }};
+    const Scene oneByOne{c.name, [&](CIMGOpenDwg& converter) {
+                           converter.currentColor = colorTable[1];
+                           std::size_t first = 0;
+                           for (std::size_t k = 0; k < c.drawn; ++k) {
+                             const auto n = static_cast<std::size_t>(c.counts[k]);
+                             converter.drawPolyline(std::span(points).subspan(first, n));
+                             first += n;
+                           }
+                         }};
+    EXPECT_EQ(painted(run, SurfaceThreadUse::Never), painted(oneByOne, SurfaceThreadUse::Never))
+        << c.name;
   }
 }
 
