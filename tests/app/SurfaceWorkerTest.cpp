@@ -178,9 +178,10 @@ TEST_F(SurfaceWorkerTest, EverySceneGivesTheSamePixelsOnEitherThread) {
   }
 }
 
-// A thin run's counts as a caller may get them wrong: the run draws the polylines before the
-// first count that has no points or runs past them, as drawn one by one, and nothing after.
-TEST_F(SurfaceWorkerTest, AThinRunDrawsItsPolylinesUpToTheFirstBadCount) {
+// A run's counts as a caller may get them wrong: the run draws the polylines before the first
+// count that has no points or runs past them, as drawn one by one, and nothing after; with a
+// thin pen and with a wide one (drawn polyline by polyline, by counts it is handed).
+TEST_F(SurfaceWorkerTest, ARunDrawsItsPolylinesUpToTheFirstBadCount) {
   const std::vector<DevicePoint> points = {{2, 2, 0},   {60, 10, 0}, {5, 30, 0}, {50, 60, 0},
                                            {20, 20, 0}, {21, 40, 0}, {3, 61, 0}};
   struct Case {
@@ -197,22 +198,29 @@ TEST_F(SurfaceWorkerTest, AThinRunDrawsItsPolylinesUpToTheFirstBadCount) {
       {"a sum of the points with a negative count", {5, -1, 3}, 1},
       {"no polylines", {}, 0},
   };
-  for (const Case& c : cases) {
-    const Scene run{c.name, [&](CIMGOpenDwg& converter) {
-                      converter.currentColor = colorTable[1];
-                      converter.drawPolylines(points, c.counts);
-                    }};
-    const Scene oneByOne{c.name, [&](CIMGOpenDwg& converter) {
-                           converter.currentColor = colorTable[1];
-                           std::size_t first = 0;
-                           for (std::size_t k = 0; k < c.drawn; ++k) {
-                             const auto n = static_cast<std::size_t>(c.counts[k]);
-                             converter.drawPolyline(std::span(points).subspan(first, n));
-                             first += n;
-                           }
-                         }};
-    EXPECT_EQ(painted(run, SurfaceThreadUse::Never), painted(oneByOne, SurfaceThreadUse::Never))
-        << c.name;
+  for (const bool wide : {false, true}) {
+    const auto pen = [wide](CIMGOpenDwg& converter) {
+      converter.currentColor = wide ? 0x00A0B0 : colorTable[1];
+      if (wide)
+        converter.currentLineweight = static_cast<std::int32_t>(500 / converter.pixelsPerMm);
+    };
+    for (const Case& c : cases) {
+      const Scene run{c.name, [&](CIMGOpenDwg& converter) {
+                        pen(converter);
+                        converter.drawPolylines(points, c.counts);
+                      }};
+      const Scene oneByOne{c.name, [&](CIMGOpenDwg& converter) {
+                             pen(converter);
+                             std::size_t first = 0;
+                             for (std::size_t k = 0; k < c.drawn; ++k) {
+                               const auto n = static_cast<std::size_t>(c.counts[k]);
+                               converter.drawPolyline(std::span(points).subspan(first, n));
+                               first += n;
+                             }
+                           }};
+      EXPECT_EQ(painted(run, SurfaceThreadUse::Never), painted(oneByOne, SurfaceThreadUse::Never))
+          << c.name << (wide ? ", wide pen" : ", thin pen");
+    }
   }
 }
 
