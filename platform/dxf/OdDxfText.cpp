@@ -51,7 +51,15 @@ std::u16string odDxfReplaceEscapes(std::u16string text) {
   out.append(text, 0, pos);
   while (pos < text.size()) {
     const char16_t c = text[pos];
-    if (c == u'\\' && pos + 2 < text.size() && text[pos + 2] == u'+') {
+    if (c != u'\\') {
+      // The stretch up to the next backslash holds no escape: it goes over in one step.
+      std::size_t next = text.find(u'\\', pos);
+      if (next == std::u16string::npos) next = text.size();
+      out.append(text, pos, next - pos);
+      pos = next;
+      continue;
+    }
+    if (pos + 2 < text.size() && text[pos + 2] == u'+') {
       if (text[pos + 1] == u'U') {
         const int unit = hex4(text, pos + 3);
         if (unit >= 0) {
@@ -79,12 +87,18 @@ std::u16string odDxfReplaceEscapes(std::u16string text) {
 OdString odDxfDecodeText(std::string_view bytes, bool utf8, int codePage) {
   bool ascii = true;
   bool escapes = false;
-  for (const char b : bytes) {
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char b = bytes[i];
     if (static_cast<unsigned char>(b) >= 0x80) {
       ascii = false;
       break;
     }
-    escapes |= b == '\\';
+    // Only a backslash two before a '+' after 'U' or 'M' can start an escape: the format codes
+    // of multiline text ("\P", "\f...;") are backslashes that stay as they are.
+    if (b == '\\' && i + 2 < size && bytes[i + 2] == '+' &&
+        (bytes[i + 1] == 'U' || bytes[i + 1] == 'M'))
+      escapes = true;
   }
   // Nearly every text of a file is ASCII without an escape: its units are its bytes, written
   // straight into the string's own storage (a text made first and then copied in took two

@@ -553,6 +553,10 @@ TEST(DxfGroupReader, DecodedTextKeepsEveryUnit) {
       {longText, true, std::u16string(300, u'x')},
       {"C:\\dir\\U+", false, u"C:\\dir\\U+"},
       {"x\\U+0041y", false, u"xAy"},
+      // Format codes of multiline text are backslashes that start no escape.
+      {"Note 1:\\Pover\\fArial;\\", false, u"Note 1:\\Pover\\fArial;\\"},
+      {"a\\M+1\\U+", false, u"a\\M+1\\U+"},
+      {"\\\\U+0041\\Pb\\U+00C4", false, u"\\A\\Pb\u00C4"},
       {"\xC3\x84", true, u"\u00C4"},
       {"\xC3\x84", false, u"\u00C3\u201E"},
   };
