@@ -1,10 +1,16 @@
 #include "gi/OdGiTextStyle.h"
-#include "platform/ge/OdGe.h"
-
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include "platform/ge/OdGe.h"
+
+OdUInt64 OdGiTextStyle::Stamp::fresh() {
+  static std::atomic<OdUInt64> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void OdGiTextStyle::assignFontFileName(const OdString& name) {
+  m_stamp.renew();
   m_fontFileName = name;
   m_typeface = OdString();
   m_descriptor = 0;
@@ -13,6 +19,7 @@ void OdGiTextStyle::assignFontFileName(const OdString& name) {
 }
 
 void OdGiTextStyle::assignBigFontFileName(const OdString& name) {
+  m_stamp.renew();
   m_bigFontFileName = name;
   setFlag(kShxFont, true);
   setFlag(kLoaded, false);
@@ -20,6 +27,7 @@ void OdGiTextStyle::assignBigFontFileName(const OdString& name) {
 
 void OdGiTextStyle::assignTypeface(const OdString& typeface, bool bold, bool italic, int charset,
                                    int pitchAndFamily) {
+  m_stamp.renew();
   m_typeface = typeface;
   setFlag(kShxFont, false);
   m_bigFontFileName = OdString();
@@ -43,9 +51,13 @@ void OdGiTextStyle::typefaceInfo(OdString& typeface, bool& bold, bool& italic, i
   pitchAndFamily = int(m_descriptor & 0xFF);
 }
 
-void OdGiTextStyle::assignXScale(double xScale) { m_xScale = xScale > 0.0 ? xScale : 1.0; }
+void OdGiTextStyle::assignXScale(double xScale) {
+  m_stamp.renew();
+  m_xScale = xScale > 0.0 ? xScale : 1.0;
+}
 
 void OdGiTextStyle::assignObliqueAngle(double angle) {
+  m_stamp.renew();
   double r = std::fmod(angle, Oda2PI);
   if (r < 0.0) r += Oda2PI;
   // Slants steeper than 85 degrees either way are meaningless and drawn upright.
@@ -53,10 +65,12 @@ void OdGiTextStyle::assignObliqueAngle(double angle) {
 }
 
 void OdGiTextStyle::assignTrackingPercent(double tracking) {
+  m_stamp.renew();
   m_tracking = tracking < 0.75 ? 0.75 : (tracking > 4.0 ? 4.0 : tracking);
 }
 
 void OdGiTextStyle::assignFixedPitch(double pitch, bool replacesAdvance) {
+  m_stamp.renew();
   const bool on = pitch > 0.0;
   m_fixedPitch = on ? pitch : 0.0;
   setFlag(kFixedPitch, on);
@@ -66,6 +80,7 @@ void OdGiTextStyle::assignFixedPitch(double pitch, bool replacesAdvance) {
 void OdGiTextStyle::assignAll(const OdString& fontName, const OdString& bigFontName, double textSize, double xScale,
                               double obliqueAngle, double trackingPercent, bool backward, bool upsideDown,
                               bool vertical, bool overline, bool underline) {
+  m_stamp.renew();
   m_fontFileName = fontName;
   m_typeface = OdString();
   setFlag(kShxFont, true);

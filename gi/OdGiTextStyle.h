@@ -34,7 +34,10 @@ class OdGiTextStyle {
   // TrueType face: clears the SHX mark and both file names; not loaded.
   void assignTypeface(const OdString& typeface, bool bold, bool italic, int charset, int pitchAndFamily);
   void typefaceInfo(OdString& typeface, bool& bold, bool& italic, int& charset, int& pitchAndFamily) const;
-  void setTextSize(double size) { m_textSize = size; }
+  void setTextSize(double size) {
+    m_stamp.renew();
+    m_textSize = size;
+  }
   // A width factor that is not above 0 (or not a number) becomes 1.0.
   void assignXScale(double xScale);
   // Normalised into [0, 2*pi); angles strictly between 85 and 275 degrees become 0.
@@ -60,14 +63,27 @@ class OdGiTextStyle {
                  double obliqueAngle, double trackingPercent, bool backward, bool upsideDown, bool vertical,
                  bool overline, bool underline);
 
-  void setFont(const OdRxObjectPtr& font) { m_font = font; }
-  void setBigFont(const OdRxObjectPtr& bigFont) { m_bigFont = bigFont; }
+  void setFont(const OdRxObjectPtr& font) {
+    m_stamp.renew();
+    m_font = font;
+  }
+  void setBigFont(const OdRxObjectPtr& bigFont) {
+    m_stamp.renew();
+    m_bigFont = bigFont;
+  }
   void setResolvedPaths(const OdString& fontPath, const OdString& bigFontPath) {
+    m_stamp.renew();
     m_fontPath = fontPath;
     m_bigFontPath = bigFontPath;
   }
-  void setCodePage(OdInt32 codePage) { m_codePage = codePage; }
-  void setStyleName(const OdString& name) { m_styleName = name; }
+  void setCodePage(OdInt32 codePage) {
+    m_stamp.renew();
+    m_codePage = codePage;
+  }
+  void setStyleName(const OdString& name) {
+    m_stamp.renew();
+    m_styleName = name;
+  }
 
   const OdString& fontFileName() const { return m_fontFileName; }
   const OdString& bigFontFileName() const { return m_bigFontFileName; }
@@ -97,8 +113,37 @@ class OdGiTextStyle {
   bool pitchReplacesAdvance() const { return m_flags & kPitchReplacesAdvance; }
   double fixedPitch() const { return m_fixedPitch; }
 
+  // Equal for two styles only while they hold the same values: a copy takes its source's, every
+  // change makes a new one. A lookup that keeps the stamp of a style it compared whole knows a
+  // style of that stamp without comparing it again.
+  OdUInt64 contentStamp() const { return m_stamp.value; }
+
  private:
-  void setFlag(OdUInt16 bit, bool on) { m_flags = OdUInt16(on ? (m_flags | bit) : (m_flags & ~bit)); }
+  class Stamp {
+   public:
+    Stamp() = default;
+    Stamp(const Stamp&) = default;
+    Stamp& operator=(const Stamp&) = default;
+    // A style moved from holds other values than before.
+    Stamp(Stamp&& other) noexcept : value(other.value) { other.renew(); }
+    Stamp& operator=(Stamp&& other) noexcept {
+      value = other.value;
+      other.renew();
+      return *this;
+    }
+    void renew() { value = fresh(); }
+    // 0: the values a style is made with.
+    OdUInt64 value = 0;
+
+   private:
+    // One count for the process: no two changes anywhere get the same stamp.
+    static OdUInt64 fresh();
+  };
+
+  void setFlag(OdUInt16 bit, bool on) {
+    m_stamp.renew();
+    m_flags = OdUInt16(on ? (m_flags | bit) : (m_flags & ~bit));
+  }
 
   OdUInt32 m_descriptor = 0;
   OdString m_fontFileName;
@@ -116,4 +161,5 @@ class OdGiTextStyle {
   OdUInt16 m_flags = 0;
   OdInt32 m_codePage = 0;
   OdString m_styleName;
+  Stamp m_stamp;
 };

@@ -521,6 +521,8 @@ struct RecentStyle {
   OdInt32 codePage = 0;
   const void* context = nullptr;
   const void* measurer = nullptr;
+  // The stamp of the style last found to match: a style of that stamp holds the same values.
+  OdUInt64 stamp = 0;
 
   static Numbers numbersOf(const OdGiTextStyle& style, OdUInt32 flags) {
     return keyedNumbersOf<Numbers>(style, flags);
@@ -567,6 +569,16 @@ struct RecentStyle {
            numbers.styleFlags == OdUInt16(style.flags() & kKeyedStyleFlags) &&
            codePage == style.codePage() && typefaceAttributes == packedTypefaceAttributes(style);
   }
+  // matchesStyle(), the style's values taken as known when it carries the stamp of the last
+  // style that matched: the words of one formatting, measured one after another, share one style.
+  bool knows(const OdGiTextStyle& style, OdUInt32 flags, const void* ctx, const void* services) {
+    if (id != 0 && stamp == style.contentStamp() && numbers.flags == flags && context == ctx &&
+        measurer == services)
+      return true;
+    if (!matchesStyle(style, flags, ctx, services)) return false;
+    stamp = style.contentStamp();
+    return true;
+  }
   void take(OdUInt32 newId, const OdGiTextStyle& style, const Numbers& n, const void* ctx,
             const void* services) {
     for (int i = 0; i < 4; ++i) {
@@ -578,6 +590,7 @@ struct RecentStyle {
     codePage = style.codePage();
     context = ctx;
     measurer = services;
+    stamp = style.contentStamp();
     id = newId;
   }
 };
@@ -655,11 +668,10 @@ class RecentTexts {
                                              const void* measurer) {
     if (m_slots.empty() || !text) return nullptr;
     int found = m_lastStyle;
-    if (!m_styles[found].matchesStyle(style, flags, context, measurer)) {
+    if (!m_styles[found].knows(style, flags, context, measurer)) {
       found = -1;
       for (int at = 0; found < 0 && at < kStyles; ++at)
-        if (at != m_lastStyle && m_styles[at].matchesStyle(style, flags, context, measurer))
-          found = at;
+        if (at != m_lastStyle && m_styles[at].knows(style, flags, context, measurer)) found = at;
       if (found < 0) return nullptr;
       m_lastStyle = found;
     }

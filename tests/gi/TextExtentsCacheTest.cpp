@@ -56,6 +56,8 @@ std::vector<StyleChange> styleChanges() {
       {"big font", [](OdGiTextStyle& s) { s.assignBigFontFileName(OdString(u"big.shx")); }, false},
       {"style name", [](OdGiTextStyle& s) { s.setStyleName(OdString(u"Other")); }, false},
       {"vertical", [](OdGiTextStyle& s) { s.markVertical(true); }, false},
+      {"code page", [](OdGiTextStyle& s) { s.setCodePage(1252); }, false},
+      {"fixed pitch", [](OdGiTextStyle& s) { s.assignFixedPitch(0.5, false); }, false},
       {"typeface attributes",
        [](OdGiTextStyle& s) { s.assignTypeface(OdString(u"Arial"), true, false, 0, 0); }, false},
   };
@@ -100,6 +102,14 @@ TEST_F(TextExtentsCacheTest, RecentAnswersAreGivenOnlyForTheVeryKeyTheyWereMeasu
   }
   OdGiTextStyle copied = base;  // a copy shares the names' storage: the same style
   EXPECT_TRUE(found(copied, u"ABC", -1, 0, &drawing, &services));
+  // A style found once and then changed in place (one object, the words of one formatting) is
+  // compared anew, not taken for the style it was.
+  for (const StyleChange& c : styleChanges()) {
+    OdGiTextStyle style = base;
+    ASSERT_TRUE(found(style, u"ABC", -1, 0, &drawing, &services)) << c.what;
+    c.change(style);
+    EXPECT_EQ(found(style, u"ABC", -1, 0, &drawing, &services), c.sameEntry) << c.what;
+  }
   EXPECT_FALSE(found(base, u"ABC", -1, 4, &drawing, &services)) << "flags";
   EXPECT_FALSE(found(base, u"ABC", -1, 0, &services, &services)) << "drawing";
   EXPECT_FALSE(found(base, u"ABC", -1, 0, &drawing, &otherServices));
