@@ -11,6 +11,7 @@
 #include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/annotation/OdMTextContentsWriter.h"
+#include "db/annotation/OdMTextUnitScan.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -894,8 +895,7 @@ void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version) {
     r->m_contentsChecksum = odMTextWideChecksum(r->m_contents);
   }
   fixDynamicColumnWidth(r);
-  static const OdString kUnicodeEscape(u"\\U+");
-  if (r->m_contents.find(kUnicodeEscape) >= 0) r->m_contents = replaceUnicodeEscapes(r->m_contents);
+  if (odTextHolds(r->m_contents, u"\\U+", 3)) r->m_contents = replaceUnicodeEscapes(r->m_contents);
   odMTextSyncScaleRecordsAfterLoad(object, format);
   r->m_cachedLayout.clear();
   // Taking back what the file kept is no change of the text.

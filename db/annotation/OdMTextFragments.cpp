@@ -1,18 +1,26 @@
 #include "db/annotation/OdMTextFragments.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include "db/annotation/OdMTextUnitScan.h"
 #include "platform/ge/OdGe.h"
 
 namespace {
 constexpr OdChar kNoBreakSpace = 0x00A0;
 
-// What the contents loop does nothing with but extend the current run.
-bool isPlainRunCharacter(OdChar c) {
-  return c > u' ' && c < 0x7F && c != u'%' && c != u'\\' && c != u'{' && c != u'}';
-}
+// What the contents loop does nothing with but extend the current run, as a table of the
+// characters below 0x80: the stretches of a word pass one table read a character.
+constexpr auto kPlainRunCharacters = [] {
+  std::array<bool, 0x80> plain{};
+  for (unsigned c = u'!'; c < 0x7F; ++c)
+    plain[c] = c != u'%' && c != u'\\' && c != u'{' && c != u'}';
+  return plain;
+}();
+
+bool isPlainRunCharacter(OdChar c) { return c < 0x80 && kPlainRunCharacters[c]; }
 
 constexpr size_t kMaxGroupDepth = 256;
 
@@ -94,8 +102,7 @@ OdMTextIterator::OdMTextIterator(const OdChar* contents, int length)
   if (length < 0) {
     while (*p) ++p;
   } else {
-    const OdChar* const limit = contents + length;
-    while (p < limit && *p) ++p;
+    p = odFirstUnitOf(contents, contents + length, 0);
   }
   m_end = p;
 }
@@ -275,8 +282,12 @@ void OdMTextIterator::parseCodeMode(TextPropsList& fragments, TextPropsStack& st
     // Inside a run, a printable ASCII character that is no code, brace or blank changes nothing
     // but the cursor: a stretch of them is passed in one step.
     if (const TextProps& top = stack.back();
-        top.hasRun() && !top.cjkRun && !m_inField && m_noBreakGuard == 0)
-      while (m_cursor < m_end && isPlainRunCharacter(*m_cursor)) ++m_cursor;
+        top.hasRun() && !top.cjkRun && !m_inField && m_noBreakGuard == 0) {
+      const OdChar* p = m_cursor;
+      const OdChar* const end = m_end;
+      while (p < end && isPlainRunCharacter(*p)) ++p;
+      m_cursor = p;
+    }
     const OdChar c = rawChar();
     if (c == 0) return;
     TextProps& current = stack.back();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "db/annotation/OdMTextFragments.h"
+#include "db/annotation/OdMTextUnitScan.h"
 
 namespace {
 struct Parsed {
@@ -76,6 +77,11 @@ TEST(MTextFormatCodes, FragmentsAndMarkers) {
       {u"\u4E24ab", {u"\u4E24", u"ab"}},
       {u"a\u00A0bc d", {u"a\u00A0bc ", u"d"}},
       {u"ab%%dcd\\Pef", {u"ab\u00B0cd", u"|", u"ef"}},
+      {u"\u00E9t\u00E9 ~x\u007Fy", {u"\u00E9t\u00E9 ", u"~x\u007Fy"}},
+      // An embedded 0 ends the contents, wherever it stands among the units.
+      {std::u16string(u"ab\0cd", 5), {u"ab"}},
+      {std::u16string(u"abcdefg\0hij", 11), {u"abcdefg"}},
+      {std::u16string(u"abcd efgh\0", 10), {u"abcd ", u"efgh"}},
   };
   for (const Case& c : cases) {
     const Parsed p = parse(c.contents);
@@ -327,4 +333,24 @@ TEST(MTextFormatCodes, HostileContentsEndCleanly) {
     const Parsed q = parse(cut);
     EXPECT_GE(q.fragments.size(), 1u);
   }
+}
+
+TEST(MTextFormatCodes, UnitScansFindTheFirstMatchAtEveryOffset) {
+  // Four units a step: a match in any lane, past the last whole step, or none at all.
+  for (std::size_t length = 0; length <= 11; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      std::u16string text(length, u'a');
+      if (at < length) text[at] = u'\\';
+      if (at + 1 < length) text[at + 1] = u'U';
+      const OdChar* begin = text.data();
+      EXPECT_EQ(odFirstUnitOf(begin, begin + length, u'\\') - begin, std::ptrdiff_t(at));
+      if (at + 2 < length) text[at + 2] = u'+';
+      const OdString held(text.c_str(), int(length));
+      EXPECT_EQ(odTextHolds(held, u"\\U+", 3), at + 2 < length) << length << " " << at;
+    }
+  }
+  // A unit of the high half, and a near miss before the match.
+  const std::u16string high = u"\u8000\uFFFFx\\U\\U+";
+  EXPECT_EQ(odFirstUnitOf(high.data(), high.data() + high.size(), 0xFFFF) - high.data(), 1);
+  EXPECT_TRUE(odTextHolds(OdString(high.c_str(), int(high.size())), u"\\U+", 3));
 }
