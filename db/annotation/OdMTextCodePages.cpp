@@ -27,10 +27,12 @@ std::string odEncodeWithEscapes(const OdString& text, int codePage) {
 
 namespace {
 
+// Every unit's bits gathered without a branch, so that the loop takes many units a step: the
+// contents of every text read are asked this.
 bool onlyAscii(std::u16string_view text) {
-  for (const char16_t c : text)
-    if (c >= 0x80) return false;
-  return true;
+  char16_t all = 0;
+  for (const char16_t c : text) all |= c;
+  return all < 0x80;
 }
 
 OdString decoded(std::string_view bytes, int codePage) {

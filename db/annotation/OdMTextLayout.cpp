@@ -93,6 +93,8 @@ class SpaceWidths {
     return a.c_str() == b.c_str() || a == b;
   }
   static bool sameFont(const OdGiTextStyle& a, const OdGiTextStyle& b) {
+    // One stamp: the same values (the fragments of one formatting share their style).
+    if (a.contentStamp() == b.contentStamp()) return true;
     return a.textSize() == b.textSize() && a.xScale() == b.xScale() &&
            a.trackingPercent() == b.trackingPercent() &&
            a.typefaceDescriptor() == b.typefaceDescriptor() &&
