@@ -94,6 +94,18 @@ void writeTwoBools(OdDbDwgFiler* filer, int code) {
   filer->wrBool((code & 2) != 0);
   filer->wrBool((code & 1) != 0);
 }
+// The colour's short and the linetype scale of every entity: the loader's stream reads them in
+// line (its filer calls, though final, were left out of line in the entity part).
+template <class Filer>
+[[gnu::always_inline]] inline OdInt16 readEntityShort(Filer* filer) {
+  if constexpr (std::is_same_v<Filer, OdDwgFileStream>) return filer->main().readBitShort();
+  return filer->rdInt16();
+}
+template <class Filer>
+[[gnu::always_inline]] inline double readEntityDouble(Filer* filer) {
+  if constexpr (std::is_same_v<Filer, OdDwgFileStream>) return filer->main().readBitDouble();
+  return filer->rdDouble();
+}
 template <class Filer>
 [[gnu::always_inline]] inline int readTwoBools(Filer* filer) {
   // The loader's stream takes both bits in one read.
@@ -513,12 +525,12 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
   }
 
   if (version <= OdDb::vAC15) {
-    OdInt16 index = filer->rdInt16();
+    OdInt16 index = readEntityShort(filer);
     odValidateColorIndex(index, filer, entity);
     OdCmEntityColor::assignColorIndex(record->m_color, index);
     record->storeRareId(&OdDbEntityRareFields::m_colorObjectId, OdDbObjectId());
   } else {
-    const OdUInt16 word = OdUInt16(filer->rdInt16());
+    const OdUInt16 word = OdUInt16(readEntityShort(filer));
     OdInt16 index = OdInt16(word & 0x1FF);
     odValidateColorIndex(index, filer, entity);
     OdCmEntityColor::assignColorIndex(record->m_color, index);
@@ -536,7 +548,7 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
     if (word & 0x2000) record->m_transparency = OdUInt32(filer->rdInt32());
   }
 
-  record->storeLinetypeScale(filer->rdDouble());
+  record->storeLinetypeScale(readEntityDouble(filer));
 
   // The codes after the layer are, on a drawing of 2010 or later, nearly always those of a plain
   // entity: no linetype, material, plot style or visual style named by handle, and visible. The

@@ -122,10 +122,17 @@ void readObjectFileOwner(OdDbObjectImpl* impl, Filer* filer) {
 // The persistent reactors, the extension dictionary and the last flag. Templates over the
 // filer: the loader's filer is passed as itself, so that its reads are inline.
 template <class Filer>
-void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind, Filer* filer) {
+void readObjectReactorsAndXDictionaryInFull(OdDbObjectImpl* impl, OdDb::FilerType kind,
+                                            Filer* filer);
+
+template <class Filer>
+[[gnu::always_inline]] inline void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl,
+                                                                    OdDb::FilerType kind,
+                                                                    Filer* filer) {
   // Nearly every object of a drawing from AC1018 on has neither reactors nor an extension
   // dictionary: a count of 0 in its two-bit form and the flag of no dictionary, then from
-  // AC1027 on the last flag. The loader's stream takes them from one word.
+  // AC1027 on the last flag. The loader's stream takes them from one word, in line: the whole
+  // read's set-up cost that common case twice its bits.
   if constexpr (std::is_same_v<Filer, OdDwgFileStream>) {
     const int version = filer->dwgVersion();
     const unsigned width = version >= OdDb::vAC27First ? 4 : 3;
@@ -138,6 +145,12 @@ void readObjectReactorsAndXDictionary(OdDbObjectImpl* impl, OdDb::FilerType kind
       return;
     }
   }
+  readObjectReactorsAndXDictionaryInFull(impl, kind, filer);
+}
+
+template <class Filer>
+[[gnu::noinline]] void readObjectReactorsAndXDictionaryInFull(OdDbObjectImpl* impl,
+                                                              OdDb::FilerType kind, Filer* filer) {
   const OdInt32 count = filer->rdInt32();
   if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   // Most objects have no reactors: their rare fields are made only when reactors come.

@@ -28,16 +28,16 @@ OdUInt64 DwgHandleRef::relativeTo(OdUInt64 ownerHandle) const {
   }
 }
 
-DwgBitReader::DwgBitReader(const OdUInt8* data, std::size_t byteSize, int version, std::string what)
+DwgBitReader::DwgBitReader(const OdUInt8* data, std::size_t byteSize, int version, const char* what)
     : m_data(data),
       m_size(data ? byteSize : 0),
       m_loadable(m_size),
       m_limit(OdUInt64(data ? byteSize : 0) * 8),
       m_version(version),
-      m_what(what.empty() ? nullptr : std::make_shared<const std::string>(std::move(what))) {}
+      m_what(what && *what ? what : nullptr) {}
 
 std::string DwgBitReader::what() const {
-  if (!m_objectLabel) return m_what ? *m_what : std::string("data");
+  if (!m_objectLabel) return m_what ? std::string(m_what) : std::string("data");
   char text[32];
   std::snprintf(text, sizeof text, "object %llX", static_cast<unsigned long long>(m_objectHandle));
   return text;
@@ -220,7 +220,8 @@ bool DwgBitReader::readSentinel(const DwgSentinel sentinel) {
   return std::memcmp(bytes, sentinel, 16) == 0;
 }
 
-bool dwgFindStringStream(DwgBitReader reader, OdUInt64 endBit, DwgStringStream& stream) {
+bool dwgFindStringStreamOf(const DwgBitReader& record, OdUInt64 endBit, DwgStringStream& stream) {
+  DwgBitReader reader = record;
   if (endBit == 0) dwgThrowCorrupt(reader.what() + ": no room for a string stream flag");
   reader.setBitPosition(endBit - 1);
   if (!reader.readBit()) return false;

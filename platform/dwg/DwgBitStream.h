@@ -63,9 +63,10 @@ using DwgSentinel = OdUInt8[16];
 class DwgBitReader {
  public:
   DwgBitReader() = default;
-  // Reads `byteSize` bytes at `data` (not owned; must outlive the reader).
+  // Reads `byteSize` bytes at `data` (not owned; must outlive the reader). `what`, the text
+  // errors name the data by, is not copied either: it must outlive the reader and its copies.
   DwgBitReader(const OdUInt8* data, std::size_t byteSize, int version = OdDb::vAC15,
-               std::string what = "data");
+               const char* what = "data");
 
   int version() const { return m_version; }
   void setVersion(int version) { m_version = version; }
@@ -80,8 +81,8 @@ class DwgBitReader {
 
   // What the reader reads, for error texts.
   std::string what() const;
-  void setWhat(std::string what) {
-    m_what = what.empty() ? nullptr : std::make_shared<const std::string>(std::move(what));
+  void setWhat(const char* what) {
+    m_what = what && *what ? what : nullptr;
     m_objectLabel = false;
   }
 
@@ -148,6 +149,9 @@ class DwgBitReader {
   OdString readText8();                                  // 8-bit text in the code page
   OdString readTextUnicode();                            // UTF-16 text
   DwgHandleRef readHandle();                             // H
+  // A handle whose head and value lie in one word within the limit (nearly every one), read;
+  // false, reading nothing, for any other.
+  bool readShortHandle(DwgHandleRef& ref);
   // True when the next 16 bytes are the sentinel (they are consumed either way).
   bool readSentinel(const DwgSentinel sentinel);
 
@@ -186,9 +190,9 @@ class DwgBitReader {
   OdUInt64 m_limit = 0;
   int m_version = OdDb::vAC15;
   int m_codePage = kOdSystemCodePage;
-  // Null: "data". Shared, not a string of its own: readers are copied several times for each
-  // object, and an object's reader has no text label.
-  std::shared_ptr<const std::string> m_what;
+  // Null: "data". Not a string of its own: readers are copied several times for each object,
+  // as plain words (an object's reader has no text label).
+  const char* m_what = nullptr;
   bool m_objectLabel = false;  // what() is "object <handle>"
   OdUInt64 m_objectHandle = 0;
 };
@@ -507,6 +511,17 @@ inline OdUInt32 DwgBitReader::readModularShort() {
 
 inline OdUInt16 DwgBitReader::readObjectType() {
   if (m_version < OdDb::vAC24) return OdUInt16(readBitShort());
+  // Every record's framing reads one: the code and a raw short's bits out of one look where
+  // they lie within the limit (a code and one byte take 10 of the 18).
+  if (OdUInt64 bits = 0; peekBits(18, bits)) {
+    const unsigned code = unsigned(bits >> 16);
+    if (code < 2) {
+      m_pos += 10;
+      return OdUInt16((code ? 0x1F0 : 0) + ((bits >> 8) & 0xFF));
+    }
+    m_pos += 18;
+    return __builtin_bswap16(OdUInt16(bits));
+  }
   switch (readBitPair()) {
     case 0:
       return readRawChar();
@@ -517,24 +532,25 @@ inline OdUInt16 DwgBitReader::readObjectType() {
   }
 }
 
-inline DwgHandleRef DwgBitReader::readHandle() {
-  // Nearly every handle is short: its head and value come out of one word read when eight
-  // bytes lie ahead (a word shifted to the position keeps at least 57 bits, room for a head
-  // and six value bytes).
+[[gnu::always_inline]] inline bool DwgBitReader::readShortHandle(DwgHandleRef& ref) {
+  // Its head and value come out of one word read when eight bytes lie ahead (a word shifted to
+  // the position keeps at least 57 bits, room for a head and six value bytes).
   const std::size_t byte = std::size_t(m_pos >> 3);
-  if (byte + 8 <= m_loadable) {
-    const OdUInt64 word = streamWord(m_data + byte) << unsigned(m_pos & 7);
-    const unsigned head = unsigned(word >> 56);
-    const unsigned counter = head & 0x0F;
-    const OdUInt64 bits = 8 + 8 * OdUInt64(counter);
-    if (counter <= 6 && bits <= m_limit - m_pos) {
-      DwgHandleRef ref;
-      ref.code = OdUInt8(head >> 4);
-      ref.value = counter ? (word << 8) >> (64 - 8 * counter) : 0;
-      m_pos += bits;
-      return ref;
-    }
-  }
+  if (byte + 8 > m_loadable) return false;
+  const OdUInt64 word = streamWord(m_data + byte) << unsigned(m_pos & 7);
+  const unsigned head = unsigned(word >> 56);
+  const unsigned counter = head & 0x0F;
+  const OdUInt64 bits = 8 + 8 * OdUInt64(counter);
+  if (counter > 6 || bits > m_limit - m_pos) return false;
+  ref.code = OdUInt8(head >> 4);
+  ref.value = counter ? (word << 8) >> (64 - 8 * counter) : 0;
+  m_pos += bits;
+  return true;
+}
+
+inline DwgHandleRef DwgBitReader::readHandle() {
+  // Nearly every handle is short.
+  if (DwgHandleRef ref; readShortHandle(ref)) return ref;
   return readHandleNearEnd();
 }
 
@@ -594,4 +610,14 @@ struct DwgStringStream {
   OdUInt64 start = 0;
   OdUInt64 end = 0;
 };
-bool dwgFindStringStream(DwgBitReader reader, OdUInt64 endBit, DwgStringStream& stream);
+bool dwgFindStringStreamOf(const DwgBitReader& reader, OdUInt64 endBit, DwgStringStream& stream);
+// Every record of those versions is framed with this look: its flag bit in line, the rest out of
+// line only for a record that has the stream (or whose flag lies beyond its data, an error).
+inline bool dwgFindStringStream(const DwgBitReader& reader, OdUInt64 endBit,
+                                DwgStringStream& stream) {
+  if (endBit != 0 && endBit <= reader.bitLimit()) {
+    const OdUInt64 flag = endBit - 1;
+    if (((reader.data()[flag >> 3] >> (7 - (flag & 7))) & 1) == 0) return false;
+  }
+  return dwgFindStringStreamOf(reader, endBit, stream);
+}

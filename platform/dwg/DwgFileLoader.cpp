@@ -109,7 +109,7 @@ std::pair<std::size_t, std::size_t> DwgFileLoader::unframeSection(
     std::span<const OdUInt8> bytes, std::size_t start, const DwgSentinel startSentinel,
     const DwgSentinel endSentinel, const DwgVersionInfo& version, const std::string& what) {
   if (start > bytes.size()) dwgThrowEnd(what + " starts beyond the data");
-  DwgBitReader reader(bytes.data() + start, bytes.size() - start, version.version, what);
+  DwgBitReader reader(bytes.data() + start, bytes.size() - start, version.version, what.c_str());
   if (!reader.readSentinel(startSentinel)) dwgThrowCorrupt(what + ": bad start sentinel");
   const std::size_t sizeAt = start + 16;
   OdUInt64 size = OdUInt32(reader.readRawLong());

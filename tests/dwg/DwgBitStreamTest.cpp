@@ -74,6 +74,27 @@ TEST(DwgBitStream, ObjectTypeFormByVersion) {
   DwgBitWriter w(OdDb::vAC24);
   w.writeObjectType(0x1F5);
   EXPECT_EQ(w.bitSize(), 10u);
+  // Read out of one word where the data goes on (every record's framing), and a short form
+  // that ends the readable bits: as the code and byte read one by one.
+  for (const OdUInt16 type : {OdUInt16(0x13), OdUInt16(0x1F5), OdUInt16(0x2F0), OdUInt16(0x7FFF)}) {
+    SCOPED_TRACE(type);
+    DwgBitWriter padded(OdDb::vAC24);
+    padded.writeBits(5, 3);
+    padded.writeObjectType(type);
+    const OdUInt64 end = padded.bitSize();
+    padded.writeRawLongLong(~0ull);
+    padded.writeRawLongLong(~0ull);
+    DwgBitReader r = readerOf(padded);
+    r.setBitPosition(3);
+    EXPECT_EQ(r.readObjectType(), type);
+    EXPECT_EQ(r.bitPosition(), end);
+    r.setBitLimit(end);
+    r.setBitPosition(3);
+    EXPECT_EQ(r.readObjectType(), type);
+    r.setBitLimit(end - 1);
+    r.setBitPosition(3);
+    EXPECT_THROW(r.readObjectType(), OdError);
+  }
 }
 
 TEST(DwgBitStream, DoubleFormsRoundTrip) {
