@@ -56,12 +56,20 @@ class IdMapResolver : public DwgIdResolver {
  public:
   explicit IdMapResolver(OdDbIdMap* map) : m_map(map) {}
   OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    OdDbStub* stub = m_map->findOrInsert(handle);
-    if (stub) stub->setFlags(kStubReferenced);
-    return OdDbObjectId(stub);
+    return OdDbObjectId(referenced(handle));
+  }
+  void resolveAll(const OdUInt64* handles, std::size_t count, OdDb::ReferenceType,
+                  OdDbObjectId* ids) override {
+    for (std::size_t i = 0; i < count; ++i)
+      ids[i] = OdDbObjectId(handles[i] ? referenced(handles[i]) : nullptr);
   }
 
  private:
+  OdDbStub* referenced(OdUInt64 handle) {
+    OdDbStub* stub = m_map->findOrInsert(handle);
+    if (stub) stub->setFlags(kStubReferenced);
+    return stub;
+  }
   OdDbIdMap* m_map;
 };
 

@@ -56,9 +56,19 @@ void readEntityIds(OdDbDwgFiler* filer, OdDbBlockTableRecordImpl* record) {
       // The list keeps the ids read before a failure.
       OdDbCompactIdList& list = record->m_entities;
       list.reserve(capacity);
-      for (OdInt32 i = 0; i < count; ++i) {
-        const OdDbObjectId id = stream->rdHardOwnershipId();
-        if (!id.isNull()) list.append(id);
+      // In runs, each resolved at once; a reference the run stops before is read alone.
+      OdDbObjectId run[64];
+      for (OdUInt32 left = OdUInt32(count); left > 0;) {
+        const std::size_t got =
+            stream->readIds(OdDb::kHardOwnershipRef, std::min<OdUInt32>(left, 64), run);
+        for (std::size_t i = 0; i < got; ++i)
+          if (!run[i].isNull()) list.append(run[i]);
+        left -= OdUInt32(got);
+        if (got == 0) {
+          const OdDbObjectId id = stream->rdHardOwnershipId();
+          if (!id.isNull()) list.append(id);
+          --left;
+        }
       }
       return;
     }

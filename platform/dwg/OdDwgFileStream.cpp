@@ -1,5 +1,5 @@
 #include "platform/dwg/OdDwgFileStream.h"
-
+#include <algorithm>
 #include "platform/dwg/DwgError.h"
 #include "platform/kernel/OdError.h"
 
@@ -60,6 +60,40 @@ void OdDwgFileStream::rdPointPair(OdGePoint3d& first, OdGePoint3d& second) {
   } else {
     m_main.readRawDoubleAndDefaulted(first.z, second.z);
   }
+}
+
+std::size_t OdDwgFileStream::readIds(OdDb::ReferenceType type, std::size_t count,
+                                     OdDbObjectId* ids) {
+  DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
+  // Read in runs: the handles first, then their ids from the resolver in one call.
+  constexpr std::size_t kRun = 64;
+  OdUInt64 handles[kRun];
+  std::size_t read = 0;
+  while (read < count) {
+    const std::size_t want = std::min(kRun, count - read);
+    std::size_t got = 0;
+    for (DwgHandleRef ref; got < want; ++got) {
+      const OdUInt64 at = from.bitPosition();
+      if (!from.readShortHandle(ref)) break;
+      // A code no reference has is left for the next read to raise its error.
+      if (ref.code > 6 && ref.code != 8 && ref.code != 0xA && ref.code != 0xC) {
+        from.setBitPosition(at);
+        break;
+      }
+      // As readIdHandle: codes 6 and 8 name a neighbour without a value; every other code
+      // with value 0 is the null id.
+      const OdUInt64 handle = ref.absolute(m_objectHandle);
+      handles[got] = (ref.value == 0 && ref.code != 6 && ref.code != 8) ? 0 : handle;
+    }
+    if (m_resolver) {
+      m_resolver->resolveAll(handles, got, type, ids + read);
+    } else {
+      for (std::size_t i = 0; i < got; ++i) ids[read + i] = OdDbObjectId();
+    }
+    read += got;
+    if (got < want) break;
+  }
+  return read;
 }
 
 OdDbObjectId OdDwgFileStream::readReference(OdUInt8& code) {

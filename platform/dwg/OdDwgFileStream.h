@@ -25,6 +25,13 @@ class DwgIdResolver {
  public:
   virtual ~DwgIdResolver() = default;
   virtual OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType type) = 0;
+  // The ids of `count` handles at once, in order, each as resolve gives it (a list of a block's
+  // entities names thousands, one after another); a null handle gives the null id unasked.
+  virtual void resolveAll(const OdUInt64* handles, std::size_t count, OdDb::ReferenceType type,
+                          OdDbObjectId* ids) {
+    for (std::size_t i = 0; i < count; ++i)
+      ids[i] = handles[i] ? resolve(handles[i], type) : OdDbObjectId();
+  }
 };
 
 // The part both directions share: kind, version, database, controller.
@@ -104,6 +111,12 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   OdDbObjectId readReference(OdUInt8& code);
   const DwgBitReader& main() const { return m_main; }
   const DwgBitReader* handles() const { return m_handles ? &*m_handles : nullptr; }
+
+  // Up to `count` ids of the handle stream (of the main stream while ids are inline) into `ids`,
+  // as as many reads of one kind would give them; answers how many were read. It stops short
+  // before a reference it cannot take whole from a word (at the end of the data, or a long
+  // handle): the next read of that kind then reads it, or raises the error it always did.
+  std::size_t readIds(OdDb::ReferenceType type, std::size_t count, OdDbObjectId* ids);
 
   // The fields whose handle most records share with the record before (an object's owner, an
   // entity's layer): the last handle each named and its id are kept, and the resolver is asked

@@ -345,3 +345,61 @@ TEST(DwgFiler, CountedBytesAreBoundedByTheRecord) {
     }
   }
 }
+
+// A run of ids (a block's list of entities) reads as as many single reads of one kind: relative
+// codes and null references alike, across the runs the filer resolves at once. It stops before
+// a reference it cannot take from one word (a seven-byte handle, the last bytes of the data) and
+// before an unknown code, so that the single read after it reads the one or raises the other's
+// error.
+TEST(DwgFiler, IdRunsReadAsSingleReads) {
+  DwgBitWriter handles(OdDb::vAC32);
+  std::vector<DwgHandleRef> refs;
+  for (OdUInt64 i = 0; i < 150; ++i) {
+    const OdUInt8 codes[] = {0x3, 0x6, 0x8, 0xA, 0xC, 0x4};
+    refs.push_back({codes[i % 6], i % 7 == 0 ? 0 : 0x40 + i});
+  }
+  refs[100] = {0x3, 0x123456789ABCDEull};  // seven bytes: not in one word
+  for (const DwgHandleRef& ref : refs) handles.writeHandle(ref);
+  handles.writeHandle({0x7, 0x1});  // a code no reference has
+  for (int pad = 0; pad < 8; ++pad) handles.writeHandle({0x3, 0x55});
+  const auto filerOf = [&](StubResolver& resolver, OdStaticRxObject<OdDwgFileStream>& r) {
+    r.setStreams(DwgBitReader(), std::nullopt, readerOf(handles, "handles"));
+    r.setObjectHandle(0x1000);
+    r.setResolver(&resolver);
+  };
+  StubResolver singly;
+  OdStaticRxObject<OdDwgFileStream> one;
+  filerOf(singly, one);
+  std::vector<OdUInt64> expected;
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    const OdDbObjectId id = one.rdHardOwnershipId();
+    expected.push_back(id.isNull() ? 0 : id.handle());
+  }
+
+  StubResolver inRuns;
+  OdStaticRxObject<OdDwgFileStream> r;
+  filerOf(inRuns, r);
+  OdDbObjectId ids[200];
+  ASSERT_EQ(r.readIds(OdDb::kHardOwnershipRef, 200, ids), 100u);
+  EXPECT_EQ(inRuns.lastType, OdDb::kHardOwnershipRef);
+  EXPECT_EQ(r.readIds(OdDb::kHardOwnershipRef, 1, ids + 100), 0u);
+  ids[100] = r.rdHardOwnershipId();
+  EXPECT_EQ(r.readIds(OdDb::kHardOwnershipRef, 100, ids + 101), 49u);
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ids[i].isNull() ? 0 : ids[i].handle(), expected[i]);
+  }
+  EXPECT_EQ(inRuns.stubs.size(), singly.stubs.size());
+  EXPECT_THROW(r.rdHardOwnershipId(), OdError);
+  // The padding after it: runs stop where a word would reach past the data.
+  std::size_t padding = 0;
+  while (padding < 8) {
+    const std::size_t got = r.readIds(OdDb::kHardOwnershipRef, 8, ids);
+    padding += got;
+    if (got == 0) {
+      EXPECT_EQ(r.rdHardOwnershipId().handle(), 0x55u);
+      ++padding;
+    }
+  }
+  EXPECT_EQ(r.readIds(OdDb::kHardOwnershipRef, 1, ids), 0u);
+}
