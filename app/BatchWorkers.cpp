@@ -13,7 +13,6 @@
 #include "fonts/FontLibraries.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
-#include "platform/gfx/CairoLibrary.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
@@ -30,17 +29,13 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed) {
 constexpr unsigned kDrawingThreadGroup = 0x2;
 constexpr std::size_t kMostJobs = 64;
 
-// The libraries opened at first use that most drawings with text or fills need, opened
-// by the batch's own thread while its workers read their first drawings. Opened by the first
-// drawing that needed them, they held that drawing up for the milliseconds each takes, with
-// every other drawing needing one waiting on the loader's lock meanwhile. A library that cannot
-// be opened says so to the drawing that needs it, as before.
+// The libraries opened at first use that most drawings with text need, opened by the batch's
+// own thread while its workers read their first drawings. Opened by the first drawing that
+// needed them, they held that drawing up for the milliseconds each takes, with every other
+// drawing needing one waiting on the loader's lock meanwhile. A library that cannot be opened
+// says so to the drawing that needs it, as before.
 void openLibrariesDrawingsShare() {
   (void)odTextLibraries();
-  try {
-    (void)kx::gfx::cairoLibrary();
-  } catch (const std::exception&) {
-  }
   // The code page of most drawings, whose tables come from the C library's converters.
   (void)odCodePageToUtf16("A", CP_ANSI_1252);
 }

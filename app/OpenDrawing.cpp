@@ -12,7 +12,6 @@
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/OdDwfImport.h"
-#include "platform/gfx/CairoLibrary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdRegularFile.h"
@@ -36,24 +35,18 @@ std::string extensionOf(const std::string& path) {
 }  // namespace
 
 // Only a conversion alone: a batch's workers share the cores, and its main thread prepares
-// the lookup before they start. The same thread then opens the 2D drawing library, which most
-// drawings open at their first fill or clip: with the window-system libraries it needs it
-// takes about 2.5 ms, which the render would otherwise stop for. (The text shaping library,
-// which fewer drawings need, costs more beside the read than it saves.) After it, the
-// thread clears the picture, whose fresh memory would cost the render as much again: a render
-// that needs the library before it is open waits for it, while a clear not yet begun is taken
-// back and made by the render itself. The size asked follows links and fails for anything but
-// a regular file, which openDrawing then refuses.
+// the lookup before they start. (The text shaping library, which fewer drawings need, costs
+// more beside the read than it saves.) After it, the thread clears the picture, whose fresh
+// memory would cost the render as much again: a clear not yet begun is taken back and made by
+// the render itself. The size asked follows links and fails for anything but a regular file,
+// which openDrawing then refuses.
 void CIMGOpenDwg::startReadWarmup(const std::string& inputPath) {
-  if (fontLookupWarmup_.started() || !runsAlone() ||
-      (odSystemFontLookupPrepared() && kx::gfx::cairoLibraryTried()))
-    return;
+  if (fontLookupWarmup_.started() || !runsAlone() || odSystemFontLookupPrepared()) return;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
   if (error || size < fontLookupWarmupBytes_) return;
   auto slot = std::make_shared<WarmupClearSlot>();
   fontLookupWarmup_.start([slot] {
-    (void)kx::gfx::cairoLibrary();
     if (DeferredSurfaceClear* clear = slot->await()) clear->clearIfUntaken();
   });
   if (fontLookupWarmup_.started()) readWarmupClear_ = std::move(slot);

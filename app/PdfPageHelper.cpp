@@ -109,7 +109,7 @@ int runPdfPageHelper(char** arguments) {
   const PopplerApi* poppler = popplerLibrary();
   const kx::gfx::CairoApi* cairo = nullptr;
   try {
-    cairo = &kx::gfx::cairoLibrary();
+    cairo = &kx::gfx::sharedCairoLibrary();
   } catch (const kx::gfx::GfxError&) {
   }
   if (poppler == nullptr || cairo == nullptr) return kPdfPageHelperFailed;

@@ -1,6 +1,8 @@
-// The 2D drawing library (Cairo), opened when a picture first needs a fill, a clip that is not a
-// plain rectangle, a wide line or an image: linked into the program it brought pixman and ten
-// X11 libraries into every start, though a picture of thin lines never calls it.
+// The 2D drawing library (Cairo). The picture's Cairo is linked in from the static archives,
+// with pixman and nothing else: the shared library brought pixman and a dozen window-system
+// libraries with it, about 2.5 ms of mapping and binding for every drawing with a fill. The
+// shared library is still opened by name, once, where the Cairo must be the one another
+// library draws with (the PDF page helper's renderer).
 #pragma once
 
 #include <cairo.h>
@@ -27,12 +29,11 @@ struct CairoApi {
 #undef KX_CAIRO_MEMBER
 };
 
-// The library, opened once per process on first use; throws GfxError ("cannot load the 2D
-// drawing library (...)") when it cannot be.
+// The picture's Cairo, linked in.
 const CairoApi& cairoLibrary();
 
-// True once cairoLibrary() has been asked in this process and the opening ended, whether the
-// library opened or not: asking again costs nothing.
-bool cairoLibraryTried();
+// The system's shared Cairo, opened once per process on first use; throws GfxError ("cannot
+// load the 2D drawing library (...)") when it cannot be.
+const CairoApi& sharedCairoLibrary();
 
 }  // namespace kx::gfx

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 #include "tests/app/AppTestSupport.h"
@@ -72,29 +71,24 @@ TEST(ProgramLibraries, FacesAreFilledWithoutOpeningATessellationLibrary) {
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "Leader.png"));
 }
 
-// A program whose 2D drawing library cannot be opened still converts the sample drawing: what
-// that library would have drawn (its fills and clipped pieces) is counted as not drawn, the
-// library named, and the drawing said to be converted with omissions, not converted.
-TEST(ProgramLibraries, WithoutItsDrawingLibraryLostPrimitivesAreCountedAndTheLibraryNamed) {
+// The sample drawing's fills and clips are drawn by the Cairo linked into the program: the
+// shared library, here one that cannot be opened, and the window-system libraries it needs are
+// never loaded, and nothing is lost.
+TEST(ProgramLibraries, FillsAreDrawnWithoutOpeningTheSharedDrawingLibrary) {
   kxtest::TempDir dir;
   fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", dir.path() / "sample.dxf");
   dir.write("c.kxc", "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
-  const kxtest::ProgramRun drawn = kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str());
-  ASSERT_EQ(drawn.exitStatus, 0) << drawn.errors;
-  EXPECT_EQ((drawn.output + drawn.errors).find("primitive"), std::string::npos) << drawn.errors;
-
   dir.write("broken/" KX_CAIRO_LIBRARY, "not a library");
-  const kxtest::ProgramRun run = kxtest::runProgram("-F sample.dxf -O out2 -C c.kxc", dir.str(),
-                                                    "env LD_LIBRARY_PATH=" + dir.str() + "/broken");
-  EXPECT_EQ(run.exitStatus, 0) << run.errors;
-  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out2" / "sample.png")) << run.errors;
-  const std::string told = run.output + run.errors;
-  EXPECT_NE(told.find("primitives not drawn: cannot load the 2D drawing library ("),
-            std::string::npos)
-      << told;
-  EXPECT_TRUE(std::regex_search(run.errors, std::regex(R"(\(not drawn: [0-9]+ primitives\))")))
-      << run.errors;
-  EXPECT_NE(run.errors.find("1 converted with omissions"), std::string::npos) << run.errors;
+  const kxtest::ProgramRun run =
+      kxtest::runProgram("-F sample.dxf -O out -C c.kxc", dir.str(),
+                         "env LD_DEBUG=files LD_LIBRARY_PATH=" + dir.str() + "/broken");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
+  EXPECT_EQ((run.output + run.errors).find("primitive"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("with omissions"), std::string::npos) << run.errors;
+  for (const char* library : {"libcairo", "libpixman", "libX11", "libxcb"})
+    EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "sample.png")) << run.errors;
 }
 
 // The corpus drawing with PDF underlays, their file named "page.pdf" beside it, and that page.
