@@ -128,6 +128,27 @@ bool nearlyAllBackground(const PixelView& picture, bool withAlpha, const PieceLa
   return breaks < kFewBreaks;
 }
 
+// The helpers, of the `helpers` allowed, that the picture's detail pays for: one for each 16
+// pieces' worth of run breaks, as many as would make detailed pieces (zlib's search), judged
+// from one row in 16. The pieces of a sparse drawing's picture take the run deflater, a few
+// tens of microseconds each, less than a helper's start; and on a loaded machine the caller,
+// writing in order, waits for any helper that was preempted holding a piece.
+std::size_t helpersForDetail(const PixelView& picture, bool withAlpha, const PieceLayout& layout,
+                             std::size_t helpers) {
+  constexpr int kRowStep = 16;
+  const std::size_t pieceBytes = layout.rowsPerPiece * layout.lineBytes;
+  const auto paidFor = [&](std::size_t sampledBreaks) {
+    return detailedPiecesIn(sampledBreaks * kRowStep, pieceBytes) / kPiecesPerHelper;
+  };
+  RawBytes row(layout.rowBytes + 1);
+  std::size_t breaks = 0;
+  for (int y = 0; y < picture.height && paidFor(breaks) < helpers; y += kRowStep) {
+    fillRow(picture, y, withAlpha, row.data());
+    breaks += countRowRunBreaks(row.data(), nullptr, layout.rowBytes, layout.bytesPerPixel).least();
+  }
+  return std::min(helpers, paidFor(breaks));
+}
+
 // What one thread filters and compresses pieces with. Its buffers serve all the pieces the
 // thread takes: memory touched for the first time costs a page fault for every 4 KB, which
 // on some machines costs more than compressing the page. A helper's workbench is made by the
@@ -361,6 +382,7 @@ bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha
   // In one stream the caller compresses every piece itself: a helper would only filter rows of
   // background, less work than starting it.
   helpers = layout.oneStream ? 0 : std::min(helpers, layout.pieces == 0 ? 0 : layout.pieces - 1);
+  if (helpers > 0) helpers = helpersForDetail(picture, withAlpha, layout, helpers);
   PiecePipeline pipeline(picture, withAlpha, layout, kPiecesAheadPerThread * (helpers + 1),
                          helpers > 0);
 

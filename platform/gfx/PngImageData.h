@@ -20,7 +20,8 @@ std::size_t pngSaveHelpers(const PixelView& picture, bool withAlpha, unsigned th
 // threads beside the caller's. Each piece of rows is filtered and compressed by whichever
 // thread takes it, and written in order: the bytes are the same for any number of helpers. A
 // picture compressed as one stream (nearly all background) takes no helper whatever `helpers`
-// says. False when zlib or the file fails.
+// says, and any other no more than its detail pays for (one for each 16 pieces' worth of the
+// run breaks that make a piece detailed). False when zlib or the file fails.
 bool writePngImageData(std::FILE* file, const PixelView& picture, bool withAlpha,
                        std::size_t helpers);
 

@@ -24,6 +24,10 @@ bool isDetailedPiece(std::size_t runBreaks, std::size_t bytes) {
   return runBreaks * kBytesPerBreakOfDetail > bytes;
 }
 
+std::size_t detailedPiecesIn(std::size_t runBreaks, std::size_t pieceBytes) {
+  return pieceBytes == 0 ? 0 : runBreaks * kBytesPerBreakOfDetail / pieceBytes;
+}
+
 struct ZlibPieceCompressor::Zlib {
   z_stream stream{};
   bool open = false;

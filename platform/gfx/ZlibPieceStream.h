@@ -32,6 +32,9 @@ inline constexpr std::size_t kZlibPieceBytes = 65000;
 // Whether a piece of `bytes` with `runBreaks` in its rows is detailed.
 bool isDetailedPiece(std::size_t runBreaks, std::size_t bytes);
 
+// How many detailed pieces of `pieceBytes` the run breaks would make, were they gathered.
+std::size_t detailedPiecesIn(std::size_t runBreaks, std::size_t pieceBytes);
+
 class ZlibPieceCompressor {
  public:
   // `oneStream`: for a picture that is (nearly) all background, whose every piece would

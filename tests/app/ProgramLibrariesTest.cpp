@@ -85,7 +85,8 @@ TEST(ProgramLibraries, FillsAreDrawnWithoutOpeningTheSharedDrawingLibrary) {
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   ASSERT_NE(run.errors.find("libz.so"), std::string::npos) << "no loader lines:\n" << run.errors;
   EXPECT_EQ((run.output + run.errors).find("primitive"), std::string::npos) << run.errors;
-  EXPECT_EQ(run.errors.find("with omissions"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("1 converted, 0 converted with omissions"), std::string::npos)
+      << run.errors;
   for (const char* library : {"libcairo", "libpixman", "libX11", "libxcb"})
     EXPECT_EQ(run.errors.find(library), std::string::npos) << library << " was loaded";
   EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "sample.png")) << run.errors;
