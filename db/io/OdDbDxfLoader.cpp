@@ -25,6 +25,7 @@
 #include "db/symboltables/OdDbTextStyleTable.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/dxf/OdDxfMessageText.h"
 #include "platform/dxf/OdDxfR1Text.h"
 #include "platform/dxf/OdDxfVersion.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -737,9 +738,11 @@ class StreamingLoad : public OdDxfRecordSink {
         m_cx->problem(issue.code, OdString(), OdString(), OdString());  // counted only
         continue;
       }
-      OdString where(u"Line or offset ");
-      where += OdString(std::to_string(issue.where));
-      m_cx->problem(issue.code, where, issue.message(), OdString(u"Skipped"));
+      static const OdString kSkipped(u"Skipped");
+      const OdString where =
+          (OdDxfMessageText() << std::string_view("Line or offset ") << OdUInt64(issue.where))
+              .text();
+      m_cx->problem(issue.code, where, issue.message(), kSkipped);
     }
   }
 

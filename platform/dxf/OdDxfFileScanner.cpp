@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include "platform/dxf/OdDxfMessageText.h"
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfRecordChannel.h"
 #include "platform/dxf/OdDxfVersion.h"
@@ -56,6 +57,9 @@ void claimLines(const void* from, std::size_t bytes) {
 // waits for half the ring again and again, each wait a wake the scan pays for: with a ring of
 // 8 the read of 1M dense lines woke the sink about 3,700 times.
 constexpr std::size_t kChannelBatches = 32;
+
+// The variables of a whole header: about 200 in files of AC1015, 250 from AC1021 on.
+constexpr std::size_t kHeaderVariables = 256;
 
 class Scanner {
  public:
@@ -210,9 +214,14 @@ class Scanner {
     note(error);
   }
 
-  static OdString shown(const OdDxfGroup& g) {
-    return OdString("group ") + OdString(std::to_string(g.code)) + OdString(" \"") +
-           odDxfValueText(g.value).left(40) + OdString("\"");
+  // The group out of its place and where it stood, as a sequence error's detail.
+  static OdString shown(const OdDxfGroup& g, std::string_view where,
+                        std::u16string_view section = {}) {
+    const OdString value = odDxfValueText(g.value);
+    return (OdDxfMessageText() << std::string_view("group ") << g.code << std::string_view(" \"")
+                               << value.view().substr(0, 40) << std::string_view("\"") << where
+                               << section)
+        .text();
   }
 
   void take(OdDxfGroup& g) {
@@ -225,7 +234,7 @@ class Scanner {
           m_contents.endOfFileFound = true;
           m_state = State::kDone;
         } else {
-          sequenceError([&] { return shown(g) + OdString(" outside a section"); });
+          sequenceError([&] { return shown(g, " outside a section"); });
         }
         return;
       case State::kSectionName:
@@ -501,17 +510,20 @@ class Scanner {
 
   void takeHeader(OdDxfGroup& g) {
     if (g.code == 9) {
+      // A whole header holds a few hundred variables: its list grows once to that, not by
+      // doubling from one, each step an allocation and a move of every variable before.
+      if (m_contents.header.empty()) m_contents.header.reserve(kHeaderVariables);
       m_contents.header.push_back({g.text(), {}});
       m_variable = &m_contents.header.back();
       m_variableKind = variableNamed(m_variable->name.view());
       return;
     }
     if (!m_variable) {
-      sequenceError([&] { return shown(g) + OdString(" before the first header variable"); });
+      sequenceError([&] { return shown(g, " before the first header variable"); });
       return;
     }
     if (g.code == 0) {
-      sequenceError([&] { return shown(g) + OdString(" in the header"); });
+      sequenceError([&] { return shown(g, " in the header"); });
       return;
     }
     switch (m_variableKind) {
@@ -540,7 +552,7 @@ class Scanner {
     if (g.code == 0) {
       if (g.text() != u"CLASS") {
         m_class = nullptr;
-        sequenceError([&] { return shown(g) + OdString(" in the CLASSES section"); });
+        sequenceError([&] { return shown(g, " in the CLASSES section"); });
         return;
       }
       m_contents.classes.emplace_back();
@@ -548,7 +560,7 @@ class Scanner {
       return;
     }
     if (!m_class) {
-      sequenceError([&] { return shown(g) + OdString(" outside a class record"); });
+      sequenceError([&] { return shown(g, " outside a class record"); });
       return;
     }
     const auto* i = std::get_if<OdInt64>(&g.value);
@@ -600,8 +612,7 @@ class Scanner {
       return;
     }
     if (!m_inRecord) {
-      sequenceError(
-          [&] { return shown(g) + OdString(" before the first record of ") + m_section; });
+      sequenceError([&] { return shown(g, " before the first record of ", m_section.view()); });
       return;
     }
     putGroup(std::move(g));

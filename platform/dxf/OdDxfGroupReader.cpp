@@ -12,6 +12,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "platform/dxf/OdDxfMessageText.h"
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/dxf/OdDxfVersion.h"
@@ -64,14 +65,6 @@ bool inRange(OdDxfValueType type, OdInt64 v) {
     default:
       return true;
   }
-}
-
-OdString quoted(std::string_view text) {
-  // Messages show at most the start of a long value, in printable ASCII.
-  std::string shown;
-  for (const char c : text.substr(0, 40)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
-  if (text.size() > 40) shown += "...";
-  return OdString("\"" + shown + "\"");
 }
 
 OdString codeText(int code) { return OdString(std::to_string(code)); }
@@ -616,13 +609,10 @@ bool OdDxfGroupReader::failPair(OdResult code, MakeDetail&& makeDetail) const {
 
 OdString OdDxfGroupReader::valueErrorDetail(int code, OdDxfValueType type,
                                             std::string_view text) const {
-  OdString detail = quoted(text);
-  detail += OdString(" is not a ");
-  detail += OdString(odDxfValueTypeName(type));
-  detail += OdString(" (group code ");
-  detail += codeText(code);
-  detail += OdString(")");
-  return detail;
+  return (OdDxfMessageText().quoted(text)
+          << std::string_view(" is not a ") << std::string_view(odDxfValueTypeName(type))
+          << std::string_view(" (group code ") << code << std::string_view(")"))
+      .text();
 }
 
 void OdDxfGroupReader::failValue(int code, OdDxfValueType type, std::string_view text) const {
@@ -1013,9 +1003,10 @@ void OdDxfGroupReader::failOnBadCode(int code, bool parsed, std::string_view cod
     return;
   }
   // The line is gone once the value line is read: its text is kept only when it is told.
-  const OdString detail = m_heldDetails || !m_holdPairErrors
-                              ? quoted(codeLine) + OdString(" is not a group code")
-                              : OdString();
+  const OdString detail =
+      m_heldDetails || !m_holdPairErrors
+          ? (OdDxfMessageText().quoted(codeLine) << std::string_view(" is not a group code")).text()
+          : OdString();
   readLine(skipped);
   failPair(eInvalidGroupCode, [&] { return detail; });
 }
@@ -1100,7 +1091,9 @@ bool OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
 }
 
 OdString OdDxfGroupReader::noSuchCodeDetail(int code) const {
-  return OdString("group code ") + codeText(code) + OdString(" does not exist");
+  return (OdDxfMessageText() << std::string_view("group code ") << code
+                             << std::string_view(" does not exist"))
+      .text();
 }
 
 void OdDxfGroupReader::failNoSuchCode(int code) const {

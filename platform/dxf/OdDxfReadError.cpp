@@ -1,19 +1,18 @@
 #include "platform/dxf/OdDxfReadError.h"
-
 #include <memory>
 #include <string>
-
+#include "platform/dxf/OdDxfMessageText.h"
 #include "platform/kernel/OdMessageTable.h"
 
 OdString odDxfReadErrorText(OdResult code, OdUInt64 where, bool binary, const OdString& detail) {
-  OdString text = odResultText(code);
-  text += OdString(binary ? " at byte " : " at line ");
-  text += OdString(std::to_string(where));
-  if (!detail.isEmpty()) {
-    text += OdString(": ");
-    text += detail;
-  }
-  return text;
+  OdDxfMessageText text;
+  if (const OdChar* known = odMessageTemplate(code))
+    text << std::u16string_view(known);
+  else
+    text << odResultText(code);
+  text << std::string_view(binary ? " at byte " : " at line ") << OdUInt64(where);
+  if (!detail.isEmpty()) text << std::string_view(": ") << detail;
+  return text.text();
 }
 
 namespace {

@@ -196,6 +196,36 @@ TEST(DxfScanner, RecoveringScanNotesTheErrorAStrictScanRaises) {
   }
 }
 
+// The texts a report shows for a bad pair or a group out of its place: the value as far as 40
+// printable bytes, the code, the line and the section, word for word.
+TEST(DxfScanner, IssueTextsShowTheValueTheCodeAndTheLine) {
+  const std::string head = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n";
+  const std::string tail = "0\nENDSEC\n0\nEOF\n";
+  const struct {
+    std::string data;
+    std::u16string text;
+  } cases[] = {
+      {head + "abc\nx\n" + tail, u"Invalid group code at line 9: \"abc\" is not a group code"},
+      {head + "1234\nx\n" + tail, u"Invalid group code at line 9: group code 1234 does not exist"},
+      {head + "40\n" + std::string(39, '1') + "\x01" + "23\n" + tail,
+       u"Invalid group code at line 9: \"" + std::u16string(39, u'1') +
+           u"?...\" is not a real (group code 40)"},
+      {"0\nSECTION\n2\nHEADER\n1\nabc\n" + tail,
+       u"Bad Dxf sequence at line 5: group 1 \"abc\" before the first header variable"},
+      {"0\nSECTION\n2\nENTITIES\n8\nWALLS\n" + tail,
+       u"Bad Dxf sequence at line 5: group 8 \"WALLS\" before the first record of ENTITIES"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    const auto strict = readErrorOf([&] { scan(c.data); });
+    ASSERT_TRUE(strict);
+    EXPECT_EQ(strict->description(), OdString(c.text));
+    const OdDxfFileContents recovered = scan(c.data, true);
+    ASSERT_FALSE(recovered.issues.empty());
+    EXPECT_EQ(recovered.issues[0].message(), OdString(c.text));
+  }
+}
+
 // A binary file's issue says its place as a byte offset, as the strict scan's error does.
 TEST(DxfScanner, IssueOfABinaryFileNamesTheByte) {
   auto stream = OdMemoryStream::createNew();
