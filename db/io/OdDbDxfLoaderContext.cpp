@@ -302,7 +302,13 @@ void Context::problem(OdResult code, const OdString& object, const OdString& tex
     throw OdError(code, message);
   }
   audit->addErrorsFound(1);
-  if (audit->wantsErrorLines()) audit->printError(object, text, odResultText(code), fix);
+  if (audit->wantsErrorLines()) {
+    if (m_lastProblemCodeText.isEmpty() || code != m_lastProblemCode) {
+      m_lastProblemCode = code;
+      m_lastProblemCodeText = odResultText(code);
+    }
+    audit->printError(object, text, m_lastProblemCodeText, fix);
+  }
   audit->addErrorsFixed(1);
 }
 

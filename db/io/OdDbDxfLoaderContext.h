@@ -137,6 +137,10 @@ class Context {
   // and again by the entity's read of its group 330. A handle keeps its stub while the map lives.
   OdUInt64 m_lastHandle = 0;
   OdDbStub* m_lastStub = nullptr;
+  // The text of the last problem's code: a garbled file's problems mostly share one code, and
+  // each audit line names it.
+  OdResult m_lastProblemCode = eOk;
+  OdString m_lastProblemCodeText;
   bool m_recordsDone = false;
 };
 

@@ -310,6 +310,38 @@ TEST_F(DxfReadLoader, RecoverReadWithoutWantedLinesCountsTheSameErrors) {
   EXPECT_EQ(quiet.scanLines, 0);
 }
 
+// Each audit line of the scan names its own problem and that problem's code, also when the codes
+// of the problems in turn differ.
+TEST_F(DxfReadLoader, RecoverReadLinesNameEachProblemAndItsCode) {
+  struct LineAudit : OdDbAuditInfo {
+    using OdDbAuditInfo::printError;
+    void printError(const OdString& name, const OdString& value, const OdString& validation,
+                    const OdString&) override {
+      if (name.find(OdString("Line or offset ")) == 0) lines.push_back(value + u" / " + validation);
+    }
+    std::vector<OdString> lines;
+  };
+  std::string text = dxfText(withEntities(smallDrawing(), {}));
+  text.insert(text.find("ENTITIES\n") + 9, "abc\nx\n8\nWALLS\n1234\ny\n");
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  stream->putBytes(text.data(), OdUInt32(text.size()));
+  stream->rewind();
+  LineAudit audit;
+  ASSERT_FALSE(kernel().host().salvageDrawingFile(stream.get(), &audit).isNull());
+  const std::size_t line =
+      std::size_t(std::count(text.begin(), text.begin() + text.find("abc\n"), '\n')) + 1;
+  const auto at = [&](std::size_t n) { return OdString(std::to_string(line + n)); };
+  const std::vector<OdString> expected = {
+      u"Invalid group code at line " + at(0) +
+          u": \"abc\" is not a group code / Invalid group code",
+      u"Bad Dxf sequence at line " + at(2) +
+          u": group 8 \"WALLS\" before the first record of ENTITIES / Bad Dxf sequence",
+      u"Invalid group code at line " + at(4) +
+          u": group code 1234 does not exist / Invalid group code",
+  };
+  EXPECT_EQ(audit.lines, expected);
+}
+
 // Records are loaded as they are scanned: an object the loader has to make before the last
 // record (a block record the file lacks) must not take a handle a later record of the file claims.
 namespace {
