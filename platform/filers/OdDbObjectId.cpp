@@ -9,7 +9,6 @@ using namespace OdDbStubFlags;
 const OdDbObjectId OdDbObjectId::kNull;
 
 namespace {
-const OdUInt64 kZeroHandle = 0;
 
 // One redirection step; a stub without redirection is its own target.
 OdDbStub* finalStub(OdDbStub* stub) {
@@ -27,12 +26,12 @@ OdDbDatabase* OdDbObjectId::owningDatabase() const {
   return target ? target->database() : nullptr;
 }
 
-const OdUInt64& OdDbObjectId::handleRef() const {
+OdUInt64 OdDbObjectId::handleRef() const {
   OdDbStub* target = finalStub(m_id);
-  return target ? *target->handleAddress() : kZeroHandle;
+  return target ? target->handle() : 0;
 }
 
-const OdUInt64& OdDbObjectId::ownHandleRef() const { return m_id ? *m_id->handleAddress() : kZeroHandle; }
+OdUInt64 OdDbObjectId::ownHandleRef() const { return m_id ? m_id->handle() : 0; }
 
 void OdDbObjectId::resolveRedirect() { m_id = finalStub(m_id); }
 

@@ -39,10 +39,10 @@ class OdDbObjectId {
   // The database after one redirection step; null for a redirection without target.
   OdDbDatabase* owningDatabase() const;
   // The handle of the final stub (one redirection step); a zero handle when there is none.
-  const OdUInt64& handleRef() const;
+  OdUInt64 handleRef() const;
   OdUInt64 handle() const { return handleRef(); }
   // The stub's own handle, no redirection.
-  const OdUInt64& ownHandleRef() const;
+  OdUInt64 ownHandleRef() const;
   // Replaces this id by its redirection target (one step; null when the target is missing).
   void resolveRedirect();
 

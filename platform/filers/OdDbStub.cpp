@@ -1,6 +1,7 @@
 #include "platform/filers/OdDbStub.h"
 #include <mutex>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "platform/kernel/OdRxObject.h"
@@ -23,6 +24,24 @@ struct OriginNumbers {
 OriginNumbers& originNumbers() {
   static OriginNumbers* numbers = new OriginNumbers();  // outlives every origin
   return *numbers;
+}
+
+// What a few stubs hold apart: a handle wider than the stub keeps, an owner without a record
+// number (a stub made outside the record pool's region). Stubs of many databases on many
+// threads share it, hence the lock; drawings do not reach it.
+struct ApartValues {
+  OdUInt64 handle = 0;
+  OdDbStub* owner = nullptr;
+};
+
+struct ApartTable {
+  std::mutex lock;
+  std::unordered_map<const OdDbStub*, ApartValues> values;
+};
+
+ApartTable& apartTable() {
+  static ApartTable* table = new ApartTable();  // outlives every stub
+  return *table;
 }
 
 }  // namespace
@@ -57,6 +76,8 @@ OdDbStubOrigin::~OdDbStubOrigin() {
 
 OdDbStub::~OdDbStub() {
   freeExtensions();
+  if (m_flags & (kHandleApart | kOwnerApart)) [[unlikely]]
+    forgetApart();
   if (m_object) std::exchange(m_object, nullptr)->release();
 }
 
@@ -115,4 +136,51 @@ OdDbStub* OdDbStub::redirectTarget() const { return static_cast<OdDbStub*>(exten
 void OdDbStub::setRedirectTarget(OdDbStub* target) {
   setExtension(kExtRedirect, target);
   setFlags(kRedirected, target != nullptr);
+}
+
+void OdDbStub::setHandleApart(OdUInt64 handle) {
+  ApartTable& table = apartTable();
+  const std::lock_guard<std::mutex> guard(table.lock);
+  table.values[this].handle = handle;
+  m_flags |= kHandleApart;
+}
+
+OdUInt64 OdDbStub::handleApart() const {
+  ApartTable& table = apartTable();
+  const std::lock_guard<std::mutex> guard(table.lock);
+  const auto found = table.values.find(this);
+  return found != table.values.end() ? found->second.handle : 0;
+}
+
+void OdDbStub::setOwnerApart(OdDbStub* owner) {
+  const OdUInt32 number = odRecordNumber(owner);
+  ApartTable& table = apartTable();
+  const std::lock_guard<std::mutex> guard(table.lock);
+  if (number != 0 || !owner) {
+    m_owner = number;
+    if (!(m_flags & kOwnerApart)) return;
+    m_flags &= ~kOwnerApart;
+    if (m_flags & kHandleApart)
+      table.values[this].owner = nullptr;
+    else
+      table.values.erase(this);
+    return;
+  }
+  m_owner = 0;
+  table.values[this].owner = owner;
+  m_flags |= kOwnerApart;
+}
+
+OdDbObjectId OdDbStub::ownerApart() const {
+  ApartTable& table = apartTable();
+  const std::lock_guard<std::mutex> guard(table.lock);
+  const auto found = table.values.find(this);
+  return OdDbObjectId(found != table.values.end() ? found->second.owner : nullptr);
+}
+
+void OdDbStub::forgetApart() {
+  ApartTable& table = apartTable();
+  const std::lock_guard<std::mutex> guard(table.lock);
+  table.values.erase(this);
+  m_flags &= ~(kHandleApart | kOwnerApart);
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdRecordPool.h"
+#include "platform/kernel/OdRecordRegion.h"
 #include "platform/kernel/OdTypes.h"
 
 class OdRxObject;
@@ -31,6 +32,11 @@ constexpr OdUInt32 kConverted = 0x800;         // converted for the current save
 // owners): a bit of the stub in place of a table of every handle.
 constexpr OdUInt32 kWalkOpen = 0x1000;
 constexpr OdUInt32 kWalkDone = 0x2000;
+// The handle is 48 bits or wider, or the owner a stub without a record number: the value is
+// held apart from the stub (both are rare: a record number for every stub of the pool, and
+// handles of drawings far below 48 bits).
+constexpr OdUInt32 kHandleApart = 0x10;
+constexpr OdUInt32 kOwnerApart = 0x80;
 constexpr OdUInt32 kExtFirstKind = 0x10000;    // an extension of the first kind is present
 constexpr OdUInt32 kExtRedirect = 0x20000;     // the redirection target is present
 constexpr OdUInt32 kDatabaseStub = 0x80000;    // the database's own stub
@@ -64,7 +70,8 @@ struct OdDbStubOrigin {
 // (their pages untouched until numbers reach them): a stub finds either by one load, without a
 // lock. Number 0, no origin, has neither.
 namespace OdDbStubOrigins {
-inline constexpr std::size_t kMaxOrigins = std::size_t(1) << 18;
+// A stub keeps its origin's number in the 16 bits above a 48-bit handle.
+inline constexpr std::size_t kMaxOrigins = std::size_t(1) << 16;
 extern std::atomic<OdDbDatabase*> databases[kMaxOrigins];
 extern std::atomic<OdDbDatabaseLink*> links[kMaxOrigins];
 }  // namespace OdDbStubOrigins
@@ -76,7 +83,10 @@ class OdDbStub {
 
   // `origin` (null for none) outlives the stub.
   OdDbStub(const OdDbStubOrigin* origin, OdUInt64 handle)
-      : m_origin(origin ? origin->number : 0), m_handle(handle) {}
+      : m_handleAndOrigin((handle & kHandleBits) | (OdUInt64(origin ? origin->number : 0) << 48)) {
+    if (handle > kHandleBits) [[unlikely]]
+      setHandleApart(handle);
+  }
   ~OdDbStub();
   OdDbStub(const OdDbStub&) = delete;
   OdDbStub& operator=(const OdDbStub&) = delete;
@@ -85,18 +95,21 @@ class OdDbStub {
   bool hasFlag(OdUInt32 bits) const { return (m_flags & bits) != 0; }
   void setFlags(OdUInt32 bits, bool on = true) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
 
-  OdUInt64 handle() const { return m_handle; }
-  const OdUInt64* handleAddress() const { return &m_handle; }
+  OdUInt64 handle() const {
+    if (m_flags & OdDbStubFlags::kHandleApart) [[unlikely]]
+      return handleApart();
+    return m_handleAndOrigin & kHandleBits;
+  }
   OdDbDatabase* database() const {
-    return OdDbStubOrigins::databases[m_origin].load(std::memory_order_relaxed);
+    return OdDbStubOrigins::databases[origin()].load(std::memory_order_relaxed);
   }
   // The services of the owning database (id map, undo, reactors); null for stubs made without.
   OdDbDatabaseLink* link() const {
-    return OdDbStubOrigins::links[m_origin].load(std::memory_order_relaxed);
+    return OdDbStubOrigins::links[origin()].load(std::memory_order_relaxed);
   }
   // Whether the two stubs come from one origin (so one database); stubs of two origins may still
   // share a database of none.
-  bool sharesOriginWith(const OdDbStub& other) const { return m_origin == other.m_origin; }
+  bool sharesOriginWith(const OdDbStub& other) const { return origin() == other.origin(); }
 
   // The object (or placeholder) this stub holds a reference to; null when none.
   OdRxObject* objectRaw() const { return m_object; }
@@ -128,8 +141,20 @@ class OdDbStub {
   // when none.
   OdDbObject* materialise();
 
-  const OdDbObjectId& owner() const { return m_owner; }
-  void setOwner(const OdDbObjectId& owner) { m_owner = owner; }
+  OdDbObjectId owner() const {
+    if (m_owner != 0) return OdDbObjectId(static_cast<OdDbStub*>(odRecordAt(m_owner)));
+    if (m_flags & OdDbStubFlags::kOwnerApart) [[unlikely]]
+      return ownerApart();
+    return OdDbObjectId();
+  }
+  void setOwner(const OdDbObjectId& owner) {
+    const OdUInt32 number = odRecordNumber(owner.stub());
+    if ((number == 0 && !owner.isNull()) || (m_flags & OdDbStubFlags::kOwnerApart)) [[unlikely]] {
+      setOwnerApart(owner.stub());
+      return;
+    }
+    m_owner = number;
+  }
 
   // Extension values by kind bit (kExtFirstKind or kExtRedirect); null when absent.
   void* extension(OdUInt32 kindBit) const;
@@ -144,19 +169,28 @@ class OdDbStub {
     void* value;
     ExtNode* next;
   };
+  static constexpr OdUInt64 kHandleBits = (OdUInt64(1) << 48) - 1;
+  OdUInt32 origin() const { return OdUInt32(m_handleAndOrigin >> 48); }
   void freeExtensions();
+  // The values held apart (OdDbStubFlags::kHandleApart, kOwnerApart).
+  void setHandleApart(OdUInt64 handle);
+  OdUInt64 handleApart() const;
+  void setOwnerApart(OdDbStub* owner);
+  OdDbObjectId ownerApart() const;
+  void forgetApart();
 
   OdUInt32 m_flags = 0;
-  // The number of the origin, shared by the stubs of a database rather than held by each: a
-  // drawing has a stub per handle. 0 for none.
-  OdUInt32 m_origin = 0;
+  // The owner's stub by its record number (OdRecordRegion.h); 0 for none or one held apart.
+  OdUInt32 m_owner = 0;
+  // The handle's low 48 bits and, above them, the number of the origin, shared by the stubs of
+  // a database rather than held by each: a drawing has a stub per handle. 0 for none.
+  OdUInt64 m_handleAndOrigin = 0;
   void* m_extLink = nullptr;  // the single value (kSingleExt) or the head of ExtNode list
-  OdUInt64 m_handle = 0;
   OdRxObject* m_object = nullptr;
-  OdDbObjectId m_owner;
 };
-// Five words: the record pool's classes go by eight bytes.
-static_assert(sizeof(OdDbStub) == 40);
+// Four words: a drawing has a stub for every handle, and the record pool's classes go by eight
+// bytes.
+static_assert(sizeof(OdDbStub) == 32);
 
 // OdDbObjectId::isNullOrErased of the stub's id, in line for the walks that ask it of every
 // entity of a drawing.

@@ -183,8 +183,38 @@ TEST(FilersTest, IdQueriesOnStubs) {
   stub.setFlags(OdDbStubFlags::kPermErased, true);
   EXPECT_TRUE(id.isNullOrErased());
   EXPECT_TRUE(OdDbObjectId().isNullOrErased());
-  EXPECT_EQ(&OdDbObjectId().handleRef(), &OdDbObjectId::kNull.handleRef());
+  EXPECT_EQ(OdDbObjectId::kNull.handleRef(), 0u);
   EXPECT_EQ(OdDbObjectId().handleRef(), 0u);
+}
+
+// A stub keeps a 48-bit handle and its owner's record number itself; a wider handle or an owner
+// made outside the record pool is held apart, and each still reads back as given, beside the
+// origin, whichever way the owner changes.
+TEST(FilersTest, StubsKeepWideHandlesAndUnnumberedOwners) {
+  int tag = 0;
+  const OdDbStubOrigin origin(reinterpret_cast<OdDbDatabase*>(&tag));
+  for (const OdUInt64 handle :
+       {OdUInt64(0), OdUInt64(0xFFFFFFFFFFFF), OdUInt64(0x1000000000000), ~OdUInt64(0)}) {
+    const auto stub = std::make_unique<OdDbStub>(&origin, handle);
+    EXPECT_EQ(stub->handle(), handle);
+    EXPECT_EQ(OdDbObjectId(stub.get()).ownHandleRef(), handle);
+    EXPECT_EQ(stub->database(), reinterpret_cast<OdDbDatabase*>(&tag));
+  }
+  const auto pooled = std::make_unique<OdDbStub>(&origin, 2);
+  OdDbStub onStack(&origin, 3);
+  const auto stub = std::make_unique<OdDbStub>(&origin, ~OdUInt64(0));
+  EXPECT_TRUE(stub->owner().isNull());
+  stub->setOwner(OdDbObjectId(&onStack));
+  EXPECT_EQ(stub->owner().stub(), &onStack);
+  stub->setOwner(OdDbObjectId(pooled.get()));
+  EXPECT_EQ(stub->owner().stub(), pooled.get());
+  EXPECT_FALSE(stub->hasFlag(OdDbStubFlags::kOwnerApart));
+  stub->setOwner(OdDbObjectId(&onStack));
+  stub->setOwner(OdDbObjectId());
+  EXPECT_TRUE(stub->owner().isNull());
+  EXPECT_EQ(stub->handle(), ~OdUInt64(0));
+  onStack.setOwner(OdDbObjectId(pooled.get()));
+  EXPECT_EQ(onStack.owner().stub(), pooled.get());
 }
 
 TEST(FilersTest, AuditReportStartsEmptyAtFullPrintLevelAndKeepsTheLastError) {
