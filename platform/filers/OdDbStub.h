@@ -172,12 +172,13 @@ class OdDbStub {
   static constexpr OdUInt64 kHandleBits = (OdUInt64(1) << 48) - 1;
   OdUInt32 origin() const { return OdUInt32(m_handleAndOrigin >> 48); }
   void freeExtensions();
-  // The values held apart (OdDbStubFlags::kHandleApart, kOwnerApart).
-  void setHandleApart(OdUInt64 handle);
-  OdUInt64 handleApart() const;
-  void setOwnerApart(OdDbStub* owner);
-  OdDbObjectId ownerApart() const;
-  void forgetApart();
+  // The values held apart (OdDbStubFlags::kHandleApart, kOwnerApart), out of line so that the
+  // plain reads stay a load or two in their callers.
+  [[gnu::noinline, gnu::cold]] void setHandleApart(OdUInt64 handle);
+  [[gnu::noinline, gnu::cold]] OdUInt64 handleApart() const;
+  [[gnu::noinline, gnu::cold]] void setOwnerApart(OdDbStub* owner);
+  [[gnu::noinline, gnu::cold]] OdDbObjectId ownerApart() const;
+  [[gnu::noinline, gnu::cold]] void forgetApart();
 
   OdUInt32 m_flags = 0;
   // The owner's stub by its record number (OdRecordRegion.h); 0 for none or one held apart.
