@@ -421,7 +421,9 @@ void repairOwners(Context& cx) {
   std::size_t dangling = 0;
   std::vector<OdDbStub*> walk;
   OdDbStub* ownOwner = nullptr;
-  map->forEachStubInHandleOrder([&](OdDbStub* start) {
+  // Kept in the walk's loop: a call for each of a drawing's million stubs cost more than the
+  // visit's own work.
+  map->forEachStubInHandleOrder([&](OdDbStub * start) __attribute__((always_inline)) {
     if (!start->objectRaw()) {
       ++dangling;
       return;
