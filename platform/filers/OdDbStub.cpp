@@ -44,6 +44,13 @@ ApartTable& apartTable() {
   return *table;
 }
 
+ApartValues valuesApartOf(const OdDbStub* stub) {
+  ApartTable& table = apartTable();
+  const std::lock_guard<std::mutex> guard(table.lock);
+  const auto found = table.values.find(stub);
+  return found != table.values.end() ? found->second : ApartValues{};
+}
+
 }  // namespace
 
 OdDbStubOrigin::OdDbStubOrigin(OdDbDatabase* database, OdDbDatabaseLink* link)
@@ -145,12 +152,7 @@ void OdDbStub::setHandleApart(OdUInt64 handle) {
   m_flags |= kHandleApart;
 }
 
-OdUInt64 OdDbStub::handleApart() const {
-  ApartTable& table = apartTable();
-  const std::lock_guard<std::mutex> guard(table.lock);
-  const auto found = table.values.find(this);
-  return found != table.values.end() ? found->second.handle : 0;
-}
+OdUInt64 OdDbStub::handleApart() const { return valuesApartOf(this).handle; }
 
 void OdDbStub::setOwnerApart(OdDbStub* owner) {
   const OdUInt32 number = odRecordNumber(owner);
@@ -171,12 +173,7 @@ void OdDbStub::setOwnerApart(OdDbStub* owner) {
   m_flags |= kOwnerApart;
 }
 
-OdDbObjectId OdDbStub::ownerApart() const {
-  ApartTable& table = apartTable();
-  const std::lock_guard<std::mutex> guard(table.lock);
-  const auto found = table.values.find(this);
-  return OdDbObjectId(found != table.values.end() ? found->second.owner : nullptr);
-}
+OdDbObjectId OdDbStub::ownerApart() const { return OdDbObjectId(valuesApartOf(this).owner); }
 
 void OdDbStub::forgetApart() {
   ApartTable& table = apartTable();
