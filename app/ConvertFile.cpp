@@ -48,8 +48,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     return false;
   }
   // The surface first, so a picture size that cannot be made fails before any reading; it is
-  // cleared beside the read when the read has a warm-up thread (openDrawing), else before the
-  // drawing is drawn.
+  // cleared once the drawing is read, just before it is drawn.
   std::optional<OutputSurface> surface;
   try {
     surface.emplace(makeOutputSurface(true));
@@ -58,7 +57,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     return false;
   }
   try {
-    OdDbDatabasePtr database = openDrawing(inputPath, surface->clearing());
+    OdDbDatabasePtr database = openDrawing(inputPath);
     if (database.isNull()) return false;
     giveModelView(database.get());
     switchOffLayers(database.get(), offLayers);

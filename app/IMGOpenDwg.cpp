@@ -36,7 +36,7 @@ CIMGOpenDwg::CIMGOpenDwg(const ConverterSettings& settings) : ConverterSettings(
 }
 
 CIMGOpenDwg::~CIMGOpenDwg() {
-  // The warm-up thread may still wait for a picture that never came.
+  // A conversion that threw before its end leaves the warm-up thread to be joined here.
   finishReadWarmup();
   if (keepsLastDrawing()) (void)lastDrawing_.detach();
   deleteBatchMetafile();

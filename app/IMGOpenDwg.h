@@ -26,7 +26,6 @@
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdDbDatabase;
-class WarmupClearSlot;
 class OdDbLayout;
 namespace TD_DWF_IMPORT {
 struct DwfImportHeld;
@@ -104,10 +103,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // The drawing read from a DWG or DXF file, or recovered when the plain read fails, or
   // imported from a DWF file (".dwf", ".w2d"; the importer tells the kind by the first bytes);
   // null with failure_ set when none works.
-  // `surfaceClear`, when given, is the clear of the picture the drawing goes to, done by the
-  // warm-up thread if one runs.
-  OdSmartPtr<OdDbDatabase> openDrawing(const std::string& inputPath,
-                                       std::shared_ptr<DeferredSurfaceClear> surfaceClear = {});
+  OdSmartPtr<OdDbDatabase> openDrawing(const std::string& inputPath);
   OdSmartPtr<OdDbDatabase> importDwf(const std::string& inputPath, const std::string& cannotOpen);
   // Switches off every layer whose name is listed (case-insensitively); names from "OffLayers.txt".
   static void switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names);
@@ -221,7 +217,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // Makes the raster surface (BMP to TIFF) or the metafile (WMF, EMF) of the output size,
   // cleared to the background. Throws GfxError (with a message fit for the log) for a size,
   // resolution or output type that cannot be made. `clearLater` leaves a raster surface's clear
-  // to its OutputSurface::clearing(), for a helper thread to do while the drawing is read.
+  // to OutputSurface::readyToDraw(): a drawing that cannot be read never writes the picture's
+  // memory, which is most of what making it costs.
   OutputSurface makeOutputSurface(bool clearLater = false);
   // The metafile's first drawing: the whole picture in the background colour.
   void fillMetafileBackground();
@@ -276,16 +273,16 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void releaseLastDrawing();
 
   // A conversion alone whose drawing file has at least this many bytes has fontconfig read its
-  // configuration, and the 2D drawing library opened, on another thread while the drawing is
-  // read (a drawing that small converts in about the time that takes, and would wait for it at
-  // its end). Tests set 0 (always) or the largest size (never) to run both paths.
+  // configuration on another thread while the drawing is read (a drawing that small converts in
+  // about the time that takes, and would wait for it at its end). Tests set 0 (always) or the
+  // largest size (never) to run both paths.
   static constexpr std::uintmax_t kFontLookupWarmupBytes = 256 * 1024;
   void setFontLookupWarmupBytes(std::uintmax_t bytes) { fontLookupWarmupBytes_ = bytes; }
   // Starts that thread for the drawing file at `inputPath` when the conversion may have one and
   // none runs: the program calls it as soon as it knows a single drawing's path, before the
   // kernel starts and the settings are read, and openDrawing calls it again.
   void startReadWarmup(const std::string& inputPath);
-  // Ends it: no picture clear comes any more, and the thread is joined.
+  // Ends it: the thread is joined.
   void finishReadWarmup();
 
  private:
@@ -326,8 +323,6 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   std::uintmax_t fontLookupWarmupBytes_ = kFontLookupWarmupBytes;
   // Started by startReadWarmup, joined when the conversion ends (drawAndSave, convertFile).
   OdSystemFontLookupWarmup fontLookupWarmup_;
-  // Where openDrawing hands the warm-up thread the picture's clear.
-  std::shared_ptr<WarmupClearSlot> readWarmupClear_;
 };
 
 // trunc(v) as a pixel count, without the undefined behaviour of converting a double that does

@@ -5,10 +5,8 @@
 #include <memory>
 #include <system_error>
 #include <utility>
-#include "app/DeferredSurfaceClear.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ThreadShare.h"
-#include "app/WarmupClearSlot.h"
 #include "db/core/OdDbDatabase.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/OdDwfImport.h"
@@ -36,30 +34,20 @@ std::string extensionOf(const std::string& path) {
 
 // Only a conversion alone: a batch's workers share the cores, and its main thread prepares
 // the lookup before they start. (The text shaping library, which fewer drawings need, costs
-// more beside the read than it saves.) After it, the thread clears the picture, whose fresh
-// memory would cost the render as much again: a clear not yet begun is taken back and made by
-// the render itself. The size asked follows links and fails for anything but a regular file,
-// which openDrawing then refuses.
+// more beside the read than it saves, and so does the picture's clear: the render makes it.)
+// The size asked follows links and fails for anything but a regular file, which openDrawing
+// then refuses.
 void CIMGOpenDwg::startReadWarmup(const std::string& inputPath) {
   if (fontLookupWarmup_.started() || !runsAlone() || odSystemFontLookupPrepared()) return;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
   if (error || size < fontLookupWarmupBytes_) return;
-  auto slot = std::make_shared<WarmupClearSlot>();
-  fontLookupWarmup_.start([slot] {
-    if (DeferredSurfaceClear* clear = slot->await()) clear->clearIfUntaken();
-  });
-  if (fontLookupWarmup_.started()) readWarmupClear_ = std::move(slot);
+  fontLookupWarmup_.start();
 }
 
-void CIMGOpenDwg::finishReadWarmup() {
-  if (readWarmupClear_) readWarmupClear_->close();
-  fontLookupWarmup_.finish();
-  readWarmupClear_.reset();
-}
+void CIMGOpenDwg::finishReadWarmup() { fontLookupWarmup_.finish(); }
 
-OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath,
-                                                  std::shared_ptr<DeferredSurfaceClear> surfaceClear) {
+OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) {
   const std::string cannotOpen = "Can not open drawing " + inputPath + ": ";
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(inputPath, error);
@@ -78,7 +66,6 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath,
   // The program may have started the thread already, as soon as it knew its input; the picture
   // did not exist then.
   startReadWarmup(inputPath);
-  if (readWarmupClear_) readWarmupClear_->give(std::move(surfaceClear));
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   services.setPictureSearch(drawingFolder_, pictureBudget());
   services.setConversionFolders(ConvertType == 0 ? ConverFolder : std::string());

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <memory>
-#include "app/DeferredSurfaceClear.h"
+#include <optional>
 #include "platform/gdi/Gdi.h"
+#include "platform/gfx/Colour.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/RasterSurface.h"
 
@@ -31,10 +32,9 @@ class OutputSurface {
   // Raster output: takes the surface and makes it the converter's canvas.sharedGraphics.
   // Metafile output: no surface; the converter's metafileDc is already made.
   OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap);
-  // Raster output whose surface is left uncleared: `clearing` clears it (clearing()), on a
-  // helper thread or at the latest when readyToDraw() is called.
+  // Raster output whose surface was made uncleared: readyToDraw() clears it to `background`.
   OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap,
-                std::shared_ptr<DeferredSurfaceClear> clearing);
+                kx::gfx::Argb background);
   // Releases the surface: the canvas's sharedGraphics emptied, the converter's metafile and saved
   // clips dropped, whether the conversion ended normally or by an exception.
   ~OutputSurface();
@@ -46,17 +46,14 @@ class OutputSurface {
 
   // The raster surface with everything handed to its worker applied; null for a metafile.
   // Raises what the worker carried.
-  kx::gfx::RasterSurface* raster() const;
+  kx::gfx::RasterSurface* raster();
 
-  // Before anything is drawn: the surface cleared, here if no helper has done it.
-  void readyToDraw() const;
-  // The clear a helper may do while the drawing is read; null when the surface was cleared as
-  // it was made.
-  const std::shared_ptr<DeferredSurfaceClear>& clearing() const { return clearing_; }
+  // Before anything is drawn: the surface cleared, if it was made uncleared.
+  void readyToDraw();
 
  private:
   CIMGOpenDwg* converter_;
   std::unique_ptr<kx::gfx::RasterSurface> bitmap_;
-  std::shared_ptr<DeferredSurfaceClear> clearing_;  // held by a helper too
+  std::optional<kx::gfx::Argb> clearTo_;   // until readyToDraw() clears the surface
   std::unique_ptr<SurfaceWorker> worker_;  // after the bitmap: ends before it
 };

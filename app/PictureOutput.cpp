@@ -26,12 +26,14 @@ bool isMetafileType(int outputType) { return outputType == 5 || outputType == 6;
 
 }  // namespace
 
-OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap)
-    : OutputSurface(converter, std::move(bitmap), nullptr) {}
-
 OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap,
-                             std::shared_ptr<DeferredSurfaceClear> clearing)
-    : converter_(&converter), bitmap_(std::move(bitmap)), clearing_(std::move(clearing)) {
+                             kx::gfx::Argb background)
+    : OutputSurface(converter, std::move(bitmap)) {
+  clearTo_ = background;
+}
+
+OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap)
+    : converter_(&converter), bitmap_(std::move(bitmap)) {
   if (bitmap_) {
     // A thread of its own only when the conversion has cores to spare once the painting pays
     // for it: alone, or in a batch whose other workers have run out of drawings (a batch
@@ -53,23 +55,21 @@ OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::Ra
 OutputSurface::OutputSurface(OutputSurface&& other) noexcept
     : converter_(std::exchange(other.converter_, nullptr)),
       bitmap_(std::move(other.bitmap_)),
-      clearing_(std::move(other.clearing_)),
+      clearTo_(std::exchange(other.clearTo_, std::nullopt)),
       worker_(std::move(other.worker_)) {}
 
-kx::gfx::RasterSurface* OutputSurface::raster() const {
+kx::gfx::RasterSurface* OutputSurface::raster() {
   readyToDraw();
   if (worker_) worker_->drain();
   return bitmap_.get();
 }
 
-void OutputSurface::readyToDraw() const {
-  if (clearing_) clearing_->finish();
+void OutputSurface::readyToDraw() {
+  if (clearTo_ && bitmap_) bitmap_->clear(*std::exchange(clearTo_, std::nullopt));
 }
 
 OutputSurface::~OutputSurface() {
   if (converter_ == nullptr) return;
-  // A helper clearing the surface is done with it before it goes.
-  readyToDraw();
   ConversionCanvas& canvas = converter_->canvas;
   if (canvas.surfaceWorker == worker_.get()) canvas.surfaceWorker = nullptr;
   // The worker applies what it was handed and ends before the surface and the clips go.
@@ -106,11 +106,12 @@ OutputSurface CIMGOpenDwg::makeOutputSurface(bool clearLater) {
     return OutputSurface(*this, nullptr);
   }
   metafileDc.reset();
-  if (clearLater && DeferredSurfaceClear::clearsAnywhere(backgroundColor)) {
-    auto bitmap = std::make_unique<kx::gfx::RasterSurface>(
-        OutPixWidth, OutPixHeight, DPI, kx::gfx::RasterSurface::LeftUncleared{});
-    auto clearing = std::make_shared<DeferredSurfaceClear>(*bitmap, backgroundColor);
-    return OutputSurface(*this, std::move(bitmap), std::move(clearing));
+  if (clearLater) {
+    return OutputSurface(
+        *this,
+        std::make_unique<kx::gfx::RasterSurface>(OutPixWidth, OutPixHeight, DPI,
+                                                 kx::gfx::RasterSurface::LeftUncleared{}),
+        backgroundColor);
   }
   return OutputSurface(*this, std::make_unique<kx::gfx::RasterSurface>(OutPixWidth, OutPixHeight,
                                                                        DPI, backgroundColor));

@@ -33,9 +33,9 @@ class RasterSurface {
   // Throws GfxError for a refused size or resolution (checkRasterSize) or when the surface
   // cannot be allocated. The surface starts cleared to the given colour.
   RasterSurface(int width, int height, double dpi, Argb clearColour = 0xFFFFFFFF);
-  // The same, its pixels left unset: the caller clears it (clear) before any other use, on a
-  // thread of its choice. Writing a picture's memory for the first time is most of what making
-  // it costs, and another thread can do it while the drawing is read.
+  // The same, its pixels left unset: the caller clears it (clear) before any other use.
+  // Writing a picture's memory for the first time is most of what making it costs, which a
+  // conversion whose drawing cannot be read need not pay.
   struct LeftUncleared {};
   RasterSurface(int width, int height, double dpi, LeftUncleared);
   ~RasterSurface();

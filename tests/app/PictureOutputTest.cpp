@@ -118,6 +118,33 @@ TEST_F(PictureOutputTest, RasterSurfaceIsSharedOnlyWhileItLives) {
   EXPECT_EQ(converter.canvas.sharedGraphics, nullptr);
 }
 
+// A conversion's picture is made uncleared and cleared only once its drawing is read: what is
+// drawn then lands on the same pixels as on a picture cleared as it was made, whatever the
+// background (opaque, fully transparent, or painted with its alpha).
+TEST_F(PictureOutputTest, APictureClearedLaterIsTheSameAsOneClearedAtOnce) {
+  configure(3, 0);
+  for (const kx::gfx::Argb background : {0xFF336699u, 0x00000000u, 0x80336699u}) {
+    SCOPED_TRACE(background);
+    converter.backgroundColor = background;
+    std::vector<std::uint32_t> pictures[2];
+    bool knownOpaque[2] = {};
+    for (const bool later : {false, true}) {
+      OutputSurface surface = converter.makeOutputSurface(later);
+      surface.readyToDraw();
+      converter.currentColor = colorTable[1];
+      converter.currentColorIndex = 1;
+      const std::vector<DevicePoint> line = {{0, 0, 0}, {39, 29, 0}};
+      converter.drawPolyline(line);
+      const kx::gfx::PixelView view = surface.raster()->pixels();
+      for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) pictures[later].push_back(view.at(x, y));
+      knownOpaque[later] = view.knownOpaque;
+    }
+    EXPECT_EQ(pictures[1], pictures[0]);
+    EXPECT_EQ(knownOpaque[1], knownOpaque[0]);
+  }
+}
+
 TEST_F(PictureOutputTest, SizesThatCannotBeMadeFailTheDrawing) {
   struct Case {
     int dpi, width, height, outputType;

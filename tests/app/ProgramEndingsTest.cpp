@@ -57,8 +57,8 @@ TEST(ProgramEndings, APictureNameNearTheLimitIsWritten) {
 }
 
 // A single drawing large enough for the warm-up thread, which the program starts before it
-// reads its settings, ends however its conversion does: the thread waits for a picture to
-// clear that only a conversion that reads the drawing makes.
+// reads its settings, ends however its conversion does: before its picture is made, before its
+// drawing is read, or before anything is converted.
 TEST(ProgramEndings, AConversionWithAnEarlyWarmupEndsWhateverBecomesOfIt) {
   kxtest::TempDir dir;
   std::string lines = "0\nSECTION\n2\nENTITIES\n";
