@@ -273,8 +273,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void releaseLastDrawing();
 
   // A conversion alone whose drawing file has at least this many bytes has fontconfig read its
-  // configuration on another thread while the drawing is read (a drawing that small converts in
-  // about the time that takes, and would wait for it at its end). Tests set 0 (always) or the
+  // configuration on another thread while the drawing is read, unless the answers kept by an
+  // earlier process serve (a drawing that small converts in about the time that takes, and
+  // would wait for it at its end). Tests set 0 (always) or the
   // largest size (never) to run both paths.
   static constexpr std::uintmax_t kFontLookupWarmupBytes = 256 * 1024;
   void setFontLookupWarmupBytes(std::uintmax_t bytes) { fontLookupWarmupBytes_ = bytes; }

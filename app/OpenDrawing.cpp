@@ -33,15 +33,17 @@ std::string extensionOf(const std::string& path) {
 }  // namespace
 
 // Only a conversion alone: a batch's workers share the cores, and its main thread prepares
-// the lookup before they start. (The text shaping library, which fewer drawings need, costs
-// more beside the read than it saves, and so does the picture's clear: the render makes it.)
-// The size asked follows links and fails for anything but a regular file, which openDrawing
-// then refuses.
+// the lookup before they start. Only while the answers an earlier process kept do not serve:
+// when they do, fontconfig is not read at all, and a thread that would only read them costs
+// more than it saves (a drawing with text reads them on the main thread anyway). (The text
+// shaping library, which fewer drawings need, costs more beside the read than it saves, and so
+// does the picture's clear: the render makes it.) The size asked follows links and fails for
+// anything but a regular file, which openDrawing then refuses.
 void CIMGOpenDwg::startReadWarmup(const std::string& inputPath) {
   if (fontLookupWarmup_.started() || !runsAlone() || odSystemFontLookupPrepared()) return;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(inputPath, error);
-  if (error || size < fontLookupWarmupBytes_) return;
+  if (error || size < fontLookupWarmupBytes_ || odSystemFontAnswersKept()) return;
   fontLookupWarmup_.start();
 }
 

@@ -424,6 +424,11 @@ void odPrepareSystemFontLookup() {
   systemFontLookupPrepared.store(true, std::memory_order_release);
 }
 
+bool odSystemFontAnswersKept() {
+  std::lock_guard fontconfig(odFontconfigLock());
+  return odKeptSystemAnswersServe();
+}
+
 bool odSystemFontLookupPrepared() {
   return systemFontLookupPrepared.load(std::memory_order_acquire);
 }

@@ -65,6 +65,10 @@ void odPrepareSystemFontLookup();
 // opened: preparing it again would cost nothing but a thread.
 bool odSystemFontLookupPrepared();
 
+// True when the answers an earlier process kept serve this configuration (read at the first
+// call): fontconfig need not be read for the questions they answer.
+bool odSystemFontAnswersKept();
+
 // odPrepareSystemFontLookup on a thread of its own, for a conversion that has the machine to
 // itself: fontconfig reads its configuration (several milliseconds) on another core while the
 // drawing is read, instead of when the drawing's first text asks for a face. Nothing is logged
