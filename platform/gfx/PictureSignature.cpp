@@ -133,7 +133,7 @@ bool tiffLayoutIsRead(std::FILE* stream) {
       return 0;
     return number(value, bytes);
   };
-  std::uint64_t samples = 1, bits = 1, planar = 1;
+  std::uint64_t samples = 1, bits = 1, planar = 1, photometric = 0;
   std::vector<std::uint8_t> table(std::size_t(entries) * std::size_t(entryBytes));
   if (std::fread(table.data(), 1, table.size(), stream) != table.size()) return true;
   for (std::size_t at = 0; at < table.size(); at += std::size_t(entryBytes)) {
@@ -141,7 +141,10 @@ bool tiffLayoutIsRead(std::FILE* stream) {
     if (tag == 258) bits = firstValue(table.data() + at);
     if (tag == 277) samples = firstValue(table.data() + at);
     if (tag == 284) planar = firstValue(table.data() + at);
+    if (tag == 262) photometric = firstValue(table.data() + at);
   }
+  constexpr std::uint64_t kPalette = 3;
+  if (photometric == kPalette && samples != 1) return false;
   constexpr std::uint64_t kReadPixelBits[] = {1, 2, 4, 8, 16, 24, 32, 48, 64, 96, 128};
   return samples >= 1 && samples <= 4 && bits >= 1 && bits <= 64 && (planar == 1 || samples == 1) &&
          std::find(std::begin(kReadPixelBits), std::end(kReadPixelBits), samples * bits) !=

@@ -35,9 +35,11 @@ bool pictureFormatIsDecoded(FREE_IMAGE_FORMAT format);
 // Whether the pixel layout the first directory of a TIFF file declares (samples a pixel, bits a
 // sample, the samples of a pixel together or in planes) is one the picture library's reader has:
 // at most four samples of 1 to 64 bits making 1, 2, 4, 8, 16, 24, 32, 48, 64, 96 or 128 bits a
-// pixel, held together. On another it stops the program on an assertion, and on damaged planes
-// it writes each plane's samples beyond the picture. True as well for a directory that cannot be
-// read (the reader then fails on its own); the stream is read from its start and left anywhere.
+// pixel, held together, a palette picture's of one sample. On another it stops the program on
+// an assertion, on damaged planes it writes each plane's samples beyond the picture, and on a
+// palette picture of several samples a pixel it writes through a palette it never made. True as
+// well for a directory that cannot be read (the reader then fails on its own); the stream is read
+// from its start and left anywhere.
 bool tiffLayoutIsRead(std::FILE* stream);
 
 }  // namespace kx::gfx::detail

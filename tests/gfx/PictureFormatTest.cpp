@@ -131,6 +131,28 @@ FileBytes planarTiff() {
   return file;
 }
 
+// A TIFF file of 2 x 75 palette pixels that declares four samples a pixel, with its colour map:
+// the picture library's reader writes through a palette it never made.
+FileBytes paletteTiffOfFourSamples() {
+  FileBytes file = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  constexpr std::uint32_t kEntries = 10, kMapAt = 8 + 2 + kEntries * 12 + 4,
+                          kStripAt = kMapAt + 48 * 2;
+  const std::pair<std::uint16_t, std::uint32_t> entries[] = {{256, 2}, {257, 75}, {258, 4},
+                                                             {259, 1}, {262, 3},  {273, kStripAt},
+                                                             {277, 4}, {278, 75}, {279, 150}};
+  putLittle(file, kEntries, 2);
+  for (const auto& [tag, value] : entries) {
+    putLittle(file, tag, 2), putLittle(file, tag == 273 || tag == 279 ? 4 : 3, 2);
+    putLittle(file, 1, 4), putLittle(file, value, 4);
+  }
+  putLittle(file, 320, 2), putLittle(file, 3, 2), putLittle(file, 48, 4),
+      putLittle(file, kMapAt, 4);
+  putLittle(file, 0, 4);
+  for (int i = 0; i < 48; ++i) putLittle(file, std::uint32_t(i * 1365), 2);
+  file.resize(file.size() + 150, 0x5A);
+  return file;
+}
+
 FileBytes encodedFile(const TempFolder& folder, ImageFormat format) {
   const std::vector<std::uint32_t> pixels(6, 0xFF3366CC);
   const std::string path = folder.file("encoded");
@@ -216,8 +238,9 @@ TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
     }
   }
   // A TIFF file of a pixel layout the library's reader does not have is refused: 24 samples a
-  // pixel, or samples in planes.
-  for (const FileBytes& tiff : {tiffOfTwentyFourSamples(), planarTiff()}) {
+  // pixel, samples in planes, or a palette picture of more than one sample a pixel.
+  for (const FileBytes& tiff :
+       {tiffOfTwentyFourSamples(), planarTiff(), paletteTiffOfFourSamples()}) {
     writeFile(folder.file("layout.tif"), tiff);
     for (const auto& decode :
          {std::function<void()>([&] { decodePicture(folder.file("layout.tif"), 100); }),
