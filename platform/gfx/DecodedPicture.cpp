@@ -148,6 +148,10 @@ DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std
     throw GfxError(detail::pictureFailure(
         label, "its pixel layout (samples a pixel, bits a sample) is not supported"));
   }
+  if (format == FIF_TARGA && !detail::targaRunsFit(stream.get())) {
+    throw GfxError(detail::pictureFailure(
+        label, detail::damagedPicture("a run of its pixels goes beyond the picture")));
+  }
   // The declared size first, without a pixel decoded.
   std::rewind(stream.get());
   {

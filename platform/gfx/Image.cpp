@@ -128,6 +128,8 @@ FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, std::FILE* file, 
     throw GfxError(
         failure(utf8Path, "its pixel layout (samples a pixel, bits a sample) is not supported"));
   }
+  if (format == FIF_TARGA && !targaRunsFit(file))
+    throw GfxError(failure(utf8Path, damaged("a run of its pixels goes beyond the picture")));
   // The size from the header alone, before any pixel is decoded. FreeImage reads headers alone
   // for most formats; GIF's size we read ourselves; a format whose size cannot be known first
   // is not loaded at all (its decoder could allocate without bound).

@@ -151,6 +151,29 @@ bool tiffLayoutIsRead(std::FILE* stream) {
              std::end(kReadPixelBits);
 }
 
+bool targaRunsFit(std::FILE* stream) {
+  std::uint8_t head[18];
+  if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(head, 1, 18, stream) != 18) return true;
+  if (head[2] < 9 || head[2] > 11) return true;  // not run-length encoded
+  const unsigned long long width = head[12] | head[13] << 8, height = head[14] | head[15] << 8;
+  const unsigned long long mapEntries = head[1] == 0 ? 0 : (head[5] | head[6] << 8);
+  const long pixelsAt = long(18 + head[0] + mapEntries * ((head[7] + 7u) / 8u));
+  const long pixelBytes = long((head[16] + 7u) / 8u);
+  if (std::fseek(stream, pixelsAt, SEEK_SET) != 0) return true;
+  // Each packet takes at least one byte of the file, so the walk ends within it.
+  const unsigned long long pixels = width * height;
+  for (unsigned long long decoded = 0; decoded < pixels;) {
+    const int packet = std::fgetc(stream);
+    if (packet == EOF) return true;
+    const unsigned long long count = unsigned(packet & 0x7F) + 1u;
+    if (decoded + count > pixels) return false;
+    decoded += count;
+    const long skipped = (packet & 0x80) ? pixelBytes : long(count) * pixelBytes;
+    if (std::fseek(stream, skipped, SEEK_CUR) != 0) return true;
+  }
+  return true;
+}
+
 bool pictureFormatIsDecoded(FREE_IMAGE_FORMAT format) {
   return format != FIF_UNKNOWN && format != FIF_PSD && format != FIF_ICO;
 }

@@ -42,4 +42,10 @@ bool pictureFormatIsDecoded(FREE_IMAGE_FORMAT format);
 // from its start and left anywhere.
 bool tiffLayoutIsRead(std::FILE* stream);
 
+// Whether every run of a run-length encoded Targa file's pixels ends within the picture (true
+// for a file not so encoded): the picture library's reader writes a run that goes beyond the
+// last pixel past the end of the picture. True as well for pixels that end early (the reader
+// then fails on its own); the stream is read from its start and left anywhere.
+bool targaRunsFit(std::FILE* stream);
+
 }  // namespace kx::gfx::detail

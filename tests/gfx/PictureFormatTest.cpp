@@ -276,6 +276,37 @@ TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
   }
 }
 
+// A run-length encoded Targa picture whose run goes beyond its last pixel is refused unread (the
+// picture library's reader writes the run past the picture); one whose runs fit is read.
+TEST(PictureFormat, ATargaRunBeyondThePictureIsRefused) {
+  const TempFolder folder;
+  const auto colourMappedRuns = [](std::uint8_t packet) {
+    // 1 x 1 pixels of a two-entry colour map, 24 bits an entry, one packet of the second entry.
+    return FileBytes{0, 1, 9, 0, 0, 2, 0, 24, 0,    0,    0,    0,      1,
+                     0, 1, 0, 8, 0, 1, 0, 8,  0xFF, 0xFF, 0xFC, packet, 1};
+  };
+  const std::string path = folder.file("runs.tga");
+  writeFile(path, colourMappedRuns(0x80));
+  EXPECT_EQ(decodePicture(path, 100).width, 1);
+  EXPECT_EQ(decodePictureBytes(colourMappedRuns(0x80), "picture in memory", 100).width, 1);
+  for (const std::uint8_t packet : {std::uint8_t(0x83), std::uint8_t(0xBB), std::uint8_t(0x01)}) {
+    SCOPED_TRACE(int(packet));
+    const FileBytes bytes = colourMappedRuns(packet);
+    writeFile(path, bytes);
+    for (const auto& decode :
+         {std::function<void()>([&] { decodePicture(path, 100); }),
+          std::function<void()>([&] { decodePictureBytes(bytes, "picture in memory", 100); })}) {
+      try {
+        decode();
+        ADD_FAILURE() << "a run beyond the picture was read";
+      } catch (const GfxError& error) {
+        EXPECT_NE(std::string(error.what()).find("goes beyond the picture"), std::string::npos)
+            << error.what();
+      }
+    }
+  }
+}
+
 // A picture is read from the file that was checked: through a descriptor the caller opened, the
 // path may since name another file; and by its path, a FIFO there is refused without waiting.
 TEST(PictureFormat, APictureIsReadFromTheFileCheckedAndNeverWaits) {
