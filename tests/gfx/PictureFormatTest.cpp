@@ -165,6 +165,23 @@ void writeFile(const std::string& path, const FileBytes& bytes) {
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// A picture refused with a reason that holds `reason`, read from a file at `path` and from
+// memory.
+void expectRefusedFromFileAndMemory(const std::string& path, const FileBytes& bytes,
+                                    const std::string& reason) {
+  writeFile(path, bytes);
+  for (const auto& decode :
+       {std::function<void()>([&] { decodePicture(path, 100); }),
+        std::function<void()>([&] { decodePictureBytes(bytes, "picture in memory", 100); })}) {
+    try {
+      decode();
+      ADD_FAILURE() << "read: a picture to be refused (" << reason << ")";
+    } catch (const GfxError& error) {
+      EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+    }
+  }
+}
+
 TEST(PictureFormat, EachFormatOfADrawingsPicturesReachesItsLoaderWhateverItsName) {
   const TempFolder folder;
   struct Case {
@@ -241,18 +258,7 @@ TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
   // pixel, samples in planes, or a palette picture of more than one sample a pixel.
   for (const FileBytes& tiff :
        {tiffOfTwentyFourSamples(), planarTiff(), paletteTiffOfFourSamples()}) {
-    writeFile(folder.file("layout.tif"), tiff);
-    for (const auto& decode :
-         {std::function<void()>([&] { decodePicture(folder.file("layout.tif"), 100); }),
-          std::function<void()>([&] { decodePictureBytes(tiff, "picture in memory", 100); })}) {
-      try {
-        decode();
-        ADD_FAILURE() << "a TIFF file of a layout the reader lacks was read";
-      } catch (const GfxError& error) {
-        EXPECT_NE(std::string(error.what()).find("pixel layout"), std::string::npos)
-            << error.what();
-      }
-    }
+    expectRefusedFromFileAndMemory(folder.file("layout.tif"), tiff, "pixel layout");
   }
   // Photoshop files and icons are told, and refused by name.
   const std::pair<const char*, FileBytes> told[] = {{"PSD", photoshopFile()}, {"ICO", iconFile()}};
@@ -291,19 +297,7 @@ TEST(PictureFormat, ATargaRunBeyondThePictureIsRefused) {
   EXPECT_EQ(decodePictureBytes(colourMappedRuns(0x80), "picture in memory", 100).width, 1);
   for (const std::uint8_t packet : {std::uint8_t(0x83), std::uint8_t(0xBB), std::uint8_t(0x01)}) {
     SCOPED_TRACE(int(packet));
-    const FileBytes bytes = colourMappedRuns(packet);
-    writeFile(path, bytes);
-    for (const auto& decode :
-         {std::function<void()>([&] { decodePicture(path, 100); }),
-          std::function<void()>([&] { decodePictureBytes(bytes, "picture in memory", 100); })}) {
-      try {
-        decode();
-        ADD_FAILURE() << "a run beyond the picture was read";
-      } catch (const GfxError& error) {
-        EXPECT_NE(std::string(error.what()).find("goes beyond the picture"), std::string::npos)
-            << error.what();
-      }
-    }
+    expectRefusedFromFileAndMemory(path, colourMappedRuns(packet), "goes beyond the picture");
   }
 }
 
