@@ -98,4 +98,26 @@ std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* bytes, std::siz
   return (b % kAdlerModulus) << 16 | (a % kAdlerModulus);
 }
 
+std::uint32_t adler32OfChanged(std::uint32_t referenceAdler, const std::uint8_t* bytes,
+                               const std::uint8_t* reference, std::size_t count, std::size_t from,
+                               std::size_t to) {
+  // A byte at i adds itself to the first sum and (count - i) times itself to the second: the
+  // differences there, added to the reference's sums, give the sums of `bytes`. Over a line of
+  // a picture the second difference stays far within 64 bits.
+  std::int64_t firstDelta = 0, secondDelta = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    const std::int64_t d =
+        std::int64_t{bytes[i]} - (reference != nullptr ? std::int64_t{reference[i]} : 0);
+    firstDelta += d;
+    secondDelta += static_cast<std::int64_t>(count - i) * d;
+  }
+  const auto reduce = [](std::int64_t sum) {
+    const std::int64_t r = sum % kAdlerModulus;
+    return static_cast<std::uint32_t>(r < 0 ? r + kAdlerModulus : r);
+  };
+  const std::uint32_t a = reduce(std::int64_t{referenceAdler & 0xFFFF} + firstDelta);
+  const std::uint32_t b = reduce(std::int64_t{referenceAdler >> 16} + secondDelta);
+  return b << 16 | a;
+}
+
 }  // namespace kx::gfx

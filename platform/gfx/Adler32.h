@@ -11,4 +11,11 @@ namespace kx::gfx {
 // `adler` continued over `bytes` (start from 1), as zlib's adler32 gives it.
 std::uint32_t adler32Of(std::uint32_t adler, const std::uint8_t* bytes, std::size_t count);
 
+// The checksum of `bytes` alone (as adler32Of(1, bytes, count)), from `referenceAdler`, that of a
+// run of `count` bytes that differs from `bytes` only in [from, to): `reference`, or zeros where
+// it is null. Only the differing bytes are read, each weighed by its distance from the end.
+std::uint32_t adler32OfChanged(std::uint32_t referenceAdler, const std::uint8_t* bytes,
+                               const std::uint8_t* reference, std::size_t count, std::size_t from,
+                               std::size_t to);
+
 }  // namespace kx::gfx

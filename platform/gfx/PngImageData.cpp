@@ -69,22 +69,26 @@ __attribute__((target("avx2"))) int fillOpaquePixelsByEight(const std::uint32_t*
 // four at a time, the rest each as one word whose bytes in memory are red, green, blue and a spare
 // byte, which the next pixel's word overwrites (the row has one byte more for the last). The
 // save asks this of every pixel of the picture.
-void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row) {
+// Pixels [x0, x1) of row y, written from byte x0 * bytes per pixel of `row` on.
+void fillPixels(const PixelView& picture, int y, int x0, int x1, bool withAlpha,
+                std::uint8_t* row) {
   static_assert(std::endian::native == std::endian::little, "a word's low byte first in memory");
   static const bool byteShuffle = __builtin_cpu_supports("ssse3");
-  const std::uint32_t* pixels = &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords];
+  const std::uint32_t* pixels =
+      &picture.pixels[static_cast<std::size_t>(y) * picture.strideWords + x0];
+  const int width = x1 - x0;
+  row += static_cast<std::size_t>(x0) * (withAlpha ? 4 : 3);
   if (!withAlpha) {
-    int done = cpuHasAvx2() ? fillOpaquePixelsByEight(pixels, picture.width, row) : 0;
-    if (byteShuffle)
-      done += fillOpaquePixelsByFour(pixels + done, picture.width - done, row + 3 * done);
-    for (int x = done; x < picture.width; ++x) {
+    int done = cpuHasAvx2() ? fillOpaquePixelsByEight(pixels, width, row) : 0;
+    if (byteShuffle) done += fillOpaquePixelsByFour(pixels + done, width - done, row + 3 * done);
+    for (int x = done; x < width; ++x) {
       // 0xAARRGGBB turned to 0xBBGGRRAA, then moved down a byte: red lowest.
       const std::uint32_t bytes = __builtin_bswap32(pixels[x]) >> 8;
       std::memcpy(row + 3 * static_cast<std::size_t>(x), &bytes, sizeof bytes);
     }
     return;
   }
-  for (int x = 0; x < picture.width; ++x) {
+  for (int x = 0; x < width; ++x) {
     const Argb c = unpremultiply(pixels[x]);
     *row++ = redOf(c);
     *row++ = greenOf(c);
@@ -92,6 +96,70 @@ void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row)
     *row++ = alphaOf(c);
   }
 }
+
+void fillRow(const PixelView& picture, int y, bool withAlpha, std::uint8_t* row) {
+  fillPixels(picture, y, 0, picture.width, withAlpha, row);
+}
+
+// The pixels of row y that differ from those of row y - 1: [first, end), empty where the rows
+// are the same. Compared a block at a time from either end, so that a row changed only by a few
+// strokes is read about once.
+struct ChangedPixels {
+  int first = 0, end = 0;
+  bool none() const { return first >= end; }
+};
+
+ChangedPixels changedPixels(const PixelView& picture, int y) {
+  constexpr int kBlockWords[] = {256, 16};
+  const std::uint32_t* upper =
+      &picture.pixels[static_cast<std::size_t>(y - 1) * picture.strideWords];
+  const std::uint32_t* lower = upper + picture.strideWords;
+  const auto same = [&](int from, int words) {
+    return std::memcmp(upper + from, lower + from, static_cast<std::size_t>(words) * 4) == 0;
+  };
+  const int width = picture.width;
+  int first = 0;
+  for (const int block : kBlockWords)
+    while (first + block <= width && same(first, block)) first += block;
+  while (first < width && upper[first] == lower[first]) ++first;
+  if (first == width) return {width, width};
+  int end = width;
+  for (const int block : kBlockWords)
+    while (end - block > first && same(end - block, block)) end -= block;
+  while (upper[end - 1] == lower[end - 1]) --end;
+  return {first, end};
+}
+
+// Zlib's checksum of a filtered line alone, read only where it differs from a line of known
+// checksum (PiecePipeline::prepare): a line by Up is zeros but where its row changed; a line
+// by None or Sub is the line above's, by the same filter, but near the change. Elsewhere, and
+// where the change is too wide to pay, every byte is read.
+struct LineChecksum {
+  std::size_t lineBytes, bytesPerPixel;
+
+  std::uint32_t of(const std::uint8_t* line, const std::uint8_t* lineAbove,
+                   std::uint32_t lineAboveAdler, std::size_t firstChanged,
+                   std::size_t endChanged) const {
+    const std::size_t rowBytes = lineBytes - 1;
+    const auto filter = static_cast<PngRowFilter>(line[0]);
+    std::size_t to = endChanged;
+    std::uint32_t reference = 0;
+    const std::uint8_t* referenceBytes = nullptr;
+    if (filter == PngRowFilter::Up) {
+      // The filter's byte, then zeros: both sums 3 after it.
+      reference = static_cast<std::uint32_t>((3 * lineBytes) % 65521) << 16 | 3;
+    } else if (lineAbove != nullptr && lineAbove[0] == line[0]) {
+      if (filter == PngRowFilter::Sub) to = std::min(rowBytes, endChanged + bytesPerPixel);
+      reference = lineAboveAdler;
+      referenceBytes = lineAbove;
+    } else {
+      return adler32Of(1, line, lineBytes);
+    }
+    if (firstChanged >= to) return reference;
+    if (16 * (to - firstChanged) > lineBytes) return adler32Of(1, line, lineBytes);
+    return adler32OfChanged(reference, line, referenceBytes, lineBytes, 1 + firstChanged, 1 + to);
+  }
+};
 
 // How the picture's rows fall into pieces.
 struct PieceLayout {
@@ -279,32 +347,58 @@ class PiecePipeline {
     std::uint8_t* out = filtered.data();
     std::size_t breaks = 0, lastBreaks = 0;
     bool lastSameAsAbove = false;
-    // The checksum runs over each line as it is filtered; a copied line adds its own checksum,
-    // summed once for a run of copies, rather than its bytes summed again.
-    std::uint32_t adler = 1, copiedLineAdler = 1;
-    bool copiedLineSummed = false;
+    // The run breaks of `above` on its own (None, Sub), once a row of this piece has been
+    // counted: a row changed in a few places then counts only the breaks near its changes.
+    RowRunBreaks aboveBreaks;
+    bool aboveCounted = false;
+    // Each line's own checksum is joined to the piece's: a copied line's is the line above's,
+    // and a line that changed in a few places is summed there alone.
+    std::uint32_t adler = 1, lineAdler = 1;
+    const LineChecksum checksum{layout_.lineBytes, layout_.bytesPerPixel};
+    const auto addLine = [&] {
+      adler = static_cast<std::uint32_t>(
+          adler32_combine(adler, lineAdler, static_cast<z_off_t>(layout_.lineBytes)));
+    };
     for (std::size_t y = first; y < end; ++y, out += layout_.lineBytes) {
       // A row whose pixels and those above it are the previous row's (the background of most
       // of a drawing's picture) filters to the previous line: it is copied, and `above`
       // already holds its bytes.
-      const bool sameAsAbove = y > 0 && samePixelRows(static_cast<int>(y) - 1);
+      const ChangedPixels changed =
+          y > 0 ? changedPixels(picture_, static_cast<int>(y)) : ChangedPixels{0, picture_.width};
+      const bool sameAsAbove = y > 0 && changed.none();
       if (sameAsAbove && lastSameAsAbove && y > first) {
         std::memcpy(out, out - layout_.lineBytes, layout_.lineBytes);
         breaks += lastBreaks;
-        if (!copiedLineSummed) copiedLineAdler = adler32Of(1, out, layout_.lineBytes);
-        copiedLineSummed = true;
-        adler = static_cast<std::uint32_t>(
-            adler32_combine(adler, copiedLineAdler, static_cast<z_off_t>(layout_.lineBytes)));
+        addLine();
         continue;
       }
-      copiedLineSummed = false;
       lastSameAsAbove = sameAsAbove;
-      fillRow(picture_, static_cast<int>(y), withAlpha_, row);
       const std::uint8_t* up = y > 0 ? above : nullptr;
-      const RowRunBreaks counted =
-          countRowRunBreaks(row, up, layout_.rowBytes, layout_.bytesPerPixel);
+      const std::size_t bpp = layout_.bytesPerPixel;
+      const std::size_t firstChanged = static_cast<std::size_t>(changed.first) * bpp;
+      const std::size_t endChanged = static_cast<std::size_t>(changed.end) * bpp;
+      RowRunBreaks counted;
+      if (aboveCounted && 2 * (endChanged - firstChanged) < layout_.rowBytes) {
+        // The row is the one above but for its changed pixels; the byte after them, which the
+        // fill's last word may write over, is the one above's too.
+        std::memcpy(row, above, layout_.rowBytes);
+        const std::uint8_t after = row[endChanged];
+        if (!changed.none())
+          fillPixels(picture_, static_cast<int>(y), changed.first, changed.end, withAlpha_, row);
+        row[endChanged] = after;
+        counted = countChangedRowRunBreaks(row, above, aboveBreaks, layout_.rowBytes, bpp,
+                                           firstChanged, endChanged);
+      } else {
+        fillRow(picture_, static_cast<int>(y), withAlpha_, row);
+        counted = countRowRunBreaks(row, up, layout_.rowBytes, bpp);
+      }
+      aboveBreaks = counted;
+      aboveCounted = true;
       writeFilteredRow(counted.fewest(), row, up, layout_.rowBytes, layout_.bytesPerPixel, out);
-      adler = adler32Of(adler, out, layout_.lineBytes);
+      lineAdler = y > 0 ? checksum.of(out, y > first ? out - layout_.lineBytes : nullptr, lineAdler,
+                                      firstChanged, endChanged)
+                        : adler32Of(1, out, layout_.lineBytes);
+      addLine();
       lastBreaks = counted.least();
       breaks += lastBreaks;
       std::swap(row, above);
@@ -316,14 +410,6 @@ class PiecePipeline {
     if (layout_.oneStream) return true;
     return bench.compressor.compress(filtered.data(), filtered.size(), piece.detailed,
                                      layout_.endsStream(index), piece.compressed);
-  }
-
-  // Whether rows y and y + 1 have the same pixels.
-  bool samePixelRows(int y) const {
-    const std::uint32_t* upper =
-        &picture_.pixels[static_cast<std::size_t>(y) * picture_.strideWords];
-    return std::memcmp(upper, upper + picture_.strideWords,
-                       static_cast<std::size_t>(picture_.width) * sizeof *upper) == 0;
   }
 
   const PixelView& picture_;

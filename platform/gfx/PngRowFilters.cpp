@@ -66,12 +66,14 @@ __attribute__((target("avx2"))) std::size_t countBreaksBy32(const std::uint8_t* 
   return i;
 }
 
-// Compares byte i with byte i - 1 from i = 2 * bytesPerPixel on, so that every Sub residual
-// compared has a left neighbour: the first pixels of a row decide nothing.
+// Compares byte i with byte i - 1 for i in [from, bytes), from never below 2 * bytesPerPixel, so
+// that every Sub residual compared has a left neighbour: the first pixels of a row decide
+// nothing.
 template <std::size_t bpp, bool withAbove>
-RowRunBreaks countBreaksOf(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes) {
+RowRunBreaks countBreaksOf(const std::uint8_t* row, const std::uint8_t* above, std::size_t from,
+                           std::size_t bytes) {
   RowRunBreaks b;
-  std::size_t i = 2 * bpp;
+  std::size_t i = std::max(from, 2 * bpp);
   if (cpuHasAvx2()) i = countBreaksBy32<bpp, withAbove>(row, above, bytes, i, b);
   while (i + 16 <= bytes) {
     // A lane counts at most 255 breaks before it is added up.
@@ -108,9 +110,15 @@ RowRunBreaks countBreaksOf(const std::uint8_t* row, const std::uint8_t* above, s
 
 template <std::size_t bpp>
 RowRunBreaks countBreaksPerPixelSize(const std::uint8_t* row, const std::uint8_t* above,
-                                     std::size_t bytes) {
-  return above != nullptr ? countBreaksOf<bpp, true>(row, above, bytes)
-                          : countBreaksOf<bpp, false>(row, nullptr, bytes);
+                                     std::size_t from, std::size_t bytes) {
+  return above != nullptr ? countBreaksOf<bpp, true>(row, above, from, bytes)
+                          : countBreaksOf<bpp, false>(row, nullptr, from, bytes);
+}
+
+RowRunBreaks countBreaksIn(const std::uint8_t* row, const std::uint8_t* above, std::size_t from,
+                           std::size_t bytes, std::size_t bytesPerPixel) {
+  return bytesPerPixel == 4 ? countBreaksPerPixelSize<4>(row, above, from, bytes)
+                            : countBreaksPerPixelSize<3>(row, above, from, bytes);
 }
 
 }  // namespace
@@ -125,8 +133,22 @@ std::size_t RowRunBreaks::least() const { return std::min({none, sub, up}); }
 
 RowRunBreaks countRowRunBreaks(const std::uint8_t* row, const std::uint8_t* above,
                                std::size_t bytes, std::size_t bytesPerPixel) {
-  return bytesPerPixel == 4 ? countBreaksPerPixelSize<4>(row, above, bytes)
-                            : countBreaksPerPixelSize<3>(row, above, bytes);
+  return countBreaksIn(row, above, 0, bytes, bytesPerPixel);
+}
+
+RowRunBreaks countChangedRowRunBreaks(const std::uint8_t* row, const std::uint8_t* above,
+                                      const RowRunBreaks& aboveBreaks, std::size_t bytes,
+                                      std::size_t bytesPerPixel, std::size_t firstChanged,
+                                      std::size_t endChanged) {
+  // A break at i compares bytes i, i - 1, i - bpp and i - 1 - bpp: where none of them changed,
+  // None and Sub find the break the row above has there, and Up finds none (both residuals 0).
+  const std::size_t from = firstChanged;
+  const std::size_t to = std::min(bytes, endChanged + bytesPerPixel + 1);
+  if (from >= to) return {aboveBreaks.none, aboveBreaks.sub, 0};
+  const RowRunBreaks inRow = countBreaksIn(row, above, from, to, bytesPerPixel);
+  const RowRunBreaks inAbove = countBreaksIn(above, nullptr, from, to, bytesPerPixel);
+  return {aboveBreaks.none - inAbove.none + inRow.none, aboveBreaks.sub - inAbove.sub + inRow.sub,
+          inRow.up};
 }
 
 void writeFilteredRow(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* above,

@@ -26,6 +26,14 @@ struct RowRunBreaks {
 RowRunBreaks countRowRunBreaks(const std::uint8_t* row, const std::uint8_t* above,
                                std::size_t bytes, std::size_t bytesPerPixel);
 
+// The same for a row that differs from `above` only in bytes [firstChanged, endChanged), from
+// the counts of `above` itself (its own, without a row above it): only the breaks near the
+// change are counted. The counts are those countRowRunBreaks gives, to the break.
+RowRunBreaks countChangedRowRunBreaks(const std::uint8_t* row, const std::uint8_t* above,
+                                      const RowRunBreaks& aboveBreaks, std::size_t bytes,
+                                      std::size_t bytesPerPixel, std::size_t firstChanged,
+                                      std::size_t endChanged);
+
 // Writes the filter's byte and then the filtered row to `out` (bytes + 1 long). Up needs `above`.
 void writeFilteredRow(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* above,
                       std::size_t bytes, std::size_t bytesPerPixel, std::uint8_t* out);

@@ -109,6 +109,22 @@ TEST(PngWriter, EveryKindOfPictureReadsBackExactly) {
       for (int x = 0; x < 300; ++x) p.at(x, y) = 0xFF000000 | (y / 8) * 0x0A0B0Cu;
     cases.push_back({"bands of repeated rows", p, false});
   }
+  for (const bool withAlpha : {false, true}) {
+    // Rows changed from the one above in a few pixels, at the row's ends too: the save copies
+    // the row above and fills in only the changed pixels.
+    TestPicture p(257, 90, withAlpha ? 0x40102030 : 0xFF102030);
+    std::uint32_t seed = 5;
+    for (int y = 0; y < 90; ++y) {
+      const int x = (y * 37) % 257;
+      p.at(x, y) = speckle(seed);
+      if (y % 3 == 0) p.at(0, y) = 0xFF00FF00;
+      if (y % 4 == 0) p.at(256, y) = withAlpha ? 0x80800000 : 0xFF800000;
+      if (y % 11 == 0)
+        for (int t = 0; t < 200; ++t) p.at(t, y) = speckle(seed);
+    }
+    cases.push_back(
+        {withAlpha ? "few changed pixels, translucent" : "few changed pixels", p, withAlpha});
+  }
   cases.push_back({"one pixel", TestPicture(1, 1, 0xFF123456), false});
   cases.push_back({"one column", TestPicture(1, 300, 0xFF654321), false});
   {
@@ -196,6 +212,40 @@ TEST(PngRowFilters, FewestRunBreaksChoosesTheFilter) {
     EXPECT_EQ(counted.none, plain.none);
     EXPECT_EQ(counted.sub, plain.sub);
     EXPECT_EQ(counted.up, c.withAbove ? plain.up : SIZE_MAX);
+  }
+}
+
+// A row changed from the one above only in a span is counted near the span alone, from the
+// counts of the row above: the counts must be those of the whole row, wherever the span lies
+// (at either end, one byte, empty, most of the row) and with either pixel size.
+TEST(PngRowFilters, ChangedRowCountsMatchTheWholeRow) {
+  struct Case {
+    std::size_t bytesPerPixel, first, end;  // the span, in pixels
+  };
+  constexpr std::size_t kPixels = 150;
+  for (const Case& c : {Case{3, 0, 1}, Case{3, 0, 0}, Case{3, 149, 150}, Case{4, 0, 150},
+                        Case{4, 70, 71}, Case{3, 1, 2}, Case{4, 2, 40}, Case{3, 100, 150}}) {
+    const std::size_t bpp = c.bytesPerPixel, bytes = kPixels * bpp;
+    std::vector<std::uint8_t> above(bytes), row(bytes);
+    std::uint32_t seed = 9;
+    for (std::size_t i = 0; i < bytes; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      above[i] = (i / bpp) % 9 < 3 ? static_cast<std::uint8_t>(seed >> 24) : 0x40;
+    }
+    row = above;
+    for (std::size_t i = c.first * bpp; i < c.end * bpp; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      row[i] = static_cast<std::uint8_t>(seed >> 28);
+    }
+    const RowRunBreaks whole = countRowRunBreaks(row.data(), above.data(), bytes, bpp);
+    const RowRunBreaks changed = countChangedRowRunBreaks(
+        row.data(), above.data(), countRowRunBreaks(above.data(), nullptr, bytes, bpp), bytes, bpp,
+        c.first * bpp, c.end * bpp);
+    SCOPED_TRACE(testing::Message()
+                 << bpp << " bytes a pixel, span " << c.first << " to " << c.end);
+    EXPECT_EQ(changed.none, whole.none);
+    EXPECT_EQ(changed.sub, whole.sub);
+    EXPECT_EQ(changed.up, whole.up);
   }
 }
 
@@ -295,6 +345,40 @@ TEST(Adler32, MatchesZlibs) {
     EXPECT_EQ(adler32Of(c.start, at, c.length),
               static_cast<std::uint32_t>(adler32(c.start, at, static_cast<uInt>(c.length))))
         << "offset " << c.offset << " length " << c.length;
+  }
+}
+
+// A line's checksum from that of a line it differs from in a span: zlib's checksum of the line,
+// against a reference of bytes or of zeros, for a span at either end, of one byte, empty, or
+// whole, over bytes of 0 and 255 (the differences' extremes).
+TEST(Adler32, ChangedSpanGivesTheWholeChecksum) {
+  constexpr std::size_t kLength = 3505;
+  std::vector<std::uint8_t> reference(kLength), zeros(kLength, 0);
+  std::uint32_t seed = 3;
+  for (std::uint8_t& b : reference) {
+    seed = seed * 1664525u + 1013904223u;
+    b = (seed >> 20) % 3 == 0 ? 0xFF : static_cast<std::uint8_t>(seed >> 24);
+  }
+  struct Case {
+    bool againstZeros;
+    std::size_t from, to;
+  };
+  for (const Case& c : {Case{false, 0, 1}, Case{false, 3504, 3505}, Case{false, 10, 10},
+                        Case{true, 1, 40}, Case{false, 0, 3505}, Case{true, 0, 3505},
+                        Case{false, 1700, 1900}, Case{true, 3000, 3505}}) {
+    const std::vector<std::uint8_t>& base = c.againstZeros ? zeros : reference;
+    std::vector<std::uint8_t> line = base;
+    for (std::size_t i = c.from; i < c.to; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      line[i] =
+          i % 2 ? static_cast<std::uint8_t>(0xFF - base[i]) : static_cast<std::uint8_t>(seed >> 24);
+    }
+    const std::uint32_t expected =
+        static_cast<std::uint32_t>(adler32(1, line.data(), static_cast<uInt>(kLength)));
+    EXPECT_EQ(adler32OfChanged(adler32Of(1, base.data(), kLength), line.data(),
+                               c.againstZeros ? nullptr : base.data(), kLength, c.from, c.to),
+              expected)
+        << "span " << c.from << " to " << c.to << (c.againstZeros ? " against zeros" : "");
   }
 }
 
