@@ -109,23 +109,60 @@ struct ChangedPixels {
   bool none() const { return first >= end; }
 };
 
+// The first of words [from, to) where `a` and `b` differ (or `to`), and one past the last
+// (or `from`), 32 words a step while the words agree, then 8, where the processor has 256-bit
+// lanes.
+__attribute__((target("avx2"))) __m256i differingBits8(const std::uint32_t* a,
+                                                       const std::uint32_t* b) {
+  return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+}
+
+__attribute__((target("avx2"))) bool sameWords32(const std::uint32_t* a, const std::uint32_t* b) {
+  const __m256i d = _mm256_or_si256(
+      _mm256_or_si256(differingBits8(a, b), differingBits8(a + 8, b + 8)),
+      _mm256_or_si256(differingBits8(a + 16, b + 16), differingBits8(a + 24, b + 24)));
+  return _mm256_testz_si256(d, d) != 0;
+}
+
+__attribute__((target("avx2"))) bool sameWords8(const std::uint32_t* a, const std::uint32_t* b) {
+  const __m256i d = differingBits8(a, b);
+  return _mm256_testz_si256(d, d) != 0;
+}
+
+__attribute__((target("avx2"))) int firstDifferenceByLanes(const std::uint32_t* a,
+                                                           const std::uint32_t* b, int from,
+                                                           int to) {
+  while (from + 32 <= to && sameWords32(a + from, b + from)) from += 32;
+  while (from + 8 <= to && sameWords8(a + from, b + from)) from += 8;
+  while (from < to && a[from] == b[from]) ++from;
+  return from;
+}
+
+__attribute__((target("avx2"))) int endOfDifferenceByLanes(const std::uint32_t* a,
+                                                           const std::uint32_t* b, int from,
+                                                           int to) {
+  while (to - 32 >= from && sameWords32(a + to - 32, b + to - 32)) to -= 32;
+  while (to - 8 >= from && sameWords8(a + to - 8, b + to - 8)) to -= 8;
+  while (to > from && a[to - 1] == b[to - 1]) --to;
+  return to;
+}
+
 ChangedPixels changedPixels(const PixelView& picture, int y) {
-  constexpr int kBlockWords[] = {256, 16};
   const std::uint32_t* upper =
       &picture.pixels[static_cast<std::size_t>(y - 1) * picture.strideWords];
   const std::uint32_t* lower = upper + picture.strideWords;
-  const auto same = [&](int from, int words) {
-    return std::memcmp(upper + from, lower + from, static_cast<std::size_t>(words) * 4) == 0;
-  };
   const int width = picture.width;
+  if (cpuHasAvx2()) {
+    const int first = firstDifferenceByLanes(upper, lower, 0, width);
+    if (first == width) return {width, width};
+    return {first, endOfDifferenceByLanes(upper, lower, first + 1, width)};
+  }
+  if (std::memcmp(upper, lower, static_cast<std::size_t>(width) * sizeof *upper) == 0)
+    return {width, width};
   int first = 0;
-  for (const int block : kBlockWords)
-    while (first + block <= width && same(first, block)) first += block;
-  while (first < width && upper[first] == lower[first]) ++first;
-  if (first == width) return {width, width};
+  while (upper[first] == lower[first]) ++first;
   int end = width;
-  for (const int block : kBlockWords)
-    while (end - block > first && same(end - block, block)) end -= block;
   while (upper[end - 1] == lower[end - 1]) --end;
   return {first, end};
 }
