@@ -10,6 +10,7 @@
 #include "db/annotation/OdDbDimensionVersions.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
@@ -31,6 +32,7 @@ std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db, const OdDbStub
          among ? entities->seekAmong(*among, OdDbDimension::desc())
                : entities->seekKindOf(OdDbDimension::desc());
          entities->step()) {
+      if (odDbIsUnloaded(entities->objectId().stub())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (OdDbDimension::cast(entity.get())) found.push_back(entity->selfId());
     }
@@ -38,7 +40,9 @@ std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db, const OdDbStub
   return found;
 }
 
-void settleDimensionAfterLoad(OdDbDimension* dimension, int format, int version) {
+}  // namespace
+
+void odDbDimensionSettleAfterLoad(OdDbDimension* dimension, int format, int version) {
   if (version <= OdDb::vAC24) odDbDimensionRestoreAfterLoad(dimension, format, version);
   if (dimension->isConstraintDimension()) {
     // Its display draws closed blank arrowheads: the block is made here, not while drawing.
@@ -51,7 +55,6 @@ void settleDimensionAfterLoad(OdDbDimension* dimension, int format, int version)
   }
   odDbDimensionSettleAnnotativeScale(dimension);
 }
-}  // namespace
 
 void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit,
                              const OdDbStubSet* among) {
@@ -63,7 +66,7 @@ void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version, OdDbAudi
       OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
       if (!dimension) continue;
       odAuditDstyleOverrides(dimension, db, audit);
-      settleDimensionAfterLoad(dimension, format, version);
+      odDbDimensionSettleAfterLoad(dimension, format, version);
     } catch (const OdError&) {
       // What failed stays as read; a dimension left without a block is counted as not drawn.
     }

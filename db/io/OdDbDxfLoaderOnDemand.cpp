@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include "db/annotation/OdDbAlignedDimension.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbRotatedDimension.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockBegin.h"
@@ -60,6 +62,17 @@ const PlainKind kPlainKinds[] = {
     {u"INSERT", [] { return OdDbBlockReference::desc(); }, u"AcDbBlockReference",
      codeBits({10, 20, 30, 41, 42, 43, 50}), true},
 };
+
+// A rotated or aligned dimension's own fields its read takes as values: its text (1), points
+// (10 to 14), spacing and measurement (41, 42), angles (50 to 53), kind and text flags (70 to
+// 75). Its block (2), style (3) and class version (280) are looked at one by one.
+constexpr std::array<std::uint64_t, 2> kDimensionCodes =
+    codeBits({1,  10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 14,
+              24, 34, 41, 42, 50, 51, 52, 53, 70, 71, 72, 73, 74, 75});
+
+bool isDimensionCode(int code) {
+  return unsigned(code) < 128 && ((kDimensionCodes[unsigned(code) / 64] >> (code % 64)) & 1) != 0;
+}
 
 std::size_t knownLayerSlotOf(std::u16string_view name, std::size_t slots) {
   std::uint32_t hash = 2166136261u;
@@ -287,6 +300,7 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
   // the steps below find out group by group.
   if (m_cx.version > OdDb::vAC09 && m_source->isPlainLineForm(record))
     return leavePlainLine(record, owner);
+  if (isText(record.type().view(), u"DIMENSION")) return leaveDimension(record, owner);
   NamedAt named;
   const int kind = plainKind(record, owner.handle(), named);
   if (kind < 0 || (kPlainKinds[kind].onlyInBlockDrawnOnce && owner == m_cx.modelSpace))
@@ -332,6 +346,78 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
     if (OdDbPendingBlockReferences* pending = m_cx.controller.pendingBlockReferences())
       pending->add(block, left);
   return left;
+}
+
+OdDbObjectId EntitiesLeftInFile::leaveDimension(const OdDxfRecord& record,
+                                                const OdDbObjectId& owner) {
+  // Files before R13 read dimensions by another path; blocks hold dimensions rarely.
+  if (m_cx.version <= OdDb::vAC09 || owner != m_cx.modelSpace) return OdDbObjectId();
+  OdRxClass* cls = m_cx.classOfRecord(record);
+  const bool rotated = cls && cls == OdDbRotatedDimension::desc();
+  if (!rotated && (!cls || cls != OdDbAlignedDimension::desc())) return OdDbObjectId();
+  std::size_t layer = 0, linetype = 0, style = 0, blockAt = 0;
+  for (std::size_t i = 1; i < record.groups.size(); ++i) {
+    const OdDxfGroup& g = record.groups[i];
+    if (isDimensionCode(g.code)) continue;
+    switch (g.code) {
+      case 5:
+      case 280:
+        continue;
+      case 8:
+        if (g.text().isEmpty()) return OdDbObjectId();
+        if (!layer) layer = i;
+        continue;
+      case 6:
+        if (g.text().isEmpty()) return OdDbObjectId();
+        if (!linetype) linetype = i;
+        continue;
+      case 2:
+        if (blockAt || g.text().isEmpty()) return OdDbObjectId();
+        blockAt = i;
+        continue;
+      case 3:
+        // The last style given is the one the read takes.
+        if (g.text().isEmpty()) return OdDbObjectId();
+        style = i;
+        continue;
+      case 67:
+        if (recordInt(record, 67) != 0) return OdDbObjectId();
+        continue;
+      case 100: {
+        const std::u16string_view marker = g.text().view();
+        if (!isText(marker, u"AcDbEntity") && !isText(marker, u"AcDbDimension") &&
+            !isText(marker, u"AcDbAlignedDimension") &&
+            !(rotated && isText(marker, u"AcDbRotatedDimension")))
+          return OdDbObjectId();
+        continue;
+      }
+      case 330: {
+        const auto* h = std::get_if<OdDbHandle>(&g.value);
+        if (!h || h->value() != owner.handle()) return OdDbObjectId();
+        continue;
+      }
+      default:
+        if (!isPlainEntityGroup(g.code)) return OdDbObjectId();
+    }
+  }
+  if (!layer || !blockAt || record.groups.size() > OdDbDxfRecordsOnDemand::kMaxKeptGroups)
+    return OdDbObjectId();
+  const OdUInt64 handle = recordHandle(record);
+  if (!handleFree(handle)) return OdDbObjectId();
+  if (linetype &&
+      !recordKnown(m_linetypes, m_cx.db->idOfLinetypeTable(), record.groups[linetype].text()))
+    return OdDbObjectId();
+  if (style && !recordKnown(m_dimStyles, m_cx.db->idOfDimStyleTable(), record.groups[style].text()))
+    return OdDbObjectId();
+  // The block its read would find now: each dimension has its own, so it is not kept by name.
+  const OdDbObjectId block =
+      recordInTable(m_cx.db->idOfBlockTable(), record.groups[blockAt].text());
+  if (block.isNull() || !layerKnown(record.groups[layer].text())) return OdDbObjectId();
+  const OdUInt64 where = m_source->keepNamingBlock(record, m_source->kindOf(cls), handle,
+                                                   owner.handle(), blockAt, block.handle());
+  if (!where) return OdDbObjectId();
+  ++m_left;
+  return odDbAddUnloadedForLoad(m_cx.db, handle, owner, m_source.get(), where);
 }
 
 OdDbObjectId EntitiesLeftInFile::leavePlainLine(const OdDxfRecord& record,

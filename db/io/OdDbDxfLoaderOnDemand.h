@@ -3,18 +3,18 @@
 //
 // A record is left only when reading it later makes the same object as reading it now: an
 // entity of the ENTITIES section in model space, or of a block in the BLOCKS section, of a plain
-// kind (LINE, POINT, CIRCLE, ARC; in a block drawn once also MTEXT and INSERT) whose groups are
-// all of a short list of fields that hold values or names (no handles but its own and its
-// owner's, no extended data, no reactors or extension dictionary, no graphics). The
-// names it gives are known: its layer (which it must name) is in the layer table, or an earlier
-// entity's read has asked for it to be made at the end of the load; its linetype, when it names
-// one, is in the linetype table, a multiline text's style in the text style table, a
-// reference's block (not an anonymous one, which the load's end numbers anew) in the block
-// table. A multiline text read later takes what the load's closing step gives those in memory;
-// a reference is noted for its block as a read notes it, and the load's end puts it on the
-// block's list. A block's plain BLOCK and ENDBLK stay in the file too (the BLOCK without the
-// header it gives its block record). Anything else is read at once, as
-// without this mode.
+// kind (LINE, POINT, CIRCLE, ARC; in a block drawn once also MTEXT and INSERT; in model space a
+// rotated or aligned DIMENSION, kept by its block's handle) whose groups are all of a short list
+// of fields that hold values or names (no handles but its own and its owner's, no extended data,
+// no reactors or extension dictionary, no graphics). The names it gives are known: its layer (which
+// it must name) is in the layer table, or an earlier entity's read has asked for it to be made at
+// the end of the load; its linetype, when it names one, is in the linetype table, a multiline
+// text's style in the text style table, a reference's block (not an anonymous one, which the load's
+// end numbers anew) in the block table. A multiline text read later takes what the load's closing
+// step gives those in memory; a reference is noted for its block as a read notes it, and the load's
+// end puts it on the block's list. A block's plain BLOCK and ENDBLK stay in the file too (the BLOCK
+// without the header it gives its block record). Anything else is read at once, as without this
+// mode.
 #pragma once
 
 #include <array>
@@ -63,6 +63,10 @@ class EntitiesLeftInFile {
   };
   // The kind number of a record of a plain type with only plain groups; -1 otherwise.
   int plainKind(const OdDxfRecord& record, OdUInt64 owner, NamedAt& named);
+  // leave() of a DIMENSION record: a rotated or aligned dimension of model space, from R13 on,
+  // of only its own fields and the plain entity groups, its style known and its block found,
+  // kept by the block's handle (the load's end numbers anonymous blocks anew).
+  OdDbObjectId leaveDimension(const OdDxfRecord& record, const OdDbObjectId& owner);
   // leave() of a record of the plainest line form (OdDbDxfRecordsOnDemand::isPlainLineForm) of a
   // file from R13 on.
   OdDbObjectId leavePlainLine(const OdDxfRecord& record, const OdDbObjectId& owner);
@@ -87,6 +91,7 @@ class EntitiesLeftInFile {
   NameStates m_layers;
   NameStates m_linetypes;
   NameStates m_textStyles;
+  NameStates m_dimStyles;
   std::map<OdString, OdDbObjectId, OdStringLessNoCase> m_blocks;  // the blocks found by name
   // Layer names found known, by their exact text in a slot chosen by their hash: records
   // keep coming back to a few layers, and a name once known stays known for the whole load.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/core/OdDbComposeForLoad.h"
@@ -222,6 +224,7 @@ int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls, bool extentsNoted) {
   m_kinds.emplace_back(cls);
   m_kindNoted.push_back(extentsNoted);
   m_kindIsMText.push_back(cls && cls->isDerivedFrom(OdDbMText::desc()));
+  m_kindIsDimension.push_back(cls && cls->isDerivedFrom(OdDbDimension::desc()));
   return m_lastKind = int(m_kinds.size() - 1);
 }
 
@@ -399,6 +402,19 @@ struct OdDbDxfRecordsOnDemand::KeptValueWriter {
 
 OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUInt64 handle,
                                       OdUInt64 owner, std::size_t groups) {
+  return keepGroups(record, kind, handle, owner, groups, std::size_t(-1), 0);
+}
+
+OdUInt64 OdDbDxfRecordsOnDemand::keepNamingBlock(const OdDxfRecord& record, int kind,
+                                                 OdUInt64 handle, OdUInt64 owner,
+                                                 std::size_t nameAt, OdUInt64 block) {
+  if (nameAt >= record.groups.size() || record.groups[nameAt].code != 2 || block == 0) return 0;
+  return keepGroups(record, kind, handle, owner, std::size_t(-1), nameAt, block);
+}
+
+OdUInt64 OdDbDxfRecordsOnDemand::keepGroups(const OdDxfRecord& record, int kind, OdUInt64 handle,
+                                            OdUInt64 owner, std::size_t groups, std::size_t nameAt,
+                                            OdUInt64 block) {
   groups = std::min(groups, record.groups.size());
   if (kind < 0 || OdUInt64(kind) > kKeptKindMask || groups == 0 || groups > kMaxKeptGroups)
     return 0;
@@ -407,8 +423,17 @@ OdUInt64 OdDbDxfRecordsOnDemand::keep(const OdDxfRecord& record, int kind, OdUIn
   KeptValueWriter kept;
   kept.scratch = m_valueScratch;
   std::uint64_t hash = kShapeHashStart;
-  for (const OdDxfGroup& group : std::span(record.groups.data(), groups)) {
+  for (std::size_t at = 0; at < groups; ++at) {
+    const OdDxfGroup& group = record.groups[at];
     if (group.code < INT16_MIN || group.code > INT16_MAX) return 0;
+    if (at == nameAt) {
+      // A group 2 holds a name: kept as a handle, it is the block's (rebuildGroups).
+      kept.putWhole(block);
+      const ShapeGroup shaped = shapeGroupOf(group.code, kKeptHandle, 0);
+      hash = mixKeptHash(hash, shaped);
+      m_shapeScratch.push_back(shaped);
+      continue;
+    }
     std::uint32_t text = 0;
     switch (group.value.index()) {
       case kKeptNothing:
@@ -622,13 +647,27 @@ bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUIn
         break;
       case kKeptHandle:
         if (!take(false, group.code, bits)) return false;
-        setKeptValue(group.value, OdDbHandle(bits));
+        // A name kept by its block's handle (keepNamingBlock): the name the block has now, which
+        // the load's end may have numbered anew.
+        if (group.code == 2)
+          setKeptValue(group.value, nameOfRecord(bits));
+        else
+          setKeptValue(group.value, OdDbHandle(bits));
         break;
       default:
         setKeptValue(group.value, std::monostate());
     }
   }
   return true;
+}
+
+OdString OdDbDxfRecordsOnDemand::nameOfRecord(std::uint64_t handle) const {
+  if (!m_database) return OdString();
+  const OdDbObjectId id = m_database->getOdDbObjectId(OdUInt64(handle));
+  if (id.isNull() || id.isErased()) return OdString();
+  OdDbObjectPtr record = id.openObject(OdDb::kForRead);
+  const OdDbNamedRecord* named = odDbNamedRecord(record.get());
+  return named ? named->recordName() : OdString();
 }
 
 template <class Read>
@@ -819,6 +858,9 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
       odDbComposeForLoad(object, 1, m_version, nullptr);
       // What the load's closing step does for the multiline texts it finds in memory.
       if (m_kindIsMText[kind]) odMTextRestoreAfterLoad(object, 1, m_version);
+      // And for the dimensions, which that step passes over while they are in their file.
+      if (m_kindIsDimension[kind])
+        odDbDimensionSettleAfterLoad(static_cast<OdDbDimension*>(object), 1, m_version);
     }
     return read;
   });

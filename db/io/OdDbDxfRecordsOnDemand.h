@@ -59,6 +59,11 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // block's BLOCK leaves the header its block record took).
   OdUInt64 keep(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner,
                 std::size_t groups = std::size_t(-1));
+  // keep() of a record whose group `nameAt` (a group 2) names a block that the load's end may
+  // number anew: kept as the handle of `block`, its record, and read back as the name that
+  // record has then.
+  OdUInt64 keepNamingBlock(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner,
+                           std::size_t nameAt, OdUInt64 block);
   // Whether a record is of the plainest line form (kPlainForms): its type, handle, owner, the
   // entity's marker, a layer named, the line's marker and its six coordinates, in that order,
   // each of the kind of value the form has (the coordinates reals), and nothing else.
@@ -133,6 +138,11 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   bool placeOf(const KeptValueWriter& kept, std::uint64_t& start) const;
   // The values written at `start` (placeOf): the word naming them, of shape `shape`.
   OdUInt64 store(const KeptValueWriter& kept, std::uint64_t start, std::uint32_t shape, int kind);
+  // keep()'s work: the group at `nameAt` (none when beyond the groups) kept as `block`.
+  OdUInt64 keepGroups(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner,
+                      std::size_t groups, std::size_t nameAt, OdUInt64 block);
+  // The name the record of a kept block handle has now (empty when it has none).
+  OdString nameOfRecord(std::uint64_t handle) const;
   // The number of the shape in m_shapeScratch, made when new; false when the shapes are all taken.
   bool shapeNumber(std::uint64_t hash, std::uint32_t values, std::uint32_t& number);
 
@@ -148,6 +158,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   std::vector<bool> m_kindNoted;  // per kind: its records' extents are in m_noted
   // Per kind: its class is a multiline text's, asked once rather than for every record read back.
   std::vector<bool> m_kindIsMText;
+  // And a dimension's, settled as the load's closing step settles those in memory.
+  std::vector<bool> m_kindIsDimension;
   int m_lastKind = -1;  // the kind kindOf answered last
   OdGeExtents3d m_noted;
   std::size_t m_notedCount = 0;

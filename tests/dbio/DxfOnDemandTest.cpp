@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include "DxfReadTestSupport.h"
+#include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
@@ -459,6 +461,157 @@ TEST_F(DxfOnDemandTest, AnAnonymousBlocksPlainEntitiesStayInTheFile) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->origin(), OdGePoint3d(7, 8, 9));
     EXPECT_EQ(record->comments(), OdString(u"Changed"));
+  }
+}
+
+// A plain rotated or aligned dimension of model space stays in the file. Its anonymous block is
+// numbered anew at the load's end (the block the file names "*D3" is then "*D2", and the other
+// "*D3"): read back, the dimension still has the block the file gave it.
+TEST_F(DxfOnDemandTest, APlainDimensionStaysInTheFileWithItsOwnBlock) {
+  const Groups rotated = {{0, "DIMENSION"}, {5, "80"},
+                          {330, "1F"},      {100, "AcDbEntity"},
+                          {8, "Walls"},     {100, "AcDbDimension"},
+                          {280, "0"},       {2, "*D3"},
+                          {10, "0"},        {20, "4"},
+                          {30, "0"},        {11, "3"},
+                          {21, "4"},        {31, "0"},
+                          {70, "32"},       {71, "5"},
+                          {1, "<>"},        {100, "AcDbAlignedDimension"},
+                          {13, "0"},        {23, "0"},
+                          {33, "0"},        {14, "6"},
+                          {24, "0"},        {34, "0"},
+                          {50, "15"},       {100, "AcDbRotatedDimension"}};
+  const auto rotatedWith = [&rotated](const Groups& more) {
+    Groups groups = rotated;
+    groups.insert(groups.end(), more.begin(), more.end());
+    return groups;
+  };
+  const struct {
+    const char* what;
+    Groups record;  // handle 80
+    bool left;
+  } cases[] = {
+      {"rotated", rotated, true},
+      {"aligned",
+       {{0, "DIMENSION"},
+        {5, "80"},
+        {330, "1F"},
+        {100, "AcDbEntity"},
+        {8, "0"},
+        {100, "AcDbDimension"},
+        {2, "*D3"},
+        {10, "0"},
+        {20, "4"},
+        {11, "3"},
+        {21, "4"},
+        {70, "33"},
+        {100, "AcDbAlignedDimension"},
+        {13, "0"},
+        {23, "0"},
+        {14, "6"},
+        {24, "2"}},
+       true},
+      {"extended data", rotatedWith({{1001, "ACAD"}, {1000, "DSTYLE"}}), false},
+      {"a style the file lacks", rotatedWith({{3, "NoSuchStyle"}}), false},
+      {"a block the file lacks",
+       {{0, "DIMENSION"},
+        {5, "80"},
+        {330, "1F"},
+        {100, "AcDbEntity"},
+        {8, "0"},
+        {100, "AcDbDimension"},
+        {2, "*D9"},
+        {10, "0"},
+        {20, "4"},
+        {70, "32"}},
+       false},
+      {"radial",
+       {{0, "DIMENSION"},
+        {5, "80"},
+        {330, "1F"},
+        {100, "AcDbEntity"},
+        {8, "0"},
+        {100, "AcDbDimension"},
+        {2, "*D3"},
+        {10, "0"},
+        {20, "4"},
+        {70, "36"},
+        {100, "AcDbRadialDimension"},
+        {15, "1"},
+        {25, "1"},
+        {40, "0"}},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Groups groups = smallDrawing();
+    insertGroupsBefore(groups, {2, "BLOCK_RECORD"}, {0, "ENDTAB"},
+                       {{0, "BLOCK_RECORD"},
+                        {5, "50"},
+                        {330, "1"},
+                        {100, "AcDbSymbolTableRecord"},
+                        {100, "AcDbBlockTableRecord"},
+                        {2, "*D3"},
+                        {0, "BLOCK_RECORD"},
+                        {5, "70"},
+                        {330, "1"},
+                        {100, "AcDbSymbolTableRecord"},
+                        {100, "AcDbBlockTableRecord"},
+                        {2, "*D2"}});
+    Groups blocks;
+    for (const auto& [record, name, line] :
+         {std::tuple{"50", "*D3", "52"}, std::tuple{"70", "*D2", "72"}}) {
+      const Groups block = {{0, "BLOCK"},
+                            {5, std::string(record) + "1"},
+                            {330, record},
+                            {100, "AcDbEntity"},
+                            {8, "0"},
+                            {100, "AcDbBlockBegin"},
+                            {2, name},
+                            {70, "1"},
+                            {10, "0"},
+                            {20, "0"},
+                            {30, "0"},
+                            {3, name},
+                            {1, ""},
+                            {0, "LINE"},
+                            {5, line},
+                            {330, record},
+                            {100, "AcDbEntity"},
+                            {8, "0"},
+                            {100, "AcDbLine"},
+                            {10, "0"},
+                            {20, "0"},
+                            {11, name[2] == '3' ? "6" : "9"},
+                            {21, "0"},
+                            {0, "ENDBLK"},
+                            {5, std::string(record) + "9"},
+                            {330, record},
+                            {100, "AcDbEntity"},
+                            {8, "0"},
+                            {100, "AcDbBlockEnd"}};
+      blocks.insert(blocks.end(), block.begin(), block.end());
+    }
+    insertGroupsBefore(groups, {2, "BLOCKS"}, {0, "ENDSEC"}, blocks);
+    insertGroupsBefore(groups, {2, "ENTITIES"}, {0, "ENDSEC"}, c.record);
+    const std::string bytes = dxfText(groups);
+
+    OdDbDatabasePtr db = readFromDisk(write(bytes));
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x80)), c.left);
+    {
+      OdDbObjectPtr object = db->getOdDbObjectId(0x80).openObject(OdDb::kForRead);
+      const OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
+      ASSERT_NE(dimension, nullptr);
+      if (std::string(c.what) != "a block the file lacks") {
+        EXPECT_EQ(dimension->dimensionBlockId().handle(), OdUInt64(0x50));
+      }
+    }
+    // Back in the file once let go.
+    EXPECT_EQ(odDbIsUnloaded(stubOf(db.get(), 0x80)), c.left);
+    const kxdump::ReadResult whole = read(bytes);
+    ASSERT_FALSE(whole.db.isNull());
+    EXPECT_EQ(dumpOf(whole.db.get()), dumpOf(db.get()));
   }
 }
 
