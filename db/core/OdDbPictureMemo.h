@@ -55,6 +55,8 @@ class OdDbPictureMemo {
   // What the entity's measuring gave (whether it measured anything, and the box), when kept.
   bool find(const OdDbEntity& entity, bool& measured, OdGeExtents3d& box) const;
   void keep(const OdDbEntity& entity, bool measured, const OdGeExtents3d& box);
+  // Forgets what was kept for the entity (a block's, once the block is measured).
+  void forget(const OdDbStub* entity) { m_entries.forget(entity); }
   std::size_t size() const { return m_entries.size(); }
 
   // A block record's extents and their result code, when kept.

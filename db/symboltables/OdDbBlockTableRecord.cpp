@@ -356,6 +356,10 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   // The entities read back from their file for this, held for the block's draw that follows.
   OdDbPictureMemo* const memo = OdDbPictureMemo::servingDrawing(database());
   const bool holdReadBack = memo && stub() && ids.size() <= OdDbPictureMemo::kReadBackHeld;
+  // The boxes of an anonymous block's entities are asked again only with the block's, which the
+  // memo keeps: a drawing of dimensions would hold one for each dimension's text until the end
+  // of its picture. A layout's entities are measured again one by one for the display.
+  OdDbPictureMemo* const forgetBoxesIn = isAnonymous() && layoutId().isNull() ? memo : nullptr;
   std::vector<OdDbObjectPtr> readBack;
   std::size_t spentOn = 0;
   bool ranOut = false;
@@ -377,6 +381,7 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
     const bool inFile = holdReadBack && odDbIsUnloaded(id.stub());
     const OdDbReadOpenScope entity(id);
     addEntity(entity.get());
+    if (forgetBoxesIn) forgetBoxesIn->forget(id.stub());
     if (inFile && entity.get()) readBack.emplace_back(const_cast<OdDbObject*>(entity.get()));
   }
   if (!readBack.empty()) memo->holdReadBack(stub(), std::move(readBack));
