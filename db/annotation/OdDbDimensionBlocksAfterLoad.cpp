@@ -42,6 +42,11 @@ std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db, const OdDbStub
 
 }  // namespace
 
+void odDbDimensionSetBlockRead(OdDbDimension* dimension, const OdDbObjectId& block) {
+  dimension->assertWriteEnabled();
+  OdDbDimensionImpl::getImpl(dimension)->m_blockId = block;
+}
+
 void odDbDimensionSettleAfterLoad(OdDbDimension* dimension, int format, int version) {
   if (version <= OdDb::vAC24) odDbDimensionRestoreAfterLoad(dimension, format, version);
   if (dimension->isConstraintDimension()) {

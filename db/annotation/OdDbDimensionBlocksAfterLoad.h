@@ -18,3 +18,6 @@ void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version,
                              OdDbAuditInfo* audit = nullptr, const OdDbStubSet* among = nullptr);
 // What the step does for one dimension, open for write (no audit).
 void odDbDimensionSettleAfterLoad(OdDbDimension* dimension, int format, int version);
+// The block of a dimension being read, given by its record rather than by its name: a record
+// a load kept knows its block by handle (open for write).
+void odDbDimensionSetBlockRead(OdDbDimension* dimension, const OdDbObjectId& block);

@@ -619,6 +619,7 @@ bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUIn
   const Shape* const kept = keptValuesOf(word, handle, owner, values);
   if (!kept) return false;
   const Shape& shape = *kept;
+  m_keptBlock = 0;
   const auto take = [&](bool real, int code, std::uint64_t& bits) __attribute__((always_inline)) {
     return values.take(real, code, bits);
   };
@@ -647,27 +648,20 @@ bool OdDbDxfRecordsOnDemand::rebuildGroups(OdUInt64 word, OdUInt64 handle, OdUIn
         break;
       case kKeptHandle:
         if (!take(false, group.code, bits)) return false;
-        // A name kept by its block's handle (keepNamingBlock): the name the block has now, which
-        // the load's end may have numbered anew.
-        if (group.code == 2)
-          setKeptValue(group.value, nameOfRecord(bits));
-        else
+        // A block kept by its handle (keepNamingBlock): its name, which the load's end may have
+        // numbered anew, is not looked up again; the read takes the block itself (readRecord).
+        if (group.code == 2) {
+          m_keptBlock = bits;
+          setKeptValue(group.value, OdString());
+        } else {
           setKeptValue(group.value, OdDbHandle(bits));
+        }
         break;
       default:
         setKeptValue(group.value, std::monostate());
     }
   }
   return true;
-}
-
-OdString OdDbDxfRecordsOnDemand::nameOfRecord(std::uint64_t handle) const {
-  if (!m_database) return OdString();
-  const OdDbObjectId id = m_database->getOdDbObjectId(OdUInt64(handle));
-  if (id.isNull() || id.isErased()) return OdString();
-  OdDbObjectPtr record = id.openObject(OdDb::kForRead);
-  const OdDbNamedRecord* named = odDbNamedRecord(record.get());
-  return named ? named->recordName() : OdString();
 }
 
 template <class Read>
@@ -858,9 +852,14 @@ OdDbObject* OdDbDxfRecordsOnDemand::readRecord(OdDbStub* stub, OdUInt64 word, st
       odDbComposeForLoad(object, 1, m_version, nullptr);
       // What the load's closing step does for the multiline texts it finds in memory.
       if (m_kindIsMText[kind]) odMTextRestoreAfterLoad(object, 1, m_version);
-      // And for the dimensions, which that step passes over while they are in their file.
-      if (m_kindIsDimension[kind])
-        odDbDimensionSettleAfterLoad(static_cast<OdDbDimension*>(object), 1, m_version);
+      // And for the dimensions, which that step passes over while they are in their file: the
+      // block kept by its handle is the one the load found by the name it had then.
+      if (m_kindIsDimension[kind]) {
+        auto* dimension = static_cast<OdDbDimension*>(object);
+        if (m_keptBlock != 0)
+          odDbDimensionSetBlockRead(dimension, m_database->getOdDbObjectId(m_keptBlock));
+        odDbDimensionSettleAfterLoad(dimension, 1, m_version);
+      }
     }
     return read;
   });

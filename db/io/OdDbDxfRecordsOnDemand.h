@@ -59,9 +59,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // block's BLOCK leaves the header its block record took).
   OdUInt64 keep(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner,
                 std::size_t groups = std::size_t(-1));
-  // keep() of a record whose group `nameAt` (a group 2) names a block that the load's end may
-  // number anew: kept as the handle of `block`, its record, and read back as the name that
-  // record has then.
+  // keep() of a dimension whose group `nameAt` (a group 2) names its block, which the load's
+  // end may number anew: kept as the handle of `block`, its record, which the dimension read
+  // back takes (its name is not looked up again).
   OdUInt64 keepNamingBlock(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner,
                            std::size_t nameAt, OdUInt64 block);
   // Whether a record is of the plainest line form (kPlainForms): its type, handle, owner, the
@@ -141,8 +141,6 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // keep()'s work: the group at `nameAt` (none when beyond the groups) kept as `block`.
   OdUInt64 keepGroups(const OdDxfRecord& record, int kind, OdUInt64 handle, OdUInt64 owner,
                       std::size_t groups, std::size_t nameAt, OdUInt64 block);
-  // The name the record of a kept block handle has now (empty when it has none).
-  OdString nameOfRecord(std::uint64_t handle) const;
   // The number of the shape in m_shapeScratch, made when new; false when the shapes are all taken.
   bool shapeNumber(std::uint64_t hash, std::uint32_t values, std::uint32_t& number);
 
@@ -233,6 +231,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   OdDbObjectsByClass m_objectsByClass;
   OdDbDxfInFilerPtr m_filer;
   std::vector<OdDxfGroup> m_groups;
+  // The handle of the block the groups made last keep by handle (keepNamingBlock), 0 for none.
+  std::uint64_t m_keptBlock = 0;
   std::size_t m_recordsRead = 0;
   std::size_t m_recordsUnreadable = 0;
   std::size_t m_recordsMadeDirectly = 0;
