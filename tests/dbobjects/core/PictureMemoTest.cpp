@@ -5,6 +5,8 @@
 #include <vector>
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbPictureMemo.h"
+#include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -142,6 +144,47 @@ TEST_F(PictureMemoTest, ABlocksDrawDoneForgetsTheBoxesOfTheEntitiesHeldForIt) {
   extentsOf(*other);
   EXPECT_EQ(held->draws, 1) << "measured again";
   EXPECT_EQ(other->draws, 0) << "still kept";
+}
+
+// Once an anonymous block is measured its texts' boxes go: the block's box, which the memo
+// keeps, is what is asked again. A named block's texts keep theirs.
+TEST_F(PictureMemoTest, AnAnonymousBlocksTextBoxesGoOnceTheBlockIsMeasured) {
+  const auto addBlockWithLabel = [&](const char16_t* name, const char16_t* text) {
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    record->setName(OdString(name));
+    OdDbObjectId id;
+    {
+      OdDbObjectPtr table = m_db->idOfBlockTable().openObject(OdDb::kForWrite);
+      id = OdDbBlockTable::cast(table.get())->addRecord(record.get());
+    }
+    KxCountedLabelPtr label(new KxCountedLabel(), kOdRxObjAttach);
+    label->label = OdString(text);
+    OdDbObjectPtr block = id.openObject(OdDb::kForWrite);
+    OdDbBlockTableRecord::cast(block.get())->appendOdDbEntity(label.get());
+    return std::pair{id, label};
+  };
+  const auto [anonymous, inAnonymous] = addBlockWithLabel(u"*U", u"Tag");
+  const auto [named, inNamed] = addBlockWithLabel(u"Door", u"Tag");
+  const auto measure = [](const OdDbObjectId& id) {
+    OdDbObjectPtr record = id.openObject(OdDb::kForRead);
+    OdGeExtents3d box;
+    EXPECT_EQ(OdDbBlockTableRecord::cast(record.get())->geometricExtents(box), eOk);
+    EXPECT_EQ(box.maxPoint(), OdGePoint3d(3, 1, 0));
+  };
+  OdDbPictureMemo memo(m_db.get());
+  for (int pass = 0; pass < 2; ++pass) {
+    measure(anonymous);
+    measure(named);
+  }
+  EXPECT_EQ(memo.blockCount(), 2u);
+  EXPECT_EQ(memo.size(), 1u) << "the named block's text only";
+  EXPECT_EQ(inAnonymous->draws, 1);
+  EXPECT_EQ(inNamed->draws, 1);
+  inAnonymous->draws = inNamed->draws = 0;
+  extentsOf(*inAnonymous);
+  extentsOf(*inNamed);
+  EXPECT_EQ(inAnonymous->draws, 1) << "measured again on its own";
+  EXPECT_EQ(inNamed->draws, 0);
 }
 
 TEST_F(PictureMemoTest, TextThatMeasuresNothingIsKeptAsNothing) {
