@@ -611,6 +611,10 @@ bool PolyClip::Impl::joinHorizontal(OutPt* op1, OutPt* op1b, OutPt* op2, OutPt* 
   };
   cut(op1, op1b, leftToRight1, lin);
   cut(op2, op2b, leftToRight2, leftToRight2 ? 1e-10 : lin);
+  // Two runs of one ring that the tolerances take for overlapping can slide one cut onto the
+  // other's points: linked crossed, the ring would no longer close on itself, and every later
+  // walk round it would never end. The cuts' copies left in the ring are points of its edges.
+  if (op1 == op2 || op1 == op2b || op1b == op2 || op1b == op2b) return false;
 
   linkCrossed(op1, op2, op1b, op2b, leftToRight1 == discardLeft);
   return true;

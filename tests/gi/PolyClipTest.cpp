@@ -321,6 +321,39 @@ TEST(PolyClipResult, ASplitLeavingOneRingKeepsOneContour) {
   expectSoundTree(tree, "two clip paths");
 }
 
+// A subject and two clips of huge and small coordinates: the tolerances took
+// two of its horizontal runs for overlapping, the join slid one cut onto the other's points, and
+// the ring linked across them no longer closed on itself, so the next search for a ring's lowest
+// point walked it for ever.
+TEST(PolyClipResult, AJoinWhoseCutsMeetLeavesTheRingsClosed) {
+  constexpr double T = 1e12;
+  const auto pathOf = [](std::initializer_list<double> xy) {
+    Path path;
+    for (auto it = xy.begin(); it != xy.end(); it += 2) path.push_back({it[0], it[1], 0});
+    return path;
+  };
+  // clang-format off
+  const Path subject = pathOf({
+      -17, 0, 68, 69, 68, -30 * T, 63 * T, -70, 112, -75, -1188.68749999967, -30, -30 * T, -30 * T});
+  const Path firstClip = pathOf({
+      -4, -98, 0, 0, -98 * T, 6 * T, 103, -30, -30 * T, -29.99999999899, -30 * T, -54 * T, 0, -1,
+      -98, 18 * T, 52 * T, 52 * T, 52 * T, 0, 0, -98, 52 * T, 52 * T, -96.0625, 0, 18, 0, 52 * T,
+      52 * T, 52 * T, 52, 0, 52, 52 * T, 52 * T, 52 * T, 0, 1, 0, 1, -98 * T, 68, 69, 68, -30 * T,
+      63 * T, -70, 112, -75, 46, -29.99999999899, 6.4375, -30 * T, -30 * T, -30 * T,
+      -4.00000000067, 0, -4.00000000067, -98 * T, 68, 69, -29.99999999899, -30 * T, -30 * T,
+      -54 * T, 0, 0, 18 * T, -98, 52 * T, 52 * T, 52 * T, 52, 52, 0, 52, -98 * T, 68, 69, 68,
+      -30 * T, 18 * T, -98, 52 * T, 52 * T});
+  const Path secondClip = pathOf({
+      52 * T, 52 * T, -96.0625, 0, -54, 46 * T, -1.3476555094338099e+28, 5.324088810671486e-219,
+      -1.3476555094338099e+28, 52 * T, 52 * T, 52, -7 * T, 0, 52 * T, 59 * T, 52 * T, 0, 0, 0});
+  // clang-format on
+  const ClipContourSet subjects = {{subject, false}};
+  const ClipContourSet clips = {{firstClip, false}, {secondClip, false}};
+  ClipContourSet out;
+  clipContours(subjects, clips, PolyClipOperation::kXor, out, PolyFillRule::kEvenOdd);
+  for (const ClipContour& c : out) EXPECT_GE(c.points.size(), 3u);
+}
+
 TEST(PolyClipResult, EmptyInputAndNestedPreparedStateAreHandled) {
   PolyClip clipper;
   PolyTree tree;
