@@ -1,17 +1,16 @@
 #include "app/PdfPageHelper.h"
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include "app/PdfPageProcess.h"
 #include "app/PopplerLibrary.h"
 #include "app/UnderlayContentModules.h"
 #include "platform/gfx/CairoLibrary.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/kernel/OdHelperProcess.h"
 
 namespace {
 
@@ -25,32 +24,6 @@ bool readHelperNumber(const char* text, int lowest, int highest, int& value) {
   return true;
 }
 
-#ifndef KESTRIX_SANITIZE
-// What the helper has mapped now (the program and the libraries it starts with), in bytes.
-long long helperMappedBytes() {
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return 0;
-  long long pages = 0;
-  if (std::fscanf(statm, "%lld", &pages) != 1) pages = 0;
-  std::fclose(statm);
-  return pages * ::sysconf(_SC_PAGESIZE);
-}
-#endif
-
-void limitHelper(long long memoryBytes) {
-  // The soft limit raises SIGXCPU; the hard one, a second later, kills a helper that ignores it.
-  const rlimit cpu{rlim_t(kPdfPageSeconds), rlim_t(kPdfPageSeconds + 1)};
-  ::setrlimit(RLIMIT_CPU, &cpu);
-#ifndef KESTRIX_SANITIZE
-  // The sanitizers reserve terabytes of address space for their shadow: no limit there.
-  const rlim_t room = rlim_t(helperMappedBytes() + memoryBytes);
-  const rlimit memory{room, room};
-  ::setrlimit(RLIMIT_AS, &memory);
-#else
-  (void)memoryBytes;
-#endif
-}
-
 // The whole memory file on standard input: the password's length (4 bytes), the password and
 // the PDF.
 bool readHelperSource(std::string& password, std::string& pdf) {
@@ -59,12 +32,7 @@ bool readHelperSource(std::string& password, std::string& pdf) {
       status.st_size > kMaxPdfUnderlayBytes + 4 + 65536)
     return false;
   std::string bytes(std::size_t(status.st_size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::pread(0, bytes.data() + done, bytes.size() - done, off_t(done));
-    if (got <= 0) return false;
-    done += std::size_t(got);
-  }
+  if (!odReadAllAt(0, bytes.data(), bytes.size(), 0)) return false;
   std::uint32_t length = 0;
   std::memcpy(&length, bytes.data(), 4);
   if (length > bytes.size() - 4) return false;
@@ -75,14 +43,8 @@ bool readHelperSource(std::string& password, std::string& pdf) {
 
 bool writeHelperPixels(const unsigned char* data, int stride, int width, int height) {
   for (int row = 0; row < height; ++row) {
-    const unsigned char* line = data + std::size_t(row) * std::size_t(stride);
-    std::size_t left = std::size_t(width) * 4;
-    while (left > 0) {
-      const ssize_t put = ::write(1, line, left);
-      if (put <= 0) return false;
-      line += put;
-      left -= std::size_t(put);
-    }
+    if (!odWriteAll(1, data + std::size_t(row) * std::size_t(stride), std::size_t(width) * 4))
+      return false;
   }
   return true;
 }
@@ -95,10 +57,9 @@ int runPdfPageHelper(char** arguments) {
   if (end == arguments[3] || *end != '\0' || memoryBytes < kPdfPageLeastMemoryBytes ||
       memoryBytes > kPdfPageMemoryBytes)
     return kPdfPageHelperFailed;
-  limitHelper(memoryBytes);
   // Poppler's own allocations fail as C++ allocations do: a page that needs more memory than
   // its budget ends the helper as out of memory rather than as a fault.
-  std::set_new_handler([] { ::_exit(kPdfPageHelperOutOfMemory); });
+  odLimitHelper(kPdfPageSeconds, memoryBytes);
   int pageIndex = 0, width = 0, height = 0;
   if (!readHelperNumber(arguments[0], 0, 1 << 30, pageIndex) ||
       !readHelperNumber(arguments[1], 1, kLargestHelperSide, width) ||
@@ -125,7 +86,7 @@ int runPdfPageHelper(char** arguments) {
   if (!(widthPoints > 0.0 && heightPoints > 0.0)) return kPdfPageHelperFailed;
   const kx::gfx::CairoApi& c = *cairo;
   cairo_surface_t* surface = c.image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  if (c.surface_status(surface) == CAIRO_STATUS_NO_MEMORY) return kPdfPageHelperOutOfMemory;
+  if (c.surface_status(surface) == CAIRO_STATUS_NO_MEMORY) return kOdHelperOutOfMemory;
   if (c.surface_status(surface) != CAIRO_STATUS_SUCCESS) return kPdfPageHelperFailed;
   cairo_t* cr = c.create(surface);
   c.set_source_rgb(cr, 1.0, 1.0, 1.0);
@@ -134,7 +95,7 @@ int runPdfPageHelper(char** arguments) {
   poppler->pageRender(page, cr);
   c.destroy(cr);
   c.surface_flush(surface);
-  if (c.surface_status(surface) == CAIRO_STATUS_NO_MEMORY) return kPdfPageHelperOutOfMemory;
+  if (c.surface_status(surface) == CAIRO_STATUS_NO_MEMORY) return kOdHelperOutOfMemory;
   // Nothing is freed: the process ends with the page written.
   return writeHelperPixels(c.image_surface_get_data(surface), c.image_surface_get_stride(surface),
                            width, height)

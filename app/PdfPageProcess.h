@@ -1,11 +1,10 @@
 // A PDF page rendered in a helper process of its own, which the program can stop: poppler's
 // rendering calls take no abort callback, and a page of nested forms or a content bomb would
-// otherwise hold its drawing (and the batch after it) for minutes or for ever. The helper is the
-// program's own file started again (/proc/self/exe, so the tests and fuzzers that link this
-// library serve as their own helper) in a mode no user switch reaches: it reads the PDF from the
-// memory file it is handed, renders the one page on Cairo and writes its pixels to a pipe. The
-// helper runs under a CPU time and an address-space limit of its own; the program waits for it
-// on the wall clock and kills it when that runs out.
+// otherwise hold its drawing (and the batch after it) for minutes or for ever. The helper
+// (OdHelperProcess.h) reads the PDF from the memory file it is handed, renders the one page on
+// Cairo and writes its pixels to a memory file of its own. It runs under a CPU time and an
+// address-space limit of its own; the program waits for it on the wall clock and kills it when
+// that runs out.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <memory>
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/PictureHelper.h"
 #include "platform/gfx/PictureLimits.h"
 #include "platform/gfx/PictureSignature.h"
 
@@ -26,14 +27,14 @@ void checkDecodeBudget(const std::string& path, long long width, long long heigh
 }  // namespace
 
 void readPictureSize(const std::string& utf8Path, long long& width, long long& height) {
-  const detail::PictureFile file = detail::openPictureFile(utf8Path);
-  (void)detail::declaredPicture(utf8Path, file.get(), width, height);
+  detail::PictureFile file;
+  detail::pictureSizeByHelper(detail::pictureFileForHelper(utf8Path, file), utf8Path, width,
+                              height);
 }
 
 void readPictureSize(int descriptor, const std::string& utf8Path, long long& width,
                      long long& height) {
-  const detail::PictureFile file = detail::openPictureDescriptor(descriptor);
-  (void)detail::declaredPicture(utf8Path, file.get(), width, height);
+  detail::pictureSizeByHelper(descriptor, utf8Path, width, height);
 }
 
 namespace {
@@ -103,70 +104,61 @@ DecodedPicture pictureOfLoaded(detail::Dib loaded, const std::string& utf8Path,
 
 }  // namespace
 
-namespace {
-
-DecodedPicture decodeOpenedPicture(const detail::PictureFile& file, const std::string& utf8Path,
-                                   unsigned long long maxPixels) {
-  long long declaredWidth = 0, declaredHeight = 0;
-  const FREE_IMAGE_FORMAT format =
-      detail::declaredPicture(utf8Path, file.get(), declaredWidth, declaredHeight);
-  checkDecodeBudget(utf8Path, declaredWidth, declaredHeight, maxPixels);
-  return pictureOfLoaded(detail::Dib(detail::loadPictureFile(format, file.get())), utf8Path,
-                         maxPixels);
-}
-
-}  // namespace
-
 DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels) {
-  return decodeOpenedPicture(detail::openPictureFile(utf8Path), utf8Path, maxPixels);
+  detail::PictureFile file;
+  return detail::decodedPictureByHelper(detail::pictureFileForHelper(utf8Path, file), utf8Path,
+                                        maxPixels);
 }
 
 DecodedPicture decodePicture(int descriptor, const std::string& utf8Path,
                              unsigned long long maxPixels) {
-  return decodeOpenedPicture(detail::openPictureDescriptor(descriptor), utf8Path, maxPixels);
+  return detail::decodedPictureByHelper(descriptor, utf8Path, maxPixels);
 }
 
 DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std::string& label,
                                   unsigned long long maxPixels) {
-  const detail::FreeImageApi& fi = detail::freeImage();
   if (bytes.empty()) throw GfxError(detail::pictureFailure(label, "it holds no bytes"));
+  return detail::decodedPictureBytesByHelper(bytes, label, maxPixels);
+}
+
+namespace detail {
+
+DecodedPicture decodedPictureHere(std::FILE* file, const std::string& utf8Path,
+                                  unsigned long long maxPixels) {
+  long long declaredWidth = 0, declaredHeight = 0;
+  const FREE_IMAGE_FORMAT format = declaredPicture(utf8Path, file, declaredWidth, declaredHeight);
+  checkDecodeBudget(utf8Path, declaredWidth, declaredHeight, maxPixels);
+  return pictureOfLoaded(Dib(loadPictureFile(format, file)), utf8Path, maxPixels);
+}
+
+DecodedPicture decodedPictureBytesHere(std::span<const std::uint8_t> bytes,
+                                       const std::string& label, unsigned long long maxPixels) {
+  const FreeImageApi& fi = freeImage();
+  if (bytes.empty()) throw GfxError(pictureFailure(label, "it holds no bytes"));
   // A read-only stream over the bytes, for the library's handle input.
   std::unique_ptr<std::FILE, MemoryStreamCloser> stream(
       ::fmemopen(const_cast<std::uint8_t*>(bytes.data()), bytes.size(), "rb"));
-  if (!stream) throw GfxError(detail::pictureFailure(label, "it cannot be opened in memory"));
-  FreeImageIO io = detail::streamIo();
-  const FREE_IMAGE_FORMAT format = detail::pictureFormatOfSignature(
-      bytes, bytes.last(std::min(bytes.size(), detail::kPictureSignatureTailBytes)), bytes.size());
-  if (format != FIF_UNKNOWN && !detail::pictureFormatIsDecoded(format)) {
-    throw GfxError(detail::pictureFailure(label, std::string("pictures of the format ") +
-                                                     fi.GetFormatFromFIF(format) +
-                                                     " are not supported"));
-  }
+  if (!stream) throw GfxError(pictureFailure(label, "it cannot be opened in memory"));
+  FreeImageIO io = streamIo();
+  const FREE_IMAGE_FORMAT format = pictureFormatOfSignature(
+      bytes, bytes.last(std::min(bytes.size(), kPictureSignatureTailBytes)), bytes.size());
+  if (const std::string refusal = format == FIF_UNKNOWN ? "" : pictureRefusal(format, stream.get());
+      !refusal.empty())
+    throw GfxError(pictureFailure(label, refusal));
   if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format) || !fi.FIFSupportsNoPixels(format))
-    throw GfxError(detail::pictureFailure(label, "it is no picture of a format read from memory"));
-  if (format == FIF_TIFF && !detail::tiffLayoutIsRead(stream.get())) {
-    throw GfxError(detail::pictureFailure(
-        label, "its pixel layout (samples a pixel, bits a sample) is not supported"));
-  }
-  if (format == FIF_TARGA && !detail::targaRunsFit(stream.get())) {
-    throw GfxError(detail::pictureFailure(
-        label, detail::damagedPicture("a run of its pixels goes beyond the picture")));
-  }
+    throw GfxError(pictureFailure(label, "it is no picture of a format read from memory"));
   // The declared size first, without a pixel decoded.
   std::rewind(stream.get());
   {
-    detail::Dib header(fi.LoadFromHandle(format, &io, detail::handleOf(stream.get()),
-                                         FIF_LOAD_NOPIXELS));
-    if (!header) {
-      throw GfxError(detail::pictureFailure(
-          label, detail::damagedPicture(detail::takeFreeImageMessage())));
-    }
+    Dib header(fi.LoadFromHandle(format, &io, handleOf(stream.get()), FIF_LOAD_NOPIXELS));
+    if (!header) throw GfxError(pictureFailure(label, damagedPicture(takeFreeImageMessage())));
     checkDecodeBudget(label, fi.GetWidth(header.get()), fi.GetHeight(header.get()), maxPixels);
   }
   std::rewind(stream.get());
-  return pictureOfLoaded(
-      detail::Dib(fi.LoadFromHandle(format, &io, detail::handleOf(stream.get()), 0)), label,
-      maxPixels);
+  return pictureOfLoaded(Dib(fi.LoadFromHandle(format, &io, handleOf(stream.get()), 0)), label,
+                         maxPixels);
 }
+
+}  // namespace detail
 
 }  // namespace kx::gfx

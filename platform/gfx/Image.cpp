@@ -7,6 +7,7 @@
 #include <utility>
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/PictureHelper.h"
 #include "platform/gfx/PictureLimits.h"
 #include "platform/gfx/PictureSignature.h"
 
@@ -119,17 +120,8 @@ FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, std::FILE* file, 
   if (format == FIF_UNKNOWN || !freeImage().FIFSupportsReading(format)) {
     throw GfxError(failure(utf8Path, "not a picture file of a known format, or not readable"));
   }
-  if (!pictureFormatIsDecoded(format)) {
-    throw GfxError(failure(utf8Path, std::string("pictures of the format ") +
-                                         freeImage().GetFormatFromFIF(format) +
-                                         " are not supported"));
-  }
-  if (format == FIF_TIFF && !tiffLayoutIsRead(file)) {
-    throw GfxError(
-        failure(utf8Path, "its pixel layout (samples a pixel, bits a sample) is not supported"));
-  }
-  if (format == FIF_TARGA && !targaRunsFit(file))
-    throw GfxError(failure(utf8Path, damaged("a run of its pixels goes beyond the picture")));
+  if (const std::string refusal = pictureRefusal(format, file); !refusal.empty())
+    throw GfxError(failure(utf8Path, refusal));
   // The size from the header alone, before any pixel is decoded. FreeImage reads headers alone
   // for most formats; GIF's size we read ourselves; a format whose size cannot be known first
   // is not loaded at all (its decoder could allocate without bound).
@@ -155,13 +147,14 @@ std::string pictureFailure(const std::string& path, const std::string& reason) {
 
 std::string damagedPicture(const std::string& detail) { return damaged(detail); }
 
-}  // namespace detail
+void pictureSizeHere(std::FILE* file, const std::string& label, long long& width,
+                     long long& height) {
+  (void)declaredPicture(label, file, width, height);
+}
 
-Image loadImage(const std::string& utf8Path, unsigned long long maxPixels) {
+Image imageHere(std::FILE* file, const std::string& utf8Path, unsigned long long maxPixels) {
   long long declaredWidth = 0, declaredHeight = 0;
-  const detail::PictureFile file = detail::openPictureFile(utf8Path);
-  const FREE_IMAGE_FORMAT format =
-      detail::declaredPicture(utf8Path, file.get(), declaredWidth, declaredHeight);
+  const FREE_IMAGE_FORMAT format = declaredPicture(utf8Path, file, declaredWidth, declaredHeight);
   checkPictureSize(declaredWidth, declaredHeight, 96.0);
   if (maxPixels != 0 && static_cast<unsigned long long>(declaredWidth) *
                                 static_cast<unsigned long long>(declaredHeight) >
@@ -171,14 +164,14 @@ Image loadImage(const std::string& utf8Path, unsigned long long maxPixels) {
                                          " pixels are more than the picture being made can show"));
   }
 
-  detail::Dib loaded(detail::loadPictureFile(format, file.get()));
-  if (!loaded) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
-  const long long width = detail::freeImage().GetWidth(loaded.get());
-  const long long height = detail::freeImage().GetHeight(loaded.get());
+  Dib loaded(loadPictureFile(format, file));
+  if (!loaded) throw GfxError(failure(utf8Path, damaged(takeFreeImageMessage())));
+  const long long width = freeImage().GetWidth(loaded.get());
+  const long long height = freeImage().GetHeight(loaded.get());
   checkPictureSize(width, height, 96.0);
   const double dpi = dpiOf(loaded.get());
 
-  detail::Dib rgba(detail::freeImage().ConvertTo32Bits(loaded.get()));
+  Dib rgba(freeImage().ConvertTo32Bits(loaded.get()));
   if (!rgba) throw GfxError(failure(utf8Path, "its pixel type cannot be converted to 32 bits"));
   loaded.reset();
 
@@ -186,8 +179,7 @@ Image loadImage(const std::string& utf8Path, unsigned long long maxPixels) {
                                     static_cast<std::size_t>(height));
   for (long long y = 0; y < height; ++y) {
     // FreeImage keeps the bottom row first.
-    const BYTE* line =
-        detail::freeImage().GetScanLine(rgba.get(), static_cast<int>(height - 1 - y));
+    const BYTE* line = freeImage().GetScanLine(rgba.get(), static_cast<int>(height - 1 - y));
     std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y * width);
     for (long long x = 0; x < width; ++x) {
       const BYTE* p = line + 4 * x;
@@ -196,6 +188,13 @@ Image loadImage(const std::string& utf8Path, unsigned long long maxPixels) {
     }
   }
   return Image(static_cast<int>(width), static_cast<int>(height), dpi, std::move(pixels));
+}
+
+}  // namespace detail
+
+Image loadImage(const std::string& utf8Path, unsigned long long maxPixels) {
+  detail::PictureFile file;
+  return detail::imageByHelper(detail::pictureFileForHelper(utf8Path, file), utf8Path, maxPixels);
 }
 
 }  // namespace kx::gfx

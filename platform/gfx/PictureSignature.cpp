@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 #include <vector>
+#include "platform/gfx/FreeImageSupport.h"
 
 namespace kx::gfx::detail {
 namespace {
@@ -73,29 +74,6 @@ bool targaFieldsFit(std::span<const std::uint8_t> head, std::span<const std::uin
   const unsigned long long fields = 18ull + head[0] + mapEntries * ((head[7] + 7u) / 8u) +
                                     (hasTargaFooter(tail) ? kPictureSignatureTailBytes : 0);
   return width != 0 && height != 0 && fields < fileBytes;
-}
-
-}  // namespace
-
-FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
-                                           std::span<const std::uint8_t> tail,
-                                           unsigned long long fileBytes) {
-  head = head.first(std::min(head.size(), kPictureSignatureHeadBytes));
-  if (signatureStartsWith(head, "BM")) return FIF_BMP;
-  if (signatureStartsWith(head, "\xFF\xD8\xFF")) return FIF_JPEG;
-  if (signatureStartsWith(head, "\x89PNG\r\n\x1A\n")) return FIF_PNG;
-  if (signatureStartsWith(head, "GIF87a") || signatureStartsWith(head, "GIF89a")) return FIF_GIF;
-  // Classic TIFF and BigTIFF, in either byte order.
-  if (signatureStartsWith(head, std::string_view("II*\0", 4)) ||
-      signatureStartsWith(head, std::string_view("MM\0*", 4)) ||
-      signatureStartsWith(head, std::string_view("II+\0", 4)) ||
-      signatureStartsWith(head, std::string_view("MM\0+", 4)))
-    return FIF_TIFF;
-  if (isPhotoshopHeader(head)) return FIF_PSD;
-  if (isIconHeader(head)) return FIF_ICO;
-  if (isPcxHeader(head)) return FIF_PCX;
-  if (isTargaHeader(head) && targaFieldsFit(head, tail, fileBytes)) return FIF_TARGA;
-  return FIF_UNKNOWN;
 }
 
 bool tiffLayoutIsRead(std::FILE* stream) {
@@ -174,8 +152,38 @@ bool targaRunsFit(std::FILE* stream) {
   return true;
 }
 
-bool pictureFormatIsDecoded(FREE_IMAGE_FORMAT format) {
-  return format != FIF_UNKNOWN && format != FIF_PSD && format != FIF_ICO;
+}  // namespace
+
+FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
+                                           std::span<const std::uint8_t> tail,
+                                           unsigned long long fileBytes) {
+  head = head.first(std::min(head.size(), kPictureSignatureHeadBytes));
+  if (signatureStartsWith(head, "BM")) return FIF_BMP;
+  if (signatureStartsWith(head, "\xFF\xD8\xFF")) return FIF_JPEG;
+  if (signatureStartsWith(head, "\x89PNG\r\n\x1A\n")) return FIF_PNG;
+  if (signatureStartsWith(head, "GIF87a") || signatureStartsWith(head, "GIF89a")) return FIF_GIF;
+  // Classic TIFF and BigTIFF, in either byte order.
+  if (signatureStartsWith(head, std::string_view("II*\0", 4)) ||
+      signatureStartsWith(head, std::string_view("MM\0*", 4)) ||
+      signatureStartsWith(head, std::string_view("II+\0", 4)) ||
+      signatureStartsWith(head, std::string_view("MM\0+", 4)))
+    return FIF_TIFF;
+  if (isPhotoshopHeader(head)) return FIF_PSD;
+  if (isIconHeader(head)) return FIF_ICO;
+  if (isPcxHeader(head)) return FIF_PCX;
+  if (isTargaHeader(head) && targaFieldsFit(head, tail, fileBytes)) return FIF_TARGA;
+  return FIF_UNKNOWN;
+}
+
+std::string pictureRefusal(FREE_IMAGE_FORMAT format, std::FILE* stream) {
+  if (format == FIF_PSD || format == FIF_ICO)
+    return std::string("pictures of the format ") + freeImage().GetFormatFromFIF(format) +
+           " are not supported";
+  if (format == FIF_TIFF && !tiffLayoutIsRead(stream))
+    return "its pixel layout (samples a pixel, bits a sample) is not supported";
+  if (format == FIF_TARGA && !targaRunsFit(stream))
+    return damagedPicture("a run of its pixels goes beyond the picture");
+  return std::string();
 }
 
 }  // namespace kx::gfx::detail

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string>
 
 namespace kx::gfx::detail {
 
@@ -27,25 +28,23 @@ FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
                                            std::span<const std::uint8_t> tail,
                                            unsigned long long fileBytes);
 
-// Whether pictures of a told format are decoded. Photoshop files and icons are told but
-// refused: on a damaged file the picture library's reader of Photoshop run lengths writes beyond
-// its rows, and its icon reader beyond the block it reads an icon's header into.
-bool pictureFormatIsDecoded(FREE_IMAGE_FORMAT format);
-
-// Whether the pixel layout the first directory of a TIFF file declares (samples a pixel, bits a
-// sample, the samples of a pixel together or in planes) is one the picture library's reader has:
-// at most four samples of 1 to 64 bits making 1, 2, 4, 8, 16, 24, 32, 48, 64, 96 or 128 bits a
-// pixel, held together, a palette picture's of one sample. On another it stops the program on
-// an assertion, on damaged planes it writes each plane's samples beyond the picture, and on a
-// palette picture of several samples a pixel it writes through a palette it never made. True as
-// well for a directory that cannot be read (the reader then fails on its own); the stream is read
-// from its start and left anywhere.
-bool tiffLayoutIsRead(std::FILE* stream);
-
-// Whether every run of a run-length encoded Targa file's pixels ends within the picture (true
-// for a file not so encoded): the picture library's reader writes a run that goes beyond the
-// last pixel past the end of the picture. True as well for pixels that end early (the reader
-// then fails on its own); the stream is read from its start and left anywhere.
-bool targaRunsFit(std::FILE* stream);
+// Why a picture of a told format is refused before the picture library sees it, "" when the
+// library may read it (`stream`, read from its start and left anywhere):
+// - Photoshop files and icons are told but refused: on a damaged file the library's reader of
+//   Photoshop run lengths writes beyond its rows, and its icon reader beyond the block it reads an
+//   icon's header into.
+// - A TIFF file whose first directory declares a pixel layout (samples a pixel, bits a sample,
+//   the samples of a pixel together or in planes) the library's reader does not have: it reads at
+//   most four samples of 1 to 64 bits making 1, 2, 4, 8, 16, 24, 32, 48, 64, 96 or 128 bits a
+//   pixel, held together, a palette picture's of one sample. On another it stops the program on
+//   an assertion, on damaged planes it writes each plane's samples beyond the picture, and on a
+//   palette picture of several samples a pixel it writes through a palette it never made. A
+//   directory that cannot be read is left to the reader, which then fails on its own.
+// - A run-length encoded Targa file a run of whose pixels goes beyond the last pixel: the
+//   library's reader writes it past the end of the picture. Pixels that end early are left to the
+//   reader, which then fails on its own.
+// These give their reasons; the helper the library reads in (PictureHelper.h) is what keeps a
+// fault no check finds from reaching the program.
+std::string pictureRefusal(FREE_IMAGE_FORMAT format, std::FILE* stream);
 
 }  // namespace kx::gfx::detail
