@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 #include "platform/gfx/FreeImageSupport.h"
@@ -152,6 +153,13 @@ std::uint64_t answerOf(PictureWork work, int input, int output, const std::strin
 
 // Serves the program's requests until it closes its end of the channel (or ends).
 [[noreturn]] void servePictures() {
+  // The library's opening (a dozen milliseconds) while the program still reads its drawing,
+  // for a helper started ahead of its first picture; one that cannot be opened is said in each
+  // request's refusal.
+  try {
+    ensureFreeImage();
+  } catch (const GfxError&) {
+  }
   std::vector<char> label(kMostLabelBytes);
   while (true) {
     PictureRequest request{};
@@ -201,9 +209,12 @@ using PictureHelperModeEntry = void (*)(int, char**, char**);
 
 // ---- The program's side ----
 
-// This thread's helper and the program's end of its channel.
+// A helper and the program's end of its channel.
 class PictureHelper {
  public:
+  PictureHelper() = default;
+  PictureHelper(PictureHelper&&) = default;
+  PictureHelper& operator=(PictureHelper&&) = default;
   ~PictureHelper() { end(); }
   bool running() const { return m_process.started(); }
   int channel() const { return m_channel.fd; }
@@ -229,7 +240,37 @@ class PictureHelper {
   Descriptor m_channel;
 };
 
-thread_local PictureHelper threadPictureHelper;
+// The helpers no request holds: started ahead of a drawing's first picture, or done with one.
+// A thread takes one for each request (or starts one) and gives it back unless it ended.
+class IdlePictureHelpers {
+ public:
+  PictureHelper take() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_idle.empty()) return PictureHelper();
+    PictureHelper helper = std::move(m_idle.back());
+    m_idle.pop_back();
+    return helper;
+  }
+  void give(PictureHelper helper) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    // More than the threads that decode at once would only wait.
+    if (m_idle.size() < kMostIdleHelpers) m_idle.push_back(std::move(helper));
+  }
+  bool empty() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_idle.empty();
+  }
+
+ private:
+  static constexpr std::size_t kMostIdleHelpers = 16;
+  std::mutex m_mutex;
+  std::vector<PictureHelper> m_idle;
+};
+
+IdlePictureHelpers& idlePictureHelpers() {
+  static IdlePictureHelpers helpers;
+  return helpers;
+}
 
 std::string refusalOfEnd(const OdHelperEnding& ending, bool timedOut) {
   const std::string seconds = std::to_string(kPictureDecodeSeconds);
@@ -276,7 +317,7 @@ struct PictureAnswer {
 // Asks this thread's helper for `work` on `input`; the answer, or GfxError for a refusal.
 PictureAnswer askPictureHelper(PictureWork work, int input, const std::string& label,
                                unsigned long long maxPixels) {
-  PictureHelper& helper = threadPictureHelper;
+  PictureHelper helper = idlePictureHelpers().take();
   PictureAnswer answer{Descriptor(::memfd_create("kestrix-picture", MFD_CLOEXEC)), 0};
   if (answer.file.fd < 0)
     throw GfxError(pictureFailure(label, "no memory file for its decoding can be made"));
@@ -322,6 +363,7 @@ PictureAnswer askPictureHelper(PictureWork work, int input, const std::string& l
     throw GfxError(pictureFailure(label, "its decoder ended without an answer"));
   }
   answer.bytes = std::size_t(reply.bytes);
+  idlePictureHelpers().give(std::move(helper));
   if (reply.status == PictureStatus::kRefused) {
     std::string text(std::min(answer.bytes, kMostFailureBytes), '\0');
     if (!odReadAllAt(answer.file.fd, text.data(), text.size(), 0)) text = pictureFailure(label, "");
@@ -423,3 +465,13 @@ Image imageByHelper(int descriptor, const std::string& label, unsigned long long
 }
 
 }  // namespace kx::gfx::detail
+
+namespace kx::gfx {
+
+void startPictureDecoderAhead() {
+  if (!detail::idlePictureHelpers().empty()) return;
+  detail::PictureHelper helper;
+  if (helper.start()) detail::idlePictureHelpers().give(std::move(helper));
+}
+
+}  // namespace kx::gfx

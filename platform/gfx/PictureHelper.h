@@ -4,10 +4,10 @@
 // picture library is not built to read a stranger's bytes (its readers have written beyond their
 // buffers and freed what they never allocated on damaged files), and no check of ours can find
 // every such file first: its readers run in a helper, where a fault, a hang or an allocation
-// beyond the helper's limits costs that picture alone, refused with the reason. Each thread that
-// decodes keeps one helper for all its pictures (the helper's start and its opening of the
-// library cost some 20 ms, several times a picture's decoding), and starts another after one
-// ended on a picture.
+// beyond the helper's limits costs that picture alone, refused with the reason. A helper serves
+// picture after picture, of any thread, one at a time (its start and its opening of the library
+// cost some 15 ms, more than a picture's decoding); the process keeps those no picture holds,
+// and starts another when none is free or one ended on a picture.
 
 #include <cstdint>
 #include <cstdio>

@@ -14,7 +14,9 @@
 #include <vector>
 #include "platform/gfx/DecodedPicture.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
+#include "platform/gfx/PictureHelper.h"
 #include "tests/gfx/FileBytes.h"
 
 namespace kx::gfx {
@@ -321,3 +323,70 @@ TEST(PictureFormat, APictureIsReadFromTheFileCheckedAndNeverWaits) {
 
 }  // namespace
 }  // namespace kx::gfx
+
+// The pixels the helper decodes are those this process decodes, field for field, from a file,
+// from memory and as a premultiplied image: palette pictures, true colour with and without
+// alpha, and a picture of many rows.
+TEST(PictureFormat, TheHelperDecodesWhatThisProcessDecodes) {
+  const TempFolder folder;
+  std::vector<std::uint32_t> speckles(301 * 203);
+  for (std::size_t i = 0; i < speckles.size(); ++i)
+    speckles[i] = (i % 7 == 0 ? 0x80000000u : 0xFF000000u) | std::uint32_t(i * 2654435761u >> 8);
+  const auto saved = [&](ImageFormat format, const std::vector<std::uint32_t>& pixels, int width,
+                         int height) {
+    const std::string path = folder.file("saved");
+    saveImage({pixels.data(), width, height, std::size_t(width), 150.0}, format, path);
+    return readBytes(path);
+  };
+  const std::pair<const char*, FileBytes> cases[] = {
+      {"PNG with alpha", saved(ImageFormat::Png, speckles, 301, 203)},
+      {"JPEG", saved(ImageFormat::Jpeg, speckles, 301, 203)},
+      {"GIF", saved(ImageFormat::Gif, speckles, 301, 203)},
+      {"TIFF", saved(ImageFormat::Tiff, speckles, 301, 203)},
+      {"BMP", encodedFile(folder, ImageFormat::Bmp)},
+      {"Targa", targaFile(true)},
+      {"PCX", pcxFile()},
+  };
+  const auto expectSame = [](const DecodedPicture& a, const DecodedPicture& b) {
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.bitsPerPixel, b.bitsPerPixel);
+    EXPECT_EQ(a.pitch, b.pitch);
+    EXPECT_TRUE(a.rows == b.rows);
+    EXPECT_EQ(a.palette, b.palette);
+    EXPECT_EQ(a.green6, b.green6);
+    EXPECT_EQ(a.transparentIndex, b.transparentIndex);
+    EXPECT_EQ(a.dotsPerMetreX, b.dotsPerMetreX);
+    EXPECT_EQ(a.dotsPerMetreY, b.dotsPerMetreY);
+  };
+  constexpr unsigned long long kBudget = 301 * 203;
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    const std::string path = folder.file("picture.dat");
+    writeFile(path, bytes);
+    const detail::PictureFile file = detail::openPictureFile(path);
+    ASSERT_TRUE(file);
+    expectSame(decodePicture(path, kBudget), detail::decodedPictureHere(file.get(), path, kBudget));
+    // Refused alike where memory holds no picture of a format read from there (GIF, PCX).
+    try {
+      const DecodedPicture here = detail::decodedPictureBytesHere(bytes, "in memory", kBudget);
+      expectSame(decodePictureBytes(bytes, "in memory", kBudget), here);
+    } catch (const GfxError& refused) {
+      try {
+        decodePictureBytes(bytes, "in memory", kBudget);
+        ADD_FAILURE() << "the helper read what this process refused: " << refused.what();
+      } catch (const GfxError& error) {
+        EXPECT_STREQ(error.what(), refused.what());
+      }
+    }
+    std::rewind(file.get());
+    const Image here = detail::imageHere(file.get(), path, 0), there = loadImage(path);
+    EXPECT_EQ(here.width(), there.width());
+    EXPECT_EQ(here.dpi(), there.dpi());
+    EXPECT_TRUE(here.pixels() == there.pixels());
+    long long width = 0, height = 0;
+    readPictureSize(path, width, height);
+    EXPECT_EQ(width, here.width());
+    EXPECT_EQ(height, here.height());
+  }
+}
