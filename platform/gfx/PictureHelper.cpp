@@ -215,7 +215,12 @@ class PictureHelper {
   PictureHelper() = default;
   PictureHelper(PictureHelper&&) = default;
   PictureHelper& operator=(PictureHelper&&) = default;
-  ~PictureHelper() { end(); }
+  // Killed, not waited for: an idle helper may still be opening the library, and the program's
+  // end must not wait for that.
+  ~PictureHelper() {
+    m_channel = Descriptor();
+    m_process.stop();
+  }
   bool running() const { return m_process.started(); }
   int channel() const { return m_channel.fd; }
   bool start() {

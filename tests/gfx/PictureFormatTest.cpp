@@ -3,13 +3,18 @@
 // picture of any other format is refused unread, as are Photoshop files and icons.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include "platform/gfx/DecodedPicture.h"
@@ -389,4 +394,42 @@ TEST(PictureFormat, TheHelperDecodesWhatThisProcessDecodes) {
     EXPECT_EQ(width, here.width());
     EXPECT_EQ(height, here.height());
   }
+}
+
+// The helpers this process started, from every thread's list of children.
+std::vector<pid_t> helperProcesses() {
+  std::vector<pid_t> helpers;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t pid = 0; children >> pid;) helpers.push_back(pid);
+  }
+  return helpers;
+}
+
+// A helper that faults while it decodes (here killed with the signal of a fault) refuses that
+// picture with the reason; the next picture is decoded by a helper started afresh.
+TEST(PictureFormat, AHelperFaultingOnAPictureRefusesItAlone) {
+  const TempFolder folder;
+  const std::string large = folder.file("large.png"), small = folder.file("small.png");
+  saveImage(Image::filled(4000, 4000, 96.0, 0xFF336699).view(), ImageFormat::Png, large);
+  writeFile(small, encodedFile(folder, ImageFormat::Png));
+  std::atomic<bool> asked{false};
+  std::string refusal;
+  std::thread decoding([&] {
+    asked = true;
+    try {
+      (void)loadImage(large);
+    } catch (const GfxError& error) {
+      refusal = error.what();
+    }
+  });
+  while (!asked) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  for (const pid_t helper : helperProcesses()) ::kill(helper, SIGSEGV);
+  decoding.join();
+  EXPECT_NE(refusal.find("large.png\": the picture library failed on it (its decoder ended on "
+                         "signal 11)"),
+            std::string::npos)
+      << refusal;
+  EXPECT_EQ(decodePicture(small, 100).width, 3);
 }

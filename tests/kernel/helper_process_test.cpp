@@ -54,13 +54,15 @@ OdHelperEnding endOf(const std::string& work, double seconds = 60.0, int output 
 }
 
 TEST(HelperProcess, EachEndIsToldApart) {
+  constexpr int kAnyFault = -1;
   const struct {
     const char* work;
     OdHelperEnd end;
     int signal;
   } cases[] = {
       {"done", OdHelperEnd::kDone, 0},
-      {"fault", OdHelperEnd::kCrashed, SIGSEGV},
+      // The sanitizers turn the fault into an abort of their own.
+      {"fault", OdHelperEnd::kCrashed, kAnyFault},
       {"fail", OdHelperEnd::kFailed, 0},
       {"spin", OdHelperEnd::kTooCostly, SIGXCPU},
 #ifndef KESTRIX_SANITIZE
@@ -71,7 +73,10 @@ TEST(HelperProcess, EachEndIsToldApart) {
   for (const auto& c : cases) {
     const OdHelperEnding ending = endOf(c.work);
     EXPECT_EQ(ending.end, c.end) << c.work;
-    EXPECT_EQ(ending.signal, c.signal) << c.work;
+    if (c.signal == kAnyFault)
+      EXPECT_TRUE(ending.signal == SIGSEGV || ending.signal == SIGABRT) << ending.signal;
+    else
+      EXPECT_EQ(ending.signal, c.signal) << c.work;
   }
 }
 
