@@ -1,9 +1,9 @@
 #include "db/entities/OdDbRasterImageDef.h"
+
 #include "db/core/OdDbClassMacros.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGePoint2d.h"
-#include "platform/gfx/DecodedPicture.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbRasterImageDef, OdDbObject, OdDbRasterImageDefImpl, u"AcDbRasterImageDef")
 
@@ -12,13 +12,6 @@ OdDbRasterImageDefImpl* defImpl(const OdDbObject* object) {
   return static_cast<OdDbRasterImageDefImpl*>(OdDbObjectImpl::getImpl(object));
 }
 constexpr const OdChar* kRasterImageDefSubclass = u"AcDbRasterImageDef";
-
-// The source file name read from a drawing's file: the picture it names is likely drawn soon, and
-// its decoder (a process of its own) is started while the rest of the drawing is read.
-void takeNameRead(OdDbRasterImageDefImpl& d, bool fromFile) {
-  d.takeSourceFileNameAsRead(fromFile);
-  if (fromFile && !d.m_sourceFileName.isEmpty()) kx::gfx::startPictureDecoderAhead();
-}
 }  // namespace
 
 OdString OdDbRasterImageDef::sourceFileNameValue() const {
@@ -59,7 +52,7 @@ OdResult OdDbRasterImageDef::readDwgFields(OdDbDwgFiler* filer) {
   d->m_classVersion = filer->rdInt32();
   d->m_imageSize = filer->rdVector2d();
   d->m_sourceFileName = filer->rdString();
-  takeNameRead(*d, filer->filerType() == OdDb::kFileFiler);
+  d->takeSourceFileNameAsRead(filer->filerType() == OdDb::kFileFiler);
   // Where the file was found belongs to this session: only undo keeps it.
   d->m_activeFileName = filer->filerType() == OdDb::kUndoFiler ? filer->rdString() : d->m_sourceFileName;
   d->m_loaded = filer->rdBool();
@@ -96,7 +89,7 @@ OdResult OdDbRasterImageDef::readDxfFields(OdDbDxfFiler* filer) {
       case 1:
         d->m_sourceFileName = filer->rdString();
         d->m_activeFileName = d->m_sourceFileName;
-        takeNameRead(*d, filer->filerType() == OdDb::kFileFiler);
+        d->takeSourceFileNameAsRead(filer->filerType() == OdDb::kFileFiler);
         break;
       case 10: {
         const OdGePoint2d size = filer->rdPoint2d();

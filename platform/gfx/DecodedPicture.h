@@ -48,9 +48,4 @@ DecodedPicture decodePicture(int descriptor, const std::string& utf8Path,
 DecodedPicture decodePictureBytes(std::span<const std::uint8_t> bytes, const std::string& label,
                                   unsigned long long maxPixels);
 
-// Starts a decoder of pictures (a helper process, which opens the picture library) unless one is
-// free already: called as a drawing that names a picture file is read, so that the decoder is
-// ready by the time the picture is drawn.
-void startPictureDecoderAhead();
-
 }  // namespace kx::gfx

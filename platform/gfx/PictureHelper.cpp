@@ -153,9 +153,8 @@ std::uint64_t answerOf(PictureWork work, int input, int output, const std::strin
 
 // Serves the program's requests until it closes its end of the channel (or ends).
 [[noreturn]] void servePictures() {
-  // The library's opening (a dozen milliseconds) while the program still reads its drawing,
-  // for a helper started ahead of its first picture; one that cannot be opened is said in each
-  // request's refusal.
+  // The library opened once (a dozen milliseconds) for every picture this helper serves; one
+  // that cannot be opened is said in each request's refusal.
   try {
     ensureFreeImage();
   } catch (const GfxError&) {
@@ -245,7 +244,7 @@ class PictureHelper {
   Descriptor m_channel;
 };
 
-// The helpers no request holds: started ahead of a drawing's first picture, or done with one.
+// The helpers no request holds: done with a picture and ready for the next.
 // A thread takes one for each request (or starts one) and gives it back unless it ended.
 class IdlePictureHelpers {
  public:
@@ -260,10 +259,6 @@ class IdlePictureHelpers {
     const std::lock_guard<std::mutex> lock(m_mutex);
     // More than the threads that decode at once would only wait.
     if (m_idle.size() < kMostIdleHelpers) m_idle.push_back(std::move(helper));
-  }
-  bool empty() {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    return m_idle.empty();
   }
 
  private:
@@ -470,13 +465,3 @@ Image imageByHelper(int descriptor, const std::string& label, unsigned long long
 }
 
 }  // namespace kx::gfx::detail
-
-namespace kx::gfx {
-
-void startPictureDecoderAhead() {
-  if (!detail::idlePictureHelpers().empty()) return;
-  detail::PictureHelper helper;
-  if (helper.start()) detail::idlePictureHelpers().give(std::move(helper));
-}
-
-}  // namespace kx::gfx
