@@ -129,27 +129,43 @@ bool tiffLayoutIsRead(std::FILE* stream) {
              std::end(kReadPixelBits);
 }
 
-bool targaRunsFit(std::FILE* stream) {
+// Why the picture library must not be given a Targa file's pixels, or empty when it may: its
+// reader writes a run that goes beyond the last pixel past the picture, and takes pixels that
+// end before the picture does from whatever its buffers held.
+std::string targaPixelsRefusal(std::FILE* stream) {
   std::uint8_t head[18];
-  if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(head, 1, 18, stream) != 18) return true;
-  if (head[2] < 9 || head[2] > 11) return true;  // not run-length encoded
+  if (std::fseek(stream, 0, SEEK_SET) != 0 || std::fread(head, 1, 18, stream) != 18) return {};
+  const bool runs = head[2] >= 9 && head[2] <= 11;
+  if (!runs && (head[2] < 1 || head[2] > 3)) return {};  // no picture the reader takes
+  if (std::fseek(stream, 0, SEEK_END) != 0) return {};
+  const long fileBytes = std::ftell(stream);
   const unsigned long long width = head[12] | head[13] << 8, height = head[14] | head[15] << 8;
   const unsigned long long mapEntries = head[1] == 0 ? 0 : (head[5] | head[6] << 8);
   const long pixelsAt = long(18 + head[0] + mapEntries * ((head[7] + 7u) / 8u));
-  const long pixelBytes = long((head[16] + 7u) / 8u);
-  if (std::fseek(stream, pixelsAt, SEEK_SET) != 0) return true;
-  // Each packet takes at least one byte of the file, so the walk ends within it.
+  const unsigned long long pixelBytes = (head[16] + 7u) / 8u;
   const unsigned long long pixels = width * height;
+  const std::string endsEarly = damagedPicture("its pixels end before the picture does");
+  if (fileBytes < pixelsAt) return endsEarly;
+  if (!runs) {
+    const auto pixelFileBytes = static_cast<unsigned long long>(fileBytes - pixelsAt);
+    return pixels * pixelBytes > pixelFileBytes ? endsEarly : std::string();
+  }
+  if (std::fseek(stream, pixelsAt, SEEK_SET) != 0) return {};
+  // Each packet takes at least one byte of the file, so the walk ends within it.
+  long at = pixelsAt;
   for (unsigned long long decoded = 0; decoded < pixels;) {
     const int packet = std::fgetc(stream);
-    if (packet == EOF) return true;
+    if (packet == EOF) return endsEarly;
     const unsigned long long count = unsigned(packet & 0x7F) + 1u;
-    if (decoded + count > pixels) return false;
+    if (decoded + count > pixels)
+      return damagedPicture("a run of its pixels goes beyond the picture");
     decoded += count;
-    const long skipped = (packet & 0x80) ? pixelBytes : long(count) * pixelBytes;
-    if (std::fseek(stream, skipped, SEEK_CUR) != 0) return true;
+    const long skipped = long((packet & 0x80) ? pixelBytes : count * pixelBytes);
+    at += 1 + skipped;
+    if (at > fileBytes) return endsEarly;
+    if (std::fseek(stream, skipped, SEEK_CUR) != 0) return {};
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -181,8 +197,7 @@ std::string pictureRefusal(FREE_IMAGE_FORMAT format, std::FILE* stream) {
            " are not supported";
   if (format == FIF_TIFF && !tiffLayoutIsRead(stream))
     return "its pixel layout (samples a pixel, bits a sample) is not supported";
-  if (format == FIF_TARGA && !targaRunsFit(stream))
-    return damagedPicture("a run of its pixels goes beyond the picture");
+  if (format == FIF_TARGA) return targaPixelsRefusal(stream);
   return std::string();
 }
 

@@ -289,9 +289,10 @@ TEST(PictureFormat, PicturesOfOtherFormatsAreRefusedUnread) {
   }
 }
 
-// A run-length encoded Targa picture whose run goes beyond its last pixel is refused unread (the
-// picture library's reader writes the run past the picture); one whose runs fit is read.
-TEST(PictureFormat, ATargaRunBeyondThePictureIsRefused) {
+// A Targa picture whose pixels do not fit it is refused unread: the picture library's reader
+// writes a run that goes beyond the last pixel past the picture, and takes pixels that end
+// before the picture does from whatever its buffers held. One whose pixels fit is read.
+TEST(PictureFormat, ATargaWhosePixelsDoNotFitIsRefused) {
   const TempFolder folder;
   const auto colourMappedRuns = [](std::uint8_t packet) {
     // 1 x 1 pixels of a two-entry colour map, 24 bits an entry, one packet of the second entry.
@@ -305,6 +306,16 @@ TEST(PictureFormat, ATargaRunBeyondThePictureIsRefused) {
   for (const std::uint8_t packet : {std::uint8_t(0x83), std::uint8_t(0xBB), std::uint8_t(0x01)}) {
     SCOPED_TRACE(int(packet));
     expectRefusedFromFileAndMemory(path, colourMappedRuns(packet), "goes beyond the picture");
+  }
+  FileBytes runWithoutItsPixel = colourMappedRuns(0x80);
+  runWithoutItsPixel.pop_back();
+  FileBytes packetsShort = colourMappedRuns(0x80);
+  packetsShort[14] = 2;  // two rows, the packet gives one pixel
+  FileBytes rowsShort = targaFile(false);
+  rowsShort.resize(rowsShort.size() - 3);
+  for (const FileBytes& bytes : {runWithoutItsPixel, packetsShort, rowsShort}) {
+    SCOPED_TRACE(bytes.size());
+    expectRefusedFromFileAndMemory(path, bytes, "its pixels end before the picture does");
   }
 }
 
