@@ -486,6 +486,14 @@ TEST_F(DxfOnDemandTest, APlainDimensionStaysInTheFileWithItsOwnBlock) {
     groups.insert(groups.end(), more.begin(), more.end());
     return groups;
   };
+  // A dimension of layer 0 with the given block, then the groups of its kind.
+  const auto dimension = [](const char* block, const Groups& kind) {
+    Groups groups = {{0, "DIMENSION"},    {5, "80"}, {330, "1F"},
+                     {100, "AcDbEntity"}, {8, "0"},  {100, "AcDbDimension"},
+                     {2, block},          {10, "0"}, {20, "4"}};
+    groups.insert(groups.end(), kind.begin(), kind.end());
+    return groups;
+  };
   const struct {
     const char* what;
     Groups record;  // handle 80
@@ -493,53 +501,21 @@ TEST_F(DxfOnDemandTest, APlainDimensionStaysInTheFileWithItsOwnBlock) {
   } cases[] = {
       {"rotated", rotated, true},
       {"aligned",
-       {{0, "DIMENSION"},
-        {5, "80"},
-        {330, "1F"},
-        {100, "AcDbEntity"},
-        {8, "0"},
-        {100, "AcDbDimension"},
-        {2, "*D3"},
-        {10, "0"},
-        {20, "4"},
-        {11, "3"},
-        {21, "4"},
-        {70, "33"},
-        {100, "AcDbAlignedDimension"},
-        {13, "0"},
-        {23, "0"},
-        {14, "6"},
-        {24, "2"}},
+       dimension("*D3", {{11, "3"},
+                         {21, "4"},
+                         {70, "33"},
+                         {100, "AcDbAlignedDimension"},
+                         {13, "0"},
+                         {23, "0"},
+                         {14, "6"},
+                         {24, "2"}}),
        true},
       {"extended data", rotatedWith({{1001, "ACAD"}, {1000, "DSTYLE"}}), false},
       {"a style the file lacks", rotatedWith({{3, "NoSuchStyle"}}), false},
-      {"a block the file lacks",
-       {{0, "DIMENSION"},
-        {5, "80"},
-        {330, "1F"},
-        {100, "AcDbEntity"},
-        {8, "0"},
-        {100, "AcDbDimension"},
-        {2, "*D9"},
-        {10, "0"},
-        {20, "4"},
-        {70, "32"}},
-       false},
+      {"a block the file lacks", dimension("*D9", {{70, "32"}}), false},
       {"radial",
-       {{0, "DIMENSION"},
-        {5, "80"},
-        {330, "1F"},
-        {100, "AcDbEntity"},
-        {8, "0"},
-        {100, "AcDbDimension"},
-        {2, "*D3"},
-        {10, "0"},
-        {20, "4"},
-        {70, "36"},
-        {100, "AcDbRadialDimension"},
-        {15, "1"},
-        {25, "1"},
-        {40, "0"}},
+       dimension("*D3",
+                 {{70, "36"}, {100, "AcDbRadialDimension"}, {15, "1"}, {25, "1"}, {40, "0"}}),
        false},
   };
   for (const auto& c : cases) {

@@ -24,6 +24,13 @@ namespace {
 
 using Path = std::vector<PolyPoint>;
 
+// A path in the plane from x, y of each point.
+Path pathOf(std::initializer_list<double> xy) {
+  Path path;
+  for (auto it = xy.begin(); it != xy.end(); it += 2) path.push_back({it[0], it[1], 0});
+  return path;
+}
+
 Path rect(double x0, double y0, double x1, double y1) {
   return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
 }
@@ -289,12 +296,6 @@ TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
 // then never came round again.
 TEST(PolyClipResult, ASplitLeavingOneRingKeepsOneContour) {
   constexpr double B = 84e12;
-  // x, y of each point.
-  const auto pathOf = [](std::initializer_list<double> xy) {
-    Path path;
-    for (auto it = xy.begin(); it != xy.end(); it += 2) path.push_back({it[0], it[1], 0});
-    return path;
-  };
   // clang-format off
   const Path first = pathOf({
       -B, 0, 44e12, -B, 44e12, -B, 0.0625, 0, -81e12, -B, 65, -B, 2, -B, 0, 1,
@@ -327,11 +328,6 @@ TEST(PolyClipResult, ASplitLeavingOneRingKeepsOneContour) {
 // point walked it for ever.
 TEST(PolyClipResult, AJoinWhoseCutsMeetLeavesTheRingsClosed) {
   constexpr double T = 1e12;
-  const auto pathOf = [](std::initializer_list<double> xy) {
-    Path path;
-    for (auto it = xy.begin(); it != xy.end(); it += 2) path.push_back({it[0], it[1], 0});
-    return path;
-  };
   // clang-format off
   const Path subject = pathOf({
       -17, 0, 68, 69, 68, -30 * T, 63 * T, -70, 112, -75, -1188.68749999967, -30, -30 * T, -30 * T});
