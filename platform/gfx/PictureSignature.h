@@ -40,9 +40,9 @@ FREE_IMAGE_FORMAT pictureFormatOfSignature(std::span<const std::uint8_t> head,
 //   an assertion, on damaged planes it writes each plane's samples beyond the picture, and on a
 //   palette picture of several samples a pixel it writes through a palette it never made. A
 //   directory that cannot be read is left to the reader, which then fails on its own.
-// - A run-length encoded Targa file a run of whose pixels goes beyond the last pixel: the
-//   library's reader writes it past the end of the picture. Pixels that end early are left to the
-//   reader, which then fails on its own.
+// - A Targa file a run of whose pixels goes beyond the last pixel, or whose pixels end before
+//   the picture does: the library's reader writes such a run past the end of the picture, and
+//   takes missing pixels from whatever its buffers held.
 // These give their reasons; the helper the library reads in (PictureHelper.h) is what keeps a
 // fault no check finds from reaching the program.
 std::string pictureRefusal(FREE_IMAGE_FORMAT format, std::FILE* stream);
