@@ -384,6 +384,7 @@ bool OdGiBaseVectorizer::drawDrawable(OdUInt32, const OdGiDrawable* drawable) {
 }
 
 void OdGiBaseVectorizer::drawNested(const OdGiDrawable* drawable) {
+  m_lastNested.drawable = nullptr;
   if (!drawable || regenAborted() || m_modelToView->isEverythingClipped()) return;
   if (++m_sent > m_budget) {  // drawables count too: a tree of empty blocks can be exponential
     m_reports.budgetExhausted = true;
@@ -417,9 +418,46 @@ void OdGiBaseVectorizer::drawNested(const OdGiDrawable* drawable) {
   drawNestedBody(drawable, desc);
 }
 
+OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
+                                               const OdGiNestedLine* lines, OdUInt32 count) {
+  const LastNested last = m_lastNested;
+  if (!previous || last.drawable != previous || last.parent != m_descHead ||
+      last.depth != m_depth || !takesLineRuns())
+    return 0;
+  // What drawNested does for each, but for the traits: applied again they would change
+  // nothing, so the output, told of them for the line before, is not told again.
+  OdUInt32 done = 0;
+  for (; done < count; ++done) {
+    if (regenAborted() || m_modelToView->isEverythingClipped() || m_sent >= m_budget ||
+        m_depth >= m_nestingLimit)
+      break;  // drawNested takes it and reports what it meets
+    const OdGiNestedLine& line = lines[done];
+    ++m_sent;
+    OdGiLocalDrawableDesc desc(m_descHead);
+    desc.persistId = line.id;
+    desc.pTransientDrawable = line.drawable;
+    desc.nSelectionMarker = 0;
+    desc.nDrawableFlags = last.flags;
+    if (desc.pParent) desc.pParent->nSelectionMarker = m_marker;
+    struct Depth {
+      int& depth;
+      ~Depth() { --depth; }
+    } depth{++m_depth};
+    m_drawableFlags = last.flags;
+    if (last.drawn && chargePrimitive(2))
+      modelInput().drawPolyline(2, line.ends, &line.normal, extrusionFromNormal(line.normal), -1);
+  }
+  if (done > 0) {
+    m_lastNested = last;
+    m_lastNested.drawable = lines[done - 1].drawable;
+  }
+  return done;
+}
+
 void OdGiBaseVectorizer::drawNestedBody(const OdGiDrawable* drawable, OdGiDrawableDesc& desc) {
   OdGiDrawableDesc* parent = desc.pParent;
   OdUInt32 flags = 0;
+  bool plainEntity = false, plainEntityDrawn = false;
   if (parent && (parent->nDrawableFlags & OdGiDrawable::kDrawableIsCompoundObject)) {
     // The block reference's traits become the ByBlock traits of its children; everything is
     // put back when the children are done, also when drawing throws.
@@ -468,8 +506,12 @@ void OdGiBaseVectorizer::drawNestedBody(const OdGiDrawable* drawable, OdGiDrawab
     if (flags & OdGiDrawable::kDrawableIsExternalReference)
       setModeFlags(kLayerOverrides, m_context->xrefOverride());
     const int type = drawable->drawableType();
-    if (isDrawableVisible(flags) || type == 1 || type == 2 || type == 3 || type == 10)
-      drawDrawable(flags, drawable);
+    const bool drawn =
+        isDrawableVisible(flags) || type == 1 || type == 2 || type == 3 || type == 10;
+    if (drawn) drawDrawable(flags, drawable);
+    plainEntityDrawn = drawn;
+    plainEntity =
+        !(flags & ~(OdGiDrawable::kDrawableIsAnEntity | OdGiDrawable::kDrawableIsInvisible));
   }
   if (m_drawableFlags & OdGiDrawable::kDrawableIsCompoundObject) m_resetTraitsPending = true;
   m_drawableFlags = flags;
@@ -481,6 +523,13 @@ void OdGiBaseVectorizer::drawNestedBody(const OdGiDrawable* drawable, OdGiDrawab
   }
   if ((flags & OdGiDrawable::kDrawableRegenDraw) && parent)
     parent->nDrawableFlags |= OdGiDrawable::kDrawableRegenDraw;
+  // A plain entity whose traits leave nothing for the next drawable's reset to undo: the same
+  // traits applied again would change none of them.
+  if (plainEntity && !m_resetTraitsPending && !(m_mode & kAttributesSegment) &&
+      !m_traits.selectionWord && !(m_traits.drawFlags & ~kInheritedDrawFlags) &&
+      m_traits.fillType == kOdGiFillNever && !m_traits.lineStyleModifiers &&
+      !m_traits.plotStyleNameId)
+    m_lastNested = {drawable, parent, m_depth - 1, flags, plainEntityDrawn};
 }
 
 // ---- passes ---------------------------------------------------------------------------------
@@ -502,9 +551,11 @@ void OdGiBaseVectorizer::beginViewVectorization() {
   m_effective = m_traits;
   m_sent = 0;
   m_reports = LimitReports();
+  m_lastNested = LastNested();
 }
 
 void OdGiBaseVectorizer::endViewVectorization() {
+  m_lastNested = LastNested();
   m_modelToView->attachConveyorContext(nullptr);
   m_outputXform->setDrawContext(nullptr);
   m_descHead = nullptr;

@@ -97,6 +97,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   virtual void endViewVectorization();
   virtual OdUInt32 applyDrawableTraits(const OdGiDrawable* drawable);
   virtual bool drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable);
+  // Whether a run of lines may be drawn with the traits the output was last told of: a
+  // vectorizer whose drawDrawable or output set-up does more per drawable says no.
+  virtual bool takesLineRuns() const { return true; }
 
   void changeVectorizerFlags(OdUInt32 bits, bool on) {
     m_drawContextFlags = on ? m_drawContextFlags | bits : m_drawContextFlags & ~bits;
@@ -239,6 +242,10 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides,
                     OdGiArcType arcType) override;
   void drawNested(const OdGiDrawable* drawable) override;
+  // Each further line with the drawable flags, visibility and traits of the one before, charged
+  // to the budget and sent down as its drawing would send it.
+  OdUInt32 drawNestedLineRun(const OdGiDrawable* previous, const OdGiNestedLine* lines,
+                             OdUInt32 count) override;
   void beginClipBoundary(OdGiClipBoundary* boundary) override;
   void beginClipBoundaryWithAbsolute(OdGiClipBoundary* boundary,
                                      OdGiAbstractClipBoundary* absBoundary) override;
@@ -376,4 +383,15 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   OdUInt64 m_budget = kDefaultPrimitiveBudget;
   OdUInt64 m_sent = 0;
   LimitReports m_reports;
+  // The drawable drawNested drew last, where what its draw left behind is what the same traits
+  // applied again would leave (see drawNestedLineRun): the path it hung from, the depth it was
+  // drawn from, its flags and whether it was drawn at all. Null otherwise.
+  struct LastNested {
+    const OdGiDrawable* drawable = nullptr;
+    const OdGiDrawableDesc* parent = nullptr;
+    int depth = 0;
+    OdUInt32 flags = 0;
+    bool drawn = false;
+  };
+  LastNested m_lastNested;
 };

@@ -28,6 +28,7 @@ class OdGiRasterImage;
 class OdGiTextStyle;
 class OdGiVertexData;
 struct OdGiDrawableDesc;
+class OdDbStub;
 
 // One text of drawMeasuredTexts: where it stands, its characters and its measured box (as
 // drawMeasuredText takes them).
@@ -36,6 +37,15 @@ struct OdGiMeasuredText {
   const OdChar* msg = nullptr;
   OdInt32 length = 0;
   OdGePoint3d box[2];
+};
+
+// One line of drawNestedLineRun: the drawable and its id as drawNested would see them, and the
+// one polyline its world drawing draws (its two ends, its normal).
+struct OdGiNestedLine {
+  const OdGiDrawable* drawable = nullptr;
+  OdDbStub* id = nullptr;
+  OdGePoint3d ends[2];
+  OdGeVector3d normal;
 };
 
 // drawMeasuredTexts text by text, through the geometry's own drawMeasuredText.
@@ -123,6 +133,17 @@ class OdGiGeometry : public OdRxObject {
   virtual void drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides = nullptr,
                         OdGiArcType arcType = kOdGiArcSimple) = 0;
   virtual void drawNested(const OdGiDrawable* drawable) = 0;
+  // Lines drawn nested one after the other, each as drawNested would draw it, for a caller that
+  // vouches that `previous` is the drawable it drew nested on this geometry last, that applying
+  // each line's traits after it would change none of them, and that each line draws nothing but
+  // its polyline with no overrule taking part. Answers how many lines, from the first, were
+  // drawn: the caller draws the rest through drawNested. A geometry that keeps no state to
+  // reuse between drawables draws none.
+  virtual OdUInt32 drawNestedLineRun(const OdGiDrawable* previous, const OdGiNestedLine* lines,
+                                     OdUInt32 count) {
+    (void)previous, (void)lines, (void)count;
+    return 0;
+  }
   // The interface's answer ignores the absolute boundary.
   virtual void beginClipBoundaryWithAbsolute(OdGiClipBoundary* boundary, OdGiAbstractClipBoundary* absBoundary) {
     (void)absBoundary;

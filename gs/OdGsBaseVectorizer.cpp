@@ -91,6 +91,13 @@ void OdGsBaseVectorizer::onTraitsModified() {
   }
 }
 
+bool OdGsBaseVectorizer::takesLineRuns() const {
+  if (m_nestedCollector || m_viewportClassification || (modeFlags() & kOutputOff)) return false;
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  return traitsOutputSettled(traits) && !(traits.selectionWord & 0x103) &&
+         !((modeFlags() & kRegeneratingRoots) && (traits.drawFlags & kDrawFlagNoExtents));
+}
+
 void OdGsBaseVectorizer::setCurrentMaterialData(OdDbStub* materialId,
                                                 const OdGiMaterialTraitsData& data,
                                                 bool transient) {

@@ -139,6 +139,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   bool draggingNow() const override;
   void onTraitsModified() override;
   bool drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) override;
+  // Not while drawables are collected or offered to the context, nor where telling the output
+  // of the traits again would switch it off or set a material.
+  bool takesLineRuns() const override;
   void assignLayer(OdDbStub* layerId) override;
   OdUInt32 applyDrawableTraits(const OdGiDrawable* drawable) override;
   // Under a graphics cache model the layer's traits come from its layer node, read once.

@@ -174,6 +174,33 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
   return result;
 }
 
+// Reads what setAttributesForDraw above reads: a field it comes to assign from must be
+// compared here too.
+bool odDbTraitsForDrawAsBefore(const OdDbObject* entity, const OdDbObject* previous) {
+  OdDbEntityImpl* next = OdDbEntityImpl::getImpl(entity);
+  const OdDbEntityImpl* last = OdDbEntityImpl::getImpl(previous);
+  constexpr OdUInt8 kDgn = kDgnModifiersEvaluated | kDgnModifiersApply;
+  const OdUInt8 flags = next->m_flags;
+  // Unevaluated modifiers of an entity without extended data evaluate to none.
+  if ((last->m_flags & kDgn) != kDgnModifiersEvaluated || (flags & kDgn) == kDgn || next->xdata() ||
+      last->xdata() || ((flags ^ last->m_flags) & ~kDgn) || next->m_color != last->m_color ||
+      next->m_transparency != last->m_transparency ||
+      next->m_lineweightIndex != last->m_lineweightIndex ||
+      next->m_plotStyleNameType != last->m_plotStyleNameType || next->m_plotStyleNameType == 3 ||
+      next->m_layerId.isNull() || next->m_layerId != last->m_layerId ||
+      next->m_linetypeId.isNull() || next->m_linetypeId != last->m_linetypeId ||
+      next->isMarked(OdDbEntityImpl::kHiddenMark) != last->isMarked(OdDbEntityImpl::kHiddenMark) ||
+      next->database() != last->database())
+    return false;
+  const OdDbEntityRareFields& a = next->entityRare();
+  const OdDbEntityRareFields& b = last->entityRare();
+  if (!(a.m_linetypeScale == b.m_linetypeScale) || a.m_materialId != b.m_materialId ||
+      a.m_visualStyleIds[0] != b.m_visualStyleIds[0])
+    return false;
+  next->m_flags = OdUInt8((flags & ~kDgnModifiersApply) | kDgnModifiersEvaluated);
+  return true;
+}
+
 OdUInt32 OdDbEntity::applyTraitsImpl(OdGiDrawableTraits* traits) const {
   return setAttributesForDraw(traits);
 }

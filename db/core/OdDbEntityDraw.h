@@ -9,6 +9,7 @@
 #include "platform/kernel/OdRxOverrule.h"
 
 class OdDbEntity;
+class OdDbObject;
 
 // Takes over the visibility query and setting of the entities of a class. The defaults answer
 // the entity's stored visibility.
@@ -34,6 +35,15 @@ class OdDbEntityWithGrDataPE : public OdRxObject {
   ODRX_DECLARE_MEMBERS(OdDbEntityWithGrDataPE);
   virtual bool worldDraw(const OdDbEntity* entity, OdGiWorldDraw* worldDraw) = 0;
 };
+
+// Whether setAttributesForDraw, applied to `entity` right after `previous` (two entities of one
+// database, `previous` applied last), would assign every trait as it stands, read off their
+// records alone: the same layer, colour, linetype and its scale, lineweight, transparency, plot
+// style, material, shadows, visual style and visibility, no thickness (the caller's class
+// answers for it), no extended data, and nothing left for the line-style modifiers' step to look
+// up. Where true, what that step would record in `entity` is recorded. No overrule may be
+// attached: the caller asks that first.
+bool odDbTraitsForDrawAsBefore(const OdDbObject* entity, const OdDbObject* previous);
 
 // Registers the three classes above where they are missing; the removal skips those that are not
 // registered.

@@ -456,6 +456,8 @@ OdResult OdDbObject::geometricExtents(OdGeExtents3d&) const { return eInvalidExt
 
 bool OdDbObject::extentsWhileClosed(OdGeExtents3d&) const { return false; }
 
+bool OdDbObject::lineWhileClosed(OdGePoint3d*, OdGeVector3d&) const { return false; }
+
 bool OdDbObject::addExtentsWhileClosed(OdGeExtents3d& box) const {
   OdGeExtents3d own;
   if (!extentsWhileClosed(own)) return false;

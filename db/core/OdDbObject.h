@@ -174,6 +174,11 @@ class OdDbObject : public OdGiDrawable {
   // Those extents united into `box` (the same box as adding them with addExt), where a class
   // can unite them without making its own box first: a walk over tens of thousands of lines.
   virtual bool addExtentsWhileClosed(OdGeExtents3d& box) const;
+  // The ends and normal of the one polyline the object's world drawing draws and nothing else,
+  // read from its fields as it lies closed, for a block walk that hands its lines down as runs
+  // (odDbNestedLineInPlace decides when that may be done). False where the class draws more
+  // than that or otherwise: the walk then opens the object and draws it.
+  virtual bool lineWhileClosed(OdGePoint3d ends[2], OdGeVector3d& normal) const;
 
   // ---- notifications heard as a persistent reactor (empty in the base) ----
   virtual void copied(const OdDbObject* object, const OdDbObject* newObject);

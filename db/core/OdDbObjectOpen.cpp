@@ -1,11 +1,13 @@
 // Opening objects through their ids, and the database-side operations of ids and stubs.
 #include <atomic>
 #include "db/core/OdDbDatabaseLink.h"
+#include "db/core/OdDbEntityDraw.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbMutexPool.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectsOnDemand.h"
 #include "db/core/OdDbReadOpenScope.h"
+#include "gi/OdGiGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxOverruleCount.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -192,6 +194,18 @@ bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents) {
 bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box) {
   const OdDbObject* object = closedInItsStub(id.stub());
   return object && object->addExtentsWhileClosed(box);
+}
+
+bool odDbNestedLineInPlace(const OdDbObjectId& id, const OdDbObject* previous,
+                           OdGiNestedLine& line) {
+  OdDbStub* stub = id.stub();
+  const OdDbObject* object = closedInItsStub(stub);
+  if (!object || !object->lineWhileClosed(line.ends, line.normal) ||
+      !odDbTraitsForDrawAsBefore(object, previous))
+    return false;
+  line.drawable = object;
+  line.id = stub;
+  return true;
 }
 
 OdDbReadOpenScope::OdDbReadOpenScope(const OdDbObjectId& id) {

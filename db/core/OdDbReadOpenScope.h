@@ -21,6 +21,8 @@ class OdDbReadOpenScope {
 
   // The object open for read; null when it could not be opened.
   const OdDbObject* get() const { return m_quick ? m_quick : m_ordinary.get(); }
+  // Whether it was opened in place: the object then stays where it is once the scope closes it.
+  bool inPlace() const { return m_quick != nullptr; }
 
  private:
   // Opened in place: the scope holds one reference and lets it go as the pointer would.
@@ -37,3 +39,12 @@ bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents);
 // The same extents, where they may be read so, united into `box` (OdDbObject::
 // addExtentsWhileClosed); false, and `box` as it was, otherwise.
 bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box);
+
+struct OdGiNestedLine;
+// The line the id stands for, read without opening it, for a block walk that draws it nested
+// right after `previous` (a line it drew nested last): it lies closed in its own stub as
+// odDbExtentsInPlace asks, draws nothing but one polyline (OdDbObject::lineWhileClosed) and takes
+// the traits `previous` took (odDbTraitsForDrawAsBefore, whose record of it is made). False
+// otherwise: the walk opens it and draws it.
+bool odDbNestedLineInPlace(const OdDbObjectId& id, const OdDbObject* previous,
+                           OdGiNestedLine& line);

@@ -107,6 +107,16 @@ bool OdDbLine::addExtentsWhileClosed(OdGeExtents3d& box) const {
   return true;
 }
 
+bool OdDbLine::lineWhileClosed(OdGePoint3d ends[2], OdGeVector3d& normal) const {
+  // A thickness draws the line swept (and its traits differ): only lines without one.
+  const OdDbLineImpl* impl = lineImpl();
+  if (isA() != desc() || impl->m_thickness != 0.0) return false;
+  ends[0] = impl->m_start;
+  ends[1] = impl->m_end;
+  normal = impl->m_normal;
+  return true;
+}
+
 OdResult OdDbLine::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
   const OdResult result = lineImpl()->transformPoint(xform);

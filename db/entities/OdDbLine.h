@@ -47,6 +47,7 @@ class OdDbLine : public OdDbCurve {
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
   bool extentsWhileClosed(OdGeExtents3d& extents) const override;
   bool addExtentsWhileClosed(OdGeExtents3d& box) const override;
+  bool lineWhileClosed(OdGePoint3d ends[2], OdGeVector3d& normal) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   bool isPlanar() const override { return true; }
   OdResult planeOf(OdGePlane& plane) const override;

@@ -104,6 +104,42 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     noted.emplace(record->database(), record->m_entities);
     if (!noted->holds() || !listing->takeNotedExtents(noted->extents())) noted.reset();
   }
+  OdGiGeometry& geometry = worldDraw->worldGeometry();
+  // The line the walk drew nested last, where nothing was drawn since: a following line of the
+  // same traits joins a run, handed down as one (drawNestedLineRun), its traits not applied
+  // again nor the line opened. A geometry that draws none of a run is not offered another.
+  const OdDbObject* lastLine = nullptr;
+  bool runsTaken = resident && !listing;
+  constexpr OdUInt32 kRunLength = 64;
+  OdGiNestedLine run[kRunLength];
+  OdUInt32 runLength = 0;
+  // An entity of the block's list opens for read as a walk opens it (in place when it lies
+  // closed in its stub: a block of thousands of lines spent a tenth of its draw opening and
+  // closing them); one the record holds in memory is handed out as it is.
+  auto drawOpened = [&](const OdDbObjectId& id, OdDbBlockEntityIterator* from) {
+    std::optional<OdDbReadOpenScope> opened;
+    OdDbObjectPtr held;
+    if (!id.isNull())
+      opened.emplace(id);
+    else
+      held = from->entity(OdDb::kForRead, false);
+    const OdDbObject* entity = opened ? opened->get() : held.get();
+    if (!entity) return;
+    if (!resident && isRegisteredAttributeDefinition(entity)) return;
+    geometry.drawNested(entity);
+    OdGePoint3d ends[2];
+    OdGeVector3d normal;
+    lastLine =
+        opened && opened->inPlace() && entity->lineWhileClosed(ends, normal) ? entity : nullptr;
+  };
+  auto drawRun = [&] {
+    if (runLength == 0) return;
+    const OdUInt32 drawn = geometry.drawNestedLineRun(lastLine, run, runLength);
+    if (drawn == 0) runsTaken = false;
+    if (drawn > 0) lastLine = static_cast<const OdDbObject*>(run[drawn - 1].drawable);
+    for (OdUInt32 i = drawn; i < runLength; ++i) drawOpened(OdDbObjectId(run[i].id), it.get());
+    runLength = 0;
+  };
   for (; !it->done() && !worldDraw->regenAborted(); it->step(true, true)) {
     OdDbStub* const stub = it->objectId().stub();
     if (noLock && stub) {
@@ -118,21 +154,19 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       listing->listUnopened(stub);
       continue;
     }
-    // An entity of the block's list opens for read as a walk opens it (in place when it lies
-    // closed in its stub: a block of thousands of lines spent a tenth of its draw opening and
-    // closing them); one the record holds in memory is handed out as it is.
     const OdDbObjectId id = it->objectId();
-    std::optional<OdDbReadOpenScope> opened;
-    OdDbObjectPtr held;
-    if (!id.isNull())
-      opened.emplace(id);
-    else
-      held = it->entity(OdDb::kForRead, false);
-    const OdDbObject* entity = opened ? opened->get() : held.get();
-    if (!entity) continue;
-    if (!resident && isRegisteredAttributeDefinition(entity)) continue;
-    worldDraw->worldGeometry().drawNested(entity);
+    if (runsTaken && lastLine && !id.isNull()) {
+      const OdDbObject* previous =
+          runLength ? static_cast<const OdDbObject*>(run[runLength - 1].drawable) : lastLine;
+      if (odDbNestedLineInPlace(id, previous, run[runLength])) {
+        if (++runLength == kRunLength) drawRun();
+        continue;
+      }
+    }
+    drawRun();
+    drawOpened(id, it.get());
   }
+  drawRun();
   // What measuring the block read back for this draw has been drawn.
   if (OdDbPictureMemo* memo = self ? OdDbPictureMemo::servingDrawing(record->database()) : nullptr)
     memo->letGoReadBack(self);
