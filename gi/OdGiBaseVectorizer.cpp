@@ -424,6 +424,12 @@ OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
   if (!previous || last.drawable != previous || last.parent != m_descHead ||
       last.depth != m_depth || !takesLineRuns())
     return 0;
+  // The traits as the line before left them must leave nothing for the next drawable's reset to
+  // undo: only then would the same traits applied again change none of them.
+  if (m_resetTraitsPending || (m_mode & kAttributesSegment) || m_traits.selectionWord ||
+      (m_traits.drawFlags & ~kInheritedDrawFlags) || m_traits.fillType != kOdGiFillNever ||
+      m_traits.lineStyleModifiers || m_traits.plotStyleNameId)
+    return 0;
   // What drawNested does for each, but for the traits: applied again they would change
   // nothing, so the output, told of them for the line before, is not told again.
   OdUInt32 done = 0;
@@ -523,13 +529,7 @@ void OdGiBaseVectorizer::drawNestedBody(const OdGiDrawable* drawable, OdGiDrawab
   }
   if ((flags & OdGiDrawable::kDrawableRegenDraw) && parent)
     parent->nDrawableFlags |= OdGiDrawable::kDrawableRegenDraw;
-  // A plain entity whose traits leave nothing for the next drawable's reset to undo: the same
-  // traits applied again would change none of them.
-  if (plainEntity && !m_resetTraitsPending && !(m_mode & kAttributesSegment) &&
-      !m_traits.selectionWord && !(m_traits.drawFlags & ~kInheritedDrawFlags) &&
-      m_traits.fillType == kOdGiFillNever && !m_traits.lineStyleModifiers &&
-      !m_traits.plotStyleNameId)
-    m_lastNested = {drawable, parent, m_depth - 1, flags, plainEntityDrawn};
+  if (plainEntity) m_lastNested = {drawable, parent, m_depth - 1, flags, plainEntityDrawn};
 }
 
 // ---- passes ---------------------------------------------------------------------------------

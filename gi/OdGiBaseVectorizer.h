@@ -383,9 +383,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   OdUInt64 m_budget = kDefaultPrimitiveBudget;
   OdUInt64 m_sent = 0;
   LimitReports m_reports;
-  // The drawable drawNested drew last, where what its draw left behind is what the same traits
-  // applied again would leave (see drawNestedLineRun): the path it hung from, the depth it was
-  // drawn from, its flags and whether it was drawn at all. Null otherwise.
+  // The drawable drawNested drew last where it was a plain entity (see drawNestedLineRun): the
+  // path it hung from, the depth it was drawn from, its flags and whether it was drawn at all.
+  // Null otherwise.
   struct LastNested {
     const OdGiDrawable* drawable = nullptr;
     const OdGiDrawableDesc* parent = nullptr;

@@ -129,8 +129,9 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     geometry.drawNested(entity);
     OdGePoint3d ends[2];
     OdGeVector3d normal;
-    lastLine =
-        opened && opened->inPlace() && entity->lineWhileClosed(ends, normal) ? entity : nullptr;
+    lastLine = runsTaken && opened && opened->inPlace() && entity->lineWhileClosed(ends, normal)
+                   ? entity
+                   : nullptr;
   };
   auto drawRun = [&] {
     if (runLength == 0) return;
