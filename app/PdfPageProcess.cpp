@@ -1,5 +1,4 @@
 #include "app/PdfPageProcess.h"
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -38,9 +37,10 @@ PdfPageOutcome pdfPageOutcome(OdHelperEnd end) {
 
 std::shared_ptr<const PdfPageSource> PdfPageSource::create(const std::string& pdf,
                                                            const std::string& password) {
-  const int descriptor = ::memfd_create("kestrix-pdf", MFD_CLOEXEC);
+  OdOwnedDescriptor held = odMemoryFile("kestrix-pdf");
+  const int descriptor = held.get();
   if (descriptor < 0) return nullptr;
-  std::shared_ptr<const PdfPageSource> source(new PdfPageSource(descriptor));
+  std::shared_ptr<const PdfPageSource> source(new PdfPageSource(std::move(held)));
   const std::uint32_t length = std::uint32_t(password.size());
   char head[4];
   std::memcpy(head, &length, 4);
@@ -51,8 +51,6 @@ std::shared_ptr<const PdfPageSource> PdfPageSource::create(const std::string& pd
   return source;
 }
 
-PdfPageSource::~PdfPageSource() { ::close(m_descriptor); }
-
 PdfPagePixels renderPdfPageInHelper(const PdfPageSource& source, int pageIndex, int width,
                                     int height, long long memoryBytes) {
   PdfPagePixels result;
@@ -62,12 +60,9 @@ PdfPagePixels renderPdfPageInHelper(const PdfPageSource& source, int pageIndex, 
     return result;
   }
   // The pixels come back in a memory file of the helper's standard output, read once it ended.
-  const int output = ::memfd_create("kestrix-pdf-page", MFD_CLOEXEC);
+  const OdOwnedDescriptor held = odMemoryFile("kestrix-pdf-page");
+  const int output = held.get();
   if (output < 0) return result;
-  struct ClosesTheOutput {
-    int descriptor;
-    ~ClosesTheOutput() { ::close(descriptor); }
-  } closer{output};
   // The source as standard input (the helper reads it by offset, so helpers of one file never
   // share a position).
   const OdHelperDescriptor descriptors[] = {{source.descriptor(), 0}, {output, 1}};

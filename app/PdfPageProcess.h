@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+#include "platform/kernel/OdHelperProcess.h"
 
 // The budgets of one page: wall-clock and CPU seconds, and the address space the helper may map
 // beyond what it has mapped when it starts (the program and the libraries it starts with): at
@@ -27,14 +29,13 @@ class PdfPageSource {
   // Null when no memory file can be made or written.
   static std::shared_ptr<const PdfPageSource> create(const std::string& pdf,
                                                      const std::string& password);
-  ~PdfPageSource();
   PdfPageSource(const PdfPageSource&) = delete;
   PdfPageSource& operator=(const PdfPageSource&) = delete;
-  int descriptor() const { return m_descriptor; }
+  int descriptor() const { return m_descriptor.get(); }
 
  private:
-  explicit PdfPageSource(int descriptor) : m_descriptor(descriptor) {}
-  int m_descriptor;
+  explicit PdfPageSource(OdOwnedDescriptor descriptor) : m_descriptor(std::move(descriptor)) {}
+  OdOwnedDescriptor m_descriptor;
 };
 
 enum class PdfPageOutcome {

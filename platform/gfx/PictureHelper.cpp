@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,22 +70,6 @@ long long pictureDecodeRoom(unsigned long long maxPixels) {
       maxPixels == 0 ? kMaxPixelCount : std::min<unsigned long long>(maxPixels, kMaxPixelCount);
   return (256LL << 20) + static_cast<long long>(pixels) * 24;
 }
-
-struct Descriptor {
-  int fd = -1;
-  explicit Descriptor(int d = -1) : fd(d) {}
-  Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      if (fd >= 0) ::close(fd);
-      fd = std::exchange(other.fd, -1);
-    }
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // ---- The helper's side ----
 
@@ -217,16 +200,16 @@ class PictureHelper {
   // Killed, not waited for: an idle helper may still be opening the library, and the program's
   // end must not wait for that.
   ~PictureHelper() {
-    m_channel = Descriptor();
+    m_channel = OdOwnedDescriptor();
     m_process.stop();
   }
   bool running() const { return m_process.started(); }
-  int channel() const { return m_channel.fd; }
+  int channel() const { return m_channel.get(); }
   bool start() {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
-    Descriptor ours(ends[0]), theirs(ends[1]);
-    const OdHelperDescriptor descriptors[] = {{theirs.fd, kChannel}};
+    OdOwnedDescriptor ours(ends[0]), theirs(ends[1]);
+    const OdHelperDescriptor descriptors[] = {{theirs.get(), kChannel}};
     m_process = OdHelperProcess("kestrix-picture", kPictureHelperSwitch, {}, descriptors);
     if (!m_process.started()) return false;
     m_channel = std::move(ours);
@@ -234,14 +217,14 @@ class PictureHelper {
   }
   // The helper's end after it failed a request (`timedOut`: it was not answering).
   OdHelperEnding end(bool timedOut = false) {
-    m_channel = Descriptor();
+    m_channel = OdOwnedDescriptor();
     const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(timedOut ? 0 : 2);
     return m_process.started() ? m_process.waitForEnd(grace) : OdHelperEnding{};
   }
 
  private:
   OdHelperProcess m_process;
-  Descriptor m_channel;
+  OdOwnedDescriptor m_channel;
 };
 
 // The helpers no request holds: done with a picture and ready for the next.
@@ -310,7 +293,7 @@ bool sendRequest(int channel, const PictureRequest& request, const std::string& 
 
 // The answer: its memory file and its length, checked against the file.
 struct PictureAnswer {
-  Descriptor file;
+  OdOwnedDescriptor file;
   std::size_t bytes = 0;
 };
 
@@ -318,17 +301,18 @@ struct PictureAnswer {
 PictureAnswer askPictureHelper(PictureWork work, int input, const std::string& label,
                                unsigned long long maxPixels) {
   PictureHelper helper = idlePictureHelpers().take();
-  PictureAnswer answer{Descriptor(::memfd_create("kestrix-picture", MFD_CLOEXEC)), 0};
-  if (answer.file.fd < 0)
+  PictureAnswer answer{odMemoryFile("kestrix-picture"), 0};
+  if (answer.file.get() < 0)
     throw GfxError(pictureFailure(label, "no memory file for its decoding can be made"));
   const PictureRequest request{work, std::uint32_t(std::min(label.size(), kMostLabelBytes)),
                                maxPixels};
   // A helper that ended while it waited (killed from outside, say) is started again once.
   bool sent =
-      helper.running() && sendRequest(helper.channel(), request, label, input, answer.file.fd);
+      helper.running() && sendRequest(helper.channel(), request, label, input, answer.file.get());
   if (!sent) {
     helper.end(true);
-    sent = helper.start() && sendRequest(helper.channel(), request, label, input, answer.file.fd);
+    sent =
+        helper.start() && sendRequest(helper.channel(), request, label, input, answer.file.get());
   }
   if (!sent) {
     helper.end(true);
@@ -358,7 +342,7 @@ PictureAnswer askPictureHelper(PictureWork work, int input, const std::string& l
     throw GfxError(pictureFailure(label, refusalOfEnd(ending, timedOut)));
   }
   struct stat status {};
-  if (::fstat(answer.file.fd, &status) != 0 || std::uint64_t(status.st_size) != reply.bytes) {
+  if (::fstat(answer.file.get(), &status) != 0 || std::uint64_t(status.st_size) != reply.bytes) {
     helper.end(true);
     throw GfxError(pictureFailure(label, "its decoder ended without an answer"));
   }
@@ -366,7 +350,8 @@ PictureAnswer askPictureHelper(PictureWork work, int input, const std::string& l
   idlePictureHelpers().give(std::move(helper));
   if (reply.status == PictureStatus::kRefused) {
     std::string text(std::min(answer.bytes, kMostFailureBytes), '\0');
-    if (!odReadAllAt(answer.file.fd, text.data(), text.size(), 0)) text = pictureFailure(label, "");
+    if (!odReadAllAt(answer.file.get(), text.data(), text.size(), 0))
+      text = pictureFailure(label, "");
     throw GfxError(text);
   }
   return answer;
@@ -379,7 +364,7 @@ GfxError unreadAnswer(const std::string& label) {
 template <typename Head>
 Head headOfAnswer(const PictureAnswer& answer, const std::string& label) {
   Head head{};
-  if (answer.bytes < sizeof head || !odReadAllAt(answer.file.fd, &head, sizeof head, 0))
+  if (answer.bytes < sizeof head || !odReadAllAt(answer.file.get(), &head, sizeof head, 0))
     throw unreadAnswer(label);
   return head;
 }
@@ -409,8 +394,8 @@ DecodedPicture decodedPictureOfAnswer(const PictureAnswer& answer, const std::st
   picture.dotsPerMetreY = head.dotsPerMetreY;
   picture.rows.resize(picture.pitch * std::size_t(picture.height));
   picture.palette.resize(std::size_t(head.paletteBytes));
-  if (!odReadAllAt(answer.file.fd, picture.rows.data(), picture.rows.size(), sizeof head) ||
-      !odReadAllAt(answer.file.fd, picture.palette.data(), picture.palette.size(),
+  if (!odReadAllAt(answer.file.get(), picture.rows.data(), picture.rows.size(), sizeof head) ||
+      !odReadAllAt(answer.file.get(), picture.palette.data(), picture.palette.size(),
                    sizeof head + picture.rows.size()))
     throw unreadAnswer(label);
   return picture;
@@ -443,11 +428,11 @@ DecodedPicture decodedPictureByHelper(int descriptor, const std::string& label,
 
 DecodedPicture decodedPictureBytesByHelper(std::span<const std::uint8_t> bytes,
                                            const std::string& label, unsigned long long maxPixels) {
-  const Descriptor held(::memfd_create("kestrix-picture-bytes", MFD_CLOEXEC));
-  if (held.fd < 0 || !odWriteAll(held.fd, bytes.data(), bytes.size()))
+  const OdOwnedDescriptor held = odMemoryFile("kestrix-picture-bytes");
+  if (held.get() < 0 || !odWriteAll(held.get(), bytes.data(), bytes.size()))
     throw GfxError(pictureFailure(label, "it cannot be opened in memory"));
   return decodedPictureOfAnswer(
-      askPictureHelper(PictureWork::kDecodedBytes, held.fd, label, maxPixels), label, maxPixels);
+      askPictureHelper(PictureWork::kDecodedBytes, held.get(), label, maxPixels), label, maxPixels);
 }
 
 Image imageByHelper(int descriptor, const std::string& label, unsigned long long maxPixels) {
@@ -459,7 +444,7 @@ Image imageByHelper(int descriptor, const std::string& label, unsigned long long
   if ((maxPixels != 0 && pixels > maxPixels) || sizeof head + pixels * 4 != answer.bytes)
     throw unreadAnswer(label);
   std::vector<std::uint32_t> values(static_cast<std::size_t>(pixels));
-  if (!odReadAllAt(answer.file.fd, values.data(), values.size() * 4, sizeof head))
+  if (!odReadAllAt(answer.file.get(), values.data(), values.size() * 4, sizeof head))
     throw unreadAnswer(label);
   return Image(head.width, head.height, head.dpi, std::move(values));
 }

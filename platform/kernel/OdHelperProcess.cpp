@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -211,4 +212,13 @@ void odLimitHelper(int cpuSeconds, long long memoryBytes) {
   (void)memoryBytes;
 #endif
   std::set_new_handler([] { ::_exit(kOdHelperOutOfMemory); });
+}
+
+void OdOwnedDescriptor::reset(int descriptor) {
+  if (m_descriptor >= 0) ::close(m_descriptor);
+  m_descriptor = descriptor;
+}
+
+OdOwnedDescriptor odMemoryFile(const char* name) {
+  return OdOwnedDescriptor(::memfd_create(name, MFD_CLOEXEC));
 }

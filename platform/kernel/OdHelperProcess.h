@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The exit status of a helper whose memory ran out (the new handler odLimitHelper sets).
@@ -72,6 +73,29 @@ class OdHelperProcess {
 // answers go through memory files.
 bool odWriteAll(int descriptor, const void* data, std::size_t size);
 bool odReadAllAt(int descriptor, void* into, std::size_t size, std::size_t at);
+
+// A descriptor closed when its owner goes (-1: none), for the channels and memory files of
+// helpers' work.
+class OdOwnedDescriptor {
+ public:
+  explicit OdOwnedDescriptor(int descriptor = -1) : m_descriptor(descriptor) {}
+  OdOwnedDescriptor(OdOwnedDescriptor&& other) noexcept
+      : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+  OdOwnedDescriptor& operator=(OdOwnedDescriptor&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.m_descriptor, -1));
+    return *this;
+  }
+  ~OdOwnedDescriptor() { reset(); }
+  int get() const { return m_descriptor; }
+  void reset(int descriptor = -1);
+
+ private:
+  int m_descriptor;
+};
+
+// A new memory file (close-on-exec) named `name`, for a helper's work or answer; none when the
+// system cannot make one.
+OdOwnedDescriptor odMemoryFile(const char* name);
 
 // In a helper: whether this process was started as the helper of `modeSwitch` with `count`
 // arguments after the switch (from argv[2]). For the .init_array entry, which the C library
