@@ -7,12 +7,14 @@
 #include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
+#include "gi/OdGiExtAccum.h"
 #include "gi/OdGiFinite.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdThreadLocal.h"
 
 OdGiFastExtCalc::OdGiFastExtCalc() : m_context(odGiDefaultContextObject()) {}
 
@@ -215,10 +217,36 @@ void OdGiFastExtCalc::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex
         break;
     }
   }
+  if (m_widthsAsDrawn && (polyline.hasWidth() || polyline.getConstantWidth() != 0.0))
+    box.addExt(outlineBox(polyline, fromIndex, numSegs));
   const double thickness = polyline.thickness();
   const bool thick =
       std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness) && !normal.isZeroLength();
   addBox(box, thick ? normal.normal() * thickness : OdGeVector3d());
+}
+
+OdGeExtents3d OdGiFastExtCalc::outlineBox(const OdGiPolyline& polyline, OdUInt32 fromIndex,
+                                          OdUInt32 numSegs) {
+  // The accumulator breaks the polyline up as a device's simplifier does (joins, caps, wide
+  // arcs), so the box is the one the graphics system would measure. One per thread: a drawing
+  // of many wide polylines would otherwise make one for each.
+  thread_local OdThreadLocal<OdGiExtAccumPtr> t_accumulator;
+  OdGiExtAccumPtr& accumulator = t_accumulator.get();
+  OdGeExtents3d outline;
+  if (accumulator.isNull()) {
+    try {
+      accumulator = OdGiExtAccum::createInstance();
+    } catch (const OdError&) {
+      return outline;  // the conveyor nodes are not registered: the centre line stands
+    }
+  }
+  accumulator->resetExtents();
+  accumulator->geometry().plineProc(polyline, nullptr, fromIndex, numSegs);
+  OdGeExtents3d measured;
+  if (accumulator->getExtents(measured) && odGiIsFinite(measured.minPoint()) &&
+      odGiIsFinite(measured.maxPoint()))
+    outline = measured;
+  return outline;
 }
 
 void OdGiFastExtCalc::drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,

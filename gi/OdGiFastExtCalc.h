@@ -68,6 +68,9 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   const LimitReports& limitReports() const { return m_reports; }
   // True once text was handed in: its measuring is what makes a drawable costly to measure.
   bool measuredText() const { return m_measuredText; }
+  // Wide polylines bounded by their outline, as a picture draws them and as the graphics
+  // system's extents accumulator measures them, rather than by their centre line alone.
+  void setWidthsAsDrawn(bool asDrawn) { m_widthsAsDrawn = asDrawn; }
 
   // ---- draw objects ----
   OdGiRegenType regenerationKind() const override { return kOdGiForExtents; }
@@ -170,6 +173,9 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   OdGeVector3d thicknessAlong(const OdGeVector3d& normal) const;
   void addPoint(const OdGePoint3d& point);
   void addPoints(OdInt32 count, const OdGePoint3d* points);
+  // The box of a wide polyline's outline in its own coordinates; empty when it cannot be had.
+  static OdGeExtents3d outlineBox(const OdGiPolyline& polyline, OdUInt32 fromIndex,
+                                  OdUInt32 numSegs);
   // Sweeps `box` by `sweep` and unites it into the current box; empty or non-finite boxes add
   // nothing.
   void addBox(OdGeExtents3d box, const OdGeVector3d& sweep = OdGeVector3d());
@@ -196,6 +202,7 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   OdUInt64 m_sent = 0;
   LimitReports m_reports;
   bool m_measuredText = false;
+  bool m_widthsAsDrawn = false;
   // The plane of the text placed last, kept for its normal and direction exactly as given: the
   // texts of one entity share them, and each would normalize them again.
   struct TextPlane {

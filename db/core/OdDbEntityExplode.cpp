@@ -23,6 +23,9 @@ bool odEntityFastExtents(const OdDbEntity* entity, OdGeExtents3d& extents) {
     context.bindDatabase(entity->hostDatabase(), false);
     OdGiFastExtCalc calc;
     calc.attachContext(&context);
+    // A picture takes in the whole of what it draws: a wide polyline's outline, not only its
+    // centre line, or the zoom to the drawing's extents cuts its edges off.
+    calc.setWidthsAsDrawn(memo != nullptr);
     calc.drawNested(entity);
     valid = calc.getExtents(measured);
     if (memo && calc.measuredText()) memo->keep(*entity, valid, measured);

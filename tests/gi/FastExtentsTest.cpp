@@ -1,6 +1,6 @@
 // The fast extents calculator: boxes of single primitives with thickness, declared extents and
 // their end with the declaring drawable, invisible drawables, model-transform levels, text
-// boxes, and the limits against hostile drawings.
+// boxes, wide polylines bounded as drawn, and the limits against hostile drawings.
 #include <gtest/gtest.h>
 #include <bit>
 #include <cmath>
@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <vector>
+#include "gi/OdGiExtAccum.h"
 #include "gi/OdGiFastExtCalc.h"
 #include "gi/OdGiModule.h"
 #include "gi/OdGiStoredPolyline.h"
@@ -16,6 +18,7 @@
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/GiModuleTest.h"
 #include "tests/support/GiTestDrawables.h"
 
 namespace {
@@ -461,4 +464,71 @@ TEST_F(FastExtentsTest, ASharedTextPlaneFollowsTheToleranceInForce) {
   EXPECT_GT(fine.maxPoint().z - fine.minPoint().z, 5.0) << "a plane: the text stands up";
   expectBox(extentsAt(OdGeVector3d::kXAxis), OdGePoint3d(1, 2, 3), OdGePoint3d(7, 4, 3),
             "another plane after it");
+}
+
+// Asked to, the calculator bounds a wide polyline by the outline the accumulator of the graphics
+// system measures (the box a picture's zoom needs); by default by its centre line alone.
+TEST_F(KxGiModuleTest, WidePolylinesAreBoundedByTheirOutlineWhenAsked) {
+  struct Case {
+    const char* name;
+    std::vector<OdGePoint2d> points;
+    double bulge, constantWidth, ownWidth;
+    OdGePoint3d centreMin, centreMax, outlineMin, outlineMax;
+  };
+  const Case cases[] = {
+      {"constant width, mitred corner",
+       {{0, 0}, {10, 0}, {10, 10}},
+       0.0,
+       2.0,
+       0.0,
+       OdGePoint3d(0, 0, 0),
+       OdGePoint3d(10, 10, 0),
+       OdGePoint3d(0, -1, 0),
+       OdGePoint3d(11, 10, 0)},
+      {"widths of its own, half circle",
+       {{0, 0}, {10, 0}},
+       1.0,
+       0.0,
+       4.0,
+       OdGePoint3d(0, -5, 0),
+       OdGePoint3d(10, 0, 0),
+       OdGePoint3d(-2, -7, 0),
+       OdGePoint3d(12, 0, 0)},
+  };
+  KxTestContext context;
+  const OdGeTol tol(1e-9);
+  for (const Case& c : cases) {
+    OdGiRPlPlineProc pline;
+    for (const OdGePoint2d& point : c.points) {
+      OdGiRPlPlineProc::Segment s;
+      s.type = c.bulge != 0.0 ? OdGiPolyline::kArc : OdGiPolyline::kLine;
+      s.start = point;
+      s.bulge = c.bulge;
+      s.startWidth = s.endWidth = c.ownWidth;
+      pline.segments.push_back(s);
+    }
+    for (size_t i = 0; i + 1 < pline.segments.size(); ++i)
+      pline.segments[i].end = pline.segments[i + 1].start;
+    pline.constantWidth = c.constantWidth;
+    pline.segmentWidths = c.ownWidth != 0.0;
+    OdGiFastExtCalc centre, outline;
+    outline.setWidthsAsDrawn(true);
+    for (OdGiFastExtCalc* calc : {&centre, &outline}) {
+      calc->attachContext(&context);
+      KxTestDrawing drawing;
+      KxTestEntity& e = drawing.entity();
+      e.draw = [&](OdGiWorldDraw& wd) { wd.worldGeometry().drawPline(pline); };
+      calc->drawNested(&e);
+    }
+    EXPECT_TRUE(centre.rootBox().minPoint().isEqualTo(c.centreMin, tol)) << c.name;
+    EXPECT_TRUE(centre.rootBox().maxPoint().isEqualTo(c.centreMax, tol)) << c.name;
+    EXPECT_TRUE(outline.rootBox().minPoint().isEqualTo(c.outlineMin, tol)) << c.name;
+    EXPECT_TRUE(outline.rootBox().maxPoint().isEqualTo(c.outlineMax, tol)) << c.name;
+    OdGiExtAccumPtr accumulator = OdGiExtAccum::createInstance();
+    accumulator->geometry().plineProc(pline);
+    OdGeExtents3d measured;
+    ASSERT_TRUE(accumulator->getExtents(measured)) << c.name;
+    EXPECT_TRUE(outline.rootBox().minPoint().isEqualTo(measured.minPoint(), tol)) << c.name;
+    EXPECT_TRUE(outline.rootBox().maxPoint().isEqualTo(measured.maxPoint(), tol)) << c.name;
+  }
 }

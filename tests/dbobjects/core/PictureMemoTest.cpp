@@ -1,5 +1,6 @@
 // The extents memo a picture holds while it draws: the fast extents of a drawing's entities that
-// drew text are measured once, and only those, only on the memo's thread, only while it lives.
+// drew text are measured once, and only those, only on the memo's thread, only while it lives;
+// while it lives, wide polylines are measured by the outline the picture draws.
 #include <memory>
 #include <thread>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiModule.h"
+#include "gi/OdGiStoredPolyline.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/QuietFontServices.h"
@@ -234,3 +237,42 @@ TEST_F(PictureMemoTest, MadeThingsAreKeptWithinTheBudgetOrAlone) {
   memo.keepMade(*over, std::make_unique<KxSized>(1));
   EXPECT_NE(memo.takeMade(*over), nullptr) << "room again once taken";
 }
+
+namespace {
+
+// A line class of its own that draws a polyline two units wide from (0, 0) to (10, 0).
+class KxWidePolyline : public OdDbLine {
+ public:
+  KxWidePolyline() : OdDbLine(new OdDbLineImpl) {}
+  bool drawInWorldImpl(OdGiWorldDraw* draw) const override {
+    OdGiRPlPlineProc pline;
+    OdGiRPlPlineProc::Segment first, last;
+    first.start = OdGePoint2d(0, 0);
+    first.end = last.start = OdGePoint2d(10, 0);
+    pline.segments = {first, last};
+    pline.constantWidth = 2.0;
+    draw->worldGeometry().drawPline(pline);
+    return true;
+  }
+  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override {
+    return OdDbEntity::computeGeometricExtents(extents);
+  }
+};
+
+// Zoomed to its centre line alone, a picture would cut a wide polyline's edges off.
+TEST_F(PictureMemoTest, APictureMeasuresAWidePolylineByItsOutline) {
+  // The outline is measured by the geometry pipeline's extents accumulator.
+  odLoadGiModule();
+  struct Release {
+    ~Release() { odReleaseGiModule(); }
+  } release;
+  OdSmartPtr<KxWidePolyline> wide(new KxWidePolyline(), kOdRxObjAttach);
+  m_db->addObjectWithOwner(wide.get(), m_db->idOfModelSpaceBlock());
+  EXPECT_DOUBLE_EQ(extentsOf(*wide).maxPoint().y, 0.0) << "its geometric extents: the centre line";
+  OdDbPictureMemo memo(m_db.get());
+  const OdGeExtents3d drawn = extentsOf(*wide);
+  EXPECT_DOUBLE_EQ(drawn.minPoint().y, -1.0);
+  EXPECT_DOUBLE_EQ(drawn.maxPoint().y, 1.0);
+}
+
+}  // namespace
