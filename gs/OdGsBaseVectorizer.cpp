@@ -62,6 +62,12 @@ void OdGsBaseVectorizer::setCurrentModel(OdGsModel* model) {
   if (type != m_renderType) setRenderType(type);
 }
 
+namespace {
+// The selection word's bits that change what reaches the output: selection geometry and the two
+// low bits that narrow it.
+constexpr OdUInt16 kSelectionBitsOfOutput = OdGiSubEntityTraitsData::kSelectionGeom | 0x3;
+}  // namespace
+
 // Geometry marked for selection only must not reach the picture, and geometry whose draw flags
 // keep it out of extents must not reach an extents measurement: the output is parked on the
 // discarding sink until the traits allow it again or the drawable ends.
@@ -70,7 +76,7 @@ void OdGsBaseVectorizer::onTraitsModified() {
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
   const OdUInt16 selection = traits.selectionWord;
   OdUInt32 mask = 15;
-  if (selection & 0x103) {
+  if (selection & kSelectionBitsOfOutput) {
     mask = (selection & OdGiSubEntityTraitsData::kSelectionGeom) ? 10 : 15;
     if (selection & 0x1) mask &= ~0xAu;
     if (selection & 0x2) mask &= ~0x1u;
@@ -94,7 +100,8 @@ void OdGsBaseVectorizer::onTraitsModified() {
 bool OdGsBaseVectorizer::takesLineRuns() const {
   if (m_nestedCollector || m_viewportClassification || (modeFlags() & kOutputOff)) return false;
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
-  return traitsOutputSettled(traits) && !(traits.selectionWord & 0x103) &&
+  // A line run's lines all reach the output as the first of them does.
+  return traitsOutputSettled(traits) && !(traits.selectionWord & kSelectionBitsOfOutput) &&
          !((modeFlags() & kRegeneratingRoots) && (traits.drawFlags & kDrawFlagNoExtents));
 }
 
