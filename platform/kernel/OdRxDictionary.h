@@ -6,9 +6,10 @@
 // (kDictSorted) or in insertion order (kDictCollated).
 #pragma once
 
-#include <map>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
-
 #include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObject.h"
@@ -102,8 +103,8 @@ class OdRxDictionaryImpl : public OdRxDictionary {
  public:
   OdRxObjectPtr getAt(const OdString& key) const override {
     Lock lock(m_mutex);
-    auto it = m_index.find(key);
-    return it == m_index.end() ? OdRxObjectPtr() : m_items[it->second].object;
+    const OdUInt32 id = findId(key, hashOf(key));
+    return id == kNoId ? OdRxObjectPtr() : m_items[id].object;
   }
   OdRxObjectPtr getAt(OdUInt32 id) const override {
     Lock lock(m_mutex);
@@ -111,19 +112,18 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   }
   OdRxObjectPtr putAt(const OdString& key, OdRxObject* object, OdUInt32* resultId = nullptr) override {
     Lock lock(m_mutex);
-    // One search of the index, for the entry or for where a new one goes: the registry of
-    // classes puts a thousand before the first drawing.
-    auto it = m_index.lower_bound(key);
-    if (it != m_index.end() && !m_index.key_comp()(key, it->first)) {
-      if (resultId) *resultId = it->second;
-      OdRxObjectPtr previous = m_items[it->second].object;
-      m_items[it->second].object = object;
+    const std::size_t hash = hashOf(key);
+    const OdUInt32 existing = findId(key, hash);
+    if (existing != kNoId) {
+      if (resultId) *resultId = existing;
+      OdRxObjectPtr previous = m_items[existing].object;
+      m_items[existing].object = object;
       m_lastChange = odrxNextChangeNumber();
       return previous;
     }
     const OdUInt32 id = OdUInt32(m_items.size());
-    m_items.push_back(Item{key, OdRxObjectPtr(object), true});
-    m_index.emplace_hint(it, key, id);
+    m_items.push_back(Item{key, OdRxObjectPtr(object), hash, true});
+    enterId(id);
     ++m_count;
     m_lastChange = odrxNextChangeNumber();
     if (resultId) *resultId = id;
@@ -140,18 +140,20 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   void resetKey(OdUInt32 id, const OdString& newKey) override {
     Lock lock(m_mutex);
     if (!liveId(id)) throwNotApplicable();
-    auto it = m_index.find(newKey);
-    if (it != m_index.end() && it->second != id) throwNotApplicable();
-    m_index.erase(m_items[id].key);
+    const std::size_t hash = hashOf(newKey);
+    const OdUInt32 holder = findId(newKey, hash);
+    if (holder != kNoId && holder != id) throwNotApplicable();
+    leaveId(id);
     m_items[id].key = newKey;
-    m_index.emplace(newKey, id);
+    m_items[id].hash = hash;
+    enterId(id);
     m_lastChange = odrxNextChangeNumber();
   }
   OdRxObjectPtr remove(const OdString& key) override {
     Lock lock(m_mutex);
-    auto it = m_index.find(key);
-    if (it == m_index.end()) return OdRxObjectPtr();
-    return removeLocked(it->second);
+    const OdUInt32 id = findId(key, hashOf(key));
+    if (id == kNoId) return OdRxObjectPtr();
+    return removeLocked(id);
   }
   OdRxObjectPtr remove(OdUInt32 id) override {
     Lock lock(m_mutex);
@@ -160,7 +162,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   }
   bool has(const OdString& key) const override {
     Lock lock(m_mutex);
-    return m_index.find(key) != m_index.end();
+    return findId(key, hashOf(key)) != kNoId;
   }
   bool has(OdUInt32 id) const override {
     Lock lock(m_mutex);
@@ -168,8 +170,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   }
   OdUInt32 idAt(const OdString& key) const override {
     Lock lock(m_mutex);
-    auto it = m_index.find(key);
-    return it == m_index.end() ? kNoId : it->second;
+    return findId(key, hashOf(key));
   }
   OdString keyAt(OdUInt32 id) const override {
     Lock lock(m_mutex);
@@ -190,6 +191,7 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   struct Item {
     OdString key;
     OdRxObjectPtr object;
+    std::size_t hash;
     bool live;
   };
   struct Lock {
@@ -199,9 +201,88 @@ class OdRxDictionaryImpl : public OdRxDictionary {
   };
 
   bool liveId(OdUInt32 id) const { return id < m_items.size() && m_items[id].live; }
+  // Keys are found by a hash of their units (folded when keys are caseless) in an open table of
+  // ids: the class registry looks names up and enters them a thousand times before the first
+  // drawing, and a search of an ordered index compared names without case a dozen times each.
+  static constexpr OdUInt32 kEmptySlot = kNoId;
+  static constexpr OdUInt32 kLeftSlot = kNoId - 1;  // an entry removed; probes pass over it
+
+  static std::size_t hashOf(const OdString& key) noexcept {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (char16_t unit : key.view()) {
+      if constexpr (!Less::kCaseSensitive) {
+        if (unit < 0x80) {
+          if (unit >= u'A' && unit <= u'Z') unit = char16_t(unit + 32);
+        } else {
+          unit = odFoldCase(unit);
+        }
+      }
+      hash = (hash ^ unit) * 0x100000001b3ull;
+    }
+    return std::size_t(hash ^ (hash >> 29));
+  }
+  static bool sameKey(const OdString& a, const OdString& b) noexcept {
+    if constexpr (Less::kCaseSensitive)
+      return a.compare(b) == 0;
+    else
+      return a.iCompare(b) == 0;
+  }
+  OdUInt32 findId(const OdString& key, std::size_t hash) const noexcept {
+    if (m_slots.empty()) return kNoId;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const OdUInt32 id = m_slots[at];
+      if (id == kEmptySlot) return kNoId;
+      if (id != kLeftSlot && m_items[id].hash == hash && sameKey(m_items[id].key, key)) return id;
+    }
+  }
+  // Enters a live item's id; the table stays at most half full, counting the slots left. A
+  // table made anew holds every live item, this one among them.
+  void enterId(OdUInt32 id) {
+    if ((m_count + m_leftSlots + 1) * 2 > m_slots.size()) return rebuildSlots();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = m_items[id].hash & mask;
+    while (m_slots[at] != kEmptySlot && m_slots[at] != kLeftSlot) at = (at + 1) & mask;
+    if (m_slots[at] == kLeftSlot) --m_leftSlots;
+    m_slots[at] = id;
+  }
+  void leaveId(OdUInt32 id) noexcept {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = m_items[id].hash & mask;
+    while (m_slots[at] != id) at = (at + 1) & mask;
+    m_slots[at] = kLeftSlot;
+    ++m_leftSlots;
+  }
+  void rebuildSlots() {
+    std::size_t size = 16;
+    while (size < (std::size_t(m_count) + 1) * 4) size *= 2;
+    m_slots.assign(size, kEmptySlot);
+    m_leftSlots = 0;
+    const std::size_t mask = size - 1;
+    for (OdUInt32 id = 0; id < m_items.size(); ++id) {
+      if (!m_items[id].live) continue;
+      std::size_t at = m_items[id].hash & mask;
+      while (m_slots[at] != kEmptySlot) at = (at + 1) & mask;
+      m_slots[at] = id;
+    }
+  }
+  // The live ids in key order, kept until the next change.
+  const std::vector<OdUInt32>& sortedIds() const {
+    if (m_sortedAt != m_lastChange || m_sorted.size() != m_count) {
+      m_sorted.clear();
+      m_sorted.reserve(m_count);
+      for (OdUInt32 id = 0; id < m_items.size(); ++id)
+        if (m_items[id].live) m_sorted.push_back(id);
+      std::sort(m_sorted.begin(), m_sorted.end(),
+                [this](OdUInt32 a, OdUInt32 b) { return Less()(m_items[a].key, m_items[b].key); });
+      m_sortedAt = m_lastChange;
+    }
+    return m_sorted;
+  }
+
   OdRxObjectPtr removeLocked(OdUInt32 id) {
     Item& item = m_items[id];
-    m_index.erase(item.key);
+    leaveId(id);
     item.live = false;
     item.key = OdString();
     --m_count;
@@ -214,9 +295,12 @@ class OdRxDictionaryImpl : public OdRxDictionary {
 
   mutable Mutex m_mutex;
   std::vector<Item> m_items;
-  std::map<OdString, OdUInt32, Less> m_index;
+  std::vector<OdUInt32> m_slots;  // ids by hash: a power of two in size, or none
+  std::size_t m_leftSlots = 0;
   OdUInt32 m_count = 0;
   OdUInt64 m_lastChange = 0;
+  mutable std::vector<OdUInt32> m_sorted;
+  mutable OdUInt64 m_sortedAt = 0;
 
   friend struct OdRxDictionarySnapshot;
 };
@@ -238,7 +322,8 @@ struct OdRxDictionarySnapshot {
     std::vector<Entry> entries;
     entries.reserve(dict.m_count);
     if (type == OdRx::kDictSorted) {
-      for (const auto& [key, id] : dict.m_index) entries.push_back(Entry{dict.m_items[id].key, id, dict.m_items[id].object});
+      for (OdUInt32 id : dict.sortedIds())
+        entries.push_back(Entry{dict.m_items[id].key, id, dict.m_items[id].object});
     } else {
       for (OdUInt32 id = 0; id < dict.m_items.size(); ++id)
         if (dict.m_items[id].live) entries.push_back(Entry{dict.m_items[id].key, id, dict.m_items[id].object});

@@ -1,10 +1,10 @@
 // Dictionaries: the in-memory dictionary, the process-wide class and service dictionaries, the
 // sorted item store of name-indexed collections and property dictionaries.
 #include <gtest/gtest.h>
-
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
-
 #include "platform/kernel/OdBaseDictionaryImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -105,6 +105,60 @@ TEST_F(DictionaryTest, IteratorsWalkASnapshotInKeyOrInsertionOrder) {
   EXPECT_FALSE(end->next());
   EXPECT_TRUE(end->object().isNull());
   EXPECT_EQ(end->id(), OdRxDictionary::kNoId);
+}
+
+// Many keys entered, removed, entered again and renamed, the table outgrowing itself and
+// filling with removed entries between: every key is found as an ordered map of the same
+// caseless keys finds it, and a sorted walk after each round follows that map's order.
+TEST_F(DictionaryTest, ManyChangesFindWhatAnOrderedMapOfTheKeysFinds) {
+  OdRxDictionaryPtr dict = odrxCreateRxDictionary();
+  std::map<OdString, int, lessnocase<OdString>> expected;
+  const auto keyOf = [](int n) {
+    // Case variants of one another and letters beyond ASCII ("\u00C4" folds to "\u00E4").
+    std::u16string text = (n % 3 == 0) ? u"AcDb\u00C4" : u"acdb\u00E4";
+    text += char16_t(u'a' + n % 26);
+    text += std::u16string(std::size_t(n / 26 % 4), u'x');
+    text += char16_t(u'0' + n / 104);
+    return OdString(text);
+  };
+  const auto check = [&] {
+    ASSERT_EQ(dict->numEntries(), expected.size());
+    for (int n = 0; n < 600; ++n) {
+      const auto it = expected.find(keyOf(n));
+      const OdRxObjectPtr found = dict->getAt(keyOf(n));
+      ASSERT_EQ(found.isNull(), it == expected.end()) << n;
+      if (!found.isNull()) {
+        ASSERT_EQ(valueOf(found), it->second) << n;
+      }
+    }
+    std::vector<std::string> walked, ordered;
+    for (OdRxDictionaryIteratorPtr it = dict->newIterator(); !it->done(); it->next())
+      walked.push_back(it->getKey().toUtf8());
+    for (const auto& [key, number] : expected) ordered.push_back(key.toUtf8());
+    ASSERT_EQ(walked, ordered);
+  };
+  for (int n = 0; n < 400; ++n) {
+    dict->putAt(keyOf(n), value(n));
+    expected.try_emplace(keyOf(n), 0).first->second = n;
+  }
+  check();
+  for (int n = 0; n < 400; n += 3) {
+    dict->remove(keyOf(n).makeUpper());
+    expected.erase(keyOf(n));
+  }
+  check();
+  for (int n = 200; n < 600; ++n) {
+    dict->putAt(keyOf(n), value(-n));
+    expected.try_emplace(keyOf(n), 0).first->second = -n;
+  }
+  check();
+  const OdUInt32 id = dict->idAt(keyOf(599));
+  dict->resetKey(id, u"renamed");
+  const int moved = expected[keyOf(599)];
+  expected.erase(keyOf(599));
+  expected[OdString(u"renamed")] = moved;
+  check();
+  EXPECT_EQ(dict->idAt(u"RENAMED"), id);
 }
 
 TEST_F(DictionaryTest, ServiceDictionaryIsEmptiedWhenTheKernelStops) {
