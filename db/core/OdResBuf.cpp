@@ -7,7 +7,8 @@ ODRX_DEFINE_MEMBERS_EX(
     []() -> OdRxObjectPtr { return OdRxObjectImpl<OdResBuf>::createObject(); }, 0, 0, 0,
     u"OdResBuf", u"", u"", 0, 0)
 
-OdDxfCode::Type odDxfGroupCodeType(int code) {
+namespace {
+constexpr OdDxfCode::Type typeOfCode(int code) {
   using namespace OdDxfCode;
   switch (code) {
     case 1000:
@@ -72,6 +73,23 @@ OdDxfCode::Type odDxfGroupCodeType(int code) {
   if (code >= 480 && code <= 481) return kHardPointerId;
   if (code == 999) return kString;
   return kInvalid;
+}
+
+// Every item of an xrecord and of extended data asks for its code's kind, and the codes a file
+// holds lie below 1072 but for a few: those are told by a table made from the rules above.
+constexpr int kTabledCodes = 1072;
+struct CodeTypeTable {
+  OdUInt8 types[kTabledCodes] = {};
+  constexpr CodeTypeTable() {
+    for (int code = 0; code < kTabledCodes; ++code) types[code] = OdUInt8(typeOfCode(code));
+  }
+};
+constexpr CodeTypeTable kCodeTypes;
+}  // namespace
+
+OdDxfCode::Type odDxfGroupCodeType(int code) {
+  if (code >= 0 && code < kTabledCodes) return OdDxfCode::Type(kCodeTypes.types[code]);
+  return typeOfCode(code);
 }
 
 OdResBufPtr OdResBuf::newRb(int groupCode) {
