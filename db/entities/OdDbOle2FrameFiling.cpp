@@ -107,9 +107,7 @@ OdResult OdDbOle2Frame::readDxfFields(OdDbDxfFiler* filer) {
             return oleFrameNotRead(this, OdError(eEndOfFile));
           }
           filer->nextItem();
-          const std::vector<OdUInt8> chunk = filer->rdBinaryChunk();
-          block.insert(block.end(), chunk.begin(),
-                       chunk.begin() + std::ptrdiff_t(std::min(chunk.size(), length - block.size())));
+          filer->appendBinaryChunk(block, length - block.size());
         }
         haveBlock = true;
         break;

@@ -1,4 +1,5 @@
 #include "platform/dxf/OdDbDxfInFiler.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -202,4 +203,10 @@ OdDbObjectId OdDbDxfInFiler::rdObjectId() {
 std::vector<OdUInt8> OdDbDxfInFiler::rdBinaryChunk() {
   if (const auto* b = std::get_if<std::vector<OdUInt8>>(&current().value)) return *b;
   wrongType("binary chunk");
+}
+
+void OdDbDxfInFiler::appendBinaryChunk(std::vector<OdUInt8>& out, std::size_t most) {
+  const auto* b = std::get_if<std::vector<OdUInt8>>(&current().value);
+  if (!b) wrongType("binary chunk");
+  out.insert(out.end(), b->begin(), b->begin() + std::ptrdiff_t(std::min(b->size(), most)));
 }

@@ -94,6 +94,7 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   OdDbObjectId rdObjectId() final;
   OdDbHandle rdHandle() final;
   std::vector<OdUInt8> rdBinaryChunk() override;
+  void appendBinaryChunk(std::vector<OdUInt8>& out, std::size_t most) override;
 
   // An input filer writes nothing: every write raises 62 (not open for write).
   void wrString(int, const OdString&) override { notForWrite(); }

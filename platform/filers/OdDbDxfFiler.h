@@ -2,9 +2,9 @@
 // the item just read; the rd operations give its value); writing hands over one pair per call.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
-
 #include "platform/filers/OdDbFiler.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/filers/OdDbObjectId.h"
@@ -51,6 +51,9 @@ class OdDbDxfFiler : public OdDbFiler {
   virtual OdDbObjectId rdObjectId() = 0;
   virtual OdDbHandle rdHandle() = 0;
   virtual std::vector<OdUInt8> rdBinaryChunk() = 0;
+  // Appends the binary chunk's first `most` bytes (all when it holds fewer) to `out`: a block
+  // read from thousands of chunks takes each without a copy of its own.
+  virtual void appendBinaryChunk(std::vector<OdUInt8>& out, std::size_t most);
 
   // ---- writing ----
   virtual void wrString(int groupCode, const OdString& value) = 0;

@@ -1,5 +1,5 @@
 #include "platform/filers/OdDbFiler.h"
-
+#include <algorithm>
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -9,6 +9,12 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbFiler, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDwgFiler, OdDbFiler)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbUndoFiler, OdDbDwgFiler)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDxfFiler, OdDbFiler)
+
+void OdDbDxfFiler::appendBinaryChunk(std::vector<OdUInt8>& out, std::size_t most) {
+  const std::vector<OdUInt8> chunk = rdBinaryChunk();
+  out.insert(out.end(), chunk.begin(),
+             chunk.begin() + std::ptrdiff_t(std::min(chunk.size(), most)));
+}
 
 int OdDbFiler::dwgVersion(int* maintReleaseVer) const {
   if (maintReleaseVer) *maintReleaseVer = 0;
