@@ -1,14 +1,14 @@
 #include "db/core/OdDbClassBinding.h"
-
-#include <map>
 #include <mutex>
-
+#include <unordered_map>
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
+// By hash: each of the classes a start registers is bound and then asked for its binding, and
+// an ordered map compared their long shared beginnings a dozen times each.
 struct Registry {
   std::mutex lock;
-  std::map<OdString, OdDbClassBinding> bindings;
+  std::unordered_map<OdString, OdDbClassBinding> bindings;
 };
 Registry& registry() {
   static Registry instance;
