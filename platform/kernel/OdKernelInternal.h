@@ -2,6 +2,7 @@
 #pragma once
 
 class OdRxClass;
+class OdString;
 
 namespace OdRxKernelInternal {
 // The holder of OdRxObject's descriptor (OdRxObject.cpp).
@@ -18,6 +19,9 @@ void noteClassLost();
 // Moves on at each class loss only: a class found by its name stays the one that name gives
 // while this stays the same, whatever classes are added meanwhile.
 unsigned long long classLossGeneration();
+// Enters `cls` in the class dictionary under `name`, unless a class other than a proxy holds
+// the name: then false, and nothing changes (OdRxDictionary.cpp).
+bool enterClass(const OdString& name, OdRxClass* cls);
 // Unloads every loaded module, newest first, and forgets the static module tables
 // (OdRxModule.cpp).
 void shutDownModules();

@@ -213,13 +213,11 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstru
                         int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
                         const OdString& dxfName, const OdString& appName, OdUInt32 furtherValue,
                         OdUInt32 customFlags, OdRxModule* module) {
-  OdRxDictionaryPtr dict = odrxClassDictionary();
-  OdRxObjectPtr existing = dict->getAt(name);
-  if (existing && !existing->isKindOf(OdProxyClass::desc())) throw OdError(eExtendedError);
   OdRxClassPtr cls = OdRxObjectImpl<OdRxClass>::createObject();
   cls->init(module, parent, ctor, name, dxfName, appName, furtherValue, dwgVersion, maintVersion,
             proxyFlags, customFlags);
-  dict->putAt(name, cls.get());
+  // A name a class holds already is refused as the new one is entered: one search for both.
+  if (!OdRxKernelInternal::enterClass(name, cls.get())) throw OdError(eExtendedError);
   return cls.get();  // the dictionary keeps it alive
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernelInternal.h"
+#include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxIterator, OdRxObject)
@@ -79,6 +80,19 @@ class ClassDictionary : public OdRxDictionaryImpl<lessnocase<OdString>, OdMutex>
       OdRxKernelInternal::noteClassChanged();
     return previous;
   }
+  // A class entered under its name unless a class other than a proxy holds it.
+  bool enterClass(const OdString& name, OdRxClass* cls) {
+    OdRxObjectPtr previous;
+    const auto heldByAClass = [](OdRxObject* held) {
+      return held && !held->isKindOf(OdProxyClass::desc());
+    };
+    if (!putAtUnless(name, cls, heldByAClass, previous)) return false;
+    if (previous)
+      OdRxKernelInternal::noteClassLost();
+    else
+      OdRxKernelInternal::noteClassChanged();
+    return true;
+  }
   OdRxObjectPtr putAt(OdUInt32 id, OdRxObject* object) override {
     OdRxObjectPtr previous = Base::putAt(id, object);
     OdRxKernelInternal::noteClassLost();
@@ -129,6 +143,11 @@ OdRxDictionaryPtr odrxCreateCaseSensitiveDictionary() {
 
 OdRxDictionaryPtr odrxClassDictionary() {
   return getOrMake(classDictionary(), makeClassDictionary);
+}
+
+bool OdRxKernelInternal::enterClass(const OdString& name, OdRxClass* cls) {
+  const OdRxDictionaryPtr dict = odrxClassDictionary();
+  return static_cast<ClassDictionary*>(dict.get())->enterClass(name, cls);
 }
 
 OdUInt64 odrxNextChangeNumber() {

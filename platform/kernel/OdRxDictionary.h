@@ -187,6 +187,27 @@ class OdRxDictionaryImpl : public OdRxDictionary {
     return m_lastChange;
   }
 
+ protected:
+  // putAt, unless `keep` answers true for the object the key holds now: then nothing changes
+  // and false is answered. One search for the check and the entry.
+  template <class Keep>
+  bool putAtUnless(const OdString& key, OdRxObject* object, Keep keep, OdRxObjectPtr& previous) {
+    Lock lock(m_mutex);
+    const std::size_t hash = hashOf(key);
+    const OdUInt32 existing = findId(key, hash);
+    if (existing != kNoId) {
+      if (keep(m_items[existing].object.get())) return false;
+      previous = m_items[existing].object;
+      m_items[existing].object = object;
+    } else {
+      m_items.push_back(Item{key, OdRxObjectPtr(object), hash, true});
+      enterId(OdUInt32(m_items.size() - 1));
+      ++m_count;
+    }
+    m_lastChange = odrxNextChangeNumber();
+    return true;
+  }
+
  private:
   struct Item {
     OdString key;
