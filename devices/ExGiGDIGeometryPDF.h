@@ -157,6 +157,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* points,
                        const OdGeVector3d* normal, const OdGeVector3d* extrusion,
                        OdInt32 baseSubEntMarker) override;
+  // The run's polylines reach the converter as they would one by one, whoever drew them.
+  bool takesPolylineRuns() const override { return true; }
   void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
                    const OdGeVector3d* normal = nullptr,
                    const OdGeVector3d* extrusion = nullptr) override;

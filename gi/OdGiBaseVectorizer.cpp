@@ -4,6 +4,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
+#include "gi/OdGiLineRunBatch.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiRasterImages.h"
 #include "gi/OdGiUnsetSlots.h"
@@ -432,6 +433,17 @@ OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
     return 0;
   // What drawNested does for each, but for the traits: applied again they would change
   // nothing, so the output, told of them for the line before, is not told again.
+  // Where the stages take runs and the lines have no thickness, their polylines go down
+  // together: each line is still counted and described as it comes, and the stages see the same
+  // polylines in the same order, one call for many rather than one each.
+  OdGiConveyorGeometry& input = modelInput();
+  const bool gathering = last.drawn && std::fabs(effectiveTraits().thickness) <= OdGeDefaultTol &&
+                         input.takesPolylineRuns();
+  OdGiLineRunBatch batch(input);
+  // chargePrimitive(2) line by line, its questions answered once: the traits that make a line
+  // visible are the run's, and whether the drawing was abandoned is asked just before each.
+  const bool charged = last.drawn && effectivelyVisible();
+  static_assert(2 / kElementsPerStep == 0, "a line's two points cost one step");
   OdUInt32 done = 0;
   for (; done < count; ++done) {
     if (regenAborted() || m_modelToView->isEverythingClipped() || m_sent >= m_budget ||
@@ -450,9 +462,17 @@ OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
       ~Depth() { --depth; }
     } depth{++m_depth};
     m_drawableFlags = last.flags;
-    if (last.drawn && chargePrimitive(2))
+    if (!charged) continue;
+    if (++m_sent > m_budget) {
+      m_reports.budgetExhausted = true;
+      continue;
+    }
+    if (gathering)
+      batch.add(line.ends, line.normal);
+    else
       modelInput().drawPolyline(2, line.ends, &line.normal, extrusionFromNormal(line.normal), -1);
   }
+  batch.flush();
   if (done > 0) {
     m_lastNested = last;
     m_lastNested.drawable = lines[done - 1].drawable;

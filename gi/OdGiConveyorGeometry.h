@@ -48,6 +48,11 @@ class OdGiConveyorGeometry {
       points += count;
     }
   }
+  // Whether drawPolylineRun here draws what the polylines drawn one by one would, reading
+  // nothing of the drawable being drawn (its descriptor, its marker) on the way: a caller may
+  // then hand the polylines of several drawables down as one run. A stage that would draw them
+  // one by one anyway, or looks at whose they are, says no.
+  virtual bool takesPolylineRuns() const { return false; }
   virtual void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
                            const OdGeVector3d* extrusion = nullptr) = 0;
   virtual void drawXline2pt(const OdGePoint3d& first, const OdGePoint3d& second) = 0;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <type_traits>
 #include "gi/OdGiUnsetSlots.h"
 #include "gi/perspective/OdGiPerspectiveRasterImage.h"
@@ -24,6 +26,17 @@ constexpr double kEqualTol = 1e-10;
 double globalTol() { return OdGeContext::gTol.equalVector(); }
 
 bool near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
+
+// The points of a run, when every polyline of it has some (as drawPolylineRun promises) and
+// they fit a count: zero otherwise, and the run is then taken polyline by polyline.
+OdInt32 runPoints(std::span<const OdInt32> counts) {
+  std::int64_t total = 0;
+  for (const OdInt32 n : counts) {
+    if (n <= 0) return 0;
+    total += n;
+  }
+  return total <= std::numeric_limits<OdInt32>::max() ? OdInt32(total) : 0;
+}
 
 bool finite(const OdGePoint3d& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -390,6 +403,19 @@ void OdGiXformImpl::drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVe
                                  const OdGeVector3d* ext, OdInt32 marker) {
   destination().drawPolyline(n, points(n, pts, m_flatten), normal(nrm), extrusion(ext), marker);
 }
+
+// The run's points mapped in one pass, its normal and extrusion once: what drawPolyline hands on
+// for each polyline, handed on together.
+void OdGiXformImpl::drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* pts,
+                                    const OdGeVector3d* nrm, const OdGeVector3d* ext,
+                                    OdInt32 marker) {
+  const OdInt32 total = pts ? runPoints(counts) : 0;
+  if (total == 0) return OdGiConveyorGeometry::drawPolylineRun(counts, pts, nrm, ext, marker);
+  destination().drawPolylineRun(counts, points(total, pts, m_flatten), normal(nrm), extrusion(ext),
+                                marker);
+}
+
+bool OdGiXformImpl::takesPolylineRuns() const { return destination().takesPolylineRuns(); }
 
 void OdGiXformImpl::drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* nrm,
                                 const OdGeVector3d* ext) {
@@ -765,6 +791,15 @@ void OdGiTranslationXformImpl::drawPolyline(OdInt32 n, const OdGePoint3d* pts,
                                             const OdGeVector3d* extrusion, OdInt32 marker) {
   out().drawPolyline(n, moved(n, pts), normal, extrusion, marker);
 }
+void OdGiTranslationXformImpl::drawPolylineRun(std::span<const OdInt32> counts,
+                                               const OdGePoint3d* pts, const OdGeVector3d* normal,
+                                               const OdGeVector3d* extrusion, OdInt32 marker) {
+  const OdInt32 total = pts ? runPoints(counts) : 0;
+  if (total == 0)
+    return OdGiConveyorGeometry::drawPolylineRun(counts, pts, normal, extrusion, marker);
+  out().drawPolylineRun(counts, moved(total, pts), normal, extrusion, marker);
+}
+bool OdGiTranslationXformImpl::takesPolylineRuns() const { return out().takesPolylineRuns(); }
 void OdGiTranslationXformImpl::drawPolygon(OdInt32 n, const OdGePoint3d* pts,
                                            const OdGeVector3d* normal,
                                            const OdGeVector3d* extrusion) {

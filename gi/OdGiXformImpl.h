@@ -20,6 +20,10 @@ class OdGiXformImpl;
                  OdUInt32 num) override;                                                          \
   void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,                \
                     const OdGeVector3d* extrusion, OdInt32 marker) override;                      \
+  void drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* pts,                   \
+                       const OdGeVector3d* normal, const OdGeVector3d* extrusion, OdInt32 marker) \
+      override;                                                                                   \
+  bool takesPolylineRuns() const override;                                                        \
   void drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,                 \
                    const OdGeVector3d* extrusion) override;                                       \
   void drawXline2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;                         \

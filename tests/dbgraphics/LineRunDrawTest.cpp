@@ -49,6 +49,21 @@ class PathLoggingSink : public KxLoggingGeometrySink {
   const OdGiConveyorContext* m_pathContext;
 };
 
+// A sink that takes the lines' polylines in runs (it reads nothing of whose they are), and
+// counts the runs.
+class RunTakingSink : public KxLoggingGeometrySink {
+ public:
+  using KxLoggingGeometrySink::KxLoggingGeometrySink;
+  int runCalls = 0;
+  bool takesPolylineRuns() const override { return true; }
+  void drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* points,
+                       const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                       OdInt32 marker) override {
+    ++runCalls;
+    KxLoggingGeometrySink::drawPolylineRun(counts, points, normal, extrusion, marker);
+  }
+};
+
 class LineRunDrawTest : public DbGraphicsTest {
  protected:
   void SetUp() override {
@@ -87,23 +102,33 @@ class LineRunDrawTest : public DbGraphicsTest {
       shape(*line, i);
     }
   }
-  void insert(const OdDbObjectId& into, const OdDbObjectId& block, OdGePoint3d at, OdUInt16 color) {
+  void insert(const OdDbObjectId& into, const OdDbObjectId& block, OdGePoint3d at, OdUInt16 color,
+              const OdGeScale3d& scale = OdGeScale3d(1, 1, 1)) {
     OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
     ref->setBlockTableRecord(block);
     ref->setPosition(at);
+    ref->setScaleFactors(scale);
     append(into, ref.get());
     ref->setColorIndex(color);
   }
   // Model space drawn nested, with runs or without; the primitives sent come last.
-  std::vector<std::string> draw(bool runs, OdUInt32* drawnInRuns = nullptr) {
+  // With `runCalls` the output takes runs (and the drawable path is not logged); `budget`
+  // bounds the primitives.
+  std::vector<std::string> draw(bool runs, OdUInt32* drawnInRuns = nullptr, int* runCalls = nullptr,
+                                OdUInt64 budget = OdGiBaseVectorizer::kDefaultPrimitiveBudget) {
     OdStaticRxObject<OdGiContextForDbDatabase> context;
     context.bindDatabase(db.get(), false);
     RunVectorizer vectorizer;
     vectorizer.runs = runs;
+    vectorizer.setPrimitiveBudget(budget);
     vectorizer.attachContext(&context);
     KxDrawLog log;
-    PathLoggingSink sink(log, &vectorizer);
-    vectorizer.finalOutput().attachDestination(sink);
+    PathLoggingSink pathSink(log, &vectorizer);
+    RunTakingSink runSink(log, &vectorizer);
+    if (runCalls)
+      vectorizer.finalOutput().attachDestination(runSink);
+    else
+      vectorizer.finalOutput().attachDestination(pathSink);
     vectorizer.beginViewVectorization();
     OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject();
     vectorizer.drawNested(space.get());
@@ -111,6 +136,7 @@ class LineRunDrawTest : public DbGraphicsTest {
     context.bindDatabase(nullptr, false);
     log.add("sent " + std::to_string(vectorizer.primitivesSent()));
     if (drawnInRuns) *drawnInRuns = vectorizer.drawnInRuns;
+    if (runCalls) *runCalls = runSink.runCalls;
     return log.lines;
   }
 
@@ -163,6 +189,52 @@ TEST_F(LineRunDrawTest, RunsDrawWhatEachLineDrawsOnItsOwn) {
     const std::vector<std::string> withRuns = draw(true, &drawnInRuns);
     EXPECT_EQ(withRuns, draw(false));
     EXPECT_GT(drawnInRuns, 0u);
+  }
+}
+
+// Where the output takes runs the lines' polylines go down together: the same primitives under
+// the same traits and the same budget spent, whether the lines share a normal or not, are
+// visible or not, have no length, sit in a mirrored or scaled insert, or the budget runs out part
+// way through a run.
+TEST_F(LineRunDrawTest, LinesHandedDownTogetherDrawWhatEachLineDraws) {
+  struct Case {
+    const char* name;
+    std::function<void(OdDbLine&, int)> shape;
+    OdUInt64 budget = OdGiBaseVectorizer::kDefaultPrimitiveBudget;
+  };
+  const std::vector<Case> cases = {
+      {"same traits", [](OdDbLine&, int) {}},
+      {"normals",
+       [](OdDbLine& l, int i) {
+         if (i % 3 == 1) l.setNormalValue(OdGeVector3d(0, 0.6, 0.8));
+       }},
+      {"visibility", [](OdDbLine& l, int i) { l.setVisibility(i % 4 == 1 ? 1 : 0); }},
+      {"zero length",
+       [](OdDbLine& l, int i) {
+         if (i % 3 == 0) l.setEndPointValue(l.startPointValue());
+       }},
+      {"thickness", [](OdDbLine& l, int i) { l.setThicknessValue(i % 5 == 2 ? 2.0 : 0.0); }},
+      {"budget", [](OdDbLine&, int) {}, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != &cases.front()) {
+      TearDown();
+      SetUp();
+    }
+    const OdDbObjectId inner = newBlock(u"INNER");
+    lines(inner, 12, c.shape);
+    const OdDbObjectId outer = newBlock(u"OUTER");
+    lines(outer, 5, c.shape);
+    insert(outer, inner, OdGePoint3d(0, 10, 0), 1, OdGeScale3d(-1, 2, 1));
+    lines(outer, 5, c.shape);
+    insert(db->idOfModelSpaceBlock(), outer, OdGePoint3d(0, 0, 0), 3);
+    insert(db->idOfModelSpaceBlock(), inner, OdGePoint3d(30, 0, 0), 0, OdGeScale3d(0.5, 0.5, 1));
+    int runCalls = 0, noRuns = 0;
+    const std::vector<std::string> lineByLine = draw(false, nullptr, &noRuns, c.budget);
+    EXPECT_EQ(draw(true, nullptr, &runCalls, c.budget), lineByLine);
+    EXPECT_GT(runCalls, 0);
+    EXPECT_EQ(noRuns, 0);
   }
 }
 

@@ -354,6 +354,96 @@ TEST_F(XformTest, ProjectiveCurvesAreSampledAndClosed) {
       << "the first sample is appended again";
 }
 
+// Each polyline's points, normal and extrusion as raw bytes, whether they came one by one or in
+// runs; a sink that takes runs says so, and counts them.
+class RawPolylineSink : public KxLoggingGeometrySink {
+ public:
+  using KxLoggingGeometrySink::KxLoggingGeometrySink;
+  bool runs = true;
+  int runCalls = 0;
+  std::vector<std::string> polylines;
+  bool takesPolylineRuns() const override { return runs; }
+  void drawPolylineRun(std::span<const OdInt32> counts, const OdGePoint3d* points,
+                       const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                       OdInt32 marker) override {
+    ++runCalls;
+    KxLoggingGeometrySink::drawPolylineRun(counts, points, normal, extrusion, marker);
+  }
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                    const OdGeVector3d* extrusion, OdInt32 marker) override {
+    std::string raw(reinterpret_cast<const char*>(pts), std::size_t(n) * sizeof(OdGePoint3d));
+    for (const OdGeVector3d* v : {normal, extrusion})
+      raw += v ? std::string(reinterpret_cast<const char*>(v), sizeof(*v)) : "-";
+    polylines.push_back(raw + std::to_string(marker));
+  }
+};
+
+// A run through the node reaches the sink as one call, its polylines mapped to the bit as one by
+// one, under every kind of matrix, flattened or not; whether the way takes runs is the sink's
+// answer.
+TEST_F(XformTest, ARunIsMappedAsItsPolylinesOneByOne) {
+  {
+    RawPolylineSink sink(m_log);
+    OdGiXform* xform = m_xform.get();
+    xform->outputSide().attachDestination(sink);
+    OdGiConveyorEntryPoint& entry = m_entry;
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<OdGePoint3d> points{{0.1, 0.7, 0},  {-0.0, 0.0, -0.0},    {3e5, -2.5, 1.25},
+                                          {inf, 1, 0},    {1, std::nan(""), 0}, {0.3, 0.3, 0.3},
+                                          {0.3, 0.3, 0.3}};
+    const OdInt32 counts[] = {2, 3, 2};
+    OdGeMatrix3d skew;
+    skew.setCoordSystem(OdGePoint3d(1, 2, 3), OdGeVector3d(2, 0, 0), OdGeVector3d(1, 3, 0),
+                        OdGeVector3d::kZAxis);
+    OdGeMatrix3d flat;  // no z axis: degenerate
+    flat.setCoordSystem(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis, OdGeVector3d(0, -2, 0),
+                        OdGeVector3d(0, 0, 0));
+    OdGeMatrix3d projective = OdGeMatrix3d::scaling(2.0);
+    projective(3, 2) = 0.5;
+    const OdGeMatrix3d matrices[] = {
+        OdGeMatrix3d::scaling(0.6) * OdGeMatrix3d::translation(OdGeVector3d(7.25, -3.5, 0)),
+        OdGeMatrix3d::rotation(0.3, OdGeVector3d::kZAxis),
+        skew,
+        flat,
+        OdGeMatrix3d::translation(OdGeVector3d(0.125, -9, 1e-3)),
+        projective};
+    const OdGeVector3d normal(0, 0.6, 0.8), extrusion(0, 0, 2);
+    for (const OdGeMatrix3d& m : matrices)
+      for (const bool flatten : {false, true}) {
+        xform->assignTransform(m);
+        xform->setFlatten(flatten);
+        SCOPED_TRACE(testing::Message() << "kind " << impl().kind() << " flatten " << flatten);
+        OdGiConveyorGeometry& in = entry.destinationSink();
+        sink.polylines.clear();
+        const OdGePoint3d* at = points.data();
+        for (const OdInt32 n : counts) {
+          in.drawPolyline(n, at, &normal, &extrusion, 7);
+          at += n;
+        }
+        const std::vector<std::string> oneByOne = sink.polylines;
+        for (const bool runs : {true, false}) {
+          sink.runs = runs;
+          sink.polylines.clear();
+          sink.runCalls = 0;
+          EXPECT_EQ(in.takesPolylineRuns(), runs);
+          in.drawPolylineRun(counts, points.data(), &normal, &extrusion, 7);
+          EXPECT_EQ(sink.polylines, oneByOne);
+          EXPECT_EQ(sink.runCalls, 1);
+        }
+      }
+    // A run that breaks its promise (a polyline without points) goes down one by one.
+    sink.runs = true;
+    sink.runCalls = 0;
+    sink.polylines.clear();
+    xform->assignTransform(OdGeMatrix3d::scaling(2.0));
+    const OdInt32 broken[] = {2, 0, 2};
+    entry.destinationSink().drawPolylineRun(broken, points.data(), nullptr, nullptr, -1);
+    EXPECT_EQ(sink.runCalls, 0);
+    EXPECT_EQ(sink.polylines.size(), 3u);
+    xform->outputSide().attachDestination(m_sink);
+  }
+}
+
 TEST(TranslationXform, AloneAddsItsVectorWhileActive) {
   OdStaticRxObject<OdPlainSystemServices> services;
   odInitialize(&services);
