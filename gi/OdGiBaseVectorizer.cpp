@@ -444,11 +444,11 @@ OdUInt32 OdGiBaseVectorizer::drawNestedLineRun(const OdGiDrawable* previous,
   // visible are the run's, and whether the drawing was abandoned is asked just before each.
   const bool charged = last.drawn && effectivelyVisible();
   static_assert(2 / kElementsPerStep == 0, "a line's two points cost one step");
+  // Nothing a line does pushes a clip or leaves the depth changed: those are asked once.
+  if (m_modelToView->isEverythingClipped() || m_depth >= m_nestingLimit) return 0;
   OdUInt32 done = 0;
   for (; done < count; ++done) {
-    if (regenAborted() || m_modelToView->isEverythingClipped() || m_sent >= m_budget ||
-        m_depth >= m_nestingLimit)
-      break;  // drawNested takes it and reports what it meets
+    if (regenAborted() || m_sent >= m_budget) break;  // drawNested takes it and reports it
     const OdGiNestedLine& line = lines[done];
     ++m_sent;
     OdGiLocalDrawableDesc desc(m_descHead);
