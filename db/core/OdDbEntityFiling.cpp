@@ -566,9 +566,12 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
     else
       layer = filer->rdHardPointerId();
     if constexpr (std::is_same_v<Filer, OdDwgFileStream>) {
+      // Two tests where there were five, on every entity: no two-bool code of 3 (an object
+      // named by handle) among the linetype, material and plot style, and the visual style
+      // flags with the visibility short's code as one field of five bits.
+      constexpr OdUInt64 kCodeLowBits = (1ull << 25) | (1ull << 23) | (1ull << 13);
       if (version >= kFirstVisualStyleVersion && filer->main().peekBits(kPlainTailBits, tail) &&
-          ((tail >> 25) & 3) != 3 && ((tail >> 23) & 3) != 3 && ((tail >> 13) & 3) != 3 &&
-          ((tail >> 10) & 7) == 0 && ((tail >> 8) & 3) == 2) {
+          (tail & (tail >> 1) & kCodeLowBits) == 0 && ((tail >> 8) & 0x1F) == 2) {
         plainTail = true;
         filer->main().skipBits(kPlainTailBits);
       }
@@ -599,10 +602,14 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
         linetypeRead = true;
         break;
     }
+    // A plain tail names no object: on an entity without rare fields (nearly every one read)
+    // its null ids would store nothing.
+    const bool idsStayNull = plainTail && !record->entityRareIfAny();
     if (version >= OdDb::vAC1021Pre) {
       const int kind = plainTail ? int((tail >> 23) & 3) : readTwoBools(filer);
-      record->storeRareId(&OdDbEntityRareFields::m_materialId,
-                          kind == 3 ? filer->rdHardPointerId() : OdDbObjectId());
+      if (!idsStayNull)
+        record->storeRareId(&OdDbEntityRareFields::m_materialId,
+                            kind == 3 ? filer->rdHardPointerId() : OdDbObjectId());
       record->setMaterialKind(OdUInt8(kind));
       const OdUInt8 shadow = plainTail ? OdUInt8(tail >> 15) : filer->rdUInt8();
       record->m_flags = OdUInt8((record->m_flags & ~0x03) | (shadow & 0x03));
@@ -621,11 +628,12 @@ OdResult readEntityFileFields(OdDbEntity* entity, OdDbEntityImpl* record, OdDbDa
         record->m_plotStyleNameType = 3;
         break;
     }
-    record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, record->m_plotStyleNameType == 3
-                                                                      ? filer->rdHardPointerId()
-                                                                      : OdDbObjectId());
+    if (!idsStayNull)
+      record->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, record->m_plotStyleNameType == 3
+                                                                        ? filer->rdHardPointerId()
+                                                                        : OdDbObjectId());
     record->mark(OdDbEntityImpl::kPlotStyleSet);
-    if (version >= kFirstVisualStyleVersion) {
+    if (version >= kFirstVisualStyleVersion && !idsStayNull) {
       for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
         record->storeVisualStyleId(
             kind, !plainTail && filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());

@@ -208,6 +208,64 @@ TEST_F(EntityIoTest, DrawingReaderTakesPlainAndOtherEntityCodesAsWritten) {
   }
 }
 
+// Each code after the layer that names an object by handle sends the reader the code by code
+// way, which reads the id; a plain record read into an entity that held such ids clears them.
+// (Any loaded object stands for the named one: the read checks no kind.)
+TEST_F(EntityIoTest, DrawingReaderTakesEachCodeNamingAnObjectAndClearsHeldIds) {
+  const OdDbObjectId named = layerNamed(u"0");
+  const auto write = [&](OdDbLine* line, OdStaticRxObject<OdDwgFileStreamWriter>& w) {
+    w.setDatabase(m_db.get());
+    line->writeDwgFields(&w);
+  };
+  const auto readInto = [&](OdDbLine* copy, const OdStaticRxObject<OdDwgFileStreamWriter>& w) {
+    OdDbHandleIds ids(m_db.get());
+    OdStaticRxObject<OdDwgFileStream> r;
+    readWrittenRecord(r, w, m_db.get(), ids);
+    ASSERT_EQ(copy->readDwgFields(&r), eOk);
+    EXPECT_LT(r.main().bitsLeft(), 8u);
+  };
+  enum Field { kLinetype, kMaterial, kPlotStyle, kVisualStyle };
+  for (const Field field : {kLinetype, kMaterial, kPlotStyle, kVisualStyle}) {
+    SCOPED_TRACE(int(field));
+    OdDbLinePtr line = lineIn(m_db->idOfModelSpaceBlock());
+    OdDbEntityImpl* impl = OdDbEntityImpl::getImpl(line.get());
+    switch (field) {
+      case kLinetype:
+        impl->m_linetypeId = named;
+        break;
+      case kMaterial:
+        line->setMaterialId(named);
+        break;
+      case kPlotStyle:
+        impl->m_plotStyleNameType = 3;
+        impl->storeRareId(&OdDbEntityRareFields::m_plotStyleNameId, named);
+        break;
+      case kVisualStyle:
+        impl->storeVisualStyleId(0, named);
+        break;
+    }
+    OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC32);
+    write(line.get(), w);
+    OdDbLinePtr copy = lineIn(m_db->idOfModelSpaceBlock());
+    readInto(copy.get(), w);
+    const OdDbEntityImpl* back = OdDbEntityImpl::getImpl(copy.get());
+    EXPECT_EQ(back->m_linetypeId == named, field == kLinetype);
+    EXPECT_EQ(back->entityRare().m_materialId == named, field == kMaterial);
+    EXPECT_EQ(back->entityRare().m_plotStyleNameId == named, field == kPlotStyle);
+    EXPECT_EQ(back->entityRare().m_visualStyleIds[0] == named, field == kVisualStyle);
+
+    // Read again from a plain record, the ids the copy held are gone.
+    OdDbLinePtr plain = lineIn(m_db->idOfModelSpaceBlock());
+    OdStaticRxObject<OdDwgFileStreamWriter> plainWriter(OdDb::vAC32);
+    write(plain.get(), plainWriter);
+    readInto(copy.get(), plainWriter);
+    EXPECT_TRUE(back->entityRare().m_materialId.isNull());
+    EXPECT_TRUE(back->entityRare().m_plotStyleNameId.isNull());
+    EXPECT_TRUE(back->entityRare().m_visualStyleIds[0].isNull());
+    EXPECT_EQ(back->m_plotStyleNameType, 0);
+  }
+}
+
 TEST_F(EntityIoTest, BookColorInAC1018WritesFlagsAndPointerWithoutRgb) {
   OdDbLinePtr line = lineIn(m_db->idOfModelSpaceBlock());
   OdCmColor rgb;
