@@ -178,9 +178,8 @@ class DwgBitReader {
   // The 64 stream bits from bit `offset` of byte `byte` on, in reading order; nine bytes from
   // `byte` on must be loadable.
   OdUInt64 streamBitsAt(std::size_t byte, unsigned offset) const {
-    OdUInt64 bits = streamWord(m_data + byte) << offset;
-    if (offset) bits |= OdUInt64(m_data[byte + 8]) >> (8 - offset);
-    return bits;
+    // The ninth byte's first `offset` bits, without a branch: none at offset 0.
+    return (streamWord(m_data + byte) << offset) | ((OdUInt64(m_data[byte + 8]) << offset) >> 8);
   }
 
   const OdUInt8* m_data = nullptr;
@@ -543,7 +542,9 @@ inline OdUInt16 DwgBitReader::readObjectType() {
   const OdUInt64 bits = 8 + 8 * OdUInt64(counter);
   if (counter > 6 || bits > m_limit - m_pos) return false;
   ref.code = OdUInt8(head >> 4);
-  ref.value = counter ? (word << 8) >> (64 - 8 * counter) : 0;
+  // The value's bytes follow the head; shifted in two steps, a counter of 0 leaves none
+  // without a branch (a shift by 64 would be undefined).
+  ref.value = ((word << 8) >> 1) >> (63 - 8 * counter);
   m_pos += bits;
   return true;
 }

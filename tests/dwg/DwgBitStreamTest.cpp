@@ -264,6 +264,25 @@ TEST(DwgBitStream, HandleReferences) {
   }
 }
 
+// A handle's value of every length, none included, at every bit offset: the short form's value
+// comes out of one shifted word, with no branch for the empty value.
+TEST(DwgBitStream, HandlesOfEveryLengthReadAtEveryOffset) {
+  for (unsigned offset = 0; offset < 8; ++offset) {
+    for (unsigned bytes = 0; bytes <= 6; ++bytes) {
+      const OdUInt64 value = bytes ? (OdUInt64(0x81) << (8 * (bytes - 1))) | 0x7E : 0;
+      DwgBitWriter w;
+      if (offset) w.writeBits(0x55, offset);
+      w.writeHandle({4, value});
+      w.writeRawLong(-1);  // room after the handle: the one-word read
+      DwgBitReader r = readerOf(w);
+      if (offset) r.readBits(offset);
+      EXPECT_EQ(r.readHandle(), (DwgHandleRef{4, value}))
+          << "offset " << offset << " bytes " << bytes;
+      EXPECT_EQ(r.readRawLong(), -1);
+    }
+  }
+}
+
 TEST(DwgBitStream, KnownEncodings) {
   // Modular char 0x82 0x01: 2 + (1 << 7).
   const OdUInt8 mc[] = {0x82, 0x01, 0xE9, 0x17, 0x41};
