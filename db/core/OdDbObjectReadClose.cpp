@@ -58,6 +58,14 @@ void OdDbObject::releaseAfterRead() {
   else if (impl->isSet(kOpenForWrite)) flushCloseNotifications();
   impl->setFlags(kOpenForWrite | kNewObject, false);
   // The hook may have taken a reference of its own: the object then stays open for it.
-  if (impl->m_nRefCounter.load() == 2) impl->applyOpenMode(-1);
+  if (impl->m_nRefCounter.load(std::memory_order_relaxed) == 2) {
+    impl->applyOpenMode(-1);
+    // The reader's reference and the stub's alone, in a database that is being read in no
+    // multi-threaded mode: no other thread can reach the object, and its count goes down as a
+    // plain store (as its binding to the stub raised it), without a locked instruction for
+    // each object of the drawing.
+    impl->m_nRefCounter.store(1, std::memory_order_relaxed);
+    return;
+  }
   impl->m_nRefCounter.fetch_sub(1);
 }
