@@ -31,7 +31,12 @@ struct DwgHandleRef {
   // The handle it names, given the handle of the object that holds it. An unknown code is
   // corrupt data (eDwgNeedsRecovery).
   OdUInt64 absolute(OdUInt64 ownerHandle) const {
-    return code <= 5 ? value : relativeTo(ownerHandle);
+    if (code <= 5) return value;
+    // A block's entities name their owner, a few handles before them, by offset: in line, as
+    // every entity of a block reads it.
+    if (code == 0xC) return ownerHandle - value;
+    if (code == 0xA) return ownerHandle + value;
+    return relativeTo(ownerHandle);
   }
   // The codes counted from the holder's handle (and the unknown ones).
   OdUInt64 relativeTo(OdUInt64 ownerHandle) const;

@@ -250,7 +250,8 @@ inline OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
   return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
 }
 
-inline OdDbObjectId OdDwgFileStream::readRepeatedId(OdDb::ReferenceType type, RepeatedField field) {
+[[gnu::always_inline]] inline OdDbObjectId OdDwgFileStream::readRepeatedId(OdDb::ReferenceType type,
+                                                                           RepeatedField field) {
   const OdUInt64 handle = readIdHandle();
   if (handle == 0) return OdDbObjectId();
   RepeatedId& kept = m_repeated[field];
