@@ -111,6 +111,19 @@ class LineRunDrawTest : public DbGraphicsTest {
     append(into, ref.get());
     ref->setColorIndex(color);
   }
+  // Model space's scene: a block of 12 lines inserted in a block of 5 + 5 lines, that block
+  // inserted in model space, the inner one inserted there too; each insert's scale given.
+  void nestedScene(const std::function<void(OdDbLine&, int)>& shape,
+                   const OdGeScale3d& innerInOuter, const OdGeScale3d& innerAlone) {
+    const OdDbObjectId inner = newBlock(u"INNER");
+    lines(inner, 12, shape);
+    const OdDbObjectId outer = newBlock(u"OUTER");
+    lines(outer, 5, shape);
+    insert(outer, inner, OdGePoint3d(0, 10, 0), 1, innerInOuter);
+    lines(outer, 5, shape);
+    insert(db->idOfModelSpaceBlock(), outer, OdGePoint3d(0, 0, 0), 3);
+    insert(db->idOfModelSpaceBlock(), inner, OdGePoint3d(30, 0, 0), 0, innerAlone);
+  }
   // Model space drawn nested, with runs or without; the primitives sent come last.
   // With `runCalls` the output takes runs (and the drawable path is not logged); `budget`
   // bounds the primitives.
@@ -176,14 +189,7 @@ TEST_F(LineRunDrawTest, RunsDrawWhatEachLineDrawsOnItsOwn) {
       TearDown();
       SetUp();
     }
-    const OdDbObjectId inner = newBlock(u"INNER");
-    lines(inner, 12, c.shape);
-    const OdDbObjectId outer = newBlock(u"OUTER");
-    lines(outer, 5, c.shape);
-    insert(outer, inner, OdGePoint3d(0, 10, 0), 1);
-    lines(outer, 5, c.shape);
-    insert(db->idOfModelSpaceBlock(), outer, OdGePoint3d(0, 0, 0), 3);
-    insert(db->idOfModelSpaceBlock(), inner, OdGePoint3d(30, 0, 0), 0);
+    nestedScene(c.shape, OdGeScale3d(1, 1, 1), OdGeScale3d(1, 1, 1));
     lines(db->idOfModelSpaceBlock(), 6, c.shape);
     OdUInt32 drawnInRuns = 0;
     const std::vector<std::string> withRuns = draw(true, &drawnInRuns);
@@ -222,14 +228,7 @@ TEST_F(LineRunDrawTest, LinesHandedDownTogetherDrawWhatEachLineDraws) {
       TearDown();
       SetUp();
     }
-    const OdDbObjectId inner = newBlock(u"INNER");
-    lines(inner, 12, c.shape);
-    const OdDbObjectId outer = newBlock(u"OUTER");
-    lines(outer, 5, c.shape);
-    insert(outer, inner, OdGePoint3d(0, 10, 0), 1, OdGeScale3d(-1, 2, 1));
-    lines(outer, 5, c.shape);
-    insert(db->idOfModelSpaceBlock(), outer, OdGePoint3d(0, 0, 0), 3);
-    insert(db->idOfModelSpaceBlock(), inner, OdGePoint3d(30, 0, 0), 0, OdGeScale3d(0.5, 0.5, 1));
+    nestedScene(c.shape, OdGeScale3d(-1, 2, 1), OdGeScale3d(0.5, 0.5, 1));
     int runCalls = 0, noRuns = 0;
     const std::vector<std::string> lineByLine = draw(false, nullptr, &noRuns, c.budget);
     EXPECT_EQ(draw(true, nullptr, &runCalls, c.budget), lineByLine);
