@@ -254,6 +254,7 @@ class Scanner {
       if (m_inRecord) m_current->length = m_reader.groupStartByte() - m_current->offset;
       flushRecord();
       m_reader.setWideCountCode(-1);
+      m_reader.setNameCode(-1);
       // Compared as views, and only a type that starts as one of these at all: every record
       // comes here.
       const std::u16string_view type = g.text().view();
@@ -601,8 +602,9 @@ class Scanner {
   void takeRecord(OdDxfGroup& g) {
     if (g.code == 0) {
       // A table's record count is a hint only: it may pass what its 16-bit group holds.
-      m_reader.setWideCountCode(
-          m_recordSection == OdDxfRecordSection::kTables && g.text().view() == u"TABLE" ? 70 : -1);
+      const bool inTables = m_recordSection == OdDxfRecordSection::kTables;
+      m_reader.setWideCountCode(inTables && g.text().view() == u"TABLE" ? 70 : -1);
+      m_reader.setNameCode(inTables && g.text().view() == u"DIMSTYLE" ? 5 : -1);
       startRecord();
       m_current->where = m_reader.groupStart();
       m_current->offset = m_reader.groupStartByte();

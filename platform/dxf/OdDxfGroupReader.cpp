@@ -751,7 +751,7 @@ template <bool kShareReady, class Store>
       return true;
     case OdDxfValueType::kHandle: {
       // Handles as writers put them: one to sixteen hexadecimal digits.
-      if (text.empty() || text.size() > 16) return false;
+      if (text.empty() || text.size() > 16 || code == m_nameCode) return false;
       OdUInt64 v = 0;
       for (const char c : text) {
         const unsigned digit = kHexDigitValue[static_cast<unsigned char>(c)];
@@ -1071,6 +1071,10 @@ bool OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
       return true;
     }
     case OdDxfValueType::kHandle: {
+      if (code == m_nameCode) {
+        decodeInto(text, value);
+        return true;
+      }
       OdDbHandle h;
       if (!parseHandle(text, h))
         return failPair(eInvalidGroupCode, [&] { return valueErrorDetail(code, type, text); });
@@ -1136,7 +1140,7 @@ bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {
           fail(eStringTooLong,
                OdString("a string is longer than " + std::to_string(m_lineCap) + " bytes"));
       }
-      if (type == OdDxfValueType::kString) {
+      if (type == OdDxfValueType::kString || code == m_nameCode) {
         group.value = decode(valueLine);
       } else {
         OdDbHandle h;

@@ -69,6 +69,9 @@ class OdDxfGroupReader {
   // A 16-bit group code whose value may be any 32-bit integer in text files until set back to
   // -1: a TABLE record's group 70 counts its records, and writers put counts past 65,535 there.
   void setWideCountCode(int code) { m_wideCountCode = code; }
+  // A handle group code whose values are names until set back to -1: a DIMSTYLE record's group 5
+  // names its arrow block ("ARCHTICK", or empty for none), not the record.
+  void setNameCode(int code) { m_nameCode = code; }
   // A recovering reader of a text file goes past each bad pair of lines (a code that names no
   // group, a value its group cannot hold) and may meet hundreds where the lines are out of step:
   // with pair errors held, such an error is kept instead of raised (the pair consumed, as when
@@ -194,6 +197,7 @@ class OdDxfGroupReader {
   int m_codePage = kOdSystemCodePage;
   std::size_t m_lineCap = kDefaultLineCap;
   int m_wideCountCode = -1;
+  int m_nameCode = -1;
   OdUInt64 m_line = 0;  // lines consumed (ASCII)
   OdUInt64 m_groupStart = 0;
   OdUInt64 m_groupStartByte = 0;

@@ -157,6 +157,44 @@ TEST(DxfScanner, RecoveringScanGoesPastBadGroups) {
   EXPECT_TRUE(c.endOfFileFound);
 }
 
+// A DIMSTYLE record's group 5 names its arrow block (R12 and R14 files write it; its handle is
+// in 105): the names come as texts, hexadecimal or empty ones too, in text and binary files,
+// and group 5 is a handle again in the next record.
+TEST(DxfScanner, DimStyleGroup5IsABlockName) {
+  const std::vector<std::pair<int, std::string>> groups = {
+      {0, "SECTION"},  {2, "TABLES"}, {0, "TABLE"},    {2, "DIMSTYLE"}, {70, "1"},
+      {0, "DIMSTYLE"}, {105, "1F"},   {2, "STANDARD"}, {5, "ARCHTICK"}, {5, ""},
+      {5, "A1"},       {0, "ENDTAB"}, {0, "TABLE"},    {2, "LAYER"},    {5, "2A"},
+      {0, "ENDTAB"},   {0, "ENDSEC"}, {0, "EOF"}};
+  std::string text;
+  std::string binary("AutoCAD Binary DXF\r\n\x1a", 22);  // its zero byte too
+  for (const auto& [code, value] : groups) {
+    text += std::to_string(code) + "\n" + value + "\n";
+    binary += char(code & 0xFF);
+    binary += char(code >> 8);
+    if (code == 70) {
+      binary += std::string("\1\0", 2);
+      continue;
+    }
+    binary += value;
+    binary += '\0';
+  }
+  for (const std::string& data : {text, binary}) {
+    const OdDxfFileContents c = scan(data);
+    ASSERT_EQ(c.tables.size(), 5u);
+    const OdDxfRecord& style = c.tables[1];
+    ASSERT_EQ(style.type(), OdString("DIMSTYLE"));
+    EXPECT_EQ(style.find(105)->value, OdDxfGroup::Value(OdDbHandle(0x1F)));
+    std::vector<OdDxfGroup::Value> names;
+    for (const OdDxfGroup& g : style.groups)
+      if (g.code == 5) names.push_back(g.value);
+    const std::vector<OdDxfGroup::Value> expected = {OdString("ARCHTICK"), OdString(),
+                                                     OdString("A1")};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(c.tables[3].find(5)->value, OdDxfGroup::Value(OdDbHandle(0x2A)));
+  }
+}
+
 // A recovering scan notes each bad pair of lines without raising its error: the note is the
 // error a strict scan raises, at a bad pair inside a record, at its end, between records and on
 // a line too long to be read in place.
