@@ -390,6 +390,7 @@ OdResult OdProxyStuff::readDxfData(OdDbDxfFiler* filer) {
   OdUInt64 dataBits = 0, stringBits = 0;
   std::vector<OdUInt8>* target = nullptr;
   OdResult result = eOk;
+  bool versionGiven = false;
   m_references.clear();
   m_data.clear();
   m_stringData.clear();
@@ -411,6 +412,7 @@ OdResult OdProxyStuff::readDxfData(OdDbDxfFiler* filer) {
         break;
       case 71:
         m_dataVersion = filer->rdInt16();
+        versionGiven = true;
         break;
       case 91: {
         const OdInt32 number = filer->rdInt32();
@@ -445,6 +447,7 @@ OdResult OdProxyStuff::readDxfData(OdDbDxfFiler* filer) {
         const OdUInt32 word = OdUInt32(filer->rdInt32());
         m_dataVersion = OdInt16(word & 0xFFFF);
         m_dataMaintenanceVersion = OdInt32(word >> 16);
+        versionGiven = true;
         break;
       }
       case 96:
@@ -484,6 +487,16 @@ OdResult OdProxyStuff::readDxfData(OdDbDxfFiler* filer) {
   stringBits = std::min<OdUInt64>(stringBits, OdUInt64(m_stringData.size()) * 8);
   m_dataBitCount = dataBits;
   m_stringDataBitCount = stringBits;
+  // Files before AC1015 name no version for the data: its bits are the record as a drawing of
+  // the file's own version holds it.
+  if (!versionGiven && !m_dataIsDxfForm && dataBits != 0) {
+    int maintenance = 0;
+    const int version = filer->dwgVersion(&maintenance);
+    if (version < OdDb::vAC150) {
+      m_dataVersion = OdInt16(version);
+      m_dataMaintenanceVersion = maintenance;
+    }
+  }
   m_data.resize(std::size_t((dataBits + 7) / 8));
   m_stringData.resize(std::size_t((stringBits + 7) / 8));
   if (!graphics.empty())

@@ -303,19 +303,7 @@ void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
   }
   std::map<std::string, std::size_t> expected;
   std::map<std::string, bool> builtKinds;
-  const bool oldPolylines = kxtest::dxfConvertsOldPolylines(bytes);
-  for (const OdDxfRecord& rec : contents.entities) {
-    // "3DLINE" records of releases before R10 read as lines.
-    const std::string type = rec.type() == u"3DLINE" ? std::string("LINE") : rec.type().toUtf8();
-    if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") continue;
-    // The owner is the first 330 outside the 102 groups (hatches refer to boundary objects by 330
-    // further on).
-    const OdUInt64 owner = OdDbDxfLoad::recordOwnerHandle(rec);
-    const OdDxfGroup* space = rec.find(67);
-    const bool paper =
-        space && std::get_if<OdInt64>(&space->value) && *std::get_if<OdInt64>(&space->value) != 0;
-    if (owner && modelHandle ? owner != modelHandle : paper) continue;
-    // Only kinds a class is built for count.
+  auto isBuilt = [&](const std::string& type) {
     auto known = builtKinds.find(type);
     if (known == builtKinds.end()) {
       bool built = false;
@@ -326,7 +314,30 @@ void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
       }
       known = builtKinds.emplace(type, built).first;
     }
-    if (!known->second) continue;
+    return known->second;
+  };
+  const bool oldPolylines = kxtest::dxfConvertsOldPolylines(bytes);
+  for (const OdDxfRecord& rec : contents.entities) {
+    // "3DLINE" records of releases before R10 read as lines.
+    std::string type = rec.type() == u"3DLINE" ? std::string("LINE") : rec.type().toUtf8();
+    // A proxy of a class this program builds is read as that class.
+    if (type == "ACAD_PROXY_ENTITY")
+      if (const OdDxfGroup* number = rec.find(91))
+        if (const auto* n = std::get_if<OdInt64>(&number->value))
+          if (*n >= 500 && OdUInt64(*n - 500) < contents.classes.size()) {
+            const std::string name = contents.classes[std::size_t(*n - 500)].dxfName.toUtf8();
+            if (isBuilt(name)) type = name;
+          }
+    if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") continue;
+    // The owner is the first 330 outside the 102 groups (hatches refer to boundary objects by 330
+    // further on).
+    const OdUInt64 owner = OdDbDxfLoad::recordOwnerHandle(rec);
+    const OdDxfGroup* space = rec.find(67);
+    const bool paper =
+        space && std::get_if<OdInt64>(&space->value) && *std::get_if<OdInt64>(&space->value) != 0;
+    if (owner && modelHandle ? owner != modelHandle : paper) continue;
+    // Only kinds a class is built for count.
+    if (!isBuilt(type)) continue;
     const OdDxfGroup* flags = rec.find(70);
     const auto* flagValue = flags ? std::get_if<OdInt64>(&flags->value) : nullptr;
     if (type == "POLYLINE" && oldPolylines &&

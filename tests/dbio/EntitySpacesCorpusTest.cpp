@@ -84,6 +84,8 @@ SpaceCounts countFromItems(const std::string& bytes) {
 }
 
 // The count from the file's groups: (code, value) line pairs, sections by their names.
+bool builtKind(const std::string& name);
+
 SpaceCounts countFromGroups(const std::string& bytes) {
   SpaceCounts counts;
   std::istringstream in(bytes);
@@ -92,9 +94,16 @@ SpaceCounts countFromGroups(const std::string& bytes) {
   bool awaitingSectionName = false, awaitingBlockName = false;
   bool paperFlag = false;
   int polylineFlags = 0;
+  // The names of the file's classes, in order: a proxy of one this program builds is read as it.
+  std::vector<std::string> classNames;
+  int proxiedClass = -1;
   const bool oldPolylines = kxtest::dxfConvertsOldPolylines(bytes);
   auto finishRecord = [&] {
     if (record.empty() || isSubEntity(record)) return;
+    const int classIndex = proxiedClass - 500;
+    if (record == "ACAD_PROXY_ENTITY" && classIndex >= 0 && classIndex < int(classNames.size()) &&
+        builtKind(classNames[std::size_t(classIndex)]))
+      record = classNames[std::size_t(classIndex)];
     if (record == "POLYLINE" && oldPolylines && kxtest::becomesLightweight(polylineFlags))
       record = "LWPOLYLINE";
     if (record == "3DLINE") record = "LINE";  // releases before R10: a line with heights
@@ -115,6 +124,8 @@ SpaceCounts countFromGroups(const std::string& bytes) {
       record.clear();
       paperFlag = false;
       polylineFlags = 0;
+      proxiedClass = -1;
+      if (section == "CLASSES" && value == "CLASS") classNames.emplace_back();
       if (value == "SECTION") {
         awaitingSectionName = true;
       } else if (value == "ENDSEC") {
@@ -138,6 +149,10 @@ SpaceCounts countFromGroups(const std::string& bytes) {
       paperFlag = std::atoi(value.c_str()) == 1;
     } else if (code == 70 && record == "POLYLINE") {
       polylineFlags = std::atoi(value.c_str());
+    } else if (code == 1 && section == "CLASSES" && !classNames.empty()) {
+      classNames.back() = value;
+    } else if (code == 91 && record == "ACAD_PROXY_ENTITY") {
+      proxiedClass = std::atoi(value.c_str());
     }
   }
   return counts;

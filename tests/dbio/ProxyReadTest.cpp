@@ -173,13 +173,14 @@ TEST_F(ProxyRead, ProxyGroupsNamingNoClassLeaveTheObjectOut) {
 TEST_F(ProxyRead, CorpusProxiesSurviveADxfRoundTrip) {
   if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
   // Besides their proxy records, Constraints and gh109_1 hold records of classes this program
-  // does not implement (constraint and data-schema objects), kept as proxies too.
+  // does not implement (constraint and data-schema objects), kept as proxies too. The 58 proxy
+  // records of sample_r14 are of classes it implements: they come back as their objects.
   struct Case {
     const char* file;
     std::size_t proxyRecords;
     std::size_t otherRecords;
   };
-  for (const Case& c : {Case{"sample_r14.dxf", 58, 0}, Case{"2018/Constraints.dxf", 5, 2},
+  for (const Case& c : {Case{"sample_r14.dxf", 0, 0}, Case{"2018/Constraints.dxf", 5, 2},
                         Case{"2013/gh109_1.dxf", 26, 8}}) {
     SCOPED_TRACE(c.file);
     kxdump::ReadResult r = read(fileBytes(corpusPath(c.file)));

@@ -324,3 +324,24 @@ TEST_F(ProxyRestore, ProxiesThatCannotComeBackStay) {
   EXPECT_EQ(kernel().host().m_warnings,
             std::vector<std::string>{"Can't restore AcDbLine from Proxy"});
 }
+
+// A DXF file before AC1015 gives its proxies' data no version: the data is the record as the
+// file's own version holds it, as in the DWG of the same drawing, whose reader takes the real
+// classes directly. Both reads keep the same real objects.
+TEST_F(ProxyRestore, DataOfAnR14DxfComesBackAsItsDwgReadsIt) {
+  KX_SKIP_WITHOUT_CORPUS();
+  auto classes = [&](const char* file) {
+    kxdump::ReadResult r = kxdump::readFile(kernel(), kxtest::corpusDrawing(file).string());
+    EXPECT_TRUE(r.db) << file << ": " << r.normalError;
+    std::vector<std::pair<OdUInt64, std::string>> made;
+    if (!r.db) return made;
+    for (OdUInt64 h : {0x732ull, 0xD8ull, 0xE5ull}) {
+      OdDbObjectPtr object = r.db->getOdDbObjectId(h).openObject();
+      made.emplace_back(h, object.isNull() ? std::string() : object->isA()->name().toUtf8());
+    }
+    return made;
+  };
+  const auto fromDwg = classes("r14/Leader.dwg");
+  ASSERT_EQ(fromDwg[0].second, "AcDbMLeader");
+  EXPECT_EQ(classes("r14/Leader.dxf"), fromDwg);
+}
