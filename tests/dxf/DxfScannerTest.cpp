@@ -167,7 +167,7 @@ TEST(DxfScanner, DimStyleGroup5IsABlockName) {
       {5, "A1"},       {0, "ENDTAB"}, {0, "TABLE"},    {2, "LAYER"},    {5, "2A"},
       {0, "ENDTAB"},   {0, "ENDSEC"}, {0, "EOF"}};
   std::string text;
-  std::string binary("AutoCAD Binary DXF\r\n\x1a", 22);  // its zero byte too
+  std::string binary(OdDxfGroupReader::kBinarySentinel, OdDxfGroupReader::kBinarySentinelSize);
   for (const auto& [code, value] : groups) {
     text += std::to_string(code) + "\n" + value + "\n";
     binary += char(code & 0xFF);
