@@ -215,7 +215,7 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       pline.normalVector = r.get<OdGeVector3d>();
       pline.thicknessValue = r.get<double>();
       pline.constantWidth = r.get<double>();
-      pline.furtherFlag = r.get<OdUInt8>() != 0;
+      pline.plinegen = r.get<OdUInt8>() != 0;
       pline.elevationValue = r.get<double>();
       pline.segments = r.getArray<OdGiRPlPlineProc::Segment>(r.get<OdInt32>());
       for (const OdGiRPlPlineProc::Segment& s : pline.segments)

@@ -105,7 +105,7 @@ void OdGiGeometryRecorder::plineProc(const OdGiPolyline& pline, const OdGeMatrix
   put(pline.normal());
   put(pline.thickness());
   put(pline.getConstantWidth());
-  put<OdUInt8>(pline.hasZ());
+  put<OdUInt8>(pline.hasPlinegen());
   put(pline.elevation());
   put<OdInt32>(static_cast<OdInt32>(n));
   struct Entry {

@@ -26,7 +26,8 @@ class OdGiPolyline : public OdRxObject {
   // The width of every segment; 0 when segments carry their own widths.
   virtual double getConstantWidth() const = 0;
   virtual bool hasWidth() const = 0;
-  virtual bool hasZ() const { return false; }
+  // The linetype pattern runs on through the vertices instead of starting afresh at each.
+  virtual bool hasPlinegen() const { return false; }
   virtual double elevation() const = 0;
   // kLine, kArc, kCoincident (both ends coincide), kPoint (the end of an open polyline),
   // kEmpty (index out of range).

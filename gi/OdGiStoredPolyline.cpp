@@ -9,7 +9,7 @@ void OdGiRPlPlineProc::assignFrom(const OdGiPolyline& source) {
   normalVector = source.normal();
   thicknessValue = source.thickness();
   constantWidth = source.getConstantWidth();
-  furtherFlag = source.hasZ();
+  plinegen = source.hasPlinegen();
   elevationValue = source.elevation();
   segmentWidths = source.hasWidth();
   segments.resize(n);

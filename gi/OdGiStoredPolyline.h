@@ -27,7 +27,7 @@ class OdGiRPlPlineProc : public OdStaticRxObject<OdGiPolyline> {
   OdGeVector3d normalVector = OdGeVector3d::kZAxis;
   double thicknessValue = 0.0;
   double constantWidth = 0.0;
-  bool furtherFlag = false;
+  bool plinegen = false;
   double elevationValue = 0.0;
   bool segmentWidths = false;
 
@@ -37,7 +37,7 @@ class OdGiRPlPlineProc : public OdStaticRxObject<OdGiPolyline> {
   double thickness() const override { return thicknessValue; }
   double getConstantWidth() const override { return constantWidth; }
   bool hasWidth() const override { return segmentWidths; }
-  bool hasZ() const override { return furtherFlag; }
+  bool hasPlinegen() const override { return plinegen; }
   double elevation() const override { return elevationValue; }
   SegType segType(unsigned int index) const override;
   void getLineSegAt(unsigned int index, OdGeLineSeg3d& line) const override;

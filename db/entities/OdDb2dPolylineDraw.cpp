@@ -43,6 +43,7 @@ class OldPolylineForGi : public OdStaticRxObject<OdGiPolyline> {
     return summary().constantWidths ? summary().firstStartWidth : 0.0;
   }
   bool hasWidth() const override { return !summary().constantWidths && summary().anyWidth; }
+  bool hasPlinegen() const override { return (m_polyline->polylineFlags() & 0x80) != 0; }
   double elevation() const override { return m_elevation; }
 
   SegType segType(unsigned int index) const override {

@@ -30,6 +30,7 @@ class PolylineForGi : public OdStaticRxObject<OdGiPolyline> {
   double thickness() const override { return m_pl->thickness(); }
   double getConstantWidth() const override { return m_pl->constantWidth(); }
   bool hasWidth() const override { return m_pl->hasWidths(); }
+  bool hasPlinegen() const override { return m_pl->hasPlinegen(); }
   double elevation() const override { return m_pl->elevation(); }
   SegType segType(unsigned int index) const override { return SegType(m_pl->segmentKindAt(index)); }
   void getLineSegAt(unsigned int index, OdGeLineSeg3d& line) const override {

@@ -26,7 +26,7 @@ class ThinPolyline : public OdStaticRxObject<OdGiPolyline> {
   double thickness() const override { return m_polyline.thickness(); }
   double getConstantWidth() const override { return 0.0; }
   bool hasWidth() const override { return false; }
-  bool hasZ() const override { return m_polyline.hasZ(); }
+  bool hasPlinegen() const override { return m_polyline.hasPlinegen(); }
   double elevation() const override { return m_polyline.elevation(); }
   SegType segType(unsigned int index) const override { return m_polyline.segType(index); }
   void getLineSegAt(unsigned int index, OdGeLineSeg3d& line) const override {

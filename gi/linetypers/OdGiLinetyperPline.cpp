@@ -1,7 +1,7 @@
 // Lightweight polylines through the linetyper: segment by segment, each a walk of its own so
-// the pattern starts afresh at every vertex, or, when arcs join segments of one width, as one
-// run of sampled points along which the pattern runs on. Wide polylines get dashes as wide as
-// the polyline at that place.
+// the pattern starts afresh at every vertex, or, when arcs join segments of one width or the
+// polyline asks for linetype generation, as one run of points along which the pattern runs
+// on. Wide polylines get dashes as wide as the polyline at that place.
 #include <algorithm>
 #include <cmath>
 #include "gi/OdGiPolyline.h"
@@ -80,7 +80,9 @@ void OdGiLinetyperImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix
       if (std::fabs(w0 - w1) > OdGeDefaultTol) tapered = true;
     }
   }
-  if (bulged && !tapered)
+  // With linetype generation the pattern runs on through straight vertices as well; a taper
+  // still needs the segment walk, whose dashes follow each segment's own widths.
+  if ((bulged || polyline.hasPlinegen()) && !tapered)
     walkPlineAsRun(polyline, xform, firstSegment, end, hasConstant ? constantWidth : -1.0);
   else
     walkPlineSegments(polyline, xform, firstSegment, end);

@@ -218,6 +218,40 @@ TEST_F(LinetyperNodeTest, WidePolylinesGetFilledDashesAsWideAsThePolyline) {
             "drawPolygon 4 (3.5,0.4375,0) (4,0.5,0) (4,-0.5,0) (3.5,-0.4375,0) n=(0,0,1)");
 }
 
+// Six straight half-unit segments against a two-unit pattern: alone each segment is shorter
+// than the pattern and drawn whole; with linetype generation the pattern runs on through the
+// vertices and leaves its gaps.
+TEST_F(LinetyperNodeTest, LinetypeGenerationRunsThePatternThroughStraightVertices) {
+  node->setLinetype(linetype({dashElement(1), dashElement(-1)}), 1.0, 0.0);
+  OdGiRPlPlineProc pline;
+  for (int i = 0; i < 6; ++i) {
+    OdGiRPlPlineProc::Segment s;
+    s.type = OdGiPolyline::kLine;
+    s.start = OdGePoint2d(0.5 * i, 0);
+    s.end = OdGePoint2d(0.5 * (i + 1), 0);
+    pline.segments.push_back(s);
+  }
+  pline.segments.push_back(pline.segments.back());
+  pline.segments.back().type = OdGiPolyline::kPoint;
+  in().plineProc(pline);
+  EXPECT_EQ(count("drawPolyline"), 6) << "each segment restarts the pattern";
+  EXPECT_EQ(log.lines[3], "drawPolyline 2 (1.5,0,0) (2,0,0) n=(0,0,1)") << "drawn whole";
+
+  pline.plinegen = true;
+  log.lines.clear();
+  in().plineProc(pline);
+  // Two dashes, [0, 1] and [2, 3], each bending through the vertices inside it.
+  ASSERT_EQ(count("drawPolyline"), 2);
+  const auto spans = [](const std::string& line, const char* from, const char* to) {
+    const std::string tail = std::string(to) + " n=(0,0,1)";
+    return line.find(std::string(" ") + from + " ") != std::string::npos &&
+           line.size() > tail.size() &&
+           line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  EXPECT_TRUE(spans(log.lines[0], "(0,0,0)", "(1,0,0)")) << log.lines[0];
+  EXPECT_TRUE(spans(log.lines[1], "(2,0,0)", "(3,0,0)")) << log.lines[1];
+}
+
 TEST_F(LinetyperNodeTest, EmbeddedTextsGoToTheDestinationAlongTheCurve) {
   auto owner = std::make_unique<OdStaticRxObject<TestTextStyle>>();
   auto& style = *owner;

@@ -1,6 +1,7 @@
 // A 2D polyline hands its curve vertices to the geometry where they are stored: every answer
 // of that polyline primitive must be the one its lightweight copy gives, for vertices kept as
 // records or in the vertex cache, with frame points and erased vertices among them.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include "OldPolylineTestSupport.h"
@@ -39,7 +40,7 @@ std::vector<std::string> answersOf(const OdGiPolyline& pline) {
       "normal " + exact(pline.normal()) + " elevation " + exact(pline.elevation()) + " thickness " +
           exact(pline.thickness()),
       "constant " + exact(pline.getConstantWidth()) + " hasWidth " +
-          std::to_string(pline.hasWidth())};
+          std::to_string(pline.hasWidth()) + " plinegen " + std::to_string(pline.hasPlinegen())};
   for (unsigned i = 0; i <= pline.numVerts(); ++i) {
     const std::string at = "#" + std::to_string(i) + " ";
     out.push_back(at + "type " + std::to_string(int(pline.segType(i))));
@@ -116,7 +117,13 @@ class TwoDPolylineDrawTest : public OldPolylineTest {
     OdDb2dPolylinePtr polyline = OdDb2dPolyline::cast(id.openObject().get());
     OdDbPolylinePtr copy = OdDbPolyline::createObject();
     ASSERT_EQ(copy->copyFromOldStyle(polyline.get(), true), eOk);
-    EXPECT_EQ(drawingOf(polyline.get()), drawingOf(copy.get()));
+    const std::vector<std::string> drawn = drawingOf(polyline.get());
+    EXPECT_EQ(drawn, drawingOf(copy.get()));
+    // Both answering "off" would also agree: the flag must reach the primitive.
+    const std::string plinegen = (polyline->polylineFlags() & 0x80) ? "plinegen 1" : "plinegen 0";
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const std::string& line) {
+      return line.find(plinegen) != std::string::npos;
+    }));
   }
 };
 
@@ -171,6 +178,12 @@ TEST_F(TwoDPolylineDrawTest, AnswersAsItsLightweightCopy) {
          polyline->setNormal(OdGeVector3d(0.0, 3.0, 4.0));
          polyline->setElevation(-2.5);
          OdDb2dPolylineImpl::getImpl(polyline)->m_thickness = 1.5;
+       }},
+      {"linetype generation through the vertices",
+       {{0, 0}, {4, 0}, {4, 3}},
+       false,
+       [](OdDb2dPolyline* polyline, const std::vector<OdDbObjectId>&) {
+         OdDb2dPolylineImpl::getImpl(polyline)->m_flags |= 0x80;
        }},
       {"erased vertices, the first among them",
        {{9, 9}, {0, 0, 0.5}, {4, 0}, {5, 5}, {4, 3}},
