@@ -1,6 +1,7 @@
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -537,6 +538,13 @@ bool showsThroughClipEntity(const OdDbViewport* viewport, const OdDbViewport* ov
 void OdGsPaperLayoutHelperImpl::setupViewForViewport(OdGsView* view, const OdDbViewport* viewport) {
   if (indexOf(view) < 0) throw OdError(eInvalidInput);
   copyView(view, viewport);
+  // Layers frozen in this viewport alone stay visible in the others and in model space.
+  OdDbObjectIdArray frozen;
+  viewport->getFrozenLayerList(frozen);
+  std::vector<OdDbStub*> frozenStubs;
+  frozenStubs.reserve(frozen.size());
+  for (const OdDbObjectId& layer : frozen) frozenStubs.push_back(layer.stub());
+  odAbstractViewPEOrThrow(view)->setFrozenLayers(view, frozenStubs);
   const OdGePoint3d c = viewport->centerPoint();
   const double halfWidth = viewport->width() / 2, halfHeight = viewport->height() / 2;
   setViewPaperRect(view, OdGePoint2d(c.x - halfWidth, c.y - halfHeight),

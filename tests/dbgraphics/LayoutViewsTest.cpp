@@ -7,11 +7,15 @@
 #include "db/entities/OdDbLine.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayerTable.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportTable.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
 #include "gs/OdGiContextualColors.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "tests/support/HeaderVariable.h"
@@ -187,6 +191,33 @@ TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
   pe->setupActiveLayoutDevice(&device, &context);
   EXPECT_EQ(device.recordingView(1)->lowerLeft, OdGePoint2d(0, 0));
   EXPECT_EQ(device.recordingView(1)->upperRight, OdGePoint2d(0.5, 0.5));
+}
+
+// A layer frozen in one viewport is hidden in that viewport's view only.
+TEST_F(LayoutViewsTest, LayersFrozenInAViewportAreHiddenInItsViewAlone) {
+  db->setTILEMODE(false);
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName(u"Walls");
+  const OdDbObjectId walls =
+      OdDbLayerTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite))->add(layer.get());
+  layer.release();
+  addViewport(OdGePoint3d(5, 4, 0), 10, 8);  // the sheet's own
+  const OdDbObjectId freezing = addViewport(OdGePoint3d(2.5, 2, 0), 5, 4);
+  addViewport(OdGePoint3d(7.5, 6, 0), 5, 4);
+  OdDbObjectIdArray frozen;
+  frozen.append(walls);
+  OdDbViewportPtr(freezing.openObject(OdDb::kForWrite))->freezeLayersInViewport(frozen);
+
+  auto device = OdRxObjectImpl<OdGsBaseVectorizeDevice>::createObject();
+  OdGsDevicePtr helper = pe->setupActiveLayoutDevice(device.get(), &context);
+  ASSERT_EQ(device->numViews(), 3);
+  const auto shows = [&](int view, const OdDbObjectId& id) {
+    return static_cast<const OdGsViewImpl&>(*device->viewAt(view)).isLayerVisibleInView(id.stub());
+  };
+  EXPECT_FALSE(shows(1, walls));
+  EXPECT_TRUE(shows(1, db->idOfLayerZero()));
+  EXPECT_TRUE(shows(0, walls)) << "the sheet's view";
+  EXPECT_TRUE(shows(2, walls)) << "the other viewport's view";
 }
 
 TEST_F(LayoutViewsTest, SetUpForAGivenLayoutAndZoom) {
