@@ -80,9 +80,10 @@ void OdGiLinetyperImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix
       if (std::fabs(w0 - w1) > OdGeDefaultTol) tapered = true;
     }
   }
-  // With linetype generation the pattern runs on through straight vertices as well; a taper
-  // still needs the segment walk, whose dashes follow each segment's own widths.
-  if ((bulged || polyline.hasPlinegen()) && !tapered)
+  // With linetype generation the pattern runs on through straight vertices as well. A wide
+  // polyline keeps the segment walk: the run's dashes would not turn its corners cleanly.
+  const bool runOn = polyline.hasPlinegen() && !hasConstant && !hasWidths;
+  if ((bulged || runOn) && !tapered)
     walkPlineAsRun(polyline, xform, firstSegment, end, hasConstant ? constantWidth : -1.0);
   else
     walkPlineSegments(polyline, xform, firstSegment, end);

@@ -250,6 +250,16 @@ TEST_F(LinetyperNodeTest, LinetypeGenerationRunsThePatternThroughStraightVertice
   };
   EXPECT_TRUE(spans(log.lines[0], "(0,0,0)", "(1,0,0)")) << log.lines[0];
   EXPECT_TRUE(spans(log.lines[1], "(2,0,0)", "(3,0,0)")) << log.lines[1];
+
+  // A wide polyline keeps the segment walk, flag or not.
+  pline.constantWidth = 0.2;
+  const auto wideDrawing = [&](bool plinegen) {
+    pline.plinegen = plinegen;
+    log.lines.clear();
+    in().plineProc(pline);
+    return log.lines;
+  };
+  EXPECT_EQ(wideDrawing(true), wideDrawing(false));
 }
 
 TEST_F(LinetyperNodeTest, EmbeddedTextsGoToTheDestinationAlongTheCurve) {
