@@ -1,7 +1,8 @@
 // The dash-pattern linetyper node: curves are handed to its linetype applier as parametric
 // curves, and the node, as the applier's taker, turns the parameters back into primitives for
-// its destination. Lightweight polylines are walked segment by segment (or, with bulges, as one
-// run of sampled points), wide ones with dashes as wide as the polyline.
+// its destination. Lightweight polylines are walked segment by segment (or, with bulges or
+// linetype generation, as one run of sampled points), wide ones with dashes as wide as the
+// polyline.
 #pragma once
 
 #include <map>
@@ -200,10 +201,13 @@ class OdGiLinetyperImpl : public OdGiConveyorNodeImpl<OdGiLinetyperImpl, OdGiLin
   bool loadElementStyle(OdDbStub* styleId);
   // Draws a dash of a wide polyline as a filled outline; false when the curve has no wide form.
   bool drawWideDash(double from, double to);
+  // The outline of n points of a dash, as wide as the polyline there; with endsBack the last
+  // point's width is that of the piece before it.
+  void drawWideOutline(const OdGePoint3d* points, const double* params, unsigned n, bool endsBack);
   void walkPlineSegments(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, unsigned first,
                          unsigned end);
   void walkPlineAsRun(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, unsigned first,
-                      unsigned end, double constantWidth);
+                      unsigned end);
 
   OdStaticRxObject<LinetypeTraits> m_linetypeTraits{*this};
   OdStaticRxObject<TextStyleTraits> m_textStyleTraits{*this};

@@ -11,24 +11,32 @@
 
 namespace {
 
-// A constant width along a run of points: across each straight piece, in the run's plane.
+// The width along a run of points, interpolated between the widths kept for the two ends of
+// each straight piece and laid across that piece in the run's plane. A run holds every shared
+// vertex twice, so the piece between the two copies has no length and no direction of its own:
+// a point there takes the direction of the nearest piece that has one.
 class RunWidth : public OdGiLinetypeWidth {
  public:
-  RunWidth(const OdGePolyline3d& run, const OdGeVector3d& normal, double width)
-      : m_run(run), m_normal(normal), m_half(width / 2) {}
+  RunWidth(const OdGePolyline3d& run, const OdGeVector3d& normal, std::vector<double> widths)
+      : m_run(run), m_normal(normal), m_widths(std::move(widths)) {}
   OdGeVector3d halfWidthVector(double param, const OdGePoint3d&) const override {
-    const int last = m_run.numFitPoints() - 1;
+    const int last = std::min(m_run.numFitPoints(), int(m_widths.size())) - 1;
     if (last < 1) return OdGeVector3d();
     const int k = std::clamp(int(std::floor(param)), 0, last - 1);
-    OdGeVector3d d = m_run.fitPointAt(k + 1) - m_run.fitPointAt(k);
-    if (d.isZeroLength()) return OdGeVector3d();
-    return m_normal.crossProduct(d.normal()) * m_half;
+    const double f = std::clamp(param - k, 0.0, 1.0);
+    const double half = ((1 - f) * m_widths[k] + f * m_widths[k + 1]) / 2;
+    for (const int j : {k, k + 1, k - 1}) {
+      if (j < 0 || j >= last) continue;
+      const OdGeVector3d d = m_run.fitPointAt(j + 1) - m_run.fitPointAt(j);
+      if (!d.isZeroLength()) return m_normal.crossProduct(d.normal()) * half;
+    }
+    return OdGeVector3d();
   }
 
  private:
   const OdGePolyline3d& m_run;
   OdGeVector3d m_normal;
-  double m_half;
+  std::vector<double> m_widths;
 };
 
 struct WidthScope {
@@ -72,51 +80,73 @@ void OdGiLinetyperImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix
   const bool hasWidths = !hasConstant && polyline.hasWidth();
   bool bulged = false;
   bool tapered = false;
+  bool drawn = false;
   for (unsigned i = firstSegment; i < end; ++i) {
-    if (polyline.segType(i) == OdGiPolyline::kArc) bulged = true;
+    const OdGiPolyline::SegType type = polyline.segType(i);
+    if (type == OdGiPolyline::kArc) bulged = true;
+    if (type == OdGiPolyline::kArc || type == OdGiPolyline::kLine) drawn = true;
     if (hasWidths) {
       double w0 = 0, w1 = 0;
       polyline.getWidthsAt(i, w0, w1);
       if (std::fabs(w0 - w1) > OdGeDefaultTol) tapered = true;
     }
   }
-  // With linetype generation the pattern runs on through straight vertices as well. A wide
-  // polyline keeps the segment walk: the run's dashes would not turn its corners cleanly.
-  const bool runOn = polyline.hasPlinegen() && !hasConstant && !hasWidths;
-  if ((bulged || runOn) && !tapered)
-    walkPlineAsRun(polyline, xform, firstSegment, end, hasConstant ? constantWidth : -1.0);
+  // With linetype generation the pattern runs on through straight vertices as well, tapers and
+  // all. Without it, only arcs joining segments of one width each run on. A range of coincident
+  // points has nothing to run along: the segment walk draws its dot.
+  if (drawn && (polyline.hasPlinegen() || (bulged && !tapered)))
+    walkPlineAsRun(polyline, xform, firstSegment, end);
   else
     walkPlineSegments(polyline, xform, firstSegment, end);
 }
 
 void OdGiLinetyperImpl::walkPlineAsRun(const OdGiPolyline& polyline, const OdGeMatrix3d* xform,
-                                       unsigned first, unsigned end, double constantWidth) {
+                                       unsigned first, unsigned end) {
+  const double constantWidth = polyline.getConstantWidth();
+  const bool hasConstant = std::fabs(constantWidth) > OdGeDefaultTol;
+  const bool perSegment = !hasConstant && polyline.hasWidth();
   OdGePoint3dArray points;
-  double width = constantWidth;
+  // One width per point: the two ends of a line keep the segment's own two widths, the samples
+  // of an arc the width at their angle.
+  std::vector<double> widths;
+  bool wide = false;
+  OdGeDoubleArray angles;
   for (unsigned i = first; i < end; ++i) {
+    double w0 = hasConstant ? constantWidth : 0.0, w1 = w0;
+    if (perSegment) {
+      polyline.getWidthsAt(i, w0, w1);
+      // Sides that cross over have no outline along a run.
+      w0 = std::max(w0, 0.0);
+      w1 = std::max(w1, 0.0);
+    }
+    const unsigned before = points.size();
     switch (polyline.segType(i)) {
       case OdGiPolyline::kLine: {
         OdGeLineSeg3d line;
         polyline.getLineSegAt(i, line);
         points.append(line.startPoint());
         points.append(line.endPoint());
+        widths.push_back(w0);
+        widths.push_back(w1);
         break;
       }
       case OdGiPolyline::kArc: {
         OdGeCircArc3d arc;
         polyline.getArcSegAt(i, arc);
+        angles.clear();
         arc.appendSamplePoints(arc.startAng(), arc.endAng(),
-                               deviationFor(kOdGiMaxDevForCurve, arc.center()), points);
+                               deviationFor(kOdGiMaxDevForCurve, arc.center()), points, &angles);
+        const double span = arc.endAng() - arc.startAng();
+        for (const double a : angles) {
+          const double f = span > 0.0 ? std::clamp((a - arc.startAng()) / span, 0.0, 1.0) : 0.0;
+          widths.push_back((1 - f) * w0 + f * w1);
+        }
         break;
       }
       default:
         break;
     }
-    if (width < 0.0 && polyline.hasWidth()) {
-      double w0 = 0, w1 = 0;
-      polyline.getWidthsAt(i, w0, w1);
-      width = std::max(width, w0);
-    }
+    if (points.size() > before) wide = wide || w0 > OdGeDefaultTol || w1 > OdGeDefaultTol;
   }
   if (points.size() < 2) return;
   if (xform)
@@ -124,8 +154,8 @@ void OdGiLinetyperImpl::walkPlineAsRun(const OdGiPolyline& polyline, const OdGeM
   m_points = points;
   m_polyline.set(m_points);
   std::unique_ptr<RunWidth> runWidth;
-  if (width > OdGeDefaultTol && !m_normalMissing)
-    runWidth = std::make_unique<RunWidth>(m_polyline, m_normal, width);
+  if (wide && !m_normalMissing && widths.size() == points.size())
+    runWidth = std::make_unique<RunWidth>(m_polyline, m_normal, std::move(widths));
   WidthScope scope(m_width, runWidth.get());
   const int fit = m_fitMode != 2             ? m_fitMode
                   : (m_flags & kScaledToFit) ? OdGiLinetypeApplier::kFitAlways
@@ -233,26 +263,51 @@ bool OdGiLinetyperImpl::drawWideDash(double from, double to) {
       const auto& arc = static_cast<const OdGeCircArc3d&>(*curve);
       arc.appendSamplePoints(from, to, deviationFor(kOdGiMaxDevForCircle, arc.center()), points,
                              &params);
-      break;
+      drawWideOutline(points.getPtr(), params.getPtr(), points.size(), false);
+      return true;
     }
     case OdGe::kPolyline3d: {
       const auto& poly = static_cast<const OdGePolyline3d&>(*curve);
       poly.appendSamplePoints(from, to, 0.0, points, &params);
-      break;
+      // The run holds a shared vertex twice, once as the end of the segment before it and once
+      // as the start of the one after: the dash is split there, each segment's piece an outline
+      // of its own at that segment's width and direction. One outline through both copies
+      // would take its width there from the piece of no length between them, and narrow to a
+      // point.
+      const unsigned n = points.size();
+      unsigned start = 0;
+      for (unsigned i = 0; i < n; ++i) {
+        if (i + 1 < n && points[i].distanceTo(points[i + 1]) > OdGeDefaultTol) continue;
+        drawWideOutline(points.getPtr() + start, params.getPtr() + start, i + 1 - start, true);
+        start = i + 1;
+      }
+      return true;
     }
     default:
       return false;
   }
-  const unsigned n = points.size();
-  if (n < 2) return true;
+}
+
+void OdGiLinetyperImpl::drawWideOutline(const OdGePoint3d* points, const double* params, unsigned n,
+                                        bool endsBack) {
+  if (n < 2) return;
+  std::vector<OdGeVector3d> half(n);
+  bool flat = true;
+  for (unsigned i = 0; i < n; ++i) {
+    double t = params[i];
+    // The last point takes its width from the piece it ends, not from the one after it.
+    if (endsBack && i + 1 == n) t = std::nextafter(t, params[0]);
+    half[i] = m_width->halfWidthVector(t, points[i]);
+    flat = flat && half[i].isZeroLength();
+  }
+  // A piece of no width (a segment of width 0 in a wide polyline) is a thin dash.
+  if (flat) {
+    destination().drawPolyline(OdInt32(n), points, outputNormal(), m_extrusion, -1);
+    return;
+  }
   OdGePoint3dArray outline;
   outline.reserve(2 * n);
-  std::vector<OdGeVector3d> half(n);
-  for (unsigned i = 0; i < n; ++i) {
-    half[i] = m_width->halfWidthVector(params[i], points[i]);
-    outline.append(points[i] + half[i]);
-  }
+  for (unsigned i = 0; i < n; ++i) outline.append(points[i] + half[i]);
   for (unsigned i = n; i-- > 0;) outline.append(points[i] - half[i]);
   destination().drawPolygon(OdInt32(outline.size()), outline.getPtr(), outputNormal(), m_extrusion);
-  return true;
 }

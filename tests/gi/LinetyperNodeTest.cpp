@@ -2,6 +2,8 @@
 // through, how lines, polylines, polygons, circles and wide polylines come out dashed, the
 // linetype cache, embedded texts drawn through the destination, and the stage's routing.
 #include <gtest/gtest.h>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "gi/OdGiLinetypeTraits.h"
@@ -250,16 +252,119 @@ TEST_F(LinetyperNodeTest, LinetypeGenerationRunsThePatternThroughStraightVertice
   };
   EXPECT_TRUE(spans(log.lines[0], "(0,0,0)", "(1,0,0)")) << log.lines[0];
   EXPECT_TRUE(spans(log.lines[1], "(2,0,0)", "(3,0,0)")) << log.lines[1];
+}
 
-  // A wide polyline keeps the segment walk, flag or not.
-  pline.constantWidth = 0.2;
-  const auto wideDrawing = [&](bool plinegen) {
-    pline.plinegen = plinegen;
+// Wide polylines walked as one run: every piece of a dash, on either side of a vertex, is an
+// outline as wide as its own segment there, and the pattern runs on through the vertices.
+// Each outline of 2n points pairs point i with point 2n-1-i across the centre line; the pair's
+// distance is the width at its midpoint. Thin dashes and dots (lines across) are measured too.
+TEST_F(LinetyperNodeTest, WideDashesOfARunAreAsWideAsEachSegment) {
+  struct Vertex {
+    double x, y, bulge = 0, startWidth = 0, endWidth = 0;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Vertex> vertices;
+    double constantWidth;
+    bool plinegen;
+    std::vector<OdGiLinetypeElement> pattern;
+    std::function<double(double x, double y)> widthAt;
+    double drawnLength;  // of every dash's centre line; < 0: not checked
+    int thinDashes, dots;
+  };
+  const auto dashGap = [](double dash, double gap) {
+    return std::vector<OdGiLinetypeElement>{dashElement(dash), dashElement(-gap)};
+  };
+  const auto constant = [](double w) { return [w](double, double) { return w; }; };
+  const std::vector<Vertex> corner = {{0, 0}, {1.5, 0}, {1.5, 1.5}};
+  const std::vector<Vertex> arcs = {{0, 0, 0.5}, {2, 0, 0.5}, {4, 0}};
+  // The half circle bulges below the axis, between x 2 and 4.
+  const std::vector<Vertex> lineArcLine = {
+      {0, 0, 0, 0.2, 0.2}, {2, 0, 1, 0.6, 0.6}, {4, 0, 0, 0.2, 0.2}, {4, -2, 0, 0.2, 0.2}};
+  const auto onHalfCircle = [](double x, double y) { return y < -1e-6 && x < 4 - 1e-6; };
+  const std::vector<Vertex> tapers = {{0, 0, 0, 0, 0.3}, {1.5, 0, 0, 0.3, 0.6}, {1.5, 1.5}};
+  const std::vector<Vertex> wideThenThin = {{0, 0, 0, 0.4, 0.4}, {2, 0}, {2, 3}};
+  const std::vector<OdGiLinetypeElement> dotEvery = {dashElement(0), dashElement(-0.5)};
+  const Case cases[] = {
+      // A 2-unit dash over the corner at 1.5: alone, each segment would be drawn whole (3).
+      {"straight corner, linetype generation", corner, 0.2, true, dashGap(2, 1), constant(0.2), 2.0,
+       0, 0},
+      {"arcs meeting at a vertex", arcs, 0.2, false, dashGap(2, 0.25), constant(0.2), -1, 0, 0},
+      {"a line into a half circle, on into a line", lineArcLine, 0, false, dashGap(1.5, 0.5),
+       [&](double x, double y) { return onHalfCircle(x, y) ? 0.6 : 0.2; }, -1, 0, 0},
+      {"tapers through a corner, linetype generation", tapers, 0, true, dashGap(2, 1),
+       [](double x, double y) { return 0.2 * (x + y); }, 2.0, 0, 0},
+      {"a segment of width 0 after a wide one", wideThenThin, 0, true, dashGap(1, 0.5),
+       [](double, double y) { return y > 1e-6 ? 0.0 : 0.4; }, -1, 3, 0},
+      // The dot at 1.5 lies on the vertex, between the run's two copies of it.
+      {"dots on a vertex", corner, 0.2, true, dotEvery, constant(0.2), -1, 0, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    node->setLinetype(linetype(c.pattern), 1.0, 0.0);
+    OdGiRPlPlineProc pline;
+    for (size_t i = 0; i < c.vertices.size(); ++i) {
+      const Vertex& v = c.vertices[i];
+      const Vertex& next = c.vertices[(i + 1) % c.vertices.size()];
+      OdGiRPlPlineProc::Segment s;
+      s.type = v.bulge != 0 ? OdGiPolyline::kArc : OdGiPolyline::kLine;
+      s.start = OdGePoint2d(v.x, v.y);
+      s.end = OdGePoint2d(next.x, next.y);
+      s.bulge = v.bulge;
+      s.startWidth = v.startWidth;
+      s.endWidth = v.endWidth;
+      pline.segments.push_back(s);
+    }
+    pline.constantWidth = c.constantWidth;
+    pline.segmentWidths = c.constantWidth == 0;
+    pline.plinegen = c.plinegen;
     log.lines.clear();
     in().plineProc(pline);
-    return log.lines;
-  };
-  EXPECT_EQ(wideDrawing(true), wideDrawing(false));
+
+    double drawn = 0;
+    int outlines = 0, thin = 0, dots = 0;
+    for (const std::string& line : log.lines) {
+      std::istringstream in(line);
+      std::string kind;
+      int n = 0;
+      in >> kind >> n;
+      std::vector<OdGePoint3d> p(n);
+      char ch = 0;
+      for (OdGePoint3d& q : p) in >> ch >> q.x >> ch >> q.y >> ch >> q.z >> ch;
+      ASSERT_FALSE(in.fail()) << line;
+      // A vertex belongs to the segments on both of its sides: a width is looked up a little
+      // way from the point into its own piece.
+      OdGePoint3d centroid;
+      for (const OdGePoint3d& q : p) centroid += q.asVector() / n;
+      const auto widthAt = [&](const OdGePoint3d& q) {
+        const OdGePoint3d inside = q + (centroid - q) * 1e-4;
+        return c.widthAt(inside.x, inside.y);
+      };
+      if (kind == "drawPolygon") {
+        ASSERT_EQ(n % 2, 0) << line;
+        ++outlines;
+        for (int i = 0; i < n / 2; ++i) {
+          const OdGePoint3d mid = p[i] + (p[n - 1 - i] - p[i]) / 2;
+          EXPECT_NEAR(p[i].distanceTo(p[n - 1 - i]), widthAt(mid), 1e-4) << line;
+          if (i > 0) drawn += mid.distanceTo(p[i - 1] + (p[n - i] - p[i - 1]) / 2);
+        }
+      } else if (kind == "drawPolyline" && c.dots > 0) {
+        ASSERT_EQ(n, 2) << line;
+        ++dots;
+        EXPECT_NEAR(p[0].distanceTo(p[1]), c.widthAt(centroid.x, centroid.y), 1e-4) << line;
+      } else if (kind == "drawPolyline") {
+        ++thin;
+        for (int i = 1; i < n; ++i) drawn += p[i].distanceTo(p[i - 1]);
+        EXPECT_EQ(c.widthAt(centroid.x, centroid.y), 0.0) << line;
+      }
+    }
+    EXPECT_GT(outlines + dots, 0);
+    if (c.drawnLength >= 0) {
+      EXPECT_NEAR(drawn, c.drawnLength, 1e-4);
+    }
+    EXPECT_EQ(thin, c.thinDashes);
+    EXPECT_EQ(dots, c.dots);
+  }
 }
 
 TEST_F(LinetyperNodeTest, EmbeddedTextsGoToTheDestinationAlongTheCurve) {
