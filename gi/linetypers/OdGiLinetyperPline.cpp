@@ -105,6 +105,7 @@ void OdGiLinetyperImpl::walkPlineAsRun(const OdGiPolyline& polyline, const OdGeM
   const double constantWidth = polyline.getConstantWidth();
   const bool hasConstant = std::fabs(constantWidth) > OdGeDefaultTol;
   const bool perSegment = !hasConstant && polyline.hasWidth();
+  const bool withWidths = hasConstant || perSegment;
   OdGePoint3dArray points;
   // One width per point: the two ends of a line keep the segment's own two widths, the samples
   // of an arc the width at their angle.
@@ -126,8 +127,10 @@ void OdGiLinetyperImpl::walkPlineAsRun(const OdGiPolyline& polyline, const OdGeM
         polyline.getLineSegAt(i, line);
         points.append(line.startPoint());
         points.append(line.endPoint());
-        widths.push_back(w0);
-        widths.push_back(w1);
+        if (withWidths) {
+          widths.push_back(w0);
+          widths.push_back(w1);
+        }
         break;
       }
       case OdGiPolyline::kArc: {
@@ -135,7 +138,8 @@ void OdGiLinetyperImpl::walkPlineAsRun(const OdGiPolyline& polyline, const OdGeM
         polyline.getArcSegAt(i, arc);
         angles.clear();
         arc.appendSamplePoints(arc.startAng(), arc.endAng(),
-                               deviationFor(kOdGiMaxDevForCurve, arc.center()), points, &angles);
+                               deviationFor(kOdGiMaxDevForCurve, arc.center()), points,
+                               withWidths ? &angles : nullptr);
         const double span = arc.endAng() - arc.startAng();
         for (const double a : angles) {
           const double f = span > 0.0 ? std::clamp((a - arc.startAng()) / span, 0.0, 1.0) : 0.0;

@@ -254,6 +254,22 @@ TEST_F(LinetyperNodeTest, LinetypeGenerationRunsThePatternThroughStraightVertice
   EXPECT_TRUE(spans(log.lines[1], "(2,0,0)", "(3,0,0)")) << log.lines[1];
 }
 
+// Coincident points have nothing to run along: they are a dot, with linetype generation too.
+TEST_F(LinetyperNodeTest, CoincidentPointsAreADotWithOrWithoutLinetypeGeneration) {
+  node->setLinetype(linetype({dashElement(1), dashElement(-1)}), 1.0, 0.0);
+  OdGiRPlPlineProc pline;
+  OdGiRPlPlineProc::Segment s;
+  s.type = OdGiPolyline::kCoincident;
+  s.start = s.end = OdGePoint2d(2, 3);
+  pline.segments = {s, s};
+  for (const bool plinegen : {false, true}) {
+    pline.plinegen = plinegen;
+    log.lines.clear();
+    in().plineProc(pline);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"drawPolyline 1 (2,3,0) n=(0,0,1)"}) << plinegen;
+  }
+}
+
 // Wide polylines walked as one run: every piece of a dash, on either side of a vertex, is an
 // outline as wide as its own segment there, and the pattern runs on through the vertices.
 // Each outline of 2n points pairs point i with point 2n-1-i across the centre line; the pair's
