@@ -13,6 +13,7 @@
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdCodePage.h"
 
@@ -213,7 +214,10 @@ OdResult OdDbMTextImpl::readDxfBody(OdDbDxfFiler* filer, OdDbEntity* entity) {
         m_definedHeight = filer->rdDouble();
         break;
       case 50: {
-        const double angle = filer->rdDouble();
+        // Files hold the angle in degrees, as every angle group; a property bag holds radians.
+        const double angle = filer->filerType() == OdDb::kBagFiler
+                                 ? filer->rdDouble()
+                                 : filer->rdDouble() * OdaRadiansPerDegree;
         if (std::isfinite(angle))
           setDirectionValidated(OdGeMatrix3d::planeToWorld(m_normal) *
                                 OdGeVector3d(std::cos(angle), std::sin(angle), 0.0));

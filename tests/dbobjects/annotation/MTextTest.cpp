@@ -171,6 +171,32 @@ TEST_F(MTextEntity, DxfReadingRepairsWhatStrangersWrite) {
   }
 }
 
+// Writers that give the rotation instead of the direction put it in degrees in a file, as
+// every angle; only a property bag carries radians.
+TEST_F(MTextEntity, DxfRotationIsInDegreesInFilesAndRadiansInABag) {
+  struct Case {
+    OdDb::FilerType kind;
+    double value;
+  } cases[] = {{OdDb::kFileFiler, 30.0}, {OdDb::kBagFiler, M_PI / 6.0}};
+  for (const Case& c : cases) {
+    OdDbMemoryDxfFilerPtr dxf = OdDbMemoryDxfFiler::createObject(c.kind, OdDb::vAC24, m_db.get());
+    OdDbMTextPtr blank = OdDbMText::createObject();
+    blank->setTextHeight(2.0);
+    blank->setDirection(OdGeVector3d::kYAxis);  // written only when it is not the X axis
+    blank->writeDxfFields(dxf.get());
+    for (OdDbDxfGroup& g : dxf->groups()) {
+      if (g.code != 11) continue;
+      g.code = 50;
+      g.value = c.value;
+    }
+    dxf->rewind();
+    OdDbMTextPtr read = OdDbMText::createObject();
+    ASSERT_EQ(read->readDxfFields(dxf.get()), eOk);
+    EXPECT_TRUE(read->direction().isEqualTo(OdGeVector3d(std::sqrt(3.0) / 2.0, 0.5, 0.0)))
+        << int(c.kind) << ": " << read->direction().x << ", " << read->direction().y;
+  }
+}
+
 TEST_F(MTextEntity, SettersRefuseWhatCannotBeLaidOut) {
   OdDbMTextPtr text = OdDbMText::createObject();
   const double nan = std::numeric_limits<double>::quiet_NaN();
