@@ -1,6 +1,5 @@
 // DXF and DWG fields of viewport entities.
 #include <vector>
-
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -10,6 +9,7 @@
 #include "db/symboltables/OdDbViewport.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -37,7 +37,10 @@ OdResult OdDbViewport::readDxfFields(OdDbDxfFiler* filer) {
       case 15: s->m_gridSpacing = asVector(filer->rdPoint2d()); break;
       case 43: s->m_frontClip = filer->rdDouble(); break;
       case 44: s->m_backClip = filer->rdDouble(); break;
-      case 50: s->m_snapAngle = filer->rdDouble(); break;
+      // Angle groups hold degrees.
+      case 50:
+        s->m_snapAngle = filer->rdDouble() * OdaRadiansPerDegree;
+        break;
       case 61: s->m_gridMajor = OdUInt16(filer->rdInt16()); break;
       case 71: s->m_ucsPerViewport = filer->rdInt16() != 0; break;
       case 74: s->m_ucsIconAtOrigin = filer->rdInt16() != 0; break;
@@ -51,7 +54,9 @@ OdResult OdDbViewport::readDxfFields(OdDbDxfFiler* filer) {
       case 41: s->m_height = filer->rdDouble(); break;
       case 42: s->m_lensLength = filer->rdDouble(); break;
       case 45: s->m_viewHeight = filer->rdDouble(); break;
-      case 51: s->m_twistAngle = filer->rdDouble(); break;
+      case 51:
+        s->m_twistAngle = filer->rdDouble() * OdaRadiansPerDegree;
+        break;
       case 68: s->m_stackingValue = filer->rdInt16(); break;
       case 69: s->m_number = filer->rdInt16(); break;
       case 72: s->m_circleSides = OdUInt16(filer->rdInt16()); break;
@@ -229,8 +234,8 @@ void OdDbViewport::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrDouble(43, s->m_frontClip);
   filer->wrDouble(44, s->m_backClip);
   filer->wrDouble(45, s->m_viewHeight);
-  filer->wrDouble(50, s->m_snapAngle);
-  filer->wrDouble(51, s->m_twistAngle);
+  filer->wrDouble(50, s->m_snapAngle * OdaDegreesPerRadian);
+  filer->wrDouble(51, s->m_twistAngle * OdaDegreesPerRadian);
   filer->wrInt16(72, OdInt16(s->m_circleSides));
   for (const OdDbObjectId& layer : s->m_frozenLayers)
     if (!layer.isNull() && !layer.isErased()) filer->wrObjectId(version >= OdDb::vAC1018Pre ? 331 : 341, layer);

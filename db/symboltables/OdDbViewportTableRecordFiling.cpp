@@ -6,6 +6,7 @@
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 
 namespace {
 using namespace OdDbViewSettingsFiling;
@@ -121,8 +122,13 @@ void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bo
     case 42: s->m_lensLength = filer->rdDouble(); break;
     case 43: s->m_frontClip = filer->rdDouble(); break;
     case 44: s->m_backClip = filer->rdDouble(); break;
-    case 50: s->m_snapAngle = filer->rdDouble(); break;
-    case 51: s->m_viewTwist = filer->rdDouble(); break;
+    // Angle groups hold degrees.
+    case 50:
+      s->m_snapAngle = filer->rdDouble() * OdaRadiansPerDegree;
+      break;
+    case 51:
+      s->m_viewTwist = filer->rdDouble() * OdaRadiansPerDegree;
+      break;
     case 60: s->m_gridDisplayFlags = OdUInt16(filer->rdInt16()); break;
     case 61: s->m_gridMajor = OdUInt16(filer->rdInt16()); break;
     case 65: s->m_ucsPerViewport = filer->rdInt16() == 1; break;
@@ -162,8 +168,8 @@ void writeViewGroups(OdDbDxfFiler* filer, const OdDbViewportTableRecordImpl* s, 
   filer->wrDouble(42, s->m_lensLength);
   filer->wrDouble(43, s->m_frontClip);
   filer->wrDouble(44, s->m_backClip);
-  filer->wrDouble(50, s->m_snapAngle);
-  filer->wrDouble(51, s->m_viewTwist);
+  filer->wrDouble(50, s->m_snapAngle * OdaDegreesPerRadian);
+  filer->wrDouble(51, s->m_viewTwist * OdaDegreesPerRadian);
   filer->wrInt16(71, OdInt16(s->m_viewMode ^ kViewModeInvertedBit));
   filer->wrInt16(72, OdInt16(s->m_circleZoomPercent));
   filer->wrInt16(73, s->m_fastZoom ? 1 : 0);

@@ -1,6 +1,7 @@
 // A VPORT record's grid, snap and UCS icon settings through a DXF read, the write of kxdump
 // --again and the read back: every one of them comes back as the file gave it.
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include "DxfReadTestSupport.h"
@@ -52,7 +53,7 @@ Groups drawingWithViewportRecord() {
                         {42, "50.0"},
                         {43, "0.0"},
                         {44, "0.0"},
-                        {50, "0.5"},  // snap angle
+                        {50, "30.0"},  // snap angle, in degrees as every angle group
                         {51, "0.0"},
                         {71, "0"},
                         {72, "1000"},
@@ -111,7 +112,7 @@ TEST_F(DxfViewportRecordRoundTrip, GridSnapAndIconSettingsSurviveAWriteAndReadBa
     EXPECT_EQ(record->snapBaseValue(), OdGePoint2d(0.25, 0.75));
     EXPECT_EQ(record->snapSpacingValue(), OdGeVector2d(0.125, 0.375));
     EXPECT_EQ(record->gridSpacingValue(), OdGeVector2d(2.5, 1.5));
-    EXPECT_DOUBLE_EQ(record->snapAngleValue(), 0.5);
+    EXPECT_NEAR(record->snapAngleValue(), M_PI / 6.0, 1e-12);
     EXPECT_FALSE(record->fastZoomValue());
     EXPECT_TRUE(record->ucsIconOnValue());
     EXPECT_TRUE(record->ucsIconAtOriginValue());

@@ -1,6 +1,9 @@
 // The snap, grid, UCS icon and window settings of a viewport record through its accessors: the
 // corner range check, the inverted grid display bits, the open-mode checks, and every setting
 // kept by a DXF write and read (what a drawing's round trip does with them).
+#include <cmath>
+#include <map>
+#include <variant>
 #include "TablesTestSupport.h"
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
@@ -114,6 +117,52 @@ TEST_F(ViewportRecordSettingsTest, EverySettingSurvivesADxfWriteAndRead) {
   EXPECT_EQ(back->snapAngleValue(), 0.5);
   EXPECT_EQ(back->snapBaseValue(), OdGePoint2d(3, 4));
   EXPECT_EQ(back->snapSpacingValue(), OdGeVector2d(0.75, 1.5));
+}
+
+// The angle groups of both kinds of viewport hold degrees in a file, so that a twisted view
+// written by another program turns the picture as far as it says.
+TEST_F(ViewportRecordSettingsTest, SnapAndTwistAnglesAreDegreesInDxf) {
+  OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
+  record->setRecordName(u"*Active");
+  record->setSnapAngleValue(M_PI / 6.0);
+  record->setViewTwist(M_PI / 3.0);
+  OdDbViewportPtr entity = OdDbViewport::createObject();
+  entity->setSnapAngle(M_PI / 6.0);
+  entity->setTwistAngle(M_PI / 3.0);
+
+  for (OdDbObject* object :
+       {static_cast<OdDbObject*>(record.get()), static_cast<OdDbObject*>(entity.get())}) {
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+    object->writeDxfFields(dxf.get());
+    std::map<int, double> angles;
+    for (const OdDbDxfGroup& g : dxf->groups())
+      if (g.code == 50 || g.code == 51) angles[g.code] = std::get<double>(g.value);
+    EXPECT_NEAR(angles[50], 30.0, 1e-9);
+    EXPECT_NEAR(angles[51], 60.0, 1e-9);
+  }
+
+  // What another program wrote: 90 degrees of twist.
+  for (bool isRecord : {true, false}) {
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+    if (isRecord)
+      record->writeDxfFields(dxf.get());
+    else
+      entity->writeDxfFields(dxf.get());
+    for (OdDbDxfGroup& g : dxf->groups())
+      if (g.code == 51) g.value = 90.0;
+    dxf->rewind();
+    if (isRecord) {
+      OdDbViewportTableRecordPtr back = OdDbViewportTableRecord::createObject();
+      ASSERT_EQ(back->readDxfFields(dxf.get()), eOk);
+      EXPECT_NEAR(back->viewTwist(), M_PI / 2.0, 1e-12);
+      EXPECT_NEAR(back->snapAngleValue(), M_PI / 6.0, 1e-12);
+    } else {
+      OdDbViewportPtr back = OdDbViewport::createObject();
+      ASSERT_EQ(back->readDxfFields(dxf.get()), eOk);
+      EXPECT_NEAR(back->twistAngle(), M_PI / 2.0, 1e-12);
+      EXPECT_NEAR(back->snapAngle(), M_PI / 6.0, 1e-12);
+    }
+  }
 }
 
 // The same settings asked of viewport entities and records alike through their settings data.
