@@ -1,7 +1,8 @@
 // Which font stands for a style's request. The attempts run in a fixed order (the mapped name,
 // the file itself, the TrueType typeface, a non-shape file name taken as a typeface, the
-// host's substitute) because that order decides which glyphs appear for every text of a
-// drawing; whatever is found is shared through the font table under the request's key.
+// typeface a known file holds on the system that wrote it, the host's substitute) because that
+// order decides which glyphs appear for every text of a drawing; whatever is found is shared
+// through the font table under the request's key.
 #include "fonts/OdFontServicesImpl.h"
 #include <cstdlib>
 #include "db/core/OdDbDatabase.h"
@@ -13,6 +14,7 @@
 #include "fonts/OdShxFont.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include "fonts/OdTrueTypeFont.h"
+#include "fonts/OdWindowsFontFiles.h"
 #include "gi/OdGiTextStyle.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "platform/kernel/OdCachedCrossCast.h"
@@ -283,6 +285,19 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     asFace.fileName = OdString();
     font = table.loadTrueTypeFont(trueTypeFileForStyle(asFace, OdString()), asFace);
     if (!font.isNull()) used = name;
+  }
+  // A file of the system that wrote the drawing, by the typeface it holds there ("times.ttf" is
+  // Times New Roman, "arialbd.ttf" Arial in bold), which this system may have a face for.
+  if (font.isNull() && !name.isEmpty() && typeface.isEmpty()) {
+    if (const auto known = odWindowsFontFileFace(trimLeft(name))) {
+      FontDescriptor asFace = request;
+      asFace.typeface = known->typeface;
+      asFace.fileName = OdString();
+      if (known->bold) asFace.flags |= FontDescriptor::kBold;
+      if (known->italic) asFace.flags |= FontDescriptor::kItalic;
+      font = table.loadTrueTypeFont(trueTypeFileForStyle(asFace, OdString()), asFace);
+      if (!font.isNull()) used = name;
+    }
   }
   if (font.isNull()) reportWhenTextLibrariesMissing(at, name, typeface);
   // The host's substitute.

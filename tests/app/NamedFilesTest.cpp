@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 #include "fonts/OdFallbackFont.h"
+#include "fonts/OdTrueTypeFaceLookup.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "tests/app/AppTestSupport.h"
@@ -377,6 +378,21 @@ TEST_F(TrueTypeFontByFile, IsDrawnInFilledGlyphsWhenItsFileOrItsFamilyIsInstalle
   const long missing = litPixels("no-such-face.ttf", "missing");
   EXPECT_LT(missing, strokes * 3 / 2) << "drawn with the built-in stroke font";
   EXPECT_NE(converter().missingFonts().find("no-such-face.ttf,"), std::string::npos)
+      << converter().missingFonts();
+}
+
+// A file the drawing's own system holds stands for the typeface and style it holds there:
+// "times.ttf" is Times New Roman, not a family called "times", and "arialbd.ttf" is Arial in bold.
+TEST_F(TrueTypeFontByFile, AStandardSystemFileStandsForItsTypefaceAndStyle) {
+  if (odSystemFontFileForFace(OdString(u"Times New Roman"), false, false).isEmpty() ||
+      odSystemFontFileForFace(OdString(u"Arial"), true, false).isEmpty())
+    GTEST_SKIP() << "fontconfig gives no face for Times New Roman or Arial bold";
+  const long strokes = litPixels("txt", "strokes");
+  EXPECT_GT(litPixels("times.ttf", "times"), strokes * 2);
+  EXPECT_GT(litPixels("C:\\WINDOWS\\Fonts\\TIMESBI.TTF", "folder"), strokes * 2);
+  const long regular = litPixels("arial.ttf", "regular");
+  EXPECT_GT(litPixels("arialbd.ttf", "bold"), regular * 11 / 10);
+  EXPECT_EQ(converter().missingFonts().find(".ttf"), std::string::npos)
       << converter().missingFonts();
 }
 
