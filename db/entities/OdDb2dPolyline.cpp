@@ -92,6 +92,18 @@ OdDbObjectId OdDb2dPolyline::appendVertex(OdDbObject* vertex) {
   return record->m_owned.addOwnedEntity(this, vertex);
 }
 
+void odDb2dPolylineTakeDefaultWidths(const OdDbObject* polyline, OdDbObject* vertex) {
+  // Once per record read: the vertex is asked first and its widths next, the polyline only for
+  // the rare vertex whose widths are still open.
+  if (!vertex->isKindOf(OdDb2dVertex::desc())) return;
+  auto* vertexRecord = static_cast<OdDb2dVertexImpl*>(vertex->impl());
+  if (vertexRecord->startWidth() >= 0.0 && vertexRecord->endWidth() >= 0.0) return;
+  if (!polyline->isKindOf(OdDb2dPolyline::desc())) return;
+  const OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(polyline);
+  if (vertexRecord->startWidth() < 0.0) vertexRecord->setStartWidth(record->m_defaultStartWidth);
+  if (vertexRecord->endWidth() < 0.0) vertexRecord->setEndWidth(record->m_defaultEndWidth);
+}
+
 std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dPolyline* polyline) {
   const double defaultStart = polyline->defaultStartWidth();
   const double defaultEnd = polyline->defaultEndWidth();

@@ -145,6 +145,9 @@ std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dP
 // given defaults; false for a spline frame point and for an entry that is no 2D vertex.
 bool odDb2dPolylineCurveVertexOf(const OdDbObject* entry, double defaultStartWidth,
                                  double defaultEndWidth, OdDb2dPolylineCurveVertex& vertex);
+// A vertex read from a file joins its polyline's list: widths it was read without (negative)
+// become the polyline's defaults. Anything but a 2D vertex of a 2D polyline is left alone.
+void odDb2dPolylineTakeDefaultWidths(const OdDbObject* polyline, OdDbObject* vertex);
 
 // What a lightweight polyline made of the curve vertices holds besides its points, gathered
 // vertex by vertex: whether it keeps bulges, identifiers and per-vertex widths.

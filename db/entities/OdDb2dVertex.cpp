@@ -32,15 +32,16 @@ OwnerValues ownerValues(const OdDbObject* vertex) {
 // polyline record before it has given.
 // The polyline is read where it lies: a file of a million vertices would otherwise open and close
 // it a million times.
+// Some writers name the block, not the polyline, as the vertex's owner: its widths then stay
+// open until the vertex joins the polyline's list (odDb2dPolylineTakeDefaultWidths).
 void resolveDefaultWidths(const OdDbObject* vertex, double& start, double& end) {
   if (start >= 0.0 && end >= 0.0) return;
   OdDbObjectPtr opened;
   const OdDbObject* owner = odDbObjectForRead(vertex->owningObjectId(), opened);
-  const OdDb2dPolylineImpl* record = owner && owner->isKindOf(OdDb2dPolyline::desc())
-                                         ? OdDb2dPolylineImpl::getImpl(owner)
-                                         : nullptr;
-  if (start < 0.0) start = record ? record->m_defaultStartWidth : 0.0;
-  if (end < 0.0) end = record ? record->m_defaultEndWidth : 0.0;
+  if (!owner || !owner->isKindOf(OdDb2dPolyline::desc())) return;
+  const OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(owner);
+  if (start < 0.0) start = record->m_defaultStartWidth;
+  if (end < 0.0) end = record->m_defaultEndWidth;
 }
 
 // The widths a DXF record of a vertex gives: negative (the polyline's defaults) until a group

@@ -1,6 +1,6 @@
 #include "db/entities/OdDbVertex.h"
-
 #include "db/core/OdDbClassMacros.h"
+#include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "db/entities/OdDbSequenceEnd.h"
@@ -46,6 +46,7 @@ void odDbAppendLoadedSubEntity(OdDbObject* complexEntity, OdDbObject* subEntity)
   // joining the list.
   if (!subEntity || !subEntity->isKindOf(OdDbEntity::desc())) return;
   auto* entity = static_cast<OdDbEntity*>(subEntity);
+  odDb2dPolylineTakeDefaultWidths(complexEntity, entity);
   if (odDbPolylineAppendLoaded(complexEntity, entity)) return;
   auto* reference = dynamic_cast<OdDbBlockReference*>(complexEntity);
   if (!reference) return;

@@ -39,6 +39,7 @@ std::string drawingWith(const Groups& entities) {
 // An entity record's common groups: handle, owner (model space), layer, then `subclasses`.
 Groups head(const char* type, const char* handle, const char* owner, std::initializer_list<const char*> subclasses) {
   Groups g = {{0, type}, {5, handle}, {330, owner}, {100, "AcDbEntity"}, {8, "0"}};
+  if (!*owner) g.erase(g.begin() + 2);  // no owner group at all
   for (const char* s : subclasses) g.push_back({100, s});
   return g;
 }
@@ -113,30 +114,37 @@ TEST_F(DxfReadComplexEntities, PolylineKindsKeepTheirClassesThroughARoundTrip) {
   }
 }
 
+// Writers name the polyline as the vertices' owner, or their block, or none: the widths a vertex
+// leaves out are the polyline's defaults whichever.
 TEST_F(DxfReadComplexEntities, VerticesWithoutWidthsTakeThePolylineDefaults) {
-  const Groups entities =
-      head("POLYLINE", "40", "1F", {"AcDb2dPolyline"}) +
-      Groups{{66, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "4.0"}, {40, "0.5"}, {41, "0.25"}} +
-      head("VERTEX", "41", "40", {"AcDbVertex", "AcDb2dVertex"}) + Groups{{10, "1.0"}, {20, "2.0"}, {30, "0.0"}} +
-      head("VERTEX", "42", "40", {"AcDbVertex", "AcDb2dVertex"}) +
-      Groups{{10, "3.0"}, {20, "4.0"}, {30, "0.0"}, {40, "2.0"}, {42, "0.5"}} + head("SEQEND", "43", "40", {});
-  auto [first, second] = readTwice(drawingWith(entities));
-  ASSERT_FALSE(second.isNull());
-  for (OdDbDatabase* db : {first.get(), second.get()}) {
-    OdDb2dVertexPtr plain = OdDb2dVertex::cast(objectAt(db, 0x41).get());
-    OdDb2dVertexPtr own = OdDb2dVertex::cast(objectAt(db, 0x42).get());
-    ASSERT_FALSE(plain.isNull());
-    ASSERT_FALSE(own.isNull());
-    EXPECT_EQ(plain->startWidth(), 0.5);
-    EXPECT_EQ(plain->endWidth(), 0.25);
-    EXPECT_EQ(own->startWidth(), 2.0);
-    EXPECT_EQ(own->endWidth(), 0.25);
-    EXPECT_EQ(own->bulge(), 0.5);
+  for (const char* vertexOwner : {"40", "1F", ""}) {
+    SCOPED_TRACE(std::string("vertex owner ") + vertexOwner);
+    const Groups entities =
+        head("POLYLINE", "40", "1F", {"AcDb2dPolyline"}) +
+        Groups{{66, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "4.0"}, {40, "0.5"}, {41, "0.25"}} +
+        head("VERTEX", "41", vertexOwner, {"AcDbVertex", "AcDb2dVertex"}) +
+        Groups{{10, "1.0"}, {20, "2.0"}, {30, "0.0"}} +
+        head("VERTEX", "42", vertexOwner, {"AcDbVertex", "AcDb2dVertex"}) +
+        Groups{{10, "3.0"}, {20, "4.0"}, {30, "0.0"}, {40, "2.0"}, {42, "0.5"}} +
+        head("SEQEND", "43", vertexOwner, {});
+    auto [first, second] = readTwice(drawingWith(entities));
+    ASSERT_FALSE(second.isNull());
+    for (OdDbDatabase* db : {first.get(), second.get()}) {
+      OdDb2dVertexPtr plain = OdDb2dVertex::cast(objectAt(db, 0x41).get());
+      OdDb2dVertexPtr own = OdDb2dVertex::cast(objectAt(db, 0x42).get());
+      ASSERT_FALSE(plain.isNull());
+      ASSERT_FALSE(own.isNull());
+      EXPECT_EQ(plain->startWidth(), 0.5);
+      EXPECT_EQ(plain->endWidth(), 0.25);
+      EXPECT_EQ(own->startWidth(), 2.0);
+      EXPECT_EQ(own->endWidth(), 0.25);
+      EXPECT_EQ(own->bulge(), 0.5);
+    }
+    // A vertex is written at its polyline's elevation, and leaves out the widths it shares.
+    const std::vector<int> codes = writtenCodes(first.get(), 0x41);
+    EXPECT_FALSE(has(codes, 40));
+    EXPECT_FALSE(has(codes, 41));
   }
-  // A vertex is written at its polyline's elevation, and leaves out the widths it shares.
-  const std::vector<int> codes = writtenCodes(first.get(), 0x41);
-  EXPECT_FALSE(has(codes, 40));
-  EXPECT_FALSE(has(codes, 41));
 }
 
 TEST_F(DxfReadComplexEntities, PolyfaceCountsFollowTheOwnedRecordsNotTheFile) {
