@@ -815,15 +815,18 @@ bool odDbDrawProxyGraphics(const OdDbEntity* entity, OdGiWorldDraw* draw) {
   const bool sound = drawer.check();
   // A proxy draws what its class recorded for readers without it. It counts as not drawn
   // (under its own class's name) when those graphics are damaged, or when there are none and the
-  // class is one of the drawing database's own (registered here without a constructor, or of the
-  // "AcDb" family): such an entity has a picture that this program cannot make yet. An empty
-  // recording of another application's class is what that application wanted shown. The extents
-  // pass and the graphics writers say nothing.
+  // class is one of the drawing database's own (registered here without a constructor, of the
+  // "AcDb" family, or named by a record that no application's class entry claims, as writers
+  // other than the authoring program leave the database's own kinds): such an entity has a
+  // picture that this program cannot make yet. An empty recording of another application's
+  // class is what that application wanted shown. The extents pass and the graphics writers say
+  // nothing.
   const auto* proxy = dynamic_cast<const OdDbProxyEntity*>(entity);
   const OdProxyStuff* stuff = proxy ? OdDbProxyEntityImpl::getImpl(proxy) : nullptr;
   const OdRxClass* real = stuff ? stuff->m_realClass.get() : nullptr;
-  const bool databaseClass = real && (!dynamic_cast<const OdProxyClass*>(real) ||
-                                      real->name().left(4) == OdString(u"AcDb"));
+  const bool databaseClass =
+      real && (!dynamic_cast<const OdProxyClass*>(real) ||
+               real->name().left(4) == OdString(u"AcDb") || real->appName().isEmpty());
   const bool empty = bytes.size() <= 8;
   if ((!sound || (empty && databaseClass)) && kind != kOdGiForExtents &&
       kind != kOdGiSaveWorldDrawForProxy) {

@@ -132,15 +132,23 @@ TEST(Omissions, FontsSubstitutedAndTheRecoveryAreNotedApartFromWhatWasNotDrawn) 
 
 using Groups = std::vector<std::pair<int, std::string>>;
 
-// An R12 drawing with an active viewport and the given entities in model space.
-std::string omissionsDrawingWith(const Groups& entities) {
-  Groups groups = {
-      {0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC1009"},  {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "TABLES"},  {0, "TABLE"},    {2, "VPORT"},   {70, "1"},
-      {0, "VPORT"},   {2, "*ACTIVE"}, {70, "0"},       {10, "0.0"},    {20, "0.0"},
-      {11, "1.0"},    {21, "1.0"},    {12, "5.0"},     {22, "5.0"},    {40, "10.0"},
-      {41, "2.0"},    {0, "ENDTAB"},  {0, "ENDSEC"},   {0, "SECTION"}, {2, "ENTITIES"},
+// A drawing (R12 unless another version is given) with an active viewport, the given class
+// entries and the given entities in model space.
+std::string omissionsDrawingWith(const Groups& entities, const std::string& version = "AC1009",
+                                 const Groups& classes = {}) {
+  const Groups tables = {
+      {0, "SECTION"}, {2, "TABLES"},  {0, "TABLE"},  {2, "VPORT"},   {70, "1"},
+      {0, "VPORT"},   {2, "*ACTIVE"}, {70, "0"},     {10, "0.0"},    {20, "0.0"},
+      {11, "1.0"},    {21, "1.0"},    {12, "5.0"},   {22, "5.0"},    {40, "10.0"},
+      {41, "2.0"},    {0, "ENDTAB"},  {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"},
   };
+  Groups groups = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, version}, {0, "ENDSEC"}};
+  if (!classes.empty()) {
+    groups.insert(groups.end(), {{0, "SECTION"}, {2, "CLASSES"}});
+    groups.insert(groups.end(), classes.begin(), classes.end());
+    groups.push_back({0, "ENDSEC"});
+  }
+  groups.insert(groups.end(), tables.begin(), tables.end());
   groups.insert(groups.end(), entities.begin(), entities.end());
   groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
   std::string text;
@@ -167,8 +175,10 @@ class ConvertedOmissionsTest : public kxtest::ConverterFixture {
     // that draws nothing.
     converter().services.setRecomputeDimBlocksRequired(false);
   }
-  std::vector<WrittenPicture> convert(const Groups& entities) {
-    const std::string input = dir.write("drawing.dxf", omissionsDrawingWith(entities));
+  std::vector<WrittenPicture> convert(const Groups& entities, const std::string& version = "AC1009",
+                                      const Groups& classes = {}) {
+    const std::string input =
+        dir.write("drawing.dxf", omissionsDrawingWith(entities, version, classes));
     converter().OutputFolder = (dir.path() / "out").string();
     fs::create_directories(dir.path() / "out");
     std::string name = (dir.path() / "out" / "drawing").string();
@@ -190,6 +200,38 @@ TEST_F(ConvertedOmissionsTest, TheReadAndTheDrawCountWhatThePictureLacks) {
   // The next drawing starts its count anew.
   convert(kLine);
   EXPECT_EQ(converter().notDrawn(), "");
+}
+
+// A later file keeps a record no class reads as a proxy, drawn from the graphics it carries.
+// Without graphics it is said to be missing unless an application's class entry claims it: a
+// writer other than the authoring program leaves out the entries of the database's own kinds
+// (a mesh), and with no claiming entry nobody asked for an empty picture.
+TEST_F(ConvertedOmissionsTest, ALaterFilesRecordWithoutGraphicsIsMissingUnlessAnAppClaimsIt) {
+  const Groups mesh = {{0, "MESH"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbSubDMesh"},
+                       {71, "2"},   {72, "0"}, {91, "0"},           {92, "0"}};
+  const Groups gadget = {{0, "GADGET"}, {5, "2B"}, {8, "0"}, {10, "1"}, {20, "1"}};
+  const Groups gadgetClass = {{0, "CLASS"}, {1, "GADGET"}, {2, "GadgetEntity"}, {3, "Gadget Maker"},
+                              {90, "0"},    {280, "0"},    {281, "1"}};
+  Groups entities = kLine;
+  for (const Groups* more : {&mesh, &gadget})
+    entities.insert(entities.end(), more->begin(), more->end());
+  const struct {
+    const char* version;
+    Groups classes;
+    const char* notDrawn;
+  } cases[] = {
+      {"AC1009", {}, "1 GADGET entity, 1 mesh"},
+      {"AC1015", {}, "1 GADGET entity, 1 mesh"},
+      {"AC1024", {}, "1 GADGET entity, 1 mesh"},
+      {"AC1024", gadgetClass, "1 mesh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + (c.classes.empty() ? "" : " with a class entry"));
+    const std::vector<WrittenPicture> pictures = convert(entities, c.version, c.classes);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_FALSE(pictures[0].empty);
+    EXPECT_EQ(converter().notDrawn(), c.notDrawn);
+  }
 }
 
 TEST_F(ConvertedOmissionsTest, APictureThatNothingReachedIsEmptyInEveryLayoutMode) {
