@@ -217,6 +217,17 @@ void OdGiBaseVectorizerImpl::beginViewVectorization() {
   OdGiBaseVectorizer::beginViewVectorization();
   m_perspective->attachConveyorContext(this);
   m_perspective->setEnabled(v.isPerspective());
+  if (v.isPerspective()) {
+    // A perspective view always clips in front: at nine tenths of the field's diagonal from the
+    // target, nearer when the view clips nearer, and never at or past the eye.
+    const double focal = v.focalLength();
+    double front = v.lensLength() > 0.0 ? 0.9 * focal * 42.0 / v.lensLength() : focal;
+    if (v.isFrontClipEnabled()) front = std::min(front, v.frontClip());
+    front = std::min(front, focal * (1.0 - 1e-6));
+    m_perspective->setFrontClip(true, front);
+  } else {
+    m_perspective->setFrontClip(false, 0.0);
+  }
   modelToViewProc().setEyeCoordinateSystem(v.target(), v.eyeXAxis(), v.upVector(), v.eyeVector());
   m_implFlags &= ~(kModelToDeviceValid | kInvisibleLengthValid);
   if (v.modelledRootCount() > 0 || v.isPerspective()) {

@@ -24,6 +24,11 @@ class OdGiPerspectivePreprocessor : public OdGiConveyorNode {
   // Re-points the sources every time, changed or not.
   virtual void setEnabled(bool on) = 0;
   virtual bool isEnabled() const = 0;
+  // While enabled and on, what lies nearer the eye than the plane z = eyeZ of eye coordinates
+  // (the camera looks down -z) is cut off: past the eye a projection turns points around.
+  // Lines and polygons are cut at the plane; curves, and shells and meshes that cross it, are
+  // cut in the pieces they are tessellated into.
+  virtual void setFrontClip(bool on, double eyeZ) = 0;
 };
 using OdGiPerspectivePreprocessorPtr = OdSmartPtr<OdGiPerspectivePreprocessor>;
 

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <vector>
+#include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/perspective/OdGiPerspectivePreprocessor.h"
@@ -28,6 +30,10 @@ class OdGiPerspectivePreprocessorImpl
     pointSourcesTo(entryGeometry());
   }
   bool isEnabled() const override { return m_enabled; }
+  void setFrontClip(bool on, double eyeZ) override {
+    m_frontClip = on && std::isfinite(eyeZ);
+    m_frontZ = eyeZ;
+  }
 
   // ---- passed on, reduced or tessellated ----
   void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 first,
@@ -35,7 +41,8 @@ class OdGiPerspectivePreprocessorImpl
     const bool plain = std::fabs(polyline.thickness()) <= OdGeDefaultTol &&
                        std::fabs(polyline.getConstantWidth()) <= OdGeDefaultTol && !polyline.hasWidth() &&
                        !odGiPolylineHasArcSegment(polyline, first, count);
-    if (plain)
+    // A plain polyline that crosses the front plane is cut in the simplifier's segments.
+    if (plain && (!m_frontClip || (!xform && inFront(polyline))))
       destination().plineProc(polyline, xform, first, count);
     else
       OdGiGeometrySimplifier::plineProc(polyline, xform, first, count);
@@ -45,14 +52,14 @@ class OdGiPerspectivePreprocessorImpl
     if (extrusion)
       OdGiGeometrySimplifier::drawPolyline(n, points, normal, extrusion, marker);
     else
-      destination().drawPolyline(n, points, nullptr, nullptr, marker);
+      clippedPolyline(n, points, marker);
   }
   void drawPolygon(OdInt32 n, const OdGePoint3d* points, const OdGeVector3d* normal,
                    const OdGeVector3d* extrusion) override {
     if (extrusion)
       OdGiGeometrySimplifier::drawPolygon(n, points, normal, extrusion);
     else
-      destination().drawPolygon(n, points, nullptr, nullptr);
+      clippedPolygon(n, points);
   }
   void drawPolypoint(OdInt32 n, const OdGePoint3d* points, const OdCmEntityColor* colors,
                      const OdUInt32* transparency, const OdGeVector3d* normals,
@@ -79,11 +86,17 @@ class OdGiPerspectivePreprocessorImpl
   }
   void drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* points, const OdGiEdgeData* e,
                 const OdGiFaceData* f, const OdGiVertexData* v) override {
-    destination().drawMesh(rows, columns, points, e, f, v);
+    if (rows > 0 && columns > 0 && !inFront(OdInt64(rows) * columns, points))
+      OdGiGeometrySimplifier::drawMesh(rows, columns, points, e, f, v);
+    else
+      destination().drawMesh(rows, columns, points, e, f, v);
   }
   void drawShell(OdInt32 n, const OdGePoint3d* points, OdInt32 size, const OdInt32* faces,
                  const OdGiEdgeData* e, const OdGiFaceData* f, const OdGiVertexData* v) override {
-    destination().drawShell(n, points, size, faces, e, f, v);
+    if (!inFront(n, points))
+      OdGiGeometrySimplifier::drawShell(n, points, size, faces, e, f, v);
+    else
+      destination().drawShell(n, points, size, faces, e, f, v);
   }
   void drawNurbs(const OdGeNurbCurve3d& curve) override { destination().drawNurbs(curve); }
   void passExtents(const OdGePoint3d* extents, bool valid) override {
@@ -108,10 +121,10 @@ class OdGiPerspectivePreprocessorImpl
 
   // ---- the simplifier's outputs ----
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override {
-    destination().drawPolyline(count, points, nullptr, nullptr, -1);
+    clippedPolyline(count, points, -1);
   }
   void polygonFaceOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*) override {
-    destination().drawPolygon(count, points, nullptr, nullptr);
+    clippedPolygon(count, points);
   }
 
  protected:
@@ -121,7 +134,85 @@ class OdGiPerspectivePreprocessorImpl
   }
 
  private:
+  // How far a model point lies past the front plane (positive: cut off). The current model
+  // transform is the viewport's, asked once for each primitive.
+  OdGeMatrix3d modelToEye() const {
+    OdGiConveyorContext* context = OdGiGeometrySimplifier::conveyorContext();
+    return context ? context->giViewport().modelToEyeMatrix() : OdGeMatrix3d();
+  }
+  static double past(const OdGeMatrix3d& toEye, const OdGePoint3d& p, double frontZ) {
+    return toEye(2, 0) * p.x + toEye(2, 1) * p.y + toEye(2, 2) * p.z + toEye(2, 3) - frontZ;
+  }
+  bool inFront(OdInt64 n, const OdGePoint3d* points) const {
+    if (!m_frontClip || n <= 0 || !points) return true;
+    const OdGeMatrix3d toEye = modelToEye();
+    for (OdInt64 i = 0; i < n; ++i)
+      if (!(past(toEye, points[i], m_frontZ) <= 0.0)) return false;
+    return true;
+  }
+  bool inFront(const OdGiPolyline& polyline) const {
+    const unsigned count = polyline.numVerts();
+    if (count == 0) return true;
+    const OdGeMatrix3d toEye = modelToEye();
+    OdGeLineSeg3d segment;
+    for (unsigned i = 0; i + 1 < count; ++i) {
+      polyline.getLineSegAt(i, segment);
+      if (!(past(toEye, segment.startPoint(), m_frontZ) <= 0.0) ||
+          !(past(toEye, segment.endPoint(), m_frontZ) <= 0.0))
+        return false;
+    }
+    return count > 1;
+  }
+
+  // Each run of points on the near side becomes one polyline, ended where it meets the plane.
+  void clippedPolyline(OdInt32 n, const OdGePoint3d* points, OdInt32 marker) {
+    if (inFront(n, points)) {
+      destination().drawPolyline(n, points, nullptr, nullptr, marker);
+      return;
+    }
+    const OdGeMatrix3d toEye = modelToEye();
+    std::vector<OdGePoint3d> run;
+    const auto flush = [&] {
+      if (run.size() >= 2)
+        destination().drawPolyline(OdInt32(run.size()), run.data(), nullptr, nullptr, marker);
+      run.clear();
+    };
+    double before = 0.0;
+    for (OdInt32 i = 0; i < n; ++i) {
+      const double d = past(toEye, points[i], m_frontZ);
+      if (i > 0 && (before <= 0.0) != (d <= 0.0) && std::isfinite(before) && std::isfinite(d)) {
+        const double t = before / (before - d);
+        run.push_back(points[i - 1] + (points[i] - points[i - 1]) * t);
+        if (d > 0.0) flush();
+      }
+      if (d <= 0.0) run.push_back(points[i]);
+      before = d;
+    }
+    flush();
+  }
+  // The polygon's part on the near side, its cut edges joined along the plane.
+  void clippedPolygon(OdInt32 n, const OdGePoint3d* points) {
+    if (inFront(n, points)) {
+      destination().drawPolygon(n, points, nullptr, nullptr);
+      return;
+    }
+    const OdGeMatrix3d toEye = modelToEye();
+    std::vector<OdGePoint3d> kept;
+    for (OdInt32 i = 0; i < n; ++i) {
+      const OdGePoint3d& a = points[i];
+      const OdGePoint3d& b = points[(i + 1) % n];
+      const double da = past(toEye, a, m_frontZ), db = past(toEye, b, m_frontZ);
+      if (da <= 0.0) kept.push_back(a);
+      if ((da <= 0.0) != (db <= 0.0) && std::isfinite(da) && std::isfinite(db))
+        kept.push_back(a + (b - a) * (da / (da - db)));
+    }
+    if (kept.size() >= 3)
+      destination().drawPolygon(OdInt32(kept.size()), kept.data(), nullptr, nullptr);
+  }
+
   bool m_enabled = true;
+  bool m_frontClip = false;
+  double m_frontZ = 0.0;
   OdGiPerspectivePreprocessorContextPtr m_context;
 };
 

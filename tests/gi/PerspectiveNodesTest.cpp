@@ -1,6 +1,7 @@
 // The perspective preprocessor's routing and the warp of raster images under a perspective.
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
 #include <vector>
 #include "gi/OdGiStoredPolyline.h"
 #include "gi/perspective/OdGiPerspectivePreprocessor.h"
@@ -131,6 +132,64 @@ TEST_F(PerspectiveTest, PreprocessorPassesLinesAndTessellatesWhatAProjectionCann
   Chain chain;
   chain.in().drawCircle(OdGePoint3d(0, 0, 0), 10.0, normal);
   EXPECT_GT(chain.log.lines[0].size(), 200u) << "0.01 of 10 needs dozens of samples";
+}
+
+// Past the front plane a projection turns points around: what reaches past it is cut at it
+// (the test viewport's eye coordinates are the model's, the plane is z = 1).
+TEST_F(PerspectiveTest, PreprocessorCutsWhatReachesPastTheFrontPlane) {
+  const struct {
+    const char* name;
+    std::vector<OdGePoint3d> points;
+    bool polygon;
+    std::vector<std::string> drawn;
+  } cases[] = {
+      {"line into the plane", {{0, 0, 0}, {0, 0, 2}}, false, {"drawPolyline 2 (0,0,0) (0,0,1)"}},
+      {"line out of it and back",
+       {{0, 0, 0}, {1, 0, 2}, {2, 0, 0}},
+       false,
+       {"drawPolyline 2 (0,0,0) (0.5,0,1)", "drawPolyline 2 (1.5,0,1) (2,0,0)"}},
+      {"line from past it and back",
+       {{0, 0, 2}, {1, 0, 0}, {2, 0, 2}},
+       false,
+       {"drawPolyline 3 (0.5,0,1) (1,0,0) (1.5,0,1)"}},
+      {"line wholly past it", {{0, 0, 2}, {1, 0, 3}}, false, {}},
+      {"line on it", {{0, 0, 1}, {1, 0, 1}}, false, {"drawPolyline 2 (0,0,1) (1,0,1)"}},
+      {"polygon across it",
+       {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}},
+       true,
+       {"drawPolygon 4 (0,0,0) (2,0,0) (2,0,1) (0,0,1)"}},
+      {"polygon wholly past it", {{0, 0, 2}, {1, 0, 2}, {1, 1, 3}}, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chain chain;
+    chain.node->setFrontClip(true, 1.0);
+    const auto n = OdInt32(c.points.size());
+    if (c.polygon)
+      chain.in().drawPolygon(n, c.points.data(), nullptr, nullptr);
+    else
+      chain.in().drawPolyline(n, c.points.data(), nullptr, nullptr, -1);
+    EXPECT_EQ(chain.log.lines, c.drawn);
+  }
+  // A shell that crosses the plane reaches the destination as its cut pieces; without the clip
+  // it passes whole.
+  const OdGePoint3d corners[4] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}};
+  const OdInt32 faces[5] = {4, 0, 1, 2, 3};
+  for (const bool clip : {true, false}) {
+    Chain chain;
+    chain.node->setFrontClip(clip, 1.0);
+    chain.in().drawShell(4, corners, 5, faces);
+    ASSERT_FALSE(chain.log.lines.empty());
+    if (!clip) {
+      EXPECT_EQ(chain.log.lines.size(), 1u);
+      EXPECT_EQ(chain.log.lines[0].rfind("drawShell", 0), 0u) << chain.log.lines[0];
+      continue;
+    }
+    for (const std::string& line : chain.log.lines) {
+      EXPECT_EQ(line.find(",2)"), std::string::npos) << line;
+      EXPECT_EQ(line.rfind("drawShell", 0), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(PerspectiveTest, DisabledPreprocessorPassesEverythingAsSentAndImagesUntagged) {
