@@ -2,6 +2,7 @@
 // drawing.
 #include <filesystem>
 #include <optional>
+#include <set>
 #include "app/FinishPage.h"
 #include "app/IMGOpenDwg.h"
 #include "app/OutputNames.h"
@@ -53,6 +54,10 @@ void CIMGOpenDwg::collectLayoutNames(OdDbDatabase* database, std::vector<std::st
   }
 }
 
+namespace {
+const std::set<std::string> kNoBases;
+}  // namespace
+
 bool CIMGOpenDwg::convertAllLayouts(const std::string& inputPath, const std::string& outputFolder) {
   const std::string folder = withTrailingSlash(outputFolder);
   OdDbDatabasePtr database = openDrawing(inputPath);
@@ -67,10 +72,13 @@ bool CIMGOpenDwg::convertAllLayouts(const std::string& inputPath, const std::str
                                    : pictureBaseName_;
   // A layout that cannot be made current must not cost the pictures of the layouts after it:
   // the run goes on and the drawing fails at its end, naming what was left out.
+  const std::vector<std::string> pictures =
+      layoutPictureNames(baseName, names, batchPictureBases_ ? *batchPictureBases_ : kNoBases);
   std::string notDrawn;
-  for (const std::string& name : names) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
     try {
-      convertOneLayout(database.get(), name, layoutOutputName(folder, baseName, name));
+      convertOneLayout(database.get(), name, folder + pictures[i]);
     } catch (const OdError& error) {
       if (error.code() != eSetActiveLayoutFailed) throw;
       notDrawn += (notDrawn.empty() ? "" : ", ") + name;

@@ -54,13 +54,15 @@ std::uintmax_t workPerByte(const std::string& path) {
 }  // namespace
 
 DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& inputPath,
-                              const std::string& pictureBase, std::string outputName) {
+                              const std::string& pictureBase, std::string outputName,
+                              const std::set<std::string>* batchBases) {
   DrawingOutcome outcome;
   const auto started = std::chrono::steady_clock::now();
   // One bad drawing must never end the batch, whatever it throws.
   try {
     converter.clearMissingFonts();
     converter.setPictureBaseName(pictureBase);
+    converter.setBatchPictureBases(batchBases);
     outcome.converted = converter.convertFile(inputPath, outputName);
     if (!outcome.converted) outcome.reason = converter.failureReason();
   } catch (const std::exception& error) {

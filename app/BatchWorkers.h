@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +37,11 @@ struct DrawingOutcome {
 };
 
 // Converts one drawing into outputName (folder + base + postfix) through the converter, whatever
-// it throws, and asks it what it wrote and what it left out.
+// it throws, and asks it what it wrote and what it left out. batchBases: the picture bases of
+// the batch's drawings (DrawingConverter::setBatchPictureBases).
 DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& inputPath,
-                              const std::string& pictureBase, std::string outputName);
+                              const std::string& pictureBase, std::string outputName,
+                              const std::set<std::string>* batchBases = nullptr);
 
 // The batch's drawings, those of the most work first: by their files' sizes, a DWG file's bytes
 // counted three times (a file that cannot be measured counts as empty); drawings of as much

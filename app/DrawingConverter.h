@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class DrawingConverter {
   // The picture base name (no folder, no extension) that "All Layout" pictures start with for
   // the next drawing; empty: the drawing's own base name.
   virtual void setPictureBaseName(const std::string& baseName) = 0;
+  // The picture bases of every drawing of the batch (null: none but this drawing's), which
+  // "All Layout" pictures keep clear of; they outlive the batch's conversions.
+  virtual void setBatchPictureBases(const std::set<std::string>* /*bases*/) {}
 
   // The pictures the last conversion wrote, in order, whether it succeeded or not (a drawing
   // of several layouts may fail after writing some). No value: the converter does not tell, and

@@ -252,6 +252,9 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
     takenPictures_.insert(
         comparablePaths_.of(outputFolder + bases.back() + postfixOfNames + extension));
   }
+  // "All Layout" pictures add layout names to these, so each drawing keeps clear of the names
+  // the others can give.
+  const std::set<std::string> batchBases(bases.begin(), bases.end());
   const std::string total = std::to_string(fileList.size());
   log_.batchStarted(fileList.size());
 
@@ -268,7 +271,7 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
         mostWorkFirst(fileList), stop_,
         [&](DrawingConverter& converter, std::size_t index) {
           return convertDrawing(converter, fileList[index], bases[index],
-                                outputFolder + bases[index] + postfixOfNames);
+                                outputFolder + bases[index] + postfixOfNames, &batchBases);
         });
   }
 
@@ -302,7 +305,8 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
     if (drawing)
       printCaptured(drawing->console);
     else
-      drawing = convertDrawing(converter_, path, base, outputFolder + base + postfixOfNames);
+      drawing =
+          convertDrawing(converter_, path, base, outputFolder + base + postfixOfNames, &batchBases);
     logDrawing(counter, path, *drawing, outcome);
   }
   workers.reset();
@@ -313,6 +317,7 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
               " drawing(s) not converted.");
   }
   converter_.setPictureBaseName("");
+  converter_.setBatchPictureBases(nullptr);
   if (numbered > 0) log_.batchSummary(summaryLine(outcome));
   return outcome;
 }

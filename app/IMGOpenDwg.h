@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -249,6 +250,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   std::string failureReason() const override { return failure_; }
   std::string pictureExtension() const override;
   void setPictureBaseName(const std::string& baseName) override { pictureBaseName_ = baseName; }
+  void setBatchPictureBases(const std::set<std::string>* bases) override {
+    batchPictureBases_ = bases;
+  }
   void clearMissingFonts() override {
     services.missingFonts.clear();
     services.refusedFiles.clear();
@@ -318,6 +322,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // nothing of the layout could be drawn.
   std::size_t primitivesDrawn_ = 0;
   std::string pictureBaseName_;
+  const std::set<std::string>* batchPictureBases_ = nullptr;
   ThreadShare* threadShare_ = nullptr;
   std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there
                                // // "All Layout" names start with it; empty: the drawing's name

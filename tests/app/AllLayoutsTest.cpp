@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -142,6 +145,33 @@ TEST_F(AllLayoutsTest, RealDrawingsGiveOnePicturePerLayoutWithContent) {
     }
     EXPECT_EQ(written(), c.pictures);
   }
+}
+
+// Drawing "s" with a layout "x_Model" and drawing "s_x" with its model space would both give
+// s_x_Model.png: the later one written replaced the other, and both lines named it. Two workers
+// convert them, so the names cannot hang on which finishes first.
+TEST(AllLayoutsProgram, NoLayoutPictureReplacesAnotherDrawingsPicture) {
+  kxtest::TempDir dir;
+  std::ifstream in(kSample, std::ios::binary);
+  std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  dir.write("in/s_x.dxf", sample);
+  for (std::size_t at = 0; (at = sample.find("\nLayout1\n", at)) != std::string::npos;)
+    sample.replace(at, 9, "\nx_Model\n");
+  dir.write("in/s.dxf", sample);
+  dir.write("all.kxc",
+            "Begin InPutPage\nDXF :1\nEnd InPutPage\nBegin InPutAreaPage\nSpaceType :4\n"
+            "End InPutAreaPage\nBegin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\n"
+            "OutPixWidth :120\nOutPixHeight :80\nEnd OutputFormatSetPage\n");
+  const kxtest::ProgramRun run =
+      kxtest::runProgram("/D in /O out /C all.kxc", dir.str(), "KESTRIX_JOBS=2");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  std::set<std::string> pictures;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "out"))
+    pictures.insert(entry.path().filename().string());
+  EXPECT_EQ(pictures, (std::set<std::string>{"s_Model.png", "s_2_x_Model.png", "s_x_Model.png",
+                                             "s_x_Layout1.png"}));
+  EXPECT_NE(run.errors.find("out/s_Model.png, out/s_2_x_Model.png"), std::string::npos)
+      << run.errors;
 }
 
 }  // namespace
