@@ -70,10 +70,17 @@ bool CIMGOpenDwg::convertAllLayouts(const std::string& inputPath, const std::str
   const std::string baseName = pictureBaseName_.empty()
                                    ? std::filesystem::path(inputPath).stem().string()
                                    : pictureBaseName_;
-  // A layout that cannot be made current must not cost the pictures of the layouts after it:
-  // the run goes on and the drawing fails at its end, naming what was left out.
   const std::vector<std::string> pictures =
       layoutPictureNames(baseName, names, batchPictureBases_ ? *batchPictureBases_ : kNoBases);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string asked = baseName + "_" + layoutFileNamePart(names[i]);
+    if (pictures[i] != asked)
+      pictureRenames_.push_back(
+          " \tthe name " + asked +
+          " is taken by another picture of this batch; the picture is named " + pictures[i]);
+  }
+  // A layout that cannot be made current must not cost the pictures of the layouts after it:
+  // the run goes on and the drawing fails at its end, naming what was left out.
   std::string notDrawn;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];

@@ -79,6 +79,7 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
   outcome.pictures = converter.picturesWritten().value_or(
       outcome.converted ? std::vector<WrittenPicture>{{outputName, false}}
                         : std::vector<WrittenPicture>{});
+  outcome.pictureRenames = converter.pictureRenames();
   outcome.notDrawn = converter.notDrawn();
   outcome.picturesLack = !outcome.notDrawn.empty() && converter.notDrawnChangesPictures();
   outcome.recovered = converter.recoveredBecause();

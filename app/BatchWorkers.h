@@ -27,6 +27,7 @@ struct DrawingOutcome {
   std::string took;     // "0.42 s"
   std::string outputName;
   std::vector<WrittenPicture> pictures;
+  std::vector<std::string> pictureRenames;  // log lines, before the pictures'
   std::string notDrawn;
   bool picturesLack = false;  // what notDrawn names is missing from the pictures
   std::string recovered;      // why the drawing was read in recover mode

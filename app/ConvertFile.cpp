@@ -36,6 +36,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   failure_.clear();
   omissions_.clear();
   written_.clear();
+  pictureRenames_.clear();
   // Every layout: its own pictures and names; the output name handed in stays as it is.
   if (SpaceType == 4) {
     try {

@@ -35,6 +35,9 @@ class DrawingConverter {
   // "All Layout" pictures keep clear of; they outlive the batch's conversions.
   virtual void setBatchPictureBases(const std::set<std::string>* /*bases*/) {}
 
+  // The pictures of the last conversion ("All Layout") whose names another picture of the batch
+  // has, each as the log line that says what it is named instead.
+  virtual std::vector<std::string> pictureRenames() const { return {}; }
   // The pictures the last conversion wrote, in order, whether it succeeded or not (a drawing
   // of several layouts may fail after writing some). No value: the converter does not tell, and
   // a conversion that succeeded wrote the one picture its output name names.

@@ -190,6 +190,7 @@ std::string CFinishPage::pictureBaseFor(const std::string& inputPath, const std:
 void CFinishPage::logDrawing(const std::string& counter, const std::string& path,
                              const DrawingOutcome& drawing, BatchOutcome& outcome) {
   const std::vector<WrittenPicture>& pictures = drawing.pictures;
+  for (const std::string& renamed : drawing.pictureRenames) AppendLog(renamed);
   for (const WrittenPicture& picture : pictures)
     AppendLog(" \tfile " + picture.file +
               (picture.empty ? std::string(": ") + kx::msg::kPictureEmpty : std::string()));

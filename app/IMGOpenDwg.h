@@ -260,6 +260,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   std::string missingFonts() const override { return services.missingFonts; }
   std::vector<std::string> refusedFiles() const override { return services.refusedFiles; }
   std::optional<std::vector<WrittenPicture>> picturesWritten() const override { return written_; }
+  std::vector<std::string> pictureRenames() const override { return pictureRenames_; }
   std::string notDrawn() const override { return omissions_.text(); }
   bool notDrawnChangesPictures() const override { return omissions_.picturesLackSomething(); }
   std::string recoveredBecause() const override { return omissions_.recoveredBecause(); }
@@ -318,6 +319,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // The embedded fonts the text styles of an imported drawing name, held as long as it is.
   std::shared_ptr<const TD_DWF_IMPORT::DwfImportHeld> importedHeld_;
   std::vector<WrittenPicture> written_;  // by the conversion under way or the last one
+  std::vector<std::string> pictureRenames_;  // of the conversion under way or the last one
   // Primitives (and pictures of raster images) that reached the picture being drawn: none means
   // nothing of the layout could be drawn.
   std::size_t primitivesDrawn_ = 0;

@@ -172,6 +172,10 @@ TEST(AllLayoutsProgram, NoLayoutPictureReplacesAnotherDrawingsPicture) {
                                              "s_x_Layout1.png"}));
   EXPECT_NE(run.errors.find("out/s_Model.png, out/s_2_x_Model.png"), std::string::npos)
       << run.errors;
+  EXPECT_NE(run.output.find("the name s_x_Model is taken by another picture of this batch; the "
+                            "picture is named s_2_x_Model"),
+            std::string::npos)
+      << run.output;
 }
 
 }  // namespace
