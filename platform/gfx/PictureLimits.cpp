@@ -1,12 +1,24 @@
 #include "platform/gfx/PictureLimits.h"
+#include <cstdio>
 #include <string>
 #include "platform/gfx/GfxError.h"
 
 namespace kx::gfx {
 
+namespace {
+
+// As the settings give it ("2147483647", "0.5"), not with std::to_string's six decimals.
+std::string dpiText(double dpi) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", dpi);
+  return text;
+}
+
+}  // namespace
+
 void checkPictureSize(long long width, long long height, double dpi) {
   if (!(dpi >= kMinDpi && dpi <= kMaxDpi)) {
-    throw GfxError("invalid picture resolution " + std::to_string(dpi) +
+    throw GfxError("invalid picture resolution " + dpiText(dpi) +
                    " DPI: it must be between 1 and 1000000");
   }
   if (width <= 0 || height <= 0) {
