@@ -1,11 +1,38 @@
 #include "db/annotation/OdDbTextLoadAlignment.h"
 #include <vector>
+#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
+
+namespace {
+bool isSingleLineText(OdDbObject* object) {
+  if (object->isA() == OdDbText::desc()) return true;
+  // A multi-line attribute stands where its multiline text stands, placed when it was read.
+  if (object->isA() != OdDbAttribute::desc() && object->isA() != OdDbAttributeDefinition::desc())
+    return false;
+  return !OdDbAttributeImpl::getImpl(object)->isMultiline();
+}
+
+void realign(OdDbDatabase* db, OdDbHostAppServices* host, OdDbObject* object) {
+  if (!isSingleLineText(object)) return;
+  auto* text = static_cast<OdDbText*>(object);
+  if (text->fetchHorizontalMode() == OdDbText::kLeft &&
+      text->fetchVerticalMode() == OdDbText::kBaseline)
+    return;
+  try {
+    text->upgradeToWrite();
+    text->recomputeAlignmentPoints(db);
+  } catch (const OdError& error) {
+    host->warning(odDbGetObjectName(text) + u": " + error.description());
+  }
+}
+}  // namespace
 
 void odDbTextsRealignAfterDxfLoad(OdDbDatabase* db) {
   OdDbHostAppServices* host = db ? db->appServices() : nullptr;
@@ -20,17 +47,14 @@ void odDbTextsRealignAfterDxfLoad(OdDbDatabase* db) {
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
          entities->step()) {
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
-      // Attributes and their definitions are placed by their own load steps.
-      if (entity.isNull() || entity->isA() != OdDbText::desc()) continue;
-      auto* text = static_cast<OdDbText*>(entity.get());
-      if (text->fetchHorizontalMode() == OdDbText::kLeft &&
-          text->fetchVerticalMode() == OdDbText::kBaseline)
-        continue;
-      try {
-        text->upgradeToWrite();
-        text->recomputeAlignmentPoints(db);
-      } catch (const OdError& error) {
-        host->warning(odDbGetObjectName(text) + u": " + error.description());
+      if (entity.isNull()) continue;
+      realign(db, host, entity.get());
+      // The attributes of a reference are written by the same programs, with the same points.
+      if (!entity->isKindOf(OdDbBlockReference::desc())) continue;
+      const auto* reference = static_cast<const OdDbBlockReference*>(entity.get());
+      for (const OdDbObjectId& id : reference->attributeIds()) {
+        OdDbObjectPtr attribute = id.openObject();
+        if (!attribute.isNull()) realign(db, host, attribute.get());
       }
     }
   }

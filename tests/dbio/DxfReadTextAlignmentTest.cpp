@@ -6,7 +6,11 @@
 #include <vector>
 #include "DxfReadTestSupport.h"
 #include "StandInTextServices.h"
+#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbText.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 
 using namespace dxfread;
@@ -89,6 +93,76 @@ TEST_F(DxfReadTextAlignment, JustifiedTextIsPlacedFromItsAlignmentPointsWhenTheH
     EXPECT_TRUE(middle.fetchAlignmentPoint().isEqualTo(OdGePoint3d(5, -8, 0)));
     EXPECT_TRUE(middle.fetchPosition().isEqualTo(OdGePoint3d(2, -8.5, 0)))
         << middle.fetchPosition().x << " " << middle.fetchPosition().y;
+  }
+}
+
+// The same holds for the attributes of an insert and the definitions of its block, which such
+// programs write with the same points.
+TEST_F(DxfReadTextAlignment, JustifiedAttributesArePlacedFromTheirAlignmentPoints) {
+  kxtest::StandInTextServicesScope measuring;
+  struct Case {
+    const char* value;
+    const char* mode;
+    const char* alignX;
+    const char* alignY;
+    OdGePoint3d placed;
+  };
+  // Each attribute is written at the origin, where the writer left its insertion point.
+  const Case cases[] = {
+      {"RIGHT", "2", "10", "0", {5, 0, 0}},
+      {"MIDDLE", "4", "5", "-8", {2, -8.5, 0}},
+      {"CEN", "1", "0", "3", {-1.5, 3, 0}},
+      {"LEFT", "0", "9", "9", {0, 0, 0}},
+  };
+  Groups g = {{0, "SECTION"}, {2, "HEADER"},   {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+              {0, "SECTION"}, {2, "BLOCKS"},   {0, "BLOCK"},    {8, "0"},      {2, "B"},
+              {70, "2"},      {10, "0"},       {20, "0"},       {30, "0"},     {0, "ATTDEF"},
+              {8, "0"},       {10, "0"},       {20, "0"},       {40, "1"},     {1, "ABCD"},
+              {3, "?"},       {2, "ABCD"},     {70, "0"},       {72, "1"},     {11, "4"},
+              {21, "0"},      {31, "0"},       {0, "ENDBLK"},   {8, "0"},      {0, "ENDSEC"},
+              {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"},   {8, "0"},      {66, "1"},
+              {2, "B"},       {10, "0"},       {20, "0"},       {30, "0"}};
+  for (const Case& c : cases) {
+    const Groups one = {{0, "ATTRIB"}, {8, "0"},     {10, "0"},      {20, "0"},
+                        {30, "0"},     {40, "1"},    {1, c.value},   {2, c.value},
+                        {70, "0"},     {72, c.mode}, {11, c.alignX}, {21, c.alignY}};
+    g.insert(g.end(), one.begin(), one.end());
+  }
+  g.insert(g.end(), {{0, "SEQEND"}, {8, "0"}, {0, "ENDSEC"}, {0, "EOF"}});
+  for (const bool adjust : {false, true}) {
+    SCOPED_TRACE(adjust ? "adjusted" : "as read");
+    kernel().host().setDxfTextAdjustAlignment(adjust);
+    kxdump::ReadResult r = read(dxfText(g));
+    ASSERT_FALSE(r.db.isNull()) << r.normalError;
+    OdDbBlockReferencePtr insert;
+    OdDbObjectPtr model = r.db->idOfModelSpaceBlock().openObject();
+    auto* space = dynamic_cast<OdDbBlockTableRecord*>(model.get());
+    ASSERT_NE(space, nullptr);
+    for (OdDbBlockEntityIteratorPtr it = space->newIterator(); !it->done(); it->step())
+      insert = OdDbBlockReference::cast(it->entity(OdDb::kForRead, false).get());
+    ASSERT_FALSE(insert.isNull());
+    const std::vector<OdDbObjectId> ids = insert->attributeIds();
+    ASSERT_EQ(ids.size(), std::size(cases));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      SCOPED_TRACE(cases[i].value);
+      OdDbObjectPtr object = ids[i].openObject();
+      OdDbAttributePtr attribute = OdDbAttribute::cast(object.get());
+      ASSERT_FALSE(attribute.isNull());
+      const OdGePoint3d expected = adjust ? cases[i].placed : OdGePoint3d::kOrigin;
+      EXPECT_TRUE(attribute->fetchPosition().isEqualTo(expected))
+          << attribute->fetchPosition().x << " " << attribute->fetchPosition().y;
+    }
+    OdDbObjectPtr blockObject = insert->blockTableRecord().openObject();
+    auto* block = dynamic_cast<OdDbBlockTableRecord*>(blockObject.get());
+    ASSERT_NE(block, nullptr);
+    OdDbBlockEntityIteratorPtr it = block->newIterator();
+    ASSERT_FALSE(it->done());
+    OdDbAttributeDefinitionPtr definition =
+        OdDbAttributeDefinition::cast(it->entity(OdDb::kForRead, false).get());
+    ASSERT_FALSE(definition.isNull());
+    EXPECT_TRUE(
+        definition->fetchPosition().isEqualTo(adjust ? OdGePoint3d(2, 0, 0) : OdGePoint3d::kOrigin))
+        << definition->fetchPosition().x;
   }
 }
 
