@@ -4,12 +4,13 @@
 // On Linux there is no registry and no Windows folder: support folders come only from the
 // "ACAD" environment variable (":"-separated), the TrueType fonts of the system are looked for
 // in the usual font folders, and names written by Windows programs ("..\fonts\x.shx") are taken
-// with "/". Drawings name files in any letter case, so when the exact name is not there a
-// case-insensitive match in the same folder is taken ("ROMANS.SHX" finds "romans.shx").
+// with "/". Drawings name files and folders in any letter case, so when the exact name is not
+// there a case-insensitive match is taken ("FONTS/ROMANS.SHX" finds "fonts/romans.shx").
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -102,25 +103,70 @@ const std::unordered_map<std::string, std::vector<std::string>>* folderEntries(
   return &kept.byCapitals;
 }
 
-// The path itself when `found` takes it, else the first other entry of its folder whose name
-// matches without regard to case and that `found` takes; empty when none.
+// The folder itself when it is one, else the folder reached part by part from the start of the
+// path, each part being the first entry of the folder so far that names a folder and matches
+// without regard to case; empty when a part matches none. Drawings written where case does not
+// matter name "..\\Xrefs\\site.dwg" for the folder "xrefs". The walk stops at the first part
+// that matches nothing, so a long made-up path costs one look per part at most.
+std::string folderNoCase(const std::string& folder) {
+  if (isFolder(folder)) return folder;
+  const bool absolute = !folder.empty() && folder.front() == '/';
+  std::string reached = absolute ? std::string("/") : std::string(".");
+  std::size_t start = 0;
+  while (start <= folder.size()) {
+    const std::size_t end = std::min(folder.find('/', start), folder.size());
+    const std::string part = folder.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    const std::string joined = reached == "/" ? "/" + part : reached + "/" + part;
+    if (isFolder(joined)) {
+      reached = joined;
+      continue;
+    }
+    const auto* entries = folderEntries(reached);
+    if (!entries) return std::string();
+    const auto same = entries->find(upperAscii(part));
+    if (same == entries->end()) return std::string();
+    std::string next;
+    for (const std::string& entry : same->second) {
+      const std::string candidate = reached == "/" ? "/" + entry : reached + "/" + entry;
+      if (isFolder(candidate)) {
+        next = candidate;
+        break;
+      }
+    }
+    if (next.empty()) return std::string();
+    reached = next;
+  }
+  return reached;
+}
+
+// The path itself when `found` takes it, else the first other entry of its folder (found without
+// regard to case too) whose name matches without regard to case and that `found` takes; empty
+// when none.
 template <typename Found>
 std::string sameNameNoCase(const std::string& path, const Found& found) {
   if (found(path)) return path;
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos
-                                 ? std::string(".")
-                                 : (slash == 0 ? std::string("/") : path.substr(0, slash));
+  const std::string given = slash == std::string::npos
+                                ? std::string(".")
+                                : (slash == 0 ? std::string("/") : path.substr(0, slash));
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return std::string();
+  const std::string folder = folderNoCase(given);
+  if (folder.empty()) return std::string();
+  const bool sameFolder = folder == given;
   const auto* entries = folderEntries(folder);
   if (!entries) return std::string();
   const auto same = entries->find(upperAscii(name));
   if (same == entries->end()) return std::string();
   for (const std::string& entry : same->second) {
-    if (name == entry) continue;
-    const std::string candidate =
-        slash == std::string::npos ? entry : path.substr(0, slash + 1) + entry;
+    if (sameFolder && name == entry) continue;
+    std::string candidate = entry;
+    if (sameFolder && slash != std::string::npos)
+      candidate = path.substr(0, slash + 1) + entry;
+    else if (!sameFolder)
+      candidate = folder == "/" ? "/" + entry : folder + "/" + entry;
     if (found(candidate)) return candidate;
   }
   return std::string();

@@ -1,7 +1,7 @@
 // The application's host services: the console progress meter, the file-version names, the
 // support-file search with the Linux rules ("ACAD" folders separated by ":", "\" read as "/",
-// a case-insensitive match in the folder), the font folders with the missing-font list, the
-// password prompt of command-line mode, the thumbnail sizes and the font substitutes.
+// a case-insensitive match of the folders and the name), the font folders with the missing-font
+// list, the password prompt of command-line mode, the thumbnail sizes and the font substitutes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <cstdlib>
@@ -92,7 +92,7 @@ TEST_F(AppHostServices, VersionNamesAreExact) {
   EXPECT_EQ(dwgVersionFromName("AC9999"), 32766);
 }
 
-TEST_F(AppHostServices, SearchUsesAcadFoldersAndIgnoresCaseInAFolder) {
+TEST_F(AppHostServices, SearchUsesAcadFoldersAndIgnoresLetterCase) {
   ::setenv("ACAD", (path("acad1") + ":" + path("acad2")).c_str(), 1);
   // A shape name without extension gets ".shx" and is found in the second "ACAD" folder.
   EXPECT_EQ(m_services.searchFile(OdString(u"romans"), nullptr, OdDbHostAppServices::kCompiledShapeFile).toUtf8(),
@@ -106,9 +106,25 @@ TEST_F(AppHostServices, SearchUsesAcadFoldersAndIgnoresCaseInAFolder) {
   EXPECT_EQ(m_services.searchFile(OdString(direct.c_str()), nullptr, OdDbHostAppServices::kFontFile)
                 .toUtf8(),
             path("acad1") + "/ISO3098.SHX");
-  std::vector<OdString> folders;
-  EXPECT_TRUE(m_services.supportFolders(folders));
-  EXPECT_EQ(folders.size(), 2u);
+  // So is one whose folders are named in other letters than the disk's; a folder matching
+  // nothing, however deep the name, finds nothing.
+  fs::create_directories(m_root / "acad1" / "Sub");
+  touch(m_root / "acad1" / "Sub" / "Part.shx");
+  const std::string folders[] = {path("ACAD1") + "/SUB/part.SHX", path("acad1") + "/sub/PART.shx"};
+  for (const std::string& other : folders)
+    EXPECT_EQ(
+        m_services.searchFile(OdString(other.c_str()), nullptr, OdDbHostAppServices::kFontFile)
+            .toUtf8(),
+        path("acad1") + "/Sub/Part.shx");
+  std::string deep = path("ACAD1") + "/NONE";
+  for (int i = 0; i < 2000; ++i) deep += "/n";
+  EXPECT_TRUE(m_services
+                  .searchFile(OdString((deep + "/part.shx").c_str()), nullptr,
+                              OdDbHostAppServices::kCompiledShapeFile)
+                  .isEmpty());
+  std::vector<OdString> places;
+  EXPECT_TRUE(m_services.supportFolders(places));
+  EXPECT_EQ(places.size(), 2u);
 }
 
 TEST_F(AppHostServices, FontFoldersAreSearchedLastAndMissingShxFontsListed) {
