@@ -1,7 +1,10 @@
 // Opening objects through their ids, and the database-side operations of ids and stubs.
 #include <atomic>
+#include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseLink.h"
+#include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityDraw.h"
+#include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbMutexPool.h"
 #include "db/core/OdDbObject.h"
@@ -194,6 +197,15 @@ bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents) {
 bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box) {
   const OdDbObject* object = closedInItsStub(id.stub());
   return object && object->addExtentsWhileClosed(box);
+}
+
+const OdDbStub* odDbEntityLayerInPlace(const OdDbObjectId& id) {
+  const OdDbObject* object = closedInItsStub(id.stub());
+  if (!object || !object->isKindOf(OdDbEntity::desc())) return nullptr;
+  const OdDbEntityImpl* entity = OdDbEntityImpl::getImpl(object);
+  if (!entity->m_layerId.isNull()) return entity->m_layerId.stub();
+  const OdDbDatabase* database = entity->database();
+  return database ? database->idOfLayerZero().stub() : nullptr;
 }
 
 bool odDbNestedLineInPlace(const OdDbObjectId& id, const OdDbObject* previous,

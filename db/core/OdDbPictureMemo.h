@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 #include "db/core/OdDbStubBoxTable.h"
@@ -106,6 +107,14 @@ class OdDbPictureMemo {
   const OdGiTextStyle* textStyleWithFonts(const OdDbObjectId& styleId) const;
   void keepTextStyleWithFonts(const OdDbObjectId& styleId, const OdGiTextStyle& style);
 
+  // The layer records frozen in the drawing, sorted, as the block records' measuring found
+  // them for this picture (null until kept): what lies on them is not drawn, and the zoom
+  // leaves it out too.
+  const std::vector<const OdDbStub*>* frozenLayers() const {
+    return m_frozenLayers ? &*m_frozenLayers : nullptr;
+  }
+  void keepFrozenLayers(std::vector<const OdDbStub*> layers) { m_frozenLayers = std::move(layers); }
+
  private:
   struct BlockEntry {
     OdGeExtents3d box;
@@ -126,5 +135,6 @@ class OdDbPictureMemo {
     std::vector<OdSmartPtr<OdDbObject>> entities;
   };
   std::vector<ReadBack> m_readBack;  // the oldest first
+  std::optional<std::vector<const OdDbStub*>> m_frozenLayers;
   std::size_t m_readBackCount = 0;
 };

@@ -39,6 +39,10 @@ bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents);
 // The same extents, where they may be read so, united into `box` (OdDbObject::
 // addExtentsWhileClosed); false, and `box` as it was, otherwise.
 bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box);
+// The layer record of the entity the id stands for, read without opening it where the scope
+// above would open it in place (layer "0" for an entity that names none); null otherwise, and
+// for an object that is no entity.
+const OdDbStub* odDbEntityLayerInPlace(const OdDbObjectId& id);
 
 struct OdGiNestedLine;
 // The line the id stands for, read without opening it, for a block walk that draws it nested

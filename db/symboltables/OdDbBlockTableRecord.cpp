@@ -19,6 +19,7 @@
 #include "db/core/OdDbResidentObject.h"
 #include "db/symboltables/OdDbBlockNestingWalk.h"
 #include "db/symboltables/OdDbBlockTable.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdThreadLocal.h"
 
@@ -334,6 +335,26 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
   return result;
 }
 
+namespace {
+// The drawing's frozen layer records, found once for the picture the memo serves.
+const std::vector<const OdDbStub*>& frozenLayersOfPicture(OdDbPictureMemo& memo,
+                                                          const OdDbDatabase* database) {
+  if (const std::vector<const OdDbStub*>* kept = memo.frozenLayers()) return *kept;
+  std::vector<const OdDbStub*> frozen;
+  OdDbObjectPtr tableObject = database->idOfLayerTable().openObject();
+  if (const auto* table = dynamic_cast<const OdDbSymbolTable*>(tableObject.get())) {
+    for (const OdDbObjectId& id : table->recordIds()) {
+      OdDbObjectPtr record = id.openObject();
+      const auto* layer = dynamic_cast<const OdDbLayerTableRecord*>(record.get());
+      if (layer && layer->isFrozen()) frozen.push_back(id.stub());
+    }
+  }
+  std::sort(frozen.begin(), frozen.end());
+  memo.keepFrozenLayers(std::move(frozen));
+  return *memo.frozenLayers();
+}
+}  // namespace
+
 OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
                                                    OdDbBlockNestingWalk& walk) const {
   SecondFlagScope busy(const_cast<OdDbBlockTableRecordImpl*>(this), kComputingExtents);
@@ -342,8 +363,26 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   if (heldXrefDatabase()) return measureXrefModelSpace(extents);
   OdGeExtents3d box;
   bool any = false;
+  // The memo serving the drawing's picture, when one does.
+  OdDbPictureMemo* const memo = OdDbPictureMemo::servingDrawing(database());
+  // For a picture, what lies on a frozen layer is left out, as its display leaves it out. An
+  // entity on layer "0" of a block that is no layout's draws on its reference's layer, which is
+  // not frozen when the reference is measured at all.
+  const std::vector<const OdDbStub*>* const frozen =
+      memo && stub() ? &frozenLayersOfPicture(*memo, database()) : nullptr;
+  const bool leavesFrozen = frozen && !frozen->empty();
+  const OdDbStub* const inheritedLayer =
+      leavesFrozen && layoutId().isNull() ? database()->idOfLayerZero().stub() : nullptr;
+  auto frozenLayer = [&](const OdDbStub* layer) {
+    return layer != inheritedLayer && std::binary_search(frozen->begin(), frozen->end(), layer);
+  };
+  auto onFrozenLayer = [&](const OdDbObject* object) {
+    const auto* entity = dynamic_cast<const OdDbEntity*>(object);
+    return leavesFrozen && entity && frozenLayer(entity->layerId().stub());
+  };
   auto addEntity = [&](const OdDbObject* entity) {
     OdGeExtents3d own;
+    if (onFrozenLayer(entity)) return;
     if (entity && entity->geometricExtents(own) == eOk) {
       box.addExt(own);
       any = true;
@@ -352,9 +391,10 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   // Shared with the block's list, as it was when the measure began.
   const OdDbCompactIdList ids = m_entities;
   // Entities a load left in their file with their extents noted are not read again for them.
+  // The union knows nothing of its entities' layers: what lies on a frozen layer stays in it,
+  // as reading every entity back to leave those out would cost more than the rest of the read.
   const OdDbNotedExtents noted(database(), ids);
   // The entities read back from their file for this, held for the block's draw that follows.
-  OdDbPictureMemo* const memo = OdDbPictureMemo::servingDrawing(database());
   const bool holdReadBack = memo && stub() && ids.size() <= OdDbPictureMemo::kReadBackHeld;
   // The boxes of an anonymous block's entities are asked again only with the block's, which the
   // memo keeps: a drawing of dimensions would hold one for each dimension's text until the end
@@ -374,7 +414,15 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
     if (noted.holds() && noted.coversAt(i)) continue;
     // A plain LINE is measured where it lies: a space of tens of thousands of them spent a
     // third of its measure opening and closing each.
-    if (odDbAddExtentsInPlace(id, box)) {
+    if (leavesFrozen) {
+      // A closed entity's layer is read where it lies too.
+      const OdDbStub* layer = odDbEntityLayerInPlace(id);
+      if (layer && frozenLayer(layer)) continue;
+      if (layer && odDbAddExtentsInPlace(id, box)) {
+        any = true;
+        continue;
+      }
+    } else if (odDbAddExtentsInPlace(id, box)) {
       any = true;
       continue;
     }

@@ -9,6 +9,7 @@
 #include "db/core/OdDbStubSet.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -169,6 +170,49 @@ TEST_F(BlockRecordTest, WhileAMemoLivesEachBlockIsMeasuredOnce) {
   }
   extentsOf(inner);
   EXPECT_EQ(measuresOfInner(), 4);  // the memo is gone with its picture
+}
+
+// For a picture, what lies on a frozen layer is left out of a block's extents, as its display
+// leaves it out; an entity on layer "0" of a block that is no layout's draws on its reference's
+// layer and counts. Geometric extents asked outside a picture take everything in.
+TEST_F(BlockRecordTest, APictureLeavesFrozenLayersOutOfExtents) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+  layer->setName(OdString(u"FROZEN"));
+  layer->setIsFrozen(true);
+  const OdDbObjectId frozen =
+      OdDbSymbolTable::cast(db->idOfLayerTable().openObject(OdDb::kForWrite))->add(layer.get());
+  OdDbLayerTableRecordPtr(db->idOfLayerZero().openObject(OdDb::kForWrite))->setIsFrozen(true);
+  const OdDbObjectId space = db->idOfModelSpaceBlock();
+  const OdDbObjectId block = addBlock(db.get(), u"Part");
+  auto onLayer = [](const OdDbObjectId& entity, const OdDbObjectId& layerId) {
+    OdDbEntityPtr(entity.openObject(OdDb::kForWrite))->setLayer(layerId);
+  };
+  // The space: a thawed box, a box on the frozen layer, a box on the frozen layer "0".
+  const OdDbObjectId thawed = [&] {
+    OdDbLayerTableRecordPtr open = OdDbLayerTableRecord::createObject();
+    open->setName(OdString(u"OPEN"));
+    return OdDbSymbolTable::cast(db->idOfLayerTable().openObject(OdDb::kForWrite))->add(open.get());
+  }();
+  onLayer(addBox(space, 1, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0))), thawed);
+  onLayer(addBox(space, 2, OdGeExtents3d(OdGePoint3d(50, 50, 0), OdGePoint3d(51, 51, 0))), frozen);
+  onLayer(addBox(space, 3, OdGeExtents3d(OdGePoint3d(-40, 0, 0), OdGePoint3d(-39, 1, 0))),
+          db->idOfLayerZero());
+  // The block: a box on layer "0" (its reference's layer), one on the frozen layer.
+  onLayer(addBox(block, 4, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(3, 2, 0))),
+          db->idOfLayerZero());
+  onLayer(addBox(block, 5, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(90, 90, 0))), frozen);
+  auto extentsOf = [&](const OdDbObjectId& id) {
+    OdGeExtents3d extents;
+    EXPECT_EQ(openBlock(id, OdDb::kForRead)->geometricExtents(extents), eOk);
+    return extents;
+  };
+  EXPECT_EQ(extentsOf(space).maxPoint(), OdGePoint3d(51, 51, 0));
+  EXPECT_EQ(extentsOf(block).maxPoint(), OdGePoint3d(90, 90, 0));
+  OdDbPictureMemo memo(db.get());
+  EXPECT_EQ(extentsOf(space).minPoint(), OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(extentsOf(space).maxPoint(), OdGePoint3d(1, 1, 0));
+  EXPECT_EQ(extentsOf(block).maxPoint(), OdGePoint3d(3, 2, 0));
 }
 
 // A walk that met a block already being measured, or went deeper than the bound, answers for
