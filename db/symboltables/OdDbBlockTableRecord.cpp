@@ -353,6 +353,18 @@ const std::vector<const OdDbStub*>& frozenLayersOfPicture(OdDbPictureMemo& memo,
   memo.keepFrozenLayers(std::move(frozen));
   return *memo.frozenLayers();
 }
+
+// The record a layer id stands for: an external reference's layers stand for the records of the
+// drawing that attaches it.
+const OdDbStub* finalLayer(const OdDbStub* layer) {
+  OdDbObjectId id(const_cast<OdDbStub*>(layer));
+  id.resolveRedirect();
+  return id.stub();
+}
+
+// While an external reference's drawing is measured for a picture of the drawing that attaches
+// it (no memo serves the reference's own drawing): the attaching drawing's frozen layers.
+thread_local const std::vector<const OdDbStub*>* t_frozenLayersOfHost = nullptr;
 }  // namespace
 
 OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
@@ -368,12 +380,18 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   // For a picture, what lies on a frozen layer is left out, as its display leaves it out. An
   // entity on layer "0" of a block that is no layout's draws on its reference's layer, which is
   // not frozen when the reference is measured at all.
+  // An external reference's drawing is measured with the attaching drawing's frozen layers,
+  // its model space as a block: its layer "0" draws on the reference's layer too.
+  const bool ofReference = !memo && t_frozenLayersOfHost;
   const std::vector<const OdDbStub*>* const frozen =
-      memo && stub() ? &frozenLayersOfPicture(*memo, database()) : nullptr;
+      memo && stub() ? &frozenLayersOfPicture(*memo, database())
+                     : (ofReference ? t_frozenLayersOfHost : nullptr);
   const bool leavesFrozen = frozen && !frozen->empty();
-  const OdDbStub* const inheritedLayer =
-      leavesFrozen && layoutId().isNull() ? database()->idOfLayerZero().stub() : nullptr;
+  const OdDbStub* const inheritedLayer = leavesFrozen && (layoutId().isNull() || ofReference)
+                                             ? finalLayer(database()->idOfLayerZero().stub())
+                                             : nullptr;
   auto frozenLayer = [&](const OdDbStub* layer) {
+    layer = finalLayer(layer);
     return layer != inheritedLayer && std::binary_search(frozen->begin(), frozen->end(), layer);
   };
   auto onFrozenLayer = [&](const OdDbObject* object) {
@@ -463,6 +481,14 @@ OdResult OdDbBlockTableRecordImpl::measureXrefModelSpace(OdGeExtents3d& extents)
   OdDbObjectPtr model = heldXrefDatabase()->idOfModelSpaceBlock().openObject();
   if (!dynamic_cast<OdDbBlockTableRecord*>(model.get())) return eInvalidExtents;
   OdGeExtents3d box;
+  // For a picture, the reference's drawing leaves out what lies on layers frozen here.
+  const std::vector<const OdDbStub*>* const outer = t_frozenLayersOfHost;
+  if (OdDbPictureMemo* memo = OdDbPictureMemo::servingDrawing(database()))
+    t_frozenLayersOfHost = &frozenLayersOfPicture(*memo, database());
+  struct Restore {
+    const std::vector<const OdDbStub*>* outer;
+    ~Restore() { t_frozenLayersOfHost = outer; }
+  } restore{outer};
   const OdResult result = getImpl(model.get())->computeExtents(box);
   if (result != eOk) return result;
   extents = box;

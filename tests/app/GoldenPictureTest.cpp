@@ -1557,6 +1557,29 @@ TEST_F(XrefPictureTest, TheHostsDependentLayersDecideHowMergedReferencesDraw) {
   compareWithGolden(output, "fixture_xref_layers.png");
 }
 
+// A layer of the attached drawing frozen in the host (VISRETAIN 1) is not drawn, and the zoom
+// leaves it out: the child's small square fills the picture, not its long line far off.
+TEST_F(XrefPictureTest, AReferencesLayerFrozenInTheHostIsLeftOutOfTheZoom) {
+  dir.write("frozen/host.dxf",
+            xrefLayersFixtureDxf(xrefFixtureInsert("CHILD", 0, 0), {{"CHILD|FAR", 49, 1}},
+                                 {{"CHILD", "4", "child.dxf"}}));
+  dir.write("frozen/child.dxf",
+            xrefLayersFixtureDxf(xrefLayersFixtureSquare("NEAR", 0, 0, 10) +
+                                     "0\nLINE\n8\nFAR\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n"
+                                     "1000\n31\n0\n",
+                                 {{"NEAR", 0, 3}, {"FAR", 0, 1}}));
+  std::string output = (dir.path() / "frozen_host").string();
+  ASSERT_TRUE(app.converter.convertFile((dir.path() / "frozen" / "host.dxf").string(), output))
+      << app.converter.failureReason();
+  const kx::gfx::Image picture = kx::gfx::loadImage(output);
+  int top = picture.height(), bottom = -1;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y) != 0xFF000000u) top = std::min(top, y), bottom = std::max(bottom, y);
+  ASSERT_GE(bottom, 0) << "nothing drawn";
+  EXPECT_GT(bottom - top, picture.height() * 9 / 10) << "the square is framed small";
+}
+
 // ---- a drawing written by the test: an image whose picture sits beside it ----
 
 // A DXF of an 8 x 6 pixel image of `pictureFile`, turned by 30 degrees, clipped by a pentagon,
