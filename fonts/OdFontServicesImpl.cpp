@@ -278,26 +278,24 @@ void OdDbFontServicesImpl::loadStyleFonts(OdGiTextStyle& style, OdRxObject* data
     if (!font.isNull()) used = full.isEmpty() ? ttPath : withoutFolder(ttPath);
     if (used.isEmpty() && !font.isNull()) used = typeface;
   }
-  // A file name that is not a shape font, taken as a typeface.
-  if (font.isNull() && !name.isEmpty() && typeface.isEmpty() && upperLastFour(name) != u".SHX") {
+  // The style's file name standing for a typeface of this system's, in the style given.
+  auto loadFileAsFace = [&](const OdString& face, bool bold, bool italic) {
     FontDescriptor asFace = request;
-    asFace.typeface = typefaceOfFileName(name);
+    asFace.typeface = face;
     asFace.fileName = OdString();
+    if (bold) asFace.flags |= FontDescriptor::kBold;
+    if (italic) asFace.flags |= FontDescriptor::kItalic;
     font = table.loadTrueTypeFont(trueTypeFileForStyle(asFace, OdString()), asFace);
     if (!font.isNull()) used = name;
-  }
+  };
+  // A file name that is not a shape font, taken as a typeface.
+  if (font.isNull() && !name.isEmpty() && typeface.isEmpty() && upperLastFour(name) != u".SHX")
+    loadFileAsFace(typefaceOfFileName(name), false, false);
   // A file of the system that wrote the drawing, by the typeface it holds there ("times.ttf" is
   // Times New Roman, "arialbd.ttf" Arial in bold), which this system may have a face for.
   if (font.isNull() && !name.isEmpty() && typeface.isEmpty()) {
-    if (const auto known = odWindowsFontFileFace(trimLeft(name))) {
-      FontDescriptor asFace = request;
-      asFace.typeface = known->typeface;
-      asFace.fileName = OdString();
-      if (known->bold) asFace.flags |= FontDescriptor::kBold;
-      if (known->italic) asFace.flags |= FontDescriptor::kItalic;
-      font = table.loadTrueTypeFont(trueTypeFileForStyle(asFace, OdString()), asFace);
-      if (!font.isNull()) used = name;
-    }
+    if (const auto known = odWindowsFontFileFace(trimLeft(name)))
+      loadFileAsFace(known->typeface, known->bold, known->italic);
   }
   if (font.isNull()) reportWhenTextLibrariesMissing(at, name, typeface);
   // The host's substitute.
