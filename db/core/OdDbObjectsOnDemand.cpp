@@ -65,11 +65,12 @@ bool odDbReturnToFileIfUnchanged(OdDbObject* object) {
   return true;
 }
 
-OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids) {
+OdDbNotedExtents::OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids,
+                                   const OdDbOnDemandSource::LayerLeftOut& leftOut) {
   if (!database || OdRxOverrule::isOverruling()) return;
   m_source = OdDbDatabaseImpl::getImpl(database)->m_onDemandSource.get();
   if (!m_source) return;
-  const std::size_t noted = m_source->notedExtents(m_extents);
+  const std::size_t noted = m_source->notedExtents(m_extents, leftOut);
   if (noted == 0) return;
   // Every noted entity is found among the ids as its record has it; one erased, changed or gone
   // elsewhere leaves the count short, and the union no longer stands for what is there.

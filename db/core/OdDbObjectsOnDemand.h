@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 #include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -35,12 +36,17 @@ class OdDbOnDemandSource : public OdRxObject {
   virtual OdRxClass* classOfUnloaded(const OdDbStub* stub) const = 0;
   // Every class its unloaded stubs stand for, and perhaps more; empty when it cannot tell.
   virtual std::vector<OdRxClass*> classesOfUnloaded() const { return {}; }
+  // Whether the entities of a layer (the record its id stands for) are left out of a measure.
+  using LayerLeftOut = std::function<bool(const OdDbStub* layer)>;
   // The union of the extents the source noted when it left records in its file, for those whose
   // extents follow from their record alone, and how many they are (0: none noted). Only visible
   // entities have their extents noted: a drawing that only lists a block's entities lists these
-  // by id alone, without reading them (OdGiEntityListing.h of gi).
-  virtual std::size_t notedExtents(OdGeExtents3d& extents) const {
+  // by id alone, without reading them (OdGiEntityListing.h of gi). The union leaves out the
+  // entities of the layers `leftOut` names (a picture's frozen layers); the count is of all.
+  virtual std::size_t notedExtents(OdGeExtents3d& extents,
+                                   const LayerLeftOut& leftOut = nullptr) const {
     (void)extents;
+    (void)leftOut;
     return 0;
   }
   // Whether the record of `stub` (bound to this source now or before) had its extents noted.
@@ -54,12 +60,14 @@ class OdDbOnDemandSource : public OdRxObject {
 // those entities among `ids` (the entities of a block): every noted entity is among them as
 // its record has it, still in the file or read back and unchanged, and no overrule may answer
 // for an entity's extents. Measuring a block then skips the entities `coversAt` names (by their
-// place among `ids`) and adds the union instead of reading each one again.
+// place among `ids`) and adds the union instead of reading each one again; the union leaves out
+// the layers `leftOut` names, as the measure leaves out the entities it reads on them.
 class OdDbCompactIdList;
 
 class OdDbNotedExtents {
  public:
-  OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids);
+  OdDbNotedExtents(const OdDbDatabase* database, const OdDbCompactIdList& ids,
+                   const OdDbOnDemandSource::LayerLeftOut& leftOut = nullptr);
   bool holds() const { return m_holds; }
   const OdGeExtents3d& extents() const { return m_extents; }
   // Whether the entity at `index` of the ids is one the union stands for (while it holds).

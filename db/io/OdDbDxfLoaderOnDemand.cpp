@@ -338,7 +338,7 @@ OdDbObjectId EntitiesLeftInFile::leave(const OdDxfRecord& record, const OdDbObje
       m_source->keep(record, m_source->kindOf(cls, noted), handle, owner.handle());
   if (!where) return OdDbObjectId();
   ++m_left;
-  if (noted) m_source->noteLine(start, end);
+  if (noted) m_source->noteLine(start, end, record.groups[named.layer].text());
   const OdDbObjectId left = odDbAddUnloadedForLoad(m_cx.db, handle, owner, m_source.get(), where);
   // The block learns of the reference at the load's end, as of those read; read back, the
   // reference finds itself on the block's list.
@@ -444,7 +444,7 @@ OdDbObjectId EntitiesLeftInFile::leavePlainLine(const OdDxfRecord& record,
   ++m_left;
   if (noted)
     m_source->noteLine(OdGePoint3d(coordinates[0], coordinates[1], coordinates[2]),
-                       OdGePoint3d(coordinates[3], coordinates[4], coordinates[5]));
+                       OdGePoint3d(coordinates[3], coordinates[4], coordinates[5]), g[4].text());
   return odDbAddUnloadedForLoad(m_cx.db, handle, owner, m_source.get(), where);
 }
 

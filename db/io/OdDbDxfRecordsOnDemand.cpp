@@ -228,16 +228,36 @@ int OdDbDxfRecordsOnDemand::kindOf(OdRxClass* cls, bool extentsNoted) {
   return m_lastKind = int(m_kinds.size() - 1);
 }
 
-void OdDbDxfRecordsOnDemand::noteLine(const OdGePoint3d& start, const OdGePoint3d& end) {
+void OdDbDxfRecordsOnDemand::noteLine(const OdGePoint3d& start, const OdGePoint3d& end,
+                                      const OdString& layer) {
+  // Lines come layer after layer: mostly the layer of the line before, by its buffer or letters.
+  if (m_lastNotedLayer >= m_notedByLayer.size() ||
+      (m_notedByLayer[m_lastNotedLayer].layer.c_str() != layer.c_str() &&
+       m_notedByLayer[m_lastNotedLayer].layer.view() != layer.view())) {
+    const auto [found, added] = m_notedLayerNumbers.try_emplace(
+        std::u16string(layer.view()), std::uint32_t(m_notedByLayer.size()));
+    if (added) m_notedByLayer.push_back({layer, OdGeExtents3d()});
+    m_lastNotedLayer = found->second;
+  }
   // Added as the points themselves: the same box as the line's own extents added, without
   // making them first.
-  m_noted.addPoint(start);
-  m_noted.addPoint(end);
+  OdGeExtents3d& noted = m_notedByLayer[m_lastNotedLayer].extents;
+  noted.addPoint(start);
+  noted.addPoint(end);
   ++m_notedCount;
 }
 
-std::size_t OdDbDxfRecordsOnDemand::notedExtents(OdGeExtents3d& extents) const {
-  extents = m_noted;
+std::size_t OdDbDxfRecordsOnDemand::notedExtents(OdGeExtents3d& extents,
+                                                 const LayerLeftOut& leftOut) const {
+  extents = OdGeExtents3d();
+  for (const NotedOnLayer& noted : m_notedByLayer) {
+    // The layer the name gives now, as a record read back finds it.
+    if (leftOut && m_database) {
+      const OdDbObjectId layer = odDbLayerNamedInDxf(m_database, noted.layer);
+      if (!layer.isNull() && leftOut(layer.stub())) continue;
+    }
+    extents.addExt(noted.extents);
+  }
   return m_notedCount;
 }
 

@@ -49,8 +49,9 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // The number a class of records goes by, with its extents noted or not; -1 when the kinds are
   // all taken.
   int kindOf(OdRxClass* cls, bool extentsNoted = false);
-  // Adds the extents of a line left unread with a kind of noted extents: its two points, finite.
-  void noteLine(const OdGePoint3d& start, const OdGePoint3d& end);
+  // Adds the extents of a line left unread with a kind of noted extents: its two points, finite,
+  // noted with the layer its record names.
+  void noteLine(const OdGePoint3d& start, const OdGePoint3d& end, const OdString& layer);
   // Keeps the values of `record` (of kind `kind`, made by kindOf), on the loading thread while
   // the load runs, `handle` the handle its stub gets and `owner` its stub's owner (a group 330
   // naming it is kept as a mark, read back as the stub's owner): answers the word its stub
@@ -77,7 +78,8 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   OdDbObject* loadObject(OdDbStub* stub) override;
   OdRxClass* classOfUnloaded(const OdDbStub* stub) const override;
   std::vector<OdRxClass*> classesOfUnloaded() const override;
-  std::size_t notedExtents(OdGeExtents3d& extents) const override;
+  std::size_t notedExtents(OdGeExtents3d& extents,
+                           const LayerLeftOut& leftOut = nullptr) const override;
   bool extentsNoted(const OdDbStub* stub) const override;
 
   // Records read again so far, and those among them that could not be (stand-ins made).
@@ -159,7 +161,15 @@ class OdDbDxfRecordsOnDemand : public OdDbOnDemandSource {
   // And a dimension's, settled as the load's closing step settles those in memory.
   std::vector<bool> m_kindIsDimension;
   int m_lastKind = -1;  // the kind kindOf answered last
-  OdGeExtents3d m_noted;
+  // The extents noted, by the layer name their records give: a picture leaves frozen layers out.
+  // The name is held as the scan gave it, which keeps its buffer for the next record to match.
+  struct NotedOnLayer {
+    OdString layer;
+    OdGeExtents3d extents;
+  };
+  std::vector<NotedOnLayer> m_notedByLayer;
+  std::unordered_map<std::u16string, std::uint32_t> m_notedLayerNumbers;
+  std::uint32_t m_lastNotedLayer = 0;  // the layer of the line noted last
   std::size_t m_notedCount = 0;
   // The kept records: their texts, their shapes (found by a hash of their groups) and their
   // numbers, in blocks that stay where they are as more come.

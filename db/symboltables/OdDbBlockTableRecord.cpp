@@ -367,6 +367,29 @@ const OdDbStub* finalLayer(const OdDbStub* layer) {
 thread_local const std::vector<const OdDbStub*>* t_frozenLayersOfHost = nullptr;
 }  // namespace
 
+bool OdDbBlockTableRecordImpl::FrozenLayersLeftOut::leavesOut(const OdDbStub* layer) const {
+  if (!any()) return false;
+  layer = finalLayer(layer);
+  return layer != inherited && std::binary_search(frozen->begin(), frozen->end(), layer);
+}
+
+OdDbBlockTableRecordImpl::FrozenLayersLeftOut OdDbBlockTableRecordImpl::frozenLayersLeftOut()
+    const {
+  // For a picture, what lies on a frozen layer is left out, as its display leaves it out. An
+  // entity on layer "0" of a block that is no layout's draws on its reference's layer, which is
+  // not frozen when the reference is measured at all.
+  // An external reference's drawing is measured with the attaching drawing's frozen layers,
+  // its model space as a block: its layer "0" draws on the reference's layer too.
+  OdDbPictureMemo* const memo = OdDbPictureMemo::servingDrawing(database());
+  const bool ofReference = !memo && t_frozenLayersOfHost;
+  FrozenLayersLeftOut rule;
+  rule.frozen = memo && stub() ? &frozenLayersOfPicture(*memo, database())
+                               : (ofReference ? t_frozenLayersOfHost : nullptr);
+  if (rule.any() && (layoutId().isNull() || ofReference))
+    rule.inherited = finalLayer(database()->idOfLayerZero().stub());
+  return rule;
+}
+
 OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
                                                    OdDbBlockNestingWalk& walk) const {
   SecondFlagScope busy(const_cast<OdDbBlockTableRecordImpl*>(this), kComputingExtents);
@@ -377,23 +400,9 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   bool any = false;
   // The memo serving the drawing's picture, when one does.
   OdDbPictureMemo* const memo = OdDbPictureMemo::servingDrawing(database());
-  // For a picture, what lies on a frozen layer is left out, as its display leaves it out. An
-  // entity on layer "0" of a block that is no layout's draws on its reference's layer, which is
-  // not frozen when the reference is measured at all.
-  // An external reference's drawing is measured with the attaching drawing's frozen layers,
-  // its model space as a block: its layer "0" draws on the reference's layer too.
-  const bool ofReference = !memo && t_frozenLayersOfHost;
-  const std::vector<const OdDbStub*>* const frozen =
-      memo && stub() ? &frozenLayersOfPicture(*memo, database())
-                     : (ofReference ? t_frozenLayersOfHost : nullptr);
-  const bool leavesFrozen = frozen && !frozen->empty();
-  const OdDbStub* const inheritedLayer = leavesFrozen && (layoutId().isNull() || ofReference)
-                                             ? finalLayer(database()->idOfLayerZero().stub())
-                                             : nullptr;
-  auto frozenLayer = [&](const OdDbStub* layer) {
-    layer = finalLayer(layer);
-    return layer != inheritedLayer && std::binary_search(frozen->begin(), frozen->end(), layer);
-  };
+  const FrozenLayersLeftOut leftOut = frozenLayersLeftOut();
+  const bool leavesFrozen = leftOut.any();
+  auto frozenLayer = [&](const OdDbStub* layer) { return leftOut.leavesOut(layer); };
   auto onFrozenLayer = [&](const OdDbObject* object) {
     const auto* entity = dynamic_cast<const OdDbEntity*>(object);
     return leavesFrozen && entity && frozenLayer(entity->layerId().stub());
@@ -408,10 +417,11 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   };
   // Shared with the block's list, as it was when the measure began.
   const OdDbCompactIdList ids = m_entities;
-  // Entities a load left in their file with their extents noted are not read again for them.
-  // The union knows nothing of its entities' layers: what lies on a frozen layer stays in it,
-  // as reading every entity back to leave those out would cost more than the rest of the read.
-  const OdDbNotedExtents noted(database(), ids);
+  // Entities a load left in their file with their extents noted are not read again for them;
+  // their union leaves out the frozen layers.
+  const OdDbNotedExtents noted(database(), ids,
+                               leavesFrozen ? OdDbOnDemandSource::LayerLeftOut(frozenLayer)
+                                            : OdDbOnDemandSource::LayerLeftOut());
   // The entities read back from their file for this, held for the block's draw that follows.
   const bool holdReadBack = memo && stub() && ids.size() <= OdDbPictureMemo::kReadBackHeld;
   // The boxes of an anonymous block's entities are asked again only with the block's, which the
@@ -452,8 +462,11 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   }
   if (!readBack.empty()) memo->holdReadBack(stub(), std::move(readBack));
   if (noted.holds() && !ranOut) {
-    box.addExt(noted.extents());
-    any = true;
+    // Nothing of it when every noted entity lies on a frozen layer.
+    if (noted.extents().isValidExtents()) {
+      box.addExt(noted.extents());
+      any = true;
+    }
   } else if (noted.holds()) {
     // The walk ran out of budget part way: only the entities it reached count, as without the
     // noted extents.

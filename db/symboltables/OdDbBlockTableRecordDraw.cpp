@@ -99,9 +99,17 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   // noted, by id alone: reading a million lines only to list them would double the work of
   // drawing them.
   OdGiEntityListing* const listing = resident ? worldDraw->entityListing() : nullptr;
+  // A listing measures what it lists, to tell whether its view holds all of it: what lies on a
+  // frozen layer draws nothing, and is listed by id alone, as the picture's zoom leaves it out.
+  const OdDbBlockTableRecordImpl::FrozenLayersLeftOut leftOut =
+      listing ? record->frozenLayersLeftOut() : OdDbBlockTableRecordImpl::FrozenLayersLeftOut();
   std::optional<OdDbNotedExtents> noted;
   if (listing) {
-    noted.emplace(record->database(), record->m_entities);
+    noted.emplace(record->database(), record->m_entities,
+                  leftOut.any() ? OdDbOnDemandSource::LayerLeftOut([&](const OdDbStub* layer) {
+                    return leftOut.leavesOut(layer);
+                  })
+                                : OdDbOnDemandSource::LayerLeftOut());
     if (!noted->holds() || !listing->takeNotedExtents(noted->extents())) noted.reset();
   }
   OdGiGeometry& geometry = worldDraw->worldGeometry();
@@ -156,6 +164,13 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       continue;
     }
     const OdDbObjectId id = it->objectId();
+    if (leftOut.any() && !id.isNull()) {
+      const OdDbStub* layer = odDbEntityLayerInPlace(id);
+      if (layer && leftOut.leavesOut(layer)) {
+        listing->listUnopened(stub);
+        continue;
+      }
+    }
     if (runsTaken && lastLine && !id.isNull()) {
       const OdDbObject* previous =
           runLength ? static_cast<const OdDbObject*>(run[runLength - 1].drawable) : lastLine;

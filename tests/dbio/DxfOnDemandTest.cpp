@@ -790,6 +790,49 @@ TEST_F(DxfOnDemandTest, ModelSpaceExtentsAreThoseOfTheEntitiesAsTheyAre) {
   expectSame(whole.db.get(), db.get(), "a noted line erased");
 }
 
+// A picture leaves lines left in the file on a frozen layer out of the zoom, as it leaves out
+// those read; its layer named in another case is the same layer. Outside a picture they count.
+TEST_F(DxfOnDemandTest, APictureLeavesNotedLinesOnFrozenLayersOut) {
+  Groups records;
+  for (const auto& [handle, layer, far] :
+       {std::tuple{"40", "Walls", "500"}, {"41", "0", "2"}, {"42", "WALLS", "-300"}}) {
+    const Groups line = {{0, "LINE"}, {5, handle},       {330, "1F"}, {100, "AcDbEntity"},
+                         {8, layer},  {100, "AcDbLine"}, {10, "0"},   {20, "0"},
+                         {30, "0"},   {11, far},         {21, far},   {31, "0"}};
+    records.insert(records.end(), line.begin(), line.end());
+  }
+  const std::string bytes = withEntities(records);
+  OdDbDxfLoader::setOnDemandThreshold(OdDbDxfLoader::kDefaultOnDemandThreshold);
+  const kxdump::ReadResult whole = read(bytes);
+  OdDbDxfLoader::setOnDemandThreshold(0);
+  OdDbDatabasePtr db = readFromDisk(write(bytes));
+  ASSERT_FALSE(whole.db.isNull() || db.isNull());
+  ASSERT_EQ(source(whole.db.get()), nullptr);
+  OdGeExtents3d noted;
+  ASSERT_EQ(source(db.get())->notedExtents(noted), std::size_t(4));  // and the drawing's own
+  for (OdDbDatabase* drawing : {whole.db.get(), db.get()}) {
+    const OdDbObjectId walls =
+        OdDbSymbolTable::cast(drawing->idOfLayerTable().openObject())->getAt(OdString(u"Walls"));
+    OdDbLayerTableRecordPtr(walls.openObject(OdDb::kForWrite))->setIsFrozen(true);
+  }
+  const OdGeExtents3d everything = modelSpaceExtents(db.get());
+  EXPECT_EQ(everything.maxPoint().x, 500.0);
+  EXPECT_EQ(everything.minPoint().x, -300.0);
+  OdGeExtents3d expected, measured;
+  {
+    OdDbPictureMemo memo(whole.db.get());
+    expected = modelSpaceExtents(whole.db.get());
+  }
+  {
+    OdDbPictureMemo memo(db.get());
+    measured = modelSpaceExtents(db.get());
+  }
+  EXPECT_LT(expected.maxPoint().x, 500.0);
+  EXPECT_GT(expected.minPoint().x, -300.0);
+  EXPECT_EQ(measured.minPoint(), expected.minPoint());
+  EXPECT_EQ(measured.maxPoint(), expected.maxPoint());
+}
+
 // A drawing that only lists model space's entities, to draw them afterwards.
 class ListingDraw : public KxRecordingWorldDraw, public OdGiEntityListing {
  public:
@@ -863,6 +906,44 @@ TEST_F(DxfOnDemandTest, AListingTakesTheNotedLinesByIdWithoutReadingThem) {
     EXPECT_EQ(draw.order, expected);
     // Only what was opened was read: the circle and lines 41 and 42, or everything.
     EXPECT_EQ(left->recordsRead(), takesNoted ? std::size_t(3) : std::size_t(6));
+  }
+}
+
+// For a picture, what lies on a frozen layer draws nothing: a listing takes it by id alone,
+// unmeasured, and the noted extents it takes leave it out, so that a view holding what is drawn
+// holds the listing. An entity whose layer cannot be read where it lies is opened.
+TEST_F(DxfOnDemandTest, APictureListsWhatLiesOnFrozenLayersUnmeasured) {
+  Groups records = {{0, "LINE"},       {5, "40"},  {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+                    {100, "AcDbLine"}, {10, "-1"}, {20, "-2"},  {11, "3"},           {21, "4"},
+                    {0, "LINE"},       {5, "41"},  {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"},
+                    {100, "AcDbLine"}, {39, "2"},  {10, "100"}, {20, "100"},         {11, "200"},
+                    {21, "200"}};
+  const std::string bytes = withEntities(records);
+  for (const bool onDemand : {true, false}) {
+    SCOPED_TRACE(onDemand ? "read on demand" : "read whole");
+    OdDbDxfLoader::setOnDemandThreshold(onDemand ? 0 : OdDbDxfLoader::kDefaultOnDemandThreshold);
+    OdDbDatabasePtr db = readFromDisk(write(bytes));
+    OdDbDxfLoader::setOnDemandThreshold(0);
+    ASSERT_FALSE(db.isNull());
+    ASSERT_EQ(source(db.get()) != nullptr, onDemand);
+    const OdDbObjectId walls =
+        OdDbSymbolTable::cast(db->idOfLayerTable().openObject())->getAt(OdString(u"Walls"));
+    OdDbLayerTableRecordPtr(walls.openObject(OdDb::kForWrite))->setIsFrozen(true);
+    OdDbPictureMemo memo(db.get());
+    OdDbObjectPtr model = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+    KxDrawLog log;
+    ListingDraw draw(log, true);
+    model->drawInWorld(&draw);
+    // On demand the lines noted are 30 (on the frozen layer) and 40; line 41 is read back.
+    const std::vector<std::string> expected =
+        onDemand ? std::vector<std::string>{"listed 30", "opened 31", "listed 40", "opened 41"}
+                 : std::vector<std::string>{"listed 30", "opened 31", "opened 40", "listed 41"};
+    EXPECT_EQ(draw.order, expected);
+    const std::vector<OdGeExtents3d> taken =
+        onDemand ? std::vector<OdGeExtents3d>{OdGeExtents3d(OdGePoint3d(-1, -2, 0),
+                                                            OdGePoint3d(3, 4, 0))}
+                 : std::vector<OdGeExtents3d>{};
+    EXPECT_EQ(draw.taken, taken);
   }
 }
 
