@@ -78,8 +78,15 @@ void ConversionWizard::EnableFinishButton(bool enable) { finishButton().setEnabl
 
 bool ConversionWizard::ConfirmClose() {
   welcomePage.exchangeFromControls();
-  const QString path = welcomePage.configurationPath();
+  QString path = welcomePage.configurationPath();
   if (!settings_.finishPageReached) return true;
+  // A path typed on the welcome page after it was left may still name a drawing or a folder:
+  // that file is kept, and the settings go where the user chooses.
+  if (const QString refusal = configurationFileRefusal(path);
+      !path.isEmpty() && !refusal.isEmpty()) {
+    prompts().message(this, refusal);
+    path.clear();
+  }
   if (!path.isEmpty()) {
     if (!settings_.writeConfiguration(path.toStdString())) {
       prompts().message(this, tr("The configuration file %1 could not be written.").arg(path));

@@ -8,12 +8,22 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include "app/IMGOpenDwg.h"
+#include "app/SettingsFileCheck.h"
 #include "wizard/PageIds.h"
 #include "wizard/WizardPrompts.h"
 
 QString configurationFilter() {
   return QObject::tr("Covert Configuration file (*.kxc)") + QStringLiteral(";;") +
          QObject::tr("All Files (*)");
+}
+
+QString configurationFileRefusal(const QString& path) {
+  const std::string file = path.toStdString();
+  QString problem = QString::fromStdString(
+      kx::config::settingsFileProblem(file, kx::config::checkSettingsFile(file)));
+  if (problem.isEmpty()) return problem;
+  problem[0] = problem[0].toUpper();
+  return problem + '.';
 }
 
 WelcomePage::WelcomePage(CIMGOpenDwg& settings)
@@ -71,7 +81,7 @@ void WelcomePage::exchangeFromControls() { configurationPath_ = pathEdit_->text(
 
 void WelcomePage::OnBrowse() {
   const QString path = prompts().openFile(this, configurationFilter(), QStringLiteral("kxc"));
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || !acceptConfigurationPath(path)) return;
   configurationPath_ = path;
   pathEdit_->setText(path);
   readConfiguration();
@@ -82,8 +92,16 @@ void WelcomePage::readConfiguration() {
   readPath_ = configurationPath_;
 }
 
+bool WelcomePage::acceptConfigurationPath(const QString& path) {
+  const QString refusal = configurationFileRefusal(path);
+  if (refusal.isEmpty()) return true;
+  prompts().message(this, refusal);
+  return false;
+}
+
 int WelcomePage::NextTarget() {
   exchangeFromControls();
+  if (!configurationPath_.isEmpty() && !acceptConfigurationPath(configurationPath_)) return kStay;
   // A typed path to an existing file is read as a browsed one is: closing the wizard writes
   // the settings back to this path, which would otherwise replace the file's settings with
   // whatever the pages held.

@@ -29,6 +29,9 @@ class WelcomePage : public WizardPage {
 
  private:
   void readConfiguration();
+  // Whether path may be the configuration file; a file that is no settings file is refused
+  // with a message, since closing the wizard would write the settings over it.
+  bool acceptConfigurationPath(const QString& path);
 
   CIMGOpenDwg& settings_;
   QString readPath_;  // the configuration file last read into the settings
@@ -41,3 +44,7 @@ class WelcomePage : public WizardPage {
 
 // The configuration-file filter of the open and save dialogs.
 QString configurationFilter();
+
+// Why path cannot be the configuration file (a drawing, a folder, a device), or empty when it
+// can: a settings file, or no file yet, which closing the wizard makes.
+QString configurationFileRefusal(const QString& path);

@@ -218,6 +218,44 @@ TEST_F(ConversionWizardTest, AConfigurationPathIsOverwrittenWithoutAQuestion) {
   EXPECT_TRUE(fs::exists(path("given.kxc").toStdString()));
 }
 
+// A drawing chosen as the configuration file by mistake was read as nothing and then written
+// over when the wizard closed.
+TEST_F(ConversionWizardTest, AFileThatIsNoSettingsFileIsNeverWrittenOver) {
+  const std::string drawing = path("plan.dwg").toStdString();
+  std::ofstream(drawing, std::ios::binary) << std::string("AC1032\0\0\x01", 9);
+  const auto drawingSize = fs::file_size(drawing);
+  const QString refusal = QString::fromStdString("The settings file " + drawing +
+                                                 " holds binary data; it is not a settings file.");
+  WelcomePage& welcome = wizard.welcomePage;
+  welcome.openExistingButton().click();
+
+  prompts.files.push_back(path("plan.dwg"));
+  welcome.OnBrowse();  // refused: the path is not taken
+  EXPECT_EQ(prompts.messages, QStringList{refusal});
+  EXPECT_TRUE(welcome.pathEdit().text().isEmpty());
+
+  for (const QString& typed : {path("plan.dwg"), temp.path()}) {  // a drawing, a folder
+    prompts.messages.clear();
+    welcome.pathEdit().setText(typed);
+    wizard.OnNext();
+    EXPECT_EQ(wizard.ActivePage(), &welcome) << typed.toStdString();
+    EXPECT_EQ(prompts.messages.size(), 1) << typed.toStdString();
+  }
+
+  // Typed after the welcome page was left: closing asks where the settings go instead.
+  welcome.pathEdit().setText(path("plan.dwg"));
+  showFinishPage();
+  prompts.messages.clear();
+  prompts.answers = {WizardPrompts::Answer::Yes};
+  prompts.files.push_back(path("chosen.kxc"));
+  wizard.OnCancel();
+  EXPECT_EQ(prompts.messages, QStringList{refusal});
+  EXPECT_EQ(prompts.questions, QStringList{"Save the configuration file?"});
+  EXPECT_FALSE(wizard.isVisible());
+  EXPECT_EQ(fs::file_size(drawing), drawingSize);
+  EXPECT_TRUE(fs::exists(path("chosen.kxc").toStdString()));
+}
+
 TEST_F(ConversionWizardTest, HelpMenuAndF1OpenTheHelpPage) {
   const QList<QAction*> items = wizard.helpButton().popupMenu().actions();
   ASSERT_GE(items.size(), 2);
