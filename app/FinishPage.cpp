@@ -62,6 +62,13 @@ std::string withTrailingSlash(std::string folder) {
   return folder;
 }
 
+std::string makeOutputFolder(const std::string& folder) {
+  std::error_code error;
+  if (folder.empty() || fs::is_directory(folder, error)) return "";
+  fs::create_directories(folder, error);
+  return error ? error.message() : "";
+}
+
 CFinishPage::CFinishPage(CIMGOpenDwg& settings, DrawingConverter& converter, LogSink& log,
                          MessageHandler showMessage)
     : settings_(settings), converter_(converter), log_(log), showMessage_(std::move(showMessage)) {}

@@ -102,3 +102,7 @@ std::string summaryLine(const BatchOutcome& outcome);
 
 // Right-trims a folder and ends it with "/" (an empty folder stays empty: the current one).
 std::string withTrailingSlash(std::string folder);
+
+// Makes the output folder, with the folders above it, when it does not exist yet. Answers why
+// it cannot be made, or "" when it is there (an empty folder is the current one).
+std::string makeOutputFolder(const std::string& folder);

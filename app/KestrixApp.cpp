@@ -7,12 +7,12 @@
 #include "app/FinishPage.h"
 #include "app/LogSink.h"
 #include "app/SettingsFileCheck.h"
-#include "db/entities/OdIdViewObjModule.h"
 #include "app/StaticModules.h"
 #include "db/core/OdDbDatabaseModule.h"
+#include "db/entities/OdIdViewObjModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
-#include "modeler/entities/OdModelerDatabaseModule.h"
 #include "fonts/OdFontServicesModule.h"
+#include "modeler/entities/OdModelerDatabaseModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 
@@ -164,14 +164,9 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
   commandLineMode = 1;
   // An output folder that does not exist yet is made, rather than failing every drawing at its
   // save, after all the work of reading and drawing it.
-  if (std::error_code error; !converter.OutputFolder.empty() &&
-                             !std::filesystem::is_directory(converter.OutputFolder, error)) {
-    std::filesystem::create_directories(converter.OutputFolder, error);
-    if (error) {
-      reportUsageError("cannot make the output folder " + converter.OutputFolder + ": " +
-                       error.message());
-      return 1;
-    }
+  if (const std::string problem = makeOutputFolder(converter.OutputFolder); !problem.empty()) {
+    reportUsageError("cannot make the output folder " + converter.OutputFolder + ": " + problem);
+    return 1;
   }
 
   // The progress line only makes sense on a terminal; in a log file it would be noise.

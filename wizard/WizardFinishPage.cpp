@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include "app/AppMessages.h"
+#include "app/FinishPage.h"
 #include "app/IMGOpenDwg.h"
 #include "wizard/BatchRunner.h"
 #include "wizard/OutputFileNamePage.h"
@@ -111,6 +112,16 @@ void WizardFinishPage::appendLog(const QString& line) { log_->appendPlainText(li
 void WizardFinishPage::OnConvertNow() {
   if (isConverting()) return;
   if (gatherPages_) gatherPages_();
+  // As on the command line, a folder that is not there yet is made: else every drawing would be
+  // read and drawn only to fail at its save.
+  if (const std::string problem = makeOutputFolder(settings_.OutputFolder); !problem.empty()) {
+    const QString text =
+        tr("Cannot make the output folder %1: %2")
+            .arg(QString::fromStdString(settings_.OutputFolder), QString::fromStdString(problem));
+    status_->setText(text);
+    prompts().message(this, text);
+    return;
+  }
   progress_->setRange(0, 1);
   progress_->setValue(0);
   status_->clear();

@@ -288,6 +288,34 @@ TEST_F(ConversionWizardTest, OpenOutputFolderChecksTheFolder) {
   EXPECT_EQ(prompts.messages.size(), 1);
 }
 
+// Every drawing used to be read and drawn, then fail at its save, when the folder (from a
+// configuration file) was not there.
+TEST_F(ConversionWizardTest, AMissingOutputFolderIsMadeOrTheBatchDoesNotStart) {
+  const fs::path root(temp.path().toStdString());
+  std::ofstream(root / "plan.dwg") << "x";
+  std::ofstream(root / "a-file") << "x";
+  settings.ConvertType = 1;
+  settings.ConverFolder = (root / "plan.dwg").string();
+  WizardFinishPage& page = wizard.finishPage;
+
+  showFinishPage(path("new/pictures"));
+  page.convertButton().click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isConverting(); }, 5000));
+  EXPECT_TRUE(fs::is_regular_file(root / "new/pictures/plan.png"));
+  EXPECT_TRUE(prompts.messages.isEmpty());
+
+  showFinishPage(path("a-file/pictures"));
+  page.convertButton().click();
+  EXPECT_FALSE(page.isConverting());
+  EXPECT_EQ(converter.started, 1);
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_TRUE(prompts.messages[0].startsWith("Cannot make the output folder " +
+                                             path("a-file/pictures") + ": "))
+      << prompts.messages[0].toStdString();
+  EXPECT_EQ(page.statusLine().text(), prompts.messages[0]);
+  EXPECT_TRUE(page.convertButton().isEnabled());
+}
+
 TEST_F(ConversionWizardTest, StopEndsTheBatchAfterTheCurrentDrawing) {
   const fs::path drawings = fs::path(temp.path().toStdString()) / "drawings";
   fs::create_directories(drawings);
