@@ -77,7 +77,8 @@ bool WizardFinishPage::OnInitDialog() {
             } else {
               status_->setText((stopped ? tr("Conversion stopped") : tr("Conversion done")) +
                                tr(": %1 converted, %2 failed").arg(converted).arg(failed));
-              progress_->setValue(progress_->maximum());
+              // A stopped batch shows how far it came, not a full bar.
+              if (!stopped) progress_->setValue(progress_->maximum());
             }
             emit batchEnded();
           });

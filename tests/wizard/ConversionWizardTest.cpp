@@ -342,6 +342,7 @@ TEST_F(ConversionWizardTest, StopEndsTheBatchAfterTheCurrentDrawing) {
   EXPECT_EQ(converter.convertedSoFar().size(), 1u);
   EXPECT_EQ(converter.started, 1);
   EXPECT_TRUE(page.log().toPlainText().contains("Conversion stopped: 2 drawing(s) not converted."));
+  EXPECT_EQ(page.progressBar().value(), 1);  // of 3: not a full bar
   EXPECT_TRUE(wizard.finishButton().isEnabled());
   EXPECT_TRUE(page.convertButton().isEnabled());
 }
