@@ -13,6 +13,7 @@
 #include "wizard/InputAreaPage.h"
 #include "wizard/PageExchange.h"
 #include "wizard/PageIds.h"
+#include "wizard/ReadOnlyEdit.h"
 #include "wizard/WizardPrompts.h"
 #include "wizard/WizardSheet.h"
 
@@ -168,11 +169,11 @@ void OutFormatPage::ApplyTiffOption(int option) {
 
 void OutFormatPage::ApplyPixelMode() {
   const bool typed = pixelMode_ != 0;
-  pixelWidthEdit_->setReadOnly(!typed);
-  pixelHeightEdit_->setReadOnly(!typed);
-  dpiEdit_->setReadOnly(typed);
-  widthMmEdit_->setReadOnly(typed);
-  heightMmEdit_->setReadOnly(typed);
+  setEditReadOnly(*pixelWidthEdit_, !typed);
+  setEditReadOnly(*pixelHeightEdit_, !typed);
+  setEditReadOnly(*dpiEdit_, typed);
+  setEditReadOnly(*widthMmEdit_, typed);
+  setEditReadOnly(*heightMmEdit_, typed);
   if (!typed) {
     pixelWidth_ = truncatedPixels(widthMm_ * pixelsPerMm_);
     pixelHeight_ = truncatedPixels(pixelsPerMm_ * heightMm_);

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include "app/IMGOpenDwg.h"
 #include "wizard/PageIds.h"
+#include "wizard/ReadOnlyEdit.h"
 #include "wizard/WizardPrompts.h"
 
 OutputFileNamePage::OutputFileNamePage(CIMGOpenDwg& settings)
@@ -16,7 +17,7 @@ void OutputFileNamePage::buildControls() {
   grid->setContentsMargins(24, 12, 24, 12);
   grid->addWidget(new QLabel(tr("Output Folder:"), this), 0, 0, 1, 2);
   folderEdit_ = new QLineEdit(this);
-  folderEdit_->setReadOnly(true);
+  setEditReadOnly(*folderEdit_, true);  // the folder comes from Browse
   auto* browse = new QPushButton(tr("&Browse"), this);
   grid->addWidget(folderEdit_, 1, 0);
   grid->addWidget(browse, 1, 1);

@@ -54,14 +54,24 @@ TEST_F(OutFormatPageTest, ResolutionGivesThePixelSize) {
   EXPECT_EQ(settings.OutPixHeight, 1652);
 }
 
+// The colour an edit shows behind its text (right of the text, which is short).
+QColor fieldColour(QLineEdit& edit) {
+  return edit.grab().toImage().pixelColor(edit.width() - 6, edit.height() / 2);
+}
+
 TEST_F(OutFormatPageTest, PixelModeSwapsWhichEditsAreWritable) {
   OutFormatPage& p = page();
   EXPECT_TRUE(p.pixelWidthEdit().isReadOnly());
   EXPECT_FALSE(p.dpiEdit().isReadOnly());
+  // Which edits take input shows: the read-only ones looked like the others.
+  EXPECT_NE(fieldColour(p.pixelWidthEdit()), fieldColour(p.dpiEdit()));
+  const QColor writable = fieldColour(p.dpiEdit());
   p.pixelModeBox().click();
   EXPECT_FALSE(p.pixelWidthEdit().isReadOnly());
   EXPECT_TRUE(p.dpiEdit().isReadOnly());
   EXPECT_TRUE(p.widthMmEdit().isReadOnly());
+  EXPECT_EQ(fieldColour(p.pixelWidthEdit()), writable);
+  EXPECT_NE(fieldColour(p.widthMmEdit()), writable);
   type(p.pixelWidthEdit(), QStringLiteral("500"));
   p.NextTarget();
   EXPECT_EQ(settings.OutPutPx, 1);
