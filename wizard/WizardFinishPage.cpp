@@ -73,7 +73,8 @@ bool WizardFinishPage::OnInitDialog() {
           [this](int converted, int failed, bool stopped, bool noFiles) {
             setConverting(false);
             if (noFiles) {
-              status_->setText(QString::fromLatin1(kx::msg::kNoFilesToConvert));
+              // The log says there was nothing; the status, as for every batch, that it ended.
+              status_->setText(QString::fromLatin1(kx::msg::kConversionDone));
             } else {
               status_->setText((stopped ? tr("Conversion stopped") : tr("Conversion done")) +
                                tr(": %1 converted, %2 failed").arg(converted).arg(failed));

@@ -288,6 +288,19 @@ TEST_F(ConversionWizardTest, OpenOutputFolderChecksTheFolder) {
   EXPECT_EQ(prompts.messages.size(), 1);
 }
 
+TEST_F(ConversionWizardTest, AFolderWithoutDrawingsIsLoggedAndTheBatchEnds) {
+  settings.ConvertType = 0;
+  settings.ConverFolder = temp.path().toStdString();
+  showFinishPage();
+  WizardFinishPage& page = wizard.finishPage;
+  page.convertButton().click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isConverting(); }, 5000));
+  EXPECT_EQ(page.log().toPlainText(), "No files to convert!");
+  EXPECT_EQ(page.statusLine().text(), "Conversion done");
+  EXPECT_TRUE(wizard.finishButton().isEnabled());
+  EXPECT_EQ(converter.started, 0);
+}
+
 // Every drawing used to be read and drawn, then fail at its save, when the folder (from a
 // configuration file) was not there.
 TEST_F(ConversionWizardTest, AMissingOutputFolderIsMadeOrTheBatchDoesNotStart) {
