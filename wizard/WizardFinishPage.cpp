@@ -32,7 +32,7 @@ bool WizardFinishPage::OnInitDialog() {
   SetHeaderBitmap(headerPicture());
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(24, 8, 24, 8);
-  grid->addWidget(new QLabel(tr("Please press \"Convert Now!\"  to begin to convert..."), this), 0,
+  grid->addWidget(new QLabel(tr("Please press \"Convert Now\"  to begin to convert..."), this), 0,
                   0, 1, 4);
   log_ = new QPlainTextEdit(this);
   log_->setReadOnly(true);
@@ -88,7 +88,7 @@ bool WizardFinishPage::OnInitDialog() {
 
 void WizardFinishPage::SetHeaderTexts() {
   SetTitle(tr("Build (Step 7/7)"));
-  SetSubtitle(tr("Press \"Convert Now!\" to begin to convert..."));
+  SetSubtitle(tr("Press \"Convert Now\" to begin to convert..."));
 }
 
 void WizardFinishPage::OnShown() {

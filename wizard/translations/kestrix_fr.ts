@@ -597,7 +597,7 @@ A configuration file (*.kxc) will record your settings, please choose to create 
     <name>WizardFinishPage</name>
     <message>
         <location filename="../WizardFinishPage.cpp" line="32" />
-        <source>Please press "Convert Now!"  to begin to convert...</source>
+        <source>Please press "Convert Now"  to begin to convert...</source>
         <translation>Veuillez presser « Convertir! » afin de démarrer la conversion…</translation>
     </message>
     <message>
@@ -637,7 +637,7 @@ A configuration file (*.kxc) will record your settings, please choose to create 
     </message>
     <message>
         <location filename="../WizardFinishPage.cpp" line="87" />
-        <source>Press "Convert Now!" to begin to convert...</source>
+        <source>Press "Convert Now" to begin to convert...</source>
         <translation type="unfinished" />
     </message>
     <message>
