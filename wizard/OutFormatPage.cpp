@@ -9,6 +9,8 @@
 #include "app/ColorTable.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
+#include "platform/gfx/GfxError.h"
+#include "platform/gfx/PictureLimits.h"
 #include "wizard/Color256Box.h"
 #include "wizard/InputAreaPage.h"
 #include "wizard/PageExchange.h"
@@ -105,6 +107,36 @@ void OutFormatPage::buildControls() {
 void OutFormatPage::SetHeaderTexts() {
   SetTitle(tr("Output Options (Step 3/7)"));
   SetSubtitle(tr("Please select output file format and image size"));
+}
+
+namespace {
+
+// Why pictures of the record's size, resolution and format cannot be made, or empty.
+QString pictureSizeProblem(const CIMGOpenDwg& settings) {
+  try {
+    const bool metafile =
+        settings.OutputType == OutFormatPage::kWmf || settings.OutputType == OutFormatPage::kEmf;
+    if (metafile) {
+      kx::gfx::checkPictureSize(settings.OutPixWidth, settings.OutPixHeight, settings.DPI);
+    } else {
+      kx::gfx::checkRasterSize(settings.OutPixWidth, settings.OutPixHeight, settings.DPI);
+    }
+  } catch (const kx::gfx::GfxError& refused) {
+    QString problem = QString::fromStdString(refused.what());
+    if (!problem.isEmpty()) problem[0] = problem[0].toUpper();
+    return problem + '.';
+  }
+  return {};
+}
+
+}  // namespace
+
+int OutFormatPage::NextTarget() {
+  if (SettingsPage::NextTarget() == kStay) return kStay;
+  const QString problem = pictureSizeProblem(settings_);
+  if (problem.isEmpty()) return kNeighbour;
+  prompts().message(this, problem);
+  return kStay;
 }
 
 void OutFormatPage::loadSettings() {

@@ -23,6 +23,9 @@ class OutFormatPage : public SettingsPage {
   explicit OutFormatPage(CIMGOpenDwg& settings);
 
   void SetHeaderTexts() override;
+  // Stores the page, as every Next does, but stays (after saying why) when the pictures could
+  // not be made at the stored size: every drawing of the batch would fail for it.
+  int NextTarget() override;
 
   void ApplyFormat();
   void ApplyTiffOption(int option);

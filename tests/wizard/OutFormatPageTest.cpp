@@ -80,6 +80,37 @@ TEST_F(OutFormatPageTest, PixelModeSwapsWhichEditsAreWritable) {
   EXPECT_EQ(p.pixelWidthEdit().text(), "1168");
 }
 
+// A size no picture can have failed every drawing of the batch, one after another.
+TEST_F(OutFormatPageTest, NextStaysOnAPictureSizeThatCannotBeMade) {
+  struct Case {
+    int format;
+    const char* width;
+    const char* height;
+    const char* problem;  // "": Next goes on
+  } cases[] = {
+      {OutFormatPage::kPng, "500", "400", ""},
+      {OutFormatPage::kPng, "0", "826",
+       "Invalid picture size 0 x 826 pixels: both sides must be at least 1."},
+      {OutFormatPage::kGif, "40000", "30000",
+       "Picture size 40000 x 30000 pixels is too large: at most 400000000 pixels are allowed."},
+      {OutFormatPage::kBmp, "32768", "10",
+       "Picture size 32768 x 10 pixels is too large: a side may have at most 32767 pixels."},
+      {OutFormatPage::kEmf, "32768", "10", ""},  // a metafile has no bitmap of that width
+  };
+  OutFormatPage& p = page();
+  p.pixelModeBox().click();
+  for (const Case& c : cases) {
+    prompts.messages.clear();
+    choose(p.formatList(), c.format);
+    type(p.pixelWidthEdit(), QString::fromLatin1(c.width));
+    type(p.pixelHeightEdit(), QString::fromLatin1(c.height));
+    const bool goesOn = *c.problem == '\0';
+    EXPECT_EQ(p.NextTarget(), goesOn ? WizardPage::kNeighbour : WizardPage::kStay) << c.width;
+    EXPECT_EQ(prompts.messages, goesOn ? QStringList{} : QStringList{c.problem}) << c.width;
+    EXPECT_EQ(settings.OutPixWidth, QString::fromLatin1(c.width).toInt());  // stored all the same
+  }
+}
+
 TEST_F(OutFormatPageTest, CcittForcesBlackAndWhiteAndLzwFreesIt) {
   OutFormatPage& p = page();
   choose(p.formatList(), OutFormatPage::kTiff);
