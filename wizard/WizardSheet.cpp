@@ -1,4 +1,5 @@
 #include "wizard/WizardSheet.h"
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -13,6 +14,15 @@ namespace {
 
 constexpr int kPageAreaWidth = 600;
 constexpr int kPageAreaHeight = 360;
+// The pages were laid out in that area for the desktop's usual font, whose lines are 14 pixels
+// high. A larger font scales the area, as a dialog's own units grow with its font; else the
+// pages' texts and lists would be cut off.
+constexpr int kLaidOutLineHeight = 14;
+
+QSize pageAreaSize(const QFont& font) {
+  const double scale = std::max(1.0, QFontMetrics(font).height() / double(kLaidOutLineHeight));
+  return {qRound(kPageAreaWidth * scale), qRound(kPageAreaHeight * scale)};
+}
 
 // A grey line with a white one under it: the "etched" separator of the sheet.
 void etchedLine(QPainter& painter, int left, int right, int y) {
@@ -32,7 +42,7 @@ WizardSheet::WizardSheet(WizardPrompts& prompts, QWidget* parent)
   column->setSpacing(8);
   // Not filled: the sheet paints the header band and the separator under the pages.
   pageArea_ = new QWidget(this);
-  pageArea_->setFixedSize(kPageAreaWidth, kPageAreaHeight);
+  pageArea_->setFixedSize(pageAreaSize(font()));
   column->addWidget(pageArea_);
   buttonRow_ = new QHBoxLayout;
   buttonRow_->setContentsMargins(12, 0, 12, 0);

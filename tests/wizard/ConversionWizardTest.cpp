@@ -1,6 +1,7 @@
 // The conversion wizard: its pages' messages, the Help menu, saving on close, and a batch that
 // runs while the window keeps working.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -358,6 +359,38 @@ TEST_F(ConversionWizardTest, StopEndsTheBatchAfterTheCurrentDrawing) {
   EXPECT_EQ(page.progressBar().value(), 1);  // of 3: not a full bar
   EXPECT_TRUE(wizard.finishButton().isEnabled());
   EXPECT_TRUE(page.convertButton().isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The page area had a fixed size in pixels: with a larger desktop font the pages' lists and
+// texts were cut off.
+TEST(ConversionWizardFontTest, ALargerFontGrowsThePagesInsteadOfCuttingTheirTexts) {
+  const QFont usual = QApplication::font();
+  QFont larger = usual;
+  larger.setPointSizeF(usual.pointSizeF() * 1.5);
+  QApplication::setFont(larger);
+  {
+    CIMGOpenDwg settings;
+    settings.deriveOutputSize();
+    StandInConverter converter;
+    ScriptedPrompts prompts;
+    ConversionWizard wizard{settings, converter, prompts, QString()};
+    wizard.show();
+    wizard.ActivatePage(&wizard.outFormatPage);
+    wizard.ActivatePage(&wizard.outputFileNamePage);
+    QCoreApplication::processEvents();
+    const QWidget* shown[] = {&wizard.outFormatPage.formatList(),
+                              &wizard.outFormatPage.colourDepthList(),
+                              &wizard.outputFileNamePage.postfixButton()};
+    for (const QWidget* control : shown) {
+      EXPECT_GE(control->width(), control->sizeHint().width())
+          << control->metaObject()->className();
+    }
+  }
+  QApplication::setFont(usual);
 }
 
 }  // namespace
