@@ -122,7 +122,7 @@ W2dColor W2dAsciiOpcodes::color(W2dReader& r) {
   const std::int64_t first = integer(r);
   if (!peekIs(r, ',')) {
     color.mapIndex = static_cast<int>(first & 255);
-    color.bgra = w2dDefaultColor(color.mapIndex);
+    color.bgra = r.indexedColor(color.mapIndex);
     return color;
   }
   const auto next = [&r] {
@@ -218,6 +218,21 @@ void W2dReader::extendedAscii(int depth) {
     A::expectClose(*this, depth);
     if (name == "Color") r.color = color;
     else m_sink.background(color);
+    return;
+  }
+  if (name == "ColorMap") {
+    // "(ColorMap count r,g,b,a ...)": the colours that indices of the following objects name.
+    const std::int64_t count = A::integer(*this);
+    if (count < 0 || count > 256) fail("bad colour map size");
+    std::vector<std::uint32_t> map;
+    map.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) {
+      const W2dColor entry = A::color(*this);
+      if (entry.mapIndex >= 0) fail("',' expected in a colour");
+      map.push_back(entry.bgra);
+    }
+    A::expectClose(*this, depth);
+    m_colorMap = std::move(map);
     return;
   }
   if (name == "FillPattern") {

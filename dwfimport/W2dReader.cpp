@@ -65,6 +65,7 @@ void W2dReader::read() {
   m_rendition = W2dRendition{};
   m_current = {};
   m_lastNode = 0;
+  m_colorMap.clear();
   const std::size_t progressStep = m_bytes.size() / 200 + 1;
   m_progressNext = 0;
   while (!m_ended && !atEnd()) {
@@ -103,8 +104,14 @@ void W2dReader::binaryPoints(bool wide, std::vector<W2dPoint>& points) {
   relativePoints(pointCount(), wide, points);
 }
 
+std::uint32_t W2dReader::indexedColor(int index) const {
+  if (index >= 0 && static_cast<std::size_t>(index) < m_colorMap.size())
+    return m_colorMap[static_cast<std::size_t>(index)];
+  return w2dDefaultColor(index);
+}
+
 void W2dReader::colorIndex(int index) {
-  m_rendition.color.bgra = w2dDefaultColor(index);
+  m_rendition.color.bgra = indexedColor(index);
   m_rendition.color.mapIndex = index;
   m_rendition.color.setByStream = true;
 }

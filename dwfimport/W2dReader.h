@@ -68,6 +68,9 @@ class W2dReader {
   void relativePoints(std::size_t count, bool wide, std::vector<W2dPoint>& points);
   void binaryPoints(bool wide, std::vector<W2dPoint>& points);
   void colorIndex(int index);
+  // The colour of an index: the stream's colour map where it set one that holds the index, else
+  // the default map.
+  std::uint32_t indexedColor(int index) const;
   void extendedBinary();
   void image(int kind, std::size_t end);
   // False when the payload is not a dash pattern as read here.
@@ -97,6 +100,8 @@ class W2dReader {
   W2dPoint m_current;  // the point relative coordinates are counted from
   std::vector<W2dPoint> m_points;
   std::vector<std::uint32_t> m_colors;
+  // "(ColorMap ...)" of the stream (RGBA words, blue in the low byte); empty for the default.
+  std::vector<std::uint32_t> m_colorMap;
   std::int32_t m_lastNode = 0;  // the number binary object nodes count from
   bool m_ended = false;
 };

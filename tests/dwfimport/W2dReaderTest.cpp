@@ -139,6 +139,33 @@ TEST(W2dReaderTest, AttributesTravelWithTheObjectsThatFollowThem) {
                               }));
 }
 
+// An index names the default map's colour (truncated channels: the last grey is white, not a
+// channel spilt into the next) until the stream gives a map of its own, whose entries it then
+// names; indices beyond the stream's map keep the default colours.
+TEST(W2dReaderTest, ColourIndicesNameTheDefaultMapOrTheStreamsOwn) {
+  W2dFixture w;
+  for (const std::uint8_t index : {255, 251, 11, 13, 33})
+    w.op(kW2dSetColorIndex).op(index).points(kW2dPolyline16, {{0, 0}, {1, 1}}, false);
+  w.raw("(ColorMap 3 0,0,0,255 0,255,0,255 255,0,255,128)");
+  w.op(kW2dSetColorIndex).op(2).points(kW2dPolyline16, {{0, 0}, {1, 1}}, false);
+  w.raw("C 1 ").points(kW2dPolyline16, {{0, 0}, {1, 1}}, false);
+  w.op(kW2dSetColorIndex).op(5).points(kW2dPolyline16, {{0, 0}, {1, 1}}, false);
+  EXPECT_EQ(readAll(w.end()), (std::vector<std::string>{
+                                  "polyline 0,0 1,1 |cffffffff/255 l0 w0",
+                                  "polyline 0,0 1,1 |cff5b5b5b/251 l0 w0",
+                                  "polyline 0,0 1,1 |cffff7f7f/11 l0 w0",
+                                  "polyline 0,0 1,1 |cffa55252/13 l0 w0",
+                                  "polyline 0,0 1,1 |cffa57c52/33 l0 w0",
+                                  "polyline 0,0 1,1 |c80ff00ff/2 l0 w0",
+                                  "polyline 0,0 1,1 |cff00ff00/1 l0 w0",
+                                  "polyline 0,0 1,1 |cff0000ff/5 l0 w0",
+                              }));
+  EXPECT_NE(readError(W2dFixture().raw("(ColorMap 2 1,2,3,4 7)")).find("',' expected"),
+            std::string::npos);
+  EXPECT_NE(readError(W2dFixture().raw("(ColorMap 9999)")).find("bad colour map size"),
+            std::string::npos);
+}
+
 TEST(W2dReaderTest, FillsContoursTrianglesAndGouraud) {
   W2dFixture w;
   w.op(kW2dFillOn).raw("(FillPattern Solid)");
