@@ -729,11 +729,13 @@ void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, cons
   const bool fitted = (f.flags & 0x2000u) != 0 && bounds && (*bounds)[0] != (*bounds)[1] &&
                       (*bounds)[0] != (*bounds)[3];
   if (!fitted) {
-    if (f.oblique != 0) {
+    // The style is shared by the fonts that differ only in height, width and slant, and takes
+    // the first one's: a text whose font differs from it says its own.
+    if (f.oblique != 0 || f.oblique != m_fonts.currentStyleOblique()) {
       std::snprintf(buffer, sizeof buffer, "\\Q%d;", static_cast<int>(f.oblique * 360 / 65536));
       prefix = buffer + prefix;
     }
-    if (f.widthScale != 1024) {
+    if (f.widthScale != 1024 || f.widthScale != m_fonts.currentStyleWidthScale()) {
       std::snprintf(buffer, sizeof buffer, "\\W%.3g;", f.widthScale / 1024.0);
       prefix = buffer + prefix;
     }

@@ -88,6 +88,18 @@ double W2dFontManager::textHeightFromFont(double drawingHeight) const {
   return drawingHeight / m_cache[static_cast<std::size_t>(m_current)].heightRatio;
 }
 
+std::uint16_t W2dFontManager::currentStyleWidthScale() const {
+  if (m_current < 0) return 1024;
+  const W2dFont& font = m_cache[static_cast<std::size_t>(m_current)].font;
+  return (font.flags & 0x2000u) == 0 && font.widthScale > 0 ? font.widthScale : 1024;
+}
+
+std::uint16_t W2dFontManager::currentStyleOblique() const {
+  if (m_current < 0) return 0;
+  const W2dFont& font = m_cache[static_cast<std::size_t>(m_current)].font;
+  return (font.flags & 0x2000u) == 0 ? font.oblique : 0;
+}
+
 W2dFont W2dFontManager::w2dFontOf(const W3dFont& font) {
   W2dFont w;
   const auto clampedUnits = [](double value) {

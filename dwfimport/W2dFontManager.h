@@ -50,6 +50,11 @@ class W2dFontManager {
   // A W2D height in drawing units as the text height that shows it: divided by the current
   // font's ratio.
   double textHeightFromFont(double drawingHeight) const;
+  // The width scale (1024 = 1) and oblique angle (units of 1/65536 of a turn) the current style
+  // gives its texts: a font that shares the style with another of a different width or slant
+  // has to say its own. 1024 and 0 without a current font.
+  std::uint16_t currentStyleWidthScale() const;
+  std::uint16_t currentStyleOblique() const;
   // Forgets the current font (a new page starts without one).
   void resetCurrent() { m_current = -1; }
   const std::vector<W2dFontCacheEntry>& entries() const { return m_cache; }

@@ -85,7 +85,8 @@ TEST_F(W2dImportTest, FontsBecomeTextStylesAndTextsTheirCodes) {
   EXPECT_NEAR(styleOf(texts[0].get())->xScale(), 1.5, 1e-12);
   EXPECT_NEAR(styleOf(texts[0].get())->textSize(), 12.0, 1e-9);
   EXPECT_EQ(texts[0]->contents(), OdString(u"\\W1.5;\\Q15;\\T0.75;\\OA"));
-  EXPECT_EQ(texts[1]->contents(), OdString(u"\\OB"));
+  // B shares A's style, whose width and slant are A's: B says its own plain ones.
+  EXPECT_EQ(texts[1]->contents(), OdString(u"\\W1;\\Q0;\\OB"));
   styleOf(texts[2].get())->fetchTypeface(face, bold, italic, charset, pitchAndFamily);
   EXPECT_TRUE(bold);
   // r = 0, the side at -5.71 degrees: t = 95.71 degrees is past 90, so the text turns by pi and
