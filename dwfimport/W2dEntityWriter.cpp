@@ -9,6 +9,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbDatabaseSummaryInfo.h"
+#include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbIndex.h"
 #include "db/core/OdDbSpatialFilter.h"
@@ -283,6 +284,12 @@ void W2dEntityWriter::openViewportBlock() {
   reference->setColorIndex(7);
 
   clipToViewportContour(reference.get());
+  // A sheet's viewport only bounds what it shows: its contour is no line of the sheet, so the
+  // drawing shows no clip frames.
+  if (!m_clipFramesHidden) {
+    odDbSetHeaderVariableFromDxf(m_db, u"XCLIPFRAME", {OdDxfGroup(280, OdInt64(0))});
+    m_clipFramesHidden = true;
+  }
   openTargetBlock(blockId);
 }
 

@@ -138,6 +138,7 @@ class W2dEntityWriter : public W2dSink {
   OdDbObjectId m_sheetBlockId;
   OdDbObjectId m_targetBlockId;  // the block m_block holds open
   int m_viewportCounter = 1;
+  bool m_clipFramesHidden = false;
   bool m_viewportPending = false;  // a viewport with a contour whose block is not made yet
   std::vector<W2dPoint> m_viewportContour;  // the first contour of the viewport in force
   std::map<std::int32_t, OdDbObjectId> m_groups;  // by object-node number, for one sheet

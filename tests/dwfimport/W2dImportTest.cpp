@@ -9,6 +9,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbDatabaseSummaryInfo.h"
+#include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbCircle.h"
@@ -271,6 +272,8 @@ TEST_F(W2dImportTest, ViewportsBecomeClippedBlocksAndBoundWhatIsFitted) {
   ASSERT_FALSE(first.isNull());
   EXPECT_EQ(entityClasses(first), (std::vector<std::string>{"AcDbLine", "AcDbLine"}));
   EXPECT_EQ(entityClasses(blocks->getAt(u"Viewport2")), std::vector<std::string>{"AcDbLine"});
+  // The contours clip; they are not drawn as frames.
+  EXPECT_EQ(odDbHeaderVarText(db, odDbHeaderVarIndex(u"XCLIPFRAME")), OdString(u"0"));
 
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(first.openObject().get());
   OdDbLinePtr inside = OdDbLine::cast(block->newIterator()->entity().get());
