@@ -685,6 +685,18 @@ bool w2dMeasureText(OdDbDatabase* db, const OdDbObjectId& styleId, double height
   return std::isfinite(low.y) && std::isfinite(high.x) && high.x >= low.x;
 }
 
+// A W2D string as multiline text contents that show it as it is: its backslashes and braces
+// would otherwise be read as formatting codes ("C:\\Temp" a tracking code, "{x}" a group).
+std::string w2dLiteralContents(const std::string& text) {
+  std::string literal;
+  literal.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\\' || c == '{' || c == '}') literal.push_back('\\');
+    literal.push_back(c);
+  }
+  return literal;
+}
+
 // An angle brought into [-pi, pi] by one turn.
 double w2dWithinHalfTurn(double angle) {
   if (angle > OdaPI) return angle - Oda2PI;
@@ -746,10 +758,10 @@ void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, cons
       std::snprintf(buffer, sizeof buffer, "\\W%.3g;", f.widthScale / 1024.0);
       prefix = buffer + prefix;
     }
-    mtext->setContents(OdString::fromUtf8((prefix + contents).c_str()));
+    mtext->setContents(OdString::fromUtf8((prefix + w2dLiteralContents(contents)).c_str()));
   } else {
-    mtext->setContents(OdString::fromUtf8((prefix + contents).c_str()));
-    fitTextToBounds(mtext.get(), *bounds, prefix, shown, styleId);
+    mtext->setContents(OdString::fromUtf8((prefix + w2dLiteralContents(contents)).c_str()));
+    fitTextToBounds(mtext.get(), *bounds, prefix, contents, shown, styleId);
   }
   const OdGeVector3d offset = descent.rotateBy(mtext->rotation(), OdGeVector3d::kZAxis);
   mtext->setLocation(m_mapper.toDrawingPoint(at) + offset);
@@ -757,8 +769,8 @@ void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, cons
 }
 
 void W2dEntityWriter::fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& b,
-                                      const std::string& prefix, const OdString& shown,
-                                      const OdDbObjectId& styleId) {
+                                      const std::string& prefix, const std::string& contents,
+                                      const OdString& shown, const OdDbObjectId& styleId) {
   const auto along = [&](int i) {
     return OdGeVector2d(double(b[i].x) - b[0].x, double(b[i].y) - b[0].y);
   };
@@ -789,7 +801,7 @@ void W2dEntityWriter::fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& b,
     std::snprintf(buffer, sizeof buffer, "\\W%g;", width / advance);
     fitted = buffer + fitted;
   }
-  mtext->setContents(OdString::fromUtf8(fitted.c_str()) + shown);
+  mtext->setContents(OdString::fromUtf8((fitted + w2dLiteralContents(contents)).c_str()));
 }
 
 // ---- named views ----

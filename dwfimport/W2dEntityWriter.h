@@ -93,8 +93,10 @@ class W2dEntityWriter : public W2dSink {
   void metadata(const std::string& name, const std::string& value) override;
   // A text with font flag 0x2000 laid into its four corners: turned along the first edge,
   // slanted along the side, as tall as the side stands and as wide as the first edge.
+  // `contents` is the W2D string, `shown` the same as measured.
   void fitTextToBounds(OdDbMText* mtext, const W2dTextBounds& bounds, const std::string& prefix,
-                       const OdString& shown, const OdDbObjectId& styleId);
+                       const std::string& contents, const OdString& shown,
+                       const OdDbObjectId& styleId);
   void image(const W2dImage&, const W2dRendition&) override;
   void layer(std::int32_t, const std::string&, const W2dRendition&) override;
   void font(const W2dRendition&) override;

@@ -97,6 +97,22 @@ TEST_F(W2dImportTest, FontsBecomeTextStylesAndTextsTheirCodes) {
   EXPECT_NEAR(texts[3]->textHeight(), 10.0, 1e-9);
 }
 
+// A W2D string is shown as it is: its backslashes and braces are not formatting codes (a path
+// would lose "\T" to tracking, "{x}" its braces), with bounds or without.
+TEST_F(W2dImportTest, TextsKeepTheirBackslashesAndBraces) {
+  W2dFixture w;
+  w.raw("(Font 'Arial' (Height 12))(Text 10,10 'C:\\Temp\\Plan {x}')");
+  w.raw("(Font 'Arial' (Height 12) (Flags 8192))");
+  w.raw("(Text 10,40 'a\\Pb' (Bounds 10,40 110,40 110,50 10,50))");
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  std::vector<OdString> contents;
+  OdDbObjectPtr space = db->idOfModelSpaceBlock().openObject();
+  for (OdDbBlockEntityIteratorPtr it = OdDbBlockTableRecord::cast(space.get())->newIterator();
+       !it->done(); it->step())
+    contents.push_back(OdDbMText::cast(it->entity().get())->contents());
+  EXPECT_EQ(contents, (std::vector<OdString>{u"C:\\\\Temp\\\\Plan \\{x\\}", u"\\Q0;a\\\\Pb"}));
+}
+
 // Named views become paper-space view records over their mapped boxes: a flat box or an empty
 // name makes none, a second view of a name changes the first record.
 TEST_F(W2dImportTest, NamedViewsBecomeViewRecords) {
