@@ -16,6 +16,7 @@
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportTable.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
+#include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeMathUtil.h"
 #include "platform/kernel/OdError.h"
@@ -414,8 +415,43 @@ void OdGsPaperLayoutHelperImpl::clipToOutline(OdGsView* view, const PaperRect& p
   impl->setClipRegion(int(placed.clipCounts.size()), placed.clipCounts.data(), onDevice.data());
 }
 
+OdDbObjectPtr OdGsPaperLayoutHelperImpl::drawPaperLast() {
+  auto* overall = dynamic_cast<OdGsViewImpl*>(m_overallView);
+  if (!m_viewportsFirst || !m_paperBlockId || !overall || indexOf(overall) < 0 ||
+      m_device->numViews() < 2)
+    return OdDbObjectPtr();
+  OdDbObjectPtr block;
+  if (OdDbObjectId(m_paperBlockId).tryOpenReferenced(block, OdDb::kForRead, false) != eOk ||
+      block.isNull())
+    return OdDbObjectPtr();
+  if (m_paperLastView.isNull()) {
+    // A view of the sheet as the overall view's client: paper geometry, the overall viewport.
+    OdGsClientViewInfo info;
+    overall->clientViewInfo(info);
+    info.viewportFlags &= ~OdUInt32(OdGsClientViewInfo::kSetViewportId);
+    m_paperLastView = m_device->createViewFor(info);
+    if (m_paperLastView.isNull()) return OdDbObjectPtr();
+  }
+  overall->copyParametersTo(m_paperLastView.get());
+  m_device->addView(m_paperLastView.get());
+  overall->erase(block.get());
+  m_paperLastView->add(block.get(), m_model.get());
+  return block;
+}
+
+void OdGsPaperLayoutHelperImpl::drawPaperWithSheet(const OdDbObjectPtr& block) {
+  if (block.isNull()) return;
+  m_paperLastView->eraseAll();
+  m_device->eraseView(m_paperLastView.get());
+  m_overallView->add(block.get(), m_model.get());
+}
+
 void OdGsPaperLayoutHelperImpl::update(OdGsDCRect* updatedRect) {
   placeViewportViews();
+  // Only for the update: outside it the sheet's view holds the block, as every caller that
+  // asks the views for what they show expects.
+  const OdDbObjectPtr movedBlock = drawPaperLast();
+  OnScopeExit restore{[this, &movedBlock] { drawPaperWithSheet(movedBlock); }};
   m_device->update(updatedRect);
 }
 
@@ -640,6 +676,8 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   if (overallObject.get() && !overall)
     odThrowNotThatKindOfClass(overallObject->isA(), OdDbViewport::desc());
   helper->setScalesLinetypesInPaper(layout->psLtScaleFlag());
+  helper->setDrawsViewportsFirst(layout->drawViewportsFirst(),
+                                 layout->getBlockTableRecordId().stub());
   OdGsView* overallView = helper->appendViewFor(overallId.stub(), 2);
   helper->setOverallView(overallView);
   if (overall) {

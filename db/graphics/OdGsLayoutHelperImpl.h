@@ -166,6 +166,16 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   void placeViewportViews();
   // PSLTSCALE of the layout: dashes in viewports keep their paper length whatever the zoom.
   void setScalesLinetypesInPaper(bool on) { m_linetypesInPaper = on; }
+  // The layout's "draw viewports first" plot flag and its block: with it the block's entities
+  // are drawn after the viewport views, over what they show (a mask, a title block's fill);
+  // without it the sheet's view draws them first and the viewports' content lies on top.
+  void setDrawsViewportsFirst(bool on, OdDbStub* paperBlockId) {
+    m_viewportsFirst = on;
+    m_paperBlockId = paperBlockId;
+  }
+  // The view that draws the block last during an update (null before the first one that needs
+  // it); it is on the device only while the update runs.
+  OdGsView* paperLastView() const { return m_paperLastView.get(); }
 
   void update(OdGsDCRect* updatedRect = nullptr) override;
   void onSize(const OdGsDCRect& outputRect) override;
@@ -191,8 +201,14 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
     std::vector<OdGePoint2d> clipPoints;
   };
   void clipToOutline(OdGsView* view, const PaperRect& placed) const;
+  // Moves the block from the sheet's view to the view drawn after the viewports, and back.
+  OdDbObjectPtr drawPaperLast();
+  void drawPaperWithSheet(const OdDbObjectPtr& block);
 
   OdGsView* m_overallView = nullptr;
   std::vector<PaperRect> m_paperRects;
   bool m_linetypesInPaper = true;
+  bool m_viewportsFirst = false;
+  OdDbStub* m_paperBlockId = nullptr;
+  OdGsViewPtr m_paperLastView;
 };

@@ -545,8 +545,8 @@ TEST_F(ConvertDrawingTest, APaperLayoutShowsTheSheetAndEachViewportClippedToItsR
   }
   const kx::gfx::Image picture = kx::gfx::loadImage(name);
 
-  // The sheet's own lines: two rows, the width of the sheet (the red lines that end on them
-  // may cover a pixel or two of them).
+  // The sheet's own lines: two rows, the width of the sheet (drawn after the viewports, over
+  // the ends of the red lines).
   const auto whiteRows = runsOf(picture, kWhite, false);
   const auto whiteColumns = runsOf(picture, kWhite, true);
   ASSERT_EQ(whiteRows.size(), 2u);
@@ -563,10 +563,11 @@ TEST_F(ConvertDrawingTest, APaperLayoutShowsTheSheetAndEachViewportClippedToItsR
   EXPECT_NEAR(redColumns[0].second, left + 45 * unit, 2);
   EXPECT_NEAR(redColumns[1].first, left + 55 * unit, 2);
   EXPECT_NEAR(redColumns[1].second, left + 95 * unit, 2);
+  // Between the sheet's lines, which cover their ends: a row of red may show beyond one.
   const auto redRows = runsOf(picture, kRed, false);
-  ASSERT_EQ(redRows.size(), 1u);
-  EXPECT_NEAR(redRows[0].first, whiteRows[0].first, 2);
-  EXPECT_NEAR(redRows[0].second, whiteRows[1].second, 2);
+  ASSERT_FALSE(redRows.empty());
+  EXPECT_NEAR(redRows.front().first, whiteRows[0].first, 2);
+  EXPECT_NEAR(redRows.back().second, whiteRows[1].second, 2);
 }
 
 }  // namespace

@@ -1359,6 +1359,27 @@ TEST_F(FixtureDrawingPictureTest, AnnotativeDimensionWithoutBlockIsBuiltForEachV
   compareWithGolden(output, "fixture_annotative_dimension_viewports.png");
 }
 
+// A sheet's own drawing and what its viewport shows, one over the other: with the plot flag
+// "draw viewports first" (the flags every new layout gets) the sheet's green square lies over
+// the viewport's red one, without it under it
+// (tests/app/data/make_paper_over_viewports_dxf.py).
+TEST_F(FixtureDrawingPictureTest, SheetDrawingLiesOverViewportsDrawnFirst) {
+  constexpr std::uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u;
+  const struct {
+    const char* layout;
+    std::uint32_t middle;
+  } cases[] = {{"PaperLast", green}, {"PaperFirst", red}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    app.converter.SpaceType = 3;
+    app.converter.SpaceName = c.layout;
+    const kx::gfx::Image picture = kx::gfx::loadImage(convert("paper_over_viewports.dxf"));
+    EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2), c.middle);
+    // Away from the sheet's square the viewport's square shows either way.
+    EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 8), red);
+  }
+}
+
 // Dimensions built from their style and their own "DSTYLE" overrides, written here as an R2000
 // DXF without blocks: each measures the white 40-unit line under it (the standard style's sizes
 // times 12, a DIMSCALE override), left to right and top down: as the style says; red dimension
