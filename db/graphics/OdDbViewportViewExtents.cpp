@@ -1,11 +1,13 @@
 // The extents a viewport entity is zoomed to. The sheet's own viewport shows the sheet: its
 // drawn entities and the rectangles of the viewports that are shown on it. A viewport frame
 // that is hidden or switched off draws nothing, so it must not widen the sheet either.
+#include <unordered_map>
 #include "db/core/OdDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbViewFrame.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbViewport.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -14,16 +16,40 @@
 namespace {
 using namespace OdDbGraphicsPEHelpers;
 
-// The sheet's drawn entities; the viewports are left to the rectangle pass, which knows which
-// of them are shown.
-bool sheetContentExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents) {
-  OdDbObjectPtr object = openForRead(blockId);
+// Whether the sheet hides what it draws on a layer: the layer is frozen, or frozen in the
+// sheet's own viewport. Asked once a layer.
+class SheetLayers {
+ public:
+  explicit SheetLayers(const OdDbViewport* sheet) : m_sheet(sheet) {}
+  bool hides(const OdDbObjectId& layerId) {
+    const auto [known, added] = m_hidden.try_emplace(layerId.stub(), false);
+    if (!added) return known->second;
+    OdDbObjectPtr object = openForRead(layerId);
+    const auto* layer = dynamic_cast<const OdDbLayerTableRecord*>(object.get());
+    known->second = (layer && layer->isFrozen()) || m_sheet->isLayerFrozenInViewport(layerId);
+    return known->second;
+  }
+
+ private:
+  const OdDbViewport* m_sheet;
+  std::unordered_map<const OdDbStub*, bool> m_hidden;
+};
+
+// The sheet's drawn entities, as its view draws them: none on a layer it hides. The viewports
+// are left to the rectangle pass, which knows which of them are shown.
+bool sheetContentExtents(const OdDbViewport* sheet, OdGeExtents3d& extents) {
+  OdDbObjectPtr object = openForRead(sheet->owningObjectId());
   auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
   if (!block) return false;
+  SheetLayers layers(sheet);
   OdGeExtents3d box;
   for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
     OdDbObjectPtr entity = it->entity();
     if (entity.isNull() || entity->isKindOf(OdDbViewport::desc())) continue;
+    // A class test through the class tree: a cross-cast per entity cost more than its extents.
+    if (entity->isKindOf(OdDbEntity::desc()) &&
+        layers.hides(static_cast<const OdDbEntity*>(entity.get())->layerId()))
+      continue;
     OdGeExtents3d own;
     if (entity->geometricExtents(own) == eOk && own.isValidExtents()) box.addExt(own);
   }
@@ -102,7 +128,7 @@ bool OdDbViewportEntityViewPE::viewExtentsWithViewports(const OdRxObject* viewpo
     return extentsValid;
   }
   OdGeExtents3d content;
-  extentsValid = overall ? sheetContentExtents(viewport->owningObjectId(), content)
+  extentsValid = overall ? sheetContentExtents(viewport, content)
                          : viewportObjectExtents(viewportObject, content, 0);
   if (extentsValid) {
     extents.set(content.minPoint(), content.maxPoint());

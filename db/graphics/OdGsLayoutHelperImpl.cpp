@@ -571,16 +571,23 @@ bool showsThroughClipEntity(const OdDbViewport* viewport, const OdDbViewport* ov
 }
 }  // namespace
 
-void OdGsPaperLayoutHelperImpl::setupViewForViewport(OdGsView* view, const OdDbViewport* viewport) {
-  if (indexOf(view) < 0) throw OdError(eInvalidInput);
-  copyView(view, viewport);
-  // Layers frozen in this viewport alone stay visible in the others and in model space.
+namespace {
+// Layers frozen in this viewport alone stay visible in the others and in model space; those the
+// sheet's own viewport freezes hide what the sheet draws on them.
+void freezeLayersOf(OdGsView* view, const OdDbViewport* viewport) {
   OdDbObjectIdArray frozen;
   viewport->getFrozenLayerList(frozen);
   std::vector<OdDbStub*> frozenStubs;
   frozenStubs.reserve(frozen.size());
   for (const OdDbObjectId& layer : frozen) frozenStubs.push_back(layer.stub());
   odAbstractViewPEOrThrow(view)->setFrozenLayers(view, frozenStubs);
+}
+}  // namespace
+
+void OdGsPaperLayoutHelperImpl::setupViewForViewport(OdGsView* view, const OdDbViewport* viewport) {
+  if (indexOf(view) < 0) throw OdError(eInvalidInput);
+  copyView(view, viewport);
+  freezeLayersOf(view, viewport);
   const OdGePoint3d c = viewport->centerPoint();
   const double halfWidth = viewport->width() / 2, halfHeight = viewport->height() / 2;
   setViewPaperRect(view, OdGePoint2d(c.x - halfWidth, c.y - halfHeight),
@@ -683,6 +690,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   if (overall) {
     copyView(overallView, overall);
     odResetGsViewOfOverallViewport(overallView, overall);
+    freezeLayersOf(overallView, overall);
     overallView->setViewport(OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
   overallView->add(layout.get(), nullptr);

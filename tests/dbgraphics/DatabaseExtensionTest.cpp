@@ -14,6 +14,8 @@
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbLayerTable.h"
+#include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLinetypeTableRecord.h"
 #include "db/symboltables/OdDbViewport.h"
@@ -151,6 +153,55 @@ TEST_F(DatabaseExtensionTest, SheetZoomLeavesOutHiddenAndSwitchedOffViewports) {
     OdGeExtents3d extents;
     pe->zoomToExtents(OdGsDCRect(), &paper, db.get(), extents, 0);
     EXPECT_EQ(extents.minPoint(), OdGePoint3d(0, 0, 0));
+    EXPECT_DOUBLE_EQ(extents.maxPoint().x, c.maxX * 1.02);
+    EXPECT_DOUBLE_EQ(extents.maxPoint().y, c.maxY * 1.02);
+  }
+}
+
+// What the sheet draws on a layer it hides does not widen it either: a frozen layer, or one its
+// own viewport freezes. A layer that is off still counts, as it does for model space.
+TEST_F(DatabaseExtensionTest, SheetZoomLeavesOutWhatItsLayersHide) {
+  const OdDbObjectId sheet = db->idOfPaperSpaceBlock();
+  const OdDbObjectId sheetViewport = addViewport(sheet, OdGePoint3d(5, 4, 0), 10, 8);
+  OdDbLayerTableRecordPtr newLayer = OdDbLayerTableRecord::createObject();
+  newLayer->setName(u"Far");
+  const OdDbObjectId far =
+      OdDbLayerTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite))->add(newLayer.get());
+  newLayer.release();
+  const auto addLine = [&](const OdGePoint3d& from, const OdGePoint3d& to,
+                           const OdDbObjectId& layer) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(from);
+    line->setEndPointValue(to);
+    line->setLayer(layer);
+    OdDbBlockTableRecordPtr(sheet.openObject(OdDb::kForWrite))->appendOdDbEntity(line.get());
+  };
+  addLine(OdGePoint3d(1, 1, 0), OdGePoint3d(3, 5, 0), db->idOfLayerZero());
+  addLine(OdGePoint3d(20, 20, 0), OdGePoint3d(22, 22, 0), far);
+  enum Hiding { kNone, kFrozen, kFrozenInSheet, kOff };
+  struct Case {
+    Hiding hiding;
+    double maxX, maxY;
+  } cases[] = {{kNone, 22, 22}, {kFrozen, 3, 5}, {kFrozenInSheet, 3, 5}, {kOff, 22, 22}};
+  RecordingPaperHelper paper;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hiding);
+    {
+      OdDbLayerTableRecordPtr layer = far.openObject(OdDb::kForWrite);
+      layer->setIsFrozen(c.hiding == kFrozen);
+      layer->setIsOff(c.hiding == kOff);
+      OdDbViewportPtr viewport = sheetViewport.openObject(OdDb::kForWrite);
+      OdDbObjectIdArray layers;
+      layers.append(far);
+      if (c.hiding == kFrozenInSheet)
+        viewport->freezeLayersInViewport(layers);
+      else
+        viewport->thawAllLayersInViewport();
+    }
+    OdGeExtents3d extents;
+    pe->zoomToExtents(OdGsDCRect(), &paper, db.get(), extents, 0);
+    EXPECT_DOUBLE_EQ(extents.minPoint().x, 1.02);
+    EXPECT_DOUBLE_EQ(extents.minPoint().y, 1.02);
     EXPECT_DOUBLE_EQ(extents.maxPoint().x, c.maxX * 1.02);
     EXPECT_DOUBLE_EQ(extents.maxPoint().y, c.maxY * 1.02);
   }

@@ -193,20 +193,26 @@ TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
   EXPECT_EQ(device.recordingView(1)->upperRight, OdGePoint2d(0.5, 0.5));
 }
 
-// A layer frozen in one viewport is hidden in that viewport's view only.
+// A layer frozen in one viewport is hidden in that viewport's view only; one the sheet's own
+// viewport freezes, in the sheet's view alone.
 TEST_F(LayoutViewsTest, LayersFrozenInAViewportAreHiddenInItsViewAlone) {
   db->setTILEMODE(false);
-  OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
-  layer->setName(u"Walls");
-  const OdDbObjectId walls =
-      OdDbLayerTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite))->add(layer.get());
-  layer.release();
-  addViewport(OdGePoint3d(5, 4, 0), 10, 8);  // the sheet's own
+  const auto addLayer = [&](const char16_t* name) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(name);
+    return OdDbLayerTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite))->add(layer.get());
+  };
+  const OdDbObjectId walls = addLayer(u"Walls"), notes = addLayer(u"Notes");
+  const OdDbObjectId sheet = addViewport(OdGePoint3d(5, 4, 0), 10, 8);  // the sheet's own
   const OdDbObjectId freezing = addViewport(OdGePoint3d(2.5, 2, 0), 5, 4);
   addViewport(OdGePoint3d(7.5, 6, 0), 5, 4);
-  OdDbObjectIdArray frozen;
-  frozen.append(walls);
-  OdDbViewportPtr(freezing.openObject(OdDb::kForWrite))->freezeLayersInViewport(frozen);
+  const auto freeze = [](const OdDbObjectId& viewport, const OdDbObjectId& layer) {
+    OdDbObjectIdArray frozen;
+    frozen.append(layer);
+    OdDbViewportPtr(viewport.openObject(OdDb::kForWrite))->freezeLayersInViewport(frozen);
+  };
+  freeze(freezing, walls);
+  freeze(sheet, notes);
 
   auto device = OdRxObjectImpl<OdGsBaseVectorizeDevice>::createObject();
   OdGsDevicePtr helper = pe->setupActiveLayoutDevice(device.get(), &context);
@@ -218,6 +224,9 @@ TEST_F(LayoutViewsTest, LayersFrozenInAViewportAreHiddenInItsViewAlone) {
   EXPECT_TRUE(shows(1, db->idOfLayerZero()));
   EXPECT_TRUE(shows(0, walls)) << "the sheet's view";
   EXPECT_TRUE(shows(2, walls)) << "the other viewport's view";
+  EXPECT_FALSE(shows(0, notes)) << "the sheet's view";
+  EXPECT_TRUE(shows(1, notes));
+  EXPECT_TRUE(shows(2, notes));
 }
 
 TEST_F(LayoutViewsTest, SetUpForAGivenLayoutAndZoom) {
