@@ -194,6 +194,10 @@ void MyServices::readRecovered(const OdString& reason) {
   if (m_omissions != nullptr) m_omissions->readRecovered(reason.toUtf8());
 }
 
+void MyServices::referenceNotFound(const OdString& kind, const OdString& name) {
+  if (m_omissions != nullptr) m_omissions->referenceNotFound(kind.toUtf8(), name.toUtf8());
+}
+
 bool MyServices::promptPassword(const OdString& fileName, bool, OdString& password) {
   if (!m_prompt) return false;
   OdString answer;

@@ -63,6 +63,8 @@ class MyServices : public ExSystemServices,
   OdString substituteFontName(const OdString& fontName, int fontKind) const override;
   // Why the drawing being read had to be recovered, counted with its omissions.
   void readRecovered(const OdString& reason) override;
+  // An object the drawing names and lacks (a dimension's arrow block), counted with its omissions.
+  void referenceNotFound(const OdString& kind, const OdString& name) override;
 
   // The search places of the base and the settings' font folders.
   void searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const override;

@@ -184,6 +184,11 @@ void Omissions::imageNotReadable(const std::string& fileName) {
   add(kFile, {"image not readable", "images not readable"});
 }
 
+void Omissions::referenceNotFound(const std::string& kind, const std::string& name) {
+  if (kind.empty() || !seenNames_.insert(kind + " named " + name).second) return;
+  add(kFile, {kind + " not found", kind + "s not found"});
+}
+
 void Omissions::clear() {
   drawCounts_.clear();
   readCounts_.clear();

@@ -20,6 +20,7 @@
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimBreakDataCuts.h"
+#include "dimrecompute/OdDimMissingReferences.h"
 #include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdDimScaleContext.h"
 #include "dimrecompute/OdMLeaderBreaks.h"
@@ -214,6 +215,7 @@ void odDimRebuildBlockForScale(OdDbDimension* dimension, const OdDimScaleRecord*
   dimension->assertWriteEnabled();
   std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
   if (!recomputor) return;
+  odDimMakeNamedArrowBlocks(dimension);
   OdDimensionInfo vars;
   if (scale) {
     vars = dimension->effectiveDimensionVariables();
@@ -222,6 +224,7 @@ void odDimRebuildBlockForScale(OdDbDimension* dimension, const OdDimScaleRecord*
   } else {
     vars = odDimRecomputeVariables(dimension, &recomputor->perScaleRecord);
   }
+  odDimReportMissingReferences(dimension, vars);
   OdDimEntityList entities;
   odDimRunRecomputor(*recomputor, dimension, vars, entities);
   odDimCutAtBreakData(dimension, *recomputor, vars, entities);

@@ -228,8 +228,10 @@ void OdDimRecomputor::addExtensionLine(const OdGePoint3d& p, const OdGePoint3d& 
 }
 
 OdDbObjectId OdDimRecomputor::arrowBlockOf(const OdDimensionInfo& vars, int end) {
-  if (vars.dimsah) return end == 0 ? vars.dimblk1 : vars.dimblk2;
-  return vars.dimblk;
+  const OdDbObjectId block = vars.dimsah ? (end == 0 ? vars.dimblk1 : vars.dimblk2) : vars.dimblk;
+  // A block the drawing lacks (its handle read, its object never) draws as the default
+  // arrowhead, not as an insert of nothing.
+  return block.isNullOrErased() ? OdDbObjectId() : block;
 }
 
 bool OdDimRecomputor::isTickArrow(const OdDbObjectId& arrowBlock) {

@@ -136,7 +136,8 @@ class OdDimRecomputor : public OdDimValueWriter {
               OdDimEntityList& list, const OdDimensionInfo& vars) const;
   // A definition point on the layer "Defpoints"; in the plane at z 0 unless `keepZ`.
   void addDefinitionPoint(const OdGePoint3d& at, OdDimEntityList& list, bool keepZ = false) const;
-  // The arrow block of end 0 or 1: DIMBLK1 / DIMBLK2 when DIMSAH is on, else DIMBLK.
+  // The arrow block of end 0 or 1: DIMBLK1 / DIMBLK2 when DIMSAH is on, else DIMBLK; null (the
+  // filled arrowhead) when its object is missing.
   static OdDbObjectId arrowBlockOf(const OdDimensionInfo& vars, int end);
   static bool isTickArrow(const OdDbObjectId& arrowBlock);
   // The X and Y axes of the plane turned by minus the horizontal rotation.

@@ -1,5 +1,5 @@
 #include "db/annotation/OdDbDimStyleOverrides.h"
-#include "db/annotation/OdDbBlockIdByName.h"
+#include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
@@ -97,7 +97,14 @@ bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& va
   if (const int arrowCode = arrowCodeOfNameKey(code)) {
     if (value.restype() != 1000) return false;
     OdDimVarValue named;
-    named.id = odDbBlockIdByName(db, value.getString());
+    // A name without its "_" means the standard arrowhead ("DOT" for "_DOT"). The lookup makes
+    // no block (the display asks too): the rebuild of a dimension's block makes the standard
+    // arrowheads its overrides name before it asks.
+    try {
+      named.id = db ? odFindArrowBlock(value.getString(), db) : OdDbObjectId();
+    } catch (const OdError&) {
+      named.id = OdDbObjectId();
+    }
     odDimVarSet(target, odDimVarIndexByDxfCode(arrowCode), named);
     return true;
   }

@@ -21,6 +21,11 @@ class OdDbReadOmissionReport {
   // A recovering read went past damage the file holds: what it found first, in plain words
   // ("the file ends before its ENTITIES section does"). Told once a read.
   virtual void readRecovered(const OdString& /*reason*/) {}
+  // An object that the drawing names is not in it, so something stands in for it (a dimension
+  // whose arrow block is missing gets the filled arrowhead, one whose text style is missing the
+  // standard style). kind: what was named, singular ("arrow block", "text style"); name: how the
+  // drawing names it (its name, or its handle in hexadecimal), so that each is told once.
+  virtual void referenceNotFound(const OdString& /*kind*/, const OdString& /*name*/) {}
 };
 
 inline OdDbReadOmissionReport* odDbReadOmissionReportOf(OdDbDatabase* database) {
@@ -39,4 +44,12 @@ inline void odDbReportObjectNotRead(OdDbDatabase* database, const OdString& clas
 inline void odDbReportReadRecovered(OdDbDatabase* database, const OdString& reason) {
   if (database == nullptr) return;
   if (auto* report = odDbReadOmissionReportOf(database)) report->readRecovered(reason);
+}
+
+// Tells the database's host services, when they listen, that an object the drawing names is
+// missing from it.
+inline void odDbReportReferenceNotFound(OdDbDatabase* database, const OdString& kind,
+                                        const OdString& name) {
+  if (database == nullptr) return;
+  if (auto* report = odDbReadOmissionReportOf(database)) report->referenceNotFound(kind, name);
 }

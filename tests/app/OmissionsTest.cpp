@@ -54,6 +54,11 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   omissions.objectNotRead("AcDbGadgetData", false);
   omissions.objectNotRead("AcDbGadgetData", false);
   omissions.imageNotFound("site.jpg");
+  // Objects the drawing names and lacks: each name once (a dimension's block is built again).
+  omissions.referenceNotFound("arrow block", "1F");
+  omissions.referenceNotFound("arrow block", "1F");
+  omissions.referenceNotFound("arrow block", "20");
+  omissions.referenceNotFound("text style", "1F");
   // A fill past the memory budget: each hatch once, however often it is drawn.
   omissions.fillOverMemoryBudget(&solids[0]);
   omissions.fillOverMemoryBudget(&solids[0]);
@@ -61,14 +66,14 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsAndFiles) {
   EXPECT_FALSE(omissions.empty());
   EXPECT_EQ(omissions.text(),
             "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 table, 2 objects "
-            "not read, 1 image not found");
+            "not read, 2 arrow blocks not found, 1 image not found, 1 text style not found");
 
   // A read that failed and is followed by a recover read: only the second read's count stays.
   omissions.forgetRead();
   omissions.objectNotRead("AcDbProxyEntity", true);
   EXPECT_EQ(omissions.text(),
-            "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 proxy entity, 1 "
-            "image not found");
+            "3 3D solids, 2 fills drawn as their outlines for want of memory, 1 proxy entity, 2 "
+            "arrow blocks not found, 1 image not found, 1 text style not found");
   omissions.clear();
   EXPECT_TRUE(omissions.empty());
 

@@ -102,9 +102,10 @@ std::string radialRecord(bool diameter, const OdGePoint3d& definition, const OdG
   return r + dstyleOverrides(overrides);
 }
 
-std::string drawingOf(const std::string& entities, const std::string& header = "") {
-  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n" + header +
-         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+std::string drawingOf(const std::string& entities, const std::string& header = "",
+                      const std::string& tables = "") {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n" + header + "0\nENDSEC\n" + tables +
+         "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
 }
 
 class Rebuild : public testing::Test {
@@ -121,8 +122,9 @@ class Rebuild : public testing::Test {
 
   // The model space dimensions of a drawing read from DXF text.
   std::vector<OdDbObjectId> readDimensions(const std::string& entities,
-                                           const std::string& header = "") {
-    read = kxdump::readBytes(kernel, drawingOf(entities, header));
+                                           const std::string& header = "",
+                                           const std::string& tables = "") {
+    read = kxdump::readBytes(kernel, drawingOf(entities, header, tables));
     std::vector<OdDbObjectId> ids;
     if (!read.db) return ids;
     OdDbObjectPtr space = read.db->idOfModelSpaceBlock().openObject();
@@ -213,6 +215,68 @@ const VariableCase kVariableCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RebuildVariables, testing::ValuesIn(kVariableCases),
                          [](const testing::TestParamInfo<VariableCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A dimension style whose text style and arrow block are handles that name nothing.
+const std::string kStyleNamingNothing =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n105\n1A\n100\n"
+    "AcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n2\nStandard\n70\n0\n340\nFFF1\n"
+    "342\nFFF2\n0\nENDTAB\n0\nENDSEC\n";
+
+struct MissingReferenceCase {
+  const char* name;
+  std::vector<Override> overrides;
+  bool styleNamingNothing;
+  std::vector<std::string> told;
+  const char* arrowheadClass = "AcDbSolid";  // what each of the two arrowheads is drawn as
+};
+
+class RebuildMissingReferences : public Rebuild,
+                                 public testing::WithParamInterface<MissingReferenceCase> {};
+
+// What stands in (the filled arrowhead, the standard text) is drawn, and the host is told each
+// text style, arrow block or linetype the block would draw with that the drawing lacks.
+TEST_P(RebuildMissingReferences, AreToldToTheHostAndDrawnWithTheDefault) {
+  const MissingReferenceCase& c = GetParam();
+  kernel.host().m_referencesNotFound.clear();
+  const std::string record = linearRecord(0, 0, 40, 0, 10, false, c.overrides);
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(record, "", c.styleNamingNothing ? kStyleNamingNothing : "");
+  ASSERT_EQ(ids.size(), 1u);
+  std::map<std::string, int> kinds = blockKinds(ids[0]);
+  EXPECT_EQ(kinds["AcDbLine"], 4);
+  EXPECT_EQ(kinds[c.arrowheadClass], 2);
+  EXPECT_EQ(kinds["AcDbMText"], 1);
+  std::vector<std::string> told = kernel.host().m_referencesNotFound;
+  std::sort(told.begin(), told.end());
+  told.erase(std::unique(told.begin(), told.end()), told.end());
+  EXPECT_EQ(told, c.told);
+}
+
+const MissingReferenceCase kMissingReferenceCases[] = {
+    {"NoneNamed", {}, false, {}},
+    {"OverrideArrowBlock", {{342, 1005, "FFF3"}}, false, {"arrow block FFF3"}},
+    {"OverrideTextStyleAndLinetype",
+     {{340, 1005, "FFF4"}, {345, 1005, "FFF5"}},
+     false,
+     {"linetype FFF5", "text style FFF4"}},
+    // The null handle names no object: no override, nothing missing.
+    {"OverrideOfTheNullHandle", {{342, 1005, "0"}}, false, {}},
+    // Without DIMSAH the block draws DIMBLK, not DIMBLK1.
+    {"OverrideOfAnArrowBlockNotDrawn", {{343, 1005, "FFF6"}}, false, {}},
+    {"OverrideOfAnArrowBlockDrawn",
+     {{173, 1070, "1"}, {343, 1005, "FFF6"}},
+     false,
+     {"arrow block FFF6"}},
+    {"StyleRecord", {}, true, {"arrow block FFF2", "text style FFF1"}},
+    // The old name form: the standard arrowhead of the name is made and drawn, another name is
+    // missing.
+    {"OverrideNamingAStandardArrowhead", {{5, 1000, "DOT"}}, false, {}, "AcDbBlockReference"},
+    {"OverrideNamingNoBlock", {{5, 1000, "NOSUCHARROW"}}, false, {"arrow block NOSUCHARROW"}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RebuildMissingReferences, testing::ValuesIn(kMissingReferenceCases),
+                         [](const testing::TestParamInfo<MissingReferenceCase>& info) {
                            return std::string(info.param.name);
                          });
 

@@ -7,20 +7,27 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbReadOmissionReport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace kxdump {
 
-// Host services that keep warnings instead of printing them.
-class QuietHost : public OdDbHostAppServices {
+// Host services that keep warnings instead of printing them, and the objects a drawing names
+// but lacks ("arrow block 1F").
+class QuietHost : public OdDbHostAppServices, public OdDbReadOmissionReport {
  public:
   void warning(const OdString& message) const override { m_warnings.push_back(message.toUtf8()); }
+  OdDbReadOmissionReport* readOmissionReport() override { return this; }
+  void objectNotRead(const OdString&, bool) override {}
+  void referenceNotFound(const OdString& kind, const OdString& name) override {
+    m_referencesNotFound.push_back(kind.toUtf8() + " " + name.toUtf8());
+  }
   mutable std::vector<std::string> m_warnings;
+  std::vector<std::string> m_referencesNotFound;
 };
 
 // Audit information that keeps every line.
