@@ -104,7 +104,7 @@ OdString dimTextArchitectural(double value, const OdDimValueFormat& f) {
 OdString dimTextEngineering(double value, const OdDimValueFormat& f) {
   const double x = odDimRoundToIncrement(value, f.roundingIncrement, f.precision);
   const double feetValue = std::floor(x / 12.0);
-  const int feet = std::isfinite(feetValue) && std::fabs(feetValue) < 2e9 ? int(feetValue) : 0;
+  const int feet = std::fabs(feetValue) <= 2147483647.0 ? int(feetValue) : 0;
   const double rest = x - 12.0 * feetValue;
   const OdString inches = odDimFormatDecimalText(
       (f.zeroSuppression & 4) != 0, (f.zeroSuppression & 8) != 0, f.precision, rest, 0.0, '.');
@@ -191,7 +191,7 @@ void odDimSplitPowerOfTwoFraction(double x, int precision, int& whole, int& nume
   const double scaled = std::floor(ax * denominator + 0.5);
   const double v = std::isfinite(scaled) && scaled < 1e15 ? scaled / denominator : 0.0;
   const double w = std::floor(v);
-  whole = w < 2e9 ? int(w) : 0;
+  whole = w <= 2147483647.0 ? int(w) : 0;
   numerator = int(std::floor((v - w) * denominator + 0.5));
   while (numerator != 0 && numerator % 2 == 0) {
     numerator /= 2;
@@ -201,6 +201,14 @@ void odDimSplitPowerOfTwoFraction(double x, int precision, int& whole, int& nume
 }
 
 OdString odDimFormatValue(double value, const OdDimValueFormat& f) {
+  // Feet, whole inches and whole numbers are written as 32-bit integers: a value past them (or
+  // no number at all) is written in scientific notation, as the drawing's units write a value
+  // their kind cannot hold, rather than as a wrong number or nothing.
+  const double magnitude = std::fabs(value);
+  const bool pastWholeNumbers = !(magnitude <= (f.unitKind == 3 ? 25769803775.0 : 2147483647.0));
+  if (pastWholeNumbers &&
+      (f.unitKind == 3 || f.unitKind == 4 || f.unitKind == 5 || f.unitKind == 7))
+    return dimTextScientific(value, f);
   switch (f.unitKind) {
     case 1:
       return dimTextScientific(value, f);

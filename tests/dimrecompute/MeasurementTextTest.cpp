@@ -164,6 +164,28 @@ const TextCase kTextCases[] = {
        v.dimlunit = 1, v.dimdec = 2, in.measurement = 1234;
      },
      "1.23E+03"},
+    // Past the 32-bit whole numbers of feet, inches and fractions: scientific, not a wrong
+    // number or an empty text.
+    {"EngineeringPastItsFeet",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 3, v.dimdec = 2, in.measurement = 1e13;
+     },
+     "1.00E+13"},
+    {"ArchitecturalPastItsInches",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 4, v.dimdec = 8, in.measurement = 1e16;
+     },
+     "1.00000000E+16"},
+    {"FractionalPastItsWholeNumbers",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 5, v.dimdec = 3, in.measurement = 3e9;
+     },
+     "3.000E+09"},
+    {"FractionalAtItsLargestWholeNumber",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 5, v.dimdec = 3, in.measurement = 2147483647;
+     },
+     "2147483647"},
     {"ToleranceJustificationCode",
      [](OdDimensionInfo& v, OdDimTextInputs& in) {
        v.dimtolj = 1, v.dimdec = 0, in.measurement = 3;
