@@ -23,11 +23,10 @@ const OdChar* drawnReferenceKind(int code, const OdDimensionInfo& vars) {
 // The DXF code of the arrow block variable that the old name form's key 5, 6 or 7 stands for.
 int arrowCodeOfNameKey(int key) { return key >= 5 && key <= 7 ? 337 + key : 0; }
 
-// Calls visit(code, value) for each pair of the dimension's overrides.
+// Calls visit(code, value) for each pair of the overrides in the "ACAD" data.
 template <class Visit>
-void forEachOverride(const OdDbDimension* dimension, Visit visit) {
-  const OdResBufPtr data = dimension->xdataForApplication(OdString(u"ACAD"));
-  const OdResBuf* start = odFindDstyleGroupStart(data.get());
+void forEachOverride(const OdResBuf* acadData, Visit visit) {
+  const OdResBuf* start = odFindDstyleGroupStart(acadData);
   if (!start) return;
   for (const OdResBuf* key = start->next(); key && key->restype() == 1070;) {
     const OdResBuf* value = key->next();
@@ -44,22 +43,23 @@ void forEachOverride(const OdDbDimension* dimension, Visit visit) {
 
 }  // namespace
 
-void odDimMakeNamedArrowBlocks(const OdDbDimension* dimension) {
+void odDimMakeNamedArrowBlocks(const OdDbDimension* dimension, const OdResBuf* acadData) {
   OdDbDatabase* db = dimension ? dimension->hostDatabase() : nullptr;
   if (!db) return;
-  forEachOverride(dimension, [db](int code, const OdResBuf& value) {
+  forEachOverride(acadData, [db](int code, const OdResBuf& value) {
     if (!arrowCodeOfNameKey(code) || value.restype() != 1000) return;
     const OdString name = value.getString();
     if (odFindArrowBlock(name, db).isNull()) odCreateStandardArrowBlock(name, db);
   });
 }
 
-void odDimReportMissingReferences(const OdDbDimension* dimension, const OdDimensionInfo& vars) {
+void odDimReportMissingReferences(const OdDbDimension* dimension, const OdDimensionInfo& vars,
+                                  const OdResBuf* acadData) {
   OdDbDatabase* db = dimension ? dimension->hostDatabase() : nullptr;
   if (!db || !odDbReadOmissionReportOf(db)) return;
   // The read leaves the id of an override that names nothing null, so the variables alone cannot
   // tell it from no override.
-  forEachOverride(dimension, [db, &vars](int code, const OdResBuf& value) {
+  forEachOverride(acadData, [db, &vars](int code, const OdResBuf& value) {
     if (const int arrowCode = arrowCodeOfNameKey(code)) {
       const OdString name = value.restype() == 1000 ? value.getString() : OdString();
       if (drawnReferenceKind(arrowCode, vars) && !name.isEmpty() && name != OdString(u".") &&

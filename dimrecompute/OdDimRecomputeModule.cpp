@@ -215,7 +215,8 @@ void odDimRebuildBlockForScale(OdDbDimension* dimension, const OdDimScaleRecord*
   dimension->assertWriteEnabled();
   std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
   if (!recomputor) return;
-  odDimMakeNamedArrowBlocks(dimension);
+  const OdResBufPtr acadData = dimension->xdataForApplication(OdString(u"ACAD"));
+  odDimMakeNamedArrowBlocks(dimension, acadData.get());
   OdDimensionInfo vars;
   if (scale) {
     vars = dimension->effectiveDimensionVariables();
@@ -224,7 +225,7 @@ void odDimRebuildBlockForScale(OdDbDimension* dimension, const OdDimScaleRecord*
   } else {
     vars = odDimRecomputeVariables(dimension, &recomputor->perScaleRecord);
   }
-  odDimReportMissingReferences(dimension, vars);
+  odDimReportMissingReferences(dimension, vars, acadData.get());
   OdDimEntityList entities;
   odDimRunRecomputor(*recomputor, dimension, vars, entities);
   odDimCutAtBreakData(dimension, *recomputor, vars, entities);
