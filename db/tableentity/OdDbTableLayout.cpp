@@ -516,9 +516,68 @@ void tableLayoutAddEdge(std::vector<OdDbTableLayoutLine>& lines, const TableLayo
   joined = true;
 }
 
-}  // namespace
-
-namespace {
+// The content of cell (r, c), the top-left cell of its range, placed in its box as in a table
+// whose rows go down: its several contents, its block or its text.
+void tableLayoutCellContent(const OdDbTable* table, OdUInt32 r, OdUInt32 c,
+                            const OdDbTableCellBox& box, OdDbTableLayout& layout) {
+  const OdDbLegacyTableCell& cell = table->cell(r, c);
+  const double hMargin = table->horizontalCellMargin(), vMargin = table->verticalCellMargin();
+  const double left = box.left, right = box.right, top = box.top, bottom = box.bottom;
+  const int attachment = table->alignment(r, c);
+  if (const OdDbTableCellContents several = odDbTableCellContentsOf(table, r, c);
+      !several.items.empty()) {
+    odDbTableLayoutCellContents(table, r, c, several, box, layout);
+    return;
+  }
+  if (cell.cellType == OdDbLegacyTableCell::kBlockCell) {
+    if (cell.contentId.isNull()) return;
+    OdDbTableLayoutBlock block;
+    block.row = r;
+    block.column = c;
+    block.block = cell.contentId;
+    // The block's extents at scale 1 decide where its base point goes: fitted into the cell
+    // less its margins when the cell fits it automatically, else at the cell's scale, placed
+    // by the alignment.
+    OdGeExtents3d extents;
+    if (!tableLayoutBlockExtents(cell.contentId, extents)) {
+      block.position = OdGePoint3d((left + right) / 2, (top + bottom) / 2, 0.0);
+      layout.blocks.push_back(block);
+      return;
+    }
+    const double blockWidth = extents.maxPoint().x - extents.minPoint().x;
+    const double blockHeight = extents.maxPoint().y - extents.minPoint().y;
+    double scale = cell.blockScale > 0.0 ? cell.blockScale : 1.0;
+    if (cell.autoFit) {
+      const double roomX = std::max(0.0, right - left - 2 * hMargin);
+      const double roomY = std::max(0.0, top - bottom - 2 * vMargin);
+      double fit = 1.0;
+      if (blockWidth > 0.0) fit = roomX / blockWidth;
+      if (blockHeight > 0.0) fit = std::min(fit, roomY / blockHeight);
+      if (fit > 0.0) scale = fit;
+    }
+    const int across = (attachment - 1) % 3, down = (attachment - 1) / 3;
+    const double x = across == 0   ? left + hMargin
+                     : across == 1 ? (left + right - blockWidth * scale) / 2
+                                   : right - hMargin - blockWidth * scale;
+    const double y = down == 0   ? top - vMargin - blockHeight * scale
+                     : down == 1 ? (top + bottom - blockHeight * scale) / 2
+                                 : bottom + vMargin;
+    block.scale = scale;
+    block.position =
+        OdGePoint3d(x - extents.minPoint().x * scale, y - extents.minPoint().y * scale, 0.0);
+    layout.blocks.push_back(block);
+    return;
+  }
+  OdDbTableLayoutText placed = tableLayoutCellText(table, r, c, right - left, top - bottom);
+  if (placed.text.isEmpty()) return;
+  // Only a turned text's place depends on its measured size.
+  double w = 0.0, h = 0.0;
+  if (std::fabs(placed.rotation) > 1e-10) tableLayoutMeasureText(table, placed, w, h);
+  const OdGePoint2d offset = tableLayoutTextOffset(placed.attachment, placed.rotation, right - left,
+                                                   top - bottom, hMargin, vMargin, w, h);
+  placed.location = OdGePoint3d(left + offset.x, top + offset.y, 0.0);
+  layout.texts.push_back(placed);
+}
 
 // Lays out the rows `shown` (in table order, each once) one after the other from the origin,
 // shifted by `offset`, into `layout`. Rows that follow each other in the table and are covered
@@ -620,19 +679,17 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
     }
   }
 
-  const double hMargin = table->horizontalCellMargin(), vMargin = table->verticalCellMargin();
+  const bool upwards = table->flowDirection() == 1;
   for (OdUInt32 i = 0; i < rows; ++i)
     for (OdUInt32 c = 0; c < columns; ++c) {
       if (owners.at(i, c) != i * columns + c) continue;
       const OdUInt32 r = shown[i];
-      const OdDbLegacyTableCell& cell = table->cell(r, c);
       OdUInt32 lastColumn = c, lastRow = i;
       while (lastColumn + 1 < columns && owners.at(i, lastColumn + 1) == i * columns + c)
         ++lastColumn;
       while (lastRow + 1 < rows && owners.at(lastRow + 1, c) == i * columns + c) ++lastRow;
       const double left = edges.x[c], right = edges.x[lastColumn + 1];
       const double top = edges.y[i], bottom = edges.y[lastRow + 1];
-      const int attachment = table->alignment(r, c);
       // The background under everything else of the cell: its whole box.
       if (!table->isCellBackgroundNone(r, c)) {
         OdDbTableLayoutFill fill;
@@ -643,59 +700,17 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
         fill.corners[3] = OdGePoint3d(right, bottom, 0.0);
         layout.fills.push_back(fill);
       }
-      if (const OdDbTableCellContents several = odDbTableCellContentsOf(table, r, c);
-          !several.items.empty()) {
-        odDbTableLayoutCellContents(table, r, c, several, {left, right, top, bottom}, layout);
-        continue;
+      const std::size_t textsBefore = layout.texts.size(), blocksBefore = layout.blocks.size();
+      tableLayoutCellContent(table, r, c, {left, right, top, bottom}, layout);
+      // Rows that go up reach the world mirrored (odDbTableToWorld), but their contents are
+      // drawn upright (odDbTableUpright): each keeps the place it has from the cell's upper
+      // side as in a table flowing down, and that side is the mirror of the cell's bottom here.
+      if (upwards) {
+        for (std::size_t k = textsBefore; k < layout.texts.size(); ++k)
+          layout.texts[k].location.y = top + bottom - layout.texts[k].location.y;
+        for (std::size_t k = blocksBefore; k < layout.blocks.size(); ++k)
+          layout.blocks[k].position.y = top + bottom - layout.blocks[k].position.y;
       }
-      if (cell.cellType == OdDbLegacyTableCell::kBlockCell) {
-        if (cell.contentId.isNull()) continue;
-        OdDbTableLayoutBlock block;
-        block.row = r;
-        block.column = c;
-        block.block = cell.contentId;
-        // The block's extents at scale 1 decide where its base point goes: fitted into the cell
-        // less its margins when the cell fits it automatically, else at the cell's scale, placed
-        // by the alignment.
-        OdGeExtents3d extents;
-        if (!tableLayoutBlockExtents(cell.contentId, extents)) {
-          block.position = OdGePoint3d((left + right) / 2, (top + bottom) / 2, 0.0);
-          layout.blocks.push_back(block);
-          continue;
-        }
-        const double blockWidth = extents.maxPoint().x - extents.minPoint().x;
-        const double blockHeight = extents.maxPoint().y - extents.minPoint().y;
-        double scale = cell.blockScale > 0.0 ? cell.blockScale : 1.0;
-        if (cell.autoFit) {
-          const double roomX = std::max(0.0, right - left - 2 * hMargin);
-          const double roomY = std::max(0.0, top - bottom - 2 * vMargin);
-          double fit = 1.0;
-          if (blockWidth > 0.0) fit = roomX / blockWidth;
-          if (blockHeight > 0.0) fit = std::min(fit, roomY / blockHeight);
-          if (fit > 0.0) scale = fit;
-        }
-        const int across = (attachment - 1) % 3, down = (attachment - 1) / 3;
-        const double x = across == 0   ? left + hMargin
-                         : across == 1 ? (left + right - blockWidth * scale) / 2
-                                       : right - hMargin - blockWidth * scale;
-        const double y = down == 0   ? top - vMargin - blockHeight * scale
-                         : down == 1 ? (top + bottom - blockHeight * scale) / 2
-                                     : bottom + vMargin;
-        block.scale = scale;
-        block.position =
-            OdGePoint3d(x - extents.minPoint().x * scale, y - extents.minPoint().y * scale, 0.0);
-        layout.blocks.push_back(block);
-        continue;
-      }
-      OdDbTableLayoutText placed = tableLayoutCellText(table, r, c, right - left, top - bottom);
-      if (placed.text.isEmpty()) continue;
-      // Only a turned text's place depends on its measured size.
-      double w = 0.0, h = 0.0;
-      if (std::fabs(placed.rotation) > 1e-10) tableLayoutMeasureText(table, placed, w, h);
-      const OdGePoint2d offset = tableLayoutTextOffset(
-          placed.attachment, placed.rotation, right - left, top - bottom, hMargin, vMargin, w, h);
-      placed.location = OdGePoint3d(left + offset.x, top + offset.y, 0.0);
-      layout.texts.push_back(placed);
     }
 }
 
@@ -817,6 +832,14 @@ OdGeMatrix3d odDbTableToWorld(const OdDbTable* table) {
   return toWorld;
 }
 
+OdGeMatrix3d odDbTableUpright(const OdDbTable* table) {
+  OdGeMatrix3d upright;
+  if (table->flowDirection() == 1)
+    upright.setCoordSystem(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis, -OdGeVector3d::kYAxis,
+                           OdGeVector3d::kZAxis);
+  return upright;
+}
+
 void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
   const OdDbTableLayout layout = odDbTableLayoutOf(table);
   OdGiGeometry& geometry = worldDraw->worldGeometry();
@@ -831,8 +854,11 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
     solid->setColor(fill.color);
     geometry.drawNested(solid.get());
   }
+  const OdGeMatrix3d upright = odDbTableUpright(table);
+  geometry.beginModelTransform(upright);
   for (const OdDbTableLayoutText& text : layout.texts) {
     OdDbMTextPtr mtext = odDbTableLayoutMText(text);
+    mtext->setLocation(upright * text.location);
     mtext->setPropertiesFrom(table, false);
     mtext->setColor(text.color);
     geometry.drawNested(mtext.get());
@@ -841,10 +867,11 @@ void odDbTableDrawLayout(const OdDbTable* table, OdGiWorldDraw* worldDraw) {
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setPropertiesFrom(table, false);
     reference->setBlockTableRecord(block.block);
-    reference->setPosition(block.position);
+    reference->setPosition(upright * block.position);
     reference->setScaleFactors(OdGeScale3d(block.scale, block.scale, block.scale));
     geometry.drawNested(reference.get());
   }
+  geometry.endModelTransform();
   // The grid lines last, over the contents, as in the block a table stores (and makes).
   for (const OdDbTableLayoutLine& line : layout.lines) {
     // A colour or lineweight by block or by layer (the block's layer is the table's) is the

@@ -127,6 +127,10 @@ OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table, const OdDbTableLayoutS
 // Table coordinates to world: position, the row direction, the normal; a table that flows
 // bottom to top has its rows go up.
 OdGeMatrix3d odDbTableToWorld(const OdDbTable* table);
+// Where the texts and blocks of a table flowing upwards are drawn from: the table's mirror of
+// its rows undone (the identity for a table flowing down), so that they read the right way
+// round. A content is drawn through `odDbTableToWorld` times this, at this times its place.
+OdGeMatrix3d odDbTableUpright(const OdDbTable* table);
 // A text of the layout as multiline text (style, height, reference width, attachment, place,
 // colour);
 // without a height of its own it gets 0.18.

@@ -68,18 +68,27 @@ void fillTableBlock(OdDbTable* table, OdDbBlockTableRecord* block, OdDbDatabase*
     solid->setColor(fill.color);
     append(solid.get());
   }
+  // Texts and blocks upright in a table whose rows go up (odDbTableUpright).
+  const OdGeMatrix3d upright = odDbTableUpright(table);
+  const OdGeMatrix3d uprightToBlock = toBlock * upright;
+  const auto appendUpright = [&](OdDbEntity* entity) {
+    block->appendOdDbEntity(entity);
+    entity->setLayer(layerZero);
+    if (!uprightToBlock.isIdentity()) entity->transformBy(uprightToBlock);
+  };
   for (const OdDbTableLayoutText& text : layout.texts) {
     OdDbMTextPtr mtext = odDbTableLayoutMText(text);
+    mtext->setLocation(upright * text.location);
     mtext->setColor(text.color);
-    append(mtext.get());
+    appendUpright(mtext.get());
   }
   for (const OdDbTableLayoutBlock& cellBlock : layout.blocks) {
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setColor(byBlock);
     reference->setBlockTableRecord(cellBlock.block);
-    reference->setPosition(cellBlock.position);
+    reference->setPosition(upright * cellBlock.position);
     reference->setScaleFactors(OdGeScale3d(cellBlock.scale, cellBlock.scale, cellBlock.scale));
-    append(reference.get());
+    appendUpright(reference.get());
   }
   const OdDbObjectId byBlockLinetype = db->idOfByBlockLinetype();
   for (const OdDbTableLayoutLine& gridLine : layout.lines) {

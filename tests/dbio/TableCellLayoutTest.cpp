@@ -1,6 +1,7 @@
 // The layout of a table without a block of its own: rows and columns grown once to what their
 // text cells need, the two lines of a double grid line with their corners, and the block the
-// table makes from it (backgrounds first, the grown sizes kept).
+// table makes from it (backgrounds first, the grown sizes kept); the texts of a table flowing
+// upwards upright.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "TableTestFixture.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/symboltables/OdDbBlockTable.h"
@@ -17,6 +19,12 @@
 #include "db/tableentity/OdDbTable.h"
 #include "db/tableentity/OdDbTableContent.h"
 #include "db/tableentity/OdDbTableLayout.h"
+#include "gi/OdGiBaseVectorizer.h"
+#include "gi/OdGiModule.h"
+#include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/QuietFontServices.h"
 
 namespace {
 
@@ -343,4 +351,101 @@ TEST_F(TableCellLayoutTest, PickingUsesTheGrownSizes) {
   std::vector<OdGePoint3d> corners;
   table->cellCorners(1, 0, corners);
   EXPECT_NEAR(corners[0].y, -grown, 1e-9);
+}
+
+namespace {
+
+// Where each text that is drawn starts, and its up direction.
+struct TableDrawnText {
+  OdGePoint3d start;
+  OdGeVector3d up;
+};
+class TableTextSink : public KxLoggingGeometrySink {
+ public:
+  using KxLoggingGeometrySink::KxLoggingGeometrySink;
+  void drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d&, const OdGeVector3d& v,
+                           const OdChar*, OdInt32, bool, const OdGiTextStyle*, const OdGeVector3d*,
+                           const void*) override {
+    texts.push_back({p, v});
+  }
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d*, const OdGeVector3d*,
+                    OdInt32) override {
+    if (n == 2) lines.push_back(pts[1] - pts[0]);
+  }
+  std::vector<TableDrawnText> texts;
+  std::vector<OdGeVector3d> lines;  // each line's direction
+};
+
+// The texts and lines `entity` draws, through text services that measure nothing.
+struct TableDrawn {
+  std::vector<TableDrawnText> texts;
+  std::vector<OdGeVector3d> lines;
+};
+TableDrawn tableDrawn(OdDbDatabase* db, const OdDbEntity* entity) {
+  odLoadGiModule();
+  OdStaticRxObject<KxQuietFontServices> fonts;
+  odForgetTextExtents();
+  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
+  struct Release {
+    ~Release() {
+      odForgetTextExtents();
+      odrxRemoveService(OdString(u"OdDbFontServices"));
+      odReleaseGiModule();
+    }
+  } releaseAtEnd;
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db, false);
+  OdGiBaseVectorizer vectorizer;
+  vectorizer.attachContext(&context);
+  KxDrawLog log;
+  TableTextSink sink(log);
+  vectorizer.finalOutput().attachDestination(sink);
+  vectorizer.beginViewVectorization();
+  vectorizer.drawNested(entity);
+  vectorizer.endViewVectorization();
+  context.bindDatabase(nullptr, false);
+  return {sink.texts, sink.lines};
+}
+
+}  // namespace
+
+// A table flowing upwards has its first row at the bottom, yet its texts read the right way
+// round and sit at the top of their cells as their alignment says, and a block in a cell is not
+// mirrored: drawn from its layout (no block of its own) and from the block it makes.
+TEST_F(TableCellLayoutTest, ContentsOfATableFlowingUpwardsStayUpright) {
+  OdSmartPtr<OdDbTable> table = newTable({1.0, 1.0, 2.0}, {3.0});
+  OdDbTableImpl::getImpl(table.get())->setTableOverride(3, OdInt16(1));
+  for (OdUInt32 r = 0; r < 2; ++r) {
+    table->setTextString(r, 0, r == 0 ? u"low" : u"high");
+    table->setCellAlignment(r, 0, 1);  // top left
+  }
+  OdDbLegacyTableCell& cell = OdDbTableImpl::getImpl(table.get())->cellAt(2, 0);
+  cell.cellType = OdDbLegacyTableCell::kBlockCell;
+  cell.contentId = tableTestBoxBlock(result.db.get());  // a line rising from (0, 0) to (2, 1)
+  const auto expectUpright = [](const TableDrawn& drawn) {
+    ASSERT_EQ(drawn.texts.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k == 0 ? "row 0, the bottom one" : "row 1");
+      EXPECT_GT(drawn.texts[k].up.y, 0.0) << "not mirrored";
+      // In the upper half of the cell (row k spans k .. k + 1), below its top margin.
+      EXPECT_GT(drawn.texts[k].start.y, k + 0.5);
+      EXPECT_LT(drawn.texts[k].start.y, k + 1.0 - 0.06);
+    }
+    EXPECT_TRUE(std::any_of(drawn.lines.begin(), drawn.lines.end(), [](const OdGeVector3d& d) {
+      return std::fabs(d.x) > 1e-9 && std::fabs(d.y / d.x - 0.5) < 1e-9;
+    })) << "the block's line still rises";
+  };
+  {
+    SCOPED_TRACE("drawn from the layout");
+    expectUpright(tableDrawn(result.db.get(), table.get()));
+  }
+  OdDbObjectPtr model = result.db->idOfModelSpaceBlock().openObject(OdDb::kForWrite);
+  const OdDbObjectId id = OdDbBlockTableRecord::cast(model.get())->appendOdDbEntity(table.get());
+  table = nullptr;
+  OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+  ASSERT_FALSE(OdDbTable::cast(object.get())->blockTableRecord().isNull());
+  {
+    SCOPED_TRACE("drawn from its block");
+    expectUpright(tableDrawn(result.db.get(), OdDbEntity::cast(object.get()).get()));
+  }
 }
