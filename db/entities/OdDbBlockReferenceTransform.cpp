@@ -1,10 +1,11 @@
 // Geometry of a block reference: decomposing a matrix into its fields, transforming it, its
-// plane and its extents.
+// plane and its extents (an annotative one's at the drawing's current annotation scale).
 #include <cmath>
-#include "platform/ge/OdGe.h"
-
+#include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
+#include "db/entities/OdDbContextDataRecord.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -131,6 +132,24 @@ OdResult OdDbBlockReference::getCompoundObjectTransformDefault(OdGeMatrix3d& xfo
   return eOk;
 }
 
+namespace {
+
+// Where and how large the reference of `block` (its block, open) is drawn at the drawing's
+// current annotation scale: a reference of an annotative block takes its record of that scale,
+// as its drawing does.
+OdGeMatrix3d transformAtCurrentScale(const OdDbBlockReference* ref, const OdDbObject* block) {
+  const OdDbBlockReferenceImpl* impl = ref->refImpl();
+  if (!OdDbBlockRefRecord::isAnnotative(block)) return impl->blockTransform();
+  odDbTakeFiledScaleRecords(ref, impl->m_scaleRecordsTaken);
+  if (const auto* record =
+          dynamic_cast<const OdDbBlkRefObjectContextData*>(impl->currentScaleContextData());
+      record && !record->fetchIsDefault())
+    return impl->blockTransformAt(record->m_position, record->m_rotation, record->m_scale);
+  return impl->blockTransform();
+}
+
+}  // namespace
+
 OdResult OdDbBlockReference::computeGeometricExtents(OdGeExtents3d& extents) const {
   assertReadEnabled();
   const OdDbBlockReferenceImpl* impl = refImpl();
@@ -145,7 +164,8 @@ OdResult OdDbBlockReference::computeGeometricExtents(OdGeExtents3d& extents) con
     OdGeExtents3d blockExtents;
     if (OdDbBlockRefRecord::extents(record.get(), blockExtents) == eOk) {
       const OdGePoint3d base = OdDbBlockRefRecord::origin(record.get());
-      blockExtents.transformBy(impl->blockTransform() * OdGeMatrix3d::translation(base - OdGePoint3d::kOrigin));
+      blockExtents.transformBy(transformAtCurrentScale(this, record.get()) *
+                               OdGeMatrix3d::translation(base - OdGePoint3d::kOrigin));
       total.addExt(blockExtents);
       result = eOk;
     }

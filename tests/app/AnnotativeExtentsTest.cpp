@@ -37,6 +37,12 @@ TEST(AnnotativeExtents, ObjectsAsReadStandWhereTheCurrentScalePutsThem) {
     EXPECT_GE(text.minPoint().y, 4.9) << "multiline text";
     EXPECT_GE(text.maxPoint().y, 9.9) << "multiline text";
     EXPECT_GE(extentsOf(0x110).maxPoint().x, 49.9) << "block reference";
+    // Its extents as its block's entities report them (what a zoom to the drawing's extents
+    // measures) too.
+    OdGeExtents3d reference;
+    OdDbObjectPtr flag = db->getOdDbObjectId(OdDbHandle(0x110)).openObject(OdDb::kForRead);
+    ASSERT_EQ(OdDbEntity::cast(flag.get())->geometricExtents(reference), eOk);
+    EXPECT_GE(reference.maxPoint().x, 49.9) << "block reference";
   }
   app.ExitInstance();
 }
