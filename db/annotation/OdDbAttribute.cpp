@@ -328,11 +328,13 @@ bool OdDbAttribute::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const int mode = attributeMode(attributeDrawDatabase(worldDraw, this));
   if (mode == 0 || (mode == 1 && impl->hasMode(OdDbAttributeImpl::kInvisible))) return true;
   impl->ensureScaleRecords(this);
-  if ((impl->m_perViewport || impl->isAnnotativeForDraw(this)) &&
-      worldDraw->regenerationKind() < kOdGiForExplode)
-    return false;
+  const bool perViewport = impl->m_perViewport || impl->isAnnotativeForDraw(this);
+  if (perViewport && worldDraw->regenerationKind() < kOdGiForExplode) return false;
   if (impl->isMultiline()) return impl->drawMText(worldDraw);
-  impl->drawText(this, worldDraw->worldGeometry(), worldDraw);
+  // Measured for the extents, it stands where the viewports draw it at the drawing's current
+  // annotation scale.
+  impl->drawText(this, worldDraw->worldGeometry(), worldDraw,
+                 perViewport && worldDraw->regenerationKind() == kOdGiForExtents);
   return true;
 }
 

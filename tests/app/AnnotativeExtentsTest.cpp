@@ -1,6 +1,7 @@
 // Zoom to extents measures a drawing before anything of it was drawn: annotative objects must
 // stand there where their record of the current annotation scale puts them, filed records or
-// not (tests/app/data/annotative_objects.dxf and annotative_leaders.dxf, current scale 1:2).
+// not (tests/app/data/annotative_objects.dxf, annotative_leaders.dxf and
+// annotative_attribute.dxf, current scale 1:2).
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <sstream>
@@ -48,6 +49,29 @@ TEST(AnnotativeExtents, ObjectsAsReadStandWhereTheCurrentScalePutsThem) {
 }
 
 }  // namespace
+// The attribute of an annotative block's reference stands where its own record of the current
+// scale puts it (tests/app/data/annotative_attribute.dxf, current scale 1:2): 5 high at
+// (0, 24), above the post the reference's record makes 10 to 22 high.
+TEST(AnnotativeExtents, AnAttributeStandsWhereItsRecordOfTheCurrentScalePutsIt) {
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  app.InitInstance({"/?"});
+  {
+    const std::string path =
+        (std::filesystem::path(KX_TEST_DATA_DIR) / "annotative_attribute.dxf").string();
+    OdStreamBufPtr stream = odrxSystemServices()->createFile(
+        OdString::fromUtf8(path), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    OdDbDatabasePtr db = app.converter.services.readDrawingStream(stream.get());
+    ASSERT_FALSE(db.isNull());
+    OdDbObjectPtr object = db->getOdDbObjectId(OdDbHandle(0x100)).openObject(OdDb::kForRead);
+    OdGeExtents3d extents;
+    ASSERT_EQ(OdDbEntity::cast(object.get())->geometricExtents(extents), eOk);
+    EXPECT_NEAR(extents.minPoint().y, 10.0, 1e-6) << "the post's foot at 1:2";
+    EXPECT_GT(extents.maxPoint().y, 25.0) << "the attribute above the post at 1:2";
+  }
+  app.ExitInstance();
+}
+
 namespace {
 
 // The multileader, tolerance frame and leader of tests/app/data/annotative_leaders.dxf (current
