@@ -69,6 +69,10 @@ constexpr std::array kKnownKinds{
     NamedKind{"ACDBPOINTCLOUDEX", "point cloud", "point clouds"},
     NamedKind{"AcDbGeoPositionMarker", "geographic marker", "geographic markers"},
     NamedKind{"POSITIONMARKER", "geographic marker", "geographic markers"},
+    // A reference whose block the drawing lacks draws nothing.
+    NamedKind{"AcDbBlockReference", "block reference", "block references"},
+    NamedKind{"AcDbMInsertBlock", "block reference", "block references"},
+    NamedKind{"INSERT", "block reference", "block references"},
     // A block that is an external reference draws the drawing it names; loading that drawing
     // is not built, so the block reports itself.
     NamedKind{"AcDbBlockTableRecord", "external reference", "external references"},

@@ -237,7 +237,13 @@ void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* 
                            OdGiGeometry& geometry, const OdGiViewportDraw* viewportDraw) {
   const OdDbBlockReferenceImpl* impl = ref->refImpl();
   OdDbObjectPtr record = impl->openBlockRecord();
-  if (record.isNull()) return;
+  if (record.isNull()) {
+    // A reference to a block its drawing lacks (a damaged file, a name no record has): nothing
+    // of it is drawn, and the picture must not pass for complete.
+    if (ref->isInDatabase() && draw->regenerationKind() != kOdGiForExplode)
+      odGiReportNotDrawn(draw->drawContext(), *ref);
+    return;
+  }
   // A viewport pass needs a drawing to take its annotation scale from.
   if (viewportDraw && (!draw->drawContext() || !draw->drawContext()->database())) return;
 

@@ -207,6 +207,17 @@ TEST_F(ConvertedOmissionsTest, TheReadAndTheDrawCountWhatThePictureLacks) {
   EXPECT_EQ(converter().notDrawn(), "");
 }
 
+// A reference to a block the drawing lacks draws nothing, and the picture says so. (An R12
+// read makes an empty block of the name.)
+TEST_F(ConvertedOmissionsTest, AReferenceToAMissingBlockIsSaidNotDrawn) {
+  const Groups missing = {{0, "INSERT"}, {8, "0"}, {2, "NO_SUCH_BLOCK"}, {10, "1"}, {20, "1"}};
+  Groups entities = kLine;
+  entities.insert(entities.end(), missing.begin(), missing.end());
+  entities.insert(entities.end(), missing.begin(), missing.end());
+  ASSERT_EQ(convert(entities, "AC1015").size(), 1u);
+  EXPECT_EQ(converter().notDrawn(), "2 block references");
+}
+
 // A later file keeps a record no class reads as a proxy, drawn from the graphics it carries.
 // Without graphics it is said to be missing unless an application's class entry claims it: a
 // writer other than the authoring program leaves out the entries of the database's own kinds
