@@ -4,6 +4,7 @@
 // flag for the wide-polyline path, rays and construction lines as infinite lines).
 #include <gtest/gtest.h>
 #include "DbDump.h"
+#include "VectorizeIntoSink.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
@@ -32,22 +33,16 @@ class PolylineLoggingSink : public KxLoggingGeometrySink {
 
 // What the model-space entities of the drawing hand to the sink, one line per primitive.
 std::vector<std::string> drawModelSpace(OdDbDatabase* db) {
-  OdStaticRxObject<OdGiContextForDbDatabase> context;
-  context.bindDatabase(db, false);
-  OdGiBaseVectorizer vectorizer;
-  vectorizer.attachContext(&context);
   KxDrawLog log;
   PolylineLoggingSink sink(log);
-  vectorizer.finalOutput().attachDestination(sink);
-  vectorizer.beginViewVectorization();
   OdDbBlockTableRecordPtr space =
       OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
-  for (OdDbBlockEntityIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
-    OdDbObjectPtr entity = it->entity();
-    vectorizer.drawNested(entity.get());
-  }
-  vectorizer.endViewVectorization();
-  context.bindDatabase(nullptr, false);
+  dbio::vectorizeIntoSink(db, sink, [&](OdGiBaseVectorizer& vectorizer) {
+    for (OdDbBlockEntityIteratorPtr it = space->newIterator(); !it->done(); it->step()) {
+      OdDbObjectPtr entity = it->entity();
+      vectorizer.drawNested(entity.get());
+    }
+  });
   return log.lines;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include "DxfReadTestSupport.h"
 #include "TableTestFixture.h"
+#include "VectorizeIntoSink.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -393,17 +394,9 @@ TableDrawn tableDrawn(OdDbDatabase* db, const OdDbEntity* entity) {
       odReleaseGiModule();
     }
   } releaseAtEnd;
-  OdStaticRxObject<OdGiContextForDbDatabase> context;
-  context.bindDatabase(db, false);
-  OdGiBaseVectorizer vectorizer;
-  vectorizer.attachContext(&context);
   KxDrawLog log;
   TableTextSink sink(log);
-  vectorizer.finalOutput().attachDestination(sink);
-  vectorizer.beginViewVectorization();
-  vectorizer.drawNested(entity);
-  vectorizer.endViewVectorization();
-  context.bindDatabase(nullptr, false);
+  dbio::vectorizeIntoSink(db, sink, [&](OdGiBaseVectorizer& v) { v.drawNested(entity); });
   return {sink.texts, sink.lines};
 }
 
