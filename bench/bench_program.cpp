@@ -21,7 +21,10 @@
 // - LargestDxfAgainstPeer: the same ten files converted by the program and by an independent
 //   CAD program's DXF to PDF conversion (`librecad dxf2pdf`, which rasterizes nothing), the
 //   two run in turn for each file, 3 rounds; "ours_s" and "peer_s" the sums of the medians,
-//   "peer_over_ours" the second over the first. Skipped when `librecad` is not installed.
+//   "peer_over_ours" the second over the first. The peer fits the drawing to its page, as the
+//   program zooms to extents (without it most of these drawings lie off its page and it draws
+//   a blank one), and writes into a folder of the benchmark's own: its `-o` takes no value, so
+//   the PDF would land beside the input. Skipped when `librecad` is not installed.
 // - MillionLines: a generated R12 DXF of a million LINEs of integer coordinates, the dense file
 //   (41 MB); "seconds" its wall time, "peak_MB" the process's peak resident size and
 //   "peak_x_file" that over the file's size.
@@ -260,7 +263,8 @@ void BM_LargestDxfAgainstPeer(benchmark::State& state) {
   auto drawings = corpusBySize(".dxf");
   if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
   if (drawings.size() > 10) drawings.resize(10);
-  const fs::path pdf = workFolder() / "out" / "peer.pdf";
+  const fs::path pdfFolder = workFolder() / "peer";
+  fs::create_directories(pdfFolder);
   double ours = 0.0, theirs = 0.0;
   for (auto _ : state) {
     for (const auto& [size, drawing] : drawings) {
@@ -268,7 +272,7 @@ void BM_LargestDxfAgainstPeer(benchmark::State& state) {
       for (int run = 0; run < 3; ++run) {
         const ProcessFigures mine = runProgram(convertOne(drawing));
         const ProcessFigures other =
-            runProgram({"dxf2pdf", "-o", pdf.string(), drawing.string()}, 0, peer);
+            runProgram({"dxf2pdf", "-a", "-t", pdfFolder.string(), drawing.string()}, 0, peer);
         if (!mine.ok) return state.SkipWithError("the program failed");
         if (!other.ok) return state.SkipWithError("the peer failed");
         ourTimes.push_back(mine.seconds);
