@@ -43,7 +43,8 @@ bool wantsShadedFaces(OdDbDatabase* context, OdGiRegenType kind) {
 
 bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
                             OdGiWorldDraw* draw, bool regionEdges) {
-  if (!draw || !impl->hasModeler()) return true;
+  if (!draw) return true;
+  if (!impl->hasModeler()) return false;
   const OdGiRegenType kind = draw->regenerationKind();
   OdDbDatabase* context = odModelerContextDatabase(*draw);
   assignModelerColor(*entity, *draw);
@@ -70,9 +71,9 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
                   : odDrawModelerWire(*entity, *impl, *draw, kBrepDrawFaceEdges, true, false);
       break;
     default:
-      return true;
+      return false;
   }
-  if (kind == kOdGiForExtents || kind == kOdGiSaveWorldDrawForProxy) return true;
+  if (kind == kOdGiForExtents || kind == kOdGiSaveWorldDrawForProxy) return false;
   if (!edges.drawn)
     odGiReportNotDrawn(draw->drawContext(), *entity);
   else if (edges.undrawnEdges > 0)
@@ -81,7 +82,7 @@ bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* i
     odGiReportSolidFacesNotShaded(draw->drawContext(), *entity, edges.unshadedFaces);
   if (edges.drawn && edges.facesWithoutIsolines > 0)
     odGiReportSolidFacesWithoutIsolines(draw->drawContext(), *entity, edges.facesWithoutIsolines);
-  return true;
+  return false;
 }
 
 void odDbDrawModelerInViewport(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,

@@ -8,6 +8,8 @@ class OdGiWorldDraw;
 class OdGiViewportDraw;
 
 // `regionEdges`: a region in the standard display shows the edges of its faces alone.
+// Answers false (but for a null draw object), so that the viewport part follows: silhouettes
+// depend on the view.
 bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
                             OdGiWorldDraw* draw, bool regionEdges = false);
 void odDbDrawModelerInViewport(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,

@@ -50,8 +50,11 @@ OdUInt32 OdDbRegion::modelerChangeCount() const { return regionImpl()->modificat
 bool OdDbRegion::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   if (!worldDraw) return true;
-  if (worldDraw->regenerationKind() == kOdGiStandardDisplay)
-    return odDbDrawModelerInWorld(this, regionImpl(), worldDraw, true);
+  // A region is planar: no view shows a silhouette of it, so no viewport part follows.
+  if (worldDraw->regenerationKind() == kOdGiStandardDisplay) {
+    odDbDrawModelerInWorld(this, regionImpl(), worldDraw, true);
+    return true;
+  }
   // Every other kind draws the region with draw flag 1 set for its geometry alone.
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdUInt32 former = traits.currentDrawFlags();

@@ -94,7 +94,9 @@ OdUInt32 OdDbSurface::modelerChangeCount() const { return surfaceImpl()->modific
 
 bool OdDbSurface::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
-  return odDbDrawModelerInWorld(this, surfaceImpl(), worldDraw);
+  // Surfaces draw no silhouettes: nothing of theirs depends on the view.
+  odDbDrawModelerInWorld(this, surfaceImpl(), worldDraw);
+  return true;
 }
 
 void OdDbSurface::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {

@@ -3,10 +3,13 @@
 // host chooses for explode and proxy graphics.
 #include <gtest/gtest.h>
 #include "ModelerTestSupport.h"
+#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiModule.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
@@ -16,6 +19,8 @@
 #include "modeler/entities/OdModelerInitInfo.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/HeaderVariable.h"
+#include "tests/support/LoggingGeometrySink.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -297,6 +302,79 @@ TEST_F(ModelerForwardingTest, HiddenLineViewsWithTheirOwnSilhouettesDrawNoneOfOu
     // The entity's colour goes to the traits only when the silhouettes are drawn.
     EXPECT_EQ(!log.only({"assignTrueColor"}).empty(), c.reached) << c.kind << " " << c.options;
   }
+}
+
+// Counts the viewport drawings it is asked for.
+class ViewNotingModeler : public FlagNotingModeler {
+ public:
+  bool drawInViewport(OdGiViewportDraw*) override {
+    ++viewportDrawings;
+    return true;
+  }
+  int viewportDrawings = 0;
+};
+
+// A plain vectorizer that draws for a viewport of the drawing, as a layout's view does.
+class ViewportVectorizer : public OdGiBaseVectorizer {
+ public:
+  ViewportVectorizer() { setModeFlags(kNoViewportDraw, false); }
+  OdDbStub* viewportEntityId() const override { return viewport; }
+  OdDbStub* viewport = nullptr;
+};
+
+// Silhouettes depend on the view, so a solid's or body's world drawing must leave the viewport
+// part to follow; a region's or surface's has none.
+TEST_F(ModelerForwardingTest, SolidsAndBodiesGoOnToTheirSilhouettesWhenTheDrawingShowsThem) {
+  odLoadGiModule();
+  struct GiModuleRelease {
+    ~GiModuleRelease() { odReleaseGiModule(); }
+  } release;
+  OdDbDatabasePtr db = m_host.newDatabase(true);
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db.get(), false);
+  struct Case {
+    const char* kind;
+    bool dispsilh;
+    int viewportDrawings;
+  } cases[] = {
+      {"3DSOLID", true, 1}, {"BODY", true, 1},     {"REGION", true, 0},
+      {"SURFACE", true, 0}, {"3DSOLID", false, 0}, {"BODY", false, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(kxSetHeaderVariable(db.get(), u"$DISPSILH", 70, OdInt64(c.dispsilh)), eOk);
+    auto modeler = OdRxObjectImpl<ViewNotingModeler>::createObject();
+    OdDbEntityPtr entity;
+    const std::string kind = c.kind;
+    if (kind == "3DSOLID") {
+      OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+      solid->setModelerObject(modeler);
+      entity = solid;
+    } else if (kind == "BODY") {
+      OdDbBodyPtr body = OdDbBody::createObject();
+      body->setModelerObject(modeler);
+      entity = body;
+    } else if (kind == "REGION") {
+      OdDbRegionPtr region = OdDbRegion::createObject();
+      region->setModelerObject(modeler);
+      entity = region;
+    } else {
+      OdDbPlaneSurfacePtr surface = OdDbPlaneSurface::createObject();
+      surface->setModelerObject(modeler);
+      entity = surface;
+    }
+    KxDrawLog log;
+    KxLoggingGeometrySink sink(log);
+    ViewportVectorizer vectorizer;
+    vectorizer.viewport = db->activeViewportId().stub();
+    vectorizer.attachContext(&context);
+    vectorizer.finalOutput().attachDestination(sink);
+    vectorizer.beginViewVectorization();
+    vectorizer.drawNested(entity.get());
+    vectorizer.endViewVectorization();
+    EXPECT_FALSE(modeler->asked.empty()) << c.kind;
+    EXPECT_EQ(modeler->viewportDrawings, c.viewportDrawings) << c.kind << " " << c.dispsilh;
+  }
+  context.bindDatabase(nullptr, false);
 }
 
 }  // namespace
