@@ -43,6 +43,22 @@ std::string fileDateText() {
   return text;
 }
 
+// Whether a record of a known kind follows where the header's record count ended the reading;
+// blanks, end markers and what cannot be read as a record name do not count.
+bool recordFollows(AUXStreamIn& in) {
+  if (in.nothingFollows()) return false;
+  try {
+    int number = -1;
+    in.readRecordNumber(number);
+    std::string name;
+    in.readIdentifier(name);
+    return acisKnowsRecordName(name);
+  } catch (const ABException&) {
+  } catch (const OdError&) {
+  }
+  return false;
+}
+
 }  // namespace
 
 bool acisVersionSupported(int version) {
@@ -194,7 +210,12 @@ bool File::readRecords(OdStreamBuf& stream, std::uint32_t* typeWord, bool standa
   int recordsRead = 0;
   int bodies = 0;
   for (;;) {
-    if (m_header.recordCount != 0 && recordsRead >= m_header.recordCount) break;
+    if (m_header.recordCount != 0 && recordsRead >= m_header.recordCount) {
+      // A count short of the records leaves the rest unread and their links to nothing: the
+      // model would draw in pieces, or not at all, without a word. It is refused instead.
+      if (recordFollows(*in)) return false;
+      break;
+    }
     int number = -1;
     in->readRecordNumber(number);
     ENTITY* record = nullptr;

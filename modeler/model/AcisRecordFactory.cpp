@@ -49,6 +49,14 @@ RecordCreator findBaseRecordCreator(const std::string& name, std::string& prefix
   return nullptr;
 }
 
+bool acisKnowsRecordName(const std::string& raw) {
+  std::string name = raw;
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  std::string prefix;
+  return findRecordCreator(name) || findBaseRecordCreator(name, prefix);
+}
+
 int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& name) {
   const std::uint64_t start = in.binary() ? 0 : in.recordTextStart();
   std::string raw;

@@ -43,6 +43,8 @@ enum RecordReadResult {
   kEndOfAsmData = 4
 };
 
+// Whether a type name (in any letter case) is of a record kind known itself or by its base.
+bool acisKnowsRecordName(const std::string& raw);
 // Reads one record at the stream's position; `name` receives the lower-cased type name.
 int acisReadRecord(File* file, AUXStreamIn& in, ENTITY*& record, std::string& name);
 // Writes one whole record: type name (with any unknown prefix), fields, kept tokens, end.

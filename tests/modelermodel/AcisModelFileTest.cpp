@@ -140,6 +140,27 @@ TEST(AcisModelFile, RecordNumbersOrderTheTableAndGapsResolveToNothing) {
   EXPECT_EQ(vertex->position(), OdGePoint3d(1, 2, 3));
 }
 
+TEST(AcisModelFile, ARecordCountShortOfTheRecordsRefusesTheModel) {
+  const std::string body = "body $-1 -1 $-1 $1 $-1 $-1 #\r\n";
+  const std::string lump = "lump $-1 -1 $-1 $-1 $-1 $0 #\r\n";
+  struct Case {
+    int count;
+    std::string records;
+    bool read;
+  } cases[] = {
+      {2, body + lump, true},                                    // counted exactly, no end marker
+      {1, body + "End-of-ACIS-data \r\n", true},                 // the marker after the count
+      {1, body + "  \r\n", true},                                // blanks after the count
+      {1, body + lump, false},                                   // a record past the count
+      {1, body + "-1 lump $-1 -1 $-1 $-1 $-1 $0 #\r\n", false},  // numbered
+      {1, body + "LUMP $-1 -1 $-1 $-1 $-1 $0 #\r\n", false},     // in capitals
+      {1, body + "xyz-attrib $-1 -1 $-1 $-1 $0 #\r\n", false},   // of a known base kind
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(readModel(satHeader(700, c.count) + c.records) != nullptr, c.read)
+        << c.count << " " << c.records;
+}
+
 TEST(AcisModelFile, HeaderCountsAndVersions) {
   // A record count ends the read without an end marker.
   auto counted = readModel(satHeader(700, 1) + "body $-1 -1 $-1 $-1 $-1 $-1 #\r\ngarbage");
