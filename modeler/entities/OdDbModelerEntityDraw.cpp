@@ -44,8 +44,15 @@ bool wantsShadedFaces(OdDbDatabase* context, OdGiRegenType kind) {
 bool odDbDrawModelerInWorld(const OdDbEntity* entity, OdDbModelerGeometryImpl* impl,
                             OdGiWorldDraw* draw, bool regionEdges) {
   if (!draw) return true;
-  if (!impl->hasModeler()) return false;
   const OdGiRegenType kind = draw->regenerationKind();
+  if (!impl->hasModeler()) {
+    // Files keep no solid without a model: its data was lost (a data storage record missing,
+    // no model lines), and the picture would lack it without a word.
+    if (kind == kOdGiStandardDisplay || kind == kOdGiHideOrShadeCommand ||
+        kind == kOdGiRenderCommand)
+      odGiReportNotDrawn(draw->drawContext(), *entity);
+    return false;
+  }
   OdDbDatabase* context = odModelerContextDatabase(*draw);
   assignModelerColor(*entity, *draw);
   OdModelerEdgeDrawing edges;

@@ -8,8 +8,10 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiContext.h"
+#include "gi/OdGiConversion.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiModule.h"
+#include "gi/OdGiOmissionReport.h"
 #include "modeler/entities/OdDb3dSolid.h"
 #include "modeler/entities/OdDbBody.h"
 #include "modeler/entities/OdDbModelerEntityDraw.h"
@@ -375,6 +377,52 @@ TEST_F(ModelerForwardingTest, SolidsAndBodiesGoOnToTheirSilhouettesWhenTheDrawin
     EXPECT_EQ(modeler->viewportDrawings, c.viewportDrawings) << c.kind << " " << c.dispsilh;
   }
   context.bindDatabase(nullptr, false);
+}
+
+// A drawing context that counts the drawables told as not drawn.
+class OmissionCountingContext : public OdStaticRxObject<OdGiContext>, public OdGiOmissionReport {
+ public:
+  void drawableNotDrawn(const OdGiDrawable&) override { ++notDrawn; }
+  OdGiConversion* conversion() const override { return &m_conversion; }
+  int notDrawn = 0;
+
+ private:
+  mutable OdGiConversion m_conversion{this};
+};
+
+TEST_F(ModelerForwardingTest, AnEntityWithoutItsModelIsToldAsNotDrawnInThePicture) {
+  struct Case {
+    const char* what;
+    bool withModel;
+    bool region;
+    OdGiRegenType kind;
+    int notDrawn;
+  } cases[] = {
+      {"solid without a model", false, false, kOdGiStandardDisplay, 1},
+      {"region without a model", false, true, kOdGiStandardDisplay, 1},
+      {"hidden-line view", false, false, kOdGiHideOrShadeCommand, 1},
+      {"extents", false, false, kOdGiForExtents, 0},
+      {"solid with its model", true, false, kOdGiStandardDisplay, 0},
+  };
+  for (const Case& c : cases) {
+    OdDbEntityPtr entity;
+    if (c.region) {
+      OdDbRegionPtr region = OdDbRegion::createObject();
+      if (c.withModel) region->setModelerObject(OdRxObjectImpl<FlagNotingModeler>::createObject());
+      entity = region;
+    } else {
+      OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+      if (c.withModel) solid->setModelerObject(OdRxObjectImpl<FlagNotingModeler>::createObject());
+      entity = solid;
+    }
+    OmissionCountingContext context;
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    draw.setContext(&context);
+    draw.setRegenType(c.kind);
+    entity->drawInWorld(&draw);
+    EXPECT_EQ(context.notDrawn, c.notDrawn) << c.what;
+  }
 }
 
 }  // namespace
