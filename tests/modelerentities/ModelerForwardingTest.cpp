@@ -1,6 +1,7 @@
 // The operations modeler entities pass on to their model: answers on a box model, the open
-// checks and undo marks, the errors of an entity without a model, and the drawing modes the
-// host chooses for explode and proxy graphics.
+// checks and undo marks, the errors of an entity without a model, the drawing modes the host
+// chooses for explode and proxy graphics, the viewport part that follows a solid's world drawing
+// and the log's word for an entity without its model.
 #include <gtest/gtest.h>
 #include "ModelerTestSupport.h"
 #include "db/core/OdGiContextForDbDatabase.h"
