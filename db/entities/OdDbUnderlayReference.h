@@ -47,6 +47,10 @@ class OdDbUnderlayReference : public OdDbEntity {
   bool isClippingOn() const;
   const std::vector<OdGePoint2d>& clipPoints() const;
   void setClipPoints(const std::vector<OdGePoint2d>& points);
+  // The polygon an inverted clip is drawn with: the region between the clip and the content's
+  // extents (widened to hold the clip) as one polygon cut open by a narrow slit, kept until the
+  // clip changes; the clip points when there is no content to frame or it cannot be built.
+  std::vector<OdGePoint2d> effectiveClipOutline() const;
   OdUInt8 displayFlags() const;
   void setDisplayFlags(OdUInt8 flags);
   void setPlacement(const OdGePoint3d& position, double rotation, double scaleX, double scaleY);

@@ -1,9 +1,11 @@
 // Drawing an underlay reference. With loaded content: the content under the reference
-// transform, inside the clip when clipping is on (an inverted clip is not applied), and the
+// transform, inside the clip when clipping is on (outside it when the clip is inverted), and the
 // frame (the clip, else the content's extents) as DWFFRAME, DGNFRAME or PDFFRAME ask. When the
 // file is missing or cannot be read: three lines naming the sheet and the file, and the clip
 // outline as the frame, so that the reference keeps its place in the picture and its extents.
+#include <algorithm>
 #include <cmath>
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "gi/OdGiClipBoundary.h"
 #include "gi/OdGiCommonDraw.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr double kUnderlayTextHeight = 0.2;
 constexpr double kUnderlayLineStep = 1.0 / 3.0;
 constexpr double kUnderlayClosingTolerance = 1e-10;
+// How far clip points on the frame of an inverted clip move inside it.
+constexpr double kUnderlayInsetFromFrame = 0.0004;
 
 OdDbUnderlayDefinitionPtr openedDefinition(const OdDbUnderlayReference& reference) {
   const OdDbObjectPtr object = reference.definitionId().openObject(OdDb::kForRead);
@@ -78,13 +82,15 @@ OdUnderlayDrawRecord underlayDrawRecord(const OdDbUnderlayReferenceImpl& impl) {
   return record;
 }
 
-// The clip of the content in the reference's own coordinates; false when none applies.
+// The clip of the content in the reference's own coordinates; false when none applies. An
+// inverted clip shows what lies outside the clip points: it clips with the polygon around them.
 bool underlayClip(const OdDbUnderlayReference& reference, OdGiClipBoundary& boundary) {
   const OdDbUnderlayReferenceImpl* impl = reference.referenceImpl();
-  if (!reference.isClippingOn() || impl->m_clipPoints.size() < 2 ||
-      (impl->m_displayFlags & OdDbUnderlayReferenceImpl::kClipInverted) != 0)
-    return false;
-  const std::vector<OdGePoint2d> points = orderedCorners(impl->m_clipPoints);
+  if (!reference.isClippingOn() || impl->m_clipPoints.size() < 2) return false;
+  const std::vector<OdGePoint2d> points =
+      (impl->m_displayFlags & OdDbUnderlayReferenceImpl::kClipInverted) != 0
+          ? reference.effectiveClipOutline()
+          : orderedCorners(impl->m_clipPoints);
   boundary.m_Points.assign(points.begin(), points.end());
   return true;
 }
@@ -103,6 +109,57 @@ void drawMissingUnderlayText(const OdDbUnderlayReference& reference,
 }
 
 }  // namespace
+
+std::vector<OdGePoint2d> OdDbUnderlayReference::effectiveClipOutline() const {
+  assertReadEnabled();
+  OdDbUnderlayReferenceImpl* impl = referenceImpl();
+  if (!impl->m_invertedClipOutline.empty()) return impl->m_invertedClipOutline;
+  if (impl->m_clipPoints.size() < 2) return impl->m_clipPoints;
+  const OdDbUnderlayDefinitionPtr definition = openedDefinition(*this);
+  if (definition.isNull() || !definition->isContentLoaded() || definition->contentItem().isNull())
+    return impl->m_clipPoints;
+  OdGePoint2d low, high;
+  if (!definition->contentItem()->itemExtents(low, high) || !(low.x < high.x && low.y < high.y)) {
+    impl->m_invertedClipOutline = impl->m_clipPoints;
+    return impl->m_invertedClipOutline;
+  }
+  // The frame holds the content and the clip.
+  std::vector<OdGePoint2d> clip = orderedCorners(impl->m_clipPoints);
+  OdGePoint2d clipLow = clip.front(), clipHigh = clip.front();
+  for (const OdGePoint2d& p : clip) {
+    clipLow.set(std::min(clipLow.x, p.x), std::min(clipLow.y, p.y));
+    clipHigh.set(std::max(clipHigh.x, p.x), std::max(clipHigh.y, p.y));
+  }
+  low.set(std::min(low.x, clipLow.x), std::min(low.y, clipLow.y));
+  high.set(std::max(high.x, clipHigh.x), std::max(high.y, clipHigh.y));
+  // A clip that reaches the frame's side would meet the frame there: its points on the frame
+  // move just inside, so that the polygon stays simple.
+  const bool touches = std::fabs(low.x - clipLow.x) <= kUnderlayClosingTolerance ||
+                       std::fabs(low.y - clipLow.y) <= kUnderlayClosingTolerance ||
+                       std::fabs(high.x - clipHigh.x) <= kUnderlayClosingTolerance ||
+                       std::fabs(high.y - clipHigh.y) <= kUnderlayClosingTolerance;
+  if (touches) {
+    for (OdGePoint2d& p : clip) {
+      if (std::fabs(p.x - low.x) <= kUnderlayClosingTolerance) p.x += kUnderlayInsetFromFrame;
+      if (std::fabs(p.y - low.y) <= kUnderlayClosingTolerance) p.y += kUnderlayInsetFromFrame;
+      if (std::fabs(p.x - high.x) <= kUnderlayClosingTolerance) p.x -= kUnderlayInsetFromFrame;
+      if (std::fabs(p.y - high.y) <= kUnderlayClosingTolerance) p.y -= kUnderlayInsetFromFrame;
+    }
+  }
+  OdGePoint2dArray boundary, outline;
+  for (const OdGePoint2d& p : clip) boundary.push_back(p);
+  bool built = false;
+  try {
+    built = odDbSlitPolygon(boundary, low, high, outline);
+  } catch (const OdError&) {
+    built = false;
+  }
+  if (built)
+    impl->m_invertedClipOutline.assign(outline.begin(), outline.end());
+  else
+    impl->m_invertedClipOutline = impl->m_clipPoints;
+  return impl->m_invertedClipOutline;
+}
 
 bool OdDbUnderlayReference::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();

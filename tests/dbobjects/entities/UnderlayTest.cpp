@@ -290,6 +290,62 @@ TEST_F(UnderlayTest, LoadedContentIsDrawnWithItsFrameFromTheClipOrItsExtents) {
   std::filesystem::remove_all(folder);
 }
 
+// Even-odd rule: whether `p` lies inside the closed polygon.
+bool insidePolygon(const std::vector<OdGePoint2d>& polygon, const OdGePoint2d& p) {
+  bool inside = false;
+  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const OdGePoint2d& a = polygon[i];
+    const OdGePoint2d& b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// An inverted clip shows the content outside the clip points: the content is clipped with the
+// region between them and the page (7 x 9), widened to hold a clip that passes it.
+TEST_F(UnderlayTest, AnInvertedClipShowsTheContentOutsideIt) {
+  attachHost();
+  std::string folder = (std::filesystem::temp_directory_path() / "kx_underlay_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::string self = folder + "/sheet.pdf";
+  std::ofstream(self) << "%PDF";
+  m_db->appServices()->allowNamedFileFolder(folder);
+  struct Case {
+    const char* what;
+    std::vector<OdGePoint2d> clip;
+    std::vector<OdGePoint2d> hidden, shown;
+  } cases[] = {
+      {"rectangle, upper right first",
+       {{3, 4}, {1, 1}},
+       {{2, 2}, {2.9, 3.9}},
+       {{0.5, 0.5}, {6, 8}, {2, 6}}},
+      {"triangle", {{1, 1}, {6, 1}, {3, 7}}, {{3, 3}}, {{0.5, 0.5}, {6, 6}, {3, 8}}},
+      {"rectangle on the page's left side", {{0, 2}, {3, 4}}, {{1, 3}}, {{1, 1}, {5, 3}, {1, 6}}},
+      {"rectangle past the page", {{-2, -1}, {4, 5}}, {{1, 1}, {3, 4}}, {{6, 6}, {-1, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdSmartPtr<OdDbPdfReference> r = reference(OdString::fromUtf8(self.c_str()), c.clip,
+                                               11 | OdDbUnderlayReferenceImpl::kClipInverted);
+    const std::vector<OdGePoint2d> outline = r->effectiveClipOutline();
+    ASSERT_GE(outline.size(), 8u);
+    for (const OdGePoint2d& p : c.hidden)
+      EXPECT_FALSE(insidePolygon(outline, p)) << p.x << "," << p.y;
+    for (const OdGePoint2d& p : c.shown)
+      EXPECT_TRUE(insidePolygon(outline, p)) << p.x << "," << p.y;
+    // The content is drawn inside that outline; the frame is the clip itself.
+    const std::vector<std::string> drawing = drawn(r.get(), {"beginClipBoundary", "drawPolygon"});
+    ASSERT_EQ(drawing.size(), 2u);
+    EXPECT_EQ(drawing[0], "beginClipBoundary " + std::to_string(outline.size()));
+  }
+  // Clipping off: inverted or not, no clip.
+  OdSmartPtr<OdDbPdfReference> off = reference(OdString::fromUtf8(self.c_str()), {{1, 1}, {3, 4}},
+                                               10 | OdDbUnderlayReferenceImpl::kClipInverted);
+  EXPECT_EQ(drawn(off.get(), {"beginClipBoundary", "drawPolygon"}).size(), 1u);
+  std::filesystem::remove_all(folder);
+}
+
 // A coordination model: the rectangle around its extents, scaled and placed, flat; nothing when
 // hidden; its groups read only in their order.
 TEST_F(UnderlayTest, CoordinationModelDrawsTheBoxOfItsPlacedExtents) {
