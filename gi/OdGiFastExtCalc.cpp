@@ -308,6 +308,17 @@ void OdGiFastExtCalc::drawMeasuredText(const OdGePoint3d& position, const OdGeVe
   addTextBox(position, normal, direction, *textStyle, box[0], box[1]);
 }
 
+void OdGiFastExtCalc::drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                const OdGeVector3d& direction, int shapeNumber,
+                                const OdGiTextStyle* textStyle) {
+  m_measuredText = true;
+  if (!measuring() || !textStyle) return;
+  const OdChar code = OdChar(OdUInt16(shapeNumber));
+  OdGePoint3d low, high;
+  m_context->textExtentsBox(*textStyle, &code, 1, 4, low, high);
+  addTextBox(position, normal, direction, *textStyle, low, high);
+}
+
 void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d& normal,
                                  const OdGeVector3d& direction, const OdGiTextStyle& style,
                                  OdGePoint3d low, OdGePoint3d high) {

@@ -125,6 +125,10 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   void drawMeasuredTexts(const OdGeVector3d& normal, const OdGeVector3d& direction, bool raw,
                          const OdGiTextStyle* textStyle, const OdGiMeasuredText* texts,
                          OdUInt32 count) override;
+  // The box of the shape's glyph, measured as the one character of its number in its style.
+  void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
+                 const OdGeVector3d& direction, int shapeNumber,
+                 const OdGiTextStyle* textStyle) override;
   void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
                       const OdGeVector3d& direction, double height, double width, double oblique,
                       const OdString& msg) override;

@@ -26,11 +26,13 @@ namespace {
 // Texts measure one unit of height per character, from the insertion point.
 class MeasuringContext : public KxTestContext {
  public:
-  void textExtentsBox(const OdGiTextStyle& style, const OdChar*, OdInt32 length, OdUInt32,
+  void textExtentsBox(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32,
                       OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d*) override {
+    measured = length > 0 && text ? OdString(text, length) : OdString();
     minPoint = OdGePoint3d::kOrigin;
     maxPoint = OdGePoint3d(length * style.textSize(), style.textSize(), 0);
   }
+  OdString measured;  // the last text measured
 };
 
 class FastExtentsTest : public ::testing::Test {
@@ -226,6 +228,20 @@ TEST_F(FastExtentsTest, TextBoxesFollowTheFrameAndTheStyle) {
   backward.drawNested(&mirrored);
   expectBox(backward.rootBox(), OdGePoint3d(-6, 0, 0), OdGePoint3d(0, 2, 1.5),
             "backward text lies left of its insertion point, swept by thickness");
+}
+
+// A shape is measured as the one character of its number in its style, placed as text is: a
+// drawing of shapes alone has extents.
+TEST_F(FastExtentsTest, AShapeIsMeasuredAsTheCharacterOfItsNumber) {
+  OdGiTextStyle style;
+  style.setTextSize(2.0);
+  KxTestEntity& shape = entity([&](OdGiWorldDraw& wd) {
+    wd.worldGeometry().drawShape(OdGePoint3d(10, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis,
+                                 135, &style);
+  });
+  expectBox(measure(shape), OdGePoint3d(8, 0, 0), OdGePoint3d(10, 2, 0),
+            "direction y: the glyph runs up, its height to the left");
+  EXPECT_EQ(m_context.measured, OdString(std::u16string(1, char16_t(135)).c_str()));
 }
 
 // Text measured by its caller is placed from the box it hands on, exactly as measured text is,
