@@ -377,16 +377,22 @@ void W2dReader::extendedAscii(int depth) {
     m_sink.plotInfo(info);
     return;
   }
+  // A view or a viewport's contour bounds what is drawn and draws nothing: the point that
+  // relative coordinates start from stays where the drawing left it.
   if (name == "View") {
+    const W2dPoint kept = m_current;
     const W2dPoint a = A::point(*this);
     const W2dPoint b = A::point(*this);
+    m_current = kept;
     A::expectClose(*this, depth);
     m_sink.view(a, b);
     return;
   }
   if (name == "NamedView") {
+    const W2dPoint kept = m_current;
     const W2dPoint a = A::point(*this);
     const W2dPoint b = A::point(*this);
+    m_current = kept;
     const std::string viewName = A::peekIs(*this, ')') ? std::string() : A::word(*this);
     A::expectClose(*this, depth);
     m_sink.namedView(a, b, viewName);
@@ -412,7 +418,9 @@ void W2dReader::extendedAscii(int depth) {
           total += count;
         }
         if (static_cast<std::uint64_t>(total) > remaining() / 4) fail("bad point count");
+        const W2dPoint kept = m_current;
         for (std::int64_t i = 0; i < total; ++i) contour.push_back(A::point(*this));
+        m_current = kept;
       }
       A::skipToClose(*this, depth + 1);
     }

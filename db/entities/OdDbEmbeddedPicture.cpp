@@ -28,7 +28,20 @@ void OdDbEmbeddedPicture::place(const OdString& path, OdUInt32 columns, OdUInt32
 
 const OdString& OdDbEmbeddedPicture::path() const { return imageImpl()->m_path; }
 
-bool OdDbEmbeddedPicture::drawInWorldImpl(OdGiWorldDraw*) const { return false; }
+bool OdDbEmbeddedPicture::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  // The extents are the picture's rectangle; a sheet made only of pictures (a plot stored as
+  // one) is measured by them. Every other drawing goes on per viewport.
+  if (worldDraw->regenerationKind() != kOdGiForExtents) return false;
+  const OdDbEmbeddedPictureImpl* impl = imageImpl();
+  if (impl->m_columns == 0 || impl->m_rows == 0) return true;
+  const OdGeVector3d width = impl->m_u * double(impl->m_columns);
+  const OdGeVector3d height = impl->m_v * double(impl->m_rows);
+  const OdGePoint3d corners[] = {impl->m_origin, impl->m_origin + width,
+                                 impl->m_origin + width + height, impl->m_origin + height,
+                                 impl->m_origin};
+  worldDraw->worldGeometry().drawPolyline(5, corners);
+  return true;
+}
 
 void OdDbEmbeddedPicture::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   const OdDbEmbeddedPictureImpl* impl = imageImpl();

@@ -1087,6 +1087,28 @@ TEST_F(FillPictureTest, DwfUnderlaySheetPastTheMemoryBudgetIsRefusedAsTooCostly)
   }
 }
 
+// The corpus package as an underlay sheet: its plot is one embedded picture of 41.3 x 29.2
+// drawing units at the drawing's origin, in a frame, inside the viewport's contour (x -5 to 93,
+// y -18 to 43). The sheet's extents are the picture's, so that the reference frames and zooms
+// to what it draws.
+TEST_F(FillPictureTest, DwfUnderlaySheetExtentsAreWhatItShows) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const fs::path package = kxtest::corpusFile("dwf/underlay.dwf");
+  ASSERT_TRUE(fs::exists(package)) << package;
+  OdDbUnderlayFilePtr file;
+  ASSERT_EQ(newDwfUnderlayHost()->openUnderlayFile(
+                db.get(), OdString::fromUtf8(package.string().c_str()), OdString(), file),
+            eOk);
+  const OdDbUnderlayItemPtr item = file->itemByName(u"Model");
+  ASSERT_FALSE(item.isNull());
+  OdGePoint2d low, high;
+  ASSERT_TRUE(item->itemExtents(low, high));
+  EXPECT_NEAR(low.x, 0.0, 0.1);
+  EXPECT_NEAR(low.y, 0.0, 0.1);
+  EXPECT_NEAR(high.x, 41.35, 0.1);
+  EXPECT_NEAR(high.y, 29.24, 0.1);
+}
+
 // Coloured lines under a pentagon and a rectangle wipeout: the lines stop at both, which show the
 // background and, with WIPEOUTFRAME 1 (a new drawing's), their frames in the wipeouts' colour
 // (yellow).
@@ -2155,9 +2177,9 @@ TEST_F(SolidHiddenLinePictureTest, CurvedSolidsHideWhatLiesBehindThem) {
 
 // A DWF sheet: the corpus underlay is a model-space plot whose W2D stream carries the drawing
 // as one embedded picture inside a frame. Reviewed against the package's own thumbnail: the
-// arch with its hangers, the deck below it, the blue detail at the left end. The sheet's
-// viewport holds one polyline whose relative coordinates wrap past the logical space, far from
-// the contour: the viewport's clip leaves it out, as the thumbnail does.
+// arch with its hangers, the deck below it, the blue detail at the left end, and the thin frame
+// around the picture: the viewport's one polyline, whose relative coordinates start from where
+// the stream's drawing left them, not from the viewport's contour given before it.
 class DwfSheetPictureTest : public CorpusConversionTest<::testing::Test> {};
 
 TEST_F(DwfSheetPictureTest, UnderlaySheetShowsItsEmbeddedPicture) {

@@ -251,6 +251,27 @@ TEST_F(W2dImportTest, UnitsTransformMapsLogicalPointsToDrawingUnits) {
   EXPECT_NEAR(circle->radiusValue(), 4.0, 1e-9);
 }
 
+// A view and a viewport's contour, written as text, draw nothing: the relative coordinates of
+// the binary line after them start from where the drawing left them (the origin here), not from
+// the last corner of the view or the contour.
+TEST_F(W2dImportTest, AViewOrAContourLeavesTheCurrentPointWhereItWas) {
+  W2dFixture w;
+  w.raw("(Units '' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
+  w.raw("(View 5000,5000 9000,9000)(NamedView 6000,6000 7000,7000 'n')");
+  w.raw("(Viewport '' (Contour 1 4 0,0 1000,0 1000,1000 900,800))");
+  w.op(kW2dLine32).point({100, 200}, true).point({300, 400}, true);
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbSymbolTablePtr blocks = OdDbSymbolTable::cast(db->idOfBlockTable().openObject().get());
+  OdDbBlockTableRecordPtr block =
+      OdDbBlockTableRecord::cast(blocks->getAt(u"Viewport1").openObject().get());
+  ASSERT_FALSE(block.isNull());
+  OdDbLinePtr line = OdDbLine::cast(block->newIterator()->entity().get());
+  ASSERT_FALSE(line.isNull());
+  EXPECT_TRUE(line->startPointValue().isEqualTo(OdGePoint3d(100, 200, 0)))
+      << line->startPointValue().x << "," << line->startPointValue().y;
+  EXPECT_TRUE(line->endPointValue().isEqualTo(OdGePoint3d(300, 400, 0)));
+}
+
 TEST_F(W2dImportTest, WithoutUnitsTheContentFitsThePaperWithAMargin) {
   W2dFixture w;
   w.op(kW2dLine32).point({-1000, -500}, true).point({1000, 500}, true);
@@ -527,6 +548,11 @@ TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
   EXPECT_TRUE(picture->imageImpl()->m_origin.isEqualTo(OdGePoint3d(100, 200, 0)));
   EXPECT_TRUE(picture->imageImpl()->m_u.isEqualTo(OdGeVector3d(10, 0, 0)));
   EXPECT_TRUE(picture->imageImpl()->m_v.isEqualTo(OdGeVector3d(0, 10, 0)));
+  // Its extents are its rectangle: a sheet of pictures alone is measured by them.
+  OdGeExtents3d extents;
+  ASSERT_EQ(picture->geometricExtents(extents), eOk);
+  EXPECT_TRUE(extents.minPoint().isEqualTo(OdGePoint3d(100, 200, 0)));
+  EXPECT_TRUE(extents.maxPoint().isEqualTo(OdGePoint3d(500, 400, 0)));
   std::filesystem::remove_all(folder);
 
   // A mapped image (two colours, 2 x 1 pixels) is written as a BMP with its colour map.
