@@ -10,6 +10,7 @@
 #include "platform/dxf/OdDxfText.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 
@@ -251,8 +252,8 @@ OdResult OdDbLinetypeTableRecord::readDxfFields(OdDbDxfFiler* filer) {
       case 46:
         current.shapeScale = filer->rdDouble();
         break;
-      case 50:
-        current.rotation = filer->rdDouble();
+      case 50:  // an angle: degrees in the file
+        current.rotation = filer->rdDouble() * OdaRadiansPerDegree;
         break;
       case 44:
         current.offset.x = filer->rdDouble();
@@ -296,7 +297,7 @@ void OdDbLinetypeTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrInt16(75, text ? OdInt16(0) : dash.shapeNumber);
     filer->wrObjectId(340, dash.styleId);
     filer->wrDouble(46, dash.shapeScale);
-    filer->wrDouble(50, dash.rotation);
+    filer->wrDouble(50, dash.rotation * OdaDegreesPerRadian);
     filer->wrDouble(44, dash.offset.x);
     filer->wrDouble(45, dash.offset.y);
     if (text) filer->wrString(9, dash.text);

@@ -9,6 +9,7 @@
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -303,6 +304,31 @@ TEST_F(LinetypeTest, LinetypeFieldsDxfWritesAtMostTwelveElements) {
   bad->add(49, 0.5);
   bad->add(49, -0.5);
   EXPECT_THROW(addLinetype(u"BADDXF")->readDxfFields(bad.get()), OdError);
+}
+
+// An element's rotation is an angle: degrees in DXF (a zigzag's second shape turned by 180),
+// radians in the record.
+TEST_F(LinetypeTest, LinetypeFieldsDxfRotationIsInDegrees) {
+  OdDbMemoryDxfFilerPtr in = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, 27, m_db.get());
+  in->add(100, OdString(u"AcDbLinetypeTableRecord"));
+  in->add(73, OdInt64(1));
+  in->add(49, -0.4);
+  in->add(74, OdInt64(4));
+  in->add(75, OdInt64(131));
+  in->add(46, 0.2);
+  in->add(50, 180.0);
+  OdDbLinetypeTableRecordPtr zigzag = addLinetype(u"ZIGZAG");
+  ASSERT_EQ(zigzag->readDxfFields(in.get()), eOk);
+  EXPECT_NEAR(zigzag->shapeRotationAt(0), OdaPI, 1e-12);
+  OdDbMemoryDxfFilerPtr out = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, 27, m_db.get());
+  zigzag->writeDxfFields(out.get());
+  int rotations = 0;
+  for (const OdDbDxfGroup& group : out->groups()) {
+    if (group.code != 50) continue;
+    ++rotations;
+    EXPECT_NEAR(std::get<double>(group.value), 180.0, 1e-9);
+  }
+  EXPECT_EQ(rotations, 1);
 }
 
 TEST_F(LinetypeTest, LinetypeAuditRepairs) {
