@@ -314,9 +314,18 @@ void OdGiFastExtCalc::drawShape(const OdGePoint3d& position, const OdGeVector3d&
   m_measuredText = true;
   if (!measuring() || !textStyle) return;
   const OdChar code = OdChar(OdUInt16(shapeNumber));
+  // A mirrored shape is mirrored about its insertion point, as it is drawn: a glyph may reach
+  // left of it, where a text's box starts at it.
+  OdGiTextStyle upright = *textStyle;
+  upright.markBackward(false);
   OdGePoint3d low, high;
-  m_context->textExtentsBox(*textStyle, &code, 1, 4, low, high);
-  addTextBox(position, normal, direction, *textStyle, low, high);
+  m_context->textExtentsBox(upright, &code, 1, 4, low, high);
+  if (textStyle->isBackward()) {
+    const double right = high.x;
+    high.x = -low.x;
+    low.x = -right;
+  }
+  addTextBox(position, normal, direction, upright, low, high);
 }
 
 void OdGiFastExtCalc::addTextBox(const OdGePoint3d& position, const OdGeVector3d& normal,

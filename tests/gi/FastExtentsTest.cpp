@@ -29,10 +29,11 @@ class MeasuringContext : public KxTestContext {
   void textExtentsBox(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32,
                       OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d*) override {
     measured = length > 0 && text ? OdString(text, length) : OdString();
-    minPoint = OdGePoint3d::kOrigin;
+    minPoint = OdGePoint3d(lowX * style.textSize(), 0, 0);
     maxPoint = OdGePoint3d(length * style.textSize(), style.textSize(), 0);
   }
   OdString measured;  // the last text measured
+  double lowX = 0.0;  // where the box starts, in text heights (a glyph may reach left)
 };
 
 class FastExtentsTest : public ::testing::Test {
@@ -242,6 +243,20 @@ TEST_F(FastExtentsTest, AShapeIsMeasuredAsTheCharacterOfItsNumber) {
   expectBox(measure(shape), OdGePoint3d(8, 0, 0), OdGePoint3d(10, 2, 0),
             "direction y: the glyph runs up, its height to the left");
   EXPECT_EQ(m_context.measured, OdString(std::u16string(1, char16_t(135)).c_str()));
+
+  // A glyph reaching one height left of its insertion point (-2 to 2), mirrored: about the
+  // insertion point, as it is drawn (-2 to 2 again), not about its left end.
+  m_context.lowX = -1.0;
+  OdGiFastExtCalc mirrored;
+  mirrored.attachContext(&m_context);
+  style.markBackward(true);
+  KxTestEntity& backward = entity([&](OdGiWorldDraw& wd) {
+    wd.worldGeometry().drawShape(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d::kXAxis,
+                                 135, &style);
+  });
+  mirrored.drawNested(&backward);
+  expectBox(mirrored.rootBox(), OdGePoint3d(-2, 0, 0), OdGePoint3d(2, 2, 0), "mirrored shape");
+  m_context.lowX = 0.0;
 }
 
 // Text measured by its caller is placed from the box it hands on, exactly as measured text is,
