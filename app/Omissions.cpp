@@ -61,8 +61,14 @@ constexpr std::array kKnownKinds{
     NamedKind{"MTEXT", "multiline text", "multiline texts"},
     NamedKind{"AcDbMline", "multiline", "multilines"},
     NamedKind{"MLINE", "multiline", "multilines"},
+    // A mesh draws unless its faces or edges name vertices it lacks; one smoothed above level 4
+    // draws nothing, and one whose smoothing would pass the face budget is smoothed less.
     NamedKind{"AcDbSubDMesh", "mesh", "meshes"},
     NamedKind{"MESH", "mesh", "meshes"},
+    NamedKind{"AcDbSubDMesh above level 4", "mesh smoothed above level 4",
+              "meshes smoothed above level 4"},
+    NamedKind{"AcDbSubDMesh smoothed less", "mesh smoothed below its level",
+              "meshes smoothed below their level"},
     NamedKind{"AcDbPointCloud", "point cloud", "point clouds"},
     NamedKind{"AcDbPointCloudEx", "point cloud", "point clouds"},
     NamedKind{"ACDBPOINTCLOUD", "point cloud", "point clouds"},

@@ -12,6 +12,7 @@
 #include "modeler/entities/OdDbPlaneSurface.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdDbRevolvedSurface.h"
+#include "modeler/entities/OdDbSubDMesh.h"
 #include "modeler/entities/OdDbSweptSurface.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
 
@@ -19,18 +20,17 @@ namespace {
 // The classes outside the fixed class map; parents before their children.
 const OdDbExtraClassRow kSurfaceClasses[] = {
     {u"AcDbSurface", u"AcDbEntity", u"SURFACE", u"ObjectDBX Classes", 26, 0, 4095, 387},
-    {u"AcDbPlaneSurface", u"AcDbSurface", u"PLANESURFACE", u"ObjectDBX Classes", 26, 0, 4095,
-     387},
+    {u"AcDbPlaneSurface", u"AcDbSurface", u"PLANESURFACE", u"ObjectDBX Classes", 26, 0, 4095, 387},
     {u"AcDbNurbSurface", u"AcDbSurface", u"NURBSURFACE", u"ObjectDBX Classes", 29, 0, 0, 387},
-    {u"AcDbExtrudedSurface", u"AcDbSurface", u"EXTRUDEDSURFACE", u"ObjectDBX Classes", 26, 0,
-     4093, 387},
+    {u"AcDbExtrudedSurface", u"AcDbSurface", u"EXTRUDEDSURFACE", u"ObjectDBX Classes", 26, 0, 4093,
+     387},
     {u"AcDbLoftedSurface", u"AcDbSurface", u"LOFTEDSURFACE", u"ObjectDBX Classes", 26, 0, 4093,
      387},
-    {u"AcDbRevolvedSurface", u"AcDbSurface", u"REVOLVEDSURFACE", u"ObjectDBX Classes", 26, 0,
-     4093, 387},
-    {u"AcDbSweptSurface", u"AcDbSurface", u"SWEPTSURFACE", u"ObjectDBX Classes", 26, 0, 4093,
+    {u"AcDbRevolvedSurface", u"AcDbSurface", u"REVOLVEDSURFACE", u"ObjectDBX Classes", 26, 0, 4093,
      387},
+    {u"AcDbSweptSurface", u"AcDbSurface", u"SWEPTSURFACE", u"ObjectDBX Classes", 26, 0, 4093, 387},
     {u"AcDbHelix", u"AcDbSpline", u"HELIX", u"ObjectDBX Classes", 27, 1, 4095, 387},
+    {u"AcDbSubDMesh", u"AcDbEntity", u"MESH", u"ObjectDBX Classes", 29, 0, 0, 387},
 };
 }  // namespace
 
@@ -50,12 +50,14 @@ void odModelerEntitiesInitClasses() {
   OdDbRevolvedSurface::rxInitClass();
   OdDbSweptSurface::rxInitClass();
   OdDbHelix::rxInitClass();
+  OdDbSubDMesh::rxInitClass();
   for (const OdDbExtraClassRow& row : kSurfaceClasses) odDbRegisterExtraClass(row);
 }
 
 void odModelerEntitiesUninitClasses() {
   for (auto row = std::rbegin(kSurfaceClasses); row != std::rend(kSurfaceClasses); ++row)
     odDbUnregisterExtraClass(row->name);
+  OdDbSubDMesh::rxUninitClass();
   OdDbHelix::rxUninitClass();
   OdDbSweptSurface::rxUninitClass();
   OdDbRevolvedSurface::rxUninitClass();

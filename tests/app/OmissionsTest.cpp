@@ -221,31 +221,61 @@ TEST_F(ConvertedOmissionsTest, AReferenceToAMissingBlockIsSaidNotDrawn) {
 // A later file keeps a record no class reads as a proxy, drawn from the graphics it carries.
 // Without graphics it is said to be missing unless an application's class entry claims it: a
 // writer other than the authoring program leaves out the entries of the database's own kinds
-// (a mesh), and with no claiming entry nobody asked for an empty picture.
+// (a light), and with no claiming entry nobody asked for an empty picture.
 TEST_F(ConvertedOmissionsTest, ALaterFilesRecordWithoutGraphicsIsMissingUnlessAnAppClaimsIt) {
-  const Groups mesh = {{0, "MESH"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbSubDMesh"},
-                       {71, "2"},   {72, "0"}, {91, "0"},           {92, "0"}};
+  const Groups light = {{0, "LIGHT"},       {5, "2A"}, {100, "AcDbEntity"}, {8, "0"},
+                        {100, "AcDbLight"}, {90, "1"}, {1, "Light1"}};
   const Groups gadget = {{0, "GADGET"}, {5, "2B"}, {8, "0"}, {10, "1"}, {20, "1"}};
   const Groups gadgetClass = {{0, "CLASS"}, {1, "GADGET"}, {2, "GadgetEntity"}, {3, "Gadget Maker"},
                               {90, "0"},    {280, "0"},    {281, "1"}};
   Groups entities = kLine;
-  for (const Groups* more : {&mesh, &gadget})
+  for (const Groups* more : {&light, &gadget})
     entities.insert(entities.end(), more->begin(), more->end());
   const struct {
     const char* version;
     Groups classes;
     const char* notDrawn;
   } cases[] = {
-      {"AC1009", {}, "1 GADGET entity, 1 mesh"},
-      {"AC1015", {}, "1 GADGET entity, 1 mesh"},
-      {"AC1024", {}, "1 GADGET entity, 1 mesh"},
-      {"AC1024", gadgetClass, "1 mesh"},
+      {"AC1009", {}, "1 GADGET entity, 1 light"},
+      {"AC1015", {}, "1 GADGET entity, 1 light"},
+      {"AC1024", {}, "1 GADGET entity, 1 light"},
+      {"AC1024", gadgetClass, "1 light"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.version) + (c.classes.empty() ? "" : " with a class entry"));
     const std::vector<WrittenPicture> pictures = convert(entities, c.version, c.classes);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_FALSE(pictures[0].empty);
+    EXPECT_EQ(converter().notDrawn(), c.notDrawn);
+  }
+}
+
+// A mesh draws at its smoothing level; the line names the meshes that drew nothing (a level
+// above 4, faces naming a vertex the mesh lacks).
+TEST_F(ConvertedOmissionsTest, MeshesThatCannotBeDrawnAreNamed) {
+  const auto meshWith = [](const char* level, const char* lastIndex) {
+    return Groups{{0, "MESH"},    {8, "0"},  {100, "AcDbSubDMesh"},
+                  {91, level},    {92, "3"}, {10, "0"},
+                  {20, "0"},      {30, "0"}, {10, "1"},
+                  {20, "0"},      {30, "0"}, {10, "0"},
+                  {20, "1"},      {30, "0"}, {93, "4"},
+                  {90, "3"},      {90, "0"}, {90, "1"},
+                  {90, lastIndex}};
+  };
+  const struct {
+    Groups mesh;
+    const char* notDrawn;
+  } cases[] = {
+      {meshWith("0", "2"), ""},
+      {meshWith("4", "2"), ""},
+      {meshWith("5", "2"), "1 mesh smoothed above level 4"},
+      {meshWith("2", "3"), "1 mesh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notDrawn);
+    Groups entities = kLine;
+    entities.insert(entities.end(), c.mesh.begin(), c.mesh.end());
+    ASSERT_EQ(convert(entities, "AC1024").size(), 1u);
     EXPECT_EQ(converter().notDrawn(), c.notDrawn);
   }
 }

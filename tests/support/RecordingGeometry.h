@@ -244,10 +244,12 @@ class KxRecordingGeometryT : public OdStaticRxObject<Base> {
     m_log.add("drawMesh " + std::to_string(rows) + " " + std::to_string(columns));
     if (onMesh) onMesh(rows, columns, points, edges, faces);
   }
-  void drawShell(OdInt32 vertices, const OdGePoint3d* points, OdInt32 faceListSize, const OdInt32* faceList,
-                 const OdGiEdgeData* edges, const OdGiFaceData* faces, const OdGiVertexData*) override {
+  void drawShell(OdInt32 vertices, const OdGePoint3d* points, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiEdgeData* edges, const OdGiFaceData* faces,
+                 const OdGiVertexData* vertexData) override {
     m_log.add("drawShell " + std::to_string(vertices) + " " + std::to_string(faceListSize));
     if (onShell) onShell(vertices, points, faceListSize, faceList, edges, faces);
+    if (onShellVertexData) onShellVertexData(vertexData);
   }
   // Tests that look past the log line receive the primitive's data here.
   std::function<void(const OdGiPolyline&)> onPline;
@@ -255,6 +257,7 @@ class KxRecordingGeometryT : public OdStaticRxObject<Base> {
   std::function<void(OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*, const OdGiEdgeData*,
                      const OdGiFaceData*)>
       onShell;
+  std::function<void(const OdGiVertexData*)> onShellVertexData;
   void drawText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&, const OdChar* msg,
                 OdInt32 length, bool raw, const OdGiTextStyle* style) override {
     const OdString text = length < 0 ? OdString(msg) : OdString(msg, length);
