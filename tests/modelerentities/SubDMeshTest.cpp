@@ -13,6 +13,7 @@
 #include "modeler/entities/OdDbSubDMesh.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdMemoryStream.h"
@@ -250,6 +251,14 @@ TEST_F(SubDMeshTest, DwgFieldsComeBackThroughTheFileAndCopyFilers) {
     // Files keep the per-vertex arrays in xrecords.
     sameFields(copy, false);
   }
+
+  // The DXF groups carry the same fields (the per-vertex arrays stay behind).
+  auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kCopyFiler, OdDb::vAC32, db.get());
+  mesh->writeDxfFields(dxf.get());
+  dxf->rewind();
+  OdDbSubDMeshPtr fromDxf = OdDbSubDMesh::createObject();
+  ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
+  sameFields(*implOf(fromDxf.get()), false);
 
   auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::vAC32, db.get());
   mesh->writeDwgFields(filer.get());
