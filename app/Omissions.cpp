@@ -50,8 +50,7 @@ constexpr std::array kKnownKinds{
     NamedKind{"IMAGE", "raster image", "raster images"},
     NamedKind{"AcDbFcf", "geometric tolerance", "geometric tolerances"},
     NamedKind{"TOLERANCE", "geometric tolerance", "geometric tolerances"},
-    NamedKind{"AcDbLight", "light", "lights"},
-    NamedKind{"LIGHT", "light", "lights"},
+    // A camera shown while its view's camera data are not read (CAMERADISPLAY on).
     NamedKind{"AcDbCamera", "camera", "cameras"},
     NamedKind{"AcDbSection", "section plane", "section planes"},
     NamedKind{"SECTIONOBJECT", "section plane", "section planes"},

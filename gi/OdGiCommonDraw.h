@@ -15,6 +15,7 @@
 
 class OdDbStub;
 class OdGiContext;
+class OdGiContextualColors;
 class OdGiEntityListing;
 struct OdGiDrawableDesc;
 
@@ -95,6 +96,9 @@ class OdGiViewport : public OdRxObject {
   virtual double linetypeScaleMultiplier() const = 0;
   virtual double linePatternCriterion() const = 0;
   virtual bool layerVisible(OdDbStub* layerId) const = 0;
+  // The colours the view keeps for glyphs and the like of its kind of view; null when it keeps
+  // none (glyphs then take their fixed colours).
+  virtual const OdGiContextualColors* contextualColors() const { return nullptr; }
 };
 
 class OdGiViewportDraw : public OdGiCommonDraw {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "gi/OdGiContext.h"
+#include "gs/OdGiContextualColors.h"
 #include "gs/OdGiLayerTraitsTakerView.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsViewImpl.h"
@@ -175,6 +176,14 @@ double OdGiBaseVectorizerImpl::linePatternCriterion() const {
 }
 bool OdGiBaseVectorizerImpl::layerVisible(OdDbStub* layerId) const {
   return isLayerVisible(layerId);
+}
+
+const OdGiContextualColors* OdGiBaseVectorizerImpl::contextualColors() const {
+  if (!m_view) return nullptr;
+  OdGsClientViewInfo info;
+  m_view->clientViewInfo(info);
+  // The view holds the object for its life: the pointer outlives this copy of its record.
+  return dynamic_cast<const OdGiContextualColors*>(info.contextColors.get());
 }
 
 // The cache keeps the answer's bit with the drawable: a drawable that met a hidden layer must be

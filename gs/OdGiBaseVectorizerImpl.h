@@ -123,6 +123,7 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
   double linetypeScaleMultiplier() const override;
   double linePatternCriterion() const override;
   bool layerVisible(OdDbStub* layerId) const override;
+  const OdGiContextualColors* contextualColors() const override;
 
   // ---- overrides of the Gi core ----
   void beginViewVectorization() override;

@@ -247,6 +247,14 @@ class OdDbDatabase : public OdDbObject {
   bool getVISRETAIN() const;
   bool getLWDISPLAY() const;
   void setLWDISPLAY(const bool& value);
+  // Whether light and camera glyphs show (lights whose own setting follows the drawing's), and
+  // the lighting units (0 generic, 1 American, 2 international).
+  OdInt8 getLIGHTGLYPHDISPLAY() const;
+  void setLIGHTGLYPHDISPLAY(const OdInt8& value);
+  bool getCAMERADISPLAY() const;
+  void setCAMERADISPLAY(const bool& value);
+  OdInt16 getLIGHTINGUNITS() const;
+  void setLIGHTINGUNITS(const OdInt16& value);
   bool getFILLMODE() const;
   bool getPSLTSCALE() const;
   // The paper-space values below take the current paper layout's when a layout is made current.

@@ -13,6 +13,7 @@
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/objects/OdDbAseLinkRecord.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
+#include "db/objects/OdDbCamera.h"
 #include "db/objects/OdDbColor.h"
 #include "db/objects/OdDbCompoundObjectId.h"
 #include "db/objects/OdDbDefaultContent.h"
@@ -21,6 +22,7 @@
 #include "db/objects/OdDbGeoData.h"
 #include "db/objects/OdDbGroup.h"
 #include "db/objects/OdDbHyperlinks.h"
+#include "db/objects/OdDbLight.h"
 #include "db/objects/OdDbLongTransaction.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbProxyEntity.h"
@@ -51,6 +53,8 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbDictionaryVar", u"AcDbObject", u"DICTIONARYVAR", u"ObjectDBX Classes", 20, 0, 0, 384},
     {u"AcDbVisualStyle", u"AcDbObject", u"VISUALSTYLE", u"ObjectDBX Classes", 26, 0, 4095, 384},
     {u"AcDbSun", u"AcDbObject", u"SUN", u"SCENEOE", 27, 1, 1153, 384},
+    {u"AcDbLight", u"AcDbEntity", u"LIGHT", u"SCENEOE", 27, 1, 1025, 387},
+    {u"AcDbCamera", u"AcDbEntity", u"CAMERA", u"ACCAMERA", 25, 0, 195, 387},
     {u"AcDbGeoData", u"AcDbObject", u"GEODATA", u"ObjectDBX Classes", 27, 45, 4095, 384},
     {u"AcDbColor", u"AcDbObject", u"DBCOLOR", u"ObjectDBX Classes", 23, 14, 0, 384},
     // The image classes live with the image entities but are registered here, with the other
@@ -97,8 +101,8 @@ const OdDbExtraClassRow kExtraClasses[] = {
      1153, 387},
     {u"AcDbNavisworksModelDef", u"AcDbObject", u"AcDbNavisworksModelDef", u"ObjectDBX Classes", 31,
      105, 1024, 384},
-    {u"AcDbNavisworksModel", u"AcDbEntity", u"Coordination Model", u"ObjectDBX Classes", 31, 105,
-     1, 387},
+    {u"AcDbNavisworksModel", u"AcDbEntity", u"Coordination Model", u"ObjectDBX Classes", 31, 105, 1,
+     387},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -141,6 +145,8 @@ void odDbObjectsInitClasses() {
   OdDbDictionaryVar::rxInitClass();
   OdDbVisualStyle::rxInitClass();
   OdDbSun::rxInitClass();
+  OdDbLight::rxInitClass();
+  OdDbCamera::rxInitClass();
   OdDbGeoData::rxInitClass();
   OdDbColor::rxInitClass();
   OdDbRasterImageDef::rxInitClass();
