@@ -18,8 +18,9 @@ constexpr const OdChar* kVersionsApp = u"ACAD";
 constexpr const OdChar* kSavedByObjectVersion = u"AcDbSavedByObjectVersion";
 constexpr int kLastVersionWithMark = 25;
 
-OdDbDictionaryPtr openExtensionDictionary(const OdDbObject* object) {
-  const OdDbObjectId id = object->xdictionaryId();
+// The light's extension dictionary for write; the light itself need not be open (the load's
+// closing steps reach it without opening it).
+OdDbDictionaryPtr openExtensionDictionary(const OdDbObjectId& id) {
   if (id.isNullOrErased()) return OdDbDictionaryPtr();
   OdDbObjectPtr opened;
   if (id.tryOpenReferenced(opened, OdDb::kForWrite) != eOk || !opened) return OdDbDictionaryPtr();
@@ -164,9 +165,9 @@ void OdDbLightImpl::composeForLoad(OdDbObject* object, int format, int version,
   object->setXData(OdDbRoundTrip::fromList(items).get());
 }
 
-void OdDbLightImpl::restoreFromExtDictAfterLoad(OdDbObject* object, int /*format*/,
+void OdDbLightImpl::restoreFromExtDictAfterLoad(OdDbObject* /*object*/, int /*format*/,
                                                 int /*version*/) {
-  OdDbDictionaryPtr dictionary = openExtensionDictionary(object);
+  OdDbDictionaryPtr dictionary = openExtensionDictionary(rare().m_xDictionaryId);
   if (dictionary.isNull()) return;
   const OdDbObjectId entry = dictionary->getAt(kPhotometricKey);
   if (!entry.isNull()) {
@@ -189,7 +190,8 @@ void OdDbLightImpl::restoreFromExtDictAfterLoad(OdDbObject* object, int /*format
 void OdDbLightImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
                                           bool saveRoundTrip) {
   if (version > OdDb::vAC09) {
-    if (OdDbDictionaryPtr dictionary = openExtensionDictionary(object); !dictionary.isNull()) {
+    if (OdDbDictionaryPtr dictionary = openExtensionDictionary(rare().m_xDictionaryId);
+        !dictionary.isNull()) {
       const OdDbObjectId old = dictionary->remove(kPhotometricKey);
       OdDbObjectPtr stale;
       if (!old.isNull() && old.tryOpenReferenced(stale, OdDb::kForWrite) == eOk && stale)
@@ -198,7 +200,7 @@ void OdDbLightImpl::convertForSaveVersion(OdDbObject* object, int format, int ve
     }
     if (m_hasPhotometricData && object->hostDatabase()) {
       if (object->xdictionaryId().isNullOrErased()) object->createExtensionDictionary();
-      OdDbDictionaryPtr dictionary = openExtensionDictionary(object);
+      OdDbDictionaryPtr dictionary = openExtensionDictionary(rare().m_xDictionaryId);
       if (!dictionary.isNull()) {
         OdDbXrecordPtr xrecord = OdDbXrecord::createObject();
         OdResBufPtr chain = photometricChain(false);
