@@ -106,8 +106,12 @@ bool OdDbCamera::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     case kOdGiRenderCommand:
       return false;
     case kOdGiForExtents: {
-      const OdGePoint3d& position = OdDbCameraImpl::getImpl(this)->m_position;
-      if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+      // Without its view's data the camera's place is not known: it adds nothing to the
+      // drawing's extents rather than the origin its defaults stand at.
+      const OdDbCameraImpl* s = OdDbCameraImpl::getImpl(this);
+      const OdGePoint3d& position = s->m_position;
+      if (!s->m_hasViewData || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+          !std::isfinite(position.z))
         return true;
       worldDraw->entityTraits().assignLineWeight(0);
       const OdGePoint3d points[2] = {position, position};

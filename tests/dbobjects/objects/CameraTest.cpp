@@ -95,6 +95,18 @@ TEST_F(CameraTest, HighlightedCameraShowsItsFrustumAndClipping) {
   EXPECT_EQ(glyph(camera.get(), {"drawPolyline"}).size(), body + 9);
 }
 
+TEST_F(CameraTest, ExtentsTakeThePositionOnlyOnceTheViewGaveIt) {
+  OdDbCameraPtr camera = resident();
+  for (bool viewData : {true, false}) {
+    OdDbCameraImpl::getImpl(camera.get())->m_hasViewData = viewData;
+    KxDrawLog log;
+    KxRecordingWorldDraw world(log);
+    world.setRegenType(kOdGiForExtents);
+    EXPECT_TRUE(camera->drawInWorld(&world));
+    EXPECT_EQ(log.only({"drawPolyline"}).size(), viewData ? 1u : 0u) << viewData;
+  }
+}
+
 TEST_F(CameraTest, SettingsThatKeepTheGlyphOut) {
   struct Case {
     bool display, plottable, plotting, viewData;
