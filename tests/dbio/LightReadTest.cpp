@@ -16,16 +16,26 @@ Groups drawingWithLight() {
   Groups groups = smallDrawing();
   for (auto& group : groups)
     if (group.second == "AC1015") group.second = "AC1027";
-  const Groups entities = {{0, "LIGHT"},       {5, "40"},      {330, "1F"}, {102, "{ACAD_XDICTIONARY"},
-                           {360, "41"},        {102, "}"},     {100, "AcDbEntity"},
-                           {8, "0"},           {100, "AcDbLight"}, {90, "1"}, {1, "lamp"},
-                           {70, "2"},          {10, "5.0"},    {20, "5.0"}, {30, "0.0"},
-                           {0, "CAMERA"},      {5, "43"},      {330, "1F"}, {100, "AcDbEntity"},
-                           {8, "0"}};
-  const Groups objects = {{0, "DICTIONARY"}, {5, "41"}, {330, "40"}, {100, "AcDbDictionary"},
-                          {280, "1"},        {3, "ADSK_XREC_PHOTOMETRICLIGHTINFO"},
-                          {360, "42"},       {0, "XRECORD"}, {5, "42"}, {330, "41"},
-                          {100, "AcDbXrecord"}, {280, "1"}, {300, "web.ies"}, {76, "1"},
+  const Groups entities = {
+      {0, "LIGHT"},       {5, "40"},   {330, "1F"},         {102, "{ACAD_XDICTIONARY"},
+      {360, "41"},        {102, "}"},  {100, "AcDbEntity"}, {8, "0"},
+      {100, "AcDbLight"}, {90, "1"},   {1, "lamp"},         {70, "2"},
+      {10, "5.0"},        {20, "5.0"}, {30, "0.0"},         {0, "CAMERA"},
+      {5, "43"},          {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}};
+  const Groups objects = {{0, "DICTIONARY"},
+                          {5, "41"},
+                          {330, "40"},
+                          {100, "AcDbDictionary"},
+                          {280, "1"},
+                          {3, "ADSK_XREC_PHOTOMETRICLIGHTINFO"},
+                          {360, "42"},
+                          {0, "XRECORD"},
+                          {5, "42"},
+                          {330, "41"},
+                          {100, "AcDbXrecord"},
+                          {280, "1"},
+                          {300, "web.ies"},
+                          {76, "1"},
                           {77, "2"}};
   auto endOf = [&groups](const char* section) {
     auto at = std::find(groups.begin(), groups.end(), std::pair<int, std::string>{2, section});
