@@ -221,25 +221,25 @@ TEST_F(ConvertedOmissionsTest, AReferenceToAMissingBlockIsSaidNotDrawn) {
 // A later file keeps a record no class reads as a proxy, drawn from the graphics it carries.
 // Without graphics it is said to be missing unless an application's class entry claims it: a
 // writer other than the authoring program leaves out the entries of the database's own kinds
-// (a light), and with no claiming entry nobody asked for an empty picture.
+// (a geographic marker), and with no claiming entry nobody asked for an empty picture.
 TEST_F(ConvertedOmissionsTest, ALaterFilesRecordWithoutGraphicsIsMissingUnlessAnAppClaimsIt) {
-  const Groups light = {{0, "LIGHT"},       {5, "2A"}, {100, "AcDbEntity"}, {8, "0"},
-                        {100, "AcDbLight"}, {90, "1"}, {1, "Light1"}};
+  const Groups marker = {{0, "POSITIONMARKER"},          {5, "2A"}, {100, "AcDbEntity"}, {8, "0"},
+                         {100, "AcDbGeoPositionMarker"}, {90, "1"}, {40, "1.0"}};
   const Groups gadget = {{0, "GADGET"}, {5, "2B"}, {8, "0"}, {10, "1"}, {20, "1"}};
   const Groups gadgetClass = {{0, "CLASS"}, {1, "GADGET"}, {2, "GadgetEntity"}, {3, "Gadget Maker"},
                               {90, "0"},    {280, "0"},    {281, "1"}};
   Groups entities = kLine;
-  for (const Groups* more : {&light, &gadget})
+  for (const Groups* more : {&marker, &gadget})
     entities.insert(entities.end(), more->begin(), more->end());
   const struct {
     const char* version;
     Groups classes;
     const char* notDrawn;
   } cases[] = {
-      {"AC1009", {}, "1 GADGET entity, 1 light"},
-      {"AC1015", {}, "1 GADGET entity, 1 light"},
-      {"AC1024", {}, "1 GADGET entity, 1 light"},
-      {"AC1024", gadgetClass, "1 light"},
+      {"AC1009", {}, "1 GADGET entity, 1 geographic marker"},
+      {"AC1015", {}, "1 GADGET entity, 1 geographic marker"},
+      {"AC1024", {}, "1 GADGET entity, 1 geographic marker"},
+      {"AC1024", gadgetClass, "1 geographic marker"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.version) + (c.classes.empty() ? "" : " with a class entry"));
