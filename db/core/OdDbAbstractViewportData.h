@@ -56,6 +56,8 @@ class OdDbAbstractViewportData : public OdRxObject {
   virtual void setBrightness(OdRxObject* /*viewport*/, double /*value*/) const {}
   virtual double contrast(const OdRxObject* /*viewport*/) const { return 0.0; }
   virtual void setContrast(OdRxObject* /*viewport*/, double /*value*/) const {}
+  // 0 is the 2D wireframe mode (shaded modes draw faces).
+  virtual OdUInt8 renderMode(const OdRxObject* /*viewport*/) const { return 0; }
   virtual OdCmColor ambientLightColor(const OdRxObject* /*viewport*/) const { return {}; }
   virtual void setAmbientLightColor(OdRxObject* /*viewport*/, const OdCmColor& /*color*/) const {}
   // The graphics view showing the object while it is shown (run-time only, not owned).

@@ -1,50 +1,52 @@
 #include "db/entities/OdDbEntitiesModule.h"
+#include "db/core/OdDbDrawingClasses.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/entities/OdDbBlockEnd.h"
-#include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbFaceRecord.h"
 #include "db/entities/OdDbFrame.h"
-#include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdDbHatch.h"
-#include "db/entities/OdDbHatchContextData.h"
-#include "db/entities/OdDbObjectContextPE.h"
 #include "db/entities/OdDbHatchBoundaryPE.h"
+#include "db/entities/OdDbHatchContextData.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMInsertBlock.h"
 #include "db/entities/OdDbMPolygon.h"
 #include "db/entities/OdDbMline.h"
+#include "db/entities/OdDbObjectContextPE.h"
 #include "db/entities/OdDbOle2Frame.h"
 #include "db/entities/OdDbOleFrame.h"
-#include "db/entities/OdOleItemHandler.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/entities/OdDbPolyFaceMesh.h"
 #include "db/entities/OdDbPolyFaceMeshVertex.h"
 #include "db/entities/OdDbPolygonMesh.h"
 #include "db/entities/OdDbPolygonMeshVertex.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbRay.h"
+#include "db/entities/OdDbSection.h"
+#include "db/entities/OdDbSectionManager.h"
+#include "db/entities/OdDbSectionSettings.h"
 #include "db/entities/OdDbSequenceEnd.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
 #include "db/entities/OdDbVertex.h"
-#include "db/entities/OdDbEmbeddedPicture.h"
-#include "db/entities/OdDbSectionSettings.h"
-#include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbWipeout.h"
 #include "db/entities/OdDbXline.h"
 #include "db/entities/OdHatchPatternManager.h"
-#include "db/core/OdDbDrawingClasses.h"
+#include "db/entities/OdOleItemHandler.h"
 
 namespace {
 // The per-scale records of the annotative entities of this library.
@@ -59,6 +61,12 @@ const OdDbExtraClassRow kEntityContextRecordClasses[] = {
 const OdDbExtraClassRow kSectionSettingsClass = {u"AcDbSectionSettings", u"AcDbObject",
                                                  u"SECTION_SETTINGS", u"ObjectDBX Classes",
                                                  26, 0, 1024, 384};
+// The section entity and the manager its close hook makes.
+const OdDbExtraClassRow kSectionClasses[] = {
+    {u"AcDbSection", u"AcDbEntity", u"SECTIONOBJECT", u"ObjectDBX Classes", 26, 0, 1025, 387},
+    {u"AcDbSectionManager", u"AcDbObject", u"SECTION_MANAGER", u"ObjectDBX Classes", 26, 0, 1024,
+     384},
+};
 }  // namespace
 
 void odDbEntitiesInitClasses() {
@@ -111,6 +119,9 @@ void odDbEntitiesInitClasses() {
   OdDbHatchViewContextRecord::rxInitClass();
   odDbRegisterExtraClass(kSectionSettingsClass);
   OdDbSectionSettings::rxInitClass();
+  for (const OdDbExtraClassRow& row : kSectionClasses) odDbRegisterExtraClass(row);
+  OdDbSection::rxInitClass();
+  OdDbSectionManager::rxInitClass();
   odDbObjectContextInitClasses();
   odDbAnnotativeObjectInitClasses();
 }
@@ -121,6 +132,9 @@ void odDbEntitiesInitClasses() {
 void odDbEntitiesUninitClasses() {
   odDbAnnotativeObjectUninitClasses();
   odDbObjectContextUninitClasses();
+  OdDbSectionManager::rxUninitClass();
+  OdDbSection::rxUninitClass();
+  for (int i = 1; i >= 0; --i) odDbUnregisterExtraClass(kSectionClasses[i].name);
   OdDbSectionSettings::rxUninitClass();
   odDbUnregisterExtraClass(kSectionSettingsClass.name);
   OdDbHatchViewContextRecord::rxUninitClass();

@@ -148,6 +148,7 @@ class ViewportEntitySettings : public OdDbAbstractViewportData {
   void setContrast(OdRxObject* o, double v) const override {
     store(o, [&](OdDbViewport& vp) { vp.setContrast(v); });
   }
+  OdUInt8 renderMode(const OdRxObject* o) const override { return entity(o).renderMode(); }
   OdCmColor ambientLightColor(const OdRxObject* o) const override {
     return entity(o).ambientLightColor();
   }
@@ -260,6 +261,7 @@ class ViewportRecordSettings : public OdDbAbstractViewportData {
   void setContrast(OdRxObject* o, double v) const override {
     withWrite(o, [&](OdRxObject* r) { fields(r).m_contrast = v; });
   }
+  OdUInt8 renderMode(const OdRxObject* o) const override { return fields(o).m_renderMode; }
   OdCmColor ambientLightColor(const OdRxObject* o) const override {
     return fields(o).m_ambientColor;
   }

@@ -1,0 +1,126 @@
+// A section plane read from a whole DXF drawing: it reads as itself, a boundary gets its back
+// line, and the read makes no section manager (the close hook waits for the load to end). Its
+// DWG fields in the bit stream of 2007, 2010 and 2018 read back, and cut short fail cleanly. With
+// KESTRIX_WRITE_FUZZ_SEEDS set to a folder the drawing is saved there as a seed of the DXF
+// fuzzers and the bit streams as seeds of the DWG fuzzer's record mode (kind 5).
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include "DwgStreamTestSupport.h"
+#include "DxfReadTestSupport.h"
+#include "db/entities/OdDbSection.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "platform/kernel/OdError.h"
+
+using namespace dxfread;
+
+namespace {
+
+// The small drawing with a boundary section (40) that holds only its section line.
+Groups drawingWithSection() {
+  Groups groups = smallDrawing();
+  auto entitiesEnd =
+      std::find(std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("ENTITIES"))),
+                groups.end(), std::make_pair(0, std::string("ENDSEC")));
+  const Groups section = {
+      {0, "SECTIONOBJECT"},
+      {5, "40"},
+      {330, "1F"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbSection"},
+      {90, "2"},
+      {91, "5"},
+      {1, "A-A"},
+      {10, "0.0"},
+      {20, "0.0"},
+      {30, "1.0"},
+      {40, "2.0"},
+      {41, "3.0"},
+      {70, "40"},
+      {62, "1"},
+      {92, "2"},
+      {11, "0.0"},
+      {21, "0.0"},
+      {31, "0.0"},
+      {11, "10.0"},
+      {21, "0.0"},
+      {31, "0.0"},
+      {93, "0"},
+      {360, "0"},
+  };
+  groups.insert(entitiesEnd, section.begin(), section.end());
+  return groups;
+}
+
+class SectionRead : public DxfReadTest {};
+
+OdResult readSectionBits(const std::vector<OdUInt8>& bytes, OdUInt64 bits, int version,
+                         OdDbDatabase* db, OdDbSectionPtr& section) {
+  dwgstream::IdsByHandle ids(db);
+  OdStaticRxObject<OdDwgFileStream> reader;
+  DwgBitReader main(bytes.data(), bytes.size(), version, "record");
+  main.setBitLimit(bits);
+  reader.setStreams(main, std::nullopt, std::nullopt);
+  reader.setVersion(version);
+  reader.setResolver(&ids);
+  reader.setIdsInline(true);
+  section = OdDbSection::createObject();
+  return section->readDwgFields(&reader);
+}
+
+}  // namespace
+
+TEST_F(SectionRead, ADrawingsSectionReadsAsItselfAndThroughTheBitStream) {
+  const std::string text = dxfText(drawingWithSection());
+  const char* seeds = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS");
+  if (seeds) std::ofstream(std::string(seeds) + "/section_plane.dxf", std::ios::binary) << text;
+  kxdump::ReadResult r = read(text);
+  ASSERT_TRUE(r.db) << r.normalError;
+  OdDbSectionPtr section = OdDbSection::cast(r.db->getOdDbObjectId(0x40).openObject().get());
+  ASSERT_FALSE(section.isNull());
+  EXPECT_EQ(section->vertexCount(), 4);
+  OdGePoint3d far;
+  ASSERT_EQ(section->vertexAt(3, far), eOk);
+  EXPECT_EQ(far, OdGePoint3d(0, 10, 0));
+  EXPECT_EQ(section->name(), OdString(u"A-A"));
+  EXPECT_TRUE(section->isLiveSectionEnabled());
+  OdDbObjectPtr named = r.db->idOfNamedObjectsDictionary().openObject();
+  EXPECT_FALSE(OdDbDictionary::cast(named.get())->has(u"ACAD_SECTION_MANAGER"));
+
+  const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
+  for (int place = 0; place < 3; ++place) {
+    const int version = versions[place];
+    SCOPED_TRACE(version);
+    OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+    writer.setInline(true, true);
+    section->writeDwgFields(&writer);
+    const std::vector<OdUInt8>& bytes = writer.main().bytes();
+    const OdUInt64 bits = writer.main().bitSize();
+    OdDbSectionPtr copy;
+    ASSERT_EQ(readSectionBits(bytes, bits, version, r.db.get(), copy), eOk);
+    std::vector<OdGePoint3d> a, b;
+    section->getVertices(a);
+    copy->getVertices(b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(copy->topHeight(), 2.0);
+    EXPECT_EQ(copy->bottomHeight(), 3.0);
+    EXPECT_EQ(copy->indicatorTransparency(), 40);
+    EXPECT_EQ(copy->indicatorFillColor().colorIndex(), 1);
+    for (OdUInt64 cut : {bits / 2, bits - 8}) {
+      OdDbSectionPtr partial;
+      try {
+        EXPECT_NE(readSectionBits(bytes, cut, version, r.db.get(), partial), eOk) << cut;
+      } catch (const OdError&) {
+      }
+    }
+    if (seeds) {
+      std::ofstream out(std::string(seeds) + "/section_plane_" + std::to_string(version) + ".bin",
+                        std::ios::binary);
+      const char head[3] = {'M', char(place), char(5)};
+      out.write(head, 3);
+      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+  }
+}
