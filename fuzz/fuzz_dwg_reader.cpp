@@ -6,16 +6,17 @@
 // starting with 'G' is the proxy graphics of an entity (the stream proxy entities keep), checked
 // and played into the proxy-graphics writer; one starting with 'M' is a record's fields in the
 // bit stream (the next byte picks the version, the one after the kind: a multileader context,
-// the per-scale record of a multileader, leader or tolerance frame, or a dimension's break data
-// with its point references), read as the loader reads them, texts and ids in the main stream.
+// the per-scale record of a multileader, leader or tolerance frame, a dimension's break data
+// with its point references, or a section plane, whose vertices are then asked for and written
+// as DXF), read as the loader reads them, texts and ids in the main stream.
 // One starting with 'S' is a data-storage section (the records files after AC1024 keep beside
-// their objects). One starting with 'T' is the fields of a table entity in the DWG form of 2008 and later (the
-// embedded table content: rows, columns, cells, contents, formats), texts and ids inline, its
-// second byte choosing the version; its seeds are written by this program when the variable
-// KESTRIX_FUZZ_TABLE_SEEDS names a folder (fuzz/prepare-seeds does that). One starting with 'A'
-// is the modeler-geometry fields of a 3D solid (its ACIS block, wires, material map, change
-// GUID) in the bit stream of the version its second byte chooses, whose model is then read by
-// the modeler and written back; its seeds are the corpus drawings' own solids, written by this
+// their objects). One starting with 'T' is the fields of a table entity in the DWG form of 2008 and
+// later (the embedded table content: rows, columns, cells, contents, formats), texts and ids
+// inline, its second byte choosing the version; its seeds are written by this program when the
+// variable KESTRIX_FUZZ_TABLE_SEEDS names a folder (fuzz/prepare-seeds does that). One starting
+// with 'A' is the modeler-geometry fields of a 3D solid (its ACIS block, wires, material map,
+// change GUID) in the bit stream of the version its second byte chooses, whose model is then read
+// by the modeler and written back; its seeds are the corpus drawings' own solids, written by this
 // program when KESTRIX_FUZZ_SOLID_SEEDS names a folder (read in place from KESTRIX_CORPUS).
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has. Inputs with an old version
@@ -33,24 +34,26 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/core/OdGrDataSaver.h"
+#include "db/entities/OdDbSection.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdGrDataDrawer.h"
 #include "db/tableentity/OdDbTable.h"
+#include "fuzz/ModelerFuzzSupport.h"
 #include "gi/OdGiCommonDraw.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbRegion.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgDataStorage.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFilePreR13.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
-#include "fuzz/ModelerFuzzSupport.h"
-#include "modeler/entities/OdDb3dSolid.h"
-#include "modeler/entities/OdDbBody.h"
-#include "modeler/entities/OdDbRegion.h"
-#include "platform/kernel/OdMemoryStream.h"
 
 namespace {
 
@@ -144,7 +147,7 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
   const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
   const int version = versions[data[0] % 3];
-  const int kind = data[1] % 5;
+  const int kind = data[1] % 6;
   try {
     kxsupport::host();
     FuzzNullIds ids;
@@ -157,6 +160,16 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
     if (kind == 0) {
       OdMLeaderContext context;
       (void)context.readDwg(&filer);
+      return;
+    }
+    if (kind == 5) {
+      OdDbSectionPtr section = OdDbSection::createObject();
+      if (section->readDwgFields(&filer) != eOk) return;
+      std::vector<OdGePoint3d> points;
+      section->getVertices(points);
+      (void)section->normal();
+      auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version);
+      section->writeDxfFields(dxf.get());
       return;
     }
     OdDbObjectPtr record;
