@@ -28,6 +28,11 @@ class OdDbSectionImpl : public OdDbEntityImpl {
   // The checks and the point clean-up of createFromVertices; 5 refuses and stores nothing.
   OdResult setVertices(const std::vector<OdGePoint3d>& points);
 
+  // "IsSlice" and "ThicknessDepth" in the extended data of a save, and back after a load.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
+  void restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit, int version) override;
+
   OdInt32 m_state = kPlane;
   bool m_liveSectionEnabled = false;
   bool m_viewingDirectionFollowsNormal = true;
@@ -41,7 +46,7 @@ class OdDbSectionImpl : public OdDbEntityImpl {
   OdInt32 m_sectionLineVertexCount = 0;
   std::vector<OdGePoint3d> m_vertices;
   OdDbObjectId m_settingsId;
-  // Carried only in the extended data of older saves.
+  // Carried only in extended data.
   bool m_isSlice = false;
   double m_thicknessDepth = 0.0;
 

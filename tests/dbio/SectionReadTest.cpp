@@ -10,6 +10,7 @@
 #include "DwgStreamTestSupport.h"
 #include "DxfReadTestSupport.h"
 #include "db/entities/OdDbSection.h"
+#include "db/entities/OdDbSectionManager.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 
@@ -122,5 +123,32 @@ TEST_F(SectionRead, ADrawingsSectionReadsAsItselfAndThroughTheBitStream) {
       out.write(head, 3);
       out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
+  }
+}
+// The corpus drawing's live section and its manager, from DWG and DXF alike: the thickness its
+// extended data carry, the settings it owns, and the manager's list naming it.
+TEST_F(SectionRead, TheCorpusSectionAndItsManager) {
+  for (const char* name : {"2018/LiveSection1.dwg", "2018/LiveSection1.dxf"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = fileBytes(corpusPath(name));
+    if (bytes.empty()) GTEST_SKIP() << "corpus absent";
+    kxdump::ReadResult r = read(bytes);
+    ASSERT_TRUE(r.db) << r.normalError;
+    const OdDbObjectId id = r.db->getOdDbObjectId(0x228);
+    OdDbSectionPtr section = OdDbSection::cast(id.openObject().get());
+    ASSERT_FALSE(section.isNull());
+    EXPECT_EQ(section->stateValue(), 1);
+    EXPECT_EQ(section->vertexCount(), 2);
+    EXPECT_EQ(section->bottomHeight(), 15.0);
+    EXPECT_TRUE(section->isLiveSectionEnabled());
+    const auto* impl = static_cast<const OdDbSectionImpl*>(OdDbObjectImpl::getImpl(section.get()));
+    EXPECT_FALSE(impl->m_isSlice);
+    EXPECT_NEAR(impl->m_thicknessDepth, 0.7420369619141804, 1e-12);
+    EXPECT_FALSE(impl->m_settingsId.isNull());
+    OdDbSectionManagerPtr manager =
+        OdDbSectionManager::cast(r.db->getOdDbObjectId(0x229).openObject().get());
+    ASSERT_FALSE(manager.isNull());
+    EXPECT_EQ(manager->sectionIds(), std::vector<OdDbObjectId>{id});
+    EXPECT_EQ(manager->getLiveSection(), id);
   }
 }

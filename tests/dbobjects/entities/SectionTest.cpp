@@ -2,6 +2,7 @@
 // the lines drawn in every view and the indicator faces of shaded viewports, and the section
 // manager the close hook keeps.
 #include <algorithm>
+#include "db/core/OdResBuf.h"
 #include "db/entities/OdDbSection.h"
 #include "db/entities/OdDbSectionManager.h"
 #include "db/entities/OdDbSectionSettings.h"
@@ -219,6 +220,28 @@ TEST_F(SectionTest, DwgAndDxfKeepEveryField) {
   EXPECT_TRUE(fromDxf->isLiveSectionEnabled());
   EXPECT_EQ(fromDxf->indicatorFillColor().red(), 200);
   EXPECT_FALSE(fromDxf->viewingDirectionFollowsNormal());
+}
+
+// The slice flag and thickness no field carries go out as extended data and come back; a state
+// change, even to the same state, ends the slice.
+TEST_F(SectionTest, SliceAndThicknessTravelInExtendedData) {
+  OdDbSectionPtr s = section({kO, kX10});
+  OdDbSectionImpl* impl = static_cast<OdDbSectionImpl*>(OdDbObjectImpl::getImpl(s.get()));
+  impl->m_isSlice = true;
+  impl->m_thicknessDepth = 0.5;
+  impl->convertForSaveVersion(s.get(), 0, OdDb::vAC24);
+  OdResBufPtr slice = s->xdataForApplication(u"IsSlice");
+  ASSERT_FALSE(slice.isNull());
+  ASSERT_NE(slice->next(), nullptr);
+  EXPECT_EQ(slice->next()->restype(), 1070);
+  EXPECT_EQ(slice->next()->getInt16(), 1);
+  impl->m_isSlice = false;
+  impl->m_thicknessDepth = 0.0;
+  impl->restoreFromRoundTripXdata(s.get(), nullptr, OdDb::vAC24);
+  EXPECT_TRUE(impl->m_isSlice);
+  EXPECT_EQ(impl->m_thicknessDepth, 0.5);
+  s->setState(1);
+  EXPECT_FALSE(impl->m_isSlice);
 }
 
 TEST_F(SectionTest, DxfVertexRunsAndTheBackLine) {
