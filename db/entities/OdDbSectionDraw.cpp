@@ -17,6 +17,9 @@
 namespace {
 
 constexpr double kShortSegment = 1e-10;
+// Render modes of a viewport object.
+constexpr OdUInt8 kWireframe2d = 0;
+constexpr OdUInt8 kHiddenLine = 2;
 const OdChar* const kManagerKey = u"ACAD_SECTION_MANAGER";
 // The transparency word's method byte for an alpha of its own.
 constexpr OdUInt32 kByAlpha = 0x02000000;
@@ -139,7 +142,11 @@ void OdDbSection::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   if (extension.isNull())
     odThrowNotThatKindOfClass(viewport->isA(), OdDbAbstractViewportData::desc());
   OdSmartPtr<OdDbAbstractViewportData> data = extension;
-  if (data->renderMode(viewport.get()) == 0) return;
+  // The faces are see-through only by the section's own visual style, which the picture
+  // device does not draw with: a hidden-line viewport would take them for opaque faces and hide
+  // the model behind them, so they are left to the shaded modes.
+  const OdUInt8 mode = data->renderMode(viewport.get());
+  if (mode == kWireframe2d || mode == kHiddenLine) return;
 
   const OdDbSectionImpl* impl = sectionImpl();
   OdGiSubEntityTraits& traits = viewportDraw->entityTraits();

@@ -342,6 +342,8 @@ TEST_F(SectionTest, IndicatorFacesOnlyInShadedViewports) {
     return log.only({"drawShell", "assignTrueColor", "assignTransparency"});
   };
   EXPECT_TRUE(faces(0).empty());
+  // A hidden-line pass would take the see-through faces for opaque ones.
+  EXPECT_TRUE(faces(2).empty());
   const std::vector<std::string> shaded = faces(5);
   ASSERT_EQ(shaded.size(), 5u);
   EXPECT_EQ(shaded[0], "assignTrueColor 0xC3000009");
