@@ -209,8 +209,16 @@ void W3dModelWriter::polypoint(char opcode, std::span<const OdGePoint3d> points)
   }
   addToCurrentSegment(polyline.get(), kW3dLines);
   if (opcode != 'G' || points.size() >= 5) return;
+  if (points.empty()) return;
+  // A solid's corners run across it (the third corner stands below the first), and a solid of
+  // fewer than four points repeats its last: a polygon's fourth point is the solid's third
+  // corner, and a triangle has no corner left at the block's origin.
   OdSmartPtr<OdDbSolid> solid = OdDbSolid::createObject();
-  for (unsigned i = 0; i < points.size(); ++i) solid->setCornerPoint(i, points[i]);
+  const auto point = [&](std::size_t i) { return points[std::min(i, points.size() - 1)]; };
+  solid->setCornerPoint(0, point(0));
+  solid->setCornerPoint(1, point(1));
+  solid->setCornerPoint(2, points.size() == 4 ? point(3) : point(2));
+  solid->setCornerPoint(3, point(points.size() == 4 ? 2 : 3));
   addToCurrentSegment(solid.get(), kW3dFaces);
 }
 

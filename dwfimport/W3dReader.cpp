@@ -323,6 +323,11 @@ void W3dReader::nurbsCurve() {
 void W3dReader::shell() {
   W3dShell s;
   const std::uint8_t options = byte();
+  // Any other option is a form of the shell this reader does not know (a compressed one):
+  // its bytes are not points, and reading them as points would draw what the model is not.
+  if (options & ~0x1u)
+    fail("a compressed shell or one of another form (options " + std::to_string(options) +
+         "), which is not read");
   s.points.resize(count(kW3dPointSize));
   for (OdGePoint3d& p : s.points) p = point();
   s.faces.resize(count(4));

@@ -12,6 +12,7 @@
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbSolid.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbViewportTable.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
@@ -168,6 +169,33 @@ TEST_F(W3dImportTest, GeometryOpcodesBecomeTheirEntities) {
   EXPECT_TRUE(quad->vertexAt(2).isEqualTo(OdGePoint3d(1, 1, 0)));
 }
 
+// A short polygon's solid is the polygon: a quadrilateral's corners run across it (no bow tie)
+// and a triangle repeats its last point (no corner left at the block's origin).
+TEST_F(W3dImportTest, ShortPolygonsBecomeSolidsOfTheirOwnOutline) {
+  W3dFixture w;
+  w.open("p");
+  w.points('G', {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}});
+  w.points('G', {{5, 5, 0}, {6, 5, 0}, {5, 6, 0}});
+  w.close();
+  ASSERT_EQ(import({w.end().text()}), kDwfImportOk);
+  const struct {
+    int index;
+    OdGePoint3d corners[4];
+  } cases[] = {
+      {1, {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {4, 3, 0}}},
+      {3, {{5, 5, 0}, {6, 5, 0}, {5, 6, 0}, {5, 6, 0}}},
+  };
+  for (const auto& c : cases) {
+    OdDbSolidPtr solid = entityAt<OdDbSolid>(block("p"), c.index);
+    ASSERT_FALSE(solid.isNull()) << c.index;
+    for (unsigned i = 0; i < 4; ++i) {
+      const OdGePoint3d corner = solid->cornerPoint(i);
+      EXPECT_TRUE(corner.isEqualTo(c.corners[i]))
+          << c.index << " corner " << i << ": " << corner.x << "," << corner.y;
+    }
+  }
+}
+
 TEST_F(W3dImportTest, ActiveViewportCameraTurnsToZUp) {
   W3dFixture w;
   w.op('}').u8(0).floats({0, 0, 10, 0, 0, 0, 0, 1, 0, 4, 3});
@@ -217,6 +245,9 @@ TEST(W3dReaderTest, ShellFacesMustNamePointsAndValuesBeFinite) {
   };
   EXPECT_TRUE(fails(W3dFixture().shell({{0, 0, 0}}, {3, 0, 0, 1}), "names a point"));
   EXPECT_TRUE(fails(W3dFixture().shell({{0, 0, 0}}, {5, 0}), "runs past its list"));
+  W3dFixture compressed;
+  compressed.op('S').u8(0x2).u32(1).floats({0, 0, 0}).u32(0);
+  EXPECT_TRUE(fails(compressed, "a compressed shell"));
   EXPECT_TRUE(
       fails(W3dFixture().line({0, 0, 0, 1, 0, std::numeric_limits<float>::infinity()}), "finite"));
 }
