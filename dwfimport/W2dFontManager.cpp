@@ -72,11 +72,10 @@ void W2dFontManager::measureFontHeightRatio(W2dFontCacheEntry& entry,
     odGiTextStyleFromStyleRecord(style, giStyle);
     services->loadStyleFonts(giStyle, m_db);
     if (const auto* font = dynamic_cast<const OdFont*>(giStyle.font().get())) {
-      // A shape font's below is its depth under the baseline; a TrueType face's is negative,
-      // and its full height runs from its descent to its ascent.
-      const double full = font->getHeight();
-      const double above = font->isShxFont() ? font->getAbove() : full + font->getBelow();
-      const double ratio = (full - font->getLeading()) / above;
+      // The W2D height is the font's em (its full height less the internal leading); a text's
+      // height is the height of its capitals, the font's above, which is below the ascent of a
+      // TrueType face: measured against the ascent, every text came out a fifth too tall.
+      const double ratio = (font->getHeight() - font->getLeading()) / font->getAbove();
       if (std::isfinite(ratio) && ratio > 1e-6) entry.heightRatio = ratio;
     }
   }

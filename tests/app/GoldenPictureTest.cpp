@@ -2401,7 +2401,8 @@ TEST_F(W2dTextPictureTest, TextStandsOnItsBaselineAtTheFontsHeightAndFillsItsBou
     return left + static_cast<int>(std::lround(x * pixelsPerUnit));
   };
 
-  // What the font gives: em over ascent, and the top of "H" at text height 1.
+  // What the font gives: em over the height of its capitals (a text's height), and the top of
+  // "H" at text height 1. The W2D height is the em of the glyphs drawn.
   OdGiTextStyle style;
   style.assignTypeface(u"Arial", false, false, 1, 0);
   style.setTextSize(1.0);
@@ -2409,8 +2410,7 @@ TEST_F(W2dTextPictureTest, TextStandsOnItsBaselineAtTheFontsHeightAndFillsItsBou
   odGiTextServicesOrFail().loadStyleFonts(style, db.get());
   const auto* font = dynamic_cast<const OdFont*>(style.font().get());
   ASSERT_NE(font, nullptr);
-  const double ratio =
-      (font->getHeight() - font->getLeading()) / (font->getHeight() + font->getBelow());
+  const double ratio = (font->getHeight() - font->getLeading()) / font->getAbove();
   EXPECT_GT(ratio, 1.0);
   OdStaticRxObject<OdGiContextForDbDatabase> context;
   context.bindDatabase(db.get(), false);
