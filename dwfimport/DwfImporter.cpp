@@ -406,6 +406,10 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
       m_sheetErrors.push_back(reason);
     if (firstRefusal.empty()) firstRefusal = reason;
   };
+  // A page the document names but the package lacks is no sheet; the drawing's line counts it.
+  for (const std::string& page : package->missingPages())
+    refusePage((page.empty() ? std::string("a page") : page) + ": the package has no such page",
+               true);
   for (const DwfSection& section : sections) {
     if (section.type == kEModelSection) {
       // The model's share of the meter, counted by its bytes read and truncated.

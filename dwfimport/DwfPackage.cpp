@@ -200,7 +200,10 @@ void DwfPackage::readFixedPages() {
   if (sequences.empty()) throw DwfPackageError("the package has no fixed pages");
   for (const std::string& document : partReferences(sequences.front(), "DocumentReference")) {
     for (const std::string& page : partReferences(document, "PageContent")) {
-      if (page.empty() || m_entries.find(page) == m_entries.end()) continue;
+      if (page.empty() || m_entries.find(page) == m_entries.end()) {
+        if (m_missingPages.size() < m_limits.maxEntries) m_missingPages.push_back(page);
+        continue;
+      }
       if (m_sections.size() >= m_limits.maxEntries) return;
       DwfSection section;
       section.type = "com.autodesk.dwf.ePlot";

@@ -97,6 +97,8 @@ class DwfPackage {
   // A DWFx (XPS) package: each fixed page is an ePlot section of one page resource (kind
   // kDwfxPageMime) and, when the page names one, its W2X extension ("2d extension").
   bool isDwfx() const { return m_isDwfx; }
+  // The part names of the DWFx pages a document names that the package does not hold.
+  const std::vector<std::string>& missingPages() const { return m_missingPages; }
   // The bytes of the entry an href names, asked of the memory budget before they are inflated
   // and held from it while they live. Throws DwfPackageError, or DwfMemoryBudgetError when the
   // budget has no room for them.
@@ -129,6 +131,7 @@ class DwfPackage {
   std::uint64_t m_extracted = 0;
   std::map<std::string, std::uint64_t> m_entries;  // normalized name to index
   std::vector<DwfSection> m_sections;
+  std::vector<std::string> m_missingPages;
   bool m_isDwfx = false;
 };
 

@@ -32,9 +32,10 @@ std::string relationships(const std::string& type, const std::string& target) {
 }
 
 // A DWFx package of pages (name and content), each 4 x 3 inches; `extension` is the W2X stream of
-// the first page.
+// the first page; the document names the `missing` pages too, which the package lacks.
 ZipFixture dwfxPackage(const std::vector<std::pair<std::string, std::string>>& pages,
-                       const std::string& extension = {}) {
+                       const std::string& extension = {},
+                       const std::vector<std::string>& missing = {}) {
   ZipFixture zip("");
   zip.add("[Content_Types].xml", "<Types/>");
   zip.add("_rels/.rels", relationships(kFixedRepresentation, "/FixedDocumentSequence.fdseq"));
@@ -50,6 +51,8 @@ ZipFixture dwfxPackage(const std::vector<std::pair<std::string, std::string>>& p
                 content + "</FixedPage>",
             true);
   }
+  for (const std::string& name : missing)
+    document += "<PageContent Source=\"Pages/" + name + ".fpage\"/>";
   zip.add("Documents/1/FixedDocument.fdoc", document + "</FixedDocument>");
   if (!extension.empty()) {
     zip.add("Documents/1/Pages/_rels/" + pages.front().first + ".fpage.rels",
@@ -263,6 +266,28 @@ TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
   ASSERT_EQ(importer.sheetErrors().size(), 1u);
   EXPECT_NE(importer.failure().find("Deep: "), std::string::npos) << importer.failure();
   EXPECT_NE(importer.failure().find("nested too deep"), std::string::npos) << importer.failure();
+  // A page the document names but the package lacks is counted, not passed over in silence;
+  // a package of only such pages fails with the reason.
+  {
+    OdStaticRxObject<DwfImporter> fresh;
+    fresh.settings().Database = db;
+    fresh.settings().StreamBytes =
+        dwfxPackage({{"Here", "<Path Data=\"M 0,0 L 9,9\" Stroke=\"#FF000000\"/>"}}, {}, {"Gone"})
+            .bytes();
+    ASSERT_EQ(fresh.import(), kDwfImportOk);
+    EXPECT_EQ(fresh.layoutNames(), std::vector<std::string>{"Here"});
+    ASSERT_EQ(fresh.sheetErrors().size(), 1u);
+    EXPECT_NE(fresh.sheetErrors()[0].find("Pages/Gone.fpage: the package has no such page"),
+              std::string::npos)
+        << fresh.sheetErrors()[0];
+  }
+  {
+    OdStaticRxObject<DwfImporter> fresh;
+    fresh.settings().Database = db;
+    fresh.settings().StreamBytes = dwfxPackage({}, {}, {"Gone"}).bytes();
+    ASSERT_EQ(fresh.import(), kDwfImportFailed);
+    EXPECT_NE(fresh.failure().find("has no such page"), std::string::npos) << fresh.failure();
+  }
   // A zip that is neither kind of package.
   OdStaticRxObject<DwfImporter> other;
   other.settings().Database = db;
