@@ -315,6 +315,9 @@ void W3dModelWriter::text(const OdGePoint3d& position, const std::u16string& str
   m_memory.take(kDwfEntityBytes + kDwfTextBytes + 2 * string.size());
   OdSmartPtr<OdDbText> text = OdDbText::createObject();
   if (m_current && m_current->textHeight > 0.0) text->storeHeight(m_current->textHeight);
+  // The style of the font in force: the text is drawn in the font the stream names, not in the
+  // drawing's standard one.
+  if (!m_textStyle.isNull()) text->storeTextStyle(m_textStyle);
   text->storePosition(position);
   text->storeTextString(OdString(string.c_str()));
   addToCurrentSegment(text.get(), kW3dText);

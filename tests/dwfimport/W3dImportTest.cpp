@@ -8,6 +8,8 @@
 #include "W2dFixture.h"
 #include "W3dFixture.h"
 #include "ZipFixture.h"
+#include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbFace.h"
@@ -194,6 +196,32 @@ TEST_F(W3dImportTest, ShortPolygonsBecomeSolidsOfTheirOwnOutline) {
           << c.index << " corner " << i << ": " << corner.x << "," << corner.y;
     }
   }
+}
+
+// A text is drawn in the font in force: the style the font opcode made, named after its face;
+// before any font opcode the drawing's own style.
+TEST_F(W3dImportTest, TextsTakeTheStyleOfTheFontInForce) {
+  W3dFixture w;
+  w.open("t");
+  w.op('T').floats({0, 0, 0}).u32(1).op('a');
+  w.op('F').u32(0x1 | 0x2).name("Arial").f(2.5f).u8(0);
+  w.op('T').floats({0, 5, 0}).u32(1).op('b');
+  w.close();
+  const OdDbObjectId standard = db->getTEXTSTYLE();
+  ASSERT_EQ(import({w.end().text()}), kDwfImportOk);
+  OdDbTextPtr before = entityAt<OdDbText>(block("t"), 0), after = entityAt<OdDbText>(block("t"), 1);
+  ASSERT_FALSE(before.isNull());
+  ASSERT_FALSE(after.isNull());
+  EXPECT_EQ(before->fetchTextStyle(), standard);
+  ASSERT_NE(after->fetchTextStyle(), standard);
+  OdDbObjectPtr style = after->fetchTextStyle().openObject();
+  OdString face;
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  OdDbTextStyleTableRecord::cast(style.get())
+      ->fetchTypeface(face, bold, italic, charset, pitchAndFamily);
+  EXPECT_EQ(face, OdString(u"Arial"));
+  EXPECT_NEAR(after->fetchHeight(), 2.5, 1e-6);
 }
 
 TEST_F(W3dImportTest, ActiveViewportCameraTurnsToZUp) {
