@@ -2,10 +2,13 @@
 #include "dwfimport/XamlPageReader.h"
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <string_view>
 #include "dwfimport/DwfMemoryAccount.h"
 #include "dwfimport/DwfXml.h"
 #include "dwfimport/W2dOpcodes.h"
@@ -56,9 +59,67 @@ xmlNode* xamlPropertyElement(xmlNode* node, const std::string& property) {
   return nullptr;
 }
 
-XamlAffine xamlTransformOf(xmlNode* node) {
-  if (dwfXmlHasAttribute(node, "RenderTransform"))
-    return xamlAffineOf(dwfXmlAttribute(node, "RenderTransform"));
+// The resources of a page: what "{StaticResource key}" in a property's value names, the entry of
+// that key (x:Key) in the nearest ResourceDictionary of the element's or an enclosing element's
+// Resources property. Each scope's entries are indexed once, so a page of many references to
+// many entries costs no more than its tree. A key no scope holds is counted as an object not
+// read: the property it stands for is not drawn (a transform stays the enclosing one).
+class XamlResources {
+ public:
+  explicit XamlResources(W2dSink& sink) : m_sink(sink) {}
+
+  // Whether `value` is a resource reference.
+  static bool isReference(const std::string& value) {
+    return value.size() > 2 && value.front() == '{' && value.back() == '}';
+  }
+  // The element a reference names; null (counted) when no scope holds it, or the value is a
+  // markup extension other than a static resource.
+  xmlNode* find(xmlNode* node, const std::string& value) {
+    constexpr std::string_view head = "{StaticResource";
+    std::string key;
+    if (value.compare(0, head.size(), head) == 0) {
+      std::size_t b = head.size(), e = value.size() - 1;
+      while (b < e && std::isspace(static_cast<unsigned char>(value[b]))) ++b;
+      while (e > b && std::isspace(static_cast<unsigned char>(value[e - 1]))) --e;
+      key = value.substr(b, e - b);
+    }
+    for (xmlNode* scope = node; !key.empty() && scope && scope->type == XML_ELEMENT_NODE;
+         scope = scope->parent) {
+      const std::map<std::string, xmlNode*>& entries = entriesOf(scope);
+      const auto found = entries.find(key);
+      if (found != entries.end()) return found->second;
+    }
+    m_sink.opcodeSkipped(0);
+    return nullptr;
+  }
+
+ private:
+  const std::map<std::string, xmlNode*>& entriesOf(xmlNode* scope) {
+    const auto known = m_scopes.find(scope);
+    if (known != m_scopes.end()) return known->second;
+    std::map<std::string, xmlNode*>& entries = m_scopes[scope];
+    if (xmlNode* resources = xamlPropertyElement(scope, "Resources"))
+      for (xmlNode* d = resources->children; d; d = d->next)
+        if (dwfXmlNodeIs(d, "ResourceDictionary"))
+          for (xmlNode* entry = d->children; entry; entry = entry->next)
+            if (entry->type == XML_ELEMENT_NODE && dwfXmlHasAttribute(entry, "Key"))
+              entries.emplace(dwfXmlAttribute(entry, "Key"), entry);
+    return entries;
+  }
+
+  W2dSink& m_sink;
+  std::map<const xmlNode*, std::map<std::string, xmlNode*>> m_scopes;
+};
+
+XamlAffine xamlTransformOf(xmlNode* node, XamlResources& resources) {
+  if (dwfXmlHasAttribute(node, "RenderTransform")) {
+    const std::string value = dwfXmlAttribute(node, "RenderTransform");
+    if (!XamlResources::isReference(value)) return xamlAffineOf(value);
+    xmlNode* named = resources.find(node, value);
+    return named && dwfXmlNodeIs(named, "MatrixTransform")
+               ? xamlAffineOf(dwfXmlAttribute(named, "Matrix"))
+               : XamlAffine{};
+  }
   if (xmlNode* property = xamlPropertyElement(node, "RenderTransform"))
     for (xmlNode* c = property->children; c; c = c->next)
       if (dwfXmlNodeIs(c, "MatrixTransform")) return xamlAffineOf(dwfXmlAttribute(c, "Matrix"));
@@ -157,14 +218,20 @@ XamlBrush xamlGradient(xmlNode* node, XamlBrush::Kind kind) {
 
 // A brush given as a colour attribute or as "<Owner.Property>" holding a SolidColorBrush,
 // LinearGradientBrush, RadialGradientBrush or ImageBrush.
-XamlBrush xamlBrushOf(xmlNode* node, const char* property) {
+XamlBrush xamlBrushOf(xmlNode* node, const char* property, XamlResources& resources) {
   XamlBrush brush;
+  xmlNode* named = nullptr;
   if (dwfXmlHasAttribute(node, property)) {
-    if (xamlColor(dwfXmlAttribute(node, property), brush.colour)) brush.kind = XamlBrush::kSolid;
-    return brush;
+    const std::string value = dwfXmlAttribute(node, property);
+    if (!XamlResources::isReference(value)) {
+      if (xamlColor(value, brush.colour)) brush.kind = XamlBrush::kSolid;
+      return brush;
+    }
+    named = resources.find(node, value);
+    if (!named) return brush;
   }
-  xmlNode* p = xamlPropertyElement(node, property);
-  for (xmlNode* c = p ? p->children : nullptr; c; c = c->next) {
+  xmlNode* p = named ? nullptr : xamlPropertyElement(node, property);
+  for (xmlNode* c = named ? named : p ? p->children : nullptr; c; c = named ? nullptr : c->next) {
     if (dwfXmlNodeIs(c, "SolidColorBrush")) {
       if (xamlColor(dwfXmlAttribute(c, "Color"), brush.colour)) {
         brush.kind = XamlBrush::kSolid;
@@ -429,11 +496,16 @@ class XamlPathMarkup {
 // markup, or a PathGeometry (Figures, or PathFigure elements). Asked of `memory`, which the
 // caller keeps as long as it keeps the figures.
 std::vector<XamlFigure> xamlGeometryFigures(xmlNode* path, const char* property,
-                                            DwfMemoryAccount& memory) {
-  if (dwfXmlHasAttribute(path, property))
-    return XamlPathMarkup(dwfXmlAttribute(path, property), memory).figures();
+                                            DwfMemoryAccount& memory, XamlResources& resources) {
   std::vector<XamlFigure> figures;
-  xmlNode* data = xamlPropertyElement(path, property);
+  xmlNode* data = nullptr;
+  if (dwfXmlHasAttribute(path, property)) {
+    const std::string value = dwfXmlAttribute(path, property);
+    if (!XamlResources::isReference(value)) return XamlPathMarkup(value, memory).figures();
+    data = resources.find(path, value);
+  } else {
+    data = xamlPropertyElement(path, property);
+  }
   if (!data) return figures;
   dwfXmlWalk(data, [&](xmlNode* node) {
     if (dwfXmlNodeIs(node, "PathGeometry") && dwfXmlHasAttribute(node, "Figures")) {
@@ -689,6 +761,7 @@ void XamlPageReader::read() {
     double opacity;
     Box clip;
   };
+  XamlResources resources(m_sink);
   std::vector<Pending> stack;
   for (xmlNode* c = root->last; c; c = c->prev) stack.push_back({c, XamlAffine{}, 1, 1.0, everywhere});
   while (!stack.empty()) {
@@ -710,13 +783,14 @@ void XamlPageReader::read() {
           r.visible = a.number != 0;
         }
       }
-    const XamlAffine transform = xamlTransformOf(node).then(item.transform);
+    const XamlAffine transform = xamlTransformOf(node, resources).then(item.transform);
     const double opacity = item.opacity * xamlOpacity(node);
     // The clip is in the element's own space; what lies wholly outside its bounds is not drawn.
     Box clip = item.clip;
     if (dwfXmlHasAttribute(node, "Clip") || xamlPropertyElement(node, "Clip")) {
       DwfMemoryAccount clipMemory;
-      clip = clip.meet(figuresBox(xamlGeometryFigures(node, "Clip", clipMemory), transform));
+      clip = clip.meet(
+          figuresBox(xamlGeometryFigures(node, "Clip", clipMemory, resources), transform));
     }
     if (!(opacity > 0.0) || !clip.meets(clip)) continue;
     if (canvas) {
@@ -728,7 +802,8 @@ void XamlPageReader::read() {
     }
     if (path) {
       DwfMemoryAccount figuresMemory;
-      const std::vector<XamlFigure> figures = xamlGeometryFigures(node, "Data", figuresMemory);
+      const std::vector<XamlFigure> figures =
+          xamlGeometryFigures(node, "Data", figuresMemory, resources);
       const Box bounds = figuresBox(figures, transform);
       if (!bounds.meets(clip)) continue;
       // Content wholly inside the clip is not cut.
@@ -737,7 +812,7 @@ void XamlPageReader::read() {
                                   ? XamlClipBox{everywhere.minX, everywhere.minY, everywhere.maxX,
                                                 everywhere.maxY}
                                   : XamlClipBox{clip.minX, clip.minY, clip.maxX, clip.maxY};
-      const XamlBrush fill = xamlBrushOf(node, "Fill");
+      const XamlBrush fill = xamlBrushOf(node, "Fill", resources);
       // A solid fill of the figures of three points or more, as one contour set.
       const auto solidFill = [&](std::uint32_t colour) {
         colour = xamlFaded(colour, opacity);
@@ -821,7 +896,7 @@ void XamlPageReader::read() {
         r.color.bgra = xamlFaded(r.color.bgra | 0xFF000000u, opacity);
         m_sink.image(image, r);
       }
-      const XamlBrush stroke = xamlBrushOf(node, "Stroke");
+      const XamlBrush stroke = xamlBrushOf(node, "Stroke", resources);
       std::uint32_t colour = stroke.kind == XamlBrush::kSolid ? stroke.colour
                              : stroke.kind == XamlBrush::kLinear || stroke.kind == XamlBrush::kRadial
                                  ? stroke.mean()
@@ -878,7 +953,7 @@ void XamlPageReader::read() {
     const std::vector<double> x = dwfXmlNumbers(dwfXmlAttribute(node, "OriginX"));
     const std::vector<double> y = dwfXmlNumbers(dwfXmlAttribute(node, "OriginY"));
     const std::vector<double> em = dwfXmlNumbers(dwfXmlAttribute(node, "FontRenderingEmSize"));
-    const XamlBrush fill = xamlBrushOf(node, "Fill");
+    const XamlBrush fill = xamlBrushOf(node, "Fill", resources);
     if (text.empty() || x.size() != 1 || y.size() != 1 || em.size() != 1 ||
         fill.kind != XamlBrush::kSolid)
       continue;

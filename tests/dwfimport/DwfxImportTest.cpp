@@ -226,6 +226,39 @@ TEST_F(DwfxImportTest, ImageBrushesBecomePictures) {
   std::filesystem::remove_all(folder);
 }
 
+// Geometries, brushes and transforms a page keeps in its resource dictionaries are what its
+// references name, the nearest dictionary first; a key no dictionary holds leaves its element
+// out, counted, and the page goes on.
+TEST_F(DwfxImportTest, ResourceReferencesNameTheNearestDictionarysEntry) {
+  const std::string dictionary =
+      "<ResourceDictionary xmlns:x=\"http://schemas.microsoft.com/xps/2005/06/"
+      "resourcedictionary-key\">";
+  const std::string page =
+      "<FixedPage.Resources>" + dictionary +
+      "<PathGeometry x:Key=\"Square\" Figures=\"M 0,0 L 96,0 L 96,96 L 0,96 Z\"/>"
+      "<SolidColorBrush x:Key=\"Ink\" Color=\"#FFFF0000\"/>"
+      "<MatrixTransform x:Key=\"Right\" Matrix=\"1,0,0,1,96,0\"/>"
+      "</ResourceDictionary></FixedPage.Resources>"
+      "<Path Data=\"{StaticResource Square}\" Fill=\"{StaticResource Ink}\"/>"
+      "<Canvas RenderTransform=\"{StaticResource Right}\"><Canvas.Resources>" +
+      dictionary +
+      "<SolidColorBrush x:Key=\"Ink\" Color=\"#FF0000FF\"/></ResourceDictionary>"
+      "</Canvas.Resources><Path Data=\"M 0,0 L 96,0\" Stroke=\"{StaticResource Ink}\"/></Canvas>"
+      "<Path Data=\"{StaticResource Missing}\" Fill=\"#FF00FF00\"/>"
+      "<Path Data=\"M 0,0 L 0,96\" Stroke=\"#FF000000\"/>";
+  ASSERT_EQ(import(dwfxPackage({{"Plan", page}})), kDwfImportOk) << importer.failure();
+  EXPECT_TRUE(importer.sheetErrors().empty());
+  EXPECT_EQ(importer.opcodesNotRead(), 1);
+  const std::vector<OdDbEntityPtr> entities = sheetEntities(blockOfLayout("Plan"));
+  ASSERT_EQ(entityClasses(blockOfLayout("Plan")),
+            (std::vector<std::string>{"AcDbHatch", "AcDbLine", "AcDbLine"}));
+  EXPECT_EQ(entities[0]->color().red(), 255);
+  // The canvas's own ink, and its transform: one inch to the right.
+  OdDbLinePtr moved = OdDbLine::cast(entities[1].get());
+  EXPECT_EQ(moved->color().blue(), 255);
+  EXPECT_NEAR(moved->startPointValue().x, 25.4, 1e-6);
+}
+
 TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
   const struct {
     const char* content;
