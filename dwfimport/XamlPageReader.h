@@ -16,6 +16,8 @@
 //     sink cannot clip, so what crosses the bounds is drawn whole)
 //   Glyphs: UnicodeString at OriginX, OriginY, FontRenderingEmSize high, in Fill's colour, the
 //     font named by the file of its FontUri
+// A Data, Clip, Fill, Stroke or RenderTransform of "{StaticResource key}" is the entry of that
+// key in the nearest ResourceDictionary of the element's or an enclosing element's Resources.
 // Colours are "#RRGGBB" or "#AARRGGBB" (alpha 0 draws nothing). The W2X stream holds the W2D
 // attributes that a page cannot express, each naming (refName) the page element whose Name it
 // precedes: Layer (Number, Name) and Visibility (Value "false" or "0" hides); they stay in force
