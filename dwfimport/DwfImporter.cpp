@@ -399,6 +399,10 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
   // reason, as a single W2D stream refused in its extents pass does.
   bool drewSomething = false;
   std::string firstRefusal;
+  // The layout of the last sheet that drew, and whether the last sheet had pages that were all
+  // refused.
+  OdDbObjectId lastDrawnLayout;
+  bool lastSheetRefused = false;
   const auto refusePage = [&](const std::string& reason, bool fault) {
     if (fault)
       noteFault(reason);
@@ -444,7 +448,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         if (r.role == role) pages.push_back(&r);
     mapper.reset();
     writer.resetSheet();
-    if (importRasterOverlays(*package, section, writer) > 0) drewSomething = true;
+    bool sheetDrew = importRasterOverlays(*package, section, writer) > 0;
     // Extents of every page, then the mapping, then the entities.
     struct Page {
       DwfEntryBytes bytes;
@@ -527,11 +531,16 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         streams.pop_back();
       }
     }
+    if (!streams.empty() && !failed) sheetDrew = true;
+    lastSheetRefused = !sheetDrew && !pages.empty();
+    if (sheetDrew) {
+      drewSomething = true;
+      lastDrawnLayout = layoutId;
+    }
     if (failed) {
       sheetDone();
       continue;
     }
-    if (!streams.empty()) drewSomething = true;
     const double toMm = section.paperMillimetres ? 1.0 : 25.4;
     applyPaperToLayout(db, sheetBlockId, mapper, section.paperWidth * toMm,
                        section.paperHeight * toMm, true);
@@ -564,6 +573,10 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     m_failure = firstRefusal;
     return kDwfImportFailed;
   }
+  // A last sheet whose pages were all refused would leave an empty sheet current, and the
+  // drawing shown empty beside a sheet that drew: the last sheet that drew stays current.
+  if (!lastDrawnLayout.isNull() && lastSheetRefused)
+    odDbLayoutManager()->setCurrentLayoutId(db, lastDrawnLayout);
   return kDwfImportOk;
 }
 

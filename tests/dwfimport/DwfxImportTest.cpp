@@ -279,6 +279,20 @@ TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
     ASSERT_EQ(fresh.sheetErrors().size(), 1u) << c.reason;
     EXPECT_NE(fresh.sheetErrors()[0].find(c.reason), std::string::npos) << fresh.sheetErrors()[0];
   }
+  // A last sheet whose page was refused does not leave its empty sheet current: the last sheet
+  // that drew is.
+  {
+    OdStaticRxObject<DwfImporter> fresh;
+    fresh.settings().Database = db;
+    fresh.settings().StreamBytes =
+        dwfxPackage({{"Drawn", "<Path Data=\"M 0,0 L 9,9\" Stroke=\"#FF000000\"/>"},
+                     {"Refused", "<Path Data=\"0,0\" Stroke=\"#FF000000\"/>"}})
+            .bytes();
+    ASSERT_EQ(fresh.import(), kDwfImportOk);
+    EXPECT_EQ(fresh.layoutNames(), (std::vector<std::string>{"Drawn", "Refused"}));
+    EXPECT_EQ(OdDbLayoutManager::currentLayoutId(db),
+              OdDbLayoutManager::findLayoutNamed(db, OdString(u"Drawn")));
+  }
   // Half circles flatten to 16 points each: 280,000 of them are more than a path may hold. A
   // package of that one page draws nothing, and fails with the page's reason.
   std::string halves = "<Path Data=\"M 0,0";
