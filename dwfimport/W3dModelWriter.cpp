@@ -142,7 +142,10 @@ void W3dModelWriter::referencedSegment(const std::string& name) {
     explodeIntoCurrentBlock(reference.get(), m_current->matrix);
 }
 
-void W3dModelWriter::explodeIntoCurrentBlock(OdDbEntity* reference, const OdGeMatrix3d& matrix) {
+void W3dModelWriter::explodeIntoCurrentBlock(OdDbEntity* reference, const OdGeMatrix3d& matrix,
+                                             int depth) {
+  // Nested references are exploded in turn, as deep as segments may nest.
+  constexpr int kMaxExplodeDepth = 16;
   OdRxObjectPtrArray pieces;
   if (reference->explode(pieces) != eOk) return;
   m_memory.take(kDwfEntityBytes * pieces.size());
@@ -151,7 +154,17 @@ void W3dModelWriter::explodeIntoCurrentBlock(OdDbEntity* reference, const OdGeMa
     OdDbEntityPtr piece = OdDbEntity::cast(object.get());
     if (piece.isNull()) continue;
     block->appendOdDbEntity(piece.get());
-    piece->transformBy(matrix);  // a piece that cannot take the matrix stays as it is
+    if (piece->transformBy(matrix) == eOk) continue;
+    // A piece that cannot take the matrix (a circle or an arc under a scale that is not
+    // uniform, a nested reference) becomes the entity that can: an ellipse, or the nested
+    // reference's own pieces. Left as it was, it would stand unscaled at the block's origin.
+    OdDbEntityPtr copy;
+    if (piece->getTransformedCopy(matrix, copy) == eOk && !copy.isNull()) {
+      block->appendOdDbEntity(copy.get());
+      piece->setErasedState(true);
+    } else if (depth < kMaxExplodeDepth && !OdDbBlockReference::cast(piece.get()).isNull()) {
+      explodeIntoCurrentBlock(piece.get(), matrix, depth + 1);
+    }
   }
   reference->setErasedState(true);
 }

@@ -73,7 +73,7 @@ class W3dModelWriter : public W3dSink {
   void camera(char, const W3dCamera&) override;
 
  private:
-  void explodeIntoCurrentBlock(OdDbEntity* reference, const OdGeMatrix3d& matrix);
+  void explodeIntoCurrentBlock(OdDbEntity* reference, const OdGeMatrix3d& matrix, int depth = 0);
 
   OdDbDatabase* m_db;
   DwfMemoryAccount& m_memory;

@@ -12,6 +12,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
 #include "db/entities/OdDbBlockReference.h"
+#include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
@@ -222,6 +223,29 @@ TEST_F(W3dImportTest, TextsTakeTheStyleOfTheFontInForce) {
       ->fetchTypeface(face, bold, italic, charset, pitchAndFamily);
   EXPECT_EQ(face, OdString(u"Arial"));
   EXPECT_NEAR(after->fetchHeight(), 2.5, 1e-6);
+}
+
+// A reference whose segment scales unevenly is exploded into the segment, and what cannot take
+// the scale becomes what can: a circle an ellipse, a nested reference its own pieces.
+TEST_F(W3dImportTest, AReferenceScaledUnevenlyKeepsItsScaleInItsPieces) {
+  W3dFixture w;
+  w.open("_Include Library_ring").op('C').floats({0, -5, 0, 5, 0, 0, 0, 5, 0}).close();
+  w.open("_Include Library_pair").op('<').name("_Include Library_ring").close();
+  w.open("model");
+  w.open("wide").op('%').floats({3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 80, 0, 0, 1});
+  w.op('<').name("_Include Library_ring").op('<').name("_Include Library_pair");
+  w.close().close();
+  ASSERT_EQ(import({w.end().text()}), kDwfImportOk);
+  EXPECT_TRUE(importer.sheetErrors().empty());
+  ASSERT_EQ(entityClasses(block("wide")), (std::vector<std::string>{"AcDbEllipse", "AcDbEllipse"}));
+  for (int i = 0; i < 2; ++i) {
+    OdDbEllipsePtr ellipse = entityAt<OdDbEllipse>(block("wide"), i);
+    ASSERT_FALSE(ellipse.isNull());
+    EXPECT_TRUE(ellipse->centerPoint().isEqualTo(OdGePoint3d(80, 0, 0)))
+        << ellipse->centerPoint().x;
+    EXPECT_NEAR(ellipse->majorAxisVector().length(), 15.0, 1e-9);
+    EXPECT_NEAR(ellipse->radiusRatioValue(), 1.0 / 3.0, 1e-9);
+  }
 }
 
 TEST_F(W3dImportTest, ActiveViewportCameraTurnsToZUp) {
