@@ -954,10 +954,15 @@ void XamlPageReader::read() {
     const std::vector<double> y = dwfXmlNumbers(dwfXmlAttribute(node, "OriginY"));
     const std::vector<double> em = dwfXmlNumbers(dwfXmlAttribute(node, "FontRenderingEmSize"));
     const XamlBrush fill = xamlBrushOf(node, "Fill", resources);
+    // Glyphs given by their indices alone (a subset font's, without the characters) are not
+    // read: counted, not passed over in silence.
+    if (text.empty() && !dwfXmlAttribute(node, "Indices").empty()) m_sink.opcodeSkipped(0);
+    // A gradient's text is drawn in the mean of its stops, as a gradient's stroke is.
+    const bool gradient = fill.kind == XamlBrush::kLinear || fill.kind == XamlBrush::kRadial;
     if (text.empty() || x.size() != 1 || y.size() != 1 || em.size() != 1 ||
-        fill.kind != XamlBrush::kSolid)
+        (fill.kind != XamlBrush::kSolid && !gradient))
       continue;
-    const std::uint32_t colour = xamlFaded(fill.colour, opacity);
+    const std::uint32_t colour = xamlFaded(gradient ? fill.mean() : fill.colour, opacity);
     const W2dPoint origin = logical(transform, x[0], y[0]);
     Box at;
     at.add(origin);

@@ -259,6 +259,27 @@ TEST_F(DwfxImportTest, ResourceReferencesNameTheNearestDictionarysEntry) {
   EXPECT_NEAR(moved->startPointValue().x, 25.4, 1e-6);
 }
 
+// Glyphs of indices alone are counted as not read; glyphs filled with a gradient are drawn in the
+// mean of its stops.
+TEST_F(DwfxImportTest, GlyphsOfIndicesAreCountedAndGradientGlyphsDrawn) {
+  const std::string glyphs =
+      "<Glyphs OriginX=\"10\" OriginY=\"100\" FontRenderingEmSize=\"12\" "
+      "FontUri=\"/Resources/Arial.ttf\" ";
+  const std::string page =
+      glyphs + "Indices=\"43;72;79\" Fill=\"#FF000000\"/>" + glyphs +
+      "UnicodeString=\"Ramp\"><Glyphs.Fill><LinearGradientBrush StartPoint=\"0,0\" "
+      "EndPoint=\"10,0\"><LinearGradientBrush.GradientStops>"
+      "<GradientStop Color=\"#FF0000FF\" Offset=\"0\"/><GradientStop Color=\"#FFFF0000\" "
+      "Offset=\"1\"/></LinearGradientBrush.GradientStops></LinearGradientBrush></Glyphs.Fill>"
+      "</Glyphs>";
+  ASSERT_EQ(import(dwfxPackage({{"Text", page}})), kDwfImportOk) << importer.failure();
+  EXPECT_EQ(importer.opcodesNotRead(), 1);
+  const std::vector<OdDbEntityPtr> entities = sheetEntities(blockOfLayout("Text"));
+  ASSERT_EQ(entityClasses(blockOfLayout("Text")), std::vector<std::string>{"AcDbMText"});
+  EXPECT_EQ(entities[0]->color().red(), 128);
+  EXPECT_EQ(entities[0]->color().blue(), 128);
+}
+
 TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
   const struct {
     const char* content;
