@@ -544,6 +544,36 @@ std::vector<XamlFigure> xamlGeometryFigures(xmlNode* path, const char* property,
   return figures;
 }
 
+// A stroke's StrokeDashArray (dash and gap lengths in turn, in stroke thicknesses; an odd count
+// runs twice) as a user dash pattern of `thickness` logical units a unit: its lengths relative,
+// its pattern scale their sum. The pattern's number stands for its lengths and its scale, so
+// that a dash array is one linetype however many pages use it. Without one (or with lengths
+// that draw nothing), the stroke is continuous.
+void xamlDashes(const std::string& text, double thickness, W2dRendition& r) {
+  r.dashPattern = -1;
+  r.dashLengths.clear();
+  r.patternScale = 0.0;
+  std::vector<double> lengths = dwfXmlNumbers(text);
+  if (lengths.empty() || !std::all_of(lengths.begin(), lengths.end(), [](double v) {
+        return std::isfinite(v) && v >= 0.0 && v < 1e6;
+      }))
+    return;
+  if (lengths.size() % 2) lengths.insert(lengths.end(), lengths.begin(), lengths.end());
+  double sum = 0.0;
+  for (double v : lengths) sum += v;
+  const double scale = sum * thickness;
+  if (!(sum > 0.0) || !(scale >= 1.0) || !(scale < 2e9)) return;
+  std::uint64_t key = 1469598103934665603ull;  // FNV-1a over the lengths and the scale
+  const auto mix = [&](std::uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+  for (double v : lengths) {
+    r.dashLengths.push_back(static_cast<std::uint16_t>(std::lround(v / sum * 10000.0)));
+    mix(r.dashLengths.back());
+  }
+  mix(static_cast<std::uint64_t>(std::llround(scale)));
+  r.dashPattern = 36 + static_cast<std::int32_t>(key % 2000000000u);
+  r.patternScale = scale;
+}
+
 std::string xamlFontName(const std::string& uri) {
   std::string name =
       uri.substr(uri.find_last_of("/\\") == std::string::npos ? 0 : uri.find_last_of("/\\") + 1);
@@ -912,6 +942,8 @@ void XamlPageReader::read() {
             transform.scale() * kXamlMillimetresPerUnit;
         // W2D weights become lineweights at 2.11 hundredths of a millimetre each.
         r.lineWeight = static_cast<std::int32_t>(std::min(mm * 100.0 / 2.11, 1e6));
+        xamlDashes(dwfXmlAttribute(node, "StrokeDashArray"),
+                   mm / kXamlMillimetresPerUnit * kLogicalPerPageUnit, r);
         for (const XamlFigure& f : figures) {
           if (f.points.size() < 2) continue;
           // Polylines between the arcs handed on as arcs.

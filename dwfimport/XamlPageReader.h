@@ -6,11 +6,12 @@
 //   Canvas: a group, with its RenderTransform ("m11,m12,m21,m22,dx,dy", or a MatrixTransform)
 //   Path: its Data (path markup, or a PathGeometry with Figures or PathFigure elements of
 //     line, Bezier and arc segments) stroked with Stroke and StrokeThickness and filled with
-//     Fill; curves are flattened; a stroked circular arc (or whole ellipse) is handed on as an
-//     arc where the transform keeps shapes (else, and parts of ellipses, flattened); a fill may be
-//     a solid colour, a LinearGradientBrush (convex figures become triangles with a colour at each
-//     corner, as W2D gradients are handed on; other figures, and RadialGradientBrush, take the mean
-//     of the stops) or an ImageBrush (its picture handed on as a W2D image over its viewport)
+//     Fill, dashed by StrokeDashArray; curves are flattened; a stroked circular arc (or whole
+//     ellipse) is handed on as an arc where the transform keeps shapes (else, and parts of
+//     ellipses, flattened); a fill may be a solid colour, a LinearGradientBrush (convex figures
+//     become triangles with a colour at each corner, as W2D gradients are handed on; other figures,
+//     and RadialGradientBrush, take the mean of the stops) or an ImageBrush (its picture handed on
+//     as a W2D image over its viewport)
 //   Opacity (of a Canvas, Path or Glyphs, and of brushes) scales the colours' alpha: nothing is
 //     drawn at 0; Clip: an element lying wholly outside its clip's bounds is not drawn (the
 //     sink cannot clip, so what crosses the bounds is drawn whole)

@@ -12,6 +12,7 @@
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbLayoutManager.h"
+#include "db/symboltables/OdDbLinetypeTableRecord.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/DwfXml.h"
 #include "platform/kernel/OdMemoryBudget.h"
@@ -278,6 +279,32 @@ TEST_F(DwfxImportTest, GlyphsOfIndicesAreCountedAndGradientGlyphsDrawn) {
   ASSERT_EQ(entityClasses(blockOfLayout("Text")), std::vector<std::string>{"AcDbMText"});
   EXPECT_EQ(entities[0]->color().red(), 128);
   EXPECT_EQ(entities[0]->color().blue(), 128);
+}
+
+// A stroke's dash array is a linetype of its dashes and gaps, in stroke thicknesses: one
+// linetype for one array and thickness, another for another, none for a plain stroke.
+TEST_F(DwfxImportTest, DashArraysBecomeLinetypesOfTheirLengths) {
+  const std::string dashed =
+      "<Path Data=\"M 0,0 L 96,0\" Stroke=\"#FF000000\" StrokeThickness=\"2\" ";
+  const std::string page = dashed + "StrokeDashArray=\"3 1\"/>" + dashed +
+                           "StrokeDashArray=\"3 1\"/>" + dashed + "StrokeDashArray=\"1\"/>" +
+                           dashed + "/>";
+  ASSERT_EQ(import(dwfxPackage({{"Dashes", page}})), kDwfImportOk) << importer.failure();
+  const std::vector<OdDbEntityPtr> lines = sheetEntities(blockOfLayout("Dashes"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]->linetypeId(), lines[1]->linetypeId());
+  EXPECT_NE(lines[0]->linetypeId(), lines[2]->linetypeId());
+  OdDbObjectPtr object = lines[0]->linetypeId().openObject();
+  OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::cast(object.get());
+  ASSERT_FALSE(linetype.isNull());
+  // 3 + 1 thicknesses of 2/96 inch: 2.117 mm, a dash of three quarters and a gap.
+  ASSERT_EQ(linetype->numDashes(), 2);
+  EXPECT_NEAR(linetype->patternLength(), 4 * 2 * 25.4 / 96, 1e-3);
+  EXPECT_NEAR(linetype->dashLengthAt(0), 3 * 2 * 25.4 / 96, 1e-3);
+  EXPECT_NEAR(linetype->dashLengthAt(1), -1 * 2 * 25.4 / 96, 1e-3);
+  // The plain stroke after them is continuous again.
+  EXPECT_NE(lines[3]->linetypeId(), lines[0]->linetypeId());
+  EXPECT_NE(lines[3]->linetypeId(), lines[2]->linetypeId());
 }
 
 TEST_F(DwfxImportTest, DamagedPagesFailTheirSheetAlone) {
