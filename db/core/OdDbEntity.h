@@ -138,6 +138,7 @@ class OdDbEntity : public OdDbObject {
   // yet", 4 "Not applicable", 5 "Invalid input", 137 "Cannot transform by non-uniform scaling
   // matrix".
   OdResult geometricExtents(OdGeExtents3d& extents) const override;
+  bool addVisibleExtentsWhileClosed(OdGeExtents3d& box) const override;
   OdResult transformBy(const OdGeMatrix3d& xform);
   OdResult getTransformedCopy(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const;
   OdResult explode(OdRxObjectPtrArray& pieces) const;

@@ -2,6 +2,7 @@
 // and otherwise runs its default; the base defaults answer fixed results or forward to the
 // grip-points and intersection protocol extensions of the entity's class.
 #include "db/core/OdDbEntityExtension.h"
+#include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbEntityOverrules.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxOverruleCount.h"
@@ -58,6 +59,15 @@ void odDbUnregisterEntityEditClasses() {
 OdResult OdDbEntity::geometricExtents(OdGeExtents3d& extents) const {
   if (auto* o = overruleFor<OdDbGeometryOverrule>(this, OdRxOverrule::kGeometry)) return o->getGeomExtents(this, extents);
   return computeGeometricExtents(extents);
+}
+
+bool OdDbEntity::addVisibleExtentsWhileClosed(OdGeExtents3d& box) const {
+  // Read closed, with no overrule attached: the entity's own bits tell its visibility.
+  const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
+  if ((record->m_flags & OdDbEntityImpl::kInvisible) ||
+      record->isMarked(OdDbEntityImpl::kHiddenMark))
+    return false;
+  return addExtentsWhileClosed(box);
 }
 
 OdResult OdDbEntity::transformBy(const OdGeMatrix3d& xform) {

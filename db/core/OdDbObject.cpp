@@ -465,6 +465,10 @@ bool OdDbObject::addExtentsWhileClosed(OdGeExtents3d& box) const {
   return true;
 }
 
+bool OdDbObject::addVisibleExtentsWhileClosed(OdGeExtents3d& box) const {
+  return addExtentsWhileClosed(box);
+}
+
 void OdDbObject::copied(const OdDbObject*, const OdDbObject*) {}
 void OdDbObject::erased(const OdDbObject*, bool) {}
 void OdDbObject::goodbye(const OdDbObject*) {}

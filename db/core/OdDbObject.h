@@ -174,6 +174,9 @@ class OdDbObject : public OdGiDrawable {
   // Those extents united into `box` (the same box as adding them with addExt), where a class
   // can unite them without making its own box first: a walk over tens of thousands of lines.
   virtual bool addExtentsWhileClosed(OdGeExtents3d& box) const;
+  // The same for a picture's measure, which leaves out what its display draws nothing of: also
+  // false for an entity set invisible (the walk then opens it and passes it over).
+  virtual bool addVisibleExtentsWhileClosed(OdGeExtents3d& box) const;
   // The ends and normal of the one polyline the object's world drawing draws and nothing else,
   // read from its fields as it lies closed, for a block walk that hands its lines down as runs
   // (odDbNestedLineInPlace decides when that may be done). False where the class draws more

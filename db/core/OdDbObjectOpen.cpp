@@ -194,9 +194,11 @@ bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents) {
   return object && object->extentsWhileClosed(extents);
 }
 
-bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box) {
+bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box, bool visibleOnly) {
   const OdDbObject* object = closedInItsStub(id.stub());
-  return object && object->addExtentsWhileClosed(box);
+  if (!object) return false;
+  return visibleOnly ? object->addVisibleExtentsWhileClosed(box)
+                     : object->addExtentsWhileClosed(box);
 }
 
 const OdDbStub* odDbEntityLayerInPlace(const OdDbObjectId& id) {

@@ -37,8 +37,9 @@ class OdDbReadOpenScope {
 // closed (OdDbObject::extentsWhileClosed). False otherwise: the caller opens it.
 bool odDbExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& extents);
 // The same extents, where they may be read so, united into `box` (OdDbObject::
-// addExtentsWhileClosed); false, and `box` as it was, otherwise.
-bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box);
+// addExtentsWhileClosed); false, and `box` as it was, otherwise. With `visibleOnly`, an
+// invisible entity is not measured here either (false).
+bool odDbAddExtentsInPlace(const OdDbObjectId& id, OdGeExtents3d& box, bool visibleOnly = false);
 // The layer record of the entity the id stands for, read without opening it where the scope
 // above would open it in place (layer "0" for an entity that names none); null otherwise, and
 // for an object that is no entity.

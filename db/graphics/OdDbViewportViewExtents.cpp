@@ -35,8 +35,8 @@ class SheetLayers {
   std::unordered_map<const OdDbStub*, bool> m_hidden;
 };
 
-// The sheet's drawn entities, as its view draws them: none on a layer it hides. The viewports
-// are left to the rectangle pass, which knows which of them are shown.
+// The sheet's drawn entities, as its view draws them: none that is invisible or on a layer it
+// hides. The viewports are left to the rectangle pass, which knows which of them are shown.
 bool sheetContentExtents(const OdDbViewport* sheet, OdGeExtents3d& extents) {
   OdDbObjectPtr object = openForRead(sheet->owningObjectId());
   auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
@@ -47,9 +47,10 @@ bool sheetContentExtents(const OdDbViewport* sheet, OdGeExtents3d& extents) {
     OdDbObjectPtr entity = it->entity();
     if (entity.isNull() || entity->isKindOf(OdDbViewport::desc())) continue;
     // A class test through the class tree: a cross-cast per entity cost more than its extents.
-    if (entity->isKindOf(OdDbEntity::desc()) &&
-        layers.hides(static_cast<const OdDbEntity*>(entity.get())->layerId()))
-      continue;
+    if (entity->isKindOf(OdDbEntity::desc())) {
+      const auto* drawn = static_cast<const OdDbEntity*>(entity.get());
+      if (drawn->visibility() != 0 || layers.hides(drawn->layerId())) continue;
+    }
     OdGeExtents3d own;
     if (entity->geometricExtents(own) == eOk && own.isValidExtents()) box.addExt(own);
   }

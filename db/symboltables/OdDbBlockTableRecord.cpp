@@ -367,24 +367,25 @@ const OdDbStub* finalLayer(const OdDbStub* layer) {
 thread_local const std::vector<const OdDbStub*>* t_frozenLayersOfHost = nullptr;
 }  // namespace
 
-bool OdDbBlockTableRecordImpl::FrozenLayersLeftOut::leavesOut(const OdDbStub* layer) const {
+bool OdDbBlockTableRecordImpl::LeftOutOfPicture::leavesOut(const OdDbStub* layer) const {
   if (!any()) return false;
   layer = finalLayer(layer);
   return layer != inherited && std::binary_search(frozen->begin(), frozen->end(), layer);
 }
 
-OdDbBlockTableRecordImpl::FrozenLayersLeftOut OdDbBlockTableRecordImpl::frozenLayersLeftOut()
-    const {
-  // For a picture, what lies on a frozen layer is left out, as its display leaves it out. An
+OdDbBlockTableRecordImpl::LeftOutOfPicture OdDbBlockTableRecordImpl::leftOutOfPicture() const {
+  // For a picture, what its display leaves out: an invisible entity, and what lies on a frozen
+  // layer (a drawing's zoom to extents would otherwise take in what it does not show). An
   // entity on layer "0" of a block that is no layout's draws on its reference's layer, which is
   // not frozen when the reference is measured at all.
   // An external reference's drawing is measured with the attaching drawing's frozen layers,
   // its model space as a block: its layer "0" draws on the reference's layer too.
   OdDbPictureMemo* const memo = OdDbPictureMemo::servingDrawing(database());
   const bool ofReference = !memo && t_frozenLayersOfHost;
-  FrozenLayersLeftOut rule;
+  LeftOutOfPicture rule;
   rule.frozen = memo && stub() ? &frozenLayersOfPicture(*memo, database())
                                : (ofReference ? t_frozenLayersOfHost : nullptr);
+  rule.invisible = (memo && stub()) || ofReference;
   if (rule.any() && (layoutId().isNull() || ofReference))
     rule.inherited = finalLayer(database()->idOfLayerZero().stub());
   return rule;
@@ -400,16 +401,20 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
   bool any = false;
   // The memo serving the drawing's picture, when one does.
   OdDbPictureMemo* const memo = OdDbPictureMemo::servingDrawing(database());
-  const FrozenLayersLeftOut leftOut = frozenLayersLeftOut();
+  const LeftOutOfPicture leftOut = leftOutOfPicture();
   const bool leavesFrozen = leftOut.any();
   auto frozenLayer = [&](const OdDbStub* layer) { return leftOut.leavesOut(layer); };
-  auto onFrozenLayer = [&](const OdDbObject* object) {
-    const auto* entity = dynamic_cast<const OdDbEntity*>(object);
-    return leavesFrozen && entity && frozenLayer(entity->layerId().stub());
+  auto leftOutOfMeasure = [&](const OdDbObject* object) {
+    if (!leavesFrozen && !leftOut.invisible) return false;
+    // A class test through the class tree: a cross-cast per entity cost more than its extents.
+    if (!object || !object->isKindOf(OdDbEntity::desc())) return false;
+    const auto* entity = static_cast<const OdDbEntity*>(object);
+    return (leftOut.invisible && entity->visibility() != 0) ||
+           (leavesFrozen && frozenLayer(entity->layerId().stub()));
   };
   auto addEntity = [&](const OdDbObject* entity) {
     OdGeExtents3d own;
-    if (onFrozenLayer(entity)) return;
+    if (leftOutOfMeasure(entity)) return;
     if (entity && entity->geometricExtents(own) == eOk) {
       box.addExt(own);
       any = true;
@@ -446,11 +451,11 @@ OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
       // A closed entity's layer is read where it lies too.
       const OdDbStub* layer = odDbEntityLayerInPlace(id);
       if (layer && frozenLayer(layer)) continue;
-      if (layer && odDbAddExtentsInPlace(id, box)) {
+      if (layer && odDbAddExtentsInPlace(id, box, leftOut.invisible)) {
         any = true;
         continue;
       }
-    } else if (odDbAddExtentsInPlace(id, box)) {
+    } else if (odDbAddExtentsInPlace(id, box, leftOut.invisible)) {
       any = true;
       continue;
     }

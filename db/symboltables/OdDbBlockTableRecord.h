@@ -85,17 +85,19 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdResult computeExtents(OdGeExtents3d& extents) const;
   // The extents of the block's own entities, measured anew.
   OdResult measureEntities(OdGeExtents3d& extents, OdDbBlockNestingWalk& walk) const;
-  // The layers a picture leaves out of the block's entities: those frozen in the drawing (or in
-  // the drawing that attaches it, for an external reference's drawing measured for that one).
-  // Layer "0" of a block that is no layout's is drawn on its reference's layer and stays in.
-  struct FrozenLayersLeftOut {
-    const std::vector<const OdDbStub*>* frozen = nullptr;  // sorted; null: none left out
+  // What a picture leaves out of the block's entities, as its display draws none of it: the
+  // entities set invisible, and those on the layers frozen in the drawing (or in the drawing that
+  // attaches it, for an external reference's drawing measured for that one). Layer "0" of a block
+  // that is no layout's is drawn on its reference's layer and stays in.
+  struct LeftOutOfPicture {
+    const std::vector<const OdDbStub*>* frozen = nullptr;  // sorted; null: no layer left out
     const OdDbStub* inherited = nullptr;
+    bool invisible = false;
     bool any() const { return frozen && !frozen->empty(); }
     bool leavesOut(const OdDbStub* layer) const;
   };
   // For the picture the drawing's memo serves now (nothing left out when none serves).
-  FrozenLayersLeftOut frozenLayersLeftOut() const;
+  LeftOutOfPicture leftOutOfPicture() const;
   // A bound external reference's extents: its drawing's model space, relative to the origin.
   OdResult measureXrefModelSpace(OdGeExtents3d& extents) const;
   // Holds an external database (reference counted; null releases).

@@ -101,8 +101,8 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdGiEntityListing* const listing = resident ? worldDraw->entityListing() : nullptr;
   // A listing measures what it lists, to tell whether its view holds all of it: what lies on a
   // frozen layer draws nothing, and is listed by id alone, as the picture's zoom leaves it out.
-  const OdDbBlockTableRecordImpl::FrozenLayersLeftOut leftOut =
-      listing ? record->frozenLayersLeftOut() : OdDbBlockTableRecordImpl::FrozenLayersLeftOut();
+  const OdDbBlockTableRecordImpl::LeftOutOfPicture leftOut =
+      listing ? record->leftOutOfPicture() : OdDbBlockTableRecordImpl::LeftOutOfPicture();
   std::optional<OdDbNotedExtents> noted;
   if (listing) {
     noted.emplace(record->database(), record->m_entities,

@@ -7,6 +7,7 @@
 #include "TablesTestSupport.h"
 #include "db/core/OdDbPictureMemo.h"
 #include "db/core/OdDbStubSet.h"
+#include "db/entities/OdDbLine.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
@@ -212,6 +213,41 @@ TEST_F(BlockRecordTest, APictureLeavesFrozenLayersOutOfExtents) {
   OdDbPictureMemo memo(db.get());
   EXPECT_EQ(extentsOf(space).minPoint(), OdGePoint3d(0, 0, 0));
   EXPECT_EQ(extentsOf(space).maxPoint(), OdGePoint3d(1, 1, 0));
+  EXPECT_EQ(extentsOf(block).maxPoint(), OdGePoint3d(3, 2, 0));
+}
+
+// For a picture, an invisible entity is left out of a block's extents as its display leaves it
+// out: one measured where it lies closed (a line), one opened for it, one inside an inserted
+// block. Geometric extents asked outside a picture take everything in.
+TEST_F(BlockRecordTest, APictureLeavesInvisibleEntitiesOutOfExtents) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId space = db->idOfModelSpaceBlock();
+  const OdDbObjectId block = addBlock(db.get(), u"Part");
+  auto hide = [](const OdDbObjectId& entity) {
+    OdDbEntityPtr(entity.openObject(OdDb::kForWrite))->setVisibility(1);
+  };
+  addBox(space, 1, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0)));
+  hide(addBox(space, 2, OdGeExtents3d(OdGePoint3d(50, 50, 0), OdGePoint3d(51, 51, 0))));
+  const OdDbObjectId hiddenLine = [&] {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(OdGePoint3d(-40, -40, 0));
+    line->setEndPointValue(OdGePoint3d(0, 0, 0));
+    return openBlock(space)->appendOdDbEntity(line.get());
+  }();
+  hide(hiddenLine);
+  addInsert(space, block, 3);
+  addBox(block, 4, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(3, 2, 0)));
+  hide(addBox(block, 5, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(90, 90, 0))));
+  auto extentsOf = [&](const OdDbObjectId& id) {
+    OdGeExtents3d extents;
+    EXPECT_EQ(openBlock(id, OdDb::kForRead)->geometricExtents(extents), eOk);
+    return extents;
+  };
+  EXPECT_EQ(extentsOf(space).minPoint(), OdGePoint3d(-40, -40, 0));
+  EXPECT_EQ(extentsOf(space).maxPoint(), OdGePoint3d(90, 90, 0));
+  OdDbPictureMemo memo(db.get());
+  EXPECT_EQ(extentsOf(space).minPoint(), OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(extentsOf(space).maxPoint(), OdGePoint3d(3, 2, 0));
   EXPECT_EQ(extentsOf(block).maxPoint(), OdGePoint3d(3, 2, 0));
 }
 
