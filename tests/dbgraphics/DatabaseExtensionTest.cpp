@@ -133,6 +133,12 @@ TEST_F(DatabaseExtensionTest, SheetZoomLeavesOutHiddenAndSwitchedOffViewports) {
   line->setStartPointValue(OdGePoint3d(1, 1, 0));
   line->setEndPointValue(OdGePoint3d(3, 5, 0));
   OdDbBlockTableRecordPtr(sheet.openObject(OdDb::kForWrite))->appendOdDbEntity(line.get());
+  // An invisible line draws nothing on the sheet either.
+  OdDbLinePtr hidden = OdDbLine::createObject();
+  hidden->setStartPointValue(OdGePoint3d(30, 30, 0));
+  hidden->setEndPointValue(OdGePoint3d(60, 60, 0));
+  hidden->setVisibility(1);
+  OdDbBlockTableRecordPtr(sheet.openObject(OdDb::kForWrite))->appendOdDbEntity(hidden.get());
   struct Case {
     bool visible, on;
     double maxX, maxY;
