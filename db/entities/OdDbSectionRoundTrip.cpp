@@ -52,8 +52,9 @@ void OdDbSectionImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInf
                                                 int version) {
   OdDbEntityImpl::restoreFromRoundTripXdata(object, audit, version);
   if (!database()) return;
-  if (const OdResBuf* slice = firstItem(object->xdataForApplication(kIsSliceApp), 1070))
-    m_isSlice = slice->getInt16() != 0;
-  if (const OdResBuf* depth = firstItem(object->xdataForApplication(kThicknessDepthApp), 1040))
-    m_thicknessDepth = depth->getDouble();
+  // Each chain is held while its item is read: the item lives in it.
+  const OdResBufPtr sliceData = object->xdataForApplication(kIsSliceApp);
+  if (const OdResBuf* slice = firstItem(sliceData, 1070)) m_isSlice = slice->getInt16() != 0;
+  const OdResBufPtr depthData = object->xdataForApplication(kThicknessDepthApp);
+  if (const OdResBuf* depth = firstItem(depthData, 1040)) m_thicknessDepth = depth->getDouble();
 }
