@@ -206,6 +206,13 @@ OdResult OdDbSubDMeshImpl::readDxfData(OdDbDxfFiler* filer) {
   const auto atEnd = [&] {
     return filer->atEOF() || filer->atEndOfObject() || filer->atExtendedData();
   };
+  // Up to `count` groups 90 that follow, into `into`; an other group ends them early.
+  const auto readFollowing90s = [&](OdInt64 count, std::vector<OdInt32>& into) {
+    for (OdInt64 i = 0; i < count && !atEnd() && filer->peekGroupCode() == 90; ++i) {
+      filer->nextItem();
+      into.push_back(filer->rdInt32());
+    }
+  };
   while (!atEnd()) {
     const int code = filer->nextItem();
     switch (code) {
@@ -224,23 +231,12 @@ OdResult OdDbSubDMeshImpl::readDxfData(OdDbDxfFiler* filer) {
       case 10:
         m_vertices.push_back(filer->rdPoint3d());
         break;
-      case 93: {
-        const OdInt32 count = filer->rdInt32();
-        for (OdInt64 i = 0; i < count && !atEnd() && filer->peekGroupCode() == 90; ++i) {
-          filer->nextItem();
-          m_faceList.push_back(filer->rdInt32());
-        }
+      case 93:
+        readFollowing90s(filer->rdInt32(), m_faceList);
         break;
-      }
-      case 94: {
-        const OdInt32 count = filer->rdInt32();
-        for (OdInt64 i = 0; i < 2 * OdInt64(count) && !atEnd() && filer->peekGroupCode() == 90;
-             ++i) {
-          filer->nextItem();
-          m_edges.push_back(filer->rdInt32());
-        }
+      case 94:
+        readFollowing90s(2 * OdInt64(filer->rdInt32()), m_edges);
         break;
-      }
       case 95:
         reserveFor(m_creases, filer->rdInt32());
         break;

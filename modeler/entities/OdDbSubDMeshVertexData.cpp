@@ -1,5 +1,7 @@
 // The per-vertex texture coordinates, normals and colours of a mesh travel in files as three
 // xrecords of its extension dictionary (copies and undo carry them in the mesh's own fields).
+#include <tuple>
+#include <vector>
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
 #include "db/symboltables/OdDbDictionary.h"
@@ -27,6 +29,22 @@ void storeXrecord(OdDbObject* mesh, const OdChar* name, const OdResBufPtr& items
   OdDbXrecordPtr xrecord;
   mesh->xdictEntryForWrite(xrecord, OdString(name));
   if (xrecord) xrecord->setFromRbChain(items.get());
+}
+
+// Each element's three values under the codes first, first + 1 and first + 2, in one xrecord.
+template <class Element, class Values>
+void storeTriples(OdDbObject* mesh, const OdChar* name, const std::vector<Element>& elements,
+                  int first, Values values) {
+  if (elements.empty()) return;
+  OdResBufPtr head;
+  OdResBuf* tail = nullptr;
+  for (const Element& element : elements) {
+    const auto [a, b, c] = values(element);
+    append(head, tail, OdResBuf::newRb(first, a));
+    append(head, tail, OdResBuf::newRb(first + 1, b));
+    append(head, tail, OdResBuf::newRb(first + 2, c));
+  }
+  storeXrecord(mesh, name, head);
 }
 
 // Three values under the codes first, first + 1, first + 2 as one element; anything else in the
@@ -64,36 +82,12 @@ void OdDbSubDMeshImpl::convertForSaveVersion(OdDbObject* object, int format, int
                                              bool saveRoundTrip) {
   OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
   if (objectId().isNull() || version <= kLastVersionWithoutMeshes) return;
-  if (!m_vertexTexCoords.empty()) {
-    OdResBufPtr head;
-    OdResBuf* tail = nullptr;
-    for (const OdGePoint3d& point : m_vertexTexCoords) {
-      append(head, tail, OdResBuf::newRb(43, point.x));
-      append(head, tail, OdResBuf::newRb(44, point.y));
-      append(head, tail, OdResBuf::newRb(45, point.z));
-    }
-    storeXrecord(object, kTexCoordsName, head);
-  }
-  if (!m_vertexNormals.empty()) {
-    OdResBufPtr head;
-    OdResBuf* tail = nullptr;
-    for (const OdGeVector3d& normal : m_vertexNormals) {
-      append(head, tail, OdResBuf::newRb(40, normal.x));
-      append(head, tail, OdResBuf::newRb(41, normal.y));
-      append(head, tail, OdResBuf::newRb(42, normal.z));
-    }
-    storeXrecord(object, kNormalsName, head);
-  }
-  if (!m_vertexColors.empty()) {
-    OdResBufPtr head;
-    OdResBuf* tail = nullptr;
-    for (const OdCmEntityColor& color : m_vertexColors) {
-      append(head, tail, OdResBuf::newRb(70, OdInt64(color.red())));
-      append(head, tail, OdResBuf::newRb(71, OdInt64(color.green())));
-      append(head, tail, OdResBuf::newRb(72, OdInt64(color.blue())));
-    }
-    storeXrecord(object, kColorsName, head);
-  }
+  const auto xyz = [](const auto& v) { return std::tuple(v.x, v.y, v.z); };
+  storeTriples(object, kTexCoordsName, m_vertexTexCoords, 43, xyz);
+  storeTriples(object, kNormalsName, m_vertexNormals, 40, xyz);
+  storeTriples(object, kColorsName, m_vertexColors, 70, [](const OdCmEntityColor& color) {
+    return std::tuple(OdInt64(color.red()), OdInt64(color.green()), OdInt64(color.blue()));
+  });
 }
 
 void OdDbSubDMeshImpl::restoreFromExtDictAfterLoad(OdDbObject* object, int format, int version) {

@@ -2,8 +2,11 @@
 // geometry; the context says whether the output is plotted.
 #pragma once
 
+#include <string>
+#include <vector>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "tests/support/RecordingGeometry.h"
 
 class PlotSwitchContext : public OdGiContextForDbDatabase {
  public:
@@ -22,6 +25,19 @@ class DbDrawContextTest : public DbDatabaseTest {
     m_context.bindDatabase(nullptr, false);
     m_db.release();
     DbDatabaseTest::TearDown();
+  }
+  // The primitives of `names` that `drawable` draws in its world drawing and, when that asks
+  // for it, in its viewport drawing.
+  std::vector<std::string> drawnPrimitives(const OdGiDrawable* drawable,
+                                           const std::vector<std::string>& names) {
+    KxDrawLog log;
+    KxRecordingTraits traits(log);
+    KxRecordingWorldDraw world(log, traits);
+    world.setContext(&m_context);
+    KxRecordingViewportDraw viewport(log, traits);
+    viewport.setContext(&m_context);
+    if (!drawable->drawInWorld(&world)) drawable->drawInViewport(&viewport);
+    return log.only(names);
   }
   OdDbDatabasePtr m_db;
   OdStaticRxObject<PlotSwitchContext> m_context;

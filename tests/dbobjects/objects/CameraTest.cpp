@@ -23,14 +23,7 @@ class CameraTest : public DbDrawContextTest {
     return camera;
   }
   std::vector<std::string> glyph(const OdDbCamera* camera, const std::vector<std::string>& names) {
-    KxDrawLog log;
-    KxRecordingTraits traits(log);
-    KxRecordingWorldDraw world(log, traits);
-    world.setContext(&m_context);
-    KxRecordingViewportDraw viewport(log, traits);
-    viewport.setContext(&m_context);
-    if (!camera->drawInWorld(&world)) camera->drawInViewport(&viewport);
-    return log.only(names);
+    return drawnPrimitives(camera, names);
   }
 };
 

@@ -27,14 +27,7 @@ class LightTest : public DbDrawContextTest {
   }
   // What the light draws on a top view of one pixel per unit.
   std::vector<std::string> glyph(const OdDbLight* light, const std::vector<std::string>& names) {
-    KxDrawLog log;
-    KxRecordingTraits traits(log);
-    KxRecordingWorldDraw world(log, traits);
-    world.setContext(&m_context);
-    KxRecordingViewportDraw viewport(log, traits);
-    viewport.setContext(&m_context);
-    if (!light->drawInWorld(&world)) light->drawInViewport(&viewport);
-    return log.only(names);
+    return drawnPrimitives(light, names);
   }
 };
 
