@@ -88,25 +88,6 @@ TEST_F(BreakDataRead, ReferencesComeBackAndTheCountIsOnlyAHint) {
   EXPECT_EQ(refs[1]->referencedObject(), r.db->getOdDbObjectId(0x31));
 }
 
-namespace {
-
-// Reads the first `bits` of the stream into a new record, texts and ids inline.
-OdResult readBreakDataBits(const std::vector<OdUInt8>& bytes, OdUInt64 bits, int version,
-                           OdDbDatabase* db, OdDbBreakDataPtr& record) {
-  dwgstream::IdsByHandle ids(db);
-  OdStaticRxObject<OdDwgFileStream> reader;
-  DwgBitReader main(bytes.data(), bytes.size(), version, "record");
-  main.setBitLimit(bits);
-  reader.setStreams(main, std::nullopt, std::nullopt);
-  reader.setVersion(version);
-  reader.setResolver(&ids);
-  reader.setIdsInline(true);
-  record = OdDbBreakData::createObject();
-  return record->readDwgFields(&reader);
-}
-
-}  // namespace
-
 // The record in the bit stream of 2007, 2010 and 2018 reads back whole; cut short it fails
 // cleanly. The seeds are the fuzzer's record mode: 'M', the version's place, kind 4, the bits.
 TEST_F(BreakDataRead, BitStreamFormReadsBackAndACutOneFails) {
@@ -127,7 +108,7 @@ TEST_F(BreakDataRead, BitStreamFormReadsBackAndACutOneFails) {
     const OdUInt64 bits = writer.main().bitSize();
 
     OdDbBreakDataPtr copy;
-    ASSERT_EQ(readBreakDataBits(bytes, bits, version, r.db.get(), copy), eOk);
+    ASSERT_EQ(dwgstream::readRecordBits(bytes, bits, version, r.db.get(), copy), eOk);
     EXPECT_EQ(copy->fetchDimensionId(), line->selfId());
     const std::vector<OdDbBreakPointRefPtr> refs = copy->fetchPointArray();
     ASSERT_EQ(refs.size(), 2u);
@@ -138,7 +119,7 @@ TEST_F(BreakDataRead, BitStreamFormReadsBackAndACutOneFails) {
     for (OdUInt64 cut : {bits / 2, bits - 8}) {
       OdDbBreakDataPtr partial;
       try {
-        EXPECT_NE(readBreakDataBits(bytes, cut, version, r.db.get(), partial), eOk) << cut;
+        EXPECT_NE(dwgstream::readRecordBits(bytes, cut, version, r.db.get(), partial), eOk) << cut;
       } catch (const OdError&) {
       }
     }

@@ -57,20 +57,6 @@ Groups drawingWithSection() {
 
 class SectionRead : public DxfReadTest {};
 
-OdResult readSectionBits(const std::vector<OdUInt8>& bytes, OdUInt64 bits, int version,
-                         OdDbDatabase* db, OdDbSectionPtr& section) {
-  dwgstream::IdsByHandle ids(db);
-  OdStaticRxObject<OdDwgFileStream> reader;
-  DwgBitReader main(bytes.data(), bytes.size(), version, "record");
-  main.setBitLimit(bits);
-  reader.setStreams(main, std::nullopt, std::nullopt);
-  reader.setVersion(version);
-  reader.setResolver(&ids);
-  reader.setIdsInline(true);
-  section = OdDbSection::createObject();
-  return section->readDwgFields(&reader);
-}
-
 }  // namespace
 
 TEST_F(SectionRead, ADrawingsSectionReadsAsItselfAndThroughTheBitStream) {
@@ -100,7 +86,7 @@ TEST_F(SectionRead, ADrawingsSectionReadsAsItselfAndThroughTheBitStream) {
     const std::vector<OdUInt8>& bytes = writer.main().bytes();
     const OdUInt64 bits = writer.main().bitSize();
     OdDbSectionPtr copy;
-    ASSERT_EQ(readSectionBits(bytes, bits, version, r.db.get(), copy), eOk);
+    ASSERT_EQ(dwgstream::readRecordBits(bytes, bits, version, r.db.get(), copy), eOk);
     std::vector<OdGePoint3d> a, b;
     section->getVertices(a);
     copy->getVertices(b);
@@ -112,7 +98,7 @@ TEST_F(SectionRead, ADrawingsSectionReadsAsItselfAndThroughTheBitStream) {
     for (OdUInt64 cut : {bits / 2, bits - 8}) {
       OdDbSectionPtr partial;
       try {
-        EXPECT_NE(readSectionBits(bytes, cut, version, r.db.get(), partial), eOk) << cut;
+        EXPECT_NE(dwgstream::readRecordBits(bytes, cut, version, r.db.get(), partial), eOk) << cut;
       } catch (const OdError&) {
       }
     }
