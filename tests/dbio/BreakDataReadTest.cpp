@@ -116,19 +116,9 @@ TEST_F(BreakDataRead, BitStreamFormReadsBackAndACutOneFails) {
     EXPECT_EQ(refs[0]->point2(), OdGePoint3d(4, 2, 0));
     EXPECT_EQ(refs[1]->referencedObject(), r.db->getOdDbObjectId(0x31));
 
-    for (OdUInt64 cut : {bits / 2, bits - 8}) {
-      OdDbBreakDataPtr partial;
-      try {
-        EXPECT_NE(dwgstream::readRecordBits(bytes, cut, version, r.db.get(), partial), eOk) << cut;
-      } catch (const OdError&) {
-      }
-    }
-    if (seeds) {
-      std::ofstream out(std::string(seeds) + "/break_data_" + std::to_string(version) + ".bin",
-                        std::ios::binary);
-      const char head[3] = {'M', char(place), char(4)};
-      out.write(head, 3);
-      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    dwgstream::expectCutRecordsFail<OdDbBreakData>(bytes, bits, version, r.db.get());
+    if (seeds)
+      dwgstream::writeRecordSeed(
+          std::string(seeds) + "/break_data_" + std::to_string(version) + ".bin", place, 4, bytes);
   }
 }

@@ -2,6 +2,9 @@
 // resolved by the handles of a drawing (a handle the drawing does not hold reads as null).
 #pragma once
 
+#include <gtest/gtest.h>
+#include <fstream>
+#include <string>
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "platform/dwg/OdDwgFileStream.h"
@@ -30,6 +33,28 @@ OdResult readRecordBits(const std::vector<OdUInt8>& bytes, OdUInt64 bits, int ve
   reader.setIdsInline(true);
   record = Record::createObject();
   return record->readDwgFields(&reader);
+}
+
+// The record cut at half its bits and a byte before its end fails to read, or throws.
+template <class Record>
+void expectCutRecordsFail(const std::vector<OdUInt8>& bytes, OdUInt64 bits, int version,
+                          OdDbDatabase* db) {
+  for (OdUInt64 cut : {bits / 2, bits - 8}) {
+    OdSmartPtr<Record> partial;
+    try {
+      EXPECT_NE(readRecordBits(bytes, cut, version, db, partial), eOk) << cut;
+    } catch (const OdError&) {
+    }
+  }
+}
+
+// A seed of the DWG fuzzer's record mode: 'M', the version's place, the record kind, the bits.
+inline void writeRecordSeed(const std::string& path, int place, int kind,
+                            const std::vector<OdUInt8>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  const char head[3] = {'M', char(place), char(kind)};
+  out.write(head, 3);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 }  // namespace dwgstream

@@ -95,20 +95,11 @@ TEST_F(SectionRead, ADrawingsSectionReadsAsItselfAndThroughTheBitStream) {
     EXPECT_EQ(copy->bottomHeight(), 3.0);
     EXPECT_EQ(copy->indicatorTransparency(), 40);
     EXPECT_EQ(copy->indicatorFillColor().colorIndex(), 1);
-    for (OdUInt64 cut : {bits / 2, bits - 8}) {
-      OdDbSectionPtr partial;
-      try {
-        EXPECT_NE(dwgstream::readRecordBits(bytes, cut, version, r.db.get(), partial), eOk) << cut;
-      } catch (const OdError&) {
-      }
-    }
-    if (seeds) {
-      std::ofstream out(std::string(seeds) + "/section_plane_" + std::to_string(version) + ".bin",
-                        std::ios::binary);
-      const char head[3] = {'M', char(place), char(5)};
-      out.write(head, 3);
-      out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    dwgstream::expectCutRecordsFail<OdDbSection>(bytes, bits, version, r.db.get());
+    if (seeds)
+      dwgstream::writeRecordSeed(
+          std::string(seeds) + "/section_plane_" + std::to_string(version) + ".bin", place, 5,
+          bytes);
   }
 }
 // The corpus drawing's live section and its manager, from DWG and DXF alike: the thickness its
