@@ -8,15 +8,13 @@
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
 #include "db/objects/OdDbLight.h"
+#include "db/objects/OdDbObjectVersionMark.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {
 constexpr const OdChar* kPhotometricKey = u"ADSK_XREC_PHOTOMETRICLIGHTINFO";
-constexpr const OdChar* kVersionsApp = u"ACAD";
-constexpr const OdChar* kSavedByObjectVersion = u"AcDbSavedByObjectVersion";
-constexpr int kLastVersionWithMark = 25;
 
 // The light's extension dictionary for write; the light itself need not be open (the load's
 // closing steps reach it without opening it).
@@ -152,17 +150,7 @@ void OdDbLightImpl::takePhotometricChain(const OdResBuf* chain) {
 void OdDbLightImpl::composeForLoad(OdDbObject* object, int format, int version,
                                    OdDbAuditInfo* audit) {
   OdDbEntityImpl::composeForLoad(object, format, version, audit);
-  if (version > kLastVersionWithMark) return;
-  OdResBufPtr xdata = object->xdataForApplication(kVersionsApp);
-  if (xdata.isNull()) return;
-  std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(xdata.get());
-  const auto mark = std::find_if(items.begin(), items.end(), [](const OdResBufPtr& item) {
-    return item->restype() == 1000 && item->getString().iCompare(kSavedByObjectVersion) == 0;
-  });
-  if (mark == items.end()) return;
-  const bool valueFollows = mark + 1 != items.end() && (*(mark + 1))->restype() == 1070;
-  items.erase(mark, mark + (valueFollows ? 2 : 1));
-  object->setXData(OdDbRoundTrip::fromList(items).get());
+  if (version <= kLastVersionWithObjectVersionMark) odDbRemoveObjectVersionMark(object);
 }
 
 void OdDbLightImpl::restoreFromExtDictAfterLoad(OdDbObject* /*object*/, int /*format*/,
@@ -215,14 +203,8 @@ void OdDbLightImpl::convertForSaveVersion(OdDbObject* object, int format, int ve
     object->setErasedState(true);
     return;
   }
-  if (version < OdDb::vAC10 || version > kLastVersionWithMark) return;
-  std::vector<OdResBufPtr> items =
-      OdDbRoundTrip::toList(object->xdataForApplication(kVersionsApp).get());
-  if (items.empty()) items.push_back(OdResBuf::newRb(1001, OdString(kVersionsApp)));
-  items.push_back(OdResBuf::newRb(1000, OdString(kSavedByObjectVersion)));
-  items.push_back(OdResBuf::newRb(1070, OdInt64(0)));
-  if (OdDbDatabase* db = object->hostDatabase()) db->addRegisteredApplication(kVersionsApp);
-  object->setXData(OdDbRoundTrip::fromList(items).get());
+  if (version < OdDb::vAC10 || version > kLastVersionWithObjectVersionMark) return;
+  odDbAddObjectVersionMark(object);
 }
 
 bool OdDbLightImpl::highlightChangesGlyph(int lightingUnits) const {
