@@ -12,6 +12,7 @@
 #include "db/entities/OdIdViewObjModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "fonts/OdFontServicesModule.h"
+#include "modeler/entities/AutoSurfServicesModule.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
@@ -57,6 +58,8 @@ void CKestrixApp::StartKernel() {
   // The drawing-view classes are registered before any drawing is read, so that drawings
   // holding them read them as themselves, not as proxies.
   idViewModule_ = odrxLoadModule(kIdViewObjModuleName, false);
+  // So are the surfacing application's bodies (ASSURFACE).
+  autoSurfModule_ = odrxLoadModule(kAutoSurfServicesModuleName, false);
   odDbAttachGraphicsExtensions();
   modulesOfStart_ = OdRxDynamicLinker::loadedModuleNames().size();
 }
@@ -75,6 +78,10 @@ void CKestrixApp::StopKernel() {
     const std::vector<OdString> loaded = OdRxDynamicLinker::loadedModuleNames();
     for (std::size_t i = loaded.size(); i > modulesOfStart_; --i)
       OdRxDynamicLinker::unloadModule(loaded[i - 1]);
+    if (!autoSurfModule_.isNull()) {
+      autoSurfModule_ = OdRxModulePtr();
+      odrxUnloadModule(kAutoSurfServicesModuleName);
+    }
     if (!idViewModule_.isNull()) {
       idViewModule_ = OdRxModulePtr();
       odrxUnloadModule(kIdViewObjModuleName);

@@ -71,6 +71,7 @@ class CKestrixApp {
   OdRxModulePtr databaseModule_;  // held while the kernel runs
   OdRxModulePtr fontServicesModule_;
   OdRxModulePtr idViewModule_;
+  OdRxModulePtr autoSurfModule_;
   // How many modules the kernel's start loaded; those after them were loaded on demand.
   std::size_t modulesOfStart_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "gi/OdGiRasterProcessorModule.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
 #include "gi/OdRxRasterServicesModule.h"
+#include "modeler/entities/AutoSurfServicesModule.h"
 #include "modeler/entities/ModelerModule.h"
 
 namespace {
@@ -20,7 +21,7 @@ OdRxModule* moduleNotBuilt(const OdString& /*moduleName*/) { return nullptr; }
 }  // namespace
 
 const OdStaticModuleEntry kestrixStaticModules[] = {
-    {u"AutoSurfServices", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("AutoSurfServices", AutoSurfServicesModule),
     {u"TD_RasterExport", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("OdOleItemHandler", OdOleItemHandlerModule),
     ODRX_STATIC_MODULE_ENTRY("WinGDI.txv", WinGDIModule),
