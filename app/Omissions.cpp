@@ -22,6 +22,7 @@ constexpr std::array kKnownKinds{
     NamedKind{"REGION", "region", "regions"},
     NamedKind{"AcDbBody", "body", "bodies"},
     NamedKind{"BODY", "body", "bodies"},
+    NamedKind{"AcAsSurfBody", "surface", "surfaces"},
     NamedKind{"AcDbProxyEntity", "proxy entity", "proxy entities"},
     NamedKind{"ACAD_PROXY_ENTITY", "proxy entity", "proxy entities"},
     NamedKind{"AcDbLeader", "leader", "leaders"},

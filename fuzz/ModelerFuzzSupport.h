@@ -1,10 +1,12 @@
-// The modeler entities for the fuzzers that load whole drawings: 3D solids, regions and bodies
-// read as themselves (not as proxies), and the modeler module their models load when used.
+// The modeler entities for the fuzzers that load whole drawings: 3D solids, regions, bodies and
+// the surfacing application's bodies read as themselves (not as proxies), and the modeler
+// module their models load when used.
 // Started once, after the database host; stopped by an exit handler before the host's.
 #pragma once
 
 #include <cstdlib>
 #include "modeler/entities/ModelerModule.h"
+#include "modeler/entities/OdAsSurfBody.h"
 #include "modeler/entities/OdModelerDatabaseModule.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -17,8 +19,10 @@ inline void startModeler() {
                                                    ODRX_END_STATIC_MODULE_MAP()};
     odrxInitStaticModuleMap(kModules);
     odModelerEntitiesInitClasses();
+    OdAsSurfBody::rxInitClass();
     std::atexit([] {
       odrxUnloadModule(u"ModelerGeometry");
+      OdAsSurfBody::rxUninitClass();
       odModelerEntitiesUninitClasses();
     });
     return true;

@@ -27,6 +27,7 @@ TEST(OmissionKinds, ClassesAreNamedInPlainPluralEnglishUnderEitherOfTheirNames) 
       {"AcDbArcDimension", true, "dimensions"},
       {"AcDbExtrudedSurface", true, "surfaces"},
       {"PLANESURFACE", true, "surfaces"},
+      {"AcAsSurfBody", true, "surfaces"},
       {"AcDbProxyEntity", true, "proxy entities"},
       {"ACAD_TABLE", true, "tables"},
       {"AcDbPdfReference", true, "underlays"},

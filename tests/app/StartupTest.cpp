@@ -27,13 +27,13 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     EXPECT_EQ(odrxSystemServices(), &app.converter.services);
 
     // Every module of the table is listed; the ones not built yet fail to load cleanly, the
-    // plot style, dimension block, DWF import, embedded object, underlay, raster and modeler
-    // modules load,
+    // plot style, dimension block, DWF import, embedded object, underlay, raster, modeler and
+    // surfacing modules load,
     // and the picture device modules load as graphics modules.
     const std::set<std::u16string> built = {
         u"PlotStyleServices", u"RecomputeDimBlock", u"OdOleItemHandler", u"PdfModuleVI.tx",
         u"TD_DwfUnderlay",    u"TD_DgnUnderlay",    u"RxRasterServices", u"RasterProcessor",
-        u"AcIdViewObj",       u"TD_Dwf7Import",     u"ModelerGeometry"};
+        u"AcIdViewObj",       u"TD_Dwf7Import",     u"ModelerGeometry",  u"AutoSurfServices"};
     int listed = 0;
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;
