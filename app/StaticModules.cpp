@@ -9,6 +9,7 @@
 #include "gi/OdGiRasterProcessorModule.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
 #include "gi/OdRxRasterServicesModule.h"
+#include "legacyrender/OdAveModuleImpl.h"
 #include "modeler/entities/AutoSurfServicesModule.h"
 #include "modeler/entities/ModelerModule.h"
 
@@ -37,7 +38,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"ExDynamicBlocks", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("RecomputeDimBlock", OdRecomputeDimBlockModule),
     {u"OdCurveFunctions", &moduleNotBuilt},
-    {u"TD_Ave", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("TD_Ave", OdAveModuleImpl),
     {u"ExFieldEvaluator", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("AcIdViewObj", TD_IdViewObjModule),
     ODRX_STATIC_MODULE_ENTRY("WinGDIIMG", WinGDIModuleImage),

@@ -7,8 +7,9 @@
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
-#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdDbStub;
@@ -66,5 +67,8 @@ class OdGsView : public OdRxObject {
   virtual void hide() {}
   virtual void show() {}
   virtual bool isVisible() const { return true; }
+  // The lights (and other appearance objects) the view is asked to show with; a view that
+  // renders no lights, as the picture devices' views, ignores them.
+  virtual void setAppearanceData(OdRxIterator* /*objects*/) {}
 };
 using OdGsViewPtr = OdSmartPtr<OdGsView>;

@@ -10,6 +10,7 @@
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGsLinkReactor.h"
 #include "db/graphics/OdGsOverallViewReset.h"
+#include "db/objects/OdAveModule.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
@@ -532,6 +533,7 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
   helper->attachToDatabase();
   OdSmartPtr<OdDbViewportTable> table =
       openHelperObjectAs<OdDbViewportTable>(db->idOfViewportTable());
+  const OdRxArrayIteratorPtr legacyLights = odLoadLegacyLights(db);
   for (const OdDbObjectId& id : table->recordIds(true)) {
     OdDbObjectPtr object;
     if (id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) continue;
@@ -540,6 +542,10 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
     OdGsView* view = helper->appendViewFor(id.stub(), 0);
     copyView(view, record);
     addRoot(view, db->idOfModelSpaceBlock(), helper->gsModel());
+    if (!legacyLights.isNull()) {
+      legacyLights->rewind();
+      view->setAppearanceData(legacyLights.get());
+    }
     // A plot shows the first tiled viewport alone, on the whole sheet.
     if (context->flag0x01()) {
       view->setViewport(OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));

@@ -11,6 +11,7 @@
 #include "db/objects/OdDbObjectVersionMark.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbStyleRoundTrip.h"
+#include "platform/filers/OdDbFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {

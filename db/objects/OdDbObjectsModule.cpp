@@ -11,6 +11,7 @@
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/entities/OdDbUnderlayDefinition.h"
 #include "db/entities/OdDbUnderlayReference.h"
+#include "db/objects/OdAveModule.h"
 #include "db/objects/OdDbAseLinkRecord.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbCamera.h"
@@ -174,6 +175,7 @@ void odDbObjectsInitClasses() {
   OdDbPdfReference::rxInitClass();
   OdDbNavisworksDefinition::rxInitClass();
   OdDbNavisworksReference::rxInitClass();
+  OdAveModule::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterProxyWrapperClasses();
   odDbAttachProxyGraphicsDrawing();
@@ -190,6 +192,7 @@ void odDbObjectsUninitClasses() {
   // Derived classes go before their parents.
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)
     odDbUnregisterExtraClass(row->name);
+  OdAveModule::rxUninitClass();
   OdDbUnderlayHostPE::rxUninitClass();
   OdDbUnderlayFile::rxUninitClass();
   OdDbUnderlayItem::rxUninitClass();

@@ -27,13 +27,22 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     EXPECT_EQ(odrxSystemServices(), &app.converter.services);
 
     // Every module of the table is listed; the ones not built yet fail to load cleanly, the
-    // plot style, dimension block, DWF import, embedded object, underlay, raster, modeler and
-    // surfacing modules load,
+    // plot style, dimension block, DWF import, embedded object, underlay, raster, modeler,
+    // surfacing and legacy render modules load,
     // and the picture device modules load as graphics modules.
-    const std::set<std::u16string> built = {
-        u"PlotStyleServices", u"RecomputeDimBlock", u"OdOleItemHandler", u"PdfModuleVI.tx",
-        u"TD_DwfUnderlay",    u"TD_DgnUnderlay",    u"RxRasterServices", u"RasterProcessor",
-        u"AcIdViewObj",       u"TD_Dwf7Import",     u"ModelerGeometry",  u"AutoSurfServices"};
+    const std::set<std::u16string> built = {u"PlotStyleServices",
+                                            u"RecomputeDimBlock",
+                                            u"OdOleItemHandler",
+                                            u"PdfModuleVI.tx",
+                                            u"TD_DwfUnderlay",
+                                            u"TD_DgnUnderlay",
+                                            u"RxRasterServices",
+                                            u"RasterProcessor",
+                                            u"AcIdViewObj",
+                                            u"TD_Dwf7Import",
+                                            u"ModelerGeometry",
+                                            u"AutoSurfServices",
+                                            u"TD_Ave"};
     int listed = 0;
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;
