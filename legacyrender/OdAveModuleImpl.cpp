@@ -1,5 +1,7 @@
 #include "legacyrender/OdAveModuleImpl.h"
 #include "legacyrender/OdAveLight.h"
+#include "legacyrender/OdAveMaterialStorage.h"
+#include "legacyrender/OdAveProceduralMaterials.h"
 #include "legacyrender/OdAveScene.h"
 #include "platform/kernel/OdEdCommandStack.h"
 
@@ -38,6 +40,10 @@ void OdAveModuleImpl::initApp() {
     m_registeredLightBase = true;
   }
   OdAveLight::rxInitClass();
+  OdAveMaterial::rxInitClass();
+  OdAveGraniteMaterial::rxInitClass();
+  OdAveMarbleMaterial::rxInitClass();
+  OdAveWoodMaterial::rxInitClass();
   OdAveScene::rxInitClass();
   odedRegCmds().addCommand(makeCommand(kConvertOldLights, &odAveConvertOldLights));
 }
@@ -45,6 +51,10 @@ void OdAveModuleImpl::initApp() {
 void OdAveModuleImpl::uninitApp() {
   odedRegCmds().removeCmd(OdString(kConvertGroup), OdString(kConvertOldLights));
   OdAveScene::rxUninitClass();
+  OdAveWoodMaterial::rxUninitClass();
+  OdAveMarbleMaterial::rxUninitClass();
+  OdAveGraniteMaterial::rxUninitClass();
+  OdAveMaterial::rxUninitClass();
   OdAveLight::rxUninitClass();
   if (m_registeredLightBase) OdGsLight::rxUninitClass();
   m_registeredLightBase = false;
@@ -54,8 +64,8 @@ void OdAveModuleImpl::collectLights(OdDbDatabase* database, Objects& objects) {
   odAveCollectLights(database, objects);
 }
 
-void OdAveModuleImpl::collectMaterials(OdDbDatabase* /*database*/, Objects& objects) {
-  objects.clear();
+void OdAveModuleImpl::collectMaterials(OdDbDatabase* database, Objects& objects) {
+  odAveCollectMaterials(database, objects);
 }
 
 void OdAveModuleImpl::collectScenes(OdDbDatabase* database, Objects& objects) {
