@@ -4,9 +4,10 @@
 // (OdDbDatabaseImpl) holds everything; its own stub has handle 0.
 #pragma once
 
-#include "db/core/OdDbObject.h"
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbObject.h"
+#include "db/core/OdResBuf.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdTimeStamp.h"
 
@@ -151,6 +152,13 @@ class OdDbDatabase : public OdDbObject {
 
   // The object context manager (annotation-scale collections), or null.
   OdRxObjectPtr objectContextManager() const;
+
+  // ---- variables by name (see OdDbSysVars.h) ----
+  // The value as a new buffer; 5 ("Invalid input") for a name no variable has.
+  OdResBufPtr readVariableByName(const OdString& name);
+  // Sets the variable through its setter and its checks; 5 for an unknown name, 4 ("Not
+  // applicable") for a variable that is read-only by name.
+  void writeVariableByName(const OdString& name, const OdResBuf* value);
 
   // ---- header values ----
   OdInt16 getMEASUREMENT() const;

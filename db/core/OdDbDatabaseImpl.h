@@ -205,6 +205,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdDbObjectId m_caches[kCacheCount];
   OdDbObjectId m_currentSpaceBlockId;
   OdDbHeaderValues m_header;
+  // USERS1 to USERS5 and BINDTYPE: reached by name only, not kept in files.
+  OdString m_userStrings[5];
+  OdInt16 m_bindType = 0;
   // The drawing's units formatter, bound to m_pOwnDatabase when the database is made.
   OdStaticRxObject<OdDbUnitsFormatterImpl> m_unitsFormatter;
   OdDbDatabaseSummaryInfo m_summaryInfo;

@@ -18,6 +18,7 @@
 #include "db/core/OdDbObjectIterator.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdDbSpatialFilter.h"
+#include "db/core/OdDbSysVars.h"
 #include "db/core/OdDbTransactionReactor.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -84,9 +85,11 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterUnitsFormatterClasses();
   if (!OdDbCurvePE::desc()) OdDbCurvePE::rxInitClass();
   odDbRegisterHeaderNotifyClasses();
+  odSysVarsInit();
 }
 
 void odDbCoreUninitClasses() {
+  odSysVarsUninit();
   odDbUnregisterHeaderNotifyClasses();
   uninitIfPresent<OdDbCurvePE>();
   odDbUnregisterUnitsFormatterClasses();

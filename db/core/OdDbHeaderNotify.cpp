@@ -53,6 +53,14 @@ void odDbHeaderChanged(OdDbDatabase* database, const OdString& name) {
   toEditorReactors([&](OdEditorReactor* reactor) { reactor->sysVarChanged(database, name); });
 }
 
+void odDbEditorWillChange(OdDbDatabase* database, const OdString& name) {
+  toEditorReactors([&](OdEditorReactor* reactor) { reactor->sysVarWillChange(database, name); });
+}
+
+void odDbEditorChanged(OdDbDatabase* database, const OdString& name) {
+  toEditorReactors([&](OdEditorReactor* reactor) { reactor->sysVarChanged(database, name); });
+}
+
 void odDbRegisterHeaderNotifyClasses() {
   if (!OdEditorReactor::desc()) OdEditorReactor::rxInitClass();
 }

@@ -25,6 +25,11 @@ class OdEditorReactor : public OdRxEventReactor {
 void odDbHeaderWillChange(OdDbDatabase* database, const OdString& name);
 void odDbHeaderChanged(OdDbDatabase* database, const OdString& name);
 
+// The editor reactors alone: the application's variables, kept by the host services, concern
+// no database's reactors.
+void odDbEditorWillChange(OdDbDatabase* database, const OdString& name);
+void odDbEditorChanged(OdDbDatabase* database, const OdString& name);
+
 // Stores a value between the two notices.
 template <class Store>
 void odDbChangeHeader(OdDbDatabase* database, const OdString& name, Store&& store) {

@@ -409,6 +409,54 @@ std::string valueText(const T& value) {
 }
 }  // namespace
 
+namespace {
+// The alternative of OdDbHeaderValue a member is kept in.
+template <class T>
+using HeaderValueOf =
+    std::conditional_t<std::is_same_v<T, double>, double,
+                       std::conditional_t<std::is_integral_v<T> || std::is_enum_v<T>, OdInt64, T>>;
+}  // namespace
+
+OdDbHeaderValue odDbHeaderVarValue(const OdDbDatabase* db, int index) {
+  if (!db) throw OdError(eNoDatabase);
+  if (index < 0 || index >= kHeaderVarCount) throw OdError(eInvalidIndex);
+  OdDbHeaderValue out;
+  visitMember(OdDbDatabaseImpl::getImpl(const_cast<OdDbDatabase*>(db))->m_header, index,
+              [&](auto& member) {
+                using T = std::decay_t<decltype(member)>;
+                if constexpr (std::is_same_v<HeaderValueOf<T>, OdInt64>)
+                  out = OdInt64(member);
+                else
+                  out = HeaderValueOf<T>(member);
+              });
+  return out;
+}
+
+bool odDbHeaderValueFits(int index, const OdDbHeaderValue& value) {
+  if (index < 0 || index >= kHeaderVarCount) return false;
+  OdDbHeaderValues probe;
+  bool fits = false;
+  visitMember(probe, index, [&](auto& member) {
+    using T = std::decay_t<decltype(member)>;
+    fits = std::holds_alternative<HeaderValueOf<T>>(value);
+  });
+  return fits;
+}
+
+void odDbHeaderVarStore(OdDbDatabase* db, int index, const OdDbHeaderValue& value) {
+  if (!db) throw OdError(eNoDatabase);
+  if (index < 0 || index >= kHeaderVarCount) throw OdError(eInvalidIndex);
+  visitMember(OdDbDatabaseImpl::getImpl(db)->m_header, index, [&](auto& member) {
+    using T = std::decay_t<decltype(member)>;
+    const auto* held = std::get_if<HeaderValueOf<T>>(&value);
+    if (!held) throw OdError(eInvalidInput);
+    if constexpr (std::is_same_v<T, bool>)
+      member = *held != 0;
+    else
+      member = T(*held);
+  });
+}
+
 OdString odDbHeaderVarText(OdDbDatabase* db, int index) {
   if (!db) throw OdError(eNoDatabase);
   if (index < 0 || index >= kHeaderVarCount) throw OdError(eInvalidIndex);

@@ -7,12 +7,18 @@
 // wait in the database until odDbResolveHeaderVariableNames finds them.
 #pragma once
 
+#include <variant>
 #include <vector>
-
+#include "db/core/OdCmColor.h"
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfGroup.h"
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
 #include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdString.h"
+#include "platform/kernel/OdTimeStamp.h"
 
 class OdDbDatabase;
 
@@ -33,6 +39,18 @@ const OdDbHeaderVarDesc& odDbHeaderVarAt(int index);
 // -1 for a name the header list does not hold (dimension variables and the file-level values
 // below are reached through the DXF functions, not through this index).
 int odDbHeaderVarIndex(const OdString& name);
+
+// The value of any header variable: flags, integers, lineweights, transparency words and code
+// pages as OdInt64, reals and angles as double, the others as themselves.
+using OdDbHeaderValue = std::variant<OdInt64, double, OdString, OdGePoint2d, OdGePoint3d,
+                                     OdGeVector3d, OdDbObjectId, OdCmColor, OdTimeStamp>;
+// The stored value of variable `index`.
+OdDbHeaderValue odDbHeaderVarValue(const OdDbDatabase* db, int index);
+// Whether a value is of the alternative variable `index` is stored from.
+bool odDbHeaderValueFits(int index, const OdDbHeaderValue& value);
+// Stores the value as it is, cut to the width of the variable (no check, no notice, no undo);
+// eInvalidInput (5) for a value of another kind.
+void odDbHeaderVarStore(OdDbDatabase* db, int index, const OdDbHeaderValue& value);
 
 // The value of variable `index` as text, for dumps and comparisons: numbers in their shortest
 // exact form, points "x,y[,z]", flags "0"/"1", colours "BYLAYER", "BYBLOCK", "NONE", an index or

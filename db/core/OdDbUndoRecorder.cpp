@@ -1,6 +1,7 @@
 #include "db/core/OdDbUndoRecorder.h"
 #include <algorithm>
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHeaderChange.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/kernel/OdError.h"
@@ -22,7 +23,9 @@ class UndoReplayQuiet {
   OdDbObject* m_object;
 };
 
-bool stepRecordedNothing(const auto& step) { return step.states.empty(); }
+bool stepRecordedNothing(const auto& step) {
+  return step.states.empty() && step.headerChanges.empty();
+}
 
 }  // namespace
 
@@ -42,6 +45,16 @@ void OdDbUndoRecorder::writeObjectState(OdRxObject* object, bool /*autoUndo*/) {
   Step& step = m_steps.back();
   if (id.isNull() || !step.recorded.insert(id).second) return;
   step.states.push_back(capture(changed));
+}
+
+void OdDbUndoRecorder::recordDatabaseChange(const OdDbMemoryDwgFilerPtr& record) {
+  dropPartialData();
+  if (m_replaying) {
+    if (m_replayTarget) m_replayTarget->headerChanges.push_back(record);
+    return;
+  }
+  if (m_steps.empty()) return;
+  m_steps.back().headerChanges.push_back(record);
 }
 
 OdDbUndoRecorder::ObjectState OdDbUndoRecorder::capture(OdDbObject* object) const {
@@ -79,11 +92,20 @@ OdDbUndoRecorder::Step OdDbUndoRecorder::replay(const Step& step) {
       object = OdDbObjectPtr();
       restore(*it);
     }
+    // Newest first, so that a variable changed twice in the step ends with its first old value;
+    // each replayed change records the value it replaces for the way back.
+    m_replayTarget = &replaced;
+    for (auto it = step.headerChanges.rbegin(); it != step.headerChanges.rend(); ++it) {
+      (*it)->rewind();
+      odDbApplyHeaderUndoRecord(database(), it->get());
+    }
   } catch (...) {
     m_replaying = false;
+    m_replayTarget = nullptr;
     throw;
   }
   m_replaying = false;
+  m_replayTarget = nullptr;
   return replaced;
 }
 

@@ -20,6 +20,10 @@ class OdDbUndoRecorder : public OdDbRecordingDwgFilerT<OdDbUndoFiler> {
   // Keeps the object's state when it is the object's first appearance in the open step.
   void writeObjectState(OdRxObject* object, bool autoUndo) override;
 
+  // Keeps a change of the database's own header in the open step (see OdDbHeaderChange.h); while
+  // a step is put back, in the step that redo puts back.
+  void recordDatabaseChange(const OdDbMemoryDwgFilerPtr& record);
+
   // A new step (an empty open one serves again); inside an open group the group's step goes
   // on. A new step ends what redo had.
   void startStep();
@@ -48,6 +52,7 @@ class OdDbUndoRecorder : public OdDbRecordingDwgFilerT<OdDbUndoFiler> {
   struct Step {
     std::vector<ObjectState> states;  // in the order of first change
     std::set<OdDbObjectId> recorded;
+    std::vector<OdDbMemoryDwgFilerPtr> headerChanges;  // in the order made
   };
   ObjectState capture(OdDbObject* object) const;
   static void restore(const ObjectState& state);
@@ -59,6 +64,7 @@ class OdDbUndoRecorder : public OdDbRecordingDwgFilerT<OdDbUndoFiler> {
   std::vector<Step> m_redo;
   bool m_groupOpen = false;
   bool m_replaying = false;
+  Step* m_replayTarget = nullptr;  // where the header changes a replay makes are kept
   int m_marks = 0;
 };
 using OdDbUndoRecorderPtr = OdSmartPtr<OdDbUndoRecorder>;

@@ -1,4 +1,5 @@
 #include "db/core/OdResBuf.h"
+#include "db/core/OdCmColor.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -126,6 +127,14 @@ OdResBufPtr OdResBuf::newRb(int groupCode, const OdDbObjectId& value) {
   auto rb = newRb(groupCode);
   rb->m_value = value;
   return rb;
+}
+
+OdCmColor OdResBuf::getColor() const {
+  if (const auto* c = std::get_if<std::shared_ptr<const OdCmColor>>(&m_value); c && *c) return **c;
+  throw OdError_InvalidResBuf();
+}
+void OdResBuf::setColor(const OdCmColor& value) {
+  m_value = std::make_shared<const OdCmColor>(value);
 }
 
 OdString OdResBuf::getString() const {

@@ -2,6 +2,7 @@
 // the kind of value. Extended data travels to and from callers as such a chain.
 #pragma once
 
+#include <memory>
 #include <variant>
 #include <vector>
 #include "platform/filers/OdDbHandle.h"
@@ -12,6 +13,7 @@
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
+class OdCmColor;
 class OdResBuf;
 using OdResBufPtr = OdSmartPtr<OdResBuf>;
 
@@ -47,8 +49,10 @@ OdDxfCode::Type odDxfGroupCodeType(int groupCode);
 class OdResBuf : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdResBuf);
+  // A colour (code 5011 of the access to variables by name) is shared and never changed in
+  // place, so that it costs a buffer no more room than the other kinds.
   using Value = std::variant<std::monostate, OdString, OdInt64, double, OdGePoint3d, OdDbHandle,
-                             OdDbObjectId, std::vector<OdUInt8>>;
+                             OdDbObjectId, std::vector<OdUInt8>, std::shared_ptr<const OdCmColor>>;
 
   // A new buffer with a group code (and a value).
   static OdResBufPtr newRb(int groupCode = -1);
@@ -80,6 +84,9 @@ class OdResBuf : public OdRxObject {
   void setObjectId(const OdDbObjectId& value) { m_value = value; }
   std::vector<OdUInt8> getBinaryChunk() const;
   void setBinaryChunk(const std::vector<OdUInt8>& value) { m_value = value; }
+  // 68 "Invalid ResBuf" when the buffer holds no colour.
+  OdCmColor getColor() const;
+  void setColor(const OdCmColor& value);
   const Value& value() const { return m_value; }
   // A new buffer with this one's group code and value, linked to nothing.
   OdResBufPtr copyItem() const;

@@ -1,0 +1,35 @@
+// The change protocol of the header and dimension variables: every setter that goes through it
+// checks the value, does nothing at all for the stored value, tells the database's reactors and
+// the editor reactors before and after, marks the database modified, leaves one undo record of
+// the old value while undo is recorded, and stores.
+//
+// Header variables (order of the file format's setters): check (skipped while an undo record is
+// replayed), compare, will-change notices, modified mark and undo record, store, changed notices.
+// Dimension variables: check (always), compare, modified mark and undo record, will-change
+// notices, store, changed notices; their errors name them in lower case ("dimadec"), their
+// notices in upper case.
+//
+// An undo record holds the variable's undo code (16 bits) and its old value in the form of its
+// kind; replaying it calls the same setter with the old value, which records the value it
+// replaces in turn (for redo).
+#pragma once
+
+#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/OdDimensionInfo.h"
+
+class OdDbDatabase;
+class OdDbDwgFiler;
+
+// Sets header variable `index` (see odDbHeaderVarAt). Raises 4 ("Not applicable") for a variable
+// without a setter of its own, 5 for a value of the wrong kind, OdError_InvalidSysvarValue for a
+// value the variable refuses; nothing changes then.
+void odDbSetHeaderVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& value);
+// Sets dimension variable `index` (see odDimVarAt); integers and flags as OdInt64, reals as
+// double, texts, colours and ids as themselves.
+void odDbSetDimensionVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& value);
+// The value of dimension variable `index` in the same form.
+OdDbHeaderValue odDbDimensionVariableValue(const OdDbDatabase* db, int index);
+
+// Replays one undo record written by the setters above: reads the undo code and the old value
+// and sets it back, without the checks of the header variables.
+void odDbApplyHeaderUndoRecord(OdDbDatabase* db, OdDbDwgFiler* record);
