@@ -1,5 +1,6 @@
-// The evaluators of drawing fields: "AcVar" for the date and the drawing's own data, "AcObjProp"
-// for a property of an object of the drawing. Each reads its code after the evaluator's name:
+// The evaluators of drawing fields: "AcVar" for the date, the drawing's own data and its system
+// variables by name, "AcObjProp" for a property of an object of the drawing. Each reads its code
+// after the evaluator's name:
 // "\AcVar Date \f "M/d/yyyy"", "\AcObjProp Object(%<\_ObjIdx 0>%).Length \f "%lu2"".
 #include <cmath>
 #include "db/annotation/OdDbFieldEvaluator.h"
@@ -8,6 +9,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbSysVars.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
@@ -28,6 +30,26 @@ OdResult succeedFieldEvaluation(OdFdFieldResultImpl& result, const OdValue& valu
   result.storeResultValue(&value);
   result.storeResultStatus(OdFdFieldResult::kSuccess, 0, OdString());
   return eOk;
+}
+
+// A system variable's value in the form shown by name (its converter's, when it has one); false
+// for a name no variable has or a value the field cannot hold.
+bool fieldSystemVariable(OdDbDatabase* database, const OdString& name, OdValue& value) {
+  OdSysVarInfoPtr info = odSysVarInfo(name);
+  if (info.isNull() || !info->getter) return false;
+  OdResBufPtr shown = info->getter(database);
+  if (shown.isNull()) return false;
+  if (info->converter) info->converter(database, shown.get(), 0);
+  const OdResBuf::Value& held = shown->value();
+  if (const auto* text = std::get_if<OdString>(&held))
+    value.setString(*text);
+  else if (const auto* real = std::get_if<double>(&held))
+    value.setDouble(*real);
+  else if (const auto* integer = std::get_if<OdInt64>(&held))
+    value.setLong(OdInt32(*integer));
+  else
+    return false;
+  return true;
 }
 
 // The words of a code after the evaluator's name: "\AcVar Date \f ..." gives "Date \f ...".
@@ -71,7 +93,7 @@ class OdDbVariableFieldEvaluator : public OdDbFieldEvaluator {
       value.setDate(fieldUnixSeconds(database->getTDUUPDATE()));
     } else if (variable.iCompare(u"Filename") == 0) {
       value.setString(OdDbDatabaseImpl::getImpl(database)->m_fileName);
-    } else {
+    } else if (!fieldSystemVariable(database, variable, value)) {
       return failFieldEvaluation(result, u"Unknown variable");
     }
     return succeedFieldEvaluation(result, value);

@@ -466,6 +466,9 @@ TEST_F(CoreField, EvaluatorsGiveFieldsTheirValues) {
       {objectPropertyCode(line.get(), u"Layer"), u"0"},
       {u"\\AcVar Date \\f \"yyyy\"", year},
       {u"\\AcVar Filename", u"/drawings/plan.dwg"},
+      // System variables by name, in the form shown by name: a record's name, an integer.
+      {u"\\AcVar clayer", u"0"},
+      {u"\\AcVar LUNITS", u"2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code.toUtf8());
