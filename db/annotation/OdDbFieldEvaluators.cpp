@@ -13,6 +13,7 @@
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdTimeStamp.h"
 
@@ -37,9 +38,15 @@ OdResult succeedFieldEvaluation(OdFdFieldResultImpl& result, const OdValue& valu
 bool fieldSystemVariable(OdDbDatabase* database, const OdString& name, OdValue& value) {
   OdSysVarInfoPtr info = odSysVarInfo(name);
   if (info.isNull() || !info->getter) return false;
-  OdResBufPtr shown = info->getter(database);
+  OdResBufPtr shown;
+  try {
+    shown = info->getter(database);
+    if (!shown.isNull() && info->converter) info->converter(database, shown.get(), 0);
+  } catch (const OdError&) {
+    // A drawing whose variable names what it does not hold (a damaged id) has no value to show.
+    return false;
+  }
   if (shown.isNull()) return false;
-  if (info->converter) info->converter(database, shown.get(), 0);
   const OdResBuf::Value& held = shown->value();
   if (const auto* text = std::get_if<OdString>(&held))
     value.setString(*text);

@@ -918,12 +918,12 @@ void registerAppVariable(const AppRule& rule, std::function<AppValue(OdDbHostApp
     const OdString name(rule.name);
     AppValue value;
     switch (rule.reader) {
-      case AppRule::kBool:
-        // A flag byte other than 0 and 1 is refused; a 16-bit integer counts as a flag.
-        value = rb && carries(rb->restype()) == Carries::kBool ? integerOf(rb)
-                                                               : OdInt64(odSysVarBool(rb) ? 1 : 0);
-        (void)odSysVarBool(rb);
+      case AppRule::kBool: {
+        // A flag byte is checked as it is; a 16-bit integer counts as a flag (not 0: true).
+        const bool flagCode = rb && carries(rb->restype()) == Carries::kBool;
+        value = flagCode ? integerOf(rb) : OdInt64(odSysVarBool(rb) ? 1 : 0);
         break;
+      }
       case AppRule::kInt8:
         value = OdInt64(OdInt8(odSysVarInt8(rb)));
         break;
