@@ -26,10 +26,15 @@
 #include "db/objects/OdDbLight.h"
 #include "db/objects/OdDbLongTransaction.h"
 #include "db/objects/OdDbMaterial.h"
+#include "db/objects/OdDbMentalRayRenderSettings.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdDbProxyWrapperClasses.h"
+#include "db/objects/OdDbRapidRTRenderSettings.h"
+#include "db/objects/OdDbRenderEntry.h"
+#include "db/objects/OdDbRenderGlobal.h"
+#include "db/objects/OdDbRenderSettings.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVXTable.h"
@@ -56,6 +61,14 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbSun", u"AcDbObject", u"SUN", u"SCENEOE", 27, 1, 1153, 384},
     {u"AcDbLight", u"AcDbEntity", u"LIGHT", u"SCENEOE", 27, 1, 1025, 387},
     {u"AcDbCamera", u"AcDbEntity", u"CAMERA", u"ACCAMERA", 25, 0, 195, 387},
+    // The render settings family: the base before the two renderers' settings.
+    {u"AcDbRenderSettings", u"AcDbObject", u"RENDERSETTINGS", u"SCENEOE", 27, 1, 1024, 384},
+    {u"AcDbMentalRayRenderSettings", u"AcDbRenderSettings", u"MENTALRAYRENDERSETTINGS", u"SCENEOE",
+     27, 1, 1024, 384},
+    {u"AcDbRapidRTRenderSettings", u"AcDbRenderSettings", u"RAPIDRTRENDERSETTINGS",
+     u"ObjectDBX Classes", 31, 105, 1024, 384},
+    {u"AcDbRenderGlobal", u"AcDbObject", u"RENDERGLOBAL", u"SCENEOE", 27, 1, 1024, 384},
+    {u"AcDbRenderEntry", u"AcDbObject", u"RENDERENTRY", u"SCENEOE", 27, 1, 1024, 384},
     {u"AcDbGeoData", u"AcDbObject", u"GEODATA", u"ObjectDBX Classes", 27, 45, 4095, 384},
     {u"AcDbColor", u"AcDbObject", u"DBCOLOR", u"ObjectDBX Classes", 23, 14, 0, 384},
     // The image classes live with the image entities but are registered here, with the other
@@ -148,6 +161,11 @@ void odDbObjectsInitClasses() {
   OdDbSun::rxInitClass();
   OdDbLight::rxInitClass();
   OdDbCamera::rxInitClass();
+  OdDbRenderSettings::rxInitClass();
+  OdDbMentalRayRenderSettings::rxInitClass();
+  OdDbRapidRTRenderSettings::rxInitClass();
+  OdDbRenderGlobal::rxInitClass();
+  OdDbRenderEntry::rxInitClass();
   OdDbGeoData::rxInitClass();
   OdDbColor::rxInitClass();
   OdDbRasterImageDef::rxInitClass();

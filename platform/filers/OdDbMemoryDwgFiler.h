@@ -56,6 +56,8 @@ class OdDbRecordingDwgFilerT : public Base {
 
   void setFilerType(OdDb::FilerType type) { m_type = type; }
   void setDwgVersion(int version) { m_version = version; }
+  // The maintenance version reported beside the format version (0 unless set).
+  void setMaintenanceVersion(int maintenance) { m_maintenance = maintenance; }
   void setDatabase(OdDbDatabase* database) { m_database = database; }
   void setController(OdDbFilerController* controller) { m_controller = controller; }
   // Back to the first item (for reading what was written).
@@ -68,7 +70,7 @@ class OdDbRecordingDwgFilerT : public Base {
   OdDb::FilerType filerType() const override { return m_type; }
   OdDbDatabase* database() const override { return m_database; }
   int dwgVersion(int* maintReleaseVer = nullptr) const override {
-    if (maintReleaseVer) *maintReleaseVer = 0;
+    if (maintReleaseVer) *maintReleaseVer = m_maintenance;
     return m_version;
   }
   OdDbFilerController* controller() const override { return m_controller; }
@@ -157,6 +159,7 @@ class OdDbRecordingDwgFilerT : public Base {
   OdDbDwgValueLog m_log;
   OdDb::FilerType m_type = OdDb::kCopyFiler;
   int m_version = OdDb::kDHL_CURRENT;
+  int m_maintenance = 0;
   OdDbDatabase* m_database = nullptr;
   OdDbFilerController* m_controller = nullptr;
   std::vector<std::pair<OdDbObjectId, OdDb::ReferenceType>> m_refs;

@@ -26,7 +26,7 @@ std::vector<int> OdDbMemoryDxfFiler::codes() const {
 }
 
 int OdDbMemoryDxfFiler::dwgVersion(int* maintReleaseVer) const {
-  if (maintReleaseVer) *maintReleaseVer = 0;
+  if (maintReleaseVer) *maintReleaseVer = m_maintenance;
   return m_version;
 }
 

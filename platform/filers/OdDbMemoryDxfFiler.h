@@ -26,6 +26,8 @@ class OdDbMemoryDxfFiler : public OdDbDxfFiler {
 
   void setFilerType(OdDb::FilerType type) { m_type = type; }
   void setDwgVersion(int version) { m_version = version; }
+  // The maintenance version reported beside the format version (0 unless set).
+  void setMaintenanceVersion(int maintenance) { m_maintenance = maintenance; }
   void setDatabase(OdDbDatabase* database) { m_database = database; }
   void setController(OdDbFilerController* controller) { m_controller = controller; }
   const std::vector<OdDbDxfGroup>& groups() const { return m_groups; }
@@ -94,6 +96,7 @@ class OdDbMemoryDxfFiler : public OdDbDxfFiler {
   std::size_t m_current = SIZE_MAX;  // index of the group last read
   OdDb::FilerType m_type = OdDb::kFileFiler;
   int m_version = OdDb::kDHL_CURRENT;
+  int m_maintenance = 0;
   OdDbDatabase* m_database = nullptr;
   OdDbFilerController* m_controller = nullptr;
 };
