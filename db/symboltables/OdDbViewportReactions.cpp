@@ -30,7 +30,7 @@ OdDbObjectId namedObjectEntry(OdDbDatabase* db, const OdString& key) {
 bool OdDbViewportImpl::isRenderSettings(const OdDbObjectId& id) {
   OdDbObjectPtr object;
   if (!id.isValid() || id.tryOpenReferenced(object) != eOk) return false;
-  const OdRxObjectPtr cls = odrxClassDictionary()->getAt(u"OdDbRenderSettings");
+  const OdRxObjectPtr cls = odrxClassDictionary()->getAt(u"AcDbRenderSettings");
   const auto* renderSettings = dynamic_cast<const OdRxClass*>(cls.get());
   return renderSettings && object->isA() && object->isA()->isDerivedFrom(renderSettings);
 }

@@ -191,6 +191,15 @@ TEST_F(ViewportReactionsTest, LightingAndRenderingSettingsReachViewportTraits) {
   EXPECT_EQ(traits.backgroundId(), nullptr);
   EXPECT_EQ(traits.currentVisualStyle(), open(floating)->visualStyleId().stub())
       << "a new viewport took the drawing's 2D wireframe style";
+
+  // Render settings named as the viewport's shade plot come before the drawing's active ones.
+  OdDbObjectPtr settings = odrxFindClass(u"AcDbRenderSettings")->create();
+  const OdDbObjectId settingsId = db->addObjectWithOwner(OdDbObject::cast(settings.get()).get(),
+                                                         db->idOfNamedObjectsDictionary());
+  settings.release();
+  open(floating, OdDb::kForWrite)->setShadePlot(3, settingsId);
+  open(floating)->applyTraitsImpl(&traits);
+  EXPECT_EQ(traits.renderSettingsId(), settingsId.stub());
 }
 
 }  // namespace
