@@ -11,6 +11,8 @@
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbDictionaryVar.h"
+#include "db/objects/OdDbRenderDictionary.h"
+#include "db/objects/OdDbRenderEntry.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
@@ -83,16 +85,24 @@ class DwgReadObjects : public ::testing::Test {
 
 TEST_F(DwgReadObjects, EachClassReadsFromDwgAsItsDxfTwinHoldsIt) {
   const ClassCase cases[] = {
-      {"AcDbDictionaryVar", "2000/Leader"},   {"AcDbDictionaryVar", "2018/Leader"},
-      {"AcDbVisualStyle", "2000/Leader"},     {"AcDbVisualStyle", "2007/Leader"},
-      {"AcDbVisualStyle", "2010/Leader"},     {"AcDbVisualStyle", "2018/Leader"},
-      {"AcDbRasterVariables", "2000/Leader"}, {"AcDbRasterVariables", "2018/Leader"},
+      {"AcDbDictionaryVar", "2000/Leader"},
+      {"AcDbDictionaryVar", "2018/Leader"},
+      {"AcDbVisualStyle", "2000/Leader"},
+      {"AcDbVisualStyle", "2007/Leader"},
+      {"AcDbVisualStyle", "2010/Leader"},
+      {"AcDbVisualStyle", "2018/Leader"},
+      {"AcDbRasterVariables", "2000/Leader"},
+      {"AcDbRasterVariables", "2018/Leader"},
       {"AcDbGeoData", "2010/gh209_1"},
-      {"AcDbRasterImageDefReactor", "2000/Leader"}, {"AcDbRasterImageDefReactor", "2018/Leader"},
+      {"AcDbRasterImageDefReactor", "2000/Leader"},
+      {"AcDbRasterImageDefReactor", "2018/Leader"},
       {"AcDbWipeoutVariables", "2013/gh109_1"},
-      {"AcDbGroup", "2000/TS1"}, {"AcDbGroup", "2007/Leader"},
+      {"AcDbRapidRTRenderSettings", "2013/gh109_1"},
+      {"AcDbGroup", "2000/TS1"},
+      {"AcDbGroup", "2007/Leader"},
       // Shape-file styles have no name: only their flag makes them writable.
-      {"AcDbTextStyleTableRecord", "2000/Leader"}, {"AcDbTextStyleTableRecord", "2007/Leader"},
+      {"AcDbTextStyleTableRecord", "2000/Leader"},
+      {"AcDbTextStyleTableRecord", "2007/Leader"},
   };
   // Left out of the comparison, checked on their own below: image definitions (the DXF twin
   // rounds the pixel size to 16 digits), suns (the one twin disagrees on the shadow kind) and
@@ -238,6 +248,33 @@ TEST_F(DwgReadObjects, SunOfAViewport) {
     EXPECT_GT(sun->intensity(), 0.0);
   }
   EXPECT_EQ(suns, 1);
+}
+
+// A drawing of R2007 keeps its render presets, render global and finished renderings.
+TEST_F(DwgReadObjects, RenderGlobalAndEntriesOfAnOlderDrawing) {
+  kxdump::ReadResult r = read("2007/ATMOS-DC22S.dwg");
+  ASSERT_FALSE(r.db.isNull());
+  OdDbRenderGlobalPtr global = odOpenRenderGlobal(r.db.get(), OdDb::kForRead, false);
+  ASSERT_FALSE(global.isNull());
+  EXPECT_EQ(OdDbRenderGlobalImpl::getImpl(global.get())->m_imageWidth, 1024);
+  std::istringstream in(kxdump::dump(r.db.get(), false));
+  std::string line;
+  int entries = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string handle, cls;
+    words >> handle >> cls;
+    if (cls != "AcDbRenderEntry") continue;
+    OdDbObjectPtr object = r.db->getOdDbObjectId(std::stoull(handle, nullptr, 16)).safeOpenObject();
+    ASSERT_TRUE(OdDbRenderEntry::cast(object.get()).get()) << handle;
+    const OdDbRenderEntryImpl* entry = OdDbRenderEntryImpl::getImpl(object.get());
+    if (++entries > 1) continue;
+    EXPECT_EQ(entry->m_presetName, OdString(u"Presentation"));
+    EXPECT_EQ(entry->m_startTime.year(), 2009);
+    EXPECT_EQ(entry->m_startTime.millisecond(), 247);
+    EXPECT_LE(entry->m_startTime, entry->m_endTime);
+  }
+  EXPECT_EQ(entries, 5);
 }
 
 // A purge preventer names the block whose extension dictionary holds it; the DXF form leaves the
