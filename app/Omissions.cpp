@@ -51,7 +51,7 @@ constexpr std::array kKnownKinds{
     NamedKind{"IMAGE", "raster image", "raster images"},
     NamedKind{"AcDbFcf", "geometric tolerance", "geometric tolerances"},
     NamedKind{"TOLERANCE", "geometric tolerance", "geometric tolerances"},
-    // A camera shown while its view's camera data are not read (CAMERADISPLAY on).
+    // A camera shown (CAMERADISPLAY on) that names a view it cannot reach: it has no place.
     NamedKind{"AcDbCamera", "camera", "cameras"},
     NamedKind{"AcDbSection", "section plane", "section planes"},
     NamedKind{"SECTIONOBJECT", "section plane", "section planes"},

@@ -139,7 +139,7 @@ void OdDbDatabasePE::collectNamedViews(OdRxObject* database, OdDbStub* layoutId,
     if (!view) continue;
     const auto* impl = static_cast<const OdDbViewTableRecordImpl*>(OdDbObjectImpl::getImpl(view));
     // Views keep no layout of their own yet: a model-space view belongs to the model layout.
-    if (impl->m_isPaperspaceView || OdDbObjectId(layoutId) != modelLayout || modelLayout.isNull())
+    if (impl->isPaperspaceView() || OdDbObjectId(layoutId) != modelLayout || modelLayout.isNull())
       continue;
     names.push_back(odDbNamedRecord(view) ? odDbNamedRecord(view)->recordName() : OdString());
     const double x = impl->m_centerX, y = impl->m_centerY, w = impl->m_viewWidth,

@@ -11,6 +11,7 @@
 #include "db/graphics/OdDbGsLinkReactor.h"
 #include "db/graphics/OdGsOverallViewReset.h"
 #include "db/objects/OdAveModule.h"
+#include "db/objects/OdDbCamera.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
@@ -519,9 +520,23 @@ OdDbObjectId addDefaultOverallViewport(OdDbDatabase* db, OdDbLayout* layout) {
 }
 }  // namespace
 
+namespace {
+// The cameras of the drawing's perspective views are in place before the views are drawn. A view
+// whose camera cannot be made is drawn without it, and the host hears why.
+void syncViewCameras(OdDbDatabase* db) {
+  try {
+    odSyncViewCameras(db);
+  } catch (const OdError& error) {
+    if (db->appServices())
+      db->appServices()->warning(OdString(u"View cameras: ") + error.description());
+  }
+}
+}  // namespace
+
 OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context) {
   OdDbDatabase* db = databaseOf(context);
   device->setUserGiContext(context);
+  syncViewCameras(db);
   const OdDbObjectId layoutId =
       openHelperObjectAs<OdDbBlockTableRecord>(db->idOfModelSpaceBlock())->getLayoutId();
   // Drawings of releases before layouts existed are read without a model layout; their model
@@ -674,6 +689,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
                                             OdGiContextForDbDatabase* context) {
   OdDbDatabase* db = databaseOf(context);
   device->setUserGiContext(context);
+  syncViewCameras(db);
   OdSmartPtr<OdGsPaperLayoutHelperImpl> helper =
       OdGsPaperLayoutHelperImpl::createObject(device, layoutId);
   helper->attachToDatabase();

@@ -1,6 +1,7 @@
 #include "db/objects/OdDbCamera.h"
 #include <cmath>
 #include "db/core/OdDbClassMacros.h"
+#include "db/objects/OdDbViewTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -29,8 +30,13 @@ OdResult OdDbCamera::readDwgFields(OdDbDwgFiler* filer) {
       s->m_viewId = filer->rdHardPointerId();
       break;
     case OdDb::kCopyFiler:
-      // A copy carries no view of its own here: the views' camera data are not kept yet.
-      filer->rdBool();
+      if (filer->rdBool()) {
+        // A camera that can obtain no view still takes the view's fields off the filer.
+        OdSmartPtr<OdDbViewTableRecord> view = s->openView(this, OdDb::kForWrite);
+        if (view.isNull()) view = OdDbViewTableRecord::createObject();
+        view->readDwgFields(filer);
+        if (!s->m_heldView.isNull()) s->updateFromView();
+      }
       break;
     default:
       break;
@@ -49,9 +55,13 @@ void OdDbCamera::writeDwgFields(OdDbDwgFiler* filer) const {
     case OdDb::kWblockCloneFiler:
       filer->wrHardPointerId(s->m_viewId);
       break;
-    case OdDb::kCopyFiler:
-      filer->wrBool(false);
+    case OdDb::kCopyFiler: {
+      OdSmartPtr<OdDbViewTableRecord> view =
+          const_cast<OdDbCameraImpl*>(s)->openView(this, OdDb::kForRead);
+      filer->wrBool(!view.isNull());
+      if (!view.isNull()) view->writeDwgFields(filer);
       break;
+    }
     default:
       break;
   }

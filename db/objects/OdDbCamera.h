@@ -1,8 +1,8 @@
 // OdDbCamera: the entity that stands for a perspective named view of model space, linked to its
 // view record, drawn as a wire camera of a fixed size on screen (OdDbCameraGlyph.cpp) and, while
 // highlighted or outside a database, with the view's frustum. Its camera data are a copy of its
-// view's; the views' own camera data (target, direction, twist, clipping) are not read yet, so a
-// camera keeps its defaults (position on target: no glyph) until something sets them.
+// view's (OdDbCameraViewLink.cpp), refreshed whenever the view changes or the layout's views are
+// set up; a camera that no view names keeps its defaults (position on target: no glyph).
 #pragma once
 
 #include "db/core/OdDbEntity.h"
@@ -10,6 +10,7 @@
 
 class OdGiContextualColors;
 class OdGiViewportDraw;
+class OdDbViewTableRecord;
 
 class OdDbCameraImpl : public OdDbEntityImpl {
  public:
@@ -21,10 +22,21 @@ class OdDbCameraImpl : public OdDbEntityImpl {
 
   // The glyph and, while highlighted or outside a database, the frustum.
   void drawGlyph(const OdDbObject* camera, OdGiViewportDraw& viewportDraw) const;
+  // The linked view, else the held one (made for a camera outside a database); null when there
+  // is none or it cannot be opened; 63 "Not that kind of class" for an object of another class.
+  OdSmartPtr<OdDbViewTableRecord> openView(const OdDbObject* camera, OdDb::OpenMode mode);
+  // Links the camera to the view `id` (null unlinks) and the view back to the camera.
+  void setViewId(OdDbObject* camera, const OdDbObjectId& id);
+  // Copies the view's camera data: position, target, lens and fields of view, twist, clipping
+  // and the plottable switch.
+  void updateFromView();
 
   OdDbObjectId m_viewId;
-  // Set once the camera data came from its view; until then a camera whose glyph shows is
-  // reported as not drawn.
+  // The view of a camera that has no view id yet; added to the view table when the camera is
+  // closed in a database.
+  OdDbObjectPtr m_heldView;
+  // Set once the camera data came from a view: a camera no view names adds nothing to the
+  // extents (its defaults stand at the origin).
   bool m_hasViewData = false;
   mutable OdUInt16 m_cameraFlags = 0;
   OdGePoint3d m_position;
@@ -45,6 +57,12 @@ class OdDbCamera : public OdDbEntity {
   ODRX_DECLARE_MEMBERS(OdDbCamera);
 
   OdDbObjectId viewId() const;
+  OdSmartPtr<OdDbViewTableRecord> view(OdDb::OpenMode mode = OdDb::kForRead);
+  // Takes the camera data of a held view again.
+  void updateFromView();
+  // A camera with a held view adds it to the view table under a free name; an erased camera
+  // erases its view.
+  void closeHook() override;
 
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
@@ -68,3 +86,11 @@ using OdDbCameraPtr = OdSmartPtr<OdDbCamera>;
 
 // The width of a view of field-of-view `angle` at `distance`.
 double odViewSizeAtDistance(double distance, double angle);
+
+// The camera of one view (open): a perspective view of model space gets one in model space on
+// the layer "*temporary_system_cameras_layer" or has its camera refreshed; another view loses its
+// camera.
+void odSyncViewCamera(OdDbViewTableRecord* view);
+// odSyncViewCamera for every view of the drawing, after linking the cameras read from a DWG file
+// to their views; nothing for a null database.
+void odSyncViewCameras(OdDbDatabase* db);

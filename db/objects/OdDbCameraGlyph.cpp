@@ -192,9 +192,11 @@ void OdDbCamera::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   }
   if (!s->m_isPlottable && context && context->plotOutputActive()) return;
   if (db && !db->getCAMERADISPLAY()) return;
-  // Without its view's camera data the glyph has no place to stand.
+  // A camera that names a view it cannot reach has no place to stand: said, not drawn. One that
+  // names no view (a camera of a DXF file; its view has a camera of its own) stands on its target
+  // and draws nothing.
   if (!s->m_hasViewData) {
-    odGiReportNotDrawn(context, *this);
+    if (!s->m_viewId.isNull()) odGiReportNotDrawn(context, *this);
     return;
   }
   if (!isFiniteCameraPoint(s->m_position) || !isFiniteCameraPoint(s->m_target)) return;

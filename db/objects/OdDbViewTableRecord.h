@@ -1,11 +1,28 @@
-// OdDbViewTableRecord: a named view.
+// OdDbViewTableRecord: a named view: the view data of the abstract record, in model space or on
+// a paper-space layout (flags bit 1), with its own UCS while one is saved, a live section and,
+// for a perspective view of model space, the camera entity that shows it.
 #pragma once
 
 #include "db/symboltables/OdDbAbstractViewTableRecord.h"
 
 class OdDbViewTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
  public:
-  bool m_isPaperspaceView = false;
+  static OdDbViewTableRecordImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbViewTableRecordImpl*>(OdDbObjectImpl::getImpl(object));
+  }
+  enum { kPaperspaceFlag = 1 };
+  bool keepsOwnUcs() const override { return true; }
+  bool isModelSpaceView() const override { return !isPaperspaceView(); }
+  bool isPaperspaceView() const { return (m_recordFlags & kPaperspaceFlag) != 0; }
+  void setPaperspaceView(bool on) {
+    m_recordFlags =
+        on ? OdUInt16(m_recordFlags | kPaperspaceFlag) : OdUInt16(m_recordFlags & ~kPaperspaceFlag);
+  }
+
+  bool m_cameraPlottable = false;
+  OdDbObjectId m_liveSectionId;
+  // The camera entity that shows the view: kept in memory only, set by the camera's link.
+  OdDbObjectId m_cameraId;
 };
 
 class OdDbViewTableRecord : public OdDbAbstractViewTableRecord {
@@ -14,6 +31,30 @@ class OdDbViewTableRecord : public OdDbAbstractViewTableRecord {
 
   bool isPaperspaceView() const;
   void setIsPaperspaceView(bool on);
+  bool isUcsAssociatedToView() const;
+  // The view no longer carries a UCS of its own.
+  void disassociateUcsFromView();
+  bool isCameraPlottable() const;
+  void setIsCameraPlottable(bool on);
+  OdDbObjectId liveSection() const;
+  void setLiveSection(const OdDbObjectId& id);
+  OdDbObjectId camera() const;
+  void setCamera(const OdDbObjectId& cameraId);
+  // The origin and axes of a UCS record (63 "Not that kind of class" for another object), which
+  // becomes the view's named UCS.
+  void setUcs(const OdDbObjectId& ucsId);
+  using OdDbAbstractViewTableRecord::setUcs;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
+
+  // A changed view brings its camera up to date (or makes one, or erases it when the view is no
+  // longer perspective); an erased view erases its camera.
+  void closeHook() override;
 
  protected:
   explicit OdDbViewTableRecord(OdDbObjectImpl* impl) : OdDbAbstractViewTableRecord(impl) {}

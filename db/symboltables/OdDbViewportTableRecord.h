@@ -42,30 +42,7 @@ class OdDbViewportTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
     m_ambientColor.setColorIndex(250);
   }
 
-  // View data shared with the view records.
-  OdGePoint3d m_viewTarget;
-  OdGeVector3d m_viewDirection = OdGeVector3d::kZAxis;
-  double m_frontClip = 0.0;
-  double m_backClip = 0.0;
-  double m_viewTwist = 0.0;
-  // Bit 1 perspective, 2 front clip, 4 back clip, 8 UCS follow, 16 front clip not at the eye.
-  OdUInt8 m_viewMode = 16;
-  OdUInt8 m_renderMode = 0;
-  OdGePoint3d m_ucsOrigin;
-  OdGeVector3d m_ucsXAxis = OdGeVector3d::kXAxis;
-  OdGeVector3d m_ucsYAxis = OdGeVector3d::kYAxis;
-  OdInt16 m_orthographicUcsType = 0;
-  double m_elevation = 0.0;
-  OdDbObjectId m_baseUcsId;
-  OdDbObjectId m_namedUcsId;
-  OdDbObjectId m_backgroundId;
-  OdDbObjectId m_visualStyleId;
-  OdDbObjectId m_sunId;
-  bool m_defaultLightingOn = true;
-  OdUInt8 m_defaultLightingType = 1;
-  double m_brightness = 0.0;
-  double m_contrast = 0.0;
-  OdCmColor m_ambientColor;
+  // The view data shared with the view records live in the abstract record.
   OdUInt16 m_gridMajor = 5;
   bool m_ucsPerViewport = true;
 

@@ -37,56 +37,6 @@ void validateCorners(OdDbViewportTableRecord* record, OdDbViewportTableRecordImp
   s->m_upperRight = OdGePoint2d(1.0, 1.0);
 }
 
-
-// The view data shared with view records: its DWG order.
-void readViewData(OdDbDwgFiler* filer, OdDbViewportTableRecordImpl* s) {
-  const int version = filer->dwgVersion();
-  s->m_viewHeight = filer->rdDouble();
-  s->m_viewWidth = filer->rdDouble();
-  const OdGePoint2d center = filer->rdPoint2d();
-  s->m_centerX = center.x;
-  s->m_centerY = center.y;
-  s->m_viewTarget = filer->rdPoint3d();
-  s->m_viewDirection = filer->rdVector3d();
-  s->m_viewTwist = filer->rdDouble();
-  s->m_lensLength = filer->rdDouble();
-  s->m_frontClip = filer->rdDouble();
-  s->m_backClip = filer->rdDouble();
-  // The view mode's bits one by one; the UCS-follow bit comes with the record's own settings.
-  OdUInt8 mode = s->m_viewMode & kUcsFollowBit;
-  for (OdUInt8 bit : {OdUInt8(1), OdUInt8(2), OdUInt8(4), kViewModeInvertedBit})
-    if (filer->rdBool()) mode |= bit;
-  s->m_viewMode = mode;
-  if (version > OdDb::vAC14) s->m_renderMode = validRenderMode(filer->rdUInt8());
-  if (version >= OdDb::vAC1021Pre) {
-    OdDbViewSettingsFiling::readDwg(filer, *s);
-    s->m_backgroundId = filer->rdSoftPointerId();
-    s->m_visualStyleId = filer->rdHardPointerId();
-    s->m_sunId = filer->rdHardOwnershipId();
-  }
-}
-
-void writeViewData(OdDbDwgFiler* filer, const OdDbViewportTableRecordImpl* s) {
-  const int version = filer->dwgVersion();
-  filer->wrDouble(s->m_viewHeight);
-  filer->wrDouble(s->m_viewWidth);
-  filer->wrPoint2d(OdGePoint2d(s->m_centerX, s->m_centerY));
-  filer->wrPoint3d(s->m_viewTarget);
-  filer->wrVector3d(s->m_viewDirection);
-  filer->wrDouble(s->m_viewTwist);
-  filer->wrDouble(s->m_lensLength);
-  filer->wrDouble(s->m_frontClip);
-  filer->wrDouble(s->m_backClip);
-  for (OdUInt8 bit : {OdUInt8(1), OdUInt8(2), OdUInt8(4), kViewModeInvertedBit}) filer->wrBool((s->m_viewMode & bit) != 0);
-  if (version > OdDb::vAC14) filer->wrUInt8(s->m_renderMode);
-  if (version >= OdDb::vAC1021Pre) {
-    OdDbViewSettingsFiling::writeDwg(filer, *s);
-    filer->wrSoftPointerId(s->m_backgroundId);
-    filer->wrHardPointerId(s->m_visualStyleId);
-    filer->wrHardOwnershipId(s->m_sunId);
-  }
-}
-
 // One group of the record's DXF form; the R12 form knows fewer groups and two icon bits.
 void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bool r12) {
   if (r12) {
@@ -187,7 +137,6 @@ OdResult OdDbViewportTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   if (base != eOk) return base;
   OdDbViewportTableRecordImpl* s = OdDbViewportTableRecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
-  readViewData(filer, s);
   s->m_lowerLeft = filer->rdPoint2d();
   s->m_upperRight = filer->rdPoint2d();
   if (filer->rdBool())
@@ -231,7 +180,6 @@ void OdDbViewportTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbAbstractViewTableRecord::writeDwgFields(filer);
   const OdDbViewportTableRecordImpl* s = OdDbViewportTableRecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
-  writeViewData(filer, s);
   filer->wrPoint2d(s->m_lowerLeft);
   filer->wrPoint2d(s->m_upperRight);
   filer->wrBool((s->m_viewMode & kUcsFollowBit) != 0);
