@@ -177,18 +177,17 @@ const OdDbViewTableRecordImpl* viewImpl(const OdRxObject* view) {
 }  // namespace
 
 OdGePoint3d OdDbViewRecordViewPE::target(const OdRxObject* view) const {
-  viewImpl(view);
-  return OdGePoint3d::kOrigin;
+  return viewImpl(view)->m_viewTarget;
 }
 
 OdGeVector3d OdDbViewRecordViewPE::direction(const OdRxObject* view) const {
-  viewImpl(view);
-  return OdGeVector3d::kZAxis;
+  const OdGeVector3d stored = viewImpl(view)->m_viewDirection;
+  return stored.isZeroLength() ? OdGeVector3d::kZAxis : stored;
 }
 
 OdGeVector3d OdDbViewRecordViewPE::upVector(const OdRxObject* view) const {
-  viewImpl(view);
-  return OdGeVector3d::kYAxis;
+  const OdDbViewTableRecordImpl* s = viewImpl(view);
+  return odViewUpVector(s->m_viewDirection, s->m_viewTwist);
 }
 
 double OdDbViewRecordViewPE::fieldWidth(const OdRxObject* view) const {
@@ -200,7 +199,11 @@ double OdDbViewRecordViewPE::fieldHeight(const OdRxObject* view) const {
 }
 
 OdGePoint3d OdDbViewRecordViewPE::viewCenter(const OdRxObject* view) const {
-  return OdGePoint3d(viewImpl(view)->m_centerX, viewImpl(view)->m_centerY, 0.0);
+  // The centre is kept in the view plane, about the target.
+  const OdDbViewTableRecordImpl* s = viewImpl(view);
+  const OdGeVector3d up = upVector(view);
+  const OdGeVector3d right = up.crossProduct(direction(view)).normal();
+  return s->m_viewTarget + right * s->m_centerX + up * s->m_centerY;
 }
 
 // ---- viewport entity ---------------------------------------------------------------------------

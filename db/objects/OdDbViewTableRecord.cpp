@@ -3,6 +3,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/objects/OdDbCamera.h"
 #include "db/objects/OdDbUCSTableRecord.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewTableRecord, OdDbAbstractViewTableRecord, OdDbViewTableRecordImpl,
@@ -46,6 +47,27 @@ void OdDbViewTableRecord::setUcs(const OdDbObjectId& ucsId) {
   Impl* s = Impl::getImpl(this);
   s->m_namedUcsId = ucsId;
   s->m_baseUcsId = OdDbObjectId();
+}
+
+void OdDbViewTableRecord::auditObject(OdDbAuditInfo* auditInfo) {
+  OdDbAbstractViewTableRecord::auditObject(auditInfo);
+  if (!auditInfo) return;
+  const bool fix = auditInfo->wantsFixes();
+  if (fix && !isOpenForWriteFlag()) upgradeToWrite();
+  Impl* s = Impl::getImpl(this);
+  s->auditView(this, auditInfo);
+  if (s->isPaperspaceView() && s->m_lensLength != 50.0) {
+    OdString value, expected, replacement;
+    value.format(u"Lens length %g", s->m_lensLength);
+    expected.format(u"Not %g", 50.0);
+    replacement.format(u"Set to %g", 50.0);
+    auditInfo->printError(odDbGetObjectName(this), value, expected, replacement);
+    auditInfo->addErrorsFound(1);
+    if (fix) {
+      s->m_lensLength = 50.0;
+      auditInfo->addErrorsFixed(1);
+    }
+  }
 }
 
 void OdDbViewTableRecord::closeHook() {

@@ -52,6 +52,9 @@ class OdDbViewTableRecord : public OdDbAbstractViewTableRecord {
   OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
   void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
+  // The view data's audit; a paper-space view keeps a lens of 50.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+
   // A changed view brings its camera up to date (or makes one, or erases it when the view is no
   // longer perspective); an erased view erases its camera.
   void closeHook() override;

@@ -9,6 +9,7 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdDbAuditInfo;
 class OdDbDwgFiler;
 
 class OdDbAbstractViewTableRecordImpl : public OdDbSymbolTableRecordImpl {
@@ -28,6 +29,9 @@ class OdDbAbstractViewTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // kept only from AC1015 on, the lighting, background, visual style and sun from AC1021 on.
   void readViewDwg(OdDbDwgFiler* filer);
   void writeViewDwg(OdDbDwgFiler* filer) const;
+  // Reports what a file may hold out of range (height, lens, direction, view and render mode,
+  // twist, width) and, when the audit fixes, repairs it; returns the number of findings.
+  int auditView(const OdDbObject* owner, OdDbAuditInfo* audit);
   // Whether the record's UCS is its own (a view's, valid while saved) rather than the
   // per-viewport one of the VPORT record.
   virtual bool keepsOwnUcs() const { return false; }

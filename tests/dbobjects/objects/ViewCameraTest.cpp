@@ -9,6 +9,7 @@
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbViewTable.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -186,6 +187,42 @@ TEST_F(ViewCameraTest, UcsRecordKeepsOrthographicOrigins) {
   bad->wrPoint3d(13, OdGePoint3d(1, 2, 3));
   bad->rewind();
   EXPECT_THROW(OdDbUCSTableRecord::createObject()->readDxfFields(bad.get()), OdError);
+}
+
+class ValuesAudit : public OdDbAuditInfo {
+ public:
+  std::vector<OdString> values;
+  void printError(const OdString&, const OdString& value, const OdString&,
+                  const OdString&) override {
+    values.push_back(value);
+  }
+};
+
+// A file's out-of-range values are reported and, when fixing, replaced by their defaults.
+TEST_F(ViewCameraTest, AuditRepairsViewData) {
+  OdDbViewTableRecordPtr view = addView(u"V", false);
+  OdDbViewTableRecordImpl* s = OdDbViewTableRecordImpl::getImpl(view.get());
+  s->m_viewHeight = 0.0;
+  s->m_viewDirection = OdGeVector3d(0, 0, 0.0005);
+  s->m_viewMode = 0x31;
+  s->m_viewTwist = 1e200;
+  s->setPaperspaceView(true);
+  s->m_lensLength = 35.0;
+  for (bool fix : {false, true}) {
+    ValuesAudit audit;
+    audit.setFixErrors(fix);
+    view->auditObject(&audit);
+    ASSERT_EQ(audit.values.size(), 5u) << fix;
+    EXPECT_EQ(audit.values[0], OdString(u"View height 0"));
+    EXPECT_EQ(audit.values[2], OdString(u"View mode 49"));
+    EXPECT_EQ(audit.values[4], OdString(u"Lens length 35"));
+    EXPECT_EQ(audit.errorsFixed(), fix ? 5 : 0);
+  }
+  EXPECT_EQ(s->m_viewHeight, 1.0);
+  EXPECT_EQ(s->m_viewDirection, OdGeVector3d::kZAxis);
+  EXPECT_EQ(s->m_viewMode, 0x11);
+  EXPECT_EQ(s->m_viewTwist, 0.0);
+  EXPECT_EQ(s->m_lensLength, 50.0);
 }
 
 TEST_F(ViewCameraTest, PerspectiveViewGetsOneCameraOnItsLayer) {
