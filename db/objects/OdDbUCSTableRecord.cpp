@@ -9,16 +9,16 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbUCSTableRecord, OdDbSymbolTableRecord, OdDbUCSTabl
                           u"AcDbUCSTableRecord")
 
 namespace {
-using Impl = OdDbUCSTableRecordImpl;
+using UcsImpl = OdDbUCSTableRecordImpl;
 
-const Impl* fields(const OdDbUCSTableRecord* record) {
+const UcsImpl* fields(const OdDbUCSTableRecord* record) {
   record->assertReadEnabled();
-  return Impl::getImpl(record);
+  return UcsImpl::getImpl(record);
 }
 
-Impl* writable(OdDbUCSTableRecord* record) {
+UcsImpl* writable(OdDbUCSTableRecord* record) {
   record->assertWriteEnabled();
-  return Impl::getImpl(record);
+  return UcsImpl::getImpl(record);
 }
 
 // A file names at most this many orthographic origins (one per view type is what is used); a
@@ -36,14 +36,14 @@ double OdDbUCSTableRecord::elevation() const { return fields(this)->m_elevation;
 void OdDbUCSTableRecord::setElevation(double elevation) { writable(this)->m_elevation = elevation; }
 
 OdGePoint3d OdDbUCSTableRecord::orthoOriginFor(OdInt16 type) const {
-  const Impl* s = fields(this);
+  const UcsImpl* s = fields(this);
   for (const auto& [entryType, point] : s->m_orthoOrigins)
     if (entryType == type) return point;
   return s->m_origin;
 }
 
 void OdDbUCSTableRecord::setOrthoOrigin(OdInt16 type, const OdGePoint3d& origin) {
-  Impl* s = writable(this);
+  UcsImpl* s = writable(this);
   for (auto& entry : s->m_orthoOrigins)
     if (entry.first == type) {
       entry.second = origin;
@@ -55,7 +55,7 @@ void OdDbUCSTableRecord::setOrthoOrigin(OdInt16 type, const OdGePoint3d& origin)
 OdResult OdDbUCSTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDwgFields(filer);
   if (base != eOk) return base;
-  Impl* s = Impl::getImpl(this);
+  UcsImpl* s = UcsImpl::getImpl(this);
   s->m_origin = filer->rdPoint3d();
   s->m_xAxis = filer->rdVector3d();
   s->m_yAxis = filer->rdVector3d();
@@ -76,7 +76,7 @@ OdResult OdDbUCSTableRecord::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbUCSTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbSymbolTableRecord::writeDwgFields(filer);
-  const Impl* s = Impl::getImpl(this);
+  const UcsImpl* s = UcsImpl::getImpl(this);
   filer->wrPoint3d(s->m_origin);
   filer->wrVector3d(s->m_xAxis);
   filer->wrVector3d(s->m_yAxis);
@@ -97,7 +97,7 @@ OdResult OdDbUCSTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbUCSTableRecord")) return eOk;
-  Impl* s = Impl::getImpl(this);
+  UcsImpl* s = UcsImpl::getImpl(this);
   s->m_orthoOrigins.clear();
   while (!OdDbStyleFiling::atSubclassEnd(filer)) {
     switch (filer->nextItem()) {
@@ -144,7 +144,7 @@ OdResult OdDbUCSTableRecord::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbUCSTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfFields(filer);
-  const Impl* s = Impl::getImpl(this);
+  const UcsImpl* s = UcsImpl::getImpl(this);
   filer->wrPoint3d(10, s->m_origin);
   filer->wrVector3d(11, s->m_xAxis, 16);
   filer->wrVector3d(12, s->m_yAxis, 16);
@@ -164,7 +164,7 @@ void OdDbUCSTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbUCSTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  Impl* s = Impl::getImpl(this);
+  UcsImpl* s = UcsImpl::getImpl(this);
   s->m_orthoOrigins.clear();
   while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
     switch (filer->nextItem()) {
@@ -192,7 +192,7 @@ OdResult OdDbUCSTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 
 void OdDbUCSTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
-  const Impl* s = Impl::getImpl(this);
+  const UcsImpl* s = UcsImpl::getImpl(this);
   filer->wrPoint3d(10, s->m_origin);
   filer->wrVector3d(11, s->m_xAxis);
   filer->wrVector3d(12, s->m_yAxis);
