@@ -1,7 +1,9 @@
 #include "gs/OdGsBaseVectorizer.h"
 #include "gi/OdGiContext.h"
+#include "gi/OdGiConversion.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiExtAccum.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
@@ -185,8 +187,62 @@ bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable
                                                     drawableFlags | (nested ? 0x1000000 : 0)))
       return true;
   }
+  // Solids under a live section draw as its pieces; extents stay those of the whole model.
+  if (!(modeFlags() & kExtentsMode) && desc && currentSectionable())
+    if (const OdGiSectionCutRecord* cut = liveSectionCut(drawable, desc)) {
+      for (const auto* pieces : {&cut->background, &cut->foreground, &cut->fill, &cut->boundary})
+        for (const OdGiDrawablePtr& piece : *pieces) drawNested(piece.get());
+      return true;
+    }
   OnScopeExit restore{[this] { stopDiscarding(); }};
   return OdGiBaseVectorizerImpl::drawDrawable(drawableFlags, drawable);
+}
+
+const OdGiSectionCutRecord* OdGsBaseVectorizer::liveSectionCut(const OdGiDrawable* drawable,
+                                                               const OdGiDrawableDesc* desc) {
+  OdGiContext* context = drawContext();
+  if (context != m_sectionContext.get()) {
+    m_sectionContext = context;
+    m_sectionManager = nullptr;
+    m_sectionCuts = nullptr;
+    m_liveSections.clear();
+    if (context) {
+      const OdRxObjectPtr manager = context->sectionGeometryManager();
+      m_sectionManager = dynamic_cast<OdGiSectionGeometryManager*>(manager.get());
+      if (m_sectionManager.get()) m_sectionCuts = m_sectionManager->makeCutCache();
+    }
+  }
+  if (!m_sectionCuts.get()) return nullptr;
+  if (const OdGiDrawable* section =
+          liveSectionOfBlock(m_sectionManager->ownerBlockOf(drawable->objectIdOf())))
+    return m_sectionCuts->cutPiecesFor(section, desc, drawable, modelToWorldMatrix());
+  // Nested in a block drawn under a live section: drawn whole, and said so unless the section
+  // keeps all of it.
+  const OdGiDrawableDesc* root = desc;
+  while (root->pParent) root = root->pParent;
+  if (root == desc) return nullptr;
+  const OdGiDrawable* section = liveSectionOfBlock(m_sectionManager->ownerBlockOf(root->persistId));
+  OdGeExtents3d extents;
+  if (!section || drawable->geometricExtents(extents) != eOk) return nullptr;
+  extents.transformBy(modelToWorldMatrix());
+  if (m_sectionManager->sideOfSectionPlanes(section, extents) == -1) return nullptr;
+  if (OdGiConversion* conversion = drawContext()->conversion())
+    if (OdGiOmissionReport* report = conversion->omissionReport())
+      report->solidNotSectioned(*drawable);
+  return nullptr;
+}
+
+const OdGiDrawable* OdGsBaseVectorizer::liveSectionOfBlock(OdDbStub* block) {
+  if (!block) return nullptr;
+  auto known = m_liveSections.find(block);
+  if (known == m_liveSections.end()) {
+    OdGiDrawablePtr live;
+    OdDbStub* settings = nullptr;
+    if (OdDbStub* section = m_sectionManager->findLiveSectionOfBlock(block, settings))
+      live = drawContext()->openDrawable(section);
+    known = m_liveSections.emplace(block, live).first;
+  }
+  return known->second.get();
 }
 
 void OdGsBaseVectorizer::playRootMetafileAs(const OdGiGeometryMetafile* metafile, int kind) {

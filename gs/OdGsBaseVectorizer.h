@@ -7,9 +7,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <vector>
+#include "gi/OdGiContext.h"
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiMaterialTraits.h"
+#include "gi/section/OdGiSectionGeometry.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -157,6 +160,12 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Visits the view's root entries in order until the visit answers false.
   void forEachRootEntry(const std::function<bool(OdGsViewImpl::RootEntry&)>& visit);
   static void noteOnce(std::vector<OdDbStub*>* list, OdDbStub* id);
+  // The pieces a live section of the drawable's block cuts it into, or null when it is drawn
+  // whole (no live section, nothing cut, or an entity that cannot be cut).
+  const OdGiSectionCutRecord* liveSectionCut(const OdGiDrawable* drawable,
+                                             const OdGiDrawableDesc* desc);
+  // The live section of a block (asked once a block), or null.
+  const OdGiDrawable* liveSectionOfBlock(OdDbStub* block);
 
   OdGsViewImpl* m_boundView = nullptr;
   OdGsModel* m_currentModel = nullptr;
@@ -176,4 +185,10 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdDbStub* m_materialId = nullptr;
   OdGiMaterialTraitsData m_materialData;
   int m_materialCopies = 0;
+  // What the drawing context gives for live sections, asked once per context, and the live
+  // section of each block asked about (null for none).
+  OdGiContextPtr m_sectionContext;  // held, so that no later context takes its address
+  OdGiSectionGeometryManagerPtr m_sectionManager;
+  OdGiSectionGeometryMapPtr m_sectionCuts;
+  std::map<OdDbStub*, OdGiDrawablePtr> m_liveSections;
 };

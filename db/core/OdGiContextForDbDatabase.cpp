@@ -6,6 +6,7 @@
 #include "db/core/OdDbObject.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxModule.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdGiContextForDbDatabase, OdGiDefaultContext, OdGiContextForDbDatabase)
@@ -259,6 +260,10 @@ OdUInt32 OdGiContextForDbDatabase::hiddenLineOptions() const {
   if (!m_holder.m_pDatabase) return 0;
   if (!headerOf(m_holder.m_pDatabase).dispsilh) return 0;
   return (m_flags & (kSilhouettes | kPlotGeneration)) ? 3u : 2u;
+}
+
+OdRxObjectPtr OdGiContextForDbDatabase::sectionGeometryManager() const {
+  return odrxGetService(u"OdGiSectionGeometryManager");
 }
 
 bool OdGiContextForDbDatabase::lineSmoothingEnabled() const {

@@ -120,6 +120,8 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   OdDbStub* materialIdByName(const OdString& name) const override;
   OdUInt32 hiddenLineOptions() const override;
   bool lineSmoothingEnabled() const override;
+  // The section geometry manager the modeler entities publish as a service, or null.
+  OdRxObjectPtr sectionGeometryManager() const override;
   bool xrefOverride() const override;
 
   // The same answers under the names the database side uses.

@@ -117,6 +117,11 @@ OdGeVector3d OdDbSection::viewingDirection() const {
   return sectionImpl()->viewingDirection();
 }
 
+OdDbObjectId OdDbSection::settingsIdIfAny() const {
+  assertReadEnabled();
+  return sectionImpl()->m_settingsId;
+}
+
 OdDbObjectId OdDbSection::getSettingsId() {
   assertReadEnabled();
   OdDbSectionImpl* impl = sectionImpl();

@@ -1,8 +1,8 @@
 // OdDbSection ("AcDbSection", DXF "SECTIONOBJECT"): a section line through the model, closed
 // by a back line into a boundary (state 2) and extruded between a top and a bottom height into
 // a volume (state 4). It draws its lines in every view and translucent indicator faces in
-// shaded viewports; it owns its OdDbSectionSettings. Cutting other geometry by a live section
-// is not done here.
+// shaded viewports; it owns its OdDbSectionSettings. What a live section cuts is cut by the
+// section geometry manager of the modeler entities.
 #pragma once
 
 #include <vector>
@@ -96,6 +96,8 @@ class OdDbSection : public OdDbEntity {
 
   // The settings object, created and owned on first demand when the section is in a drawing.
   OdDbObjectId getSettingsId();
+  // The settings object's id as stored, null when none was made yet; never makes one.
+  OdDbObjectId settingsIdIfAny() const;
   OdSmartPtr<OdDbSectionSettings> getSettings(OdDb::OpenMode mode);
 
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;

@@ -14,7 +14,9 @@
 #include "modeler/entities/OdDbRevolvedSurface.h"
 #include "modeler/entities/OdDbSubDMesh.h"
 #include "modeler/entities/OdDbSweptSurface.h"
+#include "modeler/entities/OdGiSectionGeometryManagerImpl.h"
 #include "modeler/entities/OdModelerGeometryOnDemand.h"
+#include "platform/kernel/OdRxDictionary.h"
 
 namespace {
 // The classes outside the fixed class map; parents before their children.
@@ -52,9 +54,11 @@ void odModelerEntitiesInitClasses() {
   OdDbHelix::rxInitClass();
   OdDbSubDMesh::rxInitClass();
   for (const OdDbExtraClassRow& row : kSurfaceClasses) odDbRegisterExtraClass(row);
+  odrxPutService(kOdGiSectionGeometryManagerService, odGiSectionGeometryManager());
 }
 
 void odModelerEntitiesUninitClasses() {
+  odrxRemoveService(kOdGiSectionGeometryManagerService);
   for (auto row = std::rbegin(kSurfaceClasses); row != std::rend(kSurfaceClasses); ++row)
     odDbUnregisterExtraClass(row->name);
   OdDbSubDMesh::rxUninitClass();

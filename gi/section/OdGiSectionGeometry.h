@@ -1,0 +1,89 @@
+// What a live section plane makes of a drawable it cuts, and how the graphics system asks for
+// it without knowing drawing classes: the manager cuts (it lives with the database classes), the
+// map keeps each cut per section and per drawable path so that every view and every pass of a
+// conversion cuts a drawable once.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+#include "gi/OdGiDrawable.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdSmartPtr.h"
+
+// The pieces of one drawable cut by one section, by the kind of geometry the section settings
+// know: 1 the boundary of the cut, 2 its fill, 4 what is kept (background), 8 what is cut away
+// (foreground). The two values are the settings' face and edge transparencies of the
+// foreground, 50 and 50 for a section without settings.
+struct OdGiSectionCutRecord {
+  std::vector<OdGiDrawablePtr> boundary;
+  std::vector<OdGiDrawablePtr> fill;
+  std::vector<OdGiDrawablePtr> background;
+  std::vector<OdGiDrawablePtr> foreground;
+  OdInt32 foregroundValueA = 50;
+  OdInt32 foregroundValueB = 50;
+};
+
+class OdGiSectionGeometryMap;
+using OdGiSectionGeometryMapPtr = OdSmartPtr<OdGiSectionGeometryMap>;
+
+class OdGiSectionGeometryManager : public OdRxObject {
+ public:
+  // The live section drawn with the block `blockId` belongs to (its id, and the id of its
+  // settings in `settingsId`), or null: none, a section line of fewer than two vertices, or a
+  // section without a direction.
+  virtual OdDbStub* findLiveSectionOfBlock(OdDbStub* blockId, OdDbStub*& settingsId) const = 0;
+  virtual bool hasLiveFlag(const OdGiDrawable* drawable) const = 0;
+  // The block the object of a persistent id belongs to (a root drawable of a view has no parent
+  // on the drawing stack to tell it), or null.
+  virtual OdDbStub* ownerBlockOf(OdDbStub* id) const = 0;
+  // Cuts `entity`, placed by `transform`, by `section` into `record`; false when it cannot be
+  // cut (it is then drawn whole).
+  virtual bool cutDrawable(const OdGiDrawable* section, const OdGiDrawable* entity,
+                           const OdGeMatrix3d& transform, OdGiSectionCutRecord& record) const = 0;
+  // A new, empty map whose missing records this manager cuts.
+  virtual OdGiSectionGeometryMapPtr makeCutCache() const;
+  // Of a plane section: 1 or -1 when `extents` lie wholly on one side of every plane of its
+  // line (-1 the kept side), 0 when they meet one; -2 when `section` is no section in the plane
+  // state.
+  virtual int sideOfSectionPlanes(const OdGiDrawable* section,
+                                  const OdGeExtents3d& extents) const = 0;
+};
+using OdGiSectionGeometryManagerPtr = OdSmartPtr<OdGiSectionGeometryManager>;
+
+// The cache of cuts: persistent sections by id, transient ones by address; below each, a
+// drawable by its id or by the ids of its path. A failed cut is remembered and not tried again.
+// Locked for several threads: a second caller of the same key waits for the first one's cut.
+class OdGiSectionGeometryMap : public OdRxObject {
+ public:
+  explicit OdGiSectionGeometryMap(const OdGiSectionGeometryManager* manager) : m_manager(manager) {}
+  // The record of `entity` cut by `section` (owned by the map), or null: the cut failed, or
+  // the path's leaf has no id (nothing is kept then).
+  const OdGiSectionCutRecord* cutPiecesFor(const OdGiDrawable* section,
+                                           const OdGiDrawableDesc* path, const OdGiDrawable* entity,
+                                           const OdGeMatrix3d& transform);
+  void dropAll();
+  // How many cuts the map asked of its manager.
+  OdUInt32 cutsMade() const { return m_cutsMade; }
+
+ private:
+  struct Slot {
+    std::mutex lock;
+    std::unique_ptr<OdGiSectionCutRecord> record;
+  };
+  struct Entry {
+    std::mutex lock;
+    std::map<OdUInt64, std::shared_ptr<Slot>> single;
+    std::map<std::vector<OdUInt64>, std::shared_ptr<Slot>> paths;
+  };
+
+  const OdGiSectionGeometryManager* m_manager;
+  std::mutex m_lock;
+  std::map<OdUInt64, std::shared_ptr<Entry>> m_persistent;
+  std::map<OdUInt64, std::shared_ptr<Entry>> m_transient;
+  std::atomic<OdUInt32> m_cutsMade{0};
+};

@@ -1,0 +1,378 @@
+#include "modeler/entities/OdDbSectionCut.h"
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbWorldDrawSink.h"
+#include "db/entities/OdDbSection.h"
+#include "db/entities/OdDbSectionSettings.h"
+#include "db/symboltables/OdDbLinetypeTable.h"
+#include "db/symboltables/OdDbSymbolTable.h"
+#include "gi/OdGiShellData.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbBody.h"
+#include "modeler/entities/OdDbRegion.h"
+#include "modeler/entities/OdDbSectionCutRegion.h"
+#include "modeler/entities/OdDbSectionPiece.h"
+#include "modeler/entities/OdDbSurface.h"
+#include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+// What one entity may draw for its cut: beyond it the entity is drawn whole.
+constexpr size_t kMaxCapturedPoints = 1u << 20;
+constexpr int kCurveSamples = 96;
+// The transparency word's method byte for an alpha of its own.
+constexpr OdUInt32 kByAlpha = 0x02000000;
+
+using Loops = OdDbSectionCutRegion::Loops;
+
+// Keeps what an entity draws in world coordinates: curves as polylines, faces as loops.
+class Capture : public OdDbSinkGeometry {
+ public:
+  std::vector<std::vector<OdGePoint3d>> polylines;
+  std::vector<Loops> faces;
+  size_t points = 0;
+  bool overBudget = false;
+
+  void drawPolyline(OdInt32 n, const OdGePoint3d* v, const OdGeVector3d*, OdInt32) override {
+    if (n >= 2 && v) addPolyline(std::vector<OdGePoint3d>(v, v + n));
+  }
+  void drawPolygon(OdInt32 n, const OdGePoint3d* v) override {
+    if (n >= 3 && v) addFace({std::vector<OdGePoint3d>(v, v + n)});
+  }
+  void drawShell(OdInt32 nv, const OdGePoint3d* v, OdInt32 nf, const OdInt32* f,
+                 const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) override {
+    if (!v || !f || nv <= 0) return;
+    Loops face;
+    for (OdInt32 i = 0; i < nf && !overBudget;) {
+      const OdInt32 count = f[i++];
+      const OdInt64 size = count < 0 ? -OdInt64(count) : OdInt64(count);
+      if (size > nf - i) return;  // a face list running past its end
+      std::vector<OdGePoint3d> loop;
+      for (OdInt64 k = 0; k < size; ++k, ++i)
+        if (f[i] >= 0 && f[i] < nv) loop.push_back(v[f[i]]);
+      if (count >= 0) {
+        if (!face.empty()) addFace(std::move(face));
+        face.clear();
+      }
+      if (loop.size() >= 3 && (count >= 0 || !face.empty())) face.push_back(std::move(loop));
+    }
+    if (!face.empty()) addFace(std::move(face));
+  }
+  void drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* v, const OdGiEdgeData*,
+                const OdGiFaceData*, const OdGiVertexData*) override {
+    if (!v || rows < 2 || columns < 2 || OdInt64(rows) * columns > OdInt64(kMaxCapturedPoints))
+      return;
+    for (OdInt32 r = 0; r + 1 < rows; ++r)
+      for (OdInt32 c = 0; c + 1 < columns; ++c) {
+        const OdInt32 a = r * columns + c;
+        addFace({{v[a], v[a + 1], v[a + columns + 1], v[a + columns]}});
+      }
+  }
+  void drawCircle(const OdGePoint3d& centre, double radius, const OdGeVector3d& normal) override {
+    if (radius > 0.0 && !normal.isZeroLength()) sample(OdGeCircArc3d(centre, normal, radius));
+  }
+  void drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c) override {
+    try {
+      OdGeCircArc3d arc(a, b, c);
+      sample(OdGeCircArc3d(arc.center(), arc.normal(), arc.radius()));
+    } catch (...) {
+    }
+  }
+  void drawCircularArc(const OdGePoint3d& centre, double radius, const OdGeVector3d& normal,
+                       const OdGeVector3d& start, double sweep, OdGiArcType) override {
+    if (radius > 0.0 && !normal.isZeroLength() && !start.isZeroLength())
+      sample(OdGeCircArc3d(centre, normal, start, radius, 0.0, sweep));
+  }
+  void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
+                          OdGiArcType) override {
+    try {
+      sample(OdGeCircArc3d(a, b, c));
+    } catch (...) {
+    }
+  }
+  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d*, OdGiArcType) override {
+    sample(arc);
+  }
+  void drawNurbs(const OdGeNurbCurve3d& curve) override { sample(curve); }
+
+ private:
+  void sample(const OdGeCurve3d& curve) {
+    OdGePoint3dArray points;
+    curve.getSamplePoints(kCurveSamples, points);
+    if (points.size() >= 2) addPolyline(std::vector<OdGePoint3d>(points.begin(), points.end()));
+  }
+  bool spend(size_t n) {
+    points += n;
+    overBudget = overBudget || points > kMaxCapturedPoints;
+    return !overBudget;
+  }
+  void toWorld(std::vector<OdGePoint3d>& points) const {
+    const OdGeMatrix3d xform = modelToWorldMatrix();
+    if (xform.isEqualTo(OdGeMatrix3d::kIdentity)) return;
+    for (OdGePoint3d& p : points) p.transformBy(xform);
+  }
+  void addPolyline(std::vector<OdGePoint3d> points) {
+    if (!spend(points.size())) return;
+    toWorld(points);
+    polylines.push_back(std::move(points));
+  }
+  void addFace(Loops face) {
+    for (auto& loop : face) {
+      if (!spend(loop.size())) return;
+      toWorld(loop);
+    }
+    faces.push_back(std::move(face));
+  }
+};
+
+bool draw(const OdDbEntity& entity, OdGiRegenType kind, Capture& capture) {
+  OdDbSinkWorldDraw worldDraw(capture, kind, nullptr);
+  capture.setWorldDraw(&worldDraw);
+  try {
+    entity.drawInWorld(&worldDraw);
+  } catch (...) {
+    return false;
+  }
+  return !capture.overBudget;
+}
+
+bool hasSolidModel(const OdDbEntity& entity) {
+  return entity.isKindOf(OdDb3dSolid::desc()) || entity.isKindOf(OdDbRegion::desc()) ||
+         entity.isKindOf(OdDbBody::desc()) || entity.isKindOf(OdDbSurface::desc());
+}
+
+// The cut segments of one wall joined end to end into chains; a chain whose ends meet is a loop.
+void chainSegments(const std::vector<OdGePoint3d>& segments, double tolerance,
+                   std::vector<std::vector<OdGePoint3d>>& loops,
+                   std::vector<std::vector<OdGePoint3d>>& chains) {
+  const size_t n = segments.size() / 2;
+  std::vector<bool> used(n, false);
+  for (size_t start = 0; start < n; ++start) {
+    if (used[start]) continue;
+    used[start] = true;
+    std::vector<OdGePoint3d> chain{segments[2 * start], segments[2 * start + 1]};
+    // Grows at the end, then at the front; each pass over the unused segments is bounded by n.
+    for (int end = 0; end < 2; ++end) {
+      bool grown = true;
+      while (grown) {
+        grown = false;
+        const OdGePoint3d tip = end == 0 ? chain.back() : chain.front();
+        for (size_t k = 0; k < n; ++k) {
+          if (used[k]) continue;
+          const OdGePoint3d& a = segments[2 * k];
+          const OdGePoint3d& b = segments[2 * k + 1];
+          OdGePoint3d next;
+          if (a.distanceTo(tip) <= tolerance)
+            next = b;
+          else if (b.distanceTo(tip) <= tolerance)
+            next = a;
+          else
+            continue;
+          used[k] = true;
+          if (end == 0)
+            chain.push_back(next);
+          else
+            chain.insert(chain.begin(), next);
+          grown = true;
+          break;
+        }
+      }
+    }
+    if (chain.size() >= 4 && chain.front().distanceTo(chain.back()) <= tolerance) {
+      chain.pop_back();
+      loops.push_back(std::move(chain));
+    } else {
+      chains.push_back(std::move(chain));
+    }
+  }
+}
+
+// Loops of one plane as faces: a loop inside an odd number of others is a hole of the nearest.
+std::vector<Loops> facesOfLoops(std::vector<std::vector<OdGePoint3d>> loops,
+                                const OdGeVector3d& normal) {
+  OdGeVector3d u = normal.perpVector().normal();
+  OdGeVector3d v = normal.normal().crossProduct(u);
+  auto inside = [&](const OdGePoint3d& p, const std::vector<OdGePoint3d>& loop) {
+    bool in = false;
+    const double px = p.asVector().dotProduct(u), py = p.asVector().dotProduct(v);
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+      const double ax = loop[i].asVector().dotProduct(u), ay = loop[i].asVector().dotProduct(v);
+      const double bx = loop[j].asVector().dotProduct(u), by = loop[j].asVector().dotProduct(v);
+      if ((ay > py) != (by > py) && px < (bx - ax) * (py - ay) / (by - ay) + ax) in = !in;
+    }
+    return in;
+  };
+  std::vector<int> depth(loops.size(), 0), parent(loops.size(), -1);
+  for (size_t i = 0; i < loops.size(); ++i)
+    for (size_t j = 0; j < loops.size(); ++j)
+      if (i != j && inside(loops[i].front(), loops[j])) ++depth[i];
+  for (size_t i = 0; i < loops.size(); ++i) {
+    if (depth[i] % 2 == 0) continue;
+    for (size_t j = 0; j < loops.size(); ++j)
+      if (i != j && depth[j] == depth[i] - 1 && inside(loops[i].front(), loops[j]))
+        parent[i] = int(j);
+  }
+  std::vector<Loops> faces;
+  std::vector<int> faceOf(loops.size(), -1);
+  for (size_t i = 0; i < loops.size(); ++i)
+    if (depth[i] % 2 == 0) {
+      faceOf[i] = int(faces.size());
+      faces.push_back({loops[i]});
+    }
+  for (size_t i = 0; i < loops.size(); ++i)
+    if (parent[i] >= 0 && faceOf[size_t(parent[i])] >= 0)
+      faces[size_t(faceOf[size_t(parent[i])])].push_back(loops[i]);
+  return faces;
+}
+
+OdCmEntityColor colorOf(const OdCmColor& color) {
+  OdCmEntityColor out;
+  if (color.isByLayer()) return out;
+  out = color.entityColor();
+  return out;
+}
+
+// The traits of a piece: the entity's, with the kind's own where its settings give them.
+void styleFrom(OdDbSectionPiece& piece, const OdDbEntity& entity,
+               const OdDbSectionSettings* settings, OdInt32 kind) {
+  piece.layer = entity.layerId().stub();
+  piece.linetype = entity.linetypeId().stub();
+  piece.hasColor = true;
+  piece.color = entity.entityColor();
+  piece.lineweight = entity.lineWeight();
+  piece.hasTransparency = true;
+  piece.transparency = entity.transparency();
+  if (kind == kOdDbBackgroundGeometry || !settings) return;
+  const OdCmColor color = settings->color(kOdDbLiveSection, kind);
+  if (!color.isByLayer()) piece.color = colorOf(color);
+  piece.lineweight = settings->lineweight(kOdDbLiveSection, kind);
+  OdDbDatabase* db = entity.hostDatabase();
+  if (db) {
+    const OdString layerName = settings->layer(kOdDbLiveSection, kind);
+    if (!layerName.isEmpty()) {
+      OdDbSymbolTablePtr layers = OdDbSymbolTable::cast(db->idOfLayerTable().openObject().get());
+      if (!layers.isNull()) {
+        const OdDbObjectId id = layers->getAt(layerName);
+        if (!id.isNull()) piece.layer = id.stub();
+      }
+    }
+    const OdString linetypeName = settings->linetype(kOdDbLiveSection, kind);
+    if (!linetypeName.isEmpty()) {
+      OdDbSymbolTablePtr linetypes =
+          OdDbSymbolTable::cast(db->idOfLinetypeTable().openObject().get());
+      if (!linetypes.isNull()) {
+        const OdDbObjectId id = linetypes->getAt(linetypeName);
+        if (!id.isNull()) piece.linetype = id.stub();
+      }
+    }
+  }
+  const OdInt32 percent = settings->edgeTransparency(kOdDbLiveSection, kind);
+  if (percent > 0 && percent <= 90) {
+    piece.transparency = kByAlpha | OdUInt32(std::lround(255.0 * (100 - percent) / 100.0));
+  }
+}
+
+using PiecePtr = OdSmartPtr<OdDbSectionPiece>;
+PiecePtr newPiece() { return OdRxObjectImpl<OdDbSectionPiece>::createObject(); }
+OdGiDrawablePtr keep(const PiecePtr& piece) { return OdGiDrawablePtr(piece.get()); }
+}  // namespace
+
+void odDbWidenSectionRange(double& bottom, double& top) {
+  double span = top - bottom;
+  if (!(std::fabs(span) > 1e-10)) span = 1.0;
+  const double centre = (top + bottom) / 2.0;
+  bottom = centre - 5.0 * span;
+  top = centre + 5.0 * span;
+}
+
+OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& entity,
+                                OdGiSectionCutRecord& record) {
+  if (section.vertexCount() <= 1) return eInvalidInput;
+  if (!hasSolidModel(entity)) return eInvalidInput;
+  std::vector<OdGePoint3d> vertices;
+  section.getVertices(vertices);
+  const OdInt32 state = section.stateValue();
+  const auto kind = state == 1   ? OdDbSectionCutRegion::kPlane
+                    : state == 2 ? OdDbSectionCutRegion::kBoundary
+                                 : OdDbSectionCutRegion::kVolume;
+  OdDbSectionCutRegion region;
+  if (!region.set(kind, vertices, section.verticalDirection(),
+                  section.viewingDirectionFollowsNormal(), -section.bottomHeight(),
+                  section.topHeight()))
+    return eInvalidInput;
+
+  Capture wires, faces;
+  if (!draw(entity, kOdGiStandardDisplay, wires) || !draw(entity, kOdGiHideOrShadeCommand, faces))
+    return eInvalidInput;
+
+  auto kept = newPiece();
+  auto removed = newPiece();
+  for (const auto& polyline : wires.polylines)
+    region.splitPolyline(polyline, kept->wires.polylines, removed->wires.polylines);
+  for (const auto& polyline : faces.polylines)
+    region.splitPolyline(polyline, kept->shaded.polylines, removed->shaded.polylines);
+  std::vector<std::vector<OdGePoint3d>> segments(region.walls().size());
+  for (const Loops& face : faces.faces) {
+    region.splitFace(face, kept->shaded.faces, removed->shaded.faces);
+    std::vector<std::vector<OdGePoint3d>> ofFace;
+    region.cutSegments(face, ofFace);
+    for (size_t w = 0; w < ofFace.size(); ++w)
+      segments[w].insert(segments[w].end(), ofFace[w].begin(), ofFace[w].end());
+  }
+  if (removed->wires.empty() && removed->shaded.empty()) return eNotApplicable;
+
+  auto boundary = newPiece();
+  auto fill = newPiece();
+  fill->filled = true;
+  const double joinTolerance = region.tolerance() * 1000.0;
+  for (size_t w = 0; w < segments.size(); ++w) {
+    // The solid's section by the wall's plane, then the part of it on the wall itself: a
+    // jogged line or a boundary closes each wall's cut along its neighbours.
+    std::vector<std::vector<OdGePoint3d>> loops, chains;
+    chainSegments(segments[w], joinTolerance, loops, chains);
+    for (const Loops& whole : facesOfLoops(std::move(loops), region.walls()[w].normal)) {
+      for (Loops& part : region.partsOnWall(whole, w)) {
+        for (const auto& loop : part) {
+          std::vector<OdGePoint3d> closed = loop;
+          closed.push_back(loop.front());
+          boundary->wires.polylines.push_back(closed);
+          boundary->shaded.polylines.push_back(std::move(closed));
+        }
+        fill->wires.faces.push_back(part);
+        fill->shaded.faces.push_back(std::move(part));
+      }
+    }
+    // What does not close (faces the model could not facet) is drawn as its lines alone.
+    for (const auto& chain : chains)
+      for (auto& run : region.runsOnWall(chain, w)) {
+        boundary->wires.polylines.push_back(run);
+        boundary->shaded.polylines.push_back(std::move(run));
+      }
+  }
+
+  OdDbSectionSettingsPtr settings;
+  const OdDbObjectId settingsId = section.settingsIdIfAny();
+  if (!settingsId.isNull()) settings = OdDbSectionSettings::cast(settingsId.openObject().get());
+  const OdDbSectionSettings* s = settings.get();
+  styleFrom(*kept, entity, s, kOdDbBackgroundGeometry);
+  styleFrom(*removed, entity, s, kOdDbForegroundGeometry);
+  styleFrom(*boundary, entity, s, kOdDbIntersectionBoundary);
+  styleFrom(*fill, entity, s, kOdDbIntersectionFill);
+  const bool foregroundShown = s ? s->visibility(kOdDbLiveSection, kOdDbForegroundGeometry) : false;
+  const bool fillShown = s ? s->visibility(kOdDbLiveSection, kOdDbIntersectionFill) : true;
+  if (s) {
+    record.foregroundValueA = s->faceTransparency(kOdDbLiveSection, kOdDbForegroundGeometry);
+    record.foregroundValueB = s->edgeTransparency(kOdDbLiveSection, kOdDbForegroundGeometry);
+  }
+  if (!kept->wires.empty() || !kept->shaded.empty()) record.background.push_back(keep(kept));
+  if (foregroundShown && (!removed->wires.empty() || !removed->shaded.empty()))
+    record.foreground.push_back(keep(removed));
+  if (!boundary->wires.empty()) record.boundary.push_back(keep(boundary));
+  if (fillShown && !fill->wires.empty()) record.fill.push_back(keep(fill));
+  return eOk;
+}

@@ -1,0 +1,38 @@
+#include "modeler/entities/OdDbSectionPiece.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiSubEntityTraits.h"
+
+OdUInt32 OdDbSectionPiece::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  auto* t = dynamic_cast<OdGiSubEntityTraits*>(traits);
+  if (!t) return 0;
+  if (layer) t->assignLayer(layer);
+  if (linetype) t->assignLineType(linetype);
+  if (hasColor) t->assignTrueColor(color);
+  t->assignLineWeight(lineweight);
+  if (hasTransparency) t->assignTransparency(transparency);
+  t->assignFillType(filled ? kOdGiFillAlways : kOdGiFillNever);
+  return 0;
+}
+
+bool OdDbSectionPiece::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  const OdGiRegenType kind = worldDraw->regenerationKind();
+  const bool shadedKind = kind == kOdGiHideOrShadeCommand || kind == kOdGiRenderCommand;
+  const Geometry& g = shadedKind ? shaded : wires;
+  OdGiWorldGeometry& geometry = worldDraw->worldGeometry();
+  for (const auto& polyline : g.polylines)
+    geometry.drawPolyline(OdInt32(polyline.size()), polyline.data(), nullptr, -1);
+  for (const auto& face : g.faces) {
+    std::vector<OdGePoint3d> points;
+    std::vector<OdInt32> list;
+    for (size_t k = 0; k < face.size(); ++k) {
+      list.push_back(k == 0 ? OdInt32(face[k].size()) : -OdInt32(face[k].size()));
+      for (const OdGePoint3d& p : face[k]) {
+        list.push_back(OdInt32(points.size()));
+        points.push_back(p);
+      }
+    }
+    geometry.drawShell(OdInt32(points.size()), points.data(), OdInt32(list.size()), list.data());
+  }
+  return true;
+}

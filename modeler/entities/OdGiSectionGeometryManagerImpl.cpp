@@ -1,0 +1,101 @@
+#include "modeler/entities/OdGiSectionGeometryManagerImpl.h"
+#include <cmath>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
+#include "db/entities/OdDbSection.h"
+#include "db/entities/OdDbSectionManager.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "modeler/entities/OdDbSectionCut.h"
+#include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+const OdDbSection* sectionOf(const OdGiDrawable* drawable) {
+  return dynamic_cast<const OdDbSection*>(drawable);
+}
+}  // namespace
+
+OdGiSectionGeometryManager* odGiSectionGeometryManager() {
+  static OdStaticRxObject<OdGiSectionGeometryManagerImpl> manager;
+  return &manager;
+}
+
+OdDbStub* OdGiSectionGeometryManagerImpl::findLiveSectionOfBlock(OdDbStub* blockId,
+                                                                 OdDbStub*& settingsId) const {
+  settingsId = nullptr;
+  const OdDbObjectId block(blockId);
+  OdDbDatabase* db = block.isNull() ? nullptr : block.databaseOfStub();
+  if (!db) return nullptr;
+  try {
+    OdDbDictionaryPtr named =
+        OdDbDictionary::cast(db->idOfNamedObjectsDictionary().openObject().get());
+    if (named.isNull()) return nullptr;
+    OdDbSectionManagerPtr manager =
+        OdDbSectionManager::cast(named->getAt(u"ACAD_SECTION_MANAGER").openObject().get());
+    if (manager.isNull()) return nullptr;
+    const OdDbObjectId sectionId = manager->getLiveSection();
+    if (sectionId.isNull() || sectionId.stub()->owner() != block) return nullptr;
+    OdDbSectionPtr section = OdDbSection::cast(sectionId.openObject().get());
+    if (section.isNull() || section->vertexCount() <= 1 ||
+        !(section->verticalDirection().length() > 0.0))
+      return nullptr;
+    settingsId = section->settingsIdIfAny().stub();
+    return sectionId.stub();
+  } catch (const OdError&) {
+    return nullptr;
+  }
+}
+
+OdDbStub* OdGiSectionGeometryManagerImpl::ownerBlockOf(OdDbStub* id) const {
+  return id ? id->owner().stub() : nullptr;
+}
+
+bool OdGiSectionGeometryManagerImpl::hasLiveFlag(const OdGiDrawable* drawable) const {
+  const OdDbSection* section = sectionOf(drawable);
+  return section && section->isLiveSectionEnabled();
+}
+
+bool OdGiSectionGeometryManagerImpl::cutDrawable(const OdGiDrawable* sectionDrawable,
+                                                 const OdGiDrawable* entityDrawable,
+                                                 const OdGeMatrix3d& transform,
+                                                 OdGiSectionCutRecord& record) const {
+  const OdDbSection* section = sectionOf(sectionDrawable);
+  const auto* entity = dynamic_cast<const OdDbEntity*>(entityDrawable);
+  if (!section || !entity) return false;
+  // An entity placed by a transform (in a block) is drawn whole.
+  if (!transform.isEqualTo(OdGeMatrix3d::kIdentity)) return false;
+  try {
+    return odDbCutEntityBySection(*section, *entity, record) == eOk;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+int OdGiSectionGeometryManagerImpl::sideOfSectionPlanes(const OdGiDrawable* sectionDrawable,
+                                                        const OdGeExtents3d& extents) const {
+  const OdDbSection* section = sectionOf(sectionDrawable);
+  if (!section || section->stateValue() != 1) return -2;
+  std::vector<OdGePoint3d> vertices;
+  section->getVertices(vertices);
+  const OdGeVector3d vertical = section->verticalDirection();
+  const OdGePoint3d lo = extents.minPoint(), hi = extents.maxPoint();
+  int side = 0;
+  for (size_t i = 0; i + 1 < vertices.size(); ++i) {
+    const OdGeVector3d segment = vertices[i + 1] - vertices[i];
+    if (!(std::max(segment.length(), 1e-300) > 1e-10)) continue;
+    OdGeVector3d normal = vertical.crossProduct(segment);
+    if (!(normal.length() > 1e-10)) continue;
+    if (!section->viewingDirectionFollowsNormal()) normal = -normal;
+    int common = 2;
+    for (int corner = 0; corner < 8; ++corner) {
+      const OdGePoint3d p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                          (corner & 4) ? hi.z : lo.z);
+      const double d = (p - vertices[i]).dotProduct(normal);
+      const int s = d > 1e-10 ? 1 : d < -1e-10 ? -1 : 0;
+      common = common == 2 ? s : common == s ? s : 0;
+    }
+    if (common == 0 || (side != 0 && common != side)) return 0;
+    side = common;
+  }
+  return -side;
+}

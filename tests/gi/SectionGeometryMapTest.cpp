@@ -1,0 +1,104 @@
+// The cache of live-section cuts: one cut per section and drawable path, failures remembered,
+// persistent and transient sections apart.
+#include <gtest/gtest.h>
+#include "gi/section/OdGiSectionGeometry.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+class Drawable : public OdGiDrawable {
+ public:
+  OdDbStub* id = nullptr;
+  bool resides = false;
+  bool residesInDatabase() const override { return resides; }
+  OdDbStub* objectIdOf() const override { return id; }
+  void attachGsNode(OdGsCache*) override {}
+  OdGsCache* attachedGsNode() const override { return nullptr; }
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return 0; }
+  bool drawInWorldImpl(OdGiWorldDraw*) const override { return true; }
+  void drawInViewportImpl(OdGiViewportDraw*) const override {}
+};
+
+class Manager : public OdGiSectionGeometryManager {
+ public:
+  bool succeed = true;
+  mutable int cuts = 0;
+  OdDbStub* findLiveSectionOfBlock(OdDbStub*, OdDbStub*& settings) const override {
+    settings = nullptr;
+    return nullptr;
+  }
+  bool hasLiveFlag(const OdGiDrawable*) const override { return false; }
+  OdDbStub* ownerBlockOf(OdDbStub*) const override { return nullptr; }
+  bool cutDrawable(const OdGiDrawable*, const OdGiDrawable*, const OdGeMatrix3d&,
+                   OdGiSectionCutRecord& record) const override {
+    ++cuts;
+    record.foregroundValueA = cuts;
+    return succeed;
+  }
+  int sideOfSectionPlanes(const OdGiDrawable*, const OdGeExtents3d&) const override { return -2; }
+};
+
+OdDbStub* fakeId(std::uintptr_t n) { return reinterpret_cast<OdDbStub*>(n * 16); }
+
+struct Fixture {
+  OdStaticRxObject<Manager> manager;
+  OdStaticRxObject<Drawable> section, entity;
+  OdGiSectionGeometryMapPtr map = manager.makeCutCache();
+  OdGiDrawableDesc block, leaf;
+  Fixture() {
+    section.id = fakeId(1);
+    section.resides = true;
+    block.persistId = fakeId(2);
+    leaf.persistId = fakeId(3);
+    leaf.pParent = &block;
+  }
+  const OdGiSectionCutRecord* cut(const OdGiDrawable& s, const OdGiDrawableDesc& path) {
+    return map->cutPiecesFor(&s, &path, &entity, OdGeMatrix3d::kIdentity);
+  }
+};
+
+TEST(SectionGeometryMapTest, CutsEachPathOnce) {
+  Fixture f;
+  const OdGiSectionCutRecord* first = f.cut(f.section, f.leaf);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first, f.cut(f.section, f.leaf));
+  EXPECT_EQ(1, f.manager.cuts);
+  // The same leaf on another path is another key; a root leaf is keyed by its id alone.
+  OdGiDrawableDesc otherBlock, sameLeaf;
+  otherBlock.persistId = fakeId(4);
+  sameLeaf.persistId = f.leaf.persistId;
+  sameLeaf.pParent = &otherBlock;
+  EXPECT_NE(first, f.cut(f.section, sameLeaf));
+  OdGiDrawableDesc root;
+  root.persistId = f.leaf.persistId;
+  EXPECT_NE(first, f.cut(f.section, root));
+  EXPECT_EQ(3, f.manager.cuts);
+  f.map->dropAll();
+  EXPECT_TRUE(f.cut(f.section, f.leaf));
+  EXPECT_EQ(4, f.manager.cuts);
+}
+
+TEST(SectionGeometryMapTest, AFailedCutIsRememberedAndALeafWithoutIdIsNotKept) {
+  Fixture f;
+  f.manager.succeed = false;
+  EXPECT_FALSE(f.cut(f.section, f.leaf));
+  EXPECT_FALSE(f.cut(f.section, f.leaf));
+  EXPECT_EQ(1, f.manager.cuts);
+  OdGiDrawableDesc noId;
+  noId.pParent = &f.block;
+  f.manager.succeed = true;
+  EXPECT_FALSE(f.cut(f.section, noId));
+  EXPECT_EQ(1, f.manager.cuts);
+}
+
+TEST(SectionGeometryMapTest, PersistentAndTransientSectionsKeepApart) {
+  Fixture f;
+  // A transient section whose address might equal a persistent section's id value.
+  OdStaticRxObject<Drawable> transient;
+  const OdGiSectionCutRecord* persistent = f.cut(f.section, f.leaf);
+  const OdGiSectionCutRecord* other = f.cut(transient, f.leaf);
+  ASSERT_TRUE(persistent);
+  ASSERT_TRUE(other);
+  EXPECT_NE(persistent, other);
+  EXPECT_EQ(2, f.manager.cuts);
+}
+}  // namespace

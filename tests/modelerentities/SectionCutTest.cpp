@@ -1,0 +1,210 @@
+// Live sections cut solids on what the solids draw: the space a section cuts, the pieces of a
+// box solid, and the cache that cuts each drawable once.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "ModelerTestSupport.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbSection.h"
+#include "modeler/entities/OdDb3dSolid.h"
+#include "modeler/entities/OdDbSectionCut.h"
+#include "modeler/entities/OdDbSectionCutRegion.h"
+#include "modeler/entities/OdDbSectionPiece.h"
+#include "modeler/entities/OdGiSectionGeometryManagerImpl.h"
+
+namespace {
+using Region = OdDbSectionCutRegion;
+const OdGeVector3d kUp(0, 0, 1);
+
+TEST(SectionCutRegionTest, SidesOfLinesAndBoundaries) {
+  struct Case {
+    const char* what;
+    Region::Kind kind;
+    std::vector<OdGePoint3d> line;
+    bool keepAlongNormal;
+    OdGePoint3d point;
+    int side;
+  };
+  // The normal of a line along +y is up x y = -x.
+  const std::vector<OdGePoint3d> straight{{0, 0, 0}, {0, 1, 0}};
+  const std::vector<OdGePoint3d> jog{{0, -5, 0}, {0, 0, 0}, {2, 0, 0}, {2, 5, 0}};
+  const std::vector<OdGePoint3d> square{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  const Case cases[] = {
+      {"normal side", Region::kPlane, straight, true, {-1, 0.5, 0}, 1},
+      {"other side", Region::kPlane, straight, true, {1, 0.5, 0}, -1},
+      {"flipped", Region::kPlane, straight, false, {1, 0.5, 0}, 1},
+      {"past the line's end", Region::kPlane, straight, true, {-1, 50, 7}, 1},
+      {"on the plane", Region::kPlane, straight, true, {0, 3, 0}, 1},
+      {"jog, first leg", Region::kPlane, jog, true, {-1, -3, 0}, 1},
+      {"jog, behind its corner", Region::kPlane, jog, true, {1, -1, 0}, -1},
+      {"jog, second leg", Region::kPlane, jog, true, {1, 1, 0}, 1},
+      {"jog, past the last leg", Region::kPlane, jog, true, {3, 1, 0}, -1},
+      {"inside a boundary", Region::kBoundary, square, true, {1, 1, 99}, 1},
+      {"outside a boundary", Region::kBoundary, square, true, {3, 1, 0}, -1},
+      {"inside a volume", Region::kVolume, square, true, {1, 1, 0.5}, 1},
+      {"above a volume", Region::kVolume, square, true, {1, 1, 2}, -1},
+  };
+  for (const Case& c : cases) {
+    Region region;
+    ASSERT_TRUE(region.set(c.kind, c.line, kUp, c.keepAlongNormal, -1.0, 1.0)) << c.what;
+    EXPECT_EQ(c.side, region.classify(c.point)) << c.what;
+  }
+}
+
+TEST(SectionCutRegionTest, UnusableSectionsAreRefused) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* what;
+    Region::Kind kind;
+    std::vector<OdGePoint3d> line;
+    OdGeVector3d vertical;
+    double bottom, top;
+  };
+  const Case cases[] = {
+      {"one vertex", Region::kPlane, {{0, 0, 0}}, kUp, -1, 1},
+      {"coincident vertices", Region::kPlane, {{1, 1, 0}, {1, 1, 0}}, kUp, -1, 1},
+      {"along the vertical", Region::kPlane, {{0, 0, 0}, {0, 0, 5}}, kUp, -1, 1},
+      {"no vertical", Region::kPlane, {{0, 0, 0}, {1, 0, 0}}, OdGeVector3d(), -1, 1},
+      {"not a number", Region::kPlane, {{nan, 0, 0}, {1, 0, 0}}, kUp, -1, 1},
+      {"flat boundary", Region::kBoundary, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, kUp, -1, 1},
+      {"empty volume", Region::kVolume, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, kUp, 1, 1},
+      {"too many vertices", Region::kPlane, std::vector<OdGePoint3d>(300, OdGePoint3d(1, 2, 3)),
+       kUp, -1, 1},
+  };
+  for (const Case& c : cases) {
+    Region region;
+    EXPECT_FALSE(region.set(c.kind, c.line, c.vertical, true, c.bottom, c.top)) << c.what;
+  }
+}
+
+TEST(SectionCutRegionTest, SplitsPolylinesAndFacesAndFindsTheCut) {
+  Region region;
+  ASSERT_TRUE(region.set(Region::kPlane, {{0, 0, 0}, {0, 1, 0}}, kUp, true, -1, 1));
+  std::vector<std::vector<OdGePoint3d>> kept, removed;
+  region.splitPolyline({{-2, 0, 0}, {2, 0, 0}, {2, 1, 0}}, kept, removed);
+  ASSERT_EQ(1u, kept.size());
+  ASSERT_EQ(1u, removed.size());
+  EXPECT_TRUE(kept[0].back().isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_EQ(3u, removed[0].size());  // from the cut on along both segments
+
+  // A square face standing across the plane, with a hole that the plane cuts too.
+  const Region::Loops face{{{-2, 0, 0}, {2, 0, 0}, {2, 0, 4}, {-2, 0, 4}},
+                           {{-1, 0, 1}, {-1, 0, 3}, {1, 0, 3}, {1, 0, 1}}};
+  std::vector<Region::Loops> keptFaces, removedFaces;
+  region.splitFace(face, keptFaces, removedFaces);
+  ASSERT_EQ(1u, keptFaces.size());
+  ASSERT_EQ(1u, removedFaces.size());
+  EXPECT_EQ(2u, keptFaces[0].size());  // the half of the outline and the half of the hole
+  for (const OdGePoint3d& p : keptFaces[0][0]) EXPECT_LE(p.x, 1e-9);
+
+  std::vector<std::vector<OdGePoint3d>> segments;
+  region.cutSegments(face, segments);
+  ASSERT_EQ(1u, segments.size());
+  // The cut crosses the outline and the hole: two pieces, z 0..1 and 3..4.
+  ASSERT_EQ(4u, segments[0].size());
+  EXPECT_NEAR(1.0, segments[0][0].distanceTo(segments[0][1]), 1e-9);
+}
+
+class SectionCutTest : public ModelerTest {
+ protected:
+  static OdDbSectionPtr sectionAt(double x, OdInt32 state = 1) {
+    OdDbSectionPtr section = OdDbSection::createFromVertices({{x, -5, 0}, {x, 5, 0}}, kUp);
+    section->setState(state);
+    return section;
+  }
+  static OdDb3dSolidPtr box() {
+    OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
+    EXPECT_EQ(eOk, solid->createBox(2, 2, 2));  // -1..1 on every axis
+    return solid;
+  }
+  static const OdDbSectionPiece* piece(const std::vector<OdGiDrawablePtr>& list) {
+    return list.empty() ? nullptr : dynamic_cast<const OdDbSectionPiece*>(list.front().get());
+  }
+};
+
+TEST_F(SectionCutTest, ABoxCutThroughItsMiddle) {
+  OdGiSectionCutRecord record;
+  ASSERT_EQ(eOk, odDbCutEntityBySection(*sectionAt(0.25), *box(), record));
+  const OdDbSectionPiece* kept = piece(record.background);
+  ASSERT_TRUE(kept);
+  for (const auto& polyline : kept->wires.polylines)
+    for (const OdGePoint3d& p : polyline) EXPECT_LE(p.x, 0.25 + 1e-9);
+  EXPECT_FALSE(kept->shaded.faces.empty());
+  // The part cut away is not shown by default; the cut is one closed square, filled.
+  EXPECT_TRUE(record.foreground.empty());
+  const OdDbSectionPiece* fill = piece(record.fill);
+  ASSERT_TRUE(fill);
+  ASSERT_EQ(1u, fill->shaded.faces.size());
+  const std::vector<OdGePoint3d>& loop = fill->shaded.faces[0][0];
+  double area = 0.0;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const OdGePoint3d& a = loop[i];
+    const OdGePoint3d& b = loop[(i + 1) % loop.size()];
+    area += a.y * b.z - b.y * a.z;
+    EXPECT_NEAR(0.25, a.x, 1e-9);
+  }
+  EXPECT_NEAR(4.0, std::fabs(area) / 2, 1e-9);
+  ASSERT_TRUE(piece(record.boundary));
+}
+
+TEST_F(SectionCutTest, AVolumeKeepsWhatLiesInside) {
+  // A boundary closed along the viewing direction, between the heights.
+  OdDbSectionPtr section =
+      OdDbSection::createFromVertices({{0.25, -5, 0}, {0.25, 5, 0}, {-5, 5, 0}, {-5, -5, 0}}, kUp);
+  section->setState(4);
+  section->setTopHeight(0.5);
+  section->setBottomHeight(0.5);
+  OdGiSectionCutRecord record;
+  ASSERT_EQ(eOk, odDbCutEntityBySection(*section, *box(), record));
+  const OdDbSectionPiece* kept = piece(record.background);
+  ASSERT_TRUE(kept);
+  for (const auto& polyline : kept->wires.polylines)
+    for (const OdGePoint3d& p : polyline) {
+      EXPECT_LE(p.x, 0.25 + 1e-9);
+      EXPECT_LE(std::fabs(p.z), 0.5 + 1e-9);
+    }
+  // The cut faces: the section line's wall and the two caps.
+  const OdDbSectionPiece* fill = piece(record.fill);
+  ASSERT_TRUE(fill);
+  EXPECT_EQ(3u, fill->shaded.faces.size());
+}
+
+TEST_F(SectionCutTest, WhatCannotBeCutIsDrawnWhole) {
+  OdGiSectionCutRecord record;
+  EXPECT_EQ(eNotApplicable, odDbCutEntityBySection(*sectionAt(7.0), *box(), record));
+  OdDbLinePtr line = OdDbLine::createObject();
+  EXPECT_EQ(eInvalidInput, odDbCutEntityBySection(*sectionAt(0.0), *line, record));
+  OdDbSectionPtr single = OdDbSection::createFromVertices({{0, 0, 0}}, kUp);
+  EXPECT_EQ(eInvalidInput, odDbCutEntityBySection(*single, *box(), record));
+  // An entity in a block is placed by a transform: drawn whole.
+  OdGeMatrix3d moved;
+  moved.setTranslation(OdGeVector3d(1, 0, 0));
+  EXPECT_FALSE(
+      odGiSectionGeometryManager()->cutDrawable(sectionAt(0.0).get(), box().get(), moved, record));
+}
+
+TEST(SectionRangeTest, WidensTenfoldAroundTheCentre) {
+  double bottom = 2, top = 2;
+  odDbWidenSectionRange(bottom, top);
+  EXPECT_DOUBLE_EQ(-3.0, bottom);
+  EXPECT_DOUBLE_EQ(7.0, top);
+  bottom = 0, top = 4;
+  odDbWidenSectionRange(bottom, top);
+  EXPECT_DOUBLE_EQ(-18.0, bottom);
+  EXPECT_DOUBLE_EQ(22.0, top);
+}
+
+TEST_F(SectionCutTest, SidesOfThePlanesOfASection) {
+  OdGiSectionGeometryManager* manager = odGiSectionGeometryManager();
+  OdDbSectionPtr section = sectionAt(0.0);
+  // The normal is -x: the kept side, and so the answer -1, lies at negative x.
+  EXPECT_EQ(-1, manager->sideOfSectionPlanes(section.get(), OdGeExtents3d({-3, 0, 0}, {-1, 1, 1})));
+  EXPECT_EQ(1, manager->sideOfSectionPlanes(section.get(), OdGeExtents3d({1, 0, 0}, {3, 1, 1})));
+  EXPECT_EQ(0, manager->sideOfSectionPlanes(section.get(), OdGeExtents3d({-1, 0, 0}, {1, 1, 1})));
+  // Touching the plane within the tolerance counts as meeting it.
+  EXPECT_EQ(0,
+            manager->sideOfSectionPlanes(section.get(), OdGeExtents3d({1e-11, 0, 0}, {3, 1, 1})));
+  EXPECT_EQ(-2, manager->sideOfSectionPlanes(sectionAt(0.0, 2).get(),
+                                             OdGeExtents3d({1, 0, 0}, {3, 1, 1})));
+  EXPECT_EQ(-2, manager->sideOfSectionPlanes(box().get(), OdGeExtents3d({1, 0, 0}, {3, 1, 1})));
+}
+}  // namespace
