@@ -1,6 +1,9 @@
 #include "modeler/entities/OdDbSectionCut.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <memory>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
@@ -25,6 +28,7 @@ namespace {
 // What one entity may draw for its cut: beyond it the entity is drawn whole.
 constexpr size_t kMaxCapturedPoints = 1u << 20;
 constexpr int kCurveSamples = 96;
+constexpr size_t kMaxFilledLoops = 2000;
 // The transparency word's method byte for an alpha of its own.
 constexpr OdUInt32 kByAlpha = 0x02000000;
 
@@ -147,47 +151,50 @@ bool hasSolidModel(const OdDbEntity& entity) {
 }
 
 // The cut segments of one wall joined end to end into chains; a chain whose ends meet is a loop.
+// Ends are found through a grid of cells as wide as the tolerance, each end searched in the
+// cells around it, so that joining costs about as much as the segments.
 void chainSegments(const std::vector<OdGePoint3d>& segments, double tolerance,
                    std::vector<std::vector<OdGePoint3d>>& loops,
                    std::vector<std::vector<OdGePoint3d>>& chains) {
   const size_t n = segments.size() / 2;
+  using Cell = std::array<long long, 3>;
+  auto cellOf = [tolerance](const OdGePoint3d& p) {
+    return Cell{std::llround(p.x / tolerance), std::llround(p.y / tolerance),
+                std::llround(p.z / tolerance)};
+  };
+  std::map<Cell, std::vector<size_t>> ends;  // end index: 2 * segment + which end
+  for (size_t e = 0; e < 2 * n; ++e) ends[cellOf(segments[e])].push_back(e);
   std::vector<bool> used(n, false);
+  // An unused segment with an end at `tip`: the index of its other end, or none.
+  auto take = [&](const OdGePoint3d& tip, OdGePoint3d& next) {
+    const Cell c = cellOf(tip);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        for (long long dz = -1; dz <= 1; ++dz) {
+          auto found = ends.find(Cell{c[0] + dx, c[1] + dy, c[2] + dz});
+          if (found == ends.end()) continue;
+          for (size_t e : found->second) {
+            if (used[e / 2] || segments[e].distanceTo(tip) > tolerance) continue;
+            used[e / 2] = true;
+            next = segments[e ^ 1];
+            return true;
+          }
+        }
+    return false;
+  };
   for (size_t start = 0; start < n; ++start) {
     if (used[start]) continue;
     used[start] = true;
-    std::vector<OdGePoint3d> chain{segments[2 * start], segments[2 * start + 1]};
-    // Grows at the end, then at the front; each pass over the unused segments is bounded by n.
-    for (int end = 0; end < 2; ++end) {
-      bool grown = true;
-      while (grown) {
-        grown = false;
-        const OdGePoint3d tip = end == 0 ? chain.back() : chain.front();
-        for (size_t k = 0; k < n; ++k) {
-          if (used[k]) continue;
-          const OdGePoint3d& a = segments[2 * k];
-          const OdGePoint3d& b = segments[2 * k + 1];
-          OdGePoint3d next;
-          if (a.distanceTo(tip) <= tolerance)
-            next = b;
-          else if (b.distanceTo(tip) <= tolerance)
-            next = a;
-          else
-            continue;
-          used[k] = true;
-          if (end == 0)
-            chain.push_back(next);
-          else
-            chain.insert(chain.begin(), next);
-          grown = true;
-          break;
-        }
-      }
-    }
-    if (chain.size() >= 4 && chain.front().distanceTo(chain.back()) <= tolerance) {
-      chain.pop_back();
-      loops.push_back(std::move(chain));
+    std::deque<OdGePoint3d> chain{segments[2 * start], segments[2 * start + 1]};
+    OdGePoint3d next;
+    while (take(chain.back(), next)) chain.push_back(next);
+    while (take(chain.front(), next)) chain.push_front(next);
+    std::vector<OdGePoint3d> points(chain.begin(), chain.end());
+    if (points.size() >= 4 && points.front().distanceTo(points.back()) <= tolerance) {
+      points.pop_back();
+      loops.push_back(std::move(points));
     } else {
-      chains.push_back(std::move(chain));
+      chains.push_back(std::move(points));
     }
   }
 }
@@ -324,11 +331,24 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
     for (size_t w = 0; w < ofFace.size(); ++w)
       segments[w].insert(segments[w].end(), ofFace[w].begin(), ofFace[w].end());
   }
+  if (region.overBudget()) return eInvalidInput;
   if (removed->wires.empty() && removed->shaded.empty()) return eNotApplicable;
+
+  OdDbSectionSettingsPtr settings;
+  const OdDbObjectId settingsId = section.settingsIdIfAny();
+  if (!settingsId.isNull()) settings = OdDbSectionSettings::cast(settingsId.openObject().get());
+  const OdDbSectionSettings* s = settings.get();
+  styleFrom(*kept, entity, s, kOdDbBackgroundGeometry);
+  styleFrom(*removed, entity, s, kOdDbForegroundGeometry);
+  const bool foregroundShown = s ? s->visibility(kOdDbLiveSection, kOdDbForegroundGeometry) : false;
+  const bool fillShown = s ? s->visibility(kOdDbLiveSection, kOdDbIntersectionFill) : true;
+  const bool outlineShown = s ? s->visibility(kOdDbLiveSection, kOdDbIntersectionBoundary) : true;
 
   auto boundary = newPiece();
   auto fill = newPiece();
   fill->filled = true;
+  styleFrom(*boundary, entity, s, kOdDbIntersectionBoundary);
+  styleFrom(*fill, entity, s, kOdDbIntersectionFill);
   const double joinTolerance = region.tolerance() * 1000.0;
   for (size_t w = 0; w < segments.size(); ++w) {
     // The solid's section by the wall's plane, then the part of it on the wall itself: a
@@ -338,6 +358,7 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
     for (const Loops& whole : facesOfLoops(std::move(loops), region.walls()[w].normal)) {
       for (Loops& part : region.partsOnWall(whole, w)) {
         for (const auto& loop : part) {
+          if (!outlineShown) break;
           std::vector<OdGePoint3d> closed = loop;
           closed.push_back(loop.front());
           boundary->wires.polylines.push_back(closed);
@@ -347,7 +368,8 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
         fill->shaded.faces.push_back(std::move(part));
       }
     }
-    // What does not close (faces the model could not facet) is drawn as its lines alone.
+    // What does not close (faces the model could not facet) is drawn as its lines alone, also
+    // when the settings hide the outline: they stand for the fill that cannot be made.
     for (const auto& chain : chains)
       for (auto& run : region.runsOnWall(chain, w)) {
         boundary->wires.polylines.push_back(run);
@@ -355,16 +377,8 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
       }
   }
 
-  OdDbSectionSettingsPtr settings;
-  const OdDbObjectId settingsId = section.settingsIdIfAny();
-  if (!settingsId.isNull()) settings = OdDbSectionSettings::cast(settingsId.openObject().get());
-  const OdDbSectionSettings* s = settings.get();
-  styleFrom(*kept, entity, s, kOdDbBackgroundGeometry);
-  styleFrom(*removed, entity, s, kOdDbForegroundGeometry);
-  styleFrom(*boundary, entity, s, kOdDbIntersectionBoundary);
-  styleFrom(*fill, entity, s, kOdDbIntersectionFill);
-  const bool foregroundShown = s ? s->visibility(kOdDbLiveSection, kOdDbForegroundGeometry) : false;
-  const bool fillShown = s ? s->visibility(kOdDbLiveSection, kOdDbIntersectionFill) : true;
+  if (region.overBudget()) return eInvalidInput;
+
   if (s) {
     record.foregroundValueA = s->faceTransparency(kOdDbLiveSection, kOdDbForegroundGeometry);
     record.foregroundValueB = s->edgeTransparency(kOdDbLiveSection, kOdDbForegroundGeometry);

@@ -162,6 +162,8 @@ double OdDbSectionCutRegion::signedDistance(const OdGePoint3d& p, size_t wall) c
 std::vector<double> OdDbSectionCutRegion::crossings(const OdGePoint3d& a,
                                                     const OdGePoint3d& b) const {
   std::vector<double> at;
+  m_work += m_walls.size();
+  if (overBudget()) return at;
   for (size_t w = 0; w < m_walls.size(); ++w) {
     const double da = signedDistance(a, w), db = signedDistance(b, w);
     if ((da > m_tolerance && db < -m_tolerance) || (da < -m_tolerance && db > m_tolerance))
@@ -231,11 +233,12 @@ OdGeVector3d loopNormal(const std::vector<OdGePoint3d>& loop) {
 std::vector<OdDbSectionCutRegion::Loops> OdDbSectionCutRegion::splitByWalls(const Loops& face,
                                                                             size_t skip) const {
   std::vector<Loops> pieces{face};
-  for (size_t w = 0; w < m_walls.size(); ++w) {
+  for (size_t w = 0; w < m_walls.size() && !overBudget(); ++w) {
     if (w == skip) continue;
     const Wall& wall = m_walls[w];
     std::vector<Loops> next;
     for (const Loops& piece : pieces) {
+      for (const auto& loop : piece) m_work += loop.size();
       bool plus = false, minus = false;
       for (const OdGePoint3d& p : piece.front()) {
         const double d = (p - wall.origin).dotProduct(wall.normal);
@@ -319,8 +322,9 @@ void OdDbSectionCutRegion::cutSegments(
   if (face.empty() || face.front().size() < 3) return;
   const OdGeVector3d faceNormal = loopNormal(face.front());
   if (!(faceNormal.length() > m_tolerance * m_tolerance)) return;
-  for (size_t w = 0; w < m_walls.size(); ++w) {
+  for (size_t w = 0; w < m_walls.size() && !overBudget(); ++w) {
     const Wall& wall = m_walls[w];
+    for (const auto& loop : face) m_work += loop.size();
     const OdGeVector3d along = faceNormal.crossProduct(wall.normal);
     if (!(along.length() > 1e-9 * faceNormal.length())) continue;  // the face runs along the wall
     std::vector<std::pair<double, OdGePoint3d>> hits;

@@ -25,6 +25,9 @@ class OdDbSectionCutRegion {
   // Whether a point of wall `index` lies on the part of its plane that bounds the region.
   bool onWall(const OdGePoint3d& point, size_t index) const;
   const std::vector<Wall>& walls() const { return m_walls; }
+  // True once the splits have spent the budget of one cut: what they answer is then incomplete.
+  bool overBudget() const { return m_work > kWorkBudget; }
+  static constexpr size_t kWorkBudget = size_t(1) << 24;
   double tolerance() const { return m_tolerance; }
 
   // The runs of a polyline on each side.
@@ -62,4 +65,5 @@ class OdDbSectionCutRegion {
   std::vector<double> m_sign;  // per segment of a line: +1 or -1, the kept side of its 2D normal
   double m_bottom = 0.0, m_top = 0.0;
   double m_tolerance = 1e-9;
+  mutable size_t m_work = 0;
 };

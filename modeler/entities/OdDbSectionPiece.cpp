@@ -1,6 +1,7 @@
 #include "modeler/entities/OdDbSectionPiece.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiShellData.h"
 #include "gi/OdGiSubEntityTraits.h"
 
 OdUInt32 OdDbSectionPiece::applyTraitsImpl(OdGiDrawableTraits* traits) const {
@@ -32,7 +33,13 @@ bool OdDbSectionPiece::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
         points.push_back(p);
       }
     }
-    geometry.drawShell(OdInt32(points.size()), points.data(), OdInt32(list.size()), list.data());
+    // The faces of what is kept are the faceted faces of the model: their edges stay
+    // hidden, as the model's own edges are drawn with them. A fill's edges are its outline.
+    OdGiEdgeData edges;
+    std::vector<OdUInt8> hidden(points.size(), kOdGiInvisible);
+    if (!filled) edges.setVisibility(hidden.data());
+    geometry.drawShell(OdInt32(points.size()), points.data(), OdInt32(list.size()), list.data(),
+                       filled ? nullptr : &edges);
   }
   return true;
 }

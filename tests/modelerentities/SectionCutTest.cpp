@@ -182,6 +182,20 @@ TEST_F(SectionCutTest, WhatCannotBeCutIsDrawnWhole) {
       odGiSectionGeometryManager()->cutDrawable(sectionAt(0.0).get(), box().get(), moved, record));
 }
 
+TEST(SectionCutRegionTest, SplittingStopsAtItsBudget) {
+  // A line zigzagging through 250 walls, and faces enough to spend the budget many times over.
+  std::vector<OdGePoint3d> zigzag;
+  for (int i = 0; i < 250; ++i) zigzag.push_back({double(i), (i % 2) ? 1.0 : -1.0, 0.0});
+  Region region;
+  ASSERT_TRUE(region.set(Region::kPlane, zigzag, kUp, true, -1, 1));
+  std::vector<Region::Loops> kept, removed;
+  for (int k = 0; k < 5000 && !region.overBudget(); ++k)
+    region.splitFace(
+        {{{-1, -2, double(k)}, {251, -2, double(k)}, {251, 2, double(k)}, {-1, 2, double(k)}}},
+        kept, removed);
+  EXPECT_TRUE(region.overBudget());
+}
+
 TEST(SectionRangeTest, WidensTenfoldAroundTheCentre) {
   double bottom = 2, top = 2;
   odDbWidenSectionRange(bottom, top);
