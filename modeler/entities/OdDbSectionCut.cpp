@@ -323,6 +323,12 @@ OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& en
     region.splitPolyline(polyline, kept->wires.polylines, removed->wires.polylines);
   for (const auto& polyline : faces.polylines)
     region.splitPolyline(polyline, kept->shaded.polylines, removed->shaded.polylines);
+  // The faceted faces lose the edge flags of their facets, so their edges stay hidden: the
+  // model's edges come from the standard display's drawing.
+  for (auto* piece : {&kept, &removed})
+    (*piece)->shaded.polylines.insert((*piece)->shaded.polylines.end(),
+                                      (*piece)->wires.polylines.begin(),
+                                      (*piece)->wires.polylines.end());
   std::vector<std::vector<OdGePoint3d>> segments(region.walls().size());
   for (const Loops& face : faces.faces) {
     region.splitFace(face, kept->shaded.faces, removed->shaded.faces);

@@ -34,7 +34,7 @@ bool OdDbSectionPiece::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       }
     }
     // The faces of what is kept are the faceted faces of the model: their edges stay
-    // hidden, as the model's own edges are drawn with them. A fill's edges are its outline.
+    // hidden, the model's own edges are drawn as polylines. A fill's edges are its outline.
     OdGiEdgeData edges;
     std::vector<OdUInt8> hidden(points.size(), kOdGiInvisible);
     if (!filled) edges.setVisibility(hidden.data());
