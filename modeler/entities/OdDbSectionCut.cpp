@@ -289,14 +289,6 @@ PiecePtr newPiece() { return OdRxObjectImpl<OdDbSectionPiece>::createObject(); }
 OdGiDrawablePtr keep(const PiecePtr& piece) { return OdGiDrawablePtr(piece.get()); }
 }  // namespace
 
-void odDbWidenSectionRange(double& bottom, double& top) {
-  double span = top - bottom;
-  if (!(std::fabs(span) > 1e-10)) span = 1.0;
-  const double centre = (top + bottom) / 2.0;
-  bottom = centre - 5.0 * span;
-  top = centre + 5.0 * span;
-}
-
 OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& entity,
                                 OdGiSectionCutRecord& record) {
   if (section.vertexCount() <= 1) return eInvalidInput;

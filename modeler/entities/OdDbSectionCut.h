@@ -18,6 +18,3 @@ class OdDbSection;
 // (the entity is then drawn whole).
 OdResult odDbCutEntityBySection(const OdDbSection& section, const OdDbEntity& entity,
                                 OdGiSectionCutRecord& record);
-
-// The ten-fold span around the centre of a range (a span of 1 around it when it is empty).
-void odDbWidenSectionRange(double& bottom, double& top);

@@ -196,17 +196,6 @@ TEST(SectionCutRegionTest, SplittingStopsAtItsBudget) {
   EXPECT_TRUE(region.overBudget());
 }
 
-TEST(SectionRangeTest, WidensTenfoldAroundTheCentre) {
-  double bottom = 2, top = 2;
-  odDbWidenSectionRange(bottom, top);
-  EXPECT_DOUBLE_EQ(-3.0, bottom);
-  EXPECT_DOUBLE_EQ(7.0, top);
-  bottom = 0, top = 4;
-  odDbWidenSectionRange(bottom, top);
-  EXPECT_DOUBLE_EQ(-18.0, bottom);
-  EXPECT_DOUBLE_EQ(22.0, top);
-}
-
 TEST_F(SectionCutTest, SidesOfThePlanesOfASection) {
   OdGiSectionGeometryManager* manager = odGiSectionGeometryManager();
   OdDbSectionPtr section = sectionAt(0.0);
