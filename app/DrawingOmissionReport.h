@@ -59,6 +59,19 @@ class DrawingOmissionReport : public OdGiOmissionReport {
                          " not drawn: " + reason.toUtf8());
   }
 
+  // Likewise a file of another kind: counted once a name, the reason told once a picture.
+  void namedFileNotUsed(const OdString& kind, const OdString& fileName,
+                        const OdString& reason) override {
+    if (reason.isEmpty()) {
+      omissions_.referenceNotFound(kind.toUtf8(), fileName.toUtf8());
+      return;
+    }
+    omissions_.fileNotReadable(kind.toUtf8(), fileName.toUtf8());
+    if (!toldUnreadable_.insert(kind.toUtf8() + " " + fileName.toUtf8()).second) return;
+    printConversionError("kestrix: " + kind.toUtf8() + " " + fileName.toUtf8() +
+                         " not read: " + reason.toUtf8());
+  }
+
   void underlayContentNotDrawn(const void* identity, bool tooCostly) override {
     omissions_.underlayContentNotDrawn(identity, tooCostly);
   }

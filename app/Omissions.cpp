@@ -205,6 +205,11 @@ void Omissions::referenceNotFound(const std::string& kind, const std::string& na
   add(kFile, {kind + " not found", kind + "s not found"});
 }
 
+void Omissions::fileNotReadable(const std::string& kind, const std::string& name) {
+  if (kind.empty() || !seenNames_.insert(kind + " unreadable " + name).second) return;
+  add(kFile, {kind + " not readable", kind + "s not readable"});
+}
+
 void Omissions::clear() {
   drawCounts_.clear();
   readCounts_.clear();

@@ -54,6 +54,9 @@ class Omissions {
   // An object the drawing names that it does not hold, of a kind named in the singular ("arrow
   // block"), once a name: "1 arrow block not found".
   void referenceNotFound(const std::string& kind, const std::string& name);
+  // A file the drawing names, of a kind named in the singular ("photometric web file"), that was
+  // found but could not be read, once a name: "1 photometric web file not readable".
+  void fileNotReadable(const std::string& kind, const std::string& name);
   // An underlay whose file loaded but whose content was not drawn, once an `identity`: it ran
   // out of its time or memory, or the memory budget refused to load it ("underlays too
   // costly"), or it failed (counted as an underlay whose file cannot be read).

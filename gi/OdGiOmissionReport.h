@@ -36,6 +36,11 @@ class OdGiOmissionReport {
   // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
   // readable (`reason` says why). Told at each drawing of each entity that shows it.
   virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}
+  // Another kind of file the drawing names (`kind`, singular, such as "photometric web file")
+  // could not be used, and what stands in for it was drawn: not found (`reason` empty) or not
+  // readable (`reason` says why). Told at each drawing of each entity that names it.
+  virtual void namedFileNotUsed(const OdString& /*kind*/, const OdString& /*fileName*/,
+                                const OdString& /*reason*/) {}
   // A primitive the picture device's 2D drawing could not draw (its library cannot be opened in
   // this process, or drawing it failed: `reason` says which) is lost. Told for each primitive.
   virtual void primitiveNotDrawn(const OdString& /*reason*/) {}
@@ -107,6 +112,13 @@ inline bool odGiFillFoundOverMemoryBudget(OdGiContext* context, const OdGiDrawab
 inline void odGiReportPictureNotDrawn(OdGiContext* context, const OdString& fileName,
                                       const OdString& reason) {
   if (auto* report = odGiOmissionReportOf(context)) report->pictureNotDrawn(fileName, reason);
+}
+
+// Tells the context, when it listens, that a file the drawing names could not be used.
+inline void odGiReportNamedFileNotUsed(OdGiContext* context, const OdString& kind,
+                                       const OdString& fileName, const OdString& reason) {
+  if (auto* report = odGiOmissionReportOf(context))
+    report->namedFileNotUsed(kind, fileName, reason);
 }
 
 // Tells the context, when it listens, that an underlay's content could not be drawn.

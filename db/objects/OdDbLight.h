@@ -8,6 +8,7 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/objects/OdDbPhotometricWeb.h"
 #include "gs/OdGiRenderTraits.h"
 
 class OdGiContextualColors;
@@ -51,8 +52,8 @@ class OdDbLightImpl : public OdDbEntityImpl {
   // Lamp intensity in candela.
   double physicalIntensity() const;
   OdGiColorRGB lampColorRgb() const;
-  // Whether the web file's light distribution is loaded; asked once per light (in a database).
-  // Reading web files is not built: a web light always draws as one whose file is missing.
+  // Whether the web file's light distribution is loaded: read at the first question asked while
+  // the light is in a database, and never again (a changed file name included).
   bool isWebDataLoaded(const OdDbObject* light);
   // Whether highlighting changes the glyph, with the drawing's LIGHTINGUNITS.
   bool highlightChangesGlyph(int lightingUnits) const;
@@ -106,6 +107,10 @@ class OdDbLightImpl : public OdDbEntityImpl {
   double m_planUnitNegX = 0.0;
   double m_photometricAngle55 = 0.0;
   OdInt32 m_webState = -1;  // -1 not tried, 0 failed, 1 loaded
+  OdDbPhotometricWeb m_webData;
+  // Why the web was not loaded, told at each drawing: no file found, or the reason it was refused.
+  bool m_webNotFound = false;
+  std::string m_webFailure;
   mutable bool m_isHighlighted = false;
 };
 

@@ -1,12 +1,14 @@
 // The light's glyph: a small symbol of a fixed size on screen, drawn in the view-dependent pass.
 // A point light shows three crossed axes and a circle facing the viewer, a spot light a lamp
-// body along its direction, a web light a wire sphere (its web file is not read); a distant
-// light shows nothing. Highlighted lights add their target line, cones and limits.
+// body along its direction, a web light the wire net of its web (a wire sphere when its web file
+// cannot be read); a distant light shows nothing. Highlighted lights add their target line,
+// cones and limits.
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
 #include "db/objects/OdDbLight.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gs/OdGiContextualColors.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeScale3d.h"
@@ -193,8 +195,18 @@ void OdDbLightImpl::drawGlyph(OdGiGeometry& geometry, OdGiSubEntityTraits& trait
       line(geometry, {0.0, -s, 0.0}, {0.0, s, 0.0}, &z);
       line(geometry, {0.0, 0.0, -s}, {0.0, 0.0, s}, &z);
       geometry.drawCircle(OdGePoint3d::kOrigin, s * 0.6666666666666666, viewDirection);
+    } else if (m_webState == 1) {
+      // The web turned as the light turns it, in degrees about X, then Y, then Z.
+      const OdGeMatrix3d turn =
+          OdGeMatrix3d::rotation(m_webRotation.x * OdaPI / 180.0, OdGeVector3d::kXAxis) *
+          OdGeMatrix3d::rotation(m_webRotation.y * OdaPI / 180.0, OdGeVector3d::kYAxis) *
+          OdGeMatrix3d::rotation(m_webRotation.z * OdaPI / 180.0, OdGeVector3d::kZAxis);
+      const bool turned = !m_webRotation.isZeroLength() && !turn.isIdentity();
+      if (turned) geometry.beginModelTransform(turn);
+      m_webData.draw(geometry, s);
+      if (turned) geometry.endModelTransform();
     } else {
-      // The web's own distribution would be drawn here; without its file, the wire sphere.
+      // Without its web, the wire sphere.
       const double r = s * 0.9333333333333333;
       const OdGePoint3d origin = OdGePoint3d::kOrigin;
       for (const OdGeVector3d& normal :
@@ -328,7 +340,12 @@ void OdDbLight::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   OdGiSubEntityTraits& traits = viewportDraw->entityTraits();
   traits.assignLineType(nullptr);
   traits.assignFillType(kOdGiFillNever);
-  if (s->m_lightType == OdDbLightImpl::kWeb) s->isWebDataLoaded(this);
+  if (s->m_lightType == OdDbLightImpl::kWeb && !s->isWebDataLoaded(this) && s->m_webState == 0 &&
+      !s->m_webFileName.isEmpty()) {
+    // The sphere stands in for the web: the drawing's log says which file and why.
+    odGiReportNamedFileNotUsed(context, OdString(u"photometric web file"), s->m_webFileName,
+                               s->m_webNotFound ? OdString() : OdString::fromUtf8(s->m_webFailure));
+  }
   s->drawGlyph(geometry, traits, context, viewport.contextualColors(), pixelSize,
                viewport.viewDirection(), db ? db->getLIGHTINGUNITS() : 2);
   if (pushed) geometry.endModelTransform();

@@ -2,6 +2,7 @@
 // lamp colour as three channels.
 #include <algorithm>
 #include <cmath>
+#include "db/core/OdDbDatabase.h"
 #include "db/objects/OdDbLight.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
@@ -91,8 +92,8 @@ double OdDbLightImpl::physicalIntensity() const {
     case 2:
       return m_illuminanceDistance * m_illuminanceDistance * m_lampIntensity / 1000000.0;
     case 1: {
-      // Lumen spread over the light's cone; a web light's cone is taken as the whole sphere, as
-      // its distribution (the web file) is not read.
+      // Lumen spread over the light's cone; a web light's is taken as the whole sphere, its web
+      // loaded or not: the web's shape says where the light goes, not over how wide a cone.
       double cone = 2.0 * OdaPI;
       if (m_lightType == kDistant) cone = OdaPI;
       if (m_lightType == kSpot) cone = m_hotspotAngle + (m_falloffAngle - m_hotspotAngle) * 0.5;
@@ -111,9 +112,14 @@ OdGiColorRGB OdDbLightImpl::lampColorRgb() const {
 
 bool OdDbLightImpl::isWebDataLoaded(const OdDbObject* light) {
   if (m_webState != -1) return m_webState == 1;
-  if (light->hostDatabase() == nullptr) return false;
+  OdDbDatabase* db = light->hostDatabase();
+  if (db == nullptr) return false;
   m_webState = 0;
-  return false;
+  if (m_webFileName.isEmpty()) return false;
+  if (!m_webData.load(m_webFileName, db->appServices(), db, m_webFailure, m_webNotFound))
+    return false;
+  m_webState = 1;
+  return true;
 }
 
 OdUInt32 OdDbLight::applyTraitsImpl(OdGiDrawableTraits* traits) const {
@@ -159,8 +165,12 @@ OdUInt32 OdDbLight::applyTraitsImpl(OdGiDrawableTraits* traits) const {
       if (auto* web = dynamic_cast<OdGiWebLightTraits*>(point.get())) {
         web->setWebFileName(s->m_webFileName);
         web->setWebRotation(s->m_webRotation.x, s->m_webRotation.y, s->m_webRotation.z);
-        // The web data's own values would follow; its file is never loaded (isWebDataLoaded).
-        s->isWebDataLoaded(this);
+        if (s->isWebDataLoaded(this)) {
+          web->setWebInt1(s->m_webData.photometricType());
+          web->setWebDouble(s->m_webData.peakCandela());
+          web->setWebInt2(s->m_webData.symmetry());
+          web->setWebFlag(s->m_webData.range90To270());
+        }
       }
       break;
     }

@@ -1,14 +1,21 @@
 // The light entity: its fields through DXF and DWG, the photometric data folded in from its
 // xrecord after a read, the values it hands to the light traits, and its glyph: sizes, gates
 // (glyph display, plot output), colours, and no drawing from a light without a finite place.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "../entities/EntityDrawTestSupport.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
 #include "db/objects/OdDbLight.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "gi/OdGiConversion.h"
+#include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/support/RecordingGeometry.h"
@@ -238,6 +245,91 @@ TEST_F(LightTest, ColoursWebSphereAndLightsWithoutAFinitePlace) {
     light->setPosition(bad);
     EXPECT_TRUE(glyph(light.get(), {"drawPolyline", "drawCircle"}).empty());
   }
+}
+
+// A drawing context that keeps the files the drawables could not use, as the program's log does.
+class FileRecordingContext : public PlotSwitchContext, public OdGiOmissionReport {
+ public:
+  void drawableNotDrawn(const OdGiDrawable&) override {}
+  void namedFileNotUsed(const OdString& kind, const OdString& fileName,
+                        const OdString& reason) override {
+    told.push_back(kind.toUtf8() + " " +
+                   std::filesystem::path(fileName.toUtf8()).filename().string() + ": " +
+                   reason.toUtf8());
+  }
+  OdGiConversion* conversion() const override { return &m_conversion; }
+  std::vector<std::string> told;
+
+ private:
+  mutable OdGiConversion m_conversion{this};
+};
+
+TEST_F(LightTest, WebLightDrawsItsWebOrTheSphereAndTellsWhy) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kx-web-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "folder.ies");
+  // One horizontal angle (axial: 16 meridians), vertical angles 0 and 90 at 100 and 50 candela.
+  std::ofstream(folder / "lamp.ies")
+      << "IESNA:LM-63-1995\nTILT=NONE\n1 1000 1 2 1 1 2 0.5 0.5 0\n1 1 100\n0 90\n0\n100 50\n";
+  std::ofstream(folder / "bad.ies") << "IESNA:LM-63-1995\n[TEST] no tilt line\n";
+  ASSERT_EQ(::mkfifo((folder / "pipe.ies").c_str(), 0600), 0);
+  m_db->appServices()->allowNamedFileFolder(folder.string());
+
+  struct Case {
+    std::string file;
+    OdGeVector3d rotation;
+    std::string colour;
+    std::size_t polylines;
+    std::string told;
+  };
+  const std::string sphere = "0xC2FF3400";
+  for (const Case& c : {
+           Case{"lamp.ies", {}, "0xC2FFE500", 16 * 4, ""},
+           Case{"missing.ies", {}, sphere, 0, "photometric web file missing.ies: "},
+           Case{"pipe.ies", {}, sphere, 0, "photometric web file pipe.ies: "},
+           Case{"folder.ies", {}, sphere, 0, "photometric web file folder.ies: "},
+           Case{
+               "bad.ies", {}, sphere, 0, "photometric web file bad.ies: the file has no TILT line"},
+       }) {
+    OdDbLightPtr light = resident(10);
+    OdDbLightImpl* impl = OdDbLightImpl::getImpl(light.get());
+    impl->m_webFileName = OdString::fromUtf8((folder / c.file).string());
+    impl->m_webRotation = c.rotation;
+    light->setTargetLocation({0, 0, -1});
+    OdStaticRxObject<FileRecordingContext> context;
+    context.bindDatabase(m_db.get(), false);
+    KxDrawLog log;
+    KxRecordingTraits traits(log);
+    KxRecordingViewportDraw viewport(log, traits);
+    viewport.setContext(&context);
+    light->drawInViewport(&viewport);
+    EXPECT_EQ(log.only({"assignTrueColor"}).front(), "assignTrueColor " + c.colour) << c.file;
+    EXPECT_EQ(log.only({"drawPolyline"}).size(), c.polylines) << c.file;
+    EXPECT_EQ(log.only({"drawCircle"}).size(), c.polylines ? 0u : 7u) << c.file;
+    EXPECT_EQ(context.told,
+              c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told})
+        << c.file;
+    context.bindDatabase(nullptr, false);
+  }
+
+  // The web at the glyph's 20 pixels, aimed down the light's direction: the first meridian
+  // starts at the full 20 along the local axis; a rotation of the web is one more transform.
+  OdDbLightPtr light = resident(10);
+  OdDbLightImpl::getImpl(light.get())->m_webFileName =
+      OdString::fromUtf8((folder / "lamp.ies").string());
+  const std::vector<std::string> web = glyph(light.get(), {"drawPolyline", "beginModelTransform"});
+  ASSERT_GE(web.size(), 3u);
+  EXPECT_EQ(web[0], "beginModelTransform");
+  EXPECT_EQ(web[1], "drawPolyline 2 (0,0,20) (0,0,20) n- m-1");
+  EXPECT_EQ(web[2], "drawPolyline 2 (0,0,20) (10,0,6.12323e-16) n- m-1");
+  EXPECT_TRUE(OdDbLightImpl::getImpl(light.get())->isWebDataLoaded(light.get()));
+  EXPECT_EQ(OdDbLightImpl::getImpl(light.get())->m_webData.peakCandela(), 100.0);
+  OdDbLightPtr turned = resident(10);
+  OdDbLightImpl::getImpl(turned.get())->m_webFileName =
+      OdString::fromUtf8((folder / "lamp.ies").string());
+  OdDbLightImpl::getImpl(turned.get())->m_webRotation = {90, 0, 0};
+  EXPECT_EQ(glyph(turned.get(), {"beginModelTransform"}).size(), 2u);
+  fs::remove_all(folder);
 }
 
 }  // namespace
