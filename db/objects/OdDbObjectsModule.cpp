@@ -24,6 +24,7 @@
 #include "db/objects/OdDbGroup.h"
 #include "db/objects/OdDbHyperlinks.h"
 #include "db/objects/OdDbLight.h"
+#include "db/objects/OdDbLightList.h"
 #include "db/objects/OdDbLongTransaction.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbMentalRayRenderSettings.h"
@@ -60,6 +61,7 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbVisualStyle", u"AcDbObject", u"VISUALSTYLE", u"ObjectDBX Classes", 26, 0, 4095, 384},
     {u"AcDbSun", u"AcDbObject", u"SUN", u"SCENEOE", 27, 1, 1153, 384},
     {u"AcDbLight", u"AcDbEntity", u"LIGHT", u"SCENEOE", 27, 1, 1025, 387},
+    {u"AcDbLightList", u"AcDbObject", u"LIGHTLIST", u"SCENEOE", 27, 0, 0, 384},
     {u"AcDbCamera", u"AcDbEntity", u"CAMERA", u"ACCAMERA", 25, 0, 195, 387},
     // The render settings family: the base before the two renderers' settings.
     {u"AcDbRenderSettings", u"AcDbObject", u"RENDERSETTINGS", u"SCENEOE", 27, 1, 1024, 384},
@@ -160,6 +162,7 @@ void odDbObjectsInitClasses() {
   OdDbVisualStyle::rxInitClass();
   OdDbSun::rxInitClass();
   OdDbLight::rxInitClass();
+  OdDbLightList::rxInitClass();
   OdDbCamera::rxInitClass();
   OdDbRenderSettings::rxInitClass();
   OdDbMentalRayRenderSettings::rxInitClass();

@@ -1,8 +1,10 @@
 // Lights and cameras read from a DXF file: a light's photometric xrecord comes back into its
-// fields once the drawing is whole (the light is not open then), and goes.
+// fields once the drawing is whole (the light is not open then), and goes; a light list keeps
+// its lights by their handles.
 #include "DxfReadTestSupport.h"
 #include "db/objects/OdDbCamera.h"
 #include "db/objects/OdDbLight.h"
+#include "db/objects/OdDbLightList.h"
 
 using namespace dxfread;
 
@@ -60,6 +62,25 @@ TEST_F(LightRead, PhotometricXrecordIsFoldedIntoTheLight) {
   EXPECT_TRUE(db->getOdDbObjectId(0x42).isErased());
   EXPECT_TRUE(db->getOdDbObjectId(0x41).isErased());
   EXPECT_FALSE(OdDbCamera::cast(db->getOdDbObjectId(0x43).openObject().get()).isNull());
+}
+
+TEST_F(LightRead, LightListKeepsItsLightsByHandle) {
+  Groups groups = drawingWithLight();
+  const Groups list = {{0, "LIGHTLIST"}, {5, "44"},  {330, "C"}, {100, "AcDbLightList"},
+                       {90, "1"},        {90, "2"},  {5, "40"},  {1, "lamp"},
+                       {5, "4A"},        {1, "gone"}};
+  auto root = std::find(groups.begin(), groups.end(), std::pair<int, std::string>{350, "D"});
+  root = groups.insert(root + 1, {{3, "LIGHTS"}, {350, "44"}});
+  auto end = std::find(root, groups.end(), std::pair<int, std::string>{0, "ENDSEC"});
+  groups.insert(end, list.begin(), list.end());
+  kxdump::ReadResult r = read(dxfText(groups));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbLightListPtr lights = OdDbLightList::cast(r.db->getOdDbObjectId(0x44).openObject().get());
+  ASSERT_FALSE(lights.isNull());
+  ASSERT_EQ(lights->lights().size(), 2u);
+  EXPECT_EQ(OdUInt64(lights->lights()[0].handle), 0x40u);
+  EXPECT_EQ(lights->lights()[1].name, OdString(u"gone"));
+  EXPECT_EQ(OdUInt64(lights->lights()[1].handle), 0x4Au);
 }
 
 }  // namespace
