@@ -13,6 +13,9 @@ namespace {
 // The most characters one number is read from: a longer run of digits is read in pieces, so a
 // hostile line of digits costs no more to read than its length.
 constexpr std::size_t kNumberWindow = 64;
+// A luminaire is described in a few dozen keyword lines; a file of blank lines would otherwise
+// keep a line of text for every byte it holds.
+constexpr std::size_t kMostKeywordLines = 4096;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -270,6 +273,11 @@ bool odReadIesText(std::string text, const OdIesTiltFileOpener& openTiltFile,
     if (line->substr(0, 5) == "TILT=") {
       tiltLine = *line;
       break;
+    }
+    if (record.keywordLines.size() == kMostKeywordLines) {
+      stream.fail("it has more than " + std::to_string(kMostKeywordLines) +
+                  " lines before its TILT line");
+      return failed(std::string());
     }
     record.keywordLines.push_back(textOf(*line));
   }

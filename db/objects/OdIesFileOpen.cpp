@@ -1,4 +1,5 @@
-// Finding and opening the photometric file a web light names, and its whole read. The name comes
+// Finding and opening the photometric file a web light names, its whole read and the web's load
+// from it: all that reaches the host services and the file system. The name comes
 // from a drawing: the host services' search answers only a regular file in a folder a drawing
 // may name files in (a FIFO, a device or a folder by the name is refused or not found), and the
 // file is opened by the resolved path through no link, never blocking, and read to a bound.
@@ -6,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include "db/core/OdDbHostAppServices.h"
+#include "db/objects/OdDbPhotometricWeb.h"
 #include "db/objects/OdIesFile.h"
 #include "platform/kernel/OdRegularFile.h"
 
@@ -67,4 +69,11 @@ bool odReadIesFile(const OdString& fileName, OdDbHostAppServices* services, OdDb
                                                  : std::nullopt;
   };
   return odReadIesText(std::move(opened.text), openTiltFile, record, reason);
+}
+
+bool OdDbPhotometricWeb::load(const OdString& fileName, OdDbHostAppServices* services,
+                              OdDbDatabase* database, std::string& reason, bool& notFound) {
+  OdIesFileRecord record;
+  if (!odReadIesFile(fileName, services, database, record, reason, notFound)) return false;
+  return loadRecord(record, reason);
 }

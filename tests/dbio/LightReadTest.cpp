@@ -1,6 +1,10 @@
 // Lights and cameras read from a DXF file: a light's photometric xrecord comes back into its
 // fields once the drawing is whole (the light is not open then), and goes; a light list keeps
-// its lights by their handles.
+// its lights by their handles. With KESTRIX_WRITE_FUZZ_SEEDS set to a folder the drawing with
+// both is saved there as a seed of the DXF fuzzers.
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include "DxfReadTestSupport.h"
 #include "db/objects/OdDbCamera.h"
 #include "db/objects/OdDbLight.h"
@@ -73,7 +77,10 @@ TEST_F(LightRead, LightListKeepsItsLightsByHandle) {
   root = groups.insert(root + 1, {{3, "LIGHTS"}, {350, "44"}});
   auto end = std::find(root, groups.end(), std::pair<int, std::string>{0, "ENDSEC"});
   groups.insert(end, list.begin(), list.end());
-  kxdump::ReadResult r = read(dxfText(groups));
+  const std::string text = dxfText(groups);
+  const char* seeds = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS");
+  if (seeds) std::ofstream(std::string(seeds) + "/lights.dxf", std::ios::binary) << text;
+  kxdump::ReadResult r = read(text);
   ASSERT_FALSE(r.recovered) << r.normalError;
   OdDbLightListPtr lights = OdDbLightList::cast(r.db->getOdDbObjectId(0x44).openObject().get());
   ASSERT_FALSE(lights.isNull());

@@ -87,6 +87,7 @@ TEST(IesFile, DamagedAndHostileFilesAreRefusedWithTheirReason) {
   for (const Case& c : {
            Case{"", "the file is empty"},
            Case{"IESNA:LM-63-1995\n[TEST]\n", "no TILT line"},
+           Case{std::string(5000, '\n') + "TILT=NONE\n", "more than 4096 lines before its TILT"},
            Case{head + "1 1000 1 2 2 1 2 0.5 0.5 0\n1 1 100\n0 90\n0 90\n100 200\n100",
                 "its candela values: the file ends early"},
            Case{head + "1 1000 1 2 1 1 2 0.5 0.5 0\n1 1 100\n0 90\n0\nNaN 200\n",
