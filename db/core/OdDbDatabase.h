@@ -263,6 +263,12 @@ class OdDbDatabase : public OdDbObject {
   void setCAMERADISPLAY(const bool& value);
   OdInt16 getLIGHTINGUNITS() const;
   void setLIGHTINGUNITS(const OdInt16& value);
+  // The default size of new position markers, and whether the drawing's geographic location
+  // shows in model space.
+  double getGEOMARKPOSITIONSIZE() const;
+  void setGEOMARKPOSITIONSIZE(const double& value);
+  OdInt16 getGEOMARKERVISIBILITY() const;
+  void setGEOMARKERVISIBILITY(const OdInt16& value);
   bool getFILLMODE() const;
   bool getPSLTSCALE() const;
   // The paper-space values below take the current paper layout's when a layout is made current.

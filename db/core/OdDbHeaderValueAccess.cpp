@@ -59,6 +59,8 @@ ODDB_HEADER_GET_SET(bool, LWDISPLAY, lwdisplay)
 ODDB_HEADER_GET_SET(OdInt8, LIGHTGLYPHDISPLAY, lightglyphdisplay)
 ODDB_HEADER_GET_SET(bool, CAMERADISPLAY, cameradisplay)
 ODDB_HEADER_GET_SET(OdInt16, LIGHTINGUNITS, lightingunits)
+ODDB_HEADER_GET_SET(double, GEOMARKPOSITIONSIZE, geomarkpositionsize)
+ODDB_HEADER_GET_SET(OdInt16, GEOMARKERVISIBILITY, geomarkervisibility)
 ODDB_HEADER_GET(bool, FILLMODE, fillmode)
 ODDB_HEADER_GET(bool, PSLTSCALE, psltscale)
 void OdDbDatabase::setPSLTSCALE(bool value) {

@@ -21,6 +21,7 @@
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbEvalWatchers.h"
 #include "db/objects/OdDbGeoData.h"
+#include "db/objects/OdDbGeoPositionMarker.h"
 #include "db/objects/OdDbGroup.h"
 #include "db/objects/OdDbHyperlinks.h"
 #include "db/objects/OdDbLight.h"
@@ -72,6 +73,8 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbRenderGlobal", u"AcDbObject", u"RENDERGLOBAL", u"SCENEOE", 27, 1, 1024, 384},
     {u"AcDbRenderEntry", u"AcDbObject", u"RENDERENTRY", u"SCENEOE", 27, 1, 1024, 384},
     {u"AcDbGeoData", u"AcDbObject", u"GEODATA", u"ObjectDBX Classes", 27, 45, 4095, 384},
+    {u"AcDbGeoPositionMarker", u"AcDbEntity", u"POSITIONMARKER", u"ObjectDBX Classes", 31, 0, 0,
+     387},
     {u"AcDbColor", u"AcDbObject", u"DBCOLOR", u"ObjectDBX Classes", 23, 14, 0, 384},
     // The image classes live with the image entities but are registered here, with the other
     // late-registered object classes.
@@ -170,6 +173,7 @@ void odDbObjectsInitClasses() {
   OdDbRenderGlobal::rxInitClass();
   OdDbRenderEntry::rxInitClass();
   OdDbGeoData::rxInitClass();
+  OdDbGeoPositionMarker::rxInitClass();
   OdDbColor::rxInitClass();
   OdDbRasterImageDef::rxInitClass();
   OdDbRasterVariables::rxInitClass();
