@@ -73,6 +73,7 @@ constexpr std::array kKnownKinds{
     NamedKind{"AcDbPointCloudEx", "point cloud", "point clouds"},
     NamedKind{"ACDBPOINTCLOUD", "point cloud", "point clouds"},
     NamedKind{"ACDBPOINTCLOUDEX", "point cloud", "point clouds"},
+    // A marker whose record breaks its fixed order stays a proxy.
     NamedKind{"AcDbGeoPositionMarker", "geographic marker", "geographic markers"},
     NamedKind{"POSITIONMARKER", "geographic marker", "geographic markers"},
     // A reference whose block the drawing lacks draws nothing.

@@ -59,6 +59,10 @@ OdResult transformLabel(OdDbMText* label, const OdGeMatrix3d& xform) {
   }
 }
 
+bool finiteCorner(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 // Reads the next group when it is `code`; anything else leaves it and answers false.
 bool expectGroup(OdDbDxfFiler* filer, int code) {
   if (filer->atEOF() || filer->peekGroupCode() != code) return false;
@@ -261,8 +265,15 @@ OdResult OdDbGeoPositionMarker::readDxfFields(OdDbDxfFiler* filer) {
   if (!expectGroup(filer, 101)) return eMakeMeProxy;
   filer->rdString();  // "Embedded Object"
   OdDbMTextPtr label = newLabel();
-  if (OdDbDatabase* db = hostDatabase() ? hostDatabase() : filer->database())
-    label->applyDatabaseCurrentProperties(db);
+  if (OdDbDatabase* db = hostDatabase() ? hostDatabase() : filer->database()) {
+    // A drawing still being read may lack the records its current values name: the label
+    // then takes the database alone, and its own groups say the rest.
+    try {
+      label->applyDatabaseCurrentProperties(db);
+    } catch (const OdError&) {
+      OdDbObjectImpl::getImpl(label.get())->setDatabase(db);
+    }
+  }
   const OdResult read = label->readDxfFields(filer);
   if (read != eOk) return read;
   s->m_labelAttachment = label->attachment() - 1;
@@ -335,11 +346,23 @@ OdResult OdDbGeoPositionMarker::computeGeometricExtents(OdGeExtents3d& extents) 
   if (!s->m_label.isNull()) {
     const OdResult label = s->m_label->geometricExtents(box);
     if (label != eOk) return label;
+    // The frame and the leader's end stand a margin off the text: a picture zoomed to the
+    // extents would cut them.
+    AttachmentScope attached(s);
+    OdGePoint3d corners[4];
+    s->m_label->boxCorners(corners, s->m_labelMargin, s->m_labelMargin);
+    for (const OdGePoint3d& corner : corners)
+      if (finiteCorner(corner)) box.addPoint(corner);
   }
   const OdGePoint3d& p = s->m_position;
   const double r = s->m_radius;
-  box.addPoint(OdGePoint3d(p.x - r, p.y - r, p.z));
-  box.addPoint(OdGePoint3d(p.x + r, p.y + r, p.z));
+  const OdGePoint3d low(p.x - r, p.y - r, p.z), high(p.x + r, p.y + r, p.z);
+  // A damaged place or size adds nothing rather than points at no place.
+  if (finiteCorner(low) && finiteCorner(high)) {
+    box.addPoint(low);
+    box.addPoint(high);
+  }
+  if (!box.isValidExtents()) return eInvalidExtents;
   extents = box;
   return eOk;
 }
