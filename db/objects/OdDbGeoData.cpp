@@ -1,12 +1,14 @@
 #include "db/objects/OdDbGeoData.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/objects/OdDbGeoCoordinateSystem.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbGeoData, OdDbObject, OdDbGeoDataImpl, u"AcDbGeoData")
@@ -22,6 +24,13 @@ constexpr OdInt32 kMaxCount = 1 << 20;
 
 // North from its angle to +Y (the oldest layout stores only the angle).
 OdGeVector2d northFromAngle(double angle) { return OdGeVector2d(std::sin(angle), std::cos(angle)); }
+
+// The unsigned angle from +Y to north, as the oldest layout stores it.
+double northAngle(const OdGeVector2d& north) {
+  const double length = std::hypot(north.x, north.y);
+  if (!(length > 0.0) || !std::isfinite(length)) return 0.0;
+  return std::acos(std::clamp(north.y / length, -1.0, 1.0));
+}
 
 OdInt32 checkedCount(OdInt32 count) {
   if (count < 0 || count > kMaxCount) throw OdError(eInvalidInput);
@@ -144,12 +153,55 @@ OdResult OdDbGeoData::readDwgFields(OdDbDwgFiler* filer) {
   return eOk;
 }
 
-// Written in the newer layouts only: this system writes DWG data for copies and undo, never
-// files of the versions that used the oldest one.
+namespace {
+void writeLayout1Dwg(const OdDbGeoDataImpl* g, OdDbDwgFiler* filer) {
+  const double north = northAngle(g->m_northDirection);
+  filer->wrInt32(1);
+  filer->wrSoftPointerId(g->m_hostBlockId);
+  filer->wrInt16(g->m_kind);
+  filer->wrPoint3d(g->m_referencePoint);
+  filer->wrInt32(g->m_primaryUnits);
+  filer->wrPoint3d(g->m_designPoint);
+  filer->wrPoint3d(OdGePoint3d(0.0, 0.0, 0.0));
+  filer->wrVector3d(g->m_upDirection);
+  filer->wrDouble(north);
+  filer->wrPoint3d(OdGePoint3d(1.0, 1.0, 1.0));
+  filer->wrString(g->m_coordinateSystem);
+  filer->wrString(g->m_geoRssTag);
+  filer->wrDouble(g->m_primaryUnitScale);
+  filer->wrString(OdString());
+  filer->wrString(OdString());
+  for (const OdString& tag : g->m_tags) filer->wrString(tag);
+  writeMeshDwg(g, filer);
+  filer->wrBool(true);
+  filer->wrBool(false);
+  const OdGePoint2d swapped(g->m_referencePoint.y, g->m_referencePoint.x);
+  filer->wrPoint2d(swapped);
+  filer->wrPoint2d(swapped);
+  filer->wrInt32(0);
+  filer->wrInt32(0);
+  filer->wrPoint2d(OdGePoint2d(0.0, 0.0));
+  filer->wrPoint2d(OdGePoint2d(0.0, 0.0));
+  filer->wrBool(false);
+  filer->wrDouble(north * OdaDegreesPerRadian);
+  filer->wrDouble(north);
+  filer->wrInt32(g->m_value95);
+  filer->wrDouble(g->m_value141);
+  filer->wrBool(g->m_flag294);
+  filer->wrDouble(g->m_value142);
+  filer->wrDouble(g->m_value143);
+}
+}  // namespace
+
+// The layout follows the version written: the oldest up to AC1021, then 2, and 3 after AC1024.
 void OdDbGeoData::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDwgFields(filer);
   const OdDbGeoDataImpl* g = geoImpl(this);
+  if (filer->dwgVersion() <= 27) {
+    writeLayout1Dwg(g, filer);
+    return;
+  }
   filer->wrInt32(filer->dwgVersion() > 29 ? 3 : 2);
   filer->wrSoftPointerId(g->m_hostBlockId);
   filer->wrInt16(g->m_kind);
@@ -188,7 +240,7 @@ OdResult OdDbGeoData::readDxfFields(OdDbDxfFiler* filer) {
   OdString pending;
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
-    if (code <= 0 || code == 100 || code == 1001) break;
+    if (code <= 0 || code == 100 || code == 101 || code == 1001) break;
     filer->nextItem();
     if (oldest && code == 3) {
       // The block of values kept for another application: only five of them are ours.
@@ -238,7 +290,11 @@ OdResult OdDbGeoData::readDxfFields(OdDbDxfFiler* filer) {
         if (oldest) g->m_primaryUnitScale = g->m_secondaryUnitScale = filer->rdDouble();
         break;
       case 52:
-        if (oldest) g->m_northDirection = northFromAngle(filer->rdDouble());
+        // Files keep the angle in degrees; copies pass it on as it is.
+        if (oldest)
+          g->m_northDirection =
+              northFromAngle(filer->rdDouble() *
+                             (filer->filerType() == OdDb::kFileFiler ? OdaRadiansPerDegree : 1.0));
         break;
       case 70: g->m_kind = filer->rdInt16(); break;
       case 91:
@@ -283,13 +339,73 @@ OdResult OdDbGeoData::readDxfFields(OdDbDxfFiler* filer) {
   return eOk;
 }
 
-// Written in the newer layouts (see writeDwgFields).
+namespace {
+void writeLayout1Dxf(const OdDbGeoDataImpl* g, OdDbDxfFiler* filer) {
+  const double north = northAngle(g->m_northDirection);
+  const double northInFile =
+      filer->filerType() == OdDb::kFileFiler ? north * OdaDegreesPerRadian : north;
+  filer->wrInt32(90, 1);
+  filer->wrInt16(70, g->m_kind);
+  filer->wrObjectId(330, g->m_hostBlockId);
+  filer->wrDouble(40, g->m_referencePoint.x);
+  filer->wrDouble(41, g->m_referencePoint.y);
+  filer->wrDouble(42, g->m_referencePoint.z);
+  filer->wrInt32(91, g->m_primaryUnits);
+  filer->wrPoint3d(10, g->m_designPoint);
+  filer->wrPoint3d(11, OdGePoint3d(0.0, 0.0, 0.0));
+  filer->wrVector3d(210, g->m_upDirection);
+  filer->wrDouble(52, northInFile);
+  for (int code : {43, 44, 45}) filer->wrDouble(code, 1.0);
+  filer->wrString(301, g->m_coordinateSystem);
+  filer->wrString(302, g->m_geoRssTag);
+  filer->wrDouble(46, g->m_primaryUnitScale);
+  filer->wrString(303, OdString());
+  filer->wrString(304, OdString());
+  for (std::size_t i = 0; i < g->m_tags.size(); ++i) filer->wrString(int(305 + i), g->m_tags[i]);
+  filer->wrInt32(93, OdInt32(g->m_sourcePoints.size()));
+  for (std::size_t i = 0; i < g->m_sourcePoints.size(); ++i) {
+    filer->wrPoint2d(12, g->m_sourcePoints[i]);
+    filer->wrPoint2d(13,
+                     i < g->m_destinationPoints.size() ? g->m_destinationPoints[i] : OdGePoint2d());
+  }
+  filer->wrInt32(96, OdInt32(g->m_meshFaces.size()));
+  for (const auto& face : g->m_meshFaces) {
+    filer->wrInt32(97, face[0]);
+    filer->wrInt32(98, face[1]);
+    filer->wrInt32(99, face[2]);
+  }
+  filer->wrString(3, OdString(u"CIVIL3D_DATA_BEGIN"));
+  filer->wrBool(292, false);
+  const OdGePoint2d swapped(g->m_referencePoint.y, g->m_referencePoint.x);
+  filer->wrPoint2d(14, swapped);
+  filer->wrPoint2d(15, swapped);
+  filer->wrInt32(93, 0);
+  filer->wrInt32(94, 0);
+  filer->wrBool(293, false);
+  filer->wrPoint2d(16, OdGePoint2d(0.0, 0.0));
+  filer->wrPoint2d(17, OdGePoint2d(0.0, 0.0));
+  filer->wrDouble(54, northInFile);
+  filer->wrDouble(140, north);
+  filer->wrInt32(95, g->m_value95);
+  filer->wrDouble(141, g->m_value141);
+  filer->wrBool(294, g->m_flag294);
+  filer->wrDouble(142, g->m_value142);
+  filer->wrDouble(143, g->m_value143);
+  filer->wrString(4, OdString(u"CIVIL3D_DATA_END"));
+}
+}  // namespace
+
+// The layout follows the version written, as in DWG.
 void OdDbGeoData::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
   filer->wrSubclassMarker(kGeoDataSubclass);
   const OdDbGeoDataImpl* g = geoImpl(this);
   const int version = filer->dwgVersion();
+  if (version <= 27) {
+    writeLayout1Dxf(g, filer);
+    return;
+  }
   filer->wrInt32(90, version > 29 ? 3 : 2);
   filer->wrObjectId(330, g->m_hostBlockId);
   filer->wrInt16(70, g->m_kind);
@@ -328,4 +444,44 @@ void OdDbGeoData::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrInt32(98, face[1]);
     filer->wrInt32(99, face[2]);
   }
+}
+
+// ---- versions ----
+
+namespace {
+// The provider's definition of `text` in one of its two forms; the text itself without one.
+OdString definitionByProvider(const OdString& text, bool legacy) {
+  OdDbGeoCoordinateSystemPtr system;
+  if (odDbCreateGeoCoordinateSystem(text, system) != eOk || system.isNull()) return text;
+  OdString definition;
+  const OdResult made =
+      legacy ? system->legacyDefinition(definition) : system->currentDefinition(definition);
+  return made == eOk ? definition : text;
+}
+}  // namespace
+
+void OdDbGeoDataImpl::convertForSaveVersion(int version) {
+  if (version <= 29) m_coordinateSystem = definitionByProvider(m_coordinateSystem, true);
+}
+
+void OdDbGeoDataImpl::convertAfterLoad(OdDbObject* object, int format, int version) {
+  OdDbObjectImpl::convertAfterLoad(object, format, version);
+  m_coordinateSystem = definitionByProvider(m_coordinateSystem, false);
+}
+
+OdResult odDbGetGeoDataId(const OdDbDatabase* database, OdDbObjectId& id) {
+  id = OdDbObjectId();
+  if (!database) return eNoDatabase;
+  const OdDbObjectId modelSpace = database->idOfModelSpaceBlock();
+  if (modelSpace.isNull()) return eKeyNotFound;
+  OdDbObjectPtr block = modelSpace.openObject(OdDb::kForRead);
+  if (block.isNull()) return eKeyNotFound;
+  const OdDbObjectId dictionaryId = block->xdictionaryId();
+  if (dictionaryId.isNull()) return eKeyNotFound;
+  OdDbObjectPtr found = dictionaryId.openObject(OdDb::kForRead);
+  if (found.isNull()) return eKeyNotFound;
+  const OdDbDictionary* dictionary = dynamic_cast<const OdDbDictionary*>(found.get());
+  if (!dictionary) throw OdError_NotThatKindOfClass();
+  id = dictionary->getAt(OdString(u"ACAD_GEOGRAPHICDATA"));
+  return id.isNull() ? eKeyNotFound : eOk;
 }

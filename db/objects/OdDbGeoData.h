@@ -17,6 +17,12 @@ class OdDbGeoDataImpl : public OdDbObjectImpl {
  public:
   OdDbGeoDataImpl();
 
+  // The coordinate-system text in the form of the file version: for files of version 29 and
+  // below the provider's legacy definition, after a load its current one. Without a provider
+  // the text stays.
+  void convertForSaveVersion(int version);
+  void convertAfterLoad(OdDbObject* object, int format, int version) override;
+
   OdDbObjectId m_hostBlockId;
   OdInt16 m_kind = 1;
   OdGePoint3d m_designPoint;
@@ -57,3 +63,8 @@ class OdDbGeoData : public OdDbObject {
   explicit OdDbGeoData(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };
 using OdDbGeoDataPtr = OdSmartPtr<OdDbGeoData>;
+
+// The drawing's geographic data: the object under "ACAD_GEOGRAPHICDATA" in the extension
+// dictionary of model space. 122 "No Database" without a database; 26 "Key not found" (and a null
+// id) when model space has no extension dictionary or no such entry.
+OdResult odDbGetGeoDataId(const OdDbDatabase* database, OdDbObjectId& id);

@@ -20,6 +20,7 @@
 #include "db/objects/OdDbDefaultContent.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbEvalWatchers.h"
+#include "db/objects/OdDbGeoCoordinateSystem.h"
 #include "db/objects/OdDbGeoData.h"
 #include "db/objects/OdDbGeoPositionMarker.h"
 #include "db/objects/OdDbGroup.h"
@@ -172,6 +173,7 @@ void odDbObjectsInitClasses() {
   OdDbRapidRTRenderSettings::rxInitClass();
   OdDbRenderGlobal::rxInitClass();
   OdDbRenderEntry::rxInitClass();
+  odDbGeoCoordinateSystemInitClasses();
   OdDbGeoData::rxInitClass();
   OdDbGeoPositionMarker::rxInitClass();
   OdDbColor::rxInitClass();
@@ -218,6 +220,7 @@ void odDbObjectsUninitClasses() {
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)
     odDbUnregisterExtraClass(row->name);
   OdAveModule::rxUninitClass();
+  odDbGeoCoordinateSystemUninitClasses();
   OdDbUnderlayHostPE::rxUninitClass();
   OdDbUnderlayFile::rxUninitClass();
   OdDbUnderlayItem::rxUninitClass();
