@@ -281,6 +281,11 @@ OdResult OdDbGeoPositionMarker::readDxfFields(OdDbDxfFiler* filer) {
   return eOk;
 }
 
+OdResult OdDbGeoPositionMarker::readDxfR12Fields(OdDbDxfFiler* filer) {
+  const OdResult base = OdDbEntity::readDxfR12Fields(filer);
+  return base == eOk ? eMakeMeProxy : base;
+}
+
 void OdDbGeoPositionMarker::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbEntity::writeDxfFields(filer);
@@ -344,8 +349,8 @@ OdResult OdDbGeoPositionMarker::computeGeometricExtents(OdGeExtents3d& extents) 
   const OdDbGeoPositionMarkerImpl* s = markerImpl(this);
   OdGeExtents3d box;
   if (!s->m_label.isNull()) {
-    const OdResult label = s->m_label->geometricExtents(box);
-    if (label != eOk) return label;
+    // A label with nothing to show (a damaged record's) adds nothing; the circle still counts.
+    if (s->m_label->geometricExtents(box) != eOk) box = OdGeExtents3d();
     // The frame and the leader's end stand a margin off the text: a picture zoomed to the
     // extents would cut them.
     AttachmentScope attached(s);

@@ -65,6 +65,9 @@ class OdDbGeoPositionMarker : public OdDbEntity {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // R12 has no marker: a record in its form would draw a default circle at the origin, so it
+  // asks to be left out (and said not drawn).
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
 
   // GEOMARKPOSITIONSIZE: the radius when above zero, half of it the label margin.
   void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;

@@ -286,3 +286,19 @@ TEST_F(GeoPositionMarkerTest, ShadedViewsShowThePin) {
 }
 
 }  // namespace
+
+namespace {
+// A label without contents (a damaged record's) keeps the marker where it is.
+TEST_F(GeoPositionMarkerTest, EmptyLabelKeepsTheMarkersPlace) {
+  OdDbGeoPositionMarkerPtr marker = resident();
+  marker->setMText(label(OdGePoint3d(0, 0, 0), "").get());
+  OdGeExtents3d extents;
+  ASSERT_EQ(marker->geometricExtents(extents), eOk);
+  EXPECT_EQ(extents.minPoint(), OdGePoint3d(-6, -6, 0));
+  EXPECT_EQ(extents.maxPoint(), OdGePoint3d(6, 6, 0));
+  const std::vector<std::string> lines = world(marker.get(), kOdGiStandardDisplay);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "drawCircle (0,0,0) 6 (0,0,1)");
+  for (const std::string& line : lines) EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+}
+}  // namespace
