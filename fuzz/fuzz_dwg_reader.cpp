@@ -18,6 +18,9 @@
 // change GUID) in the bit stream of the version its second byte chooses, whose model is then read
 // by the modeler and written back; its seeds are the corpus drawings' own solids, written by this
 // program when KESTRIX_FUZZ_SOLID_SEEDS names a folder (read in place from KESTRIX_CORPUS).
+// One starting with 'P' is a position marker's fields with its embedded label, in the version its
+// second byte chooses, then measured, drawn for its extents and written as DXF; its seeds are
+// written with the table seeds.
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has. Inputs with an old version
 // string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
@@ -36,6 +39,7 @@
 #include "db/core/OdGrDataSaver.h"
 #include "db/entities/OdDbSection.h"
 #include "db/io/OdDbDwgLoader.h"
+#include "db/objects/OdDbGeoPositionMarker.h"
 #include "db/objects/OdGrDataDrawer.h"
 #include "db/tableentity/OdDbTable.h"
 #include "fuzz/ModelerFuzzSupport.h"
@@ -208,6 +212,8 @@ void readTableRecord(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+void writeMarkerSeeds(const char* folder, OdDbDatabase* db);
+
 // The seeds of the table records: small tables written by the table's own writer.
 void writeTableSeeds(const char* folder) {
   OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
@@ -243,6 +249,56 @@ void writeTableSeeds(const char* folder) {
   breaks.heights.push_back({OdGePoint3d(), 2.5, 2});
   table->setBreakData(breaks);
   emit(table.get(), 2);
+  writeMarkerSeeds(folder, db.get());
+}
+
+void readPositionMarker(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  const int version = tableFuzzVersion(data[0]);
+  try {
+    OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
+    FuzzNullIds ids;
+    OdStaticRxObject<OdDwgFileStream> filer;
+    DwgBitReader main(data + 1, size - 1, version, "marker");
+    filer.setStreams(main, std::nullopt, std::nullopt);
+    filer.setVersion(version);
+    filer.setResolver(&ids);
+    filer.setIdsInline(true);
+    filer.setDatabase(db.get());
+    OdDbGeoPositionMarkerPtr marker = OdDbGeoPositionMarker::createObject();
+    if (marker->readDwgFields(&filer) != eOk) return;
+    OdGeExtents3d extents;
+    (void)marker->geometricExtents(extents);
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, db.get());
+    marker->writeDxfFields(dxf.get());
+  } catch (const OdError&) {
+  }
+}
+
+// The marker seeds: one plain, one with a framed two-line label.
+void writeMarkerSeeds(const char* folder, OdDbDatabase* db) {
+  int made = 0;
+  const auto emit = [&](const OdDbGeoPositionMarker* marker, int selector) {
+    OdStaticRxObject<OdDwgFileStreamWriter> writer(tableFuzzVersion(std::uint8_t(selector)));
+    writer.setInline(true, true);
+    writer.setDatabase(db);
+    marker->writeDwgFields(&writer);
+    std::ofstream out(std::string(folder) + "/marker_" + std::to_string(made++) + ".bin",
+                      std::ios::binary);
+    out.put('P');
+    out.put(char(selector));
+    const std::vector<OdUInt8>& bytes = writer.main().bytes();
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  OdDbGeoPositionMarkerPtr marker = OdDbGeoPositionMarker::createObject();
+  emit(marker.get(), 2);
+  OdDbMTextPtr label = OdDbMText::createObject();
+  label->applyDatabaseCurrentProperties(db);
+  label->setLocation(OdGePoint3d(10, 0, 0));
+  label->setContents(u"Tower\\Pone");
+  marker->setMText(label.get());
+  marker->setEnableFrameText(true);
+  for (int selector = 0; selector < 3; ++selector) emit(marker.get(), selector);
 }
 
 // The versions the solid mode chooses from: 2000 (SAT text), 2004, 2007 and 2010 (SAB counted
@@ -348,6 +404,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (size > 0 && data[0] == 'A') {
     readSolidFields(data + 1, size - 1);
+    return 0;
+  }
+  if (size > 0 && data[0] == 'P') {
+    readPositionMarker(data + 1, size - 1);
     return 0;
   }
   if (size > 0 && data[0] == 'T') {
