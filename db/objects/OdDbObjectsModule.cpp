@@ -18,6 +18,7 @@
 #include "db/objects/OdDbColor.h"
 #include "db/objects/OdDbCompoundObjectId.h"
 #include "db/objects/OdDbDefaultContent.h"
+#include "db/objects/OdDbDetailViewStyle.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbEvalWatchers.h"
 #include "db/objects/OdDbGeoCoordinateSystem.h"
@@ -30,6 +31,9 @@
 #include "db/objects/OdDbLongTransaction.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbMentalRayRenderSettings.h"
+#include "db/objects/OdDbModelDocViewStyle.h"
+#include "db/objects/OdDbMotionPath.h"
+#include "db/objects/OdDbNamedPath.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
@@ -38,6 +42,7 @@
 #include "db/objects/OdDbRenderEntry.h"
 #include "db/objects/OdDbRenderGlobal.h"
 #include "db/objects/OdDbRenderSettings.h"
+#include "db/objects/OdDbSectionViewStyle.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVXTable.h"
@@ -123,6 +128,17 @@ const OdDbExtraClassRow kExtraClasses[] = {
      105, 1024, 384},
     {u"AcDbNavisworksModel", u"AcDbEntity", u"Coordination Model", u"ObjectDBX Classes", 31, 105, 1,
      387},
+    // The view styles of model documentation: the abstract base before its two styles.
+    {u"AcDbModelDocViewStyle", u"AcDbObject", u"", u"", 0, 0, 0, 0},
+    {u"AcDbDetailViewStyle", u"AcDbModelDocViewStyle", u"ACDBDETAILVIEWSTYLE", u"ObjectDBX Classes",
+     25, 0, 1025, 384},
+    {u"AcDbSectionViewStyle", u"AcDbModelDocViewStyle", u"ACDBSECTIONVIEWSTYLE",
+     u"ObjectDBX Classes", 25, 0, 1025, 384},
+    // Camera and target paths of animations.
+    {u"AcDbMotionPath", u"AcDbObject", u"ACDBMOTIONPATH", u"SCENEOE", 27, 0, 0, 384},
+    {u"OdDbNamedPath", u"AcDbObject", u"", u"", 0, 0, 0, 0},
+    {u"AcDbCurvePath", u"OdDbNamedPath", u"ACDBCURVEPATH", u"SCENEOE", 27, 0, 0, 384},
+    {u"AcDbPointPath", u"OdDbNamedPath", u"ACDBPOINTPATH", u"SCENEOE", 27, 0, 0, 384},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -203,6 +219,13 @@ void odDbObjectsInitClasses() {
   OdDbNavisworksDefinition::rxInitClass();
   OdDbNavisworksReference::rxInitClass();
   OdAveModule::rxInitClass();
+  OdDbModelDocViewStyle::rxInitClass();
+  OdDbDetailViewStyle::rxInitClass();
+  OdDbSectionViewStyle::rxInitClass();
+  OdDbMotionPath::rxInitClass();
+  OdDbNamedPath::rxInitClass();
+  OdDbCurvePath::rxInitClass();
+  OdDbPointPath::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterProxyWrapperClasses();
   odDbAttachProxyGraphicsDrawing();
