@@ -4,6 +4,7 @@
 #include <filesystem>
 #include "DbDump.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/io/OdDbConvertAfterLoad.h"
@@ -11,6 +12,7 @@
 #include "db/io/OdDbHeaderVars2007Reader.h"
 #include "db/io/OdDbRoundTripValues.h"
 #include "db/io/OdDbVariableDictionaryReader.h"
+#include "db/objects/OdDbDetailViewStyle.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbTableStyle.h"
@@ -167,8 +169,12 @@ TEST_F(HeaderRoundTripRead, NewerVariableDictionaryAppliesAndReportsEntries) {
   const OdDbObjectId notify = addVariable(variables.get(), u"LAYERNOTIFY", "99");
   const OdDbObjectId ltscale = addVariable(variables.get(), u"CENTERLTSCALE", "0");
   addVariable(variables.get(), u"CENTERMARKEXE", "7");
-  // No view style is read or made here: the entry stays for the next save, unreported.
+  // A view style is named by its key: one the drawing holds is taken, a missing one reported.
+  OdDbDetailViewStylePtr style = OdDbDetailViewStyle::createObject();
+  const OdDbObjectId styleId = style->postViewStyleToDb(m_db.get(), u"Imperial24");
+  style.release();
   const OdDbObjectId detail = addVariable(variables.get(), u"CVIEWDETAILSTYLE", "Imperial24");
+  const OdDbObjectId section = addVariable(variables.get(), u"CVIEWSECTIONSTYLE", "Missing");
   const std::string centerLtscale = header("CENTERLTSCALE");
 
   odReadVariableDictionaryNewer(m_db.get(), nullptr);
@@ -180,11 +186,13 @@ TEST_F(HeaderRoundTripRead, NewerVariableDictionaryAppliesAndReportsEntries) {
   EXPECT_EQ(header("CENTERLTSCALE"), centerLtscale);
   EXPECT_TRUE(headerWarned(warnings(), "Cannot set LAYERNOTIFY to that value."));
   EXPECT_TRUE(headerWarned(warnings(), "Cannot set CENTERLTSCALE to that value."));
-  EXPECT_EQ(warnings().size(), 2u);  // the empty MIRRHATCH is no failure
+  EXPECT_TRUE(headerWarned(warnings(), "Cannot set CVIEWSECTIONSTYLE to that value."));
+  EXPECT_EQ(warnings().size(), 3u);  // the empty MIRRHATCH is no failure
   EXPECT_TRUE(notify.isErased());
   EXPECT_TRUE(ltscale.isErased());
-  EXPECT_FALSE(detail.isErased());
-  EXPECT_EQ(header("CVIEWDETAILSTYLE"), "0");
+  EXPECT_TRUE(section.isErased());
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(m_db.get())->m_header.cviewdetailstyle, styleId);
+  (void)detail;
 }
 
 // A current style must be a style the drawing holds: an entry of the style dictionary whose

@@ -173,16 +173,16 @@ TEST_F(ProxyRead, ProxyGroupsNamingNoClassLeaveTheObjectOut) {
 TEST_F(ProxyRead, CorpusProxiesSurviveADxfRoundTrip) {
   if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
   // Besides their proxy records, Constraints and gh109_1 hold records of classes this program
-  // does not implement (constraint and data-schema objects), kept as proxies too; the six render
-  // settings records of gh109_1 read as their own class. The 58 proxy
-  // records of sample_r14 are of classes it implements: they come back as their objects.
+  // implements: their view styles and gh109_1's six render settings records read as their own
+  // classes. The 58 proxy records of sample_r14 are of classes it implements too: they come back
+  // as their objects.
   struct Case {
     const char* file;
     std::size_t proxyRecords;
     std::size_t otherRecords;
   };
-  for (const Case& c : {Case{"sample_r14.dxf", 0, 0}, Case{"2018/Constraints.dxf", 5, 2},
-                        Case{"2013/gh109_1.dxf", 26, 2}}) {
+  for (const Case& c : {Case{"sample_r14.dxf", 0, 0}, Case{"2018/Constraints.dxf", 5, 0},
+                        Case{"2013/gh109_1.dxf", 26, 0}}) {
     SCOPED_TRACE(c.file);
     kxdump::ReadResult r = read(fileBytes(corpusPath(c.file)));
     ASSERT_TRUE(r.db) << r.normalError;
