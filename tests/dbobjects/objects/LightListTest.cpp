@@ -32,11 +32,11 @@ class LightListTest : public DbDatabaseTest {
   OdDbDatabasePtr m_db;
 };
 
-using Groups = std::vector<std::pair<int, OdDbDxfGroup::Value>>;
+using LightListGroups = std::vector<std::pair<int, OdDbDxfGroup::Value>>;
 
 TEST_F(LightListTest, DxfEntriesFollowTheCount) {
   struct Case {
-    Groups groups;
+    LightListGroups groups;
     OdResult result;
     std::vector<std::pair<OdUInt64, std::u16string>> entries;
   };
