@@ -269,6 +269,16 @@ class OdDbDatabase : public OdDbObject {
   void setGEOMARKPOSITIONSIZE(const double& value);
   OdInt16 getGEOMARKERVISIBILITY() const;
   void setGEOMARKERVISIBILITY(const OdInt16& value);
+  // Where the drawing lies on the earth, for the sun's position: latitude and longitude in
+  // degrees, the time-zone code, and the north direction in radians.
+  double getLATITUDE() const;
+  void setLATITUDE(const double& value);
+  double getLONGITUDE() const;
+  void setLONGITUDE(const double& value);
+  OdInt32 getTIMEZONE() const;
+  void setTIMEZONE(const OdInt32& value);
+  double getNORTHDIRECTION() const;
+  void setNORTHDIRECTION(const double& value);
   bool getFILLMODE() const;
   bool getPSLTSCALE() const;
   // The paper-space values below take the current paper layout's when a layout is made current.

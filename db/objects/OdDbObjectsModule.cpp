@@ -13,6 +13,7 @@
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/objects/OdAveModule.h"
 #include "db/objects/OdDbAseLinkRecord.h"
+#include "db/objects/OdDbBackground.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbCamera.h"
 #include "db/objects/OdDbColor.h"
@@ -43,6 +44,7 @@
 #include "db/objects/OdDbRenderGlobal.h"
 #include "db/objects/OdDbRenderSettings.h"
 #include "db/objects/OdDbSectionViewStyle.h"
+#include "db/objects/OdDbRenderEnvironment.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVXTable.h"
@@ -67,6 +69,7 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbDictionaryVar", u"AcDbObject", u"DICTIONARYVAR", u"ObjectDBX Classes", 20, 0, 0, 384},
     {u"AcDbVisualStyle", u"AcDbObject", u"VISUALSTYLE", u"ObjectDBX Classes", 26, 0, 4095, 384},
     {u"AcDbSun", u"AcDbObject", u"SUN", u"SCENEOE", 27, 1, 1153, 384},
+    {u"AcDbRenderEnvironment", u"AcDbObject", u"RENDERENVIRONMENT", u"SCENEOE", 27, 1, 1024, 384},
     {u"AcDbLight", u"AcDbEntity", u"LIGHT", u"SCENEOE", 27, 1, 1025, 387},
     {u"AcDbLightList", u"AcDbObject", u"LIGHTLIST", u"SCENEOE", 27, 0, 0, 384},
     {u"AcDbCamera", u"AcDbEntity", u"CAMERA", u"ACCAMERA", 25, 0, 195, 387},
@@ -181,6 +184,7 @@ void odDbObjectsInitClasses() {
   OdDbDictionaryVar::rxInitClass();
   OdDbVisualStyle::rxInitClass();
   OdDbSun::rxInitClass();
+  OdDbRenderEnvironment::rxInitClass();
   OdDbLight::rxInitClass();
   OdDbLightList::rxInitClass();
   OdDbCamera::rxInitClass();
@@ -227,6 +231,7 @@ void odDbObjectsInitClasses() {
   OdDbCurvePath::rxInitClass();
   OdDbPointPath::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  odDbRegisterBackgroundClasses();
   odDbRegisterProxyWrapperClasses();
   odDbAttachProxyGraphicsDrawing();
   odDbAttachEvalWatchers();
@@ -238,6 +243,7 @@ void odDbObjectsUninitClasses() {
   odDbDetachEvalWatchers();
   odDbDetachProxyGraphicsDrawing();
   odDbUnregisterProxyWrapperClasses();
+  odDbUnregisterBackgroundClasses();
   odDbUnregisterCompoundObjectIdClasses();
   // Derived classes go before their parents.
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)

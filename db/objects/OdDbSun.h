@@ -1,10 +1,18 @@
 // OdDbSun: the sunlight of a saved view or a viewport: on/off, colour, intensity, shadow
-// settings and a local date and time. The sun's position and its sky information come later.
+// settings and a local date and time, from which (with the drawing's place on the earth) it
+// derives where it stands; and the sky it gives a sky background.
 #pragma once
 
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
+#include "db/objects/OdDbSunPosition.h"
+#include "gs/OdGiRenderTraits.h"
+
+// The sky a sun describes is the record the sky background traits take.
+using OdGiSkyInfo = OdGiSkyParameters;
+// The sky of a sun without sky data of its own.
+OdGiSkyInfo odDbDefaultSkyInfo();
 
 class OdDbSunImpl : public OdDbObjectImpl {
  public:
@@ -21,6 +29,11 @@ class OdDbSunImpl : public OdDbObjectImpl {
   OdInt32 m_julianDay = 2455826;
   OdInt32 m_milliseconds = 54000000;
   bool m_daylightSaving = false;
+  OdDbSunPositionCache m_position;
+
+  OdTimeStamp timeStamp() const;
+  // The cache brought up to date with the sun's database (122 "No Database" without one).
+  OdDbSunPositionCache& position(const OdDbObject* sun);
 
   // Before the sun is written in `version` (format 0 DWG, else DXF): versions before AC1010, and
   // DXF up to AC1018, have no sun, so it is erased for that save; AC1010 to AC1018 mark it in its
@@ -41,12 +54,30 @@ class OdDbSun : public OdDbObject {
   void dateTime(OdInt32& julianDay, OdInt32& milliseconds) const;
   bool isDaylightSaving() const;
 
+  // Where the sun stands (degrees), computed when an input changed; 122 without a database.
+  double azimuth() const;
+  double altitude() const;
+  OdGeVector3d sunDirection() const;
+  // A position set by hand lasts until an input of the computation changes. The two angle
+  // setters take radians (beyond +-pi, or +-pi/2 for the altitude, they answer 5 "Invalid
+  // input" and change nothing); the getters answer degrees.
+  OdResult setAzimuth(double azimuth);
+  OdResult setAltitude(double altitude);
+  void setSunDirection(const OdGeVector3d& direction);
+
+  // The sky: the "ADSK_XREC_SKYINFO" xrecord of the extension dictionary, with the sun's own
+  // direction. A record that is incomplete or out of order leaves `info` as it was.
+  void skyInfo(OdGiSkyInfo& info) const;
+  void setSkyInfo(const OdGiSkyInfo& info);
+
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
  protected:
+  // Sunlight: a distant light of the sun's direction.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   explicit OdDbSun(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };
 using OdDbSunPtr = OdSmartPtr<OdDbSun>;
