@@ -17,15 +17,17 @@ double cosDeg(double degrees) { return std::cos(rad(degrees)); }
 double tanDeg(double degrees) { return std::tan(rad(degrees)); }
 double acosDeg(double x) { return deg(std::acos(std::clamp(x, -1.0, 1.0))); }
 
-// Local standard time to universal time by the time-zone code; a code that names no zone
-// (minutes other than 0 or 30, hours outside -12..13) leaves the time as it is.
-void shiftToUniversal(OdTimeStamp& time, OdInt32 zone) {
+constexpr OdInt64 kMsecPerDay = 86400000;
+
+// The offset of universal time from local standard time for a time-zone code, in milliseconds;
+// a code that names no zone (minutes other than 0 or 30, hours outside -12..13) gives none.
+OdInt64 universalOffset(OdInt32 zone) {
   const OdInt32 hours = zone / 1000;
   const OdInt32 tenths = zone / 10;
   const OdInt32 minutes = std::abs(tenths) % 100;
-  if (hours < -12 || hours > 13 || (minutes != 0 && minutes != 30)) return;
+  if (hours < -12 || hours > 13 || (minutes != 0 && minutes != 30)) return 0;
   const OdInt64 offset = OdInt64(std::abs(hours)) * 3600000 + OdInt64(minutes) * 60000;
-  time.addMilliseconds(tenths > 0 ? -offset : offset);
+  return tenths > 0 ? -offset : offset;
 }
 
 // Refraction of the atmosphere at an uncorrected elevation, in degrees.
@@ -70,14 +72,20 @@ OdGeVector3d odSunDirectionFromAngles(double altitude, double azimuth, double no
 OdDbSunPosition OdDbSunPosition::compute(const OdTimeStamp& localTime, bool daylightSaving,
                                          double longitude, double latitude, OdInt32 timeZone,
                                          double northDirection) {
-  OdTimeStamp time = localTime;
-  shiftToUniversal(time, timeZone);
+  // Shifted here rather than through the time stamp's clock, which refuses the days beyond the
+  // C library's range that a damaged drawing may hold.
+  OdInt64 msec = OdInt64(localTime.julianDay()) * kMsecPerDay + localTime.msecsPastMidnight() +
+                 universalOffset(timeZone);
   // Daylight-saving time runs an hour ahead of standard time in every zone: universal time is
   // an hour earlier still.
-  if (daylightSaving) time.addMilliseconds(-OdInt64(kMsecPerHour));
-  short month = 0, day = 0, year = 0;
-  time.getDate(month, day, year);
-  const double hours = time.hour(), minutes = time.minute(), seconds = time.second();
+  if (daylightSaving) msec -= OdInt64(kMsecPerHour);
+  OdInt64 julianDay = msec / kMsecPerDay;
+  OdInt64 ofDay = msec % kMsecPerDay;
+  if (ofDay < 0) ofDay += kMsecPerDay, --julianDay;
+  int year = 0, month = 0, day = 0;
+  odDateFromJulianDay(julianDay, year, month, day);
+  const double hours = double(ofDay / 3600000), minutes = double(ofDay / 60000 % 60),
+               seconds = double(ofDay / 1000 % 60);
 
   const double jd0 = odSunJulianDayAtMidnight(year, month, day);
   const double t = (jd0 + (hours + minutes / 60.0 + seconds / 3600.0) / 24.0 - 2451545.0) / 36525.0;

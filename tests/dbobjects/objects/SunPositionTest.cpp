@@ -1,7 +1,9 @@
 // Where the sun stands: the solar position of a place and time, the time-zone codes, the north
 // direction, the way back from a direction to the angles; the sun's cache of it, its own
 // position settings, its sky record and the sunlight it hands over.
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdDbXrecord.h"
@@ -81,6 +83,24 @@ TEST(SunPosition, AnglesComeBackFromTheDirection) {
         EXPECT_NEAR(back.azimuth, azimuth, 1e-9) << altitude << " " << azimuth << " " << north;
       }
     }
+  }
+}
+
+// Values a damaged drawing may give: the computation ends at once and answers something (NaN
+// where the inputs are not numbers), whatever the calendar or the place.
+TEST(SunPosition, HostileInputsEndAtOnce) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    OdTimeStamp time;
+    double longitude, latitude;
+    OdInt32 zone;
+  };
+  for (const Case& c : {Case{OdTimeStamp(0xFFFFFFFFu, 86399999), 1e300, -1e300, INT_MIN},
+                        Case{OdTimeStamp(0, 0), nan, nan, INT_MAX},
+                        Case{OdTimeStamp(0, 0), -180.0, 90.0, -12000}}) {
+    const OdDbSunPosition p =
+        OdDbSunPosition::compute(c.time, true, c.longitude, c.latitude, c.zone, nan);
+    EXPECT_TRUE(std::isnan(p.azimuth) || (p.azimuth >= -180.0 && p.azimuth < 180.0));
   }
 }
 
