@@ -133,6 +133,10 @@ void File::clear() {
   m_subtypeCounter = 0;
   m_collectMode = 0;
   m_selection.clear();
+  // The subentity numbers named records that are gone.
+  m_faces.clear();
+  m_edges.clear();
+  m_vertices.clear();
   m_byNumber.clear();
   m_resolvingByNumber = false;
 }

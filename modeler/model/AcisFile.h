@@ -14,8 +14,11 @@
 #include "modeler/model/AcisStreamIn.h"
 #include "modeler/model/AcisStreamOut.h"
 #include "modeler/model/OdIBr.h"
+#include "platform/ge/OdGeCurve2d.h"
 #include "platform/ge/OdGeCurve3d.h"
 #include "platform/kernel/OdStreamBuf.h"
+
+class OdGeNurbSurface;
 
 namespace ACIS {
 
@@ -121,6 +124,20 @@ class File : public ISATConverter, public OdIBrFile {
   // 0 no body; 3 a planar sheet; 1 no faces; 4 some face open; 2 otherwise.
   int classifyBody() const;
   bool setFacesDoubleSided(bool doubleSided);
+  // Replaces the model's content by a planar region: one face on the curves' plane bounded by
+  // one loop, a forward coedge and an edge per curve in chain order (each curve's end meets
+  // the next one's start, the last meets the first). False, the model cleared, when the chain
+  // is empty, open, not planar or a record cannot be made.
+  bool buildRegion(const std::vector<const OdGeCurve3d*>& curves);
+  // Replaces the model's content by a one-face body on the NURBS surface, trimmed by loops of
+  // curves (the first the outer boundary), each 3D curve with its parameter-space NURBS curve
+  // at the same place of the matching 2D loop. A loop around one of the surface's poles (the
+  // first pole point) gets a pole edge. 0 when made; 5, the model cleared, when a loop's 3D
+  // and 2D arrays differ in length, the first loop is empty or a record cannot be made.
+  int buildFromNurbSurface(const OdGeNurbSurface& surface,
+                           const std::vector<std::vector<const OdGeCurve3d*>>& loops,
+                           const std::vector<std::vector<const OdGeCurve2d*>>& paramLoops,
+                           const std::vector<OdGePoint3d>& poles);
   // Meshes are converted by the mesh converter, which is not built yet: answers 5 and leaves
   // the model cleared.
   int buildFromSubdivisionMesh();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "platform/ge/OdGeSurfaceCurve2dTo3d.h"
+#include "platform/kernel/OdError.h"
 
 namespace ACIS {
 
@@ -204,6 +205,20 @@ void Par_int_cur::writeFields(AUXStreamOut& out) {
   Int_cur::writeFields(out);
   if (out.version() >= 105) out.writeLogical(m_surf);
   if (out.version() >= 21700) out.writeLogical(m_flag);
+}
+
+void Par_int_cur::setOnSurface(const BS3_Curve& curve, double fitTolerance,
+                               std::unique_ptr<SurfaceDef> surface, int degree,
+                               const OdGeKnotVector& knots, const OdGePoint3dArray& controlPoints,
+                               const OdGeDoubleArray& weights, bool periodic) {
+  try {
+    pcurveSlot(1).setData(degree, knots, controlPoints, weights, periodic);
+  } catch (const OdError&) {
+    throw ABException(2);
+  }
+  setApproximationFromSpline(curve, fitTolerance);
+  if (surface) surfaceSlot(1) = std::move(surface);
+  m_surf.set(true);
 }
 
 }  // namespace ACIS

@@ -89,6 +89,13 @@ class Par_int_cur : public Int_cur {
     return version >= 21200 ? "par_int_cur" : "parcur";
   }
   bool onFirstSurface() const { return m_surf.value(); }
+  // A builder's curve: the 3D B-spline kept at level "full" with its fit tolerance, lying on
+  // the surface with the parameter-space B-spline there (control points (u, v, 0)).
+  // ABException 2 when the platform refuses the parameter-space data.
+  void setOnSurface(const BS3_Curve& curve, double fitTolerance,
+                    std::unique_ptr<SurfaceDef> surface, int degree, const OdGeKnotVector& knots,
+                    const OdGePoint3dArray& controlPoints, const OdGeDoubleArray& weights,
+                    bool periodic);
 
  private:
   AUXLogicalSurf m_surf{true};
