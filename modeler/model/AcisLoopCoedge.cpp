@@ -1,5 +1,6 @@
 // Loop and coedge records.
 #include <exception>
+#include <new>
 #include <unordered_set>
 #include "modeler/model/AcisFile.h"
 #include "modeler/model/AcisTopology.h"
@@ -292,6 +293,18 @@ void Coedge::linkAfter(Coedge* other) {
   if (oldNext) oldNext->m_previous.set(other);
   m_next.set(other);
   other->m_loop.set(m_loop.target());
+}
+
+void Coedge::attachParamCurve(ENTITY* curve) {
+  auto* record = dynamic_cast<Curve*>(curve);
+  if (!record || !m_file) throw ABException(1);
+  try {
+    auto* pcurve = m_file->create<PCurve>();
+    pcurve->referToCurve(record, isReversed());
+    m_pcurve.set(pcurve);
+  } catch (const std::bad_alloc&) {
+    throw ABException(1);
+  }
 }
 
 Loop* Coedge::setLoop(Loop* loop) {

@@ -328,6 +328,9 @@ class Coedge : public ENTITYPatTemplate, public OdIBrCoedge {
   bool orientedCurveInto(OdGeCurve3d& curve, int mode) const;
   void linkAfter(Coedge* other);
   Loop* setLoop(Loop* loop);
+  // A new parameter-curve record on the interpolated curve's parameter-space curve, in this
+  // coedge's sense, as this coedge's pcurve. ABException 1 when it cannot be made.
+  void attachParamCurve(ENTITY* curve);
   std::int32_t ownerTail() const { return m_ownerTail; }
 
   OdIBrFile* getFile() const override;
