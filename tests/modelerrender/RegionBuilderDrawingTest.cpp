@@ -6,7 +6,11 @@
 #include "modeler/model/AcisFile.h"
 #include "modeler/render/wrEdgeDrawing.h"
 #include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeLineSeg2d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
+#include "platform/ge/OdGeNurbCurve2d.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/ge/OdGeNurbSurface.h"
 #include "tests/modelermodel/AcisTestSupport.h"
 #include "tests/modelerrender/RecordingDraw.h"
 
@@ -66,6 +70,45 @@ TEST(RegionBuilderDrawing, AChainRegionDrawsItsLinesAndArcsInChainOrder) {
           << i << " " << k << ": " << p.points[k].x << " " << p.points[k].y;
   }
   EXPECT_EQ(draw.geometry.markers(), (std::vector<OdInt32>{6, 10, 14, 18}));
+}
+
+TEST(RegionBuilderDrawing, ATrimmedNurbsSurfaceBodyDrawsItsBoundaryCurvesAroundTheLoop) {
+  // The flat patch (u, v) -> (4u, 4v, 0) trimmed by the square [1, 3] x [1, 3].
+  OdGePoint3dArray points;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) points.append(OdGePoint3d(4 * i, 4 * j, 0));
+  const double knots[] = {0, 0, 1, 1};
+  OdGeNurbSurface patch;
+  patch.set(1, 1, OdGeNurbSurface::kOpen, OdGeNurbSurface::kOpen, 2, 2, points, OdGeDoubleArray(),
+            OdGeKnotVector(4, knots), OdGeKnotVector(4, knots));
+  const OdGePoint2d corners[] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
+  std::vector<std::unique_ptr<OdGeNurbCurve3d>> curves;
+  std::vector<std::unique_ptr<OdGeNurbCurve2d>> params;
+  std::vector<const OdGeCurve3d*> loop;
+  std::vector<const OdGeCurve2d*> paramLoop;
+  for (int i = 0; i < 4; ++i) {
+    const OdGePoint2d a = corners[i], b = corners[(i + 1) % 4];
+    curves.push_back(std::make_unique<OdGeNurbCurve3d>(
+        OdGeLineSeg3d(OdGePoint3d(4 * a.x, 4 * a.y, 0), OdGePoint3d(4 * b.x, 4 * b.y, 0))));
+    params.push_back(std::make_unique<OdGeNurbCurve2d>(OdGeLineSeg2d(a, b)));
+    loop.push_back(curves.back().get());
+    paramLoop.push_back(params.back().get());
+  }
+  ACIS::File built;
+  ASSERT_EQ(0, built.buildFromNurbSurface(patch, {loop}, {paramLoop}, {}));
+  auto model = acistest::readModel(acistest::writeModel(built, ACIS::kTypeWordSat | 21800));
+  ASSERT_TRUE(model);
+  OdBrBrep brep;
+  brep.set(model.get());
+  OdStaticRxObject<RecordingDraw> draw;
+  EXPECT_EQ(0, wrDrawEdgesMode8(brep, &draw));
+  ASSERT_EQ(4u, draw.geometry.drawn.size());
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Primitive& p = draw.geometry.drawn[i];
+    ASSERT_GE(p.points.size(), 2u) << p.kind;
+    EXPECT_TRUE(p.points.front().isEqualTo(curves[i]->startPoint(), OdGeTol(1e-9))) << i;
+    EXPECT_TRUE(p.points.back().isEqualTo(curves[i]->endPoint(), OdGeTol(1e-9))) << i;
+  }
 }
 
 }  // namespace
