@@ -8,6 +8,7 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "platform/dwg/OdDwgFileStream.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/dbobjects/core/DwgRecordReading.h"
 
 namespace dwgstream {
