@@ -416,8 +416,10 @@ TEST_F(RenderSettingsTest, ClassesAreRegisteredWithTheirFileRecords) {
     EXPECT_EQ(cls->customFlags(), 384u);
     EXPECT_FALSE(cls->create().isNull());
   }
-  EXPECT_THROW(odGetRenderEnvironmentId(m_db.get(), true), OdError)
-      << "the environment's class is not registered here";
+  // The render environment is made on request, once.
+  const OdDbObjectId environment = odGetRenderEnvironmentId(m_db.get(), true);
+  EXPECT_FALSE(environment.isNull());
+  EXPECT_EQ(odGetRenderEnvironmentId(m_db.get(), true), environment);
 }
 
 }  // namespace
