@@ -20,8 +20,8 @@
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
@@ -33,6 +33,7 @@
 #include "db/io/OdDbHeaderVars2007Reader.h"
 #include "db/io/OdDbLoadedClasses.h"
 #include "db/io/OdDbVariableDictionaryReader.h"
+#include "db/objects/OdDbObjectsModule.h"
 #include "db/objects/OdDbProxyEntity.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdDbWipeoutVariables.h"
@@ -453,7 +454,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });
 
   // 17. Defaults every drawing has.
-  runClosingStep(auditInfo, db, u"Materials", [&] { db->idOfMaterialDictionary(true); });
+  runClosingStep(auditInfo, db, u"Materials", [&] { odEnsureMaterialDictionary(db); });
   runClosingStep(auditInfo, db, u"Visual styles", [&] { db->idOfVisualStyleDictionary(true); });
   runClosingStep(auditInfo, db, u"Table style", [&] { odEnsureStandardTableStyle(db); });
   runClosingStep(auditInfo, db, u"Multileader style", [&] { odEnsureCurrentMLeaderStyle(db); });

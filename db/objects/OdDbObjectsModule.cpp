@@ -157,16 +157,28 @@ OdDbObjectId ensureRootDictionary(OdDbDatabase* db, const OdChar* key) {
 }
 }  // namespace
 
-void odCreateDefaultMaterials(OdDbDatabase* db) {
+namespace {
+constexpr const OdChar* kDefaultMaterials[] = {u"ByLayer", u"ByBlock", u"Global"};
+
+// Fills in the default materials the dictionary lacks (or holds erased); a new drawing's get the
+// grey colours, a read drawing's keep the plain defaults.
+void fillDefaultMaterials(OdDbDatabase* db, bool grey) {
   const OdDbObjectId dictId = ensureRootDictionary(db, u"ACAD_MATERIAL");
   OdDbDictionaryPtr dict = OdDbDictionaryPtr(dictId.openReferencedOrThrow(OdDb::kForWrite));
-  for (const OdChar* name : {u"ByLayer", u"ByBlock", u"Global"}) {
-    if (!dict->getAt(name).isErased()) continue;
-    OdDbMaterialPtr material = OdDbMaterial::createObject();
-    material->setName(name);
-    dict->setAt(name, material.get());
+  for (const OdChar* name : kDefaultMaterials) {
+    if (dict->getAt(name).isErased()) {
+      OdDbMaterialPtr material = OdDbMaterial::createObject();
+      material->setName(name);
+      if (grey) odApplyDefaultMaterialColors(material.get());
+      dict->setAt(name, material.get());
+    }
   }
 }
+}  // namespace
+
+void odCreateDefaultMaterials(OdDbDatabase* db) { fillDefaultMaterials(db, true); }
+
+void odEnsureMaterialDictionary(OdDbDatabase* db) { fillDefaultMaterials(db, false); }
 
 void odEnsureVisualStyleDictionary(OdDbDatabase* db) {
   ensureRootDictionary(db, u"ACAD_VISUALSTYLE");

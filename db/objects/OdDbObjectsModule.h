@@ -18,7 +18,10 @@ void odDbObjectModelUninitClasses();
 OdRxModule* odDbCreateObjectModelModule(const OdString& moduleName);
 
 class OdDbDatabase;
-// "ACAD_MATERIAL" with the materials "ByLayer", "ByBlock" and "Global" (made when missing).
+// A new drawing's "ACAD_MATERIAL" with "ByLayer", "ByBlock" and "Global" in grey (made when
+// missing).
 void odCreateDefaultMaterials(OdDbDatabase* db);
+// A read drawing's: only the missing ones are made, with the plain defaults.
+void odEnsureMaterialDictionary(OdDbDatabase* db);
 // "ACAD_VISUALSTYLE" (made when missing).
 void odEnsureVisualStyleDictionary(OdDbDatabase* db);
