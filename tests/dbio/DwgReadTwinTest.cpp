@@ -119,6 +119,11 @@ const Known kKnownDifferences[] = {
      "save-time entries (layout thumbnails) the DXF writer keeps or drops"},
     {"2010/Leader", "AcDbDictionary *",
      "data-store dictionaries rebuilt by the DXF writer under other owners"},
+    {"*", "AcDbMaterial 172,176,270,274,73,78",
+     "the DWG keeps 2 (box) as the projection of each map of these materials; the later DXF "
+     "writer writes them with the planar default"},
+    {"2000/PolyLine2D", "AcDbMaterial 142,144,43,49",
+     "a mapper scale the DWG keeps in single precision; the DXF writer rounds it to its decimal"},
     {"*", "AcDbVisualStyle 360",
      "the extension dictionary of a visual style is made anew by every save"},
     {"*", "AcDbVisualStyle 102,360",
