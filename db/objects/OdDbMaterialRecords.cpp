@@ -6,6 +6,7 @@
 #include "db/core/OdResBuf.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 constexpr const OdChar* kAdvancedKey = u"ADVMATERIAL";
@@ -184,8 +185,14 @@ void OdDbMaterialImpl::restoreFromExtDictAfterLoad(OdDbObject* material, int /*f
   for (int channel = 0; channel < kOdDbMaterialChannels; ++channel)
     readTileRecord(material, channel);
   restoreLiveMaps();
-  for (int channel = 0; channel < kOdDbMaterialChannels; ++channel)
-    readContainerRecord(material, channel);
+  // A texture that cannot be made (a generic one while the graphics classes are not loaded)
+  // leaves its record in place and does not keep the other channels from theirs.
+  for (int channel = 0; channel < kOdDbMaterialChannels; ++channel) {
+    try {
+      readContainerRecord(material, channel);
+    } catch (const OdError&) {
+    }
+  }
 }
 
 void OdDbMaterialImpl::readRoundTripRecord(OdDbObject* /*material*/) {
