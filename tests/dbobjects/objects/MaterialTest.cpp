@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
 #include "db/objects/OdDbMaterial.h"
@@ -134,6 +135,18 @@ TEST_F(MaterialTest, RenamingGoesThroughTheDictionary) {
   OdDbMaterialPtr loose = OdDbMaterial::createObject();
   loose->setName(u"Loose");
   EXPECT_EQ(loose->name(), OdString(u"Loose"));
+}
+
+TEST_F(MaterialTest, TheCurrentMaterialCannotBeErased) {
+  const OdDbObjectId current = resident(u"Current");
+  const OdDbObjectId other = resident(u"Other");
+  ASSERT_EQ(odDbSetHeaderVariableFromDxf(m_db.get(), u"$CMATERIAL",
+                                         {OdDxfGroup(347, OdDbHandle(current.ownHandleRef()))}),
+            eOk);
+  ASSERT_EQ(m_db->getCMATERIAL(), current);
+  EXPECT_EQ(open(current, OdDb::kForWrite)->setErasedState(true), eCannotBeErased);
+  EXPECT_FALSE(current.isErased());
+  EXPECT_EQ(open(other, OdDb::kForWrite)->setErasedState(true), eOk);
 }
 
 TEST_F(MaterialTest, TraitsSayByBlockOrByLayerAndHandOverTheProperties) {
