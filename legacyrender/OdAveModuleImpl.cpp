@@ -1,5 +1,6 @@
 #include "legacyrender/OdAveModuleImpl.h"
 #include "legacyrender/OdAveLight.h"
+#include "legacyrender/OdAveMaterialConversion.h"
 #include "legacyrender/OdAveMaterialStorage.h"
 #include "legacyrender/OdAveProceduralMaterials.h"
 #include "legacyrender/OdAveScene.h"
@@ -9,6 +10,7 @@ namespace {
 
 constexpr const OdChar* kConvertGroup = u"Convert";
 constexpr const OdChar* kConvertOldLights = u"CONVERTOLDLIGHTS";
+constexpr const OdChar* kConvertOldMaterials = u"CONVERTOLDMATERIALS";
 
 class OdAveCommand : public OdEdCommand {
  public:
@@ -46,10 +48,12 @@ void OdAveModuleImpl::initApp() {
   OdAveWoodMaterial::rxInitClass();
   OdAveScene::rxInitClass();
   odedRegCmds().addCommand(makeCommand(kConvertOldLights, &odAveConvertOldLights));
+  odedRegCmds().addCommand(makeCommand(kConvertOldMaterials, &odAveConvertOldMaterials));
 }
 
 void OdAveModuleImpl::uninitApp() {
   odedRegCmds().removeCmd(OdString(kConvertGroup), OdString(kConvertOldLights));
+  odedRegCmds().removeCmd(OdString(kConvertGroup), OdString(kConvertOldMaterials));
   OdAveScene::rxUninitClass();
   OdAveWoodMaterial::rxUninitClass();
   OdAveMarbleMaterial::rxUninitClass();

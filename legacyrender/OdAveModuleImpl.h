@@ -1,6 +1,6 @@
 // The legacy render module, "TD_Ave": its start registers the legacy light, material and scene
-// classes and the command "CONVERTOLDLIGHTS" (group "Convert"); its stop removes them. It
-// answers the drawing's lights, materials and scenes.
+// classes and the commands "CONVERTOLDLIGHTS" and "CONVERTOLDMATERIALS" (group "Convert"); its stop
+// removes them. It answers the drawing's lights, materials and scenes.
 #pragma once
 
 #include "db/objects/OdAveModule.h"

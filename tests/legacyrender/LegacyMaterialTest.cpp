@@ -2,6 +2,7 @@
 // and materials read from their holders with the links that name them.
 #include <gtest/gtest.h>
 #include <vector>
+#include "db/core/OdDbCommandContext.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -10,12 +11,16 @@
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
+#include "db/symboltables/OdDbDictionary.h"
+#include "legacyrender/OdAveMaterialConversion.h"
 #include "legacyrender/OdAveMaterialRecord.h"
 #include "legacyrender/OdAveMaterialStorage.h"
 #include "legacyrender/OdAveModuleImpl.h"
 #include "legacyrender/OdAveProceduralMaterials.h"
+#include "platform/kernel/OdEdCommandStack.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
@@ -296,3 +301,92 @@ TEST_F(LegacyMaterialTest, HoldersListTheirMaterialsAndLinksNameThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LegacyMaterialConversion, NamesMapsAndColoursConvertAsTheRecordSays) {
+  const struct {
+    const char16_t* name;
+    const char16_t* converted;
+    bool valid;
+  } names[] = {
+      {u"Wood:Oak/1", u"Wood_Oak_1", true}, {u"a`b", u"a_b", false}, {u"x=y,z'", u"x_y_z_", true}};
+  for (const auto& n : names) {
+    OdString name(n.name);
+    EXPECT_EQ(odAveMakeValidMaterialName(name), n.valid);
+    EXPECT_EQ(name, OdString(n.converted));
+  }
+
+  OdAveBitmapImpl brick;
+  brick.fileName = u"brick.tga";
+  brick.uScale = 2;
+  brick.vScale = 4;
+  brick.uOffset = 0.5;
+  brick.vOffset = 0.25;
+  brick.reciprocalScale = true;
+  brick.projectionFlag = true;
+  brick.setTilingKind(1);
+  const OdGiMaterialMapRecord map = odAveMapFromBitmap(&brick, false, false);
+  EXPECT_EQ(map.source, OdGiMaterialMapRecord::kFile);
+  EXPECT_EQ(map.fileName, OdString(u"brick.tga"));
+  EXPECT_EQ(map.uTiling, 2);
+  EXPECT_EQ(map.vTiling, 2);
+  EXPECT_EQ(map.projection, 2);
+  EXPECT_EQ(map.autoTransform, 2);
+  EXPECT_EQ(map.transform * OdGePoint3d(1, 1, 0), OdGePoint3d(1.0, 0.5, 0));
+  brick.uScale = 0;  // the reciprocal of nothing: the plain transform stays
+  EXPECT_EQ(odAveMapFromBitmap(&brick, false, false).transform, OdGeMatrix3d());
+  EXPECT_EQ(odAveMapFromBitmap(nullptr, false, false).source, OdGiMaterialMapRecord::kScene);
+
+  EXPECT_EQ(odAveMaterialColor(0x00020202, 1.0, true).method, 0);
+  const OdGiMaterialColor red = odAveMaterialColor(0x000000FF, 0.5, false);
+  EXPECT_EQ(red.method, 1);
+  EXPECT_EQ(red.factor, 0.5);
+  EXPECT_EQ(red.color.red(), 255);
+  EXPECT_EQ(red.color.blue(), 0);
+}
+
+}  // namespace
+
+TEST_F(LegacyMaterialTest, ConvertingMakesMaterialsAndMovesTheLinkedObjects) {
+  OdAveMaterialImpl brick = sampleMaterial();
+  brick.name = u"Wood:Oak";
+  OdAveMaterialImpl quoted;
+  quoted.name = u"a`b";
+  const OdDbObjectId brickHolder = holder(odAveWriteMaterialRecord(brick, nullptr).get());
+  holder(odAveWriteMaterialRecord(quoted, nullptr).get());
+  OdAveGraniteMaterialImpl granite;
+  granite.name = u"Stone";
+  OdAveProceduralData data;
+  granite.writeProceduralData(data);
+  holder(odAveWriteMaterialRecord(granite, &data).get());
+
+  OdDbLinePtr line = OdDbLine::createObject();
+  const OdDbObjectId lineId = modelSpace()->appendOdDbEntity(line.get());
+  OdResBufPtr link = OdResBuf::newRb(1001, OdString(u"AVE_FINISH"));
+  link->setNext(OdResBuf::newRb(1002, OdString(u"{")).get())
+      ->setNext(OdResBuf::newRb(1070, OdInt64(1)).get())
+      ->setNext(OdResBuf::newRb(1005, OdDbHandle(brickHolder.handle())).get());
+  line->setXData(link.get());
+  line.release();
+  {
+    OdDbObjectId before;
+    ASSERT_TRUE(odAveFinishMaterialId(lineId, before));
+    ASSERT_EQ(before, brickHolder);
+  }
+
+  OdStaticRxObject<OdDbCommandContext> context(db.get());
+  ASSERT_EQ(odedRegCmds().executeCommand(u"CONVERTOLDMATERIALS", &context), eOk);
+  auto materials = OdDbDictionary::cast(db->idOfMaterialDictionary(false).openObject().get());
+  ASSERT_FALSE(materials.isNull());
+  const OdDbObjectId made = materials->getAt(u"Wood_Oak");
+  ASSERT_FALSE(made.isNull());
+  EXPECT_TRUE(materials->getAt(u"a_b").isNull());
+  EXPECT_TRUE(materials->getAt(u"Stone").isNull());
+  OdDbObjectId linked;
+  EXPECT_FALSE(odAveFinishMaterialId(lineId, linked));
+  EXPECT_EQ(OdDbEntity::cast(lineId.openObject().get())->materialId(), made);
+  // The holder stays and now names the new material.
+  EXPECT_EQ(odAveReadMaterial(brickHolder)->impl().linkedMaterialHandle,
+            OdDbHandle(made.handle()).ascii());
+}
