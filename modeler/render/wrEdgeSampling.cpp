@@ -119,6 +119,11 @@ bool noSteppedFaceAround(const OdBrEdge& edge, const wrFaceTable& faces,
   return true;
 }
 
+namespace {
+// Point-against-segment tests the loop width check may make.
+constexpr std::size_t kLoopWidthWorkBudget = std::size_t(1) << 24;
+}  // namespace
+
 bool loopWidthTolerance(OdBrLoopEdgeTraverser& coedges, double& gap) {
   gap = 0.0;
   if (!isNurbsLikeFace(coedges.getLoop().getFace())) return false;
@@ -141,6 +146,12 @@ bool loopWidthTolerance(OdBrLoopEdgeTraverser& coedges, double& gap) {
   }
   const std::size_t c = pieces.size();
   if (c <= 3) return false;
+  // Ten points of each piece are tested against every segment of the others: a loop whose
+  // curves sample to more than that budget (a damaged model's edge over a huge parameter range)
+  // keeps the plain tolerance rather than taking seconds.
+  std::size_t segments = 0;
+  for (const Piece& piece : pieces) segments += piece.polyline.size();
+  if (10 * c * segments > kLoopWidthWorkBudget) return false;
   double best = 1e300;
   for (std::size_t i = 0; i < c; ++i) {
     OdGeInterval interval;
