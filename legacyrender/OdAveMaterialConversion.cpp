@@ -10,6 +10,7 @@
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "legacyrender/OdAveMaterialRecord.h"
 #include "legacyrender/OdAveMaterialStorage.h"
+#include "legacyrender/OdAveObjectAccess.h"
 #include "legacyrender/OdAveProceduralMaterials.h"
 #include "platform/kernel/OdError.h"
 
@@ -29,14 +30,6 @@ OdInt32 tilingOf(int kind) {
     default:
       return 1;
   }
-}
-
-template <class T>
-OdSmartPtr<T> openFor(const OdDbObjectId& id, OdDb::OpenMode mode) {
-  OdDbObjectPtr object = id.safeOpenObject(mode);
-  auto* typed = dynamic_cast<T*>(object.get());
-  if (!typed) throw OdError(eNotThatKindOfClass);
-  return OdSmartPtr<T>(typed);
 }
 
 // The legacy material back into its holder's "AVE_MATERIAL" data (the attributes the holder
@@ -112,22 +105,22 @@ void odAveReassignMaterial(OdDbDatabase* database, const OdDbObjectId& holderId,
     OdDbObjectId target;
     return odAveFinishMaterialId(id, target) && target == holderId;
   };
-  const auto blocks = openFor<OdDbBlockTable>(database->idOfBlockTable(), OdDb::kForRead);
+  const auto blocks = odAveOpenAs<OdDbBlockTable>(database->idOfBlockTable(), OdDb::kForRead);
   // Model space and paper space first, then the other blocks.
   for (auto records = blocks->makeIterator(); !records->done(); records->step()) {
-    const auto block = openFor<OdDbBlockTableRecord>(records->getRecordId(), OdDb::kForRead);
+    const auto block = odAveOpenAs<OdDbBlockTableRecord>(records->getRecordId(), OdDb::kForRead);
     for (auto it = block->newIterator(); !it->done(); it->step()) {
       const OdDbObjectId id = it->objectId();
       if (id.isNull() || !linked(id)) continue;
       odAveRemoveFinishLink(id);
-      openFor<OdDbEntity>(id, OdDb::kForWrite)->setMaterialId(materialId, false);
+      odAveOpenAs<OdDbEntity>(id, OdDb::kForWrite)->setMaterialId(materialId, false);
     }
   }
-  const auto layers = openFor<OdDbLayerTable>(database->idOfLayerTable(), OdDb::kForRead);
+  const auto layers = odAveOpenAs<OdDbLayerTable>(database->idOfLayerTable(), OdDb::kForRead);
   for (const OdDbObjectId& id : layers->recordIds(true)) {
     if (!linked(id)) continue;
     odAveRemoveFinishLink(id);
-    openFor<OdDbLayerTableRecord>(id, OdDb::kForWrite)->setMaterialId(materialId);
+    odAveOpenAs<OdDbLayerTableRecord>(id, OdDb::kForWrite)->setMaterialId(materialId);
   }
 }
 
@@ -144,7 +137,7 @@ void odAveConvertOldMaterials(OdEdCommandContext* context) {
     OdString name = legacy->name();
     if (!odAveMakeValidMaterialName(name)) continue;
     const auto dictionary =
-        openFor<OdDbDictionary>(database->idOfMaterialDictionary(true), OdDb::kForWrite);
+        odAveOpenAs<OdDbDictionary>(database->idOfMaterialDictionary(true), OdDb::kForWrite);
     OdSmartPtr<OdDbMaterial> material = OdDbMaterial::createObject();
     material->setName(name);
     material->setDescriptionText(legacy->description());

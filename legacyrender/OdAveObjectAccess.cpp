@@ -10,20 +10,12 @@
 
 namespace {
 
-template <class T>
-OdSmartPtr<T> openAs(const OdDbObjectId& id) {
-  OdDbObjectPtr object = id.safeOpenObject(OdDb::kForRead);
-  auto* typed = dynamic_cast<T*>(object.get());
-  if (!typed) throw OdError(eNotThatKindOfClass);
-  return OdSmartPtr<T>(typed);
-}
-
 // The direct, not erased references of the named block; false when there is no such block.
 bool referencesOf(OdDbDatabase* database, const OdChar* blockName, OdDbObjectIdArray& ids) {
-  const OdSmartPtr<OdDbBlockTable> table = openAs<OdDbBlockTable>(database->idOfBlockTable());
+  const OdSmartPtr<OdDbBlockTable> table = odAveOpenAs<OdDbBlockTable>(database->idOfBlockTable());
   const OdDbObjectId blockId = table->getAt(OdString(blockName));
   if (blockId.isNull()) return false;
-  const OdSmartPtr<OdDbBlockTableRecord> block = openAs<OdDbBlockTableRecord>(blockId);
+  const OdSmartPtr<OdDbBlockTableRecord> block = odAveOpenAs<OdDbBlockTableRecord>(blockId);
   OdDbObjectIdArray references;
   block->getBlockReferenceIds(references, true);
   ids.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 #include "db/core/OdDbObject.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxArrayIterator.h"
 #include "platform/kernel/OdString.h"
 
@@ -22,6 +23,16 @@ inline constexpr const OdChar* kSpotBlock = u"sh_spot";
 inline constexpr const OdChar* kSceneBlock = u"AVE_RENDER";
 inline constexpr const OdChar* kMaterialBlock = u"RM_SDB";
 }  // namespace odave
+
+// Opens `id` as a T: OdError_WithId when it does not open, eNotThatKindOfClass when it is
+// another kind of object.
+template <class T>
+OdSmartPtr<T> odAveOpenAs(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
+  OdDbObjectPtr object = id.safeOpenObject(mode);
+  auto* typed = dynamic_cast<T*>(object.get());
+  if (!typed) throw OdError(eNotThatKindOfClass);
+  return OdSmartPtr<T>(typed);
+}
 
 // The module's five application names, each added unless the drawing has it.
 void odAveRegisterAppNames(OdDbDatabase* database);
