@@ -17,6 +17,7 @@
 #include "gi/OdGiRasterProcessing.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiToneOperatorParameters.h"
+#include "gi/OdGiTransientManager.h"
 #include "gi/OdGiVisualStyle.h"
 #include "gi/OdPsPlotStyles.h"
 #include "gi/linetypers/OdGiDgLinetypeTraits.h"
@@ -38,6 +39,8 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiTextStyleTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewport, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContext, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDefaultContext, OdGiContext)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiTransientManager, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiTransientManagerPE, OdRxObject)
 
 // ---- interface defaults ------------------------------------------------------------------------
 
@@ -113,6 +116,8 @@ const std::vector<GiClass>& giClasses() {
       entry<OdGiDrawable>(),
       entry<OdGiDrawableOverrule>(),
       entry<OdGiDefaultContext>(),
+      entry<OdGiTransientManager>(),
+      entry<OdGiTransientManagerPE>(),
       entry<OdPsPlotStyle>(),
       entry<OdPsPlotStyleTable>(),
       entry<OdPsPlotStyleServices>(),

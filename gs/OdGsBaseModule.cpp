@@ -7,6 +7,7 @@
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsModuleClasses.h"
 #include "gs/OdGsRegistration.h"
+#include "gs/OdGsTransientManagerImpl.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -105,6 +106,9 @@ void OdGsModuleObject::initApp() {
     odgsRegisterInterfaceClasses();
     odgsRegisterModuleClasses();
     OdGsDbProtocolExtensions::fill();
+    if (OdGsBaseVectorizeDevice::desc() && OdGiTransientManagerPE::desc())
+      OdGsBaseVectorizeDevice::desc()->addX(OdGiTransientManagerPE::desc(),
+                                            odgsTransientManagerPE());
   } catch (...) {
     odReleaseGiModule();
     throw;
@@ -112,6 +116,8 @@ void OdGsModuleObject::initApp() {
 }
 
 void OdGsModuleObject::uninitApp() {
+  if (OdGsBaseVectorizeDevice::desc() && OdGiTransientManagerPE::desc())
+    OdGsBaseVectorizeDevice::desc()->delX(OdGiTransientManagerPE::desc());
   OdGsDbProtocolExtensions::release();
   odgsUnregisterModuleClasses();
   if (m_registeredInterfaces) odgsUnregisterInterfaceClasses();

@@ -8,6 +8,7 @@
 #include "gs/OdGsDCGeometry.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsModel.h"
+#include "gs/OdGsTransientManagerImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdPerfTimer.h"
@@ -44,6 +45,8 @@ class FlagScope {
 OdGsBaseVectorizeDevice::OdGsBaseVectorizeDevice() {
   // Nothing has been drawn yet: every overlay needs drawing.
   m_overlays.setInvalidMask(OdGsOverlay::kAllOverlays);
+  m_transientManager =
+      OdRxObjectImpl<OdGsTransientManagerImpl, OdGiTransientManager>::createObject(this);
 }
 
 OdGsBaseVectorizeDevice::~OdGsBaseVectorizeDevice() {
@@ -51,6 +54,13 @@ OdGsBaseVectorizeDevice::~OdGsBaseVectorizeDevice() {
   // tell it about their models.
   for (const auto& view : m_views) view->detachFromDevice();
   m_views.clear();
+  // A client may still hold the manager: it must not reach back into a device that is gone.
+  if (auto* own = dynamic_cast<OdGsTransientManagerImpl*>(m_transientManager.get()))
+    own->detachDevice();
+}
+
+void OdGsBaseVectorizeDevice::setTransientManager(OdGiTransientManager* manager) {
+  m_transientManager = OdGiTransientManagerPtr(manager);
 }
 
 void OdGsBaseVectorizeDevice::setModule(OdGsBaseModule* module) {

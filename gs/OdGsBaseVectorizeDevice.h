@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "gi/OdGiBaseVectorizer.h"
+#include "gi/OdGiTransientManager.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsOverlayDataContainer.h"
 #include "gs/OdGsViewImpl.h"
@@ -149,6 +150,11 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   OdUInt64 remainingDrawingSteps() const;
   void chargeDrawingSteps(OdUInt64 steps, bool exhausted);
 
+  // ---- transient drawables ----
+  // The manager the device owns from its construction; a client may replace it.
+  OdGiTransientManager* transientManager() const { return m_transientManager.get(); }
+  void setTransientManager(OdGiTransientManager* manager);
+
   // ---- views ----
   void insertView(int index, OdGsView* view);
   bool eraseViewAt(int index);
@@ -210,6 +216,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   OdUInt64 m_drawingBudget = OdGiBaseVectorizer::kDefaultPrimitiveBudget;
   std::atomic<OdUInt64> m_drawingSpent{0};
   OdMutex m_invalidationLock;
+  OdGiTransientManagerPtr m_transientManager;
 };
 using OdGsBaseVectorizeDevicePtr = OdSmartPtr<OdGsBaseVectorizeDevice>;
 
