@@ -9,7 +9,9 @@
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsTransientManagerImpl.h"
+#include "gs/OdGsUpdateManagerBase.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsEntityNode.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdPerfTimer.h"
 #include "platform/kernel/OdRxClass.h"
@@ -57,6 +59,31 @@ OdGsBaseVectorizeDevice::~OdGsBaseVectorizeDevice() {
   // A client may still hold the manager: it must not reach back into a device that is gone.
   if (auto* own = dynamic_cast<OdGsTransientManagerImpl*>(m_transientManager.get()))
     own->detachDevice();
+}
+
+OdGsUpdateManagerPtr OdGsBaseVectorizeDevice::updateManager(bool create) const {
+  if (!m_updateManager.isNull() || !create) return m_updateManager;
+  return OdRxObjectImpl<OdGsUpdateManagerBase, OdGsUpdateManager>::createObject();
+}
+
+namespace {
+
+// A node the manager unloads is passed over by display until a later update admits it again.
+void markAdmission(int code, OdUInt32 /*viewportId*/, OdDbStub* /*drawableId*/, OdGsNode* node,
+                   OdGsUpdateManager::Element* /*element*/) {
+  if (!node || !OdGsNode::isEntityKind(node->nodeKind())) return;
+  node->setFlags(OdGsEntityNode::kEntityNotAdmitted, code == OdGsUpdateManager::kGsElementUnload);
+}
+
+}  // namespace
+
+void OdGsBaseVectorizeDevice::setUpdateManager(OdGsUpdateManager* manager) {
+  if (manager && m_updateManager.isNull() &&
+      std::any_of(m_views.begin(), m_views.end(),
+                  [](const OdGsViewImplPtr& view) { return !view->acceptsUpdateManager(); }))
+    throw OdError(eNotApplicable);
+  m_updateManager = OdGsUpdateManagerPtr(manager);
+  if (manager) manager->setCallback(&markAdmission);
 }
 
 void OdGsBaseVectorizeDevice::setTransientManager(OdGiTransientManager* manager) {

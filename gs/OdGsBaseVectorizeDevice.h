@@ -11,6 +11,7 @@
 #include "gi/OdGiTransientManager.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsOverlayDataContainer.h"
+#include "gs/OdGsUpdateManager.h"
 #include "gs/OdGsViewImpl.h"
 
 class OdGsBaseModule;
@@ -155,6 +156,15 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   OdGiTransientManager* transientManager() const { return m_transientManager.get(); }
   void setTransientManager(OdGiTransientManager* manager);
 
+  // ---- update manager ----
+  // The manager the device holds (a reference added); with `create`, a new one, not stored,
+  // when it holds none; else null.
+  OdGsUpdateManagerPtr updateManager(bool create = false) const;
+  // Stores the manager (or drops it with null) and installs the device's callback on it, which
+  // marks the entity nodes the manager did not admit. A first manager must be accepted by every
+  // view, else "Not applicable".
+  void setUpdateManager(OdGsUpdateManager* manager);
+
   // ---- views ----
   void insertView(int index, OdGsView* view);
   bool eraseViewAt(int index);
@@ -217,6 +227,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   std::atomic<OdUInt64> m_drawingSpent{0};
   OdMutex m_invalidationLock;
   OdGiTransientManagerPtr m_transientManager;
+  OdGsUpdateManagerPtr m_updateManager;
 };
 using OdGsBaseVectorizeDevicePtr = OdSmartPtr<OdGsBaseVectorizeDevice>;
 

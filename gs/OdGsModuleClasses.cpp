@@ -6,6 +6,7 @@
 #include "gs/OdGsCullingVolume.h"
 #include "gs/OdGsExtAccum.h"
 #include "gs/OdGsRenderProperties.h"
+#include "gs/OdGsUpdateManager.h"
 #include "gs/OdGsViewportProperties.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "platform/kernel/OdRxClass.h"
@@ -41,6 +42,7 @@ constexpr ModuleClass shared() {
 const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
       own<OdGsBaseModule>(),
+      own<OdGsUpdateManager>(),
       own<OdGsCullingVolume>(),
       own<OdGsNestedMetafile>(),
       own<OdGsOrthoCullingVolume>(),

@@ -291,6 +291,8 @@ class OdGsViewImpl : public OdGsView {
   }
   void invalidateRect(const OdGsDCRect& rect);
   virtual bool isValid() const;
+  // Whether the view can draw under a device's update manager (which may leave recordings out).
+  virtual bool acceptsUpdateManager() const { return true; }
 
   // Copies.
   OdGsViewPtr cloneView(bool cloneParameters, bool cloneGeometry);

@@ -263,7 +263,7 @@ void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
 // ---- display ---------------------------------------------------------------------------------
 
 int OdGsEntityNode::viewportToDisplay(OdGsDisplayContext& ctx) {
-  if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return -1;
+  if (flags() & (kEntityNoDisplay | kEntityPendingRemoval | kEntityNotAdmitted)) return -1;
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   if (ctx.drawsDirectly()) {
     if (OdGiDrawablePtr drawable = underlyingDrawable()) vectorizer.drawNested(drawable.get());

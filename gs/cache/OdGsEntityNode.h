@@ -24,6 +24,8 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     kEntityInList = 0x800,
     kEntityReordered = 0x2000,
     kEntityRegenEachUpdate = 0x1000,
+    // The device's update manager did not admit the node's recording: display passes it over.
+    kEntityNotAdmitted = 0x4000,
     kEntityExtentsUnbounded = 0x8000,  // some coordinate lies outside (-1e10, 1e10)
     kEntityPendingRemoval = 0x40000,
     // The drawable does not keep the link to its node, so nothing but a list finds the node:
