@@ -82,6 +82,15 @@ void OdGsBaseVectorizeDevice::setUpdateManager(OdGsUpdateManager* manager) {
       std::any_of(m_views.begin(), m_views.end(),
                   [](const OdGsViewImplPtr& view) { return !view->acceptsUpdateManager(); }))
     throw OdError(eNotApplicable);
+  // What the former manager left out is no longer its to hide.
+  if (m_updateManager && m_updateManager.get() != manager) {
+    for (const auto& view : m_views)
+      for (OdGsModel* model : view->models())
+        if (const auto* cache = dynamic_cast<const OdGsBaseModel*>(model))
+          cache->forEachEntityNode([](OdGsEntityNode& node) {
+            node.setFlags(OdGsEntityNode::kEntityNotAdmitted, false);
+          });
+  }
   m_updateManager = OdGsUpdateManagerPtr(manager);
   if (manager) manager->setCallback(&markAdmission);
 }
@@ -525,6 +534,7 @@ void OdGsBaseVectorizeDevice::runComposite(bool hasOutputRect) {
     OdPerfTimer timer;
     timer.start();
     updateGeometry();
+    if (m_updateManager) admitRecordings();
     m_geometryTime = timer.countedMSec();
     updateScreen();
     m_totalTime = timer.countedMSec();
@@ -533,7 +543,27 @@ void OdGsBaseVectorizeDevice::runComposite(bool hasOutputRect) {
   }
   m_updateMode &= ~kTimedUpdate;
   updateGeometry();
+  if (m_updateManager) admitRecordings();
   updateScreen();
+}
+
+void OdGsBaseVectorizeDevice::admitRecordings() {
+  const bool unprioritized =
+      m_updateManager->getSettings().mode == OdGsUpdateManagerSettings::kGsUpdateAll;
+  for (const auto& view : m_views) {
+    for (OdGsModel* model : view->models()) {
+      const auto* cache = dynamic_cast<const OdGsBaseModel*>(model);
+      if (!cache) continue;
+      const int viewportId = view->localViewIdIn(model);
+      cache->forEachEntityNode([&](OdGsEntityNode& node) {
+        // Cleared again by the manager's callback for what it loads or keeps; a node with no
+        // recording under the manager is not the manager's to hide.
+        if (node.queueUpdate(viewportId, *m_updateManager, unprioritized, *view))
+          node.setFlags(OdGsEntityNode::kEntityNotAdmitted, true);
+      });
+    }
+  }
+  m_updateManager->update();
 }
 
 void OdGsBaseVectorizeDevice::reportDrawableFailure(const std::string& error) {

@@ -160,6 +160,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   // The manager the device holds (a reference added); with `create`, a new one, not stored,
   // when it holds none; else null.
   OdGsUpdateManagerPtr updateManager(bool create = false) const;
+  bool hasUpdateManager() const { return !m_updateManager.isNull(); }
   // Stores the manager (or drops it with null) and installs the device's callback on it, which
   // marks the entity nodes the manager did not admit. A first manager must be accepted by every
   // view, else "Not applicable".
@@ -203,6 +204,9 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   void wholeDeviceInvalid();
   void runViewByView();
   void runComposite(bool hasOutputRect);
+  // Under an update manager: queues every cached entity's recording of each view, and lets the
+  // manager decide what display shows.
+  void admitRecordings();
 
   OdSmartPtr<OdGsBaseModule> m_module;
   std::vector<int> m_freeViewIds;

@@ -1,6 +1,7 @@
 #include "gs/cache/OdGsEntityNode.h"
 #include <algorithm>
 #include "gi/OdGiDrawable.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsScopeExit.h"
@@ -8,9 +9,11 @@
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityBox.h"
+#include "gs/cache/OdGsEntityMetafileEx.h"
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 // A million of these make a large drawing: a field more must not cost a larger allocation.
 static_assert(sizeof(void*) != 8 || sizeof(OdGsEntityNode) <= 88);
@@ -246,7 +249,29 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   // A half-made recording is worth nothing: the next update records again.
   if (vectorizer.regenAborted()) return;
   // Kept until the entity changes, and there may be millions: in one block each.
-  keepRecording(viewportId, OdGiGeometryMetafile::pack(*metafile));
+  OdGiGeometryMetafilePtr kept = OdGiGeometryMetafile::pack(*metafile);
+  // Under an update manager a recording carries the manager's flags for it.
+  const OdGsBaseVectorizeDevice* device = ctx.view().baseDevice();
+  if (device && device->hasUpdateManager())
+    kept = OdRxObjectImpl<MetafileEx, OdGiGeometryMetafile>::createObject(
+        std::move(kept), device->updateManager(), viewportId, this);
+  keepRecording(viewportId, std::move(kept));
+}
+
+bool OdGsEntityNode::queueUpdate(int viewportId, OdGsUpdateManager& manager, bool unprioritized,
+                                 const OdGsViewImpl& view) {
+  auto* recording =
+      dynamic_cast<MetafileEx*>(const_cast<OdGiGeometryMetafile*>(metafileFor(viewportId)));
+  if (!recording || recording->memoryUsage() == 0) return false;
+  const auto id = static_cast<OdUInt32>(viewportId);
+  if (unprioritized) {
+    manager.queueElementUnprioritized(id, this, &recording->element());
+    return true;
+  }
+  OdGeExtents3d box;
+  if (!extents(box)) box = OdGeExtents3d();
+  manager.queueElement(id, this, &recording->element(), recording->memoryUsage(), view, box, false);
+  return true;
 }
 
 void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {

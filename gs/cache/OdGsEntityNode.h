@@ -12,6 +12,8 @@
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"
 
+class OdGsUpdateManager;
+
 // The node is itself what the container's spatial index holds: no entry object per entity.
 class OdGsEntityNode : public OdGsNode, public OdSiEntity {
  public:
@@ -32,6 +34,8 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     // the node goes when the list is emptied instead of piling up in the model.
     kEntityUnfindable = 0x200000,
   };
+
+  class MetafileEx;
 
   OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach);
   ~OdGsEntityNode() override;
@@ -59,6 +63,12 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   // Whether some recording depends on the node: a layer it was drawn on, a block it drew.
   bool dependsOn(const OdGsNode* node) const;
   bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
+
+  // Hands the viewport's recording to the device's update manager: without priority, or ranked
+  // by where the entity lies in the view. False, and nothing queued, without a recording made
+  // under the manager.
+  bool queueUpdate(int viewportId, OdGsUpdateManager& manager, bool unprioritized,
+                   const OdGsViewImpl& view);
 
   // ---- recordings kept aside over a layout switch ----
   // Moves every viewport's recording aside, where regeneration finds it again instead of

@@ -177,6 +177,33 @@ INSTANTIATE_TEST_SUITE_P(PlainAndComposite, GraphicsCacheInterruptionTest,
                                                               Interruption::unexpectedFailure,
                                                               Interruption::invalidateAfterAbort)));
 
+// Under an update manager a composite update shows what the manager admits: every recording in
+// the plain mode, none within a budget too small for any; without it, everything again.
+TEST_F(GraphicsCacheTest, AnUpdateManagerDecidesWhatACompositeUpdateShows) {
+  OdGsViewImpl& view = setUpDevice();
+  m_device->setCompositeClient(true);
+  m_device->setUpdateManager(m_device->updateManager(true).get());
+  entity(1);
+  entity(2);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+
+  OdGsUpdateManagerSettings settings;
+  settings.mode = OdGsUpdateManagerSettings::kGsUpdateMemoryLimited;
+  settings.memoryLimit = 2;
+  settings.minimumBudget = 1;
+  m_device->updateManager()->setSettings(settings);
+  view.invalidate();
+  update();
+  EXPECT_EQ(shown(), std::vector<int>{}) << "no recording fits a budget of 1 byte";
+  EXPECT_TRUE(container().firstEntity()->flags() & OdGsEntityNode::kEntityNotAdmitted);
+
+  m_device->setUpdateManager(nullptr);
+  view.invalidate();
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+}
+
 TEST_F(GraphicsCacheTest, ErasedEntitiesDisappearAndAddedOnesComeLast) {
   setUpDevice();
   CountedEntity& first = entity(1);
