@@ -6,6 +6,7 @@
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsModuleClasses.h"
+#include "gs/OdGsMtServices.h"
 #include "gs/OdGsRegistration.h"
 #include "gs/OdGsTransientManagerImpl.h"
 #include "gs/OdGsViewImpl.h"
@@ -106,6 +107,7 @@ void OdGsModuleObject::initApp() {
     odgsRegisterInterfaceClasses();
     odgsRegisterModuleClasses();
     OdGsDbProtocolExtensions::fill();
+    odgsStartThreading();
     if (OdGsBaseVectorizeDevice::desc() && OdGiTransientManagerPE::desc())
       OdGsBaseVectorizeDevice::desc()->addX(OdGiTransientManagerPE::desc(),
                                             odgsTransientManagerPE());
@@ -118,6 +120,7 @@ void OdGsModuleObject::initApp() {
 void OdGsModuleObject::uninitApp() {
   if (OdGsBaseVectorizeDevice::desc() && OdGiTransientManagerPE::desc())
     OdGsBaseVectorizeDevice::desc()->delX(OdGiTransientManagerPE::desc());
+  odgsStopThreading();
   OdGsDbProtocolExtensions::release();
   odgsUnregisterModuleClasses();
   if (m_registeredInterfaces) odgsUnregisterInterfaceClasses();

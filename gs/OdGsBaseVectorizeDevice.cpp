@@ -529,6 +529,8 @@ void OdGsBaseVectorizeDevice::runViewByView() {
 
 void OdGsBaseVectorizeDevice::runComposite(bool hasOutputRect) {
   if (hasOutputRect) m_updateMode &= ~kParallelRegen;
+  if (m_mtServices.isNull() && (m_updateMode & (kParallelRegen | kParallelDisplay)))
+    m_mtServices = odgsCreateMtServices();
   if (!hasOutputRect && (m_updateMode & kTimedUpdate)) {
     m_totalTime = m_geometryTime = m_screenTime = 0.0;
     OdPerfTimer timer;
@@ -647,13 +649,9 @@ void OdGsBaseVectorizeDevice::updateGeometry() {
 }
 
 void OdGsBaseVectorizeDevice::updateScreen() {
-  // No parallel display in this device: every view draws on the calling thread.
-  for (std::size_t i = 0; i < m_views.size(); ++i) {
-    if (regenAborted()) break;
-    OdGsViewImplPtr view = m_views[i];
-    if (view->isValid()) continue;
-    finishViewScreenPass(*view, view->isVisible() && view->hasVisibleArea());
-  }
+  // One view after another unless a thread pool is there and the views allow more.
+  ViewUpdateBatch batch(*this);
+  odgsUpdateViewsParallel(batch);
 }
 
 // ---- guard ----

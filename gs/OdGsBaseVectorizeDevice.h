@@ -10,6 +10,7 @@
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiTransientManager.h"
 #include "gs/OdGsDevice.h"
+#include "gs/OdGsMtServices.h"
 #include "gs/OdGsOverlayDataContainer.h"
 #include "gs/OdGsUpdateManager.h"
 #include "gs/OdGsViewImpl.h"
@@ -39,6 +40,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   enum UpdateModeFlags : OdUInt32 {
     kParallelRegen = 0x1,
     kParallelDisplay = 0x2,
+    kExtendedThreadCapacity = 0x4,  // a pool's extended capacity bounds the threads
     kTimedUpdate = 0x10,
     kCompositeClientMode = 0x20,
   };
@@ -75,6 +77,12 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   virtual bool isCompositeClient() const { return (m_updateMode & kCompositeClientMode) != 0; }
   void setCompositeClient(bool composite) { setUpdateModeFlag(kCompositeClientMode, composite); }
   virtual bool supportsParallelDisplay() const { return false; }
+  // The threads the last parallel screen update displayed views on.
+  int parallelDisplayThreads() const { return m_parallelDisplayThreads; }
+  void setParallelDisplayThreads(int count) { m_parallelDisplayThreads = count; }
+  // The device's handle on the process's thread pool: made by the first composite update that
+  // asks for parallel work, null without a pool.
+  const OdGsMtServicesPtr& mtServices() const { return m_mtServices; }
 
   // ---- invalid state ----
   bool isWhollyInvalid() const { return (m_deviceFlags & kWhollyInvalid) != 0; }
@@ -232,6 +240,8 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   OdMutex m_invalidationLock;
   OdGiTransientManagerPtr m_transientManager;
   OdGsUpdateManagerPtr m_updateManager;
+  OdGsMtServicesPtr m_mtServices;
+  int m_parallelDisplayThreads = 1;
 };
 using OdGsBaseVectorizeDevicePtr = OdSmartPtr<OdGsBaseVectorizeDevice>;
 

@@ -291,6 +291,14 @@ class OdGsViewImpl : public OdGsView {
   }
   void invalidateRect(const OdGsDCRect& rect);
   virtual bool isValid() const;
+  // ---- parallel display ----
+  enum ViewOptions : OdUInt32 {
+    // Views displayed at once must not overlap on screen (a view draws over what lies below).
+    kParallelByOverlap = 0x2,
+  };
+  virtual OdUInt32 viewOptions() const { return 0; }
+  // How many threads the view's drawing may use; 1 in a view that draws on one.
+  virtual int maxRegenThreads() const { return 1; }
   // Whether the view can draw under a device's update manager (which may leave recordings out).
   virtual bool acceptsUpdateManager() const { return true; }
 
