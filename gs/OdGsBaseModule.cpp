@@ -107,7 +107,7 @@ void OdGsModuleObject::initApp() {
     odgsRegisterInterfaceClasses();
     odgsRegisterModuleClasses();
     OdGsDbProtocolExtensions::fill();
-    odgsStartThreading();
+    startThreading();
     if (OdGsBaseVectorizeDevice::desc() && OdGiTransientManagerPE::desc())
       OdGsBaseVectorizeDevice::desc()->addX(OdGiTransientManagerPE::desc(),
                                             odgsTransientManagerPE());
@@ -120,7 +120,7 @@ void OdGsModuleObject::initApp() {
 void OdGsModuleObject::uninitApp() {
   if (OdGsBaseVectorizeDevice::desc() && OdGiTransientManagerPE::desc())
     OdGsBaseVectorizeDevice::desc()->delX(OdGiTransientManagerPE::desc());
-  odgsStopThreading();
+  stopThreading();
   OdGsDbProtocolExtensions::release();
   odgsUnregisterModuleClasses();
   if (m_registeredInterfaces) odgsUnregisterInterfaceClasses();

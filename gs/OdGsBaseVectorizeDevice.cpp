@@ -530,7 +530,7 @@ void OdGsBaseVectorizeDevice::runViewByView() {
 void OdGsBaseVectorizeDevice::runComposite(bool hasOutputRect) {
   if (hasOutputRect) m_updateMode &= ~kParallelRegen;
   if (m_mtServices.isNull() && (m_updateMode & (kParallelRegen | kParallelDisplay)))
-    m_mtServices = odgsCreateMtServices();
+    m_mtServices = createMtServices();
   if (!hasOutputRect && (m_updateMode & kTimedUpdate)) {
     m_totalTime = m_geometryTime = m_screenTime = 0.0;
     OdPerfTimer timer;
@@ -651,7 +651,7 @@ void OdGsBaseVectorizeDevice::updateGeometry() {
 void OdGsBaseVectorizeDevice::updateScreen() {
   // One view after another unless a thread pool is there and the views allow more.
   ViewUpdateBatch batch(*this);
-  odgsUpdateViewsParallel(batch);
+  updateViewsParallel(batch);
 }
 
 // ---- guard ----

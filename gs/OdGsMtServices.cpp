@@ -40,7 +40,7 @@ unsigned currentThreadId() {
 
 }  // namespace
 
-void odgsStartThreading() {
+void startThreading() {
   OdRxModulePtr module = OdRxDynamicLinker::loadModule(u"ThreadPool", true);
   OdSmartPtr<OdRxThreadPoolService> pool;
   if (!module.isNull()) {
@@ -51,7 +51,7 @@ void odgsStartThreading() {
   threading().pool = pool;
 }
 
-void odgsStopThreading() {
+void stopThreading() {
   ProcessThreading& state = threading();
   state.callDone.release();
   state.mainWake.release();
@@ -60,7 +60,7 @@ void odgsStopThreading() {
 
 OdRxThreadPoolService* odgsThreadPool() { return threading().pool.get(); }
 
-OdGsMtServicesPtr odgsCreateMtServices() {
+OdGsMtServicesPtr createMtServices() {
   ProcessThreading& state = threading();
   if (state.pool.isNull()) return OdGsMtServicesPtr();
   OdGsMtServicesPtr services =
@@ -76,7 +76,7 @@ OdGsMtServicesPtr odgsCreateMtServices() {
   return services;
 }
 
-void odgsClampThreadCount(const OdGsBaseVectorizeDevice& device, int& count) {
+void clampThreadCount(const OdGsBaseVectorizeDevice& device, int& count) {
   const OdRxThreadPoolService* pool = odgsThreadPool();
   if (!pool) {
     count = 1;
@@ -94,7 +94,7 @@ void odgsSetMainThreadServing(bool serving) {
   state.serving = serving;
 }
 
-void odgsRunOnMainThread(OdRxThreadQueue::Work function, void* argument) {
+void runOnMainThread(OdRxThreadQueue::Work function, void* argument) {
   ProcessThreading& state = threading();
   // Posting waits for the serving thread: with none serving, or on that thread itself, it would
   // wait for ever, so the call runs at once.
@@ -308,7 +308,7 @@ void displayAtOnce(ViewUpdateBatch& batch, std::size_t start, std::size_t count)
 
 }  // namespace
 
-bool odgsUpdateViewsParallel(ViewUpdateBatch& batch) {
+bool updateViewsParallel(ViewUpdateBatch& batch) {
   OdGsBaseVectorizeDevice& device = batch.device;
   batch.views.clear();
   for (int i = 0; i < device.numViews(); ++i) {
@@ -324,7 +324,7 @@ bool odgsUpdateViewsParallel(ViewUpdateBatch& batch) {
   batch.threadCount = 1;
   if (odgsThreadPool() && count >= 2) {
     int threads = batch.views.front()->maxRegenThreads();
-    odgsClampThreadCount(device, threads);
+    clampThreadCount(device, threads);
     batch.threadCount = std::min(threads, static_cast<int>(count));
   }
   if (batch.threadCount <= 1) {

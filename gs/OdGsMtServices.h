@@ -30,17 +30,17 @@ using OdGsMtServicesPtr = OdSmartPtr<OdGsMtServices>;
 
 // Looks for the module "ThreadPool" (silently: none is fine) at the graphics module's start;
 // one that is no pool raises "Not that kind of class". `stopThreading` lets go of it all.
-void odgsStartThreading();
-void odgsStopThreading();
+void startThreading();
+void stopThreading();
 // The pool the process found; null without one.
 OdRxThreadPoolService* odgsThreadPool();
 // Null without a pool.
-OdGsMtServicesPtr odgsCreateMtServices();
+OdGsMtServicesPtr createMtServices();
 // 1 without a pool; else lowered to the pool's capacity (its extended one when the device asks).
-void odgsClampThreadCount(const OdGsBaseVectorizeDevice& device, int& count);
+void clampThreadCount(const OdGsBaseVectorizeDevice& device, int& count);
 // Runs the function on the main thread when a parallel pass serves such calls there (and the
 // caller is another thread), else at once on the calling thread.
-void odgsRunOnMainThread(OdRxThreadQueue::Work function, void* argument);
+void runOnMainThread(OdRxThreadQueue::Work function, void* argument);
 // The main thread's side while a parallel pass runs: it marks itself serving, then serves one
 // pending call at a time after each wake.
 void odgsSetMainThreadServing(bool serving);
@@ -56,7 +56,7 @@ struct ViewUpdateBatch {
   OdGsBaseVectorizeDevice& device;
   std::vector<int> groupSizes;
 };
-bool odgsUpdateViewsParallel(ViewUpdateBatch& batch);
+bool updateViewsParallel(ViewUpdateBatch& batch);
 
 // ---- the grouping, on screen rectangles ----
 // The empty rectangle a view off the device gets: it overlaps nothing.

@@ -171,23 +171,23 @@ using MtServicesTest = GsTestEnvironment;
 
 TEST_F(MtServicesTest, WithoutAPoolEverythingRunsOnTheCallingThread) {
   odrxInitStaticModuleMap(kPoolModules);
-  odgsStartThreading();
+  startThreading();
   EXPECT_EQ(odgsThreadPool(), nullptr);
-  EXPECT_TRUE(odgsCreateMtServices().isNull());
+  EXPECT_TRUE(createMtServices().isNull());
   auto device = OdRxObjectImpl<WideDevice>::createObject();
   int count = 8;
-  odgsClampThreadCount(*device, count);
+  clampThreadCount(*device, count);
   EXPECT_EQ(count, 1);
   bool ran = false;
-  odgsRunOnMainThread([](void* flag) { *static_cast<bool*>(flag) = true; }, &ran);
+  runOnMainThread([](void* flag) { *static_cast<bool*>(flag) = true; }, &ran);
   EXPECT_TRUE(ran) << "no events: the call runs at once";
-  odgsStopThreading();
+  stopThreading();
 }
 
 TEST_F(MtServicesTest, APoolDisplaysTheViewsInGroupsEachOnce) {
   odrxInitStaticModuleMap(kPoolModules);
   g_poolOn = true;
-  odgsStartThreading();
+  startThreading();
   ASSERT_NE(odgsThreadPool(), nullptr);
   {
     auto device = OdRxObjectImpl<WideDevice>::createObject();
@@ -197,7 +197,7 @@ TEST_F(MtServicesTest, APoolDisplaysTheViewsInGroupsEachOnce) {
     std::vector<WideView*> views;
     for (int i = 0; i < 10; ++i) views.push_back(static_cast<WideView*>(device->addCountingView()));
     int count = 8;
-    odgsClampThreadCount(*device, count);
+    clampThreadCount(*device, count);
     EXPECT_EQ(count, 4) << "the pool's capacity";
 
     g_queuesMade = 0;
@@ -211,7 +211,7 @@ TEST_F(MtServicesTest, APoolDisplaysTheViewsInGroupsEachOnce) {
     EXPECT_EQ(odThreadsCounter().count(), 1u) << "the pass ends with the counter where it was";
     EXPECT_FALSE(device->deviceFlags() & OdGsBaseVectorizeDevice::kParallelDisplayRunning);
   }
-  odgsStopThreading();
+  stopThreading();
   g_poolOn = false;
   OdRxDynamicLinker::unloadUnreferenced();
 }
@@ -219,19 +219,19 @@ TEST_F(MtServicesTest, APoolDisplaysTheViewsInGroupsEachOnce) {
 TEST_F(MtServicesTest, AWorkerPostsToTheServingThreadAndTheServingThreadRunsAtOnce) {
   odrxInitStaticModuleMap(kPoolModules);
   g_poolOn = true;
-  odgsStartThreading();
-  ASSERT_FALSE(odgsCreateMtServices().isNull());  // makes the events
+  startThreading();
+  ASSERT_FALSE(createMtServices().isNull());  // makes the events
   odgsSetMainThreadServing(true);
   const std::thread::id self = std::this_thread::get_id();
   std::thread::id ranOn;
   const auto record = [](void* out) {
     *static_cast<std::thread::id*>(out) = std::this_thread::get_id();
   };
-  odgsRunOnMainThread(record, &ranOn);
+  runOnMainThread(record, &ranOn);
   EXPECT_EQ(ranOn, self) << "the serving thread itself does not wait for itself";
 
   ranOn = std::thread::id();
-  std::thread worker([&] { odgsRunOnMainThread(record, &ranOn); });
+  std::thread worker([&] { runOnMainThread(record, &ranOn); });
   while (ranOn == std::thread::id()) {
     odgsServeMainThreadCall();
     std::this_thread::yield();
@@ -239,7 +239,7 @@ TEST_F(MtServicesTest, AWorkerPostsToTheServingThreadAndTheServingThreadRunsAtOn
   worker.join();
   EXPECT_EQ(ranOn, self) << "the worker's call ran on the serving thread";
   odgsSetMainThreadServing(false);
-  odgsStopThreading();
+  stopThreading();
   g_poolOn = false;
   OdRxDynamicLinker::unloadUnreferenced();
 }
