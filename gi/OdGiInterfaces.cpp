@@ -21,6 +21,7 @@
 #include "gi/OdGiVisualStyle.h"
 #include "gi/OdPsPlotStyles.h"
 #include "gi/linetypers/OdGiDgLinetypeTraits.h"
+#include "gi/materials/OdGiMaterialTextureEntry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -112,6 +113,9 @@ const std::vector<GiClass>& giClasses() {
       entry<OdGiRasterImageTexture>(),
       entry<OdGiGenericTexture>(),
       entry<OdGiHatchPattern>(),
+      // Here rather than with the texture entries: the database module attaches its picture
+      // loader to the database class before the pipeline module starts.
+      entry<OdGiRasterImageLoaderPE>(),
       entry<OdGiContext>(),
       entry<OdGiDrawable>(),
       entry<OdGiDrawableOverrule>(),

@@ -20,6 +20,10 @@
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "gi/materials/OdGiMapperItem.h"
+#include "gi/materials/OdGiMaterialTextureManager.h"
+#include "gi/materials/OdGiNoiseGenerator.h"
+#include "gi/materials/OdGiProceduralGenerator.h"
 #include "gi/nodes/OdGiProjectors.h"
 #include "gi/nodes/OdGiRectIntersDetector.h"
 #include "gi/nodes/OdGiSelector.h"
@@ -64,6 +68,22 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiSelectProc>(),
       odGiClassEntry<OdGiOrthoClipperEx>(),
       odGiClassEntry<OdGiSectionGeometryClipConnector>(),
+      // What a device that renders materials uses; the picture devices make none of them.
+      odGiClassEntry<OdGiMaterialTextureManager>(),
+      odGiClassEntry<OdGiMaterialTextureLoaderExt>(),
+      odGiClassEntry<OdGiRasterImageLoader>(),
+      odGiClassEntry<OdGiMaterialTextureData>(),
+      odGiClassEntry<OdGiMaterialTextureLoadPE>(),
+      odGiClassEntry<OdGiMaterialTextureEntry>(),
+      odGiClassEntry<OdGiDefaultMaterialTextureDataImpl>(),
+      odGiClassEntry<OdGiProceduralGenerator>(),
+      odGiClassEntry<OdGiProceduralGeneratorPE>(),
+      odGiClassEntry<OdGiNoiseGenerator>(),
+      odGiClassEntry<OdGiMaterialItem>(),
+      odGiClassEntry<OdGiMaterialRenderItem>(),
+      odGiClassEntry<OdGiMapperItemEntry>(),
+      odGiClassEntry<OdGiMapperItem>(),
+      odGiClassEntry<OdGiMapperRenderItem>(),
   };
   return list;
 }
@@ -73,6 +93,21 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiMapperRenderItem::rxUninitClass,
+      &OdGiMapperItem::rxUninitClass,
+      &OdGiMapperItemEntry::rxUninitClass,
+      &OdGiMaterialRenderItem::rxUninitClass,
+      &OdGiMaterialItem::rxUninitClass,
+      &OdGiNoiseGenerator::rxUninitClass,
+      &OdGiProceduralGeneratorPE::rxUninitClass,
+      &OdGiProceduralGenerator::rxUninitClass,
+      &OdGiDefaultMaterialTextureDataImpl::rxUninitClass,
+      &OdGiMaterialTextureEntry::rxUninitClass,
+      &OdGiMaterialTextureLoadPE::rxUninitClass,
+      &OdGiMaterialTextureData::rxUninitClass,
+      &OdGiRasterImageLoader::rxUninitClass,
+      &OdGiMaterialTextureLoaderExt::rxUninitClass,
+      &OdGiMaterialTextureManager::rxUninitClass,
       &OdGiSectionGeometryClipConnector::rxUninitClass,
       &OdGiOrthoClipperEx::rxUninitClass,
       &OdGiSelectProc::rxUninitClass,

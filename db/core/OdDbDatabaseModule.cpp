@@ -22,6 +22,7 @@
 #include "db/core/OdDbTransactionReactor.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/OdGiRasterImageLoaderForDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/core/OdUnitsFormatter.h"
 #include "platform/fields/OdFdFieldEngine.h"
@@ -74,6 +75,7 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterAnnotationScaleClasses();
   odDbRegisterEntityDrawClasses();
   odDbRegisterDrawContextClasses();
+  odDbAttachTextureImageLoader();
   odDbRegisterSpatialFilterClasses();
   odDbRegisterIdBufferClasses();
   odDbRegisterIndexClasses();
@@ -101,6 +103,7 @@ void odDbCoreUninitClasses() {
   odDbUnregisterIndexClasses();
   odDbUnregisterIdBufferClasses();
   odDbUnregisterSpatialFilterClasses();
+  odDbDetachTextureImageLoader();
   odDbUnregisterDrawContextClasses();
   odDbUnregisterEntityDrawClasses();
   odDbUnregisterAnnotationScaleClasses();

@@ -4,7 +4,9 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "gi/OdGiRasterProcessing.h"
+#include "gi/materials/OdGiMaterialTextureEntry.h"
 #include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 // Pixels of a picture loaded without a host to ask.
@@ -20,7 +22,40 @@ OdGiRasterImagePtr decodePicture(const OdString& path, unsigned long long maxPix
   }
   return services->loadRasterImage(path, maxPixels, &failure);
 }
+
+// A texture's picture is bounded by the texture limit as well as by the host's budget.
+class TextureImageLoader : public OdGiRasterImageLoaderPE {
+ public:
+  OdGiRasterImagePtr loadRasterImage(const OdString& fileName, OdRxObject* database,
+                                     OdString* failure) override {
+    OdDbDatabase* drawing = OdDbDatabase::cast(database).get();
+    OdString why;
+    OdGiRasterImagePtr image = OdGiRasterImageLoaderForDbDatabase::loadRasterImage(
+        fileName, drawing, OdDbHostAppServices::kEmbeddedImageFile, nullptr, &why);
+    if (image.get() && (unsigned long long)image->widthInPixels() * image->heightInPixels() >
+                           OdGiRasterImageLoader::kMaxTexturePixels) {
+      image = nullptr;
+      why = u"the picture is larger than a texture may be";
+    } else if (image.isNull() && why.isEmpty()) {
+      why = u"the picture file is not found";
+    }
+    if (failure) *failure = why;
+    return image;
+  }
+};
+
+OdStaticRxObject<TextureImageLoader> g_textureImageLoader;
 }  // namespace
+
+void odDbAttachTextureImageLoader() {
+  if (OdDbDatabase::desc() && OdGiRasterImageLoaderPE::desc())
+    OdDbDatabase::desc()->addX(OdGiRasterImageLoaderPE::desc(), &g_textureImageLoader);
+}
+
+void odDbDetachTextureImageLoader() {
+  if (OdDbDatabase::desc() && OdGiRasterImageLoaderPE::desc())
+    OdDbDatabase::desc()->delX(OdGiRasterImageLoaderPE::desc());
+}
 
 OdGiRasterImagePtr OdGiRasterImageLoaderForDbDatabase::loadRasterImage(
     const OdString& fileName, OdDbDatabase* database, OdDbHostAppServices::FindFileHint hint,

@@ -18,3 +18,8 @@ class OdGiRasterImageLoaderForDbDatabase {
       OdDbHostAppServices::FindFileHint hint = OdDbHostAppServices::kEmbeddedImageFile,
       OdString* found = nullptr, OdString* failure = nullptr);
 };
+
+// Attaches to the database class, for material textures, the loader above as the picture
+// loader extension of the texture entries (found through the drawing context's database).
+void odDbAttachTextureImageLoader();
+void odDbDetachTextureImageLoader();
