@@ -99,8 +99,8 @@ TEST_F(MaterialMapping, CylinderFacesDoNotJumpAcrossTheSeam) {
                                   atAzimuth(0.6).asVector(),  atAzimuth(0.5).asVector()};
   const OdInt32 triangles[] = {0, 1, 2, 3, 4, 5};
   OdGePoint2d uv[6];
-  entry->mapPrimitive(6, points, uv, 6, triangles, OdGiMappedPrimitive::kTriangles, nullptr, nullptr,
-                      normals);
+  entry->mapPrimitive(6, points, uv, 6, triangles, OdGiMappedPrimitive::kTriangles, nullptr,
+                      nullptr, normals);
   const double expected[] = {0.95, 1.05, 0.95, 0.4, 0.6, 0.5};
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(uv[i].x, expected[i], 1e-9) << i;
   EXPECT_NEAR(uv[2].y, 1.0, 1e-12);
@@ -119,14 +119,17 @@ TEST_F(MaterialMapping, PlanarMapsAListInOneRunAndBoxFindsFaceNormals) {
   const OdGePoint3d points[] = {{0.1, 0.2, 0}, {0.9, 0.2, 0}, {0.5, 0.8, 0}, {0.3, 0.3, 5}};
   OdGePoint2d uv[4];
   const OdInt32 list[] = {0, 1, 2, 1, 3, 2};
-  planar->mapPrimitive(4, points, uv, 6, list, OdGiMappedPrimitive::kTriangles, nullptr, nullptr, nullptr);
+  planar->mapPrimitive(4, points, uv, 6, list, OdGiMappedPrimitive::kTriangles, nullptr, nullptr,
+                       nullptr);
   expectUv(uv[3], 0.3, 0.3, "planar");
   // Box without any normal: each run's own, right-handed, face normal decides the side.
   OdGiMapperItemEntryPtr box = entryWith(OdGiMapperRecord::kBox);
-  box->mapPrimitive(3, points, uv, 0, nullptr, OdGiMappedPrimitive::kPolygon, nullptr, nullptr, nullptr);
+  box->mapPrimitive(3, points, uv, 0, nullptr, OdGiMappedPrimitive::kPolygon, nullptr, nullptr,
+                    nullptr);
   expectUv(uv[0], 0.1, 0.2, "counter-clockwise: face up");
   const OdInt32 clockwise[] = {0, 2, 1};
-  box->mapPrimitive(3, points, uv, 3, clockwise, OdGiMappedPrimitive::kPolygon, nullptr, nullptr, nullptr);
+  box->mapPrimitive(3, points, uv, 3, clockwise, OdGiMappedPrimitive::kPolygon, nullptr, nullptr,
+                    nullptr);
   expectUv(uv[0], 0.9, 0.2, "clockwise: face down");
   OdGePoint2d own[3];
   box->mapTriangleWithOwnNormal(points, own);
@@ -134,8 +137,8 @@ TEST_F(MaterialMapping, PlanarMapsAListInOneRunAndBoxFindsFaceNormals) {
   // An index outside the vertices is refused before anything is written.
   const OdInt32 bad[] = {0, 1, 4};
   uv[0] = OdGePoint2d(-7, -7);
-  EXPECT_THROW(box->mapPrimitive(4, points, uv, 3, bad, OdGiMappedPrimitive::kPolygon, nullptr, nullptr,
-                                 nullptr),
+  EXPECT_THROW(box->mapPrimitive(4, points, uv, 3, bad, OdGiMappedPrimitive::kPolygon, nullptr,
+                                 nullptr, nullptr),
                OdError);
   const OdInt32 shellPastItsEnd[] = {5, 0, 1, 2};
   EXPECT_THROW(box->mapPrimitive(4, points, uv, 4, shellPastItsEnd, OdGiMappedPrimitive::kShell,
@@ -152,7 +155,8 @@ TEST_F(MaterialMapping, TransformsFollowTheAutomaticMode) {
   entry->updateTransforms();
   const OdGePoint3d inside(2, 5, 7);
   OdGePoint2d uv;
-  entry->mapPrimitive(1, &inside, &uv, 0, nullptr, OdGiMappedPrimitive::kPolygon, nullptr, nullptr, nullptr);
+  entry->mapPrimitive(1, &inside, &uv, 0, nullptr, OdGiMappedPrimitive::kPolygon, nullptr, nullptr,
+                      nullptr);
   expectUv(uv, 0.5, 0.75, "object box");
   // Two mappers: the inherited one fills what the first leaves open.
   OdGiMapperRecord own, material;
@@ -173,7 +177,8 @@ TEST_F(MaterialMapping, TransformsFollowTheAutomaticMode) {
   // Geometry-relative input: the lowest corner of the points is the origin.
   const OdGePoint3d pts[] = {{5, 9, 1}, {4, 11, 3}};
   entry->setInputOriginFromPoints(2, pts);
-  entry->mapPrimitive(1, pts, &uv, 0, nullptr, OdGiMappedPrimitive::kPolygon, nullptr, nullptr, nullptr);
+  entry->mapPrimitive(1, pts, &uv, 0, nullptr, OdGiMappedPrimitive::kPolygon, nullptr, nullptr,
+                      nullptr);
   expectUv(uv, 1.0, 0.0, "input origin");
   // Texture space flips v.
   const OdGePoint3d t(0.25, 0.25, 0);

@@ -14,6 +14,7 @@
 #include "db/symboltables/OdDbDictionary.h"
 #include "gi/OdGiMemoryRasterImage.h"
 #include "gi/OdRxRasterServicesModule.h"
+#include "gi/materials/OdGiMaterialTextureEntry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryBudget.h"
 #include "platform/kernel/OdRxModule.h"
@@ -267,6 +268,32 @@ TEST_F(RasterImageTest, DefinitionsOfOneFileShareOneDecodedPictureWithinTheBudge
   odrxUnloadModule(u"RxRasterServices");
   std::remove((std::string(folder) + "/black.bmp").c_str());
   ::rmdir(folder);
+}
+
+TEST_F(RasterImageTest, TexturePicturesAreFoundByTheDrawingsFileRule) {
+  odrxInitStaticModuleMap(kRasterImageTestModules);
+  char allowed[] = "/tmp/kx_texture_allowedXXXXXX", other[] = "/tmp/kx_texture_otherXXXXXX";
+  ASSERT_NE(::mkdtemp(allowed), nullptr);
+  ASSERT_NE(::mkdtemp(other), nullptr);
+  m_db->appServices()->allowNamedFileFolder(allowed);
+  const OdString named = OdString::fromUtf8(writeBlackBmp(allowed, 8));
+  const OdString outside = OdString::fromUtf8(writeBlackBmp(other, 8));
+  // The database module attaches the loader that texture entries find through the drawing.
+  OdGiRasterImageLoaderPEPtr loader = OdGiRasterImageLoaderPE::cast(m_db.get());
+  ASSERT_FALSE(loader.isNull());
+  OdString failure;
+  OdGiRasterImagePtr picture = loader->loadRasterImage(named, m_db.get(), &failure);
+  ASSERT_FALSE(picture.isNull()) << failure.toUtf8();
+  EXPECT_EQ(picture->widthInPixels(), 8u);
+  // A folder the drawing may not name files from is not read.
+  EXPECT_TRUE(loader->loadRasterImage(outside, m_db.get(), &failure).isNull());
+  EXPECT_FALSE(failure.isEmpty());
+  picture.release();
+  odrxUnloadModule(u"RxRasterServices");
+  for (const char* folder : {allowed, other}) {
+    std::remove((std::string(folder) + "/black.bmp").c_str());
+    ::rmdir(folder);
+  }
 }
 
 TEST_F(RasterImageTest, DefinitionsTakeThePicturesSizeAndResolution) {
