@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 #include "db/core/OdDbObject.h"
+#include "platform/filers/OdDbHandle.h"
+#include "platform/kernel/OdResult.h"
 
 class OdDbDatabase;
 
@@ -103,6 +105,13 @@ class OdAveMaterial : public OdRxObject {
   double refractionIndex() const { return m_impl->refractionIndex; }
   OdDbObjectId holderId() const { return m_impl->holderId; }
   void setLinkedMaterialHandle(const OdString& handle) { m_impl->linkedMaterialHandle = handle; }
+
+  // Writes the material into its holder, made first (under `holderHandle` unless null) when it
+  // has none in the drawing: the record, and the NAME, COLOR and SURF1 attributes. Without a
+  // database the holder's own is used. 122 without either, 38 for an empty name or one another
+  // holder has, 5 for a holder that is no block reference or a record too large to be kept;
+  // nothing is written then.
+  OdResult saveToDrawing(OdDbDatabase* database, OdDbHandle holderHandle = OdDbHandle());
 
   OdAveMaterialImpl& impl() { return *m_impl; }
   const OdAveMaterialImpl& impl() const { return *m_impl; }

@@ -8,10 +8,8 @@
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbLayerTable.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
-#include "legacyrender/OdAveMaterialRecord.h"
 #include "legacyrender/OdAveMaterialStorage.h"
 #include "legacyrender/OdAveObjectAccess.h"
-#include "legacyrender/OdAveProceduralMaterials.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -30,21 +28,6 @@ OdInt32 tilingOf(int kind) {
     default:
       return 1;
   }
-}
-
-// The legacy material back into its holder's "AVE_MATERIAL" data (the attributes the holder
-// shows are left as they are).
-void writeBack(OdAveMaterial& legacy) {
-  const OdDbObjectId holderId = legacy.holderId();
-  if (holderId.isNull()) return;
-  OdDbObjectPtr holder;
-  if (holderId.tryOpenReferenced(holder, OdDb::kForWrite, false) != eOk) return;
-  OdAveProceduralData procedural;
-  const bool proceduralKind = legacy.materialKind() != OdAveMaterial::kStandard;
-  if (proceduralKind) legacy.impl().writeProceduralData(procedural);
-  const OdResBufPtr chain =
-      odAveWriteMaterialRecord(legacy.impl(), proceduralKind ? &procedural : nullptr);
-  holder->setXData(chain.get());
 }
 
 }  // namespace
@@ -162,6 +145,8 @@ void odAveConvertOldMaterials(OdEdCommandContext* context) {
     const OdDbObjectId materialId = dictionary->setAt(name, material.get());
     odAveReassignMaterial(database, legacy->holderId(), materialId);
     legacy->setLinkedMaterialHandle(OdDbHandle(materialId.handle()).ascii());
-    writeBack(*legacy);
+    // The holder is rewritten with the link; a name another holder has as well (in other
+    // letter case) keeps its old record, as saving refuses it.
+    legacy->saveToDrawing(nullptr);
   }
 }

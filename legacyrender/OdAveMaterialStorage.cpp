@@ -54,6 +54,14 @@ OdString odAveReadMaterialHolderName(const OdDbObjectId& holderId) {
   }
 }
 
+OdDbObjectId odAveFindMaterialHolder(OdDbDatabase* database, const OdString& name) {
+  OdDbObjectIdArray holders;
+  odAveCollectMaterialHolders(database, holders);
+  for (const OdDbObjectId& id : holders)
+    if (odAveReadMaterialHolderName(id).iCompare(name) == 0) return id;
+  return OdDbObjectId();
+}
+
 void odAveCollectMaterials(OdDbDatabase* database, std::vector<OdRxObjectPtr>& materials) {
   materials.clear();
   OdDbObjectIdArray holders;

@@ -12,6 +12,8 @@
 OdAveMaterialPtr odAveReadMaterial(const OdDbObjectId& holderId);
 // The material name the holder's record begins with, or empty.
 OdString odAveReadMaterialHolderName(const OdDbObjectId& holderId);
+// The first holder whose material name is `name` in any letter case; null when none is.
+OdDbObjectId odAveFindMaterialHolder(OdDbDatabase* database, const OdString& name);
 void odAveCollectMaterials(OdDbDatabase* database, std::vector<OdRxObjectPtr>& materials);
 OdRxArrayIteratorPtr odAveMaterialIterator(OdDbDatabase* database);
 // The holder an object's "AVE_FINISH" link names; false without a well-formed link.
