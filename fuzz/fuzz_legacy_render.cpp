@@ -1,16 +1,17 @@
 // Fuzzes the readers of the legacy render objects: three holders (a light, a scene, a material)
 // whose extended data are made from the input, item by item (a byte picks the group code, the
 // next bytes give the value), read as the model-space views and the module read them. A reader
-// may stop at a bad item; it must never crash, hang or take unbounded memory.
+// may stop at a bad item; it must never crash, hang or take unbounded memory. The materials read
+// are saved again, as the conversion saves them.
 #include <cstddef>
 #include <cstdint>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/objects/OdAveModule.h"
 #include "db/symboltables/OdDbBlockTable.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "fuzz/FuzzReader.h"
+#include "legacyrender/OdAveMaterialStorage.h"
 #include "legacyrender/OdAveModuleImpl.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/QuietDatabaseHost.h"
@@ -88,6 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OdAveModule::Objects objects;
     module->collectScenes(db.get(), objects);
     module->collectMaterials(db.get(), objects);
+    // Each material saved back into its holder and into a drawing of its own (where the block
+    // and a holder are made) must read back under its name.
+    OdDbDatabasePtr other = kxsupport::host().newDatabase(true);
+    for (const OdRxObjectPtr& object : objects) {
+      auto* material = dynamic_cast<OdAveMaterial*>(object.get());
+      if (!material) continue;
+      for (OdDbDatabase* target : {static_cast<OdDbDatabase*>(nullptr), other.get()}) {
+        if (material->saveToDrawing(target) != eOk) continue;
+        fuzzing::require(odAveReadMaterialHolderName(material->holderId()) == material->name());
+      }
+    }
   } catch (const OdError&) {
     // Errors other than a bad item (a handle naming nothing the reader can open) stop the read.
   }

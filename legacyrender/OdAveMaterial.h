@@ -110,7 +110,7 @@ class OdAveMaterial : public OdRxObject {
   // has none in the drawing: the record, and the NAME, COLOR and SURF1 attributes. Without a
   // database the holder's own is used. 122 without either, 38 for an empty name or one another
   // holder has, 5 for a holder that is no block reference or a record too large to be kept;
-  // nothing is written then.
+  // 15 for a handle the drawing has taken; nothing is written then.
   OdResult saveToDrawing(OdDbDatabase* database, OdDbHandle holderHandle = OdDbHandle());
 
   OdAveMaterialImpl& impl() { return *m_impl; }

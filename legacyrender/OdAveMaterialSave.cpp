@@ -75,6 +75,10 @@ OdResult OdAveMaterial::saveToDrawing(OdDbDatabase* database, OdDbHandle holderH
   if (!named.isNull() && named != m.holderId) return eInvalidKey;
   const OdResBufPtr record = recordOf(*this);
   if (!recordFits(record.get())) return eInvalidInput;
+  // A taken handle would fail the holder's insertion after the block was made.
+  if (m.holderId.isNull() && !holderHandle.isNull() &&
+      !database->getOdDbObjectId(holderHandle).isNull())
+    return eHandleExists;
   if (m.holderId.isNull()) m.holderId = odAveCreateMaterialHolder(database, holderHandle);
 
   OdDbObjectPtr object;

@@ -254,8 +254,10 @@ TEST_F(LegacyMaterialSaveTest, SavingRefusesWhatItCannotKeepAndWritesNothing) {
   huge->impl().name = OdString(std::u16string(9000, u'n').c_str());
   EXPECT_EQ(huge->saveToDrawing(db.get()), eInvalidInput);
   EXPECT_TRUE(huge->holderId().isNull());
-  EXPECT_TRUE(odAveOpenAs<OdDbBlockTable>(db->idOfBlockTable())->getAt(u"RM_SDB").isNull());
 
+  EXPECT_EQ(material->saveToDrawing(db.get(), OdDbHandle(db->idOfModelSpaceBlock().handle())),
+            eHandleExists);
+  EXPECT_TRUE(odAveOpenAs<OdDbBlockTable>(db->idOfBlockTable())->getAt(u"RM_SDB").isNull());
   ASSERT_EQ(material->saveToDrawing(db.get()), eOk);
   OdAveMaterialPtr other = OdAveMaterial::createObject();
   other->impl().name = u"BRICK";
