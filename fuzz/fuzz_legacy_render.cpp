@@ -13,6 +13,7 @@
 #include "fuzz/FuzzReader.h"
 #include "legacyrender/OdAveMaterialStorage.h"
 #include "legacyrender/OdAveModuleImpl.h"
+#include "platform/kernel/OdEdCommandStack.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/QuietDatabaseHost.h"
 
@@ -68,6 +69,9 @@ OdDbObjectId holder(OdDbDatabase* db, const OdChar* blockName, const OdResBuf* c
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The module's commands leave the command stack when the kernel stops at exit: the stack
+  // made first is destroyed after that.
+  (void)odedRegCmds();
   (void)kxsupport::host();
   static const OdStaticModuleEntry kModules[] = {ODRX_STATIC_MODULE_ENTRY("TD_Ave", OdAveModuleImpl),
                                                  ODRX_END_STATIC_MODULE_MAP()};
