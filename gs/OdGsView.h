@@ -56,6 +56,12 @@ class OdGsView : public OdRxObject {
   virtual bool erase(OdGiDrawable* sceneGraph) = 0;
   virtual void eraseAll() = 0;
   virtual void invalidate() = 0;
+  // Device pixels per drawing unit in x and y at a world point; (0, 0) from a view that does
+  // not place itself on a device.
+  virtual void pixelDensityAt(const OdGePoint3d& /*point*/, OdGePoint2d& density,
+                              bool /*usePerspective*/) const {
+    density.set(0.0, 0.0);
+  }
 
   // The id of the viewport object the view was set up from; null when none.
   virtual OdDbStub* viewportObjectId() const { return nullptr; }

@@ -373,6 +373,10 @@ class OdGsViewImpl : public OdGsView {
   bool hasVisibleArea() const;
   void pixelDensity(const OdGePoint3d& point, double& perX, double& perY,
                     bool usePerspective) const;
+  void pixelDensityAt(const OdGePoint3d& point, OdGePoint2d& density,
+                      bool usePerspective) const override {
+    pixelDensity(point, density.x, density.y, usePerspective);
+  }
   double linePatternCriterion() const;
   double computeDeviation(int kind, const OdGePoint3d& point) const;
   void recomputeDeviations();

@@ -12,6 +12,7 @@
 #include "db/graphics/OdGsOverallViewReset.h"
 #include "db/objects/OdAveModule.h"
 #include "db/objects/OdDbCamera.h"
+#include "db/objects/OdDbGeoData.h"
 #include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/symboltables/OdDbLayerTableRecord.h"
 #include "db/symboltables/OdDbLayout.h"
@@ -250,6 +251,7 @@ void OdGsLayoutHelperBase<Base>::DatabaseListener::objectErased(const OdDbDataba
 template <class Base>
 void OdGsLayoutHelperBase<Base>::DatabaseListener::headerSysVarChanged(const OdDbDatabase*,
                                                                        const OdString& name) {
+  m_helper->headerVariableNotice(name);
   if (name.iCompare(u"MAXACTVP") != 0) return;
   m_helper->viewportLimitNotice();
   if (m_helper->m_device.get()) m_helper->m_device->invalidate();
@@ -257,6 +259,7 @@ void OdGsLayoutHelperBase<Base>::DatabaseListener::headerSysVarChanged(const OdD
 
 template <class Base>
 void OdGsLayoutHelperBase<Base>::DatabaseListener::goodbye(const OdDbDatabase*) {
+  m_helper->databaseGoingNotice();
   m_helper->detachFromDatabase();
 }
 
@@ -316,6 +319,52 @@ OdSmartPtr<OdGsModelLayoutHelperImpl> OdGsModelLayoutHelperImpl::createObject(Od
       OdRxObjectImpl<OdGsModelLayoutHelperImpl>::createObject();
   helper->init(device, layoutId);
   return helper;
+}
+
+OdGsModelLayoutHelperImpl::~OdGsModelLayoutHelperImpl() { dropGeoDataMarker(); }
+
+void OdGsModelLayoutHelperImpl::dropGeoDataMarker() {
+  if (m_geoDataMarker.isNull()) return;
+  m_geoDataMarker->removeFromAllViews();
+  m_geoDataMarker->detachFromGeoData();
+  m_geoDataMarker.release();
+}
+
+void OdGsModelLayoutHelperImpl::showGeoDataMarker() {
+  OdDbObjectId geoDataId;
+  const bool shown = m_database && m_database->getGEOMARKERVISIBILITY() != 0 &&
+                     odDbGetGeoDataId(m_database, geoDataId) == eOk;
+  if (!shown) {
+    dropGeoDataMarker();
+    return;
+  }
+  if (!m_geoDataMarker.isNull()) {
+    m_geoDataMarker->refreshViews();
+    return;
+  }
+  m_geoDataMarker = OdDbGeoDataMarker::createObject();
+  for (int i = 0; i < m_device->numViews(); ++i)
+    m_geoDataMarker->addToView(m_device->viewAt(i), m_model.get());
+}
+
+void OdGsModelLayoutHelperImpl::update(OdGsDCRect* updatedRect) {
+  showGeoDataMarker();
+  m_device->update(updatedRect);
+}
+
+void OdGsModelLayoutHelperImpl::addView(OdGsView* view) {
+  m_device->addView(view);
+  if (!m_geoDataMarker.isNull() && view) m_geoDataMarker->addToView(view, m_model.get());
+}
+
+bool OdGsModelLayoutHelperImpl::eraseView(OdGsView* view) {
+  if (!m_geoDataMarker.isNull() && indexOf(view) >= 0) m_geoDataMarker->removeFromView(view);
+  return OdGsLayoutHelperBase<OdGsModelLayoutHelper>::eraseView(view);
+}
+
+void OdGsModelLayoutHelperImpl::headerVariableNotice(const OdString& name) {
+  // Shown again, or not, at the next update.
+  if (name.iCompare(u"GEOMARKERVISIBILITY") == 0) dropGeoDataMarker();
 }
 
 OdSmartPtr<OdGsPaperLayoutHelperImpl> OdGsPaperLayoutHelperImpl::createObject(OdGsDevice* device,

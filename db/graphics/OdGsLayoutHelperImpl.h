@@ -10,6 +10,7 @@
 
 #include <vector>
 #include "db/core/OdDbObjectReactor.h"
+#include "db/graphics/OdDbGeoDataMarker.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsModel.h"
@@ -105,6 +106,9 @@ class OdGsLayoutHelperBase : public Base {
   // The helper's answers to the database's notices.
   virtual void objectModifiedNotice(const OdDbObject* /*object*/) {}
   virtual void viewportLimitNotice() {}
+  virtual void headerVariableNotice(const OdString& /*name*/) {}
+  // The database is about to go: what the helper keeps of it is let go before it detaches.
+  virtual void databaseGoingNotice() {}
 
  protected:
   // The paper helper's link reactors also know the helper.
@@ -143,6 +147,25 @@ class OdGsLayoutHelperBase : public Base {
 class OdGsModelLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsModelLayoutHelper> {
  public:
   static OdSmartPtr<OdGsModelLayoutHelperImpl> createObject(OdGsDevice* device, OdDbStub* layoutId);
+  ~OdGsModelLayoutHelperImpl() override;
+
+  // Each update first shows the geographic location pin in every view while the drawing has
+  // geographic data and GEOMARKERVISIBILITY is on (and takes it away otherwise), and lets it
+  // follow the views' zoom.
+  void update(OdGsDCRect* updatedRect = nullptr) override;
+  // Views added or erased later gain or lose the pin with the others.
+  void addView(OdGsView* view) override;
+  bool eraseView(OdGsView* view) override;
+  // The pin the views show, or null.
+  OdDbGeoDataMarker* geoDataMarker() const { return m_geoDataMarker.get(); }
+  void showGeoDataMarker();
+
+  void headerVariableNotice(const OdString& name) override;
+  void databaseGoingNotice() override { dropGeoDataMarker(); }
+
+ private:
+  void dropGeoDataMarker();
+  OdDbGeoDataMarkerPtr m_geoDataMarker;
 };
 
 class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHelper> {

@@ -131,6 +131,11 @@ OdGePoint3d OdDbGeoData::designPoint() const {
   return geoImpl(this)->m_designPoint;
 }
 
+void OdDbGeoData::setDesignPoint(const OdGePoint3d& point) {
+  assertWriteEnabled();
+  geoImpl(this)->m_designPoint = point;
+}
+
 OdGePoint3d OdDbGeoData::referencePoint() const {
   assertReadEnabled();
   return geoImpl(this)->m_referencePoint;

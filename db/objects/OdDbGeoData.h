@@ -51,6 +51,8 @@ class OdDbGeoData : public OdDbObject {
   ODRX_DECLARE_MEMBERS(OdDbGeoData);
 
   OdGePoint3d designPoint() const;
+  // Where the drawing's location pin stands; it moves there when the object is closed.
+  void setDesignPoint(const OdGePoint3d& point);
   OdGePoint3d referencePoint() const;
   OdString coordinateSystem() const;
 

@@ -341,9 +341,12 @@ class KxRecordingViewportGeometry : public KxRecordingGeometryT<OdGiViewportGeom
   }
 };
 
-// A top view with identity transforms, one pixel per unit.
+// A top view with identity transforms, one pixel per unit and 100 by 100 pixels unless a test
+// sets other numbers.
 class KxIdentityViewport : public OdStaticRxObject<OdGiViewport> {
  public:
+  OdGePoint2d pixelsPerUnit{1.0, 1.0};
+  OdGePoint2d dcUpperRight{100.0, 100.0};
   OdGeMatrix3d modelToEyeMatrix() const override { return OdGeMatrix3d(); }
   OdGeMatrix3d eyeToModelMatrix() const override { return OdGeMatrix3d(); }
   OdGeMatrix3d worldToEyeMatrix() const override { return OdGeMatrix3d(); }
@@ -351,7 +354,9 @@ class KxIdentityViewport : public OdStaticRxObject<OdGiViewport> {
   bool isPerspective() const override { return false; }
   bool doPerspective(OdGePoint3d&) const override { return false; }
   bool doInversePerspective(OdGePoint3d&) const override { return false; }
-  void numPixelsInUnitSquare(const OdGePoint3d&, OdGePoint2d& area, bool) const override { area.set(1.0, 1.0); }
+  void numPixelsInUnitSquare(const OdGePoint3d&, OdGePoint2d& area, bool) const override {
+    area = pixelsPerUnit;
+  }
   OdGePoint3d cameraLocation() const override { return OdGePoint3d(0, 0, 1); }
   OdGePoint3d cameraTarget() const override { return OdGePoint3d(); }
   OdGeVector3d cameraUpVector() const override { return OdGeVector3d(0, 1, 0); }
@@ -360,7 +365,7 @@ class KxIdentityViewport : public OdStaticRxObject<OdGiViewport> {
   OdInt16 acadWindowId() const override { return 1; }
   void viewportDcCorners(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const override {
     lowerLeft.set(0, 0);
-    upperRight.set(100, 100);
+    upperRight = dcUpperRight;
   }
   bool frontAndBackClipValues(bool& front, bool& back, double&, double&) const override {
     front = back = false;
@@ -427,6 +432,7 @@ class KxRecordingViewportDraw : public KxRecordingDrawT<OdGiViewportDraw, KxReco
  public:
   KxRecordingViewportDraw(KxDrawLog& log, KxRecordingTraits& traits) : KxRecordingDrawT(log, traits) {}
   OdGiViewport& viewportInfo() const override { return const_cast<KxIdentityViewport&>(m_viewport); }
+  KxIdentityViewport& viewport() { return m_viewport; }
   OdGiViewportGeometry& viewportGeometry() const override {
     return const_cast<KxRecordingViewportGeometry&>(m_geometry);
   }
