@@ -255,6 +255,15 @@ TEST_F(GeoDataMarkerTest, ModelLayoutShowsThePinByGeoMarkerVisibility) {
   helper->update();
   EXPECT_EQ(helper->geoDataMarker(), marker);  // kept while it stays visible
 
+  // Geographic data filed anew: the pin lets the old object go and finds the new one.
+  draw.setRegenType(kOdGiHideOrShadeCommand);
+  drawMeshes(marker);
+  addGeoData(OdGePoint3d(9, 9, 0));  // the old object is erased and let go
+  EXPECT_TRUE(marker->geoDataId().isNull());
+  helper->update();
+  EXPECT_EQ(helper->geoDataMarker(), marker);
+  EXPECT_EQ(drawMeshes(marker).at(2).back(), OdGePoint3d(9, 9, 0));
+
   // A view added later shows it too.
   OdGsViewPtr extra = device.createView();
   helper->addView(extra.get());
