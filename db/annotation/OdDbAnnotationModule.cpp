@@ -62,7 +62,7 @@ void odSetUpStandardTextStyle(OdDbObject* record, int measurement) {
   style->setIsBackwards(false);
   style->setIsUpsideDown(false);
   style->setTextSize(0.0);
-  style->setPriorSize(measurement ? 2.5 : 0.2);
+  style->setLastHeightUsed(measurement ? 2.5 : 0.2);
   style->setFileName(u"txt");
 }
 

@@ -125,13 +125,13 @@ void OdDbTextStyleTableRecord::setObliquingAngle(double angle) {
   assertWriteEnabled();
   styleImpl(this)->m_oblique = angle;
 }
-double OdDbTextStyleTableRecord::priorSize() const {
+double OdDbTextStyleTableRecord::lastHeightUsed() const {
   assertReadEnabled();
   return styleImpl(this)->m_priorSize;
 }
-void OdDbTextStyleTableRecord::setPriorSize(double size) {
+void OdDbTextStyleTableRecord::setLastHeightUsed(double height) {
   assertWriteEnabled();
-  styleImpl(this)->m_priorSize = size;
+  styleImpl(this)->m_priorSize = height;
 }
 bool OdDbTextStyleTableRecord::isBackwards() const {
   assertReadEnabled();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/core/FileDependencyHolder.h"
+#include "db/core/OdDbContainers.h"
 #include "db/symboltables/OdDbSymbolTableRecord.h"
 
 class OdGiTextStyle;
@@ -38,7 +39,7 @@ class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
   bool requiresNameInDxf() const override { return (flags() & 0x01) == 0; }
 };
 
-class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
+class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord, public OdDbTextHeightRecord {
  public:
   ODRX_DECLARE_MEMBERS(OdDbTextStyleTableRecord);
 
@@ -51,8 +52,9 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
   void setXScale(double factor);
   double obliquingAngle() const;
   void setObliquingAngle(double angle);
-  double priorSize() const;
-  void setPriorSize(double size);
+  // The height text last took with the style (DXF group 42; not the fixed height of group 40).
+  double lastHeightUsed() const override;
+  void setLastHeightUsed(double height) override;
   bool isBackwards() const;
   void setIsBackwards(bool on);
   bool isUpsideDown() const;

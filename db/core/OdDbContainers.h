@@ -126,6 +126,16 @@ class OdDbLayoutViewports {
   virtual OdDbObjectId overallViewportObjectId() const = 0;
 };
 
+// A text style record: the height text last took with it (DXF group 42), which TEXTSIZE and
+// TEXTSTYLE keep in step with the header. The getter checks read access, the setter write access
+// (recording the record's undo).
+class OdDbTextHeightRecord {
+ public:
+  virtual ~OdDbTextHeightRecord() = default;
+  virtual double lastHeightUsed() const = 0;
+  virtual void setLastHeightUsed(double height) = 0;
+};
+
 // Asked for on every table, record and dictionary lookup: cross casts remembered per class.
 inline OdDbRecordTable* odDbRecordTable(OdDbObject* object) {
   return odCachedCrossCast<OdDbRecordTable>(object);
@@ -150,6 +160,9 @@ inline const OdDbLayoutBlock* odDbLayoutBlock(const OdDbObject* object) {
 }
 inline const OdDbScaleEntry* odDbScaleEntry(const OdDbObject* object) {
   return dynamic_cast<const OdDbScaleEntry*>(object);
+}
+inline OdDbTextHeightRecord* odDbTextHeightRecord(OdDbObject* object) {
+  return dynamic_cast<OdDbTextHeightRecord*>(object);
 }
 inline const OdDbLayoutViewports* odDbLayoutViewports(const OdDbObject* object) {
   return dynamic_cast<const OdDbLayoutViewports*>(object);

@@ -153,6 +153,11 @@ class OdDbDatabase : public OdDbObject {
   // The object context manager (annotation-scale collections), or null.
   OdRxObjectPtr objectContextManager() const;
 
+  // ---- undo ----
+  // Replays one of the database's own undo records (class tag already read; see
+  // OdDbDatabasePartialUndo.cpp); records of another class go to the object part.
+  OdResult applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* cls) override;
+
   // ---- variables by name (see OdDbSysVars.h) ----
   // The value as a new buffer; 5 ("Invalid input") for a name no variable has.
   OdResBufPtr readVariableByName(const OdString& name);
@@ -174,6 +179,8 @@ class OdDbDatabase : public OdDbObject {
   OdDbObjectId getCLAYER() const;
   void setCLAYER(const OdDbObjectId& id);
   OdDbObjectId getTEXTSTYLE() const;
+  // A record of this drawing's text style table (the null id is refused); TEXTSIZE takes the
+  // style's last height used, silently.
   void setTEXTSTYLE(const OdDbObjectId& id);
   OdDbObjectId getCELTYPE() const;
   void setCELTYPE(const OdDbObjectId& id);
@@ -288,6 +295,10 @@ class OdDbDatabase : public OdDbObject {
   OdGePoint3d getPINSBASE() const;
   void setPINSBASE(const OdGePoint3d& value);
   double getTEXTSIZE() const;
+  // Above 0; within 1e-10 of the stored height, or a NaN, changes nothing. The current style's
+  // last height used takes the new height (raises, with TEXTSIZE stored, when that style cannot
+  // be opened for write).
+  void setTEXTSIZE(double height);
   OdInt16 getPDMODE() const;
   double getPDSIZE() const;
   OdGePoint3d getINSBASE() const;

@@ -7,6 +7,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderChange.h"
 #include "db/core/OdDbHeaderNotify.h"
 #include "db/core/OdDbIdVariableCheck.h"
 #include "db/core/OdDbXrecord.h"
@@ -106,9 +107,15 @@ void OdDbDatabase::setCLAYER(const OdDbObjectId& id) {
 }
 
 OdDbObjectId OdDbDatabase::getTEXTSTYLE() const { return m_pDbImpl->m_header.textstyle; }
+// Both go through the variables' protocol, which also keeps the current style's last height used
+// in step with TEXTSIZE (see OdDbHeaderChange.cpp).
 void OdDbDatabase::setTEXTSTYLE(const OdDbObjectId& id) {
-  checkIdVariable(this, u"TEXTSTYLE", id);
-  odDbChangeHeader(this, u"TEXTSTYLE", [&] { m_pDbImpl->m_header.textstyle = id; });
+  static const int index = odDbHeaderVarIndex(OdString(u"TEXTSTYLE"));
+  odDbSetHeaderVariable(this, index, id);
+}
+void OdDbDatabase::setTEXTSIZE(double height) {
+  static const int index = odDbHeaderVarIndex(OdString(u"TEXTSIZE"));
+  odDbSetHeaderVariable(this, index, height);
 }
 
 OdDbObjectId OdDbDatabase::getCELTYPE() const { return m_pDbImpl->m_header.celtype; }
@@ -199,9 +206,20 @@ OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
   return rec->m_currentAnnotationScale;
 }
 
+// The undo record (139) keeps the replaced scale by its name, empty for none. An undo may hand
+// back none: the drawing had no current scale yet, or the scale is gone since.
 void OdDbDatabase::setCANNOSCALE(OdRxObject* scale) {
-  if (!scale) throw makeInvalidSysvarValueError(u"CANNOSCALE");
-  odDbChangeHeader(this, u"CANNOSCALE", [&] { m_pDbImpl->m_currentAnnotationScale = scale; });
+  if (!scale && !isUndoing()) throw makeInvalidSysvarValueError(u"CANNOSCALE");
+  const OdString name(u"CANNOSCALE");
+  odDbHeaderWillChange(this, name);
+  if (OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(this, 139); !record.isNull()) {
+    const auto* old =
+        dynamic_cast<const OdDbAnnotationScale*>(m_pDbImpl->m_currentAnnotationScale.get());
+    record->wrString(old ? old->name() : OdString());
+    odDbKeepDatabaseUndoRecord(this, record);
+  }
+  m_pDbImpl->m_currentAnnotationScale = scale;
+  odDbHeaderChanged(this, name);
 }
 
 // ---- spaces ----

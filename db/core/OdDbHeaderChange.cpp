@@ -1,5 +1,6 @@
 #include "db/core/OdDbHeaderChange.h"
 #include <cmath>
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHeaderNotify.h"
@@ -90,10 +91,9 @@ bool sameValue(Kind kind, const OdDbHeaderValue& stored, const OdDbHeaderValue& 
 
 bool replaying(const OdDbDatabase* db) { return db->isUndoing(); }
 
-// The modified mark; the recorder of the open undo step, or null while nothing is recorded.
-OdDbUndoRecorder* markModified(OdDbDatabase* db) {
+// The recorder of the open undo step, or null while nothing is recorded.
+OdDbUndoRecorder* activeRecorder(OdDbDatabase* db) {
   OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
-  impl->markDatabaseModified();
   if (OdDbObjectImpl::getImpl(db)->m_undoSuppression.load() != 0 || impl->isUndoBlocked())
     return nullptr;
   return dynamic_cast<OdDbUndoRecorder*>(impl->undoFiler());
@@ -185,14 +185,12 @@ OdDbHeaderValue readValue(OdDbDwgFiler* filer, Kind kind, int bits) {
   }
 }
 
-void recordUndo(OdDbDatabase* db, OdDbUndoRecorder* recorder, const OdDbVariableRule& rule,
-                Kind kind, const OdDbHeaderValue& old) {
-  if (!recorder) return;
-  OdDbMemoryDwgFilerPtr record =
-      OdDbMemoryDwgFiler::createObject(OdDb::kUndoFiler, OdDb::kDHL_CURRENT, db);
-  record->wrInt16(rule.undoCode);
+void recordUndo(OdDbDatabase* db, const OdDbVariableRule& rule, Kind kind,
+                const OdDbHeaderValue& old) {
+  OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(db, rule.undoCode);
+  if (record.isNull()) return;
   writeValue(record.get(), kind, rule.undoBits, old);
-  recorder->recordDatabaseChange(record);
+  odDbKeepDatabaseUndoRecord(db, record);
 }
 
 // A value of the integer kinds given as a real, or the reverse, is taken as the kind asks;
@@ -208,6 +206,25 @@ OdDbHeaderValue ofKind(Kind kind, const OdDbHeaderValue& value) {
   return value;
 }
 
+// TEXTSTYLE and TEXTSIZE keep the current style's last height used in step with the header: a
+// new style brings its height into TEXTSIZE, a new TEXTSIZE goes into the style. The second value
+// changes silently (no check, notice or undo record of its own); the style's own write records
+// its undo. Runs after the change is stored and told: a style that cannot be opened raises with
+// the change kept.
+void keepTextHeightInStep(OdDbDatabase* db, bool styleChanged) {
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+  const OdDbObjectId styleId = impl->m_header.textstyle;
+  if (styleId.isNull()) throw OdError(eNullObjectId);
+  OdDbObjectPtr style = styleId.openObject(styleChanged ? OdDb::kForRead : OdDb::kForWrite);
+  if (style.isNull()) throw OdError(eWasErased);
+  OdDbTextHeightRecord* record = odDbTextHeightRecord(style.get());
+  if (!record) throw OdError_NotThatKindOfClass();
+  if (styleChanged)
+    impl->m_header.textsize = record->lastHeightUsed();
+  else
+    record->setLastHeightUsed(impl->m_header.textsize);
+}
+
 }  // namespace
 
 void odDbSetHeaderVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& given) {
@@ -221,6 +238,7 @@ void odDbSetHeaderVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& g
   const OdString name(rule->name);
   const OdDbHeaderValue stored = odDbHeaderVarValue(db, index);
   const bool textSize = name == u"TEXTSIZE";
+  const bool textStyle = name == u"TEXTSTYLE";
   if (textSize) {
     // A height within 1e-10 of the stored one, or a NaN, is no change.
     const double d = std::get<double>(stored) - std::get<double>(value);
@@ -229,9 +247,10 @@ void odDbSetHeaderVariable(OdDbDatabase* db, int index, const OdDbHeaderValue& g
   if (!replaying(db)) odDbCheckVariableValue(db, *rule, value);
   if (!textSize && sameValue(kind, stored, value)) return;
   odDbHeaderWillChange(db, name);
-  recordUndo(db, markModified(db), *rule, kind, stored);
+  recordUndo(db, *rule, kind, stored);
   odDbHeaderVarStore(db, index, value);
   odDbHeaderChanged(db, name);
+  if (textSize || textStyle) keepTextHeightInStep(db, textStyle);
 }
 
 OdDbHeaderValue odDbDimensionVariableValue(const OdDbDatabase* db, int index) {
@@ -263,7 +282,7 @@ void odDbSetDimensionVariable(OdDbDatabase* db, int index, const OdDbHeaderValue
   if (sameValue(kind, stored, value)) return;
   OdString name(rule.name);
   name.makeUpper();
-  recordUndo(db, markModified(db), rule, kind, stored);
+  recordUndo(db, rule, kind, stored);
   odDbHeaderWillChange(db, name);
   OdDimVarValue store;
   if (const auto* integer = std::get_if<OdInt64>(&value))
@@ -276,20 +295,32 @@ void odDbSetDimensionVariable(OdDbDatabase* db, int index, const OdDbHeaderValue
   odDbHeaderChanged(db, name);
 }
 
+OdDbMemoryDwgFilerPtr odDbNewDatabaseUndoRecord(OdDbDatabase* db, OdInt16 opcode) {
+  OdDbDatabaseImpl::getImpl(db)->markDatabaseModified();
+  if (!activeRecorder(db)) return OdDbMemoryDwgFilerPtr();
+  OdDbMemoryDwgFilerPtr record =
+      OdDbMemoryDwgFiler::createObject(OdDb::kUndoFiler, OdDb::kDHL_CURRENT, db);
+  record->wrClass(OdDbDatabase::desc());
+  record->wrInt16(opcode);
+  return record;
+}
+
+void odDbKeepDatabaseUndoRecord(OdDbDatabase* db, const OdDbMemoryDwgFilerPtr& record) {
+  if (OdDbUndoRecorder* recorder = activeRecorder(db); recorder && !record.isNull())
+    recorder->recordDatabaseChange(record);
+}
+
 void odDbApplyHeaderUndoRecord(OdDbDatabase* db, OdDbDwgFiler* record) {
   if (!db || !record) throw OdError(eInvalidInput);
-  const OdInt16 code = record->rdInt16();
+  OdRxClass* cls = record->rdClass();
+  const OdResult result = db->applyPartialUndo(record, cls);
+  if (result != eOk) throw OdError(result);
+}
+
+bool odDbReplayVariableUndo(OdDbDatabase* db, OdInt16 code, OdDbDwgFiler* record) {
   int variableKind = 0;
   int index = 0;
-  if (!odDbVariableOfUndoCode(code, variableKind, index)) throw OdError(eInvalidInput);
-  OdDbObjectImpl* impl = OdDbObjectImpl::getImpl(db);
-  const bool wasUndoing = db->isUndoing();
-  impl->setFlags(OdDbStatus::kOpenForUndo, true);
-  struct Restore {
-    OdDbObjectImpl* impl;
-    bool was;
-    ~Restore() { impl->setFlags(OdDbStatus::kOpenForUndo, was); }
-  } restore{impl, wasUndoing};
+  if (!odDbVariableOfUndoCode(code, variableKind, index)) return false;
   if (variableKind == 1) {
     odDbSetDimensionVariable(db, index, readValue(record, dimKind(index), 0));
   } else {
@@ -297,4 +328,5 @@ void odDbApplyHeaderUndoRecord(OdDbDatabase* db, OdDbDwgFiler* record) {
     odDbSetHeaderVariable(
         db, index, readValue(record, odDbHeaderVarAt(index).kind, rule ? rule->undoBits : 0));
   }
+  return true;
 }

@@ -16,6 +16,7 @@
 
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDimensionInfo.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
 
 class OdDbDatabase;
 class OdDbDwgFiler;
@@ -30,6 +31,16 @@ void odDbSetDimensionVariable(OdDbDatabase* db, int index, const OdDbHeaderValue
 // The value of dimension variable `index` in the same form.
 OdDbHeaderValue odDbDimensionVariableValue(const OdDbDatabase* db, int index);
 
-// Replays one undo record written by the setters above: reads the undo code and the old value
-// and sets it back, without the checks of the header variables.
+// The database's own undo records (see OdDbDatabase::applyPartialUndo): marks the database
+// modified and, while undo is recorded, answers a new record holding the database's class tag
+// and `opcode`, for the caller to write the old values into and keep; null otherwise.
+OdDbMemoryDwgFilerPtr odDbNewDatabaseUndoRecord(OdDbDatabase* db, OdInt16 opcode);
+// Keeps a record made by odDbNewDatabaseUndoRecord in the open undo step.
+void odDbKeepDatabaseUndoRecord(OdDbDatabase* db, const OdDbMemoryDwgFilerPtr& record);
+// Replays one undo record of the database: reads the class tag and hands the rest to
+// OdDbDatabase::applyPartialUndo; its refusal raises.
 void odDbApplyHeaderUndoRecord(OdDbDatabase* db, OdDbDwgFiler* record);
+// The replay of the header and dimension variables' records: the old value of the variable of
+// undo code `code` read and set back through the variable's setter (the header variables'
+// checks skipped while the database is being undone). False for a code of no variable.
+bool odDbReplayVariableUndo(OdDbDatabase* db, OdInt16 code, OdDbDwgFiler* record);

@@ -2,6 +2,7 @@
 // read; the checking belongs to the variables' own setters and to the audit.
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderChange.h"
 #include "db/core/OdDbHeaderNotify.h"
 #include "platform/kernel/OdError.h"
 
@@ -137,8 +138,13 @@ int OdDbDatabase::fileVersionAlt(int* maintenance) const {
   if (maintenance) *maintenance = m_pDbImpl->m_workingMaintenance;
   return m_pDbImpl->m_workingVersion;
 }
-// The database keeps no undo file of its own yet: the pair is only stored.
+// The replaced pair is recorded for undo (opcode 1), each number as 16 bits.
 void OdDbDatabase::setFileVersionAlt(int version, int maintenance) {
+  if (OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(this, 1); !record.isNull()) {
+    record->wrInt16(OdInt16(m_pDbImpl->m_workingVersion));
+    record->wrInt16(OdInt16(m_pDbImpl->m_workingMaintenance));
+    odDbKeepDatabaseUndoRecord(this, record);
+  }
   m_pDbImpl->m_workingVersion = version;
   m_pDbImpl->m_workingMaintenance = maintenance;
 }

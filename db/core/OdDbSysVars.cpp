@@ -7,6 +7,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDatabasePartialUndo.h"
 #include "db/core/OdDbDatabaseUndo.h"
 #include "db/core/OdDbHeaderChange.h"
 #include "db/core/OdDbHeaderNotify.h"
@@ -1030,7 +1031,7 @@ void registerDatabaseValues() {
         [n](OdDbDatabase* db, const OdResBuf* rb) {
           if (!db) return;
           const OdString told = OdString::fromUtf8("*USERS" + std::to_string(n + 1));
-          OdDbDatabaseImpl::getImpl(db)->markDatabaseModified();
+          odRecordUserVariableUndo(db, n);
           odDbEditorWillChange(db, told);
           OdDbDatabaseImpl::getImpl(db)->m_userStrings[n] = odSysVarString(rb);
           odDbEditorChanged(db, told);
@@ -1048,7 +1049,7 @@ void registerDatabaseValues() {
         if (value < 0 || value > 1)
           throw makeInvalidSysvarIntRangeError(OdString(u"BINDTYPE"), 0, 1);
         const OdString told(u"BINDTYPE");
-        OdDbDatabaseImpl::getImpl(db)->markDatabaseModified();
+        odRecordUserVariableUndo(db, 5);
         odDbEditorWillChange(db, told);
         OdDbDatabaseImpl::getImpl(db)->m_bindType = value;
         odDbEditorChanged(db, told);

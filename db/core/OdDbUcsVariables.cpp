@@ -3,6 +3,7 @@
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderChange.h"
 #include "db/core/OdDbHeaderNotify.h"
 #include "platform/ge/OdGeTol.h"
 
@@ -22,20 +23,34 @@ struct UcsFields {
   OdInt16& orthographic;
 };
 
-bool storeUcs(OdDbDatabase* db, const char16_t* group, UcsFields stored, const OdGePoint3d& origin,
-              const OdGeVector3d& xAxis, const OdGeVector3d& yAxis, const OdDbObjectId& namedUcs,
-              int orthographicType) {
+// The five old values are recorded under `opcode` (7 model space, 8 paper space), in the order
+// they compare; the replay hands them back to the same setter. Nothing is checked: any axes and
+// any id are stored as given.
+bool storeUcs(OdDbDatabase* db, const char16_t* group, OdInt16 opcode, UcsFields stored,
+              const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis,
+              const OdDbObjectId& namedUcs, int orthographicType) {
+  const bool sameNamed =
+      stored.named.sameTarget(namedUcs) || (stored.named.isNull() && namedUcs.isNull());
   if (stored.origin.isEqualTo(origin) && sameDirection(stored.xAxis, xAxis) &&
-      sameDirection(stored.yAxis, yAxis) && stored.named == namedUcs &&
-      stored.orthographic == OdInt16(orthographicType))
+      sameDirection(stored.yAxis, yAxis) && sameNamed &&
+      int(stored.orthographic) == orthographicType)
     return false;
-  odDbChangeHeader(db, group, [&] {
-    stored.origin = origin;
-    stored.xAxis = xAxis;
-    stored.yAxis = yAxis;
-    stored.orthographic = OdInt16(orthographicType);
-    stored.named = namedUcs;
-  });
+  const OdString name(group);
+  odDbHeaderWillChange(db, name);
+  if (OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(db, opcode); !record.isNull()) {
+    record->wrPoint3d(stored.origin);
+    record->wrVector3d(stored.xAxis);
+    record->wrVector3d(stored.yAxis);
+    record->wrHardPointerId(stored.named);
+    record->wrInt16(stored.orthographic);
+    odDbKeepDatabaseUndoRecord(db, record);
+  }
+  stored.origin = origin;
+  stored.xAxis = xAxis;
+  stored.yAxis = yAxis;
+  stored.orthographic = OdInt16(orthographicType);
+  stored.named = namedUcs;
+  odDbHeaderChanged(db, name);
   return true;
 }
 }  // namespace
@@ -44,16 +59,17 @@ bool OdDbDatabase::setUCSVariable(const OdGePoint3d& origin, const OdGeVector3d&
                                   const OdGeVector3d& yAxis, const OdDbObjectId& namedUcs,
                                   int orthographicType) {
   OdDbHeaderValues& h = m_pDbImpl->m_header;
-  return storeUcs(this, u"UCS", {h.ucsorg, h.ucsxdir, h.ucsydir, h.ucsname, h.ucsorthoview}, origin,
-                  xAxis, yAxis, namedUcs, orthographicType);
+  return storeUcs(this, u"UCS", 7, {h.ucsorg, h.ucsxdir, h.ucsydir, h.ucsname, h.ucsorthoview},
+                  origin, xAxis, yAxis, namedUcs, orthographicType);
 }
 
 bool OdDbDatabase::setPUCSVariable(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
                                    const OdGeVector3d& yAxis, const OdDbObjectId& namedUcs,
                                    int orthographicType) {
   OdDbHeaderValues& h = m_pDbImpl->m_header;
-  return storeUcs(this, u"PUCS", {h.pucsorg, h.pucsxdir, h.pucsydir, h.pucsname, h.pucsorthoview},
-                  origin, xAxis, yAxis, namedUcs, orthographicType);
+  return storeUcs(this, u"PUCS", 8,
+                  {h.pucsorg, h.pucsxdir, h.pucsydir, h.pucsname, h.pucsorthoview}, origin, xAxis,
+                  yAxis, namedUcs, orthographicType);
 }
 
 OdGePoint3d OdDbDatabase::getUCSORG() const { return m_pDbImpl->m_header.ucsorg; }

@@ -19,7 +19,7 @@ void convertAfterLoad(OdDbDatabase* db, OdDbAuditInfo* audit, int storedVersion)
   if (storedVersion < 23) header.dimvars.dimtmove = 2;
   if (const OdDbObjectId styleId = db->getTEXTSTYLE(); !styleId.isNull()) {
     OdDbObjectPtr style = styleId.openObject(OdDb::kForRead);
-    if (!style.isNull()) header.textsize = OdDbTextStyleTableRecordPtr(style)->priorSize();
+    if (!style.isNull()) header.textsize = OdDbTextStyleTableRecordPtr(style)->lastHeightUsed();
   }
 }
 

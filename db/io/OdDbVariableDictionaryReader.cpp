@@ -322,7 +322,7 @@ void takeTextSizeFromStyle(OdDbDatabase* db) {
   OdDbObjectPtr object = styleId.openObject(OdDb::kForRead);
   if (object.isNull() || !object->isKindOf(OdDbTextStyleTableRecord::desc())) return;
   OdDbDatabaseImpl::getImpl(db)->m_header.textsize =
-      OdDbTextStyleTableRecordPtr(object)->priorSize();
+      OdDbTextStyleTableRecordPtr(object)->lastHeightUsed();
 }
 
 // The colour or material dictionary kept by handle in the round-trip dictionary comes back as an

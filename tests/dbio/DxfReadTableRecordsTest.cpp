@@ -225,7 +225,7 @@ TEST_F(DxfReadTextStyles, StyleFieldsComeFromTheFileAndSurviveAWrite) {
     EXPECT_DOUBLE_EQ(slanted->obliquingAngle(), 6.0);  // beyond 275 degrees: kept
     EXPECT_TRUE(slanted->isBackwards());
     EXPECT_TRUE(slanted->isUpsideDown());
-    EXPECT_DOUBLE_EQ(slanted->priorSize(), 2.5);
+    EXPECT_DOUBLE_EQ(slanted->lastHeightUsed(), 2.5);
     EXPECT_EQ(slanted->fileName(), OdString(u"romans.shx"));
     EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(slanted.get())->flags() & 0x05, 0x04);  // vertical
     OdDbTextStyleTableRecordPtr steep(db->getOdDbObjectId(0x51).openObject(OdDb::kForRead));

@@ -174,7 +174,7 @@ TEST_P(DbDefaultContentTest, StandardRecordsCarryTheirValues) {
   OdDbTextStyleTableRecordPtr text =
       OdDbTextStyleTableRecordPtr(db->idOfStandardTextStyle().openObject());
   EXPECT_EQ(utf8(text->getName()), "Standard");
-  EXPECT_EQ(text->priorSize(), metric ? 2.5 : 0.2);
+  EXPECT_EQ(text->lastHeightUsed(), metric ? 2.5 : 0.2);
   EXPECT_EQ(text->xScale(), 1.0);
   EXPECT_EQ(text->textSize(), 0.0);
   EXPECT_FALSE(text->isBackwards());

@@ -349,6 +349,7 @@ TEST_F(SysVarsByName, UndoPutsBackHeaderAndDimensionVariables) {
 TEST_F(SysVarsByName, ReplayedRecordSkipsTheCheck) {
   OdDbMemoryDwgFilerPtr record =
       OdDbMemoryDwgFiler::createObject(OdDb::kUndoFiler, OdDb::kDHL_CURRENT, db.get());
+  record->wrClass(OdDbDatabase::desc());
   record->wrInt16(29);  // LTSCALE
   record->wrDouble(-1.0);
   record->rewind();

@@ -1,0 +1,268 @@
+// The database's own undo records: TEXTSTYLE and TEXTSIZE kept in step with the current style's
+// last height used, the UCS groups recorded and put back five values at once, and the replay of
+// the records no variable setter writes (version pair, USERS1..USERS5 and BINDTYPE, editor
+// notices, the current annotation scale, opcodes of no record).
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+#include "DbDatabaseTestSupport.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDatabasePartialUndo.h"
+#include "db/core/OdDbDatabaseUndo.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbHeaderChange.h"
+#include "db/core/OdDbHeaderNotify.h"
+#include "db/core/OdDbObjectReactor.h"
+#include "db/symboltables/OdDbSymbolTable.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+class HeardReactor : public OdStaticRxObject<OdDbDatabaseReactor> {
+ public:
+  std::vector<std::string> heard;
+  void headerSysVarWillChange(const OdDbDatabase*, const OdString& name) override {
+    heard.push_back("will " + name.toUtf8());
+  }
+  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override {
+    heard.push_back("changed " + name.toUtf8());
+  }
+};
+
+class EditorHeard : public OdEditorReactor {
+ public:
+  std::vector<std::string> heard;
+  void sysVarWillChange(OdDbDatabase*, const OdString& name) override {
+    heard.push_back("will " + name.toUtf8());
+  }
+  void sysVarChanged(OdDbDatabase*, const OdString& name) override {
+    heard.push_back("changed " + name.toUtf8());
+  }
+};
+
+class DatabasePartialUndo : public DbDatabaseTest {
+ protected:
+  void SetUp() override {
+    DbDatabaseTest::SetUp();
+    db = newDatabase();
+    db->addReactor(&reactor);
+  }
+  void TearDown() override {
+    db->removeReactor(&reactor);
+    db.release();
+    DbDatabaseTest::TearDown();
+  }
+  OdDbObjectId newTextStyle(const char16_t* name, double lastHeight, double fixedHeight = 0.0) {
+    OdDbObjectPtr table = db->idOfTextStyleTable().openObject(OdDb::kForWrite);
+    OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecord::createObject();
+    style->setName(OdString(name));
+    style->setLastHeightUsed(lastHeight);
+    style->setTextSize(fixedHeight);
+    return OdDbSymbolTable::cast(table.get())->add(style.get());
+  }
+  OdDbTextStyleTableRecordPtr style(const OdDbObjectId& id) {
+    return OdDbTextStyleTableRecordPtr(id.openObject());
+  }
+  // A record as the database writes them: class tag, opcode, then what `write` adds.
+  template <class Write>
+  OdDbMemoryDwgFilerPtr record(OdInt16 opcode, Write&& write, OdRxClass* cls = nullptr) {
+    OdDbMemoryDwgFilerPtr r =
+        OdDbMemoryDwgFiler::createObject(OdDb::kUndoFiler, OdDb::kDHL_CURRENT, db.get());
+    r->wrClass(cls ? cls : OdDbDatabase::desc());
+    r->wrInt16(opcode);
+    write(r.get());
+    r->rewind();
+    return r;
+  }
+  bool refused(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const OdError& error) {
+      return error.code() == eInvalidInput;
+    }
+    return false;
+  }
+
+  OdDbDatabasePtr db;
+  HeardReactor reactor;
+};
+
+TEST_F(DatabasePartialUndo, TextStyleBringsItsLastHeightSilently) {
+  const OdDbObjectId notes = newTextStyle(u"Notes", 0.35, 1.0);
+  // Refused: no style, a layer, whatever the stored style is.
+  EXPECT_TRUE(refused([&] { db->setTEXTSTYLE(OdDbObjectId()); }));
+  EXPECT_TRUE(refused([&] { db->setTEXTSTYLE(db->idOfLayerZero()); }));
+  EXPECT_TRUE(reactor.heard.empty());
+
+  odDbBeginUndoStep(db.get());
+  db->setTEXTSTYLE(notes);
+  EXPECT_EQ(db->getTEXTSTYLE(), notes);
+  EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 0.35);
+  // Only TEXTSTYLE is told; the undo puts back the style, TEXTSIZE following the old style.
+  EXPECT_EQ(reactor.heard, (std::vector<std::string>{"will TEXTSTYLE", "changed TEXTSTYLE"}));
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(db->getTEXTSTYLE(), db->idOfStandardTextStyle());
+  EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 0.2);
+
+  // The stored style again: nothing told, and TEXTSIZE keeps a value apart from the style's.
+  db->setTEXTSIZE(0.7);
+  {
+    OdDbTextStyleTableRecordPtr standard(db->idOfStandardTextStyle().openObject(OdDb::kForWrite));
+    standard->setLastHeightUsed(0.4);
+  }
+  reactor.heard.clear();
+  db->setTEXTSTYLE(db->idOfStandardTextStyle());
+  EXPECT_TRUE(reactor.heard.empty());
+  EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 0.7);
+}
+
+TEST_F(DatabasePartialUndo, TextSizeGoesIntoTheCurrentStyle) {
+  const OdDbObjectId notes = newTextStyle(u"Notes", 0.35, 1.0);
+  db->setTEXTSTYLE(notes);
+  struct Case {
+    double height;
+    bool refusedHeight;
+    double stored;  // TEXTSIZE afterwards
+  } cases[] = {
+      {0.0, true, 0.35},
+      {-1.0, true, 0.35},
+      {2.5, false, 2.5},
+      {2.5 + 5e-11, false, 2.5},
+      {2.5 + 2e-10, false, 2.5 + 2e-10},
+      {std::nan(""), false, 2.5 + 2e-10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    EXPECT_EQ(refused([&] { db->setTEXTSIZE(c.height); }), c.refusedHeight);
+    EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), c.stored);
+    EXPECT_DOUBLE_EQ(style(notes)->lastHeightUsed(), c.stored);
+    EXPECT_DOUBLE_EQ(style(notes)->textSize(), 1.0);  // the fixed height stays
+  }
+  // By name the same protocol runs.
+  db->writeVariableByName(u"TEXTSIZE", OdResBuf::newRb(5001, 3.0).get());
+  EXPECT_DOUBLE_EQ(style(notes)->lastHeightUsed(), 3.0);
+}
+
+// An undone TEXTSIZE change goes back into the style as well; a recorded 0 is taken while the
+// database is being undone.
+TEST_F(DatabasePartialUndo, UndoneTextSizeSkipsTheCheckAndReachesTheStyle) {
+  const OdDbObjectId notes = newTextStyle(u"Notes", 0.35);
+  db->setTEXTSTYLE(notes);
+  odDbBeginUndoStep(db.get());
+  db->setTEXTSIZE(4.0);
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 0.35);
+  EXPECT_DOUBLE_EQ(style(notes)->lastHeightUsed(), 0.35);
+  odDbRedoLastStep(db.get());
+  EXPECT_DOUBLE_EQ(style(notes)->lastHeightUsed(), 4.0);
+
+  odDbApplyHeaderUndoRecord(db.get(), record(10, [](OdDbDwgFiler* f) { f->wrDouble(0.0); }).get());
+  EXPECT_EQ(db->getTEXTSIZE(), 0.0);
+  EXPECT_FALSE(db->isUndoing());
+}
+
+TEST_F(DatabasePartialUndo, UcsGroupsAreUndoneFiveValuesAtOnce) {
+  odDbBeginUndoStep(db.get());
+  // Axes are stored as given, neither unit nor perpendicular.
+  EXPECT_TRUE(db->setUCSVariable(OdGePoint3d(1, 2, 3), OdGeVector3d(0, 0, 0), OdGeVector3d(1, 1, 0),
+                                 OdDbObjectId(), 4));
+  EXPECT_TRUE(db->setPUCSVariable(OdGePoint3d(7, 8, 9), OdGeVector3d(0, 1, 0),
+                                  OdGeVector3d(-1, 0, 0), OdDbObjectId(), 0));
+  EXPECT_EQ(reactor.heard,
+            (std::vector<std::string>{"will UCS", "changed UCS", "will PUCS", "changed PUCS"}));
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(db->getUCSXDIR(), OdGeVector3d(0, 0, 0));
+  odDbBeginUndoStep(db.get());
+
+  odDbUndoLastStep(db.get());
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(db->getUCSXDIR(), OdGeVector3d(1, 0, 0));
+  EXPECT_EQ(db->getUCSYDIR(), OdGeVector3d(0, 1, 0));
+  EXPECT_EQ(db->getUCSORTHOVIEW(), 0);
+  const OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db.get());
+  EXPECT_EQ(impl->m_header.pucsorg, OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(impl->m_header.pucsxdir, OdGeVector3d(1, 0, 0));
+
+  odDbRedoLastStep(db.get());
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(db->getUCSYDIR(), OdGeVector3d(1, 1, 0));
+  EXPECT_EQ(db->getUCSORTHOVIEW(), 4);
+  EXPECT_EQ(impl->m_header.pucsorg, OdGePoint3d(7, 8, 9));
+
+  // A paper-space record leaves model space alone.
+  odDbApplyHeaderUndoRecord(db.get(), record(8, [](OdDbDwgFiler* f) {
+                                        f->wrPoint3d(OdGePoint3d(5, 5, 5));
+                                        f->wrVector3d(OdGeVector3d(1, 0, 0));
+                                        f->wrVector3d(OdGeVector3d(0, 1, 0));
+                                        f->wrHardPointerId(OdDbObjectId());
+                                        f->wrInt16(0);
+                                      }).get());
+  EXPECT_EQ(impl->m_header.pucsorg, OdGePoint3d(5, 5, 5));
+  EXPECT_EQ(db->getUCSORG(), OdGePoint3d(1, 2, 3));
+}
+
+// The records no variable setter writes, and the ones replayed as nothing.
+TEST_F(DatabasePartialUndo, RecordsOfTheDatabaseItself) {
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db.get());
+  auto apply = [&](const OdDbMemoryDwgFilerPtr& r) {
+    odDbApplyHeaderUndoRecord(db.get(), r.get());
+  };
+
+  apply(record(1, [](OdDbDwgFiler* f) {
+    f->wrInt16(23);
+    f->wrInt16(9);
+  }));
+  int maintenance = 0;
+  EXPECT_EQ(db->fileVersionAlt(&maintenance), 23);
+  EXPECT_EQ(maintenance, 9);
+
+  apply(record(329, [](OdDbDwgFiler* f) { f->wrString(OdString(u"third")); }));
+  apply(record(332, [](OdDbDwgFiler* f) { f->wrInt16(1); }));
+  EXPECT_EQ(impl->m_userStrings[2], u"third");
+  EXPECT_EQ(impl->m_bindType, 1);
+
+  // Opcodes of no record read nothing; the object part refuses a record of another class.
+  const OdDbHeaderValues before = impl->m_header;
+  for (OdInt16 opcode : {OdInt16(300), OdInt16(-6), OdInt16(413)})
+    apply(record(opcode, [](OdDbDwgFiler* f) { f->wrDouble(1.0); }));
+  EXPECT_EQ(impl->m_header.ltscale, before.ltscale);
+  OdDbMemoryDwgFilerPtr other = record(
+      29, [](OdDbDwgFiler* f) { f->wrDouble(7.0); }, OdDbObject::desc());
+  other->rdClass();
+  EXPECT_EQ(db->applyPartialUndo(other.get(), OdDbEntity::desc()), eNotThatKindOfClass);
+  EXPECT_EQ(db->getLTSCALE(), before.ltscale);
+
+  // A scale the drawing no longer has comes back as none.
+  apply(record(139, [](OdDbDwgFiler* f) { f->wrString(OdString(u"1:7777")); }));
+  EXPECT_TRUE(impl->m_currentAnnotationScale.isNull());
+  apply(record(139, [](OdDbDwgFiler* f) { f->wrString(OdString(u"1:2")); }));
+  ASSERT_FALSE(impl->m_currentAnnotationScale.isNull());
+  EXPECT_EQ(OdDbAnnotationScalePtr(impl->m_currentAnnotationScale)->name(), u"1:2");
+}
+
+// Editor notices recorded around a change come back in the order an undo needs; with no editor
+// object nothing is read.
+TEST_F(DatabasePartialUndo, EditorNoticesAreRepeated) {
+  OdRxObjectPtr editor = OdRxObjectImpl<EditorHeard>::createObject();
+  odrxEvent()->addReactor(static_cast<OdRxEventReactor*>(editor.get()));
+  odDbBeginUndoStep(db.get());
+  odRecordSysVarEventUndo(db.get(), OdString(u"CTAB"), true);
+  db->writeVariableByName(u"USERS2", OdResBuf::newRb(5005, OdString(u"new")).get());
+  odRecordSysVarEventUndo(db.get(), OdString(u"CTAB"), false);
+  odDbBeginUndoStep(db.get());
+  auto* heard = static_cast<EditorHeard*>(editor.get());
+  heard->heard.clear();
+  odDbUndoLastStep(db.get());
+  odrxEvent()->removeReactor(static_cast<OdRxEventReactor*>(editor.get()));
+  EXPECT_EQ(heard->heard, (std::vector<std::string>{"will CTAB", "changed CTAB"}));
+  EXPECT_EQ(db->readVariableByName(u"USERS2")->getString(), u"");
+}
+
+}  // namespace
