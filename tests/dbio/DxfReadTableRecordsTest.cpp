@@ -233,6 +233,18 @@ TEST_F(DxfReadTextStyles, StyleFieldsComeFromTheFileAndSurviveAWrite) {
     EXPECT_DOUBLE_EQ(steep->obliquingAngle(), 0.0);  // 1.6 lies beyond 85 degrees
     EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 2.5);
   }
+
+  // A height set afterwards goes into the current style (group 42), and the file brings it back
+  // as both; a style made current brings its own height back into TEXTSIZE.
+  first.db->setTEXTSIZE(3.5);
+  kxdump::ReadResult third = read(kxdump::writeDxf(first.db.get()));
+  ASSERT_FALSE(third.recovered) << third.normalError;
+  EXPECT_DOUBLE_EQ(third.db->getTEXTSIZE(), 3.5);
+  EXPECT_DOUBLE_EQ(
+      OdDbTextStyleTableRecordPtr(third.db->getOdDbObjectId(0x50).openObject())->lastHeightUsed(),
+      3.5);
+  third.db->setTEXTSTYLE(third.db->getOdDbObjectId(0x51));
+  EXPECT_DOUBLE_EQ(third.db->getTEXTSIZE(), 0.2);  // Steep's, which the file did not give
 }
 
 // ---- records a table refuses ----
