@@ -103,6 +103,11 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   }
   void markDatabaseModified() override { m_changeState |= 0x4; }
   void warning(const OdString& text) override;
+  // Whether the root dictionary's "ACDB_RECOMPOSE_DATA" xrecord lists the object (a 330 item of
+  // its handle): the objects a save decomposed, to be rebuilt after the read. No list, or an
+  // entry of another class, lists nothing; a root that does not open raises 21 or 88, one of
+  // another class OdError_NotThatKindOfClass.
+  bool isListedInRecomposeData(const OdDbObjectId& id) const;
   OdDbObjectId namedObjectsDictionaryId() const override { return m_rootDictionaryId; }
   OdDbObjectId regAppTableId() const override { return m_tableIds[kRegAppTable]; }
   OdDbObjectId registeredAppId(const OdString& name) const override;

@@ -61,11 +61,7 @@ OdDbXrecordPtr recomposeList(OdDbDatabase* db, bool create) {
 }
 
 bool recomposeListHas(OdDbDatabase* db, const OdDbObjectId& id) {
-  OdDbXrecordPtr list = recomposeList(db, false);
-  if (list.isNull() || id.isNull()) return false;
-  for (OdResBufPtr item = list->rbChain(); !item.isNull(); item = item->next())
-    if (item->restype() == 330 && item->getObjectId() == id) return true;
-  return false;
+  return db && OdDbDatabaseImpl::getImpl(db)->isListedInRecomposeData(id);
 }
 
 void addToRecomposeList(OdDbDatabase* db, const OdDbObjectId& id) {

@@ -145,21 +145,10 @@ const OdResBuf* readPre2007Section(OdDbTable* table, const OdResBuf* item, bool&
   return item;
 }
 
-// Whether the drawing lists the table among the objects a save decomposed
-// ("ACDB_RECOMPOSE_DATA" of the named objects dictionary, one 330 group each).
+// Whether the drawing lists the table among the objects a save decomposed.
 bool tableListedForRecompose(const OdDbTable* table) {
   OdDbDatabase* db = table->hostDatabase();
-  if (!db) return false;
-  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
-  const OdDbDictionary* entries = OdDbDictionary::cast(root.get()).get();
-  if (!entries) return false;
-  OdDbObjectPtr listObject =
-      entries->getAt(OdString(u"ACDB_RECOMPOSE_DATA")).openObject(OdDb::kForRead);
-  const OdDbXrecord* list = OdDbXrecord::cast(listObject.get()).get();
-  if (!list) return false;
-  for (OdResBufPtr item = list->rbChain(); !item.isNull(); item = item->next())
-    if (item->restype() == 330 && item->getObjectId() == table->selfId()) return true;
-  return false;
+  return db && OdDbDatabaseImpl::getImpl(db)->isListedInRecomposeData(table->selfId());
 }
 
 // The 90, 40 and 10 groups of the 2008 section in the order they were written.
