@@ -23,17 +23,6 @@
 
 namespace {
 
-class HeardReactor : public OdStaticRxObject<OdDbDatabaseReactor> {
- public:
-  std::vector<std::string> heard;
-  void headerSysVarWillChange(const OdDbDatabase*, const OdString& name) override {
-    heard.push_back("will " + name.toUtf8());
-  }
-  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override {
-    heard.push_back("changed " + name.toUtf8());
-  }
-};
-
 class EditorHeard : public OdEditorReactor {
  public:
   std::vector<std::string> heard;
@@ -89,7 +78,7 @@ class DatabasePartialUndo : public DbDatabaseTest {
   }
 
   OdDbDatabasePtr db;
-  HeardReactor reactor;
+  HeaderNoticeReactor reactor;
 };
 
 TEST_F(DatabasePartialUndo, TextStyleBringsItsLastHeightSilently) {

@@ -8,6 +8,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbObjectReactor.h"
 #include "db/entities/OdDbLine.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -44,6 +45,18 @@ class DbLineTest : public DbDatabaseTest {
 
   OdDbDatabasePtr m_db;
   OdDbLinePtr m_line;
+};
+
+// A database reactor that writes down the header notices it hears: "will NAME", "changed NAME".
+class HeaderNoticeReactor : public OdStaticRxObject<OdDbDatabaseReactor> {
+ public:
+  std::vector<std::string> heard;
+  void headerSysVarWillChange(const OdDbDatabase*, const OdString& name) override {
+    heard.push_back("will " + name.toUtf8());
+  }
+  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override {
+    heard.push_back("changed " + name.toUtf8());
+  }
 };
 
 // The registered class name of the object at a handle ("" when none).

@@ -54,16 +54,7 @@ Failure failureOf(const std::function<void()>& action) {
   return {};
 }
 
-class CountingReactor : public OdStaticRxObject<OdDbDatabaseReactor> {
- public:
-  std::vector<std::string> heard;
-  void headerSysVarWillChange(const OdDbDatabase*, const OdString& name) override {
-    heard.push_back("will " + name.toUtf8());
-  }
-  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override {
-    heard.push_back("changed " + name.toUtf8());
-  }
-};
+using CountingReactor = HeaderNoticeReactor;
 
 class EditorLog : public OdEditorReactor {
  public:
