@@ -17,15 +17,9 @@ const OdChar* const kDetailViewLabelMetric =
 
 namespace {
 constexpr const OdChar* kDetailSubclass = u"AcDbDetailViewStyle";
-constexpr OdInt16 kDetailVersion = 0;
 
 OdDbDetailViewStyleImpl* detailImpl(const OdDbObject* style) {
   return OdDbDetailViewStyleImpl::getImpl(style);
-}
-
-// One marker group 71 with its section number.
-bool detailMarker(OdDbDxfFiler* filer, OdInt16 number) {
-  return odDbViewStyleNextGroup(filer, 71) && filer->rdInt16() == number;
 }
 }  // namespace
 
@@ -34,23 +28,17 @@ void OdDbDetailViewStyleImpl::setDatabaseDefaults(OdDbObject* style, OdDbDatabas
   if (!db) db = style->hostDatabase();
   const OdDbObjectId textStyle = db ? odStandardTextStyleId(db) : OdDbObjectId();
   const OdDbObjectId continuous = db ? db->idOfContinuousLinetype() : OdDbObjectId();
+  const bool metric = db && db->getMEASUREMENT() != 0;
+  setSharedDefaults(textStyle, metric, metric ? kDetailViewLabelMetric : kDetailViewLabelImperial);
   m_viewStyleFlags = 3;
-  m_identifierTextStyleId = m_labelTextStyleId = textStyle;
   m_line1LinetypeId = m_line2LinetypeId = m_line3LinetypeId = continuous;
   m_markerSymbolId = OdDbObjectId();
-  m_identifierColor = m_markerColor = m_line1Color = m_labelColor = m_line2Color = m_line3Color =
-      OdCmColor();
+  m_line3Color = OdCmColor();
   m_identifierExcludeCharacters.empty();
   m_identifierSpacing = 0.36;
   m_line1Lineweight = m_line2Lineweight = m_line3Lineweight = 25;
-  m_labelAlignment = 1;
   m_lineFlag = 0;
-  const bool metric = db && db->getMEASUREMENT() != 0;
   m_identifierPlacement = metric ? 1 : 3;
-  m_identifierHeight = m_markerSize = m_labelHeight = metric ? 5.0 : 0.24;
-  m_labelAttachment = metric ? 0 : 1;
-  m_labelSpacing = metric ? 15.0 : 0.75;
-  m_labelFieldTemplate = metric ? kDetailViewLabelMetric : kDetailViewLabelImperial;
 }
 
 OdDbObjectId OdDbDetailViewStyleImpl::styleDictionaryId(OdDbDatabase* db) const {
@@ -64,35 +52,21 @@ OdResult OdDbDetailViewStyle::readDwgFields(OdDbDwgFiler* filer) {
   if (const OdResult base = OdDbObject::readDwgFields(filer); base != eOk) return base;
   OdDbDetailViewStyleImpl* impl = detailImpl(this);
   if (const OdResult base = impl->readBaseDwg(filer); base != eOk) return base;
-  if (filer->rdInt16() != kDetailVersion) return eMakeMeProxy;
-  impl->m_viewStyleFlags = filer->rdInt32();
-  impl->m_identifierTextStyleId = filer->rdHardPointerId();
-  impl->m_identifierColor.readDwgColor(filer);
-  impl->m_identifierHeight = filer->rdDouble();
+  if (!impl->readHeadDwg(filer)) return eMakeMeProxy;
   impl->m_identifierExcludeCharacters = filer->rdString();
   impl->m_identifierSpacing = filer->rdDouble();
   impl->m_identifierPlacement = filer->rdInt8();
   impl->m_markerSymbolId = filer->rdHardPointerId();
-  impl->m_markerColor.readDwgColor(filer);
-  impl->m_markerSize = filer->rdDouble();
-  impl->m_line1LinetypeId = filer->rdHardPointerId();
-  impl->m_line1Lineweight = filer->rdInt32();
-  impl->m_line1Color.readDwgColor(filer);
-  impl->m_labelTextStyleId = filer->rdHardPointerId();
-  impl->m_labelColor.readDwgColor(filer);
-  impl->m_labelHeight = filer->rdDouble();
-  impl->m_labelAttachment = filer->rdInt32();
-  impl->m_labelSpacing = filer->rdDouble();
-  impl->m_labelAlignment = filer->rdInt32();
-  impl->m_labelFieldTemplate = filer->rdString();
-  impl->m_line2LinetypeId = filer->rdHardPointerId();
-  impl->m_line2Lineweight = filer->rdInt32();
-  impl->m_line2Color.readDwgColor(filer);
-  impl->m_line3LinetypeId = filer->rdHardPointerId();
-  impl->m_line3Lineweight = filer->rdInt32();
-  impl->m_line3Color.readDwgColor(filer);
+  impl->readMarkerDwg(filer);
+  odDbViewStyleReadLine(filer, impl->m_line1LinetypeId, impl->m_line1Lineweight,
+                        impl->m_line1Color);
+  impl->readLabelDwg(filer);
+  odDbViewStyleReadLine(filer, impl->m_line2LinetypeId, impl->m_line2Lineweight,
+                        impl->m_line2Color);
+  odDbViewStyleReadLine(filer, impl->m_line3LinetypeId, impl->m_line3Lineweight,
+                        impl->m_line3Color);
   impl->m_lineFlag = filer->rdInt8();
-  if (filer->filerType() != OdDb::kFileFiler) filer->rdInt16();
+  OdDbViewStyleFields::readEndDwg(filer);
   return eOk;
 }
 
@@ -101,35 +75,21 @@ void OdDbDetailViewStyle::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbObject::writeDwgFields(filer);
   const OdDbDetailViewStyleImpl* impl = detailImpl(this);
   impl->writeBaseDwg(filer);
-  filer->wrInt16(kDetailVersion);
-  filer->wrInt32(impl->m_viewStyleFlags);
-  filer->wrHardPointerId(impl->m_identifierTextStyleId);
-  impl->m_identifierColor.writeDwgColor(filer);
-  filer->wrDouble(impl->m_identifierHeight);
+  impl->writeHeadDwg(filer);
   filer->wrString(impl->m_identifierExcludeCharacters);
   filer->wrDouble(impl->m_identifierSpacing);
   filer->wrInt8(impl->m_identifierPlacement);
   filer->wrHardPointerId(impl->m_markerSymbolId);
-  impl->m_markerColor.writeDwgColor(filer);
-  filer->wrDouble(impl->m_markerSize);
-  filer->wrHardPointerId(impl->m_line1LinetypeId);
-  filer->wrInt32(impl->m_line1Lineweight);
-  impl->m_line1Color.writeDwgColor(filer);
-  filer->wrHardPointerId(impl->m_labelTextStyleId);
-  impl->m_labelColor.writeDwgColor(filer);
-  filer->wrDouble(impl->m_labelHeight);
-  filer->wrInt32(impl->m_labelAttachment);
-  filer->wrDouble(impl->m_labelSpacing);
-  filer->wrInt32(impl->m_labelAlignment);
-  filer->wrString(impl->m_labelFieldTemplate);
-  filer->wrHardPointerId(impl->m_line2LinetypeId);
-  filer->wrInt32(impl->m_line2Lineweight);
-  impl->m_line2Color.writeDwgColor(filer);
-  filer->wrHardPointerId(impl->m_line3LinetypeId);
-  filer->wrInt32(impl->m_line3Lineweight);
-  impl->m_line3Color.writeDwgColor(filer);
+  impl->writeMarkerDwg(filer);
+  odDbViewStyleWriteLine(filer, impl->m_line1LinetypeId, impl->m_line1Lineweight,
+                         impl->m_line1Color);
+  impl->writeLabelDwg(filer);
+  odDbViewStyleWriteLine(filer, impl->m_line2LinetypeId, impl->m_line2Lineweight,
+                         impl->m_line2Color);
+  odDbViewStyleWriteLine(filer, impl->m_line3LinetypeId, impl->m_line3Lineweight,
+                         impl->m_line3Color);
   filer->wrInt8(impl->m_lineFlag);
-  if (filer->filerType() != OdDb::kFileFiler) filer->wrInt16(0);
+  OdDbViewStyleFields::writeEndDwg(filer);
 }
 
 // ---- DXF ----------------------------------------------------------------------------------------
@@ -140,63 +100,21 @@ OdResult OdDbDetailViewStyle::readDxfFields(OdDbDxfFiler* filer) {
   OdDbDetailViewStyleImpl* impl = detailImpl(this);
   if (const OdResult base = impl->readBaseDxf(filer); base != eOk) return base;
   if (!filer->atSubclassData(kDetailSubclass)) return eMakeMeProxy;
-  const OdCmColor byLayer;
   // Each step reads one group of the fixed sequence; a group out of place stops the read.
-  auto next = [filer](int code) { return odDbViewStyleNextGroup(filer, code); };
-  if (!next(70) || filer->rdInt16() != kDetailVersion || !detailMarker(filer, 0) || !next(90))
-    return eMakeMeProxy;
-  impl->m_viewStyleFlags = filer->rdInt32();
-
-  if (!detailMarker(filer, 1) || !next(340)) return eMakeMeProxy;
-  impl->m_identifierTextStyleId = filer->rdObjectId();
-  odDbViewStyleReadColor(filer, impl->m_identifierColor, byLayer);
-  if (!next(40)) return eMakeMeProxy;
-  impl->m_identifierHeight = filer->rdDouble();
-  if (!next(340)) return eMakeMeProxy;
-  impl->m_markerSymbolId = filer->rdObjectId();
-  odDbViewStyleReadColor(filer, impl->m_markerColor, byLayer);
-  if (!next(40)) return eMakeMeProxy;
-  impl->m_markerSize = filer->rdDouble();
-  if (!next(300)) return eMakeMeProxy;
-  impl->m_identifierExcludeCharacters = filer->rdString();
-  if (!next(40)) return eMakeMeProxy;
-  impl->m_identifierSpacing = filer->rdDouble();
-  if (!next(280)) return eMakeMeProxy;
-  impl->m_identifierPlacement = filer->rdInt8();
-
-  if (!detailMarker(filer, 2) || !next(340)) return eMakeMeProxy;
-  impl->m_line1LinetypeId = filer->rdObjectId();
-  if (!next(90)) return eMakeMeProxy;
-  impl->m_line1Lineweight = filer->rdInt32();
-  odDbViewStyleReadColor(filer, impl->m_line1Color, byLayer);
-
-  if (!detailMarker(filer, 3) || !next(340)) return eMakeMeProxy;
-  impl->m_labelTextStyleId = filer->rdObjectId();
-  odDbViewStyleReadColor(filer, impl->m_labelColor, byLayer);
-  if (!next(40)) return eMakeMeProxy;
-  impl->m_labelHeight = filer->rdDouble();
-  if (!next(90)) return eMakeMeProxy;
-  impl->m_labelAttachment = filer->rdInt32();
-  if (!next(40)) return eMakeMeProxy;
-  impl->m_labelSpacing = filer->rdDouble();
-  if (!next(90)) return eMakeMeProxy;
-  impl->m_labelAlignment = filer->rdInt32();
-  if (!next(300)) return eMakeMeProxy;
-  impl->m_labelFieldTemplate = filer->rdString();
-
-  if (!detailMarker(filer, 4) || !next(340)) return eMakeMeProxy;
-  impl->m_line2LinetypeId = filer->rdObjectId();
-  if (!next(90)) return eMakeMeProxy;
-  impl->m_line2Lineweight = filer->rdInt32();
-  odDbViewStyleReadColor(filer, impl->m_line2Color, byLayer);
-  if (!next(340)) return eMakeMeProxy;
-  impl->m_line3LinetypeId = filer->rdObjectId();
-  if (!next(90)) return eMakeMeProxy;
-  impl->m_line3Lineweight = filer->rdInt32();
-  odDbViewStyleReadColor(filer, impl->m_line3Color, byLayer);
-  if (!next(280)) return eMakeMeProxy;
-  impl->m_lineFlag = filer->rdInt8();
-  return eOk;
+  const bool complete =
+      impl->readHeadDxf(filer) && odDbViewStyleRead(filer, 340, impl->m_markerSymbolId) &&
+      impl->readMarkerDxf(filer) && odDbViewStyleRead(filer, 40, impl->m_identifierSpacing) &&
+      odDbViewStyleRead(filer, 280, impl->m_identifierPlacement) &&
+      odDbViewStyleSection(filer, 2) &&
+      odDbViewStyleReadLine(filer, impl->m_line1LinetypeId, impl->m_line1Lineweight,
+                            impl->m_line1Color) &&
+      impl->readLabelDxf(filer) && odDbViewStyleSection(filer, 4) &&
+      odDbViewStyleReadLine(filer, impl->m_line2LinetypeId, impl->m_line2Lineweight,
+                            impl->m_line2Color) &&
+      odDbViewStyleReadLine(filer, impl->m_line3LinetypeId, impl->m_line3Lineweight,
+                            impl->m_line3Color) &&
+      odDbViewStyleRead(filer, 280, impl->m_lineFlag);
+  return complete ? eOk : eMakeMeProxy;
 }
 
 void OdDbDetailViewStyle::writeDxfFields(OdDbDxfFiler* filer) const {
@@ -205,41 +123,19 @@ void OdDbDetailViewStyle::writeDxfFields(OdDbDxfFiler* filer) const {
   const OdDbDetailViewStyleImpl* impl = detailImpl(this);
   impl->writeBaseDxf(filer);
   filer->wrSubclassMarker(kDetailSubclass);
-  filer->wrInt16(70, kDetailVersion);
-  filer->wrInt16(71, 0);
-  filer->wrInt32(90, impl->m_viewStyleFlags);
-
-  filer->wrInt16(71, 1);
-  filer->wrObjectId(340, impl->m_identifierTextStyleId);
-  odDbViewStyleWriteColor(filer, impl->m_identifierColor);
-  filer->wrDouble(40, impl->m_identifierHeight);
+  impl->writeHeadDxf(filer);
   filer->wrObjectId(340, impl->m_markerSymbolId);
-  odDbViewStyleWriteColor(filer, impl->m_markerColor);
-  filer->wrDouble(40, impl->m_markerSize);
-  filer->wrString(300, impl->m_identifierExcludeCharacters);
+  impl->writeMarkerDxf(filer);
   filer->wrDouble(40, impl->m_identifierSpacing);
   filer->wrInt8(280, impl->m_identifierPlacement);
-
   filer->wrInt16(71, 2);
-  filer->wrObjectId(340, impl->m_line1LinetypeId);
-  filer->wrInt32(90, impl->m_line1Lineweight);
-  odDbViewStyleWriteColor(filer, impl->m_line1Color);
-
-  filer->wrInt16(71, 3);
-  filer->wrObjectId(340, impl->m_labelTextStyleId);
-  odDbViewStyleWriteColor(filer, impl->m_labelColor);
-  filer->wrDouble(40, impl->m_labelHeight);
-  filer->wrInt32(90, impl->m_labelAttachment);
-  filer->wrDouble(40, impl->m_labelSpacing);
-  filer->wrInt32(90, impl->m_labelAlignment);
-  filer->wrString(300, impl->m_labelFieldTemplate);
-
+  odDbViewStyleWriteLine(filer, impl->m_line1LinetypeId, impl->m_line1Lineweight,
+                         impl->m_line1Color);
+  impl->writeLabelDxf(filer);
   filer->wrInt16(71, 4);
-  filer->wrObjectId(340, impl->m_line2LinetypeId);
-  filer->wrInt32(90, impl->m_line2Lineweight);
-  odDbViewStyleWriteColor(filer, impl->m_line2Color);
-  filer->wrObjectId(340, impl->m_line3LinetypeId);
-  filer->wrInt32(90, impl->m_line3Lineweight);
-  odDbViewStyleWriteColor(filer, impl->m_line3Color);
+  odDbViewStyleWriteLine(filer, impl->m_line2LinetypeId, impl->m_line2Lineweight,
+                         impl->m_line2Color);
+  odDbViewStyleWriteLine(filer, impl->m_line3LinetypeId, impl->m_line3Lineweight,
+                         impl->m_line3Color);
   filer->wrInt8(280, impl->m_lineFlag);
 }

@@ -5,36 +5,18 @@
 
 #include "db/core/OdCmColor.h"
 #include "db/objects/OdDbModelDocViewStyle.h"
+#include "db/objects/OdDbViewStyleFields.h"
 
-class OdDbDetailViewStyleImpl : public OdDbModelDocViewStyleImpl {
+class OdDbDetailViewStyleImpl : public OdDbModelDocViewStyleImpl, public OdDbViewStyleFields {
  public:
+  OdDbDetailViewStyleImpl() : OdDbViewStyleFields(3, u"", 25) {}
   static OdDbDetailViewStyleImpl* getImpl(const OdDbObject* style) {
     return static_cast<OdDbDetailViewStyleImpl*>(OdDbObjectImpl::getImpl(style));
   }
 
-  OdInt32 m_viewStyleFlags = 3;
-  OdDbObjectId m_identifierTextStyleId;
-  OdCmColor m_identifierColor;
-  double m_identifierHeight = 0.24;
   OdDbObjectId m_markerSymbolId;
-  OdCmColor m_markerColor;
-  double m_markerSize = 0.24;
-  OdString m_identifierExcludeCharacters;
   double m_identifierSpacing = 0.36;
   OdInt8 m_identifierPlacement = 3;
-  OdDbObjectId m_line1LinetypeId;
-  OdInt32 m_line1Lineweight = 25;  // hundredths of a millimetre
-  OdCmColor m_line1Color;
-  OdDbObjectId m_labelTextStyleId;
-  OdCmColor m_labelColor;
-  double m_labelHeight = 0.24;
-  OdInt32 m_labelAttachment = 1;
-  double m_labelSpacing = 0.75;
-  OdInt32 m_labelAlignment = 1;
-  OdString m_labelFieldTemplate;
-  OdDbObjectId m_line2LinetypeId;
-  OdInt32 m_line2Lineweight = 25;
-  OdCmColor m_line2Color;
   OdDbObjectId m_line3LinetypeId;
   OdInt32 m_line3Lineweight = 25;
   OdCmColor m_line3Color;

@@ -51,9 +51,10 @@ bool odDbViewStyleNextGroup(OdDbDxfFiler* filer, int code) {
   return true;
 }
 
-void odDbViewStyleReadColor(OdDbDxfFiler* filer, OdCmColor& color, const OdCmColor& reset) {
+bool odDbViewStyleReadColor(OdDbDxfFiler* filer, OdCmColor& color, const OdCmColor& reset) {
   color = reset;
   if (!filer->atEndOfObject() && filer->peekGroupCode() == 62) color.readDxfColor(filer, 0);
+  return true;
 }
 
 void odDbViewStyleWriteColor(OdDbDxfFiler* filer, const OdCmColor& color) {

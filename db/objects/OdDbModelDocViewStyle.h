@@ -78,7 +78,8 @@ using OdDbModelDocViewStylePtr = OdSmartPtr<OdDbModelDocViewStyle>;
 // when another group or the end of the record comes).
 bool odDbViewStyleNextGroup(OdDbDxfFiler* filer, int code);
 // A colour of a style: reset to `reset`, then read (62 with its 420 and 430) when 62 comes next.
+// Always true: a colour may be missing, and the step stands in a chain of steps that may not.
 class OdCmColor;
-void odDbViewStyleReadColor(OdDbDxfFiler* filer, OdCmColor& color, const OdCmColor& reset);
+bool odDbViewStyleReadColor(OdDbDxfFiler* filer, OdCmColor& color, const OdCmColor& reset);
 // Written only after AC1015: 62, 420 for a true colour, 430 for a named one.
 void odDbViewStyleWriteColor(OdDbDxfFiler* filer, const OdCmColor& color);

@@ -7,40 +7,22 @@
 #include <vector>
 #include "db/core/OdCmColor.h"
 #include "db/objects/OdDbModelDocViewStyle.h"
+#include "db/objects/OdDbViewStyleFields.h"
 
-class OdDbSectionViewStyleImpl : public OdDbModelDocViewStyleImpl {
+class OdDbSectionViewStyleImpl : public OdDbModelDocViewStyleImpl, public OdDbViewStyleFields {
  public:
+  OdDbSectionViewStyleImpl() : OdDbViewStyleFields(76, u"I, O, Q, S, X, Z", 50) {}
   static OdDbSectionViewStyleImpl* getImpl(const OdDbObject* style) {
     return static_cast<OdDbSectionViewStyleImpl*>(OdDbObjectImpl::getImpl(style));
   }
   // The hatch's second colour when it has none.
   static OdCmColor noColor() { return OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kNone); }
 
-  OdInt32 m_viewStyleFlags = 76;
-  OdDbObjectId m_identifierTextStyleId;
-  OdCmColor m_identifierColor;
-  double m_identifierHeight = 0.24;
-  OdString m_identifierExcludeCharacters = u"I, O, Q, S, X, Z";
   OdDbObjectId m_markerStartSymbolId;
   OdDbObjectId m_markerEndSymbolId;
-  OdCmColor m_markerColor;
-  double m_markerSize = 0.24;
   double m_markerSpacing = 0.48;
-  OdInt32 m_line1Lineweight = 25;  // hundredths of a millimetre
-  OdCmColor m_line1Color;
-  OdDbObjectId m_line1LinetypeId;
-  OdCmColor m_line2Color;
-  OdInt32 m_line2Lineweight = 50;
-  OdDbObjectId m_line2LinetypeId;
   double m_line2Length1 = 0.24;
   double m_line2Length3 = 0.24;
-  OdDbObjectId m_labelTextStyleId;
-  OdCmColor m_labelColor;
-  double m_labelHeight = 0.24;
-  double m_labelSpacing = 0.75;
-  OdInt32 m_labelAttachment = 1;
-  OdInt32 m_labelAlignment = 1;
-  OdString m_labelFieldTemplate;
   OdString m_hatchPatternName = u"ANSI31";
   OdCmColor m_hatchColor;
   OdCmColor m_hatchSecondColor = noColor();
