@@ -465,6 +465,23 @@ struct OdGiMentalRayRenderSettingsTraitsValues {
   bool operator==(const OdGiMentalRayRenderSettingsTraitsValues&) const = default;
 };
 
+// The setter calls of a trait list's rows, handing each value of `values` to `sink`.
+#define KX_GI_SET_TRAIT(Type, get, set) sink.set(values.get);
+#define KX_GI_SET_TRAIT2(get, set, T1, f1, T2, f2) sink.set(values.f1, values.f2);
+#define KX_GI_SET_TRAIT3(get, set, T1, f1, T2, f2, T3, f3) \
+  sink.set(values.f1, values.f2, values.f3);
+#define KX_GI_SET_TRAIT4(get, set, T1, f1, T2, f2, T3, f3, T4, f4) \
+  sink.set(values.f1, values.f2, values.f3, values.f4);
+#define KX_GI_SET_TRAITS(list) \
+  list(KX_GI_SET_TRAIT, KX_GI_SET_TRAIT2, KX_GI_SET_TRAIT3, KX_GI_SET_TRAIT4)
+
+// Every value of the record through the sink's setters: what a render settings object with the
+// whole record applies to any sink of the interface.
+inline void odGiSetMentalRayRenderSettings(OdGiMentalRayRenderSettingsTraits& sink,
+                                           const OdGiMentalRayRenderSettingsTraitsValues& values) {
+  KX_GI_SET_TRAITS(KX_GI_MENTAL_RAY_RENDER_SETTINGS_TRAITS)
+}
+
 // RapidRT values in accessor order, one setter and one getter each, named after the settings.
 struct OdGiRapidRTRenderSettingsTraitsValues {
   OdInt32 renderTarget = 0;

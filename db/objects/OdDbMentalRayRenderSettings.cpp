@@ -14,16 +14,27 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbMentalRayRenderSettings, OdDbRenderSettings,
 namespace {
 constexpr const OdChar* kMentalRaySubclass = u"AcDbMentalRayRenderSettings";
 
+// A field the files hold in 16 bits (group 70), though the traits take it in 32.
+template <class Int>
+struct Short {
+  explicit Short(Int& field) : value(field) {}
+  Int& value;
+};
+template <class T>
+constexpr bool kIsShort = false;
+template <class Int>
+constexpr bool kIsShort<Short<Int>> = true;
+
 // The fields in file order; `visit` answers whether to go on, so that a reader stops at its
 // first failure. The group code of each follows from its type.
 template <class Impl, class Visit>
 bool forEachField(Impl& s, Visit&& visit) {
   return visit(s.m_mrClassVersion) && visit(s.m_fields.samplingMin) &&
-         visit(s.m_fields.samplingMax) && visit(s.m_fields.samplingFilterType) &&
+         visit(s.m_fields.samplingMax) && visit(Short{s.m_fields.samplingFilterType}) &&
          visit(s.m_fields.samplingFilterWidth) && visit(s.m_fields.samplingFilterHeight) &&
          visit(s.m_fields.contrastRed) && visit(s.m_fields.contrastGreen) &&
          visit(s.m_fields.contrastBlue) && visit(s.m_fields.contrastAlpha) &&
-         visit(s.m_fields.shadowMode) && visit(s.m_fields.shadowMapsEnabled) &&
+         visit(Short{s.m_fields.shadowMode}) && visit(s.m_fields.shadowMapsEnabled) &&
          visit(s.m_fields.rayTracingEnabled) && visit(s.m_fields.rayTraceDepthReflections) &&
          visit(s.m_fields.rayTraceDepthRefractions) && visit(s.m_fields.rayTraceDepthMaximum) &&
          visit(s.m_fields.giEnabled) && visit(s.m_fields.giSampleCount) &&
@@ -34,20 +45,20 @@ bool forEachField(Impl& s, Visit&& visit) {
          visit(s.m_fields.fgRayCount) && visit(s.m_fields.fgRadiusStateMin) &&
          visit(s.m_fields.fgRadiusStateMax) && visit(s.m_fields.fgRadiusStatePixels) &&
          visit(s.m_fields.fgSampleRadiusMin) && visit(s.m_fields.fgSampleRadiusMax) &&
-         visit(s.m_fields.lightLuminanceScale) && visit(s.m_fields.diagnosticMode) &&
-         visit(s.m_fields.diagnosticGridMode) && visit(s.m_fields.diagnosticGridSize) &&
-         visit(s.m_fields.diagnosticPhotonMode) && visit(s.m_fields.diagnosticBSPMode) &&
-         visit(s.m_fields.exportMIEnabled) && visit(s.m_fields.exportMIFileName) &&
-         visit(s.m_fields.tileSize) && visit(s.m_fields.tileOrder) &&
-         visit(s.m_fields.memoryLimit) && visit(s.m_fields.diagnosticSamplesMode) &&
-         visit(s.m_fields.energyMultiplier);
+         visit(s.m_fields.lightLuminanceScale) && visit(Short{s.m_fields.diagnosticMode}) &&
+         visit(Short{s.m_fields.diagnosticGridMode}) && visit(s.m_fields.diagnosticGridSize) &&
+         visit(Short{s.m_fields.diagnosticPhotonMode}) &&
+         visit(Short{s.m_fields.diagnosticBSPMode}) && visit(s.m_fields.exportMIEnabled) &&
+         visit(s.m_fields.exportMIFileName) && visit(s.m_fields.tileSize) &&
+         visit(Short{s.m_fields.tileOrder}) && visit(s.m_fields.memoryLimit) &&
+         visit(s.m_fields.diagnosticSamplesMode) && visit(s.m_fields.energyMultiplier);
 }
 
 template <class T>
 constexpr int groupCodeOf() {
   if constexpr (std::is_same_v<T, OdInt32>)
     return 90;
-  else if constexpr (std::is_same_v<T, OdInt16>)
+  else if constexpr (kIsShort<T>)
     return 70;
   else if constexpr (std::is_same_v<T, bool>)
     return 290;
@@ -97,65 +108,33 @@ OdUInt32 OdDbMentalRayRenderSettings::applyTraitsImpl(OdGiDrawableTraits* traits
   OdSmartPtr<OdGiMentalRayRenderSettingsTraits> sink =
       OdGiMentalRayRenderSettingsTraits::cast(traits);
   if (sink.isNull()) return flags;
-  const OdDbMentalRayRenderSettingsImpl* s = OdDbMentalRayRenderSettingsImpl::getImpl(this);
-  sink->setSampling(s->m_fields.samplingMin, s->m_fields.samplingMax);
-  sink->setSamplingFilter(s->m_fields.samplingFilterType, s->m_fields.samplingFilterWidth,
-                          s->m_fields.samplingFilterHeight);
-  sink->setSamplingContrastColor(s->m_fields.contrastRed, s->m_fields.contrastGreen,
-                                 s->m_fields.contrastBlue, s->m_fields.contrastAlpha);
-  sink->setShadowMode(s->m_fields.shadowMode);
-  sink->setShadowMapsEnabled(s->m_fields.shadowMapsEnabled);
-  sink->setRayTracingEnabled(s->m_fields.rayTracingEnabled);
-  sink->setRayTraceDepth(s->m_fields.rayTraceDepthReflections, s->m_fields.rayTraceDepthRefractions,
-                         s->m_fields.rayTraceDepthMaximum);
-  sink->setGIEnabled(s->m_fields.giEnabled);
-  sink->setGISampleCount(s->m_fields.giSampleCount);
-  sink->setGISampleRadiusEnabled(s->m_fields.giSampleRadiusEnabled);
-  sink->setGISampleRadius(s->m_fields.giSampleRadius);
-  sink->setGIPhotonsPerLight(s->m_fields.giPhotonsPerLight);
-  sink->setPhotonTraceDepth(s->m_fields.photonTraceDepthReflections,
-                            s->m_fields.photonTraceDepthRefractions,
-                            s->m_fields.photonTraceDepthMaximum);
-  sink->setFinalGatheringEnabled(s->m_fields.finalGatheringEnabled);
-  sink->setFGRayCount(s->m_fields.fgRayCount);
-  sink->setFGRadiusState(s->m_fields.fgRadiusStateMin, s->m_fields.fgRadiusStateMax,
-                         s->m_fields.fgRadiusStatePixels);
-  sink->setFGSampleRadius(s->m_fields.fgSampleRadiusMin, s->m_fields.fgSampleRadiusMax);
-  sink->setLightLuminanceScale(s->m_fields.lightLuminanceScale);
-  sink->setDiagnosticMode(s->m_fields.diagnosticMode);
-  sink->setDiagnosticGrid(s->m_fields.diagnosticGridMode, s->m_fields.diagnosticGridSize);
-  sink->setDiagnosticPhotonMode(s->m_fields.diagnosticPhotonMode);
-  sink->setDiagnosticBSPMode(s->m_fields.diagnosticBSPMode);
-  sink->setExportMIEnabled(s->m_fields.exportMIEnabled);
-  sink->setExportMIFileName(s->m_fields.exportMIFileName);
-  sink->setTileSize(s->m_fields.tileSize);
-  sink->setTileOrder(s->m_fields.tileOrder);
-  sink->setMemoryLimit(s->m_fields.memoryLimit);
-  sink->setEnergyMultiplier(s->m_fields.energyMultiplier);
-
+  // The object's values, and those of the xrecord and the render global; what it has no value
+  // for (the spare value, a sampling multiplier the xrecord does not name) stays the sink's.
+  OdGiMentalRayRenderSettingsTraitsValues values =
+      OdDbMentalRayRenderSettingsImpl::getImpl(this)->m_fields;
+  values.spareValue = sink->spareValue();
   const XrecordValues extra = xrecordValues(this);
-  sink->setXrecordMode70(extra.mode70);
-  if (double factor = 0.0; samplingMultiplier(extra.sampling71, factor))
-    sink->setSamplingMultiplier(factor);
-  sink->setXrecordMode72(extra.mode72);
-
-  OdInt16 globalMode = 0;
+  values.xrecordMode70 = extra.mode70;
+  if (!samplingMultiplier(extra.sampling71, values.samplingMultiplier))
+    values.samplingMultiplier = sink->samplingMultiplier();
+  values.xrecordMode72 = extra.mode72;
   if (OdDbRenderGlobalPtr global = odOpenRenderGlobal(hostDatabase(), OdDb::kForRead, false);
       !global.isNull())
-    globalMode = OdDbRenderGlobalImpl::getImpl(global.get())->readInt16(global.get(), 70, 0);
-  sink->setRenderGlobalMode70(globalMode);
+    values.renderGlobalMode70 =
+        OdDbRenderGlobalImpl::getImpl(global.get())->readInt16(global.get(), 70, 0);
+  odGiSetMentalRayRenderSettings(*sink, values);
   return flags;
 }
 
 OdResult OdDbMentalRayRenderSettings::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbRenderSettings::readDwgFields(filer);
   if (base != eOk) return base;
-  forEachField(*OdDbMentalRayRenderSettingsImpl::getImpl(this), [filer](auto& field) {
+  forEachField(*OdDbMentalRayRenderSettingsImpl::getImpl(this), [filer](auto&& field) {
     using T = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<T, OdInt32>)
       field = filer->rdInt32();
-    else if constexpr (std::is_same_v<T, OdInt16>)
-      field = filer->rdInt16();
+    else if constexpr (kIsShort<T>)
+      field.value = filer->rdInt16();
     else if constexpr (std::is_same_v<T, bool>)
       field = filer->rdBool();
     else if constexpr (std::is_same_v<T, OdString>)
@@ -171,12 +150,12 @@ OdResult OdDbMentalRayRenderSettings::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbMentalRayRenderSettings::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbRenderSettings::writeDwgFields(filer);
-  forEachField(*OdDbMentalRayRenderSettingsImpl::getImpl(this), [filer](const auto& field) {
+  forEachField(*OdDbMentalRayRenderSettingsImpl::getImpl(this), [filer](auto&& field) {
     using T = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<T, OdInt32>)
       filer->wrInt32(field);
-    else if constexpr (std::is_same_v<T, OdInt16>)
-      filer->wrInt16(field);
+    else if constexpr (kIsShort<T>)
+      filer->wrInt16(OdInt16(field.value));
     else if constexpr (std::is_same_v<T, bool>)
       filer->wrBool(field);
     else if constexpr (std::is_same_v<T, OdString>)
@@ -193,13 +172,13 @@ OdResult OdDbMentalRayRenderSettings::readDxfFields(OdDbDxfFiler* filer) {
   if (!filer->atSubclassData(kMentalRaySubclass)) return eOk;
   OdDbDxfSequence in(filer);
   const bool complete =
-      forEachField(*OdDbMentalRayRenderSettingsImpl::getImpl(this), [&in](auto& field) {
+      forEachField(*OdDbMentalRayRenderSettingsImpl::getImpl(this), [&in](auto&& field) {
         using T = std::decay_t<decltype(field)>;
         constexpr int code = groupCodeOf<T>();
         if constexpr (std::is_same_v<T, OdInt32>)
           return in.int32(code, field);
-        else if constexpr (std::is_same_v<T, OdInt16>)
-          return in.int16(code, field);
+        else if constexpr (kIsShort<T>)
+          return in.int16(code, field.value);
         else if constexpr (std::is_same_v<T, bool>)
           return in.boolean(code, field);
         else if constexpr (std::is_same_v<T, OdString>)
@@ -213,13 +192,13 @@ OdResult OdDbMentalRayRenderSettings::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbMentalRayRenderSettings::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbRenderSettings::writeDxfFields(filer);
   filer->wrSubclassMarker(kMentalRaySubclass);
-  forEachField(*OdDbMentalRayRenderSettingsImpl::getImpl(this), [filer](const auto& field) {
+  forEachField(*OdDbMentalRayRenderSettingsImpl::getImpl(this), [filer](auto&& field) {
     using T = std::decay_t<decltype(field)>;
     constexpr int code = groupCodeOf<T>();
     if constexpr (std::is_same_v<T, OdInt32>)
       filer->wrInt32(code, field);
-    else if constexpr (std::is_same_v<T, OdInt16>)
-      filer->wrInt16(code, field);
+    else if constexpr (kIsShort<T>)
+      filer->wrInt16(code, OdInt16(field.value));
     else if constexpr (std::is_same_v<T, bool>)
       filer->wrBool(code, field);
     else if constexpr (std::is_same_v<T, OdString>)
