@@ -39,6 +39,18 @@ OdResult readDxfVersion(OdDbDxfFiler* filer) {
   return filer->rdInt32() == kNamedPathVersion ? eOk : eMakeMeProxy;
 }
 
+// The value of each kind of path in either format.
+void readPathValue(OdDbDwgFiler* filer, OdDbObjectId& id) { id = filer->rdHardPointerId(); }
+void readPathValue(OdDbDwgFiler* filer, OdGePoint3d& point) { point = filer->rdPoint3d(); }
+void writePathValue(OdDbDwgFiler* filer, const OdDbObjectId& id) { filer->wrHardPointerId(id); }
+void writePathValue(OdDbDwgFiler* filer, const OdGePoint3d& point) { filer->wrPoint3d(point); }
+constexpr int pathValueGroup(const OdDbObjectId&) { return 340; }
+constexpr int pathValueGroup(const OdGePoint3d&) { return 10; }
+void readPathValue(OdDbDxfFiler* filer, OdDbObjectId& id) { id = filer->rdObjectId(); }
+void readPathValue(OdDbDxfFiler* filer, OdGePoint3d& point) { point = filer->rdPoint3d(); }
+void writePathValue(OdDbDxfFiler* filer, const OdDbObjectId& id) { filer->wrObjectId(340, id); }
+void writePathValue(OdDbDxfFiler* filer, const OdGePoint3d& point) { filer->wrPoint3d(10, point); }
+
 // The polyline's points as a 3D polyline, the first again at the end of a closed one; none
 // taken is 4.
 OdResult polylineOf(OdGePoint3dArray& points, bool closed, std::unique_ptr<OdGeCurve3d>& curve) {
@@ -153,21 +165,53 @@ void OdDbNamedPath::writeDxfFields(OdDbDxfFiler* filer) const {
   namedImpl(this)->writeOwnDxf(filer);
 }
 
+// ---- the path's own fields ----------------------------------------------------------------------
+
+template <class Value>
+OdResult OdDbNamedPathOfImpl<Value>::readOwnDwg(OdDbDwgFiler* filer) {
+  if (filer->rdInt32() != kNamedPathVersion) return eMakeMeProxy;
+  readPathValue(filer, m_value);
+  return eOk;
+}
+
+template <class Value>
+void OdDbNamedPathOfImpl<Value>::writeOwnDwg(OdDbDwgFiler* filer) const {
+  filer->wrInt32(kNamedPathVersion);
+  writePathValue(filer, m_value);
+}
+
+template <class Value>
+OdResult OdDbNamedPathOfImpl<Value>::readOwnDxf(OdDbDxfFiler* filer) {
+  if (const OdResult version = readDxfVersion(filer); version != eOk) return version;
+  while (!odDbPathAtBoundary(filer))
+    if (filer->nextItem() == pathValueGroup(m_value)) readPathValue(filer, m_value);
+  return eOk;
+}
+
+template <class Value>
+void OdDbNamedPathOfImpl<Value>::writeOwnDxf(OdDbDxfFiler* filer) const {
+  filer->wrInt32(90, kNamedPathVersion);
+  writePathValue(filer, m_value);
+}
+
+template class OdDbNamedPathOfImpl<OdDbObjectId>;
+template class OdDbNamedPathOfImpl<OdGePoint3d>;
+
 // ---- curve path ---------------------------------------------------------------------------------
 
 OdDbObjectId OdDbCurvePath::entityId() const {
   assertReadEnabled();
-  return static_cast<const OdDbCurvePathImpl*>(namedImpl(this))->m_entityId;
+  return static_cast<const OdDbCurvePathImpl*>(namedImpl(this))->m_value;
 }
 
 void OdDbCurvePath::setEntityId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  static_cast<OdDbCurvePathImpl*>(namedImpl(this))->m_entityId = id;
+  static_cast<OdDbCurvePathImpl*>(namedImpl(this))->m_value = id;
 }
 
 OdResult OdDbCurvePathImpl::geometry(std::unique_ptr<OdGeCurve3d>& curve) const {
-  if (!odIsValidPathEntity(m_entityId)) return eNotApplicable;
-  OdDbObjectPtr entity = m_entityId.openObject(OdDb::kForRead);
+  if (!odIsValidPathEntity(m_value)) return eNotApplicable;
+  OdDbObjectPtr entity = m_value.openObject(OdDb::kForRead);
   if (entity.isNull()) return eNotApplicable;
   try {
     return curveOf(entity.get(), curve);
@@ -178,65 +222,19 @@ OdResult OdDbCurvePathImpl::geometry(std::unique_ptr<OdGeCurve3d>& curve) const 
   }
 }
 
-OdResult OdDbCurvePathImpl::readOwnDwg(OdDbDwgFiler* filer) {
-  if (filer->rdInt32() != kNamedPathVersion) return eMakeMeProxy;
-  m_entityId = filer->rdHardPointerId();
-  return eOk;
-}
-
-void OdDbCurvePathImpl::writeOwnDwg(OdDbDwgFiler* filer) const {
-  filer->wrInt32(kNamedPathVersion);
-  filer->wrHardPointerId(m_entityId);
-}
-
-OdResult OdDbCurvePathImpl::readOwnDxf(OdDbDxfFiler* filer) {
-  if (const OdResult version = readDxfVersion(filer); version != eOk) return version;
-  while (!odDbPathAtBoundary(filer))
-    if (filer->nextItem() == 340) m_entityId = filer->rdObjectId();
-  return eOk;
-}
-
-void OdDbCurvePathImpl::writeOwnDxf(OdDbDxfFiler* filer) const {
-  filer->wrInt32(90, kNamedPathVersion);
-  filer->wrObjectId(340, m_entityId);
-}
-
 // ---- point path ---------------------------------------------------------------------------------
 
 OdGePoint3d OdDbPointPath::point() const {
   assertReadEnabled();
-  return static_cast<const OdDbPointPathImpl*>(namedImpl(this))->m_point;
+  return static_cast<const OdDbPointPathImpl*>(namedImpl(this))->m_value;
 }
 
 void OdDbPointPath::setPoint(const OdGePoint3d& point) {
   assertWriteEnabled();
-  static_cast<OdDbPointPathImpl*>(namedImpl(this))->m_point = point;
+  static_cast<OdDbPointPathImpl*>(namedImpl(this))->m_value = point;
 }
 
 OdResult OdDbPointPathImpl::geometry(std::unique_ptr<OdGeCurve3d>& curve) const {
-  curve = std::make_unique<OdGeLineSeg3d>(m_point, m_point);
+  curve = std::make_unique<OdGeLineSeg3d>(m_value, m_value);
   return eOk;
-}
-
-OdResult OdDbPointPathImpl::readOwnDwg(OdDbDwgFiler* filer) {
-  if (filer->rdInt32() != kNamedPathVersion) return eMakeMeProxy;
-  m_point = filer->rdPoint3d();
-  return eOk;
-}
-
-void OdDbPointPathImpl::writeOwnDwg(OdDbDwgFiler* filer) const {
-  filer->wrInt32(kNamedPathVersion);
-  filer->wrPoint3d(m_point);
-}
-
-OdResult OdDbPointPathImpl::readOwnDxf(OdDbDxfFiler* filer) {
-  if (const OdResult version = readDxfVersion(filer); version != eOk) return version;
-  while (!odDbPathAtBoundary(filer))
-    if (filer->nextItem() == 10) m_point = filer->rdPoint3d();
-  return eOk;
-}
-
-void OdDbPointPathImpl::writeOwnDxf(OdDbDxfFiler* filer) const {
-  filer->wrInt32(90, kNamedPathVersion);
-  filer->wrPoint3d(10, m_point);
 }

@@ -47,16 +47,23 @@ class OdDbNamedPath : public OdDbObject {
 };
 using OdDbNamedPathPtr = OdSmartPtr<OdDbNamedPath>;
 
-class OdDbCurvePathImpl : public OdDbNamedPathImpl {
+// A path whose own fields are the class version and one value: the entity reference of a curve
+// path (a hard pointer, DXF 340), the point of a point path (DXF 10).
+template <class Value>
+class OdDbNamedPathOfImpl : public OdDbNamedPathImpl {
  public:
-  OdDbObjectId m_entityId;  // hard pointer
+  Value m_value;  // the entity id or the point
 
-  int pathKind() const override { return 0; }
-  OdResult geometry(std::unique_ptr<OdGeCurve3d>& curve) const override;
   OdResult readOwnDwg(OdDbDwgFiler* filer) override;
   void writeOwnDwg(OdDbDwgFiler* filer) const override;
   OdResult readOwnDxf(OdDbDxfFiler* filer) override;
   void writeOwnDxf(OdDbDxfFiler* filer) const override;
+};
+
+class OdDbCurvePathImpl : public OdDbNamedPathOfImpl<OdDbObjectId> {
+ public:
+  int pathKind() const override { return 0; }
+  OdResult geometry(std::unique_ptr<OdGeCurve3d>& curve) const override;
 };
 
 class OdDbCurvePath : public OdDbNamedPath {
@@ -70,16 +77,10 @@ class OdDbCurvePath : public OdDbNamedPath {
 };
 using OdDbCurvePathPtr = OdSmartPtr<OdDbCurvePath>;
 
-class OdDbPointPathImpl : public OdDbNamedPathImpl {
+class OdDbPointPathImpl : public OdDbNamedPathOfImpl<OdGePoint3d> {
  public:
-  OdGePoint3d m_point;
-
   int pathKind() const override { return 1; }
   OdResult geometry(std::unique_ptr<OdGeCurve3d>& curve) const override;
-  OdResult readOwnDwg(OdDbDwgFiler* filer) override;
-  void writeOwnDwg(OdDbDwgFiler* filer) const override;
-  OdResult readOwnDxf(OdDbDxfFiler* filer) override;
-  void writeOwnDxf(OdDbDxfFiler* filer) const override;
 };
 
 class OdDbPointPath : public OdDbNamedPath {
