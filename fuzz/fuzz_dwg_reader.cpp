@@ -147,6 +147,44 @@ class FuzzNullIds : public DwgIdResolver {
   OdDbObjectId resolve(OdUInt64, OdDb::ReferenceType) override { return OdDbObjectId(); }
 };
 
+// A record's fields alone in one bit stream at `version`, texts inline, ids inline too when
+// asked (else from the main stream's handle form), every id the null id.
+class FuzzRecordFiler {
+ public:
+  FuzzRecordFiler(const std::uint8_t* data, std::size_t size, int version, const char* what,
+                  OdDbDatabase* db, bool idsInline) {
+    m_filer.setStreams(DwgBitReader(data, size, version, what), std::nullopt, std::nullopt);
+    m_filer.setVersion(version);
+    m_filer.setResolver(&m_ids);
+    m_filer.setIdsInline(idsInline);
+    m_filer.setDatabase(db);
+  }
+  OdDwgFileStream* get() { return &m_filer; }
+
+ private:
+  FuzzNullIds m_ids;
+  OdStaticRxObject<OdDwgFileStream> m_filer;
+};
+
+// What `write` puts into a DWG writer at `version`, texts and ids inline, as the seeds hold it.
+template <class Write>
+std::vector<OdUInt8> inlineRecordBytes(int version, OdDbDatabase* db, Write&& write) {
+  OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+  writer.setInline(true, true);
+  writer.setDatabase(db);
+  write(&writer);
+  return writer.main().bytes();
+}
+
+// A seed file: the input's mode letter, the version selector, then the record's bytes.
+void writeSeed(const std::string& path, char mode, std::uint8_t selector,
+               const std::vector<OdUInt8>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.put(mode);
+  out.put(char(selector));
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 void readRecordFields(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
   const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
@@ -154,21 +192,15 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
   const int kind = data[1] % 6;
   try {
     kxsupport::host();
-    FuzzNullIds ids;
-    OdStaticRxObject<OdDwgFileStream> filer;
-    DwgBitReader main(data + 2, size - 2, version, "record");
-    filer.setStreams(main, std::nullopt, std::nullopt);
-    filer.setVersion(version);
-    filer.setResolver(&ids);
-    filer.setIdsInline(true);
+    FuzzRecordFiler filer(data + 2, size - 2, version, "record", nullptr, true);
     if (kind == 0) {
       OdMLeaderContext context;
-      (void)context.readDwg(&filer);
+      (void)context.readDwg(filer.get());
       return;
     }
     if (kind == 5) {
       OdDbSectionPtr section = OdDbSection::createObject();
-      if (section->readDwgFields(&filer) != eOk) return;
+      if (section->readDwgFields(filer.get()) != eOk) return;
       std::vector<OdGePoint3d> points;
       section->getVertices(points);
       (void)section->normal();
@@ -182,7 +214,7 @@ void readRecordFields(const std::uint8_t* data, std::size_t size) {
     if (kind == 3) record = OdDbFcfContextRecord::createObject();
     if (kind == 4) record = OdDbBreakData::createObject();
     if (record.isNull()) return;
-    if (record->readDwgFields(&filer) == eOk) {
+    if (record->readDwgFields(filer.get()) == eOk) {
       if (auto* filed = dynamic_cast<OdDbAnnotScaleObjectContextData*>(record.get()))
         (void)filed->makeMemoryRecord();
     }
@@ -195,15 +227,9 @@ void readTableRecord(const std::uint8_t* data, std::size_t size) {
   const int version = tableFuzzVersion(data[0]);
   try {
     OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
-    FuzzNullIds ids;
-    OdStaticRxObject<OdDwgFileStream> filer;
-    DwgBitReader main(data + 1, size - 1, version, "table");
-    filer.setStreams(main, std::nullopt, std::nullopt);
-    filer.setVersion(version);
-    filer.setResolver(&ids);
-    filer.setDatabase(db.get());
+    FuzzRecordFiler filer(data + 1, size - 1, version, "table", db.get(), false);
     OdDbTablePtr table = OdDbTable::createObject();
-    if (table->readDwgFields(&filer) != eOk) return;
+    if (table->readDwgFields(filer.get()) != eOk) return;
     // What the program does with a read table: lay it out and break it into pieces.
     (void)table->breakPieces();
     OdGeExtents3d extents;
@@ -218,17 +244,10 @@ void writeMarkerSeeds(const char* folder, OdDbDatabase* db);
 void writeTableSeeds(const char* folder) {
   OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
   int made = 0;
-  const auto emit = [&](const OdDbTable* table, int selector) {
-    OdStaticRxObject<OdDwgFileStreamWriter> writer(tableFuzzVersion(std::uint8_t(selector)));
-    writer.setInline(true, true);
-    writer.setDatabase(db.get());
-    table->writeDwgFields(&writer);
-    std::ofstream out(std::string(folder) + "/table_" + std::to_string(made++) + ".bin",
-                      std::ios::binary);
-    out.put('T');
-    out.put(char(selector));
-    const std::vector<OdUInt8>& bytes = writer.main().bytes();
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const auto emit = [&](const OdDbTable* table, std::uint8_t selector) {
+    writeSeed(std::string(folder) + "/table_" + std::to_string(made++) + ".bin", 'T', selector,
+              inlineRecordBytes(tableFuzzVersion(selector), db.get(),
+                                [&](OdDbDwgFiler* writer) { table->writeDwgFields(writer); }));
   };
   OdDbTablePtr table = OdDbTable::createObject();
   table->setSize(4, 3);
@@ -243,7 +262,7 @@ void writeTableSeeds(const char* folder) {
   date.setDate(1700000000);
   table->setValue(3, 2, date);
   table->mergeCells(2, 3, 0, 0);
-  for (int selector = 0; selector < 3; ++selector) emit(table.get(), selector);
+  for (std::uint8_t selector = 0; selector < 3; ++selector) emit(table.get(), selector);
   OdDbTableBreakData breaks;
   breaks.options = OdDbTable::kBreakEnabled | OdDbTable::kBreakRepeatTopLabels;
   breaks.heights.push_back({OdGePoint3d(), 2.5, 2});
@@ -257,16 +276,9 @@ void readPositionMarker(const std::uint8_t* data, std::size_t size) {
   const int version = tableFuzzVersion(data[0]);
   try {
     OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
-    FuzzNullIds ids;
-    OdStaticRxObject<OdDwgFileStream> filer;
-    DwgBitReader main(data + 1, size - 1, version, "marker");
-    filer.setStreams(main, std::nullopt, std::nullopt);
-    filer.setVersion(version);
-    filer.setResolver(&ids);
-    filer.setIdsInline(true);
-    filer.setDatabase(db.get());
+    FuzzRecordFiler filer(data + 1, size - 1, version, "marker", db.get(), true);
     OdDbGeoPositionMarkerPtr marker = OdDbGeoPositionMarker::createObject();
-    if (marker->readDwgFields(&filer) != eOk) return;
+    if (marker->readDwgFields(filer.get()) != eOk) return;
     OdGeExtents3d extents;
     (void)marker->geometricExtents(extents);
     auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, db.get());
@@ -278,17 +290,10 @@ void readPositionMarker(const std::uint8_t* data, std::size_t size) {
 // The marker seeds: one plain, one with a framed two-line label.
 void writeMarkerSeeds(const char* folder, OdDbDatabase* db) {
   int made = 0;
-  const auto emit = [&](const OdDbGeoPositionMarker* marker, int selector) {
-    OdStaticRxObject<OdDwgFileStreamWriter> writer(tableFuzzVersion(std::uint8_t(selector)));
-    writer.setInline(true, true);
-    writer.setDatabase(db);
-    marker->writeDwgFields(&writer);
-    std::ofstream out(std::string(folder) + "/marker_" + std::to_string(made++) + ".bin",
-                      std::ios::binary);
-    out.put('P');
-    out.put(char(selector));
-    const std::vector<OdUInt8>& bytes = writer.main().bytes();
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const auto emit = [&](const OdDbGeoPositionMarker* marker, std::uint8_t selector) {
+    writeSeed(std::string(folder) + "/marker_" + std::to_string(made++) + ".bin", 'P', selector,
+              inlineRecordBytes(tableFuzzVersion(selector), db,
+                                [&](OdDbDwgFiler* writer) { marker->writeDwgFields(writer); }));
   };
   OdDbGeoPositionMarkerPtr marker = OdDbGeoPositionMarker::createObject();
   emit(marker.get(), 2);
@@ -298,7 +303,7 @@ void writeMarkerSeeds(const char* folder, OdDbDatabase* db) {
   label->setContents(u"Tower\\Pone");
   marker->setMText(label.get());
   marker->setEnableFrameText(true);
-  for (int selector = 0; selector < 3; ++selector) emit(marker.get(), selector);
+  for (std::uint8_t selector = 0; selector < 3; ++selector) emit(marker.get(), selector);
 }
 
 // The versions the solid mode chooses from: 2000 (SAT text), 2004, 2007 and 2010 (SAB counted
@@ -314,25 +319,17 @@ void readSolidFields(const std::uint8_t* data, std::size_t size) {
   const int version = solidFuzzVersion(data[0]);
   try {
     OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
-    FuzzNullIds ids;
-    OdStaticRxObject<OdDwgFileStream> filer;
-    DwgBitReader main(data + 1, size - 1, version, "solid");
-    filer.setStreams(main, std::nullopt, std::nullopt);
-    filer.setVersion(version);
-    filer.setResolver(&ids);
-    filer.setDatabase(db.get());
+    FuzzRecordFiler filer(data + 1, size - 1, version, "solid", db.get(), false);
     OdDb3dSolidImpl solid;
-    solid.readDwgModelerFields(&filer);
+    solid.readDwgModelerFields(filer.get());
     // What the program does with a read model: writes it back unchanged, reads it with the
     // modeler, and writes what the modeler holds.
     std::vector<OdUInt8> bytes;
     solid.modelerBytes(0, bytes);
     (void)solid.modeler()->classifyBody();
     solid.modelerBytes(0, bytes);
-    OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
-    writer.setInline(true, true);
-    writer.setDatabase(db.get());
-    solid.writeDwgModelerFields(&writer);
+    (void)inlineRecordBytes(version, db.get(),
+                            [&](OdDbDwgFiler* writer) { solid.writeDwgModelerFields(writer); });
   } catch (const OdError&) {
   }
 }
@@ -365,16 +362,10 @@ void writeSolidSeeds(const char* folder) {
                                  object->isKindOf(OdDbBody::desc())))
           continue;
         auto* impl = static_cast<OdDbModelerGeometryImpl*>(OdDbObjectImpl::getImpl(object.get()));
-        OdStaticRxObject<OdDwgFileStreamWriter> writer(solidFuzzVersion(d.selector));
-        writer.setInline(true, true);
-        writer.setDatabase(db.get());
-        impl->writeDwgModelerFields(&writer);
-        const std::vector<OdUInt8>& bytes = writer.main().bytes();
-        std::ofstream out(std::string(folder) + "/solid_" + std::to_string(made++) + ".bin",
-                          std::ios::binary);
-        out.put('A');
-        out.put(char(d.selector));
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        writeSeed(
+            std::string(folder) + "/solid_" + std::to_string(made++) + ".bin", 'A', d.selector,
+            inlineRecordBytes(solidFuzzVersion(d.selector), db.get(),
+                              [&](OdDbDwgFiler* writer) { impl->writeDwgModelerFields(writer); }));
       }
     } catch (const OdError&) {
     }
