@@ -27,6 +27,22 @@ OdDbDatabasePtr DbDatabaseTest::newDatabase(bool defaultContent, int measurement
   return m_host.newDatabase(defaultContent, measurement);
 }
 
+OdDbObjectPtr DbObjectFilingTest::readBack(const OdDbObject* object, OdDbMemoryDwgFiler* filer) {
+  object->writeDwgFields(filer);
+  filer->rewind();
+  OdDbObjectPtr read = resident(OdDbObjectPtr(object->isA()->create()));
+  EXPECT_EQ(read->readDwgFields(filer), eOk);
+  return read;
+}
+
+OdDbObjectPtr DbObjectFilingTest::readBack(const OdDbObject* object, OdDbMemoryDxfFiler* filer) {
+  object->writeDxfFields(filer);
+  filer->rewind();
+  OdDbObjectPtr read = resident(OdDbObjectPtr(object->isA()->create()));
+  EXPECT_EQ(read->readDxfFields(filer), eOk);
+  return read;
+}
+
 std::string classAt(OdDbDatabase* db, OdUInt64 handle) {
   OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject(OdDb::kForRead, true);
   return object.isNull() ? std::string() : utf8(object->isA()->name());

@@ -11,6 +11,8 @@
 #include "db/core/OdDbObjectReactor.h"
 #include "db/entities/OdDbLine.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/DbCoreTestSupport.h"
@@ -57,6 +59,31 @@ class HeaderNoticeReactor : public OdStaticRxObject<OdDbDatabaseReactor> {
   void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override {
     heard.push_back("changed " + name.toUtf8());
   }
+};
+
+// A new database with default content, for objects that are filed through it.
+class DbObjectFilingTest : public DbDatabaseTest {
+ protected:
+  void SetUp() override {
+    DbDatabaseTest::SetUp();
+    m_db = newDatabase();
+  }
+  void TearDown() override {
+    m_db.release();
+    DbDatabaseTest::TearDown();
+  }
+  // `object`, kept in the named objects dictionary.
+  template <class Ptr>
+  Ptr resident(Ptr object) {
+    m_db->addObjectWithOwner(object.get(), m_db->idOfNamedObjectsDictionary());
+    return object;
+  }
+  // What `object` writes to `filer`, read into a new resident object of its class; a read that
+  // answers other than 0 is a test failure.
+  OdDbObjectPtr readBack(const OdDbObject* object, OdDbMemoryDwgFiler* filer);
+  OdDbObjectPtr readBack(const OdDbObject* object, OdDbMemoryDxfFiler* filer);
+
+  OdDbDatabasePtr m_db;
 };
 
 // The registered class name of the object at a handle ("" when none).

@@ -4,28 +4,10 @@
 #include <string>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/objects/OdDbMentalRayRenderSettings.h"
-#include "platform/filers/OdDbMemoryDwgFiler.h"
-#include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {
 
-class MentalRayFieldsTest : public DbDatabaseTest {
- protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-  OdDbMentalRayRenderSettingsPtr resident() {
-    OdDbMentalRayRenderSettingsPtr object = OdDbMentalRayRenderSettings::createObject();
-    m_db->addObjectWithOwner(object.get(), m_db->idOfNamedObjectsDictionary());
-    return object;
-  }
-  OdDbDatabasePtr m_db;
-};
+using MentalRayFieldsTest = DbObjectFilingTest;
 
 template <class T>
 void distinct(T& field, int& n) {
@@ -47,7 +29,7 @@ void distinct(T& field, int& n) {
 TEST_F(MentalRayFieldsTest, EveryFieldTravelsThroughDwgAndDxf) {
   for (const bool start : {false, true}) {
     SCOPED_TRACE(start);
-    OdDbMentalRayRenderSettingsPtr object = resident();
+    OdDbMentalRayRenderSettingsPtr object = resident(OdDbMentalRayRenderSettings::createObject());
     OdDbMentalRayFields& f = OdDbMentalRayRenderSettingsImpl::getImpl(object.get())->m_fields;
     int n = start ? 2 : 1;
     KX_GI_MENTAL_RAY_RENDER_SETTINGS_TRAITS(KX_DISTINCT1, KX_DISTINCT2, KX_DISTINCT3, KX_DISTINCT4)
@@ -61,14 +43,12 @@ TEST_F(MentalRayFieldsTest, EveryFieldTravelsThroughDwgAndDxf) {
     f.xrecordMode72 = none.xrecordMode72;
 
     auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
-    object->writeDwgFields(dwg.get());
-    dwg->rewind();
-    OdDbMentalRayRenderSettingsPtr fromDwg = resident();
-    ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
-    EXPECT_TRUE(OdDbMentalRayRenderSettingsImpl::getImpl(fromDwg.get())->m_fields == f);
+    EXPECT_TRUE(
+        OdDbMentalRayRenderSettingsImpl::getImpl(readBack(object, dwg.get()).get())->m_fields == f);
 
     auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
-    object->writeDxfFields(dxf.get());
+    EXPECT_TRUE(
+        OdDbMentalRayRenderSettingsImpl::getImpl(readBack(object, dxf.get()).get())->m_fields == f);
     // The filter type, shadow mode, the four diagnostic modes and the tile order are 16-bit.
     const std::vector<OdDbDxfGroup>& groups = dxf->groups();
     const auto own = std::find_if(groups.begin(), groups.end(), [](const OdDbDxfGroup& g) {
@@ -77,10 +57,6 @@ TEST_F(MentalRayFieldsTest, EveryFieldTravelsThroughDwgAndDxf) {
     });
     EXPECT_EQ(std::count_if(own, groups.end(), [](const OdDbDxfGroup& g) { return g.code == 70; }),
               7);
-    dxf->rewind();
-    OdDbMentalRayRenderSettingsPtr fromDxf = resident();
-    ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
-    EXPECT_TRUE(OdDbMentalRayRenderSettingsImpl::getImpl(fromDxf.get())->m_fields == f);
   }
 }
 

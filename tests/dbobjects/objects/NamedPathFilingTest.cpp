@@ -2,27 +2,10 @@
 // two paths share their filing, each with its own value.
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/objects/OdDbNamedPath.h"
-#include "platform/filers/OdDbMemoryDwgFiler.h"
-#include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {
 
-class NamedPathFilingTest : public DbDatabaseTest {
- protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-  OdDbObjectPtr resident(OdDbObjectPtr object) {
-    m_db->addObjectWithOwner(object.get(), m_db->idOfNamedObjectsDictionary());
-    return object;
-  }
-  OdDbDatabasePtr m_db;
-};
+using NamedPathFilingTest = DbObjectFilingTest;
 
 TEST_F(NamedPathFilingTest, EachPathKeepsItsValueInBothFormats) {
   OdDbCurvePathPtr curve = resident(OdDbCurvePath::createObject());
@@ -37,27 +20,19 @@ TEST_F(NamedPathFilingTest, EachPathKeepsItsValueInBothFormats) {
   for (const OdDbObject* path : {(const OdDbObject*)curve.get(), (const OdDbObject*)point.get()}) {
     SCOPED_TRACE(path->isA()->name().toUtf8());
     auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
-    path->writeDwgFields(dwg.get());
-    dwg->rewind();
-    OdDbObjectPtr fromDwg = resident(path->isA()->create());
-    ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
-    EXPECT_TRUE(same(fromDwg.get()));
-
+    EXPECT_TRUE(same(readBack(path, dwg.get()).get()));
     auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
-    path->writeDxfFields(dxf.get());
+    EXPECT_TRUE(same(readBack(path, dxf.get()).get()));
     // The value's group follows the version: 340 for the entity, 10 for the point.
     EXPECT_EQ(dxf->groups().back().code, path == curve.get() ? 340 : 10);
-    dxf->rewind();
-    OdDbObjectPtr fromDxf = resident(path->isA()->create());
-    ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
-    EXPECT_TRUE(same(fromDxf.get()));
 
     // Version 2 is another layout.
     auto newer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
     path->writeDxfFields(newer.get());
     newer->groups()[newer->groups().size() - 2].value = OdDbDxfGroup::Value(OdInt64(2));
     newer->rewind();
-    EXPECT_EQ(resident(path->isA()->create())->readDxfFields(newer.get()), eMakeMeProxy);
+    EXPECT_EQ(resident(OdDbObjectPtr(path->isA()->create()))->readDxfFields(newer.get()),
+              eMakeMeProxy);
   }
 }
 

@@ -5,29 +5,16 @@
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/objects/OdDbDetailViewStyle.h"
 #include "db/objects/OdDbSectionViewStyle.h"
-#include "platform/filers/OdDbMemoryDwgFiler.h"
-#include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {
 
-class ViewStyleSharedFieldsTest : public DbDatabaseTest {
+class ViewStyleSharedFieldsTest : public DbObjectFilingTest {
  protected:
   void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
+    DbObjectFilingTest::SetUp();
     m_ids = {m_db->idOfLayerTable(), m_db->idOfLinetypeTable(),          m_db->idOfTextStyleTable(),
              m_db->idOfBlockTable(), m_db->idOfNamedObjectsDictionary(), m_db->idOfUCSTable()};
   }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-  OdDbObjectPtr fresh(const OdDbObject* like) {
-    OdDbObjectPtr object = like->isA()->create();
-    m_db->addObjectWithOwner(object.get(), m_db->idOfNamedObjectsDictionary());
-    return object;
-  }
-  OdDbDatabasePtr m_db;
   std::vector<OdDbObjectId> m_ids;
 };
 
@@ -154,18 +141,10 @@ TEST_F(ViewStyleSharedFieldsTest, EveryFieldTravelsThroughDwgAndDxf) {
                         Dwg{"DWG 2013 file", OdDb::kFileFiler, OdDb::vAC27},
                         Dwg{"DWG copy", OdDb::kCopyFiler, OdDb::vAC32}}) {
       auto dwg = OdDbMemoryDwgFiler::createObject(c.kind, c.version, m_db.get());
-      style->writeDwgFields(dwg.get());
-      dwg->rewind();
-      OdDbObjectPtr read = fresh(style);
-      ASSERT_EQ(read->readDwgFields(dwg.get()), eOk);
-      check(read.get(), c.what);
+      check(readBack(style, dwg.get()).get(), c.what);
     }
     auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, 33, m_db.get());
-    style->writeDxfFields(dxf.get());
-    dxf->rewind();
-    OdDbObjectPtr read = fresh(style);
-    ASSERT_EQ(read->readDxfFields(dxf.get()), eOk);
-    check(read.get(), "DXF");
+    check(readBack(style, dxf.get()).get(), "DXF");
   }
 }
 
