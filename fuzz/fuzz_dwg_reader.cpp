@@ -21,6 +21,9 @@
 // One starting with 'P' is a position marker's fields with its embedded label, in the version its
 // second byte chooses, then measured, drawn for its extents and written as DXF; its seeds are
 // written with the table seeds.
+// One starting with 'V' is the fields of a detail or section view style, ray-tracing render
+// settings, or a curve or point path, the next byte choosing the version (its remainder by 3) and
+// the kind (its third, by 5), then written as DXF; its seeds too are written with the table seeds.
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has. Inputs with an old version
 // string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
@@ -39,7 +42,11 @@
 #include "db/core/OdGrDataSaver.h"
 #include "db/entities/OdDbSection.h"
 #include "db/io/OdDbDwgLoader.h"
+#include "db/objects/OdDbDetailViewStyle.h"
 #include "db/objects/OdDbGeoPositionMarker.h"
+#include "db/objects/OdDbMentalRayRenderSettings.h"
+#include "db/objects/OdDbNamedPath.h"
+#include "db/objects/OdDbSectionViewStyle.h"
 #include "db/objects/OdGrDataDrawer.h"
 #include "db/tableentity/OdDbTable.h"
 #include "fuzz/ModelerFuzzSupport.h"
@@ -239,6 +246,7 @@ void readTableRecord(const std::uint8_t* data, std::size_t size) {
 }
 
 void writeMarkerSeeds(const char* folder, OdDbDatabase* db);
+void writeStyleSeeds(const char* folder, OdDbDatabase* db);
 
 // The seeds of the table records: small tables written by the table's own writer.
 void writeTableSeeds(const char* folder) {
@@ -269,6 +277,54 @@ void writeTableSeeds(const char* folder) {
   table->setBreakData(breaks);
   emit(table.get(), 2);
   writeMarkerSeeds(folder, db.get());
+  writeStyleSeeds(folder, db.get());
+}
+
+// The objects of the 'V' inputs, by the kind of the selector.
+OdDbObjectPtr styleFuzzObject(std::uint8_t selector) {
+  switch ((selector / 3) % 5) {
+    case 0:
+      return OdDbDetailViewStyle::createObject();
+    case 1:
+      return OdDbSectionViewStyle::createObject();
+    case 2:
+      return OdDbMentalRayRenderSettings::createObject();
+    case 3:
+      return OdDbCurvePath::createObject();
+    default:
+      return OdDbPointPath::createObject();
+  }
+}
+
+void readStyleRecord(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  const int version = tableFuzzVersion(data[0]);
+  try {
+    OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
+    FuzzRecordFiler filer(data + 1, size - 1, version, "style", db.get(), true);
+    OdDbObjectPtr object = styleFuzzObject(data[0]);
+    if (object->readDwgFields(filer.get()) != eOk) return;
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, db.get());
+    object->writeDxfFields(dxf.get());
+  } catch (const OdError&) {
+  }
+}
+
+// Each kind at every version with the drawing's defaults, and the styles once more metric.
+void writeStyleSeeds(const char* folder, OdDbDatabase* db) {
+  int made = 0;
+  const auto emit = [&](const OdDbObject* object, std::uint8_t selector) {
+    writeSeed(std::string(folder) + "/style_" + std::to_string(made++) + ".bin", 'V', selector,
+              inlineRecordBytes(tableFuzzVersion(selector), db,
+                                [&](OdDbDwgFiler* writer) { object->writeDwgFields(writer); }));
+  };
+  OdDbDatabasePtr metric = kxsupport::host().newDatabase(true, 1);
+  for (std::uint8_t selector = 0; selector < 15; ++selector) {
+    OdDbObjectPtr object = styleFuzzObject(selector);
+    if (auto* style = dynamic_cast<OdDbModelDocViewStyle*>(object.get()))
+      style->setDatabaseDefaults(selector % 2 ? metric.get() : db);
+    emit(object.get(), selector);
+  }
 }
 
 void readPositionMarker(const std::uint8_t* data, std::size_t size) {
@@ -399,6 +455,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (size > 0 && data[0] == 'P') {
     readPositionMarker(data + 1, size - 1);
+    return 0;
+  }
+  if (size > 0 && data[0] == 'V') {
+    readStyleRecord(data + 1, size - 1);
     return 0;
   }
   if (size > 0 && data[0] == 'T') {
