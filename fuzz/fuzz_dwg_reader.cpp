@@ -192,6 +192,44 @@ void writeSeed(const std::string& path, char mode, std::uint8_t selector,
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// The seeds of one mode: `<folder>/<name>_<n>.bin`, each an object's fields at the version its
+// selector chooses.
+class ObjectSeeds {
+ public:
+  ObjectSeeds(const char* folder, const char* name, char mode, OdDbDatabase* db)
+      : m_prefix(std::string(folder) + "/" + name + "_"), m_mode(mode), m_db(db) {}
+  void operator()(const OdDbObject* object, std::uint8_t selector) {
+    writeSeed(m_prefix + std::to_string(m_made++) + ".bin", m_mode, selector,
+              inlineRecordBytes(tableFuzzVersion(selector), m_db,
+                                [&](OdDbDwgFiler* writer) { object->writeDwgFields(writer); }));
+  }
+
+ private:
+  std::string m_prefix;
+  char m_mode;
+  OdDbDatabase* m_db;
+  int m_made = 0;
+};
+
+// An input of a selected record: the object `make` gives for the selector byte, its fields read
+// at the selector's version (ids inline), handed to `use`, then written as DXF.
+template <class Make, class Use>
+void readSelectedRecord(const std::uint8_t* data, std::size_t size, const char* what, Make&& make,
+                        Use&& use) {
+  if (size < 1) return;
+  const int version = tableFuzzVersion(data[0]);
+  try {
+    OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
+    FuzzRecordFiler filer(data + 1, size - 1, version, what, db.get(), true);
+    OdDbObjectPtr object = make(data[0]);
+    if (object->readDwgFields(filer.get()) != eOk) return;
+    use(object.get());
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, db.get());
+    object->writeDxfFields(dxf.get());
+  } catch (const OdError&) {
+  }
+}
+
 void readRecordFields(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return;
   const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
@@ -251,12 +289,7 @@ void writeStyleSeeds(const char* folder, OdDbDatabase* db);
 // The seeds of the table records: small tables written by the table's own writer.
 void writeTableSeeds(const char* folder) {
   OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
-  int made = 0;
-  const auto emit = [&](const OdDbTable* table, std::uint8_t selector) {
-    writeSeed(std::string(folder) + "/table_" + std::to_string(made++) + ".bin", 'T', selector,
-              inlineRecordBytes(tableFuzzVersion(selector), db.get(),
-                                [&](OdDbDwgFiler* writer) { table->writeDwgFields(writer); }));
-  };
+  ObjectSeeds emit(folder, "table", 'T', db.get());
   OdDbTablePtr table = OdDbTable::createObject();
   table->setSize(4, 3);
   for (OdUInt32 c = 0; c < 3; ++c) table->setColumnWidth(c, 2.0 + c);
@@ -297,27 +330,12 @@ OdDbObjectPtr styleFuzzObject(std::uint8_t selector) {
 }
 
 void readStyleRecord(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return;
-  const int version = tableFuzzVersion(data[0]);
-  try {
-    OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
-    FuzzRecordFiler filer(data + 1, size - 1, version, "style", db.get(), true);
-    OdDbObjectPtr object = styleFuzzObject(data[0]);
-    if (object->readDwgFields(filer.get()) != eOk) return;
-    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, db.get());
-    object->writeDxfFields(dxf.get());
-  } catch (const OdError&) {
-  }
+  readSelectedRecord(data, size, "style", styleFuzzObject, [](OdDbObject*) {});
 }
 
 // Each kind at every version with the drawing's defaults, and the styles once more metric.
 void writeStyleSeeds(const char* folder, OdDbDatabase* db) {
-  int made = 0;
-  const auto emit = [&](const OdDbObject* object, std::uint8_t selector) {
-    writeSeed(std::string(folder) + "/style_" + std::to_string(made++) + ".bin", 'V', selector,
-              inlineRecordBytes(tableFuzzVersion(selector), db,
-                                [&](OdDbDwgFiler* writer) { object->writeDwgFields(writer); }));
-  };
+  ObjectSeeds emit(folder, "style", 'V', db);
   OdDbDatabasePtr metric = kxsupport::host().newDatabase(true, 1);
   for (std::uint8_t selector = 0; selector < 15; ++selector) {
     OdDbObjectPtr object = styleFuzzObject(selector);
@@ -328,29 +346,18 @@ void writeStyleSeeds(const char* folder, OdDbDatabase* db) {
 }
 
 void readPositionMarker(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return;
-  const int version = tableFuzzVersion(data[0]);
-  try {
-    OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
-    FuzzRecordFiler filer(data + 1, size - 1, version, "marker", db.get(), true);
-    OdDbGeoPositionMarkerPtr marker = OdDbGeoPositionMarker::createObject();
-    if (marker->readDwgFields(filer.get()) != eOk) return;
-    OdGeExtents3d extents;
-    (void)marker->geometricExtents(extents);
-    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, db.get());
-    marker->writeDxfFields(dxf.get());
-  } catch (const OdError&) {
-  }
+  readSelectedRecord(
+      data, size, "marker",
+      [](std::uint8_t) -> OdDbObjectPtr { return OdDbGeoPositionMarker::createObject(); },
+      [](OdDbObject* marker) {
+        OdGeExtents3d extents;
+        (void)OdDbGeoPositionMarker::cast(marker)->geometricExtents(extents);
+      });
 }
 
 // The marker seeds: one plain, one with a framed two-line label.
 void writeMarkerSeeds(const char* folder, OdDbDatabase* db) {
-  int made = 0;
-  const auto emit = [&](const OdDbGeoPositionMarker* marker, std::uint8_t selector) {
-    writeSeed(std::string(folder) + "/marker_" + std::to_string(made++) + ".bin", 'P', selector,
-              inlineRecordBytes(tableFuzzVersion(selector), db,
-                                [&](OdDbDwgFiler* writer) { marker->writeDwgFields(writer); }));
-  };
+  ObjectSeeds emit(folder, "marker", 'P', db);
   OdDbGeoPositionMarkerPtr marker = OdDbGeoPositionMarker::createObject();
   emit(marker.get(), 2);
   OdDbMTextPtr label = OdDbMText::createObject();
