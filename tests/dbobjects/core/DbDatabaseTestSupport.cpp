@@ -27,7 +27,7 @@ OdDbDatabasePtr DbDatabaseTest::newDatabase(bool defaultContent, int measurement
   return m_host.newDatabase(defaultContent, measurement);
 }
 
-OdDbObjectPtr DbObjectFilingTest::readBack(const OdDbObject* object, OdDbMemoryDwgFiler* filer) {
+OdDbObjectPtr DbNewDatabaseTest::readBack(const OdDbObject* object, OdDbMemoryDwgFiler* filer) {
   object->writeDwgFields(filer);
   filer->rewind();
   OdDbObjectPtr read = resident(OdDbObjectPtr(object->isA()->create()));
@@ -35,7 +35,7 @@ OdDbObjectPtr DbObjectFilingTest::readBack(const OdDbObject* object, OdDbMemoryD
   return read;
 }
 
-OdDbObjectPtr DbObjectFilingTest::readBack(const OdDbObject* object, OdDbMemoryDxfFiler* filer) {
+OdDbObjectPtr DbNewDatabaseTest::readBack(const OdDbObject* object, OdDbMemoryDxfFiler* filer) {
   object->writeDxfFields(filer);
   filer->rewind();
   OdDbObjectPtr read = resident(OdDbObjectPtr(object->isA()->create()));

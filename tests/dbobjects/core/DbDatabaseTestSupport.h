@@ -61,8 +61,8 @@ class HeaderNoticeReactor : public OdStaticRxObject<OdDbDatabaseReactor> {
   }
 };
 
-// A new database with default content, for objects that are filed through it.
-class DbObjectFilingTest : public DbDatabaseTest {
+// A new database with default content for each test, where its objects are kept and filed.
+class DbNewDatabaseTest : public DbDatabaseTest {
  protected:
   void SetUp() override {
     DbDatabaseTest::SetUp();

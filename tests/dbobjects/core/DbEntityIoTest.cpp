@@ -19,17 +19,8 @@
 namespace {
 using Kind = OdDbDwgValueLog::Kind;
 
-class EntityIoTest : public DbDatabaseTest {
+class EntityIoTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-
   OdDbLinePtr lineIn(const OdDbObjectId& owner) {
     OdDbLinePtr line = OdDbLine::createObject();
     m_db->addObjectWithOwner(line.get(), owner);
@@ -48,8 +39,6 @@ class EntityIoTest : public DbDatabaseTest {
   OdDbMemoryDwgFilerPtr dwgFiler(int version) {
     return OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
   }
-
-  OdDbDatabasePtr m_db;
 };
 
 // Item `index` of a recorded DWG log as (kind, integer value).

@@ -16,16 +16,8 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-class EntColorObject : public DbDatabaseTest {
+class EntColorObject : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   // A resident colour object of the colour.
   OdDbColorPtr addColor(const OdCmColor& color) {
     OdDbColorPtr object = OdDbColor::createObject();
@@ -60,8 +52,6 @@ class EntColorObject : public DbDatabaseTest {
     }
     return out;
   }
-
-  OdDbDatabasePtr m_db;
 };
 }  // namespace
 

@@ -9,16 +9,8 @@
 #include "db/symboltables/OdDbLayerTableRecord.h"
 
 namespace {
-class EntCurrentValues : public DbDatabaseTest {
+class EntCurrentValues : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbObjectId addLayer(const OdChar* name) {
     OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
     layer->setName(OdString(name));
@@ -30,8 +22,6 @@ class EntCurrentValues : public DbDatabaseTest {
     return odDbEntryDictionary(dict.get())->findIdByName(OdString(name));
   }
   OdDbHeaderValues& header() { return OdDbDatabaseImpl::getImpl(m_db)->m_header; }
-
-  OdDbDatabasePtr m_db;
 };
 }  // namespace
 

@@ -17,16 +17,8 @@
 
 namespace {
 
-class IndexFilterTest : public DbDatabaseTest {
+class IndexFilterTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   template <class T>
   OdSmartPtr<T> resident() {
     OdSmartPtr<T> object = T::createObject();
@@ -42,7 +34,6 @@ class IndexFilterTest : public DbDatabaseTest {
   OdSmartPtr<OdDbMemoryDxfFiler> dxfFiler() {
     return OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
   }
-  OdDbDatabasePtr m_db;
 };
 
 TEST_F(IndexFilterTest, TimeStampFilesAndUpToDate) {

@@ -32,17 +32,8 @@ DwgBitReader readerOf(const DwgBitWriter& w, const char* what) {
   return r;
 }
 
-class XrecordFieldsTest : public DbDatabaseTest {
+class XrecordFieldsTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-
   OdDbXrecordPtr newRecord() {
     OdDbXrecordPtr record = OdDbXrecord::createObject();
     m_db->addObjectWithOwner(record.get(), m_db->idOfNamedObjectsDictionary());
@@ -76,8 +67,6 @@ class XrecordFieldsTest : public DbDatabaseTest {
     record->setMergeStyle(3);
     return record;
   }
-
-  OdDbDatabasePtr m_db;
 };
 
 void expectSameChain(const OdDbXrecord* expected, const OdDbXrecord* actual) {

@@ -33,16 +33,8 @@
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
-class CurveEntitiesTest : public DbDatabaseTest {
+class CurveEntitiesTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   // A DXF filer over the given groups, positioned at their start.
   OdSmartPtr<OdDbMemoryDxfFiler> dxf(
       std::initializer_list<std::pair<int, OdDbDxfGroup::Value>> groups,
@@ -58,7 +50,6 @@ class CurveEntitiesTest : public DbDatabaseTest {
     m_db->addObjectWithOwner(entity.get(), m_db->idOfModelSpaceBlock());
     return entity;
   }
-  OdDbDatabasePtr m_db;
 };
 
 OdGePoint3d P(double x, double y, double z = 0) { return OdGePoint3d(x, y, z); }

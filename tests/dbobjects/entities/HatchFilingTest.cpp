@@ -7,16 +7,8 @@
 
 namespace {
 
-class HatchFilingTest : public DbDatabaseTest {
+class HatchFilingTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdSmartPtr<OdDbMemoryDxfFiler> dxf(
       std::initializer_list<std::pair<int, OdDbDxfGroup::Value>> groups) {
     auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
@@ -24,7 +16,6 @@ class HatchFilingTest : public DbDatabaseTest {
     filer->rewind();
     return filer;
   }
-  OdDbDatabasePtr m_db;
 };
 
 OdDbHatchPtr sampleHatch() {

@@ -17,18 +17,7 @@
 
 namespace {
 
-class MPolygonTest : public DbDatabaseTest {
- protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-  OdDbDatabasePtr m_db;
-};
+class MPolygonTest : public DbNewDatabaseTest {};
 
 // A square with a bulged side and a repeated closing vertex, and a triangle island; a linear
 // gradient fill in red and blue.

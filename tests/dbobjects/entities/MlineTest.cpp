@@ -20,16 +20,8 @@ struct ElementSpec {
   OdInt16 color;
 };
 
-class MlineTest : public DbDatabaseTest {
+class MlineTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbObjectId addStyle(const char16_t* name, OdUInt16 flags, std::vector<ElementSpec> elements) {
     OdDbMlineStylePtr style = OdDbMlineStyle::createObject();
     style->setName(OdString(name));
@@ -57,7 +49,6 @@ class MlineTest : public DbDatabaseTest {
     for (const OdGePoint3d& p : points) m->appendVertex(p);
     return m;
   }
-  OdDbDatabasePtr m_db;
 };
 
 void expectVector(const OdGeVector3d& got, const OdGeVector3d& want, const char* what) {

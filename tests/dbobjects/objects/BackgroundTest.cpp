@@ -17,16 +17,8 @@ namespace {
 
 constexpr OdInt32 kBlackWord = -1040187392;  // 0xC2000000: a true colour, black
 
-class BackgroundTest : public DbDatabaseTest {
+class BackgroundTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   template <class T>
   OdSmartPtr<T> resident() {
     OdSmartPtr<T> object = T::createObject();
@@ -57,7 +49,6 @@ class BackgroundTest : public DbDatabaseTest {
     dxf->rewind();
     return dxf;
   }
-  OdDbDatabasePtr m_db;
 };
 
 TEST_F(BackgroundTest, NewSolidBackgroundWritesVersionOneAndBlack) {

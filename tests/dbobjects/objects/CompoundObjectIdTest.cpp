@@ -10,16 +10,8 @@
 
 namespace {
 
-class CompoundObjectIdTest : public DbDatabaseTest {
+class CompoundObjectIdTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbObjectId addReference(OdDbDatabase* db, const OdGePoint3d& at, double rotation, double scale) {
     OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
     reference->setPosition(at);
@@ -28,7 +20,6 @@ class CompoundObjectIdTest : public DbDatabaseTest {
     return db->addObjectWithOwner(reference.get(), db->idOfNamedObjectsDictionary());
   }
   OdDbCompoundObjectIdPtr newId() { return OdDbCompoundObjectId::createObject(); }
-  OdDbDatabasePtr m_db;
 };
 
 TEST_F(CompoundObjectIdTest, PathTransformAndSimpleIds) {

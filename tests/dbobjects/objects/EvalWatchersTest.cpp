@@ -23,17 +23,8 @@ class ModifiedCount : public OdDbObjectReactor {
   int count = 0;
 };
 
-class EvalWatchersTest : public DbDatabaseTest {
+class EvalWatchersTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-
   OdDbObjectId add(OdDbObject* object, const OdDbObjectId& owner) {
     return m_db->addObjectWithOwner(object, owner);
   }
@@ -49,7 +40,6 @@ class EvalWatchersTest : public DbDatabaseTest {
     return add(style.get(), m_db->idOfDimStyleTable());
   }
 
-  OdDbDatabasePtr m_db;
   OdStaticRxObject<ModifiedCount> m_heard;
 };
 

@@ -15,16 +15,8 @@
 
 namespace {
 
-class GeoDataTest : public DbDatabaseTest {
+class GeoDataTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbGeoDataPtr resident() {
     OdDbGeoDataPtr data = OdDbGeoData::createObject();
     m_db->addObjectWithOwner(data.get(), m_db->idOfNamedObjectsDictionary());
@@ -48,7 +40,6 @@ class GeoDataTest : public DbDatabaseTest {
     }
     return out;
   }
-  OdDbDatabasePtr m_db;
 };
 
 OdDbGeoDataImpl* geo(const OdDbGeoData* data) {

@@ -11,16 +11,8 @@
 
 namespace {
 
-class LightListTest : public DbDatabaseTest {
+class LightListTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   // A list kept under a key of the named objects dictionary.
   OdDbLightListPtr resident() {
     OdDbDictionaryPtr root =
@@ -29,7 +21,6 @@ class LightListTest : public DbDatabaseTest {
     root->setAt(u"LIGHTS", list.get());
     return list;
   }
-  OdDbDatabasePtr m_db;
 };
 
 using LightListGroups = std::vector<std::pair<int, OdDbDxfGroup::Value>>;

@@ -7,7 +7,7 @@
 
 namespace {
 
-using MentalRayFieldsTest = DbObjectFilingTest;
+using MentalRayFieldsTest = DbNewDatabaseTest;
 
 template <class T>
 void distinct(T& field, int& n) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-using NamedPathFilingTest = DbObjectFilingTest;
+using NamedPathFilingTest = DbNewDatabaseTest;
 
 TEST_F(NamedPathFilingTest, EachPathKeepsItsValueInBothFormats) {
   OdDbCurvePathPtr curve = resident(OdDbCurvePath::createObject());

@@ -13,16 +13,8 @@
 
 namespace {
 
-class ProxyEntityEditTest : public DbDatabaseTest {
+class ProxyEntityEditTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   // A proxy in model space whose graphics are one line from the origin to (1,0,0), standing
   // for a class with these proxy flags.
   OdDbProxyEntityPtr proxyWithLine(OdUInt32 proxyFlags, bool resident = true) {
@@ -53,7 +45,6 @@ class ProxyEntityEditTest : public DbDatabaseTest {
     if (line.isNull()) return {};
     return {line->startPointValue(), line->endPointValue()};
   }
-  OdDbDatabasePtr m_db;
   std::vector<OdRxClassPtr> m_classes;
 };
 

@@ -10,16 +10,8 @@
 
 namespace {
 
-class VLObjectTest : public DbDatabaseTest {
+class VLObjectTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdVLObjectPtr resident(const std::string& text) {
     OdVLObjectPtr object = OdVLObject::createObject();
     m_db->addObjectWithOwner(object.get(), m_db->idOfNamedObjectsDictionary());
@@ -32,7 +24,6 @@ class VLObjectTest : public DbDatabaseTest {
     impl->m_values.emplace_back(OdString(u"not stored"));
     return object;
   }
-  OdDbDatabasePtr m_db;
 };
 
 void expectValues(const OdVLObject* object, double real, const OdDbObjectId& id) {

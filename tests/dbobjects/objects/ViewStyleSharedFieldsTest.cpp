@@ -8,10 +8,10 @@
 
 namespace {
 
-class ViewStyleSharedFieldsTest : public DbObjectFilingTest {
+class ViewStyleSharedFieldsTest : public DbNewDatabaseTest {
  protected:
   void SetUp() override {
-    DbObjectFilingTest::SetUp();
+    DbNewDatabaseTest::SetUp();
     m_ids = {m_db->idOfLayerTable(), m_db->idOfLinetypeTable(),          m_db->idOfTextStyleTable(),
              m_db->idOfBlockTable(), m_db->idOfNamedObjectsDictionary(), m_db->idOfUCSTable()};
   }
