@@ -1,5 +1,6 @@
 // The model file: its record table, and the drivers that read and write whole models.
 #include "modeler/model/AcisFile.h"
+#include "modeler/model/MeshConverter.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -389,9 +390,27 @@ bool File::readTemplate(const std::string& text) {
   return read;
 }
 
-int File::buildFromSubdivisionMesh() {
+int File::meshToBody(const std::vector<OdGePoint3d>& vertices, std::vector<std::int32_t>& edges,
+                     const std::vector<std::int32_t>& faces,
+                     const std::vector<std::int32_t>& colorFaces,
+                     const std::vector<std::int32_t>& materialFaces,
+                     const std::vector<FaceAttributeRecord>& records, bool notSolid) {
   clear();
-  return 5;
+  int result = 5;
+  try {
+    CSubDMeshConverter converter(*this, vertices, edges, faces, colorFaces, materialFaces, records,
+                                 notSolid);
+    result = converter.convert();
+  } catch (...) {
+    result = 5;
+  }
+  // No part of a body that failed may stay behind.
+  if (result != 0) {
+    clear();
+    return result;
+  }
+  rebuildLists();
+  return 0;
 }
 
 }  // namespace ACIS

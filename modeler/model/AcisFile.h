@@ -29,6 +29,7 @@ class Face;
 class Edge;
 class Vertex;
 class Coedge;
+struct FaceAttributeRecord;
 
 constexpr std::uint32_t kTypeWordVersionMask = 0xFFFFFF;
 constexpr std::uint32_t kTypeWordSat = 0x1000000;
@@ -138,9 +139,15 @@ class File : public ISATConverter, public OdIBrFile {
                            const std::vector<std::vector<const OdGeCurve3d*>>& loops,
                            const std::vector<std::vector<const OdGeCurve2d*>>& paramLoops,
                            const std::vector<OdGePoint3d>& poles);
-  // Meshes are converted by the mesh converter, which is not built yet: answers 5 and leaves
-  // the model cleared.
-  int buildFromSubdivisionMesh();
+  // Replaces the model's content by the body of a polygon mesh (`CSubDMeshConverter`, whose
+  // inputs these are; missing edges are appended to `edges`). 0 when made; else the
+  // converter's code (225 an open mesh for a solid, 5 broken data or a face that splits into
+  // no planar pieces), 5 on any exception, the model cleared either way.
+  int meshToBody(const std::vector<OdGePoint3d>& vertices, std::vector<std::int32_t>& edges,
+                 const std::vector<std::int32_t>& faces,
+                 const std::vector<std::int32_t>& colorFaces,
+                 const std::vector<std::int32_t>& materialFaces,
+                 const std::vector<FaceAttributeRecord>& records, bool notSolid);
 
   // File topology operations.
   int collectMode() const { return m_collectMode; }
