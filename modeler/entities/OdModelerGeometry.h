@@ -49,6 +49,15 @@ struct OdModelerMaterialMapper {
   OdUInt8 autoTransform = 0;
 };
 
+// The colours and materials of single faces of a mesh handed to `bodyFromMeshData`: one
+// colour per entry of the coloured-face list, one material handle per entry of the
+// material-face list, in the same order.
+struct OdModelerMeshFaceProperties {
+  std::vector<OdCmEntityColor> colors;
+  std::vector<OdUInt64> materials;
+};
+
+class OdDbEntity;
 class OdModelerGeometry;
 using OdModelerGeometryPtr = OdSmartPtr<OdModelerGeometry>;
 
@@ -206,6 +215,20 @@ class OdModelerGeometry : public OdRxObject {
                                             const OdGeMatrix3d& /*viewXform*/,
                                             const OdArray<OdDbObjectId>& /*ids*/,
                                             OdDbFullSubentPathArray& /*paths*/) {
+    return eNotImplementedYet;
+  }
+  // Replaces the model by the body of a polygon mesh (vertices, edges as vertex-index pairs,
+  // the face list of counts and indices, the numbers of the faces with a colour and with a
+  // material) and gives a copy to the target: a 3D solid (the mesh must be closed: 225 when
+  // it is not) or a surface (open meshes too, faces double-sided); 5 for another target,
+  // broken data or a face that cannot be made of planar pieces.
+  virtual OdResult bodyFromMeshData(const std::vector<OdGePoint3d>& /*vertices*/,
+                                    const std::vector<OdInt32>& /*edges*/,
+                                    const std::vector<OdInt32>& /*faces*/,
+                                    const OdModelerMeshFaceProperties& /*properties*/,
+                                    const std::vector<OdInt32>& /*colorFaces*/,
+                                    const std::vector<OdInt32>& /*materialFaces*/,
+                                    OdDbEntity* /*target*/) {
     return eNotImplementedYet;
   }
   // Union (0), intersection (1) or subtraction (2) with another body.

@@ -74,6 +74,11 @@ class OdModelerGeometryNRImpl : public OdModelerGeometry {
   // Always 0: a model without bounded edges measures 0.
   OdResult totalEdgeLength(double& length) override;
   bool collectEdgeCurves(std::vector<std::shared_ptr<OdGeCurve3d>>& curves) override;
+  OdResult bodyFromMeshData(const std::vector<OdGePoint3d>& vertices,
+                            const std::vector<OdInt32>& edges, const std::vector<OdInt32>& faces,
+                            const OdModelerMeshFaceProperties& properties,
+                            const std::vector<OdInt32>& colorFaces,
+                            const std::vector<OdInt32>& materialFaces, OdDbEntity* target) override;
 
   // Operations of the module's own objects (the placeholder and the holder have none).
   virtual void clearCaches() {}
