@@ -1,6 +1,7 @@
 #include "modeler/entities/ModelerModule.h"
 #include "modeler/entities/OdModelerGeometry.h"
 #include "modeler/entities/OdModelerGeometryCreatorABImpl.h"
+#include "modeler/entities/OdModelerGeometryCreatorPEImpl.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
 #include "platform/kernel/OdRxDictionary.h"
 
@@ -26,11 +27,18 @@ void ModelerModule::initApp() {
   OdModelerGeometryNRImpl::rxInitClass();
   OdModelerGeometryImpl::rxInitClass();
   OdModelerGeometryCreatorABImpl::rxInitClass();
+  OdModelerGeometryCreatorPE::rxInitClass();
+  OdModelerGeometryCreatorPEImpl::rxInitClass();
+  OdModelerGeometryCreator::desc()->addX(OdModelerGeometryCreatorPE::desc(),
+                                         &odModelerCreatorNurbsExtension());
   odrxPutService(kOdModelerGeometryCreatorService, OdModelerGeometryCreatorABImpl::desc());
 }
 
 void ModelerModule::uninitApp() {
   odrxRemoveService(kOdModelerGeometryCreatorService);
+  OdModelerGeometryCreator::desc()->delX(OdModelerGeometryCreatorPE::desc());
+  OdModelerGeometryCreatorPEImpl::rxUninitClass();
+  OdModelerGeometryCreatorPE::rxUninitClass();
   OdModelerGeometryCreatorABImpl::rxUninitClass();
   OdModelerGeometryImpl::rxUninitClass();
   OdModelerGeometryNRImpl::rxUninitClass();

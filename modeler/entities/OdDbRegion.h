@@ -22,6 +22,11 @@ class OdDbRegion : public OdDbEntity {
   // The modeler object (an on-demand holder when there is none), without a reference added.
   OdModelerGeometry* modelerObject() const;
   OdResult setModelerObject(const OdModelerGeometryPtr& modeler);
+  // Appends a new region for each closed planar loop the curve entities form (given head to
+  // tail; see OdModelerGeometryCreator::createRegionsFromCurves): 0, also for no curves; 10
+  // without a modeler; the creator's code when a loop gives no region, nothing appended then.
+  static OdResult makeRegionsFromCurves(const OdRxObjectPtrArray& curves,
+                                        OdRxObjectPtrArray& regions);
   // The changes of the model, counted without a read check.
   OdUInt32 modelerChangeCount() const;
   // One face's or edge's colour, one face's material and mapper (5 for another subentity).

@@ -58,6 +58,7 @@ struct OdModelerMeshFaceProperties {
 };
 
 class OdDbEntity;
+class OdIBrepBuilder;
 class OdModelerGeometry;
 using OdModelerGeometryPtr = OdSmartPtr<OdModelerGeometry>;
 
@@ -250,6 +251,19 @@ class OdModelerGeometryCreator : public OdRxObject {
                                         OdStreamBuf* stream, int option) = 0;
   // A new, empty modeler object of the module.
   virtual OdModelerGeometryPtr createModelerObject() = 0;
+  // Appends one region modeler object per closed planar loop the curve entities (lines, arcs,
+  // circles, ellipses, splines and polylines, given head to tail) form; a scan stops at the
+  // first curve that does not continue the loop begun. 5 for a closed loop that is not
+  // planar or gives no region (the regions made before it stay appended).
+  virtual OdResult createRegionsFromCurves(const OdRxObjectPtrArray& /*curves*/,
+                                           std::vector<OdModelerGeometryPtr>& /*regions*/) {
+    return eNotImplementedYet;
+  }
+  // A new B-rep builder of the kind, owned by the holder.
+  virtual OdResult createBrepBuilder(std::unique_ptr<OdIBrepBuilder>& /*builder*/,
+                                     int /*brepKind*/) {
+    return eNotImplementedYet;
+  }
 
  protected:
   OdModelerGeometryCreator() = default;

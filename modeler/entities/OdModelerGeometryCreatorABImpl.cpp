@@ -1,4 +1,5 @@
 #include "modeler/entities/OdModelerGeometryCreatorABImpl.h"
+#include "modeler/entities/AcisBrepBuilder.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "platform/kernel/OdError.h"
@@ -57,4 +58,10 @@ OdModelerGeometryPtr OdModelerGeometryCreatorABImpl::createModelerObject() {
   auto* modeler = dynamic_cast<OdModelerGeometry*>(made.get());
   if (!modeler) throw OdError_NotThatKindOfClass();
   return OdModelerGeometryPtr(modeler);
+}
+
+OdResult OdModelerGeometryCreatorABImpl::createBrepBuilder(std::unique_ptr<OdIBrepBuilder>& builder,
+                                                           int brepKind) {
+  builder = std::make_unique<AcisBrepBuilder>(brepKind);
+  return eOk;
 }

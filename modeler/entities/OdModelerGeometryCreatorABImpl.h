@@ -16,6 +16,10 @@ class OdModelerGeometryCreatorABImpl : public OdModelerGeometryCreator {
                                 int option) override;
   // An empty object of the registered class "OdModelerGeometryImpl" (255 when not registered).
   OdModelerGeometryPtr createModelerObject() override;
+  OdResult createRegionsFromCurves(const OdRxObjectPtrArray& curves,
+                                   std::vector<OdModelerGeometryPtr>& regions) override;
+  // An `AcisBrepBuilder` of the kind.
+  OdResult createBrepBuilder(std::unique_ptr<OdIBrepBuilder>& builder, int brepKind) override;
 
  protected:
   OdModelerGeometryCreatorABImpl() = default;

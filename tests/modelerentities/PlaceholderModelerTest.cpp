@@ -8,6 +8,7 @@
 #include "modeler/model/AcisFile.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdRxModule.h"
 
 namespace {
 
