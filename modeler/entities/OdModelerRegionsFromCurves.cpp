@@ -27,12 +27,17 @@ using LoopStore = std::vector<CurveStore>;
 // Points each curve gives the planarity test: a bounded amount of work whatever the curve.
 constexpr int kPlanaritySamples = 16;
 
+// The arc from its start point counter-clockwise about its normal to its end: an end angle
+// below the start angle is a turn through zero, not a sweep backwards.
 std::unique_ptr<OdGeCurve3d> arcCurve(const OdDbArc& arc) {
+  constexpr double kTwoPi = 6.28318530717958647692;
   OdGePoint3d start;
   arc.startPointOf(start);
   const OdGePoint3d centre = arc.centerPoint();
-  return std::make_unique<OdGeCircArc3d>(centre, arc.normalValue(), start - centre, arc.radiusValue(),
-                                         0.0, arc.endAngleValue() - arc.startAngleValue());
+  double sweep = arc.endAngleValue() - arc.startAngleValue();
+  if (sweep < 0.0) sweep += kTwoPi;
+  return std::make_unique<OdGeCircArc3d>(centre, arc.normalValue(), start - centre,
+                                         arc.radiusValue(), 0.0, sweep);
 }
 
 void appendLwPolylineSegments(CurveStore& store, const OdDbPolyline& polyline) {
@@ -138,7 +143,10 @@ int collectCurveLoops(const OdRxObjectPtrArray& entities, LoopStore& loops) {
     if (!entity || !curve || hasNoVertices(*entity)) continue;
     OdGePoint3d start, end;
     if (curve->startPointOf(start) != eOk || curve->endPointOf(end) != eOk) continue;
-    if (!appendCurves(working, *entity)) continue;
+    // An entity that gives no curve (a polyline that cannot explode outside a drawing) would
+    // close an empty loop.
+    const std::size_t before = working.size();
+    if (!appendCurves(working, *entity) || working.size() == before) continue;
     if (newLoop) loopStart = start;
     if (end.isEqualTo(loopStart)) {
       if (!isPlanar(working)) return 5;
