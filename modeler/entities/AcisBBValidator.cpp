@@ -23,6 +23,9 @@ void BrepBuilderValidator::checkGeometry() const {
           throw OdError(eCurveIntervalsDiffer);
         OdGePoint3dArray samples;
         curve.getSamplePoints(interval.lowerBound(), interval.upperBound(), 0.0, samples);
+        // A curve of points that are not numbers compares as near to anything.
+        for (const OdGePoint3d& s : samples)
+          if (!odTrimIsFinite(s)) throw OdError(eInvalidInput);
         if (coedge.reversed) {
           std::reverse(samples.begin(), samples.end());
           std::swap(start, end);

@@ -46,6 +46,8 @@ OdResult OdModelerGeometryCreatorPEImpl::validateTrimmedSurface(const OdGeSurfac
       if (!interval.isBounded()) return eInvalidInput;
       OdGePoint3dArray samples;
       loop[j]->getSamplePoints(interval.lowerBound(), interval.upperBound(), 0.0, samples);
+      for (const OdGePoint3d& s : samples)
+        if (!odTrimIsFinite(s)) return eInvalidInput;
       points.insert(points.end(), samples.begin(), samples.end());
       // The joint with the next curve is that curve's first sample.
       if (loop.size() >= 2 && !points.empty()) points.pop_back();

@@ -2,11 +2,16 @@
 // parameter curve's, and looking for crossings in the polyline a trimming loop samples to.
 #pragma once
 
+#include <cmath>
 #include <vector>
 #include "platform/ge/OdGeCurve2d.h"
 #include "platform/ge/OdGeCurve3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeTol.h"
+
+inline bool odTrimIsFinite(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // Whether the two curves' intervals (taken with tolerance 1e-12) differ: a bound one has and
 // the other lacks, or bounds farther apart than that tolerance.

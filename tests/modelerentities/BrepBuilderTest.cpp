@@ -2,6 +2,7 @@
 // checked rule by rule, then built into a modeler object that writes as SAT, reads back and
 // draws its edges.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include "ModelerTestSupport.h"
@@ -104,11 +105,20 @@ TEST_F(BrepBuilderTest, EachBrokenRuleThrowsItsCode) {
   const auto longParam = line2(kSquare[0], kSquare[1], 2.0);
   // The bottom edge's parameter curve moved across it: 0.01 off the edge on the patch.
   const auto farParam = line2(OdGePoint2d(0.25, 0.2525), OdGePoint2d(0.75, 0.2525));
+  const double nan = std::nan("");
+  // NURBS curves refuse such points; a segment takes them.
+  const auto notANumber = std::make_unique<OdGeLineSeg3d>(OdGePoint3d(1, 1, 0), OdGePoint3d(nan, 1, 0));
   const struct {
     const char* what;
     std::function<void(BrepBuilderTest&, OdIBrepBuilder&)> describe;
     int code;
   } cases[] = {
+      {"a curve through a point that is not a number",
+       [&](BrepBuilderTest& t, OdIBrepBuilder& b) {
+         const OdUInt32 loop = b.addLoop(b.addFace(&t.m_patch, OdIBrepBuilder::kForward));
+         b.addCoedge(loop, b.addEdge(notANumber.get()), false, square.params[0].get());
+       },
+       eInvalidInput},
       {"two faces",
        [&](BrepBuilderTest& t, OdIBrepBuilder& b) {
          t.describe(b, square, {0, 1, 2, 3});

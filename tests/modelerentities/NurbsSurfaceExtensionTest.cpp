@@ -1,12 +1,14 @@
 // The creator's NURBS surface extension: attached to the creator class while the modeler
 // runs, it validates trimmed surfaces rule by rule and builds one-face bodies on them.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <vector>
 #include "ModelerTestSupport.h"
 #include "TrimmedFaceFixtures.h"
 #include "modeler/entities/OdModelerGeometryCreatorPE.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
 #include "modeler/model/AcisFile.h"
+#include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
@@ -66,6 +68,8 @@ TEST_F(NurbsSurfaceExtensionTest, EachBrokenRuleHasItsCode) {
     return loop;
   };
   const Loop apart = triangle(0.002, 0), close = triangle(0.0005, 0), open = triangle(0, 0.002);
+  // NURBS curves refuse such points; a segment takes them.
+  const OdGeLineSeg3d notANumber(OdGePoint3d(5, 5, 0), OdGePoint3d(std::nan(""), 5, 0));
   using L3 = OdTrimLoops3d;
   using L2 = OdTrimLoops2d;
   const struct {
@@ -93,6 +97,8 @@ TEST_F(NurbsSurfaceExtensionTest, EachBrokenRuleHasItsCode) {
       {"0.1 off the surface", {nearlyOn.curvePointers()}, {nearlyOn.paramPointers()}, eOk},
       {"a figure eight", {eight.curvePointers()}, {eight.paramPointers()},
        eSelfIntersectingTrimmingLoop},
+      {"a point that is not a number", {{&notANumber}}, {{square.params[0].get()}},
+       eInvalidInput},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
