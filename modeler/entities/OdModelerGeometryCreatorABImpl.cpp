@@ -1,9 +1,9 @@
 #include "modeler/entities/OdModelerGeometryCreatorABImpl.h"
 #include "modeler/entities/AcisBrepBuilder.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include "modeler/entities/OdModelerGeometryNRImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdModelerGeometryCreatorABImpl, OdModelerGeometryCreator,
                          OdModelerGeometryCreatorABImpl)

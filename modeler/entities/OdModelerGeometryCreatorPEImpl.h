@@ -10,8 +10,8 @@ class OdModelerGeometryCreatorPEImpl : public OdModelerGeometryCreatorPE {
 
   OdResult createModelerFromNurbs(const OdGeSurface* surface, const OdTrimLoops3d& loops3d,
                                   const OdTrimLoops2d& loops2d,
-                                  const std::vector<OdGePoint3d>& poles,
-                                  OdModelerGeometryPtr& out, bool validate) override;
+                                  const std::vector<OdGePoint3d>& poles, OdModelerGeometryPtr& out,
+                                  bool validate) override;
   OdResult validateTrimmedSurface(const OdGeSurface* surface, const OdTrimLoops3d& loops3d,
                                   const OdTrimLoops2d& loops2d) override;
 

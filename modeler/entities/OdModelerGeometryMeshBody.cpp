@@ -13,8 +13,7 @@ namespace {
 // The model's colour and material of each face number the lists name; faces that neither
 // list names keep the default record, which the converter does not read.
 bool faceRecords(const std::vector<OdInt32>& faces, const OdModelerMeshFaceProperties& properties,
-                 const std::vector<OdInt32>& colorFaces,
-                 const std::vector<OdInt32>& materialFaces,
+                 const std::vector<OdInt32>& colorFaces, const std::vector<OdInt32>& materialFaces,
                  std::vector<ACIS::FaceAttributeRecord>& records) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < faces.size(); ++count) {
@@ -41,11 +40,13 @@ bool faceRecords(const std::vector<OdInt32>& faces, const OdModelerMeshFacePrope
 
 }  // namespace
 
-OdResult OdModelerGeometryNRImpl::bodyFromMeshData(
-    const std::vector<OdGePoint3d>& vertices, const std::vector<OdInt32>& edges,
-    const std::vector<OdInt32>& faces, const OdModelerMeshFaceProperties& properties,
-    const std::vector<OdInt32>& colorFaces, const std::vector<OdInt32>& materialFaces,
-    OdDbEntity* target) {
+OdResult OdModelerGeometryNRImpl::bodyFromMeshData(const std::vector<OdGePoint3d>& vertices,
+                                                   const std::vector<OdInt32>& edges,
+                                                   const std::vector<OdInt32>& faces,
+                                                   const OdModelerMeshFaceProperties& properties,
+                                                   const std::vector<OdInt32>& colorFaces,
+                                                   const std::vector<OdInt32>& materialFaces,
+                                                   OdDbEntity* target) {
   try {
     clearCaches();
     m_file.reset();

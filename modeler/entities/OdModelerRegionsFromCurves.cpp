@@ -66,7 +66,8 @@ void append3dPolylineSegments(CurveStore& store, const OdDb3dPolyline& polyline)
   if (polyline.explode(pieces) != eOk) return;
   for (const OdRxObjectPtr& piece : pieces)
     if (const auto* line = dynamic_cast<const OdDbLine*>(piece.get()))
-      store.push_back(std::make_unique<OdGeLineSeg3d>(line->startPointValue(), line->endPointValue()));
+      store.push_back(
+          std::make_unique<OdGeLineSeg3d>(line->startPointValue(), line->endPointValue()));
 }
 
 // The pieces of the exploded polyline, each turned to run in vertex order.
@@ -76,7 +77,8 @@ void append2dPolylineSegments(CurveStore& store, const OdDb2dPolyline& polyline)
   if (polyline.explode(pieces) != eOk) return;
   for (const OdRxObjectPtr& piece : pieces) {
     if (const auto* line = dynamic_cast<const OdDbLine*>(piece.get()))
-      store.push_back(std::make_unique<OdGeLineSeg3d>(line->startPointValue(), line->endPointValue()));
+      store.push_back(
+          std::make_unique<OdGeLineSeg3d>(line->startPointValue(), line->endPointValue()));
     else if (const auto* arc = dynamic_cast<const OdDbArc*>(piece.get()))
       store.push_back(arcCurve(*arc));
   }
@@ -108,7 +110,8 @@ bool appendCurves(CurveStore& store, const OdDbEntity& entity) {
     appendLwPolylineSegments(store, *lw);
   } else if (const auto* arc = dynamic_cast<const OdDbArc*>(&entity)) {
     store.push_back(arcCurve(*arc));
-  } else if (dynamic_cast<const OdDbSpline*>(&entity) || dynamic_cast<const OdDbEllipse*>(&entity) ||
+  } else if (dynamic_cast<const OdDbSpline*>(&entity) ||
+             dynamic_cast<const OdDbEllipse*>(&entity) ||
              dynamic_cast<const OdDbCircle*>(&entity) || dynamic_cast<const OdDbLine*>(&entity)) {
     std::unique_ptr<OdGeCurve3d> curve;
     if (static_cast<const OdDbCurve&>(entity).toGeCurve(curve, 1e-9) != eOk || !curve) return false;

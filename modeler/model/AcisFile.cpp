@@ -1,6 +1,5 @@
 // The model file: its record table, and the drivers that read and write whole models.
 #include "modeler/model/AcisFile.h"
-#include "modeler/model/MeshConverter.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "modeler/model/AcisRecordFactory.h"
 #include "modeler/model/AcisSubtype.h"
 #include "modeler/model/AcisTopology.h"
+#include "modeler/model/MeshConverter.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 

@@ -251,8 +251,7 @@ bool CSubDMeshConverter::splitIntoPlanarPolygons(const std::vector<Corner>& poly
     pieces.push_back(polygon);
     return true;
   }
-  if (fit != OdGe::kNonCoplanarGeometry || n < 4 || n > kMaxSplitCorners)
-    return false;
+  if (fit != OdGe::kNonCoplanarGeometry || n < 4 || n > kMaxSplitCorners) return false;
   // The shortest short diagonal (v_i, v_i+2), the first of equals.
   std::size_t cut = 0;
   double shortest = std::numeric_limits<double>::infinity();
@@ -265,7 +264,8 @@ bool CSubDMeshConverter::splitIntoPlanarPolygons(const std::vector<Corner>& poly
   }
   const std::size_t middle = (cut + 1) % n, far = (cut + 2) % n;
   const std::int32_t diagonal = nextDiagonal--;
-  const std::vector<Corner> triangle = {polygon[cut], polygon[middle], {polygon[far].vertex, diagonal}};
+  const std::vector<Corner> triangle = {
+      polygon[cut], polygon[middle], {polygon[far].vertex, diagonal}};
   std::vector<Corner> rest;
   for (std::size_t i = 0; i < n; ++i) {
     if (i == middle) continue;
@@ -373,7 +373,8 @@ bool CSubDMeshConverter::buildFace(const FaceRecord& face, int group) {
   const std::size_t n = face.vertices.size();
   std::vector<Corner> polygon;
   for (std::size_t k = 0; k < n; ++k)
-    polygon.push_back({face.vertices[k], meshEdgeIndex(face.vertices[k], face.vertices[(k + 1) % n])});
+    polygon.push_back(
+        {face.vertices[k], meshEdgeIndex(face.vertices[k], face.vertices[(k + 1) % n])});
   std::int32_t nextDiagonal = -1;
   std::vector<std::vector<Corner>> pieces;
   if (!splitIntoPlanarPolygons(polygon, nextDiagonal, pieces)) return false;

@@ -30,8 +30,8 @@ class BrepBuilderTest : public ModelerTest {
     EXPECT_FALSE(cls.isNull());
     OdRxObjectPtr made = cls->create();
     std::unique_ptr<OdIBrepBuilder> builder;
-    EXPECT_EQ(eOk, dynamic_cast<OdModelerGeometryCreator*>(made.get())
-                       ->createBrepBuilder(builder, 7));
+    EXPECT_EQ(eOk,
+              dynamic_cast<OdModelerGeometryCreator*>(made.get())->createBrepBuilder(builder, 7));
     return builder;
   }
   // One face on the patch with the loop's edges as coedges in the order given.
@@ -107,7 +107,8 @@ TEST_F(BrepBuilderTest, EachBrokenRuleThrowsItsCode) {
   const auto farParam = line2(OdGePoint2d(0.25, 0.2525), OdGePoint2d(0.75, 0.2525));
   const double nan = std::nan("");
   // NURBS curves refuse such points; a segment takes them.
-  const auto notANumber = std::make_unique<OdGeLineSeg3d>(OdGePoint3d(1, 1, 0), OdGePoint3d(nan, 1, 0));
+  const auto notANumber =
+      std::make_unique<OdGeLineSeg3d>(OdGePoint3d(1, 1, 0), OdGePoint3d(nan, 1, 0));
   const struct {
     const char* what;
     std::function<void(BrepBuilderTest&, OdIBrepBuilder&)> describe;
@@ -131,10 +132,14 @@ TEST_F(BrepBuilderTest, EachBrokenRuleThrowsItsCode) {
        },
        eTrimmingLoopUndefined},
       {"coedges out of order",
-       [&](BrepBuilderTest& t, OdIBrepBuilder& b) { t.describe(b, square, {0, 2, 1, 3}); },
+       [&](BrepBuilderTest& t, OdIBrepBuilder& b) {
+         t.describe(b, square, {0, 2, 1, 3});
+       },
        eEdgesNotOrdered},
       {"an open loop",
-       [&](BrepBuilderTest& t, OdIBrepBuilder& b) { t.describe(b, square, {0, 1, 2}); },
+       [&](BrepBuilderTest& t, OdIBrepBuilder& b) {
+         t.describe(b, square, {0, 1, 2});
+       },
        eTrimmingLoopNotClosed},
       {"a loop crossing itself",
        [&](BrepBuilderTest& t, OdIBrepBuilder& b) {

@@ -50,11 +50,11 @@ TEST_F(MeshBodyTest, AClosedMeshBecomesTheSolidsBodyWithItsFaceColours) {
   EXPECT_EQ(8, file->vertexCount());
   EXPECT_EQ(2, solid->modelerObject()->classifyBody());
   OdCmEntityColor color;
-  ASSERT_EQ(eOk, solid->modelerObject()->subentityColor(OdDbSubentId(OdDb::kFaceSubentType, 3),
-                                                        color));
+  ASSERT_EQ(eOk,
+            solid->modelerObject()->subentityColor(OdDbSubentId(OdDb::kFaceSubentType, 3), color));
   EXPECT_EQ(red.color(), color.color());
-  EXPECT_EQ(eNotApplicable, solid->modelerObject()->subentityColor(
-                                OdDbSubentId(OdDb::kFaceSubentType, 1), color));
+  EXPECT_EQ(eNotApplicable,
+            solid->modelerObject()->subentityColor(OdDbSubentId(OdDb::kFaceSubentType, 1), color));
   OdUInt64 material = 0;
   ASSERT_EQ(eOk, solid->modelerObject()->subentityMaterial(OdDbSubentId(OdDb::kFaceSubentType, 6),
                                                            material));
@@ -64,8 +64,8 @@ TEST_F(MeshBodyTest, AClosedMeshBecomesTheSolidsBodyWithItsFaceColours) {
 TEST_F(MeshBodyTest, AnOpenMeshIsRefusedForASolidButTakenForASurface) {
   const std::vector<OdInt32> open(kCube.begin(), kCube.begin() + 25);
   OdDb3dSolidPtr solid = OdDb3dSolid::createObject();
-  EXPECT_EQ(eInvalidContextOfExecution, newModeler()->bodyFromMeshData(kCorners, {}, open, {}, {}, {},
-                                                            solid.get()));
+  EXPECT_EQ(eInvalidContextOfExecution,
+            newModeler()->bodyFromMeshData(kCorners, {}, open, {}, {}, {}, solid.get()));
 
   OdDbSurfacePtr surface = OdDbSurface::createObject();
   ASSERT_EQ(eOk, newModeler()->bodyFromMeshData(kCorners, {}, open, {}, {}, {}, surface.get()));
@@ -94,9 +94,8 @@ TEST_F(MeshBodyTest, OtherTargetsAndBrokenListsAreInvalidInput) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     OdModelerGeometryPtr modeler = newModeler();
-    EXPECT_EQ(eInvalidInput,
-              modeler->bodyFromMeshData(kCorners, {}, c.faces, oneColour, c.colorFaces, {},
-                                        solid.get()));
+    EXPECT_EQ(eInvalidInput, modeler->bodyFromMeshData(kCorners, {}, c.faces, oneColour,
+                                                       c.colorFaces, {}, solid.get()));
     EXPECT_EQ(0, modeler->classifyBody());
   }
 }

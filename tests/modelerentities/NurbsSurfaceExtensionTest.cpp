@@ -37,8 +37,8 @@ TEST_F(NurbsSurfaceExtensionTest, ValidTrimmedSurfacesBuildOneFaceBodies) {
   const Loop hole = loopThrough({{0.4, 0.4}, {0.4, 0.6}, {0.6, 0.6}, {0.6, 0.4}}, kSize);
   OdModelerGeometryPtr out;
   ASSERT_EQ(eOk, pe->createModelerFromNurbs(&m_patch, {outer.curvePointers(), hole.curvePointers()},
-                                            {outer.paramPointers(), hole.paramPointers()}, {},
-                                            out, true));
+                                            {outer.paramPointers(), hole.paramPointers()}, {}, out,
+                                            true));
   auto* real = dynamic_cast<OdModelerGeometryImpl*>(out.get());
   ASSERT_TRUE(real && real->file());
   EXPECT_EQ(1, real->file()->faceCount());
@@ -78,34 +78,47 @@ TEST_F(NurbsSurfaceExtensionTest, EachBrokenRuleHasItsCode) {
     L2 loops2d;
     OdResult expected;
   } cases[] = {
-      {"two loops and one", {square.curvePointers(), square.curvePointers()},
-       {square.paramPointers()}, eCurvesParamCurvesCountMismatch},
-      {"four curves and three", {square.curvePointers()},
+      {"two loops and one",
+       {square.curvePointers(), square.curvePointers()},
+       {square.paramPointers()},
+       eCurvesParamCurvesCountMismatch},
+      {"four curves and three",
+       {square.curvePointers()},
        {{square.params[0].get(), square.params[1].get(), square.params[2].get()}},
        eCurvesParamCurvesCountMismatch},
-      {"[0, 1] against [0, 2]", {{square.curves[0].get()}}, {{longParam.get()}},
+      {"[0, 1] against [0, 2]",
+       {{square.curves[0].get()}},
+       {{longParam.get()}},
        eCurveIntervalsDiffer},
-      {"an empty first loop", {{}, square.curvePointers()}, {{}, square.paramPointers()},
+      {"an empty first loop",
+       {{}, square.curvePointers()},
+       {{}, square.paramPointers()},
        eTrimmingLoopUndefined},
       {"an empty second loop", {square.curvePointers(), {}}, {square.paramPointers(), {}}, eOk},
       {"joints 0.002 apart", {apart.curvePointers()}, {apart.paramPointers()}, eEdgesNotOrdered},
       {"joints 0.0005 apart", {close.curvePointers()}, {close.paramPointers()}, eOk},
-      {"a gap closing the loop", {open.curvePointers()}, {open.paramPointers()},
+      {"a gap closing the loop",
+       {open.curvePointers()},
+       {open.paramPointers()},
        eTrimmingLoopNotClosed},
-      {"0.2 off the surface", {lifted.curvePointers()}, {lifted.paramPointers()},
+      {"0.2 off the surface",
+       {lifted.curvePointers()},
+       {lifted.paramPointers()},
        eTrimmingLoopNotOnFace},
       {"0.1 off the surface", {nearlyOn.curvePointers()}, {nearlyOn.paramPointers()}, eOk},
-      {"a figure eight", {eight.curvePointers()}, {eight.paramPointers()},
+      {"a figure eight",
+       {eight.curvePointers()},
+       {eight.paramPointers()},
        eSelfIntersectingTrimmingLoop},
-      {"a point that is not a number", {{&notANumber}}, {{square.params[0].get()}},
-       eInvalidInput},
+      {"a point that is not a number", {{&notANumber}}, {{square.params[0].get()}}, eInvalidInput},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.expected, pe->validateTrimmedSurface(&m_patch, c.loops3d, c.loops2d));
     if (c.expected == eOk) continue;
     OdModelerGeometryPtr out;
-    EXPECT_EQ(c.expected, pe->createModelerFromNurbs(&m_patch, c.loops3d, c.loops2d, {}, out, true));
+    EXPECT_EQ(c.expected,
+              pe->createModelerFromNurbs(&m_patch, c.loops3d, c.loops2d, {}, out, true));
     EXPECT_TRUE(out.isNull());
   }
 }
@@ -117,9 +130,8 @@ TEST_F(NurbsSurfaceExtensionTest, WithoutValidationTheModelBuildersAnswerStands)
   OdModelerGeometryPtr out;
   EXPECT_EQ(eInvalidInput, pe->createModelerFromNurbs(&m_patch, {}, {}, {}, out, false));
   // Counts that differ reach the builder, which refuses them with its own code.
-  EXPECT_EQ(eInvalidInput,
-            pe->createModelerFromNurbs(&m_patch, {square.curvePointers()},
-                                       {{square.params[0].get()}}, {}, out, false));
+  EXPECT_EQ(eInvalidInput, pe->createModelerFromNurbs(&m_patch, {square.curvePointers()},
+                                                      {{square.params[0].get()}}, {}, out, false));
   EXPECT_TRUE(out.isNull());
 }
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include "ModelerTestSupport.h"
 #include "db/entities/OdDb2dPolyline.h"
-#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/symboltables/OdDbBlockTableRecord.h"
 #include "modeler/entities/OdDbRegion.h"
 #include "modeler/entities/OdModelerGeometryImpl.h"
 #include "modeler/model/AcisFile.h"
@@ -68,8 +68,9 @@ class RegionsFromCurvesTest : public ModelerTest {};
 
 TEST_F(RegionsFromCurvesTest, ClosedLoopsBecomeRegionsInTheirOrder) {
   // A slot of two lines and two half circles, drawn head to tail.
-  const OdRxObjectPtrArray slot = {line({0, -1, 0}, {4, -1, 0}), arc({4, 0, 0}, 1, -M_PI / 2, M_PI / 2),
-                                   line({4, 1, 0}, {0, 1, 0}), arc({0, 0, 0}, 1, M_PI / 2, 3 * M_PI / 2)};
+  const OdRxObjectPtrArray slot = {
+      line({0, -1, 0}, {4, -1, 0}), arc({4, 0, 0}, 1, -M_PI / 2, M_PI / 2),
+      line({4, 1, 0}, {0, 1, 0}), arc({0, 0, 0}, 1, M_PI / 2, 3 * M_PI / 2)};
   OdDbPolylinePtr closedPolyline = OdDbPolyline::createObject();
   closedPolyline->insertVertex(0, OdGePoint2d(0, 0), 1.0);
   closedPolyline->insertVertex(1, OdGePoint2d(2, 0));
@@ -98,14 +99,17 @@ TEST_F(RegionsFromCurvesTest, ClosedLoopsBecomeRegionsInTheirOrder) {
       {"nothing", {}, {}},
       {"a circle", {circle({1, 2, 3}, 4)}, {1}},
       {"lines and arcs", slot, {4}},
-      {"a rectangle and a circle", rectangle(0, 0, 2, 1) + OdRxObjectPtrArray{circle({9, 9, 0}, 1)},
+      {"a rectangle and a circle",
+       rectangle(0, 0, 2, 1) + OdRxObjectPtrArray{circle({9, 9, 0}, 1)},
        {4, 1}},
       {"a closed polyline with an arc", {OdRxObjectPtr(closedPolyline.get())}, {3}},
       // The rest of an open chain is left: the regions closed before it stay.
       {"a rectangle and an open line",
-       rectangle(0, 0, 2, 1) + OdRxObjectPtrArray{line({5, 5, 0}, {6, 5, 0})}, {4}},
+       rectangle(0, 0, 2, 1) + OdRxObjectPtrArray{line({5, 5, 0}, {6, 5, 0})},
+       {4}},
       {"a line run the wrong way",
-       {line({0, 0, 0}, {1, 0, 0}), line({0, 1, 0}, {1, 0, 0}), line({0, 1, 0}, {0, 0, 0})}, {}},
+       {line({0, 0, 0}, {1, 0, 0}), line({0, 1, 0}, {1, 0, 0}), line({0, 1, 0}, {0, 0, 0})},
+       {}},
       {"an open chain", {line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {1, 1, 0})}, {}},
   };
   for (const auto& c : cases) {

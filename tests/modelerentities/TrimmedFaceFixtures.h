@@ -70,8 +70,8 @@ inline Loop loopThrough(const std::vector<OdGePoint2d>& uv, double size, double 
   return loop;
 }
 
-inline const std::vector<OdGePoint2d> kSquare = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75},
-                                                 {0.25, 0.75}};
+inline const std::vector<OdGePoint2d> kSquare = {
+    {0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
 // Crosses itself at (0.5, 0.5), away from every corner.
 inline const std::vector<OdGePoint2d> kFigureEight = {{0.25, 0.25}, {0.4, 0.4},   {0.75, 0.75},
                                                       {0.75, 0.5},  {0.75, 0.25}, {0.6, 0.4},

@@ -35,8 +35,8 @@ struct Built {
   int result = -1;
 };
 
-void convert(Built& built, const std::vector<OdGePoint3d>& points, const Ints& faces,
-             bool notSolid, const Ints& colorFaces = {}, const Ints& materialFaces = {},
+void convert(Built& built, const std::vector<OdGePoint3d>& points, const Ints& faces, bool notSolid,
+             const Ints& colorFaces = {}, const Ints& materialFaces = {},
              const std::vector<ACIS::FaceAttributeRecord>& records = {}) {
   Ints edges;
   built.result =
