@@ -293,7 +293,15 @@ bool CSubDMeshConverter::makePiece(const std::vector<Corner>& piece, const FaceR
                                    int group, std::vector<DiagonalEdge>& diagonals) {
   const std::size_t n = piece.size();
   auto at = [&](std::size_t k) { return m_points[std::size_t(piece[k % n].vertex)]; };
-  OdGeVector3d normal = (at(1) - at(0)).crossProduct(at(2) - at(1));
+  // The normal the loop turns about, summed over the whole polygon: the first corner alone
+  // would point the wrong way at a reflex corner, and nowhere at three corners in a line.
+  OdGeVector3d normal;
+  for (std::size_t k = 0; k < n; ++k) {
+    const OdGePoint3d p = at(k), q = at(k + 1);
+    normal.x += (p.y - q.y) * (p.z + q.z);
+    normal.y += (p.z - q.z) * (p.x + q.x);
+    normal.z += (p.x - q.x) * (p.y + q.y);
+  }
   if (normal.isZeroLength()) return false;
   normal.normalize();
 

@@ -190,6 +190,28 @@ TEST(MeshConverter, ANonPlanarQuadIsCutAlongItsShorterDiagonal) {
   EXPECT_NE(diagonal->coedge()->isReversed(), diagonal->coedge()->partner()->isReversed());
 }
 
+TEST(MeshConverter, APlanarFaceTurnsAboutItsWholeLoop) {
+  // Counter-clockwise about +z, listed from before a reflex corner, and with its first three
+  // corners in a line: neither may turn the face over or leave it without a normal.
+  const struct {
+    const char* what;
+    std::vector<OdGePoint3d> points;
+  } cases[] = {
+      {"an L from its reflex corner", {{2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}}},
+      {"three corners in a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ints face = {std::int32_t(c.points.size())};
+    for (std::size_t i = 0; i < c.points.size(); ++i) face.push_back(std::int32_t(i));
+    Built built;
+    convert(built, c.points, face, true);
+    ASSERT_EQ(0, built.result);
+    ASSERT_EQ(1, built.file.faceCount());
+    EXPECT_TRUE(normalOf(*facesOf(built.file)[0]).isEqualTo(OdGeVector3d::kZAxis));
+  }
+}
+
 TEST(MeshConverter, AColouredFaceCarriesItsColourOnTheFaceAndItsEdges) {
   std::vector<ACIS::FaceAttributeRecord> records(6);
   records[2].trueColor = 0xC2FF0000;
