@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool notSolid : {false, true}) {
     ACIS::File file;
     std::vector<std::int32_t> meshEdges = edges;
-    const int result = file.meshToBody(vertices, meshEdges, faces, colorFaces, materialFaces,
-                                       records, notSolid);
+    const int result =
+        file.meshToBody(vertices, meshEdges, faces, colorFaces, materialFaces, records, notSolid);
     if (result != 0) {
       fuzzing::require(file.recordCount() == 0);
       continue;

@@ -197,7 +197,8 @@ TEST(MeshConverter, APlanarFaceTurnsAboutItsWholeLoop) {
     const char* what;
     std::vector<OdGePoint3d> points;
   } cases[] = {
-      {"an L from its reflex corner", {{2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}}},
+      {"an L from its reflex corner",
+       {{2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}}},
       {"three corners in a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}},
   };
   for (const auto& c : cases) {
