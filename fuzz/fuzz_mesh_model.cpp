@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       // A 5 x 5 x 5 grid, slightly bent by the high bits so that faces come out of their plane.
       const auto v = in.take<std::uint16_t>();
-      vertices.emplace_back(v % 5, (v / 5) % 5, (v / 25) % 5 + ((v >> 12) & 1) * 0.25);
+      const unsigned g = v & 0x0FFFu;
+      vertices.emplace_back(g % 5, (g / 5) % 5, (g / 25) % 5 + ((v >> 12) & 1) * 0.25);
     }
   }
   std::vector<std::int32_t> faces, edges, colorFaces, materialFaces;
