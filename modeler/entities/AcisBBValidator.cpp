@@ -26,6 +26,9 @@ void BrepBuilderValidator::checkGeometry() const {
         // A curve of points that are not numbers compares as near to anything.
         for (const OdGePoint3d& s : samples)
           if (!odTrimIsFinite(s)) throw OdError(eInvalidInput);
+        // Every sample costs a search on the surface, and the crossing test their square.
+        if (polygon.size() + samples.size() > odTrimMaxCrossingPoints + 1)
+          throw OdError(eInvalidInput);
         if (coedge.reversed) {
           std::reverse(samples.begin(), samples.end());
           std::swap(start, end);
@@ -46,7 +49,6 @@ void BrepBuilderValidator::checkGeometry() const {
               throw OdError(eTrimmingLoopNotOnFace);
         }
         if (!samples.isEmpty()) polygon.insert(polygon.end(), samples.begin(), samples.end() - 1);
-        if (polygon.size() > odTrimMaxCrossingPoints) throw OdError(eInvalidInput);
         if (i == 0)
           loopStart = start;
         else if (!previousEnd.isEqualTo(start, m_tolerance))

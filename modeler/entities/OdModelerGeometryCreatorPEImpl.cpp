@@ -48,10 +48,11 @@ OdResult OdModelerGeometryCreatorPEImpl::validateTrimmedSurface(const OdGeSurfac
       loop[j]->getSamplePoints(interval.lowerBound(), interval.upperBound(), 0.0, samples);
       for (const OdGePoint3d& s : samples)
         if (!odTrimIsFinite(s)) return eInvalidInput;
+      // Every point costs a search on the surface, and the crossing test their square.
+      if (points.size() + samples.size() > odTrimMaxCrossingPoints + 1) return eInvalidInput;
       points.insert(points.end(), samples.begin(), samples.end());
       // The joint with the next curve is that curve's first sample.
       if (loop.size() >= 2 && !points.empty()) points.pop_back();
-      if (points.size() > odTrimMaxCrossingPoints) return eInvalidInput;
       if (j == 0)
         loopStart = start;
       else if (!start.isEqualTo(previousEnd, m_tolerance))

@@ -68,6 +68,12 @@ TEST_F(NurbsSurfaceExtensionTest, EachBrokenRuleHasItsCode) {
     return loop;
   };
   const Loop apart = triangle(0.002, 0), close = triangle(0.0005, 0), open = triangle(0, 0.002);
+  // A loop of more sides than its crossings can be tested pair by pair.
+  std::vector<OdGePoint2d> manySides;
+  for (int i = 0; i < 9000; ++i)
+    manySides.emplace_back(0.5 + 0.3 * std::cos(i * 2 * M_PI / 9000),
+                           0.5 + 0.3 * std::sin(i * 2 * M_PI / 9000));
+  const Loop huge = loopThrough(manySides, kSize);
   // NURBS curves refuse such points; a segment takes them.
   const OdGeLineSeg3d notANumber(OdGePoint3d(5, 5, 0), OdGePoint3d(std::nan(""), 5, 0));
   using L3 = OdTrimLoops3d;
@@ -110,6 +116,7 @@ TEST_F(NurbsSurfaceExtensionTest, EachBrokenRuleHasItsCode) {
        {eight.curvePointers()},
        {eight.paramPointers()},
        eSelfIntersectingTrimmingLoop},
+      {"a loop of 9000 sides", {huge.curvePointers()}, {huge.paramPointers()}, eInvalidInput},
       {"a point that is not a number", {{&notANumber}}, {{square.params[0].get()}}, eInvalidInput},
   };
   for (const auto& c : cases) {
