@@ -350,6 +350,11 @@ void OdGsBaseModel::destroyAllNodes() {
   m_materialCache = std::make_unique<OdGsMaterialCache>(*this);
 }
 
+void OdGsBaseModel::forEachEntityNode(const std::function<void(OdGsEntityNode&)>& fn) const {
+  for (const auto& node : m_nodes[OdGsNode::kEntityNode])
+    if (auto* entity = dynamic_cast<OdGsEntityNode*>(node.get())) fn(*entity);
+}
+
 std::size_t OdGsBaseModel::nodeCount(int kind) const {
   if (kind < 0 || kind >= static_cast<int>(m_nodes.size())) return 0;
   return m_nodes[static_cast<std::size_t>(kind)].size();

@@ -78,11 +78,7 @@ class OdGsBaseModel : public OdGsModel {
   // Lights count among the entities.
   std::size_t nodeCount(int kind) const;
   // Every entity node of the model (lights apart), in no particular order.
-  template <class Fn>
-  void forEachEntityNode(Fn&& fn) const {
-    for (const auto& node : m_nodes[OdGsNode::kEntityNode])
-      if (auto* entity = dynamic_cast<OdGsEntityNode*>(node.get())) fn(*entity);
-  }
+  void forEachEntityNode(const std::function<void(OdGsEntityNode&)>& fn) const;
 
   // How often each entity node recorded its drawable, for those who check that an update draws
   // only what changed; kept only while asked for, since a million nodes must not carry a
