@@ -65,7 +65,7 @@ double OdAbstractViewPE::viewTwist(const OdRxObject* view) const {
 
 void OdAbstractViewPE::setViewFrom(OdRxObject* view, const OdRxObject* source) const {
   const OdAbstractViewPEPtr from = odAbstractViewPEOrThrow(source);
-  if (!sharesAppearance(view, source)) {
+  if (!applyPlotShading(view, source) && !sharesAppearance(view, source)) {
     setRenderMode(view, from->renderMode(source));
     setVisualStyle(view, idInViewDatabase(view, from->visualStyle(source)));
     setSecondViewObjectId(view, idInViewDatabase(view, from->secondViewObjectId(source)));

@@ -92,6 +92,30 @@ class OdAbstractViewPE : public OdRxObject {
   virtual double elevation(const OdRxObject* /*view*/) const { return 0.0; }
   virtual void setUcs(OdRxObject* /*view*/, const OdGePoint3d& /*origin*/,
                       const OdGeVector3d& /*xAxis*/, const OdGeVector3d& /*yAxis*/) const {}
+  // Whether the object keeps a UCS of its own worth copying to another view.
+  virtual bool hasUcs(const OdRxObject* /*view*/) const { return false; }
+  // The orthographic type (1 top ... 6 right) of the view's UCS relative to the base UCS of
+  // `database`; 0 when it is not one of them.
+  virtual OdInt16 orthoUcsType(const OdRxObject* /*view*/, OdRxObject* /*database*/) const {
+    return 0;
+  }
+  // The named UCS record the view's UCS comes from; null when none.
+  virtual OdDbStub* ucsId(const OdRxObject* /*view*/) const { return nullptr; }
+  virtual void setUcsById(OdRxObject* /*view*/, OdDbStub* /*ucsId*/) const {}
+  virtual void setOrthoUcs(OdRxObject* /*view*/, OdInt16 /*type*/,
+                           OdRxObject* /*database*/) const {}
+  virtual void setElevation(OdRxObject* /*view*/, double /*elevation*/) const {}
+
+  // ---- plotting ----
+  // Whether a view shows its source's plot shading; objects other than graphics views never do.
+  virtual bool plotShadingApplies(const OdRxObject* /*view*/) const { return false; }
+  // The plot data of the object; null for objects that keep none.
+  virtual OdRxObjectPtr plotDataOf(const OdRxObject* /*view*/) const { return OdRxObjectPtr(); }
+  // Gives `graphicsView` the render mode and visual style that `source` plots with; false when
+  // nothing was applied, so that the source's own appearance is to be copied instead.
+  virtual bool applyPlotShading(OdRxObject* /*graphicsView*/, const OdRxObject* /*source*/) const {
+    return false;
+  }
 
   // ---- extents and zoom ----
   // What the view shows, in its eye coordinates; false when it shows nothing.

@@ -307,3 +307,13 @@ OdDbStub* OdAbstractViewPeForGsView::idInViewDatabase(const OdRxObject* view, Od
     owner = pe->databaseOfId(id);
   return owner && owner == database ? id : nullptr;
 }
+
+bool OdAbstractViewPeForGsView::plotShadingApplies(const OdRxObject* view) const {
+  return contextOption(view);
+}
+
+bool OdAbstractViewPeForGsView::applyPlotShading(OdRxObject* graphicsView,
+                                                 const OdRxObject* source) const {
+  const OdAbstractViewPEPtr from = odAbstractViewPEOf(source);
+  return !from.isNull() && from.get() != this && from->applyPlotShading(graphicsView, source);
+}

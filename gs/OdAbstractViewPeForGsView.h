@@ -67,6 +67,10 @@ class OdAbstractViewPeForGsView : public OdAbstractViewPE {
   // Asked of the second object's extension when only the first is a graphics view.
   bool sharesAppearance(const OdRxObject* first, const OdRxObject* second) const override;
   OdDbStub* idInViewDatabase(const OdRxObject* view, OdDbStub* id) const override;
+  // A view shows plot shading while its context draws a plot.
+  bool plotShadingApplies(const OdRxObject* view) const override;
+  // The source's extension knows its plot data: the shading is asked of it.
+  bool applyPlotShading(OdRxObject* graphicsView, const OdRxObject* source) const override;
 };
 
 // The one instance, attached to OdGsView's class by the database module.

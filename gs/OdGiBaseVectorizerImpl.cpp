@@ -339,8 +339,8 @@ bool OdGiBaseVectorizerImpl::currentFillPlane(OdGeVector3d& normal) const {
 
 const PlotStyleData& OdGiBaseVectorizerImpl::plotStyle() {
   if (!m_view) return m_plotStyle;
-  if (m_view->renderMode() != 0 && !m_view->isOptionA()) {
-    if (!(m_view->isOptionB() && drawContext()->plotOutputActive())) return m_plotStyle;
+  if (m_view->renderMode() != 0 && !m_view->isPlotWireframe()) {
+    if (!(m_view->isPlotHidden() && drawContext()->plotOutputActive())) return m_plotStyle;
   }
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
   int kind = m_plotStyleKind;

@@ -295,29 +295,29 @@ void OdGsViewImpl::setDefaultLighting(bool on, int type) {
   invalidate();
 }
 
-void OdGsViewImpl::setOptionA(bool on) {
+void OdGsViewImpl::setPlotWireframe(bool on) {
   if (on) {
-    m_flags |= kOptionA;
+    m_flags |= kPlotWireframe;
     setRenderMode(1);
   } else {
-    m_flags &= ~kOptionA;
+    m_flags &= ~kPlotWireframe;
   }
 }
 
-void OdGsViewImpl::setOptionB(bool on) {
+void OdGsViewImpl::setPlotHidden(bool on) {
   if (on) {
-    m_flags |= kOptionB;
+    m_flags |= kPlotHidden;
     setRenderMode(2);
   } else {
-    m_flags &= ~kOptionB;
+    m_flags &= ~kPlotHidden;
   }
 }
 
-void OdGsViewImpl::setOptionC(bool on) {
+void OdGsViewImpl::setPlotTransparency(bool on) {
   if (on)
-    m_flags |= kOptionC;
+    m_flags |= kPlotTransparency;
   else
-    m_flags &= ~kOptionC;
+    m_flags &= ~kPlotTransparency;
 }
 
 void OdGsViewImpl::snapshot() { throw OdError(eNotImplementedYet); }
@@ -394,15 +394,15 @@ void OdGsViewImpl::setBackClip(double distance) {
 
 bool OdGsViewImpl::setRenderMode(int mode) {
   if (mode == m_renderMode) return false;
-  if (mode != 2) m_flags &= ~kOptionB;
+  if (mode != 2) m_flags &= ~kPlotHidden;
   if (mode == 1) {
     const OdGiContext* context = userGiContext();
-    if (context && context->plotOutputActive() && !isOptionA()) {
+    if (context && context->plotOutputActive() && !isPlotWireframe()) {
       mode = 0;
-      m_flags &= ~kOptionA;
+      m_flags &= ~kPlotWireframe;
     }
   } else {
-    m_flags &= ~kOptionA;
+    m_flags &= ~kPlotWireframe;
   }
   m_renderMode = mode;
   if (mode == 2)
@@ -670,9 +670,9 @@ void OdGsViewImpl::copyParametersTo(OdGsView* other) const {
   to->setAlternateLinetypeScaleMultiplier(m_alternateLinetypeScaleMultiplier);
   to->setBackground(m_backgroundId);
   to->setDefaultLighting(isDefaultLightingOn(), m_defaultLightingType);
-  to->setOptionA(isOptionA());
-  to->setOptionB(isOptionB());
-  to->setOptionC(isOptionC());
+  to->setPlotWireframe(isPlotWireframe());
+  to->setPlotHidden(isPlotHidden());
+  to->setPlotTransparency(isPlotTransparency());
   if (isVisible())
     to->show();
   else

@@ -47,9 +47,9 @@ class OdGsViewImpl : public OdGsView {
     kWorldToEyeValid = 0x400,
     kIntPointSelection = 0x1000,
     kCullingVolumeCurrent = 0x2000,
-    kOptionA = 0x4000,
-    kOptionB = 0x8000,
-    kOptionC = 0x10000,
+    kPlotWireframe = 0x4000,
+    kPlotHidden = 0x8000,
+    kPlotTransparency = 0x10000,
     kAccumulateViewChanges = 0x20000,
     kDefaultLightingOn = 0x40000,
   };
@@ -198,14 +198,19 @@ class OdGsViewImpl : public OdGsView {
   // The field rectangle in eye coordinates, centred on the target.
   void fieldRectInEye(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const;
 
-  bool hasWireframeModeVariant() const { return (m_flags & kOptionA) != 0; }
-  bool hasHiddenModeVariant() const { return (m_flags & kOptionB) != 0; }
-  bool isOptionA() const { return (m_flags & kOptionA) != 0; }
-  void setOptionA(bool on);
-  bool isOptionB() const { return (m_flags & kOptionB) != 0; }
-  void setOptionB(bool on);
-  bool isOptionC() const { return (m_flags & kOptionC) != 0; }
-  void setOptionC(bool on);
+  bool hasWireframeModeVariant() const { return (m_flags & kPlotWireframe) != 0; }
+  bool hasHiddenModeVariant() const { return (m_flags & kPlotHidden) != 0; }
+  // The plot switches: a plot shaded as wireframe or hidden draws in render mode 1 or 2 with
+  // the plot's own rules (setting a switch sets the mode). Views that draw no plot wireframe of
+  // their own leave it to the render mode.
+  virtual bool supportsPlotWireframe() const { return false; }
+  virtual bool supportsPlotHidden() const { return true; }
+  bool isPlotWireframe() const { return (m_flags & kPlotWireframe) != 0; }
+  void setPlotWireframe(bool on);
+  bool isPlotHidden() const { return (m_flags & kPlotHidden) != 0; }
+  void setPlotHidden(bool on);
+  bool isPlotTransparency() const { return (m_flags & kPlotTransparency) != 0; }
+  void setPlotTransparency(bool on);
   [[noreturn]] virtual void snapshot();
 
   // Camera.

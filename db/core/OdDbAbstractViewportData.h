@@ -6,10 +6,14 @@
 #pragma once
 
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbObject.h"
+#include "platform/kernel/OdResult.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeVector2d.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
+
+class OdGsViewImpl;
 
 class OdDbAbstractViewportData : public OdRxObject {
  public:
@@ -67,4 +71,67 @@ class OdDbAbstractViewportData : public OdRxObject {
   // Every setting above but the attached view, read from `source` (NotThatKindOfClass when it
   // has no such data) and stored into `target` through this object's setters.
   void copyViewportSettings(OdRxObject* target, const OdRxObject* source) const;
+
+  // ---- what every viewport object does alike, through its view extension ----
+  // The whole view of `source` onto `target` (its view extension's setViewFrom), with a target
+  // open for read only opened for write for the copy and back to read after it, also when the
+  // copy throws.
+  void setViewFrom(OdRxObject* target, const OdRxObject* source) const;
+  // The UCS of `source` onto `target`: an orthographic UCS is set up again by its type in the
+  // target's space, a named one by its record, any other by its axes; then the elevation. A
+  // source without a UCS changes nothing.
+  void copyUcsFrom(OdRxObject* target, const OdRxObject* source) const;
+  // The render mode and visual style `source` plots with, given to a graphics view that shows
+  // plot shading; false when nothing was applied (no graphics view, no plot shading there, no
+  // plot data, or plotting as displayed).
+  bool applyPlotShading(OdRxObject* graphicsView, const OdRxObject* source) const;
+  // The visual style of `id` as `target`'s database knows it: the same id in its own database,
+  // else the entry of the same name there (null when it has none).
+  OdDbObjectId translateVisualStyle(const OdRxObject* target, const OdDbObjectId& id) const;
+  // The navigation display setting kept in the "ACAD_NAV_VCDISPLAY" extended data: 3 without
+  // one. Setting a value above 3 answers 145 "Out of range" and changes nothing.
+  OdUInt16 navVcDisplay(const OdRxObject* view) const;
+  OdResult setNavVcDisplay(OdRxObject* view, OdUInt16 value) const;
+};
+using OdDbAbstractViewportDataPtr = OdSmartPtr<OdDbAbstractViewportData>;
+
+// The viewport data of an object; an object without it raises NotThatKindOfClass.
+OdDbAbstractViewportDataPtr odDbAbstractViewportDataOf(const OdRxObject* object);
+
+// The write-open convention of the view objects' setters: a database object open for read only
+// is opened for write and answered (to be given back to odRestoreViewOpenState); one already
+// open for write, or an object of another kind, is not held and the answer is null.
+OdDbObjectPtr odOpenViewForWrite(OdRxObject* view);
+void odRestoreViewOpenState(OdDbObjectPtr& held);
+
+// The same convention for one scope: the object is back to read when the scope ends.
+class OdDbViewWriteScope {
+ public:
+  explicit OdDbViewWriteScope(OdRxObject* view) : m_held(odOpenViewForWrite(view)) {}
+  ~OdDbViewWriteScope() { odRestoreViewOpenState(m_held); }
+  OdDbViewWriteScope(const OdDbViewWriteScope&) = delete;
+  OdDbViewWriteScope& operator=(const OdDbViewWriteScope&) = delete;
+
+ private:
+  OdDbObjectPtr m_held;
+};
+
+// The entry of that name in the visual style dictionary of the object's database; null when it
+// has none (or the object no database). A dictionary of another class raises NotThatKindOfClass.
+OdDbObjectId odVisualStyleIdByName(const OdRxObject* object, const OdString& name);
+// The render mode a visual style shows with: by its type, 0 flat 3, 1 flat with edges 5,
+// 2 Gouraud 4, 4 two-dimensional wireframe 0, 5 wireframe 1, 6 hidden 2, any other 6; 0 for an
+// id that does not open as a visual style.
+OdUInt8 odRenderModeFromVisualStyle(const OdDbObjectId& visualStyleId);
+// The graphics system's view implementation class (255 "Not initialized yet" before the
+// graphics module registers it), and an object as one of those views (null for another).
+OdRxClass* odGraphicsViewImplClass();
+OdGsViewImpl* odAsGraphicsViewImpl(OdRxObject* object);
+
+// What a visual style object tells the viewport data without its class: its type (the class
+// lives in a library above this one and implements this).
+class OdDbVisualStyleKind {
+ public:
+  virtual ~OdDbVisualStyleKind() = default;
+  virtual OdInt32 visualStyleType() const = 0;
 };

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 
@@ -35,12 +36,13 @@ class OdDbVisualStyleImpl : public OdDbObjectImpl {
   std::array<OdDbVisualStyleProp, kPropertyCount> m_props;
 };
 
-class OdDbVisualStyle : public OdDbObject {
+class OdDbVisualStyle : public OdDbObject, public OdDbVisualStyleKind {
  public:
   ODRX_DECLARE_MEMBERS(OdDbVisualStyle);
 
   OdString description() const;
   OdInt32 type() const;
+  OdInt32 visualStyleType() const override { return type(); }
   bool isInternalUseOnly() const;
   // The property's value and operation; OdError_InvalidIndex above 57.
   OdDbVisualStyleProp trait(int property) const;

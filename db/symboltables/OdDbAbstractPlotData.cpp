@@ -6,7 +6,6 @@
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
-ODRX_NO_CONS_DEFINE_MEMBERS(OdDbAbstractPlotData, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbAbstractPlotDataForDbViewport, OdDbAbstractPlotData)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbAbstractPlotDataForDbPlotSettings, OdDbAbstractPlotData)
 
@@ -57,23 +56,6 @@ int odDbViewportScaleOfPlotScaleType(OdInt16 type) {
     default:
       return 2;  // 1:1 (and 1000:1, which the caller scales first)
   }
-}
-
-// ---- copying -----------------------------------------------------------------------------------
-
-void OdDbAbstractPlotData::copyPlotData(OdRxObject* target, const OdRxObject* source) const {
-  if (!source) odThrowNotThatKindOfClass(nullptr, OdDbAbstractPlotData::desc());
-  const OdRxObjectPtr found(source->queryX(OdDbAbstractPlotData::desc()), kOdRxObjAttach);
-  const auto* from = dynamic_cast<const OdDbAbstractPlotData*>(found.get());
-  if (!from) odThrowNotThatKindOfClass(source->isA(), OdDbAbstractPlotData::desc());
-  if (from->isStandardScale(source))
-    setStandardScaleType(target, from->standardScaleType(source));
-  else
-    setCustomScale(target, from->customScale(source));
-  setPlotStyleSheet(target, from->plotStyleSheet(source));
-  setShadePlotModeAndId(target, from->shadePlotMode(source), from->shadePlotId(source));
-  setPlotHidden(target, from->plotHidden(source));
-  setPlotTransparency(target, from->plotTransparency(source));
 }
 
 // ---- viewports ---------------------------------------------------------------------------------
