@@ -102,8 +102,8 @@ class OdAbstractViewPE : public OdRxObject {
   // The named UCS record the view's UCS comes from; null when none.
   virtual OdDbStub* ucsId(const OdRxObject* /*view*/) const { return nullptr; }
   virtual void setUcsById(OdRxObject* /*view*/, OdDbStub* /*ucsId*/) const {}
-  virtual void setOrthoUcs(OdRxObject* /*view*/, OdInt16 /*type*/,
-                           OdRxObject* /*database*/) const {}
+  virtual void setOrthoUcs(OdRxObject* /*view*/, OdInt16 /*type*/, OdRxObject* /*database*/) const {
+  }
   virtual void setElevation(OdRxObject* /*view*/, double /*elevation*/) const {}
 
   // ---- plotting ----

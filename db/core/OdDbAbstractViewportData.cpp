@@ -44,7 +44,8 @@ OdDbAbstractViewportDataPtr odDbAbstractViewportDataOf(const OdRxObject* object)
                                 ? object->isA()->getX(OdDbAbstractViewportData::desc())
                                 : OdRxObjectPtr();
   auto* data = dynamic_cast<OdDbAbstractViewportData*>(extension.get());
-  if (!data) odThrowNotThatKindOfClass(object ? object->isA() : nullptr, OdDbAbstractViewportData::desc());
+  if (!data)
+    odThrowNotThatKindOfClass(object ? object->isA() : nullptr, OdDbAbstractViewportData::desc());
   return OdDbAbstractViewportDataPtr(data);
 }
 
@@ -84,13 +85,20 @@ OdUInt8 odRenderModeFromVisualStyle(const OdDbObjectId& visualStyleId) {
   const auto* style = dynamic_cast<const OdDbVisualStyleKind*>(object.get());
   if (!style) return 0;
   switch (style->visualStyleType()) {
-    case 0: return 3;  // flat
-    case 1: return 5;  // flat with edges
-    case 2: return 4;  // Gouraud
-    case 4: return 0;  // two-dimensional wireframe
-    case 5: return 1;  // wireframe
-    case 6: return 2;  // hidden
-    default: return 6;
+    case 0:
+      return 3;  // flat
+    case 1:
+      return 5;  // flat with edges
+    case 2:
+      return 4;  // Gouraud
+    case 4:
+      return 0;  // two-dimensional wireframe
+    case 5:
+      return 1;  // wireframe
+    case 6:
+      return 2;  // hidden
+    default:
+      return 6;
   }
 }
 
@@ -134,7 +142,6 @@ void OdDbAbstractViewportData::copyViewportSettings(OdRxObject* target,
   setAmbientLightColor(target, from->ambientLightColor(source));
 }
 
-
 void OdDbAbstractViewportData::setViewFrom(OdRxObject* target, const OdRxObject* source) const {
   const OdAbstractViewPEPtr view = odAbstractViewPEOrThrow(target);
   OdDbViewWriteScope scope(target);
@@ -177,7 +184,8 @@ bool OdDbAbstractViewportData::applyPlotShading(OdRxObject* graphicsView,
   auto* impl = dynamic_cast<OdGsViewImpl*>(graphicsView);
   const OdDbDatabase* db = viewDatabaseOf(source);
   if (impl) {
-    const int override = db && db->appServices() ? db->appServices()->getPLOTTRANSPARENCYOVERRIDE() : 1;
+    const int override =
+        db && db->appServices() ? db->appServices()->getPLOTTRANSPARENCYOVERRIDE() : 1;
     impl->setPlotTransparency(override == 2 || (override == 1 && plot->plotTransparency(source)));
   }
   const int mode = plot->plotHidden(source) ? 2 : plot->shadePlotMode(source);
@@ -232,7 +240,7 @@ OdUInt16 OdDbAbstractViewportData::navVcDisplay(const OdRxObject* view) const {
   const OdResBufPtr chain = viewObjectOf(view).xdataForApplication(kNavVcDisplayApp);
   const OdResBuf* item = chain.isNull() ? nullptr : chain->next();
   return item && item->restype() == kXdInteger16 ? OdUInt16(item->getInt16())
-                                                              : kNavVcDisplayDefault;
+                                                 : kNavVcDisplayDefault;
 }
 
 OdResult OdDbAbstractViewportData::setNavVcDisplay(OdRxObject* view, OdUInt16 value) const {

@@ -7,9 +7,9 @@
 
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbObject.h"
-#include "platform/kernel/OdResult.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeVector2d.h"
+#include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
 

@@ -20,6 +20,8 @@ class OdDbAbstractViewPEBase : public OdAbstractViewPE {
   bool viewExtents(const OdRxObject* view, OdGeBoundBlock3d& extents) const override;
   // A graphics view showing this very object keeps its appearance from it.
   bool sharesAppearance(const OdRxObject* first, const OdRxObject* second) const override;
+  // Through the object's viewport data; objects without it plot as displayed.
+  bool applyPlotShading(OdRxObject* graphicsView, const OdRxObject* source) const override;
 
   // Stores a camera looking at `target` as the object's view centre.
   virtual void setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction,
@@ -53,6 +55,16 @@ class OdDbViewportRecordViewPE : public OdDbAbstractViewPEBase {
   OdDbStub* visualStyle(const OdRxObject* view) const override;
   OdDbStub* secondViewObjectId(const OdRxObject* view) const override;
   double elevation(const OdRxObject* view) const override;
+  void ucs(const OdRxObject* view, OdGePoint3d& origin, OdGeVector3d& xAxis,
+           OdGeVector3d& yAxis) const override;
+  void setUcs(OdRxObject* view, const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+              const OdGeVector3d& yAxis) const override;
+  bool hasUcs(const OdRxObject* view) const override;
+  OdInt16 orthoUcsType(const OdRxObject* view, OdRxObject* database) const override;
+  OdDbStub* ucsId(const OdRxObject* view) const override;
+  void setUcsById(OdRxObject* view, OdDbStub* ucsId) const override;
+  void setOrthoUcs(OdRxObject* view, OdInt16 type, OdRxObject* database) const override;
+  void setElevation(OdRxObject* view, double elevation) const override;
   OdGePoint3d viewCenter(const OdRxObject* view) const override;
   // Both queries: the model space's extents.
   bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents,
@@ -72,6 +84,17 @@ class OdDbViewRecordViewPE : public OdDbAbstractViewPEBase {
   double fieldWidth(const OdRxObject* view) const override;
   double fieldHeight(const OdRxObject* view) const override;
   OdGePoint3d viewCenter(const OdRxObject* view) const override;
+  double elevation(const OdRxObject* view) const override;
+  void ucs(const OdRxObject* view, OdGePoint3d& origin, OdGeVector3d& xAxis,
+           OdGeVector3d& yAxis) const override;
+  void setUcs(OdRxObject* view, const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+              const OdGeVector3d& yAxis) const override;
+  bool hasUcs(const OdRxObject* view) const override;
+  OdInt16 orthoUcsType(const OdRxObject* view, OdRxObject* database) const override;
+  OdDbStub* ucsId(const OdRxObject* view) const override;
+  void setUcsById(OdRxObject* view, OdDbStub* ucsId) const override;
+  void setOrthoUcs(OdRxObject* view, OdInt16 type, OdRxObject* database) const override;
+  void setElevation(OdRxObject* view, double elevation) const override;
   // A saved view is only read here: storing one raises 3 "Not implemented yet".
   void setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction,
                  const OdGeVector3d& upVector, double fieldWidth,
@@ -98,6 +121,18 @@ class OdDbViewportEntityViewPE : public OdDbAbstractViewPEBase {
   bool viewOptionFlag(const OdRxObject* view) const override;
   int viewOptionKind(const OdRxObject* view) const override;
   double elevation(const OdRxObject* view) const override;
+  void ucs(const OdRxObject* view, OdGePoint3d& origin, OdGeVector3d& xAxis,
+           OdGeVector3d& yAxis) const override;
+  void setUcs(OdRxObject* view, const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+              const OdGeVector3d& yAxis) const override;
+  bool hasUcs(const OdRxObject* view) const override;
+  OdInt16 orthoUcsType(const OdRxObject* view, OdRxObject* database) const override;
+  OdDbStub* ucsId(const OdRxObject* view) const override;
+  void setUcsById(OdRxObject* view, OdDbStub* ucsId) const override;
+  void setOrthoUcs(OdRxObject* view, OdInt16 type, OdRxObject* database) const override;
+  void setElevation(OdRxObject* view, double elevation) const override;
+  // The viewport's plot data (OdDbAbstractPlotData).
+  OdRxObjectPtr plotDataOf(const OdRxObject* view) const override;
   OdGePoint3d viewCenter(const OdRxObject* view) const override;
   // The overall viewport shows its sheet (the layout block's extents), a floating one the model.
   bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents,

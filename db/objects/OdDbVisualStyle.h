@@ -5,7 +5,6 @@
 
 #include <array>
 #include <variant>
-
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/OdDbObject.h"

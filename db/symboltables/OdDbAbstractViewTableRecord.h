@@ -134,6 +134,15 @@ class OdDbAbstractViewTableRecord : public OdDbSymbolTableRecord {
   // The axes are made unit vectors; not at right angles: 148 "Invalid axis", nothing changes.
   // Forgets the named and base UCS and the orthographic type.
   void setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis);
+  // The UCS of a named UCS record (NotThatKindOfClass for another object), kept by its id.
+  void setUcs(const OdDbObjectId& ucsRecordId);
+  // The orthographic UCS of `type` (1 top ... 6 right; 5 "Invalid input" otherwise) relative
+  // to the base UCS of the record's space in its database, else in `database` (122 "No
+  // Database" without either). The origin is the base UCS record's.
+  void setUcs(OdInt16 type, OdDbDatabase* database);
+  // Whether the record's UCS is orthographic relative to the base UCS of its space; the type
+  // is answered either way.
+  bool orthoUcsMatchesDatabase(OdDbDatabase* database, OdInt16& type) const;
   double elevation() const;
   void setElevation(double elevation);
 
