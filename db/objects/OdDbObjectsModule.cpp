@@ -12,6 +12,7 @@
 #include "db/entities/OdDbUnderlayDefinition.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/objects/OdAveModule.h"
+#include "db/objects/OdDbAbstractViewportDataForDbViewTabRec.h"
 #include "db/objects/OdDbAseLinkRecord.h"
 #include "db/objects/OdDbBackground.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
@@ -276,9 +277,11 @@ void odDbObjectModelInitClasses(OdRxModule* module) {
   odDbObjectsInitClasses();
   odDbAttachDefaultContent();
   odDbAttachViewportLinkedObjects();
+  odDbAttachViewRecordViewportData();
 }
 
 void odDbObjectModelUninitClasses() {
+  odDbDetachViewRecordViewportData();
   odDbDetachViewportLinkedObjects();
   odDbDetachDefaultContent();
   odDbObjectsUninitClasses();

@@ -3,7 +3,9 @@
 // write-open convention and the navigation display setting.
 #include <functional>
 #include "DbGraphicsTestSupport.h"
+#include "db/core/OdDbAbstractPlotData.h"
 #include "db/core/OdDbAbstractViewportData.h"
+#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbViewTableRecord.h"
@@ -14,7 +16,10 @@
 #include "db/symboltables/OdDbViewport.h"
 #include "db/symboltables/OdDbViewportTable.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
+#include "gs/OdAbstractViewPE.h"
+#include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
@@ -32,6 +37,15 @@ void expectVector(const OdGeVector3d& actual, const OdGeVector3d& expected) {
   EXPECT_NEAR(actual.y, expected.y, 1e-9);
   EXPECT_NEAR(actual.z, expected.z, 1e-9);
 }
+
+// A graphics view drawing for a context of the test's choosing.
+class ContextView : public OdGsViewImpl {
+ public:
+  OdGiContext* userGiContext() const override { return context; }
+  bool supportsPlotWireframe() const override { return wireframe; }
+  OdGiContext* context = nullptr;
+  bool wireframe = false;
+};
 
 class ViewportDataTest : public DbGraphicsTest {
  protected:
@@ -226,6 +240,98 @@ TEST_F(ViewportDataTest, NavigationDisplaySettingLivesInExtendedData) {
   ASSERT_NE(chain->next(), nullptr);
   EXPECT_EQ(chain->next()->restype(), 1070);
   EXPECT_EQ(chain->next()->next(), nullptr);
+}
+
+TEST_F(ViewportDataTest, NamedViewTakesTheLightingSettingsItCarries) {
+  const OdDbObjectId viewId = addNamedView(u"Lit");
+  OdDbViewportTableRecordPtr record = activeRecordId().openObject(OdDb::kForWrite);
+  record->setBrightness(12.5);
+  record->setContrast(-3.0);
+  OdCmColor ambient;
+  ambient.setColorIndex(30);
+  record->setAmbientLightColor(ambient);
+  record->setGridOnValue(true);
+  record->setUcsPerViewport(false);
+  OdDbViewTableRecordPtr view = viewId.openObject(OdDb::kForWrite);
+  view->setUcs(OdGePoint3d(1, 1, 1), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis);
+  view->downgradeToRead();
+  const OdDbAbstractViewportDataPtr data = odDbAbstractViewportDataOf(view.get());
+  data->copyViewportSettings(view.get(), record.get());
+  EXPECT_FALSE(view->isOpenForWriteFlag());
+  EXPECT_DOUBLE_EQ(view->brightness(), 12.5);
+  EXPECT_DOUBLE_EQ(view->contrast(), -3.0);
+  EXPECT_EQ(view->ambientLightColor(), ambient);
+  // The record keeps no UCS per viewport: the named view forgets the UCS it saved.
+  EXPECT_FALSE(view->isUcsAssociatedToView());
+  // Settings a named view does not carry read as an object without them.
+  EXPECT_FALSE(data->isGridOn(view.get()));
+  EXPECT_EQ(data->circleZoomPercent(view.get()), 100);
+}
+
+TEST_F(ViewportDataTest, PlotShadingReachesAGraphicsViewThatDrawsAPlot) {
+  const OdDbObjectId wireStyle = addVisualStyle(db.get(), u"Wire5", 5);
+  OdDbViewportPtr viewport = addViewport().openObject(OdDb::kForWrite);
+  const OdDbAbstractViewportDataPtr data = odDbAbstractViewportDataOf(viewport.get());
+  const OdRxObjectPtr plotData =
+      odAbstractViewPEOrThrow(viewport.get())->plotDataOf(viewport.get());
+  const auto* plot = dynamic_cast<const OdDbAbstractPlotData*>(plotData.get());
+  ASSERT_NE(plot, nullptr);
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db.get(), false);
+  context.setFlag0x01(true);
+  const struct {
+    OdInt16 mode;
+    bool hidden, viewWireframe, applied;
+    int renderMode;
+    bool wireframeSwitch, hiddenSwitch;
+  } cases[] = {
+      {0, false, false, false, 6, false, false},  // as displayed: the view keeps its mode
+      // Without a plot wireframe of its own the view draws a plotted wireframe in 2D.
+      {1, false, false, true, 0, false, false},
+      {1, false, true, true, 1, true, false},
+      {2, false, false, true, 2, false, true},
+      {3, true, false, true, 2, false, true},  // plot hidden wins over the mode
+      {3, false, false, true, 4, false, false},
+      {5, false, false, true, 4, false, false},
+      {4, false, false, true, 0, false, false},  // the visual style's type: wireframe
+      {7, false, false, true, 6, false, false},  // unknown: nothing more
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.hidden);
+    plot->setShadePlotModeAndId(viewport.get(), c.mode, c.mode == 4 ? wireStyle : OdDbObjectId());
+    plot->setPlotHidden(viewport.get(), c.hidden);
+    auto view = OdRxObjectImpl<ContextView>::createObject();
+    view->context = &context;
+    view->wireframe = c.viewWireframe;
+    view->setRenderMode(6);
+    EXPECT_EQ(data->applyPlotShading(view.get(), viewport.get()), c.applied);
+    EXPECT_EQ(view->renderMode(), c.renderMode);
+    EXPECT_EQ(view->isPlotWireframe(), c.wireframeSwitch);
+    EXPECT_EQ(view->isPlotHidden(), c.hiddenSwitch);
+    if (c.mode == 4) {
+      EXPECT_EQ(view->visualStyle(), wireStyle.stub());
+    }
+  }
+  // PLOTTRANSPARENCYOVERRIDE 0 and 2 decide against the layout's setting.
+  plot->setShadePlotModeAndId(viewport.get(), 0, OdDbObjectId());
+  for (OdInt16 override : {0, 2}) {
+    db->appServices()->setPLOTTRANSPARENCYOVERRIDE(override);
+    plot->setPlotTransparency(viewport.get(), override == 0);
+    auto view = OdRxObjectImpl<ContextView>::createObject();
+    view->context = &context;
+    data->applyPlotShading(view.get(), viewport.get());
+    EXPECT_EQ(view->isPlotTransparency(), override == 2) << override;
+  }
+  db->appServices()->setPLOTTRANSPARENCYOVERRIDE(1);
+  // A view that draws no plot is left alone, and so is an object that is no graphics view.
+  context.setFlag0x01(false);
+  plot->setShadePlotModeAndId(viewport.get(), 2, OdDbObjectId());
+  auto view = OdRxObjectImpl<ContextView>::createObject();
+  view->context = &context;
+  EXPECT_FALSE(data->applyPlotShading(view.get(), viewport.get()));
+  EXPECT_FALSE(view->isPlotHidden());
+  EXPECT_FALSE(data->applyPlotShading(viewport.get(), viewport.get()));
+  context.bindDatabase(nullptr, false);
 }
 
 }  // namespace
