@@ -24,6 +24,35 @@ UcsImpl* writable(OdDbUCSTableRecord* record) {
 // A file names at most this many orthographic origins (one per view type is what is used); a
 // larger count is damage, not data.
 constexpr int kMostOrthoOrigins = 4096;
+
+// The name, flags, origin and axes, which both DXF layouts hold; false for any other code.
+bool readPlainUcsItem(UcsImpl* s, OdDbDxfFiler* filer, int code) {
+  switch (code) {
+    case 2:
+      s->assignName(filer->rdString());
+      return true;
+    case 70:
+      s->m_recordFlags = OdUInt8(filer->rdInt16());
+      return true;
+    case 10:
+      s->m_origin = filer->rdPoint3d();
+      return true;
+    case 11:
+      s->m_xAxis = filer->rdVector3d();
+      return true;
+    case 12:
+      s->m_yAxis = filer->rdVector3d();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void writeOriginAndAxes(OdDbDxfFiler* filer, const UcsImpl* s, int precision) {
+  filer->wrPoint3d(10, s->m_origin);
+  filer->wrVector3d(11, s->m_xAxis, precision);
+  filer->wrVector3d(12, s->m_yAxis, precision);
+}
 }  // namespace
 
 OdGePoint3d OdDbUCSTableRecord::origin() const { return fields(this)->m_origin; }
@@ -100,22 +129,9 @@ OdResult OdDbUCSTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   UcsImpl* s = UcsImpl::getImpl(this);
   s->m_orthoOrigins.clear();
   while (!OdDbStyleFiling::atSubclassEnd(filer)) {
-    switch (filer->nextItem()) {
-      case 2:
-        s->assignName(filer->rdString());
-        break;
-      case 10:
-        s->m_origin = filer->rdPoint3d();
-        break;
-      case 11:
-        s->m_xAxis = filer->rdVector3d();
-        break;
-      case 12:
-        s->m_yAxis = filer->rdVector3d();
-        break;
-      case 70:
-        s->m_recordFlags = OdUInt8(filer->rdInt16());
-        break;
+    const int code = filer->nextItem();
+    if (readPlainUcsItem(s, filer, code)) continue;
+    switch (code) {
       case 79:
         s->m_orthographicType = filer->rdInt16();
         break;
@@ -145,9 +161,7 @@ OdResult OdDbUCSTableRecord::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbUCSTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfFields(filer);
   const UcsImpl* s = UcsImpl::getImpl(this);
-  filer->wrPoint3d(10, s->m_origin);
-  filer->wrVector3d(11, s->m_xAxis, 16);
-  filer->wrVector3d(12, s->m_yAxis, 16);
+  writeOriginAndAxes(filer, s, 16);
   const int version = filer->dwgVersion();
   const bool older = version == OdDb::vAC13 || version == OdDb::vAC14;
   if (!older || s->m_orthographicType != 0 || s->m_elevation != 0.0) {
@@ -166,34 +180,12 @@ OdResult OdDbUCSTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   UcsImpl* s = UcsImpl::getImpl(this);
   s->m_orthoOrigins.clear();
-  while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
-    switch (filer->nextItem()) {
-      case 2:
-        s->assignName(filer->rdString());
-        break;
-      case 70:
-        s->m_recordFlags = OdUInt8(filer->rdInt16());
-        break;
-      case 10:
-        s->m_origin = filer->rdPoint3d();
-        break;
-      case 11:
-        s->m_xAxis = filer->rdVector3d();
-        break;
-      case 12:
-        s->m_yAxis = filer->rdVector3d();
-        break;
-      default:
-        break;
-    }
-  }
+  while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData())
+    readPlainUcsItem(s, filer, filer->nextItem());
   return eOk;
 }
 
 void OdDbUCSTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
-  const UcsImpl* s = UcsImpl::getImpl(this);
-  filer->wrPoint3d(10, s->m_origin);
-  filer->wrVector3d(11, s->m_xAxis);
-  filer->wrVector3d(12, s->m_yAxis);
+  writeOriginAndAxes(filer, UcsImpl::getImpl(this), -1);
 }
