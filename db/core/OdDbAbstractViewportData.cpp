@@ -194,19 +194,19 @@ bool OdDbAbstractViewportData::applyPlotShading(OdRxObject* graphicsView,
     case 0:
       return false;
     case 1:
-      if (impl && impl->supportsPlotWireframe())
+    case 2: {
+      // The view's own plot switch where it has one, else the plain render mode.
+      const bool wireframe = mode == 1;
+      if (impl && wireframe && impl->supportsPlotWireframe())
         impl->setPlotWireframe(true);
-      else
-        view->setRenderMode(graphicsView, OdGsView::kWireframe);
-      view->setVisualStyle(graphicsView, odVisualStyleIdByName(source, u"Wireframe").stub());
-      break;
-    case 2:
-      if (impl && impl->supportsPlotHidden())
+      else if (impl && !wireframe && impl->supportsPlotHidden())
         impl->setPlotHidden(true);
       else
-        view->setRenderMode(graphicsView, OdGsView::kHiddenLine);
-      view->setVisualStyle(graphicsView, odVisualStyleIdByName(source, u"Hidden").stub());
+        view->setRenderMode(graphicsView, wireframe ? OdGsView::kWireframe : OdGsView::kHiddenLine);
+      const OdChar* style = wireframe ? u"Wireframe" : u"Hidden";
+      view->setVisualStyle(graphicsView, odVisualStyleIdByName(source, style).stub());
       break;
+    }
     case 4: {
       const OdDbObjectId style = plot->shadePlotId(source);
       view->setRenderMode(graphicsView, odRenderModeFromVisualStyle(style));
