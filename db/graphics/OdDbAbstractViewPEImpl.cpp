@@ -1,6 +1,7 @@
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include <algorithm>
 #include <cmath>
+#include "db/core/OdDbAbstractViewportData.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbViewFrame.h"
@@ -123,33 +124,12 @@ bool OdDbViewportRecordViewPE::viewportObjectExtents(const OdRxObject* viewportO
   return db && blockExtents(db->idOfModelSpaceBlock(), extents);
 }
 
-namespace {
-// Opens an object for write for one store when it is open for read only, and returns it to
-// read afterwards, also when the store throws.
-class WriteGuard {
- public:
-  explicit WriteGuard(OdDbObject* object)
-      : m_object(object), m_upgraded(!object->isOpenForWriteFlag()) {
-    if (m_upgraded) m_object->upgradeToWrite();
-  }
-  ~WriteGuard() {
-    if (m_upgraded) m_object->downgradeToRead();
-  }
-  WriteGuard(const WriteGuard&) = delete;
-  WriteGuard& operator=(const WriteGuard&) = delete;
-
- private:
-  OdDbObject* m_object;
-  bool m_upgraded;
-};
-}  // namespace
-
 void OdDbViewportRecordViewPE::setCamera(OdRxObject* view, const OdGePoint3d& target,
                                          const OdGeVector3d& direction,
                                          const OdGeVector3d& upVector, double fieldWidth,
                                          double fieldHeight) const {
   auto* record = as<OdDbViewportTableRecord>(view);
-  WriteGuard guard(record);
+  OdDbViewWriteScope guard(record);
   const double storedWidth = record->width();
   const double storedHeight = record->height();
   record->setViewDirection(direction);
@@ -246,7 +226,7 @@ void OdDbViewportEntityViewPE::setCamera(OdRxObject* view, const OdGePoint3d& ta
                                          const OdGeVector3d& upVector, double fieldWidth,
                                          double fieldHeight) const {
   auto* viewport = as<OdDbViewport>(view);
-  WriteGuard guard(viewport);
+  OdDbViewWriteScope guard(viewport);
   const auto nonZero = [](double v) { return std::fabs(v) > 1e-10; };
   viewport->setViewDirection(direction);
   const OdGeVector3d xAxis = upVector.crossProduct(direction).normal();
@@ -295,7 +275,7 @@ bool OdDbViewportEntityViewPE::viewportObjectExtents(const OdRxObject* viewportO
 void OdDbViewportEntityViewPE::setPerspective(OdRxObject* view, bool perspective) const {
   auto* viewport = as<OdDbViewport>(view);
   if (viewport->isPerspectiveOn() == perspective) return;
-  WriteGuard guard(viewport);
+  OdDbViewWriteScope guard(viewport);
   viewport->setPerspectiveOn(perspective);
 }
 

@@ -23,25 +23,6 @@ Object& asSettingsObject(OdRxObject* object) {
   return *typed;
 }
 
-// A viewport open for read only is opened for write for one store and back to read after it,
-// also when the store throws.
-class ViewportWriteScope {
- public:
-  explicit ViewportWriteScope(OdDbViewport& viewport)
-      : m_viewport(viewport), m_upgraded(!viewport.isOpenForWriteFlag()) {
-    if (m_upgraded) m_viewport.upgradeToWrite();
-  }
-  ~ViewportWriteScope() {
-    if (m_upgraded) m_viewport.downgradeToRead();
-  }
-  ViewportWriteScope(const ViewportWriteScope&) = delete;
-  ViewportWriteScope& operator=(const ViewportWriteScope&) = delete;
-
- private:
-  OdDbViewport& m_viewport;
-  bool m_upgraded;
-};
-
 class ViewportEntitySettings : public OdDbAbstractViewportData {
   static const OdDbViewport& entity(const OdRxObject* o) {
     return asSettingsObject<OdDbViewport>(o);
@@ -49,7 +30,7 @@ class ViewportEntitySettings : public OdDbAbstractViewportData {
   template <class Store>
   static void store(OdRxObject* o, Store&& set) {
     OdDbViewport& viewport = asSettingsObject<OdDbViewport>(o);
-    ViewportWriteScope scope(viewport);
+    OdDbViewWriteScope scope(&viewport);
     set(viewport);
   }
 
@@ -278,16 +259,7 @@ class ViewportRecordSettings : public OdDbAbstractViewportData {
  private:
   template <class Store>
   static void withWrite(OdRxObject* o, Store&& set) {
-    Record& r = record(o);
-    const bool upgraded = !r.isOpenForWriteFlag();
-    if (upgraded) r.upgradeToWrite();
-    struct Back {
-      Record& r;
-      bool upgraded;
-      ~Back() {
-        if (upgraded) r.downgradeToRead();
-      }
-    } back{r, upgraded};
+    OdDbViewWriteScope scope(&record(o));
     set(o);
   }
 };
