@@ -32,7 +32,7 @@ int codeOf(const std::function<void()>& action) {
   return 0;
 }
 
-void expectVector(const OdGeVector3d& actual, const OdGeVector3d& expected) {
+void expectAxis(const OdGeVector3d& actual, const OdGeVector3d& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-9);
   EXPECT_NEAR(actual.y, expected.y, 1e-9);
   EXPECT_NEAR(actual.z, expected.z, 1e-9);
@@ -152,8 +152,8 @@ TEST_F(ViewportDataTest, UcsIsCopiedByOrthographicTypeNamedRecordOrAxes) {
     OdGePoint3d origin;
     OdGeVector3d x, y;
     viewport->getUcs(origin, x, y);
-    expectVector(x, OdGeVector3d(1, 0, 0));
-    expectVector(y, OdGeVector3d(0, 0, 1));
+    expectAxis(x, OdGeVector3d(1, 0, 0));
+    expectAxis(y, OdGeVector3d(0, 0, 1));
     EXPECT_DOUBLE_EQ(viewport->elevation(), 7.5);
   }
   {
@@ -167,7 +167,7 @@ TEST_F(ViewportDataTest, UcsIsCopiedByOrthographicTypeNamedRecordOrAxes) {
     OdGeVector3d x, y;
     viewport->getUcs(origin, x, y);
     EXPECT_EQ(origin, OdGePoint3d(1, 2, 3));
-    expectVector(x, OdGeVector3d(0, 1, 0));
+    expectAxis(x, OdGeVector3d(0, 1, 0));
   }
   {
     // Plain axes from the viewport record onto the named view, which then saves a UCS.
@@ -181,7 +181,7 @@ TEST_F(ViewportDataTest, UcsIsCopiedByOrthographicTypeNamedRecordOrAxes) {
     OdGeVector3d x, y;
     view->getUcs(origin, x, y);
     EXPECT_EQ(origin, OdGePoint3d(4, 5, 6));
-    expectVector(x, OdGeVector3d(0, 0, 1));
+    expectAxis(x, OdGeVector3d(0, 0, 1));
     EXPECT_TRUE(view->ucsName().isNull());
   }
   {
