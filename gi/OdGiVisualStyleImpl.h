@@ -161,6 +161,8 @@ class OdGiVisualStyleImpl : public OdGiVisualStyle {
   }
   bool configureForType(OdInt32 type) override;
   OdInt32 type() const override { return m_type; }
+  // The type alone, as a file gives it: no type's values are applied.
+  void storeType(OdInt32 type) { m_type = type; }
 
   // Only the colour properties (6, 9, 10, 15, 20, 41, 44, 51) take a colour.
   bool setTraitColorBase(Property p, const OdCmColorBase& value,

@@ -506,30 +506,7 @@ bool OdDbBaseVisualStylePEImpl::copyVisualStyle(const OdRxObject* visualStyle,
   const auto* style = asOrNull<OdDbVisualStyle>(visualStyle);
   if (!style) return false;
   style->assertReadEnabled();
-  target.configureForType(style->type());
-  for (int i = 0; i < OdDbVisualStyleImpl::kPropertyCount; ++i) {
-    const OdDbVisualStyleProp prop = style->trait(i);
-    OdStaticRxObject<OdGiVariant> value;
-    std::visit(
-        [&value](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, bool>)
-            value.assignBool(v);
-          else if constexpr (std::is_same_v<T, OdInt32>)
-            value.assignInt(v);
-          else if constexpr (std::is_same_v<T, double>)
-            value.assignDouble(v);
-          else if constexpr (std::is_same_v<T, OdCmColor>)
-            value.assignColor(v.entityColor());
-          else
-            value.assignString(v);
-        },
-        prop.value);
-    // A property read from a file with another kind than its own is refused by the style
-    // and keeps the value the type configured.
-    target.setTrait(OdGiVisualStyleProperties::Property(i), &value,
-                    OdGiVisualStyleProperties::Operation(prop.operation));
-  }
+  target.copyPropertiesFrom(style->giVisualStyle());
   return true;
 }
 

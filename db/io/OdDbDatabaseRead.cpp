@@ -455,7 +455,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
 
   // 17. Defaults every drawing has.
   runClosingStep(auditInfo, db, u"Materials", [&] { odEnsureMaterialDictionary(db); });
-  runClosingStep(auditInfo, db, u"Visual styles", [&] { db->idOfVisualStyleDictionary(true); });
+  runClosingStep(auditInfo, db, u"Visual styles", [&] { odEnsureVisualStyleDictionary(db); });
   runClosingStep(auditInfo, db, u"Table style", [&] { odEnsureStandardTableStyle(db); });
   runClosingStep(auditInfo, db, u"Multileader style", [&] { odEnsureCurrentMLeaderStyle(db); });
   // 18. Wipeout frames of older files.

@@ -181,10 +181,6 @@ void odCreateDefaultMaterials(OdDbDatabase* db) { fillDefaultMaterials(db, true)
 
 void odEnsureMaterialDictionary(OdDbDatabase* db) { fillDefaultMaterials(db, false); }
 
-void odEnsureVisualStyleDictionary(OdDbDatabase* db) {
-  ensureRootDictionary(db, u"ACAD_VISUALSTYLE");
-}
-
 void odDbObjectsInitClasses() {
   OdDbGroup::rxInitClass();
   OdDbVXTable::rxInitClass();

@@ -1,10 +1,11 @@
 // The classes of this library as the database module sees them.
 #pragma once
 
+#include "db/objects/OdDbStandardVisualStyles.h"
+#include "platform/kernel/OdRxModule.h"
+
 void odDbObjectsInitClasses();
 void odDbObjectsUninitClasses();
-
-#include "platform/kernel/OdRxModule.h"
 
 // The whole object model under `module`: the core first, then the tables, entities, annotation
 // and objects libraries, each after the libraries its classes derive from, and the default
@@ -23,5 +24,3 @@ class OdDbDatabase;
 void odCreateDefaultMaterials(OdDbDatabase* db);
 // A read drawing's: only the missing ones are made, with the plain defaults.
 void odEnsureMaterialDictionary(OdDbDatabase* db);
-// "ACAD_VISUALSTYLE" (made when missing).
-void odEnsureVisualStyleDictionary(OdDbDatabase* db);

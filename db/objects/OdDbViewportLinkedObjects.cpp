@@ -1,7 +1,6 @@
 // The viewport's reach to the UCS records, visual styles and its sun, attached to its class at
 // the start of this library.
 #include "db/objects/OdDbViewportLinkedObjects.h"
-#include <variant>
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"
@@ -11,10 +10,8 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-OdInt32 intTrait(const OdDbVisualStyle& style, int property) {
-  const OdDbVisualStyleProp prop = style.trait(property);
-  const auto* value = std::get_if<OdInt32>(&prop.value);
-  return value ? *value : -1;
+OdInt32 intTrait(const OdDbVisualStyle& style, OdGiVisualStyleProperties::Property property) {
+  return style.trait(property)->asInt();
 }
 
 class ViewportLinkedObjects : public OdDbViewportLinkedObjectsPE {
@@ -38,7 +35,7 @@ class ViewportLinkedObjects : public OdDbViewportLinkedObjectsPE {
     if (visualStyleId.isNull() || visualStyleId.tryOpenReferenced(object) != eOk) return false;
     const auto* style = dynamic_cast<const OdDbVisualStyle*>(object.get());
     if (!style) return false;
-    const OdInt32 type = style->type();
+    const OdInt32 type = style->styleType();
     if (type == 4 || type == 5) return true;
     return intTrait(*style, OdGiVisualStyleProperties::kFaceLightingMode) == 0 &&
            intTrait(*style, OdGiVisualStyleProperties::kEdgeModel) == 1;

@@ -188,14 +188,13 @@ TEST_F(DwgReadObjects, VisualStylesOfBothLayoutsKeepTheirProperties) {
     OdDbVisualStyle* style = OdDbVisualStyle::cast(object.get()).get();
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(style->description(), OdString(u"Conceptual"));
-    const OdDbVisualStyleProp edgeColor = style->trait(15);
-    EXPECT_NE(std::get_if<OdCmColor>(&edgeColor.value), nullptr);
-    const OdDbVisualStyleProp opacity = style->trait(4);
-    ASSERT_NE(std::get_if<double>(&opacity.value), nullptr);
+    EXPECT_EQ(style->trait(OdGiVisualStyleProperties::kEdgeColor)->type(), OdGiVariant::kColor);
     // The sign marks the opacity as switched off; the value stays.
-    EXPECT_DOUBLE_EQ(std::abs(*std::get_if<double>(&opacity.value)), 0.6);
-    EXPECT_EQ(style->type(), 9);
-    EXPECT_THROW(style->trait(58), OdError);
+    EXPECT_DOUBLE_EQ(std::abs(style->trait(OdGiVisualStyleProperties::kFaceOpacity)->asDouble()),
+                     0.6);
+    EXPECT_EQ(style->styleType(), 9);
+    EXPECT_EQ(style->trait(OdGiVisualStyleProperties::Property(58))->type(),
+              OdGiVariant::kUndefined);
   }
 }
 

@@ -80,6 +80,14 @@ const Known kKnownDifferences[] = {
     {"*", "dxf only AcDbDictionary", "save-time data the DXF writer made anew"},
     {"*", "dxf only AcDbDictionaryVar", "variables the later DXF writer adds"},
     {"*", "dxf only AcDbVisualStyle", "visual styles the later DXF writer adds"},
+    {"2000/TS1 2010/gh209_1", "AcDbVisualStyle *",
+     "standard visual styles the read adds where a twin lacks them take the next free handles, "
+     "which differ between the twins"},
+    {"2010/gh209_1", "AcDbDictionary 350",
+     "the visual style dictionary lists the standard styles the read adds under other handles"},
+    {"2000/entities-2d 2000/entities-3d", "$VSAZEBRADIRECTION",
+     "its value, 90, is also the handle of a standard visual style the read adds, which the "
+     "renumbering of these twins translates to 92"},
     {"*", "dxf only AcDbDetailViewStyle", "view styles the later DXF writer adds"},
     {"*", "dxf only AcDbSectionViewStyle", "view styles the later DXF writer adds"},
     {"2000/TS1 2010/gh209_1", "$CVIEWDETAILSTYLE",

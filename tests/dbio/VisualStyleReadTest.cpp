@@ -37,14 +37,10 @@ TEST_F(VisualStyleReadTest, AStyleOfTheDrawingCopiesIntoAGraphicsStyle) {
     EXPECT_EQ(target.type(), 9);
     const OdDbVisualStyle* source = OdDbVisualStyle::cast(conceptual.get()).get();
     for (int p = 0; p < kPropertyCount; ++p) {
-      const OdDbVisualStyleProp prop = source->trait(p);
-      EXPECT_EQ(target.traitOperation(Property(p)), prop.operation) << p;
-      if (const auto* i = std::get_if<OdInt32>(&prop.value)) {
-        EXPECT_EQ(target.trait(Property(p))->asInt(), *i) << p;
-      }
-      if (const auto* d = std::get_if<double>(&prop.value)) {
-        EXPECT_EQ(target.trait(Property(p))->asDouble(), *d) << p;
-      }
+      Operation op = kInvalidOperation;
+      const OdGiVariantPtr value = source->trait(Property(p), &op);
+      EXPECT_EQ(target.traitOperation(Property(p)), op) << p;
+      EXPECT_TRUE(target.trait(Property(p))->isEqualTo(*value)) << p;
     }
     EXPECT_EQ(target.edgeStyle().edgeModel(), 2) << "the file's conceptual edges";
 

@@ -56,8 +56,9 @@ TEST_F(DbDatabaseTest, OnlyClassesOutsideTheClassMapAreRecordedInOrder) {
   OdDbDatabasePtr db = newDatabase();
   std::vector<std::string> names;
   for (int i = 0; i < db->numClasses(); ++i) names.push_back(utf8(db->classNameAt(i)));
-  EXPECT_EQ(names, (std::vector<std::string>{"AcDbDictionaryWithDefault", "AcDbMaterial",
-                                             "AcDbScale", "AcDbTableStyle", "AcDbMLeaderStyle"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"AcDbDictionaryWithDefault", "AcDbVisualStyle",
+                                             "AcDbMaterial", "AcDbScale", "AcDbTableStyle",
+                                             "AcDbMLeaderStyle"}));
   // The records are proxy classes copied from the descriptors.
   OdRxClass* scale = db->findClass(u"acdbscale");
   ASSERT_NE(scale, nullptr);

@@ -39,9 +39,9 @@ class ViewportLinkedObjectsTest : public PaperViewportsTest {
                               OdInt32 edgeModel) {
     OdDbVisualStylePtr style = OdDbVisualStyle::createObject();
     auto* fields = static_cast<OdDbVisualStyleImpl*>(OdDbObjectImpl::getImpl(style.get()));
-    fields->m_type = type;
-    fields->m_props[OdGiVisualStyleProperties::kFaceLightingMode].value = lighting;
-    fields->m_props[OdGiVisualStyleProperties::kEdgeModel].value = edgeModel;
+    fields->m_style.storeType(type);
+    fields->m_style.setTraitInt(OdGiVisualStyleProperties::kFaceLightingMode, lighting);
+    fields->m_style.setTraitInt(OdGiVisualStyleProperties::kEdgeModel, edgeModel);
     OdDbDictionaryPtr root(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
     return root->setAt(name, style.get());
   }

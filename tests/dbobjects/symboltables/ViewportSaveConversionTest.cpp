@@ -73,9 +73,9 @@ TEST_F(ViewportSaveConversionTest, ConvertThenRestoreGivesBackTheFields) {
   impl->convertForSaveVersion(viewport.get(), OdDbRoundTrip::kDwg, 21);
   EXPECT_TRUE(hasMviewGroup(viewport.get()));
   EXPECT_EQ(markers(viewport.get()),
-            (std::vector<std::string>{"UCS", "VIEW", "NEWVIEWCONTROL", "SHADEPLOT", "GRIDDISPLAY",
-                                      "GRIDMAJOR", "DEFAULTLIGHTING", "DEFAULTLIGHTINGTYPE",
-                                      "BRIGHTNESS", "CONTRAST"}));
+            (std::vector<std::string>{"UCS", "VIEW", "NEWVIEWCONTROL", "SHADEPLOT", "VISUALSTYLE",
+                                      "GRIDDISPLAY", "GRIDMAJOR", "DEFAULTLIGHTING",
+                                      "DEFAULTLIGHTINGTYPE", "BRIGHTNESS", "CONTRAST"}));
 
   // What the older file gives back: fields as their defaults, the data as converted.
   OdDbViewportPtr freshViewport = OdDbViewport::createObject();
@@ -134,14 +134,14 @@ TEST_F(ViewportSaveConversionTest, WhatEachVersionAndFormatGets) {
       {OdDbRoundTrip::kDwg,
        16,
        true,
-       {"VIEW", "NEWVIEWCONTROL", "SHADEPLOT", "GRIDDISPLAY", "GRIDMAJOR", "DEFAULTLIGHTING",
-        "DEFAULTLIGHTINGTYPE", "BRIGHTNESS", "CONTRAST"}},
+       {"VIEW", "NEWVIEWCONTROL", "SHADEPLOT", "VISUALSTYLE", "GRIDDISPLAY", "GRIDMAJOR",
+        "DEFAULTLIGHTING", "DEFAULTLIGHTINGTYPE", "BRIGHTNESS", "CONTRAST"}},
       // AC1015: no "MVIEW"; "SHADEPLOT" and the grid and lighting groups.
       {OdDbRoundTrip::kDwg,
        23,
        false,
-       {"SHADEPLOT", "GRIDDISPLAY", "GRIDMAJOR", "DEFAULTLIGHTING", "DEFAULTLIGHTINGTYPE",
-        "BRIGHTNESS", "CONTRAST"}},
+       {"SHADEPLOT", "VISUALSTYLE", "GRIDDISPLAY", "GRIDMAJOR", "DEFAULTLIGHTING",
+        "DEFAULTLIGHTINGTYPE", "BRIGHTNESS", "CONTRAST"}},
       // AC1021 holds everything.
       {OdDbRoundTrip::kDwg, 27, false, {}},
   };

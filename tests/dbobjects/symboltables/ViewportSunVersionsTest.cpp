@@ -195,6 +195,10 @@ TEST_F(ViewportSunVersionsTest, ViewportWithoutVisualStyleTakesTheOneOfItsRender
       {4, 27, u"2dWireframe", 0},  // later files keep their render mode in the style
   };
   // Without the standard styles the viewport stays without one.
+  {
+    OdDbDictionaryPtr styles = db->idOfVisualStyleDictionary().openObject(OdDb::kForWrite);
+    for (const auto& entry : styles->entries()) styles->remove(entry.first);
+  }
   const OdDbObjectId bare = addViewportWithoutVisualStyle(4);
   load(bare, OdDbRoundTrip::kDwg, 25);
   EXPECT_TRUE(OdDbViewportPtr(bare.openObject())->visualStyleId().isNull());
