@@ -6,6 +6,8 @@
 #include "db/symboltables/OdDbDictionary.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGiVisualStyleDataContainer.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "tests/support/Corpus.h"
@@ -48,6 +50,49 @@ TEST_F(VisualStyleReadTest, AStyleOfTheDrawingCopiesIntoAGraphicsStyle) {
     EXPECT_FALSE(pe->copyVisualStyle(nullptr, untouched));
     EXPECT_THROW(pe->copyVisualStyle(styles.get(), untouched), OdError_NotThatKindOfClass);
     EXPECT_EQ(untouched.type(), 10);
+  }
+}
+
+TEST_F(VisualStyleReadTest, EveryStyleOfTheCorpusKeepsItsFieldsThroughBothFilers) {
+  KX_SKIP_WITHOUT_CORPUS();
+  for (const char* drawing : {"2004/Leader.dwg", "2007/Leader.dwg", "2010/Leader.dwg",
+                              "2013/Leader.dwg", "2018/Leader.dwg", "2018/Leader.dxf"}) {
+    SCOPED_TRACE(drawing);
+    OdDbDatabasePtr db = newDatabase(false);
+    OdStreamBufPtr file = odrxSystemServices()->createFile(
+        OdString::fromUtf8(kxtest::corpusDrawing(drawing).string().c_str()));
+    db->readFromStream(file.get());
+    OdDbDictionaryPtr styles = OdDbDictionaryPtr(db->idOfVisualStyleDictionary(false).openObject());
+    ASSERT_FALSE(styles.isNull());
+    ASSERT_EQ(styles->entries().size(), 24u);
+    for (const auto& [key, id] : styles->entries()) {
+      SCOPED_TRACE(key.toUtf8());
+      OdDbObjectPtr object = id.openObject();
+      const OdDbVisualStyle* style = OdDbVisualStyle::cast(object.get()).get();
+      ASSERT_NE(style, nullptr) << "read as its class, not a proxy";
+      EXPECT_EQ(style->description(), key);
+      // Written and read back at the version that holds everything.
+      auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+      style->writeDwgFields(dwg.get());
+      dwg->rewind();
+      auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+      style->writeDxfFields(dxf.get());
+      dxf->rewind();
+      for (bool fromDxf : {false, true}) {
+        OdDbVisualStylePtr copy = OdDbVisualStyle::createObject();
+        db->addObjectWithOwner(copy.get(), db->idOfNamedObjectsDictionary());
+        ASSERT_EQ(fromDxf ? copy->readDxfFields(dxf.get()) : copy->readDwgFields(dwg.get()), eOk);
+        EXPECT_EQ(copy->styleType(), style->styleType());
+        EXPECT_EQ(copy->isInternalUseOnly(), style->isInternalUseOnly());
+        for (int p = 0; p < kPropertyCount; ++p) {
+          Operation opA = kInvalidOperation;
+          Operation opB = kInvalidOperation;
+          EXPECT_TRUE(copy->trait(Property(p), &opA)->isEqualTo(*style->trait(Property(p), &opB)))
+              << p << (fromDxf ? " dxf" : " dwg");
+          EXPECT_EQ(opA, opB) << p;
+        }
+      }
+    }
   }
 }
 
