@@ -80,7 +80,7 @@ enum Property {
 constexpr bool validIndex(int property) { return property >= 0 && property < kPropertyCount; }
 
 // The predefined styles use 0, 1 and 2; any signed value is stored as given.
-enum Operation { kInvalidOperation = -1, kInherit = 0, kSet = 1, kDisable = 2, kEnable = 3 };
+enum Operation : int { kInvalidOperation = -1, kInherit = 0, kSet = 1, kDisable = 2, kEnable = 3 };
 
 // Flag bits of the integer properties that take flags.
 enum FaceModifier { kOpacity = 1, kSpecular = 2 };
