@@ -59,7 +59,7 @@ class ViewportDataTest : public DbGraphicsTest {
   }
   OdDbObjectId addVisualStyle(OdDbDatabase* into, const OdString& name, OdInt32 type) {
     OdDbVisualStylePtr style = OdDbVisualStyle::createObject();
-    static_cast<OdDbVisualStyleImpl*>(OdDbObjectImpl::getImpl(style.get()))->m_type = type;
+    style->setStyleType(type);
     OdDbDictionaryPtr styles(into->idOfVisualStyleDictionary().openObject(OdDb::kForWrite));
     return styles->setAt(name, style.get());
   }
