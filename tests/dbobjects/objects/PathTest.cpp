@@ -18,16 +18,8 @@
 
 namespace {
 
-class PathTest : public DbDatabaseTest {
+class PathTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbObjectId inModelSpace(OdDbEntity* entity) {
     return m_db->addObjectWithOwner(entity, m_db->idOfModelSpaceBlock());
   }
@@ -47,7 +39,6 @@ class PathTest : public DbDatabaseTest {
     resident(path.get());
     return path;
   }
-  OdDbDatabasePtr m_db;
 };
 
 bool near(const OdGePoint3d& a, const OdGePoint3d& b) { return a.distanceTo(b) < 1e-9; }

@@ -18,16 +18,8 @@
 namespace {
 using namespace OdGiVisualStyleProperties;
 
-class VisualStyleTest : public DbDatabaseTest {
+class VisualStyleTest : public DbNewDatabaseTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbVisualStylePtr added(const OdString& key = u"Mine") {
     OdDbVisualStylePtr style = OdDbVisualStyle::createObject();
     OdDbDictionaryPtr root(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
@@ -51,7 +43,6 @@ class VisualStyleTest : public DbDatabaseTest {
   OdDbDictionaryPtr styles() {
     return OdDbDictionaryPtr(m_db->idOfVisualStyleDictionary(false).openObject(OdDb::kForWrite));
   }
-  OdDbDatabasePtr m_db;
 };
 
 OdResult errorOf(const std::function<void()>& call) {
