@@ -2,6 +2,7 @@
 // holder's record and attributes, the refusals, and the saved holder read back after its
 // records went through the DWG and DXF filers.
 #include <gtest/gtest.h>
+#include "LegacyRenderTestEnvironment.h"
 #include <vector>
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
@@ -29,28 +30,9 @@
 
 namespace {
 
-class LegacyMaterialSaveTest : public ::testing::Test {
+class LegacyMaterialSaveTest : public LegacyRenderTestEnvironment {
  protected:
-  void SetUp() override {
-    static const OdStaticModuleEntry modules[] = {
-        {kOdDbModuleName, &odDbCreateObjectModelModule},
-        ODRX_STATIC_MODULE_ENTRY("TD_Ave", OdAveModuleImpl),
-        ODRX_END_STATIC_MODULE_MAP(),
-    };
-    odInitialize(&m_services);
-    odrxInitStaticModuleMap(modules);
-    ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
-    ASSERT_FALSE(odrxLoadModule(kOdAveModuleName, false).isNull());
-  }
-  void TearDown() override {
-    odrxUnloadModule(kOdAveModuleName);
-    odrxUnloadModule(kOdDbModuleName);
-    odUninitialize();
-  }
-  OdDbDatabasePtr newDatabase() { return m_host.newDatabase(true); }
 
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-  OdStaticRxObject<OdDbHostAppServices> m_host;
 };
 
 // The record a material writes: two materials are equal when they write the same items.

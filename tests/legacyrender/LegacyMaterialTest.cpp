@@ -1,6 +1,7 @@
 // Legacy materials: the "AVE_MATERIAL" record written and read, the procedural parameter blocks,
 // and materials read from their holders with the links that name them.
 #include <gtest/gtest.h>
+#include "LegacyRenderTestEnvironment.h"
 #include <vector>
 #include "db/core/OdDbCommandContext.h"
 #include "db/core/OdDbDatabase.h"
@@ -45,26 +46,17 @@ OdResBufPtr copyKeeping(const OdResBuf* chain, Keep keep) {
   return head;
 }
 
-class LegacyMaterialTest : public ::testing::Test {
+class LegacyMaterialTest : public LegacyRenderTestEnvironment {
  protected:
   void SetUp() override {
-    static const OdStaticModuleEntry modules[] = {
-        {kOdDbModuleName, &odDbCreateObjectModelModule},
-        ODRX_STATIC_MODULE_ENTRY("TD_Ave", OdAveModuleImpl),
-        ODRX_END_STATIC_MODULE_MAP(),
-    };
-    odInitialize(&m_services);
-    odrxInitStaticModuleMap(modules);
-    ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
-    ASSERT_FALSE(odrxLoadModule(kOdAveModuleName, false).isNull());
-    db = m_host.newDatabase(true);
+    LegacyRenderTestEnvironment::SetUp();
+    if (HasFatalFailure()) return;
+    db = newDatabase();
     for (const OdChar* app : {u"AVE_MATERIAL", u"AVE_FINISH"}) db->addRegisteredApplication(app);
   }
   void TearDown() override {
     db.release();
-    odrxUnloadModule(kOdAveModuleName);
-    odrxUnloadModule(kOdDbModuleName);
-    odUninitialize();
+    LegacyRenderTestEnvironment::TearDown();
   }
   OdDbBlockTableRecordPtr modelSpace() {
     return OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
@@ -85,8 +77,6 @@ class LegacyMaterialTest : public ::testing::Test {
     return id;
   }
 
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-  OdStaticRxObject<OdDbHostAppServices> m_host;
   OdDbDatabasePtr db;
 };
 

@@ -1,6 +1,7 @@
 // The legacy render module on drawings made here: lights and scenes read from their holders,
 // the module's loader for the model-space views, and the command that converts the lights.
 #include <gtest/gtest.h>
+#include "LegacyRenderTestEnvironment.h"
 #include <string>
 #include <vector>
 #include "db/core/OdDbCommandContext.h"
@@ -56,26 +57,17 @@ std::vector<Item> lightItems(const OdString& name, int mapSize, int sunMonth = 9
   return items;
 }
 
-class LegacyRenderTest : public ::testing::Test {
+class LegacyRenderTest : public LegacyRenderTestEnvironment {
  protected:
   void SetUp() override {
-    static const OdStaticModuleEntry modules[] = {
-        {kOdDbModuleName, &odDbCreateObjectModelModule},
-        ODRX_STATIC_MODULE_ENTRY("TD_Ave", OdAveModuleImpl),
-        ODRX_END_STATIC_MODULE_MAP(),
-    };
-    odInitialize(&m_services);
-    odrxInitStaticModuleMap(modules);
-    ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
-    ASSERT_FALSE(odrxLoadModule(kOdAveModuleName, false).isNull());
-    db = m_host.newDatabase(true);
+    LegacyRenderTestEnvironment::SetUp();
+    if (HasFatalFailure()) return;
+    db = newDatabase();
     for (const OdChar* app : {u"AVE_RENDER"}) db->addRegisteredApplication(app);
   }
   void TearDown() override {
     db.release();
-    odrxUnloadModule(kOdAveModuleName);
-    odrxUnloadModule(kOdDbModuleName);
-    odUninitialize();
+    LegacyRenderTestEnvironment::TearDown();
   }
   OdDbObjectId block(const OdChar* name) {
     auto table = OdDbBlockTable::cast(db->idOfBlockTable().openObject(OdDb::kForWrite).get());
@@ -109,8 +101,6 @@ class LegacyRenderTest : public ::testing::Test {
     return found;
   }
 
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-  OdStaticRxObject<OdDbHostAppServices> m_host;
   OdDbDatabasePtr db;
 };
 
