@@ -40,19 +40,30 @@ class PlainModule : public OdRxModule {
   void uninitApp() override {}
 };
 
-const OdStaticModuleEntry kPool[] = {ODRX_STATIC_MODULE_ENTRY("ThreadPool", FourThreadPool),
+// The loader keeps every table for the process: these modules exist only while a test of this
+// suite runs, so that later tests (whose graphics module looks for a "ThreadPool") meet none.
+bool g_tablesLive = false;
+template <class T>
+OdRxModule* whileLive(const OdString& name) {
+  return g_tablesLive ? OdRxStaticModule<T>::create(name) : nullptr;
+}
+const OdStaticModuleEntry kPool[] = {{u"ThreadPool", &whileLive<FourThreadPool>},
                                      ODRX_END_STATIC_MODULE_MAP()};
 // Modules under the awaited names that are not what the names promise.
-const OdStaticModuleEntry kImpostors[] = {ODRX_STATIC_MODULE_ENTRY("ThreadPool", PlainModule),
-                                          ODRX_STATIC_MODULE_ENTRY("WinOpenGL.txv", PlainModule),
+const OdStaticModuleEntry kImpostors[] = {{u"ThreadPool", &whileLive<PlainModule>},
+                                          {u"WinOpenGL.txv", &whileLive<PlainModule>},
                                           ODRX_END_STATIC_MODULE_MAP()};
 
 class HostServicesBase : public ::testing::Test {
  protected:
-  void SetUp() override { odInitialize(&m_services); }
+  void SetUp() override {
+    odInitialize(&m_services);
+    g_tablesLive = true;
+  }
   void TearDown() override {
     odrxUnloadModule(u"ThreadPool");
     odrxUnloadModule(u"WinOpenGL.txv");
+    g_tablesLive = false;
     odUninitialize();
   }
   OdStaticRxObject<WarningHost> m_services;

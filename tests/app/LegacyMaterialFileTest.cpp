@@ -12,6 +12,7 @@
 #include "db/io/OdDbIoModule.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "legacyrender/OdAveMaterialStorage.h"
+#include "app/StaticModules.h"
 #include "legacyrender/OdAveModuleImpl.h"
 #include "legacyrender/OdAveObjectAccess.h"
 #include "platform/kernel/OdEdCommandStack.h"
@@ -24,13 +25,10 @@ namespace {
 class LegacyMaterialFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const OdStaticModuleEntry modules[] = {
-        {kOdDbModuleName, &odDbCreateDatabaseModule},
-        ODRX_STATIC_MODULE_ENTRY("TD_Ave", OdAveModuleImpl),
-        ODRX_END_STATIC_MODULE_MAP(),
-    };
     odInitialize(&m_services);
-    odrxInitStaticModuleMap(modules);
+    // The program's own table: the loader keeps every table it was given for the process, so a
+    // table of the test's own would stand in for the program's modules in later tests.
+    odrxInitStaticModuleMap(kestrixStaticModules);
     ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
     ASSERT_FALSE(odrxLoadModule(kOdAveModuleName, false).isNull());
   }
