@@ -26,10 +26,13 @@ class LegacyMaterialFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     odInitialize(&m_services);
-    // The program's own table: the loader keeps every table it was given for the process, so a
-    // table of the test's own would stand in for the program's modules in later tests.
+    // The loader keeps every table it was given for the process: a table of the test's own
+    // naming the drawing module would stand in for the program's in later tests. The program's
+    // table brings the render module; the drawing module is made by entry, or by the table a
+    // program set-up gave before.
     odrxInitStaticModuleMap(kestrixStaticModules);
-    ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
+    ASSERT_FALSE(
+        OdRxDynamicLinker::loadModuleWithEntry(kOdDbModuleName, &odDbCreateDatabaseModule).isNull());
     ASSERT_FALSE(odrxLoadModule(kOdAveModuleName, false).isNull());
   }
   void TearDown() override {
