@@ -4,6 +4,7 @@
 // and up to AC1018 the style carries the object version mark. A read takes both back.
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include "db/core/OdResBuf.h"
 #include "db/objects/OdDbObjectVersionMark.h"
 #include "db/objects/OdDbVisualStyle.h"
@@ -73,33 +74,41 @@ OdResBufPtr rtItems(const OdGiVisualStyle& style, int version) {
 }
 
 // A key's kind and number: "RTVSPost2010PropOp<n>" and "RTVSPropertyOp<n>" are operations,
-// "RTVSPost2010Prop<n>..." values; `rest` is what follows the digits.
+// "RTVSPost2010Prop<n>..." values; `restAt` is where what follows the digits begins.
 enum class RtKey { kOther, kOperation, kPropertyOperation, kValue };
 
-RtKey rtClassify(const OdString& text, int& number, OdString& rest) {
+// Every round-trip item of every style of an older drawing passes here (thousands per read):
+// the key is looked at in place, nothing is allocated.
+RtKey rtClassify(const OdString& text, int& number, int& restAt) {
   struct Prefix {
-    const OdChar* text;
+    std::u16string_view text;
     RtKey kind;
   };
   static constexpr Prefix kPrefixes[] = {{u"RTVSPost2010PropOp", RtKey::kOperation},
                                          {u"RTVSPropertyOp", RtKey::kPropertyOperation},
                                          {u"RTVSPost2010Prop", RtKey::kValue}};
+  const std::u16string_view key(text.c_str(), static_cast<std::size_t>(text.getLength()));
   for (const Prefix& prefix : kPrefixes) {
-    const OdString head(prefix.text);
-    const int length = head.getLength();
-    if (text.getLength() <= length || text.left(length) != head) continue;
-    int at = length;
-    if (text[at] < u'0' || text[at] > u'9') continue;
+    const std::size_t length = prefix.text.size();
+    if (key.size() <= length || key.substr(0, length) != prefix.text) continue;
+    std::size_t at = length;
+    if (key[at] < u'0' || key[at] > u'9') continue;
     // Numbers past the property range are told apart from those in it; their size is kept
     // small so that a long run of digits cannot overflow.
     long long value = 0;
-    for (; at < text.getLength() && text[at] >= u'0' && text[at] <= u'9'; ++at)
-      value = std::min<long long>(value * 10 + (text[at] - u'0'), 1000000);
+    for (; at < key.size() && key[at] >= u'0' && key[at] <= u'9'; ++at)
+      value = std::min<long long>(value * 10 + (key[at] - u'0'), 1000000);
     number = int(value);
-    rest = text.mid(at);
+    restAt = static_cast<int>(at);
     return prefix.kind;
   }
   return RtKey::kOther;
+}
+
+// Whether the key goes on with exactly `tail` after the property number.
+bool rtRestIs(const OdString& key, int restAt, std::u16string_view tail) {
+  const std::u16string_view whole(key.c_str(), static_cast<std::size_t>(key.getLength()));
+  return whole.substr(static_cast<std::size_t>(restAt)) == tail;
 }
 
 // Walks the items; true when every one was understood.
@@ -107,8 +116,9 @@ bool rtRestore(OdGiVisualStyle& style, const OdResBuf* item) {
   while (item) {
     if (item->restype() != 102) return false;
     int n = 0;
-    OdString rest;
-    const RtKey kind = rtClassify(item->getString(), n, rest);
+    int restAt = 0;
+    const OdString key = item->getString();
+    const RtKey kind = rtClassify(key, n, restAt);
     const OdResBuf* value = item->next();
     if (kind == RtKey::kOther) return false;
     if (kind != RtKey::kValue) {
@@ -139,13 +149,13 @@ bool rtRestore(OdGiVisualStyle& style, const OdResBuf* item) {
         const OdInt32 v = value->getInt32();
         if (odVisualStylePropertyValueType(n) != OdGiVariant::kColor) {
           stored = style.setTraitInt(p, v);
-        } else if (rest == u"ColorIndex") {
+        } else if (rtRestIs(key, restAt, u"ColorIndex")) {
           // An index no colour has ends the walk like any other damaged item.
           if (v < 0 || v > 257) return false;
           OdCmEntityColor color;
           color.setColorIndex(OdInt16(v));
           stored = style.setTraitColor(p, color);
-        } else if (rest == u"ColorRGB") {
+        } else if (rtRestIs(key, restAt, u"ColorRGB")) {
           if (OdUInt32(v) < 0x1000000u)
             stored = style.setTraitColor(
                 p, OdCmEntityColor(OdUInt8(v >> 16), OdUInt8(v >> 8), OdUInt8(v)));
