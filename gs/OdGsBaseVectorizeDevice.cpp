@@ -84,12 +84,9 @@ void OdGsBaseVectorizeDevice::setUpdateManager(OdGsUpdateManager* manager) {
     throw OdError(eNotApplicable);
   // What the former manager left out is no longer its to hide.
   if (m_updateManager && m_updateManager.get() != manager) {
-    for (const auto& view : m_views)
-      for (OdGsModel* model : view->models())
-        if (const auto* cache = dynamic_cast<const OdGsBaseModel*>(model))
-          cache->forEachEntityNode([](OdGsEntityNode& node) {
-            node.setFlags(OdGsEntityNode::kEntityNotAdmitted, false);
-          });
+    forEachCachedEntity([](OdGsViewImpl&, int, OdGsEntityNode& node) {
+      node.setFlags(OdGsEntityNode::kEntityNotAdmitted, false);
+    });
   }
   m_updateManager = OdGsUpdateManagerPtr(manager);
   if (manager) manager->setCallback(&markAdmission);
@@ -549,22 +546,25 @@ void OdGsBaseVectorizeDevice::runComposite(bool hasOutputRect) {
   updateScreen();
 }
 
+void OdGsBaseVectorizeDevice::forEachCachedEntity(
+    const std::function<void(OdGsViewImpl&, int, OdGsEntityNode&)>& fn) const {
+  for (const auto& view : m_views)
+    for (OdGsModel* model : view->models())
+      if (const auto* cache = dynamic_cast<const OdGsBaseModel*>(model)) {
+        const int viewportId = view->localViewIdIn(model);
+        cache->forEachEntityNode([&](OdGsEntityNode& node) { fn(*view, viewportId, node); });
+      }
+}
+
 void OdGsBaseVectorizeDevice::admitRecordings() {
   const bool unprioritized =
       m_updateManager->getSettings().mode == OdGsUpdateManagerSettings::kGsUpdateAll;
-  for (const auto& view : m_views) {
-    for (OdGsModel* model : view->models()) {
-      const auto* cache = dynamic_cast<const OdGsBaseModel*>(model);
-      if (!cache) continue;
-      const int viewportId = view->localViewIdIn(model);
-      cache->forEachEntityNode([&](OdGsEntityNode& node) {
-        // Cleared again by the manager's callback for what it loads or keeps; a node with no
-        // recording under the manager is not the manager's to hide.
-        if (node.queueUpdate(viewportId, *m_updateManager, unprioritized, *view))
-          node.setFlags(OdGsEntityNode::kEntityNotAdmitted, true);
-      });
-    }
-  }
+  forEachCachedEntity([&](OdGsViewImpl& view, int viewportId, OdGsEntityNode& node) {
+    // Cleared again by the manager's callback for what it loads or keeps; a node with no
+    // recording under the manager is not the manager's to hide.
+    if (node.queueUpdate(viewportId, *m_updateManager, unprioritized, view))
+      node.setFlags(OdGsEntityNode::kEntityNotAdmitted, true);
+  });
   m_updateManager->update();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 #include "gi/OdGiBaseVectorizer.h"
@@ -16,6 +17,7 @@
 #include "gs/OdGsViewImpl.h"
 
 class OdGsBaseModule;
+class OdGsEntityNode;
 class OdGsModel;
 
 class OdGsBaseVectorizeDevice : public OdGsDevice {
@@ -215,6 +217,9 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   // Under an update manager: queues every cached entity's recording of each view, and lets the
   // manager decide what display shows.
   void admitRecordings();
+  // Every entity node of the cache models of every view, with the view and its id there.
+  void forEachCachedEntity(
+      const std::function<void(OdGsViewImpl&, int, OdGsEntityNode&)>& fn) const;
 
   OdSmartPtr<OdGsBaseModule> m_module;
   std::vector<int> m_freeViewIds;

@@ -27,49 +27,10 @@ class OdGiMappingIterator {
   virtual OdInt32 vertexIndex() const = 0;
 };
 
-class OdGiMappingIteratorSimple : public OdGiMappingIterator {
+// A run of vertices one face long, stepped one by one; the kinds differ only in which vertex
+// each position stands for.
+class OdGiMappingIteratorRun : public OdGiMappingIterator {
  public:
-  OdGiMappingIteratorSimple(OdUInt32 count, const OdGePoint3d* points, OdGePoint2d* coordinates)
-      : m_count(count), m_points(points), m_coordinates(coordinates) {}
-  void reinit(OdUInt32 count, const OdGePoint3d* points, OdGePoint2d* coordinates) {
-    m_count = count, m_points = points, m_coordinates = coordinates;
-    reset();
-  }
-  bool next() override { return ++m_position < m_count; }
-  void previous() override { --m_position; }
-  bool isDone() const override { return m_position >= m_count; }
-  void reset() override { m_position = 0; }
-  const OdGePoint3d& point() const override { return m_points[m_position]; }
-  const OdGeVector3d* normal() const override {
-    return m_vertexNormals ? m_vertexNormals + m_position : m_single;
-  }
-  OdGePoint2d* coordinates() const override { return m_coordinates + m_position; }
-  bool spansFaces() const override { return false; }
-  void setNormals(const OdGeVector3d* single, const OdGeVector3d*,
-                  const OdGeVector3d* vertex) override {
-    m_single = single, m_vertexNormals = vertex;
-  }
-  OdUInt32 count() const override { return m_count; }
-  OdInt32 vertexIndex() const override { return OdInt32(m_position); }
-
- private:
-  OdUInt32 m_count;
-  OdUInt32 m_position = 0;
-  const OdGePoint3d* m_points;
-  OdGePoint2d* m_coordinates;
-  const OdGeVector3d* m_single = nullptr;
-  const OdGeVector3d* m_vertexNormals = nullptr;
-};
-
-class OdGiMappingIteratorPoly : public OdGiMappingIterator {
- public:
-  OdGiMappingIteratorPoly(const OdGePoint3d* points, OdGePoint2d* coordinates, OdUInt32 count,
-                          const OdInt32* indices)
-      : m_points(points), m_coordinates(coordinates), m_count(count), m_indices(indices) {}
-  void reinit(OdUInt32 count, const OdInt32* indices) {
-    m_count = count, m_indices = indices;
-    reset();
-  }
   bool next() override { return ++m_position < m_count; }
   void previous() override { --m_position; }
   bool isDone() const override { return m_position >= m_count; }
@@ -85,16 +46,43 @@ class OdGiMappingIteratorPoly : public OdGiMappingIterator {
     m_single = single, m_vertexNormals = vertex;
   }
   OdUInt32 count() const override { return m_count; }
+
+ protected:
+  OdGiMappingIteratorRun(OdUInt32 count, const OdGePoint3d* points, OdGePoint2d* coordinates)
+      : m_count(count), m_points(points), m_coordinates(coordinates) {}
+
+  OdUInt32 m_count;
+  OdUInt32 m_position = 0;
+  const OdGePoint3d* m_points;
+  OdGePoint2d* m_coordinates;
+  const OdGeVector3d* m_single = nullptr;
+  const OdGeVector3d* m_vertexNormals = nullptr;
+};
+
+class OdGiMappingIteratorSimple : public OdGiMappingIteratorRun {
+ public:
+  OdGiMappingIteratorSimple(OdUInt32 count, const OdGePoint3d* points, OdGePoint2d* coordinates)
+      : OdGiMappingIteratorRun(count, points, coordinates) {}
+  void reinit(OdUInt32 count, const OdGePoint3d* points, OdGePoint2d* coordinates) {
+    m_count = count, m_points = points, m_coordinates = coordinates;
+    reset();
+  }
+  OdInt32 vertexIndex() const override { return OdInt32(m_position); }
+};
+
+class OdGiMappingIteratorPoly : public OdGiMappingIteratorRun {
+ public:
+  OdGiMappingIteratorPoly(const OdGePoint3d* points, OdGePoint2d* coordinates, OdUInt32 count,
+                          const OdInt32* indices)
+      : OdGiMappingIteratorRun(count, points, coordinates), m_indices(indices) {}
+  void reinit(OdUInt32 count, const OdInt32* indices) {
+    m_count = count, m_indices = indices;
+    reset();
+  }
   OdInt32 vertexIndex() const override { return m_indices[m_position]; }
 
  private:
-  const OdGePoint3d* m_points;
-  OdGePoint2d* m_coordinates;
-  OdUInt32 m_count;
   const OdInt32* m_indices;
-  OdUInt32 m_position = 0;
-  const OdGeVector3d* m_single = nullptr;
-  const OdGeVector3d* m_vertexNormals = nullptr;
 };
 
 // Triangles by indices: every third vertex starts the next face.

@@ -130,19 +130,25 @@ bool OdGiMaterialTextureEntryImpl::loadFromFile(const OdGiTextureDeviceData& dev
   return hasTextureData();
 }
 
+bool OdGiMaterialTextureEntryImpl::takeKnownData(const OdGiTextureDeviceData& deviceData,
+                                                 const OdRxClass* dataClass,
+                                                 const OdGiContext* context,
+                                                 const OdGiMaterialTexture* texture,
+                                                 OdGiMaterialTextureLoaderExt* extension) {
+  if (!extension) return false;
+  OdGiMaterialTextureDataPtr found =
+      extension->findTextureData(deviceData, dataClass, context, this, texture);
+  if (found.isNull()) return false;
+  m_data = found;
+  return true;
+}
+
 bool OdGiMaterialTextureEntryImpl::loadRasterImageTexture(const OdGiTextureDeviceData& deviceData,
                                                           const OdRxClass* dataClass,
                                                           const OdGiContext* context,
                                                           const OdGiMaterialTexture* texture,
                                                           OdGiMaterialTextureLoaderExt* extension) {
-  if (extension) {
-    if (OdGiMaterialTextureDataPtr found =
-            extension->findTextureData(deviceData, dataClass, context, this, texture);
-        found.get()) {
-      m_data = found;
-      return true;
-    }
-  }
+  if (takeKnownData(deviceData, dataClass, context, texture, extension)) return true;
   if (!createData(dataClass)) return false;
   OdSmartPtr<OdGiRasterImageTexture> raster(texture);
   const OdGiRasterImage* image = raster->rasterImage();

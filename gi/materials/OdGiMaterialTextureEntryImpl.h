@@ -36,6 +36,10 @@ class OdGiMaterialTextureEntryImpl : public OdGiMaterialTextureEntry {
   // Replaces the texture data by a new instance of the class (which may make none).
   bool createData(const OdRxClass* dataClass);
   bool convertAndFill(const OdGiTextureDeviceData& deviceData, const OdGiRasterImage& image);
+  // The data the host's loader extension already holds for the texture, when it holds some.
+  bool takeKnownData(const OdGiTextureDeviceData& deviceData, const OdRxClass* dataClass,
+                     const OdGiContext* context, const OdGiMaterialTexture* texture,
+                     OdGiMaterialTextureLoaderExt* extension);
   bool loadRasterImageTexture(const OdGiTextureDeviceData& deviceData, const OdRxClass* dataClass,
                               const OdGiContext* context, const OdGiMaterialTexture* texture,
                               OdGiMaterialTextureLoaderExt* extension);

@@ -66,14 +66,7 @@ bool OdGiMaterialTextureEntryImpl::loadProcedural(const OdGiTextureDeviceData& d
                                                   const OdGiContext* context,
                                                   const OdGiMaterialTexture* texture,
                                                   OdGiMaterialTextureLoaderExt* extension) {
-  if (extension) {
-    if (OdGiMaterialTextureDataPtr found =
-            extension->findTextureData(deviceData, dataClass, context, this, texture);
-        found.get()) {
-      m_data = found;
-      return true;
-    }
-  }
+  if (takeKnownData(deviceData, dataClass, context, texture, extension)) return true;
   OdSmartPtr<OdGiProceduralTexture> procedural(texture);
   const bool made = generate(deviceData, dataClass, *procedural);
   if (made && extension) extension->rememberTextureData(texture, m_data.get());
