@@ -25,7 +25,8 @@ void segment(OdGiGeometry& geometry, const OdGePoint3d& from, const OdGePoint3d&
   geometry.drawPolyline(2, points);
 }
 
-// The pin's needle (11 by 2) and head (13 by 13) in units of the viewport's size / 25, made once.
+// The pin's needle (11 by 2) and head (13 by 13) in units of the viewport's size / 25 pixels,
+// made once.
 struct PinTables {
   std::array<OdGePoint3d, 22> needle;
   std::array<OdGePoint3d, 169> head;
@@ -115,12 +116,18 @@ void OdDbGeoPositionMarker::drawInViewportImpl(OdGiViewportDraw* viewportDraw) c
   viewportDraw->viewportInfo().viewportDcCorners(lowerLeft, upperRight);
   const double size =
       std::min(std::fabs(upperRight.x - lowerLeft.x), std::fabs(upperRight.y - lowerLeft.y));
-  if (!std::isfinite(size) || size <= kZero) return;
+  // The pin is size / 25 pixels tall, whatever the drawing's scale: the viewport's side is in
+  // pixels, so it is turned into drawing units at the marker's position. Taken as drawing units
+  // it would fill a small drawing's view and vanish in a large one.
+  OdGePoint2d pixels;
+  viewportDraw->viewportInfo().numPixelsInUnitSquare(s->m_position, pixels, false);
+  const double scale = size / 25.0 / ((pixels.x + pixels.y) / 2.0);
+  if (!std::isfinite(scale) || !(scale > kZero)) return;
   OdGiGeometry& geometry = viewportDraw->viewportGeometry();
   OdGiSubEntityTraits& traits = viewportDraw->entityTraits();
   const OdGeMatrix3d xform = s->planeMatrix() *
                              OdGeMatrix3d::translation(s->m_position - OdGePoint3d::kOrigin) *
-                             OdGeMatrix3d::scaling(size / 25.0);
+                             OdGeMatrix3d::scaling(scale);
   const PinTables& pin = pinTables();
   geometry.beginModelTransform(xform);
   traits.assignTrueColor(OdCmEntityColor(200, 200, 200));

@@ -285,6 +285,40 @@ TEST_F(GeoPositionMarkerTest, ShadedViewsShowThePin) {
   elsewhere.bindDatabase(nullptr, false);
 }
 
+// The pin's height is the viewport's smaller side / 25 in pixels, whatever the drawing's scale:
+// its top in drawing units is that many pixels at the marker's pixel density.
+TEST_F(GeoPositionMarkerTest, PinKeepsItsSizeOnScreen) {
+  OdDbGeoPositionMarkerPtr marker = resident();
+  marker->setPosition(OdGePoint3d(5, 0, 0));
+  struct Case {
+    double pixelsPerUnit, side, top;
+  };
+  for (const Case c : {Case{1, 100, 4}, Case{4, 100, 1}, Case{0.01, 1000, 4000}, Case{2, 250, 5}}) {
+    KxDrawLog log;
+    KxRecordingTraits traits(log);
+    KxRecordingViewportDraw viewport(log, traits);
+    viewport.setContext(&m_context);
+    viewport.viewport().pixelsPerUnit.set(c.pixelsPerUnit, c.pixelsPerUnit);
+    viewport.viewport().dcUpperRight.set(c.side * 2, c.side);
+    double top = -1;
+    auto& geometry = viewport.geometry();
+    geometry.onMesh = [&](OdInt32 rows, OdInt32, const OdGePoint3d* points, const OdGiEdgeData*,
+                          const OdGiFaceData*) {
+      if (rows == 13) top = (geometry.modelToWorldMatrix() * points[0]).z;
+    };
+    marker->drawInViewport(&viewport);
+    EXPECT_NEAR(top, c.top, 1e-9) << c.pixelsPerUnit << " pixels per unit";
+  }
+  // No pixel density (a degenerate view) draws no pin rather than an infinite one.
+  KxDrawLog log;
+  KxRecordingTraits traits(log);
+  KxRecordingViewportDraw flat(log, traits);
+  flat.setContext(&m_context);
+  flat.viewport().pixelsPerUnit.set(0, 0);
+  marker->drawInViewport(&flat);
+  EXPECT_TRUE(log.only({"drawMesh"}).empty());
+}
+
 }  // namespace
 
 namespace {
