@@ -7,6 +7,8 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/objects/OdDbDetailViewStyle.h"
+#include "db/objects/OdDbSectionViewStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -117,11 +119,39 @@ OdDbObjectId odRoundTripStyleIdFromName(const OdString& name, const OdDbObjectId
   return id;
 }
 
-OdDbObjectId odRoundTripViewStyleIdFromName(const OdString& name, OdDbDatabase* db,
-                                            const OdDbObjectId& dictionaryId) {
-  if (!name.isEmpty()) return odRoundTripStyleIdFromName(name, dictionaryId);
-  return styleEntry(openDictionary(dictionaryId),
-                    OdString(db->getMEASUREMENT() == 1 ? u"Metric50" : u"Imperial24"));
+namespace {
+// The default view style of its kind made when the drawing lacks it: its name text, the drawing's
+// defaults, then its entry under the default name.
+OdDbObjectId defaultViewStyle(OdDbDatabase* db, const OdDbObjectId& dictionaryId,
+                              const OdRxClass* styleClass) {
+  const OdString name(db->getMEASUREMENT() == 1 ? u"Metric50" : u"Imperial24");
+  OdDbDictionaryPtr styles = openDictionary(dictionaryId);
+  if (styles.isNull()) throw OdError_NotThatKindOfClass();
+  if (const OdDbObjectId id = styleEntry(styles, name); !id.isNull()) return id;
+  styles.release();
+  if (!styleClass) throw OdError(eNotInitializedYet);
+  OdDbModelDocViewStylePtr style = OdDbModelDocViewStyle::cast(styleClass->create().get());
+  if (style.isNull()) throw OdError_NotThatKindOfClass();
+  style->setDescription(name);
+  style->setDatabaseDefaults(db);
+  return style->postViewStyleToDb(db, name);
+}
+
+OdDbObjectId viewStyleIdFromName(const OdString& name, OdDbDatabase* db,
+                                 const OdDbObjectId& dictionaryId, const OdRxClass* styleClass) {
+  const OdDbObjectId fallback = defaultViewStyle(db, dictionaryId, styleClass);
+  return name.isEmpty() ? fallback : odRoundTripStyleIdFromName(name, dictionaryId);
+}
+}  // namespace
+
+OdDbObjectId odRoundTripDetailViewStyleIdFromName(const OdString& name, OdDbDatabase* db) {
+  return viewStyleIdFromName(name, db, db->idOfDetailViewStyleDictionary(true),
+                             OdDbDetailViewStyle::desc());
+}
+
+OdDbObjectId odRoundTripSectionViewStyleIdFromName(const OdString& name, OdDbDatabase* db) {
+  return viewStyleIdFromName(name, db, db->idOfSectionViewStyleDictionary(true),
+                             OdDbSectionViewStyle::desc());
 }
 
 OdRxObjectPtr odRoundTripAnnotationScaleFromName(const OdString& name, OdDbDatabase* db) {

@@ -28,11 +28,12 @@ OdDbObjectId odRoundTripLayerIdFromName(const OdString& name, OdDbDatabase* db);
 // A style of a style dictionary: an empty name stands for "Standard" (the null id when the
 // drawing has none), any other name must be an entry (5 "Invalid input" otherwise).
 OdDbObjectId odRoundTripStyleIdFromName(const OdString& name, const OdDbObjectId& dictionaryId);
-// A detail or section view style: an empty name stands for the drawing's default style
-// ("Metric50" when MEASUREMENT is 1, else "Imperial24"), null when the drawing has none; any other
-// name must be an entry (5 "Invalid input" otherwise).
-OdDbObjectId odRoundTripViewStyleIdFromName(const OdString& name, OdDbDatabase* db,
-                                            const OdDbObjectId& dictionaryId);
+// A detail or section view style. The drawing's default style ("Metric50" when MEASUREMENT is
+// 1, else "Imperial24") is made first when it is missing, whatever the name asked for: an empty
+// name stands for it, any other name must be an entry (5 "Invalid input" otherwise, the default
+// style staying). 255 "Not initialized yet" when the style class is not registered.
+OdDbObjectId odRoundTripDetailViewStyleIdFromName(const OdString& name, OdDbDatabase* db);
+OdDbObjectId odRoundTripSectionViewStyleIdFromName(const OdString& name, OdDbDatabase* db);
 // The annotation scale of that name after the scale list has been brought into line; null when
 // no scale has that name.
 OdRxObjectPtr odRoundTripAnnotationScaleFromName(const OdString& name, OdDbDatabase* db);

@@ -263,12 +263,9 @@ void applyVariable(OdDbDatabase* db, const Variable& variable, const OdString& t
       if (odrxFindClass(OdString(detail ? u"AcDbDetailViewStyle" : u"AcDbSectionViewStyle"))
               .isNull())
         return;
-      const OdDbObjectId id =
-          odRoundTripViewStyleIdFromName(text, db,
-                                         detail ? db->idOfDetailViewStyleDictionary(true)
-                                                : db->idOfSectionViewStyleDictionary(true));
-      // No default style to fall back on: the variable keeps its value.
-      if (!id.isNull()) storeId(db, name, id);
+      storeId(db, name,
+              detail ? odRoundTripDetailViewStyleIdFromName(text, db)
+                     : odRoundTripSectionViewStyleIdFromName(text, db));
       return;
     }
     case C::kLayer:

@@ -90,6 +90,10 @@ const Known kKnownDifferences[] = {
      "renumbering of these twins translates to 92"},
     {"*", "dxf only AcDbDetailViewStyle", "view styles the later DXF writer adds"},
     {"*", "dxf only AcDbSectionViewStyle", "view styles the later DXF writer adds"},
+    {"2010/gh209_1", "AcDbSectionViewStyle 40,90",
+     "the DWG names its current section view style, so the read makes the default one with the "
+     "database defaults (flags 76, hatch angles as decimal constants); the later DXF writer's has "
+     "flags 78 and angles computed from pi"},
     {"2000/TS1 2010/gh209_1", "$CVIEWDETAILSTYLE",
      "the current view style is one of those the later DXF writer adds"},
     {"2000/TS1 2010/gh209_1", "$CVIEWSECTIONSTYLE",

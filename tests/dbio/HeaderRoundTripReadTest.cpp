@@ -14,6 +14,7 @@
 #include "db/io/OdDbVariableDictionaryReader.h"
 #include "db/objects/OdDbDetailViewStyle.h"
 #include "db/objects/OdDbDictionaryVar.h"
+#include "db/objects/OdDbSectionViewStyle.h"
 #include "db/symboltables/OdDbDictionary.h"
 #include "db/symboltables/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
@@ -156,6 +157,52 @@ TEST_F(HeaderRoundTripRead, TextConversions) {
   EXPECT_TRUE(odRoundTripIntFromText(OdString(u"99999999999"), value));
   EXPECT_EQ(value, 2147483647);
   EXPECT_FALSE(odRoundTripIntFromText(OdString(), value));
+}
+
+// Every view style conversion leaves the drawing's default style of its kind behind, named by
+// the measurement, even when the name asked for is then refused.
+TEST_F(HeaderRoundTripRead, ViewStyleConversionsMakeTheDefaultStyle) {
+  struct Case {
+    int measurement;
+    bool detail;
+    const char16_t* name;
+    bool refused;
+  };
+  for (const Case c : {Case{1, true, u"", false}, Case{0, true, u"", false},
+                       Case{0, false, u"Missing", true}, Case{1, false, u"Metric50", false}}) {
+    SCOPED_TRACE(OdString(c.name).toUtf8() + (c.detail ? " detail" : " section"));
+    m_db = m_kernel->host().newDatabase(true);
+    m_db->setMEASUREMENT(OdInt16(c.measurement));
+    const OdString key(c.measurement == 1 ? u"Metric50" : u"Imperial24");
+    const auto convert = [&] {
+      return c.detail ? odRoundTripDetailViewStyleIdFromName(OdString(c.name), m_db.get())
+                      : odRoundTripSectionViewStyleIdFromName(OdString(c.name), m_db.get());
+    };
+    OdDbObjectId id;
+    if (c.refused) {
+      EXPECT_THROW(convert(), OdError);
+    } else {
+      id = convert();
+    }
+    const OdDbObjectId dictionaryId = c.detail ? m_db->idOfDetailViewStyleDictionary(false)
+                                               : m_db->idOfSectionViewStyleDictionary(false);
+    OdDbDictionaryPtr styles(dictionaryId.openObject(OdDb::kForRead));
+    ASSERT_FALSE(styles.isNull());
+    const OdDbObjectId made = styles->getAt(key);
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(styles->numEntries(), 1u);
+    if (!c.refused) {
+      EXPECT_EQ(id, made);
+    }
+    OdDbModelDocViewStylePtr style(made.openObject(OdDb::kForRead));
+    EXPECT_EQ(style->description(), key);
+    EXPECT_TRUE(c.detail ? style->isKindOf(OdDbDetailViewStyle::desc())
+                         : style->isKindOf(OdDbSectionViewStyle::desc()));
+    // A second conversion finds the style rather than making another.
+    if (!c.refused) {
+      EXPECT_EQ(convert(), made);
+    }
+  }
 }
 
 TEST_F(HeaderRoundTripRead, NewerVariableDictionaryAppliesAndReportsEntries) {

@@ -71,6 +71,12 @@ TEST(ViewStyleCorpus, TwinsReadTheSameStylesIntoTheirClasses) {
     for (const auto& [key, text] : fromDxf) EXPECT_NE(text, "not read") << key;
     for (const auto& [key, text] : fromDwg) {
       EXPECT_NE(text, "not read") << key;
+      // gh209_1's DWG names a current section view style it does not hold, so the read makes
+      // the default one with the database defaults (flags 76); the later writer's has 78.
+      if (pair.name == "2010/gh209_1" && key == "section/Imperial24") {
+        EXPECT_NE(text.find(";90=76;"), std::string::npos) << text;
+        continue;
+      }
       EXPECT_EQ(text, fromDxf[key]) << key;
       ++compared;
     }
