@@ -26,6 +26,9 @@ class OdGsBaseVectorizeView : public OdGsViewImpl {
   // The extents of the view's main picture in eye coordinates (world extents turned into the
   // eye); false, `box` untouched, when they are empty or of no size.
   virtual bool eyeExtents(OdGeBoundBlock3d& box);
+  // Reports to the reactor the drawables under device points (a pick point, the corners of a
+  // window, a polygon or a fence), through the graphics cache where the roots are cached.
+  void select(const OdGePoint2d* points, int count, OdGiSelectionReactor* reactor, int mode);
 
   virtual int vectorizerCapacity() const = 0;
   // A vectorizer bound to this view, ready for a pass; never null.

@@ -4,6 +4,7 @@
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiOmissionReport.h"
+#include "gi/selection/OdGiSelectProc.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
@@ -84,8 +85,10 @@ void OdGsBaseVectorizer::onTraitsModified() {
     if (selection & 0x2) mask &= ~0x1u;
   }
   if (modeFlags() & kHighlighted) mask >>= 2;
-  setModeFlags(kOutputOff, (mask & 0x1) == 0);
-  discardOutput(kSelectionOnly, (mask & 0x1) == 0);
+  // Drawn for a selection, what counts is whether the geometry may be selected.
+  const OdUInt32 wanted = m_selectProc ? 0x2u : 0x1u;
+  setModeFlags(kOutputOff, (mask & wanted) == 0);
+  discardOutput(kSelectionOnly, (mask & wanted) == 0);
   if (modeFlags() & kRegeneratingRoots)
     discardOutput(kOutsideExtents, (traits.drawFlags & kDrawFlagNoExtents) != 0);
   // Under a cache model a material is read once and handed over whenever it becomes current.
@@ -195,6 +198,12 @@ bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable
       return true;
     }
   OnScopeExit restore{[this] { stopDiscarding(); }};
+  if (m_selectProc) {
+    // The selection node learns where each drawable ends: it reports what lay wholly inside.
+    const bool done = OdGiBaseVectorizerImpl::drawDrawable(drawableFlags, drawable);
+    m_selectProc->endDrawable(0);
+    return done;
+  }
   return OdGiBaseVectorizerImpl::drawDrawable(drawableFlags, drawable);
 }
 

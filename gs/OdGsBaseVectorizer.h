@@ -17,6 +17,8 @@
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
 
+class OdGiSelectProc;
+class OdGiSelectionReactor;
 class OdGsModel;
 class OdGsBaseModel;
 
@@ -103,6 +105,23 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   }
   std::vector<OdDbStub*>* layerCollector() const { return m_layersMet; }
   std::vector<OdDbStub*>* blockCollector() const { return m_blocksMet; }
+
+  // ---- selection ----
+  // Reports to the reactor the drawables under device points (a pick point, the two corners of
+  // a window, a polygon or a fence; `mode` as the selection node takes it). A cached root is
+  // asked through its spatial index, so that only the entities near the area are drawn again;
+  // any other root is drawn whole. Drawn in eye coordinates, the output transform set aside.
+  void selectByPoints(const OdGePoint2d* points, int count, OdGiSelectionReactor* reactor,
+                      int mode);
+  // Whether a selection plays the entities' recordings rather than drawing them: only where
+  // they are kept in eye coordinates, as the selection sees the drawing (not here).
+  virtual bool selectsWithRecordings() const { return false; }
+  // Plays a recording into the selection as the drawable (id, else the drawable) it was made
+  // of; true when any of it reached the selection test.
+  bool selectRecording(const OdGiGeometryMetafile& metafile, OdDbStub* id,
+                       const OdGiDrawable* drawable);
+  // The selection node of the selection running, else null.
+  OdGiSelectProc* selectionProcessor() const { return m_selectProc; }
 
   // ---- the current material ----
   // Kept when the material differs from the last one or has no id (it cannot be told apart).
@@ -191,4 +210,5 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdGiSectionGeometryManagerPtr m_sectionManager;
   OdGiSectionGeometryMapPtr m_sectionCuts;
   std::map<OdDbStub*, OdGiDrawablePtr> m_liveSections;
+  OdGiSelectProc* m_selectProc = nullptr;
 };

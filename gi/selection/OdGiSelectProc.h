@@ -59,5 +59,9 @@ class OdGiSelectProc : public OdGiConveyorNode {
   virtual void attachConveyorContext(OdGiConveyorContext* context) = 0;
   // The host view's render mode: 0 tests curves as lines only, 2 and more tests faces too.
   virtual void setViewRenderMode(int mode) = 0;
+
+  // An instance of the class registered under this name: 255 "Not initialized yet" while none
+  // is, "Not that kind of class" when what it makes is no selection node.
+  static OdSmartPtr<OdGiSelectProc> createInstance();
 };
 using OdGiSelectProcPtr = OdSmartPtr<OdGiSelectProc>;

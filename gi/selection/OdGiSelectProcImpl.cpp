@@ -5,6 +5,7 @@
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/selection/OdGiSelectProc.h"
 #include "platform/ge/OdGe.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -484,3 +485,10 @@ void OdGiSelectProcImpl::endDrawable(OdInt32 how) {
 }  // namespace
 
 ODRX_CONS_DEFINE_MEMBERS(OdGiSelectProc, OdGiConveyorNode, OdGiSelectProcImpl)
+
+OdGiSelectProcPtr OdGiSelectProc::createInstance() {
+  OdRxObjectPtr made = OdRxMembers::create(desc());
+  OdGiSelectProcPtr node = OdGiSelectProc::cast(made.get());
+  if (node.isNull()) throw OdError(eNotThatKindOfClass);
+  return node;
+}

@@ -17,6 +17,8 @@
 #include "platform/ge/OdGeMatrix3d.h"
 
 class OdGiContext;
+class OdGiPathNode;
+class OdGsBaseModelReactor;
 class OdGsEntityNode;
 class OdGsBlockNode;
 class OdGsLayerNode;
@@ -165,6 +167,20 @@ class OdGsBaseModel : public OdGsModel {
   // The projection last stamped for the viewport; false when none was.
   bool projectionOf(int viewportId, OdGeMatrix3d& worldToDevice, int& renderMode) const;
 
+  // ---- highlighting ----
+  // Highlights or unhighlights a drawable path (innermost element given) once every model
+  // reactor allowed it; false when one vetoed. `further` is passed on and read by nobody.
+  bool highlightPath(const OdGiPathNode& path, bool on, OdUInt32 further = 0);
+  // The request itself: the nodes on the path take the state, and only the screen areas that
+  // changed are redrawn, or the drawable counts as modified where the device cannot do that.
+  void highlightPathDirect(const OdGiPathNode& path, bool on, OdUInt32 further = 0);
+  // Reactors that vote on requests; a reactor is listed once.
+  void addReactor(OdGsBaseModelReactor* reactor);
+  void removeReactor(OdGsBaseModelReactor* reactor);
+  // Whether selections look at the model's roots; on unless turned off.
+  void setOption04(bool on) { m_option04 = on; }
+  bool option04() const { return m_option04; }
+
   // ---- properties ----
   bool setTransform(const OdGeMatrix3d& matrix);
   const OdGeMatrix3d& transform() const { return m_transform; }
@@ -230,5 +246,7 @@ class OdGsBaseModel : public OdGsModel {
   std::unique_ptr<OdGsMaterialCache> m_materialCache;
   std::unique_ptr<ModelCompanion> m_companion;
   std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;
+  std::vector<OdGsBaseModelReactor*> m_reactors;
+  bool m_option04 = true;
 };
 using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

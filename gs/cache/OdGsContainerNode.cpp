@@ -444,6 +444,10 @@ void OdGsContainerNode::display(OdGsDisplayContext& ctx) {
     displayWithoutNodes(ctx);
     return;
   }
+  if (flags() & kHighlighted) {
+    displayHighlighted(ctx);
+    return;
+  }
   std::vector<OdGsEntityNode*> inIndexOrder;
   std::unordered_set<const OdGsEntityNode*> visible;
   if (view && selectVisible(*view, inIndexOrder, visible)) {

@@ -66,6 +66,12 @@ class OdGsContainerNode : public OdGsNode {
   int entityCount() const { return m_entityCount; }
   int pendingRemovals() const { return m_pendingRemovals; }
   void clearChangedMarks();
+  // How many highlighted entities the list holds (the paths highlighted through it).
+  int highlightedCount() const { return m_highlightedCount; }
+  void setHighlightedCount(int count) { m_highlightedCount = count; }
+  // The index over the listed entities, brought up to date; null while the list holds no node
+  // (it was never regenerated, or drawn without nodes), when selections must draw the drawable.
+  OdSiSpatialIndex* spatialIndexForSelection();
   // The lights the viewport's last regeneration reached, each listed once per way it was reached.
   const std::vector<OdGsLightNode*>& lightsOf(int viewportId) const;
 
@@ -93,6 +99,9 @@ class OdGsContainerNode : public OdGsNode {
   // part of the list); the listing is then left as if never made.
   bool regenerateWithoutNodes(OdGsUpdateContext& ctx, int viewportId);
   void displayWithoutNodes(OdGsDisplayContext& ctx);
+  // A list holding highlighted entities shows them after all the others, highlighted (every
+  // entity, when the list is highlighted as a whole).
+  void displayHighlighted(OdGsDisplayContext& ctx);
   bool drawsWithoutNodes(int viewportId) const;
   void dropPassList();
   // A recording is played in device coordinates: when the viewport's projection changed, the
@@ -119,6 +128,7 @@ class OdGsContainerNode : public OdGsNode {
   int m_pendingRemovals = 0;
   OdGeExtents3d m_extents;
   int m_maxLineweight = 0;
+  int m_highlightedCount = 0;
   // What a viewport's content was last made for; indexed by local viewport id.
   struct ViewportState {
     OdUInt32 aware = 0xFFFFFFFF;  // a viewport not yet seen is invalid

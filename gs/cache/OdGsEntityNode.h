@@ -12,6 +12,8 @@
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"
 
+class GsPathBranch;
+class OdGsBaseVectorizer;
 class OdGsUpdateManager;
 
 // The node is itself what the container's spatial index holds: no entry object per entity.
@@ -19,6 +21,8 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
  public:
   enum EntityFlags : OdUInt32 {
     kEntityNoDisplay = 0x20,
+    // A node not displayed that selections still look at.
+    kEntitySelectWhenHidden = 0x40,
     kEntityExtentsValid = 0x80,
     kEntityInWorkset = 0x200,
     // The drawable's kind does not allow drawing it on another thread than the first.
@@ -29,6 +33,10 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     // The device's update manager did not admit the node's recording: display passes it over.
     kEntityNotAdmitted = 0x4000,
     kEntityExtentsUnbounded = 0x8000,  // some coordinate lies outside (-1e10, 1e10)
+    // The last selection pass drew nothing of the node.
+    kEntityNotSelected = 0x10000,
+    // Selections pass over the node (and only mark it not selected).
+    kEntityNotSelectable = 0x20000,
     kEntityPendingRemoval = 0x40000,
     // The drawable does not keep the link to its node, so nothing but a list finds the node:
     // the node goes when the list is emptied instead of piling up in the model.
@@ -51,6 +59,14 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
   void display(OdGsDisplayContext& ctx) override;
   bool extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out) const override;
+  // Unhighlighting, or highlighting as a whole, lets the highlighted sub-paths go.
+  void highlight(bool on, bool whole) override;
+  // The sub-paths and markers highlighted below the node; null when none.
+  GsPathBranch* highlightBranch() const;
+  void setHighlightBranch(std::shared_ptr<GsPathBranch> branch);
+  // The node's part of a selection: its drawable is drawn into the vectorizer's selection
+  // conveyor (its recording played instead where the vectorizer selects with recorded geometry).
+  void select(OdGsBaseVectorizer& vectorizer);
   // No lineweight is measured while recording: 0, as the base node answers.
 
   OdGsEntityNode* nextEntity() const { return m_next; }
@@ -108,6 +124,7 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
       OdGiGeometryMetafilePtr metafile;
     };
     std::vector<SetAside> setAside;
+    std::shared_ptr<GsPathBranch> highlightBranch;  // few nodes are highlighted at a time
   };
   // The first dependency, or the extras (marked by the low bit) that hold it: most nodes have
   // one layer and nothing else, and a word less keeps the node in its allocation size.

@@ -1,0 +1,52 @@
+#include "gs/cache/OdSiSelectVisitor.h"
+#include "gs/OdGsBaseVectorizer.h"
+#include "gs/OdSiSpatialIndex.h"
+#include "gs/OdSiViewQueryShape.h"
+#include "gs/cache/OdGsBlockReferenceNode.h"
+
+void OdSiSelectVisitor::visit(OdSiEntity* entity, bool completelyInside) {
+  auto* node = static_cast<OdGsEntityNode*>(entity);
+  const OdUInt32 flags = node->flags();
+  if ((flags & OdGsEntityNode::kEntityNoDisplay) &&
+      !(flags & OdGsEntityNode::kEntitySelectWhenHidden))
+    return;
+  if (flags & OdGsEntityNode::kEntityPendingRemoval) return;
+  // The index reports whole cells the area only crosses: an entity in one is drawn only when
+  // its own box meets the area.
+  OdGeExtents3d box;
+  if (!completelyInside && m_queryShape && node->extents(box) &&
+      !m_queryShape->intersects(box, false, m_tolerance))
+    return;
+  OdGiDrawablePtr drawable = node->underlyingDrawable();
+  if (drawable.isNull()) return;
+  ++m_visited;
+  // An insert cached by its own node is selected as the plain entity it also is: what it
+  // inserts is drawn again from the block.
+  if (dynamic_cast<OdGsBlockReferenceNode*>(node)) {
+    m_vectorizer.drawNested(drawable.get());
+    return;
+  }
+  node->select(m_vectorizer);
+}
+
+void queryIndexForSelection(OdSiSelectVisitor& visitor, const OdGeExtents3d& extents,
+                            OdSiSpatialIndex& index, const OdGePoint2d* points, int count) {
+  OdGeExtents3d area;
+  const bool indexed = index.extents(area);
+  if (extents.isValidExtents()) {
+    OdGeExtents3d common;
+    if (!indexed)
+      area = extents;
+    else if (area.intersectWith(extents, &common) != OdGeExtents3d::kIntersectNot)
+      area = common;
+  } else if (!indexed) {
+    return;  // nothing indexed and nothing to look at
+  }
+  const OdGsViewImpl* view = visitor.vectorizer().boundView();
+  if (!view) return;
+  OdSi::ViewQueryShape builder;
+  const OdSiShape& shape = builder.build(*view, area, count, points);
+  visitor.setQueryShape(&shape, index.tolerance());
+  index.query(shape, visitor);
+  visitor.setQueryShape(nullptr, index.tolerance());
+}
