@@ -10,6 +10,7 @@
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsSelectionConveyor.h"
 #include "tests/support/GsCachedDrawables.h"
 
@@ -19,17 +20,31 @@ namespace {
 class PickedEntity : public KxLinkedDrawable<KxTestEntity> {
  public:
   double x = 0.0;
+  double z = 0.0;
   int drawn = 0;
   PickedEntity() {
     draw = [this](OdGiWorldDraw& wd) {
       ++drawn;
-      const OdGePoint3d line[2] = {{x, 0, 0}, {x + 1, 1, 0}};
+      const OdGePoint3d line[2] = {{x, 0, z}, {x + 1, 1, z}};
       wd.worldGeometry().drawPolyline(2, line);
     };
   }
   OdResult geometricExtents(OdGeExtents3d& extents) const override {
-    extents.set(OdGePoint3d(x, 0, 0), OdGePoint3d(x + 1, 1, 0));
+    extents.set(OdGePoint3d(x, 0, z), OdGePoint3d(x + 1, 1, z));
     return eOk;
+  }
+};
+
+// A view that records what its vectorizer outputs untransformed, in eye coordinates, as the
+// selection sees the drawing: a selection may play its recordings.
+class EyeRecordingView : public OdGsMetafileViewVectorizer {
+ public:
+  bool selectsWithRecordings() const override { return true; }
+};
+class EyeRecordingDevice : public OdGsBaseVectorizeDevice {
+ protected:
+  OdGsViewImplPtr makeView() override {
+    return OdGsViewImplPtr(OdRxObjectImpl<EyeRecordingView>::createObject().get());
   }
 };
 
@@ -48,16 +63,31 @@ class HitCollector : public OdGiSelectionReactor {
 
 class CacheSelectionTest : public GsVectorizerEnvironment {
  protected:
-  OdGsViewImpl& setUp(bool cached = true) {
-    OdGsViewImpl& view =
-        makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, m_sink);
+  OdGsViewImpl& setUp(bool cached = true, bool eyeRecordings = false) {
+    OdGsViewImpl* made = nullptr;
+    if (eyeRecordings) {
+      m_device = OdRxObjectImpl<EyeRecordingDevice>::createObject();
+      m_device->setUserGiContext(&m_drawing.context);
+      OdGsViewPtr created = m_device->createView();
+      made = static_cast<OdGsViewImpl*>(created.get());
+      m_device->addView(made);
+      OdGsDCRect rect;
+      rect.right = 800;
+      rect.bottom = 400;
+      m_device->onSize(rect);
+      made->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
+    } else {
+      made = &makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, m_sink);
+    }
+    OdGsViewImpl& view = *made;
     view.add(&m_list, cached ? m_model.get() : nullptr);
     m_view = &static_cast<OdGsBaseVectorizeView&>(view);
     return view;
   }
-  PickedEntity& entity(double x) {
+  PickedEntity& entity(double x, double z = 0.0) {
     auto& made = m_entities.emplace_back(std::make_unique<OdStaticRxObject<PickedEntity>>());
     made->x = x;
+    made->z = z;
     m_list.children.push_back(made.get());
     return *made;
   }
@@ -138,6 +168,49 @@ TEST_F(CacheSelectionTest, ARootWithoutCacheIsDrawnWhole) {
   EXPECT_EQ(select({device(0.5, 0.5)}, OdGiSelectProc::kCrossing),
             (std::set<const OdGiDrawable*>{&a}));
   EXPECT_EQ(far.drawn, 1);
+}
+
+TEST_F(CacheSelectionTest, HiddenNodesAreSelectedOnlyWhenMarkedSo) {
+  setUp();
+  PickedEntity& a = entity(0.0);
+  m_device->update();
+  auto& node = dynamic_cast<OdGsEntityNode&>(*dynamic_cast<OdGsNode*>(a.attachedGsNode()));
+  const std::vector<OdGePoint2d> pick{device(0.5, 0.5)};
+  node.setFlags(OdGsEntityNode::kEntityNoDisplay, true);
+  EXPECT_TRUE(select(pick, OdGiSelectProc::kCrossing).empty());
+  node.setFlags(OdGsEntityNode::kEntitySelectWhenHidden, true);
+  EXPECT_EQ(select(pick, OdGiSelectProc::kCrossing).size(), 1u);
+  node.setFlags(OdGsEntityNode::kEntityNotSelectable, true);
+  EXPECT_TRUE(select(pick, OdGiSelectProc::kCrossing).empty());
+  EXPECT_TRUE(node.flags() & OdGsEntityNode::kEntityNotSelected);
+}
+
+TEST_F(CacheSelectionTest, RecordingsInEyeCoordinatesArePlayedInsteadOfDrawing) {
+  setUp(true, true);
+  PickedEntity& a = entity(0.0);
+  entity(3.0);
+  m_device->update();
+  resetCounts();
+  EXPECT_EQ(select({device(0.5, 0.5)}, OdGiSelectProc::kCrossing),
+            (std::set<const OdGiDrawable*>{&a}));
+  EXPECT_EQ(a.drawn, 0) << "its recording was played";
+}
+
+TEST_F(CacheSelectionTest, InPerspectiveNothingNearTheCameraIsPicked) {
+  OdGsViewImpl& view = setUp(false);  // drawn whole: only the conveyor keeps the near one out
+  view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10,
+               OdGsView::kPerspective);
+  view.setLensLength(20.0);  // so short that the view itself shows nearly up to the eye
+  const double f = view.focalLength();
+  // Seen from the camera both lines pass under the pick; the near one would fill the view.
+  PickedEntity& nearCamera = entity(0.0, 0.97 * f);
+  PickedEntity& onTarget = entity(0.0);
+  m_device->update();
+  EXPECT_EQ(select({device(0.5, 0.5)}, OdGiSelectProc::kCrossing),
+            (std::set<const OdGiDrawable*>{&onTarget}));
+  nearCamera.z = 0.9 * f;  // nearer than the target, yet within the limit
+  EXPECT_EQ(select({device(0.5, 0.5)}, OdGiSelectProc::kCrossing),
+            (std::set<const OdGiDrawable*>{&nearCamera, &onTarget}));
 }
 
 TEST_F(CacheSelectionTest, AReportedPathCanBeHighlighted) {
