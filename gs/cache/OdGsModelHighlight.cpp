@@ -8,12 +8,15 @@
 #include "gs/cache/OdGsBaseModelReactor.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsHighlightRequest.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 // Device flags that let a highlight change be redrawn by area: one for a change of a node's
 // highlight state, one for a change of its highlighted markers.
 constexpr OdUInt32 kMhlSelectiveState = 0x8;
 constexpr OdUInt32 kMhlSelectiveMarkers = 0x10;
+// Deeper than any drawing nests its blocks; a longer path is a client's loop.
+constexpr std::size_t kMhlMaxPathLength = 1u << 16;
 }  // namespace
 
 void OdGsBaseModel::addReactor(OdGsBaseModelReactor* reactor) {
@@ -36,8 +39,10 @@ bool OdGsBaseModel::highlightPath(const OdGiPathNode& path, bool on, OdUInt32 fu
 
 void OdGsBaseModel::highlightPathDirect(const OdGiPathNode& path, bool on, OdUInt32) {
   std::vector<const OdGiPathNode*> elements;
-  for (const OdGiPathNode* element = &path; element; element = element->parent())
+  for (const OdGiPathNode* element = &path; element; element = element->parent()) {
+    if (elements.size() == kMhlMaxPathLength) throw OdError(eInvalidInput);
     elements.push_back(element);
+  }
   std::reverse(elements.begin(), elements.end());
 
   HighlightRequest request(*this, on);

@@ -1,6 +1,7 @@
 // Selection through the graphics cache: the vectorizer draws into a selection conveyor instead
 // of its device, in eye coordinates, and a cached root draws only the entities its spatial
 // index finds under the selection area.
+#include <cmath>
 #include <optional>
 #include <vector>
 #include "gi/selection/OdGiSelectProc.h"
@@ -35,6 +36,8 @@ OdGsContainerNode* sbpRootContainer(const OdGsViewImpl& view, const OdGsViewImpl
 void OdGsBaseVectorizer::selectByPoints(const OdGePoint2d* points, int count,
                                         OdGiSelectionReactor* reactor, int mode) {
   if (!points || count <= 0 || !reactor) throw OdError(eInvalidInput);
+  for (int i = 0; i < count; ++i)
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) throw OdError(eInvalidInput);
   OdGsViewImpl& view = viewRef();
   // Device points to the eye plane; a pick point becomes the pixel it names.
   const OdGeMatrix3d toEye =

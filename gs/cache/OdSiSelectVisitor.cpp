@@ -33,6 +33,8 @@ void queryIndexForSelection(OdSiSelectVisitor& visitor, const OdGeExtents3d& ext
                             OdSiSpatialIndex& index, const OdGePoint2d* points, int count) {
   OdGeExtents3d area;
   const bool indexed = index.extents(area);
+  // Without either, the query takes in everything: the entities without known extents the
+  // index holds are then all it has.
   if (extents.isValidExtents()) {
     OdGeExtents3d common;
     if (!indexed)
@@ -40,7 +42,7 @@ void queryIndexForSelection(OdSiSelectVisitor& visitor, const OdGeExtents3d& ext
     else if (area.intersectWith(extents, &common) != OdGeExtents3d::kIntersectNot)
       area = common;
   } else if (!indexed) {
-    return;  // nothing indexed and nothing to look at
+    area = OdGeExtents3d();
   }
   const OdGsViewImpl* view = visitor.vectorizer().boundView();
   if (!view) return;

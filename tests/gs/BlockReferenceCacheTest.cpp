@@ -6,8 +6,12 @@
 #include <set>
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
+#include "gi/OdGiPathNode.h"
+#include "gi/selection/OdGiSelectProc.h"
+#include "gs/GsPathBranch.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/OdGsModuleClasses.h"
@@ -384,6 +388,43 @@ TEST_F(BlockReferenceCacheTest, ListAndInsertAreAnsweredAsTheVectorizerAnswers) 
   EXPECT_EQ(insert.answers, line.answers);
   EXPECT_NE(line.viewportId, ~0u);
   EXPECT_EQ(insert.viewportId, line.viewportId);
+}
+
+// Picked through the cache, an insert cached by its own node is selected as the plain entity it
+// is (drawn again from its block); highlighting what was reported hangs the picked line below
+// the insert, the block being no element of its own.
+TEST_F(BlockReferenceCacheTest, AnInsertIsPickedAndHighlightedThroughItsBlock) {
+  struct Report : OdGiSelectionReactor {
+    const OdGiDrawable* wanted = nullptr;
+    std::set<const OdGiDrawable*> innermost;
+    std::unique_ptr<OdGiPathOfDesc> path;
+    OdUInt32 selected(const OdGiDrawableDesc& desc, const OdGiViewport*) override {
+      if (!desc.persistId && !desc.pTransientDrawable) return 0;
+      innermost.insert(desc.pTransientDrawable);
+      if (desc.pTransientDrawable == wanted) path = std::make_unique<OdGiPathOfDesc>(desc);
+      return 0;
+    }
+  } report;
+  report.wanted = &m_blockLine;
+  update();
+  ASSERT_NE(insertNode(), nullptr);
+  auto* view = static_cast<OdGsBaseVectorizeView*>(m_device->viewAt(0));
+  OdGePoint3d onBlockLine(0.5, 0.5, 0);  // the block's line; the insert's own lie along y = 0
+  onBlockLine.transformBy(view->worldToDeviceMatrix());
+  const OdGePoint2d pick(onBlockLine.x, onBlockLine.y);
+  view->select(&pick, 1, &report, OdGiSelectProc::kCrossing);
+  // The line drawn before the insert lies under the pick too.
+  ASSERT_EQ(report.innermost, (std::set<const OdGiDrawable*>{&m_before, &m_blockLine}));
+
+  EXPECT_TRUE(m_model->highlightPath(*report.path->innermost(), true));
+  GsPathBranch* branch = insertNode()->highlightBranch();
+  ASSERT_NE(branch, nullptr);
+  EXPECT_NE(branch->findChild(GsPathBranch::Key::transient(&m_blockLine)), nullptr);
+  EXPECT_EQ(branch->findChild(GsPathBranch::Key::id(m_block.id)), nullptr);
+  EXPECT_TRUE(insertNode()->flags() & OdGsNode::kHighlighted);
+  m_model->highlightPath(*report.path->innermost(), false);
+  EXPECT_EQ(insertNode()->highlightBranch(), nullptr);
+  EXPECT_FALSE(insertNode()->flags() & OdGsNode::kHighlighted);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // area are drawn again; the conveyor a view selects through.
 #include <gtest/gtest.h>
 #include <functional>
+#include <limits>
 #include <set>
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
@@ -12,6 +13,7 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsSelectionConveyor.h"
+#include "platform/kernel/OdError.h"
 #include "tests/support/GsCachedDrawables.h"
 
 namespace {
@@ -211,6 +213,21 @@ TEST_F(CacheSelectionTest, InPerspectiveNothingNearTheCameraIsPicked) {
   nearCamera.z = 0.9 * f;  // nearer than the target, yet within the limit
   EXPECT_EQ(select({device(0.5, 0.5)}, OdGiSelectProc::kCrossing),
             (std::set<const OdGiDrawable*>{&nearCamera, &onTarget}));
+}
+
+TEST_F(CacheSelectionTest, AFailingDrawableLeavesTheViewDrawingAsBefore) {
+  setUp();
+  PickedEntity& a = entity(0.0);
+  m_device->update();
+  a.draw = [](OdGiWorldDraw&) { throw OdError(eInvalidInput); };
+  EXPECT_THROW(select({device(0.5, 0.5)}, OdGiSelectProc::kCrossing), OdError);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(select({OdGePoint2d(nan, 0)}, OdGiSelectProc::kCrossing), OdError);
+  EXPECT_THROW(select({}, OdGiSelectProc::kCrossing), OdError);
+  m_log.lines.clear();
+  m_view->invalidate();
+  m_device->update();
+  EXPECT_EQ(takeShownColors(m_log).size(), 1u) << "the output reaches the device again";
 }
 
 TEST_F(CacheSelectionTest, AReportedPathCanBeHighlighted) {

@@ -12,6 +12,7 @@
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsHighlightRequest.h"
+#include "platform/kernel/OdError.h"
 #include "tests/support/GsCachedDrawables.h"
 
 namespace {
@@ -255,6 +256,12 @@ TEST_F(HighlightPathTest, AReactorMayVetoAndAnUncachedDrawableTakesNothing) {
   EXPECT_FALSE(none.process(TestPath{{&unlinked, 0}}.outermostFirst()));
   EXPECT_EQ(none.endNode(), nullptr);
   EXPECT_FALSE(listNode().flags() & OdGsNode::kHighlighted);
+
+  // A path whose parents loop is refused rather than walked for ever.
+  TestPathElement looping;
+  looping.drawable = &picked;
+  looping.up = &looping;
+  EXPECT_THROW(m_model->highlightPath(looping, true), OdError);
 }
 
 }  // namespace
