@@ -176,6 +176,10 @@ OdDbStub* OdGsBaseVectorizer::refreshLayerTraits(OdDbStub* layerId) {
 
 bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) {
   const OdGiDrawableDesc* desc = currentDrawableDesc();
+  if (m_branchWalk && desc) {
+    if (!m_branchEntered) return drawInBranch(drawableFlags, drawable, *desc);
+    m_branchEntered = false;
+  }
   if (m_nestedCollector && desc && desc->pParent && !desc->pParent->pParent) {
     m_nestedCollector(drawable);
     return true;

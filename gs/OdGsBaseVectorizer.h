@@ -17,6 +17,7 @@
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
 
+class GsPathBranch;
 class OdGiSelectProc;
 class OdGiSelectionReactor;
 class OdGsModel;
@@ -123,6 +124,14 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // The selection node of the selection running, else null.
   OdGiSelectProc* selectionProcessor() const { return m_selectProc; }
 
+  // ---- highlighting part of a drawable ----
+  // Draws the drawable highlighted where its highlight branch says: the sub-entities whose
+  // markers the branch holds, and the nested drawables its children name (whole when a child
+  // holds no marker, else by the child's markers again). A block drawn by an insert is no
+  // element of a path: the walk passes through it.
+  void drawHighlightBranch(const OdGiDrawable& drawable, const GsPathBranch& branch);
+  void assignSelectionMarker(OdInt32 marker) override;
+
   // ---- the current material ----
   // Kept when the material differs from the last one or has no id (it cannot be told apart).
   void setCurrentMaterialData(OdDbStub* materialId, const OdGiMaterialTraitsData& data,
@@ -211,4 +220,14 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdGiSectionGeometryMapPtr m_sectionCuts;
   std::map<OdDbStub*, OdGiDrawablePtr> m_liveSections;
   OdGiSelectProc* m_selectProc = nullptr;
+  // While a branch is drawn: the branch of the drawable being drawn (null below one the branch
+  // does not name), and whether the next drawable drawn is the branch's own.
+  bool m_branchWalk = false;
+  bool m_branchRootNext = false;
+  bool m_branchEntered = false;  // the drawable's own drawing, after the walk took it in
+  bool m_branchWhole = false;    // below a drawable highlighted whole
+  const GsPathBranch* m_highlightBranch = nullptr;
+  // Enters the drawable in the branch walk, draws it, and steps back out.
+  bool drawInBranch(OdUInt32 drawableFlags, const OdGiDrawable* drawable,
+                    const OdGiDrawableDesc& desc);
 };

@@ -1,8 +1,10 @@
 // Display of a list that holds highlighted entities: what the view shows of it, in the usual
 // order, with the highlighted entities held back and shown last under the vectorizer's
-// highlight, so that nothing drawn later covers them.
+// highlight, so that nothing drawn later covers them; one highlighted only in part is drawn
+// again under its highlight branch.
 #include <unordered_set>
 #include <vector>
+#include "gs/GsPathBranch.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsScopeExit.h"
 #include "gs/cache/OdGsContainerNode.h"
@@ -36,9 +38,19 @@ void OdGsContainerNode::displayHighlighted(OdGsDisplayContext& ctx) {
     vectorizer.setHighlightFlag(whole);
     node->display(ctx);
   }
-  vectorizer.setHighlightFlag(true);
   for (OdGsEntityNode* node : held) {
     if (vectorizer.regenAborted()) return;
+    // Highlighted in part (sub-entities, nested drawables): drawn again under its branch, as a
+    // recording keeps no markers apart. Highlighted whole: its recording, highlighted.
+    const GsPathBranch* branch = whole ? nullptr : node->highlightBranch();
+    const OdGiDrawablePtr drawable = branch ? node->underlyingDrawable() : OdGiDrawablePtr();
+    if (!drawable.isNull() && !(node->flags() & (OdGsEntityNode::kEntityNoDisplay |
+                                                 OdGsEntityNode::kEntityNotAdmitted))) {
+      vectorizer.setHighlightFlag(false);
+      vectorizer.drawHighlightBranch(*drawable, *branch);
+      continue;
+    }
+    vectorizer.setHighlightFlag(true);
     node->display(ctx);
   }
 }

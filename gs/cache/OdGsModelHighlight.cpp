@@ -6,7 +6,6 @@
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBaseModelReactor.h"
-#include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsHighlightRequest.h"
 #include "platform/kernel/OdError.h"
 
@@ -56,27 +55,31 @@ void OdGsBaseModel::highlightPathDirect(const OdGiPathNode& path, bool on, OdUIn
                          (!request.highlightStateChanged() || (deviceFlags & kMhlSelectiveState)) &&
                          (!request.markersChanged() || (deviceFlags & kMhlSelectiveMarkers));
   if (selective) {
-    const bool reference = dynamic_cast<const OdGsBlockReferenceNode*>(node) != nullptr;
     for (OdGsViewImpl* view : m_views) {
       OdGeExtents3d area;
       // A vectorizer that keeps no recordings leaves the node without one for the view: its
-      // extents still say where it was drawn.
+      // extents still say where it was drawn. Without any, where it lies is not known here (an
+      // insert's contents, a drawable without extents): the view is redrawn.
       if (node->extentsInView(view, area) || node->extents(area))
         view->invalidateExtents(area, this, node->maxLineweight());
-      else if (reference)
-        view->invalidate();  // where its contents lie is known to the insert only
+      else
+        view->invalidate();
     }
     return;
   }
-  // The device cannot redraw by area: the innermost drawable counts as modified.
-  const OdGiPathNode* parent = path.parent();
+  // The device cannot redraw by area: the drawable counts as modified. That is the innermost
+  // drawable with a node here (what an insert nests has none: the insert is drawn again).
   auto open = [this](const OdGiPathNode* element) {
     if (!element) return OdGiDrawablePtr();
     if (const OdGiDrawable* drawable = element->transientDrawable())
       return OdGiDrawablePtr(const_cast<OdGiDrawable*>(drawable));
     return openDrawable(element->persistentDrawableId());
   };
-  const OdGiDrawablePtr modified = open(&path);
-  const OdGiDrawablePtr container = open(parent);
-  handleModified(modified.get(), container.get());
+  for (const OdGiPathNode* element = &path; element; element = element->parent()) {
+    const OdGiDrawablePtr modified = open(element);
+    if (modified.isNull() || !ownNodeOf(modified.get())) continue;
+    const OdGiDrawablePtr container = open(element->parent());
+    handleModified(modified.get(), container.get());
+    return;
+  }
 }

@@ -150,6 +150,11 @@ TEST_F(CacheSelectionTest, PointsAndWindowsReportWhatTheyMeetDrawingOnlyWhatIsNe
   }
   EXPECT_GT(a.drawn, 0);
   EXPECT_EQ(takeShownColors(m_log), std::vector<int>{}) << "a selection draws nothing";
+
+  // Extents the view remembers for the root that miss the index leave the index's own.
+  m_view->setRootExtents(0, OdGeExtents3d(OdGePoint3d(50, 50, 0), OdGePoint3d(60, 60, 0)), 0);
+  EXPECT_EQ(select({device(0.5, 0.5)}, OdGiSelectProc::kCrossing),
+            (std::set<const OdGiDrawable*>{&a}));
 }
 
 TEST_F(CacheSelectionTest, AModelClosedToSelectionsIsPassedOver) {

@@ -43,6 +43,42 @@ class HighlightSpyView : public OdGsMetafileViewVectorizer {
   }
 };
 
+// Notes, for each line that reaches the device, its colour index and whether it came highlighted.
+class HighlightNotingSink : public KxLoggingGeometrySink {
+ public:
+  using KxLoggingGeometrySink::KxLoggingGeometrySink;
+  const OdGsBaseVectorizer* vectorizer = nullptr;
+  const OdGiConveyorContext* context = nullptr;
+  std::vector<std::pair<int, bool>> lines;
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                    const OdGeVector3d* extrusion, OdInt32 marker) override {
+    if (vectorizer && context)
+      lines.emplace_back(int(context->effectiveTraits().color.colorIndex()),
+                         (vectorizer->modeFlags() & OdGsBaseVectorizer::kHighlighted) != 0);
+    KxLoggingGeometrySink::drawPolyline(n, pts, normal, extrusion, marker);
+  }
+};
+
+// Draws two lines, with markers 1 and 2, or its nested parts.
+class PartedEntity : public KxLinkedDrawable<KxTestEntity> {
+ public:
+  std::vector<const OdGiDrawable*> parts;
+  PartedEntity() {
+    draw = [this](OdGiWorldDraw& wd) {
+      const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+      if (!parts.empty()) {
+        for (const OdGiDrawable* part : parts) wd.worldGeometry().drawNested(part);
+        return;
+      }
+      for (OdInt32 marker : {1, 2}) {
+        wd.entityTraits().assignSelectionMarker(marker);
+        wd.entityTraits().assignColorIndex(OdUInt16(marker));
+        wd.worldGeometry().drawPolyline(2, line);
+      }
+    };
+  }
+};
+
 // A path element the test builds, innermost last.
 struct TestPathElement : OdGiPathNode {
   const OdGiPathNode* up = nullptr;
@@ -115,9 +151,53 @@ class HighlightPathTest : public GsVectorizerEnvironment {
   OdStaticRxObject<KxTestEntityList> m_list;
   std::vector<std::unique_ptr<OdStaticRxObject<HighlightEntity>>> m_entities;
   OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
-  KxLoggingGeometrySink m_sink{m_log};
+  HighlightNotingSink m_sink{m_log};
   OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
 };
+
+TEST_F(HighlightPathTest, PartOfADrawableIsHighlightedByMarkerOrNestedPath) {
+  auto& view = setUpDevice();
+  m_sink.vectorizer = &view;
+  m_sink.context = &view;
+  OdStaticRxObject<PartedEntity> marked;
+  OdStaticRxObject<PartedEntity> nesting;
+  OdStaticRxObject<PartedEntity> partA, partB;  // drawn inside `nesting`, no nodes of their own
+  partA.color.setColorIndex(3);
+  partB.color.setColorIndex(4);
+  auto oneLine = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  };
+  partA.draw = partB.draw = oneLine;
+  nesting.parts = {&partA, &partB};
+  m_list.children = {&marked, &nesting};
+  update();
+
+  struct Case {
+    const char* name;
+    TestPath path;
+    std::vector<std::pair<int, bool>> lines;  // in display order: the highlighted entity last
+  };
+  const Case cases[] = {
+      {"marker 2 of the first",
+       {{&m_list, 0}, {&marked, 2}},
+       {{3, false}, {4, false}, {1, false}, {2, true}}},
+      {"the second part nested in the other",
+       {{&m_list, 0}, {&nesting, 0}, {&partB, 0}},
+       {{1, false}, {2, false}, {3, false}, {4, true}}},
+  };
+  for (const Case& c : cases) {
+    m_model->highlightPath(c.path.innermost(), true);
+    m_sink.lines.clear();
+    update();
+    EXPECT_EQ(m_sink.lines, c.lines) << c.name;
+    m_model->highlightPath(c.path.innermost(), false);
+  }
+  m_sink.lines.clear();
+  update();
+  EXPECT_EQ(m_sink.lines,
+            (std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, false}, {4, false}}));
+}
 
 TEST_F(HighlightPathTest, HighlightedEntitiesAreShownLastUnderTheHighlight) {
   auto& view = setUpDevice();
