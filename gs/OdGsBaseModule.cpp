@@ -10,6 +10,7 @@
 #include "gs/OdGsRegistration.h"
 #include "gs/OdGsTransientManagerImpl.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/cache/filer/OdGsFilerCreatorPE.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -111,6 +112,8 @@ void OdGsModuleObject::initApp() {
     if (OdGsBaseVectorizeDevice::desc() && OdGiTransientManagerPE::desc())
       OdGsBaseVectorizeDevice::desc()->addX(OdGiTransientManagerPE::desc(),
                                             odgsTransientManagerPE());
+    if (OdGsDevice::desc())
+      OdGsDevice::desc()->addX(OdGsFilerCreatorPE::desc(), odgsFilerCreatorPE());
   } catch (...) {
     odReleaseGiModule();
     throw;
@@ -118,6 +121,8 @@ void OdGsModuleObject::initApp() {
 }
 
 void OdGsModuleObject::uninitApp() {
+  if (OdGsDevice::desc() && OdGsFilerCreatorPE::desc())
+    OdGsDevice::desc()->delX(OdGsFilerCreatorPE::desc());
   if (OdGsBaseVectorizeDevice::desc() && OdGiTransientManagerPE::desc())
     OdGsBaseVectorizeDevice::desc()->delX(OdGiTransientManagerPE::desc());
   stopThreading();

@@ -18,6 +18,7 @@
 
 class OdGsBaseModule;
 class OdGsEntityNode;
+class OdGsFiler;
 class OdGsModel;
 
 class OdGsBaseVectorizeDevice : public OdGsDevice {
@@ -175,6 +176,18 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   // marks the entity nodes the manager did not admit. A first manager must be accepted by every
   // view, else "Not applicable".
   void setUpdateManager(OdGsUpdateManager* manager);
+
+  // ---- the graphics cache file (records in gs/cache/filer/) ----
+  // The device, its views and the models they show, with every cache node. False, with what
+  // was written or made so far left as it is, when a record cannot be saved or read; a file
+  // refused as damaged raises "Invalid input" with the reason.
+  bool saveDeviceState(OdGsFiler& filer) const;
+  bool loadDeviceState(OdGsFiler& filer);
+  virtual bool isStateSavingSupported() const { return false; }
+  virtual bool saveDeviceClientData(OdGsFiler& /*filer*/) const { return true; }
+  virtual bool loadDeviceClientData(OdGsFiler& /*filer*/) { return true; }
+  virtual bool saveDeviceFinalData(OdGsFiler& /*filer*/) const { return true; }
+  virtual bool loadDeviceFinalData(OdGsFiler& /*filer*/) { return true; }
 
   // ---- views ----
   void insertView(int index, OdGsView* view);

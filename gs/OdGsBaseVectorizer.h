@@ -22,6 +22,8 @@ class OdGiSelectProc;
 class OdGiSelectionReactor;
 class OdGsModel;
 class OdGsBaseModel;
+class OdGsFiler;
+class OdGsMaterialNode;
 
 struct OdGiLightTraitsData;
 
@@ -131,6 +133,21 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // element of a path: the walk passes through it.
   void drawHighlightBranch(const OdGiDrawable& drawable, const GsPathBranch& branch);
   void assignSelectionMarker(OdInt32 marker) override;
+  // ---- the graphics cache file ----
+  // A vectorizer that can store what it recorded writes and reads it here; this system's keep
+  // recordings in memory only, so the base saves nothing (false) and loads nothing (null).
+  virtual bool saveMetafileContents(const OdGiGeometryMetafile* /*metafile*/,
+                                    OdGsFiler& /*filer*/) {
+    return false;
+  }
+  virtual OdGiGeometryMetafilePtr loadMetafileContents(OdGsFiler& /*filer*/) {
+    return OdGiGeometryMetafilePtr();
+  }
+  // A renderer's own data of a material node.
+  virtual bool saveMaterialData(const OdGsMaterialNode& /*node*/, OdGsFiler& /*filer*/) {
+    return false;
+  }
+  virtual bool loadMaterialData(OdGsMaterialNode& /*node*/, OdGsFiler& /*filer*/) { return false; }
 
   // ---- the current material ----
   // Kept when the material differs from the last one or has no id (it cannot be told apart).

@@ -9,6 +9,7 @@
 #include "gs/OdGsUpdateManager.h"
 #include "gs/OdGsViewportProperties.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
+#include "gs/cache/filer/OdGsFilerCreatorPE.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -98,6 +99,9 @@ const std::vector<ModuleClass>& moduleClasses() {
       own<OdGsGroundPlaneBackgroundImpl>(),
       own<OdGsSkyBackgroundImpl>(),
       own<OdGsIBLBackgroundImpl>(),
+      own<OdGsFiler>(),
+      own<OdGsFilerCreatorPE>(),
+      own<OdGsFilerDbHashPE>(),
   };
   return list;
 }

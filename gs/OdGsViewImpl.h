@@ -22,6 +22,7 @@ class OdGiContext;
 class OdGsBaseModelLocalIds;
 class OdGsBaseModule;
 class OdGsBaseVectorizeDevice;
+class OdGsFiler;
 
 // A point in device pixels.
 struct OdGsDCPoint {
@@ -404,6 +405,17 @@ class OdGsViewImpl : public OdGsView {
 
   // The model id tables that hold this view; each is told when the view dies.
   void addLocalIdTable(OdGsBaseModelLocalIds* table);
+
+  // ---- the graphics cache file (records in gs/cache/filer/) ----
+  // The view record; false stops the save or load. A load keeps of the root drawables only
+  // which drawables the view shows; what they drew is drawn again.
+  bool saveViewState(OdGsFiler& filer) const;
+  bool loadViewState(OdGsFiler& filer);
+  virtual bool saveViewClientData(OdGsFiler& /*filer*/) const { return true; }
+  virtual bool loadViewClientData(OdGsFiler& /*filer*/) { return true; }
+  // Shows through `model` every root of one of the ids (ascending) that has no model yet;
+  // answers how many it bound.
+  int bindRootsToModel(const std::vector<OdDbStub*>& sortedIds, OdGsModel* model);
 
  protected:
   // A completed drawing pass leaves the view up to date.

@@ -19,6 +19,8 @@
 class OdGiContext;
 class OdGiPathNode;
 class OdGsBaseModelReactor;
+class OdGsBaseVectorizer;
+class OdGsFiler;
 class OdGsEntityNode;
 class OdGsBlockNode;
 class OdGsLayerNode;
@@ -188,7 +190,26 @@ class OdGsBaseModel : public OdGsModel {
   void setRenderTypeCode(int type);
   RenderType renderType() const override { return static_cast<RenderType>(m_renderType); }
 
+  // ---- the graphics cache file (records in gs/cache/filer/) ----
+  // The model record with its node lists; false stops the save or load. `context` is the
+  // vectorizer of a view showing the model, or null.
+  bool saveModelState(OdGsFiler& filer, OdGsBaseVectorizer* context) const;
+  bool loadModelState(OdGsFiler& filer, OdGsBaseVectorizer* context);
+  virtual bool saveModelClientData(OdGsFiler& /*filer*/) const { return true; }
+  virtual bool loadModelClientData(OdGsFiler& /*filer*/) { return true; }
+  // The nodes of one kind's list, each in its section, in list order.
+  bool writeNodeList(int kind, OdGsFiler& filer, OdGsBaseVectorizer* context) const;
+  // Node sections until an end marker; the nodes made stay in the model when it fails.
+  bool readNodeList(OdGsFiler& filer, OdGsBaseVectorizer* context);
+  // The neighbour of a node in its kind's list; null at either end.
+  OdGsNode* listNeighbour(const OdGsNode& node, bool next) const;
+  // Once every record of the file is read and its links substituted: each node takes its links.
+  bool afterLoad(OdGsFiler& filer);
+
  private:
+  // A node of a kind the file names, with no drawable yet (its record gives it).
+  OdGsNode* createLoadedNode(int kind);
+
   void handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bool unerased);
   void handleModified(OdGiDrawable* drawable, OdGiDrawable* parent);
   void handleErased(OdGiDrawable* drawable, OdGiDrawable* parent);

@@ -81,6 +81,13 @@ class OdGsContainerNode : public OdGsNode {
   void dropLayoutCache();
   bool hasLayoutCache() const { return (flags() & kLayoutCacheSaved) != 0; }
 
+  // ---- the graphics cache file (gs/cache/filer/) ----
+  bool saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadState(OdGsFiler& filer, OdGsBaseVectorizer* context) override;
+  // Takes the entity list the file linked, when every link of it holds; else the list is left
+  // empty and invalid, to be drawn again.
+  bool afterLoad(OdGsFiler& filer) override;
+
  private:
   void appendToList(OdGsEntityNode* node);
   // Adopts the list a drawer merged: its length and last node; old nodes it did not meet leave.

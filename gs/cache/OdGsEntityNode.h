@@ -96,7 +96,14 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   // false when none was kept for it. The kept one stays, for the next switch back.
   bool reuseSetAside(int fromViewportId, int toViewportId);
 
+  // ---- the graphics cache file (gs/cache/filer/) ----
+  bool saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadState(OdGsFiler& filer, OdGsBaseVectorizer* context) override;
+
  protected:
+  // The entity's part of its record, after the common one (lights share it).
+  bool saveEntityRecord(OdGsFiler& filer, OdGsBaseVectorizer* context) const;
+  bool loadEntityRecord(OdGsFiler& filer, OdGsBaseVectorizer* context);
   // The viewport id display plays the recordings of; -1 when there is nothing to play: the node
   // is not shown, the view is gone, or the vectorizer keeps no recordings (the drawable is then
   // drawn here instead).
@@ -140,6 +147,9 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   void dropRecording(int viewportId);
   void dropAllRecordings();
   void record(OdGsUpdateContext& ctx, int viewportId);
+  bool saveMetafiles(OdGsFiler& filer, OdGsBaseVectorizer* context) const;
+  bool loadMetafiles(OdGsFiler& filer, OdGsBaseVectorizer* context);
+  void takeLoadedExtents(const OdGeExtents3d& extents);
 
   // Laid out to fit 88 bytes, the largest request served by a 96-byte allocation.
   OdGsEntityNode* m_next = nullptr;

@@ -57,6 +57,11 @@ class OdGsLayerNode : public OdGsNode {
   // Trait words of two records that decide what is drawn; flags only through the bits given.
   static bool sameTraitWords(const LayerTraitsRecord& a, const LayerTraitsRecord& b);
 
+  // ---- the graphics cache file (gs/cache/filer/) ----
+  bool saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  // The layer's id comes with the record; the model then finds the node by it.
+  bool loadState(OdGsFiler& filer, OdGsBaseVectorizer* context) override;
+
  private:
   LayerTraitsRecord& recordFor(int viewportId);
   bool isUsable(int viewportId) const;

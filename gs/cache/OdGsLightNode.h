@@ -70,6 +70,11 @@ class OdGsLightNode : public OdGsEntityNode {
   bool viewportDependent() const { return m_viewportDependent; }
   std::size_t viewportTraitsCount() const { return m_viewportTraits.size(); }
 
+  // ---- the graphics cache file (gs/cache/filer/) ----
+  bool saveExtraState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadExtraState(OdGsFiler& filer, OdGsBaseVectorizer* context) override;
+  bool afterLoad(OdGsFiler& filer) override;
+
  private:
   // The walk of the vectorizer's drawable stack that ends at the enclosing node.
   const OdGsNode* walkReach(const OdGsBaseVectorizer& vectorizer,

@@ -45,6 +45,10 @@ class OdGsMaterialNode : public OdGsNode {
     m_next = next;
   }
 
+  // ---- the graphics cache file (gs/cache/filer/) ----
+  bool saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadState(OdGsFiler& filer, OdGsBaseVectorizer* context) override;
+
  private:
   OdGiMaterialTraitsData m_data;
   bool m_traitsCurrent = false;
@@ -74,6 +78,8 @@ class OdGsMaterialCache {
   OdGsMaterialNode* firstNode() const { return m_first; }
   OdGsMaterialNode* currentNode() const { return m_current; }
   int nodeCount() const { return m_count; }
+  // A node a cache file load made joins the list at its end.
+  void adoptLoadedNode(OdGsMaterialNode* node);
 
  private:
   OdGsBaseModel& m_model;

@@ -12,6 +12,8 @@ class OdGiDrawable;
 class OdGsBaseModel;
 class OdGsContainerNode;
 class OdGsDisplayContext;
+class OdGsFiler;
+class OdGsBaseVectorizer;
 class OdGsUpdateContext;
 class OdGsViewImpl;
 template <class T>
@@ -88,6 +90,22 @@ class OdGsNode : public OdGsCache {
   // With a view: the extents as that view's cache knows them (none in the base).
   virtual bool extentsInView(const OdGsViewImpl* view, OdGeExtents3d& extents) const;
   virtual int maxLineweight() const { return 0; }
+
+  // ---- the graphics cache file (records in gs/cache/filer/) ----
+  // The node's record; false stops the whole save or load. `context` is the vectorizer of a
+  // view showing the model, or null.
+  virtual bool saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) const;
+  virtual bool loadState(OdGsFiler& filer, OdGsBaseVectorizer* context);
+  // The body of the node's extra-state section; empty in the base.
+  virtual bool saveExtraState(OdGsFiler& filer, OdGsBaseVectorizer* context) const;
+  virtual bool loadExtraState(OdGsFiler& filer, OdGsBaseVectorizer* context);
+  // Once every node of the file is read and its links substituted.
+  virtual bool afterLoad(OdGsFiler& filer);
+
+ protected:
+  // The record every node's starts with.
+  bool saveNodeBase(OdGsFiler& filer, OdGsBaseVectorizer* context) const;
+  bool loadNodeBase(OdGsFiler& filer, OdGsBaseVectorizer* context);
 
  private:
   OdGsBaseModel* m_model;

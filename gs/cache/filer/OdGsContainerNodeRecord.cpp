@@ -1,0 +1,137 @@
+// The container node's record: its entity list (one list serves every viewport here, written as
+// the shared viewport data) and the aware flags of its viewports. The lights a viewport reached
+// are not written: the next regeneration reaches them again. On load the list is taken only
+// when every link of it holds; otherwise the list is drawn again.
+#include <cmath>
+#include <unordered_set>
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/filer/OdGsFiler.h"
+#include "gs/cache/filer/OdGsLoadLinks.h"
+
+namespace {
+constexpr OdUInt32 kContainerRecordListValid = 0x80;
+
+// What one viewport data record holds that this cache takes.
+struct ContainerRecordVpData {
+  OdUInt32 flags = 0;
+  OdUInt32 first = 0;
+  OdUInt32 last = 0;
+  OdInt32 count = 0;
+  OdGeExtents3d extents;
+  OdUInt32 maxLineweight = 0;
+};
+
+ContainerRecordVpData containerRecordReadVpData(OdGsFiler& filer, OdGsBaseModel& model) {
+  ContainerRecordVpData data;
+  data.flags = filer.readUInt32();
+  data.first = filer.readPointer();
+  data.last = filer.readPointer();
+  // A light: its pointer and whether its own node list follows (at least 5 bytes each).
+  const OdUInt32 lights = filer.readCount(5);
+  for (OdUInt32 i = 0; i < lights; ++i) {
+    filer.readPointer();
+    if (filer.readBool() && !model.readNodeList(filer, nullptr))
+      odgsRefuseCacheFile("a light's node list could not be read");
+  }
+  data.count = filer.readInt32();
+  data.extents = filer.readExtents3d();
+  data.maxLineweight = filer.readUInt32();
+  return data;
+}
+}  // namespace
+
+bool OdGsContainerNode::saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) const {
+  if (!saveNodeBase(filer, context)) return false;
+  filer.writeUInt32(0);  // no data of its own per viewport: the list is shared
+  filer.writeBool(true);
+  filer.writeUInt32(listValid() ? kContainerRecordListValid : 0u);
+  filer.writePointer(m_first);
+  filer.writePointer(m_last);
+  filer.writeUInt32(0);
+  filer.writeInt32(m_entityCount);
+  filer.writeExtents3d(m_extents);
+  filer.writeUInt32(static_cast<OdUInt32>(m_maxLineweight));
+  filer.writeUInt32(static_cast<OdUInt32>(m_viewports.size()));
+  for (const ViewportState& state : m_viewports) filer.writeUInt32(state.aware);
+  return true;
+}
+
+bool OdGsContainerNode::loadState(OdGsFiler& filer, OdGsBaseVectorizer* context) {
+  if (!loadNodeBase(filer, context)) return false;
+  OdGsBaseModel& model = *baseModel();
+  // A present flag at least per slot.
+  const OdUInt32 slots = filer.readCount(1);
+  bool haveList = false;
+  ContainerRecordVpData list;
+  for (OdUInt32 i = 0; i < slots; ++i) {
+    if (!filer.readBool()) continue;
+    ContainerRecordVpData data = containerRecordReadVpData(filer, model);
+    if (!haveList) list = data;
+    haveList = true;
+  }
+  if (filer.readBool()) {
+    list = containerRecordReadVpData(filer, model);
+    haveList = true;
+  }
+  OdGsLoadLinks& links = OdGsLoadLinks::of(filer);
+  OdGsLoadLinks::ListEnds& ends = links.containerLists[this];
+  ends.first = links.request(filer, haveList ? list.first : 0u);
+  ends.last = links.request(filer, haveList ? list.last : 0u);
+  ends.count = haveList ? list.count : 0;
+  const OdGePoint3d& low = list.extents.minPoint();
+  const OdGePoint3d& high = list.extents.maxPoint();
+  if (std::isfinite(low.x + low.y + low.z + high.x + high.y + high.z)) m_extents = list.extents;
+  m_maxLineweight = static_cast<int>(list.maxLineweight & 0x7FFF);
+  if (!haveList || !(list.flags & kContainerRecordListValid)) setListValid(false);
+  const OdUInt32 aware = filer.readCount(4);
+  m_viewports.assign(aware, ViewportState{});
+  for (ViewportState& state : m_viewports) state.aware = filer.readUInt32();
+  return true;
+}
+
+bool OdGsContainerNode::afterLoad(OdGsFiler& filer) {
+  OdGsLoadLinks& links = OdGsLoadLinks::of(filer);
+  auto found = links.containerLists.find(this);
+  if (found == links.containerLists.end()) return true;
+  const OdGsLoadLinks::ListEnds ends = found->second;
+  links.containerLists.erase(found);  // taken once, however often the pass runs
+  OdGsBaseModel* model = baseModel();
+  // The list is taken only whole: each link to an entity node this load made in this model,
+  // no node twice (in this list or any other), ending at the recorded last node.
+  std::vector<OdGsEntityNode*> nodes;
+  bool sound = true;
+  OdGsNode* at = links.nodeOf(ends.first, model);
+  if (ends.first && !at) sound = false;
+  while (sound && at) {
+    auto* entity = dynamic_cast<OdGsEntityNode*>(at);
+    if (!entity || (entity->flags() & OdGsEntityNode::kEntityInList)) {
+      sound = false;
+      break;
+    }
+    entity->setFlags(OdGsEntityNode::kEntityInList, true);
+    nodes.push_back(entity);
+    auto next = links.entityNext.find(entity);
+    const OdGsLoadLinks::Slot* slot = next == links.entityNext.end() ? nullptr : next->second;
+    if (!slot || !*slot) break;
+    at = links.nodeOf(slot, model);
+    if (!at) sound = false;
+  }
+  if (sound && links.nodeOf(ends.last, model) != (nodes.empty() ? nullptr : nodes.back()))
+    sound = false;
+  if (!sound) {
+    for (OdGsEntityNode* entity : nodes) entity->setFlags(OdGsEntityNode::kEntityInList, false);
+    nodes.clear();
+    setListValid(false);
+    invalidateAllViewports();
+  }
+  m_first = nodes.empty() ? nullptr : nodes.front();
+  m_last = nodes.empty() ? nullptr : nodes.back();
+  for (std::size_t i = 0; i < nodes.size(); ++i)
+    nodes[i]->setNextEntity(i + 1 < nodes.size() ? nodes[i + 1] : nullptr);
+  m_entityCount = static_cast<int>(nodes.size());
+  m_pendingRemovals = 0;
+  m_spatialIndexStale = true;
+  return true;
+}
