@@ -224,6 +224,10 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   OdGsViewImpl* viewImplAt(std::size_t index) const { return m_views[index].get(); }
   void attachNewView(OdGsViewImpl& view, const OdGsClientViewInfo* info);
   void eraseViewEntry(std::size_t index);
+  // The sections of a cache file load, and what ends the load however far the read came.
+  bool readDeviceSections(OdGsFiler& filer, std::vector<OdGsModelPtr>& loaded);
+  bool finishDeviceLoad(OdGsFiler& filer, const std::vector<OdGsModelPtr>& loaded,
+                        bool complete);
   void wholeDeviceInvalid();
   void runViewByView();
   void runComposite(bool hasOutputRect);

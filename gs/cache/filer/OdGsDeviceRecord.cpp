@@ -122,8 +122,37 @@ bool OdGsBaseVectorizeDevice::saveDeviceState(OdGsFiler& filer) const {
 }
 
 bool OdGsBaseVectorizeDevice::loadDeviceState(OdGsFiler& filer) {
-  OdGsLoadLinks& links = OdGsLoadLinks::of(filer);
   std::vector<OdGsModelPtr> loaded;
+  bool read = false;
+  try {
+    read = readDeviceSections(filer, loaded);
+  } catch (...) {
+    finishDeviceLoad(filer, loaded, false);
+    throw;
+  }
+  return finishDeviceLoad(filer, loaded, read) && read;
+}
+
+bool OdGsBaseVectorizeDevice::finishDeviceLoad(OdGsFiler& filer,
+                                               const std::vector<OdGsModelPtr>& loaded,
+                                               bool complete) {
+  for (const OdGsViewImplPtr& view : m_views) view->invalidate();
+  invalidate();
+  // Also after a failed read: each node then takes only the links that hold, and a model whose
+  // file ended early draws everything again rather than trust half a cache.
+  filer.makeSubstitutions(false);
+  bool linked = true;
+  for (const OdGsModelPtr& model : loaded) {
+    OdGsBaseModel& cache = deviceRecordCacheModel(model.get());
+    if (!cache.afterLoad(filer)) linked = false;
+    if (!complete || !linked) cache.invalidate();
+  }
+  return linked;
+}
+
+bool OdGsBaseVectorizeDevice::readDeviceSections(OdGsFiler& filer,
+                                                 std::vector<OdGsModelPtr>& loaded) {
+  OdGsLoadLinks& links = OdGsLoadLinks::of(filer);
   for (;;) {
     const OdInt32 code = filer.readSection();
     if (code == -1) break;
@@ -199,10 +228,5 @@ bool OdGsBaseVectorizeDevice::loadDeviceState(OdGsFiler& filer) {
     }
     if (!filer.readEndOfSection()) return false;
   }
-  for (const OdGsViewImplPtr& view : m_views) view->invalidate();
-  invalidate();
-  filer.makeSubstitutions(false);
-  for (const OdGsModelPtr& model : loaded)
-    if (!deviceRecordCacheModel(model.get()).afterLoad(filer)) return false;
   return true;
 }

@@ -25,6 +25,8 @@ bool OdGsFilerV100Impl::setStream(OdStreamBuf* stream, bool write) {
   if (!stream) return true;
   m_mode = write ? (m_mode | kFilerWriteMode) : (m_mode & ~kFilerWriteMode);
   m_open.clear();
+  m_reading.clear();
+  m_poppedEnd = 0;
   m_section = -1;
   m_sectionLength = 0;
   if (write) {
@@ -129,6 +131,18 @@ void OdGsFilerV100Impl::writeEndMarker() {
 OdInt32 OdGsFilerV100Impl::readSection() {
   requireRead();
   for (;;) {
+    const OdUInt64 position = m_stream->tell();
+    if (!m_reading.empty() && position == m_reading.back()) {
+      // The record of the innermost section is read: its end marker comes.
+      m_reading.pop_back();
+      if (bytesLeft() < 4 || readUInt32() != kEndMarker)
+        odgsRefuseCacheFile("a section without its end marker");
+      m_poppedEnd = position;
+      m_section = -1;
+      m_sectionLength = 0;
+      return -1;
+    }
+    m_poppedEnd = 0;
     if (bytesLeft() == 0) {
       m_section = -1;
       m_sectionLength = 0;
@@ -142,11 +156,15 @@ OdInt32 OdGsFilerV100Impl::readSection() {
     }
     const OdUInt32 length = readUInt32();
     // The length counts its own field and the body; the end marker follows. A section that
-    // cannot hold that, or does not fit the file, is damage: skipping it would land anywhere.
-    if (length < 4 || static_cast<OdUInt64>(length) > bytesLeft() + 4)
+    // cannot hold that, or does not fit the file or the section around it, is damage: its
+    // record would be read into whatever follows.
+    const OdUInt64 bodyStart = m_stream->tell();
+    const OdUInt64 limit = m_reading.empty() ? bodyStart + bytesLeft() : m_reading.back();
+    if (length < 4 || bodyStart + length > limit)
       odgsRefuseCacheFile("a section whose length does not fit the file");
     m_section = static_cast<OdInt32>(code);
     m_sectionLength = length;
+    m_reading.push_back(bodyStart + length - 4);
     if (isReadSectionEnabled(m_section)) return m_section;
     skipSection();
   }
@@ -154,11 +172,11 @@ OdInt32 OdGsFilerV100Impl::readSection() {
 
 void OdGsFilerV100Impl::skipSection() {
   requireRead();
-  if (m_sectionLength == 0) return;
-  // From just behind the length field: the rest of the body and the end marker.
-  const OdUInt64 step = m_sectionLength;
-  if (step > bytesLeft()) odgsRefuseCacheFile("a section that ends beyond the file");
-  m_stream->seek(static_cast<OdInt64>(step - 4), OdStreamBuf::kSeekFromCurrent);
+  if (m_sectionLength == 0 || m_reading.empty()) return;
+  // Past the rest of the body, every section nested in it, and the end marker.
+  const OdUInt64 end = m_reading.back() + 4;
+  m_reading.pop_back();
+  m_stream->seek(static_cast<OdInt64>(end), OdStreamBuf::kSeekFromStart);
   m_sectionLength = 0;
   m_section = -1;
 }
@@ -167,9 +185,15 @@ void OdGsFilerV100Impl::unreadMarker() {
   requireRead();
   if (m_stream->tell() < 4) throw OdError(eInvalidInput);
   m_stream->seek(-4, OdStreamBuf::kSeekFromCurrent);
+  // A section's own end marker read again closes that section again.
+  if (m_poppedEnd && m_stream->tell() == m_poppedEnd) m_reading.push_back(m_poppedEnd);
+  m_poppedEnd = 0;
 }
 
 bool OdGsFilerV100Impl::readEndOfSection() {
+  requireRead();
+  if (!m_reading.empty() && m_stream->tell() != m_reading.back())
+    odgsRefuseCacheFile("a section does not end where its record does");
   if (readSection() != -1) odgsRefuseCacheFile("a section does not end where its record does");
   return true;
 }
@@ -234,6 +258,9 @@ void OdGsFilerV100Impl::writeRawData(const void* bytes, OdUInt32 count) {
 
 void OdGsFilerV100Impl::readRawData(void* bytes, OdUInt32 count) {
   requireRead();
+  // A record never reads past the end of its section: a wrong length is found where it lies.
+  if (!m_reading.empty() && m_stream->tell() + count > m_reading.back())
+    odgsRefuseCacheFile("a record runs past the end of its section");
   // The stream raises "Unexpected end of file" for a read past its end, consuming nothing.
   if (count) m_stream->getBytes(bytes, count);
 }
@@ -241,7 +268,8 @@ void OdGsFilerV100Impl::readRawData(void* bytes, OdUInt32 count) {
 OdUInt64 OdGsFilerV100Impl::bytesLeft() const {
   if (m_stream.isNull()) return 0;
   const OdUInt64 position = m_stream->tell();
-  const OdUInt64 length = m_stream->length();
+  // Within a section, what its record has left.
+  const OdUInt64 length = m_reading.empty() ? m_stream->length() : m_reading.back();
   return position < length ? length - position : 0;
 }
 

@@ -95,6 +95,10 @@ class OdGsFilerV100Impl : public OdGsFiler {
     OdUInt64 lengthPosition;
   };
   std::vector<OpenSection> m_open;  // innermost last
+  // In read mode, where the record of each section being read ends (its end marker follows),
+  // innermost last; and the end of the section the last marker read closed.
+  std::vector<OdUInt64> m_reading;
+  OdUInt64 m_poppedEnd = 0;
   OdGsFiler_SubstitutorImplPtr m_substitutor;
   struct NameOrder {
     bool operator()(const OdString& a, const OdString& b) const { return a.compare(b) < 0; }
