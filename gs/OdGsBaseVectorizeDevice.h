@@ -226,8 +226,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   void eraseViewEntry(std::size_t index);
   // The sections of a cache file load, and what ends the load however far the read came.
   bool readDeviceSections(OdGsFiler& filer, std::vector<OdGsModelPtr>& loaded);
-  bool finishDeviceLoad(OdGsFiler& filer, const std::vector<OdGsModelPtr>& loaded,
-                        bool complete);
+  bool finishDeviceLoad(OdGsFiler& filer, const std::vector<OdGsModelPtr>& loaded, bool complete);
   void wholeDeviceInvalid();
   void runViewByView();
   void runComposite(bool hasOutputRect);
