@@ -6,6 +6,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN_DXF ?= 16384
 FUZZ_MAX_LEN_DWG ?= 65536
 FUZZ_MAX_LEN_OTHER ?= 4096
+# A graphics cache file of a device with two views and a small drawing is some 5 KiB.
+FUZZ_MAX_LEN_GS_CACHE ?= 8192
 # One input running longer than this (seconds) is a hang; one process above this many MB an
 # unbounded allocation. Both are findings.
 FUZZ_TIMEOUT ?= 20
@@ -111,7 +113,7 @@ fuzz: setup
 	@for f in build-fuzz/fuzz/$(FUZZ_TARGETS); do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); \
-	  case $$name in *_dxf_*) len=$(FUZZ_MAX_LEN_DXF);; *_dwg_*) len=$(FUZZ_MAX_LEN_DWG);; *) len=$(FUZZ_MAX_LEN_OTHER);; esac; \
+	  case $$name in *_dxf_*) len=$(FUZZ_MAX_LEN_DXF);; *_dwg_*) len=$(FUZZ_MAX_LEN_DWG);; *_gs_cache_*) len=$(FUZZ_MAX_LEN_GS_CACHE);; *) len=$(FUZZ_MAX_LEN_OTHER);; esac; \
 	  mkdir -p build-fuzz/corpus/$$name $(FUZZ_SEEDS)/$$name; \
 	  echo "== $$f ($(FUZZ_SECONDS) s, inputs up to $$len bytes)"; \
 	  log=build-fuzz/findings/$$name.log; \

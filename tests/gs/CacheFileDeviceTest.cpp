@@ -3,7 +3,10 @@
 // damaged file is refused, or read as far as it holds, and still gives the same picture.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <functional>
 #include "CacheFileTestSupport.h"
 #include "GsLoggingDevice.h"
@@ -12,6 +15,8 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsLightNode.h"
+#include "gs/OdGsModuleClasses.h"
 #include "gs/cache/filer/OdGsDeviceFileName.h"
 #include "gs/cache/filer/OdGsFilerCreatorPE.h"
 #include "platform/kernel/OdError.h"
@@ -19,54 +24,21 @@
 
 namespace {
 
-class ResidentList : public KxTestEntityList {
- public:
-  bool residesInDatabase() const override { return true; }
-};
-
-// A database entity drawing one line from its corner.
-class ResidentLine : public KxLinkedDrawable<KxTestEntity> {
- public:
-  int drawn = 0;
-  ResidentLine(OdInt16 colorIndex, double x) {
-    color.setColorIndex(colorIndex);
-    draw = [this, x](OdGiWorldDraw& wd) {
-      ++drawn;
-      const OdGePoint3d line[2] = {{x, 0, 0}, {x + 1, 2, 0}};
-      wd.worldGeometry().drawPolyline(2, line);
-    };
-  }
-  bool residesInDatabase() const override { return true; }
-};
-
 using View = LoggingView<OdGsMetafileViewVectorizer>;
 
 class CacheFileDeviceTest : public GsVectorizerEnvironment {
  protected:
   void SetUp() override {
     GsVectorizerEnvironment::SetUp();
-    m_registration = std::make_unique<KxHandleDatabaseRegistration>(m_pe);
-    m_pe.database = &m_database;
-    m_drawing.context.database = &m_database;
-    m_list.id = m_drawing.newId();
-    m_pe.ids.push_back(m_list.id);
-    m_drawing.context.drawables[m_list.id] = &m_list;
-    const OdDbStub* layers[2] = {m_drawing.layer(m_log, "A", 3).id,
-                                 m_drawing.layer(m_log, "B", 5).id};
-    for (int i = 0; i < 3; ++i) {
-      auto& line = m_lines.emplace_back(
-          std::make_unique<OdStaticRxObject<ResidentLine>>(static_cast<OdInt16>(i + 1), i * 2.0));
-      line->id = m_drawing.newId();
-      line->layer = const_cast<OdDbStub*>(layers[i % 2]);
-      m_pe.ids.push_back(line->id);
-      m_drawing.context.drawables[line->id] = line.get();
-      m_list.children.push_back(line.get());
-    }
-    for (const OdDbStub* layer : layers) m_pe.ids.push_back(const_cast<OdDbStub*>(layer));
+    odgsRegisterModuleClasses();  // the light sinks
+    m_fixture = std::make_unique<KxCacheFileDrawing>(m_drawing, m_log);
+    m_registration = std::make_unique<KxHandleDatabaseRegistration>(m_fixture->pe);
   }
   void TearDown() override {
     m_device.release();
     m_registration.reset();
+    m_fixture.reset();
+    odgsUnregisterModuleClasses();
     GsVectorizerEnvironment::TearDown();
   }
 
@@ -80,8 +52,8 @@ class CacheFileDeviceTest : public GsVectorizerEnvironment {
     second->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
     OdGsModelPtr model;
     if (withModel) model = OdGsModelPtr(m_device->createModel(), kOdRxObjAttach);
-    first.add(&m_list, model.get());
-    second->add(&m_list, model.get());
+    first.add(&m_fixture->list, model.get());
+    second->add(&m_fixture->list, model.get());
   }
   std::vector<std::string> picture() {
     m_log.lines.clear();
@@ -97,15 +69,15 @@ class CacheFileDeviceTest : public GsVectorizerEnvironment {
   }
   std::vector<std::size_t> nodeCounts(const OdGsBaseModel& model) const {
     return {model.nodeCount(OdGsNode::kContainerNodeKind), model.nodeCount(OdGsNode::kLayerNode),
-            model.nodeCount(OdGsNode::kEntityNode)};
+            model.nodeCount(OdGsNode::kEntityNode), model.nodeCount(OdGsNode::kMaterialNode)};
   }
   // The saved device's picture and its file, with the sections of `excluded` left out.
   std::vector<OdUInt8> saveDrawing(std::vector<std::string>& shown,
-                                   std::vector<OdInt32> excluded = {12}) {
+                                   std::vector<OdInt32> excluded = {12, 13}) {
     makeDevice(true);
     shown = picture();
     OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_database);
+    OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_fixture->database);
     for (OdInt32 code : excluded) filer->setWriteSectionEnabled(code, false);
     EXPECT_TRUE(m_device->saveDeviceState(*filer));
     m_savedCounts = nodeCounts(*modelOfView(0));
@@ -115,7 +87,7 @@ class CacheFileDeviceTest : public GsVectorizerEnvironment {
   // A load into a new device that shows the list without a model; false or the error's code.
   OdResult load(const std::vector<OdUInt8>& bytes) {
     makeDevice(false);
-    OdGsFilerPtr filer = odgsCreateFiler(streamOf(bytes).get(), false, &m_database);
+    OdGsFilerPtr filer = odgsCreateFiler(streamOf(bytes).get(), false, &m_fixture->database);
     if (filer.isNull()) return eNotApplicable;
     try {
       return m_device->loadDeviceState(*filer)
@@ -126,30 +98,45 @@ class CacheFileDeviceTest : public GsVectorizerEnvironment {
     }
   }
 
-  KxHandleDatabasePE m_pe;
+  std::unique_ptr<KxCacheFileDrawing> m_fixture;
   std::unique_ptr<KxHandleDatabaseRegistration> m_registration;
-  OdStaticRxObject<KxTestEntity> m_database;
-  OdStaticRxObject<ResidentList> m_list;
-  std::vector<std::unique_ptr<OdStaticRxObject<ResidentLine>>> m_lines;
   KxLoggingGeometrySink m_sink{m_log};
   KxLoggingGeometrySink m_secondSink{m_log};
   OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
   std::vector<std::size_t> m_savedCounts;
 };
 
+// With KESTRIX_WRITE_FUZZ_SEEDS set to a folder, each file saved here is also written there as a
+// seed of the cache file fuzzer (fuzz/seeds/fuzz_gs_cache_file).
 TEST_F(CacheFileDeviceTest, ARestoredDeviceShowsTheSamePictureThroughTheNodesItRead) {
-  const std::vector<std::vector<OdInt32>> leftOut = {{12}, {10, 12}, {11}};
+  // No vectorizer here stores geometry or material data: those sections are always left out.
+  const std::vector<std::vector<OdInt32>> leftOut = {{12, 13}, {10, 12, 13}, {11, 13}};
   for (const std::vector<OdInt32>& excluded : leftOut) {
     std::vector<std::string> before;
     const std::vector<OdUInt8> bytes = saveDrawing(before, excluded);
     ASSERT_FALSE(before.empty());
+    if (const char* seeds = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS")) {
+      std::string name = std::string(seeds) + "/device";
+      for (OdInt32 code : excluded) name += "-" + std::to_string(code);
+      std::ofstream(name + ".kgc", std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+    }
     ASSERT_EQ(load(bytes), eOk) << "without section " << excluded.front();
     OdGsBaseModel* model = modelOfView(0);
     ASSERT_NE(model, nullptr) << "the roots are shown through the model the file brought";
     EXPECT_EQ(modelOfView(1), model) << "a model of two views is written once";
     EXPECT_EQ(nodeCounts(*model), m_savedCounts);
-    ASSERT_NE(m_list.node, nullptr);
-    EXPECT_EQ(static_cast<OdGsNode*>(m_list.node)->baseModel(), model);
+    EXPECT_EQ(m_savedCounts, (std::vector<std::size_t>{1, 2, 4, 1}));
+    auto* light = dynamic_cast<OdGsLightNode*>(static_cast<OdGsNode*>(m_fixture->light.node));
+    ASSERT_NE(light, nullptr);
+    if (excluded.front() != 10) {
+      ASSERT_NE(light->pointTraitsFor(0), nullptr) << "the light's traits came with its node";
+      EXPECT_EQ(light->pointTraitsFor(0)->intensity, 2.5);
+      EXPECT_EQ(light->pointTraitsFor(0)->position, OdGePoint3d(1, 2, 3));
+    }
+    ASSERT_NE(m_fixture->list.node, nullptr);
+    EXPECT_EQ(static_cast<OdGsNode*>(m_fixture->list.node)->baseModel(), model);
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(nodeCounts(*model), m_savedCounts) << "the nodes read served the update";
     m_device.release();
@@ -160,7 +147,7 @@ TEST_F(CacheFileDeviceTest, GeometryNoVectorizerCanStoreStopsTheSave) {
   makeDevice(true);
   picture();
   OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-  OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_database);
+  OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_fixture->database);
   EXPECT_FALSE(m_device->saveDeviceState(*filer));
 }
 
@@ -170,14 +157,14 @@ TEST_F(CacheFileDeviceTest, ADeviceWithoutViewsWritesItsOwnSectionsAlone) {
     OdRxObject* drawing = nullptr;
     OdRxObject* database() const override { return drawing; }
   } context;
-  context.drawing = &m_database;
+  context.drawing = &m_fixture->database;
   m_device = OdRxObjectImpl<LoggingDevice<OdGsMetafileViewVectorizer>>::createObject();
-  m_pe.fileName = u"C:\\drawings\\plan.dwg";
+  m_fixture->pe.fileName = u"C:\\drawings\\plan.dwg";
   m_device->setUserGiContext(&context);
   OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-  OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_database);
+  OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_fixture->database);
   ASSERT_TRUE(m_device->saveDeviceState(*filer));
-  OdGsFilerPtr read = odgsCreateFiler(streamOf(streamBytes(*stream)).get(), false, &m_database);
+  OdGsFilerPtr read = odgsCreateFiler(streamOf(streamBytes(*stream)).get(), false, &m_fixture->database);
   ASSERT_EQ(read->readSection(), OdGsFiler::kFileNameSection);
   EXPECT_EQ(read->readString(), OdString(u"plan.dwg"));
   read->readEndOfSection();
@@ -189,7 +176,7 @@ TEST_F(CacheFileDeviceTest, ADeviceWithoutViewsWritesItsOwnSectionsAlone) {
   EXPECT_EQ(odgsFileNameOfPath(u"a/b\\c.dxf"), OdString(u"c.dxf"));
   EXPECT_EQ(odgsFileNameOfPath(u"plain.dwg"), OdString(u"plain.dwg"));
   ASSERT_TRUE(m_device->loadDeviceState(
-      *odgsCreateFiler(streamOf(streamBytes(*stream)).get(), false, &m_database)));
+      *odgsCreateFiler(streamOf(streamBytes(*stream)).get(), false, &m_fixture->database)));
   m_device.release();
 }
 
@@ -236,7 +223,7 @@ TEST_F(CacheFileDeviceTest, DamagedFilesAreRefusedOrReadAsFarAsTheyHold) {
     if (node.type == 1) container = &node;
     if (node.type == 2) layer = &node;
   }
-  ASSERT_EQ(entities.size(), 3u);
+  ASSERT_EQ(entities.size(), 3u) << "the lines (the light is of its own type)";
   ASSERT_TRUE(container && layer);
   ASSERT_EQ(wordAt(good, container->offset + kContainerFirstAt), entities[0]->key);
   ASSERT_EQ(wordAt(good, entities[0]->offset + kEntityNextAt), entities[1]->key);

@@ -7,6 +7,9 @@
 #include <vector>
 #include "GsLayoutExtensionDoubles.h"
 #include "gi/OdGiDrawable.h"
+#include "gs/OdGiRenderTraitsImpl.h"
+#include "tests/support/GiTestDrawables.h"
+#include "tests/support/GsCachedDrawables.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsRegistration.h"
 #include "platform/kernel/OdMemoryStream.h"
@@ -61,3 +64,81 @@ inline OdMemoryStreamPtr streamOf(const std::vector<OdUInt8>& bytes) {
   stream->rewind();
   return stream;
 }
+
+// ---- the drawing the device tests and the cache file fuzzer save and load ----
+
+class ResidentList : public KxTestEntityList {
+ public:
+  bool residesInDatabase() const override { return true; }
+};
+
+// A database entity drawing one line from its corner.
+class ResidentLine : public KxLinkedDrawable<KxTestEntity> {
+ public:
+  int drawn = 0;
+  ResidentLine(OdInt16 colorIndex, double x) {
+    color.setColorIndex(colorIndex);
+    draw = [this, x](OdGiWorldDraw& wd) {
+      ++drawn;
+      const OdGePoint3d line[2] = {{x, 0, 0}, {x + 1, 2, 0}};
+      wd.worldGeometry().drawPolyline(2, line);
+    };
+  }
+  bool residesInDatabase() const override { return true; }
+};
+
+// A point light of the database: a glyph, and its values given to the light sinks.
+class ResidentLight : public ResidentLine {
+ public:
+  ResidentLight() : ResidentLine(6, 8.0) {}
+  int drawableType() const override { return OdGiDrawable::kPointLight; }
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override {
+    if (OdSmartPtr<OdGiStandardLightTraits> light = OdGiStandardLightTraits::cast(traits)) {
+      light->setLightOn(true);
+      light->setIntensity(2.5);
+    }
+    if (OdSmartPtr<OdGiPointLightTraits> point = OdGiPointLightTraits::cast(traits))
+      point->setPosition(OdGePoint3d(1, 2, 3));
+    return ResidentLine::applyTraitsImpl(traits);
+  }
+};
+
+class ResidentMaterial : public KxTestMaterial {
+ public:
+  bool residesInDatabase() const override { return true; }
+};
+
+// A list of three lines on two layers (one with a material) and a point light, all of the
+// database, with their handles and the context that opens them.
+struct KxCacheFileDrawing {
+  KxHandleDatabasePE pe;
+  OdStaticRxObject<KxTestEntity> database;
+  OdStaticRxObject<ResidentList> list;
+  std::vector<std::unique_ptr<OdStaticRxObject<ResidentLine>>> lines;
+  OdStaticRxObject<ResidentLight> light;
+  OdStaticRxObject<ResidentMaterial> material;
+
+  KxCacheFileDrawing(KxTestDrawing& drawing, KxDrawLog& log) {
+    pe.database = &database;
+    drawing.context.database = &database;
+    const auto add = [&](KxTestDrawableBase& drawable) {
+      drawable.id = drawing.newId();
+      pe.ids.push_back(drawable.id);
+      drawing.context.drawables[drawable.id] = &drawable;
+    };
+    add(list);
+    OdDbStub* layers[2] = {drawing.layer(log, "A", 3).id, drawing.layer(log, "B", 5).id};
+    for (OdDbStub* layer : layers) pe.ids.push_back(layer);
+    for (int i = 0; i < 3; ++i) {
+      auto& line = lines.emplace_back(
+          std::make_unique<OdStaticRxObject<ResidentLine>>(static_cast<OdInt16>(i + 1), i * 2.0));
+      add(*line);
+      line->layer = layers[i % 2];
+      list.children.push_back(line.get());
+    }
+    add(light);
+    list.children.push_back(&light);
+    add(material);
+    lines[1]->material = material.id;
+  }
+};
