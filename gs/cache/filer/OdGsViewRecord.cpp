@@ -5,6 +5,7 @@
 // drew is drawn again at the next update.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsBaseVectorizer.h"
@@ -233,6 +234,10 @@ bool OdGsViewImpl::loadViewState(OdGsFiler& filer) {
   // Root drawables: handle, node, extents, last word (68 bytes at least with the end marker).
   const OdUInt32 roots = filer.readCount(68);
   OdGiContext* context = userGiContext();
+  // The ids shown, looked up per record: a file may name a drawable many times.
+  std::unordered_set<OdDbStub*> shown;
+  for (const RootEntry& entry : m_roots)
+    if (entry.persistentId) shown.insert(entry.persistentId);
   for (OdUInt32 i = 0; i < roots; ++i) {
     OdDbStub* id = filer.readHandle();
     filer.readPointer();  // the root's node: the drawable is linked to it when its node loads
@@ -249,11 +254,7 @@ bool OdGsViewImpl::loadViewState(OdGsFiler& filer) {
     } else if (code != -1) {
       odgsRefuseCacheFile("a root drawable holds another section than its contents");
     }
-    if (!id) continue;
-    const bool shown = std::any_of(m_roots.begin(), m_roots.end(), [&](const RootEntry& entry) {
-      return entry.persistentId == id;
-    });
-    if (shown || !context) continue;
+    if (!id || !context || !shown.insert(id).second) continue;
     if (OdGiDrawablePtr drawable = context->openDrawable(id)) add(drawable.get(), nullptr);
   }
   const OdInt32 code = filer.readSection();
