@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KxLoggingGeometrySink sink{env.log};
   KxLoggingGeometrySink secondSink{env.log};
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
-  FuzzView& first = makeLoggingDevice<OdGsMetafileViewVectorizer>(device, &env.drawing.context,
-                                                                  sink);
+  FuzzView& first =
+      makeLoggingDevice<OdGsMetafileViewVectorizer>(device, &env.drawing.context, sink);
   OdGsViewPtr second = device->createView();
   device->addView(second.get());
   static_cast<FuzzView&>(*second).connect(secondSink);

@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <string>
 #include <functional>
+#include <string>
 #include "CacheFileTestSupport.h"
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/OdGsModuleClasses.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLightNode.h"
-#include "gs/OdGsModuleClasses.h"
 #include "gs/cache/filer/OdGsDeviceFileName.h"
 #include "gs/cache/filer/OdGsFilerCreatorPE.h"
 #include "platform/kernel/OdError.h"
@@ -164,7 +164,8 @@ TEST_F(CacheFileDeviceTest, ADeviceWithoutViewsWritesItsOwnSectionsAlone) {
   OdMemoryStreamPtr stream = OdMemoryStream::createNew();
   OdGsFilerPtr filer = odgsCreateFiler(stream.get(), true, &m_fixture->database);
   ASSERT_TRUE(m_device->saveDeviceState(*filer));
-  OdGsFilerPtr read = odgsCreateFiler(streamOf(streamBytes(*stream)).get(), false, &m_fixture->database);
+  OdGsFilerPtr read =
+      odgsCreateFiler(streamOf(streamBytes(*stream)).get(), false, &m_fixture->database);
   ASSERT_EQ(read->readSection(), OdGsFiler::kFileNameSection);
   EXPECT_EQ(read->readString(), OdString(u"plan.dwg"));
   read->readEndOfSection();

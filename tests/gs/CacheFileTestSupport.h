@@ -8,11 +8,11 @@
 #include "GsLayoutExtensionDoubles.h"
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGiRenderTraitsImpl.h"
-#include "tests/support/GiTestDrawables.h"
-#include "tests/support/GsCachedDrawables.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsRegistration.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "tests/support/GiTestDrawables.h"
+#include "tests/support/GsCachedDrawables.h"
 
 // Handles 1, 2, ... for the ids given, in order; an id it was not given has none.
 class KxHandleDatabasePE : public KxModelSpaceDatabasePE {
