@@ -143,6 +143,46 @@ TEST_F(CacheFileDeviceTest, ARestoredDeviceShowsTheSamePictureThroughTheNodesItR
   }
 }
 
+// An insert cached as a plain entity has its block's node among what its recording depends on:
+// block nodes are not written (an insert makes its block's node again when it draws). An insert
+// outside the database cannot be found again by a load: the list it was in is drawn again.
+class InsertOf : public KxLinkedDrawable<KxTestBlockRef> {
+ public:
+  bool resident = true;
+  bool residesInDatabase() const override { return resident; }
+};
+
+TEST_F(CacheFileDeviceTest, BlockNodesAreLeftOutAndMadeAgainByTheirInserts) {
+  for (const bool resident : {true, false}) {
+    OdStaticRxObject<ResidentList> block;
+    block.id = m_drawing.newId();
+    m_drawing.context.drawables[block.id] = &block;
+    block.children = {m_fixture->lines[0].get()};
+    OdStaticRxObject<InsertOf> insert;
+    insert.resident = resident;
+    insert.id = m_drawing.newId();
+    m_drawing.context.drawables[insert.id] = &insert;
+    m_fixture->pe.ids.push_back(insert.id);
+    insert.children = {&block};
+    insert.transform = OdGeMatrix3d::translation(OdGeVector3d(0, 3, 0));
+    m_fixture->list.children.push_back(&insert);
+    std::vector<std::string> before;
+    const std::vector<OdUInt8> bytes = saveDrawing(before);
+    ASSERT_EQ(load(bytes), eOk);
+    OdGsBaseModel* model = modelOfView(0);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), 0u);
+    const std::size_t entities = model->nodeCount(OdGsNode::kEntityNode);
+    EXPECT_EQ(picture(), before) << (resident ? "resident" : "transient");
+    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), 1u) << "made again by the insert";
+    // The list made anew takes the nodes read for its database drawables.
+    EXPECT_EQ(model->nodeCount(OdGsNode::kEntityNode), resident ? entities : entities + 1)
+        << "only the insert outside the database gets a new node";
+    m_device.release();
+    m_fixture->list.children.pop_back();
+  }
+}
+
 TEST_F(CacheFileDeviceTest, GeometryNoVectorizerCanStoreStopsTheSave) {
   makeDevice(true);
   picture();

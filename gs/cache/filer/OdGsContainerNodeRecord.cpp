@@ -1,7 +1,8 @@
 // The container node's record: its entity list (one list serves every viewport here, written as
 // the shared viewport data) and the aware flags of its viewports. The lights a viewport reached
 // are not written: the next regeneration reaches them again. On load the list is taken only
-// when every link of it holds; otherwise the list is drawn again.
+// when every link of it holds and every node in it found its drawable; otherwise the list is
+// drawn again.
 #include <cmath>
 #include <unordered_set>
 #include "gs/cache/OdGsBaseModel.h"
@@ -106,7 +107,9 @@ bool OdGsContainerNode::afterLoad(OdGsFiler& filer) {
   if (ends.first && !at) sound = false;
   while (sound && at) {
     auto* entity = dynamic_cast<OdGsEntityNode*>(at);
-    if (!entity || (entity->flags() & OdGsEntityNode::kEntityInList)) {
+    // A node of a drawable outside the database came back without its drawable: kept in the
+    // list it could never draw it again.
+    if (!entity || !entity->persistentId() || (entity->flags() & OdGsEntityNode::kEntityInList)) {
       sound = false;
       break;
     }
