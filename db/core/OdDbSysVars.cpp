@@ -162,6 +162,13 @@ bool odSysVarBool(const OdResBuf* rb) {
   return integerOf(rb) != 0;
 }
 
+OdUInt8 odSysVarFlagByte(const OdResBuf* rb) {
+  requireBuffer(rb);
+  const Carries kind = carries(rb->restype());
+  if (kind == Carries::kBool) return OdUInt8(integerOf(rb));
+  return odSysVarBool(rb) ? 1 : 0;
+}
+
 OdUInt8 odSysVarInt8(const OdResBuf* rb) {
   requireBuffer(rb);
   const Carries kind = carries(rb->restype());
@@ -1084,6 +1091,11 @@ OdSysVarInfoPtr odSysVarInfo(const OdString& name) {
   if (!g_sysVars) return OdSysVarInfoPtr();
   OdRxObjectPtr entry = g_sysVars->getAt(name);
   return OdSysVarInfoPtr(dynamic_cast<OdSysVarInfo*>(entry.get()));
+}
+
+void odSysVarPut(const OdString& name, OdSysVarInfo::Getter getter, OdSysVarInfo::Setter setter,
+                 OdSysVarInfo::Converter converter) {
+  if (g_sysVars) put(name, std::move(getter), std::move(setter), std::move(converter));
 }
 
 OdResBufPtr OdDbDatabase::readVariableByName(const OdString& name) {

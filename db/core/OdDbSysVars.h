@@ -41,6 +41,11 @@ void odSysVarsInit();
 void odSysVarsUninit();
 // The descriptor of a name, or null (also before the start and after the stop).
 OdSysVarInfoPtr odSysVarInfo(const OdString& name);
+// Puts a new entry under `name`, replacing (and releasing) one already there. The libraries that
+// keep variables outside the header register theirs at their module start, after the header's,
+// so that their entry is the one that stays for a name both know. Nothing before the start.
+void odSysVarPut(const OdString& name, OdSysVarInfo::Getter getter, OdSysVarInfo::Setter setter,
+                 OdSysVarInfo::Converter converter = {});
 
 // Readers of a caller's buffer, as the setters use them: 68 "Invalid ResBuf" for a buffer whose
 // code holds another kind (67 "Invalid group code" for a point).
@@ -48,6 +53,8 @@ double odSysVarReal(const OdResBuf* rb);
 OdInt16 odSysVarInt16(const OdResBuf* rb);  // 8-, 16- and 32-bit integers, cut to 16 bits
 OdInt32 odSysVarInt32(const OdResBuf* rb);
 bool odSysVarBool(const OdResBuf* rb);     // a flag, or a 16-bit integer (not 0: true)
+// The same buffers, but a flag's byte as it is stored (a flag byte of 2 stays 2).
+OdUInt8 odSysVarFlagByte(const OdResBuf* rb);
 OdUInt8 odSysVarInt8(const OdResBuf* rb);  // 8- and 16-bit integers, the low byte
 OdString odSysVarString(const OdResBuf* rb);
 OdCmColor odSysVarColor(const OdResBuf* rb);  // a colour, or a 16-bit colour index

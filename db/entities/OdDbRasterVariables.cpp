@@ -1,8 +1,10 @@
 #include "db/entities/OdDbRasterVariables.h"
-
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/symboltables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbRasterVariables, OdDbObject, OdDbRasterVariablesImpl, u"AcDbRasterVariables")
 
@@ -16,6 +18,31 @@ constexpr const OdChar* kRasterVariablesSubclass = u"AcDbRasterVariables";
 OdInt32 OdDbRasterVariables::imageFrame() const {
   assertReadEnabled();
   return varsImpl(this)->m_imageFrame;
+}
+
+void OdDbRasterVariables::setImageFrame(OdInt16 code) {
+  if (code == -1) throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  varsImpl(this)->m_imageFrame = code;
+}
+
+OdDbRasterVariablesPtr odOpenRasterVariables(OdDbDatabase* db, OdDb::OpenMode mode) {
+  if (!db) return OdDbRasterVariablesPtr();
+  OdDbObjectPtr rootObject = db->idOfNamedObjectsDictionary().openReferencedOrThrow();
+  auto* root = dynamic_cast<OdDbDictionary*>(rootObject.get());
+  if (!root) throw OdError_NotThatKindOfClass();
+  const OdDbObjectId id = root->getAt(OdString(u"ACAD_IMAGE_VARS"));
+  if (id.isNull()) {
+    if (mode != OdDb::kForWrite) return OdDbRasterVariablesPtr();
+    root->upgradeToWrite();
+    OdDbRasterVariablesPtr vars = OdDbRasterVariables::createObject();
+    root->setAt(OdString(u"ACAD_IMAGE_VARS"), vars.get());
+    return vars;
+  }
+  OdDbObjectPtr object = id.openReferencedOrThrow(mode);
+  OdDbRasterVariablesPtr vars(dynamic_cast<OdDbRasterVariables*>(object.get()));
+  if (vars.isNull()) throw OdError_NotThatKindOfClass();
+  return vars;
 }
 
 OdInt16 OdDbRasterVariables::imageQuality() const {

@@ -20,6 +20,8 @@ class OdDbRasterVariables : public OdDbObject, public OdDbImageQualitySource {
 
   // Frame setting: 0 off, 1 drawn after the picture, 2 drawn before, 3 on except when plotting.
   OdInt32 imageFrame() const;
+  // 5 "Invalid input" for -1, which files use for "not set"; write check with undo.
+  void setImageFrame(OdInt16 code);
   OdInt16 imageQuality() const;
   OdInt16 units() const;
   int imageQualityValue() const override { return imageQuality(); }
@@ -33,3 +35,8 @@ class OdDbRasterVariables : public OdDbObject, public OdDbImageQualitySource {
   explicit OdDbRasterVariables(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };
 using OdDbRasterVariablesPtr = OdSmartPtr<OdDbRasterVariables>;
+
+// The drawing's raster variables ("ACAD_IMAGE_VARS"): null when missing and `mode` is read; opened
+// for write, a missing entry is made (frame code 1). NotThatKindOfClass for an entry of another
+// class.
+OdDbRasterVariablesPtr odOpenRasterVariables(OdDbDatabase* db, OdDb::OpenMode mode);

@@ -276,6 +276,11 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
 
   // 9. Round-trip header variables of R13-and-later DWG files.
   if (kind == OdDbFileLoader::kDwgLoader) {
+    // The space TILEMODE names is the current one, as a DXF read makes it; the variables of the
+    // current layout read it.
+    if (rec->m_currentSpaceBlockId.isNull())
+      rec->m_currentSpaceBlockId =
+          db->getTILEMODE() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
     OdDbHostAppProgressMeter* meter = scope.meter();
     if (meter) meter->start(odFormatMessage(836));
     clearMsltscaleOfOlderFiles(db, version, maintenance);

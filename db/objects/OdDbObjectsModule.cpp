@@ -47,6 +47,7 @@
 #include "db/objects/OdDbRenderSettings.h"
 #include "db/objects/OdDbSectionViewStyle.h"
 #include "db/objects/OdDbSun.h"
+#include "db/objects/OdDbSysVarShape.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVXTable.h"
 #include "db/objects/OdDbVXTableRecord.h"
@@ -271,6 +272,7 @@ void odDbObjectModelInitClasses(OdRxModule* module) {
   odDbAnnotationInitClasses();
   odDbTableCellsInitClasses();
   odDbObjectsInitClasses();
+  odRegisterViewportLayoutSysVars();
   odDbAttachDefaultContent();
   odDbAttachViewportLinkedObjects();
   odDbAttachViewRecordViewportData();
