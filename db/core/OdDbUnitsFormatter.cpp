@@ -1,6 +1,7 @@
 // The drawing's units formatter: the free formatting functions with the drawing's unit variables.
 #include "db/core/OdDbUnitsFormatter.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdCmColorText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "platform/kernel/OdError.h"
@@ -12,8 +13,8 @@ OdString OdDbUnitsFormatterImpl::formatColor(const OdCmColor&) const {
   throw OdError(eNotImplementedYet);
 }
 
-OdCmColor OdDbUnitsFormatterImpl::unformatColor(const OdString&) const {
-  throw OdError(eNotImplementedYet);
+OdCmColor OdDbUnitsFormatterImpl::unformatColor(const OdString& text) const {
+  return odColorFromText(text);
 }
 
 OdString OdDbUnitsFormatterImpl::formatLinear(double distance) const {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include "db/annotation/OdDbAnnotationScales.h"
+#include "db/core/OdCmColorText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -60,37 +61,7 @@ OdUInt32 odRoundTripTransparencyFromText(const OdString& text) {
   return 0x02000000u | OdUInt32(alpha);
 }
 
-OdCmColor odRoundTripColorFromText(const OdString& text) {
-  std::string s = text.toUtf8();
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-  s = trimmedUpper(OdString::fromUtf8(s));
-  OdCmColor color;
-  if (s == ".") return OdCmColor::OdCmColorFromMethod(0xC8);
-  if (s == "BYLAYER") return OdCmColor::OdCmColorFromMethod(0xC0);
-  if (s == "BYBLOCK") return OdCmColor::OdCmColorFromMethod(0xC1);
-  if (s.rfind("RGB:", 0) == 0 || s.find(',') != std::string::npos) {
-    if (s.rfind("RGB:", 0) == 0) s = s.substr(4);
-    int parts[3] = {0, 0, 0};
-    std::size_t from = 0;
-    for (int i = 0; i < 3; ++i) {
-      const std::size_t comma = s.find(',', from);
-      if ((i < 2) != (comma != std::string::npos)) throw OdError(eInvalidInput);
-      parts[i] = boundedNumber(trimmedUpper(OdString::fromUtf8(s.substr(from, comma - from))), 255,
-                               eInvalidInput);
-      from = comma + 1;
-    }
-    color.assignRgb(OdUInt8(parts[0]), OdUInt8(parts[1]), OdUInt8(parts[2]));
-    return color;
-  }
-  static const char* const names[] = {"RED", "YELLOW", "GREEN", "CYAN", "BLUE", "MAGENTA", "WHITE"};
-  for (int i = 0; i < 7; ++i)
-    if (s == names[i]) {
-      color.setColorIndex(OdInt16(i + 1));
-      return color;
-    }
-  color.setColorIndex(OdInt16(boundedNumber(s, 256, eInvalidInput)));
-  return color;
-}
+OdCmColor odRoundTripColorFromText(const OdString& text) { return odColorFromText(text); }
 
 OdDbObjectId odRoundTripLayerIdFromName(const OdString& name, OdDbDatabase* db) {
   if (name.isEmpty() || name == u".") return OdDbObjectId();

@@ -20,36 +20,6 @@
 
 using namespace odsysvar;
 
-OdInt16 odDimUnitOf(OdInt16 dimlunit, OdInt16 dimfrac) {
-  if (dimfrac < 0 || dimfrac > 2) return 2;
-  switch (dimlunit) {
-    case 1:
-    case 2:
-    case 3:
-      return dimlunit;
-    case 4:
-      return dimfrac == 2 ? 6 : 4;
-    case 5:
-      return dimfrac == 2 ? 7 : 5;
-    case 6:
-      return 8;
-    default:
-      return 2;
-  }
-}
-
-void odDimUnitParts(OdInt16 dimunit, OdInt16& dimlunit, OdInt16& dimfrac) {
-  static const OdInt16 kUnits[] = {1, 2, 3, 4, 5, 4, 5, 6};
-  static const OdInt16 kFractions[] = {0, 0, 0, 0, 0, 2, 2, 0};
-  if (dimunit >= 1 && dimunit <= 8) {
-    dimlunit = kUnits[dimunit - 1];
-    dimfrac = kFractions[dimunit - 1];
-  } else {
-    dimlunit = 2;
-    dimfrac = 2;
-  }
-}
-
 OdGePoint3d odViewCenterInUcs(const OdGePoint3d& target, const OdGeVector3d& direction,
                               const OdGePoint3d& origin, const OdGeVector3d& xAxis,
                               const OdGeVector3d& yAxis) {
@@ -206,18 +176,14 @@ bool odRegisterViewByNameSysVar(const OdString& name) {
   } else if (name == u"DIMUNIT") {
     const Getter getter = [](OdDbDatabase* db) -> OdResBufPtr {
       if (!db) return OdResBufPtr();
-      const OdDimensionInfo& dims = db->dimensionVariables();
-      return int16Buffer(odDimUnitOf(dims.dimlunit, dims.dimfrac));
+      return int16Buffer(db->dimensionVariables().legacyDimunit());
     };
     odSysVarPut(name, getter,
                 int16Setter(u"DIMUNIT", getter, [](OdDbDatabase* db, const OdResBuf* v) {
                   const OdUInt16 wanted = OdUInt16(odSysVarInt16(v));
                   if (wanted > 8) throw makeInvalidSysvarIntRangeError(OdString(u"DIMUNIT"), 0, 8);
-                  OdInt16 units = 2, fraction = 2;
-                  odDimUnitParts(OdInt16(wanted), units, fraction);
-                  OdDimensionInfo& dims = db->dimensionVariables();
-                  dims.dimlunit = units;
-                  dims.dimfrac = fraction;
+                  // Straight into the two variables: no checks or notices of their own.
+                  db->dimensionVariables().applyLegacyDimunit(wanted);
                 }));
   } else if (name == u"TEXTSTYLE") {
     // Shown by the style's name, as the header's entry showed it.
