@@ -20,8 +20,10 @@
 #include "db/objects/OdDbViewByNameSysVars.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/objects/OdDbVisualStyleSysVars.h"
+#include "db/objects/OdDbVisualStyleUse.h"
 #include "db/objects/OdDbWipeoutVariables.h"
 #include "db/symboltables/OdDbDictionary.h"
+#include "db/symboltables/OdDbLayout.h"
 #include "db/symboltables/OdDbViewportTable.h"
 #include "db/symboltables/OdDbViewportTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -418,12 +420,21 @@ TEST_F(SysVarsOutsideHeader, VisualStyleChangesGoToAnAnonymousCopy) {
   write(u"VSEDGEJITTER", rb(5003, OdInt64(-3)));
   EXPECT_EQ(activeRecord()->visualStyle(), copy);
   EXPECT_EQ(read(u"VSEDGEJITTER"), "5003:-3");
-  // Realistic itself is as it was.
+  EXPECT_TRUE(odIsVisualStyleInUse(db.get(), copy));
+  // Realistic itself is as it was; the copy the viewport left is used by nothing now, until a
+  // layout plots with it.
   {
     OdDbViewportTableRecordPtr record(activeRecord()->selfId().openObject(OdDb::kForWrite));
     record->setVisualStyle(realistic);
   }
   EXPECT_EQ(read(u"VSEDGEJITTER"), jitterBefore);
+  EXPECT_FALSE(odIsVisualStyleInUse(db.get(), copy));
+  {
+    OdDbDictionaryPtr layouts(db->idOfLayoutDictionary(false).openObject(OdDb::kForRead));
+    OdDbLayoutPtr layout(layouts->getAt(u"Layout1").openObject(OdDb::kForWrite));
+    ASSERT_EQ(layout->setShadePlotModeAndId(5, copy), eOk);
+  }
+  EXPECT_TRUE(odIsVisualStyleInUse(db.get(), copy));
 
   // A viewport without a style reads "2dWireframe", whose copy gets faces, edge colour and a
   // silhouette width of 5.
