@@ -532,7 +532,20 @@ bool registerOtherValue(const OdString& name) {
   } else if (name == u"CANNOSCALEVALUE") {
     registerReadOnly(u"CANNOSCALEVALUE", [](OdDbDatabase* db) -> OdResBufPtr {
       if (!db) return OdResBufPtr();
-      OdRxObjectPtr scale = db->getCANNOSCALE();
+      // A floating viewport has an annotation scale of its own; model space and the sheet
+      // take the drawing's.
+      OdRxObjectPtr scale;
+      if (!db->getTILEMODE()) {
+        OdDbObjectPtr viewport;
+        try {
+          viewport = odOpenActiveViewport(db);
+        } catch (const OdError&) {
+          // No current viewport: the drawing's scale.
+        }
+        const auto* entity = dynamic_cast<const OdDbViewport*>(viewport.get());
+        if (entity && entity->numberIfOn() != 1) scale = entity->annotationScale();
+      }
+      if (scale.isNull()) scale = db->getCANNOSCALE();
       const auto* annotation = dynamic_cast<const OdDbAnnotationScale*>(scale.get());
       return realBuffer(annotation ? annotation->scaleFactor() : 1.0);
     });

@@ -351,6 +351,10 @@ TEST_F(SysVarsOutsideHeader, SettersStoreInTheActiveViewportAndTellOnce) {
   // DIMUNIT 7 is decimal units with stacked fractions: DIMLUNIT 5, DIMFRAC 2.
   EXPECT_EQ(db->dimensionVariables().dimlunit, 5);
   EXPECT_EQ(db->dimensionVariables().dimfrac, 2);
+  // The current annotation scale's paper units by drawing units.
+  EXPECT_EQ(read(u"CANNOSCALEVALUE"), "5001:1");
+  write(u"CANNOSCALE", rb(5005, u"1:2"));
+  EXPECT_EQ(read(u"CANNOSCALEVALUE"), "5001:0.5");
   // The by-space store set the model's copy only.
   EXPECT_EQ(db->readVariableByName(u"LIMMAX")->getPoint3d(), OdGePoint3d(100, 50, 0));
   EXPECT_EQ(OdString(odDbHeaderVarText(db.get(), odDbHeaderVarIndex(u"PLIMMAX"))), u"12,9");
