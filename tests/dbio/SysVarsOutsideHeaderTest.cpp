@@ -460,6 +460,23 @@ TEST_F(SysVarsOutsideHeader, VisualStyleChangesGoToAnAnonymousCopy) {
   EXPECT_EQ(read(u"VSFACEOPACITY"), "5003:-40");
 }
 
+// Turning perspective on in a viewport that shows two-dimensional wireframe also gives it the
+// render mode and style of a wireframe; turning it off changes only the flag.
+TEST_F(SysVarsOutsideHeader, PerspectiveBringsAWireframeStyle) {
+  use("sample_2000.dxf");
+  ASSERT_EQ(activeRecord()->renderMode(), 0);
+  write(u"PERSPECTIVE", rb(5003, OdInt64(1)));
+  EXPECT_EQ(read(u"PERSPECTIVE"), "5003:1");
+  EXPECT_EQ(read(u"VIEWMODE"), "5010:1");  // perspective; the front clip stays at the eye
+  OdDbDictionaryPtr styles(db->idOfVisualStyleDictionary(true).openObject(OdDb::kForRead));
+  EXPECT_EQ(activeRecord()->renderMode(), 1);
+  EXPECT_EQ(activeRecord()->visualStyle(), styles->getAt(u"Wireframe"));
+  write(u"PERSPECTIVE", rb(5003, OdInt64(0)));
+  EXPECT_EQ(read(u"PERSPECTIVE"), "5003:0");
+  EXPECT_EQ(activeRecord()->renderMode(), 1);
+  EXPECT_EQ(activeRecord()->visualStyle(), styles->getAt(u"Wireframe"));
+}
+
 // Values that live in the viewport record and the header keep through the DWG filer, and all of
 // them, the new visual style copy, raster variables and dictionary entry included, through a DXF
 // file.
