@@ -6,7 +6,9 @@
 // load, as large files are read: a thread started and joined for each input would take most of
 // the run. The choice is not made by the length: most inputs are as long as -max_len allows
 // (the seeds are cut to it), so every fourth length was more than half of the inputs. No other
-// exception, no sanitizer report, no hang.
+// exception, no sanitizer report, no hang. The variables kept outside the header (viewports,
+// layouts, visual styles, frames) are then read by name from what the normal read made, as a
+// field or an expression reads them: each answers or fails with an OdError.
 //
 // Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len, and drawings of
 // the corpus solids, regions and bodies alone: fuzz/solid-dxf-seeds). Solids read as
@@ -15,7 +17,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbSysVars.h"
 #include "db/io/OdDbDxfLoader.h"
+#include "db/objects/OdDbSysVarShape.h"
 #include "fuzz/ModelerFuzzSupport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
@@ -43,6 +47,19 @@ __attribute__((noinline, no_sanitize("coverage"))) std::uint32_t hashOf(const st
   return hash;
 }
 
+// Every variable kept outside the header, in the form shown by name.
+void readVariablesByName(OdDbDatabase* db) {
+  if (!db) return;
+  for (const OdChar* name : odViewportLayoutSysVarNames()) {
+    try {
+      OdResBufPtr value = db->readVariableByName(name);
+      OdSysVarInfoPtr info = odSysVarInfo(name);
+      if (!value.isNull() && !info.isNull() && info->converter) info->converter(db, value.get(), 0);
+    } catch (const OdError&) {
+    }
+  }
+}
+
 }  // namespace
 
 // The kernel, the database module and the modeler entities are started once for the run.
@@ -62,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OdDbDatabasePtr db = services.readDrawingStream(stream.get());
     normalRead = !db.isNull();
     kxsupport::walkEntityGeometry(db.get());
+    readVariablesByName(db.get());
   } catch (const OdError&) {
   }
   // The recover read keeps polyline vertices in their caches (PLINECACHE), so that hostile

@@ -95,17 +95,23 @@ void registerFlag(const OdChar* name, bool (Data::*get)(const OdRxObject*) const
                       })));
 }
 
+// `refuse` checks the point inside the store, before the viewport is opened for write (after
+// the will-change notices).
 void registerPoint2d(const OdChar* name, std::function<OdGePoint3d(OdDbObject*, const Data&)> get,
                      std::function<void(OdDbObject*, const Data&, const OdGePoint3d&)> set,
-                     Check<OdGePoint3d> check = {}) {
+                     std::function<void(const OdGePoint3d&)> refuse = {}) {
   const Getter getter = viewportGetter(
       [get](OdDbObject* vp, const Data& data) { return pointBuffer(5002, get(vp, data)); });
+  const Store store =
+      viewportStore([set](OdDbObject* vp, const Data& data, const OdResBuf* value) {
+        set(vp, data, odSysVarPoint(value));
+      });
   odSysVarPut(OdString(name), getter,
-              shaped<OdGePoint3d>(
-                  name, getter, pointOf, samePoint2d, check,
-                  viewportStore([set](OdDbObject* vp, const Data& data, const OdResBuf* value) {
-                    set(vp, data, odSysVarPoint(value));
-                  })));
+              shaped<OdGePoint3d>(name, getter, pointOf, samePoint2d, {},
+                                  [refuse, store](OdDbDatabase* db, const OdResBuf* value) {
+                                    if (refuse) refuse(odSysVarPoint(value));
+                                    store(db, value);
+                                  }));
 }
 
 void registerReadOnly(const OdChar* name, Getter getter, OdSysVarInfo::Converter converter = {}) {
@@ -431,7 +437,7 @@ bool registerViewportValue(const OdString& name) {
           data.setSnapIncrement(vp, OdGeVector2d(p.x, p.y));
         },
         // Also refuses a coordinate that is not a number.
-        [](OdDbDatabase*, const OdGePoint3d& p) {
+        [](const OdGePoint3d& p) {
           if (!(p.x > 1e-13) || !(p.y > 1e-13))
             throw makeInvalidSysvarValueError(OdString(u"SNAPUNIT"));
         });
