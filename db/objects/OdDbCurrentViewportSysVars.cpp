@@ -102,10 +102,9 @@ void registerPoint2d(const OdChar* name, std::function<OdGePoint3d(OdDbObject*, 
                      std::function<void(const OdGePoint3d&)> refuse = {}) {
   const Getter getter = viewportGetter(
       [get](OdDbObject* vp, const Data& data) { return pointBuffer(5002, get(vp, data)); });
-  const Store store =
-      viewportStore([set](OdDbObject* vp, const Data& data, const OdResBuf* value) {
-        set(vp, data, odSysVarPoint(value));
-      });
+  const Store store = viewportStore([set](OdDbObject* vp, const Data& data, const OdResBuf* value) {
+    set(vp, data, odSysVarPoint(value));
+  });
   odSysVarPut(OdString(name), getter,
               shaped<OdGePoint3d>(name, getter, pointOf, samePoint2d, {},
                                   [refuse, store](OdDbDatabase* db, const OdResBuf* value) {
