@@ -87,7 +87,9 @@ Carries carries(int code) {
     default:
       break;
   }
-  switch (odDxfGroupCodeType(code)) {
+  const OdDxfCode::Type type = odDxfGroupCodeType(code);
+  if (odDxfCodeTypeIsReference(type)) return Carries::kHandle;
+  switch (type) {
     case OdDxfCode::kDouble:
     case OdDxfCode::kAngle:
       return Carries::kReal;
@@ -107,13 +109,6 @@ Carries carries(int code) {
       return Carries::kText;
     case OdDxfCode::kPoint:
       return Carries::kPoint;
-    case OdDxfCode::kHandle:
-    case OdDxfCode::kObjectId:
-    case OdDxfCode::kSoftPointerId:
-    case OdDxfCode::kHardPointerId:
-    case OdDxfCode::kSoftOwnershipId:
-    case OdDxfCode::kHardOwnershipId:
-      return Carries::kHandle;
     default:
       return Carries::kNothing;
   }

@@ -45,6 +45,10 @@ enum Type {
 // The value kind of a group code as a data item holds it (extended data, xrecords); 0 for a code
 // that cannot hold a value.
 OdDxfCode::Type odDxfGroupCodeType(int groupCode);
+// Whether a value of that kind names an object: a handle or any of the four reference kinds.
+inline bool odDxfCodeTypeIsReference(OdDxfCode::Type type) {
+  return type >= OdDxfCode::kHandle && type <= OdDxfCode::kHardOwnershipId;
+}
 
 class OdResBuf : public OdRxObject {
  public:

@@ -234,21 +234,14 @@ void setCurrentLayoutFromValue(OdDbDatabase* db, const OdResBuf* value) {
   const int code = value ? value->restype() : -1;
   OdDbLayoutManager* manager = odDbLayoutManager();
   if (!manager) throw OdError(eNotInitializedYet);
-  switch (odDxfGroupCodeType(code)) {
-    case OdDxfCode::kName:
-    case OdDxfCode::kString:
-      manager->setCurrentLayout(db, odSysVarString(value));
-      return;
-    case OdDxfCode::kHandle:
-    case OdDxfCode::kObjectId:
-    case OdDxfCode::kSoftPointerId:
-    case OdDxfCode::kHardPointerId:
-    case OdDxfCode::kSoftOwnershipId:
-    case OdDxfCode::kHardOwnershipId:
-      manager->setCurrentLayoutId(db, odSysVarObjectId(value, db));
-      return;
-    default:
-      break;
+  const OdDxfCode::Type type = odDxfGroupCodeType(code);
+  if (type == OdDxfCode::kName || type == OdDxfCode::kString) {
+    manager->setCurrentLayout(db, odSysVarString(value));
+    return;
+  }
+  if (odDxfCodeTypeIsReference(type)) {
+    manager->setCurrentLayoutId(db, odSysVarObjectId(value, db));
+    return;
   }
   if (code == 5005) {
     manager->setCurrentLayout(db, odSysVarString(value));

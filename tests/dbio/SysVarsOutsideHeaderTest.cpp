@@ -29,6 +29,7 @@
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/dbobjects/core/DbDatabaseTestSupport.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -87,17 +88,6 @@ OdResult failureOf(const std::function<void()>& action, std::string* text = null
   return eOk;
 }
 
-class Notices : public OdStaticRxObject<OdDbDatabaseReactor> {
- public:
-  std::vector<std::string> heard;
-  void headerSysVarWillChange(const OdDbDatabase*, const OdString& name) override {
-    heard.push_back("will " + name.toUtf8());
-  }
-  void headerSysVarChanged(const OdDbDatabase*, const OdString& name) override {
-    heard.push_back("changed " + name.toUtf8());
-  }
-};
-
 class SysVarsOutsideHeader : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,7 +119,7 @@ class SysVarsOutsideHeader : public ::testing::Test {
 
   std::unique_ptr<kxdump::Kernel> m_kernel;
   OdDbDatabasePtr db;
-  Notices notices;
+  HeaderNoticeReactor notices;
 };
 
 // Model space, the paper-space sheet (CVPORT 1: the sheet's copies) and a floating viewport

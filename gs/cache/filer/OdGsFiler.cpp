@@ -41,6 +41,22 @@ double OdGsFiler::readFiniteDouble() {
   return value;
 }
 
+OdGePoint2d OdGsFiler::readFinitePoint2d() {
+  const double x = readFiniteDouble();
+  return OdGePoint2d(x, readFiniteDouble());
+}
+
+OdGePoint3d OdGsFiler::readFinitePoint3d() {
+  const double x = readFiniteDouble();
+  const double y = readFiniteDouble();
+  return OdGePoint3d(x, y, readFiniteDouble());
+}
+
+OdGeVector3d OdGsFiler::readFiniteVector3d() {
+  const OdGePoint3d point = readFinitePoint3d();
+  return OdGeVector3d(point.x, point.y, point.z);
+}
+
 void OdGsFiler::writePoint2d(const OdGePoint2d& point) {
   writeDouble(point.x);
   writeDouble(point.y);

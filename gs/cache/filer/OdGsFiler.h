@@ -227,6 +227,10 @@ class OdGsFiler : public OdRxObject {
   // A double that must be finite: camera values, rectangles and transforms feed the projection,
   // where a NaN would spread through every pixel computed.
   double readFiniteDouble();
+  // Points and vectors made of such doubles.
+  OdGePoint2d readFinitePoint2d();
+  OdGePoint3d readFinitePoint3d();
+  OdGeVector3d readFiniteVector3d();
 };
 using OdGsFilerPtr = OdSmartPtr<OdGsFiler>;
 

@@ -296,17 +296,6 @@ void traitsRecordReadAttenuation(OdGsFiler& filer, OdGiLightAttenuation& attenua
   attenuation.startLimit = filer.readFiniteDouble();
   attenuation.endLimit = filer.readFiniteDouble();
 }
-OdGePoint3d traitsRecordReadPoint(OdGsFiler& filer) {
-  OdGePoint3d point;
-  point.x = filer.readFiniteDouble();
-  point.y = filer.readFiniteDouble();
-  point.z = filer.readFiniteDouble();
-  return point;
-}
-OdGeVector3d traitsRecordReadVector(OdGsFiler& filer) {
-  const OdGePoint3d point = traitsRecordReadPoint(filer);
-  return OdGeVector3d(point.x, point.y, point.z);
-}
 }  // namespace
 
 void odgsWriteLightTraits(OdGsFiler& filer, const OdGiDistantLightTraitsData& light) {
@@ -319,7 +308,7 @@ void odgsWriteLightTraits(OdGsFiler& filer, const OdGiDistantLightTraitsData& li
 
 void odgsReadLightTraits(OdGsFiler& filer, OdGiDistantLightTraitsData& light) {
   traitsRecordReadCommon(filer, light);
-  light.direction = traitsRecordReadVector(filer);
+  light.direction = filer.readFiniteVector3d();
   light.isSunlight = filer.readBool();
   light.physicalIntensity = filer.readFiniteDouble();
   traitsRecordReadLamp(filer, light.lampColor);
@@ -338,12 +327,12 @@ void odgsWriteLightTraits(OdGsFiler& filer, const OdGiPointLightTraitsData& ligh
 
 void odgsReadLightTraits(OdGsFiler& filer, OdGiPointLightTraitsData& light) {
   traitsRecordReadCommon(filer, light);
-  light.position = traitsRecordReadPoint(filer);
+  light.position = filer.readFinitePoint3d();
   traitsRecordReadAttenuation(filer, light.attenuation);
   light.physicalIntensity = filer.readFiniteDouble();
   traitsRecordReadLamp(filer, light.lampColor);
   light.hasTarget = filer.readBool();
-  light.targetLocation = traitsRecordReadPoint(filer);
+  light.targetLocation = filer.readFinitePoint3d();
   light.pointFlag = filer.readBool();
 }
 
@@ -360,8 +349,8 @@ void odgsWriteLightTraits(OdGsFiler& filer, const OdGiSpotLightTraitsData& light
 
 void odgsReadLightTraits(OdGsFiler& filer, OdGiSpotLightTraitsData& light) {
   traitsRecordReadCommon(filer, light);
-  light.position = traitsRecordReadPoint(filer);
-  light.target = traitsRecordReadPoint(filer);
+  light.position = filer.readFinitePoint3d();
+  light.target = filer.readFinitePoint3d();
   traitsRecordReadAttenuation(filer, light.attenuation);
   light.physicalIntensity = filer.readFiniteDouble();
   light.hotspot = filer.readFiniteDouble();
@@ -383,7 +372,7 @@ void odgsReadLightTraits(OdGsFiler& filer, OdGiWebLightTraitsData& light) {
   odgsReadLightTraits(filer, static_cast<OdGiPointLightTraitsData&>(light));
   light.kind = OdGiLightTraitsData::kWeb;
   light.webFileName = filer.readString();
-  light.webRotation = traitsRecordReadVector(filer);
+  light.webRotation = filer.readFiniteVector3d();
   light.webDouble = filer.readFiniteDouble();
   light.webInt1 = filer.readUChar();
   light.webInt2 = filer.readUChar();

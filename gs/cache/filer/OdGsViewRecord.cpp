@@ -34,23 +34,6 @@ class ViewRecordVectorizer {
   OdGsBaseVectorizer* m_vectorizer = nullptr;
 };
 
-OdGePoint2d viewRecordPoint2d(OdGsFiler& filer) {
-  OdGePoint2d point;
-  point.x = filer.readFiniteDouble();
-  point.y = filer.readFiniteDouble();
-  return point;
-}
-OdGePoint3d viewRecordPoint3d(OdGsFiler& filer) {
-  OdGePoint3d point;
-  point.x = filer.readFiniteDouble();
-  point.y = filer.readFiniteDouble();
-  point.z = filer.readFiniteDouble();
-  return point;
-}
-OdGeVector3d viewRecordVector3d(OdGsFiler& filer) {
-  const OdGePoint3d point = viewRecordPoint3d(filer);
-  return OdGeVector3d(point.x, point.y, point.z);
-}
 }  // namespace
 
 bool OdGsViewImpl::saveViewState(OdGsFiler& filer) const {
@@ -148,17 +131,17 @@ bool OdGsViewImpl::loadViewState(OdGsFiler& filer) {
   const double backClip = filer.readFiniteDouble();
   const bool invertedX = filer.readBool();
   const bool invertedY = filer.readBool();
-  const OdGePoint2d screenLow = viewRecordPoint2d(filer);
-  const OdGePoint2d screenHigh = viewRecordPoint2d(filer);
-  const OdGePoint2d viewportLow = viewRecordPoint2d(filer);
-  const OdGePoint2d viewportHigh = viewRecordPoint2d(filer);
+  const OdGePoint2d screenLow = filer.readFinitePoint2d();
+  const OdGePoint2d screenHigh = filer.readFinitePoint2d();
+  const OdGePoint2d viewportLow = filer.readFinitePoint2d();
+  const OdGePoint2d viewportHigh = filer.readFinitePoint2d();
   const double fieldWidth = filer.readFiniteDouble();
   const double fieldHeight = filer.readFiniteDouble();
   const double lensLength = filer.readFiniteDouble();
   filer.readDouble();  // the eye distance, derived again from the camera
-  const OdGePoint3d position = viewRecordPoint3d(filer);
-  const OdGePoint3d target = viewRecordPoint3d(filer);
-  const OdGeVector3d up = viewRecordVector3d(filer);
+  const OdGePoint3d position = filer.readFinitePoint3d();
+  const OdGePoint3d target = filer.readFinitePoint3d();
+  const OdGeVector3d up = filer.readFiniteVector3d();
   filer.readVector3d();  // eye vector and x direction: derived again from the camera
   filer.readVector3d();
   filer.readMatrix3d();  // the cached matrices, rebuilt on first use
