@@ -11,6 +11,7 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
+#include "gs/cache/OdGsRegenSharedData.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
@@ -95,6 +96,7 @@ void OdGsBaseVectorizer::onTraitsModified() {
   if (traits.material != m_materialAsked) {
     m_materialAsked = traits.material;
     OdGsBaseModel* const model = m_currentBaseModel;
+    OdMutexAutoLock lock(model ? model->mtLock() : nullptr);
     if (model && traits.material)
       if (OdGsMaterialNode* node =
               model->materialCache().setCurrentMaterial(*this, traits.material, false))
@@ -162,6 +164,8 @@ OdDbStub* OdGsBaseVectorizer::refreshLayerTraits(OdDbStub* layerId) {
   OdGsBaseModel* const model = m_currentBaseModel;
   OdGsViewImpl* view = this->view();
   if (!model || !view || !layerId) return OdGiBaseVectorizerImpl::refreshLayerTraits(layerId);
+  // The layer node reads its traits once, for whichever thread asks first.
+  OdMutexAutoLock lock(model->mtLock());
   OdGsLayerNode& node = model->layerNodeFor(layerId);
   const int viewportId = view->localViewIdIn(model);
   if (!node.updateTraits(*view, viewportId, *drawContext())) {
@@ -307,12 +311,18 @@ OdGsNode* cachedRootNode(const OdGsViewImpl& view, const OdGsViewImpl::RootEntry
 }
 }  // namespace
 
+void OdGsBaseVectorizer::regenerateRootNode(OdGsNode& node) {
+  // The update states of the pass hang off what it shares, made for each root list.
+  OdGsRegenSharedData shared(node, viewRef());
+  OdGsUpdateContext context(*this, viewRef(), shared);
+  node.regenerate(context, nullptr);
+}
+
 void OdGsBaseVectorizer::regenerateView(bool forCache) {
   if (regenAborted()) return;
   forEachRootEntry([this, forCache](OdGsViewImpl::RootEntry& entry) {
     if (OdGsNode* node = cachedRootNode(viewRef(), entry)) {
-      OdGsUpdateContext context(*this, viewRef());
-      node->regenerate(context, nullptr);
+      regenerateRootNode(*node);
       return !regenAborted();
     }
     entry.rootMetafile = newRootMetafile();
@@ -333,10 +343,7 @@ void OdGsBaseVectorizer::regenerateView(bool forCache) {
 void OdGsBaseVectorizer::displayRootDrawables(bool regenerate) {
   forEachRootEntry([this, regenerate](OdGsViewImpl::RootEntry& entry) {
     if (OdGsNode* node = cachedRootNode(viewRef(), entry)) {
-      if (regenerate) {
-        OdGsUpdateContext context(*this, viewRef());
-        node->regenerate(context, nullptr);
-      }
+      if (regenerate) regenerateRootNode(*node);
       OdGsDisplayContext context(*this, !keepsRecordings());
       node->display(context);
       return true;

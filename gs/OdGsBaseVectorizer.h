@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometryMetafile.h"
@@ -24,6 +25,7 @@ class OdGsModel;
 class OdGsBaseModel;
 class OdGsFiler;
 class OdGsMaterialNode;
+class OdGsNode;
 
 struct OdGiLightTraitsData;
 
@@ -53,6 +55,8 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   virtual void runViewUpdate();
   // Records every root drawable (into a root metafile when newRootMetafile gives one).
   virtual void regenerateView(bool forCache);
+  // Regenerates the cache node of a root drawable for the bound view.
+  void regenerateRootNode(OdGsNode& node);
   // Plays what regeneration recorded, or draws the drawable itself.
   virtual void displayRootDrawables(bool regenerate);
   // A root without a model is drawn by the view itself, not as a nested drawable of its
@@ -68,6 +72,8 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   bool measureRootExtents(OdGeExtents3d& extents);
   // Called between regeneration and display.
   virtual void beforeDisplay() {}
+  // A report about the pass, or about one object of it; the base keeps none.
+  virtual void reportError(OdDbStub* /*object*/, const std::string& /*message*/) {}
   // Has the view's viewport property set display what it holds (the background behind the
   // geometry among it); false when the view has no property set.
   bool displayViewportProperties(OdGsPropertiesDirectRenderOutput* output, OdUInt32 flags);

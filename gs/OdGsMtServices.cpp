@@ -34,11 +34,15 @@ ProcessThreading& threading() {
   return state;
 }
 
-unsigned currentThreadId() {
+unsigned currentThreadId() { return odgsCurrentThreadId(); }
+
+}  // namespace
+
+unsigned odgsCurrentThreadId() {
   return static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
 }
 
-}  // namespace
+OdRxThreadPoolEvent* odgsMainWakeEvent() { return threading().mainWake.get(); }
 
 void startThreading() {
   OdRxModulePtr module = OdRxDynamicLinker::loadModule(u"ThreadPool", true);
@@ -116,15 +120,16 @@ void runOnMainThread(OdRxThreadQueue::Work function, void* argument) {
   state.pendingCall = formerCall;
 }
 
-void odgsServeMainThreadCall() {
+bool odgsServeMainThreadCall() {
   ProcessThreading& state = threading();
-  if (state.mainWake.isNull() || state.callDone.isNull()) return;
+  if (state.mainWake.isNull() || state.callDone.isNull()) return false;
   // Taken, so that it runs once; the poster puts back what was pending before it.
   const OdRxThreadQueue::Work call = state.pendingCall.exchange(nullptr);
-  if (!call) return;
+  if (!call) return false;
   state.mainWake->reset();
   call(state.pendingArgument);
   state.callDone->set();
+  return true;
 }
 
 // ---- grouping ----

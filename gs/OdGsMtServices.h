@@ -44,7 +44,13 @@ void runOnMainThread(OdRxThreadQueue::Work function, void* argument);
 // The main thread's side while a parallel pass runs: it marks itself serving, then serves one
 // pending call at a time after each wake.
 void odgsSetMainThreadServing(bool serving);
-void odgsServeMainThreadCall();
+// True when a posted call was served.
+bool odgsServeMainThreadCall();
+// The event a worker sets to wake the serving thread (a posted call, or the last worker done);
+// null until the first `createMtServices` with a pool.
+OdRxThreadPoolEvent* odgsMainWakeEvent();
+// The id the pool's thread queues report for the calling thread.
+unsigned odgsCurrentThreadId();
 
 // The screen update of a composite device: views displayed one after another, or in groups
 // at once when a pool is there and the views allow it.

@@ -18,6 +18,7 @@
 #include "gs/cache/OdGsXrefUnloadReactorImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
 
@@ -131,16 +132,20 @@ Node& OdGsBaseModel::nodeById(std::unordered_map<OdDbStub*, Node*>& byId, OdDbSt
   return *node;
 }
 
+OdMutex* OdGsBaseModel::mtLock() { return odThreadsCounter().count() >= 2 ? &m_mtLock : nullptr; }
+
 OdGsLayerNode* OdGsBaseModel::findLayerNode(OdDbStub* layerId) const {
   return findById(m_layerNodes, layerId);
 }
 OdGsLayerNode& OdGsBaseModel::layerNodeFor(OdDbStub* layerId) {
+  OdMutexAutoLock lock(mtLock());
   return nodeById(m_layerNodes, layerId);
 }
 OdGsBlockNode* OdGsBaseModel::findBlockNode(OdDbStub* blockId) const {
   return findById(m_blockNodes, blockId);
 }
 OdGsBlockNode& OdGsBaseModel::blockNodeFor(OdDbStub* blockId) {
+  OdMutexAutoLock lock(mtLock());
   OdGsBlockNode& node = nodeById(m_blockNodes, blockId);
   if (!(node.flags() & OdGsBlockNode::kBlockExternalChecked)) checkExternalBlock(node);
   return node;

@@ -15,6 +15,7 @@
 #include "gs/cache/OdGsNode.h"
 #include "gs/cache/ViewportPropsRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdMutex.h"
 
 class OdGiContext;
 class OdGiPathNode;
@@ -89,8 +90,13 @@ class OdGsBaseModel : public OdGsModel {
   // counter each.
   void setCountRecordings(bool on);
   void noteRecorded(const OdGsNode& node) {
-    if (m_recordCounts) ++(*m_recordCounts)[&node];
+    if (!m_recordCounts) return;
+    OdMutexAutoLock lock(mtLock());
+    ++(*m_recordCounts)[&node];
   }
+  // The lock of what threads of a parallel regeneration make or read in the model (layer,
+  // block and material nodes, counts); null while one thread uses the kernel.
+  OdMutex* mtLock();
   int recordCountOf(const OdGsNode& node) const;
 
   // The materials drawn with, each read once until it changes.
@@ -269,5 +275,6 @@ class OdGsBaseModel : public OdGsModel {
   std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;
   std::vector<OdGsBaseModelReactor*> m_reactors;
   bool m_option04 = true;
+  OdMutex m_mtLock;
 };
 using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

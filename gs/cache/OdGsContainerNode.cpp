@@ -315,6 +315,7 @@ void OdGsContainerNode::relinkInDrawingOrder(OdGsUpdateContext& ctx) {
 }
 
 void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportId) {
+  if (regenerateParallel(ctx, viewportId)) return;
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   ctx.resetAccumulation();
   if (static_cast<std::size_t>(viewportId) < m_lights.size())

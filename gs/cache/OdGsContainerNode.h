@@ -75,6 +75,9 @@ class OdGsContainerNode : public OdGsNode {
   // The lights the viewport's last regeneration reached, each listed once per way it was reached.
   const std::vector<OdGsLightNode*>& lightsOf(int viewportId) const;
 
+  // The index the root state of a regeneration hands its nodes (null before the first display).
+  OdSiSpatialIndex* spatialIndexForRegen() const { return m_spatialIndex.get(); }
+
   // Keeps every listed entity's recordings aside, with what each viewport looked like, so that
   // a viewport that comes back unchanged replays them instead of recording again.
   void takeLayoutCache();
@@ -97,6 +100,9 @@ class OdGsContainerNode : public OdGsNode {
   // Links the listed nodes again in the order the drawable draws them.
   void relinkInDrawingOrder(OdGsUpdateContext& ctx);
   void regenerateEntities(OdGsUpdateContext& ctx, int viewportId);
+  // The list's entities regenerated on the threads of the process's pool; false, nothing done,
+  // when the pass runs on the calling thread (no pool, or the device or view asks for one).
+  bool regenerateParallel(OdGsUpdateContext& ctx, int viewportId);
   // A vectorizer that keeps no recordings draws every entity afresh at each display, and a view
   // that holds the whole list draws all of it in list order: a node per entity (a hundred bytes
   // each, a million of them in a large drawing) would serve only to measure the list. Such a

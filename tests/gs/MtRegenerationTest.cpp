@@ -1,0 +1,590 @@
+// Regeneration on several threads: the work queues and their items, the update states a
+// regeneration walks, and a list of a few hundred entities regenerated through a pool of real
+// threads, which must record what one thread records, each entity once, and say what it left
+// undone when the pass is cancelled.
+#include <gtest/gtest.h>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+#include "GsLoggingDevice.h"
+#include "GsTestThreadPool.h"
+#include "GsVectorizerEnvironment.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/OdGsMtServices.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsRegenSharedData.h"
+#include "gs/cache/OdGsSharedRefLink.h"
+#include "gs/cache/OdGsUpdateContext.h"
+#include "gs/cache/OdGsUpdateState.h"
+#include "gs/cache/mt/OdGsMtQueue.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdThreadsCounter.h"
+#include "tests/support/GsCachedDrawables.h"
+
+namespace {
+
+using namespace gs_test_pool;
+
+// ---- the queues and their items, over a list of bare nodes ------------------------------------
+
+class MtQueueTest : public GsVectorizerEnvironment {
+ protected:
+  // A list of `count` nodes; those whose index is in `singleThread` are flagged so.
+  std::vector<OdGsEntityNode*> list(int count, const std::set<int>& singleThread = {}) {
+    std::vector<OdGsEntityNode*> nodes;
+    for (int i = 0; i < count; ++i) {
+      m_nodes.push_back(std::make_unique<OdGsEntityNode>(m_model.get(), nullptr, false));
+      OdGsEntityNode* node = m_nodes.back().get();
+      node->setFlags(OdGsEntityNode::kEntitySingleThread, singleThread.count(i) != 0);
+      if (!nodes.empty()) nodes.back()->setNextEntity(node);
+      nodes.push_back(node);
+    }
+    return nodes;
+  }
+  // Every unit the item gives, as node indexes into `nodes`; the state reference that comes
+  // with the last one is checked to be the item's.
+  std::vector<int> drain(OdGsMtQueueItem& item, const std::vector<OdGsEntityNode*>& nodes) {
+    std::vector<int> taken;
+    for (int guard = 0; guard < 1000; ++guard) {
+      OdGsEntityNode* node = nullptr;
+      OdGsUpdateStatePtr state;
+      const bool exhausted = item.takeNext(node, state);
+      if (node) {
+        taken.push_back(
+            static_cast<int>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin()));
+        EXPECT_EQ(state.get(), m_state.get());
+      }
+      if (exhausted) {
+        EXPECT_EQ(state.get(), m_state.get()) << "the item's own reference goes to the taker";
+        break;
+      }
+    }
+    return taken;
+  }
+  OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  std::vector<std::unique_ptr<OdGsEntityNode>> m_nodes;
+  OdStaticRxObject<KxTestEntityList> m_list;
+  std::unique_ptr<OdGsContainerNode> m_container =
+      std::make_unique<OdGsContainerNode>(m_model.get(), &m_list, false);
+  // Items only hold and hand out references to the state: the root state stands in.
+  OdGsUpdateStatePtr m_state;
+
+  void SetUp() override {
+    GsVectorizerEnvironment::SetUp();
+    m_view = OdRxObjectImpl<LoggingView<OdGsMetafileViewVectorizer>>::createObject();
+    m_view->setUserGiContext(&m_drawing.context);
+    m_shared = std::make_unique<OdGsRegenSharedData>(*m_container, *m_view);
+    m_state = OdGsUpdateStatePtr(&m_shared->rootState());
+  }
+  void TearDown() override {
+    m_state.reset();
+    m_shared.reset();
+    m_view.release();
+    GsVectorizerEnvironment::TearDown();
+  }
+  OdSmartPtr<LoggingView<OdGsMetafileViewVectorizer>> m_view;
+  std::unique_ptr<OdGsRegenSharedData> m_shared;
+};
+
+TEST_F(MtQueueTest, RunsPassOverSingleThreadNodesWhichTheirOwnListYields) {
+  const std::vector<OdGsEntityNode*> all = list(4, {0, 1, 2, 3});
+  OdGsMtQueueNodes run(m_state, all.front(), -1, false);
+  EXPECT_EQ(run.remaining(), 4u) << "a negative count is the length of the list";
+  EXPECT_EQ(drain(run, all), std::vector<int>{}) << "all skipped, the state moved out";
+  EXPECT_TRUE(run.isFinished());
+
+  const std::vector<OdGsEntityNode*> mixed = list(6, {1, 4});
+  OdGsMtQueueNodes rest(m_state, mixed.front(), 6, false);
+  EXPECT_EQ(drain(rest, mixed), (std::vector<int>{0, 2, 3, 5}));
+  OdGsRef<OdGsStNodes> singles = OdGsStNodes::create(m_state, mixed.front(), 6);
+  ASSERT_TRUE(singles);
+  EXPECT_TRUE(singles->isSingleThreadList());
+  EXPECT_EQ(drain(*singles, mixed), (std::vector<int>{1, 4}));
+  EXPECT_FALSE(OdGsStNodes::create(m_state, mixed.front(), 1)) << "no single-thread node in it";
+  // Only the count given is walked: a run never reads past its last node.
+  EXPECT_FALSE(OdGsStNodes::create(m_state, mixed.front(), 1));
+}
+
+TEST_F(MtQueueTest, SplittingHandsOutTheTailAndCutsForThreadsOnlyWhenLongEnough) {
+  const std::vector<OdGsEntityNode*> ten = list(10);
+  OdGsMtQueueNodes run(m_state, ten.front(), 10, false);
+  unsigned wanted = 3;
+  OdGsMtQueueItemPtr split;
+  ASSERT_TRUE(run.splitOff(wanted, split));
+  EXPECT_EQ(wanted, 0u);
+  EXPECT_EQ(run.remaining(), 7u);
+  EXPECT_EQ(drain(*split, ten), (std::vector<int>{7, 8, 9})) << "the last three";
+  EXPECT_EQ(drain(run, ten), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+
+  OdGsMtQueueNodes shared(m_state, ten.front(), 10, true);
+  wanted = 3;
+  EXPECT_FALSE(shared.splitOff(wanted, split)) << "a shared item is never split";
+
+  struct Case {
+    int length;
+    bool splits;
+    std::vector<int> partStarts;
+  } cases[] = {{30, false, {}}, {40, true, {4, 16, 28}}, {41, true, {4, 17, 29}}};
+  for (const Case& c : cases) {
+    const std::vector<OdGsEntityNode*> nodes = list(c.length);
+    OdGsMtQueueNodes item(m_state, nodes.front(), c.length, false);
+    std::vector<OdGsMtQueueItemPtr> parts;
+    EXPECT_EQ(item.splitForThreads(3, 4, 10, parts), c.splits) << c.length;
+    std::vector<int> starts;
+    for (const OdGsMtQueueItemPtr& part : parts) starts.push_back(drain(*part, nodes).front());
+    EXPECT_EQ(starts, c.partStarts) << c.length;
+    EXPECT_EQ(item.remaining(), c.splits ? 4u : static_cast<unsigned>(c.length));
+  }
+}
+
+TEST_F(MtQueueTest, AConsumerOfAListStillFilledWaitsForTheProducer) {
+  const std::vector<OdGsEntityNode*> nodes = list(6);
+  auto growing = odgsMakeRef<OdGsMtQueueNodesDyn>(m_state, nodes.front(), 2, true);
+  std::vector<int> taken;
+  std::thread consumer([&] { taken = drain(*growing, nodes); });
+  // The consumer runs dry after two nodes and waits; each batch lets it go on.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  growing->appendNodes(nodes[2], 2, 2, false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  growing->appendNodes(nodes[4], 2, 2, true);
+  consumer.join();
+  EXPECT_EQ(taken, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(growing->isFinished()) << "closed and empty";
+}
+
+TEST_F(MtQueueTest, QueuesMergeOnlyUnfinishedItemsInOrderAtTheFront) {
+  const std::vector<OdGsEntityNode*> nodes = list(6);
+  OdGsMtQueue from;
+  auto a = OdGsMtQueueItemPtr::adopt(new OdGsMtQueueNodes(m_state, nodes[0], 2, true));
+  auto done = OdGsMtQueueItemPtr::adopt(new OdGsMtQueueNodes(m_state, nullptr, 0, true));
+  auto b = OdGsMtQueueItemPtr::adopt(new OdGsMtQueueNodes(m_state, nodes[2], 2, true));
+  for (const auto& item : {a, done, b}) from.insertItem(item, false);
+  OdGsMtQueue to;
+  auto mine = OdGsMtQueueItemPtr::adopt(new OdGsMtQueueNodes(m_state, nodes[4], 2, false));
+  to.insertItem(mine, false);
+  ASSERT_TRUE(to.mergeFrom(from, true));
+  EXPECT_EQ(from.size(), 3u) << "the other queue keeps its items";
+  std::vector<OdGsMtQueueItem*> order;
+  for (OdGsMtQueueItemPtr item; to.peekFront(item);) {
+    order.push_back(item.get());
+    to.removeItem(item.get());
+  }
+  EXPECT_EQ(order, (std::vector<OdGsMtQueueItem*>{a.get(), b.get(), mine.get()}));
+
+  OdGsMtQueue finishedOnly;
+  finishedOnly.insertItem(done, false);
+  EXPECT_FALSE(to.mergeFrom(finishedOnly, true));
+
+  // Taking through the queue passes over used-up items and removes exhausted ones.
+  OdGsMtQueue queue;
+  queue.insertItem(done, false);
+  queue.insertItem(OdGsMtQueueItemPtr::adopt(new OdGsMtQueueNodes(m_state, nodes[0], 1, false)),
+                   false);
+  OdGsUpdateStatePtr state;
+  OdGsEntityNode* node = nullptr;
+  bool stateOnly = true;
+  ASSERT_TRUE(queue.takeNext(state, node, stateOnly));
+  EXPECT_EQ(node, nullptr) << "an empty run still hands its state to the taker";
+  EXPECT_EQ(state.get(), m_state.get());
+  EXPECT_FALSE(stateOnly);
+  ASSERT_TRUE(queue.takeNext(state, node, stateOnly));
+  EXPECT_EQ(node, nodes[0]);
+  EXPECT_TRUE(queue.isEmpty());
+  // A set of states gives states alone.
+  queue.insertItem(OdGsMtQueueItemPtr::adopt(new OdGsMtQueueStates({m_state}, false)), false);
+  ASSERT_TRUE(queue.takeNext(state, node, stateOnly));
+  EXPECT_TRUE(stateOnly);
+  EXPECT_EQ(node, nullptr);
+  EXPECT_EQ(state.get(), m_state.get());
+}
+
+TEST_F(MtQueueTest, ARunNeverFollowsLinksKeptPerViewport) {
+  const std::vector<OdGsEntityNode*> nodes = list(3);
+  nodes[0]->setFlags(0x100000, true);
+  try {
+    OdGsMtQueueNodes run(m_state, nodes.front(), -1, false);
+    FAIL() << "counted along per-viewport links";
+  } catch (const OdError& error) {
+    EXPECT_EQ(error.code(), eInvalidIndex);
+  }
+}
+
+// ---- update states ---------------------------------------------------------------------------
+
+class UpdateStateTest : public MtQueueTest {
+ protected:
+  // A state under the context's current one whose log begins `transform`.
+  OdGsUpdateStatePtr child(OdGsUpdateContext& ctx, OdGsUpdateState& parent,
+                           const OdGeMatrix3d* transform) {
+    ctx.switchToState(&parent);
+    auto made = odgsMakeRef<OdGsUpdateState>(ctx);
+    if (transform) {
+      auto log = std::make_unique<OdGsStateLog>();
+      log->recordBeginTransform(*transform);
+      made->setTransformLog(std::move(log));
+    }
+    return made;
+  }
+};
+
+TEST_F(UpdateStateTest, SwitchingBranchesPopsToTheCommonAncestorAndReplaysDownward) {
+  m_view->beginViewVectorization();
+  {
+    OdGsUpdateContext ctx(*m_view, *m_view, *m_shared);
+    OdGsUpdateState& root = m_shared->rootState();
+    EXPECT_EQ(ctx.currentState(), &root);
+    EXPECT_FALSE(ctx.popState()) << "nothing above the root";
+    EXPECT_EQ(ctx.currentState(), &root);
+
+    const OdGeMatrix3d tx = OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0));
+    const OdGeMatrix3d ty = OdGeMatrix3d::translation(OdGeVector3d(0, 2, 0));
+    const OdGeMatrix3d tz = OdGeMatrix3d::translation(OdGeVector3d(0, 0, 5));
+    OdGsUpdateStatePtr b = child(ctx, root, &tx);
+    OdGsUpdateStatePtr c = child(ctx, *b, &ty);
+    OdGsUpdateStatePtr d = child(ctx, root, &tz);
+    OdGsUpdateStatePtr e = child(ctx, *d, nullptr);
+    EXPECT_EQ(c->depth(), 2);
+    ctx.switchToState(&root);
+
+    const int before = ctx.statesEntered();
+    ctx.switchToState(c.get());
+    EXPECT_EQ(ctx.statesEntered() - before, 3) << "the root again, then B, then C";
+    EXPECT_TRUE(m_view->currentModelToWorld().isEqualTo(tx * ty));
+
+    ctx.switchToState(e.get());
+    EXPECT_EQ(ctx.currentState(), e.get());
+    EXPECT_TRUE(m_view->currentModelToWorld().isEqualTo(tz))
+        << "B's and C's transforms ended, D's begun";
+    ctx.switchToState(&root);
+    EXPECT_TRUE(m_view->currentModelToWorld().isEqualTo(OdGeMatrix3d()));
+  }
+  m_view->endViewVectorization();
+}
+
+TEST_F(UpdateStateTest, AFinishedStateRunsItsContinuationsNewestFirstInItsParent) {
+  struct Seen {
+    OdGsUpdateContext* ctx = nullptr;
+    std::vector<std::string> calls;
+    OdGsUpdateState* currentWhenRun = nullptr;
+  } seen;
+  m_view->beginViewVectorization();
+  {
+    OdGsUpdateContext ctx(*m_view, *m_view, *m_shared);
+    seen.ctx = &ctx;
+    OdGsUpdateState& root = m_shared->rootState();
+    OdGsUpdateStatePtr b = child(ctx, root, nullptr);
+    OdGsUpdateStatePtr d = child(ctx, root, nullptr);
+    OdGsUpdateStatePtr e = child(ctx, *d, nullptr);
+    ctx.switchToState(e.get());
+    b->addContinuation(&seen, [](void* data, OdGsUpdateState&) {
+      auto& s = *static_cast<Seen*>(data);
+      s.calls.push_back("older");
+      s.currentWhenRun = s.ctx->currentState();
+    });
+    b->addContinuation(&seen, [](void* data, OdGsUpdateState&) {
+      static_cast<Seen*>(data)->calls.push_back("newer");
+    });
+    b.reset();  // its last reference, while the context works in another branch
+    EXPECT_EQ(seen.calls, (std::vector<std::string>{"newer", "older"}));
+    EXPECT_EQ(seen.currentWhenRun, &root) << "switched to the finished state's parent first";
+  }
+  m_view->endViewVectorization();
+}
+
+TEST_F(UpdateStateTest, TheChainIsMarkedWholeOrNotAtAll) {
+  OdGsSharedDefinition outer, inner;
+  OdGsSharedRefLink top(nullptr, &outer);
+  OdGsSharedRefLink nested(&top, &inner);
+  EXPECT_EQ(nested.root(), &top);
+  EXPECT_TRUE(nested.markSharedChain(7));
+  EXPECT_EQ(outer.mark(), 7u);
+  EXPECT_EQ(inner.mark(), 7u);
+
+  outer.setMark(0);
+  inner.setMark(9);  // another regeneration fills the inner one
+  EXPECT_FALSE(nested.markSharedChain(7));
+  EXPECT_EQ(outer.mark(), 0u) << "no definition changed";
+  EXPECT_EQ(inner.mark(), 9u);
+}
+
+// ---- a list regenerated through a pool of real threads -----------------------------------------
+
+// An entity that notes which thread drew it and how often; it may be drawn on any thread unless
+// made single-thread, and may cancel the pass or fail.
+class ThreadedEntity : public KxLinkedDrawable<KxTestEntity> {
+ public:
+  std::atomic<int> drawn{0};
+  std::atomic<std::thread::id> drawnOn{};
+  bool singleThread = false;
+  int kindOfDrawableImpl() const override { return singleThread ? 0 : 0x2; }
+};
+
+// Cancelled from a drawing on any thread.
+class CancellableContext : public KxTestContext {
+ public:
+  std::atomic<bool> cancel{false};
+  bool regenAborted() const override { return cancel; }
+};
+
+// A vectorizer a view lends to a thread: it draws for the view it is bound to, in the view's
+// device coordinates.
+class LentVectorizer : public OdGsMetafileViewVectorizer {
+ public:
+  void beginViewVectorization() override {
+    OdGsMetafileViewVectorizer::beginViewVectorization();
+    OdGsViewImpl& view = *boundView();
+    setOutputTransform(view.screenMatrix() * view.projectionMatrix());
+  }
+};
+
+// A view that allows `threads` regeneration threads and lends that many vectorizers.
+class ThreadedView : public LoggingView<OdGsMetafileViewVectorizer> {
+ public:
+  int threads = 4;
+  std::vector<std::string> reports;
+  void reportError(OdDbStub*, const std::string& message) override { reports.push_back(message); }
+  int maxRegenThreads() const override { return threads; }
+  int vectorizerCapacity() const override { return threads; }
+  OdGsBaseVectorizer* acquireVectorizer(bool) override {
+    if (!m_ownOut) {
+      m_ownOut = true;
+      return this;
+    }
+    for (Lent& lent : m_lent)
+      if (!lent.out) {
+        lent.out = true;
+        return lent.vectorizer.get();
+      }
+    if (static_cast<int>(m_lent.size()) + 1 >= threads) return nullptr;
+    m_lent.push_back({std::make_unique<OdStaticRxObject<LentVectorizer>>(), true});
+    m_lent.back().vectorizer->bindView(this);
+    return m_lent.back().vectorizer.get();
+  }
+  void releaseVectorizer(OdGsBaseVectorizer* vectorizer) override {
+    if (vectorizer == this) m_ownOut = false;
+    for (Lent& lent : m_lent)
+      if (lent.vectorizer.get() == vectorizer) lent.out = false;
+  }
+
+ private:
+  struct Lent {
+    std::unique_ptr<OdStaticRxObject<LentVectorizer>> vectorizer;
+    bool out;
+  };
+  bool m_ownOut = false;
+  std::vector<Lent> m_lent;
+};
+
+class ThreadedDevice : public OdGsBaseVectorizeDevice {
+ protected:
+  OdGsViewImplPtr makeView() override {
+    return OdGsViewImplPtr(OdRxObjectImpl<ThreadedView>::createObject().get());
+  }
+};
+
+class MtRegenerationTest : public GsVectorizerEnvironment {
+ protected:
+  static constexpr int kEntities = 300;
+
+  void SetUp() override {
+    GsVectorizerEnvironment::SetUp();
+    odrxInitStaticModuleMap(kPoolModules);
+    m_layers[0] = m_drawing.layer(m_log, "A", 1).id;
+    m_layers[1] = m_drawing.layer(m_log, "B", 5).id;
+    m_context.drawables = m_drawing.context.drawables;
+    for (int i = 0; i < kEntities; ++i) {
+      auto& made = m_entities.emplace_back(std::make_unique<OdStaticRxObject<ThreadedEntity>>());
+      ThreadedEntity& entity = *made;
+      entity.color.setColorIndex(static_cast<OdInt16>(1 + i % 200));
+      entity.layer = m_layers[i % 2];
+      entity.singleThread = i % 37 == 5;
+      entity.draw = [this, &entity, i](OdGiWorldDraw& wd) {
+        ++entity.drawn;
+        entity.drawnOn = std::this_thread::get_id();
+        if (i == m_failAt) throw OdError(eInvalidInput);
+        if (++m_draws == m_cancelAfter) m_context.cancel = true;
+        const OdGePoint3d line[2] = {{0.01 * i, 0, 0}, {0.01 * i + 1, 1, 0}};
+        wd.worldGeometry().drawPolyline(2, line);
+      };
+      m_list.children.push_back(&entity);
+    }
+  }
+  void TearDown() override {
+    m_device.release();
+    m_model.release();
+    stopThreading();
+    g_poolOn = false;
+    OdRxDynamicLinker::unloadUnreferenced();
+    GsVectorizerEnvironment::TearDown();
+  }
+
+  // A composite device with one view of the list; with `pool`, a pool of real threads.
+  ThreadedView& setUp(bool pool) {
+    g_poolOn = pool;
+    startThreading();
+    m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+    m_model->setCountRecordings(true);
+    m_device = OdRxObjectImpl<ThreadedDevice>::createObject();
+    m_device->setUserGiContext(&m_context);
+    m_device->setCompositeClient(true);
+    m_device->setUpdateModeFlag(OdGsBaseVectorizeDevice::kParallelRegen, true);
+    OdGsViewPtr made = m_device->createView();
+    auto& view = static_cast<ThreadedView&>(*made);
+    m_device->addView(&view);
+    OdGsDCRect rect;
+    rect.right = 800;
+    rect.bottom = 400;
+    m_device->onSize(rect);
+    view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
+    view.connect(m_sink);
+    view.add(&m_list, m_model.get());
+    return view;
+  }
+  std::vector<int> drawCounts() const {
+    std::vector<int> counts;
+    for (const auto& e : m_entities) counts.push_back(e->drawn);
+    return counts;
+  }
+  std::vector<int> recordCounts() const {
+    std::vector<int> counts;
+    for (const auto& e : m_entities)
+      counts.push_back(e->node ? static_cast<OdGsEntityNode*>(e->node)->recordCount() : 0);
+    return counts;
+  }
+  // What reached the device, line by line; the log is emptied.
+  std::vector<std::string> shown() {
+    std::vector<std::string> lines;
+    lines.swap(m_log.lines);
+    return lines;
+  }
+  // The drawing on one thread, for comparison: what it shows.
+  std::vector<std::string> shownOnOneThread() {
+    setUp(false);
+    m_device->update();
+    EXPECT_EQ(m_device->lastUpdateError(), "");
+    EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 1));
+    std::vector<std::string> lines = shown();
+    m_device.release();
+    m_model.release();
+    stopThreading();
+    for (auto& e : m_entities) e->drawn = 0;
+    m_draws = 0;
+    return lines;
+  }
+
+  CancellableContext m_context;
+  OdDbStub* m_layers[2] = {nullptr, nullptr};
+  OdStaticRxObject<KxTestEntityList> m_list;
+  std::vector<std::unique_ptr<OdStaticRxObject<ThreadedEntity>>> m_entities;
+  std::atomic<int> m_draws{0};
+  int m_cancelAfter = -1;
+  int m_failAt = -1;
+  KxLoggingGeometrySink m_sink{m_log};
+  OdGsBaseModelPtr m_model;
+  OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
+};
+
+TEST_F(MtRegenerationTest, ThePoolRecordsWhatOneThreadRecordsEachEntityOnce) {
+  const std::vector<std::string> expected = shownOnOneThread();
+  ASSERT_FALSE(expected.empty());
+
+  setUp(true);
+  ASSERT_NE(odgsThreadPool(), nullptr);
+  g_queuesMade = 0;
+  m_device->update();
+  EXPECT_EQ(m_device->lastUpdateError(), "");
+  EXPECT_EQ(g_queuesMade.load(), 4) << "one pool thread for each of the view's four threads";
+  EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 1));
+  EXPECT_EQ(recordCounts(), std::vector<int>(kEntities, 1));
+  EXPECT_EQ(shown(), expected) << "the same recordings, played in list order";
+  EXPECT_EQ(odThreadsCounter().count(), 1u) << "the pass ends with the counter where it was";
+
+  std::set<std::thread::id> singleThreadDrawers;
+  for (const auto& e : m_entities) {
+    EXPECT_NE(e->drawnOn.load(), std::this_thread::get_id()) << "drawn on a pool thread";
+    if (e->singleThread) singleThreadDrawers.insert(e->drawnOn.load());
+  }
+  EXPECT_EQ(singleThreadDrawers.size(), 1u) << "single-thread entities all on the first thread";
+
+  // Up to date: nothing is drawn again.
+  m_device->invalidate();
+  m_device->update();
+  EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 1));
+}
+
+TEST_F(MtRegenerationTest, ACancelledPassSaysWhatItLeftAndTheNextDoesTheRestOnce) {
+  ThreadedView& view = setUp(true);
+  m_cancelAfter = 60;
+  m_device->update();
+  int drawnOnce = 0;
+  for (int count : drawCounts()) {
+    EXPECT_LE(count, 1);
+    drawnOnce += count;
+  }
+  EXPECT_LT(drawnOnce, kEntities);
+  EXPECT_EQ(m_device->lastUpdateError(), "") << "a cancel is no failure";
+  ASSERT_EQ(view.reports.size(), 1u);
+  const std::string& report = view.reports.front();
+  EXPECT_EQ(report.rfind("priority={0} Incomplete MT update: ", 0), 0u) << report;
+  EXPECT_NE(report.find("Top level nodes: 300, processed: "), std::string::npos) << report;
+
+  // What was not recorded is recorded by the next pass; only the drawings in flight when the
+  // pass was cancelled (one a thread at most) are made twice.
+  m_context.cancel = false;
+  m_cancelAfter = -1;
+  m_device->invalidate();
+  m_device->update();
+  EXPECT_EQ(m_device->lastUpdateError(), "");
+  int recordings = 0;
+  for (const auto& e : m_entities) {
+    auto* node = static_cast<OdGsEntityNode*>(e->node);
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->hasMetafile(0));
+    recordings += node->recordCount();
+  }
+  EXPECT_GE(recordings, kEntities);
+  EXPECT_LE(recordings, kEntities + 4);
+}
+
+TEST_F(MtRegenerationTest, AnEntityThatFailsOnAThreadIsSaidAndTheRestIsDrawn) {
+  setUp(true);
+  m_failAt = 123;
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError(), "");
+  EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 1));
+  for (int i = 0; i < kEntities; ++i) {
+    auto* node = static_cast<OdGsEntityNode*>(m_entities[static_cast<std::size_t>(i)]->node);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->hasMetafile(0), i != 123) << i;
+  }
+}
+
+TEST_F(MtRegenerationTest, OneThreadWhenTheViewAllowsOneOrThePoolIsMissing) {
+  struct Case {
+    bool pool;
+    int viewThreads;
+  } cases[] = {{false, 4}, {true, 1}};
+  for (const Case& c : cases) {
+    ThreadedView& view = setUp(c.pool);
+    view.threads = c.viewThreads;
+    g_queuesMade = 0;
+    m_device->update();
+    EXPECT_EQ(g_queuesMade.load(), 0);
+    for (const auto& e : m_entities) {
+      EXPECT_EQ(e->drawnOn.load(), std::this_thread::get_id());
+      e->drawn = 0;
+    }
+    m_device.release();
+    m_model.release();
+    stopThreading();
+  }
+}
+
+}  // namespace
