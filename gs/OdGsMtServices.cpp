@@ -127,8 +127,12 @@ bool odgsServeMainThreadCall() {
   const OdRxThreadQueue::Work call = state.pendingCall.exchange(nullptr);
   if (!call) return false;
   state.mainWake->reset();
+  // The poster waits for the call to be done, whatever became of it.
+  struct Done {
+    OdRxThreadPoolEvent& event;
+    ~Done() { event.set(); }
+  } done{*state.callDone};
   call(state.pendingArgument);
-  state.callDone->set();
   return true;
 }
 

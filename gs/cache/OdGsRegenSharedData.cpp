@@ -1,5 +1,6 @@
 #include "gs/cache/OdGsRegenSharedData.h"
 #include "gi/OdGiContext.h"
+#include "gs/OdGsBaseModelLocalIds.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/ModelCompanion.h"
@@ -15,12 +16,12 @@ OdGsRegenSharedData::OdGsRegenSharedData(OdGsNode& rootNode, OdGsViewImpl& view)
   m_rootState = odgsMakeRef<OdGsRootState>(*this);
   OdGsBaseModel* model = rootNode.baseModel();
   if (rootNode.flags() & OdGsNode::kDrawableIsId) m_rootDrawableId = rootNode.persistentId();
-  // The views are taken from the last: the usage counts are the same either way, but a view
-  // that no longer knows its id must not stop the count.
-  if (model) {
+  // Only ids the views already have count: asking a view for its id would give one to a view
+  // not yet drawn, in another order than drawing gives them.
+  if (OdGsBaseModelLocalIds* table = model ? model->localIds() : nullptr) {
     const std::vector<OdGsViewImpl*>& views = model->views();
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
-      const int id = (*it)->localViewIdIn(model);
+      const int id = table->findView(*it);
       if (id < 0) continue;
       if (static_cast<std::size_t>(id) >= m_usage.size())
         m_usage.resize(static_cast<std::size_t>(id) + 1, 0);

@@ -55,6 +55,9 @@ struct OdGsMtContextImpl::ThreadState {
   bool waiting = false;
   bool alive = true;
   bool announced = false;
+  // What a lent vectorizer drew, charged to the device on the calling thread after the run.
+  OdUInt64 primitivesSent = 0;
+  bool budgetExhausted = false;
   std::atomic<int> wantsWork{0};
   OdRxThreadPoolEventPtr wakeEvent;
   OdGsUpdateContext* ctx = nullptr;
@@ -227,6 +230,9 @@ bool OdGsMtContextImpl::run() {
   }
   for (const OdRxThreadQueuePtr& queue : m_poolQueues) queue->waitIdle();
   mainWake->reset();
+  if (OdGsBaseVectorizeDevice* device = m_view->baseDevice())
+    for (std::size_t i = 1; i < m_threads.size(); ++i)
+      device->chargeDrawingSteps(m_threads[i]->primitivesSent, m_threads[i]->budgetExhausted);
   checkCompleteness();
   return true;
 }
@@ -243,11 +249,21 @@ void OdGsMtContextImpl::workerMain(int index) {
       runThread(0);
     } else if (!thread.startsIdle || waitForWork(index)) {
       OdGsBaseVectorizer& vectorizer = *thread.vectorizer;
+      const OdUInt64 savedBudget = vectorizer.primitiveBudget();
       vectorizer.beginViewVectorization();
+      // A lent vectorizer may spend what the device's update has left, as the caller's may.
+      if (const OdGsBaseVectorizeDevice* device = m_view->baseDevice())
+        vectorizer.setPrimitiveBudget(device->remainingDrawingSteps());
       struct PassEnd {
-        OdGsBaseVectorizer& vectorizer;
-        ~PassEnd() { vectorizer.endViewVectorization(); }
-      } passEnd{vectorizer};
+        ThreadState& thread;
+        OdUInt64 savedBudget;
+        ~PassEnd() {
+          thread.primitivesSent = thread.vectorizer->primitivesSent();
+          thread.budgetExhausted = thread.vectorizer->limitReports().budgetExhausted;
+          thread.vectorizer->setPrimitiveBudget(savedBudget);
+          thread.vectorizer->endViewVectorization();
+        }
+      } passEnd{thread, savedBudget};
       vectorizer.setCurrentModel(model());
       runThread(index);
     }
