@@ -273,6 +273,8 @@ OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
 }
 
 OdGsEntityNode* OdGsBaseModel::entityNodeToList(const OdGiDrawable* drawable) {
+  // The first thread of a parallel regeneration lists while the others make layer nodes.
+  OdMutexAutoLock lock(mtLock());
   auto* node = dynamic_cast<OdGsEntityNode*>(drawable->attachedGsNode());
   if (node && node->baseModel() == this) return node;
   node = entityNodeFor(drawable);

@@ -268,6 +268,7 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   if (!listValid()) {
     if (!m_first && regenerateWithoutNodes(ctx, vp)) return;
     dropPassList();
+    if (!m_first && buildAndRegenerateParallel(ctx, vp)) return;
     if (!rebuildEntityList(ctx)) return;
   }
   // After the list is whole again: a node listed anew may hold recordings of an older pass.

@@ -18,6 +18,7 @@ class OdGsEntityNode;
 class OdGsLightNode;
 class OdGsBaseVectorizer;
 class WorldDrawRegen;
+class OdGsMtContextImpl;
 
 class OdGsContainerNode : public OdGsNode {
  public:
@@ -63,6 +64,7 @@ class OdGsContainerNode : public OdGsNode {
   // Whether the viewport's content is invalid or was made under another projection.
   bool needsRegeneration(int viewportId, OdUInt32 projectionStamp) const;
   OdGsEntityNode* firstEntity() const { return m_first; }
+  OdGsEntityNode* lastEntity() const { return m_last; }
   int entityCount() const { return m_entityCount; }
   int pendingRemovals() const { return m_pendingRemovals; }
   void clearChangedMarks();
@@ -103,6 +105,9 @@ class OdGsContainerNode : public OdGsNode {
   // The list's entities regenerated on the threads of the process's pool; false, nothing done,
   // when the pass runs on the calling thread (no pool, or the device or view asks for one).
   bool regenerateParallel(OdGsUpdateContext& ctx, int viewportId);
+  // The same for a list still to be drawn: the first thread draws it while the others begin.
+  bool buildAndRegenerateParallel(OdGsUpdateContext& ctx, int viewportId);
+  void runParallel(OdGsUpdateContext& ctx, int viewportId, OdGsMtContextImpl& mt);
   // A vectorizer that keeps no recordings draws every entity afresh at each display, and a view
   // that holds the whole list draws all of it in list order: a node per entity (a hundred bytes
   // each, a million of them in a large drawing) would serve only to measure the list. Such a

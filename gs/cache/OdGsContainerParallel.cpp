@@ -10,39 +10,71 @@
 #include "gs/cache/OdGsUpdateContext.h"
 #include "gs/cache/mt/OdGsMtContext.h"
 
-bool OdGsContainerNode::regenerateParallel(OdGsUpdateContext& ctx, int viewportId) {
+namespace {
+// Whether a pass of the list may run on several threads at all: a pool is loaded, the device
+// asks for it, and the list is the pass's root, regenerated in the root state.
+bool containerParallelMayRun(const OdGsUpdateContext& ctx, const OdGsContainerNode& container) {
   // No pool, the usual case: one load and the list is regenerated here.
   if (!odgsThreadPool()) return false;
-  OdGsRegenSharedData* shared = ctx.sharedData();
-  if (!shared || shared->rootContainer() != this || shared->parallelContext() ||
+  const OdGsRegenSharedData* shared = ctx.sharedData();
+  if (!shared || shared->rootContainer() != &container || shared->parallelContext() ||
       ctx.currentState() != &shared->rootState())
     return false;
-  OdGsBaseVectorizeDevice* device = ctx.view().baseDevice();
-  if (!device || !(device->updateModeFlags() & OdGsBaseVectorizeDevice::kParallelRegen))
-    return false;
+  const OdGsBaseVectorizeDevice* device = ctx.view().baseDevice();
+  return device && (device->updateModeFlags() & OdGsBaseVectorizeDevice::kParallelRegen);
+}
+}  // namespace
+
+bool OdGsContainerNode::buildAndRegenerateParallel(OdGsUpdateContext& ctx, int viewportId) {
+  if (!containerParallelMayRun(ctx, *this)) return false;
+  const std::size_t vp = static_cast<std::size_t>(viewportId);
+  // As after a rebuild on one thread: a node listed anew must not keep a recording of another
+  // projection, and the list's recordings kept aside may serve.
+  const bool dropOld = m_viewports[vp].projectionStamp != ctx.projectionStamp();
+  OdGsMtContextImplPtr mt = createMtContext(ctx, *this, dropOld);
+  if (!mt) return false;
+  setFlags(kChangedSinceUpdate, true);
+  m_spatialIndexStale = true;
+  dropRecordingsOfOtherProjections(viewportId, ctx.projectionStamp());
+  ctx.setSetAsideSource(setAsideSourceFor(viewportId));
+  runParallel(ctx, viewportId, *mt);
+  ctx.setSetAsideSource(-1);
+  // A list drawn only in part would hide the rest of the drawing for good.
+  if (ctx.vectorizer().regenAborted()) invalidate(nullptr, nullptr, 0);
+  return true;
+}
+
+bool OdGsContainerNode::regenerateParallel(OdGsUpdateContext& ctx, int viewportId) {
+  if (!containerParallelMayRun(ctx, *this)) return false;
   OdGsMtContextImplPtr mt = createMtContext(ctx, *this);
   if (!mt) return false;
+  runParallel(ctx, viewportId, *mt);
+  return true;
+}
+
+void OdGsContainerNode::runParallel(OdGsUpdateContext& ctx, int viewportId, OdGsMtContextImpl& mt) {
+  OdGsBaseVectorizeDevice* device = ctx.view().baseDevice();
+  OdGsRegenSharedData* shared = ctx.sharedData();
   ctx.resetAccumulation();
   const auto vp = static_cast<std::size_t>(viewportId);
   if (vp < m_lights.size()) m_lights[vp].clear();
   OdGsRootState& root = shared->rootState();
-  mt->run();
-  const int failed = mt->failedNodes();
+  mt.run();
+  const int failed = mt.failedNodes();
   const bool aborted = ctx.vectorizer().regenAborted();
   // What stayed undone goes to the first thread's vectorizer; what a thread could not draw is
   // said to the device as on one thread, and so is work lost without a cancel (a thread that
   // failed). The viewport is drawn again next time.
-  if (!mt->incompleteReport().empty())
-    ctx.vectorizer().reportError(nullptr, mt->incompleteReport());
-  if (failed > 0 || (!aborted && !mt->incompleteReport().empty()))
-    device->reportDrawableFailure(failed > 0 ? mt->firstFailure() : mt->incompleteReport());
+  if (!mt.incompleteReport().empty()) ctx.vectorizer().reportError(nullptr, mt.incompleteReport());
+  if (failed > 0 || (!aborted && !mt.incompleteReport().empty()))
+    device->reportDrawableFailure(failed > 0 ? mt.firstFailure() : mt.incompleteReport());
   // Lights are noted as they were reached from the list, on this thread.
   for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
     if (node->nodeKind() == kLightNode && !(node->flags() & OdGsEntityNode::kEntityPendingRemoval))
       noteLight(ctx, viewportId, *static_cast<OdGsLightNode*>(node));
-  if (aborted || !mt->incompleteReport().empty()) {
+  if (aborted || !mt.incompleteReport().empty()) {
     setViewportValid(viewportId, false);
-    return true;
+    return;
   }
   m_extents = root.accumExtents();
   m_maxLineweight = root.accumMaxLineweight();
@@ -50,5 +82,4 @@ bool OdGsContainerNode::regenerateParallel(OdGsUpdateContext& ctx, int viewportI
   ViewportState& state = m_viewports[vp];
   state.projectionStamp = ctx.projectionStamp();
   state.aware = root.accumAwareFlags() | (failed ? kAwareInvalid : 0);
-  return true;
 }

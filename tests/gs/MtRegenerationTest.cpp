@@ -464,19 +464,27 @@ class MtRegenerationTest : public GsVectorizerEnvironment {
     lines.swap(m_log.lines);
     return lines;
   }
-  // The drawing on one thread, for comparison: what it shows.
-  std::vector<std::string> shownOnOneThread() {
-    setUp(false);
-    m_device->update();
-    EXPECT_EQ(m_device->lastUpdateError(), "");
-    EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 1));
-    std::vector<std::string> lines = shown();
+  // Moves the camera: every recording is made again, over the list as it stands.
+  void pan(OdGsView& view, double x) {
+    view.setView(OdGePoint3d(x, 0, 10), OdGePoint3d(x, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
+  }
+  // The drawing on one thread, for comparison: what it shows, then what it shows panned.
+  std::vector<std::vector<std::string>> shownOnOneThread() {
+    ThreadedView& view = setUp(false);
+    std::vector<std::vector<std::string>> passes;
+    for (double x : {0.0, 0.5}) {
+      pan(view, x);
+      m_device->update();
+      EXPECT_EQ(m_device->lastUpdateError(), "");
+      passes.push_back(shown());
+    }
+    EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 2));
     m_device.release();
     m_model.release();
     stopThreading();
     for (auto& e : m_entities) e->drawn = 0;
     m_draws = 0;
-    return lines;
+    return passes;
   }
 
   CancellableContext m_context;
@@ -492,31 +500,37 @@ class MtRegenerationTest : public GsVectorizerEnvironment {
 };
 
 TEST_F(MtRegenerationTest, ThePoolRecordsWhatOneThreadRecordsEachEntityOnce) {
-  const std::vector<std::string> expected = shownOnOneThread();
-  ASSERT_FALSE(expected.empty());
+  const std::vector<std::vector<std::string>> expected = shownOnOneThread();
+  ASSERT_FALSE(expected.front().empty());
 
-  setUp(true);
+  ThreadedView& view = setUp(true);
   ASSERT_NE(odgsThreadPool(), nullptr);
-  g_queuesMade = 0;
-  m_device->update();
-  EXPECT_EQ(m_device->lastUpdateError(), "");
-  EXPECT_EQ(g_queuesMade.load(), 4) << "one pool thread for each of the view's four threads";
-  EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 1));
-  EXPECT_EQ(recordCounts(), std::vector<int>(kEntities, 1));
-  EXPECT_EQ(shown(), expected) << "the same recordings, played in list order";
-  EXPECT_EQ(odThreadsCounter().count(), 1u) << "the pass ends with the counter where it was";
-
-  std::set<std::thread::id> singleThreadDrawers;
-  for (const auto& e : m_entities) {
-    EXPECT_NE(e->drawnOn.load(), std::this_thread::get_id()) << "drawn on a pool thread";
-    if (e->singleThread) singleThreadDrawers.insert(e->drawnOn.load());
+  // The first pass lists the entities on the first thread while the others regenerate what it
+  // publishes; the second finds the list built and shares it out in equal runs.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "list drawn in the pass" : "list kept, camera moved");
+    pan(view, pass == 0 ? 0.0 : 0.5);
+    g_queuesMade = 0;
+    m_device->update();
+    EXPECT_EQ(m_device->lastUpdateError(), "");
+    EXPECT_EQ(g_queuesMade.load(), 4) << "one pool thread for each of the view's four threads";
+    EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, pass + 1));
+    EXPECT_EQ(recordCounts(), std::vector<int>(kEntities, pass + 1));
+    EXPECT_EQ(shown(), expected[static_cast<std::size_t>(pass)])
+        << "the same recordings, played in list order";
+    EXPECT_EQ(odThreadsCounter().count(), 1u) << "the pass ends with the counter where it was";
+    std::set<std::thread::id> singleThreadDrawers;
+    for (const auto& e : m_entities) {
+      EXPECT_NE(e->drawnOn.load(), std::this_thread::get_id()) << "drawn on a pool thread";
+      if (e->singleThread) singleThreadDrawers.insert(e->drawnOn.load());
+    }
+    EXPECT_EQ(singleThreadDrawers.size(), 1u) << "single-thread entities all on the first thread";
   }
-  EXPECT_EQ(singleThreadDrawers.size(), 1u) << "single-thread entities all on the first thread";
 
   // Up to date: nothing is drawn again.
   m_device->invalidate();
   m_device->update();
-  EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 1));
+  EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 2));
 }
 
 TEST_F(MtRegenerationTest, ACancelledPassSaysWhatItLeftAndTheNextDoesTheRestOnce) {

@@ -1,6 +1,7 @@
 #include "gs/cache/mt/OdGsMtContext.h"
 #include <algorithm>
 #include <cstdio>
+#include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsBaseVectorizer.h"
@@ -11,6 +12,7 @@
 #include "gs/cache/OdGsRegenSharedData.h"
 #include "gs/cache/OdGsSharedRefLink.h"
 #include "gs/cache/OdGsUpdateContext.h"
+#include "gs/cache/mt/WorldDrawContListMT.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdThreadsCounter.h"
 
@@ -64,11 +66,13 @@ struct OdGsMtContextImpl::ThreadState {
   bool hasPending() const { return static_cast<bool>(pendingState); }
 };
 
-OdGsMtContextImpl::OdGsMtContextImpl(OdGsUpdateContext& ctx, OdGsContainerNode& container)
+OdGsMtContextImpl::OdGsMtContextImpl(OdGsUpdateContext& ctx, OdGsContainerNode& container,
+                                     bool dropOldRecordings)
     : m_container(container),
       m_callerContext(ctx),
       m_view(dynamic_cast<OdGsBaseVectorizeView*>(&ctx.view())),
-      m_regenAlwaysOnly((ctx.contextOptions() & OdGsUpdateContext::kCtxRegenAlwaysOnly) != 0) {}
+      m_regenAlwaysOnly((ctx.contextOptions() & OdGsUpdateContext::kCtxRegenAlwaysOnly) != 0),
+      m_dropOldRecordings(dropOldRecordings) {}
 
 OdGsMtContextImpl::~OdGsMtContextImpl() {
   OdGsRegenSharedData* shared = m_callerContext.sharedData();
@@ -86,6 +90,47 @@ OdGsMtContextImpl::~OdGsMtContextImpl() {
 }
 
 OdGsBaseModel* OdGsMtContextImpl::model() const { return m_container.baseModel(); }
+
+OdGsUpdateState& OdGsMtContextImpl::rootState() const {
+  return m_callerContext.sharedData()->rootState();
+}
+
+void OdGsMtContextImpl::appendToQueue(int index, OdGsMtQueueItemPtr item) {
+  ThreadState& thread = *m_threads.at(static_cast<std::size_t>(index));
+  thread.queue->insertItem(std::move(item), false);
+  // A thread asleep would be woken only when all work is done, and would find none.
+  OdMutexAutoLock lock(m_stateLock);
+  if (thread.waiting && thread.alive) {
+    takePendingLocked(thread);
+    thread.wakeEvent->set();
+  }
+}
+
+void OdGsMtContextImpl::offer(const OdGsMtQueueItemPtr& item) {
+  OdMutexAutoLock lock(m_stateLock);
+  offerLocked(item);
+}
+
+void OdGsMtContextImpl::buildList(ThreadState& thread) {
+  OdGiDrawablePtr drawable = m_container.underlyingDrawable();
+  if (drawable.isNull()) return;
+  OdGsBaseVectorizer& vectorizer = *thread.vectorizer;
+  const int viewportId = m_callerContext.viewportId();
+  {
+    OdStaticRxObject<WorldDrawContListMT> drawer(vectorizer, m_container, *this, viewportId,
+                                                 m_dropOldRecordings);
+    if (!drawable->drawInWorld(&drawer)) {
+      // A list that nests more per viewport hands it over through the vectorizer.
+      vectorizer.setNestedCollector([&drawer](const OdGiDrawable* nested) { drawer.take(nested); });
+      struct CollectorEnd {
+        OdGsBaseVectorizer& vectorizer;
+        ~CollectorEnd() { vectorizer.setNestedCollector(nullptr); }
+      } collectorEnd{vectorizer};
+      vectorizer.drawNested(drawable.get());
+    }
+  }
+  m_container.setListValid(true);
+}
 
 OdGsMtQueue& OdGsMtContextImpl::queueOf(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= m_threads.size())
@@ -135,8 +180,11 @@ int OdGsMtContextImpl::buildThreadStates(int count) {
 bool OdGsMtContextImpl::prepare() {
   OdGsRegenSharedData* shared = m_callerContext.sharedData();
   if (!shared || !m_view) return false;
-  // The list is built before the context is asked for.
-  if (!m_container.listValid() || m_container.entityCount() == 0) return false;
+  // A list still to be drawn is drawn by the first thread while the others begin; one that
+  // holds nodes but is not valid is merged on the calling thread first.
+  m_listBuilt = m_container.listValid();
+  if (m_listBuilt ? m_container.entityCount() == 0 : m_container.firstEntity() != nullptr)
+    return false;
   OdGsBaseVectorizeDevice* device = m_view->baseDevice();
   if (!device || device->mtServices().isNull() || !odgsThreadPool()) return false;
   int count = m_view->maxRegenThreads();
@@ -147,7 +195,7 @@ bool OdGsMtContextImpl::prepare() {
   count = buildThreadStates(count);
   if (count <= 1) return false;
   m_sharedQueues.push_back(odgsMakeRef<OdGsMtQueue>());
-  int started = distributeList();
+  int started = m_listBuilt ? distributeList() : 1;
   if (started < count && !m_threads[static_cast<std::size_t>(started)]->queue->isEmpty()) ++started;
   for (int i = started; i < count; ++i) {
     m_threads[static_cast<std::size_t>(i)]->startsIdle = true;
@@ -299,6 +347,7 @@ void OdGsMtContextImpl::workerMain(int index) {
 
 void OdGsMtContextImpl::runThread(int index) {
   ThreadState& thread = *m_threads[static_cast<std::size_t>(index)];
+  if (index == 0 && !m_listBuilt) buildList(thread);
   thread.announced = true;
   OdGsUpdateContext ctx(*thread.vectorizer, m_callerContext.view(), *m_callerContext.sharedData());
   ctx.setViewport(m_callerContext.viewportId(), m_callerContext.projectionStamp());
@@ -734,8 +783,9 @@ void OdGsMtContextImpl::checkCompleteness() {
   m_incompleteReport = std::string("priority={0} ") + text;
 }
 
-OdGsMtContextImplPtr createMtContext(OdGsUpdateContext& ctx, OdGsContainerNode& container) {
-  auto made = OdGsMtContextImplPtr::adopt(new OdGsMtContextImpl(ctx, container));
+OdGsMtContextImplPtr createMtContext(OdGsUpdateContext& ctx, OdGsContainerNode& container,
+                                     bool dropOldRecordings) {
+  auto made = OdGsMtContextImplPtr::adopt(new OdGsMtContextImpl(ctx, container, dropOldRecordings));
   if (!made->prepare()) return OdGsMtContextImplPtr();
   return made;
 }

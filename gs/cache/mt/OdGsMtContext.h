@@ -60,7 +60,10 @@ using OdGsMtContextPtr = OdGsRef<OdGsMtContext>;
 
 class OdGsMtContextImpl : public OdGsMtContext {
  public:
-  OdGsMtContextImpl(OdGsUpdateContext& ctx, OdGsContainerNode& container);
+  // `dropOldRecordings`: for a list still to be drawn, the nodes it lists again leave their
+  // recordings of another projection behind.
+  OdGsMtContextImpl(OdGsUpdateContext& ctx, OdGsContainerNode& container,
+                    bool dropOldRecordings = false);
   ~OdGsMtContextImpl() override;
 
   // Decides whether the regeneration runs on several threads and, when it does, hands the
@@ -89,6 +92,13 @@ class OdGsMtContextImpl : public OdGsMtContext {
   std::string firstFailure() const;
   // The queue of a thread (for those who check the distribution).
   OdGsMtQueue& queueOf(int index) const;
+  OdGsUpdateState& rootState() const;
+  // Puts an item at the end of a thread's queue; a thread waiting for work takes it up.
+  void appendToQueue(int index, OdGsMtQueueItemPtr item);
+  // Offers an item to the threads waiting for work.
+  void offer(const OdGsMtQueueItemPtr& item);
+  // Whether the list was drawn in this pass, by the first thread while the others began.
+  bool listBuiltInPass() const { return !m_listBuilt; }
 
  private:
   struct ThreadState;
@@ -118,6 +128,8 @@ class OdGsMtContextImpl : public OdGsMtContext {
   OdGsMtQueue* definitionQueue(const OdGsUpdateState* state) const;
   void appendToEnclosingDefinitions(const OdGsUpdateState* state, const OdGsMtQueueItemPtr& item);
   void checkCompleteness();
+  // The first thread draws the list, publishing it as it grows.
+  void buildList(ThreadState& thread);
 
   OdGsContainerNode& m_container;
   OdGsUpdateContext& m_callerContext;
@@ -131,6 +143,8 @@ class OdGsMtContextImpl : public OdGsMtContext {
   int m_waitingThreads = 0;
   std::atomic<int> m_allDone{0};
   bool m_regenAlwaysOnly = false;
+  bool m_listBuilt = true;
+  bool m_dropOldRecordings = false;
   std::vector<unsigned> m_threadIds;
   std::vector<OdRxThreadQueuePtr> m_poolQueues;
   std::vector<WorkerArgument> m_arguments;
@@ -146,4 +160,5 @@ class OdGsMtContextImpl : public OdGsMtContext {
 using OdGsMtContextImplPtr = OdGsRef<OdGsMtContextImpl>;
 
 // The context for the list's regeneration on several threads, or null when it runs on one.
-OdGsMtContextImplPtr createMtContext(OdGsUpdateContext& ctx, OdGsContainerNode& container);
+OdGsMtContextImplPtr createMtContext(OdGsUpdateContext& ctx, OdGsContainerNode& container,
+                                     bool dropOldRecordings = false);
