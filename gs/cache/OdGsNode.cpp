@@ -6,14 +6,14 @@
 OdGsNode::OdGsNode(OdGsBaseModel* model, const OdGiDrawable* drawable) : m_model(model) {
   if (drawable && drawable->residesInDatabase()) {
     m_underlying = drawable->objectIdOf();
-    m_flags |= kDrawableIsId;
+    setFlags(kDrawableIsId, true);
   } else {
     m_underlying = drawable;
   }
 }
 
 OdGsNode::~OdGsNode() {
-  if (m_flags & kAttached) {
+  if (flags() & kAttached) {
     // A dying node must not leave its drawable pointing at freed memory; failing to open the
     // drawable only means there is no link left to cut.
     try {
@@ -24,9 +24,9 @@ OdGsNode::~OdGsNode() {
 }
 
 void OdGsNode::attach(const OdGiDrawable* drawable) {
-  m_flags |= kAttached;
+  setFlags(kAttached, true);
   const_cast<OdGiDrawable*>(drawable)->attachGsNode(this);
-  if (!drawable->residesInDatabase()) m_flags |= kChangedSinceUpdate;
+  if (!drawable->residesInDatabase()) setFlags(kChangedSinceUpdate, true);
   m_model->registerNode(this);
 }
 
@@ -41,19 +41,19 @@ void OdGsNode::detach() {
 
 OdGiDrawablePtr OdGsNode::underlyingDrawable() const {
   if (!m_underlying) return OdGiDrawablePtr();
-  if (m_flags & kDrawableIsId)
+  if (flags() & kDrawableIsId)
     return m_model->openDrawable(static_cast<OdDbStub*>(const_cast<void*>(m_underlying)));
   return OdGiDrawablePtr(static_cast<const OdGiDrawable*>(m_underlying));
 }
 
 OdDbStub* OdGsNode::persistentId() const {
-  return (m_flags & kDrawableIsId) ? static_cast<OdDbStub*>(const_cast<void*>(m_underlying))
+  return (flags() & kDrawableIsId) ? static_cast<OdDbStub*>(const_cast<void*>(m_underlying))
                                    : nullptr;
 }
 
 bool OdGsNode::standsFor(const OdGiDrawable* drawable) const {
   if (!drawable || !m_underlying) return false;
-  if (m_flags & kDrawableIsId) return m_underlying == drawable->objectIdOf();
+  if (flags() & kDrawableIsId) return m_underlying == drawable->objectIdOf();
   return m_underlying == drawable;
 }
 

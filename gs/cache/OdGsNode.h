@@ -3,6 +3,7 @@
 // operations regeneration and display reach every node kind through.
 #pragma once
 
+#include <atomic>
 #include "gs/OdGsCache.h"
 #include "platform/kernel/OdRecordPool.h"
 #include "platform/kernel/OdTypes.h"
@@ -62,9 +63,14 @@ class OdGsNode : public OdGsCache {
   // Whether the node is the one of `drawable`: by id for a database drawable, else by address.
   bool standsFor(const OdGiDrawable* drawable) const;
 
-  OdUInt32 flags() const { return m_flags; }
-  void setFlags(OdUInt32 bits, bool on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
-  bool isContainer() const { return (m_flags & kContainerNode) != 0; }
+  // One thread changes a node's flags at a time; the other threads of a parallel regeneration
+  // may read them meanwhile (a plain store, no locked update).
+  OdUInt32 flags() const { return m_flags.load(std::memory_order_relaxed); }
+  void setFlags(OdUInt32 bits, bool on) {
+    const OdUInt32 now = flags();
+    m_flags.store(on ? (now | bits) : (now & ~bits), std::memory_order_relaxed);
+  }
+  bool isContainer() const { return (flags() & kContainerNode) != 0; }
   // Where the model lists the node among those of its kind.
   OdUInt32 registrySlot() const { return m_registrySlot; }
   void setRegistrySlot(OdUInt32 slot) { m_registrySlot = slot; }
@@ -110,6 +116,6 @@ class OdGsNode : public OdGsCache {
  private:
   OdGsBaseModel* m_model;
   const void* m_underlying = nullptr;  // OdDbStub* with kDrawableIsId, else the drawable
-  OdUInt32 m_flags = 0;
+  std::atomic<OdUInt32> m_flags{0};
   OdUInt32 m_registrySlot = 0;
 };

@@ -23,6 +23,7 @@
 #include "gs/cache/OdGsSharedRefLink.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "gs/cache/OdGsUpdateState.h"
+#include "gs/cache/mt/OdGsMtContext.h"
 #include "gs/cache/mt/OdGsMtQueue.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -531,6 +532,60 @@ TEST_F(MtRegenerationTest, ThePoolRecordsWhatOneThreadRecordsEachEntityOnce) {
   m_device->invalidate();
   m_device->update();
   EXPECT_EQ(drawCounts(), std::vector<int>(kEntities, 2));
+}
+
+TEST_F(MtRegenerationTest, ABuiltListIsSharedOutInEqualRunsSingleThreadOnesToTheFirst) {
+  struct Case {
+    int entities, threads;
+    std::set<int> singleThread;
+    std::vector<std::vector<unsigned>> runs;  // per thread, the runs its queue holds
+    bool firstHasSingleThreadList;
+  } cases[] = {
+      {5, 3, {}, {{2}, {2}, {1}}, false},
+      // 3 single-thread entities of 12 on 4 threads reach (12 / 4) / 2: the first thread gets
+      // them alone, the others a run of 4 each.
+      {12, 4, {0, 5, 9}, {{}, {4}, {4}, {4}}, true},
+      // One of 16 is below (16 / 4) / 2: four runs, the single-thread list ahead of the first.
+      {16, 4, {5}, {{4}, {4}, {4}, {4}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.entities) + " on " + std::to_string(c.threads));
+    m_list.children.clear();
+    for (int i = 0; i < c.entities; ++i) {
+      m_entities[static_cast<std::size_t>(i)]->singleThread = c.singleThread.count(i) != 0;
+      m_list.children.push_back(m_entities[static_cast<std::size_t>(i)].get());
+    }
+    ThreadedView& view = setUp(true);
+    view.threads = c.threads;
+    m_device->update();  // lists the entities, and makes the device's handle on the pool
+    ASSERT_EQ(m_device->lastUpdateError(), "");
+    auto& container = static_cast<OdGsContainerNode&>(*static_cast<OdGsNode*>(m_list.node));
+    ASSERT_TRUE(container.listValid());
+
+    // The view's own vectorizer is out for the pass, as in a regeneration.
+    ASSERT_EQ(view.acquireVectorizer(false), &view);
+    {
+      OdGsRegenSharedData shared(container, view);
+      OdGsUpdateContext ctx(view, view, shared);
+      OdGsMtContextImplPtr mt = createMtContext(ctx, container);
+      ASSERT_TRUE(mt);
+      ASSERT_EQ(mt->threadCount(), c.threads);
+      for (int t = 0; t < c.threads; ++t) {
+        std::vector<OdGsMtQueueItemPtr> runs;
+        mt->queueOf(t).collectUnshared(runs);
+        std::vector<unsigned> sizes;
+        for (const OdGsMtQueueItemPtr& run : runs) sizes.push_back(run->remaining());
+        EXPECT_EQ(sizes, c.runs[static_cast<std::size_t>(t)]) << "thread " << t;
+      }
+      OdGsMtQueueItemPtr front;
+      EXPECT_EQ(mt->queueOf(0).peekFront(front) && front->isSingleThreadList(),
+                c.firstHasSingleThreadList);
+    }
+    view.releaseVectorizer(&view);
+    m_device.release();
+    m_model.release();
+    stopThreading();
+  }
 }
 
 TEST_F(MtRegenerationTest, ACancelledPassSaysWhatItLeftAndTheNextDoesTheRestOnce) {

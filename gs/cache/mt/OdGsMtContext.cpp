@@ -1,6 +1,7 @@
 #include "gs/cache/mt/OdGsMtContext.h"
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizeView.h"
@@ -57,9 +58,8 @@ struct OdGsMtContextImpl::ThreadState {
   bool waiting = false;
   bool alive = true;
   bool announced = false;
-  // What a lent vectorizer drew, charged to the device on the calling thread after the run.
-  OdUInt64 primitivesSent = 0;
-  bool budgetExhausted = false;
+  // The budget a lent vectorizer had before the run.
+  OdUInt64 savedBudget = 0;
   std::atomic<int> wantsWork{0};
   OdRxThreadPoolEventPtr wakeEvent;
   OdGsUpdateContext* ctx = nullptr;
@@ -262,6 +262,33 @@ bool OdGsMtContextImpl::run() {
   shared.setParallelContext(this);
   m_attached = true;
 
+  // The lent vectorizers begin their passes here: beginning one sets up what the view keeps for
+  // its vectorizers, which is no place for several threads at once.
+  OdGsBaseVectorizeDevice* device = m_view->baseDevice();
+  struct LentPasses {
+    std::vector<ThreadState*>& threads;
+    OdGsBaseVectorizeDevice* device;
+    std::size_t begun = 1;
+    ~LentPasses() {
+      for (std::size_t i = 1; i < begun; ++i) {
+        OdGsBaseVectorizer& vectorizer = *threads[i]->vectorizer;
+        if (device)
+          device->chargeDrawingSteps(vectorizer.primitivesSent(),
+                                     vectorizer.limitReports().budgetExhausted);
+        vectorizer.setPrimitiveBudget(threads[i]->savedBudget);
+        vectorizer.endViewVectorization();
+      }
+    }
+  } lentPasses{m_threads, device};
+  for (std::size_t i = 1; i < m_threads.size(); ++i) {
+    OdGsBaseVectorizer& vectorizer = *m_threads[i]->vectorizer;
+    m_threads[i]->savedBudget = vectorizer.primitiveBudget();
+    vectorizer.beginViewVectorization();
+    lentPasses.begun = i + 1;
+    // A lent vectorizer may spend what the device's update has left, as the caller's may.
+    if (device) vectorizer.setPrimitiveBudget(device->remainingDrawingSteps());
+    vectorizer.setCurrentModel(model());
+  }
   m_arguments.clear();
   for (int i = 0; i < threadCount(); ++i) m_arguments.push_back({this, i});
   odgsSetMainThreadServing(true);
@@ -272,15 +299,20 @@ bool OdGsMtContextImpl::run() {
     m_poolQueues[i]->runAsync(&OdGsMtContextImpl::workerEntry, &m_arguments[i]);
   // The calling thread runs what the workers must run on the main thread, until the last
   // worker is done.
+  // A served call that fails must not end the wait while workers still run: the failure is
+  // passed on once they are all done.
+  std::exception_ptr served;
   for (;;) {
     mainWake->wait();
-    if (!odgsServeMainThreadCall()) break;
+    try {
+      if (!odgsServeMainThreadCall()) break;
+    } catch (...) {
+      if (!served) served = std::current_exception();
+    }
   }
   for (const OdRxThreadQueuePtr& queue : m_poolQueues) queue->waitIdle();
   mainWake->reset();
-  if (OdGsBaseVectorizeDevice* device = m_view->baseDevice())
-    for (std::size_t i = 1; i < m_threads.size(); ++i)
-      device->chargeDrawingSteps(m_threads[i]->primitivesSent, m_threads[i]->budgetExhausted);
+  if (served) std::rethrow_exception(served);
   checkCompleteness();
   return true;
 }
@@ -296,23 +328,6 @@ void OdGsMtContextImpl::workerMain(int index) {
     if (index == 0) {
       runThread(0);
     } else if (!thread.startsIdle || waitForWork(index)) {
-      OdGsBaseVectorizer& vectorizer = *thread.vectorizer;
-      const OdUInt64 savedBudget = vectorizer.primitiveBudget();
-      vectorizer.beginViewVectorization();
-      // A lent vectorizer may spend what the device's update has left, as the caller's may.
-      if (const OdGsBaseVectorizeDevice* device = m_view->baseDevice())
-        vectorizer.setPrimitiveBudget(device->remainingDrawingSteps());
-      struct PassEnd {
-        ThreadState& thread;
-        OdUInt64 savedBudget;
-        ~PassEnd() {
-          thread.primitivesSent = thread.vectorizer->primitivesSent();
-          thread.budgetExhausted = thread.vectorizer->limitReports().budgetExhausted;
-          thread.vectorizer->setPrimitiveBudget(savedBudget);
-          thread.vectorizer->endViewVectorization();
-        }
-      } passEnd{thread, savedBudget};
-      vectorizer.setCurrentModel(model());
       runThread(index);
     }
   } catch (const std::exception& error) {

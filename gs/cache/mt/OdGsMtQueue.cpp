@@ -66,7 +66,7 @@ bool OdGsMtQueue::takeNext(OdGsUpdateStatePtr& state, OdGsEntityNode*& node, boo
 OdGsEntityNode* OdGsMtQueue::takeNodeOf(const OdGsUpdateState* state) {
   OdGsMtQueueItemPtr item;
   if (!peekFront(item) || !item->isNodeList()) return nullptr;
-  if (static_cast<OdGsMtQueueNodesBase&>(*item).state() != state) return nullptr;
+  if (static_cast<OdGsMtQueueNodesBase&>(*item).owner() != state) return nullptr;
   OdGsEntityNode* node = nullptr;
   OdGsUpdateStatePtr reference;
   if (item->takeNext(node, reference)) eraseFirst(item.get());
@@ -76,7 +76,7 @@ OdGsEntityNode* OdGsMtQueue::takeNodeOf(const OdGsUpdateState* state) {
 unsigned OdGsMtQueue::dropFrontListOf(const OdGsUpdateState* state) {
   OdGsMtQueueItemPtr item;
   if (!peekFront(item) || !item->isNodeList()) return 0;
-  if (static_cast<OdGsMtQueueNodesBase&>(*item).state() != state) return 0;
+  if (static_cast<OdGsMtQueueNodesBase&>(*item).owner() != state) return 0;
   const unsigned left = item->remaining();
   item->discard();
   eraseFirst(item.get());

@@ -46,16 +46,21 @@ OdGsEntityNode* odgsMtNextNode(const OdGsEntityNode* node);
 
 class OdGsMtQueueNodesBase : public OdGsMtQueueItem {
  public:
-  OdGsEntityNode* firstNode() const { return m_first; }
-  OdGsUpdateState* state() const { return m_state.get(); }
+  // The state the nodes belong to, for telling items apart: it stays the same while the item's
+  // reference to it moves to the taker of the last node.
+  const OdGsUpdateState* owner() const { return m_owner; }
   bool isFinished() override { return remaining() == 0; }
   bool isNodeList() const override { return true; }
 
  protected:
   OdGsMtQueueNodesBase(OdGsUpdateStatePtr state, OdGsEntityNode* first, bool shared)
-      : OdGsMtQueueItem(shared), m_first(first), m_state(std::move(state)) {}
+      : OdGsMtQueueItem(shared),
+        m_first(first),
+        m_state(std::move(state)),
+        m_owner(m_state.get()) {}
   OdGsEntityNode* m_first;
   OdGsUpdateStatePtr m_state;
+  const OdGsUpdateState* const m_owner;
 };
 
 // The nodes of a list that cannot be drawn on another thread than the first, in list order.
