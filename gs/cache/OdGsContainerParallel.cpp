@@ -66,13 +66,18 @@ void OdGsContainerNode::runParallel(OdGsUpdateContext& ctx, int viewportId, OdGs
   // said to the device as on one thread, and so is work lost without a cancel (a thread that
   // failed). The viewport is drawn again next time.
   if (!mt.incompleteReport().empty()) ctx.vectorizer().reportError(nullptr, mt.incompleteReport());
-  if (failed > 0 || (!aborted && !mt.incompleteReport().empty()))
-    device->reportDrawableFailure(failed > 0 ? mt.firstFailure() : mt.incompleteReport());
+  // A thread that failed may have left an entity half done that another thread's count took
+  // in: the viewport is drawn again, also when every top-level entity was counted.
+  const bool lost = mt.failedThreads() > 0 || !mt.incompleteReport().empty();
+  if (failed > 0 || mt.failedThreads() > 0)
+    device->reportDrawableFailure(mt.firstFailure());
+  else if (!aborted && lost)
+    device->reportDrawableFailure(mt.incompleteReport());
   // Lights are noted as they were reached from the list, on this thread.
   for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
     if (node->nodeKind() == kLightNode && !(node->flags() & OdGsEntityNode::kEntityPendingRemoval))
       noteLight(ctx, viewportId, *static_cast<OdGsLightNode*>(node));
-  if (aborted || !mt.incompleteReport().empty()) {
+  if (aborted || lost) {
     setViewportValid(viewportId, false);
     return;
   }

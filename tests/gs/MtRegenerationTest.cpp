@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -410,6 +411,7 @@ class MtRegenerationTest : public GsVectorizerEnvironment {
         ++entity.drawn;
         entity.drawnOn = std::this_thread::get_id();
         if (i == m_failAt) throw OdError(eInvalidInput);
+        if (i == m_threadFailsAt) throw std::runtime_error("the thread gives up");
         if (++m_draws == m_cancelAfter) m_context.cancel = true;
         const OdGePoint3d line[2] = {{0.01 * i, 0, 0}, {0.01 * i + 1, 1, 0}};
         wd.worldGeometry().drawPolyline(2, line);
@@ -495,6 +497,7 @@ class MtRegenerationTest : public GsVectorizerEnvironment {
   std::atomic<int> m_draws{0};
   int m_cancelAfter = -1;
   int m_failAt = -1;
+  int m_threadFailsAt = -1;
   KxLoggingGeometrySink m_sink{m_log};
   OdGsBaseModelPtr m_model;
   OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
@@ -633,6 +636,22 @@ TEST_F(MtRegenerationTest, AnEntityThatFailsOnAThreadIsSaidAndTheRestIsDrawn) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->hasMetafile(0), i != 123) << i;
   }
+}
+
+TEST_F(MtRegenerationTest, AThreadThatFailsIsSaidTheOthersFinishAndTheNextPassDrawsTheRest) {
+  ThreadedView& view = setUp(true);
+  m_device->update();
+  pan(view, 0.5);
+  m_threadFailsAt = 200;
+  m_device->update();
+  EXPECT_EQ(m_device->lastUpdateError(), "the thread gives up");
+  EXPECT_EQ(odThreadsCounter().count(), 1u);
+
+  m_threadFailsAt = -1;
+  m_device->update();
+  EXPECT_EQ(m_device->lastUpdateError(), "");
+  for (const auto& e : m_entities)
+    EXPECT_TRUE(static_cast<OdGsEntityNode*>(e->node)->hasMetafile(0)) << "nothing left out";
 }
 
 TEST_F(MtRegenerationTest, OneThreadWhenTheViewAllowsOneOrThePoolIsMissing) {

@@ -331,8 +331,10 @@ void OdGsMtContextImpl::workerMain(int index) {
       runThread(index);
     }
   } catch (const std::exception& error) {
+    m_failedThreads.fetch_add(1, std::memory_order_acq_rel);
     noteFailure(error.what());
   } catch (...) {
+    m_failedThreads.fetch_add(1, std::memory_order_acq_rel);
     noteFailure("a regeneration thread failed");
   }
   // The thread finishes once, whatever became of its work.

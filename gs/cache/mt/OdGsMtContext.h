@@ -87,8 +87,10 @@ class OdGsMtContextImpl : public OdGsMtContext {
   int processedTopLevel() const { return m_processedTopLevel.load(std::memory_order_acquire); }
   // "Incomplete MT update: ..." when some top-level entities were not regenerated; else empty.
   const std::string& incompleteReport() const { return m_incompleteReport; }
-  // Entities whose drawing failed, and the first failure's text.
+  // Entities whose drawing failed, threads that failed (their work may be lost), and the first
+  // failure's text.
   int failedNodes() const { return m_failedNodes.load(std::memory_order_acquire); }
+  int failedThreads() const { return m_failedThreads.load(std::memory_order_acquire); }
   std::string firstFailure() const;
   // The queue of a thread (for those who check the distribution).
   OdGsMtQueue& queueOf(int index) const;
@@ -153,6 +155,7 @@ class OdGsMtContextImpl : public OdGsMtContext {
   bool m_passBegun = false;
   bool m_attached = false;
   std::atomic<int> m_failedNodes{0};
+  std::atomic<int> m_failedThreads{0};
   mutable OdMutex m_failureLock;
   std::string m_firstFailure;
   std::string m_incompleteReport;
