@@ -208,6 +208,7 @@ void OdGsBaseModel::onDatabaseUnloading(const OdRxObject* database) {
 }
 
 void OdGsBaseModel::adoptNode(std::unique_ptr<OdGsNode> node) {
+  OdMutexAutoLock lock(mtLock());
   auto& listed = m_nodes[listOf(*node)];
   node->setRegistrySlot(static_cast<OdUInt32>(listed.size()));
   listed.push_back(std::move(node));
@@ -294,6 +295,7 @@ void OdGsBaseModel::destroyNode(OdGsNode* node) {
     // Entities keep pointers to the layers and blocks they drew; such a node stays while they may.
     return;
   }
+  OdMutexAutoLock lock(mtLock());
   forgetNode(node);
 }
 

@@ -6,6 +6,12 @@
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 
+bool odgsDrawnOnFirstThreadOnly(const OdGsEntityNode& node, const OdGiDrawable& drawable) {
+  const int kind = node.nodeKind();
+  if (kind == OdGsNode::kBlockReferenceNode || kind == OdGsNode::kMInsertNode) return true;
+  return (drawable.kindOfDrawable() & 0x2) == 0;
+}
+
 // ---- the list merge ---------------------------------------------------------------------------
 
 WorldDrawRegen::WorldDrawRegen(OdGsBaseVectorizer& vectorizer, OdGsBaseModel& model,
@@ -39,7 +45,7 @@ OdGsEntityNode* WorldDrawRegen::nodeFor(const OdGiDrawable* drawable) {
     if (!takeFromOldPart(node)) return nullptr;
   }
   node->setFlags(OdGsEntityNode::kEntityInList, true);
-  node->setFlags(OdGsEntityNode::kEntitySingleThread, (drawable->kindOfDrawable() & 0x2) == 0);
+  node->setFlags(OdGsEntityNode::kEntitySingleThread, odgsDrawnOnFirstThreadOnly(*node, *drawable));
   return node;
 }
 

@@ -18,6 +18,11 @@ class OdGsBaseVectorizer;
 class OdGsEntityNode;
 class OdGsUpdateContext;
 
+// Whether the node must be regenerated on the first thread of a parallel regeneration: the
+// drawable's kind does not allow another thread, or it is an insert cached by a block reference
+// node, whose contents and block node other inserts share.
+bool odgsDrawnOnFirstThreadOnly(const OdGsEntityNode& node, const OdGiDrawable& drawable);
+
 // A world draw that draws nothing and answers every drawing question as the vectorizer of the
 // regeneration does.
 class WorldDrawDummy : public WorldDrawForwarder<OdGiWorldDraw> {

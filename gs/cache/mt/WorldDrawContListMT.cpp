@@ -41,7 +41,7 @@ void WorldDrawContListMT::take(const OdGiDrawable* drawable) {
   OdGsEntityNode* last = m_container.lastEntity();
   if (!last || last == m_lastSeen) return;  // nothing listed, or listed already
   m_lastSeen = last;
-  last->setFlags(OdGsEntityNode::kEntitySingleThread, (drawable->kindOfDrawable() & 0x2) == 0);
+  last->setFlags(OdGsEntityNode::kEntitySingleThread, odgsDrawnOnFirstThreadOnly(*last, *drawable));
   if (m_dropOldRecordings) last->forgetViewport(m_viewportId);
   ++m_sinceFlush;
   if (last->flags() & OdGsEntityNode::kEntitySingleThread) {
