@@ -591,6 +591,51 @@ TEST_F(MtRegenerationTest, ABuiltListIsSharedOutInEqualRunsSingleThreadOnesToThe
   }
 }
 
+TEST_F(MtRegenerationTest, NestedWorkIsSplitAmongTheWaitingThreadsAndTheCaller) {
+  m_list.children.clear();
+  ThreadedView& view = setUp(true);
+  m_device->update();  // makes the device's handle on the pool
+  auto& container = static_cast<OdGsContainerNode&>(*static_cast<OdGsNode*>(m_list.node));
+  container.invalidate(nullptr, nullptr, 0);  // a list still to be drawn: three threads wait
+
+  std::vector<std::unique_ptr<OdGsEntityNode>> nodes;
+  for (int i = 0; i < 10; ++i) {
+    nodes.push_back(std::make_unique<OdGsEntityNode>(m_model.get(), nullptr, false));
+    if (i > 0) nodes[static_cast<std::size_t>(i - 1)]->setNextEntity(nodes.back().get());
+  }
+  ASSERT_EQ(view.acquireVectorizer(false), &view);
+  {
+    OdGsRegenSharedData shared(container, view);
+    OdGsUpdateContext ctx(view, view, shared);
+    OdGsMtContextImplPtr mt = createMtContext(ctx, container);
+    ASSERT_TRUE(mt);
+    const auto runs = [&] {
+      std::vector<std::vector<unsigned>> all;
+      for (int t = 0; t < mt->threadCount(); ++t) {
+        std::vector<OdGsMtQueueItemPtr> items;
+        mt->queueOf(t).collectUnshared(items);
+        std::vector<unsigned> sizes;
+        for (const OdGsMtQueueItemPtr& item : items) sizes.push_back(item->remaining());
+        all.push_back(sizes);
+      }
+      return all;
+    };
+    // Ten nodes in four parts (3, 3, 2, 2), the caller's first; each thread takes its first
+    // node at once as the work it is woken for.
+    EXPECT_TRUE(mt->enqueueNodeList(ctx, nodes.front().get(), -1));
+    EXPECT_EQ(runs(), (std::vector<std::vector<unsigned>>{{2}, {2}, {1}, {1}}));
+
+    // Five states: the caller's queue is not empty, so the three waiting threads share them
+    // (2, 2, 1), each set at the front of the thread's queue.
+    std::vector<OdGsUpdateStatePtr> states;
+    for (int i = 0; i < 5; ++i) states.push_back(odgsMakeRef<OdGsUpdateState>(ctx));
+    mt->enqueueStates(states);
+    EXPECT_TRUE(states.empty());
+    EXPECT_EQ(runs(), (std::vector<std::vector<unsigned>>{{2}, {2, 2}, {2, 1}, {1, 1}}));
+  }
+  view.releaseVectorizer(&view);
+}
+
 TEST_F(MtRegenerationTest, ACancelledPassSaysWhatItLeftAndTheNextDoesTheRestOnce) {
   ThreadedView& view = setUp(true);
   m_cancelAfter = 60;
