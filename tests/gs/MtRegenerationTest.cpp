@@ -26,6 +26,7 @@
 #include "gs/cache/OdGsUpdateState.h"
 #include "gs/cache/mt/OdGsMtContext.h"
 #include "gs/cache/mt/OdGsMtQueue.h"
+#include "gs/cache/mt/WorldDrawRegenMT.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdThreadsCounter.h"
 #include "tests/support/GsCachedDrawables.h"
@@ -632,6 +633,56 @@ TEST_F(MtRegenerationTest, NestedWorkIsSplitAmongTheWaitingThreadsAndTheCaller) 
     mt->enqueueStates(states);
     EXPECT_TRUE(states.empty());
     EXPECT_EQ(runs(), (std::vector<std::vector<unsigned>>{{2}, {2, 2}, {2, 1}, {1, 1}}));
+  }
+  view.releaseVectorizer(&view);
+}
+
+TEST_F(MtRegenerationTest, ANestedListIsPublishedInBatchesOfTheThreadCountAsItIsMerged) {
+  ThreadedView& view = setUp(true);
+  view.threads = 3;
+  m_device->update();
+  auto& container = static_cast<OdGsContainerNode&>(*static_cast<OdGsNode*>(m_list.node));
+  // A block's contents: seven entities any thread may draw.
+  std::vector<std::unique_ptr<OdStaticRxObject<ThreadedEntity>>> block;
+  for (int i = 0; i < 7; ++i) block.push_back(std::make_unique<OdStaticRxObject<ThreadedEntity>>());
+  OdGsEntityNode* head = nullptr;
+
+  ASSERT_EQ(view.acquireVectorizer(false), &view);
+  {
+    OdGsRegenSharedData shared(container, view);
+    OdGsUpdateContext ctx(view, view, shared);
+    container.invalidate(nullptr, &view,
+                         0);  // the list is built: every thread starts with a run of it
+    OdGsMtContextImplPtr mt = createMtContext(ctx, container);
+    ASSERT_TRUE(mt);
+    shared.setParallelContext(mt.get());
+    OdGsMtQueueItemPtr published;
+    {
+      OdStaticRxObject<WorldDrawRegenMT> drawer(ctx, *m_model, &head);
+      const std::size_t before = mt->queueOf(0).size();
+      std::vector<unsigned> seen;
+      for (const auto& entity : block) {
+        drawer.worldGeometry().drawNested(entity.get());
+        seen.push_back(mt->queueOf(0).size() > before && mt->queueOf(0).peekFront(published)
+                           ? published->remaining()
+                           : 0);
+      }
+      EXPECT_EQ(seen, (std::vector<unsigned>{0, 0, 3, 3, 3, 6, 6}))
+          << "published after the third and the sixth";
+      EXPECT_FALSE(published->isFinished()) << "still filled";
+    }
+    EXPECT_EQ(published->remaining(), 7u) << "the seventh when the drawer goes";
+    std::vector<OdGsEntityNode*> taken;
+    for (bool exhausted = false; !exhausted;) {
+      OdGsEntityNode* node = nullptr;
+      OdGsUpdateStatePtr state;
+      exhausted = published->takeNext(node, state);
+      if (node) taken.push_back(node);
+    }
+    EXPECT_EQ(taken.size(), 7u) << "closed: a taker does not wait for more";
+    EXPECT_EQ(taken.front(), head);
+    EXPECT_TRUE(published->isFinished());
+    shared.setParallelContext(nullptr);
   }
   view.releaseVectorizer(&view);
 }
