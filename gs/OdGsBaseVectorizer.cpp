@@ -5,6 +5,7 @@
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiOmissionReport.h"
 #include "gi/selection/OdGiSelectProc.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
@@ -314,8 +315,14 @@ OdGsNode* cachedRootNode(const OdGsViewImpl& view, const OdGsViewImpl::RootEntry
 void OdGsBaseVectorizer::regenerateRootNode(OdGsNode& node) {
   // The update states of the pass hang off what it shares, made for each root list.
   OdGsRegenSharedData shared(node, viewRef());
-  OdGsUpdateContext context(*this, viewRef(), shared);
-  node.regenerate(context, nullptr);
+  {
+    OdGsUpdateContext context(*this, viewRef(), shared);
+    node.regenerate(context, nullptr);
+  }
+  const std::string failure = shared.failure();
+  if (!failure.empty())
+    if (OdGsBaseVectorizeDevice* device = viewRef().baseDevice())
+      device->reportDrawableFailure(failure);
 }
 
 void OdGsBaseVectorizer::regenerateView(bool forCache) {

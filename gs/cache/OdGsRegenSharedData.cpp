@@ -72,3 +72,13 @@ void OdGsRegenSharedData::notifyParallelPass(bool begin, int threadCount) {
     model->companion().setDatabaseMtMode(false, database, 0);
   }
 }
+
+void OdGsRegenSharedData::noteFailure(const char* text) {
+  OdMutexAutoLock lock(m_failureLock);
+  if (m_failure.empty()) m_failure = (text && *text) ? text : "update state failed";
+}
+
+std::string OdGsRegenSharedData::failure() const {
+  OdMutexAutoLock lock(m_failureLock);
+  return m_failure;
+}

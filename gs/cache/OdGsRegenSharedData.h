@@ -4,9 +4,11 @@
 // regeneration.
 #pragma once
 
+#include <string>
 #include <vector>
 #include "gs/cache/OdGsRefCountImp.h"
 #include "gs/cache/OdGsUpdateState.h"
+#include "platform/kernel/OdMutex.h"
 
 class OdDbStub;
 class OdGsContainerNode;
@@ -44,6 +46,11 @@ class OdGsRegenSharedData {
   OdGsUpdateContext* singleContext() const { return m_singleContext; }
   void setSingleContext(OdGsUpdateContext* context) { m_singleContext = context; }
 
+  // What failed where no caller could be told (a state finishing as its last reference went);
+  // the first failure is kept, for the device.
+  void noteFailure(const char* text);
+  std::string failure() const;
+
  private:
   OdGsNode& m_rootNode;
   OdGsContainerNode* m_rootContainer;
@@ -57,4 +64,6 @@ class OdGsRegenSharedData {
   OdGsRef<OdGsRootState> m_rootState;
   OdGsMtContext* m_parallelContext = nullptr;
   OdGsUpdateContext* m_singleContext = nullptr;
+  mutable OdMutex m_failureLock;
+  std::string m_failure;
 };

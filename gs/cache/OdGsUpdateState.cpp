@@ -1,5 +1,6 @@
 #include "gs/cache/OdGsUpdateState.h"
 #include <algorithm>
+#include <exception>
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsMtServices.h"
 #include "gs/cache/OdGsContainerNode.h"
@@ -55,7 +56,15 @@ OdGsUpdateState::OdGsUpdateState(OdGsUpdateContext& ctx, OdGsSharedDefinition* d
 OdGsUpdateState::~OdGsUpdateState() = default;
 
 void OdGsUpdateState::destroy() {
-  finishState();
+  // The last reference often goes in a destructor: a continuation that fails must not end the
+  // program, and is said through the shared data.
+  try {
+    finishState();
+  } catch (const std::exception& error) {
+    if (m_shared) m_shared->noteFailure(error.what());
+  } catch (...) {
+    if (m_shared) m_shared->noteFailure(nullptr);
+  }
   delete this;
 }
 

@@ -301,6 +301,18 @@ TEST_F(UpdateStateTest, AFinishedStateRunsItsContinuationsNewestFirstInItsParent
   m_view->endViewVectorization();
 }
 
+TEST_F(UpdateStateTest, AContinuationThatFailsIsKeptForTheDeviceAndEndsNothing) {
+  m_view->beginViewVectorization();
+  {
+    OdGsUpdateContext ctx(*m_view, *m_view, *m_shared);
+    OdGsUpdateStatePtr nested = child(ctx, m_shared->rootState(), nullptr);
+    nested->addContinuation(nullptr, [](void*, OdGsUpdateState&) { throw OdError(eInvalidInput); });
+    EXPECT_NO_THROW(nested.reset());
+    EXPECT_NE(m_shared->failure(), "");
+  }
+  m_view->endViewVectorization();
+}
+
 TEST_F(UpdateStateTest, TheChainIsMarkedWholeOrNotAtAll) {
   OdGsSharedDefinition outer, inner;
   OdGsSharedRefLink top(nullptr, &outer);
