@@ -155,6 +155,22 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   }
   virtual bool loadMaterialData(OdGsMaterialNode& /*node*/, OdGsFiler& /*filer*/) { return false; }
 
+  // ---- a block's contents cached once and played under other placements ----
+  enum CacheTransformKind { kCacheCell = 0, kCacheDisplay = 1, kCacheRegeneration = 3 };
+  // Whether cached contents of a block may be played again under another transform: shared
+  // between the inserts that draw the block alike, repeated over a multiple insert's cells.
+  // Not in the base: recordings made past the view's projection and clipping (as every
+  // recording vectorizer here makes them) hold no placement that could be changed.
+  virtual bool playsCachedContentsPlaced() const { return false; }
+  // The placement that what is played (or recorded) next stands under, until popped.
+  virtual void pushCacheTransform(const OdGeMatrix3d& xform, int kind) {
+    m_cacheTransforms.push_back({xform, kind});
+  }
+  virtual void popCacheTransform() {
+    if (!m_cacheTransforms.empty()) m_cacheTransforms.pop_back();
+  }
+  std::size_t cacheTransformDepth() const { return m_cacheTransforms.size(); }
+
   // ---- the current material ----
   // Kept when the material differs from the last one or has no id (it cannot be told apart).
   void setCurrentMaterialData(OdDbStub* materialId, const OdGiMaterialTraitsData& data,
@@ -253,4 +269,10 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Enters the drawable in the branch walk, draws it, and steps back out.
   bool drawInBranch(OdUInt32 drawableFlags, const OdGiDrawable* drawable,
                     const OdGiDrawableDesc& desc);
+
+  struct CacheTransform {
+    OdGeMatrix3d xform;
+    int kind;
+  };
+  std::vector<CacheTransform> m_cacheTransforms;
 };

@@ -14,6 +14,7 @@
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsLightNode.h"
+#include "gs/cache/OdGsMInsertBlockNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
 #include "gs/cache/OdGsXrefUnloadReactorImpl.h"
 #include "platform/kernel/OdError.h"
@@ -102,7 +103,8 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
       made = std::make_unique<OdGsBlockReferenceNode>(this, drawable);
       break;
     case OdGsNode::kMInsertNode:
-      throw OdError(eNotImplementedYet);
+      made = std::make_unique<OdGsMInsertBlockNode>(this, drawable);
+      break;
     default:
       throw OdError(OdString("unexpected gs node type"));
   }
@@ -240,12 +242,14 @@ OdGsNode* OdGsBaseModel::nodeFor(const OdGiDrawable* drawable) {
 }
 
 namespace {
-// A block reference that is no multiple insert: what a block reference node can cache.
-bool isPlainInsert(const OdGiDrawable& drawable) {
+// The node kind a block reference node cache takes for the drawable: a multiple insert's, a
+// plain insert's, or none (-1) for a drawable that is no block reference.
+int blockReferenceKind(const OdGiDrawable& drawable) {
   OdRxObjectPtr found =
       OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kBlockRef, &drawable);
   const auto* pe = dynamic_cast<const OdDbBaseBlockRefPE*>(found.get());
-  return pe && pe->isBlockReference(&drawable) && !pe->isMInsert(&drawable);
+  if (!pe || !pe->isBlockReference(&drawable)) return -1;
+  return pe->isMInsert(&drawable) ? OdGsNode::kMInsertNode : OdGsNode::kBlockReferenceNode;
 }
 }  // namespace
 
@@ -258,9 +262,10 @@ bool OdGsBaseModel::blocksCache() const {
 OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
   const OdUInt32 flags = drawable->applyTraits(nullptr);
   if (!(flags & OdGiDrawable::kDrawableIsAnEntity)) return nullptr;
-  if (blocksCache() && (flags & OdGiDrawable::kDrawableIsCompoundObject) &&
-      isPlainInsert(*drawable))
-    return static_cast<OdGsEntityNode*>(createNode(OdGsNode::kBlockReferenceNode, drawable, false));
+  if (blocksCache() && (flags & OdGiDrawable::kDrawableIsCompoundObject)) {
+    if (const int kind = blockReferenceKind(*drawable); kind >= 0)
+      return static_cast<OdGsEntityNode*>(createNode(kind, drawable, false));
+  }
   // Lights keep their traits beside their recording, for the container to light the view with.
   switch (drawable->drawableType()) {
     case OdGiDrawable::kDistantLight:

@@ -3,6 +3,7 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsContainerNode.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 OdGsBlockNode::OdGsBlockNode(OdGsBaseModel* model, OdDbStub* blockId)
     : OdGsNode(model, nullptr), m_blockId(blockId) {}
@@ -14,6 +15,7 @@ OdGsBlockNode::~OdGsBlockNode() {
 
 void OdGsBlockNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32) {
   if (view) return;
+  releaseDefinitions();
   OdUInt32 suspended = m_sharingSuspended.load();
   while (suspended && !m_sharingSuspended.compare_exchange_weak(suspended, suspended - 1)) {
   }
@@ -33,6 +35,7 @@ void OdGsBlockNode::releaseChildren() {
   std::set<OdGsBlockReferenceNode*> inserts;
   inserts.swap(m_references);
   for (OdGsBlockReferenceNode* insert : inserts) insert->forgetBlockNode(this);
+  releaseDefinitions();
 }
 
 void OdGsBlockNode::addReference(OdGsBlockReferenceNode* reference) {
@@ -48,8 +51,52 @@ void OdGsBlockNode::removeReference(OdGsBlockReferenceNode* reference) {
 
 void OdGsBlockNode::suspendSharing(bool on) {
   if ((m_sharingSuspended.load() != 0) == on) return;
-  if (on)
+  if (on) {
     ++m_sharingSuspended;
-  else
+    // Only let go: the inserts that hold a copy still show it, and take contents of their own
+    // when they are next drawn.
+    std::map<BlockSharingKey, OdGsSharedRefDefinitionPtr> dropped;
+    dropped.swap(m_definitions);
+    for (auto& [key, definition] : dropped)
+      if (!definition.isNull()) definition->markRemoved();
+  } else {
     --m_sharingSuspended;
+  }
+}
+
+// ---- shared copies ---------------------------------------------------------------------------
+
+OdGsSharedRefDefinitionPtr OdGsBlockNode::findOrCreateDefinition(const BlockSharingKey& key) {
+  OdGsSharedRefDefinitionPtr& stored = m_definitions[key];
+  if (stored.isNull()) stored = OdRxObjectImpl<OdGsSharedRefDefinition>::createObject(baseModel());
+  return stored;
+}
+
+void OdGsBlockNode::removeDefinition(const OdGsSharedRefDefinition* definition) {
+  for (auto entry = m_definitions.begin(); entry != m_definitions.end(); ++entry) {
+    if (entry->second.get() != definition) continue;
+    entry->second->markRemoved();
+    m_definitions.erase(entry);
+    return;
+  }
+}
+
+bool OdGsBlockNode::keyOfDefinition(const OdGsSharedRefDefinition* definition,
+                                    BlockSharingKey& key) const {
+  for (const auto& [stored, held] : m_definitions) {
+    if (held.get() != definition) continue;
+    key = stored;
+    return true;
+  }
+  return false;
+}
+
+void OdGsBlockNode::releaseDefinitions() {
+  std::map<BlockSharingKey, OdGsSharedRefDefinitionPtr> dropped;
+  dropped.swap(m_definitions);
+  for (auto& [key, definition] : dropped) {
+    if (definition.isNull()) continue;
+    definition->markRemoved();
+    definition->releaseForBlockChange();
+  }
 }

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <set>
 #include "gs/cache/OdGsNode.h"
+#include "gs/cache/OdGsSharedReferenceImpl.h"
 
 class OdGsBlockReferenceNode;
 class OdRxObject;
@@ -42,8 +44,19 @@ class OdGsBlockNode : public OdGsNode {
   const std::set<OdGsBlockReferenceNode*>& references() const { return m_references; }
 
   // While suspended, inserts of the block do not share one cached copy of its contents. Turning
-  // it on when it is on (or off when off) changes nothing.
+  // it on when it is on (or off when off) changes nothing; turning it on lets go of every
+  // copy.
   void suspendSharing(bool on);
+
+  // ---- copies of the contents shared between inserts ----
+  // The copy for inserts that draw the block as `key` says, made empty on first need.
+  OdGsSharedRefDefinitionPtr findOrCreateDefinition(const BlockSharingKey& key);
+  // The block keeps the copy no more (it is marked so: its holders choose again).
+  void removeDefinition(const OdGsSharedRefDefinition* definition);
+  bool keyOfDefinition(const OdGsSharedRefDefinition* definition, BlockSharingKey& key) const;
+  // Every copy is emptied and dropped.
+  void releaseDefinitions();
+  std::size_t definitionCount() const { return m_definitions.size(); }
   bool isSharingSuspended() const { return m_sharingSuspended.load() != 0; }
   OdUInt32 sharingSuspendedCount() const { return m_sharingSuspended.load(); }
 
@@ -58,4 +71,5 @@ class OdGsBlockNode : public OdGsNode {
   // Ordered by address, as every walk over the inserts must be repeatable.
   std::set<OdGsBlockReferenceNode*> m_references;
   std::atomic<OdUInt32> m_sharingSuspended{0};
+  std::map<BlockSharingKey, OdGsSharedRefDefinitionPtr> m_definitions;
 };

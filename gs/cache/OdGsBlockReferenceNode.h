@@ -1,16 +1,22 @@
 // The cache node of an insert of a block. Its own recording holds only what the insert draws
-// itself, in segments, with a marker where the block's contents belong; the contents are
-// recorded apart, and each attribute is an entity node of its own. Display plays the segments
-// in order, the contents at the marker, then the attributes. The node is bound to the block
-// node of the block it inserts, so that a change of the block reaches it.
+// itself, in segments, with a marker where the block's contents belong; the contents are kept
+// apart in a reference implementation (a list of entity nodes of the insert's own, or a copy
+// shared with the inserts that draw the block alike), and each attribute is an entity node of
+// its own. Display plays the segments in order, the contents at the marker, then the
+// attributes. The node is bound to the block node of the block it inserts, so that a change of
+// the block reaches it.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 #include "gi/OdGiGeometryMetafile.h"
+#include "gs/cache/OdGsAwareFlagsArray.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsReferenceImpl.h"
 
 class OdGsBlockNode;
+class WorldDrawBlockRef;
 
 // Stands in a recording where the contents of the insert's block are played.
 class OdGsNestedMetafile : public OdRxObject {
@@ -22,21 +28,20 @@ using OdGsNestedMetafilePtr = OdSmartPtr<OdGsNestedMetafile>;
 class OdGsBlockReferenceNode : public OdGsEntityNode {
  public:
   enum ReferenceFlags : OdUInt32 {
+    // The insert has drawn itself since it was last invalidated.
+    kRefContentsDrawn = 0x200000,
     // The effective traits asked for geometry outside the extents when the block was drawn.
     kRefNestedDrawFlag = 0x400000,
     // A clip boundary was in force when the contents were last recorded.
     kRefClipped = 0x800000,
   };
-  // One viewport's drawing: the insert's own segments (geometry metafiles and at most one
-  // nested marker, in drawing order) and the recordings of the block's contents, played at the
-  // marker (more than one when the insert draws its block more than once).
+  // One viewport's drawing of the insert itself: its segments (geometry metafiles and at most
+  // one nested marker, in drawing order).
   struct Drawing {
     std::vector<OdRxObjectPtr> segments;
-    std::vector<OdGiGeometryMetafilePtr> contents;
     // Attributes the cache cannot keep a node for (outside any database), recorded in place,
     // each with the count of attribute nodes drawn before it.
     std::vector<std::pair<std::size_t, OdGiGeometryMetafilePtr>> looseAttributes;
-    bool valid = false;
   };
 
   OdGsBlockReferenceNode(OdGsBaseModel* model, const OdGiDrawable* drawable);
@@ -49,42 +54,85 @@ class OdGsBlockReferenceNode : public OdGsEntityNode {
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
   void display(OdGsDisplayContext& ctx) override;
   bool extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out) const override;
-  // Leaves the block node and deletes the attribute nodes.
+  // Leaves the block node, deletes the attribute nodes and drops the contents.
   void releaseChildren() override;
 
   // Drops what was recorded of the block and the attributes; the own segments stay until the
   // node is invalidated.
-  void releaseContents();
+  virtual void releaseContents();
+  virtual bool isMInsert() const { return false; }
+  // The first node of the contents (of the first cell of a multiple insert), and of the
+  // attributes.
+  virtual OdGsEntityNode* firstContentNode() const;
+  virtual OdGsEntityNode* firstAttributeNode() const { return m_firstAttribute; }
+  OdGsBlockReferenceNodeImpl* implementation() const { return m_impl.get(); }
+  // How many further drawings of its block the insert made (a block drawn more than once by
+  // one insert keeps one own list per drawing).
+  std::size_t extraDrawings() const { return m_moreImpls.size(); }
+
+  // ---- viewport entries ----
+  bool isAwarenessValid(int viewportId) const { return m_awareFlags.isValidAt(viewportId); }
+  bool isAwarenessUnset(int viewportId) const { return m_awareFlags.isUnsetAt(viewportId); }
+  void setAwarenessValid(bool valid, int viewportId) { m_awareFlags.setValidAt(valid, viewportId); }
+  OdUInt32 metafileAwareness(int viewportId) const { return m_awareFlags.awareFlagsAt(viewportId); }
+  // Whether what the insert, its attributes or its contents drew met one of the layers.
+  bool drawingDependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
   // ---- used while the insert draws itself ----
-  // Binds the node to the block node of `block` (made on first need), leaving another block's.
+  // Binds the node to the block node of `block` (made on first need), leaving another block's
+  // (the contents kept for that one go).
   void attachToBlockNode(const OdGiDrawable* block);
   // The block node forgets this insert (it is going, or cuts its inserts loose).
   void forgetBlockNode(const OdGsBlockNode* blockNode);
   OdGsBlockNode* blockNode() const { return m_blockNode; }
+  // Records the contents of the block the insert draws now (its `drawingIndex`-th drawing of
+  // the block, or the cell of a multiple insert) under the vectorizer's current transform.
+  virtual void regenerateContents(OdGsUpdateContext& ctx, const OdGiDrawable& block,
+                                  int drawingIndex);
+  // Chooses what keeps the contents: a copy shared with the inserts that draw the block alike
+  // when `sharingAllowed` and the drawing permits, else a list of the insert's own.
+  void chooseImplementation(OdGsUpdateContext& ctx, bool sharingAllowed);
   // The attribute node for the next attribute drawn: the old one in that place when it stands
   // for the same attribute, else a new one linked there. Null for an attribute the cache
   // cannot hold by id.
   OdGsEntityNode* nextAttributeNode(const OdGiDrawable* attribute);
-  void beginAttributes();
+  // Starts taking attributes into the list whose head lies at `head` (the node's own list when
+  // null); `endAttributes` deletes those of that list no longer drawn.
+  void beginAttributes(OdGsEntityNode** head = nullptr);
+  void endAttributes();
   OdGsEntityNode* firstAttribute() const { return m_firstAttribute; }
   // How many attribute nodes the drawing in progress has taken so far.
   std::size_t attributesTaken() const { return m_attributesTaken; }
-  // The drawing being made for the viewport of the pass.
-  Drawing& drawingFor(int viewportId);
   const Drawing* findDrawing(int viewportId) const;
 
+ protected:
+  // Whether the viewport's drawing (contents and attributes included) must be made again.
+  virtual bool needsDrawing(int viewportId) const;
+  virtual std::unique_ptr<WorldDrawBlockRef> makeWorldDraw(OdGsUpdateContext& ctx,
+                                                           const OdGiDrawable& reference);
+  // Shows the contents where the marker stands, then (after the segments) the attributes.
+  virtual void displayContents(OdGsDisplayContext& ctx);
+  virtual void displayAttributes(OdGsDisplayContext& ctx, const Drawing& drawing);
+  // Shows an attribute list, with the attributes recorded in place among it.
+  void displayAttributeList(OdGsDisplayContext& ctx, OdGsEntityNode* first, const Drawing* drawing);
+  static bool listRecordedFor(const OdGsEntityNode* first, int viewportId);
+  void deleteAttributesFrom(OdGsEntityNode* first);
+  Drawing& drawingFor(int viewportId);
+  OdGsBlockReferenceNodeImplPtr m_impl;
+
  private:
-  // Whether the viewport's drawing (attributes included) must be made again.
-  bool needsDrawing(int viewportId) const;
   void drawReference(OdGsUpdateContext& ctx, int viewportId);
   void deleteAttributes();
-  void deleteAttributesFrom(OdGsEntityNode* first);
+  void releaseImplementations();
 
   std::vector<Drawing> m_drawings;  // by local viewport id
+  OdGsAwareFlagsArray m_awareFlags;
+  std::vector<OdGsReferenceImplPtr> m_moreImpls;
   OdGsBlockNode* m_blockNode = nullptr;
   OdGsEntityNode* m_firstAttribute = nullptr;
-  // While the insert draws: where the next attribute is linked, and the old one expected there.
+  // While the insert draws: the list attributes are taken into, where the next one is linked,
+  // and the old one expected there.
+  OdGsEntityNode** m_attributeHead = &m_firstAttribute;
   OdGsEntityNode* m_lastAttribute = nullptr;
   OdGsEntityNode* m_nextOldAttribute = nullptr;
   std::size_t m_attributesTaken = 0;

@@ -18,7 +18,6 @@ WorldDrawBlockRef::WorldDrawBlockRef(OdGsUpdateContext& ctx, OdGsBlockReferenceN
 
 WorldDrawBlockRef::~WorldDrawBlockRef() {
   if (m_state & kSegmentOpen) vectorizer().endRootMetafile(m_segment.get());
-  if (!m_contents.isNull()) vectorizer().endRootMetafile(m_contents.get());
 }
 
 bool WorldDrawBlockRef::regenAborted() const {
@@ -50,20 +49,9 @@ void WorldDrawBlockRef::beginCompound() {
   m_state |= kCompoundNested;
 }
 
-void WorldDrawBlockRef::beginContents(const OdGiDrawable& block) {
+void WorldDrawBlockRef::drawContents(const OdGiDrawable& block) {
   m_node.attachToBlockNode(&block);
-  if (!m_contents.isNull()) return;
-  m_contents = vectorizer().newRootMetafile();
-  if (m_contents.isNull()) return;
-  m_node.setFlags(OdGsBlockReferenceNode::kRefClipped, vectorizer().isClipping());
-  vectorizer().beginRootMetafileSegment(m_contents.get());
-}
-
-void WorldDrawBlockRef::endContents() {
-  if (m_contents.isNull()) return;
-  OdGiGeometryMetafilePtr contents = std::move(m_contents);
-  vectorizer().endRootMetafile(contents.get());
-  if (contents->firstRecord()) m_contentsDone.push_back(OdGiGeometryMetafile::pack(*contents));
+  m_node.regenerateContents(m_ctx, block, m_nestedCount);
 }
 
 bool WorldDrawBlockRef::isAttribute(const OdGiDrawable& drawable) const {
@@ -92,7 +80,6 @@ void WorldDrawBlockRef::drawNested(const OdGiDrawable* drawable) {
     vectorizer().drawNested(&nested);
   }
   if (!(m_state & kCompoundNested)) return;
-  endContents();
   m_state &= ~kCompoundNested;
   // The marker goes before the first drawing of the block only.
   if (m_nestedCount == 0 && (m_state == 0 || m_state == kSegmentOpen)) {
@@ -139,13 +126,10 @@ void WorldDrawBlockRef::recordInline(const OdGiDrawable* drawable) {
 
 void WorldDrawBlockRef::finish(OdGsBlockReferenceNode::Drawing& drawing) {
   flushSegment();
-  endContents();
   drawing.segments = std::move(m_segments);
-  drawing.contents = std::move(m_contentsDone);
   drawing.looseAttributes = std::move(m_looseAttributes);
   m_looseAttributes.clear();
   m_segments.clear();
-  m_contentsDone.clear();
 }
 
 // ---- the nested wrapper -----------------------------------------------------------------------
@@ -157,12 +141,16 @@ OdUInt32 GsDrawableNested::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 }
 
 bool GsDrawableNested::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
-  if (m_owner.state() & WorldDrawBlockRef::kCompoundNested) m_owner.beginContents(m_nested);
+  // The block draws nothing itself: its entities are the contents' nodes, each drawn by its own.
+  if (m_owner.state() & WorldDrawBlockRef::kCompoundNested) {
+    m_owner.drawContents(m_nested);
+    return true;
+  }
   return m_nested.drawInWorld(worldDraw);
 }
 
 void GsDrawableNested::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
-  // The block's view-dependent part belongs to the contents as well: they are still recording.
+  if (m_owner.state() & WorldDrawBlockRef::kCompoundNested) return;
   m_nested.drawInViewport(viewportDraw);
 }
 
@@ -195,9 +183,11 @@ OdGeMatrix3d WorldDrawBlockRefGeometry::worldToModelMatrix() const {
 }
 void WorldDrawBlockRefGeometry::beginModelTransform(const OdGeMatrix3d& xform) {
   world().beginModelTransform(xform);
+  m_owner.onModelTransform(xform);
 }
 void WorldDrawBlockRefGeometry::beginModelTransformByNormal(const OdGeVector3d& normal) {
   world().beginModelTransformByNormal(normal);
+  m_owner.onModelTransform(OdGeMatrix3d::planeToWorld(normal));
 }
 void WorldDrawBlockRefGeometry::endModelTransform() { world().endModelTransform(); }
 

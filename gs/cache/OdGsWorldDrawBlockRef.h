@@ -131,8 +131,8 @@ class WorldDrawBlockRef : public WorldDrawVpDraw {
   OdGiWorldGeometry& worldGeometry() const override { return m_geometry; }
   OdGiViewportGeometry& viewportGeometry() const override { return m_geometry; }
 
-  // Flushes what is open and hands the segments and contents over to `drawing`.
-  void finish(OdGsBlockReferenceNode::Drawing& drawing);
+  // Flushes what is open and hands the segments over to `drawing`.
+  virtual void finish(OdGsBlockReferenceNode::Drawing& drawing);
 
   OdUInt32 state() const { return m_state; }
   int nestedCount() const { return m_nestedCount; }
@@ -143,18 +143,19 @@ class WorldDrawBlockRef : public WorldDrawVpDraw {
   bool passGate();
   // Ends the open segment and keeps it when it recorded something.
   void flushSegment();
-  void drawNested(const OdGiDrawable* drawable);
-  void openAttributesSegment();
-  // The nested drawable is the block: the node is bound to its block node, and what the block
-  // draws is the node's contents.
+  virtual void drawNested(const OdGiDrawable* drawable);
+  virtual void openAttributesSegment();
+  // A model transform the insert sets (forwarded to the vectorizer by the geometry).
+  virtual void onModelTransform(const OdGeMatrix3d& /*xform*/) {}
+  // The nested drawable is the block: the segment ends, and drawing the block binds the node
+  // to its block node and records the node's contents instead of drawing it.
   void beginCompound();
-  void beginContents(const OdGiDrawable& block);
+  void drawContents(const OdGiDrawable& block);
 
- private:
+ protected:
   // Whether the insert's block-reference extension calls the drawable one of its attributes.
   bool isAttribute(const OdGiDrawable& drawable) const;
-  void takeAttribute(const OdGiDrawable* attribute);
-  void endContents();
+  virtual void takeAttribute(const OdGiDrawable* attribute);
   // Records an attribute the cache cannot keep a node for in place, among the attributes.
   void recordInline(const OdGiDrawable* drawable);
 
@@ -163,10 +164,10 @@ class WorldDrawBlockRef : public WorldDrawVpDraw {
   const OdGiDrawable& m_reference;
   OdUInt32 m_state = 0;
   int m_nestedCount = 0;
-  OdGiGeometryMetafilePtr m_segment;   // open while kSegmentOpen
-  OdGiGeometryMetafilePtr m_contents;  // open while the block draws
+
+ private:
+  OdGiGeometryMetafilePtr m_segment;  // open while kSegmentOpen
   std::vector<OdRxObjectPtr> m_segments;
-  std::vector<OdGiGeometryMetafilePtr> m_contentsDone;
   std::vector<std::pair<std::size_t, OdGiGeometryMetafilePtr>> m_looseAttributes;
   mutable OdStaticRxObject<WorldDrawBlockRefGeometry> m_geometry{*this};
 };
@@ -204,13 +205,12 @@ class GsDrawableNested : public OdGiDrawable {
   WorldDrawBlockRef& m_owner;
 };
 
-// The drawable the vectorizer is handed for the insert itself: it draws the insert into a
+// The drawable the vectorizer is handed for the insert itself: it draws the insert into its
 // `WorldDrawBlockRef` instead of the vectorizer.
 class BlockReferenceDrawable : public OdGiDrawable {
  public:
-  BlockReferenceDrawable(const OdGiDrawable& reference, OdGsBlockReferenceNode& node,
-                         OdGsUpdateContext& ctx)
-      : m_reference(reference), m_worldDraw(ctx, node, reference) {}
+  BlockReferenceDrawable(const OdGiDrawable& reference, WorldDrawBlockRef& worldDraw)
+      : m_reference(reference), m_worldDraw(worldDraw) {}
   void addRef() override {}
   void release() override {}
   long numRefs() const override { return 1; }
@@ -237,10 +237,9 @@ class BlockReferenceDrawable : public OdGiDrawable {
 
   // Whether the vectorizer drew the insert at all (it skips one on a frozen layer).
   bool drawn() const { return m_drawn; }
-  void finish(OdGsBlockReferenceNode::Drawing& drawing) { m_worldDraw.finish(drawing); }
 
  private:
   const OdGiDrawable& m_reference;
-  mutable WorldDrawBlockRef m_worldDraw;
+  WorldDrawBlockRef& m_worldDraw;
   mutable bool m_drawn = false;
 };

@@ -18,7 +18,9 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
+#include "gs/cache/OdGsMInsertBlockNode.h"
 #include "gs/cache/OdGsRegenDrawers.h"
+#include "gs/cache/OdGsSharedReferenceImpl.h"
 #include "gs/cache/OdGsWorldDrawBlockRef.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/GsCachedDrawables.h"
@@ -53,7 +55,9 @@ class TestInsert : public KxLinkedDrawable<KxTestBlockRef> {
     OdGiWorldGeometry& geometry = wd->worldGeometry();
     const OdGePoint3d line[2] = {{0, 0, 0}, {2, 0, 0}};
     geometry.drawPolyline(2, line);
+    geometry.beginModelTransform(transform);
     for (int i = 0; i < blockDrawings; ++i) geometry.drawNested(block);
+    geometry.endModelTransform();
     geometry.drawPolyline(2, line);
     if (!attributes.empty()) geometry.openAttributesSegment();
     for (const OdGiDrawable* attribute : attributes) geometry.drawNested(attribute);
@@ -69,6 +73,52 @@ class AskingList : public KxTestEntityList {
   bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
     if (asked) asked(*wd);
     return KxTestEntityList::drawInWorldImpl(wd);
+  }
+};
+
+// A recording vectorizer that claims to play cached contents under other placements, and notes
+// the kinds of the placements it is given.
+class PlacingVectorizer : public OdGsMetafileViewVectorizer {
+ public:
+  static inline bool places = true;
+  static inline std::vector<int> pushedKinds;
+  bool playsCachedContentsPlaced() const override { return places; }
+  void pushCacheTransform(const OdGeMatrix3d& xform, int kind) override {
+    pushedKinds.push_back(kind);
+    OdGsMetafileViewVectorizer::pushCacheTransform(xform, kind);
+  }
+};
+
+// A multiple insert drawn as the drawing's own is: the grid's transform, the block at every
+// cell, then every cell's attributes.
+class TestMInsert : public KxLinkedDrawable<KxTestBlockRef> {
+ public:
+  const OdGiDrawable* block = nullptr;
+  std::vector<const OdGiDrawable*> attributes;
+  int rows = 1, columns = 1;
+  double rowStep = 0.0, columnStep = 0.0;
+  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+    OdGiWorldGeometry& geometry = wd->worldGeometry();
+    geometry.beginModelTransform(transform);
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        geometry.beginModelTransform(
+            OdGeMatrix3d::translation(OdGeVector3d(column * columnStep, row * rowStep, 0)));
+        geometry.drawNested(block);
+        geometry.endModelTransform();
+      }
+    geometry.endModelTransform();
+    if (attributes.empty()) return true;
+    geometry.openAttributesSegment();
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        if (wd->regenAborted()) return true;
+        geometry.beginModelTransform(
+            OdGeMatrix3d::translation(OdGeVector3d(column * columnStep, row * rowStep, 0)));
+        for (const OdGiDrawable* attribute : attributes) geometry.drawNested(attribute);
+        geometry.endModelTransform();
+      }
+    return true;
   }
 };
 
@@ -98,14 +148,17 @@ DrawAnswers answersOf(const OdGiWorldDraw& wd) {
 class TestBlockRefs : public OdStaticRxObject<OdDbBaseBlockRefPE> {
  public:
   std::set<const OdRxObject*> inserts;
+  std::set<const OdRxObject*> minserts;
   std::set<const OdRxObject*> attributes;
   OdDbStub* insertedBlockId(const OdRxObject*) const override { return nullptr; }
   void insertionTransform(OdGeMatrix3d& xform, const OdRxObject*) const override {
     xform = OdGeMatrix3d();
   }
   bool isAttribute(const OdRxObject* object) const override { return attributes.count(object); }
-  bool isBlockReference(const OdRxObject* object) const override { return inserts.count(object); }
-  bool isMInsert(const OdRxObject*) const override { return false; }
+  bool isBlockReference(const OdRxObject* object) const override {
+    return inserts.count(object) || minserts.count(object);
+  }
+  bool isMInsert(const OdRxObject* object) const override { return minserts.count(object); }
   bool isPlainBlockReference(const OdRxObject* object) const override {
     return inserts.count(object);
   }
@@ -158,6 +211,24 @@ class BlockReferenceCacheTest : public GsVectorizerEnvironment {
     EXPECT_EQ(m_device->lastUpdateError(), "");
     return takeShownColors(m_log);
   }
+  // A new model shown by a device whose vectorizer plays cached contents placed.
+  void usePlacingDevice() {
+    m_device.release();
+    m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+    m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
+    makeLoggingDevice<PlacingVectorizer>(m_device, &m_drawing.context, m_sink)
+        .add(&m_list, m_model.get());
+    m_device->setBlocksCache(true);
+    PlacingVectorizer::places = true;
+    PlacingVectorizer::pushedKinds.clear();
+  }
+  static OdGsSharedRefDefinition* definitionOf(const OdGsCache* node) {
+    const auto* reference = dynamic_cast<const OdGsBlockReferenceNode*>(node);
+    const auto* shared =
+        reference ? dynamic_cast<const OdGsSharedReferenceImpl*>(reference->implementation())
+                  : nullptr;
+    return shared ? shared->definition() : nullptr;
+  }
   OdGsBlockReferenceNode* insertNode() const {
     return dynamic_cast<OdGsBlockReferenceNode*>(m_insert.node);
   }
@@ -188,7 +259,9 @@ TEST_F(BlockReferenceCacheTest, TheInsertShowsAsOneWhetherCachedApartOrWhole) {
   ASSERT_NE(drawing, nullptr);
   ASSERT_EQ(drawing->segments.size(), 3u) << "own line, marker, own line";
   EXPECT_TRUE(dynamic_cast<OdGsNestedMetafile*>(drawing->segments[1].get()));
-  EXPECT_EQ(drawing->contents.size(), 1u);
+  ASSERT_NE(insertNode()->firstContentNode(), nullptr) << "the block's line, a node of its own";
+  EXPECT_EQ(insertNode()->firstContentNode()->nextEntity(), nullptr);
+  EXPECT_EQ(insertNode()->extraDrawings(), 0u);
 
   // The same scene with inserts cached as plain entities.
   m_device.release();
@@ -254,7 +327,7 @@ TEST_F(BlockReferenceCacheTest, SegmentsMarkersAndAttributesFollowTheDrawing) {
   const OdGsBlockReferenceNode::Drawing* drawing = insertNode()->findDrawing(0);
   ASSERT_NE(drawing, nullptr);
   EXPECT_EQ(drawing->segments.size(), 3u);
-  EXPECT_EQ(drawing->contents.size(), 2u);
+  EXPECT_EQ(insertNode()->extraDrawings(), 1u) << "the second drawing keeps a list of its own";
 
   class Unannounced : public TestInsert {
    public:
@@ -425,6 +498,222 @@ TEST_F(BlockReferenceCacheTest, AnInsertIsPickedAndHighlightedThroughItsBlock) {
   m_model->highlightPath(*report.path->innermost(), false);
   EXPECT_EQ(insertNode()->highlightBranch(), nullptr);
   EXPECT_FALSE(insertNode()->flags() & OdGsNode::kHighlighted);
+}
+
+// The key of a shared copy tells drawing contexts apart by every trait and scale, doubles
+// within 1e-10 being one value; a placement splits into unit axes and positive scales, a
+// mirrored one included, and a skewed or flattened transform does not split.
+TEST(BlockSharingKeyTest, KeysOrderByTraitsAndScalesWithinTolerance) {
+  OdDbStub* const layerA = reinterpret_cast<OdDbStub*>(0x10);
+  OdDbStub* const layerB = reinterpret_cast<OdDbStub*>(0x20);
+  const auto keyWith = [&](auto change) {
+    BlockSharingKey key;
+    key.layer = layerA;
+    change(key);
+    return key;
+  };
+  const BlockSharingKey plain = keyWith([](BlockSharingKey&) {});
+  const auto same = [](const BlockSharingKey& a, const BlockSharingKey& b) {
+    return !(a < b) && !(b < a);
+  };
+  EXPECT_TRUE(same(plain, keyWith([](BlockSharingKey& k) { k.linetypeScale += 5e-11; })));
+  EXPECT_TRUE(same(plain, keyWith([](BlockSharingKey& k) { k.scale[2] -= 5e-11; })));
+  EXPECT_TRUE(same(
+      plain, keyWith([](BlockSharingKey& k) { k.nestingId = reinterpret_cast<OdDbStub*>(0x99); })));
+  for (const BlockSharingKey& other :
+       {keyWith([&](BlockSharingKey& k) { k.layer = layerB; }),
+        keyWith([](BlockSharingKey& k) { k.linetypeScale = 1.001; }),
+        keyWith([](BlockSharingKey& k) { k.scale[0] = 2.0; }),
+        keyWith([](BlockSharingKey& k) { k.color = 5; }),
+        keyWith([](BlockSharingKey& k) { k.plotStyleType = 1; }),
+        keyWith([&](BlockSharingKey& k) { k.nestingIds = {layerB}; })})
+    EXPECT_TRUE((plain < other) != (other < plain)) << "told apart, one way only";
+
+  OdGsPlacement placement;
+  OdGeMatrix3d mirrored = OdGeMatrix3d::translation(OdGeVector3d(5, 6, 0));
+  mirrored[0][0] = -2.0;
+  ASSERT_TRUE(OdGsPlacement::decompose(mirrored, placement));
+  EXPECT_DOUBLE_EQ(placement.scale[0], 2.0);
+  EXPECT_TRUE(placement.xAxis.isEqualTo(OdGeVector3d(-1, 0, 0)));
+  EXPECT_TRUE(placement.origin.isEqualTo(OdGePoint3d(5, 6, 0)));
+  OdGeMatrix3d skewed;
+  skewed[0][1] = 0.5;
+  OdGeMatrix3d flattened;
+  flattened[2][2] = 0.0;
+  EXPECT_FALSE(OdGsPlacement::decompose(skewed, placement));
+  EXPECT_FALSE(OdGsPlacement::decompose(flattened, placement));
+}
+
+// Two inserts of one block: whether they share one copy of its contents follows how the second
+// is drawn. Shared or not, both show the block; a shared copy records the block's line once.
+TEST_F(BlockReferenceCacheTest, InsertsThatDrawTheBlockAlikeShareOneCopy) {
+  OdGeMatrix3d mirrored;
+  mirrored[0][0] = -1.0;
+  OdGeMatrix3d skewed;
+  skewed[0][1] = 0.5;
+  OdDbStub* const otherLayer = m_drawing.layer(m_log, "other", 3).id;
+  struct Case {
+    const char* what;
+    OdGeMatrix3d transform;
+    OdDbStub* layer;
+    bool shared;
+    std::size_t definitions;
+  };
+  const Case cases[] = {
+      {"moved", OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)), nullptr, true, 1},
+      {"mirrored", mirrored, nullptr, true, 1},
+      {"rotated", OdGeMatrix3d::rotation(1.0, OdGeVector3d::kZAxis), nullptr, true, 1},
+      {"scaled", OdGeMatrix3d::scaling(2.0), nullptr, true, 2},
+      {"on another layer", OdGeMatrix3d(), otherLayer, true, 2},
+      {"skewed", skewed, nullptr, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    usePlacingDevice();
+    OdStaticRxObject<TestInsert> second;
+    second.block = &m_block;
+    second.transform = c.transform;
+    second.layer = c.layer;
+    m_refs.inserts.insert(&second);
+    m_list.children = {&m_insert, &second};
+    m_blockLine.drawn = 0;
+    EXPECT_EQ(update(), (std::vector<int>{2, 3, 2, 2, 3, 2}));
+    ASSERT_NE(definitionOf(m_insert.node), nullptr);
+    EXPECT_EQ(definitionOf(second.node) != nullptr, c.shared);
+    EXPECT_EQ(definitionOf(second.node) == definitionOf(m_insert.node),
+              c.definitions == 1 && c.shared);
+    OdGsBlockNode* blockNode = m_model->findBlockNode(m_block.id);
+    ASSERT_NE(blockNode, nullptr);
+    EXPECT_EQ(blockNode->definitionCount(), c.definitions);
+    EXPECT_EQ(m_blockLine.drawn, c.shared ? int(c.definitions) : 2);
+    const auto displayed =
+        std::count(PlacingVectorizer::pushedKinds.begin(), PlacingVectorizer::pushedKinds.end(),
+                   int(OdGsBaseVectorizer::kCacheDisplay));
+    EXPECT_EQ(displayed, c.shared ? 2 : 1) << "each shared copy is played placed";
+    m_list.children = {&m_before, &m_insert};
+    m_device.release();
+    m_model.release();
+    m_refs.inserts.erase(&second);
+  }
+}
+
+// Contents are the insert's own where the vectorizer cannot place a copy again, or while the
+// insert is highlighted; a block that stops sharing keeps its inserts showing what they hold and
+// gives them contents of their own when drawn again, until the block changes.
+TEST_F(BlockReferenceCacheTest, OwnContentsWhereACopyCannotServe) {
+  OdStaticRxObject<TestInsert> second;
+  second.block = &m_block;
+  second.transform = OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0));
+  m_refs.inserts.insert(&second);
+  m_list.children = {&m_insert, &second};
+  EXPECT_EQ(update(), (std::vector<int>{2, 3, 2, 2, 3, 2}));
+  EXPECT_EQ(definitionOf(m_insert.node), nullptr) << "recordings here cannot be placed again";
+  EXPECT_EQ(m_blockLine.drawn, 2);
+
+  usePlacingDevice();
+  m_blockLine.drawn = 0;
+  update();
+  OdGsBlockNode* blockNode = m_model->findBlockNode(m_block.id);
+  ASSERT_NE(blockNode, nullptr);
+  ASSERT_NE(definitionOf(second.node), nullptr);
+  insertNode()->setFlags(OdGsNode::kHighlighted, true);
+  m_model->onModified(&m_insert, &m_list);
+  EXPECT_EQ(update(), (std::vector<int>{2, 3, 2, 2, 3, 2}));
+  EXPECT_EQ(definitionOf(m_insert.node), nullptr) << "highlighted";
+  EXPECT_NE(definitionOf(second.node), nullptr);
+  insertNode()->setFlags(OdGsNode::kHighlighted, false);
+
+  blockNode->suspendSharing(true);
+  EXPECT_EQ(blockNode->definitionCount(), 0u);
+  m_device->invalidate();
+  EXPECT_EQ(update(), (std::vector<int>{2, 3, 2, 2, 3, 2})) << "held copies still show";
+  m_model->onModified(&second, &m_list);
+  m_model->onModified(&m_insert, &m_list);
+  m_blockLine.drawn = 0;
+  EXPECT_EQ(update(), (std::vector<int>{2, 3, 2, 2, 3, 2}));
+  EXPECT_EQ(definitionOf(m_insert.node), nullptr);
+  EXPECT_EQ(definitionOf(second.node), nullptr);
+  EXPECT_EQ(m_blockLine.drawn, 2);
+
+  m_model->onModified(&m_blockLine, &m_block);
+  EXPECT_EQ(blockNode->sharingSuspendedCount(), 0u);
+  m_blockLine.drawn = 0;
+  EXPECT_EQ(update(), (std::vector<int>{2, 3, 2, 2, 3, 2}));
+  EXPECT_NE(definitionOf(m_insert.node), nullptr) << "shared again after the block changed";
+  EXPECT_EQ(definitionOf(m_insert.node), definitionOf(second.node));
+  EXPECT_EQ(m_blockLine.drawn, 1);
+  m_list.children = {&m_before, &m_insert};
+  m_device.release();
+  m_model.release();
+}
+
+// A multiple insert learns its grid from the cell transforms, keeps the first cell's contents
+// and attributes once and plays them at every cell; where copies cannot be placed, every cell
+// keeps its own, and going back releases the cells.
+TEST_F(BlockReferenceCacheTest, MultipleInsertGridOrCellsOfTheirOwn) {
+  struct Case {
+    int rows, columns;
+    double rowStep, columnStep;
+    double rowSpacing, columnSpacing;
+  };
+  for (const Case& c : {Case{3, 4, 5.0, 10.0, 5.0, 10.0}, Case{4, 1, 5.0, 10.0, 5.0, 0.0}}) {
+    SCOPED_TRACE(c.columns);
+    usePlacingDevice();
+    OdStaticRxObject<LineEntity> label{5};
+    label.id = m_drawing.newId();
+    label.inDatabase = true;
+    m_drawing.context.drawables[label.id] = &label;
+    m_refs.attributes.insert(&label);
+    OdStaticRxObject<TestMInsert> grid;
+    grid.block = &m_block;
+    grid.attributes = {&label};
+    grid.rows = c.rows;
+    grid.columns = c.columns;
+    grid.rowStep = c.rowStep;
+    grid.columnStep = c.columnStep;
+    grid.transform = OdGeMatrix3d::translation(OdGeVector3d(1, 2, 0));
+    m_refs.minserts.insert(&grid);
+    m_list.children = {&grid};
+    m_blockLine.drawn = 0;
+    const int cells = c.rows * c.columns;
+    std::vector<int> shown = update();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 3), cells);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 5), cells);
+    auto* node = dynamic_cast<OdGsMInsertBlockNode*>(grid.node);
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->hasCells());
+    EXPECT_EQ(node->columns(), c.columns);
+    EXPECT_EQ(node->rows(), c.rows);
+    EXPECT_DOUBLE_EQ(node->columnSpacing(), c.columnSpacing);
+    EXPECT_DOUBLE_EQ(node->rowSpacing(), c.rowSpacing);
+    EXPECT_EQ(m_blockLine.drawn, 1) << "the first cell's contents serve every cell";
+    ASSERT_NE(node->firstAttributeNode(), nullptr);
+    EXPECT_EQ(node->firstAttributeNode()->nextEntity(), nullptr) << "the first cell's only";
+
+    PlacingVectorizer::places = false;
+    m_model->onModified(&grid, &m_list);
+    shown = update();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 3), cells);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 5), cells);
+    ASSERT_TRUE(node->hasCells());
+    EXPECT_EQ(node->cellCount(), std::size_t(cells));
+    EXPECT_EQ(m_blockLine.drawn, 1 + cells);
+    for (std::size_t i = 0; i < node->cellCount(); ++i) {
+      EXPECT_NE(node->cell(i).impl->firstNode(), nullptr);
+      EXPECT_NE(node->cell(i).firstAttribute, nullptr);
+    }
+
+    PlacingVectorizer::places = true;
+    m_model->onModified(&grid, &m_list);
+    shown = update();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 3), cells);
+    EXPECT_FALSE(node->hasCells());
+    m_list.children = {&m_before, &m_insert};
+    m_device.release();
+    m_model.release();
+    m_refs.minserts.erase(&grid);
+    m_refs.attributes.erase(&label);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+#include "gs/cache/OdGsReferenceImpl.h"
+#include "gi/OdGiDrawable.h"
+#include "gs/OdDbBaseDatabasePE.h"
+#include "gs/OdGsBaseVectorizer.h"
+#include "gs/OdGsDbProtocolExtensions.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsBlockNode.h"
+#include "gs/cache/OdGsBlockReferenceNode.h"
+#include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsRegenDrawers.h"
+#include "gs/cache/OdGsUpdateContext.h"
+
+namespace {
+// A reference to a block that is being drawn already, further up the drawable path (a block
+// that inserts itself, directly or through others): it gets no node, or each level of the
+// nesting would make another list.
+bool refImplInsertsBlockOnPath(const OdGsBaseVectorizer& vectorizer, const OdGiDrawable& drawable) {
+  OdRxObjectPtr found =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kBlockRef, &drawable);
+  const auto* pe = dynamic_cast<const OdDbBaseBlockRefPE*>(found.get());
+  if (!pe || !pe->isBlockReference(&drawable)) return false;
+  OdDbStub* block = pe->insertedBlockId(&drawable);
+  if (!block) return false;
+  for (const OdGiDrawableDesc* desc = vectorizer.currentDrawablePath(); desc; desc = desc->parent())
+    if (desc->persistentId() == block) return true;
+  return false;
+}
+
+// Lists a block's entities for one insert. Every insert of the block keeps nodes of its own, so
+// a node is never attached to its drawable: it is found again by standing in its place.
+class RefImplListDrawer : public WorldDrawRegen {
+ public:
+  bool addDrawable(const OdGiDrawable* drawable) override {
+    if (cursorStandsFor(drawable)) {
+      m_tail = m_cursor;
+      m_cursor = m_cursor->nextEntity();
+      countIn(*m_tail);
+      return true;
+    }
+    if (refImplInsertsBlockOnPath(m_vectorizer, *drawable)) return false;
+    OdGsEntityNode* node = m_model.entityNodeFor(drawable);
+    if (!node) return false;
+    node->setFlags(OdGsEntityNode::kEntityInList, true);
+    node->setFlags(OdGsEntityNode::kEntitySingleThread, (drawable->kindOfDrawable() & 0x2) == 0);
+    link(node);
+    return true;
+  }
+
+  RefImplListDrawer(OdGsBaseVectorizer& vectorizer, OdGsBaseModel& model, OdGsEntityNode** head)
+      : WorldDrawRegen(vectorizer, model, head), m_vectorizer(vectorizer) {}
+
+ private:
+  const OdGsBaseVectorizer& m_vectorizer;
+};
+}  // namespace
+
+bool OdGsBlockReferenceNodeImpl::dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const {
+  for (OdGsEntityNode* node = firstNode(); node; node = node->nextEntity()) {
+    if (const auto* nested = dynamic_cast<const OdGsBlockReferenceNode*>(node)) {
+      if (nested->drawingDependsOnAnyLayer(layerIds)) return true;
+    } else if (node->dependsOnAnyLayer(layerIds)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+OdGsReferenceImpl::~OdGsReferenceImpl() { releaseNodes(); }
+
+void OdGsReferenceImpl::destroyFrom(OdGsEntityNode* first) {
+  // A dying model destroys every node itself; the listed ones may be gone already.
+  if (m_model->isTearingDown()) return;
+  while (first) {
+    OdGsEntityNode* next = first->nextEntity();
+    first->setNextEntity(nullptr);
+    first->releaseChildren();
+    m_model->destroyNode(first);
+    first = next;
+  }
+}
+
+bool OdGsReferenceImpl::releaseNodes() {
+  OdGsEntityNode* first = m_firstNode;
+  m_firstNode = nullptr;
+  m_entityCount = m_singleThreadCount = 0;
+  m_implFlags = (m_implFlags & ~(kListComplete | kListPending)) | kIndexPending;
+  destroyFrom(first);
+  return true;
+}
+
+bool OdGsReferenceImpl::rebuildList(OdGsUpdateContext& ctx, const OdGiDrawable& block) {
+  m_implFlags &= ~(kListComplete | kListPending);
+  RefImplListDrawer drawer(ctx.vectorizer(), *m_model, &m_firstNode);
+  block.drawInWorld(&drawer);
+  // What stands after the last node drawn is no longer drawn.
+  OdGsEntityNode* gone = drawer.cursor();
+  if (drawer.tail())
+    drawer.tail()->setNextEntity(nullptr);
+  else
+    m_firstNode = nullptr;
+  destroyFrom(gone);
+  m_entityCount = drawer.count();
+  m_singleThreadCount = drawer.singleThreadCount();
+  m_implFlags |= kIndexPending;
+  return !ctx.vectorizer().regenAborted();
+}
+
+void OdGsReferenceImpl::update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode,
+                               const OdGiDrawable* block) {
+  OdGiDrawablePtr opened;
+  if (!block && blockNode) {
+    opened = m_model->openDrawable(blockNode->blockId());
+    block = opened.get();
+  }
+  if (!block) return;
+  // Listed again at every drawing of the insert: the nodes that still stand for the same
+  // entities keep their recordings, so an unchanged block records nothing.
+  bool complete = rebuildList(ctx, *block);
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  for (OdGsEntityNode* node = m_firstNode; node && complete; node = node->nextEntity()) {
+    if (vectorizer.regenAborted()) {
+      complete = false;
+      break;
+    }
+    node->regenerate(ctx, nullptr);
+  }
+  if (complete) m_implFlags |= kListComplete;
+}
+
+void OdGsReferenceImpl::display(OdGsDisplayContext& ctx, bool) {
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity()) {
+    if (vectorizer.regenAborted()) return;
+    node->display(ctx);
+  }
+}
+
+bool OdGsReferenceImpl::invalidate(OdGsContainerNode*, OdGsViewImpl* view, OdUInt32 mask) {
+  for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity())
+    node->invalidate(nullptr, view, mask);
+  if (!view) m_implFlags = (m_implFlags & ~kListComplete) | kIndexPending;
+  return true;
+}
+
+void OdGsReferenceImpl::forgetViewport(int viewportId) {
+  for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity())
+    node->forgetViewport(viewportId);
+  m_implFlags &= ~kListComplete;
+}

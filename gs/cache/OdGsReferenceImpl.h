@@ -1,0 +1,83 @@
+// What an insert keeps of its block's contents: a list of entity nodes, one per entity of the
+// block as the insert draws it. `OdGsBlockReferenceNodeImpl` is what every kind of keeping
+// answers (the insert's own list here; a copy shared between inserts that draw the block
+// alike in OdGsSharedReferenceImpl.h); `OdGsReferenceImpl` is the own list.
+#pragma once
+
+#include <vector>
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdTypes.h"
+
+class OdDbStub;
+class OdGiDrawable;
+class OdGsBaseModel;
+class OdGsBlockNode;
+class OdGsContainerNode;
+class OdGsDisplayContext;
+class OdGsEntityNode;
+class OdGsUpdateContext;
+class OdGsViewImpl;
+
+class OdGsBlockReferenceNodeImpl : public OdRxObject {
+ public:
+  // Brings the contents up to date for the viewport of the pass, while the insert draws its
+  // block (the vectorizer holds the insert's transform); `block` may be null (opened through
+  // the block node then).
+  virtual void update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode,
+                      const OdGiDrawable* block) = 0;
+  virtual void display(OdGsDisplayContext& ctx, bool highlightWhole) = 0;
+  // False: the holder drops this implementation.
+  virtual bool invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) = 0;
+  virtual bool releaseForBlockChange() = 0;
+  virtual bool releaseNodes() = 0;
+  virtual void highlightContents(bool /*on*/, bool /*whole*/) {}
+  virtual OdGsEntityNode* firstNode() const = 0;
+  virtual bool isSharedReference() const { return false; }
+  virtual bool isSharedDefinition() const { return false; }
+  // A viewport whose recordings must not serve it any more (its projection changed, or the
+  // view left): recordings are kept in device coordinates.
+  virtual void forgetViewport(int viewportId) = 0;
+  // Whether what the contents drew met one of the layers (a layer frozen or thawed in a view).
+  bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
+};
+using OdGsBlockReferenceNodeImplPtr = OdSmartPtr<OdGsBlockReferenceNodeImpl>;
+
+class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
+ public:
+  enum ImplFlags : OdUInt32 {
+    kListComplete = 0x1,  // every node of the list is up to date
+    kListPending = 0x2,
+    kIndexPending = 0x4,
+  };
+
+  explicit OdGsReferenceImpl(OdGsBaseModel* model) : m_model(model) {}
+  ~OdGsReferenceImpl() override;
+  OdGsReferenceImpl(const OdGsReferenceImpl&) = delete;
+  OdGsReferenceImpl& operator=(const OdGsReferenceImpl&) = delete;
+
+  void update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode, const OdGiDrawable* block) override;
+  void display(OdGsDisplayContext& ctx, bool highlightWhole) override;
+  bool invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
+  bool releaseForBlockChange() override { return releaseNodes(); }
+  bool releaseNodes() override;
+  OdGsEntityNode* firstNode() const override { return m_firstNode; }
+  void forgetViewport(int viewportId) override;
+
+  int entityCount() const { return m_entityCount; }
+  int singleThreadCount() const { return m_singleThreadCount; }
+  OdUInt32 implFlags() const { return m_implFlags; }
+
+ private:
+  // Lists the block's entities again, reusing in place the nodes that stand for the same ones,
+  // and answers whether the list was drawn to the end.
+  bool rebuildList(OdGsUpdateContext& ctx, const OdGiDrawable& block);
+  void destroyFrom(OdGsEntityNode* first);
+
+  OdGsBaseModel* m_model;
+  OdGsEntityNode* m_firstNode = nullptr;
+  int m_entityCount = 0;
+  int m_singleThreadCount = 0;
+  OdUInt32 m_implFlags = kIndexPending;
+};
+using OdGsReferenceImplPtr = OdSmartPtr<OdGsReferenceImpl>;
