@@ -80,6 +80,8 @@ bool ExGsGDIVectorizeDevicePDF::hasConverter() { return m_output->converter() !=
 void ExGsGDIVectorizeDevicePDF::update(OdGsDCRect* updatedRect) {
   // One thread regenerates: the views of this device never share their work.
   setUpdateModeFlag(kParallelRegen, false);
+  // Inserts are cached as block reference nodes only while the property asks for it.
+  setBlocksCache(win32().blocksCache());
   OdGsBaseVectorizeDevice::update(updatedRect);
 }
 

@@ -1,8 +1,11 @@
 #include "gs/cache/OdGsReferenceImpl.h"
+#include <memory>
 #include "gi/OdGiDrawable.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsDbProtocolExtensions.h"
+#include "gs/OdGsViewImpl.h"
+#include "gs/OdSiViewQueryShape.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
@@ -52,6 +55,24 @@ class RefImplListDrawer : public WorldDrawRegen {
  private:
   const OdGsBaseVectorizer& m_vectorizer;
 };
+// Gathers the listed nodes a view's query shape meets.
+class RefImplVisibleNodes : public OdSiVisitor {
+ public:
+  RefImplVisibleNodes(const OdSiShape& shape, const OdGeTol& tol,
+                      std::unordered_set<const OdGsEntityNode*>& found)
+      : m_shape(shape), m_tol(tol), m_found(found) {}
+  void visit(OdSiEntity* entity, bool completelyInside) override {
+    auto* node = static_cast<OdGsEntityNode*>(entity);
+    OdGeExtents3d box;
+    if (!completelyInside && node->extents(box) && !m_shape.intersects(box, false, m_tol)) return;
+    m_found.insert(node);
+  }
+
+ private:
+  const OdSiShape& m_shape;
+  const OdGeTol& m_tol;
+  std::unordered_set<const OdGsEntityNode*>& m_found;
+};
 }  // namespace
 
 bool OdGsBlockReferenceNodeImpl::dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const {
@@ -67,6 +88,49 @@ bool OdGsBlockReferenceNodeImpl::dependsOnAnyLayer(const std::vector<OdDbStub*>&
 
 OdGsReferenceImpl::~OdGsReferenceImpl() { releaseNodes(); }
 
+void OdGsReferenceImpl::dropSpatialIndex() {
+  if (!m_spatialIndex.isNull()) m_spatialIndex->clear();
+  m_spatialIndex = nullptr;
+  m_implFlags |= kIndexPending;
+}
+
+bool OdGsReferenceImpl::hasSpatialIndex() {
+  if (m_implFlags & kIndexPending) {
+    m_implFlags &= ~kIndexPending;
+    if (!m_spatialIndex.isNull()) m_spatialIndex->clear();
+    m_spatialIndex = nullptr;
+    if (m_entityCount >= kIndexedListMinimum && !m_placedElsewhere) {
+      OdSiSpatialIndex::createIndexInto(m_spatialIndex, kSiLockModify | kSiLockQuery,
+                                        static_cast<unsigned>(m_entityCount), 30, 20, 1e-10);
+      // A node without extents is not indexed: display always shows it.
+      OdGeExtents3d box;
+      for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity())
+        if (node->extents(box)) m_spatialIndex->insert(node);
+    }
+  }
+  return !m_spatialIndex.isNull();
+}
+
+bool OdGsReferenceImpl::selectVisible(const OdGsViewImpl& view,
+                                      std::unordered_set<const OdGsEntityNode*>& visible) {
+  OdGeExtents3d indexExtents;
+  OdGeMatrix3d toBlock;
+  if (!m_spatialIndex->extents(indexExtents) || !m_blockToWorld.inverse(toBlock, 1e-10))
+    return false;
+  OdGeExtents3d worldExtents = indexExtents;
+  worldExtents.transformBy(m_blockToWorld);
+  OdSi::ViewQueryShape builder;
+  const OdSiShape& inWorld = builder.build(view, worldExtents);
+  const OdGeTol& tol = m_spatialIndex->tolerance();
+  if (inWorld.contains(worldExtents, false, tol)) return false;
+  const std::unique_ptr<OdSiShape> inBlock(inWorld.clone());
+  if (!inBlock) return false;
+  inBlock->transformBy(toBlock);
+  RefImplVisibleNodes collector(*inBlock, tol, visible);
+  m_spatialIndex->query(*inBlock, collector);
+  return true;
+}
+
 void OdGsReferenceImpl::destroyFrom(OdGsEntityNode* first) {
   // A dying model destroys every node itself; the listed ones may be gone already.
   if (m_model->isTearingDown()) return;
@@ -80,6 +144,7 @@ void OdGsReferenceImpl::destroyFrom(OdGsEntityNode* first) {
 }
 
 bool OdGsReferenceImpl::releaseNodes() {
+  dropSpatialIndex();
   OdGsEntityNode* first = m_firstNode;
   m_firstNode = nullptr;
   m_entityCount = m_singleThreadCount = 0;
@@ -90,6 +155,8 @@ bool OdGsReferenceImpl::releaseNodes() {
 
 bool OdGsReferenceImpl::rebuildList(OdGsUpdateContext& ctx, const OdGiDrawable& block) {
   m_implFlags &= ~(kListComplete | kListPending);
+  dropSpatialIndex();
+  m_blockToWorld = ctx.vectorizer().modelToWorldMatrix();
   RefImplListDrawer drawer(ctx.vectorizer(), *m_model, &m_firstNode);
   block.drawInWorld(&drawer);
   // What stands after the last node drawn is no longer drawn.
@@ -129,16 +196,23 @@ void OdGsReferenceImpl::update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode,
 
 void OdGsReferenceImpl::display(OdGsDisplayContext& ctx, bool) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  const OdGsViewImpl* view = vectorizer.boundView();
+  std::unordered_set<const OdGsEntityNode*> visible;
+  const bool culled = view && hasSpatialIndex() && selectVisible(*view, visible);
+  OdGeExtents3d box;
   for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity()) {
     if (vectorizer.regenAborted()) return;
-    node->display(ctx);
+    if (!culled || visible.count(node) || !node->extents(box)) node->display(ctx);
   }
 }
 
 bool OdGsReferenceImpl::invalidate(OdGsContainerNode*, OdGsViewImpl* view, OdUInt32 mask) {
   for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity())
     node->invalidate(nullptr, view, mask);
-  if (!view) m_implFlags = (m_implFlags & ~kListComplete) | kIndexPending;
+  if (!view) {
+    m_implFlags &= ~kListComplete;
+    dropSpatialIndex();
+  }
   return true;
 }
 

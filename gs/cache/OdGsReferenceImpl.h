@@ -4,7 +4,10 @@
 // alike in OdGsSharedReferenceImpl.h); `OdGsReferenceImpl` is the own list.
 #pragma once
 
+#include <unordered_set>
 #include <vector>
+#include "gs/OdSiSpatialIndex.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdTypes.h"
@@ -51,7 +54,13 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
     kIndexPending = 0x4,
   };
 
-  explicit OdGsReferenceImpl(OdGsBaseModel* model) : m_model(model) {}
+  // A list this long gets a spatial index, so that display visits only the nodes in sight.
+  static constexpr int kIndexedListMinimum = 60;
+
+  // `placedElsewhere`: the list is played under placements it does not know (a shared copy),
+  // so it cannot tell what a view shows of it.
+  explicit OdGsReferenceImpl(OdGsBaseModel* model, bool placedElsewhere = false)
+      : m_model(model), m_placedElsewhere(placedElsewhere) {}
   ~OdGsReferenceImpl() override;
   OdGsReferenceImpl(const OdGsReferenceImpl&) = delete;
   OdGsReferenceImpl& operator=(const OdGsReferenceImpl&) = delete;
@@ -67,8 +76,14 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   int entityCount() const { return m_entityCount; }
   int singleThreadCount() const { return m_singleThreadCount; }
   OdUInt32 implFlags() const { return m_implFlags; }
+  // Builds the spatial index when the list changed since; whether there is one.
+  bool hasSpatialIndex();
 
  private:
+  void dropSpatialIndex();
+  // The nodes the view can show, in block coordinates through the transform the contents were
+  // drawn under; false when every node is to be shown.
+  bool selectVisible(const OdGsViewImpl& view, std::unordered_set<const OdGsEntityNode*>& visible);
   // Lists the block's entities again, reusing in place the nodes that stand for the same ones,
   // and answers whether the list was drawn to the end.
   bool rebuildList(OdGsUpdateContext& ctx, const OdGiDrawable& block);
@@ -79,5 +94,9 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   int m_entityCount = 0;
   int m_singleThreadCount = 0;
   OdUInt32 m_implFlags = kIndexPending;
+  bool m_placedElsewhere;
+  // The index borrows the listed nodes: it is emptied before any of them goes.
+  OdSiSpatialIndexPtr m_spatialIndex;
+  OdGeMatrix3d m_blockToWorld;  // the vectorizer's transform when the list was last drawn
 };
 using OdGsReferenceImplPtr = OdSmartPtr<OdGsReferenceImpl>;

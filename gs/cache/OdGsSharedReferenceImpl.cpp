@@ -93,7 +93,7 @@ OdGeMatrix3d OdGsPlacement::scaleMatrix() const {
 // ---- the shared copy --------------------------------------------------------------------------
 
 OdGsSharedRefDefinition::OdGsSharedRefDefinition(OdGsBaseModel* model)
-    : m_list(OdRxObjectImpl<OdGsReferenceImpl>::createObject(model)) {}
+    : m_list(OdRxObjectImpl<OdGsReferenceImpl>::createObject(model, true)) {}
 
 void OdGsSharedRefDefinition::update(OdGsUpdateContext& ctx, OdGsBlockNode* blockNode,
                                      const OdGiDrawable* block) {

@@ -54,6 +54,20 @@ TEST_F(DevicePropertiesTest, SettingTheContextAgainDropsWhatWasMadeForIt) {
   kx::gdi::DeleteDC(dc);
 }
 
+// The blocks-cache property reaches the graphics cache at the next update, both ways.
+TEST_F(DevicePropertiesTest, TheBlocksCachePropertyTakesEffectAtTheNextUpdate) {
+  const kx::gdi::HDC dc = kx::gdi::CreateDiscardingMetaFileDC();
+  makeDevice(dc);
+  props()->putAt(u"BlocksCache", OdRxVariantValue(true));
+  EXPECT_FALSE(m_device->blocksCache()) << "not before the update";
+  m_device->update();
+  EXPECT_TRUE(m_device->blocksCache());
+  props()->putAt(u"BlocksCache", OdRxVariantValue(false));
+  m_device->update();
+  EXPECT_FALSE(m_device->blocksCache());
+  kx::gdi::DeleteDC(dc);
+}
+
 TEST_F(DevicePropertiesTest, RefusedChangesLeaveTheValues) {
   OdRxDictionaryPtr dict = props();
   const OdUInt32 count = dict->numEntries();

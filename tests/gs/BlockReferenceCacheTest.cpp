@@ -43,6 +43,23 @@ class LineEntity : public KxLinkedDrawable<KxTestEntity> {
   bool residesInDatabase() const override { return inDatabase; }
 };
 
+// A unit line of its own colour starting at x = `at`, with its extents.
+class PlacedLine : public LineEntity {
+ public:
+  double at;
+  PlacedLine(OdInt16 colorIndex, double x) : LineEntity(colorIndex), at(x) {
+    draw = [this](OdGiWorldDraw& wd) {
+      ++drawn;
+      const OdGePoint3d line[2] = {{at, 0, 0}, {at + 1, 1, 0}};
+      wd.worldGeometry().drawPolyline(2, line);
+    };
+  }
+  OdResult geometricExtents(OdGeExtents3d& extents) const override {
+    extents = OdGeExtents3d(OdGePoint3d(at, 0, 0), OdGePoint3d(at + 1, 1, 0));
+    return eOk;
+  }
+};
+
 // An insert that draws a line of its own before and after its block, then its attributes.
 class TestInsert : public KxLinkedDrawable<KxTestBlockRef> {
  public:
@@ -714,6 +731,44 @@ TEST_F(BlockReferenceCacheTest, MultipleInsertGridOrCellsOfTheirOwn) {
     m_refs.minserts.erase(&grid);
     m_refs.attributes.erase(&label);
   }
+}
+
+// A block of 60 entities or more gets a spatial index in the insert's own list, and display
+// shows only the entities the view meets, found in block coordinates through the insert's
+// transform; a shorter list is shown whole.
+TEST_F(BlockReferenceCacheTest, LongContentListsShowOnlyWhatTheViewMeets) {
+  struct Case {
+    int lines;
+    double shift;
+    bool indexed;
+    long shownFirst, shownLast;  // of the block's lines: colour 3 (all but the last), 4
+  };
+  for (const Case& c : {Case{59, 0.0, false, 58, 1}, Case{60, 0.0, true, 1, 0},
+                        Case{60, -100.0 * 59, true, 0, 1}}) {
+    SCOPED_TRACE(c.lines);
+    std::vector<std::unique_ptr<OdStaticRxObject<PlacedLine>>> lines;
+    m_block.children.clear();
+    for (int i = 0; i < c.lines; ++i) {
+      lines.push_back(
+          std::make_unique<OdStaticRxObject<PlacedLine>>(i + 1 == c.lines ? 4 : 3, 100.0 * i));
+      m_block.children.push_back(lines.back().get());
+    }
+    m_insert.transform = OdGeMatrix3d::translation(OdGeVector3d(c.shift, 0, 0));
+    m_list.children = {&m_insert};
+    m_model->onModified(&m_insert, &m_list);
+    m_model->onModified(&m_block, nullptr);
+    m_model->invalidate();
+    const std::vector<int> shown = update();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 2), 2) << "the insert's own lines";
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 3), c.shownFirst);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 4), c.shownLast);
+    auto* own = dynamic_cast<OdGsReferenceImpl*>(insertNode()->implementation());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->entityCount(), c.lines);
+    EXPECT_EQ(own->hasSpatialIndex(), c.indexed);
+  }
+  m_block.children = {&m_blockLine};
+  m_model->onModified(&m_block, nullptr);
 }
 
 }  // namespace
