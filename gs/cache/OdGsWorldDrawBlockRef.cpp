@@ -50,7 +50,9 @@ void WorldDrawBlockRef::beginCompound() {
 }
 
 void WorldDrawBlockRef::drawContents(const OdGiDrawable& block) {
-  m_node.attachToBlockNode(&block);
+  // Bound by the first drawing of a block: binding to another would let go of what the first
+  // drawing kept.
+  if (m_nestedCount <= 0) m_node.attachToBlockNode(&block);
   m_node.regenerateContents(m_ctx, block, m_nestedCount);
 }
 

@@ -771,4 +771,35 @@ TEST_F(BlockReferenceCacheTest, LongContentListsShowOnlyWhatTheViewMeets) {
   m_model->onModified(&m_block, nullptr);
 }
 
+// An insert that draws a second block after its own keeps both drawings' contents, bound to the
+// first block.
+TEST_F(BlockReferenceCacheTest, ASecondBlockDrawnByOneInsertKeepsTheFirstsContents) {
+  OdStaticRxObject<KxTestEntityList> other;
+  other.id = m_drawing.newId();
+  OdStaticRxObject<LineEntity> otherLine{6};
+  other.children = {&otherLine};
+  m_drawing.context.drawables[other.id] = &other;
+  class TwoBlocks : public TestInsert {
+   public:
+    const OdGiDrawable* second = nullptr;
+    bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+      wd->worldGeometry().drawNested(block);
+      wd->worldGeometry().drawNested(second);
+      return true;
+    }
+  };
+  OdStaticRxObject<TwoBlocks> insert;
+  insert.block = &m_block;
+  insert.second = &other;
+  m_refs.inserts.insert(&insert);
+  m_list.children = {&insert};
+  EXPECT_EQ(update(), (std::vector<int>{3, 6}));
+  auto* node = dynamic_cast<OdGsBlockReferenceNode*>(insert.node);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->blockNode(), m_model->findBlockNode(m_block.id));
+  m_device->invalidate();
+  EXPECT_EQ(update(), (std::vector<int>{3, 6})) << "replayed";
+  m_list.children = {&m_before, &m_insert};
+}
+
 }  // namespace
