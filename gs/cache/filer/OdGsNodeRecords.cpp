@@ -9,6 +9,7 @@
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsLightNode.h"
+#include "gs/cache/OdGsMInsertBlockNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
 #include "gs/cache/filer/OdGsFiler.h"
 #include "gs/cache/filer/OdGsLoadLinks.h"
@@ -26,6 +27,7 @@ int odgsCacheFileNodeType(const OdGsNode& node) {
   if (cls == typeid(OdGsMaterialNode)) return OdGsNode::kMaterialNode;
   if (cls == typeid(OdGsLightNode)) return OdGsNode::kLightNode;
   if (cls == typeid(OdGsBlockReferenceNode)) return OdGsNode::kBlockReferenceNode;
+  if (cls == typeid(OdGsMInsertBlockNode)) return OdGsNode::kMInsertNode;
   return -1;
 }
 
