@@ -254,6 +254,13 @@ OdDimensionInfo OdDbDimStyleTableRecord::dimensionVariables() const {
   return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars;
 }
 
+void OdDbDimStyleTableRecord::assignDimensionVariables(const OdDimensionInfo& vars) {
+  assertWriteEnabled(false, false);
+  OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);
+  record->noteChange();
+  record->m_vars = vars;
+}
+
 void OdDbDimStyleTableRecord::setDefaults(int measurement) {
   assertWriteEnabled();
   OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);

@@ -132,6 +132,8 @@ class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord, public OdDbDimStyl
 
   // The whole set (read check).
   OdDimensionInfo dimensionVariables() const override;
+  // Write check only: the undo is the caller's (OdDbDatabase::copyDimVarsTo).
+  void assignDimensionVariables(const OdDimensionInfo& vars) override;
   // All variables to their defaults for the measurement (0 imperial, else metric).
   void setDefaults(int measurement);
 

@@ -1,6 +1,7 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include <algorithm>
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScale, OdRxObject, OdDbAnnotationScale)
 ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleCollection, OdRxObject, OdDbAnnotationScaleCollection)
@@ -81,6 +82,14 @@ OdDbAnnotationScaleCollectionPtr odDbAnnotationScaleCollection(OdDbDatabase* db,
       OdDbObjectContextManager::cast(db->objectContextManager().get());
   if (manager.isNull()) return OdDbAnnotationScaleCollectionPtr();
   return OdDbAnnotationScaleCollection::cast(manager->contextCollection(name).get());
+}
+
+void OdDbDatabaseImpl::setCurrentAnnotationScale(OdRxObjectPtr scale) {
+  const OdDbAnnotationScalePtr context = scale;
+  if (m_currentAnnotationScale.get() != scale.get()) m_currentAnnotationScale = scale;
+  // A bare core (no default content attached) has no context manager.
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(m_pOwnDatabase);
+  if (!scales.isNull()) scales->setCurrentScale(context.get());
 }
 
 OdDbAnnotationScaleCollectionPtr odDbAnnotationScales(OdDbDatabase* db) {

@@ -149,6 +149,8 @@ class OdDbDatabase : public OdDbObject {
   // "ACAD_MATERIAL" and "ACAD_VISUALSTYLE" (made when asked and missing).
   OdDbObjectId idOfMaterialDictionary(bool create = true);
   OdDbObjectId idOfVisualStyleDictionary(bool create = true);
+  // "ACAD_SECTION_MANAGER", null when the drawing has none; never made here.
+  OdDbObjectId idOfSectionManager() const;
 
   // The object context manager (annotation-scale collections), or null.
   OdRxObjectPtr objectContextManager() const;
@@ -352,6 +354,9 @@ class OdDbDatabase : public OdDbObject {
   // The header's dimension variables (the current values new dimensions take).
   const OdDimensionInfo& dimensionVariables() const;
   OdDimensionInfo& dimensionVariables();
+  // Gives a dimension style record (open for write) the header's dimension variables, with the
+  // record's undo; OdError_NotThatKindOfClass for an object of another kind.
+  void copyDimVarsTo(OdDbObject* style) const;
   OdString dimapost() const;
   void setDimapost(const OdString& value);
   OdString dimpost() const;

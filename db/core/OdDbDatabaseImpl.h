@@ -66,6 +66,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
     kScaleListDict,
     kDetailViewStyleDict,
     kSectionViewStyleDict,
+    kMaterialDict,
+    kVisualStyleDict,
     kCacheCount
   };
 
@@ -80,6 +82,13 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // metric): the dimension variables, every variable of the header list, a new
   // FINGERPRINTGUID, the fixed VERSIONGUID, code page 30, no current annotation scale.
   void setHeaderDefaults(int measurement);
+
+  // The current annotation scale (CANNOSCALE of model space), null when none is set yet.
+  OdRxObjectPtr currentAnnotationScale() const { return m_currentAnnotationScale; }
+  // Holds the scale and makes it the current context of "ACDB_ANNOTATIONSCALES", so that what
+  // scales by that collection (linetypes under MSLTSCALE) follows CANNOSCALE. An object that is
+  // no annotation scale raises OdError_NotThatKindOfClass and changes nothing.
+  void setCurrentAnnotationScale(OdRxObjectPtr scale);
 
   // Annotative entities joining or leaving the database.
   void annotativeObjectAdded();

@@ -10,6 +10,8 @@ class OdDbDimStyleVariableSource {
   virtual ~OdDbDimStyleVariableSource() = default;
   // The whole set of the style's variables (read check).
   virtual OdDimensionInfo dimensionVariables() const = 0;
+  // Replaces the whole set (the caller has opened the style for write and recorded undo).
+  virtual void assignDimensionVariables(const OdDimensionInfo& vars) = 0;
 };
 
 // The variables of the style `styleId`, opened for read: NotThatKindOfClass for an object that is

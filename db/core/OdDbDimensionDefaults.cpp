@@ -12,6 +12,13 @@ OdDimensionInfo odDbDimStyleVariables(const OdDbObjectId& styleId) {
   return source->dimensionVariables();
 }
 
+void OdDbDatabase::copyDimVarsTo(OdDbObject* style) const {
+  auto* target = dynamic_cast<OdDbDimStyleVariableSource*>(style);
+  if (!target) throw OdError_NotThatKindOfClass();
+  OdDbObject::assertWriteAndRecordUndo(style, true, true);
+  target->assignDimensionVariables(m_pDbImpl->m_header.dimvars);
+}
+
 void OdDbDatabase::dimensionVariablesForNewDimension(const OdRxClass* dimensionClass,
                                                      OdDimensionInfo& target,
                                                      OdDbObjectId& styleId) const {

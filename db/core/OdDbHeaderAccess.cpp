@@ -201,7 +201,7 @@ OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
     // The file's own current scale is named by CANNOSCALE of the variable dictionary; without
     // it the collection's "1:1" or first scale is taken.
     OdRxObjectPtr scale = content->pickAnnotationScale(this, odDbVariableDictionaryText(this, u"CANNOSCALE"));
-    if (!scale.isNull()) rec->m_currentAnnotationScale = scale;
+    if (!scale.isNull()) rec->setCurrentAnnotationScale(scale);
   }
   return rec->m_currentAnnotationScale;
 }
@@ -210,6 +210,8 @@ OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
 // back none: the drawing had no current scale yet, or the scale is gone since.
 void OdDbDatabase::setCANNOSCALE(OdRxObject* scale) {
   if (!scale && !isUndoing()) throw makeInvalidSysvarValueError(u"CANNOSCALE");
+  // Checked before anything is told or recorded.
+  const OdDbAnnotationScalePtr checked(scale);
   const OdString name(u"CANNOSCALE");
   odDbHeaderWillChange(this, name);
   if (OdDbMemoryDwgFilerPtr record = odDbNewDatabaseUndoRecord(this, 139); !record.isNull()) {
@@ -218,7 +220,7 @@ void OdDbDatabase::setCANNOSCALE(OdRxObject* scale) {
     record->wrString(old ? old->name() : OdString());
     odDbKeepDatabaseUndoRecord(this, record);
   }
-  m_pDbImpl->m_currentAnnotationScale = scale;
+  m_pDbImpl->setCurrentAnnotationScale(scale);
   odDbHeaderChanged(this, name);
 }
 

@@ -107,6 +107,27 @@ OdDbObjectId dictionaryId(OdDbDatabase* db, OdDbDatabaseImpl::Cache slot, const 
   }
   return cache;
 }
+
+// The id under `key` of the root dictionary, kept in `slot`; `make` fills the drawing with the
+// dictionary and its default content when it is missing and creation is asked for.
+template <class Make>
+OdDbObjectId cachedMadeDictionaryId(OdDbDatabase* db, OdDbDatabaseImpl::Cache slot,
+                                    const OdChar* key, bool create, Make make) {
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
+  OdDbObjectId& cache = rec->m_caches[slot];
+  if (!cache.isNullOrErased()) return cache;
+  OdDbObjectPtr root = rec->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForRead);
+  cache = asDictionary(root)->findIdByName(key);
+  if (cache.isNullOrErased() && create) {
+    // Released before the creation opens the root dictionary for write.
+    root.release();
+    SuppressUndo quiet(rec);
+    make(db);
+    OdDbObjectPtr again = rec->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForRead);
+    cache = asDictionary(again)->findIdByName(key);
+  }
+  return cache;
+}
 }  // namespace
 
 OdDbObjectId OdDbDatabase::idOfBlockTable() const {
@@ -223,26 +244,24 @@ OdDbObjectId OdDbDatabase::idOfMlineStyleDictionary(bool create) {
                       CreateWhen::kNullOrErased, Content::kMlineStyles, false);
 }
 
+// The material and visual style dictionaries are asked for by every entity that names one, so
+// their ids are kept; a cached id that went null or erased is looked up again. Their default
+// content is made with the database's own undo suspended, as the other standard dictionaries.
 OdDbObjectId OdDbDatabase::idOfMaterialDictionary(bool create) {
-  OdDbObjectPtr root = m_pDbImpl->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForRead);
-  OdDbObjectId found = asDictionary(root)->findIdByName(u"ACAD_MATERIAL");
-  root.release();
-  if (create && found.isNullOrErased()) {
-    odDbDefaultContent().createDefaultMaterials(this);
-    return idOfMaterialDictionary(false);
-  }
-  return found;
+  return cachedMadeDictionaryId(
+      this, OdDbDatabaseImpl::kMaterialDict, u"ACAD_MATERIAL", create,
+      [](OdDbDatabase* db) { odDbDefaultContent().createDefaultMaterials(db); });
 }
 
 OdDbObjectId OdDbDatabase::idOfVisualStyleDictionary(bool create) {
+  return cachedMadeDictionaryId(
+      this, OdDbDatabaseImpl::kVisualStyleDict, u"ACAD_VISUALSTYLE", create,
+      [](OdDbDatabase* db) { odDbDefaultContent().ensureVisualStyleDictionary(db); });
+}
+
+OdDbObjectId OdDbDatabase::idOfSectionManager() const {
   OdDbObjectPtr root = m_pDbImpl->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForRead);
-  OdDbObjectId found = asDictionary(root)->findIdByName(u"ACAD_VISUALSTYLE");
-  root.release();
-  if (create && found.isNullOrErased()) {
-    odDbDefaultContent().ensureVisualStyleDictionary(this);
-    return idOfVisualStyleDictionary(false);
-  }
-  return found;
+  return asDictionary(root)->findIdByName(u"ACAD_SECTION_MANAGER");
 }
 
 OdDbObjectId OdDbDatabase::idOfAcadRegApp() const {

@@ -6,7 +6,9 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRotatedDimension.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDatabaseUndo.h"
 #include "db/core/OdDbIdVariableCheck.h"
 #include "db/core/OdDbValueConversions.h"
 #include "db/entities/OdDbLine.h"
@@ -295,4 +297,97 @@ TEST_F(DbDatabaseTest, DefaultStylesByNameAreKeptOnceFound) {
   EXPECT_EQ(nameOf(text), OdString(u"Standard"));
   EXPECT_EQ(odStandardTextStyleId(imperial.get()), text);
   EXPECT_FALSE(odStandardMlineStyleId(imperial.get()).isNull());
+}
+
+// The material and visual style dictionaries are made on demand with their default content, and
+// a cached id that went erased is looked up again.
+TEST_F(DbDatabaseTest, MaterialAndVisualStyleDictionariesAreMadeOnDemand) {
+  struct Case {
+    const OdChar* key;
+    OdDbObjectId (OdDbDatabase::*getter)(bool);
+    const OdChar* defaultEntry;
+  };
+  for (const Case& c :
+       {Case{u"ACAD_MATERIAL", &OdDbDatabase::idOfMaterialDictionary, u"Global"},
+        Case{u"ACAD_VISUALSTYLE", &OdDbDatabase::idOfVisualStyleDictionary, u"Realistic"}}) {
+    SCOPED_TRACE(OdString(c.key).toUtf8());
+    OdDbDatabasePtr db = newDatabase();
+    const OdDbObjectId old = ((*db).*c.getter)(false);
+    ASSERT_FALSE(old.isNull());
+    eraseObject(old);
+    // Without creation the erased entry is answered and nothing is made.
+    EXPECT_EQ(((*db).*c.getter)(false), old);
+    EXPECT_EQ(standardRootEntry(db, c.key), old);
+    const OdDbObjectId made = ((*db).*c.getter)(true);
+    ASSERT_NE(made, old);
+    EXPECT_EQ(standardRootEntry(db, c.key), made);
+    EXPECT_FALSE(OdDbDictionaryPtr(made.openObject())->getAt(c.defaultEntry).isNull());
+    EXPECT_EQ(((*db).*c.getter)(false), made);
+  }
+}
+
+TEST_F(DbDatabaseTest, TheSectionManagerIsFoundButNeverMade) {
+  OdDbDatabasePtr db = newDatabase();
+  EXPECT_TRUE(db->idOfSectionManager().isNull());
+  EXPECT_TRUE(standardRootEntry(db, u"ACAD_SECTION_MANAGER").isNull());
+  OdDbObjectId placed;
+  {
+    OdDbDictionaryPtr root =
+        OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+    placed = root->setAt(u"ACAD_SECTION_MANAGER", OdDbDictionary::createObject().get());
+  }
+  EXPECT_EQ(db->idOfSectionManager(), placed);
+}
+
+TEST_F(DbDatabaseTest, DimensionVariablesAreCopiedIntoAStyleWithItsUndo) {
+  OdDbDatabasePtr db = newDatabase();
+  db->dimensionVariables().dimscale = 2.5;
+  db->dimensionVariables().dimclrd.setColorIndex(3);
+  // A record on its own, as the dimension code fills one.
+  OdDbDimStyleTableRecordPtr loose = OdDbDimStyleTableRecord::createObject();
+  db->copyDimVarsTo(loose.get());
+  EXPECT_DOUBLE_EQ(loose->fetchDimscale(), 2.5);
+  EXPECT_EQ(loose->fetchDimclrd().colorIndex(), 3);
+  // A resident record is changed inside the undo step and put back by its undo.
+  const OdDbObjectId standard = db->idOfStandardDimStyle();
+  odDbBeginUndoStep(db.get());
+  db->copyDimVarsTo(OdDbDimStyleTableRecordPtr(standard.openObject(OdDb::kForWrite)).get());
+  EXPECT_DOUBLE_EQ(OdDbDimStyleTableRecordPtr(standard.openObject())->fetchDimscale(), 2.5);
+  odDbBeginUndoStep(db.get());
+  odDbUndoLastStep(db.get());
+  EXPECT_DOUBLE_EQ(OdDbDimStyleTableRecordPtr(standard.openObject())->fetchDimscale(), 1.0);
+  // Only a dimension style takes them; a record opened for read is refused by its write check.
+  OdDbDictionaryPtr other = OdDbDictionary::createObject();
+  EXPECT_THROW(db->copyDimVarsTo(other.get()), OdError_NotThatKindOfClass);
+  EXPECT_EQ(int(codeOf([&] {
+              db->copyDimVarsTo(OdDbDimStyleTableRecordPtr(standard.openObject()).get());
+            })),
+            62);
+}
+
+// CANNOSCALE and the current context of "ACDB_ANNOTATIONSCALES" (which linetypes under MSLTSCALE
+// follow) are one value.
+TEST_F(DbDatabaseTest, TheCurrentAnnotationScaleIsCurrentInItsCollection) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db.get());
+  ASSERT_FALSE(scales.isNull());
+  db->idOfScaleListDictionary(true);
+  OdDbAnnotationScalePtr half = scales->getScale(u"1:2");
+  ASSERT_FALSE(half.isNull());
+  db->setCANNOSCALE(half.get());
+  EXPECT_EQ(scales->currentScale(), half);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->currentAnnotationScale(), OdRxObjectPtr(half.get()));
+  // Made current again after the collection was pointed elsewhere: the held one stays.
+  scales->setCurrentScale(scales->getScale(u"1:1").get());
+  OdDbDatabaseImpl::getImpl(db)->setCurrentAnnotationScale(OdRxObjectPtr(half.get()));
+  EXPECT_EQ(scales->currentScale(), half);
+  // Something that is no scale changes neither, and nothing is told.
+  HeaderNoticeReactor reactor;
+  db->addReactor(&reactor);
+  OdDbDictionaryPtr other = OdDbDictionary::createObject();
+  EXPECT_THROW(db->setCANNOSCALE(other.get()), OdError_NotThatKindOfClass);
+  db->removeReactor(&reactor);
+  EXPECT_TRUE(reactor.heard.empty());
+  EXPECT_EQ(scales->currentScale(), half);
+  EXPECT_EQ(db->getCANNOSCALE(), OdRxObjectPtr(half.get()));
 }
