@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbStoredReal.h"
 #include "db/core/OdDbXrecord.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -118,10 +118,8 @@ class ItemReader {
     return value;
   }
   double real() {
-    const OdUInt64 bits = u64();
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    const OdUInt8* at = take(8);
+    return odDoubleFromBits(at);
   }
   OdString text() {
     const OdUInt16 length = u16();

@@ -1,7 +1,11 @@
 // Xrecord services: the DXF filer over an xrecord's data (its read, push-back and append
 // protocol, kind checks and id lookups) and the xrecord's audit of its merge style and codes.
+#include <bit>
+#include <limits>
+#include "db/core/OdDbStoredReal.h"
 #include "db/core/OdDbXrecDxfFiler.h"
 #include "db/core/OdDbXrecord.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "tests/support/DbCoreTestSupport.h"
 #include "tests/support/ErrorCode.h"
 
@@ -168,6 +172,48 @@ TEST_F(DbCoreTest, ResBufChainsOfMillionsGoWithoutDeepRecursionAndKeepHeldParts)
   for (const OdResBuf* item = held.get(); item; item = item->next()) ++rest;
   EXPECT_EQ(rest, 3);
   EXPECT_EQ(held->next()->getInt16(), OdInt16((kLinks - 2) & 0x7FFF));
+}
+
+TEST(StoredReal, ZerosSubnormalsInfinitiesAndNaNsReadAsPositiveZero) {
+  const struct {
+    double stored;
+    double read;
+  } cases[] = {
+      {1.0, 1.0},
+      {-2.5e300, -2.5e300},
+      {std::numeric_limits<double>::quiet_NaN(), 0.0},
+      {-std::numeric_limits<double>::infinity(), 0.0},
+      {std::numeric_limits<double>::denorm_min(), 0.0},
+      {-0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    OdUInt8 bytes[8];
+    const OdUInt64 bits = std::bit_cast<OdUInt64>(c.stored);
+    for (int i = 0; i < 8; ++i) bytes[i] = OdUInt8(bits >> (8 * i));
+    const OdUInt8* position = bytes;
+    const double value = odDoubleFromBits(position);
+    EXPECT_EQ(std::bit_cast<OdUInt64>(value), std::bit_cast<OdUInt64>(c.read)) << c.stored;
+    EXPECT_EQ(position, bytes + 8);
+  }
+}
+
+// A file's xrecord data goes through that decoding: its NaN comes back as 0, its finite reals
+// as they were.
+TEST_F(XrecordServicesTest, FileDataReadsANaNRealAsZero) {
+  OdResBufPtr nan = OdResBuf::newRb(40, std::numeric_limits<double>::quiet_NaN());
+  nan->setNext(OdResBuf::newRb(41, 1.5).get());
+  xrecord->setFromRbChain(nan.get());
+  OdDbMemoryDwgFilerPtr filer =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, db.get());
+  xrecord->writeDwgFields(filer.get());
+  filer->rewind();
+  OdDbXrecordPtr read = OdDbXrecord::createObject();
+  ASSERT_EQ(read->readDwgFields(filer.get()), eOk);
+  OdResBufPtr first = read->rbChain();
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(first->getDouble(), 0.0);
+  ASSERT_NE(first->next(), nullptr);
+  EXPECT_EQ(first->next()->getDouble(), 1.5);
 }
 
 }  // namespace
