@@ -402,4 +402,56 @@ TEST(HeaderRoundTripCorpus, VariableDictionaryAgreesWithTheHeader) {
   EXPECT_GT(compared, 0);
 }
 
+// The later entries of the newer variable dictionary that go straight to their setters (the
+// entries with checks or lookups have tests of their own above); DYNCONSTRAINTDISPLAY is not
+// among them and keeps its value.
+TEST_F(HeaderRoundTripRead, LaterVariableDictionaryEntriesReachTheirSetters) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"HPLAYER", "Hatching", "Hatching"},
+      {"MIRRHATCH", "1a", "1"},
+      {"HPBACKGROUNDCOLOR", "\"green\"", "3"},
+      {"MLEADERSCALE", "2.5", "2.5"},
+      {"VIEWUPDATEAUTO", "0", "0"},
+      {"VSACURVATUREHIGH", "2.5", "2.5"},
+      {"VSACURVATURELOW", "-1.5", "-1.5"},
+      {"VSACURVATURETYPE", "1", "1"},
+      {"VSADRAFTANGLEHIGH", "4", "4"},
+      {"VSADRAFTANGLELOW", "-4", "-4"},
+      {"VSAZEBRACOLOR1", "RGB:1,2,3", "RGB:1,2,3"},
+      {"VSAZEBRACOLOR2", "RGB:4,5,6", "RGB:4,5,6"},
+      {"VSAZEBRADIRECTION", "45", "45"},
+      {"VSAZEBRASIZE", "12", "12"},
+      {"VSAZEBRATYPE", "0", "0"},
+      {"GEOMARKPOSITIONSIZE", "2", "2"},
+      {"POINTCLOUDPOINTSIZE", "4", "4"},
+      {"SECTIONOFFSETINC", "7.5", "7.5"},
+      {"SECTIONTHICKNESSINC", "3.25", "3.25"},
+      {"XREFOVERRIDE", "1", "1"},
+      {"CENTERCROSSGAP", "0.1x", "0.1x"},
+      {"CENTERCROSSSIZE", "0.2x", "0.2x"},
+      {"CENTEREXE", "0.3", "0.3"},
+      {"CENTERLTYPE", "CENTERX2", "CENTERX2"},
+      {"CENTERLTYPEFILE", "mine.lin", "mine.lin"},
+  };
+  OdDbDictionaryPtr variables = addDictionary(u"AcDbVariableDictionary");
+  for (const Case& c : cases) addVariable(variables.get(), OdString(c.name).c_str(), c.stored);
+  addVariable(variables.get(), u"DYNCONSTRAINTDISPLAY", "0");
+  const std::string constraints = header("DYNCONSTRAINTDISPLAY");
+  std::vector<std::string> before;
+  for (const Case& c : cases) before.push_back(header(c.name));
+  odReadVariableDictionaryNewer(m_db.get(), nullptr);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_NE(before[i], header(cases[i].name));
+    EXPECT_EQ(header(cases[i].name), cases[i].expected);
+  }
+  EXPECT_EQ(header("DYNCONSTRAINTDISPLAY"), constraints);
+  EXPECT_TRUE(warnings().empty());
+}
+
 }  // namespace
