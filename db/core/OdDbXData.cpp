@@ -1,8 +1,7 @@
 #include "db/core/OdDbXData.h"
-
 #include <cstring>
-
 #include "db/core/OdDbDatabaseLink.h"
+#include "db/core/OdDbStoredReal.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -17,11 +16,8 @@ void putBytes(std::vector<OdUInt8>& out, const void* data, std::size_t n) {
   const auto* p = static_cast<const OdUInt8*>(data);
   out.insert(out.end(), p, p + n);
 }
-double getDouble(const OdUInt8* p) {
-  double d;
-  std::memcpy(&d, p, 8);
-  return d;
-}
+// The bytes came from the file as they were: a NaN or an infinity reads as 0.
+double getDouble(const OdUInt8* p) { return odDoubleFromBits(p); }
 void putDouble(std::vector<OdUInt8>& out, double d) { putBytes(out, &d, 8); }
 
 constexpr std::size_t kIdBytes = sizeof(void*);

@@ -123,6 +123,37 @@ TEST_F(DbObjectTest, XDataGroupSizeLimitFromAFile) {
   }
 }
 
+// A file's group with a NaN real and a point with an infinite coordinate: they read as 0, the
+// finite values as they were.
+TEST_F(DbObjectTest, XDataFromAFileReadsNonFiniteRealsAsZero) {
+  XFixture f;
+  const OdDbObjectId app = f.db.registeredAppId(OdString(u"APP"));
+  std::vector<OdUInt8> data;
+  auto real = [&](double value) {
+    OdUInt8 bytes[8];
+    std::memcpy(bytes, &value, 8);
+    data.insert(data.end(), bytes, bytes + 8);
+  };
+  data.push_back(40);
+  real(std::nan(""));
+  data.push_back(10);
+  real(1.5);
+  real(-HUGE_VAL);
+  real(3.0);
+  auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, 33);
+  filer->wrInt16(OdInt16(data.size()));
+  filer->wrHardPointerId(app);
+  filer->wrBytes(data.data(), OdUInt32(data.size()));
+  filer->wrInt16(0);
+  filer->rewind();
+  f.object->readXDataDwg(filer.get());
+  OdResBufPtr group = f.object->xdataForApplication(OdString(u"APP"));
+  ASSERT_TRUE(group);
+  EXPECT_EQ(codesOf(group.get()), (std::vector<int>{1001, 1040, 1010}));
+  EXPECT_EQ(group->next()->getDouble(), 0.0);
+  EXPECT_EQ(group->next()->next()->getPoint3d(), OdGePoint3d(1.5, 0.0, 3.0));
+}
+
 TEST_F(DbObjectTest, XDataDwgSizeZeroMeansNone) {
   XFixture f;
   f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1070, OdInt64(1))}));
