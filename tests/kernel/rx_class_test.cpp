@@ -143,6 +143,22 @@ TEST_F(RxClassTest, ThePseudoConstructorCanBeReplaced) {
   EXPECT_EQ(RxcEntity::createObject()->id, 0);
 }
 
+// createObject is the checked creation: 255 before the class is registered, the object cast to
+// the class, OdError_NotThatKindOfClass when the constructor makes another kind, null for none.
+TEST_F(RxClassTest, CheckedCreationRefusesAnUnregisteredClassAndAnotherKind) {
+  RxcLine::rxUninitClass();
+  EXPECT_EQ(codeOf([] { RxcLine::createObject(); }), eNotInitializedYet);
+  RxcLine::rxInitClass();
+  EXPECT_FALSE(RxcLine::createObject().isNull());
+  OdRxClass* cls = RxcLine::desc();
+  const OdPseudoConstructorType original = cls->constructor();
+  cls->setConstructor([]() -> OdRxObjectPtr { return OdRxObjectImpl<RxcEntity>::createObject(); });
+  EXPECT_THROW(RxcLine::createObject(), OdError_NotThatKindOfClass);
+  cls->setConstructor([]() -> OdRxObjectPtr { return OdRxObjectPtr(); });
+  EXPECT_TRUE(RxcLine::createObject().isNull());
+  cls->setConstructor(original);
+}
+
 // What a reader gathers from the registered classes stays true while the generation does: every
 // change it could see moves the generation on, and a look-up alone does not.
 TEST_F(RxClassTest, TheRegistrationGenerationMovesOnWithEveryChange) {
