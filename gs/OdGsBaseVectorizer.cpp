@@ -208,6 +208,10 @@ bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable
     }
   OnScopeExit restore{[this] { stopDiscarding(); }};
   if (m_selectProc) {
+    if (m_cachedInsert && drawable && selectCachedBlock(drawableFlags, *drawable)) {
+      m_selectProc->endDrawable(0);
+      return true;
+    }
     // The selection node learns where each drawable ends: it reports what lay wholly inside.
     const bool done = OdGiBaseVectorizerImpl::drawDrawable(drawableFlags, drawable);
     m_selectProc->endDrawable(0);

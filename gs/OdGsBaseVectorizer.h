@@ -17,6 +17,7 @@
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGeTol.h"
 
 class GsPathBranch;
 class OdGiSelectProc;
@@ -26,6 +27,8 @@ class OdGsBaseModel;
 class OdGsFiler;
 class OdGsMaterialNode;
 class OdGsNode;
+class OdGsBlockReferenceNode;
+class OdSiShape;
 
 struct OdGiLightTraitsData;
 
@@ -131,6 +134,17 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
                        const OdGiDrawable* drawable);
   // The selection node of the selection running, else null.
   OdGiSelectProc* selectionProcessor() const { return m_selectProc; }
+  // While a cached insert draws itself into a selection: its drawings of blocks are answered
+  // from the contents its node keeps, so that only the entities near the area are drawn.
+  struct CachedInsertSelection {
+    const OdGiDrawable* insert = nullptr;
+    OdGsBlockReferenceNode* node = nullptr;
+    const OdSiShape* area = nullptr;  // world coordinates; null: every entity
+    OdGeTol tolerance;
+    std::size_t drawings = 0;  // of blocks, so far
+  };
+  // Draws the insert into the selection running, its blocks answered for as above.
+  void selectCachedInsert(CachedInsertSelection& selection);
 
   // ---- highlighting part of a drawable ----
   // Draws the drawable highlighted where its highlight branch says: the sub-entities whose
@@ -259,6 +273,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdGiSectionGeometryMapPtr m_sectionCuts;
   std::map<OdDbStub*, OdGiDrawablePtr> m_liveSections;
   OdGiSelectProc* m_selectProc = nullptr;
+  CachedInsertSelection* m_cachedInsert = nullptr;
+  // Answers for a block the cached insert being selected draws; false when it cannot.
+  bool selectCachedBlock(OdUInt32 drawableFlags, const OdGiDrawable& block);
   // While a branch is drawn: the branch of the drawable being drawn (null below one the branch
   // does not name), and whether the next drawable drawn is the branch's own.
   bool m_branchWalk = false;

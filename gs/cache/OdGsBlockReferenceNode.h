@@ -15,7 +15,9 @@
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsReferenceImpl.h"
 
+class GsPathBranch;
 class OdGsBlockNode;
+class OdSiShape;
 class WorldDrawBlockRef;
 
 // Stands in a recording where the contents of the insert's block are played.
@@ -49,6 +51,7 @@ class OdGsBlockReferenceNode : public OdGsEntityNode {
 
   // Reported as an entity: containers list it like any other.
   int nodeKind() const override { return kEntityNode; }
+  bool isReferenceNode() const override { return true; }
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
   void forgetViewport(int viewportId) override;
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
@@ -105,6 +108,18 @@ class OdGsBlockReferenceNode : public OdGsEntityNode {
   std::size_t attributesTaken() const { return m_attributesTaken; }
   const Drawing* findDrawing(int viewportId) const;
 
+  // ---- selection and highlighting through the cache ----
+  // Selects the insert into the vectorizer's selection, its block's entities taken from the
+  // contents kept here (only those whose boxes meet `area`, world coordinates, when given).
+  // False when the cache cannot answer for it: the caller draws the insert whole then.
+  bool select(OdGsBaseVectorizer& vectorizer, const OdSiShape* area, const OdGeTol& tolerance);
+  // The contents kept for the insert's `drawing`-th drawing of a block, or null.
+  virtual OdGsBlockReferenceNodeImpl* contentsOfDrawing(std::size_t drawing) const;
+  // Shows the insert highlighted in part, from its own pieces: the entities and attributes the
+  // branch names highlighted, the rest not. False, nothing shown, where the branch asks for
+  // what the pieces cannot show apart (sub-entity markers of one recording).
+  bool displayBranch(OdGsDisplayContext& ctx, const GsPathBranch& branch);
+
  protected:
   // Whether the viewport's drawing (contents and attributes included) must be made again.
   virtual bool needsDrawing(int viewportId) const;
@@ -122,6 +137,9 @@ class OdGsBlockReferenceNode : public OdGsEntityNode {
 
  private:
   void drawReference(OdGsUpdateContext& ctx, int viewportId);
+  bool branchShowable(const GsPathBranch& branch, int viewportId) const;
+  void displayBranchPieces(OdGsDisplayContext& ctx, const GsPathBranch& branch,
+                           const Drawing& drawing, int viewportId);
   void deleteAttributes();
   void releaseImplementations();
 

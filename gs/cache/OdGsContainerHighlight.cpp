@@ -1,12 +1,14 @@
 // Display of a list that holds highlighted entities: what the view shows of it, in the usual
 // order, with the highlighted entities held back and shown last under the vectorizer's
 // highlight, so that nothing drawn later covers them; one highlighted only in part is drawn
-// again under its highlight branch.
+// again under its highlight branch (an insert cached apart shows its own pieces instead, where
+// they can show the branch).
 #include <unordered_set>
 #include <vector>
 #include "gs/GsPathBranch.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsScopeExit.h"
+#include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
@@ -43,6 +45,9 @@ void OdGsContainerNode::displayHighlighted(OdGsDisplayContext& ctx) {
     // Highlighted in part (sub-entities, nested drawables): drawn again under its branch, as a
     // recording keeps no markers apart. Highlighted whole: its recording, highlighted.
     const GsPathBranch* branch = whole ? nullptr : node->highlightBranch();
+    if (branch && node->isReferenceNode() &&
+        static_cast<OdGsBlockReferenceNode*>(node)->displayBranch(ctx, *branch))
+      continue;
     const OdGiDrawablePtr drawable = branch ? node->underlyingDrawable() : OdGiDrawablePtr();
     if (!drawable.isNull() && !(node->flags() & (OdGsEntityNode::kEntityNoDisplay |
                                                  OdGsEntityNode::kEntityNotAdmitted))) {

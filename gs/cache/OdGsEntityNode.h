@@ -67,6 +67,8 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   // The node's part of a selection: its drawable is drawn into the vectorizer's selection
   // conveyor (its recording played instead where the vectorizer selects with recorded geometry).
   void select(OdGsBaseVectorizer& vectorizer);
+  // Whether the node caches an insert apart from its block's contents (a block reference node).
+  virtual bool isReferenceNode() const { return false; }
   // No lineweight is measured while recording: 0, as the base node answers.
 
   OdGsEntityNode* nextEntity() const { return m_next; }

@@ -56,8 +56,11 @@ bool HighlightRequest::processElement(const Elements& elements, std::size_t inde
   }
   // Through an insert whose block is the next element, the block is no element of its own:
   // what lies below hangs off the insert directly.
-  const auto* reference = dynamic_cast<const OdGsBlockReferenceNode*>(node);
-  const OdGsBlockNode* block = reference ? reference->blockNode() : nullptr;
+  const auto* entity =
+      m_endKind == OdGsNode::kEntityNode ? static_cast<const OdGsEntityNode*>(node) : nullptr;
+  const OdGsBlockNode* block = entity && entity->isReferenceNode()
+                                   ? static_cast<const OdGsBlockReferenceNode*>(entity)->blockNode()
+                                   : nullptr;
   const OdGiPathNode& next = *elements[index + 1];
   if (block && next.persistentDrawableId() && block->blockId() == next.persistentDrawableId()) {
     Elements shortened{&element};

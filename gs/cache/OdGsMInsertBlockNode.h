@@ -27,6 +27,7 @@ class OdGsMInsertBlockNode : public OdGsBlockReferenceNode {
   void releaseChildren() override;
   void releaseContents() override;
   bool isMInsert() const override { return true; }
+  OdGsBlockReferenceNodeImpl* contentsOfDrawing(std::size_t drawing) const override;
   OdGsEntityNode* firstContentNode() const override;
   OdGsEntityNode* firstAttributeNode() const override;
   void regenerateContents(OdGsUpdateContext& ctx, const OdGiDrawable& block,

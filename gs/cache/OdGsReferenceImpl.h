@@ -13,6 +13,8 @@
 #include "platform/kernel/OdTypes.h"
 
 class OdDbStub;
+class OdGsBaseVectorizer;
+class OdSiShape;
 class OdGiDrawable;
 class OdGsBaseModel;
 class OdGsBlockNode;
@@ -35,6 +37,13 @@ class OdGsBlockReferenceNodeImpl : public OdRxObject {
   virtual bool releaseForBlockChange() = 0;
   virtual bool releaseNodes() = 0;
   virtual void highlightContents(bool /*on*/, bool /*whole*/) {}
+  // Selects the contents into the vectorizer's selection under its current transform (the
+  // block's drawing by the insert), only the entities whose boxes meet `area` (world
+  // coordinates) when given. False when these contents cannot: the block is drawn then.
+  virtual bool select(OdGsBaseVectorizer& /*vectorizer*/, const OdSiShape* /*area*/,
+                      const OdGeTol& /*tolerance*/) {
+    return false;
+  }
   virtual OdGsEntityNode* firstNode() const = 0;
   virtual bool isSharedReference() const { return false; }
   virtual bool isSharedDefinition() const { return false; }
@@ -72,6 +81,8 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   bool releaseNodes() override;
   OdGsEntityNode* firstNode() const override { return m_firstNode; }
   void forgetViewport(int viewportId) override;
+  bool select(OdGsBaseVectorizer& vectorizer, const OdSiShape* area,
+              const OdGeTol& tolerance) override;
 
   int entityCount() const { return m_entityCount; }
   int singleThreadCount() const { return m_singleThreadCount; }

@@ -20,13 +20,13 @@ void OdSiSelectVisitor::visit(OdSiEntity* entity, bool completelyInside) {
   OdGiDrawablePtr drawable = node->underlyingDrawable();
   if (drawable.isNull()) return;
   ++m_visited;
-  // An insert cached by its own node is selected as the plain entity it also is: what it
-  // inserts is drawn again from the block.
-  if (dynamic_cast<OdGsBlockReferenceNode*>(node)) {
-    m_vectorizer.drawNested(drawable.get());
+  if (!node->isReferenceNode()) {
+    node->select(m_vectorizer);
     return;
   }
-  node->select(m_vectorizer);
+  // An insert its node cannot answer for is selected as the plain entity it also is.
+  if (!static_cast<OdGsBlockReferenceNode*>(node)->select(m_vectorizer, m_queryShape, m_tolerance))
+    m_vectorizer.drawNested(drawable.get());
 }
 
 void queryIndexForSelection(OdSiSelectVisitor& visitor, const OdGeExtents3d& extents,
