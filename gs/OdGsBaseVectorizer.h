@@ -30,6 +30,14 @@ class OdGsNode;
 class OdGsBlockReferenceNode;
 class OdSiShape;
 
+// The area a selection runs over: its eye-plane points (a pick point's pixel as two corners),
+// and the tolerance boxes are tested with.
+struct OdGsSelectionArea {
+  const OdGePoint2d* points = nullptr;
+  int count = 0;
+  OdGeTol tolerance;
+};
+
 struct OdGiLightTraitsData;
 
 class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
@@ -139,8 +147,7 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   struct CachedInsertSelection {
     const OdGiDrawable* insert = nullptr;
     OdGsBlockReferenceNode* node = nullptr;
-    const OdSiShape* area = nullptr;  // world coordinates; null: every entity
-    OdGeTol tolerance;
+    OdGsSelectionArea area;
     std::size_t drawings = 0;  // of blocks, so far
   };
   // Draws the insert into the selection running, its blocks answered for as above.

@@ -17,7 +17,7 @@
 
 class GsPathBranch;
 class OdGsBlockNode;
-class OdSiShape;
+struct OdGsSelectionArea;
 class WorldDrawBlockRef;
 
 // Stands in a recording where the contents of the insert's block are played.
@@ -110,9 +110,9 @@ class OdGsBlockReferenceNode : public OdGsEntityNode {
 
   // ---- selection and highlighting through the cache ----
   // Selects the insert into the vectorizer's selection, its block's entities taken from the
-  // contents kept here (only those whose boxes meet `area`, world coordinates, when given).
-  // False when the cache cannot answer for it: the caller draws the insert whole then.
-  bool select(OdGsBaseVectorizer& vectorizer, const OdSiShape* area, const OdGeTol& tolerance);
+  // contents kept here (only those whose boxes meet the area). False when the cache cannot
+  // answer for it: the caller draws the insert whole then.
+  bool select(OdGsBaseVectorizer& vectorizer, const OdGsSelectionArea& area);
   // The contents kept for the insert's `drawing`-th drawing of a block, or null.
   virtual OdGsBlockReferenceNodeImpl* contentsOfDrawing(std::size_t drawing) const;
   // Shows the insert highlighted in part, from its own pieces: the entities and attributes the

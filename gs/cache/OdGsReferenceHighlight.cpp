@@ -58,7 +58,8 @@ bool OdGsBlockReferenceNode::branchShowable(const GsPathBranch& branch, int view
 
 bool OdGsBlockReferenceNode::displayBranch(OdGsDisplayContext& ctx, const GsPathBranch& branch) {
   // A context that draws directly has no pieces to show.
-  if (ctx.drawsDirectly() || (flags() & (kEntityNoDisplay | kEntityPendingRemoval | kEntityNotAdmitted)))
+  if (ctx.drawsDirectly() ||
+      (flags() & (kEntityNoDisplay | kEntityPendingRemoval | kEntityNotAdmitted)))
     return false;
   const OdGsViewImpl* view = ctx.vectorizer().boundView();
   const int viewportId = view ? view->localViewIdIn(baseModel()) : -1;
@@ -72,8 +73,8 @@ bool OdGsBlockReferenceNode::displayBranch(OdGsDisplayContext& ctx, const GsPath
 }
 
 void OdGsBlockReferenceNode::displayBranchPieces(OdGsDisplayContext& ctx,
-                                                 const GsPathBranch& branch,
-                                                 const Drawing& drawing, int viewportId) {
+                                                 const GsPathBranch& branch, const Drawing& drawing,
+                                                 int viewportId) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   for (const OdRxObjectPtr& segment : drawing.segments) {
     if (vectorizer.regenAborted()) return;

@@ -14,7 +14,7 @@
 
 class OdDbStub;
 class OdGsBaseVectorizer;
-class OdSiShape;
+struct OdGsSelectionArea;
 class OdGiDrawable;
 class OdGsBaseModel;
 class OdGsBlockNode;
@@ -38,10 +38,9 @@ class OdGsBlockReferenceNodeImpl : public OdRxObject {
   virtual bool releaseNodes() = 0;
   virtual void highlightContents(bool /*on*/, bool /*whole*/) {}
   // Selects the contents into the vectorizer's selection under its current transform (the
-  // block's drawing by the insert), only the entities whose boxes meet `area` (world
-  // coordinates) when given. False when these contents cannot: the block is drawn then.
-  virtual bool select(OdGsBaseVectorizer& /*vectorizer*/, const OdSiShape* /*area*/,
-                      const OdGeTol& /*tolerance*/) {
+  // block's drawing by the insert), only the entities whose boxes meet the area. False when
+  // these contents cannot: the block is drawn then.
+  virtual bool select(OdGsBaseVectorizer& /*vectorizer*/, const OdGsSelectionArea& /*area*/) {
     return false;
   }
   virtual OdGsEntityNode* firstNode() const = 0;
@@ -81,8 +80,7 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   bool releaseNodes() override;
   OdGsEntityNode* firstNode() const override { return m_firstNode; }
   void forgetViewport(int viewportId) override;
-  bool select(OdGsBaseVectorizer& vectorizer, const OdSiShape* area,
-              const OdGeTol& tolerance) override;
+  bool select(OdGsBaseVectorizer& vectorizer, const OdGsSelectionArea& area) override;
 
   int entityCount() const { return m_entityCount; }
   int singleThreadCount() const { return m_singleThreadCount; }

@@ -2,7 +2,9 @@
 // it draws into a picture (its own geometry, its attributes with their markers, the paths a
 // reactor is told), but each drawing of its block is answered from the contents the node keeps,
 // so that only the block's entities whose boxes meet the area are drawn, found through the
-// list's spatial index when it has one. A nested insert among them is selected the same way.
+// list's spatial index when it has one. The area is built again for each list from the selection
+// points: the root's may take in everything (entities of unknown extents in its index). A nested
+// insert among them is selected the same way.
 #include <memory>
 #include <unordered_set>
 #include "gi/OdGiDrawable.h"
@@ -10,6 +12,7 @@
 #include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/OdSiShape.h"
+#include "gs/OdSiViewQueryShape.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsMInsertBlockNode.h"
@@ -37,8 +40,8 @@ class RefSelectNodesMet : public OdSiVisitor {
 };
 
 // What the selection visitor does with a node it finds, for a node of an insert's contents.
-void refSelectNode(OdGsBaseVectorizer& vectorizer, OdGsEntityNode& node, const OdSiShape* area,
-                   const OdGeTol& tolerance) {
+void refSelectNode(OdGsBaseVectorizer& vectorizer, OdGsEntityNode& node,
+                   const OdGsSelectionArea& area) {
   const OdUInt32 flags = node.flags();
   if ((flags & OdGsEntityNode::kEntityNoDisplay) &&
       !(flags & OdGsEntityNode::kEntitySelectWhenHidden))
@@ -48,38 +51,50 @@ void refSelectNode(OdGsBaseVectorizer& vectorizer, OdGsEntityNode& node, const O
     node.select(vectorizer);
     return;
   }
-  if (static_cast<OdGsBlockReferenceNode&>(node).select(vectorizer, area, tolerance)) return;
+  if (static_cast<OdGsBlockReferenceNode&>(node).select(vectorizer, area)) return;
   OdGiDrawablePtr drawable = node.underlyingDrawable();
   if (!drawable.isNull()) vectorizer.drawNested(drawable.get());
 }
 }  // namespace
 
-bool OdGsReferenceImpl::select(OdGsBaseVectorizer& vectorizer, const OdSiShape* area,
-                               const OdGeTol& tolerance) {
+bool OdGsReferenceImpl::select(OdGsBaseVectorizer& vectorizer, const OdGsSelectionArea& area) {
   // A list cut short by an aborted drawing lacks entities the block draws.
   if (!(m_implFlags & kListComplete) || m_placedElsewhere) return false;
-  // The boxes lie in block coordinates: the area is taken there through the transform the
-  // insert draws its block under now.
-  std::unique_ptr<OdSiShape> inBlock;
+  // The boxes lie in block coordinates: the area, narrowed to the list's extents as the insert
+  // places them now, is taken there through the transform it draws its block under.
+  const bool indexed = hasSpatialIndex();
+  OdGeExtents3d listExtents, box;
+  if (!indexed || !m_spatialIndex->extents(listExtents))
+    for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity())
+      if (node->extents(box)) listExtents.addExt(box);
+  const OdGeMatrix3d toWorld = vectorizer.modelToWorldMatrix();
   OdGeMatrix3d toBlock;
-  if (area && vectorizer.modelToWorldMatrix().inverse(toBlock, 1e-10)) {
-    inBlock.reset(area->clone());
+  std::unique_ptr<OdSiShape> inBlock;
+  bool missed = false;  // the area misses the list: only nodes without boxes are drawn
+  const OdGsViewImpl* view = vectorizer.boundView();
+  if (view && area.points && area.count > 0 && listExtents.isValidExtents() &&
+      toWorld.inverse(toBlock, 1e-10)) {
+    OdGeExtents3d inWorld = listExtents;
+    inWorld.transformBy(toWorld);
+    OdSi::ViewQueryShape builder;
+    const OdSiShape& built = builder.build(*view, inWorld, area.count, area.points);
+    missed = &built == &NoSpace::instance();
+    inBlock.reset(built.clone());
     if (inBlock) inBlock->transformBy(toBlock);
   }
   std::unordered_set<const OdGsEntityNode*> met;
-  const bool indexed = inBlock && hasSpatialIndex();
-  if (indexed) {
-    RefSelectNodesMet collector(*inBlock, tolerance, met);
+  if (indexed && inBlock) {
+    RefSelectNodesMet collector(*inBlock, area.tolerance, met);
     m_spatialIndex->query(*inBlock, collector);
   }
-  OdGeExtents3d box;
   for (OdGsEntityNode* node = m_firstNode; node; node = node->nextEntity()) {
     if (vectorizer.regenAborted()) break;
     // A node without a box is never indexed, nor can it be passed over.
+    if (missed && node->extents(box)) continue;
     if (inBlock && node->extents(box)) {
-      if (indexed ? !met.count(node) : !inBlock->intersects(box, false, tolerance)) continue;
+      if (indexed ? !met.count(node) : !inBlock->intersects(box, false, area.tolerance)) continue;
     }
-    refSelectNode(vectorizer, *node, area, tolerance);
+    refSelectNode(vectorizer, *node, area);
   }
   return true;
 }
@@ -95,8 +110,7 @@ OdGsBlockReferenceNodeImpl* OdGsMInsertBlockNode::contentsOfDrawing(std::size_t 
   return drawing < cellCount() ? cell(drawing).impl.get() : nullptr;
 }
 
-bool OdGsBlockReferenceNode::select(OdGsBaseVectorizer& vectorizer, const OdSiShape* area,
-                                    const OdGeTol& tolerance) {
+bool OdGsBlockReferenceNode::select(OdGsBaseVectorizer& vectorizer, const OdGsSelectionArea& area) {
   // Clipped contents were recorded as the boundary cut them: the entities alone do not say
   // what of them shows.
   if (flags() & kRefClipped) return false;
@@ -114,7 +128,6 @@ bool OdGsBlockReferenceNode::select(OdGsBaseVectorizer& vectorizer, const OdSiSh
   selection.insert = drawable.get();
   selection.node = this;
   selection.area = area;
-  selection.tolerance = tolerance;
   vectorizer.selectCachedInsert(selection);
   return true;
 }
@@ -145,5 +158,5 @@ bool OdGsBaseVectorizer::selectCachedBlock(OdUInt32 drawableFlags, const OdGiDra
   CachedInsertSelection* const outer = m_cachedInsert;
   OnScopeExit restore{[this, outer] { m_cachedInsert = outer; }};
   m_cachedInsert = nullptr;
-  return contents->select(*this, selection.area, selection.tolerance);
+  return contents->select(*this, selection.area);
 }

@@ -25,7 +25,11 @@ void OdSiSelectVisitor::visit(OdSiEntity* entity, bool completelyInside) {
     return;
   }
   // An insert its node cannot answer for is selected as the plain entity it also is.
-  if (!static_cast<OdGsBlockReferenceNode*>(node)->select(m_vectorizer, m_queryShape, m_tolerance))
+  OdGsSelectionArea area;
+  area.points = m_points;
+  area.count = m_pointCount;
+  area.tolerance = m_tolerance;
+  if (!static_cast<OdGsBlockReferenceNode*>(node)->select(m_vectorizer, area))
     m_vectorizer.drawNested(drawable.get());
 }
 
@@ -49,6 +53,7 @@ void queryIndexForSelection(OdSiSelectVisitor& visitor, const OdGeExtents3d& ext
   OdSi::ViewQueryShape builder;
   const OdSiShape& shape = builder.build(*view, area, count, points);
   visitor.setQueryShape(&shape, index.tolerance());
+  visitor.setSelectionPoints(points, count);
   index.query(shape, visitor);
   visitor.setQueryShape(nullptr, index.tolerance());
 }

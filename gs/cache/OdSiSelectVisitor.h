@@ -19,6 +19,11 @@ class OdSiSelectVisitor : public OdSiVisitor {
     m_queryShape = shape;
     m_tolerance = tolerance;
   }
+  // The selection's eye-plane points, which an insert's contents are selected over.
+  void setSelectionPoints(const OdGePoint2d* points, int count) {
+    m_points = points;
+    m_pointCount = count;
+  }
   void visit(OdSiEntity* entity, bool completelyInside) override;
   OdGsBaseVectorizer& vectorizer() const { return m_vectorizer; }
   // How many entities were handed to their selection.
@@ -31,6 +36,8 @@ class OdSiSelectVisitor : public OdSiVisitor {
   const OdSiShape* m_queryShape = nullptr;
   OdGeTol m_tolerance;
   int m_visited = 0;
+  const OdGePoint2d* m_points = nullptr;
+  int m_pointCount = 0;
 };
 
 // Queries the index with the selection area (eye-plane points) over the part of the index that

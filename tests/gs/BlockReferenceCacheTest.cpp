@@ -3,6 +3,8 @@
 // the block or of an attribute drawn again through the insert.
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
@@ -802,4 +804,268 @@ TEST_F(BlockReferenceCacheTest, ASecondBlockDrawnByOneInsertKeepsTheFirstsConten
   m_list.children = {&m_before, &m_insert};
 }
 
+// The drawables a selection reports (their innermost elements), with the path to each.
+struct InnermostPaths : OdGiSelectionReactor {
+  std::set<const OdGiDrawable*> innermost;
+  std::map<const OdGiDrawable*, std::unique_ptr<OdGiPathOfDesc>> paths;
+  OdUInt32 selected(const OdGiDrawableDesc& desc, const OdGiViewport*) override {
+    if (!desc.persistId && !desc.pTransientDrawable) return 0;  // the probe
+    innermost.insert(desc.pTransientDrawable);
+    paths[desc.pTransientDrawable] = std::make_unique<OdGiPathOfDesc>(desc);
+    return 0;
+  }
+};
+
+// Notes, for each line that reaches the device, its colour index and whether it came highlighted.
+class PieceHighlightSink : public KxLoggingGeometrySink {
+ public:
+  using KxLoggingGeometrySink::KxLoggingGeometrySink;
+  const OdGsBaseVectorizer* vectorizer = nullptr;
+  std::vector<std::pair<int, bool>> lines;
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                    const OdGeVector3d* extrusion, OdInt32 marker) override {
+    if (vectorizer)
+      lines.emplace_back(int(vectorizer->effectiveTraits().color.colorIndex()),
+                         (vectorizer->modeFlags() & OdGsBaseVectorizer::kHighlighted) != 0);
+    KxLoggingGeometrySink::drawPolyline(n, pts, normal, extrusion, marker);
+  }
+};
+
+// An insert whose block holds a line under the pick, one away from it, and a nested insert of
+// a block of its own; an attribute beside. What the cache keeps of them answers selections and
+// highlights.
+class CachedInsertPiecesTest : public BlockReferenceCacheTest {
+ protected:
+  void SetUp() override {
+    BlockReferenceCacheTest::SetUp();
+    m_inner.id = m_drawing.newId();
+    m_inner.children = {&m_innerLine};
+    m_drawing.context.drawables[m_inner.id] = &m_inner;
+    m_nested.block = &m_inner;
+    m_nested.transform = OdGeMatrix3d::translation(OdGeVector3d(0, 2, 0));
+    m_refs.inserts.insert(&m_nested);
+    m_block.children = {&m_near, &m_far, &m_nested};
+    m_label.id = m_drawing.newId();
+    m_label.inDatabase = true;
+    m_drawing.context.drawables[m_label.id] = &m_label;
+    m_refs.attributes.insert(&m_label);
+    m_insert.attributes = {&m_label};
+    m_list.children = {&m_insert};
+  }
+  void TearDown() override {
+    m_device.release();
+    m_model.release();
+    BlockReferenceCacheTest::TearDown();
+  }
+  OdGsBaseVectorizeView& view() const {
+    return *static_cast<OdGsBaseVectorizeView*>(m_device->viewAt(0));
+  }
+  OdGePoint2d device(double x, double y) const {
+    OdGePoint3d p(x, y, 0);
+    p.transformBy(view().worldToDeviceMatrix());
+    return OdGePoint2d(p.x, p.y);
+  }
+  void select(InnermostPaths& report, std::vector<OdGePoint2d> points, int mode) {
+    view().select(points.data(), int(points.size()), &report, mode);
+  }
+  void resetCounts() {
+    for (LineEntity* line :
+         std::initializer_list<LineEntity*>{&m_near, &m_far, &m_innerLine, &m_label, &m_blockLine})
+      line->drawn = 0;
+  }
+
+  OdStaticRxObject<PlacedLine> m_near{3, 0.0};  // (0, 0) to (1, 1)
+  OdStaticRxObject<PlacedLine> m_far{4, 3.0};   // (3, 0) to (4, 1)
+  OdStaticRxObject<KxTestEntityList> m_inner;
+  OdStaticRxObject<PlacedLine> m_innerLine{6, 0.0};  // (0, 2) to (1, 3) through the nesting
+  OdStaticRxObject<TestInsert> m_nested;             // its own lines along y = 0
+  OdStaticRxObject<PlacedLine> m_label{5, -3.0};     // (-3, 0) to (-2, 1), outside the block
+};
+
+// Picks and windows report what a plain drawing of the insert would, but draw only the block's
+// entities (and a nested insert's) whose boxes meet the area.
+TEST_F(CachedInsertPiecesTest, PicksAndWindowsReachIntoNestedInsertsAndAttributes) {
+  struct Case {
+    const char* name;
+    std::vector<OdGePoint2d> points;
+    int mode;
+    std::set<const OdGiDrawable*> reported;
+    std::vector<int> drawn;  // near, far, inner line, label
+  };
+  update();
+  ASSERT_NE(insertNode(), nullptr);
+  const OdGsEntityNode* nestedNode = insertNode()->firstContentNode();
+  while (nestedNode && !nestedNode->standsFor(&m_nested)) nestedNode = nestedNode->nextEntity();
+  ASSERT_TRUE(nestedNode && nestedNode->isReferenceNode()) << "a node of the insert's own";
+  const Case cases[] = {
+      {"pick on the block's line",
+       {device(0.5, 0.5)},
+       OdGiSelectProc::kCrossing,
+       {&m_near},
+       {1, 0, 0, 1}},
+      {"pick on the nested block's line",
+       {device(0.5, 2.5)},
+       OdGiSelectProc::kCrossing,
+       {&m_innerLine},
+       {0, 0, 1, 1}},
+      {"pick on the attribute",
+       {device(-2.5, 0.5)},
+       OdGiSelectProc::kCrossing,
+       {&m_label},
+       {0, 0, 0, 1}},
+      {"window across the nested insert",
+       {device(-0.5, 1.5), device(0.5, 3.5)},
+       OdGiSelectProc::kCrossing,
+       {&m_innerLine},
+       {0, 0, 1, 1}},
+      {"window holding the far line",
+       {device(2.5, -0.5), device(4.5, 1.5)},
+       OdGiSelectProc::kInside,
+       {&m_far},
+       {0, 1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    resetCounts();
+    InnermostPaths report;
+    select(report, c.points, c.mode);
+    EXPECT_EQ(report.innermost, c.reported) << c.name;
+    EXPECT_EQ((std::vector<int>{m_near.drawn, m_far.drawn, m_innerLine.drawn, m_label.drawn}),
+              c.drawn)
+        << c.name;
+  }
+  // The path runs through both inserts and their blocks, as a plain drawing's does.
+  InnermostPaths report;
+  select(report, {device(0.5, 2.5)}, OdGiSelectProc::kCrossing);
+  ASSERT_TRUE(report.paths.count(&m_innerLine));
+  std::vector<const void*> path;
+  for (const OdGiPathNode* e = report.paths[&m_innerLine]->innermost(); e; e = e->parent())
+    path.insert(path.begin(), e->persistentDrawableId()
+                                  ? static_cast<const void*>(e->persistentDrawableId())
+                                  : e->transientDrawable());
+  EXPECT_EQ(path, (std::vector<const void*>{&m_list, &m_insert, m_block.id, &m_nested, m_inner.id,
+                                            &m_innerLine}));
+
+  // A clipped insert is drawn whole: its recordings say nothing of the entities alone.
+  insertNode()->setFlags(OdGsBlockReferenceNode::kRefClipped, true);
+  resetCounts();
+  InnermostPaths whole;
+  select(whole, {device(0.5, 0.5)}, OdGiSelectProc::kCrossing);
+  EXPECT_EQ(whole.innermost, (std::set<const OdGiDrawable*>{&m_near}));
+  EXPECT_EQ(m_far.drawn, 1);
+  insertNode()->setFlags(OdGsBlockReferenceNode::kRefClipped, false);
+}
+
+// A grid whose cells keep contents of their own (recordings are not placed again) answers a
+// pick from them, drawing the block's line only in the cells the area meets.
+TEST_F(BlockReferenceCacheTest, AGridDrawsOnlyTheCellsTheAreaMeets) {
+  OdStaticRxObject<PlacedLine> line{3, 0.0};
+  OdStaticRxObject<KxTestEntityList> block;
+  block.id = m_drawing.newId();
+  block.children = {&line};
+  m_drawing.context.drawables[block.id] = &block;
+  OdStaticRxObject<TestMInsert> grid;
+  grid.block = &block;
+  grid.rows = 2;
+  grid.columns = 3;
+  grid.rowStep = grid.columnStep = 2.0;
+  m_refs.minserts.insert(&grid);
+  m_list.children = {&grid};
+  update();
+  auto* node = dynamic_cast<OdGsMInsertBlockNode*>(grid.node);
+  ASSERT_NE(node, nullptr);
+  ASSERT_TRUE(node->hasCells());
+  auto* view = static_cast<OdGsBaseVectorizeView*>(m_device->viewAt(0));
+  auto at = [view](double x, double y) {
+    OdGePoint3d p(x, y, 0);
+    p.transformBy(view->worldToDeviceMatrix());
+    return OdGePoint2d(p.x, p.y);
+  };
+  struct Case {
+    const char* name;
+    std::vector<OdGePoint2d> points;
+    int hits, drawn;
+  };
+  for (const Case& c : {Case{"pick in the last cell", {at(4.5, 2.5)}, 1, 1},
+                        Case{"pick between cells", {at(1.5, 2.5)}, 0, 0},
+                        Case{"window over two cells", {at(-0.5, -0.5), at(2.5, 1.5)}, 1, 2}}) {
+    line.drawn = 0;
+    InnermostPaths report;
+    view->select(c.points.data(), int(c.points.size()), &report, OdGiSelectProc::kCrossing);
+    EXPECT_EQ(int(report.innermost.count(&line)), c.hits) << c.name;
+    EXPECT_EQ(line.drawn, c.drawn) << c.name;
+  }
+  m_list.children = {&m_before, &m_insert};
+  m_device.release();
+  m_model.release();
+  m_refs.minserts.erase(&grid);
+}
+
+// Highlighting an entity inside an insert by its path shows the insert from its pieces, only
+// that entity highlighted, nothing drawn again; a path into a sub-entity of one recording still
+// draws the insert again under its branch.
+TEST_F(CachedInsertPiecesTest, AnEntityInsideAnInsertIsHighlightedFromTheInsertsPieces) {
+  PieceHighlightSink noting{m_log};
+  m_device.release();
+  auto& made = makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, noting);
+  m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
+  m_device->setBlocksCache(true);
+  m_device->setDeviceFlag(0x8 | 0x10, true);  // a change of highlight redraws by area
+  made.add(&m_list, m_model.get());
+  noting.vectorizer = &made;
+  update();
+  ASSERT_NE(insertNode(), nullptr);
+
+  struct Case {
+    const char* name;
+    OdGePoint2d pick;
+    const OdGiDrawable* picked;
+    int highlightedColor;
+  };
+  for (const Case& c : {Case{"a line of the nested block", device(0.5, 2.5), &m_innerLine, 6},
+                        Case{"a line of the block", device(3.5, 0.5), &m_far, 4},
+                        Case{"the attribute", device(-2.5, 0.5), &m_label, 5}}) {
+    InnermostPaths report;
+    select(report, {c.pick}, OdGiSelectProc::kCrossing);
+    ASSERT_TRUE(report.paths.count(c.picked)) << c.name;
+    ASSERT_TRUE(m_model->highlightPath(*report.paths[c.picked]->innermost(), true)) << c.name;
+    resetCounts();
+    noting.lines.clear();
+    update();
+    // In drawing order: the insert's line, the block (its lines, the nested insert with its
+    // lines round its block), the insert's line, the attribute.
+    std::vector<std::pair<int, bool>> expected{{2, false}, {3, false}, {4, false}, {2, false},
+                                               {6, false}, {2, false}, {2, false}, {5, false}};
+    for (auto& line : expected) line.second = line.first == c.highlightedColor;
+    EXPECT_EQ(noting.lines, expected) << c.name;
+    EXPECT_EQ(m_near.drawn + m_far.drawn + m_innerLine.drawn + m_label.drawn, 0) << c.name;
+    m_model->highlightPath(*report.paths[c.picked]->innermost(), false);
+    noting.lines.clear();
+    update();
+    EXPECT_EQ(std::count_if(noting.lines.begin(), noting.lines.end(),
+                            [](const auto& line) { return line.second; }),
+              0)
+        << c.name;
+  }
+
+  // A marker of the nested block's line is a part of its recording: drawn again.
+  InnermostPaths report;
+  select(report, {device(0.5, 2.5)}, OdGiSelectProc::kCrossing);
+  ASSERT_TRUE(report.paths.count(&m_innerLine));
+  struct Marked : OdGiPathNode {
+    const OdGiPathNode& line;
+    explicit Marked(const OdGiPathNode& of) : line(of) {}
+    const OdGiPathNode* parent() const override { return line.parent(); }
+    OdDbStub* persistentDrawableId() const override { return line.persistentDrawableId(); }
+    const OdGiDrawable* transientDrawable() const override { return line.transientDrawable(); }
+    OdInt32 selectionMarker() const override { return 7; }
+  } marked(*report.paths[&m_innerLine]->innermost());
+  m_model->highlightPath(marked, true);
+  resetCounts();
+  update();
+  EXPECT_GT(m_innerLine.drawn, 0);
+  m_model->highlightPath(marked, false);
+  m_device.release();
+  m_model.release();
+}
 }  // namespace
