@@ -868,6 +868,19 @@ class CachedInsertPiecesTest : public BlockReferenceCacheTest {
   void select(InnermostPaths& report, std::vector<OdGePoint2d> points, int mode) {
     view().select(points.data(), int(points.size()), &report, mode);
   }
+  // A device whose view tells the sink whether each line comes highlighted; a change of
+  // highlight redraws by area, so that only display follows it.
+  void useNotingDevice(PieceHighlightSink& noting) {
+    m_device.release();
+    auto& made =
+        makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, noting);
+    m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+    m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
+    m_device->setBlocksCache(true);
+    m_device->setDeviceFlag(0x8 | 0x10, true);
+    made.add(&m_list, m_model.get());
+    noting.vectorizer = &made;
+  }
   void resetCounts() {
     for (LineEntity* line :
          std::initializer_list<LineEntity*>{&m_near, &m_far, &m_innerLine, &m_label, &m_blockLine})
@@ -1005,14 +1018,7 @@ TEST_F(BlockReferenceCacheTest, AGridDrawsOnlyTheCellsTheAreaMeets) {
 // draws the insert again under its branch.
 TEST_F(CachedInsertPiecesTest, AnEntityInsideAnInsertIsHighlightedFromTheInsertsPieces) {
   PieceHighlightSink noting{m_log};
-  m_device.release();
-  auto& made = makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, noting);
-  m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
-  m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
-  m_device->setBlocksCache(true);
-  m_device->setDeviceFlag(0x8 | 0x10, true);  // a change of highlight redraws by area
-  made.add(&m_list, m_model.get());
-  noting.vectorizer = &made;
+  useNotingDevice(noting);
   update();
   ASSERT_NE(insertNode(), nullptr);
 
@@ -1067,5 +1073,39 @@ TEST_F(CachedInsertPiecesTest, AnEntityInsideAnInsertIsHighlightedFromTheInserts
   m_model->highlightPath(marked, false);
   m_device.release();
   m_model.release();
+}
+
+// A multiple insert whose cells keep their own pieces shows them cell by cell: an entity of its
+// block highlighted by path comes highlighted in every cell (one drawable), nothing drawn again.
+TEST_F(CachedInsertPiecesTest, AGridsCellsShowTheHighlightFromTheirPieces) {
+  PieceHighlightSink noting{m_log};
+  useNotingDevice(noting);
+  OdStaticRxObject<TestMInsert> grid;
+  grid.block = &m_block;
+  grid.attributes = {&m_label};
+  grid.columns = 2;
+  grid.columnStep = 5.0;
+  m_refs.minserts.insert(&grid);
+  m_list.children = {&grid};
+  update();
+  auto* node = dynamic_cast<OdGsMInsertBlockNode*>(grid.node);
+  ASSERT_TRUE(node && node->hasCells());
+  InnermostPaths report;
+  select(report, {device(3.5, 0.5)}, OdGiSelectProc::kCrossing);
+  ASSERT_TRUE(report.paths.count(&m_far));
+  ASSERT_TRUE(m_model->highlightPath(*report.paths[&m_far]->innermost(), true));
+  resetCounts();
+  noting.lines.clear();
+  update();
+  const std::vector<std::pair<int, bool>> cell{{3, false}, {4, true},  {2, false},
+                                               {6, false}, {2, false}, {5, false}};
+  std::vector<std::pair<int, bool>> expected = cell;
+  expected.insert(expected.end(), cell.begin(), cell.end());
+  EXPECT_EQ(noting.lines, expected);
+  EXPECT_EQ(m_near.drawn + m_far.drawn + m_innerLine.drawn + m_label.drawn, 0);
+  m_model->highlightPath(*report.paths[&m_far]->innermost(), false);
+  m_device.release();
+  m_model.release();
+  m_refs.minserts.erase(&grid);
 }
 }  // namespace
