@@ -37,6 +37,9 @@ class OdGsBlockNode : public OdGsNode {
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
   // Cuts every insert loose (each forgets this node) and empties the set.
   void releaseChildren() override;
+  bool saveState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadState(OdGsFiler& filer, OdGsBaseVectorizer* context) override;
+  bool afterLoad(OdGsFiler& filer) override;
 
   void addReference(OdGsBlockReferenceNode* reference);
   // When the last insert leaves a node marked for release, the model destroys the node.

@@ -59,6 +59,9 @@ class OdGsBlockReferenceNode : public OdGsEntityNode {
   bool extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out) const override;
   // Leaves the block node, deletes the attribute nodes and drops the contents.
   void releaseChildren() override;
+  bool saveExtraState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadExtraState(OdGsFiler& filer, OdGsBaseVectorizer* context) override;
+  bool afterLoad(OdGsFiler& filer) override;
 
   // Drops what was recorded of the block and the attributes; the own segments stay until the
   // node is invalidated.
@@ -72,6 +75,9 @@ class OdGsBlockReferenceNode : public OdGsEntityNode {
   // How many further drawings of its block the insert made (a block drawn more than once by
   // one insert keeps one own list per drawing).
   std::size_t extraDrawings() const { return m_moreImpls.size(); }
+  const OdGsReferenceImpl* extraDrawingImpl(std::size_t index) const {
+    return m_moreImpls[index].get();
+  }
 
   // ---- viewport entries ----
   bool isAwarenessValid(int viewportId) const { return m_awareFlags.isValidAt(viewportId); }

@@ -25,6 +25,9 @@ class OdGsMInsertBlockNode : public OdGsBlockReferenceNode {
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
   void forgetViewport(int viewportId) override;
   void releaseChildren() override;
+  bool saveExtraState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadExtraState(OdGsFiler& filer, OdGsBaseVectorizer* context) override;
+  bool afterLoad(OdGsFiler& filer) override;
   void releaseContents() override;
   bool isMInsert() const override { return true; }
   OdGsBlockReferenceNodeImpl* contentsOfDrawing(std::size_t drawing) const override;

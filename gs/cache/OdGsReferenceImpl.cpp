@@ -133,7 +133,7 @@ bool OdGsReferenceImpl::selectVisible(const OdGsViewImpl& view,
 
 void OdGsReferenceImpl::destroyFrom(OdGsEntityNode* first) {
   // A dying model destroys every node itself; the listed ones may be gone already.
-  if (m_model->isTearingDown()) return;
+  if (!first || m_model->isTearingDown()) return;
   while (first) {
     OdGsEntityNode* next = first->nextEntity();
     first->setNextEntity(nullptr);

@@ -21,6 +21,8 @@ class OdGsBlockNode;
 class OdGsContainerNode;
 class OdGsDisplayContext;
 class OdGsEntityNode;
+class OdGsFiler;
+class OdGsBaseVectorizer;
 class OdGsUpdateContext;
 class OdGsViewImpl;
 
@@ -51,6 +53,14 @@ class OdGsBlockReferenceNodeImpl : public OdRxObject {
   virtual void forgetViewport(int viewportId) = 0;
   // Whether what the contents drew met one of the layers (a layer frozen or thawed in a view).
   bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
+
+  // ---- the cache file ----
+  // Writes the object's section and those of what it uses, each once per file.
+  virtual bool saveImplState(OdGsFiler& filer, OdGsBaseVectorizer* context) const = 0;
+  virtual bool loadImplState(OdGsFiler& filer, OdGsBaseVectorizer* context,
+                             OdGsBaseModel* model) = 0;
+  // After the links of the load were substituted: takes those that hold.
+  virtual void afterImplLoad(OdGsFiler& filer) = 0;
 };
 using OdGsBlockReferenceNodeImplPtr = OdSmartPtr<OdGsBlockReferenceNodeImpl>;
 
@@ -81,6 +91,9 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   OdGsEntityNode* firstNode() const override { return m_firstNode; }
   void forgetViewport(int viewportId) override;
   bool select(OdGsBaseVectorizer& vectorizer, const OdGsSelectionArea& area) override;
+  bool saveImplState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadImplState(OdGsFiler& filer, OdGsBaseVectorizer* context, OdGsBaseModel* model) override;
+  void afterImplLoad(OdGsFiler& filer) override;
 
   int entityCount() const { return m_entityCount; }
   int singleThreadCount() const { return m_singleThreadCount; }
@@ -89,6 +102,7 @@ class OdGsReferenceImpl : public OdGsBlockReferenceNodeImpl {
   bool hasSpatialIndex();
 
  private:
+  friend class OdGsSharedRefDefinition;  // a loaded copy takes its list as placed elsewhere
   void dropSpatialIndex();
   // The nodes the view can show, in block coordinates through the transform the contents were
   // drawn under; false when every node is to be shown.

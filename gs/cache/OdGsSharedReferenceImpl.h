@@ -68,6 +68,9 @@ class OdGsSharedRefDefinition : public OdGsBlockReferenceNodeImpl {
   OdGsEntityNode* firstNode() const override { return m_list->firstNode(); }
   bool isSharedDefinition() const override { return true; }
   void forgetViewport(int viewportId) override;
+  bool saveImplState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadImplState(OdGsFiler& filer, OdGsBaseVectorizer* context, OdGsBaseModel* model) override;
+  void afterImplLoad(OdGsFiler& filer) override;
 
   OdGsAwareFlagsArray& awareFlags() { return m_awareFlags; }
   const OdGsAwareFlagsArray& awareFlags() const { return m_awareFlags; }
@@ -104,6 +107,9 @@ class OdGsSharedReferenceImpl : public OdGsBlockReferenceNodeImpl {
   }
   bool isSharedReference() const override { return true; }
   void forgetViewport(int viewportId) override;
+  bool saveImplState(OdGsFiler& filer, OdGsBaseVectorizer* context) const override;
+  bool loadImplState(OdGsFiler& filer, OdGsBaseVectorizer* context, OdGsBaseModel* model) override;
+  void afterImplLoad(OdGsFiler& filer) override;
 
   OdGsSharedRefDefinition* definition() const { return m_definition.get(); }
   const OdGsPlacement& placement() const { return m_placement; }

@@ -144,19 +144,22 @@ TEST_F(CacheFileDeviceTest, ARestoredDeviceShowsTheSamePictureThroughTheNodesItR
 }
 
 // An insert cached as a plain entity has its block's node among what its recording depends on:
-// block nodes are not written (an insert makes its block's node again when it draws). An insert
-// outside the database cannot be found again by a load: the list it was in is drawn again.
+// the block node comes back with the file and the insert finds it again by its block; a block
+// without a handle comes back unknown, and the insert makes its node again. An insert outside
+// the database cannot be found again by a load: the list it was in is drawn again.
 class InsertOf : public KxLinkedDrawable<KxTestBlockRef> {
  public:
   bool resident = true;
   bool residesInDatabase() const override { return resident; }
 };
 
-TEST_F(CacheFileDeviceTest, BlockNodesAreLeftOutAndMadeAgainByTheirInserts) {
+TEST_F(CacheFileDeviceTest, BlockNodesComeBackAndTheirInsertsFindThemAgain) {
   for (const bool resident : {true, false}) {
+    const std::size_t handles = m_fixture->pe.ids.size();
     OdStaticRxObject<ResidentList> block;
     block.id = m_drawing.newId();
     m_drawing.context.drawables[block.id] = &block;
+    if (resident) m_fixture->pe.ids.push_back(block.id);
     block.children = {m_fixture->lines[0].get()};
     OdStaticRxObject<InsertOf> insert;
     insert.resident = resident;
@@ -171,15 +174,18 @@ TEST_F(CacheFileDeviceTest, BlockNodesAreLeftOutAndMadeAgainByTheirInserts) {
     ASSERT_EQ(load(bytes), eOk);
     OdGsBaseModel* model = modelOfView(0);
     ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), 0u);
+    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), 1u);
+    EXPECT_EQ(model->findBlockNode(block.id) != nullptr, resident);
     const std::size_t entities = model->nodeCount(OdGsNode::kEntityNode);
     EXPECT_EQ(picture(), before) << (resident ? "resident" : "transient");
-    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), 1u) << "made again by the insert";
+    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), resident ? 1u : 2u)
+        << "found again by its block, or made again";
     // The list made anew takes the nodes read for its database drawables.
     EXPECT_EQ(model->nodeCount(OdGsNode::kEntityNode), resident ? entities : entities + 1)
         << "only the insert outside the database gets a new node";
     m_device.release();
     m_fixture->list.children.pop_back();
+    m_fixture->pe.ids.resize(handles);
   }
 }
 

@@ -16,7 +16,7 @@ class OdGsBaseModel;
 
 class OdGsLoadLinks : public OdRxObject {
  public:
-  enum class Kind { kNode, kModel };
+  enum class Kind { kNode, kModel, kImpl };
   struct Loaded {
     Kind kind;
     void* object;

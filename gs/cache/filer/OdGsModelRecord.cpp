@@ -1,7 +1,5 @@
 // The model record: the heads of its node lists, its material cache, its settings and then its
-// nodes. Block nodes are not written (inserts make them again when they draw); the records of
-// block references and their shared contents are not written yet, so a model that holds block
-// reference nodes cannot be saved.
+// nodes.
 #include <cmath>
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsMaterialNode.h"
@@ -16,8 +14,7 @@ constexpr OdInt32 kModelRecordOptions = 7;
 bool OdGsBaseModel::saveModelState(OdGsFiler& filer, OdGsBaseVectorizer* context) const {
   for (std::size_t kind = 0; kind < m_nodes.size(); ++kind) {
     const auto& list = m_nodes[kind];
-    const bool written = kind != OdGsNode::kBlockNode && !list.empty();
-    filer.writePointer(written ? list.front().get() : nullptr);
+    filer.writePointer(list.empty() ? nullptr : list.front().get());
   }
   filer.writeUInt32(static_cast<OdUInt32>(m_materialCache->nodeCount()));
   filer.writePointer(m_materialCache->firstNode());

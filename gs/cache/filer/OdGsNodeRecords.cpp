@@ -1,6 +1,7 @@
 // The node sections of the cache file: the type code chosen by a node's exact class, the record
 // every node starts with, and the model's lists of nodes written and read section by section.
 #include <typeinfo>
+#include <unordered_set>
 #include "gi/OdGiDrawable.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
@@ -11,6 +12,8 @@
 #include "gs/cache/OdGsLightNode.h"
 #include "gs/cache/OdGsMInsertBlockNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
+#include "gs/cache/filer/OdGsBlockLoadLinks.h"
+#include "gs/cache/filer/OdGsBlockRecords.h"
 #include "gs/cache/filer/OdGsFiler.h"
 #include "gs/cache/filer/OdGsLoadLinks.h"
 #include "gs/cache/filer/OdGsNodeTypeCode.h"
@@ -32,11 +35,10 @@ int odgsCacheFileNodeType(const OdGsNode& node) {
 }
 
 bool odgsCacheFileHasRecord(int nodeType) {
-  // Block, block reference and multiple insert records are not written yet: such a node stops
-  // the save, and reading one refuses the file.
   return nodeType == OdGsNode::kContainerNodeKind || nodeType == OdGsNode::kLayerNode ||
          nodeType == OdGsNode::kEntityNode || nodeType == OdGsNode::kMaterialNode ||
-         nodeType == OdGsNode::kLightNode;
+         nodeType == OdGsNode::kLightNode || nodeType == OdGsNode::kBlockNode ||
+         nodeType == OdGsNode::kBlockReferenceNode || nodeType == OdGsNode::kMInsertNode;
 }
 
 // ---- the common record -------------------------------------------------------------------------
@@ -60,6 +62,11 @@ bool OdGsNode::saveNodeBase(OdGsFiler& filer, OdGsBaseVectorizer* context) const
   // the layer as the drawable all the same, so that a load finds the layer again.
   if (!id && nodeKind() == kLayerNode) {
     id = static_cast<const OdGsLayerNode*>(this)->layerId();
+    flags |= kDrawableIsId;
+  }
+  // So does a block node for its block.
+  if (!id && nodeKind() == kBlockNode) {
+    id = static_cast<const OdGsBlockNode*>(this)->blockId();
     flags |= kDrawableIsId;
   }
   filer.writeUInt32(flags);
@@ -101,8 +108,9 @@ bool OdGsNode::loadNodeBase(OdGsFiler& filer, OdGsBaseVectorizer* context) {
   } else {
     m_flags &= ~(kDrawableIsId | kAttached);
   }
-  if (kind == kLayerNode) {
-    // The layer's id, handed on to the layer's own record; a layer node holds no drawable.
+  if (kind == kLayerNode || kind == kBlockNode) {
+    // The layer's (or block's) id, handed on to the node's own record; such a node holds no
+    // drawable.
     m_underlying = id;
     m_flags |= kDrawableIsId;
     m_flags &= ~kAttached;
@@ -134,11 +142,15 @@ OdGsNode* OdGsBaseModel::listNeighbour(const OdGsNode& node, bool next) const {
 
 bool OdGsBaseModel::writeNodeList(int kind, OdGsFiler& filer, OdGsBaseVectorizer* context) const {
   if (kind < 0 || kind >= static_cast<int>(m_nodes.size())) return true;
+  // The attributes and contents of inserts are written inside the inserts' records.
+  std::unordered_set<const OdGsNode*> nested;
+  if (kind == OdGsNode::kEntityNode)
+    for (const auto& owned : m_nodes[static_cast<std::size_t>(kind)])
+      odgsNodesWrittenByInserts(*owned, nested);
   for (const auto& owned : m_nodes[static_cast<std::size_t>(kind)]) {
     const OdGsNode& node = *owned;
+    if (nested.count(&node)) continue;
     const int type = odgsCacheFileNodeType(node);
-    // Block nodes are made again on demand when an insert draws: none is written.
-    if (type == OdGsNode::kBlockNode) continue;
     filer.beginWriteSection(OdGsFiler::kNodeSection);
     filer.writePointer(&node);
     if (type < 0 || !odgsCacheFileHasRecord(type)) return false;
@@ -168,9 +180,14 @@ OdGsNode* OdGsBaseModel::createLoadedNode(int kind) {
       made = std::make_unique<OdGsLightNode>(this, nullptr, false);
       break;
     case OdGsNode::kBlockNode:
+      made = std::make_unique<OdGsBlockNode>(this, nullptr);
+      break;
     case OdGsNode::kBlockReferenceNode:
+      made = std::make_unique<OdGsBlockReferenceNode>(this, nullptr);
+      break;
     case OdGsNode::kMInsertNode:
-      throw OdError(eInvalidInput, OdString("graphics cache file: block records are not read"));
+      made = std::make_unique<OdGsMInsertBlockNode>(this, nullptr);
+      break;
     default:
       throw OdError(OdString("unexpected gs node type"));
   }
@@ -200,16 +217,22 @@ bool OdGsBaseModel::readNodeList(OdGsFiler& filer, OdGsBaseVectorizer* context) 
         throw OdError(eInvalidInput, OdString("graphics cache file: a layer listed twice"));
     } else if (type == OdGsNode::kMaterialNode) {
       materialCache().adoptLoadedNode(static_cast<OdGsMaterialNode*>(node));
+    } else if (type == OdGsNode::kBlockNode) {
+      auto* block = static_cast<OdGsBlockNode*>(node);
+      if (block->blockId() && !m_blockNodes.emplace(block->blockId(), block).second)
+        throw OdError(eInvalidInput, OdString("graphics cache file: a block listed twice"));
     }
     if (!filer.readEndOfSection()) return false;
   }
 }
 
 bool OdGsBaseModel::afterLoad(OdGsFiler& filer) {
+  bool linked = true;
   for (const auto& list : m_nodes) {
     // Indexes: a pass must not see the list move under it.
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (!list[i]->afterLoad(filer)) return false;
+    for (std::size_t i = 0; i < list.size() && linked; ++i)
+      if (!list[i]->afterLoad(filer)) linked = false;
   }
-  return true;
+  OdGsBlockLoadLinks::of(filer).releaseHeld(this);
+  return linked;
 }
